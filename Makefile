@@ -1,0 +1,38 @@
+# The two commands of the project:
+#   make test   install what is missing, build with sanitizers, run every test
+#   make demo   build optimised and run the main job on the demo data
+
+JOBS    ?= $(shell nproc)
+DEBUG   := build/debug
+RELEASE := build/release
+
+PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
+            libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev
+
+.PHONY: test demo deps configure-debug configure-release clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	  $$sudo apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $$missing; \
+	fi
+
+test: deps
+	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON
+	cmake --build $(DEBUG) -j$(JOBS)
+	cd $(DEBUG) && ctest --output-on-failure -j$(JOBS)
+
+demo: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
+	cmake --build $(RELEASE) -j$(JOBS)
+	@test -x examples/run-demo.sh && examples/run-demo.sh $(RELEASE) || \
+	  echo "no demo yet: the first end-to-end run brings it"
+
+clean:
+	rm -rf build

@@ -1,0 +1,28 @@
+# Helpers that give every subsystem folder the same shape.
+#
+#   qm_library(NAME <target> [DEPS <targets...>])
+#     A static library of every .cpp in the calling folder. Sources include
+#     headers by their path from the project root ("platform/rt/streams.h").
+#
+#   qm_test(NAME <target> [DEPS <targets...>])
+#     A GoogleTest executable of every .cpp in the calling folder, registered
+#     with CTest test by test. QM_TEST_DATA_DIR names tests/testdata.
+
+function(qm_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+endfunction()
+
+function(qm_test)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${ARG_NAME} ${sources})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${ARG_NAME} PRIVATE
+    QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
