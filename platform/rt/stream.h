@@ -1,0 +1,112 @@
+// Byte streams of the runtime layer: a memory stream and a file stream behind
+// one interface, plus the little-endian scalar readers and writers that every
+// saved file of the suite is built from.
+//
+// Every Read and Write reports success only when exactly the bytes asked for
+// moved; a short read leaves the destination unspecified and the caller must
+// not keep what it half read. Readers of counted data compare each count with
+// Remaining() before they allocate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qm::platform {
+
+class TStream {
+public:
+  virtual ~TStream() = default;
+
+  // True only when all n bytes were read / written.
+  virtual bool Read(void* buffer, std::size_t n) = 0;
+  virtual bool Write(const void* buffer, std::size_t n) = 0;
+
+  virtual int64_t Position() const = 0;
+  // Moves to an absolute position in [0, Size()]; false otherwise.
+  virtual bool Seek(int64_t position) = 0;
+  virtual int64_t Size() const = 0;
+
+  int64_t Remaining() const { return Size() - Position(); }
+  bool AtEnd() const { return Position() >= Size(); }
+};
+
+// A growable in-memory stream; writing past the end extends it.
+class TMemoryStream final : public TStream {
+public:
+  TMemoryStream() = default;
+  explicit TMemoryStream(std::vector<uint8_t> bytes);
+
+  bool Read(void* buffer, std::size_t n) override;
+  bool Write(const void* buffer, std::size_t n) override;
+  int64_t Position() const override;
+  bool Seek(int64_t position) override;
+  int64_t Size() const override;
+
+  const std::vector<uint8_t>& Bytes() const { return fBytes; }
+  std::vector<uint8_t>& Bytes() { return fBytes; }
+  void Clear();
+  bool LoadFromFile(const std::string& path);
+  bool SaveToFile(const std::string& path) const;  // temporary file + rename
+
+private:
+  std::vector<uint8_t> fBytes;
+  std::size_t fPosition = 0;
+};
+
+// A stream on a file. Open* return false (and leave the stream closed) when
+// the file cannot be opened.
+class TFileStream final : public TStream {
+public:
+  enum class TMode { Read, Create, ReadWrite };
+
+  TFileStream() = default;
+  ~TFileStream() override;
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  bool Open(const std::string& path, TMode mode);
+  void Close();
+  bool IsOpen() const { return fFile != nullptr; }
+  const std::string& FileName() const { return fPath; }
+
+  bool Read(void* buffer, std::size_t n) override;
+  bool Write(const void* buffer, std::size_t n) override;
+  int64_t Position() const override;
+  bool Seek(int64_t position) override;
+  int64_t Size() const override;
+
+private:
+  std::FILE* fFile = nullptr;
+  std::string fPath;
+};
+
+// Little-endian scalars. Each returns false on a short read or write.
+bool ReadByte(TStream& s, uint8_t& v);
+bool ReadBool(TStream& s, bool& v);  // one byte, non-zero is true
+bool ReadInt16(TStream& s, int16_t& v);
+bool ReadUInt16(TStream& s, uint16_t& v);
+bool ReadInt32(TStream& s, int32_t& v);
+bool ReadUInt32(TStream& s, uint32_t& v);
+bool ReadInt64(TStream& s, int64_t& v);
+bool ReadFloat(TStream& s, float& v);
+bool ReadDouble(TStream& s, double& v);
+
+bool WriteByte(TStream& s, uint8_t v);
+bool WriteBool(TStream& s, bool v);
+bool WriteInt16(TStream& s, int16_t v);
+bool WriteUInt16(TStream& s, uint16_t v);
+bool WriteInt32(TStream& s, int32_t v);
+bool WriteUInt32(TStream& s, uint32_t v);
+bool WriteInt64(TStream& s, int64_t v);
+bool WriteFloat(TStream& s, float v);
+bool WriteDouble(TStream& s, double v);
+
+// Little-endian access to fixed-layout byte blocks (settings records, headers).
+int32_t GetInt32At(const uint8_t* block, std::size_t offset);
+void PutInt32At(uint8_t* block, std::size_t offset, int32_t v);
+// ... the implementer adds the other widths in the same pattern.
+
+}  // namespace qm::platform
