@@ -71,6 +71,8 @@ public:
   void Close();
   bool IsOpen() const { return fFile != nullptr; }
   const std::string& FileName() const { return fPath; }
+  // Writes buffered bytes and waits until the file is on disk.
+  bool FlushToDisk();
 
   bool Read(void* buffer, std::size_t n) override;
   bool Write(const void* buffer, std::size_t n) override;
@@ -79,8 +81,13 @@ public:
   int64_t Size() const override;
 
 private:
+  // stdio needs a positioning call between a write and a read (and back).
+  enum class TLastAccess { None, Read, Write };
+  void SwitchTo(TLastAccess access);
+
   std::FILE* fFile = nullptr;
   std::string fPath;
+  TLastAccess fLast = TLastAccess::None;
 };
 
 // Little-endian scalars. Each returns false on a short read or write.
@@ -105,8 +112,23 @@ bool WriteFloat(TStream& s, float v);
 bool WriteDouble(TStream& s, double v);
 
 // Little-endian access to fixed-layout byte blocks (settings records, headers).
+// The caller guarantees offset + width <= the block's size.
+uint8_t GetByteAt(const uint8_t* block, std::size_t offset);
+int16_t GetInt16At(const uint8_t* block, std::size_t offset);
+uint16_t GetUInt16At(const uint8_t* block, std::size_t offset);
 int32_t GetInt32At(const uint8_t* block, std::size_t offset);
+uint32_t GetUInt32At(const uint8_t* block, std::size_t offset);
+int64_t GetInt64At(const uint8_t* block, std::size_t offset);
+float GetFloatAt(const uint8_t* block, std::size_t offset);
+double GetDoubleAt(const uint8_t* block, std::size_t offset);
+
+void PutByteAt(uint8_t* block, std::size_t offset, uint8_t v);
+void PutInt16At(uint8_t* block, std::size_t offset, int16_t v);
+void PutUInt16At(uint8_t* block, std::size_t offset, uint16_t v);
 void PutInt32At(uint8_t* block, std::size_t offset, int32_t v);
-// ... the implementer adds the other widths in the same pattern.
+void PutUInt32At(uint8_t* block, std::size_t offset, uint32_t v);
+void PutInt64At(uint8_t* block, std::size_t offset, int64_t v);
+void PutFloatAt(uint8_t* block, std::size_t offset, float v);
+void PutDoubleAt(uint8_t* block, std::size_t offset, double v);
 
 }  // namespace qm::platform

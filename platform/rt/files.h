@@ -1,0 +1,45 @@
+// File and folder services: existence tests, unique new names, folder
+// creation, the private temporary folder, safe saving (write a temporary
+// file beside the target, then rename it over the target) and text-file
+// writers in UTF-16 with a byte-order mark or in an 8-bit form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rt/stream.h"
+
+namespace qm::platform {
+
+// True when the path names an existing regular file (never a folder).
+bool DriveAndFileExist(const std::string& path);
+bool DriveAndFolderExist(const std::string& path);
+// -1 when the file cannot be examined.
+int64_t FileSize(const std::string& path);
+
+// path when no file of that name exists, else path with " (2)", " (3)"...
+// inserted before the extension, the first that is free.
+std::string ForcedToBeNewFile(const std::string& path);
+
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool ForceDirectories(const std::string& path);
+
+// A folder only this user can enter (mode 0700) under $TMPDIR or /tmp,
+// made on first use and kept for the run. Empty when it cannot be made.
+const std::string& PrivateTempFolder();
+// A new empty file in the private folder, named prefix + unique part.
+std::string NewTempFileName(const std::string& prefix);
+
+// Writes through writer into a temporary file in target's folder, flushes
+// it to disk and renames it over target. When writer returns false or any
+// step fails, the temporary file is removed, target is left as it was and
+// the result is false.
+bool SaveFileAtomically(const std::string& target, const std::function<bool(TStream&)>& writer);
+
+// Text files (saved atomically): UTF-16LE with a byte-order mark, or 8-bit
+// bytes as given.
+bool WriteUTF16TextFile(const std::string& path, const std::u16string& text);
+bool Write8BitTextFile(const std::string& path, const std::string& bytes);
+
+}  // namespace qm::platform

@@ -1,0 +1,29 @@
+// Definitions of the runtime layer's process-wide state.
+#include "platform/rt/globals.h"
+
+#include <utility>
+
+namespace qm::platform {
+
+int32_t panic_mode = 0;
+bool Global_run_without_error_messages = false;
+std::u16string Global_FailureMessage;
+bool Global_Busy_Dont_Show_Data = false;
+tool_type current_tool_var = tool_type::KeyWordsTool;
+std::array<double, kListTypeSlots> Global_process_times{};
+std::string Global_user_ReadWrite_folder;
+
+namespace {
+TYieldHook& YieldHook() {
+  static TYieldHook hook;
+  return hook;
+}
+}  // namespace
+
+void MyYieldProcess() {
+  if (YieldHook()) YieldHook()();
+}
+
+TYieldHook SetYieldHook(TYieldHook hook) { return std::exchange(YieldHook(), std::move(hook)); }
+
+}  // namespace qm::platform

@@ -1,0 +1,45 @@
+// Process-wide state of the runtime layer: the stop level, the yield hook
+// that long loops call per item, the silent-run switch with its failure
+// text, the busy flag grids test, the current tool and per-list timings.
+//
+// One thread does the program's work, so these are plain variables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rt/types.h"
+
+namespace qm::platform {
+
+// 0 go on; 1 stop at the end of the current text; 2 or more stop now.
+extern int32_t panic_mode;
+
+// Lets pending events run once. Long loops call it per item; the installed
+// hook (none by default) may raise panic_mode, which is how tests stop a loop.
+void MyYieldProcess();
+using TYieldHook = std::function<void()>;
+// Installs a hook (an empty one removes it) and returns the previous one.
+TYieldHook SetYieldHook(TYieldHook hook);
+
+// Silent run: failures are formatted into Global_FailureMessage instead of
+// being shown, and questions get their default answer.
+extern bool Global_run_without_error_messages;
+extern std::u16string Global_FailureMessage;
+
+// Grids draw empty cells while this is set.
+extern bool Global_Busy_Dont_Show_Data;
+
+// The tool this program is (the key-words tool unless a test says otherwise).
+extern tool_type current_tool_var;
+
+// Seconds spent per list type on the last run; timing notes read these.
+extern std::array<double, kListTypeSlots> Global_process_times;
+
+// The user's read-write folder, with no trailing separator; empty until
+// set. Customised column files and similar per-user files live here.
+extern std::string Global_user_ReadWrite_folder;
+
+}  // namespace qm::platform
