@@ -1,0 +1,185 @@
+// Code-page conversion through ICU converters, one cached per code page.
+#include "platform/text/code_pages.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/unorm2.h>
+
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "platform/text/normalisation.h"
+
+namespace qm::platform {
+namespace {
+
+struct TCodePageName {
+  uint32_t codePage;
+  const char* converterName;
+};
+
+constexpr TCodePageName kCodePages[] = {
+    {437, "ibm-437"},           {874, "windows-874"},
+    {932, "windows-932"},       {936, "windows-936"},
+    {949, "windows-949"},       {950, "windows-950"},
+    {1250, "windows-1250"},     {1251, "windows-1251"},
+    {1252, "windows-1252"},     {1253, "windows-1253"},
+    {1254, "windows-1254"},     {1255, "windows-1255"},
+    {1256, "windows-1256"},     {1257, "windows-1257"},
+    {1258, "windows-1258"},     {kUTF8CodePage, "UTF-8"},
+};
+
+const char* ConverterName(uint32_t codePage) {
+  for (const TCodePageName& entry : kCodePages)
+    if (entry.codePage == codePage) return entry.converterName;
+  return nullptr;
+}
+
+// Every bad byte sequence becomes one U+FFFD, whatever the converter's own
+// substitution would be (some pages would give U+001A).
+void ReplaceUndecodable(const void*, UConverterToUnicodeArgs* args,
+                        const char*, int32_t, UConverterCallbackReason reason,
+                        UErrorCode* error) {
+  if (reason > UCNV_IRREGULAR) return;
+  static const UChar kReplacement = 0xFFFD;
+  *error = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
+}
+
+// A character the page lacks is tried once more in its decomposed form (a
+// Vietnamese letter with its tone mark as a separate byte); what still does
+// not fit becomes the page's substitute. The decomposed characters pass
+// through this callback again, and have no further decomposition, so the
+// recursion ends there.
+void EncodeDecomposedOrSubstitute(const void*, UConverterFromUnicodeArgs* args,
+                                  const UChar*, int32_t, UChar32 codePoint,
+                                  UConverterCallbackReason reason,
+                                  UErrorCode* error) {
+  if (reason > UCNV_IRREGULAR) return;
+  *error = U_ZERO_ERROR;
+  if (reason == UCNV_UNASSIGNED) {
+    UErrorCode nfdError = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&nfdError);
+    UChar decomposed[16];
+    int32_t length = U_SUCCESS(nfdError)
+                         ? unorm2_getDecomposition(nfd, codePoint, decomposed,
+                                                   16, &nfdError)
+                         : -1;
+    if (U_SUCCESS(nfdError) && length > 0) {
+      const UChar* source = decomposed;
+      ucnv_cbFromUWriteUChars(args, &source, decomposed + length, 0, error);
+      return;
+    }
+  }
+  ucnv_cbFromUWriteSub(args, 0, error);
+}
+
+struct TConverterCloser {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
+
+// Converters keep state between calls, so each thread has its own; the
+// program does its work on one thread, which makes this one converter per
+// page in practice.
+UConverter* ConverterFor(uint32_t codePage) {
+  thread_local std::map<uint32_t, TConverter> cache;
+  auto cached = cache.find(codePage);
+  if (cached != cache.end()) return cached->second.get();
+  const char* name = ConverterName(codePage);
+  if (name == nullptr) return nullptr;
+  UErrorCode error = U_ZERO_ERROR;
+  TConverter converter(ucnv_open(name, &error));
+  if (U_FAILURE(error) || !converter) return nullptr;
+  ucnv_setToUCallBack(converter.get(), ReplaceUndecodable, nullptr, nullptr,
+                      nullptr, &error);
+  ucnv_setFromUCallBack(converter.get(), EncodeDecomposedOrSubstitute, nullptr,
+                        nullptr, nullptr, &error);
+  // UTF-8 keeps its own substitute, U+FFFD; every other page writes '?'.
+  if (codePage != kUTF8CodePage) ucnv_setSubstChars(converter.get(), "?", 1, &error);
+  if (U_FAILURE(error)) return nullptr;
+  return cache.emplace(codePage, std::move(converter)).first->second.get();
+}
+
+// ICU counts in int32; larger texts are refused rather than cut.
+constexpr std::size_t kLargestText = std::numeric_limits<int32_t>::max() / 4;
+
+// Runs an ICU "preflight" conversion: one attempt into a buffer of the
+// guessed size, a second one of the size ICU reports when that was too small.
+template <typename TResult, typename TConvert>
+bool ConvertWithRetry(std::size_t guessedSize, TResult& result,
+                      TConvert convert) {
+  result.assign(guessedSize, typename TResult::value_type{});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = convert(result.data(), static_cast<int32_t>(result.size()),
+                             &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+      result.assign(static_cast<std::size_t>(length),
+                    typename TResult::value_type{});
+      continue;
+    }
+    if (U_FAILURE(error)) break;
+    result.resize(static_cast<std::size_t>(length));
+    return true;
+  }
+  result.clear();
+  return false;
+}
+
+}  // namespace
+
+bool IsSupportedCodePage(uint32_t codePage) {
+  return ConverterName(codePage) != nullptr;
+}
+
+bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
+                         std::u16string& result, bool precomposed) {
+  result.clear();
+  UConverter* converter = ConverterFor(codePage);
+  if (converter == nullptr) return false;
+  if (bytes.empty()) return true;
+  if (bytes.size() > kLargestText) return false;
+  bool converted = ConvertWithRetry(
+      bytes.size() + 1, result,
+      [&](char16_t* target, int32_t capacity, UErrorCode* error) {
+        return ucnv_toUChars(converter, target, capacity, bytes.data(),
+                             static_cast<int32_t>(bytes.size()), error);
+      });
+  if (converted && precomposed) result = FoldStringW(result);
+  return converted;
+}
+
+bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
+                         std::string& result, bool compositeCheck) {
+  result.clear();
+  UConverter* converter = ConverterFor(codePage);
+  if (converter == nullptr) return false;
+  if (text.empty()) return true;
+  if (text.size() > kLargestText) return false;
+  std::u16string composed = compositeCheck ? FoldStringW(text)
+                                           : std::u16string(text);
+  return ConvertWithRetry(
+      composed.size() * 2 + 1, result,
+      [&](char* target, int32_t capacity, UErrorCode* error) {
+        return ucnv_fromUChars(converter, target, capacity, composed.data(),
+                               static_cast<int32_t>(composed.size()), error);
+      });
+}
+
+std::u16string ConvertedToWideString(uint32_t codePage, std::string_view text) {
+  if (!IsSupportedCodePage(codePage)) codePage = kSystemDefaultCodePage;
+  std::u16string result;
+  MultiByteToWideChar(codePage, text, result);
+  return result;
+}
+
+std::string ConvertedToAnsiString(uint32_t codePage, std::u16string_view text) {
+  if (!IsSupportedCodePage(codePage)) codePage = kSystemDefaultCodePage;
+  std::string result;
+  WideCharToMultiByte(codePage, text, result);
+  return result;
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,43 @@
+// Conversion between 8-bit text in a code page and UTF-16.
+//
+// The code pages are those the suite meets: the single-byte pages 874 and
+// 1250-1258, the double-byte pages 932, 936, 949 and 950, UTF-8 (65001), and
+// the OEM page 437. Conversion never fails half-way and never crashes on bad
+// input; what it does with text that does not fit is fixed here:
+//   - to UTF-16: an invalid or unassigned byte sequence becomes U+FFFD, one per
+//     bad sequence, and decoding goes on after it;
+//   - to 8-bit: a character the code page cannot hold becomes '?' (in UTF-8 an
+//     unpaired surrogate becomes U+FFFD, EF BF BD). A surrogate pair always
+//     travels as one character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qm::platform {
+
+inline constexpr uint32_t kSystemDefaultCodePage = 1252;
+inline constexpr uint32_t kOEMCodePage = 437;
+inline constexpr uint32_t kUTF8CodePage = 65001;
+
+bool IsSupportedCodePage(uint32_t codePage);
+
+// Decodes bytes of codePage into UTF-16; with precomposed the result is in
+// NFC, so accents typed as separate marks join their letters. False (and an
+// empty result) only when the code page is not supported.
+bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
+                         std::u16string& result, bool precomposed = true);
+
+// Encodes UTF-16 in codePage. With compositeCheck the text is first brought
+// to NFC, so a letter and its separate accent map to the precomposed byte when
+// the page has one. False (and an empty result) only for an unsupported page.
+bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
+                         std::string& result, bool compositeCheck = true);
+
+// The conversions the later code calls: always give a result. An unsupported
+// code page is treated as the system default code page.
+std::u16string ConvertedToWideString(uint32_t codePage, std::string_view text);
+std::string ConvertedToAnsiString(uint32_t codePage, std::u16string_view text);
+
+}  // namespace qm::platform

@@ -1,0 +1,19 @@
+// Guessing how the bytes of a text without a byte-order mark are encoded.
+#pragma once
+
+#include <string_view>
+
+namespace qm::platform {
+
+// True when bytes look like little-endian UTF-16 text without a mark. The
+// test is conservative, so that 8-bit text is not misread: the byte count
+// must be even and at least 4, and either at least half of the high bytes
+// (odd positions) are zero while at most a tenth of the low bytes are, or the
+// text holds the UTF-16 line break 0D 00 0A 00 at an even offset and no zero
+// unit. UTF-16 text of other scripts without line breaks is read as 8-bit.
+bool IsTextUnicode(std::string_view bytes);
+
+// True when bytes begin with the UTF-8 signature EF BB BF.
+bool IsUTF8Signature(std::string_view bytes);
+
+}  // namespace qm::platform
