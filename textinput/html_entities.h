@@ -1,0 +1,61 @@
+// HTML character entities: the list of named entities (three defaults plus
+// the user's "html_entities.txt") and the in-place replacement of named,
+// decimal and hexadecimal entities in a UTF-16 text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textinput/simple_user_file_reader.h"
+
+namespace qm::textinput {
+
+inline constexpr const char* kEntityFileName = "html_entities.txt";
+
+struct TEntity_rec {
+  int32_t char_num = 0;   // the character the entity stands for
+  int32_t len = 0;        // length of human
+  std::u16string human;   // the entity as written, from "&" through its end
+};
+
+class TEntityRecList : public TSimpleUserTextFileReader {
+public:
+  TEntityRecList() = default;
+
+  void Clear() { fEntries.clear(); }
+  // Clears, then reads the file line by line.
+  bool LoadedFromFile(const std::string& filename);
+  // Adds "&gt; 62", "&lt; 60" and "&ast; 42".
+  void LoadUpDefaults();
+
+  int32_t Count() const { return static_cast<int32_t>(fEntries.size()); }
+  const TEntity_rec& Entry(int32_t i) const { return fEntries[static_cast<std::size_t>(i)]; }
+  // The first entity whose human form equals name, case ignored; nullptr if none.
+  const TEntity_rec* Find(std::u16string_view name) const;
+
+protected:
+  // One line: "&name" TAB-or-space value; a whole number is the character
+  // code, otherwise the value's first character is the character.
+  void AddIfFormatOK(const std::u16string& s) override;
+
+private:
+  std::vector<TEntity_rec> fEntries;
+};
+
+// The program's entity list, made with the three defaults.
+TEntityRecList& EntityList();
+
+// Reads the user's entity file from user_folder the first time it is called
+// in a run: its lines come before the defaults, so a user line overrides a
+// default of the same name and the defaults stay for the rest.
+void LoadUserEntitiesOnce(const std::string& user_folder);
+
+// Replaces the entities of text in place (named ones from list) and returns
+// the new length. Characters above U+FFFF become surrogate pairs; a value of
+// 0, a surrogate code or a value above U+10FFFF leaves the entity as written.
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list);
+int32_t ReplaceHTMLEntities(std::u16string& text);
+
+}  // namespace qm::textinput
