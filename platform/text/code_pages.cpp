@@ -134,6 +134,11 @@ bool IsSupportedCodePage(uint32_t codePage) {
   return ConverterName(codePage) != nullptr;
 }
 
+bool IsSingleByteCodePage(uint32_t codePage) {
+  UConverter* converter = ConverterFor(codePage);
+  return converter != nullptr && ucnv_getMaxCharSize(converter) == 1;
+}
+
 bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
                          std::u16string& result, bool precomposed) {
   result.clear();
@@ -149,6 +154,36 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
       });
   if (converted && precomposed) result = FoldStringW(result);
   return converted;
+}
+
+bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
+                                    std::u16string& result,
+                                    std::vector<int32_t>& offsets) {
+  result.clear();
+  offsets.clear();
+  UConverter* converter = ConverterFor(codePage);
+  if (converter == nullptr || bytes.size() > kLargestText) return false;
+  if (bytes.empty()) return true;
+  // No page here gives more than one unit per byte; the margin is for safety,
+  // and running out of it is reported rather than cut short.
+  const std::size_t capacity = bytes.size() * 2 + 2;
+  result.assign(capacity, u'\0');
+  offsets.assign(capacity, 0);
+  ucnv_resetToUnicode(converter);
+  const char* source = bytes.data();
+  char16_t* target = result.data();
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_toUnicode(converter, &target, result.data() + capacity, &source,
+                 bytes.data() + bytes.size(), offsets.data(), true, &error);
+  if (U_FAILURE(error)) {
+    result.clear();
+    offsets.clear();
+    return false;
+  }
+  std::size_t length = static_cast<std::size_t>(target - result.data());
+  result.resize(length);
+  offsets.resize(length);
+  return true;
 }
 
 bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm::platform {
 
@@ -22,6 +23,8 @@ inline constexpr uint32_t kOEMCodePage = 437;
 inline constexpr uint32_t kUTF8CodePage = 65001;
 
 bool IsSupportedCodePage(uint32_t codePage);
+// True for the supported pages with one byte per character.
+bool IsSingleByteCodePage(uint32_t codePage);
 
 // Decodes bytes of codePage into UTF-16; with precomposed the result is in
 // NFC, so accents typed as separate marks join their letters. False (and an
@@ -34,6 +37,13 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
 // the page has one. False (and an empty result) only for an unsupported page.
 bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
                          std::string& result, bool compositeCheck = true);
+
+// MultiByteToWideChar without composition that also gives, for every UTF-16
+// unit of result, the index of the first byte of the character it came from
+// (so a caller can map positions in the decoded text back to bytes).
+bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
+                                    std::u16string& result,
+                                    std::vector<int32_t>& offsets);
 
 // The conversions the later code calls: always give a result. An unsupported
 // code page is treated as the system default code page.

@@ -1,0 +1,243 @@
+// Case mapping by language through ICU: full string mappings for display,
+// one-for-one character mappings for buffers.
+#include "platform/text/case_mapping.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
+#include "platform/text/languages.h"
+
+namespace qm::platform {
+namespace {
+
+constexpr uint32_t kTurkishPrimary = 0x1F;
+constexpr uint32_t kAzerbaijaniPrimary = 0x2C;
+constexpr char32_t kCapitalDottedI = 0x130;
+constexpr char32_t kSmallDotlessI = 0x131;
+
+bool IsTurkic(uint32_t lcid) {
+  return SamePrimaryLanguage(lcid, kTurkishPrimary) ||
+         SamePrimaryLanguage(lcid, kAzerbaijaniPrimary);
+}
+
+enum class TCase { Upper, Lower, Title };
+
+char32_t SimpleCase(char32_t c, TCase wanted, bool turkic) {
+  if (turkic) {
+    if (c == U'i' && wanted != TCase::Lower) return kCapitalDottedI;
+    if (c == U'I' && wanted == TCase::Lower) return kSmallDotlessI;
+    if (c == kCapitalDottedI && wanted == TCase::Lower) return U'i';
+  }
+  UChar32 point = static_cast<UChar32>(c);
+  switch (wanted) {
+    case TCase::Upper:
+      return static_cast<char32_t>(u_toupper(point));
+    case TCase::Lower:
+      return static_cast<char32_t>(u_tolower(point));
+    case TCase::Title:
+      return static_cast<char32_t>(u_totitle(point));
+  }
+  return c;
+}
+
+// Maps each code point of text in place with caseOf; a mapping that would need a different number of units (none
+// in current Unicode data) leaves the character as it was.
+template <typename TCaseOf>
+void MapInPlace(std::span<char16_t> text, TCaseOf caseOf) {
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c;
+    U16_NEXT(text.data(), i, length, c);
+    if (U_IS_SURROGATE(c)) continue;
+    UChar32 mapped = static_cast<UChar32>(caseOf(static_cast<char32_t>(c)));
+    if (U16_LENGTH(mapped) != i - start) continue;
+    int32_t at = start;
+    U16_APPEND_UNSAFE(text.data(), at, mapped);
+  }
+}
+
+std::u16string MappedOneForOne(std::u16string_view text, TCase wanted,
+                               uint32_t lcid) {
+  std::u16string result(text);
+  bool turkic = IsTurkic(lcid);
+  MapInPlace(result, [&](char32_t c) {
+    return SimpleCase(c, wanted, turkic);
+  });
+  return result;
+}
+
+// The full ICU mapping of the string functions u_strToUpper and the like.
+template <typename TMap>
+std::u16string FullMapping(std::u16string_view text, TMap map) {
+  if (text.empty()) return {};
+  std::u16string result(text.size(), u'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = map(result.data(), static_cast<int32_t>(result.size()),
+                         text.data(), static_cast<int32_t>(text.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+      result.assign(static_cast<std::size_t>(length), u'\0');
+      continue;
+    }
+    if (U_FAILURE(error)) break;
+    result.resize(static_cast<std::size_t>(length));
+    return result;
+  }
+  return std::u16string(text);
+}
+
+// Upper case of every byte of a single-byte page, built once per page and
+// language rule; a byte whose upper case is not in the page stays.
+const std::array<uint8_t, 256>& SingleByteUpperTable(uint32_t codePage,
+                                                     bool turkic) {
+  static std::map<std::pair<uint32_t, bool>, std::array<uint8_t, 256>> tables;
+  auto key = std::make_pair(codePage, turkic);
+  auto found = tables.find(key);
+  if (found != tables.end()) return found->second;
+  std::array<uint8_t, 256> table;
+  for (int b = 0; b < 256; ++b) {
+    table[b] = static_cast<uint8_t>(b);
+    std::u16string decoded;
+    std::string byte(1, static_cast<char>(b));
+    if (!MultiByteToWideChar(codePage, byte, decoded, false) ||
+        decoded.size() != 1 || decoded[0] == 0xFFFD)
+      continue;
+    char32_t upper = SimpleCase(decoded[0], TCase::Upper, turkic);
+    if (upper == decoded[0] || upper > 0xFFFF) continue;
+    std::string encoded;
+    std::u16string upperText(1, static_cast<char16_t>(upper));
+    if (WideCharToMultiByte(codePage, upperText, encoded, false) &&
+        encoded.size() == 1 && encoded[0] != '?')
+      table[b] = static_cast<uint8_t>(encoded[0]);
+  }
+  return tables.emplace(key, table).first->second;
+}
+
+// Multi-byte pages: decode once, and re-encode only the characters whose
+// upper case differs, keeping those that would change their byte count.
+void CapitaliseMultiByte(std::span<char> text, uint32_t codePage, bool turkic) {
+  std::string_view bytes(text.data(), text.size());
+  std::u16string decoded;
+  std::vector<int32_t> offsets;
+  if (!MultiByteToWideCharWithOffsets(codePage, bytes, decoded, offsets)) return;
+  const int32_t length = static_cast<int32_t>(decoded.size());
+  int32_t i = 0;
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c;
+    U16_NEXT(decoded.data(), i, length, c);
+    std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
+    std::size_t endByte = i < length ? static_cast<std::size_t>(offsets[i])
+                                     : text.size();
+    if (c == 0xFFFD || U_IS_SURROGATE(c) || firstByte >= endByte) continue;
+    char32_t upper = SimpleCase(static_cast<char32_t>(c), TCase::Upper, turkic);
+    if (upper == static_cast<char32_t>(c)) continue;
+    std::u16string upperText;
+    if (upper > 0xFFFF) {
+      upperText = {U16_LEAD(upper), U16_TRAIL(upper)};
+    } else {
+      upperText = std::u16string(1, static_cast<char16_t>(upper));
+    }
+    std::string encoded;
+    if (WideCharToMultiByte(codePage, upperText, encoded, false) &&
+        encoded.size() == endByte - firstByte && encoded != "?")
+      std::copy(encoded.begin(), encoded.end(), text.begin() + firstByte);
+  }
+}
+
+}  // namespace
+
+std::u16string UpperCased(std::u16string_view text, uint32_t lcid) {
+  std::string locale = LCIDToLocaleName(lcid);
+  return FullMapping(text, [&](UChar* dest, int32_t capacity, const UChar* src,
+                               int32_t length, UErrorCode* error) {
+    return u_strToUpper(dest, capacity, src, length, locale.c_str(), error);
+  });
+}
+
+std::u16string LowerCased(std::u16string_view text, uint32_t lcid) {
+  std::string locale = LCIDToLocaleName(lcid);
+  return FullMapping(text, [&](UChar* dest, int32_t capacity, const UChar* src,
+                               int32_t length, UErrorCode* error) {
+    return u_strToLower(dest, capacity, src, length, locale.c_str(), error);
+  });
+}
+
+std::u16string TitleCasedString(std::u16string_view text, uint32_t lcid) {
+  std::string locale = LCIDToLocaleName(lcid);
+  return FullMapping(text, [&](UChar* dest, int32_t capacity, const UChar* src,
+                               int32_t length, UErrorCode* error) {
+    return u_strToTitle(dest, capacity, src, length, nullptr, locale.c_str(),
+                        error);
+  });
+}
+
+std::u16string WinUpperCased(std::u16string_view text, uint32_t lcid) {
+  return MappedOneForOne(text, TCase::Upper, lcid);
+}
+
+std::u16string WinLowerCased(std::u16string_view text, uint32_t lcid) {
+  return MappedOneForOne(text, TCase::Lower, lcid);
+}
+
+std::string WinUpperCased(std::string_view text, uint32_t lcid) {
+  std::string result(text);
+  Capitalise(std::span<char>(result), lcid);
+  return result;
+}
+
+std::u16string TitleCase(std::u16string_view word, uint32_t lcid) {
+  std::u16string result(word);
+  bool turkic = IsTurkic(lcid);
+  bool titled = false;
+  MapInPlace(result, [&](char32_t c) {
+    if (!titled && (CharKindsOfCodePoint(c) & kCharAlpha) != 0) {
+      titled = true;
+      return SimpleCase(c, TCase::Title, turkic);
+    }
+    return SimpleCase(c, TCase::Lower, turkic);
+  });
+  return result;
+}
+
+void Capitalise(std::span<char16_t> text, uint32_t lcid) {
+  bool turkic = IsTurkic(lcid);
+  MapInPlace(text, [&](char32_t c) {
+    return SimpleCase(c, TCase::Upper, turkic);
+  });
+}
+
+void Capitalise(std::span<char> text, uint32_t lcid) {
+  uint32_t codePage = LCIDToCodePage(lcid);
+  bool turkic = IsTurkic(lcid);
+  if (!IsSingleByteCodePage(codePage)) {
+    CapitaliseMultiByte(text, codePage, turkic);
+    return;
+  }
+  const std::array<uint8_t, 256>& upper = SingleByteUpperTable(codePage, turkic);
+  for (char& c : text)
+    c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+}
+
+std::string Uppercase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::u16string WideUpperCase(std::u16string_view text) {
+  return MappedOneForOne(text, TCase::Upper, kDefaultLCID);
+}
+
+}  // namespace qm::platform

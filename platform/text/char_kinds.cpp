@@ -1,0 +1,197 @@
+// Character kinds from ICU's character properties.
+#include "platform/text/char_kinds.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text/code_pages.h"
+#include "platform/text/languages.h"
+
+namespace qm::platform {
+namespace {
+
+constexpr char16_t kZeroWidthNonJoiner = 0x200C;
+constexpr char16_t kZeroWidthJoiner = 0x200D;
+
+bool IsAsciiOrFullwidthHexDigit(char32_t c) {
+  auto inRange = [c](char32_t low, char32_t high) {
+    return c >= low && c <= high;
+  };
+  return inRange(u'0', u'9') || inRange(u'A', u'F') || inRange(u'a', u'f') ||
+         inRange(0xFF10, 0xFF19) || inRange(0xFF21, 0xFF26) ||
+         inRange(0xFF41, 0xFF46);
+}
+
+uint16_t KindsOfAssigned(char32_t c) {
+  int8_t category = u_charType(static_cast<UChar32>(c));
+  if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK ||
+      category == U_COMBINING_SPACING_MARK)
+    return kCharDefined;
+  UChar32 point = static_cast<UChar32>(c);
+  uint16_t kinds = kCharDefined;
+  if (u_isUUppercase(point)) kinds |= kCharUpper;
+  if (u_isULowercase(point)) kinds |= kCharLower;
+  if (category == U_DECIMAL_DIGIT_NUMBER) kinds |= kCharDigit;
+  if (u_isUWhiteSpace(point)) kinds |= kCharSpace;
+  if (u_isblank(point)) kinds |= kCharBlank;
+  if (category == U_CONTROL_CHAR) kinds |= kCharControl;
+  if (IsAsciiOrFullwidthHexDigit(c)) kinds |= kCharHexDigit;
+  if (u_isUAlphabetic(point)) kinds |= kCharAlpha;
+  // Everything else that is visible and not a letter or digit is
+  // punctuation to the word scanners: symbols, fractions, format and private
+  // use characters.
+  bool visible = (kinds & (kCharAlpha | kCharDigit | kCharSpace |
+                           kCharControl)) == 0;
+  if (visible) kinds |= kCharPunct;
+  return kinds;
+}
+
+std::unique_ptr<std::array<uint16_t, 65536>> BuildUnitTable() {
+  auto table = std::make_unique<std::array<uint16_t, 65536>>();
+  for (char32_t unit = 0; unit < 65536; ++unit)
+    (*table)[unit] = CharKindsOfCodePoint(unit);
+  return table;
+}
+
+// Fills kinds for text (already known to fit) by code point, giving both
+// units of a pair the pair's kinds and an unpaired surrogate 0.
+template <typename TKindsOf>
+void FillByCodePoint(std::u16string_view text, std::span<uint16_t> kinds,
+                     TKindsOf kindsOf) {
+  const int32_t length = static_cast<int32_t>(text.size());
+  int32_t i = 0;
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c;
+    U16_NEXT(text.data(), i, length, c);
+    uint16_t value = U_IS_SURROGATE(c) ? 0 : kindsOf(static_cast<char32_t>(c));
+    for (int32_t j = start; j < i; ++j) kinds[j] = value;
+  }
+}
+
+uint16_t BidiClass(char32_t c) {
+  switch (u_charDirection(static_cast<UChar32>(c))) {
+    case U_LEFT_TO_RIGHT:
+      return kBidiLeftToRight;
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+      return kBidiRightToLeft;
+    case U_EUROPEAN_NUMBER:
+      return kBidiEuropeanNumber;
+    case U_EUROPEAN_NUMBER_SEPARATOR:
+      return kBidiEuropeanSeparator;
+    case U_EUROPEAN_NUMBER_TERMINATOR:
+      return kBidiEuropeanTerminator;
+    case U_ARABIC_NUMBER:
+      return kBidiArabicNumber;
+    case U_COMMON_NUMBER_SEPARATOR:
+      return kBidiCommonSeparator;
+    case U_BLOCK_SEPARATOR:
+      return kBidiBlockSeparator;
+    case U_SEGMENT_SEPARATOR:
+      return kBidiSegmentSeparator;
+    case U_WHITE_SPACE_NEUTRAL:
+      return kBidiWhiteSpace;
+    case U_OTHER_NEUTRAL:
+      return kBidiOtherNeutral;
+    default:
+      return kBidiNotApplicable;
+  }
+}
+
+// 8-bit text: decoded once, each byte gets the kinds of the character whose
+// bytes it belongs to; bytes that did not decode get 0.
+bool FillBytes(std::string_view text, uint32_t lcid, std::span<uint16_t> kinds,
+               uint16_t (*kindsOf)(char32_t)) {
+  if (kinds.size() < text.size()) return false;
+  std::u16string decoded;
+  std::vector<int32_t> offsets;
+  if (!MultiByteToWideCharWithOffsets(LCIDToCodePage(lcid), text, decoded,
+                                      offsets))
+    return false;
+  std::fill(kinds.begin(), kinds.begin() + text.size(), uint16_t{0});
+  const int32_t length = static_cast<int32_t>(decoded.size());
+  int32_t i = 0;
+  while (i < length) {
+    int32_t start = i;
+    UChar32 c;
+    U16_NEXT(decoded.data(), i, length, c);
+    std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
+    std::size_t endByte = i < length ? static_cast<std::size_t>(offsets[i])
+                                     : text.size();
+    if (c == 0xFFFD || U_IS_SURROGATE(c) || firstByte >= endByte ||
+        endByte > text.size())
+      continue;
+    uint16_t value = kindsOf(static_cast<char32_t>(c));
+    for (std::size_t b = firstByte; b < endByte; ++b) kinds[b] = value;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint16_t CharKindsOfCodePoint(char32_t c) {
+  if (c > 0x10FFFF || U_IS_SURROGATE(c)) return 0;
+  if (!u_isdefined(static_cast<UChar32>(c))) return 0;
+  return KindsOfAssigned(c);
+}
+
+uint16_t CharKindsOf(char16_t unit) {
+  static const std::unique_ptr<std::array<uint16_t, 65536>> table =
+      BuildUnitTable();
+  return (*table)[unit];
+}
+
+uint16_t BidiClassOfCodePoint(char32_t c) {
+  if (c > 0x10FFFF || U_IS_SURROGATE(c)) return kBidiNotApplicable;
+  return BidiClass(c);
+}
+
+bool GetStringTypeKinds(std::u16string_view text, std::span<uint16_t> kinds) {
+  if (kinds.size() < text.size()) return false;
+  FillByCodePoint(text, kinds, [](char32_t c) {
+    return c < 0x10000 ? CharKindsOf(static_cast<char16_t>(c))
+                       : CharKindsOfCodePoint(c);
+  });
+  return true;
+}
+
+bool GetStringTypeKinds(std::string_view text, uint32_t lcid,
+                        std::span<uint16_t> kinds) {
+  return FillBytes(text, lcid, kinds, CharKindsOfCodePoint);
+}
+
+bool GetStringTypeExNT2000(bool unicode, uint32_t lcid, TStringTypeInfo info,
+                           std::span<uint16_t> kinds, int32_t count,
+                           const void* text) {
+  if (text == nullptr || count < 0 ||
+      kinds.size() < static_cast<std::size_t>(count))
+    return false;
+  const std::size_t length = static_cast<std::size_t>(count);
+  if (unicode) {
+    std::u16string_view units(static_cast<const char16_t*>(text), length);
+    if (info == TStringTypeInfo::CType1) return GetStringTypeKinds(units, kinds);
+    FillByCodePoint(units, kinds, BidiClassOfCodePoint);
+    return true;
+  }
+  std::string_view bytes(static_cast<const char*>(text), length);
+  return FillBytes(bytes, lcid, kinds,
+                   info == TStringTypeInfo::CType1 ? CharKindsOfCodePoint
+                                                   : BidiClassOfCodePoint);
+}
+
+void SetZeroWidthJoinersToDefined(std::u16string_view text,
+                                  std::span<uint16_t> kinds) {
+  std::size_t count = std::min(text.size(), kinds.size());
+  for (std::size_t i = 0; i < count; ++i)
+    if (text[i] == kZeroWidthJoiner || text[i] == kZeroWidthNonJoiner)
+      kinds[i] = kCharDefined;
+}
+
+}  // namespace qm::platform
