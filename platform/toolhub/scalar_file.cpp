@@ -1,0 +1,98 @@
+// Reading and writing the scalar settings file (see scalar_file.h).
+#include "platform/toolhub/scalar_file.h"
+
+#include <cctype>
+
+namespace qm::platform {
+
+namespace {
+
+std::string Escape(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+bool Unescape(std::string_view text, std::string& value) {
+  value.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      value.push_back(text[i]);
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '\\': value.push_back('\\'); break;
+      case 'n': value.push_back('\n'); break;
+      case 'r': value.push_back('\r'); break;
+      case 't': value.push_back('\t'); break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+std::string_view TrimLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+bool IsValidScalarName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') return false;
+  }
+  return true;
+}
+
+TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
+                           std::vector<std::string>& messages) {
+  TScalarMap values;
+  auto complain = [&](int lineNumber, std::string_view why) {
+    messages.push_back(std::string(fileLabel) + " line " + std::to_string(lineNumber) +
+                       ": " + std::string(why) + "; the line is ignored");
+  };
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    std::size_t end = text.find('\n');
+    std::string_view line = TrimLineEnd(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      complain(lineNumber, "no \"=\" between a name and a value");
+      continue;
+    }
+    std::string_view name = line.substr(0, equals);
+    if (!IsValidScalarName(name)) {
+      complain(lineNumber, "\"" + std::string(name) + "\" is not a setting name");
+      continue;
+    }
+    std::string value;
+    if (!Unescape(line.substr(equals + 1), value)) {
+      complain(lineNumber, "a \"\\\" in the value is not followed by \\, n, r or t");
+      continue;
+    }
+    values.insert_or_assign(std::string(name), std::move(value));
+  }
+  return values;
+}
+
+std::string FormatScalarFile(const TScalarMap& values) {
+  std::string text = "# Quillmark settings: one name=value a line.\n";
+  for (const auto& [name, value] : values) text += name + "=" + Escape(value) + "\n";
+  return text;
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,22 @@
+// Whole-file reads and crash-safe whole-file writes for the settings folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm::platform {
+
+enum class TFileReadResult { Read, Missing, Failed };
+
+// Reads the whole file into contents. On Failed, error says why.
+TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
+                              std::string& error);
+
+// Writes contents to a temporary file in the target's folder, flushes it to
+// disk and renames it over the target, so that a failed write leaves the old
+// file as it was. Creates the folder (mode 0700) when it is missing. On
+// failure returns false with error saying why, and leaves no temporary file.
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         std::string& error);
+
+}  // namespace qm::platform

@@ -1,0 +1,206 @@
+// Loading, saving and looking up the settings held in memory.
+#include "platform/toolhub/toolhub_state.h"
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/toolhub/defaults.h"
+#include "platform/toolhub/settings_files.h"
+
+namespace qm::platform {
+
+namespace {
+
+std::optional<bool> ParseBool(std::string_view text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<int64_t> ParseInt(std::string_view text) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+bool IsValidValue(TScalarKind kind, std::string_view text) {
+  switch (kind) {
+    case TScalarKind::Bool: return ParseBool(text).has_value();
+    case TScalarKind::Int: return ParseInt(text).has_value();
+    case TScalarKind::Text: return true;
+  }
+  return false;
+}
+
+std::string_view BaseName(std::string_view key) { return key.substr(0, key.find('.')); }
+
+const TScalarDefault& KnownScalar(std::string_view name) {
+  const TScalarDefault* d = FindScalarDefault(name);
+  if (d == nullptr) throw std::logic_error("unknown setting " + std::string(name));
+  return *d;
+}
+
+std::string QualifiedKey(std::string_view name, std::initializer_list<std::string> qualifiers,
+                         std::size_t count) {
+  std::string key(name);
+  auto it = qualifiers.begin();
+  for (std::size_t i = 0; i < count; ++i, ++it) key += "." + *it;
+  return key;
+}
+
+}  // namespace
+
+TToolhubState::TToolhubState(std::string folder) : fFolder(std::move(folder)) {
+  ResetToDefaults();
+}
+
+std::string TToolhubState::Path(std::string_view fileName) const {
+  return (std::filesystem::path(fFolder) / fileName).string();
+}
+
+void TToolhubState::ResetToDefaults() {
+  std::apply([](auto&... rec) { ((rec = {}, FillDefaults(rec)), ...); }, fRecords);
+  fScalars.clear();
+  fProgress = {};
+}
+
+void TToolhubState::Load() {
+  fMessages.clear();
+  ResetToDefaults();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(fFolder, ec)) {
+    fMessages.push_back("no settings are saved in " + fFolder + " yet; using the defaults");
+    return;
+  }
+  std::apply([this](auto&... rec) { (LoadRecord(rec), ...); }, fRecords);
+  LoadScalars();
+}
+
+template <class TRecord>
+void TToolhubState::LoadRecord(TRecord& rec) {
+  const std::string path = Path(TRecord::kFileName);
+  std::string contents, error;
+  switch (ReadWholeFile(path, contents, error)) {
+    case TFileReadResult::Missing:
+      fMessages.push_back(path + " is missing; using the defaults");
+      return;
+    case TFileReadResult::Failed:
+      fMessages.push_back(error + "; using the defaults");
+      return;
+    case TFileReadResult::Read:
+      break;
+  }
+  if (contents.size() != TRecord::kSize) {
+    fMessages.push_back(path + " is damaged (" + std::to_string(contents.size()) +
+                        " bytes where " + std::to_string(TRecord::kSize) +
+                        " are expected); using the defaults");
+    return;
+  }
+  std::memcpy(rec.bytes.data(), contents.data(), TRecord::kSize);
+}
+
+void TToolhubState::LoadScalars() {
+  const std::string path = Path(kScalarFileName);
+  std::string contents, error;
+  switch (ReadWholeFile(path, contents, error)) {
+    case TFileReadResult::Missing:
+      fMessages.push_back(path + " is missing; using the defaults");
+      return;
+    case TFileReadResult::Failed:
+      fMessages.push_back(error + "; using the defaults");
+      return;
+    case TFileReadResult::Read:
+      break;
+  }
+  for (auto& [key, value] : ParseScalarFile(contents, path, fMessages)) {
+    const TScalarDefault* d = FindScalarDefault(BaseName(key));
+    // Names this version does not know are kept for the version that wrote them.
+    if (d != nullptr && !d->persistent) continue;
+    if (d != nullptr && !IsValidValue(d->kind, value)) {
+      fMessages.push_back(path + ": \"" + value + "\" is not a valid value of " + key +
+                          "; using the default");
+      continue;
+    }
+    fScalars.insert_or_assign(key, std::move(value));
+  }
+}
+
+bool TToolhubState::Save() {
+  fMessages.clear();
+  bool ok = true;
+  std::apply([&](const auto&... rec) { ((ok = SaveRecord(rec) && ok), ...); }, fRecords);
+  return SaveScalars() && ok;
+}
+
+template <class TRecord>
+bool TToolhubState::SaveRecord(const TRecord& rec) {
+  std::string error;
+  std::string_view bytes(reinterpret_cast<const char*>(rec.bytes.data()), TRecord::kSize);
+  if (WriteFileAtomically(Path(TRecord::kFileName), bytes, error)) return true;
+  fMessages.push_back(error);
+  return false;
+}
+
+bool TToolhubState::SaveScalars() {
+  TScalarMap kept;
+  for (const auto& [key, value] : fScalars) {
+    const TScalarDefault* d = FindScalarDefault(BaseName(key));
+    if (d == nullptr || d->persistent) kept.emplace(key, value);
+  }
+  std::string error;
+  if (WriteFileAtomically(Path(kScalarFileName), FormatScalarFile(kept), error)) return true;
+  fMessages.push_back(error);
+  return false;
+}
+
+std::string TToolhubState::Lookup(std::string_view name,
+                                  std::initializer_list<std::string> qualifiers) const {
+  const TScalarDefault& d = KnownScalar(name);
+  for (std::size_t n = qualifiers.size() + 1; n-- > 0;) {
+    auto it = fScalars.find(QualifiedKey(name, qualifiers, n));
+    if (it != fScalars.end()) return it->second;
+  }
+  return std::string(d.value);
+}
+
+void TToolhubState::Store(std::string_view name, std::string value,
+                          std::initializer_list<std::string> qualifiers) {
+  KnownScalar(name);
+  fScalars.insert_or_assign(QualifiedKey(name, qualifiers, qualifiers.size()), std::move(value));
+}
+
+bool TToolhubState::GetBool(std::string_view name,
+                            std::initializer_list<std::string> qualifiers) const {
+  return ParseBool(Lookup(name, qualifiers))
+      .value_or(*ParseBool(KnownScalar(name).value));
+}
+
+int64_t TToolhubState::GetInt(std::string_view name,
+                              std::initializer_list<std::string> qualifiers) const {
+  return ParseInt(Lookup(name, qualifiers)).value_or(*ParseInt(KnownScalar(name).value));
+}
+
+std::string TToolhubState::GetText(std::string_view name,
+                                   std::initializer_list<std::string> qualifiers) const {
+  return Lookup(name, qualifiers);
+}
+
+void TToolhubState::SetBool(std::string_view name, bool v,
+                            std::initializer_list<std::string> qualifiers) {
+  Store(name, v ? "true" : "false", qualifiers);
+}
+
+void TToolhubState::SetInt(std::string_view name, int64_t v,
+                           std::initializer_list<std::string> qualifiers) {
+  Store(name, std::to_string(v), qualifiers);
+}
+
+void TToolhubState::SetText(std::string_view name, std::string_view v,
+                            std::initializer_list<std::string> qualifiers) {
+  Store(name, std::string(v), qualifiers);
+}
+
+}  // namespace qm::platform

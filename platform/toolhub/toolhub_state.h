@@ -1,0 +1,81 @@
+// The settings held in memory: every record and every scalar that was set,
+// with loading from and saving to one settings folder. toolhub.cpp gives it
+// the names the tools call; tests may build their own instance.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/toolhub/records.h"
+#include "platform/toolhub/scalar_file.h"
+
+namespace qm::platform {
+
+// The records kept in the settings folder, one file each.
+using TStoredRecords =
+    std::tuple<textsett_rec32, QM_keywords_settings_type32, TConcSettingsRec32,
+               TWordlistIndexSettingsRec, TKWDBSettingsRec, TColoursAndTypefacesRec,
+               TPlotSettingsRec, TPrinterInfoRec, TRulerAndPlotColoursRec,
+               TClipboardSettingsRec, TWordCloudSettingsRec, TMovingWindowSettingsRec,
+               DetConsistSettings, TCollocateScriptSettingsRec, TMutual_info_settings32,
+               TTextSelectAtAllList, TTextSelectWithinList>;
+
+class TToolhubState {
+public:
+  static constexpr const char* kScalarFileName = "settings.txt";
+
+  // Starts from the defaults; call Load() to read the folder.
+  explicit TToolhubState(std::string folder);
+
+  const std::string& Folder() const { return fFolder; }
+
+  // Reads every file of the folder; what is missing or damaged keeps its
+  // default and adds a message.
+  void Load();
+  // Writes every record and the scalar file (see SaveSettings in toolhub.h).
+  bool Save();
+  void ResetToDefaults();
+  const std::vector<std::string>& Messages() const { return fMessages; }
+
+  template <class TRecord>
+  TRecord& Record() { return std::get<TRecord>(fRecords); }
+
+  // Scalars by name and qualifiers ("kind2", "tool0", ...): the most
+  // qualified value that is set, else the table default of the name.
+  bool GetBool(std::string_view name, std::initializer_list<std::string> qualifiers = {}) const;
+  int64_t GetInt(std::string_view name, std::initializer_list<std::string> qualifiers = {}) const;
+  std::string GetText(std::string_view name,
+                      std::initializer_list<std::string> qualifiers = {}) const;
+  void SetBool(std::string_view name, bool v, std::initializer_list<std::string> qualifiers = {});
+  void SetInt(std::string_view name, int64_t v, std::initializer_list<std::string> qualifiers = {});
+  void SetText(std::string_view name, std::string_view v,
+               std::initializer_list<std::string> qualifiers = {});
+
+  // The progress block is only ever held, never saved.
+  TProgressParamsRec& ProgressParams() { return fProgress; }
+
+private:
+  std::string Path(std::string_view fileName) const;
+  template <class TRecord>
+  void LoadRecord(TRecord& rec);
+  template <class TRecord>
+  bool SaveRecord(const TRecord& rec);
+  void LoadScalars();
+  bool SaveScalars();
+  std::string Lookup(std::string_view name, std::initializer_list<std::string> qualifiers) const;
+  void Store(std::string_view name, std::string value,
+             std::initializer_list<std::string> qualifiers);
+
+  std::string fFolder;
+  TStoredRecords fRecords;
+  TScalarMap fScalars;  // only the values that were set or read
+  TProgressParamsRec fProgress;
+  std::vector<std::string> fMessages;
+};
+
+}  // namespace qm::platform
