@@ -1,6 +1,7 @@
 // Formatting of numbers and of printf-like patterns with the directives
 // %s %d %u %x %f %e %g %n and %% (with optional width and precision, and
-// "-" for left alignment). %n is fixed notation with thousands separators.
+// "-" for left alignment). %n is fixed notation with thousands separators;
+// %d also takes a floating-point argument and rounds it.
 // A directive with no matching argument, or an argument of the wrong kind,
 // is written as "?" rather than read past the end.
 #pragma once
@@ -26,7 +27,7 @@ std::u16string FormattedWithDecimals(double value, int decimals, bool thousands 
 // decimals; column totals use it.
 std::u16string FixedSignificant(double value, int decimals);
 
-// The user's number separators (from the C locale environment on Linux).
+// The number separators used in shown and exported numbers.
 struct TNumberSeparators {
   char16_t decimal = u'.';
   char16_t thousands = u',';

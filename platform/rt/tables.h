@@ -24,7 +24,7 @@ std::string list_signature32(list_type t);
 // The list type whose signature is exactly text (case-sensitive).
 std::optional<list_type> DiskFileType(std::string_view signature);
 
-// The extension with its dot (".kws"); DotlessDefaultExtFromListType
+// The extension with its dot (".qkw"); DotlessDefaultExtFromListType
 // without it. Types without their own files get ".dat".
 std::string DefaultExtFromListType(list_type t);
 std::string DotlessDefaultExtFromListType(list_type t);
