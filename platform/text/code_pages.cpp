@@ -4,10 +4,12 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/unorm2.h>
+#include <unicode/utf16.h>
 
 #include <limits>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/text/normalisation.h"
 
@@ -47,59 +49,96 @@ void ReplaceUndecodable(const void*, UConverterToUnicodeArgs* args,
   ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, error);
 }
 
-// A character the page lacks is tried once more in its decomposed form (a
-// Vietnamese letter with its tone mark as a separate byte); what still does
-// not fit becomes the page's substitute. The decomposed characters pass
-// through this callback again, and have no further decomposition, so the
-// recursion ends there.
-void EncodeDecomposedOrSubstitute(const void*, UConverterFromUnicodeArgs* args,
-                                  const UChar*, int32_t, UChar32 codePoint,
+struct TConverterCloser {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
+
+// True when probe (a converter that stops at the first unmappable character)
+// can write all of text.
+bool FitsThePage(UConverter* probe, std::u16string_view text) {
+  char bytes[64];
+  UErrorCode error = U_ZERO_ERROR;
+  ucnv_fromUChars(probe, bytes, sizeof bytes, text.data(),
+                  static_cast<int32_t>(text.size()), &error);
+  return U_SUCCESS(error);
+}
+
+// Spellings of a character the page may hold, most composed first: the
+// character with one of its marks written separately (a Vietnamese letter
+// with its tone mark as a byte of its own), then every mark separate.
+std::vector<std::u16string> DecomposedSpellings(UChar32 codePoint) {
+  UErrorCode error = U_ZERO_ERROR;
+  const UNormalizer2* nfd = unorm2_getNFDInstance(&error);
+  UChar decomposed[16];
+  int32_t length = U_SUCCESS(error)
+                       ? unorm2_getDecomposition(nfd, codePoint, decomposed,
+                                                 16, &error)
+                       : -1;
+  if (U_FAILURE(error) || length <= 0) return {};
+  std::u16string full(decomposed, decomposed + length);
+  std::vector<std::u16string> spellings;
+  for (std::size_t mark = 1; mark < full.size(); ++mark) {
+    if (U16_IS_SURROGATE(full[mark])) continue;
+    std::u16string rest = full;
+    rest.erase(mark, 1);
+    spellings.push_back(FoldStringW(rest) + full[mark]);
+  }
+  spellings.push_back(full);
+  return spellings;
+}
+
+// A character the page lacks is written in the first decomposed spelling
+// the page holds whole; otherwise it becomes one substitute.
+void EncodeDecomposedOrSubstitute(const void* context,
+                                  UConverterFromUnicodeArgs* args, const UChar*,
+                                  int32_t, UChar32 codePoint,
                                   UConverterCallbackReason reason,
                                   UErrorCode* error) {
   if (reason > UCNV_IRREGULAR) return;
   *error = U_ZERO_ERROR;
   if (reason == UCNV_UNASSIGNED) {
-    UErrorCode nfdError = U_ZERO_ERROR;
-    const UNormalizer2* nfd = unorm2_getNFDInstance(&nfdError);
-    UChar decomposed[16];
-    int32_t length = U_SUCCESS(nfdError)
-                         ? unorm2_getDecomposition(nfd, codePoint, decomposed,
-                                                   16, &nfdError)
-                         : -1;
-    if (U_SUCCESS(nfdError) && length > 0) {
-      const UChar* source = decomposed;
-      ucnv_cbFromUWriteUChars(args, &source, decomposed + length, 0, error);
+    auto* probe = static_cast<UConverter*>(const_cast<void*>(context));
+    for (const std::u16string& spelling : DecomposedSpellings(codePoint)) {
+      if (!FitsThePage(probe, spelling)) continue;
+      const UChar* source = spelling.data();
+      ucnv_cbFromUWriteUChars(args, &source, source + spelling.size(), 0,
+                              error);
       return;
     }
   }
   ucnv_cbFromUWriteSub(args, 0, error);
 }
 
-struct TConverterCloser {
-  void operator()(UConverter* converter) const { ucnv_close(converter); }
+struct TPageConverters {
+  TConverter converter;
+  TConverter probe;  // stops at an unmappable character instead of writing
 };
-using TConverter = std::unique_ptr<UConverter, TConverterCloser>;
 
 // Converters keep state between calls, so each thread has its own; the
 // program does its work on one thread, which makes this one converter per
 // page in practice.
 UConverter* ConverterFor(uint32_t codePage) {
-  thread_local std::map<uint32_t, TConverter> cache;
+  thread_local std::map<uint32_t, TPageConverters> cache;
   auto cached = cache.find(codePage);
-  if (cached != cache.end()) return cached->second.get();
+  if (cached != cache.end()) return cached->second.converter.get();
   const char* name = ConverterName(codePage);
   if (name == nullptr) return nullptr;
   UErrorCode error = U_ZERO_ERROR;
-  TConverter converter(ucnv_open(name, &error));
-  if (U_FAILURE(error) || !converter) return nullptr;
-  ucnv_setToUCallBack(converter.get(), ReplaceUndecodable, nullptr, nullptr,
-                      nullptr, &error);
-  ucnv_setFromUCallBack(converter.get(), EncodeDecomposedOrSubstitute, nullptr,
+  TPageConverters page{TConverter(ucnv_open(name, &error)),
+                       TConverter(ucnv_open(name, &error))};
+  if (U_FAILURE(error) || !page.converter || !page.probe) return nullptr;
+  ucnv_setFromUCallBack(page.probe.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr,
                         nullptr, nullptr, &error);
+  ucnv_setToUCallBack(page.converter.get(), ReplaceUndecodable, nullptr,
+                      nullptr, nullptr, &error);
+  ucnv_setFromUCallBack(page.converter.get(), EncodeDecomposedOrSubstitute,
+                        page.probe.get(), nullptr, nullptr, &error);
   // UTF-8 keeps its own substitute, U+FFFD; every other page writes '?'.
-  if (codePage != kUTF8CodePage) ucnv_setSubstChars(converter.get(), "?", 1, &error);
+  if (codePage != kUTF8CodePage)
+    ucnv_setSubstChars(page.converter.get(), "?", 1, &error);
   if (U_FAILURE(error)) return nullptr;
-  return cache.emplace(codePage, std::move(converter)).first->second.get();
+  return cache.emplace(codePage, std::move(page)).first->second.converter.get();
 }
 
 // ICU counts in int32; larger texts are refused rather than cut.

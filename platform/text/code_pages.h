@@ -6,9 +6,10 @@
 // input; what it does with text that does not fit is fixed here:
 //   - to UTF-16: an invalid or unassigned byte sequence becomes U+FFFD, one per
 //     bad sequence, and decoding goes on after it;
-//   - to 8-bit: a character the code page cannot hold becomes '?' (in UTF-8 an
-//     unpaired surrogate becomes U+FFFD, EF BF BD). A surrogate pair always
-//     travels as one character.
+//   - to 8-bit: a character the code page cannot hold is written decomposed
+//     when the page holds its parts (Vietnamese tone marks), else it becomes
+//     one '?' (in UTF-8 an unpaired surrogate becomes U+FFFD, EF BF BD). A
+//     surrogate pair always travels as one character.
 #pragma once
 
 #include <cstdint>
