@@ -1,0 +1,216 @@
+// The settings folder: every record and scalar survives a save and a load,
+// and a missing, short or unreadable file gives the defaults with a message.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+
+#include "platform/toolhub/defaults.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/toolhub/toolhub_state.h"
+
+namespace qm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFolderTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "toolhub-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    fRoot = pattern;
+    fFolder = (fRoot / "settings").string();
+  }
+  void TearDown() override { fs::remove_all(fRoot); }
+
+  void WriteFile(const std::string& name, const std::string& contents) {
+    fs::create_directories(fFolder);
+    std::ofstream(fs::path(fFolder) / name, std::ios::binary) << contents;
+  }
+  bool HasMessageContaining(const TToolhubState& state, const std::string& part) {
+    for (const std::string& m : state.Messages())
+      if (m.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  fs::path fRoot;
+  std::string fFolder;
+};
+
+template <class TRecord>
+void FillWithPattern(TRecord& rec, uint8_t seed) {
+  for (std::size_t i = 0; i < rec.bytes.size(); ++i)
+    rec.bytes[i] = static_cast<uint8_t>(seed + i * 7);
+}
+
+TEST_F(SettingsFolderTest, EveryRecordRoundTrips) {
+  TToolhubState written(fFolder);
+  uint8_t seed = 1;
+  TStoredRecords expected;
+  std::apply([&](auto&... rec) { (FillWithPattern(rec, seed++), ...); }, expected);
+  std::apply([&](const auto&... rec) {
+    ((written.Record<std::decay_t<decltype(rec)>>() = rec), ...);
+  }, expected);
+  ASSERT_TRUE(written.Save()) << testing::PrintToString(written.Messages());
+
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_TRUE(read.Messages().empty()) << testing::PrintToString(read.Messages());
+  auto expectSame = [&](const auto& rec) {
+    using TRecord = std::decay_t<decltype(rec)>;
+    EXPECT_EQ(read.Record<TRecord>(), rec) << TRecord::kFileName;
+  };
+  std::apply([&](const auto&... rec) { (expectSame(rec), ...); }, expected);
+}
+
+TEST_F(SettingsFolderTest, ScalarsRoundTripWithTheirQualifiers) {
+  TToolhubState written(fFolder);
+  written.SetInt("TokenLimit", 2000);
+  written.SetBool("FastMinimalProcessing", true, {"tool2"});
+  written.SetText("EndOfTextHeader", "</header>\n\tend \\ \xE2\x80\x99");
+  written.SetText("LemmaMatchStopFilename", "/lists/stop.txt", {"kind2", "tool0"});
+  ASSERT_TRUE(written.Save());
+
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_EQ(read.GetInt("TokenLimit"), 2000);
+  EXPECT_TRUE(read.GetBool("FastMinimalProcessing", {"tool2"}));
+  EXPECT_FALSE(read.GetBool("FastMinimalProcessing", {"tool0"}));
+  EXPECT_EQ(read.GetText("EndOfTextHeader"), "</header>\n\tend \\ \xE2\x80\x99");
+  EXPECT_EQ(read.GetText("LemmaMatchStopFilename", {"kind2", "tool0"}), "/lists/stop.txt");
+  EXPECT_EQ(read.GetText("LemmaMatchStopFilename", {"kind2", "tool1"}), "");
+}
+
+TEST_F(SettingsFolderTest, AValueForAllToolsServesEveryTool) {
+  WriteFile(TToolhubState::kScalarFileName,
+            "MatchActionWanted=1\nMatchActionWanted.tool2=3\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  EXPECT_EQ(state.GetInt("MatchActionWanted", {"tool0"}), 1);
+  EXPECT_EQ(state.GetInt("MatchActionWanted", {"tool2"}), 3);
+}
+
+TEST_F(SettingsFolderTest, SessionValuesAreNotSaved) {
+  TToolhubState written(fFolder);
+  written.SetInt("TimesEndOfTextHeaderCut", 9);
+  written.SetText("TempURL", "file:///media/a.mp3");
+  ASSERT_TRUE(written.Save());
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_EQ(read.GetInt("TimesEndOfTextHeaderCut"), 0);
+  EXPECT_EQ(read.GetText("TempURL"), "");
+}
+
+TEST_F(SettingsFolderTest, UnknownNamesSurviveASave) {
+  WriteFile(TToolhubState::kScalarFileName, "SomeLaterSetting=kept\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  ASSERT_TRUE(state.Save());
+  std::ifstream in(fs::path(fFolder) / TToolhubState::kScalarFileName);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("SomeLaterSetting=kept"), std::string::npos);
+}
+
+TEST_F(SettingsFolderTest, MissingFolderGivesTheDefaultsAndOneMessage) {
+  TToolhubState state(fFolder);
+  state.Load();
+  ASSERT_EQ(state.Messages().size(), 1u);
+  EXPECT_TRUE(HasMessageContaining(state, "no settings are saved in " + fFolder));
+  EXPECT_EQ(state.Record<QM_keywords_settings_type32>().NumberWanted(), 500);
+  EXPECT_EQ(state.GetInt("TokenLimit"), 1000);
+}
+
+TEST_F(SettingsFolderTest, MissingRecordFileIsNamed) {
+  TToolhubState written(fFolder);
+  ASSERT_TRUE(written.Save());
+  fs::remove(fs::path(fFolder) / textsett_rec32::kFileName);
+  TToolhubState read(fFolder);
+  read.Load();
+  ASSERT_EQ(read.Messages().size(), 1u);
+  EXPECT_TRUE(HasMessageContaining(read, "text_settings.dat is missing"));
+  EXPECT_EQ(read.Record<textsett_rec32>().LCID(), 1033);
+}
+
+struct TDamagedCase {
+  const char* name;
+  std::size_t size;
+};
+
+class DamagedRecordFile : public SettingsFolderTest,
+                          public testing::WithParamInterface<TDamagedCase> {};
+
+TEST_P(DamagedRecordFile, GivesTheDefaultsAndSaysSo) {
+  TToolhubState written(fFolder);
+  written.Record<QM_keywords_settings_type32>().SetMinFrequency(9);
+  ASSERT_TRUE(written.Save());
+  WriteFile(QM_keywords_settings_type32::kFileName, std::string(GetParam().size, '\x7F'));
+
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_TRUE(HasMessageContaining(
+      read, "keywords_settings.dat is damaged (" + std::to_string(GetParam().size) +
+                " bytes where 2664 are expected); using the defaults"));
+  QM_keywords_settings_type32 defaults;
+  FillDefaults(defaults);
+  EXPECT_EQ(read.Record<QM_keywords_settings_type32>(), defaults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DamagedRecordFile,
+                         testing::Values(TDamagedCase{"Empty", 0}, TDamagedCase{"Short", 1000},
+                                         TDamagedCase{"OneByteShort", 2663},
+                                         TDamagedCase{"TooLong", 2665}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFolderTest, UnreadableScalarLinesAreReportedByLineNumber) {
+  WriteFile(TToolhubState::kScalarFileName,
+            "# comment\n"
+            "TokenLimit=3000\n"
+            "no equals sign\n"
+            "Logging=perhaps\n"
+            "bad name=1\n"
+            "EndOfTextHeader=trailing\\\n"
+            "MinimumWordLength=2\r\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 3: no \"=\""));
+  EXPECT_TRUE(HasMessageContaining(state, "\"perhaps\" is not a valid value of Logging"));
+  EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 5:"));
+  EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 6:"));
+  EXPECT_EQ(state.GetInt("TokenLimit"), 3000);
+  EXPECT_FALSE(state.GetBool("Logging"));
+  EXPECT_EQ(state.GetText("EndOfTextHeader"), "");
+  EXPECT_EQ(state.GetInt("MinimumWordLength"), 2);
+}
+
+TEST_F(SettingsFolderTest, FailedSaveReportsItAndLeavesNoTemporaryFiles) {
+  fs::create_directories(fRoot);
+  std::ofstream(fFolder) << "a file where the folder should be";
+  TToolhubState state(fFolder);
+  EXPECT_FALSE(state.Save());
+  EXPECT_FALSE(state.Messages().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(fRoot), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFolderTest, SaveLeavesOnlyTheSettingsFiles) {
+  TToolhubState state(fFolder);
+  ASSERT_TRUE(state.Save());
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(fFolder)) {
+    ++files;
+    EXPECT_EQ(entry.path().string().find(".XXXXXX"), std::string::npos);
+  }
+  EXPECT_EQ(files, std::tuple_size_v<TStoredRecords> + 1);
+}
+
+TEST(ScalarDefaults, UnknownNamesAreAProgrammingError) {
+  TToolhubState state("/nonexistent");
+  EXPECT_THROW(state.GetBool("NoSuchSetting"), std::logic_error);
+  EXPECT_THROW(state.SetInt("NoSuchSetting", 1), std::logic_error);
+}
+
+}  // namespace
+}  // namespace qm::platform
