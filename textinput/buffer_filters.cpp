@@ -1,0 +1,183 @@
+// The character-scanning routines of pre-processing.
+#include "textinput/buffer_filters.h"
+
+#include <algorithm>
+
+#include "platform/text/char_kinds.h"
+#include "textinput/chunk_text.h"
+#include "textinput/kinds_marks.h"
+
+namespace qm::textinput {
+
+namespace {
+
+// The length of the ignore-tag that starts at i, or 0 when there is none.
+// stops_at_mark tells whether a marked character ends the look-ahead.
+template <typename Ch, typename StopsAtMark>
+int32_t IgnoreTagLengthAt(const std::basic_string<Ch>& text, const TKinds& kinds, int32_t i, char16_t start,
+                          char16_t end, int32_t span, StopsAtMark stops_at_mark) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  const int32_t last = std::min(n - 1, i + span);
+  for (int32_t j = i + 1; j <= last; ++j) {
+    if (stops_at_mark(kinds[static_cast<std::size_t>(j)])) return 0;
+    const char16_t c = CodeOf(text[static_cast<std::size_t>(j)]);
+    if (c == end) return j - i + 1;
+    if (c == start) return 0;
+  }
+  return 0;
+}
+
+template <typename Ch>
+void SetKinds(TKinds& kinds, int32_t from, int32_t to, uint16_t kind) {
+  std::fill(kinds.begin() + from, kinds.begin() + to, kind);
+}
+
+}  // namespace
+
+template <typename Ch>
+void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < n; ++i) {
+    if (CodeOf(text[static_cast<std::size_t>(i)]) != start) continue;
+    const int32_t length = IgnoreTagLengthAt(text, kinds, i, start, end, span,
+                                             [](uint16_t k) { return (k & kMarkupKind) != 0; });
+    if (length > 0) BlankOutSomeBytes(text, kinds, i, i + length, kMarkupKind);
+  }
+}
+
+template <typename Ch>
+void MarkUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < n; ++i) {
+    if (CodeOf(text[static_cast<std::size_t>(i)]) != start) continue;
+    const int32_t length = IgnoreTagLengthAt(text, kinds, i, start, end, span, [](uint16_t k) {
+      return (k & kMarkupKind) != 0 && k != kSentenceEndKind;
+    });
+    if (length == 0) continue;
+    text[static_cast<std::size_t>(i)] = static_cast<Ch>(kMarkedTagStart);
+    text[static_cast<std::size_t>(i + length - 1)] = static_cast<Ch>(kMarkedTagEnd);
+    SetKinds<Ch>(kinds, i, i + length, kMarkupKind);
+  }
+}
+
+template <typename Ch>
+void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  for (int32_t i = 1; i <= n - 2; ++i) {
+    const uint16_t k = kinds[static_cast<std::size_t>(i)];
+    if ((k & cls) == 0 || (k & kMarkupKind) != 0) continue;
+    if ((kinds[static_cast<std::size_t>(i - 1)] & neighbours) && (kinds[static_cast<std::size_t>(i + 1)] & neighbours))
+      text[static_cast<std::size_t>(i)] = static_cast<Ch>(' ');
+  }
+}
+
+template <typename Ch>
+void BlankOutUnwantedsTest(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((kinds[i] & cls) != 0 && (kinds[i] & kMarkupKind) == 0) text[i] = static_cast<Ch>(' ');
+}
+
+template <typename Ch>
+int32_t ShrinkOutUnwanteds(std::basic_string<Ch>& text, TKinds& kinds, uint16_t value) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (kinds[i] == value) continue;
+    text[kept] = text[i];
+    kinds[kept] = kinds[i];
+    ++kept;
+  }
+  const std::size_t removed = text.size() - kept;
+  text.resize(kept);
+  kinds.erase(kinds.begin() + static_cast<std::ptrdiff_t>(kept),
+              kinds.begin() + static_cast<std::ptrdiff_t>(kept + removed));
+  return static_cast<int32_t>(kept);
+}
+
+template <typename Ch>
+void BlankOutUnwanteds(int32_t hit_place, std::basic_string<Ch>& text, const TKinds& kinds, uint16_t unwanted,
+                       Ch replacement, int32_t hit_characters) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < n; ++i) {
+    if (i >= hit_place && i < hit_place + hit_characters) continue;
+    if (kinds[static_cast<std::size_t>(i)] == unwanted) text[static_cast<std::size_t>(i)] = replacement;
+  }
+}
+
+int32_t RemoveNumbers(TKinds& kinds, int32_t count) {
+  constexpr uint16_t kTokenBoundary =
+      platform::kCharSpace | platform::kCharControl | platform::kCharBlank | kMarkupKind | kTextMarkerBit;
+  const auto is_boundary = [&](int32_t i) { return (kinds[static_cast<std::size_t>(i)] & kTokenBoundary) != 0; };
+  int32_t tokens = 0;
+  int32_t i = 0;
+  while (i < count) {
+    if (is_boundary(i)) {
+      ++i;
+      continue;
+    }
+    int32_t end = i;
+    bool has_digit = false;
+    while (end < count && !is_boundary(end)) {
+      if (kinds[static_cast<std::size_t>(end)] & platform::kCharDigit) has_digit = true;
+      ++end;
+    }
+    if (has_digit) {
+      std::fill(kinds.begin() + i, kinds.begin() + end, 0);
+      ++tokens;
+    }
+    i = end;
+  }
+  return tokens;
+}
+
+template <typename Ch>
+void BlankOutSomeBytes(std::basic_string<Ch>& text, TKinds& kinds, int32_t from, int32_t to, uint16_t kind) {
+  from = std::max(from, 0);
+  to = std::min(to, static_cast<int32_t>(text.size()));
+  for (int32_t i = from; i < to; ++i) text[static_cast<std::size_t>(i)] = static_cast<Ch>(' ');
+  if (from < to) SetKinds<Ch>(kinds, from, to, kind);
+}
+
+template <typename Ch>
+void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds, bool allowed) {
+  if (!allowed) return;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    const char16_t c = CodeOf(text[i]);
+    if ((c == u'.' || c == u',') && (kinds[i - 1] & platform::kCharDigit) && (kinds[i + 1] & platform::kCharDigit) &&
+        (kinds[i] & kMarkupKind) == 0)
+      kinds[i] = kinds[i - 1];
+  }
+}
+
+template <typename Ch>
+void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const std::basic_string<Ch>& allowables,
+                       bool at_right, bool at_left) {
+  constexpr uint16_t kWordCharacter = platform::kCharAlpha | platform::kCharDefined;
+  if (allowables.empty()) return;
+  const auto is_letter = [&](std::size_t i) {
+    return i < text.size() && (kinds[i] & platform::kCharAlpha) != 0 && (kinds[i] & kMarkupKind) == 0;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (allowables.find(text[i]) == std::basic_string<Ch>::npos || (kinds[i] & kMarkupKind) != 0) continue;
+    const bool after_letter = i > 0 && is_letter(i - 1);
+    const bool before_letter = is_letter(i + 1);
+    if ((after_letter && before_letter) || (at_right && after_letter) || (at_left && before_letter))
+      kinds[i] = kWordCharacter;
+  }
+}
+
+#define QM_INSTANTIATE_FILTERS(Ch)                                                                              \
+  template void BlankUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);           \
+  template void MarkUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);            \
+  template void BlankOutMidWordPunctuation<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t, uint16_t);     \
+  template void BlankOutUnwantedsTest<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t);                    \
+  template int32_t ShrinkOutUnwanteds<Ch>(std::basic_string<Ch>&, TKinds&, uint16_t);                          \
+  template void BlankOutUnwanteds<Ch>(int32_t, std::basic_string<Ch>&, const TKinds&, uint16_t, Ch, int32_t);  \
+  template void BlankOutSomeBytes<Ch>(std::basic_string<Ch>&, TKinds&, int32_t, int32_t, uint16_t);            \
+  template void HandleMiddleCharsInNumbers<Ch>(const std::basic_string<Ch>&, TKinds&, bool);                    \
+  template void HandleMiddleChars<Ch>(const std::basic_string<Ch>&, TKinds&, const std::basic_string<Ch>&, bool, \
+                                      bool);
+
+QM_INSTANTIATE_FILTERS(char)
+QM_INSTANTIATE_FILTERS(char16_t)
+
+}  // namespace qm::textinput

@@ -1,0 +1,35 @@
+// One chunk of a text as the pre-processing stages and the tools see it: the
+// decoded characters, either 8-bit or UTF-16, and beside them one kinds word
+// per character (class bits from the text layer, then the marks of
+// kinds_marks.h), plus two trailing zero words so that a look at the
+// character after the last one is always safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm::textinput {
+
+struct TChunkText {
+  bool unicode = false;
+  std::string text8;
+  std::u16string text16;
+  std::vector<uint16_t> kinds;
+
+  int32_t Count() const { return static_cast<int32_t>(unicode ? text16.size() : text8.size()); }
+  // Sizes kinds to Count() + 2 zero words.
+  void ResetKinds() { kinds.assign(static_cast<std::size_t>(Count()) + 2, 0); }
+};
+
+// Calls f with the chunk's text of the right width.
+template <typename F>
+decltype(auto) VisitText(TChunkText& chunk, F&& f) {
+  return chunk.unicode ? f(chunk.text16) : f(chunk.text8);
+}
+
+// A character of either width as an unsigned code.
+inline char16_t CodeOf(char c) { return static_cast<unsigned char>(c); }
+inline char16_t CodeOf(char16_t c) { return c; }
+
+}  // namespace qm::textinput

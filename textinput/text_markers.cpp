@@ -1,0 +1,145 @@
+// Text markers and sentence ends ("text segments").
+#include <algorithm>
+#include <array>
+
+#include "platform/rt/log.h"
+#include "platform/text/char_kinds.h"
+#include "textinput/kinds_marks.h"
+#include "textinput/tag_wildcards.h"
+#include "textinput/text_width.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::textinput {
+
+namespace {
+
+constexpr std::array<char16_t, 10> kFullStops = {u'.', 0x0589, 0x06D4, 0x1362, 0x1803,
+                                                 0x1809, 0x3002, 0xFE52, 0xFF0E, 0xFF61};
+constexpr std::array<char16_t, 13> kOtherTerminators = {u'!',   u'?',   0x061F, 0x1367, 0x203C, 0x2047, 0x2048,
+                                                        0x2049, 0x203D, 0x2E2E, 0xFE56, 0xFE57, 0xFF01};
+constexpr char16_t kFullWidthQuestion = 0xFF1F;
+
+bool IsFullStop(char16_t c, bool unicode) {
+  if (!unicode) return c == u'.';
+  return std::find(kFullStops.begin(), kFullStops.end(), c) != kFullStops.end();
+}
+
+bool IsTerminator(char16_t c, bool unicode) {
+  if (IsFullStop(c, unicode)) return true;
+  if (!unicode) return c == u'!' || c == u'?';
+  return c == kFullWidthQuestion || std::find(kOtherTerminators.begin(), kOtherTerminators.end(), c) !=
+                                        kOtherTerminators.end();
+}
+
+bool IsLetter(uint16_t kinds) { return (kinds & platform::kCharAlpha) != 0; }
+
+// Index of the next letter from i on, skipping tags; a kinds word of 0 (the
+// end of the text, a cut header) counts as a letter.
+template <typename Ch>
+int32_t NextLetter(const std::basic_string<Ch>& text, const TKinds& kinds, int32_t i) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  while (i < n) {
+    if (CodeOf(text[static_cast<std::size_t>(i)]) == u'<') {
+      while (i < n && CodeOf(text[static_cast<std::size_t>(i)]) != u'>') ++i;
+      ++i;
+      continue;
+    }
+    const uint16_t k = kinds[static_cast<std::size_t>(i)];
+    if (k == 0 || IsLetter(k)) return i;
+    ++i;
+  }
+  return n;  // the zero words after the text
+}
+
+template <typename Ch>
+int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, bool unicode) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  int32_t ends = 0;
+  int32_t i = 0;
+  while (i < n) {
+    const char16_t c = CodeOf(text[static_cast<std::size_t>(i)]);
+    if (c == u'<') {
+      while (i < n && CodeOf(text[static_cast<std::size_t>(i)]) != u'>') ++i;
+      ++i;
+      continue;
+    }
+    if (!IsTerminator(c, unicode)) {
+      ++i;
+      continue;
+    }
+    if (IsFullStop(c, unicode) && (kinds[static_cast<std::size_t>(i + 1)] & platform::kCharDigit)) {
+      ++i;
+      continue;
+    }
+    const int32_t next = NextLetter(text, kinds, i + 1);
+    if (kinds[static_cast<std::size_t>(next)] & platform::kCharLower) {
+      ++i;
+      continue;
+    }
+    kinds[static_cast<std::size_t>(i)] = kSentenceEndKind;
+    ++ends;
+    i = std::max(next, i + 1);
+  }
+  return ends;
+}
+
+}  // namespace
+
+int32_t TTextTagHandler::MarkSentenceEnds(TChunkText& chunk) {
+  return VisitText(chunk, [&](auto& text) { return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode); });
+}
+
+template <typename Ch>
+void TTextTagHandler::MarkTextMarker(const TextMarkerTagrec& marker, int number, const std::basic_string<Ch>& text,
+                                     TKinds& kinds) {
+  int32_t& found = (*ArrayOfTextMarkersFoundP)[static_cast<std::size_t>(number - kFirstTextMarker)];
+  const auto mark = [&](std::size_t from, std::size_t to) {
+    kinds[from] = static_cast<uint16_t>(kTextMarkerKind + number);
+    std::fill(kinds.begin() + static_cast<std::ptrdiff_t>(from + 1), kinds.begin() + static_cast<std::ptrdiff_t>(to),
+              kTextMarkerKind);
+    ++found;
+  };
+  const auto prefix = InTextWidth<Ch>(
+      std::u16string_view(marker.tag).substr(0, static_cast<std::size_t>(marker.tag_comparison_length)), fCodepage);
+  const auto ending = InTextWidth<Ch>(marker.tag_end, fCodepage);
+  std::size_t at = text.find(prefix);
+  while (at != std::basic_string<Ch>::npos) {
+    if (marker.tag_wildcard_pos == 0) {
+      mark(at, at + prefix.size());
+      at = text.find(prefix, at + prefix.size());
+      continue;
+    }
+    // A candidate whose wildcards do not match is passed over; later ones in
+    // the chunk may still be markers.
+    const int32_t after = MatchTagWildcards(marker.tag_wildcards, text, kinds, static_cast<int32_t>(at + prefix.size()));
+    std::size_t end = std::basic_string<Ch>::npos;
+    if (after >= 0) {
+      if (ending.empty())
+        end = static_cast<std::size_t>(after);
+      else if (text.compare(static_cast<std::size_t>(after), ending.size(), ending) == 0)
+        end = static_cast<std::size_t>(after) + 1;
+    }
+    if (end != std::basic_string<Ch>::npos) {
+      mark(at, end);
+      at = text.find(prefix, std::max(end, at + 1));
+    } else {
+      at = text.find(prefix, at + 1);
+    }
+  }
+}
+
+void TTextTagHandler::CheckBufferForTextMarkerTags(TChunkText& chunk) {
+  ArrayOfTextMarkersFoundP->fill(0);
+  for (int number = kFirstTextMarker; number <= kLastTextMarker; ++number) {
+    const TextMarkerTagrec& marker = ArrayOfTextMarkers[static_cast<std::size_t>(number - kFirstTextMarker)];
+    if (marker.auto_process) {
+      if (number == kSentenceMarker) (*ArrayOfTextMarkersFoundP)[number - kFirstTextMarker] = MarkSentenceEnds(chunk);
+      continue;
+    }
+    if (marker.tag_comparison_length <= 0) continue;
+    if (platform::keeping_log) platform::AddToLogFile((chunk.unicode ? u"Unicode: " : u"") + marker.tag);
+    VisitText(chunk, [&](auto& text) { MarkTextMarker(marker, number, text, chunk.kinds); });
+  }
+}
+
+}  // namespace qm::textinput
