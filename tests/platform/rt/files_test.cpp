@@ -1,0 +1,112 @@
+// File services: the atomic save keeps the old file on failure, new names
+// never clobber, the private temporary folder is private, and the text
+// writers put the expected bytes on disk.
+#include "platform/rt/files.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/rt/temp_folder.h"
+
+namespace qm::platform {
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Put(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+using Files = testing::TTempFolderTest;
+
+TEST_F(Files, AtomicSaveReplacesTheTargetWhenTheWriterSucceeds) {
+  const std::string target = PathOf("data.qkw");
+  Put(target, "old contents");
+  ASSERT_TRUE(SaveFileAtomically(target, [](TStream& s) { return WriteInt32(s, 0x64636261); }));
+  EXPECT_EQ(Contents(target), "abcd");
+  EXPECT_EQ(EntriesIn(fFolder), 1u);
+}
+
+TEST_F(Files, AtomicSaveKeepsTheOldFileWhenTheWriterFails) {
+  const std::string target = PathOf("data.qkw");
+  Put(target, "old contents");
+  const bool saved = SaveFileAtomically(target, [](TStream& s) {
+    WriteInt32(s, 1);  // half written, then the writer gives up
+    return false;
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(Contents(target), "old contents");
+  EXPECT_EQ(EntriesIn(fFolder), 1u) << "the temporary file must be removed";
+}
+
+TEST_F(Files, AtomicSaveIntoAMissingFolderFailsCleanly) {
+  EXPECT_FALSE(SaveFileAtomically(PathOf("no/such/folder/x.bin"), [](TStream&) { return true; }));
+  EXPECT_FALSE(SaveFileAtomically("", [](TStream&) { return true; }));
+}
+
+TEST_F(Files, ExistenceTestsTellFilesFromFolders) {
+  Put(PathOf("a.txt"), "x");
+  EXPECT_TRUE(DriveAndFileExist(PathOf("a.txt")));
+  EXPECT_FALSE(DriveAndFileExist(fFolder.string()));
+  EXPECT_FALSE(DriveAndFileExist(PathOf("b.txt")));
+  EXPECT_FALSE(DriveAndFileExist(""));
+  EXPECT_TRUE(DriveAndFolderExist(fFolder.string()));
+  EXPECT_EQ(FileSize(PathOf("a.txt")), 1);
+  EXPECT_EQ(FileSize(PathOf("b.txt")), -1);
+}
+
+TEST_F(Files, ForcedNewNamesSkipEveryTakenName) {
+  const std::string wanted = PathOf("list.qwl");
+  EXPECT_EQ(ForcedToBeNewFile(wanted), wanted);
+  Put(wanted, "1");
+  Put(PathOf("list (2).qwl"), "2");
+  EXPECT_EQ(ForcedToBeNewFile(wanted), PathOf("list (3).qwl"));
+}
+
+TEST_F(Files, ForceDirectoriesMakesEveryLevel) {
+  const std::string deep = PathOf("a/b/c");
+  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_TRUE(DriveAndFolderExist(deep));
+  EXPECT_TRUE(ForceDirectories(deep));
+  Put(PathOf("plain"), "x");
+  EXPECT_FALSE(ForceDirectories(PathOf("plain/sub")));
+}
+
+TEST(PrivateTemp, FolderIsOnlyForThisUser) {
+  const std::string& folder = PrivateTempFolder();
+  ASSERT_FALSE(folder.empty());
+  struct stat info {};
+  ASSERT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  const std::string a = NewTempFileName("swap");
+  const std::string b = NewTempFileName("swap");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.rfind(folder + "/swap", 0), 0u);
+  EXPECT_TRUE(DriveAndFileExist(a));
+}
+
+TEST_F(Files, Utf16TextFileHasAByteOrderMark) {
+  const std::string path = PathOf("notes.txt");
+  ASSERT_TRUE(WriteUTF16TextFile(path, u"A\U0001F600"));
+  EXPECT_EQ(Contents(path), std::string("\xFF\xFE" "A\0\x3D\xD8\x00\xDE", 8));
+}
+
+TEST_F(Files, EightBitTextFileKeepsItsBytes) {
+  const std::string path = PathOf("plain.txt");
+  ASSERT_TRUE(Write8BitTextFile(path, "caf\xE9\r\n"));
+  EXPECT_EQ(Contents(path), "caf\xE9\r\n");
+}
+
+}  // namespace
+}  // namespace qm::platform
