@@ -143,28 +143,44 @@ const TLanguageInfo* FindExact(uint32_t lcid) {
   return found == kLanguages.end() ? nullptr : &*found;
 }
 
-// "de-AT.UTF-8@euro" -> language "de", region "AT".
-void SplitLocaleName(std::string_view name, std::string& language,
-                     std::string& region) {
-  name = name.substr(0, name.find_first_of(".@"));
-  std::string canonical(name);
-  std::replace(canonical.begin(), canonical.end(), '-', '_');
-  std::size_t cut = canonical.find('_');
-  language = canonical.substr(0, cut);
-  std::transform(language.begin(), language.end(), language.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  region.clear();
-  // The region is the last part of two letters or three digits ("sr_Latn_RS").
-  while (cut != std::string::npos) {
-    std::size_t next = canonical.find('_', cut + 1);
-    std::string part = canonical.substr(cut + 1, next - cut - 1);
-    if (part.size() == 2 || (part.size() == 3 && std::isdigit(
-                                                     static_cast<unsigned char>(part[0]))))
-      region = part;
-    cut = next;
+// The parts of a locale name that tell languages apart.
+struct TLocaleParts {
+  std::string language;  // lower case: "de"
+  std::string script;    // title case: "Latn", or empty
+  std::string region;    // upper case: "AT", or empty
+  bool traditional = false;  // "@collation=traditional"
+};
+
+std::string Cased(std::string text, bool upperFirst, bool upperRest) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool upper = i == 0 ? upperFirst : upperRest;
+    text[i] = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
   }
-  std::transform(region.begin(), region.end(), region.begin(),
-                 [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// "de-AT.UTF-8", "sr_Latn_RS", "es_ES@collation=traditional" and the like.
+// POSIX code sets and modifiers ("@euro") are dropped.
+TLocaleParts ParsedLocaleName(std::string_view name) {
+  TLocaleParts parts;
+  parts.traditional =
+      name.find("collation=traditional") != std::string_view::npos;
+  name = name.substr(0, name.find_first_of(".@"));
+  std::size_t start = 0;
+  for (int field = 0; start <= name.size(); ++field) {
+    std::size_t end = name.find_first_of("-_", start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string part(name.substr(start, end - start));
+    if (field == 0)
+      parts.language = Cased(part, false, false);
+    else if (part.size() == 4)
+      parts.script = Cased(part, true, false);
+    else if (part.size() == 2 || part.size() == 3)
+      parts.region = Cased(part, true, true);
+    start = end + 1;
+  }
+  return parts;
 }
 
 std::u16string Widened(const char* ascii) {
@@ -202,18 +218,24 @@ std::string LCIDToLocaleName(uint32_t lcid) {
 }
 
 uint32_t LocaleNameToLCID(std::string_view localeName) {
-  std::string language, region;
-  SplitLocaleName(localeName, language, region);
-  if (language.empty()) return 0;
-  uint32_t firstOfLanguage = 0;
+  const TLocaleParts wanted = ParsedLocaleName(localeName);
+  if (wanted.language.empty()) return 0;
+  // The listed locale of the same language that agrees best: region first,
+  // then script, then collation; the first listed wins a tie.
+  uint32_t best = 0;
+  int bestScore = -1;
   for (const TLanguageInfo& info : kLanguages) {
-    std::string infoLanguage, infoRegion;
-    SplitLocaleName(info.icuLocale, infoLanguage, infoRegion);
-    if (infoLanguage != language) continue;
-    if (infoRegion == region) return info.lcid;
-    if (firstOfLanguage == 0) firstOfLanguage = info.lcid;
+    const TLocaleParts listed = ParsedLocaleName(info.icuLocale);
+    if (listed.language != wanted.language) continue;
+    int score = (listed.region == wanted.region ? 4 : 0) +
+                (listed.script == wanted.script ? 2 : 0) +
+                (listed.traditional == wanted.traditional ? 1 : 0);
+    if (score > bestScore) {
+      best = info.lcid;
+      bestScore = score;
+    }
   }
-  return firstOfLanguage;
+  return best;
 }
 
 uint32_t UserDefaultLCID() {
