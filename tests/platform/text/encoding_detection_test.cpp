@@ -1,0 +1,58 @@
+// Telling UTF-16 without a mark from 8-bit text, and the UTF-8 signature.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "platform/text/encoding_detection.h"
+
+namespace qm::platform {
+namespace {
+
+std::string LittleEndianBytes(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+struct DetectionCase {
+  const char* what;
+  std::string bytes;
+  bool unicode;
+};
+
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.what; }
+
+class Utf16Detection : public testing::TestWithParam<DetectionCase> {};
+
+TEST_P(Utf16Detection, IsConservative) {
+  EXPECT_EQ(IsTextUnicode(GetParam().bytes), GetParam().unicode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf16Detection,
+    testing::Values(
+        DetectionCase{"latin utf-16", LittleEndianBytes(u"Hello, world"), true},
+        DetectionCase{"greek utf-16 with a line break",
+                      LittleEndianBytes(u"αβγ\r\nδεζ"), true},
+        DetectionCase{"greek utf-16 without line breaks",
+                      LittleEndianBytes(u"αβγδεζ"), false},
+        DetectionCase{"plain ascii", "Hello, world", false},
+        DetectionCase{"western 8-bit", "caf\xE9 cr\xE8me", false},
+        DetectionCase{"too short", LittleEndianBytes(u"a"), false},
+        DetectionCase{"odd byte count", std::string("a\0b\0c", 5), false},
+        DetectionCase{"binary zeros", std::string(16, '\0'), false},
+        DetectionCase{"empty", "", false}));
+
+TEST(Utf8Signature, IsTheThreeLeadingBytes) {
+  EXPECT_TRUE(IsUTF8Signature("\xEF\xBB\xBFtext"));
+  EXPECT_TRUE(IsUTF8Signature("\xEF\xBB\xBF"));
+  EXPECT_FALSE(IsUTF8Signature("\xEF\xBB"));
+  EXPECT_FALSE(IsUTF8Signature("text\xEF\xBB\xBF"));
+}
+
+}  // namespace
+}  // namespace qm::platform
