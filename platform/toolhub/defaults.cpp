@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cstdint>
 
 namespace qm::platform {
 
@@ -173,22 +173,26 @@ namespace {
 
 using enum TScalarKind;
 
+constexpr int64_t kInt32Max = INT32_MAX;
+constexpr int64_t kInt64Min = INT64_MIN;
+constexpr int64_t kInt64Max = INT64_MAX;
+
 constexpr TScalarDefault kScalarDefaults[] = {
-    {"BaseHeadingsWidth", Int, "150", true},
+    {"BaseHeadingsWidth", Int, "150", true, 1, 10000},
     {"CarryoutProcedureTagBoolean", Bool, "true", true},
     {"Conc_Context_W_TXT_Marker", Text, "", true},
     {"Conc_SW_TXT_Marker", Text, "", true},
     {"ContinuousStopListProcessing", Bool, "false", true},
-    {"ConvertTextFileOptions", Int, "0", true},
+    {"ConvertTextFileOptions", Int, "0", true, 0, 255},
     {"CurrentCustomSortString", Text, "", true},
     {"CutLowCase", Bool, "false", true},
-    {"CutStartOfTextLine", Int, "0", true},
+    {"CutStartOfTextLine", Int, "0", true, -2, kInt32Max},
     {"DefaultColumns", Text, "111111111111111111111", true},
     {"DefaultFolder", Text, "", true},
     {"EndOfTextHeader", Text, "", true},
     {"ExactWordLength", Bool, "false", true},
     {"FastMinimalProcessing", Bool, "false", true},
-    {"IgnoreTagsSpan", Int, "1000", true},
+    {"IgnoreTagsSpan", Int, "1000", true, 0, kInt32Max},
     {"LastOpenedFolder", Text, "", true},
     {"LemmaHeadWordFreqOnly", Bool, "false", true},
     {"LemmaMatchStopFilename", Text, "", true},
@@ -196,28 +200,28 @@ constexpr TScalarDefault kScalarDefaults[] = {
     {"LemmaOmitHeadWordInWordlist", Bool, "false", true},
     {"LogFilename", Text, "", true},
     {"Logging", Bool, "false", true},
-    {"MatchActionWanted", Int, "4", true},
-    {"MatchBasis", Int, "0", true},
+    {"MatchActionWanted", Int, "4", true, 0, 4},
+    {"MatchBasis", Int, "0", true, 0, 1},
     {"MatchFiftyWidechar", Text, "", true},
-    {"MaximumWordFrequency", Int, "2147483647", true},
-    {"MaximumWordLength", Int, "50", true},
+    {"MaximumWordFrequency", Int, "2147483647", true, 1, kInt32Max},
+    {"MaximumWordLength", Int, "50", true, 1, 255},
     {"MaySaveQMBufferFile", Bool, "false", true},
-    {"MediaDefaultSeconds", Int, "5", true},
+    {"MediaDefaultSeconds", Int, "5", true, 0, kInt32Max},
     {"MediaDurationWord", Text, "", true},
     {"MediaExtension", Text, "", true},
     {"MediaFilenameStartMarker", Text, "", true},
     {"MediaFolder", Text, "", true},
     {"MediaLookupTableFilename", Text, "", true},
-    {"MediaMarginSeconds", Int, "0", true},
-    {"MediaMode", Int, "0", true},
+    {"MediaMarginSeconds", Int, "0", true, 0, kInt32Max},
+    {"MediaMode", Int, "0", true, 0, 2},
     {"MediaStartWord", Text, "", true},
     {"MenuItemChecked", Bool, "false", true},
-    {"MinimumAssociateTexts", Int, "2", true},
-    {"MinimumWordFrequency", Int, "1", true},
-    {"MinimumWordLength", Int, "1", true},
+    {"MinimumAssociateTexts", Int, "2", true, 0, 32767},
+    {"MinimumWordFrequency", Int, "1", true, 1, kInt32Max},
+    {"MinimumWordLength", Int, "1", true, 1, 255},
     {"NewChoiceOfTextFiles", Bool, "false", false},
     {"PostProcessSaveFilenames", Bool, "false", true},
-    {"RandomRange", Int, "100", true},
+    {"RandomRange", Int, "100", true, 1, 32767},
     {"Randomising", Bool, "false", true},
     {"RemoveDuplicatesAutomatically", Bool, "false", true},
     {"ShouldColourPercentages", Bool, "false", true},
@@ -228,18 +232,18 @@ constexpr TScalarDefault kScalarDefaults[] = {
     {"TagsExcludeWanted", Bool, "false", true},
     {"TagsTranslateWanted", Bool, "false", true},
     {"TagsWanted", Bool, "false", true},
-    {"TempDuration", Int, "0", false},
+    {"TempDuration", Int, "0", false, kInt64Min, kInt64Max},
     {"TempFilename", Text, "", false},
-    {"TempStart", Int, "0", false},
+    {"TempStart", Int, "0", false, kInt64Min, kInt64Max},
     {"TempURL", Text, "", false},
     {"TempWideString", Text, "", false},
     {"TempZipFolder", Text, "", true},
     {"TextSelectingAtAll", Bool, "false", true},
     {"TextSelectingWithin", Bool, "false", true},
-    {"TimeLinePlotBase", Int, "0", true},
-    {"TimeLinePlotBaseRounding", Int, "0", true},
-    {"TimesEndOfTextHeaderCut", Int, "0", false},
-    {"TokenLimit", Int, "1000", true},
+    {"TimeLinePlotBase", Int, "0", true, 0, 255},
+    {"TimeLinePlotBaseRounding", Int, "0", true, 0, 255},
+    {"TimesEndOfTextHeaderCut", Int, "0", false, 0, kInt32Max},
+    {"TokenLimit", Int, "1000", true, 1, kInt32Max},
     {"UseUserFilter", Bool, "false", true},
     {"UserDLLFileName", Text, "", true},
     {"UserReadWriteFolder", Text, "", true},
@@ -250,6 +254,8 @@ static_assert(std::ranges::is_sorted(kScalarDefaults, {}, &TScalarDefault::name)
               "FindScalarDefault searches the table by halves");
 
 }  // namespace
+
+std::span<const TScalarDefault> ScalarDefaults() { return kScalarDefaults; }
 
 const TScalarDefault* FindScalarDefault(std::string_view name) {
   auto it = std::lower_bound(

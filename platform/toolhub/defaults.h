@@ -12,6 +12,8 @@
 //   least 5% of the texts of a multi-text word list.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/toolhub/records.h"
@@ -46,9 +48,13 @@ struct TScalarDefault {
   TScalarKind kind;
   std::string_view value;  // as written in the scalar file
   bool persistent;         // false: a value of the running session only
+  int64_t least = 0;       // the range a stored Int value must lie in
+  int64_t most = 0;
 };
 
 // Null when the name is not a known setting.
 const TScalarDefault* FindScalarDefault(std::string_view name);
+// Every known scalar setting, sorted by name.
+std::span<const TScalarDefault> ScalarDefaults();
 
 }  // namespace qm::platform

@@ -60,15 +60,17 @@ struct TLanguageBlockFields : TSettingsBlock<N> {
   std::u16string LanguageName() const { return this->GetWideText(936, 51); }
   void SetLanguageName(const std::u16string& v) { this->SetWideText(936, 51, v); }
 
-  TSettingsBlock<kLanguageBlockSize> LanguageBlock() const {
-    return this->template GetBlock<kLanguageBlockSize>(0);
+  TLanguageBlockFields<kLanguageBlockSize> LanguageBlock() const {
+    TLanguageBlockFields<kLanguageBlockSize> block;
+    block.bytes = this->template GetBlock<kLanguageBlockSize>(0).bytes;
+    return block;
   }
-  void SetLanguageBlock(const TSettingsBlock<kLanguageBlockSize>& b) {
-    this->SetBlock(0, b);
+  void SetLanguageBlock(const TSettingsBlock<kLanguageBlockSize>& block) {
+    this->SetBlock(0, block);
   }
 };
 
-struct fixed_lang_details_rec32 : TLanguageBlockFields<1040> {};
+using fixed_lang_details_rec32 = TLanguageBlockFields<1040>;
 
 // The text settings: language, word characters, markup and text markers.
 struct textsett_rec32 : TLanguageBlockFields<3028> {

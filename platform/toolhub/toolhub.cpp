@@ -87,6 +87,8 @@ void SetSettingsFolder(const std::string& folder) {
   StateSlot() = std::move(state);
 }
 
+void UseSettingsInMemory() { SetSettingsFolder(std::string()); }
+
 void ReloadSettings() { Hub().Load(); }
 void ResetSettingsToDefaults() { Hub().ResetToDefaults(); }
 bool SaveSettings() { return Hub().Save(); }

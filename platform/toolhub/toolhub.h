@@ -23,12 +23,17 @@ namespace qm::platform {
 
 // ---- Where the settings live ------------------------------------------------
 
-// $QM_HOME, else $XDG_CONFIG_HOME/quillmark, else ~/.config/quillmark.
+// $QM_HOME, else $XDG_CONFIG_HOME/quillmark, else ~/.config/quillmark
+// (else .quillmark in the working folder when there is no home).
 std::string DefaultSettingsFolder();
 // The folder in use (DefaultSettingsFolder() until SetSettingsFolder).
 std::string SettingsFolder();
 // Switches to another folder and loads the settings found there.
 void SetSettingsFolder(const std::string& folder);
+// Switches to the defaults held in memory only: nothing is read, and
+// SaveSettings() writes nothing. For runs (and tests) that must not depend
+// on, or change, the user's settings.
+void UseSettingsInMemory();
 // Loads again from the current folder, dropping unsaved changes.
 void ReloadSettings();
 // Every setting back to its default, in memory.

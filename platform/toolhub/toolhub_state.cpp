@@ -26,14 +26,23 @@ std::optional<int64_t> ParseInt(std::string_view text) {
   return v;
 }
 
-bool IsValidValue(TScalarKind kind, std::string_view text) {
-  switch (kind) {
-    case TScalarKind::Bool: return ParseBool(text).has_value();
-    case TScalarKind::Int: return ParseInt(text).has_value();
-    case TScalarKind::Text: return true;
+}  // namespace
+
+bool IsValidScalarValue(const TScalarDefault& setting, std::string_view text) {
+  switch (setting.kind) {
+    case TScalarKind::Bool:
+      return ParseBool(text).has_value();
+    case TScalarKind::Int: {
+      std::optional<int64_t> v = ParseInt(text);
+      return v && *v >= setting.least && *v <= setting.most;
+    }
+    case TScalarKind::Text:
+      return true;
   }
   return false;
 }
+
+namespace {
 
 std::string_view BaseName(std::string_view key) { return key.substr(0, key.find('.')); }
 
@@ -70,6 +79,7 @@ void TToolhubState::ResetToDefaults() {
 void TToolhubState::Load() {
   fMessages.clear();
   ResetToDefaults();
+  if (InMemoryOnly()) return;
   std::error_code ec;
   if (!std::filesystem::is_directory(fFolder, ec)) {
     fMessages.push_back("no settings are saved in " + fFolder + " yet; using the defaults");
@@ -119,7 +129,7 @@ void TToolhubState::LoadScalars() {
     const TScalarDefault* d = FindScalarDefault(BaseName(key));
     // Names this version does not know are kept for the version that wrote them.
     if (d != nullptr && !d->persistent) continue;
-    if (d != nullptr && !IsValidValue(d->kind, value)) {
+    if (d != nullptr && !IsValidScalarValue(*d, value)) {
       fMessages.push_back(path + ": \"" + value + "\" is not a valid value of " + key +
                           "; using the default");
       continue;
@@ -130,6 +140,10 @@ void TToolhubState::LoadScalars() {
 
 bool TToolhubState::Save() {
   fMessages.clear();
+  if (InMemoryOnly()) {
+    fMessages.push_back("the settings are held in memory only; nothing was saved");
+    return false;
+  }
   bool ok = true;
   std::apply([&](const auto&... rec) { ((ok = SaveRecord(rec) && ok), ...); }, fRecords);
   return SaveScalars() && ok;

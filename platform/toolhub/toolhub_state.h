@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/toolhub/defaults.h"
 #include "platform/toolhub/records.h"
 #include "platform/toolhub/scalar_file.h"
 
@@ -25,14 +26,19 @@ using TStoredRecords =
                DetConsistSettings, TCollocateScriptSettingsRec, TMutual_info_settings32,
                TTextSelectAtAllList, TTextSelectWithinList>;
 
+// Whether text is a value the setting may hold (Int values within range).
+bool IsValidScalarValue(const TScalarDefault& setting, std::string_view text);
+
 class TToolhubState {
 public:
   static constexpr const char* kScalarFileName = "settings.txt";
 
-  // Starts from the defaults; call Load() to read the folder.
+  // Starts from the defaults; call Load() to read the folder. An empty
+  // folder keeps the settings in memory only: nothing is read or written.
   explicit TToolhubState(std::string folder);
 
   const std::string& Folder() const { return fFolder; }
+  bool InMemoryOnly() const { return fFolder.empty(); }
 
   // Reads every file of the folder; what is missing or damaged keeps its
   // default and adds a message.

@@ -173,14 +173,23 @@ TEST_F(SettingsFolderTest, UnreadableScalarLinesAreReportedByLineNumber) {
             "Logging=perhaps\n"
             "bad name=1\n"
             "EndOfTextHeader=trailing\\\n"
-            "MinimumWordLength=2\r\n");
+            "MinimumWordLength=2\r\n"
+            "TokenLimit=0\n"
+            "RandomRange=12\n"
+            "MatchActionWanted.tool2=5\n");
   TToolhubState state(fFolder);
   state.Load();
   EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 3: no \"=\""));
   EXPECT_TRUE(HasMessageContaining(state, "\"perhaps\" is not a valid value of Logging"));
   EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 5:"));
   EXPECT_TRUE(HasMessageContaining(state, "settings.txt line 6:"));
-  EXPECT_EQ(state.GetInt("TokenLimit"), 3000);
+  // A basis of 0 running words would divide by zero later: the last line
+  // for the name is refused and the default stands.
+  EXPECT_TRUE(HasMessageContaining(state, "\"0\" is not a valid value of TokenLimit"));
+  EXPECT_EQ(state.GetInt("TokenLimit"), 1000);
+  EXPECT_TRUE(HasMessageContaining(state, "\"5\" is not a valid value of MatchActionWanted.tool2"));
+  EXPECT_EQ(state.GetInt("MatchActionWanted", {"tool2"}), 4);
+  EXPECT_EQ(state.GetInt("RandomRange"), 12);
   EXPECT_FALSE(state.GetBool("Logging"));
   EXPECT_EQ(state.GetText("EndOfTextHeader"), "");
   EXPECT_EQ(state.GetInt("MinimumWordLength"), 2);
@@ -204,6 +213,21 @@ TEST_F(SettingsFolderTest, SaveLeavesOnlyTheSettingsFiles) {
     EXPECT_EQ(entry.path().string().find(".XXXXXX"), std::string::npos);
   }
   EXPECT_EQ(files, std::tuple_size_v<TStoredRecords> + 1);
+}
+
+TEST(ScalarDefaults, EveryDefaultIsAValidValueOfItsSetting) {
+  for (const TScalarDefault& setting : ScalarDefaults())
+    EXPECT_TRUE(IsValidScalarValue(setting, setting.value)) << setting.name;
+}
+
+TEST(InMemorySettings, NeitherReadNorWrite) {
+  TToolhubState state("");
+  state.SetInt("TokenLimit", 7);
+  state.Load();
+  EXPECT_TRUE(state.Messages().empty());
+  EXPECT_EQ(state.GetInt("TokenLimit"), 1000);
+  EXPECT_FALSE(state.Save());
+  EXPECT_EQ(state.Messages().size(), 1u);
 }
 
 TEST(ScalarDefaults, UnknownNamesAreAProgrammingError) {
