@@ -1,0 +1,110 @@
+// The binary matrix file of TMatrix: records of 4096 bytes, a header record
+// (column and row counts, two reserved words that must be 0, the DataID as
+// a length-prefixed string) followed by the elements as 8-byte doubles,
+// column by column, 512 to a record.
+#include <bit>
+#include <fstream>
+
+#include "numeric/errors.h"
+#include "numeric/matrix.h"
+#include "numeric/text_file.h"
+
+namespace qm::numeric {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 4096;
+constexpr std::size_t kElemsPerRecord = kRecordSize / 8;
+constexpr std::size_t kDataIDOffset = 16;
+constexpr std::size_t kMaxDataIDLength = 255;
+
+void PutUInt64(std::string& bytes, std::size_t offset, uint64_t value) {
+  for (int i = 0; i < 8; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+void PutInt32(std::string& bytes, std::size_t offset, int32_t value) {
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(bits >> (8 * i));
+}
+
+uint64_t GetUInt64(const char* bytes) {
+  uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  return value;
+}
+
+int32_t GetInt32(const char* bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  return static_cast<int32_t>(value);
+}
+
+struct TBinaryHeader {
+  int32_t Columns = 0;
+  int32_t Rows = 0;
+  bool ReservedZero = false;
+  std::string DataID;
+};
+
+// Reads record 0 and leaves the stream at record 1. Raises EFileError when
+// the file cannot be opened or is shorter than a record.
+TBinaryHeader ReadHeader(std::ifstream& in, const std::string& FName) {
+  if (!in) throw EFileError("cannot open the file " + FName);
+  char record[kRecordSize];
+  if (!in.read(record, kRecordSize)) throw EFileError("cannot read the file " + FName);
+  TBinaryHeader header;
+  header.Columns = GetInt32(record);
+  header.Rows = GetInt32(record + 4);
+  header.ReservedZero = GetInt32(record + 8) == 0 && GetInt32(record + 12) == 0;
+  const std::size_t length = static_cast<uint8_t>(record[kDataIDOffset]);
+  header.DataID.assign(record + kDataIDOffset + 1, length);
+  return header;
+}
+
+}  // namespace
+
+void TMatrix::SaveBinary(const std::string& FName) const {
+  const std::size_t cells = Mat.size();
+  const std::size_t dataRecords = std::max<std::size_t>(1, (cells + kElemsPerRecord - 1) / kElemsPerRecord);
+  std::string bytes((1 + dataRecords) * kRecordSize, '\0');
+  PutInt32(bytes, 0, FNCol);
+  PutInt32(bytes, 4, FNRow);
+  const std::size_t idLength = std::min(FDataID.size(), kMaxDataIDLength);
+  bytes[kDataIDOffset] = static_cast<char>(idLength);
+  bytes.replace(kDataIDOffset + 1, idLength, FDataID, 0, idLength);
+  // Mat is column-major, the order of the file.
+  for (std::size_t i = 0; i < cells; ++i) PutUInt64(bytes, kRecordSize + 8 * i, std::bit_cast<uint64_t>(Mat[i]));
+  if (!WriteFileAtomically(FName, bytes)) throw EFileError("cannot write the file " + FName);
+}
+
+bool TMatrix::ReadBinaryHeader(const std::string& FName, int32_t& NrColumns, int32_t& NrRows,
+                               std::string& DataID) const {
+  std::ifstream in(FName, std::ios::binary);
+  const TBinaryHeader header = ReadHeader(in, FName);
+  NrColumns = header.Columns;
+  NrRows = header.Rows;
+  DataID = header.DataID;
+  return header.ReservedZero;
+}
+
+void TMatrix::LoadBinary(const std::string& FName) {
+  std::ifstream in(FName, std::ios::binary | std::ios::ate);
+  const std::streamoff fileSize = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  in.seekg(0);
+  const TBinaryHeader header = ReadHeader(in, FName);
+  if (!header.ReservedZero || header.Columns < 0 || header.Rows < 0)
+    RaiseError(": binary matrix data has wrong format");
+  const int64_t cells = int64_t{header.Columns} * header.Rows;
+  if (cells > (fileSize - static_cast<std::streamoff>(kRecordSize)) / 8)
+    throw EFileError("the file " + FName + " is shorter than its header says");
+  std::vector<char> data(static_cast<std::size_t>(cells) * 8);
+  if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
+    throw EFileError("cannot read the file " + FName);
+  Resize(header.Columns, header.Rows);
+  FDataID = header.DataID;
+  std::size_t i = 0;
+  for (int32_t c = 1; c <= FNCol; ++c)
+    for (int32_t r = 1; r <= FNRow; ++r, ++i) SetElem(c, r, std::bit_cast<double>(GetUInt64(&data[8 * i])));
+}
+
+}  // namespace qm::numeric
