@@ -81,19 +81,25 @@ std::optional<std::size_t> TZipReader::FindMember(std::string_view name, bool fo
   return std::nullopt;
 }
 
-bool TZipReader::ExtractToMemory(std::size_t index, std::vector<uint8_t>& data, uint64_t max_bytes) {
-  data.clear();
+bool TZipReader::OpenMemberData(std::size_t index) {
   if (!IsOpen() || index >= fMembers.size()) return Fail("no such member");
   const TZipMember& member = fMembers[index];
   if (member.is_folder) return Fail(member.name + " is a folder");
-  if (member.uncompressed_size > max_bytes) return Fail(member.name + " is too large to read into memory");
-
   unz_file_info64 entry{};
   if (unzSetOffset64(Unz(fHandle), fEntryOffsets[index]) != UNZ_OK ||
       unzGetCurrentFileInfo64(Unz(fHandle), &entry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return Fail("damaged member entry of " + member.name);
   if ((entry.flag & kEncipheredFlag) != 0) return Fail(member.name + " is enciphered");
   if (unzOpenCurrentFile(Unz(fHandle)) != UNZ_OK) return Fail(member.name + " cannot be unpacked");
+  return true;
+}
+
+bool TZipReader::ExtractToMemory(std::size_t index, std::vector<uint8_t>& data, uint64_t max_bytes) {
+  data.clear();
+  if (index < fMembers.size() && fMembers[index].uncompressed_size > max_bytes)
+    return Fail(fMembers[index].name + " is too large to read into memory");
+  if (!OpenMemberData(index)) return false;
+  const TZipMember& member = fMembers[index];
 
   data.reserve(static_cast<std::size_t>(std::min(member.uncompressed_size, kMaxReserveBytes)));
   std::array<uint8_t, kReadChunkBytes> chunk;
@@ -117,6 +123,25 @@ bool TZipReader::ExtractToMemory(std::size_t index, std::vector<uint8_t>& data, 
   if (problem.empty()) return true;
   data.clear();
   return Fail(problem);
+}
+
+bool TZipReader::ExtractStart(std::size_t index, std::size_t count, std::vector<uint8_t>& data) {
+  data.clear();
+  if (!OpenMemberData(index)) return false;
+  data.resize(count);
+  std::size_t filled = 0;
+  int got = 0;
+  while (filled < count) {
+    const auto wanted = static_cast<unsigned>(std::min<std::size_t>(count - filled, kReadChunkBytes));
+    got = unzReadCurrentFile(Unz(fHandle), data.data() + filled, wanted);
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  unzCloseCurrentFile(Unz(fHandle));  // the checksum covers the whole member, so it says nothing here
+  data.resize(filled);
+  if (got >= 0) return true;
+  data.clear();
+  return Fail(fMembers[index].name + " is damaged");
 }
 
 bool TZipReader::Fail(std::string message) {

@@ -45,9 +45,15 @@ class TZipReader {
   bool ExtractToMemory(std::size_t index, std::vector<uint8_t>& data,
                        uint64_t max_bytes = kDefaultMaxMemberBytes);
 
+  // At most the first count bytes of a file member (fewer when it is
+  // shorter), for a look at its header without unpacking all of it.
+  bool ExtractStart(std::size_t index, std::size_t count, std::vector<uint8_t>& data);
+
   const std::string& LastError() const { return fLastError; }
 
  private:
+  // Opens the data of a file member for reading; the caller closes it.
+  bool OpenMemberData(std::size_t index);
   // Records the message and gives false.
   bool Fail(std::string message);
   bool ReadDirectory();

@@ -253,6 +253,11 @@ TEST_F(ZipArchives, MembersAreBoundedAndFoldersAreNoFiles) {
   EXPECT_FALSE(reader.ExtractToMemory(2, data));  // no such member
   EXPECT_TRUE(reader.ExtractToMemory(1, data, 5));
   EXPECT_EQ(data, Bytes("12345"));
+  EXPECT_TRUE(reader.ExtractStart(1, 3, data));
+  EXPECT_EQ(data, Bytes("123"));
+  EXPECT_TRUE(reader.ExtractStart(1, 57, data));  // shorter than asked
+  EXPECT_EQ(data, Bytes("12345"));
+  EXPECT_FALSE(reader.ExtractStart(0, 3, data));
 
   EXPECT_TRUE(ZipMemberExists(archive, "dir/file.txt"));
   EXPECT_FALSE(ZipMemberExists(archive, "dir/"));
