@@ -34,6 +34,12 @@ std::string NewFileBeside(const std::string& target) {
   return pattern;
 }
 
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 bool DriveAndFileExist(const std::string& path) { return IsKind(path, S_IFREG); }
@@ -93,9 +99,10 @@ bool SaveFileAtomically(const std::string& target, const std::function<bool(TStr
     ok = stream.Open(temp_path, TFileStream::TMode::ReadWrite) && writer(stream) && stream.FlushToDisk();
   }
   if (ok) {
-    // Keep the permissions of the file being replaced.
+    // The temporary file is private; give the result the permissions of the
+    // file it replaces, or those of any new file.
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0) chmod(temp_path.c_str(), old.st_mode & 07777);
+    chmod(temp_path.c_str(), stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
     ok = std::rename(temp_path.c_str(), target.c_str()) == 0;
   }
   if (!ok) unlink(temp_path.c_str());

@@ -17,7 +17,8 @@ namespace qm::platform {
 TMemoryStream::TMemoryStream(std::vector<uint8_t> bytes) : fBytes(std::move(bytes)) {}
 
 bool TMemoryStream::Read(void* buffer, std::size_t n) {
-  if (n > fBytes.size() - fPosition) return false;
+  // Bytes() lets callers shrink the buffer under the position.
+  if (fPosition > fBytes.size() || n > fBytes.size() - fPosition) return false;
   if (n > 0) std::memcpy(buffer, fBytes.data() + fPosition, n);
   fPosition += n;
   return true;

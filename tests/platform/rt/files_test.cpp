@@ -49,6 +49,22 @@ TEST_F(Files, AtomicSaveKeepsTheOldFileWhenTheWriterFails) {
   EXPECT_EQ(EntriesIn(fFolder), 1u) << "the temporary file must be removed";
 }
 
+TEST_F(Files, AtomicSaveKeepsTheTargetsPermissionsOrUsesTheUsual) {
+  const std::string kept = PathOf("kept.bin");
+  Put(kept, "x");
+  ASSERT_EQ(chmod(kept.c_str(), 0640), 0);
+  ASSERT_TRUE(SaveFileAtomically(kept, [](TStream& s) { return WriteByte(s, 1); }));
+  const std::string fresh = PathOf("fresh.bin");
+  ASSERT_TRUE(SaveFileAtomically(fresh, [](TStream& s) { return WriteByte(s, 1); }));
+  struct stat info {};
+  ASSERT_EQ(stat(kept.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+}
+
 TEST_F(Files, AtomicSaveIntoAMissingFolderFailsCleanly) {
   EXPECT_FALSE(SaveFileAtomically(PathOf("no/such/folder/x.bin"), [](TStream&) { return true; }));
   EXPECT_FALSE(SaveFileAtomically("", [](TStream&) { return true; }));

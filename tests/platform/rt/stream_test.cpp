@@ -83,6 +83,14 @@ TEST(MemoryStream, ShortReadFailsAndMovesNothing) {
   EXPECT_FALSE(s.Read(bytes, 1));
 }
 
+TEST(MemoryStream, BufferShrunkUnderThePositionReadsNothing) {
+  TMemoryStream s(std::vector<uint8_t>(8, 1));
+  ASSERT_TRUE(s.Seek(6));
+  s.Bytes().resize(2);
+  uint8_t b = 0;
+  EXPECT_FALSE(s.Read(&b, 1));
+}
+
 TEST(MemoryStream, SeekStaysWithinTheStream) {
   TMemoryStream s(std::vector<uint8_t>(4));
   EXPECT_TRUE(s.Seek(4));
