@@ -1,0 +1,274 @@
+// TQMBaseDataClass: the base of every result list. It owns its entries, its
+// column headings, formulas, sort settings, undo list and stream header, and
+// knows the character mode of its words (UTF-16 or 8-bit in a code page)
+// and the language they are compared in. Grids never hold cell text: they
+// ask the list for one display record per cell and size themselves from
+// Count and OverallCount.
+//
+// Every loop over the entries yields to the event loop once per entry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/annotations.h"
+#include "datamodel/drawgrid_data_rec.h"
+#include "datamodel/formula_handler.h"
+#include "datamodel/geometry.h"
+#include "datamodel/grid_headings.h"
+#include "datamodel/list_object.h"
+#include "datamodel/sort_settings.h"
+#include "datamodel/stored_list_info.h"
+#include "datamodel/stored_word.h"
+#include "datamodel/undo_list.h"
+#include "datamodel/words_and_tags.h"
+#include "platform/rt/longint_list.h"
+#include "platform/rt/types.h"
+
+namespace qm::datamodel {
+
+// Makes the entries of a list (the class of its rows).
+using TQMBaseListObjectClass =
+    std::function<std::unique_ptr<TQMBaseListObject>(TQMBaseDataClass* parent, bool using_Unicode)>;
+
+template <class TEntry>
+TQMBaseListObjectClass EntriesClassOf() {
+  return [](TQMBaseDataClass* parent, bool using_Unicode) {
+    return std::make_unique<TEntry>(parent, using_Unicode);
+  };
+}
+
+// The kind of grid a list is shown in (word list, key words, statistics...).
+using grid_alternatives = uint8_t;
+
+// Whole-word comparison of two stored words in the language lcid: -1, 0, 1.
+using TWordCompareFunct = int (*)(uint32_t lcid, const TStoredWord& a, const TStoredWord& b);
+// Part-word test of word against base: 0 for a match, 1 otherwise.
+using TComparePosFunct = int (*)(const TStoredWord& word, const TStoredWord& base, bool at_start,
+                                 bool at_end, bool is_number);
+using TQMBaseListFindWordPos =
+    std::function<int32_t(TQMBaseListObject* Item, bool at_start, bool at_end, bool is_number)>;
+using TOnNumericalDataEvent = std::function<float(int32_t ACol, int32_t ARow)>;
+using TOnGetCentreOfMainForm = std::function<void(TPoint& centre)>;
+
+// The bits of EntryFlags.
+enum TEntryFlag : uint8_t {
+  ef_has_joined = 1,
+  ef_joined_elsewhere = 2,
+  ef_deleted = 4,
+  ef_matched = 8,
+  ef_extra_fonts = 16,
+  ef_mark2 = 32,
+  ef_mark1 = 64,
+  ef_category_colour = 128,
+};
+
+class TQMBaseDataClass {
+public:
+  // The capacity never exceeds this many entries.
+  static constexpr int32_t kMaxCapacity = 134217727;
+
+  TQMBaseDataClass(TQMBaseListObjectClass TheEntriesClass, grid_alternatives AbaseGridKind,
+                   platform::list_type AlistType, bool in_unicode, uint16_t codepg, uint32_t anLCID,
+                   int32_t ASignature);
+  virtual ~TQMBaseDataClass();
+  TQMBaseDataClass(const TQMBaseDataClass&) = delete;
+  TQMBaseDataClass& operator=(const TQMBaseDataClass&) = delete;
+
+  // ---- Storage -------------------------------------------------------------
+  int32_t Count() const { return static_cast<int32_t>(CurrentList.size()); }
+  int32_t Capacity() const { return FCapacity; }
+  // Raises EDataModelError "NewCapacity %d" below Count or above kMaxCapacity.
+  void SetCapacity(int32_t n);
+  virtual void Grow();
+  // Appends the entry (which may be empty) and returns its index.
+  virtual int32_t Add(std::unique_ptr<TQMBaseListObject> AObject);
+  // Takes the entry out of the list and hands it to the caller; later
+  // entries move down.
+  virtual std::unique_ptr<TQMBaseListObject> Remove(int32_t index);
+  // A new entry for w in the list's main word column; returns its index.
+  virtual int32_t AddWordEntry(const std::u16string& w);
+  virtual void IncLemmaEntriesAdded() { ++lemma_entries_added; }
+
+  // The entry at index; EDataModelError for an index outside the list.
+  TQMBaseListObject* GetItem(int32_t index) const;
+  // Puts entry at index and hands back the one that was there.
+  std::unique_ptr<TQMBaseListObject> PutItem(int32_t index, std::unique_ptr<TQMBaseListObject> entry);
+  // Removes every empty slot.
+  void Pack();
+  void ClearButNotGridHeadings();
+  void Clear();
+  void ClearGridHeadings();
+  // Entry indexes of grid rows: the rows of AList (heading row 0) in their
+  // order, or, when AList is empty, every row of the selection.
+  std::unique_ptr<platform::TQMLongintList> CopyOfTheSelectedRows(const platform::TQMLongintList& AList,
+                                                                  const TGridRect& Selection,
+                                                                  grid_alternatives grid_type);
+  const TQMBaseListObjectClass& EntriesClass() const { return fEntriesClass; }
+
+  // ---- Entry status ----------------------------------------------------------
+  uint8_t EntryFlags(int32_t index) const;
+  bool IsDeleted(int32_t index) const;
+  bool IsJoinedElsewhere(int32_t index) const;
+  bool HasJoinedEntries(int32_t index) const;
+  int32_t JoinedCount(int32_t index) const;
+  const TJoinlist* GetJoinList(int32_t index) const;
+  // nullptr when the entry has no extra fonts.
+  const TExtraFontList* GetExtraFontList(int32_t index) const;
+  uint8_t GetMarcacao(int32_t index) const;
+  std::u16string MainWordAsString(int32_t index) const;
+  std::u16string GetAWordAsString(int32_t index, int32_t column) const;
+  void SetAWordAsString(int32_t index, int32_t column, const std::u16string& text);
+  std::u16string GetAPrefixAsString(int32_t /*index*/, int32_t /*column*/) const { return {}; }
+  std::u16string GetASuffixAsString(int32_t /*index*/, int32_t /*column*/) const { return {}; }
+  bool FirstCharIsUpper(const TStoredWord& w) const;
+  std::u16string PointerToWideString(const TStoredWord& p) const;
+  virtual uint8_t GetEntryStatus(int32_t /*index*/) const { return 0; }
+  virtual void SetEntryStatus(int32_t /*index*/, uint8_t /*status*/) {}
+
+  // ---- Headings --------------------------------------------------------------
+  TGridHeaderList& GridHeadings() { return *fGridHeadings; }
+  const TGridHeaderList& GridHeadings() const { return *fGridHeadings; }
+  // Installs another heading list and hands back the old one.
+  std::unique_ptr<TGridHeaderList> SetGridHeadings(std::unique_ptr<TGridHeaderList> headings);
+  grid_head_type32 OneGridHeading(int32_t index) const;
+  int32_t Original_Column(int32_t ACol) const;
+  std::vector<std::u16string> AllCurrentHeadings() const;
+  virtual bool CanEdit(int32_t ACol);
+  bool ColumnBeingEditedIsNumerical() const;
+  int32_t ColumnBeingEdited() const { return fColumnBeingEdited; }
+  uint8_t GetColumnSortMark(int32_t col) const;
+
+  // ---- Finds ------------------------------------------------------------------
+  // Index of the entry whose comparison with w (and the affixes) is 0, or
+  // -1. Binary search over [0, upto) when the list knows it is sorted
+  // alphabetically ascending; otherwise a scan of every entry.
+  virtual int32_t Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix,
+                            int32_t upto);
+  virtual int32_t Find_Word(const TStoredWord& w);
+  virtual int32_t Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix);
+  int32_t Find_WordStr(const std::u16string& w, bool case_sensitive);
+  // First index from from_row whose part-word test against w succeeds.
+  virtual int32_t Find_PosWord(const TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,
+                               bool is_number, int32_t from_row);
+  int32_t Find_PosWordStr(const std::u16string& w, bool case_sensitive, bool at_start, bool at_end,
+                          bool is_number, int32_t from_row);
+  // The part-word test of word against the find base, in the case mode of
+  // the current find; what tool lists put in FindWordPosFunct.
+  int32_t PosWordComparison(const TStoredWord& word, bool at_start, bool at_end, bool is_number) const;
+  int32_t NearestWordNumber() const { return fnearest_word_num; }
+
+  // ---- Display ----------------------------------------------------------------
+  // The display record of grid cell (ACol, ARow); ARow comes back as the
+  // entry index (negative on heading and column-total rows).
+  virtual drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, grid_alternatives aGridKind,
+                                            bool textOnly);
+  // "caption: value" of every visible column of the entry, tab-separated.
+  std::u16string EntryDetailsAsString(int32_t index);
+  // Fills the column-total records of the numeric headings.
+  virtual void ComputeColumnTotals(int32_t divisions);
+  bool ColumnTotalsComputed() const { return fColumnTotalsComputed; }
+  void SetColumnTotalsComputed(bool v) { fColumnTotalsComputed = v; }
+  // Grid row to entry index.
+  virtual int32_t ConvertedForFrequency(int32_t i, grid_alternatives /*window_type*/) const { return i; }
+  virtual float NumericalData(int32_t /*ACol*/, int32_t /*ARow*/) { return 0; }
+  virtual int32_t OverallCount() const { return 0; }
+  virtual int32_t MainWordColumn() const { return 1; }
+  virtual int32_t SaveAsCharacters() const { return 60; }
+  virtual bool DataHasAssociatedIndexData() const { return false; }
+  virtual int32_t ImportDataFromStringList(const std::vector<std::u16string>& /*lines*/, int32_t /*aTotal*/) {
+    return 0;
+  }
+  virtual void RecomputeTokens() {}
+
+  // ---- Identity and character mode -------------------------------------------
+  platform::list_type ListType() const { return fList_type; }
+  virtual void ChangeListType(platform::list_type to_) { fList_type = to_; }
+  int32_t Signature() const { return fSignature; }
+  bool OperatingInUnicode() const { return fOperatingInUnicode; }
+  virtual void SetUnicode(bool Value);
+  void SetCodepageAndUnicode(bool is_Unicode, uint16_t codepg);
+  // Converts every 8-bit word to UTF-16 with the list's code page.
+  virtual void ConvertToUnicode();
+  uint32_t LCID() const { return fLCID; }
+  void SetLCID(uint32_t value);
+  bool Modified() const { return fModified; }
+  void SetModified(bool v) { fModified = v; }
+  bool ListBusy() const { return fListBusy; }
+  void SetListBusy(bool v) { fListBusy = v; }
+  int32_t VersionNumber() const { return StoredListInfo.VersionNumber(); }
+  void SetVersionNumber(int32_t v) { StoredListInfo.SetVersionNumber(v); }
+  const std::vector<int32_t>& ColumnSetnums() const { return fColumnSetnums; }
+  TWordsAndTagsDisplayer& WordsAndTagsDisplayer() { return fWordsAndTagsDisplayer; }
+  const TExtraFontList& MainExtraFontList() const { return fMainExtraFontList; }
+
+  // ---- Fields the tool lists and the other list operations share ------------
+  uint16_t Codepage = 0;
+  TWordCompareFunct comparefunct = nullptr;
+  TComparePosFunct ComparePosFunct = nullptr;
+  grid_alternatives BaseGridKind = 0;
+  bool DoingClipboardOperation = false;
+  int32_t OutputMode = 0;
+  std::u16string decimal_places_string = u"00";
+  bool ShowColumnTotals = false;
+  // Column-total rows shown above the entries.
+  int32_t ColumnTotalRows = 0;
+  int32_t cloudDataCol = 1;
+  int32_t nextWordCloudNum = 0;
+  int32_t highest_frequency = 0;
+  TOnNumericalDataEvent OnNumericalData;
+  TOnGetCentreOfMainForm OnGetCentreOfMainForm;
+  TParseFormulaHandler ParseFormulaHandler;
+  TSortSettings SortSettings;
+  TSortSettings LastSortSettings;
+  std::vector<std::u16string> CustomSortStringList;
+  std::function<int(std::u16string_view, std::u16string_view)> CustomCompareFunct;
+  TQMBaseListSortCompare CompareWordsFunct;
+  TQMBaseListFindWordPos FindWordPosFunct;
+  bool comparing_case_sensitively = false;
+  // The base values that compare routines test entries against.
+  TStoredWord base_compare_pointer;
+  TStoredWord base_compare_prefix_Pointer;
+  TStoredWord base_compare_suffix_Pointer;
+  std::u16string base_compare_widestring;
+  int32_t lemma_entries_added = 0;
+  int32_t MarcacoesExistentes = 0;
+  TStoredListInfoHolder StoredListInfo;
+  TUndoList UndoList;
+
+protected:
+  std::vector<std::unique_ptr<TQMBaseListObject>> CurrentList;
+
+private:
+  const TPrivateObj* PrivateOf(int32_t index) const;
+  void FillEntryFeatures(drawgrid_data_rec& rec, int32_t i) const;
+  void FillColumnTotalRow(drawgrid_data_rec& rec, int32_t row) const;
+  void FillLeftmostColumn(drawgrid_data_rec& rec, int32_t ARow) const;
+  bool IsSetColumn(int32_t column) const;
+
+  int32_t FCapacity = 0;
+  TQMBaseListObjectClass fEntriesClass;
+  int32_t fSignature;
+  platform::list_type fList_type;
+  bool fOperatingInUnicode = false;
+  uint32_t fLCID;
+  bool fModified = false;
+  bool fListBusy = false;
+  std::unique_ptr<TGridHeaderList> fGridHeadings;
+  std::vector<int32_t> fColumnSetnums;
+  TExtraFontList fMainExtraFontList;
+  TWordsAndTagsDisplayer fWordsAndTagsDisplayer;
+  int32_t fColumnBeingEdited = -1;
+  bool fColumnTotalsComputed = false;
+  int32_t fnearest_word_num = 0;
+};
+
+// Sets the size of a column-total record's division part: at most 12.
+inline constexpr int32_t ClampedDivisions(int32_t divisions) {
+  return divisions > kColumnTotalDivisions ? kColumnTotalDivisions : divisions;
+}
+
+}  // namespace qm::datamodel

@@ -1,0 +1,51 @@
+// drawgrid_data_rec: everything a grid needs to draw one cell. A list fills
+// it on request (TQMBaseDataClass::DrawgridDataRec); the grid keeps no cell
+// text of its own. It begins with a copy of the column's heading and goes on
+// with the cell's data. The comments give the offsets that the record's
+// consumers know the fields by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datamodel/annotations.h"
+#include "datamodel/grid_heading.h"
+
+namespace qm::datamodel {
+
+enum class TDataKind : uint8_t {
+  Text = 0,
+  WholeNumber = 1,
+  Decimal = 2,
+  PlotData = 3,
+  Date = 4,
+  TimeLine = 5,
+};
+
+struct drawgrid_data_rec : grid_head_type32 {
+  TDataKind data_kind = TDataKind::Text;      // 204
+  int32_t cell_column = 0;                    // 208: the data column of the cell
+  int32_t cell_row = 0;                       // 220: the grid row asked for
+  const TExtraFontList* extra_fonts = nullptr;  // 228
+  bool deleted = false;                       // 232
+  bool joined_elsewhere = false;              // 233
+  bool has_joined = false;                    // 234
+  bool matched = false;                       // 235
+  uint8_t mark = 0;                           // 236: 0 none, 1 or 2
+  std::vector<int64_t> plot_data;             // hit positions of a plot cell
+  int32_t plot_hits = 0;
+  int32_t plot_span = 0;
+  std::u16string prefix;                      // 376
+  std::u16string suffix;                      // 380
+  std::u16string text;                        // 384
+  float value = 0;                            // 392
+  bool in_data = false;                       // 397: a data row
+  bool fixed_cell = false;                    // 398: heading row or row-number column
+  bool main_column = false;                   // 399: the list's main word column
+  bool has_prefix = false;                    // 405
+  bool has_suffix = false;                    // 406
+  double julian_date = 0;                     // 488
+};
+
+}  // namespace qm::datamodel

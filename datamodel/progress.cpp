@@ -1,0 +1,191 @@
+// Progress on the tool's status bar or through the controller.
+#include "datamodel/progress.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/rt/utf.h"
+
+namespace qm::datamodel {
+
+using platform::TShellOrTool;
+
+namespace {
+
+enum TPanel : uint8_t { pnThisPercent = 0, pnOverallPercent = 1, pnHidden = 2, pnShort = 3, pnLong = 8 };
+
+// The code posted for each kind; 0 posts nothing.
+constexpr int32_t kControllerCodes[] = {6104, 6105, 6113, 6106, 6100, 6108, 0, 6101, 6112, 6111, 0, 0};
+
+std::u16string Percent(int32_t value) { return platform::IntToDecStr(value) + u"%"; }
+
+}  // namespace
+
+TProgressClass::TProgressClass() = default;
+
+TProgressClass::~TProgressClass() = default;
+
+void TProgressClass::ClearAllAndShow(TPoint ACentreOfAppWindow, TShellOrTool aShellOrTool) {
+  AtShellOrTool = aShellOrTool;
+  Show(aShellOrTool);
+  fparams = platform::TProgressParamsRec{};
+  fparams.SetCentreX(ACentreOfAppWindow.x);
+  fparams.SetCentreY(ACentreOfAppWindow.y);
+  ReportProgress(tprogress_types::pt_clear_all);
+}
+
+void TProgressClass::Show(TShellOrTool aShellOrTool) {
+  AtShellOrTool = aShellOrTool;
+  Hidden = false;
+  ReportProgress(tprogress_types::pt_show);
+}
+
+void TProgressClass::Hide() {
+  platform::PostRequestToController(kProgressHideCode);
+  if (ProgressStatusBar != nullptr) platform::SetStatusBarPanelText(ProgressStatusBar, u"", pnHidden);
+  Hidden = true;
+}
+
+void TProgressClass::ClearBarsOnly() {
+  ThisPercent(0);
+  OverallPercent(0);
+}
+
+void TProgressClass::ThisPercent(int32_t value) {
+  if (value == fparams.ThisPercent()) return;
+  fparams.SetThisPercent(value);
+  ReportProgress(tprogress_types::pt_this_percent);
+}
+
+void TProgressClass::OverallPercent(int32_t value) {
+  if (value == fparams.OverallPercent()) return;
+  fparams.SetOverallPercent(value);
+  ReportProgress(tprogress_types::pt_overall_percent);
+}
+
+void TProgressClass::ProgressShortMessage(const std::u16string& mensagem_curta) {
+  fparams.SetShortMessage(mensagem_curta);
+  ReportProgress(tprogress_types::pt_short_message);
+}
+
+void TProgressClass::ProgressShortMessageOutOf(const std::u16string& mensagem_curta, int64_t position,
+                                               int64_t out_of) {
+  ProgressShortMessage(mensagem_curta);
+  if (out_of <= 0) return;
+  // 64-bit product: positions beyond 21 million must not wrap.
+  const int64_t percent = position * 100 / out_of;
+  ThisPercent(static_cast<int32_t>(std::clamp<int64_t>(percent, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max())));
+}
+
+void TProgressClass::ProgressLongMessage(const std::u16string& mensagem_longa) {
+  fparams.SetLongMessage(mensagem_longa);
+  ReportProgress(tprogress_types::pt_long_message);
+}
+
+void TProgressClass::RunningWords(int32_t value) {
+  fparams.SetRunningWords(value);
+  ReportProgress(tprogress_types::pt_running_words);
+}
+
+void TProgressClass::Memory() { ReportProgress(tprogress_types::pt_memory); }
+
+void TProgressClass::ShowError(const std::u16string& mensagem) {
+  fparams.SetLongMessage(mensagem);
+  ReportProgress(tprogress_types::pt_error);
+}
+
+void TProgressClass::FatalError(const std::u16string& mensagem) {
+  fparams.SetLongMessage(mensagem);
+  ReportProgress(tprogress_types::pt_fatal_error);
+}
+
+void TProgressClass::ReportProgress(tprogress_types one) {
+  platform::MyYieldProcess();
+  if (Hidden) return;
+  if (ShowsOnStatusBar())
+    ReportOnStatusBar(one);
+  else
+    ReportToController(one);
+  platform::MyYieldProcess();
+}
+
+bool TProgressClass::ShowsOnStatusBar() const {
+  return AtShellOrTool == TShellOrTool::AtTool && ProgressStatusBar != nullptr && ProgressStatusBar->PanelCount() > 0;
+}
+
+void TProgressClass::ReportOnStatusBar(tprogress_types one) {
+  platform::TStatusBarPanels* bar = ProgressStatusBar;
+  switch (one) {
+    case tprogress_types::pt_this_percent:
+      platform::SetStatusBarPanelText(bar, Percent(fparams.ThisPercent()), pnThisPercent);
+      break;
+    case tprogress_types::pt_overall_percent:
+      platform::SetStatusBarPanelText(bar, Percent(fparams.OverallPercent()), pnOverallPercent);
+      break;
+    case tprogress_types::pt_short_message:
+      platform::SetStatusBarPanelText(bar, fparams.ShortMessage(), pnShort);
+      break;
+    case tprogress_types::pt_long_message:
+      platform::SetStatusBarPanelText(bar, fparams.LongMessage(), pnLong);
+      break;
+    case tprogress_types::pt_clear_all:
+      platform::SetStatusBarPanelText(bar, u"", pnLong);
+      platform::SetStatusBarPanelText(bar, u"", pnShort);
+      [[fallthrough]];
+    case tprogress_types::pt_clear_bars:
+      platform::SetStatusBarPanelText(bar, Percent(0), pnThisPercent);
+      platform::SetStatusBarPanelText(bar, Percent(0), pnOverallPercent);
+      break;
+    case tprogress_types::pt_error:
+    case tprogress_types::pt_fatal_error:
+      ShowMessageBoxOf(one);
+      break;
+    default:
+      break;
+  }
+}
+
+void TProgressClass::ReportToController(tprogress_types one) {
+  if (one == tprogress_types::pt_error || one == tprogress_types::pt_fatal_error) {
+    ShowMessageBoxOf(one);
+    return;
+  }
+  platform::SetProgressParams(fparams);
+  const int32_t code = kControllerCodes[static_cast<std::size_t>(one)];
+  if (code != 0) platform::PostRequestToController(code);
+}
+
+void TProgressClass::ShowMessageBoxOf(tprogress_types one) {
+  const bool fatal = one == tprogress_types::pt_fatal_error;
+  platform::ShowMessageBox(platform::ResourceText(fatal ? "_QMHalting" : "_QMError"), fparams.LongMessage());
+  if (fatal) throw EProgressFatalError(platform::Utf16ToUtf8(fparams.LongMessage()));
+}
+
+namespace {
+
+// Logs the unit's shut-down when the run's reporter goes.
+class TGlobalProgress : public TProgressClass {
+public:
+  ~TGlobalProgress() { platform::LogUnitQuit("qumark_minimal_progress"); }
+};
+
+}  // namespace
+
+TProgressClass& GlobalProgress() {
+  static TGlobalProgress progress;
+  return progress;
+}
+
+TPoint CentreOfForm(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return {left + width / 2, top + height / 2};
+}
+
+}  // namespace qm::datamodel

@@ -1,0 +1,42 @@
+// TStoredListInfo: the header of every list stream (format version, entry
+// count, zaps over the list's life, the files it was made from and checked
+// against); 20 bytes and three short strings in the stream.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm::datamodel {
+
+struct TStoredListInfo {
+  // Raised to at least this on every save.
+  static constexpr int32_t kMinimumVersion = 21;
+
+  int32_t version_number = 0;           // 0
+  int32_t spare_number_stoplisted = 0;  // 4
+  bool can_save_deleted = false;        // 8
+  bool has_affixes = false;             // 9
+  bool spareB2 = false;                 // 10
+  bool spareB3 = false;                 // 11
+  int32_t entries = 0;                  // 12
+  int32_t lifetimezaps = 0;             // 16
+  std::u16string info_derives_from_filename;
+  std::u16string matchlist_filename;
+  std::u16string stoplist_filename;
+};
+
+class TStoredListInfoHolder {
+public:
+  TStoredListInfoHolder() = default;  // a zeroed record
+  explicit TStoredListInfoHolder(const TStoredListInfo& d) : data(d) {}
+
+  void Clear() { data = TStoredListInfo{}; }
+  int32_t VersionNumber() const { return data.version_number; }
+  void SetVersionNumber(int32_t v) { data.version_number = v; }
+
+  TStoredListInfo data;
+  // Where the 20 bytes were last written, so the entry count can be mended.
+  int64_t SavedPosition = 0;
+};
+
+}  // namespace qm::datamodel
