@@ -1,4 +1,5 @@
-// A conservative test for UTF-16 text that has no byte-order mark.
+// A conservative test for UTF-16 text that has no byte-order mark, and the
+// byte swap of big-endian UTF-16.
 #include "platform/text/encoding_detection.h"
 
 #include <cstddef>
@@ -37,6 +38,11 @@ bool IsTextUnicode(std::string_view bytes) {
 
 bool IsUTF8Signature(std::string_view bytes) {
   return bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+void StrSwapByteOrder(std::span<char16_t> text) {
+  for (char16_t& unit : text)
+    unit = static_cast<char16_t>((unit << 8) | (unit >> 8));
 }
 
 }  // namespace qm::platform

@@ -1,6 +1,8 @@
-// Guessing how the bytes of a text without a byte-order mark are encoded.
+// Guessing how the bytes of a text are encoded, and putting big-endian
+// UTF-16 into the machine's order.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace qm::platform {
@@ -15,5 +17,9 @@ bool IsTextUnicode(std::string_view bytes);
 
 // True when bytes begin with the UTF-8 signature EF BB BF.
 bool IsUTF8Signature(std::string_view bytes);
+
+// Swaps the two bytes of every unit (text read from a file that began with
+// the big-endian mark FE FF).
+void StrSwapByteOrder(std::span<char16_t> text);
 
 }  // namespace qm::platform

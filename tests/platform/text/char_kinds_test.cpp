@@ -33,8 +33,9 @@ class CharacterKinds : public testing::TestWithParam<KindCase> {};
 TEST_P(CharacterKinds, HaveTheirBits) {
   const KindCase& c = GetParam();
   EXPECT_EQ(CharKindsOfCodePoint(c.c), c.kinds);
-  if (c.c < 0x10000)
+  if (c.c < 0x10000) {
     EXPECT_EQ(CharKindsOf(static_cast<char16_t>(c.c)), c.kinds);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
