@@ -47,9 +47,9 @@ int32_t DaysInMonth(int32_t y, int32_t m) {
   return m == 2 && IsLeap(y) ? 29 : kDays[static_cast<std::size_t>(m - 1)];
 }
 
-std::u16string Printed(const char* pattern, int a, int b = 0, int c = 0) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, pattern, a, b, c);
+std::u16string Printed(const char* pattern, int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
   return Utf8ToUtf16(buffer);
 }
 
@@ -116,21 +116,11 @@ double DateTimeToJulianAddingConst(TDateTime value) { return value + kJulianOffs
 TDateTime JulianToDateTimeRemovingConst(double julian) { return julian - kJulianOffset; }
 
 std::u16string JulianToStringRemovingConst(double julian, TTimeLinePlotbase basis) {
-  if (julian == 0.0) return u"??";
-  const TDateParts p = DecodeDateTime(JulianToDateTimeRemovingConst(julian));
-  switch (basis) {
-    case TTimeLinePlotbase::Year: return Printed("%04d", p.year);
-    case TTimeLinePlotbase::Month: return Printed("%04d-%02d", p.year, p.month);
-    case TTimeLinePlotbase::Day: return Printed("%04d-%02d-%02d", p.year, p.month, p.day);
-    case TTimeLinePlotbase::Hour:
-      return Printed("%04d-%02d-%02d", p.year, p.month, p.day) + Printed(" %02d", p.hour);
-    case TTimeLinePlotbase::Minute:
-      return Printed("%04d-%02d-%02d", p.year, p.month, p.day) + Printed(" %02d:%02d", p.hour, p.minute);
-    case TTimeLinePlotbase::Second:
-      return Printed("%04d-%02d-%02d", p.year, p.month, p.day) +
-             Printed(" %02d:%02d:%02d", p.hour, p.minute, p.second);
-  }
-  return u"??";
+  static constexpr std::u16string_view kPatterns[] = {u"yyyy",          u"yyyy-mm",          u"yyyy-mm-dd",
+                                                      u"yyyy-mm-dd hh", u"yyyy-mm-dd hh:nn", u"yyyy-mm-dd hh:nn:ss"};
+  const auto index = static_cast<std::size_t>(basis);
+  if (julian == 0.0 || index >= std::size(kPatterns)) return u"??";
+  return FormatDateTime(kPatterns[index], JulianToDateTimeRemovingConst(julian));
 }
 
 int CompareJulianDates(double julian1, double julian2, TTimeLinePlotbase basis) {
@@ -139,15 +129,34 @@ int CompareJulianDates(double julian1, double julian2, TTimeLinePlotbase basis) 
   return a < b ? -1 : (a == b ? 0 : 1);
 }
 
-std::u16string TimeAsHHNN(TDateTime value) {
+std::u16string FormatDateTime(std::u16string_view pattern, TDateTime value) {
   const TDateParts p = DecodeDateTime(value);
-  return Printed("%02d%02d", p.hour, p.minute);
+  struct TToken {
+    std::u16string_view text;
+    const char* printf_pattern;
+    int32_t part;
+  };
+  const TToken tokens[] = {{u"yyyy", "%04d", p.year}, {u"yy", "%02d", p.year % 100}, {u"mm", "%02d", p.month},
+                           {u"dd", "%02d", p.day},     {u"hh", "%02d", p.hour},       {u"nn", "%02d", p.minute},
+                           {u"ss", "%02d", p.second},  {u"zzz", "%03d", p.millisecond}};
+  std::u16string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    const TToken* match = nullptr;
+    for (const TToken& token : tokens)
+      if (pattern.substr(i, token.text.size()) == token.text) {
+        match = &token;
+        break;
+      }
+    if (match == nullptr) {
+      out.push_back(pattern[i++]);
+      continue;
+    }
+    out += Printed(match->printf_pattern, match->part);
+    i += match->text.size();
+  }
+  return out;
 }
 
-std::u16string DateTimeToString(TDateTime value) {
-  const TDateParts p = DecodeDateTime(value);
-  return Printed("%04d-%02d-%02d", p.year, p.month, p.day) +
-         Printed(" %02d:%02d:%02d", p.hour, p.minute, p.second);
-}
+std::u16string DateTimeToString(TDateTime value) { return FormatDateTime(u"yyyy-mm-dd hh:nn:ss", value); }
 
 }  // namespace qm::platform

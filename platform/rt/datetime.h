@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/rt/types.h"
 
@@ -40,9 +41,11 @@ std::u16string JulianToStringRemovingConst(double julian, TTimeLinePlotbase basi
 // in the same month compare equal at Month).
 int CompareJulianDates(double julian1, double julian2, TTimeLinePlotbase basis);
 
-// "hhnn": hours and minutes as four digits.
-std::u16string TimeAsHHNN(TDateTime value);
-// "YYYY-MM-DD hh:nn:ss".
+// The value by a pattern of the tokens yyyy, yy, mm (month), dd, hh, nn
+// (minutes), ss and zzz (milliseconds); anything else is copied as it
+// stands. "ddmmhhnn" and "hhnn" are the forms file names and notes use.
+std::u16string FormatDateTime(std::u16string_view pattern, TDateTime value);
+// The user's default form, "yyyy-mm-dd hh:nn:ss".
 std::u16string DateTimeToString(TDateTime value);
 
 }  // namespace qm::platform

@@ -60,7 +60,10 @@ TEST(Julian, TextAtEveryBasis) {
   };
   for (const auto& [basis, text] : cases) EXPECT_EQ(JulianToStringRemovingConst(julian, basis), text);
   EXPECT_EQ(JulianToStringRemovingConst(0.0, TTimeLinePlotbase::Day), u"??");
-  EXPECT_EQ(TimeAsHHNN(value), u"1405");
+  EXPECT_EQ(FormatDateTime(u"hhnn", value), u"1405");
+  EXPECT_EQ(FormatDateTime(u"ddmmhhnn", value), u"07031405");
+  EXPECT_EQ(FormatDateTime(u"yy/mm/dd ss.zzz [x]", value), u"24/03/07 09.000 [x]");
+  EXPECT_EQ(DateTimeToString(value), u"2024-03-07 14:05:09");
 }
 
 TEST(Julian, ComparesAtTheBasisGranularity) {

@@ -3,6 +3,7 @@
 // writers put the expected bytes on disk.
 #include "platform/rt/files.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -116,6 +117,19 @@ TEST_F(Files, Utf16TextFileHasAByteOrderMark) {
   const std::string path = PathOf("notes.txt");
   ASSERT_TRUE(WriteUTF16TextFile(path, u"A\U0001F600"));
   EXPECT_EQ(Contents(path), std::string("\xFF\xFE" "A\0\x3D\xD8\x00\xDE", 8));
+}
+
+// iconv (Debian's libc-bin) reads the byte-order mark and decodes the rest.
+TEST_F(Files, Utf16TextFileDecodesWithIconv) {
+  const std::string path = PathOf("notes.txt");
+  ASSERT_TRUE(WriteUTF16TextFile(path, u"caf\u00E9 \U0001F600\r\n"));
+  std::FILE* pipe = popen(("iconv -f UTF-16 -t UTF-8 '" + path + "' 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string decoded;
+  char buffer[64];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) decoded.append(buffer, n);
+  if (pclose(pipe) != 0) GTEST_SKIP() << "iconv is not available";
+  EXPECT_EQ(decoded, "caf\xC3\xA9 \xF0\x9F\x98\x80\r\n");
 }
 
 TEST_F(Files, EightBitTextFileKeepsItsBytes) {
