@@ -94,6 +94,7 @@ public:
                    TTerminator terminator = TTerminator::Required) {
     uint8_t* p = Field(offset, slotChars * 2);
     std::memset(p, 0, slotChars * 2);
+    if (slotChars == 0) return;
     std::size_t room = terminator == TTerminator::Required ? slotChars - 1 : slotChars;
     std::size_t n = std::min(text.size(), room);
     if (n > 0 && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
