@@ -209,7 +209,7 @@ bool TNumMatrix<TElem>::Subtract(const TNumMatrix* MatB) {
 
 template <class TElem>
 std::string TNumMatrix<TElem>::CRCofData() const {
-  if (FNCol == 0 || FNRow == 0) return std::string(2 * 8 * sizeof(TElem), '0');
+  if (FNCol == 0 || FNRow == 0) return std::string(8 * sizeof(TElem), '0');
   TLaneCrc crc(sizeof(TElem));
   for (int32_t c = 1; c <= FNCol; ++c)
     for (int32_t r = 1; r <= FNRow; ++r) crc.AddElement(GetElem(c, r));
