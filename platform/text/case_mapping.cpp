@@ -4,14 +4,15 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
-#include <unicode/utf16.h>
 
 #include <array>
 #include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "platform/text/char_kinds.h"
+#include "platform/text/code_point_walk.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/languages.h"
 
@@ -52,18 +53,18 @@ char32_t SimpleCase(char32_t c, TCase wanted, bool turkic) {
 // in current Unicode data) leaves the character as it was.
 template <typename TCaseOf>
 void MapInPlace(std::span<char16_t> text, TCaseOf caseOf) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    int32_t start = i;
-    UChar32 c;
-    U16_NEXT(text.data(), i, length, c);
-    if (U_IS_SURROGATE(c)) continue;
-    UChar32 mapped = static_cast<UChar32>(caseOf(static_cast<char32_t>(c)));
-    if (U16_LENGTH(mapped) != i - start) continue;
-    int32_t at = start;
-    U16_APPEND_UNSAFE(text.data(), at, mapped);
-  }
+  std::u16string_view units(text.data(), text.size());
+  ForEachCodePoint(units, [&](std::size_t start, std::size_t end, char32_t c) {
+    if (U_IS_SURROGATE(c)) return;
+    char32_t mapped = caseOf(c);
+    if (static_cast<std::size_t>(U16_LENGTH(mapped)) != end - start) return;
+    if (end - start == 1) {
+      text[start] = static_cast<char16_t>(mapped);
+    } else {
+      text[start] = U16_LEAD(mapped);
+      text[start + 1] = U16_TRAIL(mapped);
+    }
+  });
 }
 
 std::u16string MappedOneForOne(std::u16string_view text, TCase wanted,
@@ -97,10 +98,13 @@ std::u16string FullMapping(std::u16string_view text, TMap map) {
 }
 
 // Upper case of every byte of a single-byte page, built once per page and
-// language rule; a byte whose upper case is not in the page stays.
+// language rule; a byte whose upper case is not in the page stays. Entries
+// of a std::map never move, so the reference stays valid after the lock.
 const std::array<uint8_t, 256>& SingleByteUpperTable(uint32_t codePage,
                                                      bool turkic) {
+  static std::mutex lock;
   static std::map<std::pair<uint32_t, bool>, std::array<uint8_t, 256>> tables;
+  std::lock_guard<std::mutex> guard(lock);
   auto key = std::make_pair(codePage, turkic);
   auto found = tables.find(key);
   if (found != tables.end()) return found->second;
@@ -130,29 +134,22 @@ void CapitaliseMultiByte(std::span<char> text, uint32_t codePage, bool turkic) {
   std::u16string decoded;
   std::vector<int32_t> offsets;
   if (!MultiByteToWideCharWithOffsets(codePage, bytes, decoded, offsets)) return;
-  const int32_t length = static_cast<int32_t>(decoded.size());
-  int32_t i = 0;
-  while (i < length) {
-    int32_t start = i;
-    UChar32 c;
-    U16_NEXT(decoded.data(), i, length, c);
-    std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
-    std::size_t endByte = i < length ? static_cast<std::size_t>(offsets[i])
-                                     : text.size();
-    if (c == 0xFFFD || U_IS_SURROGATE(c) || firstByte >= endByte) continue;
-    char32_t upper = SimpleCase(static_cast<char32_t>(c), TCase::Upper, turkic);
-    if (upper == static_cast<char32_t>(c)) continue;
-    std::u16string upperText;
-    if (upper > 0xFFFF) {
-      upperText = {U16_LEAD(upper), U16_TRAIL(upper)};
-    } else {
-      upperText = std::u16string(1, static_cast<char16_t>(upper));
-    }
-    std::string encoded;
-    if (WideCharToMultiByte(codePage, upperText, encoded, false) &&
-        encoded.size() == endByte - firstByte && encoded != "?")
-      std::copy(encoded.begin(), encoded.end(), text.begin() + firstByte);
-  }
+  ForEachByteCharacter(
+      bytes, decoded, offsets,
+      [&](std::size_t firstByte, std::size_t endByte, char32_t c) {
+        char32_t upper = SimpleCase(c, TCase::Upper, turkic);
+        if (upper == c) return;
+        std::u16string upperText;
+        if (upper > 0xFFFF) {
+          upperText = {U16_LEAD(upper), U16_TRAIL(upper)};
+        } else {
+          upperText = std::u16string(1, static_cast<char16_t>(upper));
+        }
+        std::string encoded;
+        if (WideCharToMultiByte(codePage, upperText, encoded, false) &&
+            encoded.size() == endByte - firstByte && encoded != "?")
+          std::copy(encoded.begin(), encoded.end(), text.begin() + firstByte);
+      });
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "platform/text/char_kinds.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/code_point_walk.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/languages.h"
 
@@ -46,9 +46,9 @@ uint16_t KindsOfAssigned(char32_t c) {
   // Everything else that is visible and not a letter or digit is
   // punctuation to the word scanners: symbols, fractions, format and private
   // use characters.
-  bool visible = (kinds & (kCharAlpha | kCharDigit | kCharSpace |
-                           kCharControl)) == 0;
-  if (visible) kinds |= kCharPunct;
+  bool wordOrSpacing =
+      (kinds & (kCharAlpha | kCharDigit | kCharSpace | kCharControl)) != 0;
+  if (!wordOrSpacing) kinds |= kCharPunct;
   return kinds;
 }
 
@@ -64,15 +64,10 @@ std::unique_ptr<std::array<uint16_t, 65536>> BuildUnitTable() {
 template <typename TKindsOf>
 void FillByCodePoint(std::u16string_view text, std::span<uint16_t> kinds,
                      TKindsOf kindsOf) {
-  const int32_t length = static_cast<int32_t>(text.size());
-  int32_t i = 0;
-  while (i < length) {
-    int32_t start = i;
-    UChar32 c;
-    U16_NEXT(text.data(), i, length, c);
-    uint16_t value = U_IS_SURROGATE(c) ? 0 : kindsOf(static_cast<char32_t>(c));
-    for (int32_t j = start; j < i; ++j) kinds[j] = value;
-  }
+  ForEachCodePoint(text, [&](std::size_t start, std::size_t end, char32_t c) {
+    uint16_t value = U_IS_SURROGATE(c) ? 0 : kindsOf(c);
+    std::fill(kinds.begin() + start, kinds.begin() + end, value);
+  });
 }
 
 uint16_t BidiClass(char32_t c) {
@@ -116,21 +111,12 @@ bool FillBytes(std::string_view text, uint32_t lcid, std::span<uint16_t> kinds,
                                       offsets))
     return false;
   std::fill(kinds.begin(), kinds.begin() + text.size(), uint16_t{0});
-  const int32_t length = static_cast<int32_t>(decoded.size());
-  int32_t i = 0;
-  while (i < length) {
-    int32_t start = i;
-    UChar32 c;
-    U16_NEXT(decoded.data(), i, length, c);
-    std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
-    std::size_t endByte = i < length ? static_cast<std::size_t>(offsets[i])
-                                     : text.size();
-    if (c == 0xFFFD || U_IS_SURROGATE(c) || firstByte >= endByte ||
-        endByte > text.size())
-      continue;
-    uint16_t value = kindsOf(static_cast<char32_t>(c));
-    for (std::size_t b = firstByte; b < endByte; ++b) kinds[b] = value;
-  }
+  ForEachByteCharacter(text, decoded, offsets,
+                       [&](std::size_t firstByte, std::size_t endByte,
+                           char32_t c) {
+                         std::fill(kinds.begin() + firstByte,
+                                   kinds.begin() + endByte, kindsOf(c));
+                       });
   return true;
 }
 

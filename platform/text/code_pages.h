@@ -29,13 +29,14 @@ bool IsSingleByteCodePage(uint32_t codePage);
 
 // Decodes bytes of codePage into UTF-16; with precomposed the result is in
 // NFC, so accents typed as separate marks join their letters. False (and an
-// empty result) only when the code page is not supported.
+// empty result) only when the code page is not supported or the text is
+// beyond ICU's reach (more than half a billion characters).
 bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
                          std::u16string& result, bool precomposed = true);
 
 // Encodes UTF-16 in codePage. With compositeCheck the text is first brought
 // to NFC, so a letter and its separate accent map to the precomposed byte when
-// the page has one. False (and an empty result) only for an unsupported page.
+// the page has one. False (and an empty result) as for MultiByteToWideChar.
 bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
                          std::string& result, bool compositeCheck = true);
 

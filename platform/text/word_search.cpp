@@ -6,6 +6,7 @@
 
 #include "platform/text/case_mapping.h"
 #include "platform/text/char_kinds.h"
+#include "platform/text/code_point_walk.h"
 
 namespace qm::platform {
 namespace {
@@ -14,24 +15,26 @@ bool IsWordKinds(uint16_t kinds) {
   return (kinds & (kCharAlpha | kCharDigit)) != 0 || kinds == kCharDefined;
 }
 
+bool IsWordCharacter(char32_t c) {
+  return !U_IS_SURROGATE(c) && IsWordKinds(CharKindsOfCodePoint(c));
+}
+
 // Whether the character ending just before index belongs to a word.
 bool WordCharacterBefore(std::u16string_view text, std::size_t index) {
   if (index == 0) return false;
-  int32_t i = static_cast<int32_t>(index);
-  UChar32 c;
-  U16_PREV(text.data(), 0, i, c);
-  return !U_IS_SURROGATE(c) &&
-         IsWordKinds(CharKindsOfCodePoint(static_cast<char32_t>(c)));
+  char32_t c = text[index - 1];
+  if (U16_IS_TRAIL(c) && index >= 2 && U16_IS_LEAD(text[index - 2]))
+    c = static_cast<char32_t>(U16_GET_SUPPLEMENTARY(text[index - 2], c));
+  return IsWordCharacter(c);
 }
 
 // Whether the character starting at index belongs to a word.
 bool WordCharacterAt(std::u16string_view text, std::size_t index) {
   if (index >= text.size()) return false;
-  int32_t i = static_cast<int32_t>(index);
-  UChar32 c;
-  U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
-  return !U_IS_SURROGATE(c) &&
-         IsWordKinds(CharKindsOfCodePoint(static_cast<char32_t>(c)));
+  char32_t c = text[index];
+  if (U16_IS_LEAD(c) && index + 1 < text.size() && U16_IS_TRAIL(text[index + 1]))
+    c = static_cast<char32_t>(U16_GET_SUPPLEMENTARY(c, text[index + 1]));
+  return IsWordCharacter(c);
 }
 
 bool MeetsAnchors(std::u16string_view text, std::size_t at, std::size_t length,
@@ -109,17 +112,12 @@ std::size_t FastStrIPosW(std::u16string_view text,
 }
 
 int32_t MyWordLength(std::u16string_view word) {
-  const int32_t length = static_cast<int32_t>(word.size());
   int32_t characters = 0;
-  int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U16_NEXT(word.data(), i, length, c);
-    bool combiningMark = !U_IS_SURROGATE(c) &&
-                         CharKindsOfCodePoint(static_cast<char32_t>(c)) ==
-                             kCharDefined;
+  ForEachCodePoint(word, [&](std::size_t, std::size_t, char32_t c) {
+    bool combiningMark =
+        !U_IS_SURROGATE(c) && CharKindsOfCodePoint(c) == kCharDefined;
     if (!combiningMark) ++characters;
-  }
+  });
   return characters;
 }
 
