@@ -4,11 +4,9 @@
 // the complete new one.
 #include "platform/rt/files.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -50,7 +50,6 @@ enum class tool_type : uint8_t {
   WordListTool = 0,
   ConcordanceTool = 1,
   KeyWordsTool = 2,
-  Tool3 = 3,
   Controller = 4,
 };
 
