@@ -1,0 +1,22 @@
+// The bug-report step.
+#include "platform/services/bug_report.h"
+
+#include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+
+namespace qm::platform {
+
+namespace {
+TBugReportStep gStep;
+}
+
+void SetBugReportStep(const std::u16string& caption, const std::u16string& routine) {
+  gStep = {caption, routine};
+  if (keeping_log) AddToLogFile(caption + u" : " + routine);
+}
+
+const TBugReportStep& BugReportStep() { return gStep; }
+
+std::u16string GetBugReportText() { return FormatResource("_QMBugReport", {gStep.caption, gStep.routine}); }
+
+}  // namespace qm::platform

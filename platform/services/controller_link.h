@@ -1,0 +1,43 @@
+// Messages to the suite's controller program and to this tool's own main
+// window. The window layer installs a link that really posts; the default
+// link knows of no controller and posts nothing, so requests report
+// failure, as they must when no controller runs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace qm::platform {
+
+// This tool's main window, 0 while there is none.
+extern std::intptr_t global_own_HWnd;
+
+inline constexpr uint32_t kUserMessageBase = 0x0400;
+// Announces this tool (its number, its window) before a request.
+inline constexpr uint32_t kToolAnnouncementMessage = kUserMessageBase + 228;
+// Carries the request code with the tool number.
+inline constexpr uint32_t kControllerRequestMessage = kUserMessageBase + 1;
+// To the own window while a word list is made: the number of types so far.
+inline constexpr uint32_t kTypesSoFarMessage = kUserMessageBase + 614;
+
+class TControllerLink {
+ public:
+  virtual ~TControllerLink() = default;
+  // The controller's main window, 0 when none runs.
+  virtual std::intptr_t ControllerWindow() = 0;
+  // Queues the message for the window; true when it was queued.
+  virtual bool Post(std::intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+};
+
+// Installs a link (nullptr restores the default) and returns the previous.
+std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLink> link);
+
+// Posts the announcement and then the request with code to the controller.
+// False, with nothing posted, when there is no controller, no own window,
+// or the two are the same window; false too when a post is refused.
+bool PostRequestToController(int32_t code);
+
+// Posts to the own main window; false when there is none or it is refused.
+bool PostToOwnWindow(uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+}  // namespace qm::platform

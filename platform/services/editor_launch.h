@@ -1,0 +1,37 @@
+// Opening a text file in the user's editor: $VISUAL, else $EDITOR, else the
+// desktop's opener (xdg-open). The start goes through a launcher that tests
+// replace, so that nothing is started while they run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qm::platform {
+
+struct TLaunchRequest {
+  std::vector<std::string> arguments;  // the program first
+  std::string working_folder;          // empty: the current one
+};
+
+class TProgramLauncher {
+ public:
+  virtual ~TProgramLauncher() = default;
+  // Starts the program without waiting for it; true when it started.
+  virtual bool Launch(const TLaunchRequest& request) = 0;
+};
+
+// Installs a launcher (nullptr restores the one that really starts
+// programs) and returns the previous one.
+std::unique_ptr<TProgramLauncher> SetProgramLauncher(std::unique_ptr<TProgramLauncher> launcher);
+
+// The editor command as words: $VISUAL or $EDITOR split at blanks, else
+// {"xdg-open"}.
+std::vector<std::string> EditorCommand();
+
+// Opens file_name in the editor when it names an existing file; otherwise
+// starts the editor in folder (the opener, which needs something to open,
+// gets the folder). A failed start is shown as an error message.
+void OpenInNotepad(const std::string& file_name, const std::string& folder);
+
+}  // namespace qm::platform

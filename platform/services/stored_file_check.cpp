@@ -1,0 +1,67 @@
+// The saved-file test on plain files and on batch zips.
+#include "platform/services/stored_file_check.h"
+
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/rt/tables.h"
+#include "platform/zip/zip_reader.h"
+
+namespace qm::platform {
+
+namespace {
+
+constexpr std::size_t kToolSignatureOffset = 0;
+constexpr std::size_t kHeaderSizeOffset = 4;
+constexpr std::size_t kListSignatureOffset = 16;
+// Byte 56 doubles as the frame flag, so a signature ends before it.
+constexpr std::size_t kMaxListSignatureLength = 39;
+constexpr std::string_view kZipLocalHeader = "PK\x03\x04";
+
+int32_t Int32At(std::span<const uint8_t> bytes, std::size_t offset) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+  return static_cast<int32_t>(value);
+}
+
+bool IsZipStart(std::span<const uint8_t> bytes) {
+  return bytes.size() >= kZipLocalHeader.size() &&
+         std::string_view(reinterpret_cast<const char*>(bytes.data()), kZipLocalHeader.size()) == kZipLocalHeader;
+}
+
+bool IsBatchZipForTool(const std::string& file_name, tool_type tool) {
+  TZipReader zip;
+  if (!zip.Open(file_name)) return false;
+  for (std::size_t i = 0; i < zip.Members().size(); ++i) {
+    if (zip.Members()[i].is_folder) continue;
+    std::vector<uint8_t> header;
+    return zip.ExtractStart(i, kStoredFileHeaderBytes, header) && IsStoredFileHeaderForTool(header, tool);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) {
+  if (header.size() < kStoredFileHeaderBytes) return false;
+  if (Int32At(header, kToolSignatureOffset) != CurrentSignature(tool) ||
+      Int32At(header, kHeaderSizeOffset) != static_cast<int32_t>(kStoredFileHeaderBytes))
+    return false;
+  const std::size_t length = header[kListSignatureOffset];
+  if (length == 0 || length > kMaxListSignatureLength) return false;
+  const std::string signature(reinterpret_cast<const char*>(header.data()) + kListSignatureOffset + 1, length);
+  return DiskFileType(signature).has_value();
+}
+
+bool IsStoredFileForTool(const std::string& file_name, tool_type tool) {
+  std::ifstream in(file_name, std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> header(kStoredFileHeaderBytes);
+  in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  header.resize(static_cast<std::size_t>(in.gcount()));
+  if (IsZipStart(header)) return IsBatchZipForTool(file_name, tool);
+  return IsStoredFileHeaderForTool(header, tool);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,21 @@
+// Whether a file is one of the suite's saved data files for a tool, told
+// from its 57-byte header: the writing tool's signature at 0, the header
+// size 57 at 4, and at 16 a list signature (length byte, then up to 39
+// characters) that names a known list type. A batch zip passes when its
+// first file member does.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/rt/types.h"
+
+namespace qm::platform {
+
+inline constexpr std::size_t kStoredFileHeaderBytes = 57;
+
+bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool);
+bool IsStoredFileForTool(const std::string& file_name, tool_type tool);
+
+}  // namespace qm::platform
