@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/text/normalisation.h"
@@ -36,6 +37,46 @@ const char* ConverterName(uint32_t codePage) {
   for (const TCodePageName& entry : kCodePages)
     if (entry.codePage == codePage) return entry.converterName;
   return nullptr;
+}
+
+// ICU's tables for 437 and 932 come from the IBM family, which rotates three
+// control codes (byte 1A reads as U+001C, 1C as U+007F, 7F as U+001A) and
+// reads 437's E6 as the Greek mu. The pages as texts use them map each of
+// those bytes to the character of the same code, and E6 to the micro sign;
+// these pairs put ICU's characters right after decoding and back before
+// encoding.
+struct TUnitFix {
+  char16_t icu;
+  char16_t page;
+};
+
+constexpr TUnitFix kOEM437Fixes[] = {
+    {0x001C, 0x001A}, {0x007F, 0x001C}, {0x001A, 0x007F}, {0x03BC, 0x00B5}};
+constexpr TUnitFix kShiftJisFixes[] = {
+    {0x001C, 0x001A}, {0x007F, 0x001C}, {0x001A, 0x007F}};
+
+std::span<const TUnitFix> UnitFixesFor(uint32_t codePage) {
+  if (codePage == 437) return kOEM437Fixes;
+  if (codePage == 932) return kShiftJisFixes;
+  return {};
+}
+
+enum class TFixDirection { AfterDecoding, BeforeEncoding };
+
+template <typename TText>
+void ApplyUnitFixes(uint32_t codePage, TFixDirection direction, TText& text) {
+  std::span<const TUnitFix> fixes = UnitFixesFor(codePage);
+  if (fixes.empty()) return;
+  for (char16_t& unit : text) {
+    for (const TUnitFix& fix : fixes) {
+      char16_t from = direction == TFixDirection::AfterDecoding ? fix.icu : fix.page;
+      char16_t to = direction == TFixDirection::AfterDecoding ? fix.page : fix.icu;
+      if (unit == from) {
+        unit = to;
+        break;
+      }
+    }
+  }
 }
 
 // Every bad byte sequence becomes one U+FFFD, whatever the converter's own
@@ -191,6 +232,7 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
         return ucnv_toUChars(converter, target, capacity, bytes.data(),
                              static_cast<int32_t>(bytes.size()), error);
       });
+  ApplyUnitFixes(codePage, TFixDirection::AfterDecoding, result);
   if (converted && precomposed) result = FoldStringW(result);
   return converted;
 }
@@ -222,6 +264,7 @@ bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
   std::size_t length = static_cast<std::size_t>(target - result.data());
   result.resize(length);
   offsets.resize(length);
+  ApplyUnitFixes(codePage, TFixDirection::AfterDecoding, result);
   return true;
 }
 
@@ -234,6 +277,7 @@ bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
   if (text.size() > kLargestText) return false;
   std::u16string composed = compositeCheck ? FoldStringW(text)
                                            : std::u16string(text);
+  ApplyUnitFixes(codePage, TFixDirection::BeforeEncoding, composed);
   return ConvertWithRetry(
       composed.size() * 2 + 1, result,
       [&](char* target, int32_t capacity, UErrorCode* error) {

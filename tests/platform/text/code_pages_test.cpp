@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{950, "\xA4\xA4\xA4\xE5", u"中文"},
         RoundTripCase{65001, "gr\xC3\xBC\xC3\x9F \xF0\x9D\x90\x80",
                       u"grüß \U0001D400"},
-        RoundTripCase{437, "\x82\x9C", u"é£"}),
+        RoundTripCase{437, "\x82\x9C\xE6", u"é£µ"}),
     [](const auto& info) {
       return "CP" + std::to_string(info.param.codePage);
     });
@@ -163,6 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytesCase{"NUL passes through", 1252, std::string("a\0b", 3),
                      std::u16string(u"a\0b", 3)}),
     [](const auto& info) { return NameOf(info.param.what); });
+
+TEST(CodePages, ControlCodesReadAsTheCharactersOfTheSameCode) {
+  const std::string controls = "\x1A\x1C\x7F";
+  for (uint32_t page : {437u, 932u, 1252u, 936u, 65001u}) {
+    std::u16string text;
+    ASSERT_TRUE(MultiByteToWideChar(page, controls, text));
+    EXPECT_EQ(text, u"\x1A\x1C\x7F") << page;
+    std::string bytes;
+    ASSERT_TRUE(WideCharToMultiByte(page, text, bytes));
+    EXPECT_EQ(bytes, controls) << page;
+  }
+}
 
 TEST(CodePages, SurrogatePairsSurviveUtf8BothWays) {
   const std::u16string text = u"x\U00010348\U0001F600\U0010FFFFy";
