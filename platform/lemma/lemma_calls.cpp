@@ -10,7 +10,7 @@ TLemmaLibrary& TheLemmaLibrary() {
 
 int32_t LoadedOne(tool_type tool, const std::string& file_name, int32_t kind, uint32_t lcid,
                   const TListLoadCallbacks& callbacks) {
-  return TheLemmaLibrary().LoadedOne(tool, file_name, kind, callbacks, lcid);
+  return TheLemmaLibrary().LoadedOne(tool, file_name, kind, lcid, callbacks);
 }
 
 void ClearOne(tool_type tool, int32_t kind) { TheLemmaLibrary().ClearOne(tool, kind); }

@@ -33,21 +33,21 @@ std::string ReadListFile(const std::string& file_name, std::string& contents) {
 
 }  // namespace
 
-int32_t TLemmaLibrary::LoadedOne(tool_type tool, const std::string& file_name, int32_t kind,
-                                 const TListLoadCallbacks& callbacks, uint32_t lcid) {
+int32_t TLemmaLibrary::LoadedOne(tool_type tool, const std::string& file_name, int32_t kind, uint32_t lcid,
+                                 const TListLoadCallbacks& callbacks) {
   fSlots.erase({tool, kind});
   fCancelRequested[tool] = false;
   // Filled aside and stored at the end, so that a callback that clears
   // lists cannot pull the slot from under the load.
   TSlot loaded;
-  const int32_t count = LoadInto(loaded, tool, file_name, kind, callbacks, lcid);
+  const int32_t count = LoadInto(loaded, tool, file_name, kind, lcid, callbacks);
   fCancelRequested[tool] = false;
   fSlots[{tool, kind}] = std::move(loaded);
   return count;
 }
 
 int32_t TLemmaLibrary::LoadInto(TSlot& slot, tool_type tool, const std::string& file_name, int32_t kind,
-                                const TListLoadCallbacks& callbacks, uint32_t lcid) {
+                                uint32_t lcid, const TListLoadCallbacks& callbacks) {
   if (kind < 0 || kind >= kListKindCount) {
     slot.problems.push_back({0, "unknown list kind " + std::to_string(kind)});
     return 0;

@@ -54,8 +54,9 @@ class TLemmaLibrary {
   // Returns the number of entries loaded (lemma pairs or words): 0 when the
   // file is missing, unreadable, too large or empty of entries, when the
   // kind is unknown, or when the load was cancelled; the slot is then empty.
-  int32_t LoadedOne(tool_type tool, const std::string& file_name, int32_t kind,
-                    const TListLoadCallbacks& callbacks, uint32_t lcid);
+  // lcid is the language of the texts the list serves (see case_key.h).
+  int32_t LoadedOne(tool_type tool, const std::string& file_name, int32_t kind, uint32_t lcid,
+                    const TListLoadCallbacks& callbacks = {});
   void ClearOne(tool_type tool, int32_t kind);
   // Asks the load in progress for tool to stop after the current line.
   void CancelOne(tool_type tool);
@@ -93,8 +94,8 @@ class TLemmaLibrary {
   };
   using TSlotKey = std::pair<tool_type, int32_t>;
 
-  int32_t LoadInto(TSlot& slot, tool_type tool, const std::string& file_name, int32_t kind,
-                   const TListLoadCallbacks& callbacks, uint32_t lcid);
+  int32_t LoadInto(TSlot& slot, tool_type tool, const std::string& file_name, int32_t kind, uint32_t lcid,
+                   const TListLoadCallbacks& callbacks);
   void Walk(tool_type tool, int32_t kind,
             const std::function<void(const std::pair<std::u16string, std::u16string>&, int32_t, int32_t)>& visit) const;
   const TSlot* SlotOf(tool_type tool, int32_t kind) const;

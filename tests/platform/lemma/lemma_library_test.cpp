@@ -75,7 +75,7 @@ class ListFiles : public ::testing::Test {
 
 TEST_F(ListFiles, LemmaListWalksPairsInFileOrder) {
   const auto path = File("lemmas.txt", "\xEF\xBB\xBF" "be -> is, was,were\r\n\r\n  go ->went , gone\n");
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kLemmaList, {}, kEnglish), 5);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kLemmaList, kEnglish), 5);
   EXPECT_THAT(LemmaPairs(), ElementsAre(TPair{u"is", u"be", 5, 0}, TPair{u"was", u"be", 5, 1},
                                         TPair{u"were", u"be", 5, 2}, TPair{u"went", u"go", 5, 3},
                                         TPair{u"gone", u"go", 5, 4}));
@@ -84,7 +84,7 @@ TEST_F(ListFiles, LemmaListWalksPairsInFileOrder) {
 
 TEST_F(ListFiles, LookUpIgnoresCaseAndGivesTheHead) {
   const auto path = File("lemmas.txt", "be -> is, was\nÉté -> ÉTÉS\n");
-  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kLemmaList, {}, kEnglish), 0);
+  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kLemmaList, kEnglish), 0);
   EXPECT_THAT(fLibrary.FoundInTheList(kTool, u"IS", kLemmaList), Optional(std::u16string(u"be")));
   EXPECT_THAT(fLibrary.FoundInTheList(kTool, u"Be", kLemmaList), Optional(std::u16string(u"be")));
   EXPECT_THAT(fLibrary.FoundInTheList(kTool, u"étés", kLemmaList), Optional(std::u16string(u"Été")));
@@ -93,8 +93,8 @@ TEST_F(ListFiles, LookUpIgnoresCaseAndGivesTheHead) {
 }
 
 TEST_F(ListFiles, MatchAndStopListsKeepTheirOwnSlots) {
-  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("stop.txt", "the\nOf\n"), kStopList, {}, kEnglish), 2);
-  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("match.txt", "*ing\n#\n"), kMatchList, {}, kEnglish), 2);
+  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("stop.txt", "the\nOf\n"), kStopList, kEnglish), 2);
+  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("match.txt", "*ing\n#\n"), kMatchList, kEnglish), 2);
 
   EXPECT_THAT(StopWords(), ElementsAre(u"the", u"Of"));
   std::vector<std::u16string> matches;
@@ -110,10 +110,10 @@ TEST_F(ListFiles, MatchAndStopListsKeepTheirOwnSlots) {
 
 TEST_F(ListFiles, TurkishKeepsDottedAndDotlessIApart) {
   const auto path = File("stop.txt", "ir\n");
-  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kStopList, {}, kEnglish), 0);
+  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kStopList, kEnglish), 0);
   EXPECT_TRUE(fLibrary.FoundInTheList(kTool, u"IR", kStopList).has_value());
 
-  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kStopList, {}, kTurkish), 0);
+  ASSERT_GT(fLibrary.LoadedOne(kTool, path, kStopList, kTurkish), 0);
   EXPECT_FALSE(fLibrary.FoundInTheList(kTool, u"IR", kStopList).has_value());
   EXPECT_TRUE(fLibrary.FoundInTheList(kTool, u"\u0130R", kStopList).has_value());
 }
@@ -130,7 +130,7 @@ class MalformedLines : public ListFiles, public ::testing::WithParamInterface<TM
 
 TEST_P(MalformedLines, AreLeftOutAndReportedWithTheirLineNumbers) {
   const TMalformedCase& c = GetParam();
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, File("list.txt", c.contents), c.kind, {}, kEnglish), c.entries_loaded);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, File("list.txt", c.contents), c.kind, kEnglish), c.entries_loaded);
   EXPECT_EQ(ProblemLines(c.kind), c.problem_lines);
   for (const TListFileProblem& problem : fLibrary.LoadProblems(kTool, c.kind)) EXPECT_FALSE(problem.message.empty());
 }
@@ -156,14 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ListFiles, FilesThatCannotBeLoadedLeaveTheSlotEmpty) {
   const auto good = File("stop.txt", "the\n");
-  ASSERT_GT(fLibrary.LoadedOne(kTool, good, kStopList, {}, kEnglish), 0);
+  ASSERT_GT(fLibrary.LoadedOne(kTool, good, kStopList, kEnglish), 0);
 
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, (fFolder / "missing.txt").string(), kStopList, {}, kEnglish), 0);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, (fFolder / "missing.txt").string(), kStopList, kEnglish), 0);
   EXPECT_FALSE(fLibrary.IsLoaded(kTool, kStopList));
   EXPECT_THAT(ProblemLines(kStopList), ElementsAre(0));
 
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, fFolder.string(), kStopList, {}, kEnglish), 0);  // a folder
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, good, 3, {}, kEnglish), 0);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, fFolder.string(), kStopList, kEnglish), 0);  // a folder
+  const auto huge = File("huge.txt", "the\n");
+  std::filesystem::resize_file(huge, kMaxListFileBytes + 1);  // sparse: costs no disk
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, huge, kStopList, kEnglish), 0);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, good, 3, kEnglish), 0);
   EXPECT_FALSE(fLibrary.LoadProblems(kTool, 3).empty());
 }
 
@@ -177,21 +180,21 @@ TEST_F(ListFiles, LoadReportsProgressAndCanBeCancelled) {
     EXPECT_FALSE(what.empty());
   };
   callbacks.OnProgress = [&](int32_t done) { progress.push_back(done); };
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, callbacks, kEnglish), 4);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, kEnglish, callbacks), 4);
   EXPECT_EQ(announced, 4);
   EXPECT_THAT(progress, ElementsAre(1, 2, 3, 4));
 
   callbacks.OnProgress = [&](int32_t done) {
     if (done == 2) fLibrary.CancelOne(kTool);
   };
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, callbacks, kEnglish), 0);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, kEnglish, callbacks), 0);
   EXPECT_FALSE(fLibrary.IsLoaded(kTool, kStopList));
   // A cancelled load does not cancel the next one.
-  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, {}, kEnglish), 4);
+  EXPECT_EQ(fLibrary.LoadedOne(kTool, path, kStopList, kEnglish), 4);
 }
 
 TEST_F(ListFiles, WalkStopsWhenAskedAndSurvivesAClearingCallback) {
-  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("stop.txt", "a\nb\nc\n"), kStopList, {}, kEnglish), 3);
+  ASSERT_EQ(fLibrary.LoadedOne(kTool, File("stop.txt", "a\nb\nc\n"), kStopList, kEnglish), 3);
   std::vector<int32_t> visited;
   fLibrary.TraverseStopsDoing(kTool, [&](std::u16string_view, int32_t, int32_t index) {
     visited.push_back(index);
