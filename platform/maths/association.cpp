@@ -25,7 +25,7 @@ std::optional<double> MutualInformationOfPower(int32_t f1, int32_t f2, int32_t j
   return std::log2(std::pow(j, power) * total / (static_cast<double>(f1) * f2));
 }
 
-std::optional<double> ZOf(int32_t f1, int32_t f2, int32_t joint, int32_t total, int32_t span) {
+std::optional<double> ZOf(int32_t f1, int32_t f2, int32_t joint, int32_t total, int64_t span) {
   if (!PairIsScorable(f1, f2, joint, total) || span <= 0) return std::nullopt;
   const double expected = static_cast<double>(f1) * f2 * span / total;
   return (joint - expected) / std::sqrt(expected);
@@ -52,7 +52,7 @@ std::optional<double> ScoreOf(TMutualInfoProc measure, int32_t joint, int32_t f1
     case TMutualInfoProc::mi_specific_mutual_information:
       return MutualInformationOfPower(f1, f2, joint, total, 1);
     case TMutualInfoProc::mi_mi3: return MutualInformationOfPower(f1, f2, joint, total, 3);
-    case TMutualInfoProc::mi_z_score: return ZOf(f1, f2, joint, total, 2 * span);
+    case TMutualInfoProc::mi_z_score: return ZOf(f1, f2, joint, total, 2 * static_cast<int64_t>(span));
     case TMutualInfoProc::mi_log_likelihood: return OakesOf(f1, f2, joint, total);
     case TMutualInfoProc::mi_t_score: return TOf(f1, f2, joint, total);
   }
