@@ -64,4 +64,7 @@ struct TReadingSettings {
   std::function<void()> on_end_of_text_header_cut;
 };
 
+// The settings as the shared settings library holds them now.
+TReadingSettings CurrentReadingSettings();
+
 }  // namespace qm::textinput

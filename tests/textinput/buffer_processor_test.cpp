@@ -1,0 +1,156 @@
+// Reading texts through the buffer processor: encodings, chunks, windows,
+// zip members, jump-to positions and the conversion switches.
+#include <ctime>
+
+#include "platform/rt/globals.h"
+#include "platform/text/char_kinds.h"
+#include "platform/zip/zip_writer.h"
+#include "reader_fixture.h"
+
+namespace qm::textinput::testing {
+namespace {
+
+const std::u16string kWords = u"Caf\u00E9 na\u00EFve Zo\u00EB\r\nstra\u00DFe \u00C5ngstr\u00F6m\r\n";
+
+struct TEncodingCase {
+  const char* name;
+  std::string bytes;
+  std::u16string expected;
+};
+
+void PrintTo(const TEncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodingTest : public ReaderTest, public ::testing::WithParamInterface<TEncodingCase> {};
+
+// Each form gives the same UTF-16 text and the same kinds.
+TEST_P(EncodingTest, ReadsToTheSameUnicodeTextAndKinds) {
+  holder_settings_.SetMustUseUnicode(true);
+  auto reference = Processor(WriteText("reference.txt", Utf16(kWords, false)));
+  ASSERT_TRUE(Read(*reference));
+
+  const TEncodingCase& c = GetParam();
+  auto p = Processor(WriteText("case.txt", c.bytes));
+  ASSERT_TRUE(Read(*p));
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_TRUE(p->chunks[0].unicode);
+  EXPECT_EQ(p->chunks[0].text, c.expected + u" ");
+  if (c.expected == kWords) EXPECT_EQ(p->chunks[0].kinds, reference->chunks[0].kinds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EncodingTest,
+    ::testing::Values(TEncodingCase{"CodePage1252", Cp1252(kWords), kWords},
+                      TEncodingCase{"Utf8WithoutSignature", Utf8(kWords), kWords},
+                      TEncodingCase{"Utf8WithSignature", "\xEF\xBB\xBF" + Utf8(kWords), kWords},
+                      TEncodingCase{"Utf16LittleEndian", Utf16(kWords, false), kWords},
+                      TEncodingCase{"Utf16BigEndian", Utf16(kWords, true), kWords},
+                      TEncodingCase{"Utf16WithoutMark", Utf16(kWords, false, false), kWords},
+                      TEncodingCase{"HtmlInMixedCase", Cp1252(u"<HtMl> Caf&#233; &lt;b&gt; fish &chips"),
+                                    u"<HtMl> Caf\u00E9 <b> fish &chips"},
+                      TEncodingCase{"SignedUtf8Html", "\xEF\xBB\xBF" + Utf8(u"<html> na&#xEF;ve"),
+                                    u"<html> na\u00EFve"},
+                      TEncodingCase{"NulBecomesSpace", Cp1252(std::u16string(u"ab\0cd", 5)), u"ab cd"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, AZipMemberIsReadLikeAFile) {
+  const std::string archive = (folder_ / "texts.zip").string();
+  platform::TZipWriter zip;
+  ASSERT_TRUE(zip.OpenArchive(archive));
+  const std::string first = "first member\n", second = Utf16(kWords, true);
+  ASSERT_TRUE(zip.AddFromMemory("a.txt", {reinterpret_cast<const uint8_t*>(first.data()), first.size()}, std::time(nullptr)));
+  ASSERT_TRUE(zip.AddFromMemory("b.txt", {reinterpret_cast<const uint8_t*>(second.data()), second.size()}, std::time(nullptr)));
+  ASSERT_TRUE(zip.CloseArchive());
+
+  TChosenTextDetails d;
+  d.folder = folder_.string();
+  d.file_name = "texts.zip";
+  d.zip_member = 2;
+  auto p = Processor(d);
+  ASSERT_TRUE(Read(*p));
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_EQ(p->chunks[0].text, kWords + u" ");
+  EXPECT_TRUE(p->FileHandledInfo().zip_member);
+
+  // A window over a member holds the member's bytes there, not two bytes.
+  d.zip_member = 1;
+  auto w = Processor(d);
+  w->SetReadTheWholeFile(false);
+  w->StartReadingFrom = 3;
+  ASSERT_TRUE(Read(*w));
+  ASSERT_EQ(w->chunks.size(), 1u);
+  EXPECT_EQ(w->chunks[0].text, u"first member\n ");
+}
+
+TEST_F(ReaderTest, AWindowStartsAtAMultipleOf256) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "line " + std::to_string(1000 + i) + " of the text\n";
+  auto p = Processor(WriteText("window.txt", text));
+  p->SetReadTheWholeFile(false);
+  p->StartReadingFrom = 1000;
+  ASSERT_TRUE(Read(*p));
+  EXPECT_EQ(p->StartReadingFrom, 768u);
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_EQ(p->chunks[0].filenum, -1);
+  EXPECT_EQ(p->chunks[0].text.size(), 9998u + 1);  // the window and the closing space
+  EXPECT_EQ(p->chunks[0].text.substr(0, 20), std::u16string(text.begin() + 768, text.begin() + 788));
+}
+
+TEST_F(ReaderTest, AChunkBeforeTheJumpToPositionIsNotHandedOn) {
+  std::string text;
+  while (text.size() < 3 * kChunkBytes) text += "some words on a line\n";
+  TChosenTextDetails d = WriteText("jump.txt", text);
+  d.first_jump_to = kChunkBytes + 100;
+  auto p = Processor(d);
+  ASSERT_TRUE(Read(*p));
+  // Every chunk is counted, but chunk 0 ends before the jump-to position.
+  ASSERT_GE(p->stats_calls.size(), 3u);
+  EXPECT_EQ(p->chunks.size(), p->stats_calls.size() - 1);
+  EXPECT_EQ(p->stats_calls.back().first, p->stats_calls.back().second);
+}
+
+TEST_F(ReaderTest, OnceUnicodeIsNeededLaterTextsAreConvertedToo) {
+  auto first = Processor(WriteText("one.txt", Utf16(u"Zo\u00EB", false)));
+  ASSERT_TRUE(Read(*first));
+  EXPECT_TRUE(holder_settings_.MustUseUnicode());
+  auto second = Processor(WriteText("two.txt", Cp1252(u"na\u00EFve")));
+  ASSERT_TRUE(Read(*second));
+  ASSERT_EQ(second->chunks.size(), 1u);
+  EXPECT_TRUE(second->chunks[0].unicode);
+  EXPECT_EQ(second->chunks[0].text, u"na\u00EFve ");
+  EXPECT_TRUE(second->FileHandledInfo().converted);
+}
+
+TEST_F(ReaderTest, AnEightBitTextStaysEightBitUnlessUnicodeIsNeeded) {
+  auto p = Processor(WriteText("plain.txt", Cp1252(u"na\u00EFve")));
+  ASSERT_TRUE(Read(*p));
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_FALSE(p->chunks[0].unicode);
+  EXPECT_EQ(p->chunks[0].text, u"na\u00EFve ");
+  EXPECT_EQ(p->chunks[0].kinds[3] & platform::kCharAlpha, platform::kCharAlpha);
+}
+
+TEST_F(ReaderTest, ASignedUtf8TextMayBeHandedBackForConversion) {
+  settings_.convert_text_file_options = kConvertUTF8Files | kConvertAlways;
+  auto p = Processor(WriteText("signed.txt", "\xEF\xBB\xBF" + Utf8(kWords)));
+  EXPECT_FALSE(Read(*p));
+  EXPECT_TRUE(p->PleaseConvertTheFileToUnicode());
+  EXPECT_TRUE(p->chunks.empty());
+}
+
+TEST_F(ReaderTest, MissingAndEmptyTextsFailSetup) {
+  EXPECT_FALSE(Processor(WriteText("empty.txt", ""))->SetupTheBuffer());
+  TChosenTextDetails missing;
+  missing.folder = folder_.string();
+  missing.file_name = "nowhere.txt";
+  EXPECT_FALSE(Processor(missing)->SetupTheBuffer());
+}
+
+TEST_F(ReaderTest, AnEncipheredTextIsRefused) {
+  auto p = Processor(WriteText("secret.QMencrypted", "whatever is in it\n"));
+  ASSERT_TRUE(p->SetupTheBuffer());
+  EXPECT_FALSE(p->ReadAndProcess(0));
+  EXPECT_TRUE(p->chunks.empty());
+}
+
+}  // namespace
+}  // namespace qm::textinput::testing

@@ -1,0 +1,375 @@
+// The buffer processor: setting up, the chunk loop, decoding and the cache.
+#include "textinput/buffer_processor.h"
+
+#include <algorithm>
+
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/strings.h"
+#include "platform/rt/utf.h"
+#include "platform/text/case_mapping.h"
+#include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
+#include "platform/text/encoding_detection.h"
+#include "platform/text/normalisation.h"
+#include "textinput/html_entities.h"
+#include "textinput/raw_text.h"
+#include "textinput/text_input_error.h"
+
+namespace qm::textinput {
+
+int64_t Global_LowestJumpTo = 0;
+
+namespace {
+
+constexpr int kChunkShift = 21;
+constexpr std::size_t kUTF8SignatureBytes = 3;
+
+void Log(const std::u16string& line) {
+  if (platform::keeping_log) platform::AddToLogFile(line);
+}
+
+std::u16string Wide(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }
+
+template <typename Text>
+void NulsToSpaces(Text& text) {
+  std::replace(text.begin(), text.end(), typename Text::value_type{0}, typename Text::value_type{' '});
+}
+
+}  // namespace
+
+TBufferProcessor::TBufferProcessor(platform::textsett_rec32& holderTextSettings, const TReadingSettings& settings,
+                                   bool aIsFirstFile, bool AMay_Save_QMbufferfile,
+                                   bool ARequiringPrecomposedCharacters, platform::list_type L,
+                                   TChosenTextDetails Adata_to_process, TTextTagHandler& ATagHandler,
+                                   TOnUnicodeChangeEvent AnOnUnicodeChange,
+                                   TUpdateAllFileHandledInfoEvent aOnUpdateAllFileHandledInfo)
+    : fHolderTextSettings(holderTextSettings),
+      fSettings(settings),
+      fTagHandler(ATagHandler),
+      IsFirstFile(aIsFirstFile),
+      May_Save_QMbufferfile(AMay_Save_QMbufferfile),
+      RequiringPrecomposedCharacters(ARequiringPrecomposedCharacters),
+      fThis_List(L),
+      fone_data_to_process(std::move(Adata_to_process)),
+      fFullFilename(fone_data_to_process.FullFilename()),
+      fOnUnicodeChange(std::move(AnOnUnicodeChange)),
+      fOnUpdateAllFileHandledInfo(std::move(aOnUpdateAllFileHandledInfo)) {
+  fFileHandledInfo.zip_member = fone_data_to_process.zip_member > 0;
+  fTagHandler.AttachBufferDetails(&fBufferDetails.ArrayOfTextMarkersFound, &fSectionStarts);
+  Global_LowestJumpTo = 0;
+}
+
+TBufferProcessor::~TBufferProcessor() {
+  if (fOnUpdateAllFileHandledInfo) fOnUpdateAllFileHandledInfo(fFileHandledInfo, IsFirstFile);
+  fTagHandler.AttachBufferDetails(nullptr, nullptr);
+}
+
+uint32_t TBufferProcessor::CodePage() const { return static_cast<uint16_t>(fHolderTextSettings.CodePage()); }
+uint32_t TBufferProcessor::LCID() const { return static_cast<uint32_t>(fHolderTextSettings.LCID()); }
+
+bool TBufferProcessor::SetupTheBuffer() {
+  const int64_t size = AnalyseFile(fone_data_to_process);
+  file_analysed = true;
+  fFileHandledInfo.file_size = std::max<int64_t>(size, 0);
+  fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
+  if (size <= 0) {
+    Log(u"SetupTheBuffer failed");
+    return false;
+  }
+  if (platform::keeping_log && fone_data_to_process.zip_member == 0)
+    Log(platform::Format(u"Analysing %s: %0.n bytes", {Wide(fFullFilename), static_cast<double>(size)}));
+
+  ftag_clearing_max = fSettings.ignore_tags_span;
+  Clearing_Excess_Spaces = false;
+  Translating_Tags = fSettings.tags_translate_wanted;
+  Retaining_TagFileTags = fSettings.tags_wanted;
+  End_Of_Header = fSettings.end_of_text_header;
+  Cutting_Header = !End_Of_Header.empty();
+  const bool ignore_tags_set =
+      !fHolderTextSettings.IgnoreTagStarts().empty() && !fHolderTextSettings.IgnoreTagEnds().empty();
+  Removing_IgnoreTags = ignore_tags_set;
+  Marking_IgnoreTags = ignore_tags_set;
+  Removing_Punctuation = true;
+  fMarking_Text_Elements = true;
+  wide_allowables = fHolderTextSettings.WordSymbols();
+  if (!fHolderTextSettings.HyphensSeparateWords()) wide_allowables += u'-';
+  Removing_unwanted_TagFile_Tags = fSettings.tags_exclude_wanted;
+
+  if (fSettings.text_selecting_at_all)
+    for (int i = 1; i <= kSelectionRecords; ++i)
+      StoreSelectionCriterion(i, fSettings.select_at_all[static_cast<std::size_t>(i - 1)]);
+  fHandlingOnlyPartsOfTexts = fTagHandler.HandlingOnlyPartsOfText;
+  May_Save_QMbufferfile = May_Save_QMbufferfile && !fHandlingOnlyPartsOfTexts && !fCheckingBetween;
+  fTagHandler.ClearArrayOfTagsPresent();
+  return true;
+}
+
+bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
+  TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize);
+  Log(u"TEXT FILE = " + Wide(fFullFilename));
+  if (!file_analysed) {
+    fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
+    fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
+    file_analysed = true;
+  }
+  bool result = true;
+  if (fFileHandledInfo.file_size > 0) {
+    if (!stream.Open(fone_data_to_process)) {
+      result = false;
+    } else if (fReadTheWholeFile) {
+      const bool plain_text = fone_data_to_process.zip_member == 0;
+      has_QMBufferFile = May_Save_QMbufferfile && plain_text && TPreparsedCache::FolderAllowsCache(fFullFilename) &&
+                         fCache.OpenForReading(fFullFilename);
+      May_Save_QMbufferfile =
+          May_Save_QMbufferfile && plain_text && TPreparsedCache::FolderAllowsCache(fFullFilename);
+      for (int32_t i = 0; i <= fChunksToDo; ++i) {
+        if (result && platform::panic_mode == 0) {
+          Log(Wide(fFullFilename) + u" chunk " + platform::IntToDecStr(i + 1) + u" of " +
+              platform::IntToDecStr(fChunksToDo + 1) + u" *************");
+          result = ReadAndProcessAChunk(stream, i, fnum);
+        }
+        HandleTextStatsAtEndOfBuffer(i + 1, fChunksToDo + 1);
+      }
+    } else {
+      result = platform::panic_mode == 0 && ReadAndProcessAChunk(stream, 0, -1);
+    }
+    Log(u"TEXT FILE analysed. Size = " + platform::IntToDecStr(fFileHandledInfo.file_size) + u" (whole file = " +
+        platform::BooleanToStr(fReadTheWholeFile) + u") & processed = " + platform::BooleanToStr(result));
+  }
+  fCache.Abandon();
+  return result;
+}
+
+bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chunknum, int32_t fnum) {
+  platform::MyYieldProcess();
+  const int64_t chunk_start = stream.Last_chunk_ended_at;
+  fTagHandler.FileBytePos = chunk_start;
+  bool ok = false;
+  if (has_QMBufferFile) {
+    ok = LoadedFromBufferFile(chunknum, fChunksToDo);
+    if (ok) {
+      stream.Last_chunk_ended_at = fBufferDetails.ChunkEndsAt;
+    } else if (chunknum == 0) {
+      // A damaged cache is read no further; the text itself is read instead.
+      fCache.Abandon();
+      has_QMBufferFile = false;
+    } else {
+      Log(Wide(TPreparsedCache::NameFor(fFullFilename)) + u" is damaged");
+    }
+  }
+  if (!has_QMBufferFile) {
+    const int64_t n = stream.LoadChunk(chunk_start);
+    ok = n > 0 && DecodeChunk(stream, chunknum) && DoAllPreProcessing(chunknum, fChunksToDo);
+  }
+  bool result = ok;
+  if (ok && !fFileHandledInfo.rejected) {
+    platform::MyYieldProcess();
+    const int64_t jump = fone_data_to_process.first_jump_to;
+    Global_LowestJumpTo = (jump != 0 && chunk_start != 0) ? jump - chunk_start : jump;
+    if (stream.Last_chunk_ended_at >= jump) result = ProcessAChunkOfFile(fnum, chunknum, fChunksToDo);
+  }
+  fChunk.kinds.clear();
+  fChunk.kinds.shrink_to_fit();
+  return result;
+}
+
+bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
+  SetBugReportStep("allocating memory");
+  try {
+    std::vector<uint8_t>& bytes = stream.Bytes();
+    std::size_t text_start = 0;
+    if (chunknum == 0 && !DetectEncoding(bytes, text_start)) return false;
+
+    fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
+    if (!fLastChunk) {
+      const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      const std::size_t keep =
+          BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes, fEncoding == TEncoding::UTF16BigEndian);
+      bytes.resize(keep);
+      stream.Last_chunk_ended_at = stream.ChunkStart + static_cast<int64_t>(keep);
+      fChunksToDo = std::max(fChunksToDo, chunknum + 1);
+    } else if (fReadTheWholeFile) {
+      fChunksToDo = chunknum;
+    }
+    fBufferDetails.ChunkEndsAt = stream.Last_chunk_ended_at;
+    fFirstValidCharacter =
+        static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
+    ApplyEncoding(bytes, text_start, chunknum == 0 && stream.ChunkStart == 0);
+    platform::MyYieldProcess();
+    return ClassifyCharacters();
+  } catch (const std::exception&) {
+    throw TTextInputError(fBugReportStep);
+  }
+}
+
+bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start) {
+  const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  fFileHandledInfo.utf8_signature = false;
+  FileSignatureBytes = 0;
+  fEncoding = TEncoding::Bytes;
+  if (raw.size() >= 3) {
+    switch (ByteOrderMarkOf(raw)) {
+      case TByteOrderMark::LittleEndian: fEncoding = TEncoding::UTF16LittleEndian; FileSignatureBytes = 2; break;
+      case TByteOrderMark::BigEndian: fEncoding = TEncoding::UTF16BigEndian; FileSignatureBytes = 2; break;
+      case TByteOrderMark::None:
+        if (platform::IsTextUnicode(raw)) fEncoding = TEncoding::UTF16LittleEndian;
+        break;
+    }
+  }
+  const bool utf16 = fEncoding != TEncoding::Bytes;
+  fFileHandledInfo.utf16 = utf16;
+  fTagHandler.fUse_Unicode = utf16;
+  fFileHandledInfo.html = false;
+  text_start = static_cast<std::size_t>(FileSignatureBytes);
+  if (utf16) return true;
+
+  fFileHandledInfo.utf8_signature = platform::IsUTF8Signature(raw);
+  if (!fFileHandledInfo.utf8_signature) return true;
+  text_start = kUTF8SignatureBytes;
+  const uint8_t options = fSettings.convert_text_file_options;
+  const bool convert_on_disk =
+      (options & kConvertUTF8Files) &&
+      ((options & kConvertAlways) || ((options & kConvertAfterAsking) && !platform::Global_run_without_error_messages &&
+                                      platform::OKtoSaveXInUnicode(Wide(fFullFilename))));
+  if (convert_on_disk) {
+    fPleaseConvertTheFileToUnicode = true;
+    return false;
+  }
+  fHolderTextSettings.SetMustUseUnicode(true);
+  return true;
+}
+
+void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start, bool text_begins) {
+  const std::string_view raw = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+                                   .substr(std::min(text_start, bytes.size()));
+  fChunk.text8.clear();
+  fChunk.text16.clear();
+  if (fEncoding != TEncoding::Bytes) {
+    fChunk.unicode = true;
+    fChunk.text16 = UnitsOf(raw, fEncoding == TEncoding::UTF16BigEndian);
+    if (RequiringPrecomposedCharacters) fChunk.text16 = platform::FoldStringW(fChunk.text16);
+    if (text_begins) fFileHandledInfo.html = IsHtmlStart(fChunk.text16);
+  } else {
+    if (text_begins) fFileHandledInfo.html = IsHtmlStart(raw);
+    if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
+      ConvertToUnicode(raw);
+      fTagHandler.fUse_Unicode = true;
+    } else {
+      fChunk.unicode = false;
+      fChunk.text8.assign(raw);
+    }
+  }
+  VisitText(fChunk, [](auto& text) { NulsToSpaces(text); });
+  if (fFileHandledInfo.html) {
+    LoadUserEntitiesOnce(fSettings.user_read_write_folder);
+    ReplaceHTMLEntities(fChunk.text16);
+  }
+  if (fLastChunk) VisitText(fChunk, [](auto& text) { text.push_back(' '); });
+  if (fTagHandler.fUse_Unicode) fHolderTextSettings.SetMustUseUnicode(true);
+  if (fOnUnicodeChange) fOnUnicodeChange(fTagHandler.fUse_Unicode);
+}
+
+void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
+  fFileHandledInfo.converted = true;
+  fChunk.unicode = true;
+  if (IsValidUTF8(bytes)) {
+    platform::MultiByteToWideChar(platform::kUTF8CodePage, bytes, fChunk.text16, RequiringPrecomposedCharacters);
+  } else {
+    fChunk.text16 = platform::ConvertedToWideString(CodePage(), bytes);
+    if (RequiringPrecomposedCharacters) fChunk.text16 = platform::FoldStringW(fChunk.text16);
+  }
+}
+
+bool TBufferProcessor::ClassifyCharacters() {
+  fChunk.ResetKinds();
+  std::span<uint16_t> kinds(fChunk.kinds.data(), static_cast<std::size_t>(fChunk.Count()));
+  if (!fChunk.unicode) return platform::GetStringTypeKinds(fChunk.text8, LCID(), kinds);
+  if (!platform::GetStringTypeKinds(fChunk.text16, kinds)) return false;
+  if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(fChunk.text16, kinds);
+  return true;
+}
+
+void TBufferProcessor::CutLowerCaseWords() {
+  constexpr uint16_t kWordStartAfter =
+      platform::kCharBlank | platform::kCharSpace | platform::kCharControl | platform::kCharPunct;
+  const auto is_lower_letter = [&](std::size_t i) {
+    return (fChunk.kinds[i] & platform::kCharAlpha) && (fChunk.kinds[i] & platform::kCharLower);
+  };
+  const std::size_t usable = fChunk.kinds.size() >= 2 ? fChunk.kinds.size() - 2 : 0;
+  for (std::size_t i = 0; i < usable; ++i) {
+    if (!is_lower_letter(i) || (i > 0 && (fChunk.kinds[i - 1] & kWordStartAfter) == 0)) continue;
+    while (i < usable && is_lower_letter(i)) fChunk.kinds[i++] = platform::kCharSpace;
+  }
+}
+
+void TBufferProcessor::Capitalise() {
+  if (fChunk.unicode)
+    platform::Capitalise(std::span<char16_t>(fChunk.text16.data(), fChunk.text16.size()), LCID());
+  else
+    platform::Capitalise(std::span<char>(fChunk.text8.data(), fChunk.text8.size()), LCID());
+}
+
+// ---- the pre-parsed cache ---------------------------------------------------
+
+bool TBufferProcessor::SaveChunkToBufferFile(platform::TStream& s, int32_t chunknum, int32_t) {
+  if (chunknum == 0 && !WriteFileHandledRec(s, fFileHandledInfo)) return false;
+  const bool text_written =
+      fChunk.unicode ? platform::WriteKnownLengthPointer(s, fChunk.text16.data(), true, fChunk.Count())
+                     : platform::WriteKnownLengthPointer(s, fChunk.text8.data(), false, fChunk.Count());
+  if (!text_written || !platform::WriteInt32(s, static_cast<int32_t>(fChunk.kinds.size()))) return false;
+  for (uint16_t kind : fChunk.kinds)
+    if (!platform::WriteUInt16(s, kind)) return false;
+  fBufferDetails.ValidBufferCharacters = fChunk.Count();
+  return WriteBufferDetailsRec(s, fBufferDetails) && fSectionStarts.SaveToStream(s);
+}
+
+bool TBufferProcessor::ReadChunkFromBufferFile(platform::TStream& s, int32_t chunknum, int32_t) {
+  if (chunknum == 0) {
+    TFileHandledRec info;
+    if (!ReadFileHandledRec(s, info)) return false;
+    fFileHandledInfo = info;
+    fTagHandler.fUse_Unicode = info.utf16 || info.converted;
+    if (fTagHandler.fUse_Unicode) fHolderTextSettings.SetMustUseUnicode(true);
+    if (fOnUnicodeChange) fOnUnicodeChange(fTagHandler.fUse_Unicode);
+  }
+  TChunkText chunk;
+  chunk.unicode = fTagHandler.fUse_Unicode;
+  if (!platform::ReadUnknownLengthPointer(s, chunk.unicode, chunk.text8, chunk.text16)) return false;
+  int32_t n = 0;
+  if (!platform::ReadInt32(s, n) || n != chunk.Count() + 2 || n > s.Remaining() / 2) return false;
+  chunk.kinds.resize(static_cast<std::size_t>(n));
+  for (uint16_t& kind : chunk.kinds)
+    if (!platform::ReadUInt16(s, kind)) return false;
+  TBufferDetailsRec details;
+  TSectionStartsList starts;
+  if (!ReadBufferDetailsRec(s, details) || !starts.ReadFromStream(s)) return false;
+  if (details.ValidBufferCharacters != chunk.Count() || details.ChunkEndsAt <= fTagHandler.FileBytePos ||
+      details.ChunkEndsAt > fFileHandledInfo.file_size)
+    return false;
+  fChunk = std::move(chunk);
+  fBufferDetails = details;
+  fSectionStarts = std::move(starts);
+  return true;
+}
+
+bool TBufferProcessor::LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo) {
+  if (!fCache.Reading() || !ReadChunkFromBufferFile(fCache.Stream(), chunknum, chunksToDo)) return false;
+  const bool last = fBufferDetails.ChunkEndsAt >= fFileHandledInfo.file_size;
+  fChunksToDo = last ? chunknum : std::max(fChunksToDo, chunknum + 1);
+  return true;
+}
+
+bool TBufferProcessor::SavedToBufferFile(int32_t chunknum, int32_t chunksToDo) {
+  if (chunknum == 0 && !fCache.StartWriting(fFullFilename)) return false;
+  if (!fCache.Writing()) return false;
+  if (!SaveChunkToBufferFile(fCache.Stream(), chunknum, chunksToDo)) {
+    fCache.Abandon();
+    return false;
+  }
+  return !fLastChunk || fCache.FinishWriting();
+}
+
+}  // namespace qm::textinput

@@ -1,0 +1,188 @@
+// The buffer processor: reads one chosen text for a tool, chunk by chunk
+// (at most 2 MB of the file at a time), decodes each chunk to 8-bit or UTF-16
+// characters, classifies every character, runs the pre-processing stages and
+// hands the cleaned chunk to the tool through ProcessAChunkOfFile. The
+// word-list and concordance readers derive from it.
+//
+// Calling order: construct, SetupTheBuffer, (when true) ReadAndProcess,
+// destroy. The encoding is decided on the first chunk and kept for the rest.
+// Every chunk but the last ends at a control character (normally a line
+// break) found in the raw bytes, and the next chunk starts right after it, so
+// the chunks put together are exactly the text, whatever its encoding.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/rt/types.h"
+#include "platform/toolhub/records.h"
+#include "textinput/buffer_records.h"
+#include "textinput/chosen_text.h"
+#include "textinput/chunk_stream.h"
+#include "textinput/chunk_text.h"
+#include "textinput/preparsed_cache.h"
+#include "textinput/reading_settings.h"
+#include "textinput/section_starts.h"
+#include "textinput/selection_match.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::textinput {
+
+// Offset of the first jump-to position of the current text within the
+// current chunk; the search engine starts there.
+extern int64_t Global_LowestJumpTo;
+
+using TOnUnicodeChangeEvent = std::function<void(bool IsUnicode)>;
+using TUpdateAllFileHandledInfoEvent = std::function<void(const TFileHandledRec& info, bool IsFirstFile)>;
+
+class TBufferProcessor {
+public:
+  // holderTextSettings is the owning holder's copy of the text settings: it
+  // is read for the language, code page and word characters and told when
+  // the run must go on in Unicode.
+  TBufferProcessor(platform::textsett_rec32& holderTextSettings, const TReadingSettings& settings, bool aIsFirstFile,
+                   bool AMay_Save_QMbufferfile, bool ARequiringPrecomposedCharacters, platform::list_type L,
+                   TChosenTextDetails Adata_to_process, TTextTagHandler& ATagHandler,
+                   TOnUnicodeChangeEvent AnOnUnicodeChange = {},
+                   TUpdateAllFileHandledInfoEvent aOnUpdateAllFileHandledInfo = {});
+  virtual ~TBufferProcessor();
+  TBufferProcessor(const TBufferProcessor&) = delete;
+  TBufferProcessor& operator=(const TBufferProcessor&) = delete;
+
+  // Sizes the text and takes the pre-processing switches; false for a text
+  // that is missing or empty.
+  virtual bool SetupTheBuffer();
+  // Reads and processes the whole text (or its window); fnum goes on to
+  // ProcessAChunkOfFile. A text of size 0 gives true without any chunk.
+  bool ReadAndProcess(int32_t fnum);
+
+  // Words that begin with a lower-case letter lose that lower-case run.
+  void CutLowerCaseWords();
+  void CutUpperCaseWords() {}
+  // Upper-cases the chunk in place under the text settings' language.
+  void Capitalise();
+  void HandleAllowables();
+
+  // The current chunk: text from StartOfText on, with its kinds.
+  TChunkText& Chunk() { return fChunk; }
+  int32_t ValidBufferCharacters() const { return fChunk.Count(); }
+  const std::string& FullFilename() const { return fFullFilename; }
+  const TChosenTextDetails& OneDataToProcess() const { return fone_data_to_process; }
+  TTextTagHandler& TagHandler() { return fTagHandler; }
+  platform::list_type ThisList() const { return fThis_List; }
+  const TFileHandledRec& FileHandledInfo() const { return fFileHandledInfo; }
+  const TBufferDetailsRec& BufferDetails() const { return fBufferDetails; }
+  const TSectionStartsList& SectionStarts() const { return fSectionStarts; }
+  bool PleaseConvertTheFileToUnicode() const { return fPleaseConvertTheFileToUnicode; }
+  int32_t ChunksToDo() const { return fChunksToDo; }
+
+  bool ReadTheWholeFile() const { return fReadTheWholeFile; }
+  void SetReadTheWholeFile(bool v) { fReadTheWholeFile = v; }
+  int32_t TagClearingMax() const { return ftag_clearing_max; }
+  void SetTagClearingMax(int32_t v) { ftag_clearing_max = v; }
+  bool Marking_Text_Elements() const { return fMarking_Text_Elements; }
+  void SetMarking_Text_Elements(bool v) { fMarking_Text_Elements = v; }
+
+  // Window mode: the requested start (lowered to a multiple of 256 when read)
+  // and the window size in bytes.
+  uint32_t StartReadingFrom = 0;
+  int32_t SpareBufferSize = 10000;
+  int64_t KnownBytePosition = 0;
+
+  // Pre-processing switches, set by SetupTheBuffer; descendants may change
+  // them after calling it.
+  bool fCheckingBetween = false;
+  bool fHandlingOnlyPartsOfTexts = false;
+  bool fMarking_Text_Elements = true;
+  bool Cutting_Header = false;
+  bool Removing_unwanted_TagFile_Tags = false;
+  bool Retaining_TagFileTags = false;
+  bool Retaining_Section_Starts = false;
+  bool Translating_Tags = false;
+  bool Removing_IgnoreTags = false;
+  bool Marking_IgnoreTags = false;
+  bool Removing_Punctuation = true;
+  bool Clearing_All_Control_Chars = false;
+  bool Clearing_Excess_Spaces = false;
+  bool Compacting_Text = false;
+  bool WordListTagTreatment = false;
+
+  int32_t ftag_clearing_max = 0;
+  std::u16string End_Of_Header;
+  std::u16string wide_allowables;
+  int32_t fHeaderLengthInChars = 0;
+
+protected:
+  // Cache records: read exactly what SaveChunkToBufferFile wrote, base first.
+  virtual bool ReadChunkFromBufferFile(platform::TStream& s, int32_t chunknum, int32_t chunksToDo);
+  virtual bool SaveChunkToBufferFile(platform::TStream& s, int32_t chunknum, int32_t chunksToDo);
+  // Last pre-processing stage; false rejects the chunk and ends the reading.
+  virtual bool FinishPreProcessing() { return true; }
+  // After every chunk in whole-file mode, numbered from 1.
+  virtual void HandleTextStatsAtEndOfBuffer(int32_t this_chunk, int32_t TotalChunksOfFile) {}
+  // The tool's work on the chunk; true to go on.
+  virtual bool ProcessAChunkOfFile(int32_t filenum, int32_t chunknum, int32_t chunksToDo) { return false; }
+
+  bool DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo);
+  void StoreSelectionCriterion(int i, const TSelectionRecord& rec);
+  bool MeetsSelectionCriteria();
+  bool CutHeader();
+  void RemoveIgnoreTags();
+  void MarkIgnoreTags();
+
+  platform::textsett_rec32& fHolderTextSettings;
+  const TReadingSettings& fSettings;
+  TTextTagHandler& fTagHandler;
+
+private:
+  enum class TEncoding : uint8_t { Bytes, UTF16LittleEndian, UTF16BigEndian };
+
+  bool ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chunknum, int32_t fnum);
+  bool DecodeChunk(TMyMemoryStream& stream, int32_t chunknum);
+  bool DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start);
+  // text_begins: the chunk holds the start of the text (HTML is told there).
+  void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start, bool text_begins);
+  void ConvertToUnicode(std::string_view bytes);
+  bool ClassifyCharacters();
+  void SetBugReportStep(const char* caption) { fBugReportStep = caption; }
+  bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
+  bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
+  uint32_t CodePage() const;
+  uint32_t LCID() const;
+
+  bool IsFirstFile;
+  bool May_Save_QMbufferfile;
+  bool RequiringPrecomposedCharacters;
+  platform::list_type fThis_List;
+  TChosenTextDetails fone_data_to_process;
+  std::string fFullFilename;
+  TOnUnicodeChangeEvent fOnUnicodeChange;
+  TUpdateAllFileHandledInfoEvent fOnUpdateAllFileHandledInfo;
+
+  bool fReadTheWholeFile = true;
+  bool file_analysed = false;
+  int32_t fChunksToDo = 0;
+  TEncoding fEncoding = TEncoding::Bytes;
+  int32_t FileSignatureBytes = 0;
+  // Characters of the chunk before its text (a byte-order mark or signature).
+  int32_t fFirstValidCharacter = 0;
+  bool fPleaseConvertTheFileToUnicode = false;
+  bool fLastChunk = false;
+  std::string fBugReportStep;
+
+  TChunkText fChunk;
+  TFileHandledRec fFileHandledInfo;
+  TBufferDetailsRec fBufferDetails;
+  TSectionStartsList fSectionStarts;
+
+  std::array<TSelectionRecord, kSelectionRecords> ftext_select_atall_W;
+  std::array<TSelectionStrings<char>, kSelectionRecords> ftext_select_atall_A;
+
+  TPreparsedCache fCache;
+  bool has_QMBufferFile = false;
+};
+
+}  // namespace qm::textinput

@@ -1,0 +1,72 @@
+// Contents kinds from signatures first (archives, documents, byte-order
+// marks), then from what the bytes look like.
+#include "textinput/chosen_file_contents.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/text/encoding_detection.h"
+#include "textinput/raw_text.h"
+
+namespace qm::textinput {
+
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view signature) {
+  return bytes.substr(0, signature.size()) == signature;
+}
+
+// bytes less an unfinished UTF-8 sequence at the end (at most 3 bytes).
+std::string_view WithoutUnfinishedSequence(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto c = static_cast<uint8_t>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return needed > back ? bytes.substr(0, bytes.size() - back) : bytes;
+  }
+  return bytes;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+}
+
+}  // namespace
+
+TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
+  if (bytes.empty()) return TFileContentsSet::None;
+  if (StartsWith(bytes, "PK\x03\x04")) return TFileContentsSet::Zip;
+  if (StartsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return TFileContentsSet::Document;
+  if (StartsWith(bytes, "{\\rtf")) return TFileContentsSet::RichText;
+  switch (ByteOrderMarkOf(bytes)) {
+    case TByteOrderMark::LittleEndian: return TFileContentsSet::UTF16;
+    case TByteOrderMark::BigEndian: return TFileContentsSet::UTF16BigEndian;
+    case TByteOrderMark::None: break;
+  }
+  if (platform::IsUTF8Signature(bytes)) return TFileContentsSet::UTF8;
+  const std::string_view sample = thorough ? bytes : bytes.substr(0, kQuickContentsCheckBytes);
+  if (platform::IsTextUnicode(sample)) return TFileContentsSet::UTF16;
+  if (HasNonAscii(sample) && IsValidUTF8(WithoutUnfinishedSequence(sample))) return TFileContentsSet::UTF8;
+  return TFileContentsSet::Ansi;
+}
+
+TFileContentsSet FileContentsType(const std::string& path, bool thorough) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return TFileContentsSet::None;
+  std::string bytes;
+  if (thorough) {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    bytes.resize(kQuickContentsCheckBytes);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  return FileBufferType(bytes, thorough);
+}
+
+int FileContentsComparison(TFileContentsSet a, TFileContentsSet b) {
+  const auto x = static_cast<uint8_t>(a), y = static_cast<uint8_t>(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace qm::textinput

@@ -1,0 +1,86 @@
+// Reading the raw bytes of chunks and windows.
+#include "textinput/chunk_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/rt/files.h"
+#include "platform/zip/zip_reader.h"
+
+namespace qm::textinput {
+
+namespace {
+
+constexpr const char* kEncipheredExtension = ".qmencrypted";
+
+bool HasEncipheredExtension(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string extension = name.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == kEncipheredExtension;
+}
+
+}  // namespace
+
+int64_t AnalyseFile(const TChosenTextDetails& d) {
+  const std::string name = d.FullFilename();
+  if (d.zip_member <= 0) return platform::FileSize(name);
+  platform::TZipReader zip;
+  if (!zip.Open(name) || d.zip_member > zip.EntryCount()) return -1;
+  const platform::TZipMember& member = zip.Members()[static_cast<std::size_t>(d.zip_member - 1)];
+  return member.is_folder ? -1 : static_cast<int64_t>(member.uncompressed_size);
+}
+
+TMyMemoryStream::TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size)
+    : the_lot(whole_lot), fStartReadingFrom(start_reading_from), fSpareBufferSize(spare_buffer_size) {}
+
+bool TMyMemoryStream::Open(const TChosenTextDetails& d) {
+  const std::string name = d.FullFilename();
+  if (d.enciphered || HasEncipheredExtension(name)) return false;
+  if (d.zip_member > 0) {
+    platform::TZipReader zip;
+    if (!zip.Open(name) || d.zip_member > zip.EntryCount()) return false;
+    if (!zip.ExtractToMemory(static_cast<std::size_t>(d.zip_member - 1), fZipMember)) return false;
+    fFromZip = true;
+    fcomplete_file_size = static_cast<int64_t>(fZipMember.size());
+    return true;
+  }
+  if (!fFile.Open(name, platform::TFileStream::TMode::Read)) return false;
+  fcomplete_file_size = fFile.Size();
+  return true;
+}
+
+bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
+  fBytes.resize(static_cast<std::size_t>(count));
+  if (count == 0) return true;
+  if (fFromZip) {
+    std::memcpy(fBytes.data(), fZipMember.data() + from, static_cast<std::size_t>(count));
+    return true;
+  }
+  return fFile.Seek(from) && fFile.Read(fBytes.data(), fBytes.size());
+}
+
+int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
+  int64_t start = get_chunk_from;
+  int64_t count = 0;
+  if (the_lot) {
+    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, kChunkBytes) : 0;
+  } else {
+    fStartReadingFrom -= fStartReadingFrom % kWindowAlignment;
+    start = fStartReadingFrom;
+    count = start < fcomplete_file_size
+                ? std::min<int64_t>(fcomplete_file_size - start, std::max(fSpareBufferSize - 2, 0))
+                : 0;
+  }
+  ChunkStart = start;
+  if (!ReadAt(start, count)) {
+    fBytes.clear();
+    count = 0;
+  }
+  Last_chunk_ended_at = start + count;
+  return count;
+}
+
+}  // namespace qm::textinput

@@ -1,0 +1,56 @@
+// The raw bytes of one chunk of a text: read from a plain file or from a zip
+// member (extracted once into memory), either in whole-file mode (chunks of at
+// most 2 MB in turn) or in window mode (a small window around a requested
+// position, for showing the context of a hit).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rt/stream.h"
+#include "textinput/chosen_text.h"
+
+namespace qm::textinput {
+
+inline constexpr int64_t kChunkBytes = 0x200000;
+inline constexpr int64_t kWindowAlignment = 256;
+
+class TMyMemoryStream {
+public:
+  // start_reading_from: the window's requested start, lowered to a multiple
+  // of 256 when a window is read.
+  TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size);
+
+  // Opens the text; false when it cannot be read (missing, damaged member,
+  // or enciphered, which this program cannot decipher).
+  bool Open(const TChosenTextDetails& d);
+  int64_t CompleteFileSize() const { return fcomplete_file_size; }
+
+  // Reads the chunk that starts at get_chunk_from (whole-file mode) or the
+  // window; gives the bytes read (0 past the end) and sets ChunkStart and
+  // Last_chunk_ended_at.
+  int64_t LoadChunk(int64_t get_chunk_from);
+
+  std::vector<uint8_t>& Bytes() { return fBytes; }
+  int64_t ChunkStart = 0;
+  int64_t Last_chunk_ended_at = 0;
+
+private:
+  bool ReadAt(int64_t from, int64_t count);
+
+  bool the_lot;
+  uint32_t& fStartReadingFrom;
+  int32_t fSpareBufferSize;
+  int64_t fcomplete_file_size = 0;
+  platform::TFileStream fFile;
+  std::vector<uint8_t> fZipMember;
+  bool fFromZip = false;
+  std::vector<uint8_t> fBytes;
+};
+
+// The on-disk size of a text (a zip member's uncompressed size); -1 when it
+// cannot be found.
+int64_t AnalyseFile(const TChosenTextDetails& d);
+
+}  // namespace qm::textinput

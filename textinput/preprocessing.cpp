@@ -1,0 +1,222 @@
+// The pre-processing pipeline of a chunk: whole-text selection, selecting
+// within texts, the header cut, markup and the character filters, in a fixed
+// order, and the cache record at the end.
+#include <array>
+
+#include "platform/rt/globals.h"
+#include "platform/text/case_mapping.h"
+#include "platform/text/char_kinds.h"
+#include "platform/text/word_search.h"
+#include "textinput/buffer_processor.h"
+#include "textinput/kinds_marks.h"
+#include "textinput/text_input_error.h"
+#include "textinput/text_width.h"
+
+namespace qm::textinput {
+
+namespace {
+
+constexpr int kRequiredCriteria = 12;
+constexpr int kCriteriaPerGroup = 3;
+constexpr int kIgnoreTagPairs = 6;
+constexpr std::size_t kHeaderSettingChars = 80;
+constexpr uint16_t kMidWordNeighbours = platform::kCharAlpha | platform::kCharDigit;
+
+// The end-of-header setting's alternatives; a ";" at the very end belongs to
+// the last one.
+std::vector<std::u16string> HeaderAlternatives(std::u16string setting) {
+  if (setting.size() > kHeaderSettingChars) setting.resize(kHeaderSettingChars);
+  std::vector<std::u16string> alternatives;
+  std::size_t from = 0;
+  while (from < setting.size()) {
+    std::size_t semicolon = setting.find(u';', from);
+    if (semicolon == std::u16string::npos || semicolon + 1 == setting.size()) semicolon = setting.size();
+    if (semicolon > from) alternatives.push_back(setting.substr(from, semicolon - from));
+    from = semicolon + 1;
+  }
+  return alternatives;
+}
+
+}  // namespace
+
+void TBufferProcessor::StoreSelectionCriterion(int i, const TSelectionRecord& rec) {
+  if (rec.text.empty() || i < 1 || i > kSelectionRecords) return;
+  fCheckingBetween = true;
+  const auto slot = static_cast<std::size_t>(i - 1);
+  ftext_select_atall_W[slot] = rec;
+  ftext_select_atall_A[slot] = AnsiSelectionStrings(rec, CodePage());
+}
+
+bool TBufferProcessor::MeetsSelectionCriteria() {
+  const auto found = [&](int i) {
+    const auto slot = static_cast<std::size_t>(i - 1);
+    if (ftext_select_atall_W[slot].text.empty()) return false;
+    if (fChunk.unicode)
+      return FindSelection(WideSelectionStrings(ftext_select_atall_W[slot]), fChunk.text16, fChunk.kinds) != kNotFound;
+    return FindSelection(ftext_select_atall_A[slot], fChunk.text8, fChunk.kinds) != kNotFound;
+  };
+  const auto present = [&](int i) { return !ftext_select_atall_W[static_cast<std::size_t>(i - 1)].text.empty(); };
+
+  fFileHandledInfo.rejected = true;
+  for (int i = kRequiredCriteria + 1; i <= kSelectionRecords; ++i)
+    if (found(i)) return true;
+
+  bool any_present = false;
+  bool any_found = false;
+  bool every_used_group_found = true;
+  for (int group = 0; group < kRequiredCriteria / kCriteriaPerGroup; ++group) {
+    bool used = false;
+    bool group_found = false;
+    for (int i = group * kCriteriaPerGroup + 1; i <= (group + 1) * kCriteriaPerGroup; ++i) {
+      if (!present(i)) continue;
+      used = true;
+      if (found(i)) group_found = true;
+    }
+    any_present = any_present || used;
+    any_found = any_found || group_found;
+    if (used && !group_found) every_used_group_found = false;
+  }
+  fFileHandledInfo.rejected = any_present && (!any_found || !every_used_group_found);
+  return true;
+}
+
+bool TBufferProcessor::CutHeader() {
+  for (const std::u16string& alternative : HeaderAlternatives(End_Of_Header)) {
+    const std::u16string uppered = platform::WinUpperCased(alternative, LCID());
+    std::size_t at = platform::npos;
+    std::size_t length = 0;
+    if (fChunk.unicode) {
+      at = platform::FastStrIPosW(fChunk.text16, uppered, LCID());
+      length = uppered.size();
+    } else {
+      const std::string uppered8 = InTextWidth<char>(uppered, CodePage());
+      at = platform::FastStrIPos(fChunk.text8, uppered8, LCID());
+      length = uppered8.size();
+    }
+    if (at == platform::npos) continue;
+    // The header runs from the start of the text through the alternative.
+    fHeaderLengthInChars = static_cast<int32_t>(at + length);
+    VisitText(fChunk, [&](auto& text) { BlankOutSomeBytes(text, fChunk.kinds, 0, fHeaderLengthInChars, kCutHeaderKind); });
+    return true;
+  }
+  return false;
+}
+
+void TBufferProcessor::RemoveIgnoreTags() {
+  const std::u16string& tags = fTagHandler.fUnwantedTags;
+  for (int i = 0; i < kIgnoreTagPairs && tags[static_cast<std::size_t>(i)] != 0; ++i)
+    VisitText(fChunk, [&](auto& text) {
+      BlankUnwantedTags(tags[static_cast<std::size_t>(i)], tags[static_cast<std::size_t>(i + kIgnoreTagPairs)], text,
+                        fChunk.kinds, ftag_clearing_max);
+    });
+}
+
+void TBufferProcessor::MarkIgnoreTags() {
+  const std::u16string& tags = fTagHandler.fUnwantedTags;
+  for (int i = 0; i < kIgnoreTagPairs && tags[static_cast<std::size_t>(i)] != 0; ++i)
+    VisitText(fChunk, [&](auto& text) {
+      MarkUnwantedTags(tags[static_cast<std::size_t>(i)], tags[static_cast<std::size_t>(i + kIgnoreTagPairs)], text,
+                       fChunk.kinds, ftag_clearing_max);
+    });
+}
+
+void TBufferProcessor::HandleAllowables() {
+  platform::MyYieldProcess();
+  VisitText(fChunk, [&](auto& text) {
+    using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
+    HandleMiddleCharsInNumbers(text, fChunk.kinds, fHolderTextSettings.MiddleCharsInNumbers());
+    HandleMiddleChars(text, fChunk.kinds, InTextWidth<Ch>(wide_allowables, CodePage()),
+                      fHolderTextSettings.SymbolsAllowedAtEnd(), fHolderTextSettings.SymbolsAllowedAtStart());
+  });
+}
+
+bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) {
+  fHeaderLengthInChars = 0;
+  bool result = true;
+  try {
+    SetBugReportStep("pre-processing");
+    platform::MyYieldProcess();
+    if (chunknum == 0 && fCheckingBetween) {
+      SetBugReportStep("ensuring text file meets your criteria");
+      result = MeetsSelectionCriteria();
+    }
+    platform::MyYieldProcess();
+    if (!result || fFileHandledInfo.rejected) return result;
+
+    if (fHandlingOnlyPartsOfTexts) {
+      SetBugReportStep("checking within text");
+      platform::MyYieldProcess();
+      fTagHandler.HandleOnlyPartsOfText(fChunk);
+    }
+    if (Cutting_Header && chunknum == 0) {
+      SetBugReportStep("cutting header");
+      if (CutHeader() && fSettings.on_end_of_text_header_cut) fSettings.on_end_of_text_header_cut();
+    }
+    if (fMarking_Text_Elements) {
+      SetBugReportStep("text segments");
+      platform::MyYieldProcess();
+      fTagHandler.CheckBufferForTextMarkerTags(fChunk);
+    }
+    if (Removing_unwanted_TagFile_Tags) {
+      SetBugReportStep("removing unwanted tagfile tags");
+      platform::MyYieldProcess();
+      fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_exclude, false, fChunk, ftag_clearing_max,
+                                              fFirstValidCharacter);
+    }
+    const bool word_list_tool = platform::current_tool_var == platform::tool_type::WordListTool;
+    if ((word_list_tool && Retaining_Section_Starts) || (Retaining_TagFileTags && !Retaining_Section_Starts)) {
+      SetBugReportStep("tags to retain file");
+      platform::MyYieldProcess();
+      fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, Retaining_Section_Starts, fChunk,
+                                              ftag_clearing_max, fFirstValidCharacter);
+    }
+    if (Translating_Tags) {
+      SetBugReportStep("translation tags");
+      platform::MyYieldProcess();
+      fTagHandler.CheckBufferForTranslationTags(fChunk);
+    }
+    if (Removing_IgnoreTags) {
+      SetBugReportStep("removing default tags");
+      platform::MyYieldProcess();
+      RemoveIgnoreTags();
+    } else if (Marking_IgnoreTags) {
+      SetBugReportStep("marking unwanted tags");
+      platform::MyYieldProcess();
+      MarkIgnoreTags();
+    }
+    if (!word_list_tool && Retaining_Section_Starts) {
+      SetBugReportStep("tags to retain with sections file");
+      platform::MyYieldProcess();
+      fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, fChunk, ftag_clearing_max,
+                                              fFirstValidCharacter);
+    }
+    HandleAllowables();
+    if (Removing_Punctuation) {
+      SetBugReportStep("filtering punctuation");
+      platform::MyYieldProcess();
+      VisitText(fChunk, [&](auto& text) {
+        BlankOutMidWordPunctuation(text, fChunk.kinds, platform::kCharPunct, kMidWordNeighbours);
+      });
+    }
+    if (Clearing_All_Control_Chars) {
+      SetBugReportStep("filtering control characters");
+      platform::MyYieldProcess();
+      VisitText(fChunk, [&](auto& text) { BlankOutUnwantedsTest(text, fChunk.kinds, platform::kCharControl); });
+    }
+    if (Clearing_Excess_Spaces) {
+      SetBugReportStep("clearing blank spaces");
+      VisitText(fChunk, [&](auto& text) { ShrinkOutUnwanteds(text, fChunk.kinds, kMarkupKind); });
+    }
+    result = FinishPreProcessing();
+    if (result) {
+      fBufferDetails.HasMediaTags = fTagHandler.HasMediaTags;
+      fBufferDetails.HasSectionTags = fTagHandler.HasSectionTags;
+      if (May_Save_QMbufferfile && !has_QMBufferFile) SavedToBufferFile(chunknum, chunksToDo);
+    }
+  } catch (const std::exception&) {
+    throw TTextInputError(fBugReportStep);
+  }
+  return result;
+}
+
+}  // namespace qm::textinput

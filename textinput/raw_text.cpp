@@ -1,0 +1,101 @@
+// Raw-byte facts of texts.
+#include "textinput/raw_text.h"
+
+namespace qm::textinput {
+
+namespace {
+
+uint8_t At(std::string_view bytes, std::size_t i) { return static_cast<uint8_t>(bytes[i]); }
+
+template <typename Text, typename CodeAt>
+bool HtmlStartOf(const Text& text, CodeAt code_at) {
+  if (text.size() < 6 || code_at(0) != u'<' || code_at(5) != u'>') return false;
+  constexpr std::u16string_view kHtml = u"html";
+  for (std::size_t i = 0; i < kHtml.size(); ++i) {
+    char16_t c = code_at(i + 1);
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+    if (c != kHtml[i]) return false;
+  }
+  return true;
+}
+
+// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot
+// start one.
+std::size_t SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+TByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
+  if (bytes.size() < 2) return TByteOrderMark::None;
+  if (At(bytes, 0) == 0xFF && At(bytes, 1) == 0xFE) return TByteOrderMark::LittleEndian;
+  if (At(bytes, 0) == 0xFE && At(bytes, 1) == 0xFF) return TByteOrderMark::BigEndian;
+  return TByteOrderMark::None;
+}
+
+bool IsHtmlStart(std::u16string_view text) {
+  return HtmlStartOf(text, [&](std::size_t i) { return text[i]; });
+}
+
+bool IsHtmlStart(std::string_view bytes) {
+  return HtmlStartOf(bytes, [&](std::size_t i) { return static_cast<char16_t>(At(bytes, i)); });
+}
+
+bool IsValidUTF8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const uint8_t lead = At(bytes, i);
+    const std::size_t length = SequenceLength(lead);
+    if (length == 0 || i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((At(bytes, i + k) & 0xC0) != 0x80) return false;
+    if (length >= 3) {
+      const uint8_t second = At(bytes, i + 1);
+      if (lead == 0xE0 && second < 0xA0) return false;  // overlong
+      if (lead == 0xED && second >= 0xA0) return false;  // surrogate
+      if (lead == 0xF0 && second < 0x90) return false;  // overlong
+      if (lead == 0xF4 && second >= 0x90) return false;  // past U+10FFFF
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const uint16_t first = At(bytes, 2 * k);
+    const uint16_t second = At(bytes, 2 * k + 1);
+    units[k] = static_cast<char16_t>(big_endian ? (first << 8 | second) : (second << 8 | first));
+  }
+  return units;
+}
+
+std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian) {
+  if (utf16) {
+    const std::size_t units = (bytes.size() - text_start) / 2;
+    for (std::size_t k = units; k > 0; --k) {
+      const std::size_t at = text_start + 2 * (k - 1);
+      const uint16_t unit = big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
+      if (unit < 32) return at + 2;
+    }
+    return text_start + 2 * units;
+  }
+  for (std::size_t k = bytes.size(); k > text_start; --k)
+    if (At(bytes, k - 1) < 0x20) return k;
+  // Step back over an unfinished UTF-8 sequence at the end.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size() - text_start; ++back) {
+    const uint8_t b = At(bytes, bytes.size() - back);
+    if ((b & 0xC0) == 0x80) continue;
+    const std::size_t length = SequenceLength(b);
+    return (length > back) ? bytes.size() - back : bytes.size();
+  }
+  return bytes.size();
+}
+
+}  // namespace qm::textinput

@@ -1,0 +1,36 @@
+// Facts about the raw bytes of a text before they are decoded: byte-order
+// marks, the start of an HTML page, well-formed UTF-8, and where a chunk may
+// end without cutting a character in two.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm::textinput {
+
+enum class TByteOrderMark : uint8_t { None, LittleEndian, BigEndian };
+
+TByteOrderMark ByteOrderMarkOf(std::string_view bytes);
+
+// At least 6 characters, "<" + "html" in any case + ">".
+bool IsHtmlStart(std::u16string_view text);
+bool IsHtmlStart(std::string_view bytes);
+
+// Well-formed UTF-8 with no overlong form, surrogate or value past U+10FFFF.
+bool IsValidUTF8(std::string_view bytes);
+
+// UTF-16 units of bytes (an odd last byte ignored), in either byte order.
+std::u16string UnitsOf(std::string_view bytes, bool big_endian);
+
+// The number of bytes of a chunk to keep so that it ends right after its last
+// character below 32 (a UTF-16 unit in UTF-16 text, a byte otherwise),
+// counting from text_start. Without such a character the whole chunk is kept,
+// less an unfinished UTF-8 sequence at its end (bytes of other encodings
+// never look like one that matters: the next chunk starts where this one
+// stops).
+std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian);
+
+}  // namespace qm::textinput
