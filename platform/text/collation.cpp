@@ -104,6 +104,10 @@ int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
                         ConvertedToWideString(codePage, b));
 }
 
+int AnsiStrComp(std::string_view a, std::string_view b) {
+  return CompareStringA(kDefaultLCID, 0, a, b);
+}
+
 int ComparePWidechar(std::u16string_view a, std::u16string_view b,
                      uint32_t lcid) {
   return CompareStringW(lcid, my_default_sort, a, b);

@@ -30,6 +30,10 @@ int CompareStringW(uint32_t lcid, uint32_t flags, std::u16string_view a,
 int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
                    std::string_view b);
 
+// 8-bit comparison in the system's language (the sort of plain 8-bit string
+// lists).
+int AnsiStrComp(std::string_view a, std::string_view b);
+
 // CompareStringW with my_default_sort.
 int ComparePWidechar(std::u16string_view a, std::u16string_view b,
                      uint32_t lcid);

@@ -85,6 +85,8 @@ TEST(Comparison, EightBitTextIsReadInTheLanguagesPage) {
   EXPECT_EQ(CompareStringA(kSwedish, 0, "\xE5", "z"), 1);
   EXPECT_EQ(CompareStringA(kEnglish, 0, "\xE5", "z"), -1);
   EXPECT_EQ(CompareStringA(kEnglish, kCompareIgnoreCase, "\xC5", "\xE5"), 0);
+  EXPECT_EQ(AnsiStrComp("\xE9t\xE9", "ete"), 1);
+  EXPECT_EQ(AnsiStrComp("\xE9t\xE9", "fa"), -1);
 }
 
 TEST(Comparison, DefaultFlagsComeFromTheDefaultSortSwitch) {
