@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "numeric/char_source.h"
@@ -207,6 +208,22 @@ TEST(Extended, RoundTripsEveryKindOfDouble) {
   }
   EXPECT_TRUE(std::isnan(ExtendedToDouble(DoubleToExtended(std::nan("")))));
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The processor's own extended type is an independent reference for the
+// byte layout.
+TEST(Extended, MatchesTheProcessorsExtendedReal) {
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  const double values[] = {1.0, -3.75, 1e308, -1e-300, std::numeric_limits<double>::denorm_min(), 0.1,
+                           -std::numeric_limits<double>::infinity()};
+  for (double v : values) {
+    const long double wide = v;
+    TExtendedBytes reference{};
+    std::memcpy(reference.data(), &wide, reference.size());
+    EXPECT_EQ(DoubleToExtended(v), reference) << v;
+  }
+}
+#endif
 
 TEST(GaussRandom, HasMeanZeroAndUnitSpread) {
   SetRandSeed(1234);
