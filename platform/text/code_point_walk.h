@@ -36,13 +36,16 @@ void ForEachByteCharacter(std::string_view text, std::u16string_view decoded,
                           std::span<const int32_t> offsets, TVisit visit) {
   ForEachCodePoint(decoded, [&](std::size_t start, std::size_t end,
                                 char32_t c) {
-    const std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
-    const std::size_t endByte = end < decoded.size()
-                                    ? static_cast<std::size_t>(offsets[end])
-                                    : text.size();
-    if (c == 0xFFFD || U_IS_SURROGATE(c) || firstByte >= endByte ||
-        endByte > text.size())
+    // ICU marks units it made up without a source byte with offset -1.
+    const int32_t nextOffset = end < decoded.size()
+                                   ? offsets[end]
+                                   : static_cast<int32_t>(text.size());
+    if (c == 0xFFFD || U_IS_SURROGATE(c) || offsets[start] < 0 ||
+        nextOffset <= offsets[start] ||
+        static_cast<std::size_t>(nextOffset) > text.size())
       return;
+    const std::size_t firstByte = static_cast<std::size_t>(offsets[start]);
+    const std::size_t endByte = static_cast<std::size_t>(nextOffset);
     visit(firstByte, endByte, c);
   });
 }
