@@ -44,7 +44,8 @@ drawgrid_data_rec TQMBaseDataClass::DrawgridDataRec(int32_t ACol, int32_t& ARow,
   if (!rec.in_data) return rec;
 
   if (ShowColumnTotals && ARow < ColumnTotalRows) {
-    FillColumnTotalRow(rec, ARow);
+    // The row-number column keeps its label on these rows.
+    if (!rec.fixed_cell) FillColumnTotalRow(rec, ARow);
   } else if (ARow - ColumnTotalRows < Count()) {
     FillEntryFeatures(rec, ConvertedForFrequency(ARow - ColumnTotalRows, aGridKind));
   }

@@ -108,8 +108,9 @@ bool TGridHeaderList::ReadHeadings(TStream& s, bool customised_file) {
     return false;
   flist_type = static_cast<list_type>(type_byte);
   int32_t version = 0;
+  if (v == INT32_MIN) return false;
   if (v < 0) {
-    version = v == INT32_MIN ? INT32_MAX : -v;
+    version = -v;
     if (!platform::ReadInt32(s, count)) return false;
   } else {
     count = v;

@@ -6,12 +6,11 @@
 
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
-#include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
-#include "platform/rt/utf.h"
 
 namespace qm::datamodel {
 
@@ -169,18 +168,8 @@ void TProgressClass::ShowMessageBoxOf(tprogress_types one) {
   if (fatal) throw EProgressFatalError(platform::Utf16ToUtf8(fparams.LongMessage()));
 }
 
-namespace {
-
-// Logs the unit's shut-down when the run's reporter goes.
-class TGlobalProgress : public TProgressClass {
-public:
-  ~TGlobalProgress() { platform::LogUnitQuit("qumark_minimal_progress"); }
-};
-
-}  // namespace
-
 TProgressClass& GlobalProgress() {
-  static TGlobalProgress progress;
+  static TProgressClass progress;
   return progress;
 }
 
