@@ -45,7 +45,13 @@ bool TIntMatrix::StoreSparseMat(const std::string& FileName) const {
           "   // lowest and highest column\r\n";
   text += FormatInteger(FSparseLowRow, 6) + " " + FormatInteger(FSparseHighRow, 6) + "   // lowest and highest row\r\n";
   for (const TSpMatElemInt& e : SpMat)
-    text += "[" + std::to_string(e.colidx) + "," + std::to_string(e.rowidx) + "]=" + std::to_string(e.value) + "\r\n";
+    text.append("[")
+        .append(std::to_string(e.colidx))
+        .append(",")
+        .append(std::to_string(e.rowidx))
+        .append("]=")
+        .append(std::to_string(e.value))
+        .append("\r\n");
   return WriteFileAtomically(FileName, text);
 }
 
