@@ -139,6 +139,11 @@ void CapitaliseMultiByte(std::span<char> text, uint32_t codePage, bool turkic) {
       [&](std::size_t firstByte, std::size_t endByte, char32_t c) {
         char32_t upper = SimpleCase(c, TCase::Upper, turkic);
         if (upper == c) return;
+        // ASCII stands for itself in every page here.
+        if (endByte - firstByte == 1 && c < 0x80 && upper < 0x80) {
+          text[firstByte] = static_cast<char>(upper);
+          return;
+        }
         std::u16string upperText;
         if (upper > 0xFFFF) {
           upperText = {U16_LEAD(upper), U16_TRAIL(upper)};

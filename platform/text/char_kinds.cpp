@@ -59,6 +59,12 @@ std::unique_ptr<std::array<uint16_t, 65536>> BuildUnitTable() {
   return table;
 }
 
+// The kinds of a code point, from the table for the basic plane.
+uint16_t TabledCharKinds(char32_t c) {
+  return c < 0x10000 ? CharKindsOf(static_cast<char16_t>(c))
+                     : CharKindsOfCodePoint(c);
+}
+
 // Fills kinds for text (already known to fit) by code point, giving both
 // units of a pair the pair's kinds and an unpaired surrogate 0.
 template <typename TKindsOf>
@@ -141,16 +147,13 @@ uint16_t BidiClassOfCodePoint(char32_t c) {
 
 bool GetStringTypeKinds(std::u16string_view text, std::span<uint16_t> kinds) {
   if (kinds.size() < text.size()) return false;
-  FillByCodePoint(text, kinds, [](char32_t c) {
-    return c < 0x10000 ? CharKindsOf(static_cast<char16_t>(c))
-                       : CharKindsOfCodePoint(c);
-  });
+  FillByCodePoint(text, kinds, TabledCharKinds);
   return true;
 }
 
 bool GetStringTypeKinds(std::string_view text, uint32_t lcid,
                         std::span<uint16_t> kinds) {
-  return FillBytes(text, lcid, kinds, CharKindsOfCodePoint);
+  return FillBytes(text, lcid, kinds, TabledCharKinds);
 }
 
 bool GetStringTypeExNT2000(bool unicode, uint32_t lcid, TStringTypeInfo info,
@@ -168,7 +171,7 @@ bool GetStringTypeExNT2000(bool unicode, uint32_t lcid, TStringTypeInfo info,
   }
   std::string_view bytes(static_cast<const char*>(text), length);
   return FillBytes(bytes, lcid, kinds,
-                   info == TStringTypeInfo::CType1 ? CharKindsOfCodePoint
+                   info == TStringTypeInfo::CType1 ? TabledCharKinds
                                                    : BidiClassOfCodePoint);
 }
 
