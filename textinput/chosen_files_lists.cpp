@@ -45,14 +45,6 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   return lines;
 }
 
-char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
-bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
 }  // namespace
 
 // ---- TChosenFileHolder ----
@@ -182,7 +174,7 @@ bool TChosenLines::ReadFromStream(TStream& s, bool sixteen_bit) {
 int32_t TChosenFoldersList::IndexOf(std::string_view folder) const {
   const std::u16string wanted = Utf8ToUtf16(folder);
   for (int32_t i = 0; i < Count(); ++i)
-    if (SameIgnoringAsciiCase(fLines[static_cast<std::size_t>(i)], wanted)) return i;
+    if (fLines[static_cast<std::size_t>(i)] == wanted) return i;
   return -1;
 }
 

@@ -97,7 +97,8 @@ protected:
 // Folder names without trailing delimiter; a folder's index is its line.
 class TChosenFoldersList : public TChosenLines {
 public:
-  // The first line equal to folder, ASCII case ignored; -1 when none.
+  // The first line equal to folder, or -1. Case counts: on this system two
+  // folders whose names differ only in case are two folders.
   int32_t IndexOf(std::string_view folder) const;
   // The folder of a line as a file-system path; empty outside the list.
   std::string Folder(int32_t index) const;
