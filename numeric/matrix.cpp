@@ -3,11 +3,12 @@
 #include "numeric/matrix.h"
 
 #include <algorithm>
+#include <new>
 
 #include "numeric/float_text.h"
 #include "numeric/globals.h"
 #include "numeric/intmatrix.h"
-#include "numeric/num_matrix_copy.h"
+#include "numeric/matrix_ranges.h"
 
 namespace qm::numeric {
 
@@ -18,7 +19,11 @@ void TMatrix::Assign(const TComponent& Source) {
     return;
   }
   if (source == this) return;
-  Mat = source->Mat;
+  try {
+    Mat = source->Mat;
+  } catch (const std::bad_alloc&) {
+    RaiseError(": not enough memory on heap");
+  }
   FNCol = source->FNCol;
   FNRow = source->FNRow;
   FDataID = source->FDataID;

@@ -9,7 +9,7 @@
 #include "numeric/crc.h"
 #include "numeric/errors.h"
 #include "numeric/num_matrix.h"
-#include "numeric/num_matrix_copy.h"
+#include "numeric/matrix_ranges.h"
 #include "numeric/wrap_arith.h"
 
 namespace qm::numeric {
@@ -81,29 +81,14 @@ void TNumMatrix<TElem>::NotifySortExchange(uint8_t ExchgWhat, int32_t index1, in
   if (OnSortExchange) OnSortExchange(*this, ExchgWhat, index1, index2, first, last);
 }
 
-namespace matrix_detail {
-
-inline void NormalizeRange(int32_t count, int32_t& Lo, int32_t& Hi) {
-  if (Lo == 0 && Hi == 0) {
-    Lo = 1;
-    Hi = count;
-    return;
-  }
-  Lo = std::max(1, std::min(Lo, count));
-  Hi = std::max(1, std::min(Hi, count));
-  if (Hi < Lo) std::swap(Lo, Hi);
-}
-
-}  // namespace matrix_detail
-
 template <class TElem>
 void TNumMatrix<TElem>::NormalizeColumnRange(int32_t& Lo, int32_t& Hi) const {
-  matrix_detail::NormalizeRange(FNCol, Lo, Hi);
+  NormalizeIndexRange(FNCol, Lo, Hi);
 }
 
 template <class TElem>
 void TNumMatrix<TElem>::NormalizeRowRange(int32_t& Lo, int32_t& Hi) const {
-  matrix_detail::NormalizeRange(FNRow, Lo, Hi);
+  NormalizeIndexRange(FNRow, Lo, Hi);
 }
 
 template <class TElem>

@@ -15,10 +15,9 @@
 
 namespace qm::numeric {
 
-namespace matrix_detail {
-
-// Whether a matrix that must reach hiC x hiR for a file of fileBytes bytes
-// holding cellCount cells of at least cellBytes each is plausible.
+// Whether a file can hold the range loC .. hiC x loR .. hiR: its cells, of at
+// least cellBytes each, fit in the bytes left, and a matrix grown to hiC x hiR
+// for it (adjust) has no more elements than the file has bytes.
 inline bool RangeFitsFile(int32_t loC, int32_t loR, int32_t hiC, int32_t hiR, int64_t cellBytes,
                           int64_t bytesLeft, int64_t fileBytes, bool adjust) {
   if (hiC < loC || hiR < loR) return false;
@@ -26,8 +25,6 @@ inline bool RangeFitsFile(int32_t loC, int32_t loR, int32_t hiC, int32_t hiR, in
   if (cellCount > bytesLeft / cellBytes) return false;
   return !adjust || int64_t{hiC} * hiR <= fileBytes;
 }
-
-}  // namespace matrix_detail
 
 template <class TElem>
 bool TNumMatrix<TElem>::SaveToStream(TStream& OutStream, int32_t LoC, int32_t LoR, int32_t HiC,
@@ -47,7 +44,7 @@ bool TNumMatrix<TElem>::LoadFromStream(TStream& InStream, bool AdjustMatrixSize)
   if (!ReadStreamIndex<TElem>(InStream, loR) || !ReadStreamIndex<TElem>(InStream, hiR) ||
       !ReadStreamIndex<TElem>(InStream, loC) || !ReadStreamIndex<TElem>(InStream, hiC))
     return false;
-  if (!matrix_detail::RangeFitsFile(loC, loR, hiC, hiR, kStreamElemSize<TElem>, InStream.Remaining(),
+  if (!RangeFitsFile(loC, loR, hiC, hiR, kStreamElemSize<TElem>, InStream.Remaining(),
                                     InStream.Size(), AdjustMatrixSize))
     return false;
   if (AdjustMatrixSize) Resize(hiC, hiR);
@@ -88,7 +85,7 @@ bool TNumMatrix<TElem>::LoadFromFile(const std::string& FileName, bool AdjustMat
     return false;
   // Each element takes at least a digit and a blank.
   const int64_t fileBytes = static_cast<int64_t>(text.size());
-  if (!matrix_detail::RangeFitsFile(loC, loR, hiC, hiR, 2, fileBytes, fileBytes, AdjustMatrixSize)) return false;
+  if (!RangeFitsFile(loC, loR, hiC, hiR, 2, fileBytes, fileBytes, AdjustMatrixSize)) return false;
   if (AdjustMatrixSize) Resize(hiC, hiR);
   const bool fits = FNCol >= hiC && FNRow >= hiR;
   for (int32_t r = loR; fits && r <= hiR; ++r)

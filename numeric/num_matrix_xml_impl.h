@@ -18,8 +18,6 @@
 
 namespace qm::numeric {
 
-namespace matrix_detail {
-
 // The XML reader sets the counts from the file; a file may leave most cells
 // out (zeros are not written), so its size does not bound the matrix. This
 // bound refuses counts no real matrix file asks for.
@@ -32,8 +30,6 @@ inline int32_t QuotedInteger(const std::string& Text, std::string_view Key) {
   std::size_t pos = at + Key.size() + 1;
   return ScanInteger(Text, pos);
 }
-
-}  // namespace matrix_detail
 
 template <class TElem>
 auto TNumMatrix<TElem>::NonZeroCellsByRow() const -> std::vector<TCell> {
@@ -108,7 +104,7 @@ bool TNumMatrix<TElem>::ReadXML(TCharSource& Source, const std::string& DataID) 
       identifier = TrimBlanks(std::string_view(line).substr(at + 4, close == std::string::npos ? std::string::npos
                                                                                                : close - at - 4));
     }
-    accepted = matrix_detail::QuotedInteger(line, "dim=") == 2 && (wantedID.empty() || identifier == wantedID);
+    accepted = QuotedInteger(line, "dim=") == 2 && (wantedID.empty() || identifier == wantedID);
   }
   FDataID = identifier;
 
@@ -117,7 +113,7 @@ bool TNumMatrix<TElem>::ReadXML(TCharSource& Source, const std::string& DataID) 
   int32_t cols = FNCol, rows = FNRow;
   bool countsApplied = false;
   auto applyCounts = [&]() {
-    if (int64_t{std::max(cols, 0)} * std::max(rows, 0) > matrix_detail::kMaxXMLCells) return false;
+    if (int64_t{std::max(cols, 0)} * std::max(rows, 0) > kMaxXMLCells) return false;
     if (!countsApplied || cols != FNCol || rows != FNRow) Resize(cols, rows);
     countsApplied = true;
     return true;
@@ -139,7 +135,7 @@ bool TNumMatrix<TElem>::ReadXML(TCharSource& Source, const std::string& DataID) 
       case xtCell:
         reading = countsApplied || applyCounts();
         if (reading)
-          SetElem(matrix_detail::QuotedInteger(attr, "ix="), matrix_detail::QuotedInteger(attr, "iy="),
+          SetElem(QuotedInteger(attr, "ix="), QuotedInteger(attr, "iy="),
                   ScanXMLValue(content));
         break;
       case xtEndMatrix:

@@ -1,11 +1,25 @@
-// Block copies between matrices of any element type and storage form, used
-// by the CopyFrom family.
+// Index ranges of the matrices: a requested range normalised against a
+// count, and block copies between matrices of any element type and storage
+// form (the CopyFrom family).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
 namespace qm::numeric {
+
+// (0, 0) is the whole dimension; otherwise both bounds are clamped into
+// 1 .. count and put in order.
+inline void NormalizeIndexRange(int32_t count, int32_t& Lo, int32_t& Hi) {
+  if (Lo == 0 && Hi == 0) {
+    Lo = 1;
+    Hi = count;
+    return;
+  }
+  Lo = std::max(1, std::min(Lo, count));
+  Hi = std::max(1, std::min(Hi, count));
+  if (Hi < Lo) std::swap(Lo, Hi);
+}
 
 // A source range: each bound clamped into 1 .. count (0 or less becomes 1),
 // then put in order.
