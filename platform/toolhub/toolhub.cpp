@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/toolhub/toolhub_state.h"
-#include "platform/toolhub/utf8_text.h"
+#include "platform/rt/utf.h"
 
 namespace qm::platform {
 
@@ -449,7 +449,7 @@ std::string GetLogFilename() {
   std::string name = Hub().GetText("LogFilename");
   return name.empty() ? InSettingsFolder("keywords.log") : name;
 }
-void SetLogFilename(const std::string& v) { Hub().SetText("LogFilename", v); }
+void SetLogFilenameSetting(const std::string& v) { Hub().SetText("LogFilename", v); }
 std::string GetUserReadWriteFolder() {
   std::string folder = Hub().GetText("UserReadWriteFolder");
   return folder.empty() ? SettingsFolder() : folder;

@@ -271,7 +271,8 @@ bool GetNewChoiceOfTextFiles();
 bool GetLogging();
 void SetLogging(bool v);
 std::string GetLogFilename();
-void SetLogFilename(const std::string& v);
+// The stored setting; the runtime's SetLogFilename directs the log itself.
+void SetLogFilenameSetting(const std::string& v);
 std::string GetUserReadWriteFolder();
 void SetUserReadWriteFolder(const std::string& v);
 std::string GetTempZipFolder();
