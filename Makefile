@@ -7,7 +7,8 @@ DEBUG   := build/debug
 RELEASE := build/release
 
 PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
-            libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev
+            libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev \
+            libcairo2-dev libpango1.0-dev
 
 .PHONY: test demo deps configure-debug configure-release clean
 
