@@ -2,6 +2,8 @@
 // character mode.
 #include "datamodel/base_data_class.h"
 
+#include <algorithm>
+
 #include "datamodel/errors.h"
 #include "datamodel/word_routines.h"
 #include "platform/rt/globals.h"

@@ -266,9 +266,4 @@ private:
   int32_t fnearest_word_num = 0;
 };
 
-// Sets the size of a column-total record's division part: at most 12.
-inline constexpr int32_t ClampedDivisions(int32_t divisions) {
-  return divisions > kColumnTotalDivisions ? kColumnTotalDivisions : divisions;
-}
-
 }  // namespace qm::datamodel

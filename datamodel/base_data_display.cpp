@@ -1,6 +1,8 @@
 // The base list's display records and row details.
 #include "datamodel/base_data_class.h"
 
+#include <algorithm>
+
 #include "datamodel/descriptive_labels.h"
 #include "datamodel/errors.h"
 #include "platform/rt/datetime.h"

@@ -2,6 +2,8 @@
 // words (start, end, anywhere, digits).
 #include "datamodel/base_data_class.h"
 
+#include <algorithm>
+
 #include "platform/rt/globals.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/collation.h"

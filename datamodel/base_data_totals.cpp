@@ -1,9 +1,11 @@
 // Column totals: sum, maximum, minimum, mean and standard deviation of every
 // numeric column, and the share of the sum in each division of the list.
+#include "datamodel/base_data_class.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "datamodel/base_data_class.h"
 #include "platform/rt/globals.h"
 
 namespace qm::datamodel {
@@ -30,7 +32,8 @@ void TQMBaseDataClass::ComputeColumnTotals(int32_t divisions) {
   fColumnTotalsComputed = divisions > 0;
   if (!fColumnTotalsComputed) return;
   ShowColumnTotals = true;
-  divisions = ClampedDivisions(divisions);
+  // The record has room for 12 division shares.
+  divisions = std::min(divisions, kColumnTotalDivisions);
 
   const int32_t headings = fGridHeadings->Count();
   std::vector<TRunningTotals> running(static_cast<std::size_t>(headings));

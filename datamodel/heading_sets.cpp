@@ -1,6 +1,8 @@
 // Standard heading lists with generated columns, and visible captions.
 #include "datamodel/heading_sets.h"
 
+#include <algorithm>
+
 #include "datamodel/standard_headings.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"

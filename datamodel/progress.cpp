@@ -116,9 +116,11 @@ void TProgressClass::ReportProgress(tprogress_types one) {
   platform::MyYieldProcess();
 }
 
-bool TProgressClass::ShowsOnStatusBar() const {
-  return AtShellOrTool == TShellOrTool::AtTool && ProgressStatusBar != nullptr && ProgressStatusBar->PanelCount() > 0;
+bool TProgressClass::HasStatusBar() const {
+  return ProgressStatusBar != nullptr && ProgressStatusBar->PanelCount() > 0;
 }
+
+bool TProgressClass::ShowsOnStatusBar() const { return AtShellOrTool == TShellOrTool::AtTool && HasStatusBar(); }
 
 void TProgressClass::ReportOnStatusBar(tprogress_types one) {
   platform::TStatusBarPanels* bar = ProgressStatusBar;
@@ -159,7 +161,9 @@ void TProgressClass::ReportToController(tprogress_types one) {
   }
   platform::SetProgressParams(fparams);
   const int32_t code = kControllerCodes[static_cast<std::size_t>(one)];
-  if (code != 0) platform::PostRequestToController(code);
+  const bool posted = code != 0 && platform::PostRequestToController(code);
+  // With no controller to draw it, the tool shows its own progress.
+  if (!posted && HasStatusBar()) ReportOnStatusBar(one);
 }
 
 void TProgressClass::ShowMessageBoxOf(tprogress_types one) {

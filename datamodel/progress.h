@@ -2,7 +2,8 @@
 // current task's and the overall percentage, running words, a short and a
 // long message, errors). It shows them on panels of the tool's own status
 // bar or hands them to the suite's controller program, which draws a
-// progress window from an 832-byte block kept in the shared settings.
+// progress window from an 832-byte block kept in the shared settings. When
+// no controller takes a report, the status bar shows it.
 //
 // Every report yields to the event loop before and after, so a stop request
 // can arrive inside any progress call.
@@ -88,6 +89,7 @@ public:
   platform::TShellOrTool AtShellOrTool = platform::TShellOrTool::AtShell;
 
 private:
+  bool HasStatusBar() const;
   bool ShowsOnStatusBar() const;
   void ReportOnStatusBar(tprogress_types one);
   void ReportToController(tprogress_types one);

@@ -53,7 +53,9 @@ TEST_P(HalvingFindTest, AgreesWithAScanOnRandomSortedLists) {
       const int32_t halved = list.Find_Word(w);
       EXPECT_EQ(halved, scanned) << "probe of length " << probe.size();
       EXPECT_EQ(scanned >= 0, used.count(probe) == 1);
-      if (scanned >= 0) EXPECT_EQ(list.MainWordAsString(scanned), probe);
+      if (scanned >= 0) {
+        EXPECT_EQ(list.MainWordAsString(scanned), probe);
+      }
     }
   }
 }

@@ -155,6 +155,21 @@ TEST_F(ProgressTest, WithoutAStatusBarTheToolsReportsGoToTheController) {
   EXPECT_EQ(Posted(), (std::vector<int32_t>{6105}));
 }
 
+TEST_F(ProgressTest, WithoutAControllerTheStatusBarShowsTheControllersReports) {
+  platform::SetControllerLink(nullptr);  // no controller runs
+  platform::TStatusBarPanels bar(9);
+  progress.SetProgressStatusBar(&bar);
+  progress.ClearAllAndShow({0, 0}, TShellOrTool::AtShell);
+  progress.ThisPercent(25);
+  progress.ProgressShortMessage(u"reading");
+  EXPECT_EQ(bar.PanelText(0), u"25%");
+  EXPECT_EQ(bar.PanelText(1), u"0%");
+  EXPECT_EQ(bar.PanelText(3), u"reading");
+  platform::TProgressParamsRec handed_over;
+  platform::GetProgressParams(handed_over);
+  EXPECT_EQ(handed_over.ThisPercent(), 25) << "the block is still kept for a controller";
+}
+
 TEST_F(ProgressTest, MessagesKeepTwoHundredCharactersAndWholePairs) {
   struct Case { std::u16string text; std::u16string kept; };
   const std::u16string a200(200, u'a');
