@@ -1,5 +1,6 @@
-// The library's in-place comb sort, used for the order statistics (mode,
-// quartiles, percentiles). Each pass advances ProgressCounter.
+// The library's comb sorts: of whole arrays for the order statistics (mode,
+// quartiles, percentiles), where each pass advances ProgressCounter, and of
+// a range of positions for the container sorts, which report each exchange.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,6 @@ namespace qm::numeric {
 void CombSortDoubles(std::span<double> A, bool Ascending);
 void CombSortIntegers(std::span<int32_t> A, bool Ascending);
 void SwapIntegers(int32_t& A, int32_t& B);
-
-}  // namespace qm::numeric
-
-namespace qm::numeric {
 
 // Comb-sorts the positions Lo .. Hi of any sequence, given the key at a
 // position and an exchange of two positions. The gap starts at Hi - Lo and

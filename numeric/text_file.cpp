@@ -60,11 +60,6 @@ std::string_view TNumberReader::NextToken() {
   return fText.substr(start, fPos - start);
 }
 
-bool TNumberReader::AtEnd() {
-  while (fPos < fText.size() && IsSeparator(fText[fPos])) ++fPos;
-  return fPos >= fText.size();
-}
-
 bool TNumberReader::NextInteger(int32_t& Value) { return FromChars(NextToken(), Value); }
 
 bool TNumberReader::NextReal(double& Value) { return FromChars(NextToken(), Value); }

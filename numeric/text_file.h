@@ -24,7 +24,6 @@ public:
   // that kind (it is skipped) or when the text is exhausted.
   bool NextInteger(int32_t& Value);
   bool NextReal(double& Value);
-  bool AtEnd();
 
 private:
   std::string_view NextToken();
