@@ -54,6 +54,14 @@ using TQMBaseListFindWordPos =
 using TOnNumericalDataEvent = std::function<float(int32_t ACol, int32_t ARow)>;
 using TOnGetCentreOfMainForm = std::function<void(TPoint& centre)>;
 
+// One word a list hands to a word cloud; weight 0 or an empty word ends
+// the list's words.
+struct TWordFreqAndSourceNum {
+  std::u16string word;
+  int32_t weight = 0;
+  int32_t source_num = 0;  // the word's grid row
+};
+
 // The bits of EntryFlags.
 enum TEntryFlag : uint8_t {
   ef_has_joined = 1,
@@ -92,6 +100,7 @@ public:
   // A new entry for w in the list's main word column; returns its index.
   virtual int32_t AddWordEntry(const std::u16string& w);
   virtual void IncLemmaEntriesAdded() { ++lemma_entries_added; }
+  virtual bool CanDelete(int32_t /*index*/) const { return true; }
 
   // The entry at index; EDataModelError for an index outside the list.
   TQMBaseListObject* GetItem(int32_t index) const;
@@ -183,6 +192,26 @@ public:
     return 0;
   }
   virtual void RecomputeTokens() {}
+  virtual TWordFreqAndSourceNum GetNextCloudDatum() { return {}; }
+
+  // ---- Hooks of sorting, joining, lemma and progress work; the base does
+  // nothing or gives the neutral answer.
+  virtual void BeforeSort() {}
+  virtual void AfterSort() {}
+  // Stores entry p's key for sort level SortStage as the base of compares.
+  virtual void SetBase(TQMBaseListObject* /*p*/, TSortLevel /*SortStage*/) {}
+  virtual void EnsureAlphabeticalAscendingSort() {}
+  virtual void AdjustStopListWordLengths(TQMBaseListObject* /*AObject*/) {}
+  virtual void ProgressPercent(int32_t /*percent*/) {}
+  virtual void ProgressMessage(const std::u16string& /*text*/) {}
+  virtual int32_t Cumulative_distinguisher() const { return 1; }
+  virtual int32_t DoAFilenameSearchAndReplace(const std::u16string& /*search*/, const std::u16string& /*replace*/,
+                                              bool /*within_path_only*/) {
+    return 0;
+  }
+  virtual void DoPostJoinOrUnjoiningOperation() {}
+  virtual void TellLemmasNoLongerJoined(int32_t /*index*/) {}
+  virtual int32_t LemmaWordColumn() const { return -1; }
 
   // ---- Identity and character mode -------------------------------------------
   platform::list_type ListType() const { return fList_type; }
