@@ -6,6 +6,7 @@
 
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
@@ -172,8 +173,18 @@ void TProgressClass::ShowMessageBoxOf(tprogress_types one) {
   if (fatal) throw EProgressFatalError(platform::Utf16ToUtf8(fparams.LongMessage()));
 }
 
+namespace {
+
+// Logs the unit's shut-down when the run's reporter goes.
+class TGlobalProgress : public TProgressClass {
+public:
+  ~TGlobalProgress() { platform::LogUnitQuit("qumark_minimal_progress"); }
+};
+
+}  // namespace
+
 TProgressClass& GlobalProgress() {
-  static TProgressClass progress;
+  static TGlobalProgress progress;
   return progress;
 }
 

@@ -207,6 +207,14 @@ TEST_F(ProgressTest, ErrorsShowABoxAndAFatalErrorStopsTheRun) {
   EXPECT_EQ(user.messages[1].caption, u"Halting");
 }
 
+TEST(GlobalProgressTest, OneReporterStartsShownAtTheController) {
+  TProgressClass& progress = GlobalProgress();
+  EXPECT_EQ(&progress, &GlobalProgress());
+  EXPECT_FALSE(progress.Hidden);
+  EXPECT_EQ(progress.AtShellOrTool, TShellOrTool::AtShell);
+  EXPECT_EQ(progress.ProgressStatusBar, nullptr);
+}
+
 TEST(CentreOfFormTest, HalvesTowardZero) {
   EXPECT_EQ(CentreOfForm(10, 20, 301, 201), (TPoint{160, 120}));
   EXPECT_EQ(CentreOfForm(-100, -50, 3, 5), (TPoint{-99, -48}));
