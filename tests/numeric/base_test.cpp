@@ -72,6 +72,7 @@ TEST(TextScan, ScanIntegerWrapsInsteadOfOverflowing) {
 }
 
 struct TScanRealCase {
+  const char* name;
   const char* text;
   TDecimalPointMode mode;
   bool allowExp;
@@ -79,7 +80,7 @@ struct TScanRealCase {
   std::size_t endPos;
 };
 
-void PrintTo(const TScanRealCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const TScanRealCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanRealTest : public ::testing::TestWithParam<TScanRealCase> {};
 
@@ -95,15 +96,19 @@ constexpr auto kComma = TDecimalPointMode::Comma;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanRealTest,
-    ::testing::Values(TScanRealCase{"2.5e2", kFullStop, true, 250.0, 5}, TScanRealCase{"3.", kFullStop, true, 3.0, 2},
-                      TScanRealCase{"1,5", kFullStop, true, 1.0, 1}, TScanRealCase{"+", kFullStop, true, 0.0, 1},
-                      TScanRealCase{"1e999", kFullStop, true, MaxReal, 5},
-                      TScanRealCase{"-1e99999", kFullStop, true, -MaxReal, 8},
-                      TScanRealCase{"1e-99999", kFullStop, true, 0.0, 8},
-                      TScanRealCase{"1,5", kComma, true, 1.5, 3}, TScanRealCase{"  -0.25 x", kFullStop, true, -0.25, 7},
-                      TScanRealCase{"1.5E3", kFullStop, true, 1500.0, 5},
-                      TScanRealCase{"2e5", kFullStop, false, 2.0, 1}, TScanRealCase{"abc", kFullStop, true, 0.0, 0},
-                      TScanRealCase{"1.5E+3", kFullStop, true, 1500.0, 6}));
+    ::testing::Values(TScanRealCase{"exponent", "2.5e2", kFullStop, true, 250.0, 5},
+                      TScanRealCase{"trailing_point", "3.", kFullStop, true, 3.0, 2},
+                      TScanRealCase{"comma_not_a_separator", "1,5", kFullStop, true, 1.0, 1},
+                      TScanRealCase{"lone_sign", "+", kFullStop, true, 0.0, 1},
+                      TScanRealCase{"overflow", "1e999", kFullStop, true, MaxReal, 5},
+                      TScanRealCase{"huge_exponent", "-1e99999", kFullStop, true, -MaxReal, 8},
+                      TScanRealCase{"tiny_exponent", "1e-99999", kFullStop, true, 0.0, 8},
+                      TScanRealCase{"comma_separator", "1,5", kComma, true, 1.5, 3},
+                      TScanRealCase{"leading_blanks", "  -0.25 x", kFullStop, true, -0.25, 7},
+                      TScanRealCase{"capital_exponent", "1.5E3", kFullStop, true, 1500.0, 5},
+                      TScanRealCase{"exponent_not_allowed", "2e5", kFullStop, false, 2.0, 1},
+                      TScanRealCase{"not_a_number", "abc", kFullStop, true, 0.0, 0},
+                      TScanRealCase{"signed_exponent", "1.5E+3", kFullStop, true, 1500.0, 6}));
 
 TEST(TextScan, FindTagIndexFallsBackToTheLastTag) {
   constexpr std::string_view tags[] = {"numcols", "numrows", "cell", "dummy"};

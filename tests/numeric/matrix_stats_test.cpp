@@ -142,10 +142,13 @@ TEST(Standardizing, ColumnsAndRows) {
 }
 
 struct TSortRowsCase {
+  const char* name;
   int32_t keyColumn, lowCol, highCol;
   bool ascending;
   TRows before, after;
 };
+
+void PrintTo(const TSortRowsCase& c, std::ostream* os) { *os << c.name; }
 
 class SortRowsTest : public ::testing::TestWithParam<TSortRowsCase> {};
 
@@ -167,10 +170,10 @@ TEST_P(SortRowsTest, ReordersRowsByTheKeyColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortRowsTest,
-    ::testing::Values(TSortRowsCase{1, 0, 0, true, {{3, 10}, {1, 20}, {2, 30}}, {{1, 20}, {2, 30}, {3, 10}}},
-                      TSortRowsCase{2, 0, 0, false, {{3, 10}, {1, 20}, {2, 30}}, {{2, 30}, {1, 20}, {3, 10}}},
+    ::testing::Values(TSortRowsCase{"ascending", 1, 0, 0, true, {{3, 10}, {1, 20}, {2, 30}}, {{1, 20}, {2, 30}, {3, 10}}},
+                      TSortRowsCase{"descending", 2, 0, 0, false, {{3, 10}, {1, 20}, {2, 30}}, {{2, 30}, {1, 20}, {3, 10}}},
                       // the key column 3 lies outside the moved columns and travels along
-                      TSortRowsCase{3, 1, 2, true,
+                      TSortRowsCase{"key_outside_block", 3, 1, 2, true,
                                     {{1, 1, 9}, {2, 2, 8}, {3, 3, 7}},
                                     {{3, 3, 7}, {2, 2, 8}, {1, 1, 9}}}));
 

@@ -109,14 +109,14 @@ void PrintTo(const TMalformedCase& c, std::ostream* os) { *os << c.what; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedVectorStream,
-    ::testing::Values(TMalformedCase{"empty", {}, 0}, TMalformedCase{"half a header", {1.0}, 0},
-                      TMalformedCase{"truncated elements", {1.0, 3.0}, 2},
-                      TMalformedCase{"a count beyond the stream", {1.0, 2e9}, 3},
-                      TMalformedCase{"reversed range", {3.0, 1.0}, 3},
-                      TMalformedCase{"zero index", {0.0, 1.0}, 2},
-                      TMalformedCase{"fractional index", {1.5, 2.0}, 2},
-                      TMalformedCase{"not a number", {std::nan(""), 2.0}, 2},
-                      TMalformedCase{"a far range that would grow the vector", {1000000.0, 1000000.0}, 1}));
+    ::testing::Values(TMalformedCase{"empty", {}, 0}, TMalformedCase{"half_header", {1.0}, 0},
+                      TMalformedCase{"truncated_elements", {1.0, 3.0}, 2},
+                      TMalformedCase{"count_beyond_stream", {1.0, 2e9}, 3},
+                      TMalformedCase{"reversed_range", {3.0, 1.0}, 3},
+                      TMalformedCase{"zero_index", {0.0, 1.0}, 2},
+                      TMalformedCase{"fractional_index", {1.5, 2.0}, 2},
+                      TMalformedCase{"not_a_number", {std::nan(""), 2.0}, 2},
+                      TMalformedCase{"far_range_would_grow_vector", {1000000.0, 1000000.0}, 1}));
 
 TEST(MatrixStream, WritesRowByRowAndReadsBack) {
   TMatrix m(nullptr);
