@@ -1,0 +1,108 @@
+// The pre-parsed cache: used only while it matches its text, serving every
+// chunk of a large text once, and never half-written.
+#include <chrono>
+
+#include "reader_fixture.h"
+
+namespace qm::textinput::testing {
+namespace {
+
+class PreparsedCacheTest : public ReaderTest {
+protected:
+  fs::path CacheOf(const TChosenTextDetails& d) const { return TPreparsedCache::NameFor(d.FullFilename()); }
+
+  std::vector<TSeenChunk> ReadChunks(const TChosenTextDetails& d) {
+    auto p = Processor(d, true);
+    EXPECT_TRUE(Read(*p));
+    return p->chunks;
+  }
+
+  // Changes the text's bytes but gives it back its old size and time, so
+  // that only a cache that is used can explain the old text coming back.
+  void RewriteKeepingStamp(const TChosenTextDetails& d, const std::string& bytes) {
+    const fs::path path = d.FullFilename();
+    const auto time = fs::last_write_time(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(path, time);
+  }
+};
+
+TEST_F(PreparsedCacheTest, ACacheMatchingItsTextIsUsed) {
+  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  EXPECT_EQ(ReadChunks(d)[0].text, u"first version\n ");
+  ASSERT_TRUE(fs::exists(CacheOf(d)));
+  RewriteKeepingStamp(d, "other version\n");
+  EXPECT_EQ(ReadChunks(d)[0].text, u"first version\n ");
+}
+
+TEST_F(PreparsedCacheTest, AStaleCacheIsIgnoredAndMadeAgain) {
+  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  ReadChunks(d);
+  ASSERT_TRUE(fs::exists(CacheOf(d)));
+  std::ofstream(d.FullFilename(), std::ios::binary | std::ios::trunc) << "second, longer version\n";
+  fs::last_write_time(d.FullFilename(), fs::last_write_time(CacheOf(d)) + std::chrono::seconds(5));
+  EXPECT_EQ(ReadChunks(d)[0].text, u"second, longer version\n ");
+
+  RewriteKeepingStamp(d, "third, longer version!\n");  // same size and time as the second
+  EXPECT_EQ(ReadChunks(d)[0].text, u"second, longer version\n ");
+}
+
+TEST_F(PreparsedCacheTest, ACacheWithAnotherSignatureIsIgnored) {
+  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  ReadChunks(d);
+  {
+    std::fstream cache(CacheOf(d), std::ios::in | std::ios::out | std::ios::binary);
+    cache.seekp(836);
+    cache.put('\x42');
+  }
+  RewriteKeepingStamp(d, "other version\n");
+  EXPECT_EQ(ReadChunks(d)[0].text, u"other version\n ");
+}
+
+TEST_F(PreparsedCacheTest, ALargeTextIsServedWholeFromItsCache) {
+  std::u16string text;
+  while (text.size() < 5'000'000) text += u"na\u00EFve words in a row\r\n";
+  holder_settings_.SetMustUseUnicode(true);
+  const TChosenTextDetails d = WriteText("big.txt", Utf8(text));
+  const std::vector<TSeenChunk> fresh = ReadChunks(d);
+  ASSERT_GE(fresh.size(), 3u);
+  ASSERT_TRUE(fs::exists(CacheOf(d)));
+
+  RewriteKeepingStamp(d, std::string(Utf8(text).size(), 'x'));
+  const std::vector<TSeenChunk> cached = ReadChunks(d);
+  ASSERT_EQ(cached.size(), fresh.size());
+  std::u16string all;
+  for (std::size_t i = 0; i < cached.size(); ++i) {
+    EXPECT_EQ(cached[i].text, fresh[i].text) << "chunk " << i;
+    EXPECT_EQ(cached[i].kinds, fresh[i].kinds) << "chunk " << i;
+    all += cached[i].text;
+  }
+  EXPECT_EQ(all, text + u" ");
+}
+
+TEST_F(PreparsedCacheTest, AReadingCutShortLeavesNoCache) {
+  std::string text;
+  while (text.size() < 3 * kChunkBytes) text += "some words on a line\n";
+  const TChosenTextDetails d = WriteText("big.txt", text);
+  class TStopAfterOneChunk : public TCollectingProcessor {
+  public:
+    using TCollectingProcessor::TCollectingProcessor;
+
+  protected:
+    bool ProcessAChunkOfFile(int32_t, int32_t, int32_t) override { return false; }
+  } p(holder_settings_, settings_, true, true, false, platform::list_type::WordList, d, handler_);
+  ASSERT_TRUE(p.SetupTheBuffer());
+  EXPECT_FALSE(p.ReadAndProcess(0));
+  EXPECT_FALSE(fs::exists(CacheOf(d)));
+  for (const auto& entry : fs::directory_iterator(folder_)) EXPECT_EQ(entry.path().filename(), "big.txt");
+}
+
+TEST_F(PreparsedCacheTest, NoCacheWithoutPermission) {
+  const TChosenTextDetails d = WriteText("text.txt", "words\n");
+  auto p = Processor(d, false);
+  ASSERT_TRUE(Read(*p));
+  EXPECT_FALSE(fs::exists(CacheOf(d)));
+}
+
+}  // namespace
+}  // namespace qm::textinput::testing
