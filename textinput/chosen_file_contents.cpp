@@ -46,7 +46,10 @@ TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
   if (platform::IsUTF8Signature(bytes)) return TFileContentsSet::UTF8;
   const std::string_view sample = thorough ? bytes : bytes.substr(0, kQuickContentsCheckBytes);
   if (platform::IsTextUnicode(sample)) return TFileContentsSet::UTF16;
-  if (HasNonAscii(sample) && IsValidUTF8(WithoutUnfinishedSequence(sample))) return TFileContentsSet::UTF8;
+  // Only a sample cut from longer bytes may end inside a character.
+  const std::string_view whole_characters =
+      sample.size() < bytes.size() ? WithoutUnfinishedSequence(sample) : sample;
+  if (HasNonAscii(whole_characters) && IsValidUTF8(whole_characters)) return TFileContentsSet::UTF8;
   return TFileContentsSet::Ansi;
 }
 
@@ -57,7 +60,8 @@ TFileContentsSet FileContentsType(const std::string& path, bool thorough) {
   if (thorough) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
-    bytes.resize(kQuickContentsCheckBytes);
+    // One byte more than the sample tells FileBufferType the sample is cut.
+    bytes.resize(kQuickContentsCheckBytes + 1);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
   }

@@ -13,8 +13,9 @@ namespace qm::textinput {
 // Bytes looked at when the check is not thorough.
 inline constexpr std::size_t kQuickContentsCheckBytes = 64 * 1024;
 
-// The kind of bytes; None for no bytes. bytes may be the start of a longer
-// text: an unfinished UTF-8 sequence at its end does not count against UTF-8.
+// The kind of bytes; None for no bytes. When the check is not thorough only
+// the first kQuickContentsCheckBytes are judged, and a character that this
+// cut splits does not count against UTF-8.
 TFileContentsSet FileBufferType(std::string_view bytes, bool thorough);
 // The kind of the file's contents; None when it cannot be read.
 TFileContentsSet FileContentsType(const std::string& path, bool thorough);

@@ -61,7 +61,9 @@ TEST(ChosenFilesExtensions, LongExtensionsAreJudged) {
     EXPECT_EQ(set.AddedAFile(MakeRecord(c.name, 10), "/texts"), c.added);
     ASSERT_EQ(set.FileCount(), c.added ? 1 : 0);
     EXPECT_EQ(set.FolderCount(), c.added ? 1 : 0);
-    if (c.added) EXPECT_EQ(set.Files()[0].data.enciphered, c.enciphered);
+    if (c.added) {
+      EXPECT_EQ(set.Files()[0].data.enciphered, c.enciphered);
+    }
   }
 }
 
