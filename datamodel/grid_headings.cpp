@@ -52,7 +52,8 @@ TGridHeaderList::TGridHeaderList(list_type x) : flist_type(x) {}
 
 std::string TGridHeaderList::CustomisedFileName(list_type x) {
   std::string folder = platform::Global_user_ReadWrite_folder;
-  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder.empty()) return {};
+  if (folder.back() != '/') folder += '/';
   return folder + platform::Utf16ToUtf8(platform::list_type_as_string(x)) + " customised.dat";
 }
 
@@ -79,7 +80,7 @@ bool TGridHeaderList::ReadCustomised(list_type x) {
 
 bool TGridHeaderList::SaveAsCustomised(list_type x) {
   const std::string name = CustomisedFileName(x);
-  if (platform::SaveFileAtomically(name, [this](TStream& s) { return SaveToStream(s); }))
+  if (!name.empty() && platform::SaveFileAtomically(name, [this](TStream& s) { return SaveToStream(s); }))
     return true;
   WarnFaulty(platform::Utf8ToUtf16(name) + platform::ResourceText("_QMIsFaulty"));
   return false;

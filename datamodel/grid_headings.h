@@ -88,7 +88,8 @@ public:
   // text otherwise, "" for a column that does not exist.
   std::u16string ColumnTotalData(int32_t aCol) const;
 
-  // The path of the customised layout of list type x.
+  // The path of the customised layout of list type x; "" while there is no
+  // user folder.
   static std::string CustomisedFileName(platform::list_type x);
 
   int32_t fQMVersion = 1;

@@ -231,6 +231,22 @@ TEST_F(HeadingsTest, CustomisedLayoutIsSavedAndPreferred) {
   EXPECT_FALSE(other_type.custom_list_read);
 }
 
+TEST_F(HeadingsTest, LayoutThatCannotBeSavedWarnsAndLeavesNoFile) {
+  TGridHeaderList list(list_type::KeyWords);
+  list.LoadStandardSet(list_type::KeyWords);
+  for (const std::string& folder : {(user.folder / "missing" / "deeper").string(), std::string()}) {
+    SCOPED_TRACE(folder);
+    user.messages.clear();
+    platform::Global_user_ReadWrite_folder = folder;
+    EXPECT_FALSE(list.SaveAsCustomised(list_type::KeyWords));
+    EXPECT_EQ(user.messages.size(), 1u);
+    TGridHeaderList again(list_type::KeyWords);
+    again.LoadStandardSet(list_type::KeyWords);
+    EXPECT_FALSE(again.custom_list_read);
+  }
+  EXPECT_FALSE(std::filesystem::exists("key words customised.dat"));
+}
+
 TEST_F(HeadingsTest, FaultyCustomisedLayoutWarnsAndGivesTheStandardSet) {
   struct Case { const char* what; std::vector<uint8_t> bytes; };
   TGridHeaderList two(list_type::KeyWords);

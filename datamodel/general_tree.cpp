@@ -1,0 +1,202 @@
+// The general tree: height-balanced inserts, finds, and walks with a
+// growable stack.
+#include "datamodel/general_tree.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <limits>
+#include <memory>
+
+#include "datamodel/errors.h"
+#include "platform/rt/globals.h"
+
+namespace qm::datamodel {
+
+namespace {
+
+// A height-balanced tree of 2^31 nodes is at most 45 levels high.
+constexpr int kMaxDepth = 64;
+
+int Height(const anything* n) { return n == nullptr ? 0 : n->height; }
+
+void UpdateHeight(anything* n) {
+  n->height = static_cast<int8_t>(1 + std::max(Height(n->left), Height(n->right)));
+}
+
+anything* RotateRight(anything* n) {
+  anything* pivot = n->left;
+  n->left = pivot->right;
+  pivot->right = n;
+  UpdateHeight(n);
+  UpdateHeight(pivot);
+  return pivot;
+}
+
+anything* RotateLeft(anything* n) {
+  anything* pivot = n->right;
+  n->right = pivot->left;
+  pivot->left = n;
+  UpdateHeight(n);
+  UpdateHeight(pivot);
+  return pivot;
+}
+
+// Restores the balance of n, whose subtrees differ in height by at most 2,
+// and returns the node that now stands in its place.
+anything* Rebalance(anything* n) {
+  UpdateHeight(n);
+  const int balance = Height(n->left) - Height(n->right);
+  if (balance > 1) {
+    if (Height(n->left->left) < Height(n->left->right)) n->left = RotateLeft(n->left);
+    return RotateRight(n);
+  }
+  if (balance < -1) {
+    if (Height(n->right->right) < Height(n->right->left)) n->right = RotateRight(n->right);
+    return RotateLeft(n);
+  }
+  return n;
+}
+
+}  // namespace
+
+TGeneral_Tree::TGeneral_Tree(TTreeCompare Compfunct)
+    : fDoFoundMatchFunct([this](anything& item) { Do_Found_Match(item); }),
+      fDoInOrderFunct([this](anything& item) { Do_In_Order(item); }),
+      fDoAddedOneFunct([this](anything& item) { Do_Added_One(item); }),
+      fDoDeletingFunct([this](anything& item) { Do_Deleting(item); }) {
+  SetCompareFunction(std::move(Compfunct));
+}
+
+TGeneral_Tree::~TGeneral_Tree() {
+  try {
+    DeleteAllNodes();
+  } catch (...) {
+    // Every node is freed before a hook's failure is raised again; a
+    // destructor has nobody to tell.
+  }
+}
+
+void TGeneral_Tree::SetCompareFunction(TTreeCompare f) {
+  fCompareFunct = f ? std::move(f) : TTreeCompare(EverythingEqual);
+}
+
+void TGeneral_Tree::Clear() {
+  fModified = true;
+  DeleteAllNodes();
+}
+
+bool TGeneral_Tree::Add_One(anything& new_one) {
+  platform::MyYieldProcess();
+  std::array<anything**, kMaxDepth> path;
+  int depth = 0;
+  anything** link = &froot;
+  while (*link != nullptr) {
+    platform::MyYieldProcess();
+    const int order = fCompareFunct(new_one.this_, (*link)->this_);
+    if (order == 0) {
+      if (fDoFoundMatchFunct) fDoFoundMatchFunct(**link);
+      return false;
+    }
+    path[depth++] = link;
+    link = order < 0 ? &(*link)->left : &(*link)->right;
+  }
+  if (counter == std::numeric_limits<int32_t>::max()) throw EDataModelError("the tree is full");
+
+  auto node = std::make_unique<anything>(new_one);
+  if (fDoAddedOneFunct) fDoAddedOneFunct(*node);
+  node->left = nullptr;
+  node->right = nullptr;
+  node->height = 1;
+  *link = node.release();
+  while (depth > 0) {
+    anything** up = path[--depth];
+    *up = Rebalance(*up);
+  }
+  ++counter;
+  fModified = true;
+  return true;
+}
+
+bool TGeneral_Tree::Add_One_To_Nearest(anything& new_one) { return Add_One(new_one); }
+
+anything_ptr TGeneral_Tree::WhereIs(const anything& new_one) {
+  platform::MyYieldProcess();
+  anything* n = froot;
+  while (n != nullptr) {
+    platform::MyYieldProcess();
+    nearest_find = n;
+    const int order = fCompareFunct(new_one.this_, n->this_);
+    if (order == 0) return n;
+    n = order < 0 ? n->left : n->right;
+  }
+  return nullptr;
+}
+
+void TGeneral_Tree::Traverse(const TDo_Something& DoInOrder) {
+  fModified = false;
+  WalkInOrder(DoInOrder);
+}
+
+void TGeneral_Tree::Traverse() {
+  const TDo_Something visit = fDoInOrderFunct;
+  Traverse(visit);
+}
+
+void TGeneral_Tree::TraverseArray(const TTreeArrayOfPointer& arr) {
+  if (arr.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    throw EDataModelError("too many records for one walk");
+  const TDo_Something visit = fDoInOrderFunct;
+  for (std::size_t i = 0; i < arr.size(); ++i) {
+    if (arr[i] == nullptr) continue;
+    going = static_cast<int32_t>(i) + 1;
+    platform::MyYieldProcess();
+    anything item;
+    item.this_ = arr[i];
+    if (visit) visit(item);
+  }
+}
+
+void TGeneral_Tree::WalkInOrder(const TDo_Something& visit) {
+  going = 0;
+  std::vector<anything*> stack;
+  anything* current = froot;
+  while (current != nullptr || !stack.empty()) {
+    platform::MyYieldProcess();
+    for (; current != nullptr; current = current->left) stack.push_back(current);
+    anything* node = stack.back();
+    stack.pop_back();
+    current = node->right;
+    ++going;
+    platform::MyYieldProcess();
+    if (visit) visit(*node);
+  }
+}
+
+void TGeneral_Tree::DeleteAllNodes() {
+  // The stack is taken before the tree is detached, so nothing after that
+  // point can fail to allocate and leave nodes unreachable.
+  std::vector<anything*> stack;
+  stack.reserve(kMaxDepth);
+  anything* current = froot;
+  froot = nullptr;
+  nearest_find = nullptr;
+  going = counter;
+  counter = 0;
+  std::exception_ptr first_failure;
+  while (current != nullptr || !stack.empty()) {
+    for (; current != nullptr; current = current->left) stack.push_back(current);
+    std::unique_ptr<anything> node(stack.back());
+    stack.pop_back();
+    current = node->right;
+    try {
+      if (fDoDeletingFunct) fDoDeletingFunct(*node);
+    } catch (...) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
+    --going;
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
+}
+
+}  // namespace qm::datamodel
