@@ -200,7 +200,8 @@ void TQMBaseDataClass::SetAWordAsString(int32_t index, int32_t column, const std
 bool TQMBaseDataClass::FirstCharIsUpper(const TStoredWord& w) const {
   const std::u16string text = PointerToWideString(w);
   if (text.empty()) return false;
-  const std::u16string first = text.substr(0, 1);
+  const bool pair = text.size() > 1 && text[0] >= 0xD800 && text[0] <= 0xDBFF;
+  const std::u16string first = text.substr(0, pair ? 2 : 1);
   return platform::WinLowerCased(first, fLCID) != first;
 }
 

@@ -7,7 +7,9 @@
 // their own routines in the hook fields.
 //
 // The tree owns its nodes, never the records: the deleting hook is where a
-// caller frees them.
+// caller frees them. A derived tree whose Do_Deleting frees records calls
+// Clear() in its own destructor, because by the time this class's
+// destructor runs the derived part, and its override, are gone.
 //
 // The tree keeps itself height-balanced, so keys that arrive in sorted order
 // (an alphabetical glossary) cost no more than shuffled ones. Walks use a

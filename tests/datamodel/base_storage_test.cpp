@@ -108,6 +108,20 @@ TEST(BaseStorageTest, SelectedRowsComeFromTheRowListOrTheSelection) {
   EXPECT_EQ(selected->Values(), (std::vector<int32_t>{6, 0}));
 }
 
+TEST(BaseStorageTest, FirstCharacterCase) {
+  for (bool unicode : {true, false}) {
+    TFixtureList list(unicode);
+    auto word = [&](std::u16string_view w) { return MakeStoredWord(w, unicode, list.Codepage); };
+    EXPECT_TRUE(list.FirstCharIsUpper(word(u"\u00c9t\u00e9")));
+    EXPECT_FALSE(list.FirstCharIsUpper(word(u"\u00e9t\u00e9")));
+    EXPECT_FALSE(list.FirstCharIsUpper(word(u"4x")));
+    EXPECT_FALSE(list.FirstCharIsUpper(word(u"")));
+    EXPECT_FALSE(list.FirstCharIsUpper(TStoredWord()));
+  }
+  TFixtureList list(true);
+  EXPECT_TRUE(list.FirstCharIsUpper(TStoredWord(std::u16string(u"\U00010400x"))));  // Deseret capital
+}
+
 TEST(BaseStorageTest, LanguageChangeMarksTheListModified) {
   TFixtureList list(true);
   list.SetLCID(1033);

@@ -201,6 +201,18 @@ TEST_F(HeadingsTest, ColumnTotalDataNamesAllSeventeenValues) {
   EXPECT_EQ(list.ColumnTotalData(1), u"not numerical");
 }
 
+TEST_F(HeadingsTest, CopyFromTakesHeadingsAndType) {
+  TGridHeaderList source(list_type::KeyWordLinks);
+  source.LoadStandardSet(list_type::KeyWordLinks);
+  TGridHeaderList copy(list_type::WordList);
+  copy.LoadStandardSet(list_type::WordList);
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.ListType(), list_type::KeyWordLinks);
+  EXPECT_EQ(StreamOf(copy), StreamOf(source));
+  copy.CopyFrom(copy);
+  EXPECT_EQ(copy.Count(), 5);
+}
+
 TEST_F(HeadingsTest, SettingTheListTypeEmptiesOnlyOnChange) {
   TGridHeaderList list(list_type::WordList);
   list.LoadStandardSet(list_type::WordList);
