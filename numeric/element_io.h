@@ -15,16 +15,19 @@ constexpr int64_t kStreamElemSize = std::is_integral_v<TElem> ? 4 : 10;
 
 template <class TElem>
 bool WriteStreamElem(TStream& Stream, TElem Value) {
-  if constexpr (std::is_integral_v<TElem>) return numeric::WriteInt32(Stream, Value);
+  if constexpr (std::is_integral_v<TElem>) return platform::WriteInt32(Stream, Value);
   else return WriteExtended(Stream, Value);
 }
 
 template <class TElem>
 bool ReadStreamElem(TStream& Stream, TElem& Value) {
-  bool failed = false;
-  if constexpr (std::is_integral_v<TElem>) Value = numeric::ReadInt32(Stream, failed);
-  else Value = ReadExtended(Stream, failed);
-  return !failed;
+  if constexpr (std::is_integral_v<TElem>) {
+    return platform::ReadInt32(Stream, Value);
+  } else {
+    bool failed = false;
+    Value = ReadExtended(Stream, failed);
+    return !failed;
+  }
 }
 
 // A header index; false when the stored value is not an integer from 1 up.
