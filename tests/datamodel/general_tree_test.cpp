@@ -125,7 +125,11 @@ TEST_P(GeneralTreeAgainstMap, TwoHundredThousandWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, GeneralTreeAgainstMap,
-                         ::testing::Values(TOrder::Shuffled, TOrder::Ascending, TOrder::Descending));
+                         ::testing::Values(TOrder::Shuffled, TOrder::Ascending, TOrder::Descending),
+                         [](const ::testing::TestParamInfo<TOrder>& info) {
+                           const char* names[] = {"Shuffled", "Ascending", "Descending"};
+                           return std::string(names[static_cast<int>(info.param)]);
+                         });
 
 // The tool trees' seed keys, spread over the key range before any text word.
 const std::vector<std::string> kDummySeedKeys = {"M_8z", "F_8z", "S_8z", "C_8z", "U_8z", "\xC3\x80_8z", "}_8z",
