@@ -77,6 +77,11 @@ std::vector<std::string> RandomWords(int n, unsigned seed) {
 
 enum class TOrder { Shuffled, Ascending, Descending };
 
+std::string OrderName(const ::testing::TestParamInfo<TOrder>& info) {
+  static const char* const kNames[] = {"Shuffled", "Ascending", "Descending"};
+  return kNames[static_cast<int>(info.param)];
+}
+
 class GeneralTreeAgainstMap : public ::testing::TestWithParam<TOrder> {};
 
 TEST_P(GeneralTreeAgainstMap, TwoHundredThousandWords) {
@@ -126,10 +131,7 @@ TEST_P(GeneralTreeAgainstMap, TwoHundredThousandWords) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, GeneralTreeAgainstMap,
                          ::testing::Values(TOrder::Shuffled, TOrder::Ascending, TOrder::Descending),
-                         [](const ::testing::TestParamInfo<TOrder>& info) {
-                           const char* names[] = {"Shuffled", "Ascending", "Descending"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         OrderName);
 
 // The tool trees' seed keys, spread over the key range before any text word.
 const std::vector<std::string> kDummySeedKeys = {"M_8z", "F_8z", "S_8z", "C_8z", "U_8z", "\xC3\x80_8z", "}_8z",
