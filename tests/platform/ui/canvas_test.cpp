@@ -1,0 +1,142 @@
+// Drawing on a picture: the pixels shapes cover, text size and turning,
+// and saving and restoring pixels through bitmaps.
+#include <gtest/gtest.h>
+
+#include "platform/ui/image.h"
+#include "tests/platform/ui/ui_test_files.h"
+
+namespace qm::platform {
+namespace {
+
+using testing::CountPixelsOtherThan;
+
+constexpr TColor kPen = 0x0000FF;
+constexpr TColor kFill = 0x00FF00;
+
+class CanvasTest : public ::testing::Test {
+protected:
+  TImage image{40, 30};
+  TCanvas& canvas = image.Canvas();
+
+  TBitmap Snapshot() {
+    TBitmap all;
+    EXPECT_TRUE(CopyCanvasRectToBitmap(canvas, 0, 0, image.Width(), image.Height(), all));
+    return all;
+  }
+};
+
+TEST_F(CanvasTest, PictureStartsWhiteAtScreenResolution) {
+  EXPECT_EQ(CountPixelsOtherThan(Snapshot(), clWhite), 0);
+  EXPECT_EQ(GetDeviceCaps(canvas, TDeviceCap::LOGPIXELSX), 96);
+  EXPECT_EQ(GetDeviceCaps(canvas, TDeviceCap::LOGPIXELSY), 96);
+}
+
+TEST_F(CanvasTest, RectangleOutlinesItsOuterPixelsAndFillsTheRest) {
+  canvas.Pen.Color = kPen;
+  canvas.Brush.Color = kFill;
+  canvas.Rectangle({2, 3, 12, 9});
+  const TBitmap all = Snapshot();
+  EXPECT_EQ(all.Pixel(2, 3), kPen);
+  EXPECT_EQ(all.Pixel(11, 8), kPen);
+  EXPECT_EQ(all.Pixel(6, 5), kFill);
+  EXPECT_EQ(all.Pixel(12, 5), clWhite) << "Right is outside the rectangle";
+  EXPECT_EQ(all.Pixel(6, 9), clWhite) << "Bottom is outside the rectangle";
+  EXPECT_EQ(CountPixelsOtherThan(all, clWhite), 10 * 6);
+}
+
+TEST_F(CanvasTest, ClearBrushLeavesTheInside) {
+  canvas.Brush.Color = kFill;
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.Pen.Color = kPen;
+  canvas.Brush.Style = TBrushStyle::bsClear;
+  for (const TRect r : {TRect{2, 2, 20, 20}}) {
+    canvas.RoundRect(r, 8, 8);
+    canvas.Ellipse(r);
+  }
+  EXPECT_EQ(Snapshot().Pixel(11, 11), kFill);
+}
+
+TEST_F(CanvasTest, SetPixelColoursOnePixel) {
+  canvas.SetPixel(5, 7, clRed);
+  const TBitmap all = Snapshot();
+  EXPECT_EQ(all.Pixel(5, 7), clRed);
+  EXPECT_EQ(CountPixelsOtherThan(all, clWhite), 1);
+}
+
+TEST_F(CanvasTest, BitmapRestoresWhatWasUnderIt) {
+  canvas.SetPixel(10, 10, kPen);
+  TBitmap saved;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 8, 8, 6, 5, saved));
+  EXPECT_EQ(saved.Width(), 6);
+  EXPECT_EQ(saved.Height(), 5);
+  EXPECT_EQ(saved.Pixel(2, 2), kPen);
+
+  canvas.Brush.Color = kFill;
+  canvas.FillRect({0, 0, 40, 30});
+  DrawBitmapInRect({8, 8, 14, 13}, saved, canvas);
+  const TBitmap all = Snapshot();
+  EXPECT_EQ(all.Pixel(10, 10), kPen);
+  EXPECT_EQ(all.Pixel(9, 9), clWhite);
+  EXPECT_EQ(all.Pixel(14, 10), kFill) << "nothing drawn outside the rectangle";
+}
+
+TEST_F(CanvasTest, BitmapIsCutToTheRectangleNotStretched) {
+  TBitmap red;
+  red.SetSize(10, 10);
+  red.ReplaceColour(clWhite, clRed);
+  DrawBitmapInRect({0, 0, 4, 3}, red, canvas);
+  EXPECT_EQ(CountPixelsOtherThan(Snapshot(), clWhite), 12);
+}
+
+TEST_F(CanvasTest, CopyBeyondTheEdgeReadsWhite) {
+  canvas.Brush.Color = kFill;
+  canvas.FillRect({0, 0, 40, 30});
+  TBitmap edge;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 38, 28, 4, 4, edge));
+  EXPECT_EQ(edge.Pixel(0, 0), kFill);
+  EXPECT_EQ(edge.Pixel(3, 3), clWhite);
+}
+
+TEST(CanvasTextTest, TextGrowsWithItsPointSize) {
+  TImage image(10, 10);
+  TCanvas& canvas = image.Canvas();
+  canvas.Font.Size = 8;
+  const TTextSize small = TextSizeOfString(canvas, u" word ");
+  canvas.Font.Size = 40;
+  const TTextSize large = TextSizeOfString(canvas, u" word ");
+  EXPECT_GT(small.cx, 0);
+  EXPECT_GT(large.cx, 3 * small.cx);
+  EXPECT_GT(large.cy, 3 * small.cy);
+  canvas.Font.Orientation = -900;
+  EXPECT_EQ(TextSizeOfString(canvas, u" word "), large) << "measured unturned";
+}
+
+// Text turned by -900 reads downwards, hanging to the left of its origin.
+TEST(CanvasTextTest, TurnedTextHangsLeftOfItsOrigin) {
+  TImage image(100, 100);
+  TCanvas& canvas = image.Canvas();
+  canvas.Font.Size = 12;
+  canvas.Font.Orientation = -900;
+  canvas.Brush.Style = TBrushStyle::bsClear;
+  const TTextSize size = TextSizeOfString(canvas, u"MMMM");
+  canvas.TextOut(60, 10, u"MMMM");
+  TBitmap all;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 0, 0, 100, 100, all));
+  TBitmap inside;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 60 - size.cy, 10, size.cy, size.cx, inside));
+  EXPECT_GT(CountPixelsOtherThan(inside, clWhite), 0);
+  EXPECT_EQ(CountPixelsOtherThan(inside, clWhite), CountPixelsOtherThan(all, clWhite));
+}
+
+TEST(CanvasTextTest, SolidBrushFillsTheTextCell) {
+  TImage image(100, 40);
+  TCanvas& canvas = image.Canvas();
+  canvas.Brush.Color = kFill;
+  canvas.TextOut(5, 5, u" a ");
+  TBitmap corner;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 5, 5, 1, 1, corner));
+  EXPECT_EQ(corner.Pixel(0, 0), kFill);
+}
+
+}  // namespace
+}  // namespace qm::platform
