@@ -10,6 +10,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/zip/zip_reader.h"
+#include "textinput/chosen_file_names.h"
 #include "textinput/chosen_folder_walk.h"
 #include "textinput/chosen_zip_names.h"
 
@@ -28,46 +29,6 @@ constexpr std::string_view kAllowedLongExtensions = ".html.qmencrypted";
 constexpr int32_t kSuggestedFolders = 4;
 constexpr std::size_t kSuggestedChars = 60;
 
-std::string AsciiLowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return text;
-}
-
-std::string ExtensionOf(const std::string& short_name) {
-  const std::size_t dot = short_name.rfind('.');
-  return dot == std::string::npos ? std::string() : short_name.substr(dot);
-}
-
-// A folder without trailing delimiter; the root keeps its "/".
-std::string WithoutTrailingDelimiter(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return slash == 0 ? std::string("/") : WithoutTrailingDelimiter(path.substr(0, slash));
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string JoinedPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
-  return folder + "/" + name;
-}
-
-bool LastWriteTime(const std::string& path, TDateTime& stamp) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return false;
-  stamp = DateTimeFromUnixTime(info.st_mtime);
-  return true;
-}
-
 // Up to kSuggestedFolders folder names, separated by "; ".
 std::u16string FolderNamesAsText(const TChosenFoldersList& folders) {
   std::u16string text;
@@ -79,6 +40,22 @@ std::u16string FolderNamesAsText(const TChosenFoldersList& folders) {
 }
 
 }  // namespace
+
+bool ChosenRecordOfFile(const std::string& file_name, TChosenFile_BaseRec& rec, std::string& folder) {
+  std::error_code ec;
+  const std::string full_name = std::filesystem::absolute(file_name, ec).string();
+  struct stat info {};
+  if (ec || stat(full_name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  folder = FolderPart(full_name);
+  rec = TChosenFile_BaseRec{};
+  rec.folder_index = -1;
+  rec.time_stamp = DateTimeFromUnixTime(info.st_mtime);
+  rec.textual_date = DateTimeToJulianAddingConst(rec.time_stamp);
+  rec.size = static_cast<int64_t>(info.st_size);
+  rec.words = -1;
+  rec.short_name = NamePart(full_name);
+  return true;
+}
 
 std::u16string TheseFilesText(std::u16string_view text) {
   while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
@@ -125,18 +102,10 @@ bool TSharedChosenFilesClass::AddIfNotInAlready(const TChosenFile_BaseRec& D, co
 
 bool TSharedChosenFilesClass::ToolAddAFile(const std::string& LongFilename) {
   MyYieldProcess();
-  std::error_code ec;
-  const std::string full = std::filesystem::absolute(LongFilename, ec).string();
-  if (ec) return false;
   TChosenFile_BaseRec rec;
-  rec.folder_index = -1;
-  if (!LastWriteTime(full, rec.time_stamp)) return false;
-  rec.textual_date = DateTimeToJulianAddingConst(rec.time_stamp);
-  rec.size = FileSize(full);
-  if (rec.size <= 0 || !DriveAndFileExist(full)) return false;
-  rec.words = -1;
-  rec.short_name = NamePart(full);
-  return AddIfNotInAlready(rec, FolderPart(full));
+  std::string folder;
+  if (!ChosenRecordOfFile(LongFilename, rec, folder) || rec.size <= 0) return false;
+  return AddIfNotInAlready(rec, folder);
 }
 
 int32_t TSharedChosenFilesClass::AddedFolderContents(const std::string& aPath, const std::string& AMask,

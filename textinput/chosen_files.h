@@ -169,6 +169,12 @@ private:
   platform::tool_type fTool;
 };
 
+// The record of an existing file as the add operations take it: folder not
+// yet known, time stamp and textual date of its last write, its size, words
+// not counted; folder is the absolute folder the file lies in. False when
+// file_name names no regular file.
+bool ChosenRecordOfFile(const std::string& file_name, TChosenFile_BaseRec& rec, std::string& folder);
+
 // "These files: " and text less any trailing path delimiter.
 std::u16string TheseFilesText(std::u16string_view text);
 

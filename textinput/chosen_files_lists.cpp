@@ -8,6 +8,7 @@
 #include "platform/rt/strings.h"
 #include "platform/rt/utf.h"
 #include "platform/text/code_pages.h"
+#include "textinput/chosen_text_lines.h"
 
 namespace qm::textinput {
 
@@ -22,27 +23,6 @@ constexpr int32_t kSavedRecordVersion = 2;
 int32_t StoredFolderIndex(int32_t index) {
   const int64_t magnitude = index < 0 ? -static_cast<int64_t>(index) : index;
   return static_cast<int32_t>(-std::min<int64_t>(magnitude, INT32_MAX) - 1);
-}
-
-bool IsBlankOrControl(char16_t c) { return c <= u' '; }
-
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  if (text.empty()) return lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && text[i] != u'\r' && text[i] != u'\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
-    start = i + 1;
-  }
-  return lines;
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ bool TChosenLines::ReadFromStream(TStream& s, bool sixteen_bit) {
     if (!s.Read(bytes8.data(), bytes8.size())) return false;
     text = ConvertedToWideString(kSystemDefaultCodePage, bytes8);
   }
-  fLines = SplitLines(Trimmed(text));
+  fLines = LinesOf(TrimmedOfBlanks(text));
   return true;
 }
 

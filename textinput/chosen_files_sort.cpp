@@ -11,6 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/random.h"
 #include "textinput/chosen_file_contents.h"
+#include "textinput/chosen_file_names.h"
 #include "textinput/chosen_files.h"
 
 namespace qm::textinput {
@@ -23,8 +24,6 @@ template <typename T>
 int Sign(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // Names compared with ASCII letters folded to lower case only.
 int CompareText(std::string_view a, std::string_view b) {

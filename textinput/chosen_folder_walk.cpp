@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/zip/zip_reader.h"
+#include "textinput/chosen_file_names.h"
 
 namespace qm::textinput {
 
@@ -45,16 +46,6 @@ bool IsRegularFile(const TEntry& e, struct stat& target) {
   return S_ISLNK(e.info.st_mode) && stat(e.path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
 }
 
-bool HasZipExtension(const std::string& name) {
-  const std::string ext = fs::path(name).extension().string();
-  return ext.size() == 4 && (ext[1] | 0x20) == 'z' && (ext[2] | 0x20) == 'i' && (ext[3] | 0x20) == 'p';
-}
-
-std::string NamePart(const std::string& member) {
-  const std::size_t slash = member.rfind('/');
-  return slash == std::string::npos ? member : member.substr(slash + 1);
-}
-
 }  // namespace
 
 TPeruseDir::TPeruseDir(std::string mask, bool within_zips) : fMask(std::move(mask)), fWithinZips(within_zips) {}
@@ -78,7 +69,7 @@ void TPeruseDir::HandleAllFilesIn(const std::string& folder) {
     struct stat info {};
     if (!IsRegularFile(e, info)) continue;
     const TDateTime stamp = DateTimeFromUnixTime(info.st_mtime);
-    if (fWithinZips && HasZipExtension(e.name)) {
+    if (fWithinZips && AsciiLowerCase(ExtensionOf(e.name)) == ".zip") {
       HandleZipMembers(e.path, stamp);
       continue;
     }

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -12,6 +11,9 @@
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/text/code_pages.h"
+#include "platform/text/encoding_detection.h"
+#include "textinput/chosen_file_names.h"
+#include "textinput/chosen_text_lines.h"
 #include "textinput/raw_text.h"
 
 namespace qm::textinput {
@@ -25,13 +27,6 @@ struct TUnitQuitLog {
   ~TUnitQuitLog() { LogUnitQuit("chosenfilesBaseU"); }
 } unit_quit_log;
 
-std::string LowerCaseExtension(const std::string& name) {
-  std::string ext = std::filesystem::path(name).extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return ext;
-}
-
 // The text of a plain list: UTF-16 or UTF-8 by its byte-order mark, else
 // UTF-8 when it is valid UTF-8, else the system code page.
 std::u16string DecodedList(const std::string& bytes) {
@@ -40,27 +35,9 @@ std::u16string DecodedList(const std::string& bytes) {
     case TByteOrderMark::BigEndian: return UnitsOf(std::string_view(bytes).substr(2), true);
     case TByteOrderMark::None: break;
   }
-  if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return Utf8ToUtf16(bytes.substr(3));
+  if (IsUTF8Signature(bytes)) return Utf8ToUtf16(std::string_view(bytes).substr(3));
   if (IsValidUTF8(bytes)) return Utf8ToUtf16(bytes);
   return ConvertedToWideString(kSystemDefaultCodePage, bytes);
-}
-
-std::vector<std::u16string> LinesOf(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of(u"\r\n", start);
-    if (end == std::u16string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + ((end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ? 2 : 1);
-  }
-  return lines;
-}
-
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && text.front() <= u' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() <= u' ') text.remove_suffix(1);
-  return text;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -77,7 +54,7 @@ TQMFileDetails::TQMFileDetails(bool ARestrictTo3LetterExtensions, tool_type AToo
 
 TVLFileReadMode TQMFileDetails::ReadChosenFromFile(const std::string& AFilename) {
   ClearThem();
-  if (LowerCaseExtension(AFilename) == ".txt") return ReadChosenFromPlainTextFile(AFilename);
+  if (AsciiLowerCase(ExtensionOf(AFilename)) == ".txt") return ReadChosenFromPlainTextFile(AFilename);
   if (!DriveAndFileExist(AFilename)) return TVLFileReadMode::tvl_failed;
   TFileStream stream;
   if (!stream.Open(AFilename, TFileStream::TMode::Read) || !ReadFromStream(stream))
@@ -89,30 +66,21 @@ TVLFileReadMode TQMFileDetails::ReadChosenFromPlainTextFile(const std::string& A
   std::string bytes;
   if (!DriveAndFileExist(AFilename) || !ReadWholeFile(AFilename, bytes)) return TVLFileReadMode::tvl_failed;
   for (const std::u16string& line : LinesOf(DecodedList(bytes))) {
-    std::u16string_view text = Trimmed(line);
+    std::u16string_view text = TrimmedOfBlanks(line);
     if (text.empty()) continue;
     std::u16string_view date_text;
     const std::size_t tab = text.find(u'\t');
     if (tab != std::u16string_view::npos && DriveAndFileExist(Utf16ToUtf8(text.substr(0, tab)))) {
-      date_text = Trimmed(text.substr(tab + 1));
+      date_text = TrimmedOfBlanks(text.substr(tab + 1));
       text = text.substr(0, tab);
     } else if (!DriveAndFileExist(Utf16ToUtf8(text))) {
       continue;
     }
-    std::error_code ec;
-    const std::filesystem::path path = std::filesystem::absolute(Utf16ToUtf8(text), ec);
-    if (ec) continue;
-    const std::string name = path.string();
-    const std::string folder = path.parent_path().string();
     TChosenFile_BaseRec rec;
-    rec.folder_index = FolderIndex(folder);
-    struct stat info {};
-    if (stat(name.c_str(), &info) == 0) rec.time_stamp = DateTimeFromUnixTime(info.st_mtime);
+    std::string folder;
+    if (!ChosenRecordOfFile(Utf16ToUtf8(text), rec, folder)) continue;
     const double date = date_text.empty() ? 0 : UserStrDateAndTimeParsed(date_text);
-    rec.textual_date = date != 0 ? date : DateTimeToJulianAddingConst(rec.time_stamp);
-    rec.size = FileSize(name);
-    rec.words = -1;
-    rec.short_name = path.filename().string();
+    if (date != 0) rec.textual_date = date;
     MyYieldProcess();
     AddIfNotInAlready(rec, folder);
   }

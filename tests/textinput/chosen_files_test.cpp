@@ -11,6 +11,7 @@
 
 #include "chosen_files_fixture.h"
 #include "platform/zip/zip_writer.h"
+#include "textinput/chosen_file_contents.h"
 #include "textinput/chosen_files.h"
 
 namespace qm::textinput::testing {
@@ -288,6 +289,32 @@ TEST_F(ChosenFilesOnDisk, ContentsKindsAreFoundAndMixedFormatsReported) {
   same.CheckForUnicode(true, mixed, someUTF8);
   EXPECT_FALSE(mixed);
   EXPECT_FALSE(someUTF8);
+}
+
+TEST(ChosenFileContents, KindsFromBytes) {
+  using K = TFileContentsSet;
+  // UTF-8 text whose last e-acute the quick sample's end splits.
+  const std::string start = "caf\xC3\xA9 ";
+  const std::string cut_inside =
+      start + std::string(kQuickContentsCheckBytes - 1 - start.size(), 'a') + "\xC3\xA9";
+  struct TKindCase {
+    const char* what;
+    std::string bytes;
+    bool thorough;
+    K kind;
+  };
+  const TKindCase cases[] = {
+      {"nothing", "", false, K::None},
+      {"zip archive", "PK\x03\x04rest", false, K::Zip},
+      {"compound document", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", false, K::Document},
+      {"rich text", "{\\rtf1 x}", false, K::RichText},
+      {"UTF-16 big-endian mark", std::string("\xFE\xFF\0a", 4), false, K::UTF16BigEndian},
+      {"UTF-8 signature", "\xEF\xBB\xBFplain", false, K::UTF8},
+      {"character split by the quick cut", cut_inside, false, K::UTF8},
+      {"same, thorough", cut_inside, true, K::UTF8},
+      {"unfinished character at the true end", "caf\xC3", false, K::Ansi},
+  };
+  for (const TKindCase& c : cases) EXPECT_EQ(FileBufferType(c.bytes, c.thorough), c.kind) << c.what;
 }
 
 // ---- Sorting and duplicates ----
