@@ -22,8 +22,10 @@ using namespace qm::platform;
 
 namespace {
 
-// The unit's shut-down line in the log.
+// The unit's shut-down line in the log. Touching the log's name first makes
+// the log outlive this object at shut-down.
 struct TUnitQuitLog {
+  TUnitQuitLog() { LogFilename(); }
   ~TUnitQuitLog() { LogUnitQuit("chosenfilesBaseU"); }
 } unit_quit_log;
 

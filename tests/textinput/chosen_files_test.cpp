@@ -222,6 +222,16 @@ TEST_F(ChosenFilesOnDisk, WalkingAKnownFolderAgainAddsNothingAndKeepsTheSortKeys
   EXPECT_EQ(NamesInOrder(set), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
 }
 
+TEST_F(ChosenFilesOnDisk, StopCollectingEndsTheWalk) {
+  for (const char* name : {"s/a.txt", "s/one/b.txt", "s/two/c.txt"}) WriteFile(name, name);
+  auto set = NewSet();
+  set.OnFolder = [&set, this](const std::string& folder) {
+    if (folder == Path("s/one")) set.StopCollecting();
+  };
+  EXPECT_EQ(set.AddedFolderContents(Path("s"), "*.*", true, false), 1);
+  EXPECT_EQ(NamesInOrder(set), (std::vector<std::string>{"a.txt"}));
+}
+
 TEST_F(ChosenFilesOnDisk, WalkWithinZipsTakesTheMembers) {
   const std::string archive = Path("z/corpus.zip");
   fs::create_directories(Path("z"));
