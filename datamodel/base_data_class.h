@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datamodel/annotations.h"
+#include "datamodel/colour_categories.h"
 #include "datamodel/drawgrid_data_rec.h"
 #include "datamodel/formula_handler.h"
 #include "datamodel/geometry.h"
@@ -213,6 +214,39 @@ public:
   virtual void TellLemmasNoLongerJoined(int32_t /*index*/) {}
   virtual int32_t LemmaWordColumn() const { return -1; }
 
+  // ---- Categories: an entry's annotation (text and colour) per column ---------
+  // An index outside the list raises EDataModelError "trying to get data
+  // index %d (Count = %d)".
+  TStringColumnAndColourRec GetACategoryAndColour(int32_t index, int32_t col) const;
+  TColor GetACategoryColour(int32_t index, int32_t col) const;
+  std::u16string GetACategoryString(int32_t index, int32_t col) const;
+  // The text immediately followed by the decimal colour number.
+  std::u16string GetACategoryAndColourString(int32_t index, int32_t col) const;
+  void SetACategoryAndColour(int32_t index, const TStringColumnAndColourRec& rec);
+  // A colour is only given to a column the entry has no annotation for.
+  void SetACategoryColour(int32_t index, int32_t col, TColor colour);
+  void SetACategoryString(int32_t index, int32_t col, const std::u16string& text);
+  // Empties the text and colour of the entry's annotation of col; an entry
+  // without one is left as it is.
+  void ClearACategory(int32_t index, int32_t col);
+  void ClearCategories(int32_t col);
+  // The grid's key that clears a category.
+  static bool IsZeroChar(char16_t c) { return c == u'0'; }
+  // Colours, in the list type's predefined Set column, every entry that
+  // meets one or more pairs of condits (several colours mixed), leaving
+  // colours already given; fills each pair's found and found_percent and
+  // returns the number of pairs met over all entries (0 when stopped).
+  virtual int32_t ColourCategorise(TColourCategoryRecArrayArray& condits);
+
+  // ---- Computed columns -------------------------------------------------------
+  // Adds a formula typed by the user; EParseError with the message to show
+  // when it cannot be used.
+  bool NewParseStringAdded(const std::u16string& input_string);
+  // The value of formula n at row R (grid column c); 1 when there is no
+  // formula n or it is faulty. EParseError "maths error" when it cannot be
+  // computed.
+  double GetParsedValue(int32_t n, int32_t R, int32_t c);
+
   // ---- Identity and character mode -------------------------------------------
   platform::list_type ListType() const { return fList_type; }
   virtual void ChangeListType(platform::list_type to_) { fList_type = to_; }
@@ -225,7 +259,13 @@ public:
   uint32_t LCID() const { return fLCID; }
   void SetLCID(uint32_t value);
   bool Modified() const { return fModified; }
-  void SetModified(bool v) { fModified = v; }
+  void SetModified(bool v) {
+    fModified = v;
+    if (v) ++fChangeCount;
+  }
+  // Grows with every change; caches of values derived from the entries
+  // compare it.
+  uint32_t ChangeCount() const { return fChangeCount; }
   bool ListBusy() const { return fListBusy; }
   void SetListBusy(bool v) { fListBusy = v; }
   int32_t VersionNumber() const { return StoredListInfo.VersionNumber(); }
@@ -285,6 +325,7 @@ private:
   bool fOperatingInUnicode = false;
   uint32_t fLCID;
   bool fModified = false;
+  uint32_t fChangeCount = 0;
   bool fListBusy = false;
   std::unique_ptr<TGridHeaderList> fGridHeadings;
   std::vector<int32_t> fColumnSetnums;
