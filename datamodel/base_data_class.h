@@ -8,6 +8,7 @@
 // Every loop over the entries yields to the event loop once per entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -195,13 +196,52 @@ public:
   virtual void RecomputeTokens() {}
   virtual TWordFreqAndSourceNum GetNextCloudDatum() { return {}; }
 
-  // ---- Hooks of sorting, joining, lemma and progress work; the base does
-  // nothing or gives the neutral answer.
+  // ---- Sorting (base_data_sort.cpp) -----------------------------------------
+  // Sorts entries start..finish (clamped to the list) by up to three levels;
+  // each later level orders only runs that are equal on every level above
+  // it. ACol >= 0 marks that heading as the main sort column. A busy list is
+  // left as it is.
+  virtual void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo);
+  void DoAlphabeticalAscendingSort();
+  void ClearSorts();
+  void SetMainSortAlphabetical(bool Value);
+  bool GetASortAscends(TSortLevel level) const;
+  void SetASortAscends(TSortLevel level, bool value);
+  void ToggleASortAscends(TSortLevel level);
+  void ToggleMainSortAscends() { ToggleASortAscends(0); }
+  int32_t GetThreeWaySortItemIndex(TSortLevel level) const;
+  void SetThreeWaySortItemIndex(TSortLevel level, int32_t value);
+  TSortLevel SortLevelsAvailable() const { return SortSettings.SortLevelsAvailable; }
+  void SetSortLevelsAvailable(TSortLevel value);
+  // The last index of the run at the top of the list that level t finds equal
+  // to entry 0; -1 when level t has no main compare routine.
+  int32_t TopIdenticallySorted(TSortLevel t);
+
   virtual void BeforeSort() {}
   virtual void AfterSort() {}
   // Stores entry p's key for sort level SortStage as the base of compares.
   virtual void SetBase(TQMBaseListObject* /*p*/, TSortLevel /*SortStage*/) {}
+  // Keeps p's private data as the base of the private routine of level.
+  void SetPrivateBase(TQMBaseListObject* p, TSortLevel level);
   virtual void EnsureAlphabeticalAscendingSort() {}
+
+  // ---- Stock compare routines (sort_compares.cpp): each compares one value
+  // of the entry being sorted with the base value of the level: -1, 0, 1.
+  int32_t IntegerComparison(int32_t x) const;
+  static int32_t IntegerComparisonSwapped(int32_t r) { return -r; }
+  int32_t FloatComparison(float x) const;
+  int32_t WideStringComparison(const std::u16string& text) const;
+  int32_t AnsiStringComparison(const std::string& x) const;
+  virtual int32_t ReverseWordComparison(const TStoredWord& w) const;
+  void SetReverseWordBase(const TStoredWord& w);
+  virtual int32_t WordLengthComparison(TQMBaseListObject* item) const;
+  // Compare the entry at compare_ID_with.
+  int32_t JoinedCountComparison(TQMBaseListObject* item) const;
+  int32_t CategoryComparison(TQMBaseListObject* item) const;
+  int32_t CategoryStringComparison(const std::u16string& key) const;
+  // The category key CategoryComparison compares: text then colour number.
+  std::u16string CategoryKeyOf(int32_t index) const;
+  static void ReverseWordInPlace(TStoredWord& w);
   virtual void AdjustStopListWordLengths(TQMBaseListObject* /*AObject*/) {}
   virtual void ProgressPercent(int32_t /*percent*/) {}
   virtual void ProgressMessage(const std::u16string& /*text*/) {}
@@ -303,6 +343,19 @@ public:
   TStoredWord base_compare_prefix_Pointer;
   TStoredWord base_compare_suffix_Pointer;
   std::u16string base_compare_widestring;
+  int32_t base_compare_int = 0;
+  float base_compare_float = 0;
+  std::string base_compare_ansistring;
+  TStoredWord freverse_word;
+  // Sort state: the level being applied, the range last asked for, the
+  // index of the base entry and of the entry being compared.
+  TSortLevel FSortStage = 0;
+  int32_t fSort_start = 0;
+  int32_t fSort_Finish = 0;
+  int32_t compare_ID_base = 0;
+  int32_t compare_ID_with = 0;
+  int32_t current_sort_column = 0;
+  std::array<const TPrivateObj*, kSortLevels> fPrivateSortData{};
   int32_t lemma_entries_added = 0;
   int32_t MarcacoesExistentes = 0;
   TStoredListInfoHolder StoredListInfo;
@@ -312,6 +365,15 @@ protected:
   std::vector<std::unique_ptr<TQMBaseListObject>> CurrentList;
 
 private:
+  // Sorting (base_data_sort.cpp).
+  void SortRangeAllLevels(int32_t start, int32_t finish);
+  bool SortRangeAtLevel(int32_t a, int32_t b, TSortLevel level);
+  bool SortRunsAtLevel(TSortLevel level, int32_t start, int32_t finish);
+  const TQMBaseListSortCompare* LevelRoutine(TSortLevel level) const;
+  void SetLevelBase(int32_t index, TSortLevel level);
+  bool SameOnLevelsAbove(int32_t index, TSortLevel level);
+  void QuickSortRange(int32_t lo, int32_t hi, const TQMBaseListSortCompare& routine);
+
   const TPrivateObj* PrivateOf(int32_t index) const;
   void FillEntryFeatures(drawgrid_data_rec& rec, int32_t i) const;
   void FillColumnTotalRow(drawgrid_data_rec& rec, int32_t row) const;

@@ -1,9 +1,12 @@
 // The undo and redo stacks of a list: each action (zap, join, match, delete,
 // edit, sort) with the payload needed to reverse it, most recent first.
+// Recording a new action empties the redo stack, since the row indexes kept
+// there describe a list that no longer exists.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -23,8 +26,17 @@ enum class TUndoActions : uint8_t {
   a_sorting = 5,
 };
 
-// The entries one zap took out of the list.
-using TZapHolderList = std::vector<std::unique_ptr<TQMBaseListObject>>;
+// The entries one zap took out of the rows, in row order. While the zap is
+// in effect the holder owns those that were not joined elsewhere; entries
+// joined elsewhere stay alive in the list's keeping (their head still refers
+// to them) and are only named here.
+struct TZapHolderList {
+  std::vector<TQMBaseListObject*> entries;
+  std::vector<std::unique_ptr<TQMBaseListObject>> owned;
+
+  // Hands back the owned entry e, or nothing when the holder does not own it.
+  std::unique_ptr<TQMBaseListObject> Release(TQMBaseListObject* e);
+};
 
 // What an action needs to be undone: a single row index, a list of row
 // indexes (a join lists its head first), the zapped entries, or the sort.
@@ -45,7 +57,30 @@ public:
   const TMyActionList& Actions() const { return fActions; }
   const TMyActionList& RedoActions() const { return fRedoActions; }
 
+  // Record a new action (the single-row form is a row index).
+  void InsertOne(TUndoActions act, int32_t n);
+  void InsertOne(TUndoActions act, TWorkBaseSortInfo d);
+  void InsertOne(TUndoActions act, platform::TQMLongintList t);
+  void InsertOne(TUndoActions act, TZapHolderList t);
+
+  bool CanUnDo() const { return !fActions.empty(); }
+  bool CanReDo() const { return !fRedoActions.empty(); }
+  // "Undo join", "Redo sort"...; empty when the stack is empty.
+  std::u16string LastUndoAction() const;
+  std::u16string LastRedoAction() const;
+
+  // Moving actions between the stacks as they are undone and redone; these
+  // leave the other stack as it is.
+  std::unique_ptr<TUndoActionHolder> TakeLastAction();
+  std::unique_ptr<TUndoActionHolder> TakeLastRedoAction();
+  void PushUndone(std::unique_ptr<TUndoActionHolder> holder);
+  void PushRedone(std::unique_ptr<TUndoActionHolder> holder);
+
+  void Clear();
+
 protected:
+  void Record(TUndoActions act, TUndoPayload payload);
+
   TMyActionList fActions;
   TMyActionList fRedoActions;
 };
