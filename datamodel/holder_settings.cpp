@@ -1,0 +1,87 @@
+// The holder's link to the shared settings during a run: re-reading them,
+// logging, re-checking the tags, how the texts were handled, default
+// columns, unusable texts and the language of the lists.
+#include "datamodel/quillmark_holder.h"
+
+#include <algorithm>
+
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+
+namespace qm::datamodel {
+
+using namespace qm::platform;
+
+namespace {
+
+// The menu tag whose settings change also reloads the tags.
+constexpr int32_t kTagsSettingsTag = 233;
+// Default column visibility covers columns 2..20.
+constexpr int32_t kLastDefaultColumn = 20;
+
+}  // namespace
+
+void TQuillmarkholder::UpdateSettingsFromTextbuf(int32_t ATag) {
+  keeping_log = GetLogging();
+  if (keeping_log) SetLogFilename(GetLogFilename());
+  if (ATag == kTagsSettingsTag) ReCheckTags();
+  GetPlotSettings(plot_settings);
+  GetTextSettings(ftextsettings);
+  GetDefaultColoursAndTypefaces(fcolours);
+}
+
+void TQuillmarkholder::CheckWhetherLogging() {
+  const std::string name = GetLogFilename();
+  SetLogFilename(name);
+  keeping_log = GetLogging() && !name.empty() && DriveAndFileExist(name);
+}
+
+void TQuillmarkholder::ReCheckTags() {
+  CheckWhetherLogging();
+  if (!TagHandlers) return;
+  TagHandlers->LoadCurrentTextMarkers();
+  if (GetTagsExcludeModified()) TagHandlers->ReloadExcludeTags(GetTagsExcludeWanted());
+  if (GetTagModified()) TagHandlers->ReloadKeepTags(GetTagsWanted());
+  if (GetTagTranslateModified()) TagHandlers->ReloadTranslationTags(GetTagsTranslateWanted());
+}
+
+void TQuillmarkholder::UpdateAllFileHandledInfo(const TFileHandledFormats& thisfile, bool first_file) {
+  if (first_file) {
+    mixed_text_formats = false;
+    AllFileHandledInfo = thisfile;
+  } else if (thisfile != AllFileHandledInfo) {
+    mixed_text_formats = true;
+  }
+}
+
+void TQuillmarkholder::ApplyDefaultColumns(TGridHeaderList& list) const {
+  const int32_t n = std::min(kLastDefaultColumn, list.Count() - 1);
+  if (n < 2) return;
+  const TDefaultColumns columns = GetDefaultColumns(static_cast<int32_t>(current_tool_var));
+  for (int32_t i = 2; i <= n; ++i) list.SetVisible(i, columns[static_cast<std::size_t>(i)] != 0);
+}
+
+void TQuillmarkholder::DudTextFile(const TChosenTextDetails& D) const {
+  FailedToRead(Utf8ToUtf16(D.folder + "/" + D.short_name));
+}
+
+void TQuillmarkholder::SetTextSettings_Language(const fixed_lang_details_rec32& ALanguage) {
+  ftextsettings.SetLanguageBlock(ALanguage);
+  SetQMBaseListsLCIDToTextSettingsLCID();
+}
+
+void TQuillmarkholder::SetQMBaseListsLCIDToTextSettingsLCID() {
+  for (int32_t i = 0; i < fQMBaseLists.Count(); ++i)
+    if (TQMBaseDataClass* list = fQMBaseLists.Items(i)) list->SetLCID(static_cast<uint32_t>(ftextsettings.LCID()));
+}
+
+bool TQuillmarkholder::SetProgressShowProc(TShowProgressNOutOfandMessageProc AShowProgressNOutOfandMessageProc) {
+  ShowProgressNOutOfandMessageProc = std::move(AShowProgressNOutOfandMessageProc);
+  return true;
+}
+
+}  // namespace qm::datamodel

@@ -1,0 +1,224 @@
+// TQuillmarkholder: everything one run of a tool produces (its data lists,
+// notes, the settings in force, its timing) and the frame every saved data
+// file of the suite shares:
+//
+//   57-byte header (TCheckSignature; byte 56 = 9: the extra block follows)
+//   472-byte extra block and three int32 spare counts
+//   the tool's own sections (colours, notes, text settings, key-word
+//   settings and the lists), written by the tool holders.
+//
+// A file whose header byte 56 is not 9 is an older one: the tool's sections
+// follow the header directly and its holder version counts as 0.
+//
+// The holder owns its notes, its extra block and its list of data lists,
+// but not the lists in that list (the tool holder makes and frees them) nor
+// the tag handlers it is given. Services used during a run (notes, timing,
+// the settings description, batch saving) are in holder_notes.cpp,
+// holder_settings.cpp and holder_batch.cpp.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_data_class.h"
+#include "datamodel/holder_extra_block.h"
+#include "datamodel/holder_links.h"
+#include "datamodel/notes_list.h"
+#include "datamodel/progress.h"
+#include "platform/rt/check_signature.h"
+#include "platform/rt/datetime.h"
+#include "platform/rt/stream.h"
+#include "platform/rt/types.h"
+#include "platform/toolhub/records.h"
+
+namespace qm::platform {
+class TZipWriter;
+}
+
+namespace qm::datamodel {
+
+// Told the main list's entry count when a file is read.
+using TOnMainListEntriesKnown = std::function<void(int32_t n)>;
+// A set of list types (48 bits).
+using TListTypeSet = std::bitset<48>;
+
+// The data lists of a holder; the lists are not owned.
+class TQMBaseListList {
+public:
+  // Gives the list the centre-of-main-form event and appends it.
+  int32_t Add(TQMBaseDataClass* p, const TOnGetCentreOfMainForm& aOnGetFormCentre);
+  // nullptr for an index outside 0..Count-1.
+  TQMBaseDataClass* Items(int32_t index) const;
+  int32_t Count() const { return static_cast<int32_t>(fLists.size()); }
+  void Clear() { fLists.clear(); }
+
+private:
+  std::vector<TQMBaseDataClass*> fLists;
+};
+
+class TQuillmarkholder {
+public:
+  // The holder version every save raises the file to at least.
+  static constexpr int32_t kMinimumHolderVersion = 7;
+  // Results of a batch go into numbered sub-folders of this many texts.
+  static constexpr int32_t kBatchTextsPerFolder = 512;
+
+  TQuillmarkholder(TOnGetCentreOfMainForm AOnCentreOfMainForm, TOnMainListEntriesKnown AOnMainEntriesKnown,
+                   TOnFileInformation AOnDudFile, const platform::textsett_rec32& ATextSettings,
+                   bool AUsingStoplist, bool AUsingLemmaList, THolderTagHandlers* ATagHandlers);
+  virtual ~TQuillmarkholder();
+  TQuillmarkholder(const TQuillmarkholder&) = delete;
+  TQuillmarkholder& operator=(const TQuillmarkholder&) = delete;
+
+  // ---- Virtual operations, with the base behaviour --------------------------
+  // Appends the text-settings description.
+  virtual void DescribeSettings(TQuillmarkStringlist& lines);
+  virtual TListTypeSet GetModifiedLists() const { return {}; }
+  virtual void SetStandardGridHeadings() {}
+  // Sets the Modified flag of every list in QMBaseLists.
+  virtual void SetListsModified(bool value);
+  virtual void RebuildQMBaseLists() {}
+  virtual void CheckMenuItemsAfterLoadFromFile() {}
+  virtual void ChangeAllToUnicode() {}
+  // Adds a merge note and the other holder's notes; true.
+  virtual bool MergeWith(const TQuillmarkholder& Another, const std::u16string& AnothersFilename);
+  // Reads the frame after the header: the extra block when the header says
+  // one follows.
+  virtual bool ReadWholeFromStream(platform::TStream& Stream);
+  // Rewrites the header at the start of the stream with the frame flag and
+  // writes the extra block at the current position.
+  virtual bool SaveToStream(platform::TStream& Stream);
+  // Reads a file of tool as_tool; a file of another tool is refused with
+  // the invalid-file message.
+  virtual bool ReadWholeFromFile(const std::string& fname, platform::tool_type as_tool);
+  virtual bool SaveWholeListAsText(const std::string& /*fname*/) { return false; }
+  // Saves the whole holder through a temporary file renamed over fname once
+  // complete, so a failed save leaves an earlier file as it was.
+  virtual bool SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth);
+  virtual bool AddToZipFile(platform::TZipWriter& /*AZip*/, const std::string& /*fname*/) { return false; }
+  // Re-reads the shared settings (ATag 233 also re-checks the tags).
+  virtual void UpdateSettingsFromTextbuf(int32_t ATag);
+  virtual void WriteSettingsToLog() {}
+
+  // ---- The file frame ---------------------------------------------------------
+  // Fills the header for this holder and writes its 57 bytes.
+  bool StartSaveToFile(platform::TStream& s, int32_t cheight, int32_t cwidth);
+  // Reads the header; true when whole and written by the current tool.
+  bool StartReadFromStream(platform::TStream& s);
+  // The file name fname is saved under: fname, or fname with the list
+  // type's default extension when it has none.
+  std::string SavedNameFor(const std::string& fname) const;
+
+  // ---- Shared sections -------------------------------------------------------
+  bool SavedColours(platform::TStream& Stream) const;
+  // 144 bytes into the start of the colours when aVersionNumber < 2, else 192.
+  bool ReadColours(platform::TStream& Stream, int32_t aVersionNumber);
+  bool SavedTextSettings(platform::TStream& Stream);
+  bool ReadTextSettings(platform::TStream& Stream);
+  static bool KWSettingsSaved(platform::TStream& Stream, platform::QM_keywords_settings_type32& ASett);
+  bool KWSettingsRead(platform::TStream& Stream, platform::QM_keywords_settings_type32& ASett) const;
+
+  // ---- Notes and timing (holder_notes.cpp) ------------------------------------
+  void StartTiming();
+  platform::TDateTime ElapsedTime(bool reset_time);
+  void AddATimingNote(platform::list_type list);
+  void AddNotes(int32_t aNumber, const std::u16string& aFilename, const std::u16string& aMessage);
+  void SetStandardNotes(TQuillmarkStringlist& ANotes, int32_t aNumber, const std::u16string& aFilename,
+                        const std::u16string& aMessage);
+  void AddOneDuringMainComputationNote(const std::u16string& aMessage);
+  void AddOneLaterNote(const std::u16string& aMessage);
+
+  // ---- Settings and state (holder_settings.cpp) -------------------------------
+  void CheckWhetherLogging();
+  void ReCheckTags();
+  void UpdateAllFileHandledInfo(const TFileHandledFormats& thisfile, bool first_file);
+  void ApplyDefaultColumns(TGridHeaderList& list) const;
+  void DudTextFile(const TChosenTextDetails& D) const;
+  void SetTextSettingsMustUseUnicode(bool Value) { ftextsettings.SetMustUseUnicode(Value); }
+  // Copies the language block of ALanguage and gives every list its LCID.
+  void SetTextSettings_Language(const platform::fixed_lang_details_rec32& ALanguage);
+  void SetQMBaseListsLCIDToTextSettingsLCID();
+  bool SetProgressShowProc(TShowProgressNOutOfandMessageProc AShowProgressNOutOfandMessageProc);
+
+  // ---- Batch (holder_batch.cpp) -----------------------------------------------
+  // The folder results of text n of out_of go to, without trailing delimiter.
+  std::string BatchFolderFor(int32_t n, int32_t out_of) const;
+  bool BatchSaveToTempDir(const std::string& OriginalSourceFilename, int32_t n, int32_t out_of);
+  // Zips the result files this batch saved (BatchSavednames); Filenames
+  // only give the count the batch dialog shows.
+  bool BatchZipFromTempDir(const std::u16string& SuggestedShortZipname, bool with_FolderAddonName,
+                           const std::vector<std::string>& Filenames);
+
+  // ---- Properties ---------------------------------------------------------------
+  const platform::TCheckSignature& Check() const { return fCheck; }
+  int32_t CheckHeight() const { return fCheck.check_height; }
+  int32_t CheckWidth() const { return fCheck.check_width; }
+  platform::list_type ThisList() const { return fthis_list; }
+  void SetThisList(platform::list_type t) { fthis_list = t; }
+  const platform::TColoursAndTypefacesRec& Colours() const { return fcolours; }
+  void SetColours(const platform::TColoursAndTypefacesRec& c) { fcolours = c; }
+  platform::TtriBool AtLeastOneTextFileInPlace() const { return fAtLeastOneTextFileInPlace; }
+  void SetAtLeastOneTextFileInPlace(platform::TtriBool v) { fAtLeastOneTextFileInPlace = v; }
+  TQMBaseDataClass* QMBaseFilenames() const { return fQMBaseFilenames; }
+  void SetQMBaseFilenames(TQMBaseDataClass* l) { fQMBaseFilenames = l; }
+  int32_t ZipsAdded() const { return fzips_added; }
+  int32_t TotalTextsToProcess() const { return fTotalTextsToProcess; }
+  void SetTotalTextsToProcess(int32_t n) { fTotalTextsToProcess = n; }
+  const platform::textsett_rec32& TextSettings() const { return ftextsettings; }
+  void SetTextSettings(const platform::textsett_rec32& t) { ftextsettings = t; }
+  TQuillmarkStringlist& MainNotes() { return fNotes; }
+  const TQuillmarkStringlist& MainNotes() const { return fNotes; }
+  TQMBaseListList& QMBaseLists() { return fQMBaseLists; }
+  const std::string& SavedFilename() const { return fSavedFilename; }
+  const std::string& SuggestedFilename() const { return fSuggestedFilename; }
+  void SetSuggestedFilename(std::string name) { fSuggestedFilename = std::move(name); }
+  const TOnGetCentreOfMainForm& OnGetCentreOfMainForm() const { return fOnGetCentreOfMainForm; }
+  const TOnFileInformation& OnDudFile() const { return fOnDudFile; }
+  const TOnMainListEntriesKnown& OnMainListEntriesKnown() const { return fOnMainListEntriesKnown; }
+  int32_t QuillmarkHolderVersionNumber() const { return QuillmarkExtraStuff.QuillmarkHolderVersion(); }
+  // Keeps the larger of the stored and the given version.
+  void SetQuillmarkHolderVersionNumber(int32_t v);
+  int32_t QuillmarkHolderMainListCount() const { return QuillmarkExtraStuff.MainListCount(); }
+  void SetQuillmarkHolderMainListCount(int32_t n) { QuillmarkExtraStuff.SetMainListCount(n); }
+
+  // ---- Fields the tool holders and the main window use ------------------------
+  TFileHandledFormats AllFileHandledInfo;
+  TQuillmarkHolderExtraStuffHolder QuillmarkExtraStuff;
+  THolderTagHandlers* TagHandlers = nullptr;  // not owned
+  TShowProgressNOutOfandMessageProc ShowProgressNOutOfandMessageProc;
+  platform::TPlotSettingsRec plot_settings;
+  platform::TBatchMode batch_mode = platform::TBatchMode::NotInBatch;
+  std::vector<std::u16string> dudfiles;
+  std::vector<std::string> BatchSavednames;
+  std::string error_filename;
+  std::string ResultsToExcelFilenameSuffix;
+  std::string ResultsToExcelFilename;
+  std::string last_batch_zip_Fullname;
+  bool mixed_text_formats = false;
+  bool NewTabsheetMade = false;
+  bool Using_Stoplist = false;
+  bool Using_Lemmalist = false;
+
+protected:
+  platform::TDateTime fstart_time = 0;
+  platform::TCheckSignature fCheck;
+  platform::list_type fthis_list = platform::list_type::WordList;
+  platform::TColoursAndTypefacesRec fcolours;
+  platform::TtriBool fAtLeastOneTextFileInPlace = platform::TtriBool::tbUnknown;
+  TQMBaseDataClass* fQMBaseFilenames = nullptr;
+  int32_t fzips_added = 0;
+  int32_t fTotalTextsToProcess = 0;
+  platform::textsett_rec32 ftextsettings;
+  TQuillmarkStringlist fNotes;
+  TOnFileInformation fOnDudFile;
+  TQMBaseListList fQMBaseLists;
+  std::string fSavedFilename;
+  std::string fSuggestedFilename;
+  TOnMainListEntriesKnown fOnMainListEntriesKnown;
+  TOnGetCentreOfMainForm fOnGetCentreOfMainForm;
+};
+
+}  // namespace qm::datamodel
