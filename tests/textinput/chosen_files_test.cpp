@@ -96,6 +96,15 @@ TEST(ChosenFiles, SizesBeyond32BitsAreKeptWhole) {
   EXPECT_EQ(set.GetFullFileDetails(0).size, kFiveGiB);
 }
 
+TEST(ChosenFiles, SuggestedFilenameNamesTheTextOrItsFolders) {
+  auto set = NewSet();
+  set.AddedAFile(MakeRecord("speech.1990.txt", 1), "/corpus/speeches");
+  EXPECT_EQ(set.SuggestedFilename(), u"speech.1990");
+  set.AddedAFile(MakeRecord("other.txt", 1), "/corpus/more");
+  EXPECT_EQ(set.SuggestedFilename(), TheseFilesText(u"/corpus/speeches; /corpus/more"));
+  EXPECT_EQ(TheseFilesText(u"/corpus/"), TheseFilesText(u"/corpus"));
+}
+
 TEST(ChosenFiles, ClearThemKeepsTheRunningTotal) {
   auto set = NewSet();
   set.AddedAFile(MakeRecord("a.txt", 7), "/x");
