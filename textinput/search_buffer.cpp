@@ -10,6 +10,15 @@
 namespace qm::textinput {
 namespace {
 
+// Elements that may take runs of several lengths. With more than one of them
+// a search text could try each combination of lengths again and again, so
+// the places already found not to match are remembered.
+template <typename Ch>
+bool IsRunCode(Ch c) {
+  return c == static_cast<Ch>(kAnyStringCode) || c == static_cast<Ch>(kNumberCode) ||
+         c == static_cast<Ch>(kWordRunCode);
+}
+
 template <typename Ch>
 class TPatternMatcher {
 public:
@@ -17,7 +26,7 @@ public:
                   const TBufferSearchOptions& options)
       : fText(text), fKinds(kinds), fWanted(wanted), fOptions(options),
         fLength(static_cast<int32_t>(std::min({wanted.upper.size(), wanted.lower.size(), wanted.title.size()}))),
-        fMemoising(std::count(wanted.upper.begin(), wanted.upper.end(), static_cast<Ch>(kAnyStringCode)) > 1),
+        fMemoising(std::count_if(wanted.upper.begin(), wanted.upper.end(), IsRunCode<Ch>) > 1),
         fSeeksMarkup(std::find_if(wanted.upper.begin(), wanted.upper.end(), [](Ch c) {
                        return c == static_cast<Ch>(kTagStartCode) || c == static_cast<Ch>(kTagEndCode);
                      }) != wanted.upper.end()) {}
@@ -26,12 +35,12 @@ public:
   // when the search text matches from position p.
   bool MatchAt(int32_t p, int32_t& end, int32_t& skipped) {
     if (fLength == 0) return false;
+    if (fWanted.anchored_start && ContinuesWordKind(KindBefore(p)) && ContinuesWordKind(Kind(p))) return false;
     fStart = p;
-    fFailed.clear();
+    if (fMemoising) fFailed.clear();
     skipped = 0;
     end = MatchFrom(0, p, skipped);
-    if (end <= p) return false;
-    return !fWanted.anchored_start || !ContinuesWordKind(KindBefore(p)) || !ContinuesWordKind(Kind(p));
+    return end > p;
   }
 
 private:
@@ -89,11 +98,11 @@ private:
         return true;
       case kNumberCode:
         longest = RunEnd(q, [](uint16_t kind) { return (kind & platform::kCharDigit) != 0 && !IsTextMarkerKind(kind); },
-                         room);
+                         std::min(room, kMaxWordCharacters));
         shortest = q + 1;
         return longest > q;
       case kWordRunCode:
-        longest = RunEnd(q, ContinuesWordKind, room);
+        longest = RunEnd(q, ContinuesWordKind, std::min(room, kMaxWordCharacters));
         shortest = q;
         return true;
       case kAnyWordCode:

@@ -7,8 +7,9 @@
 //   a character        equals the text character in one of the case copies
 //   kAnyCharCode       any one character that is not a control character
 //   kLetterCode        one letter
-//   kNumberCode        one or more digits
-//   kWordRunCode       any run (possibly empty) of word characters
+//   kNumberCode        one or more digits (at most kMaxWordCharacters)
+//   kWordRunCode       any run (possibly empty) of word characters (at most
+//                      kMaxWordCharacters)
 //   kAnyWordCode       one whole word
 //   kAnyStringCode     a run of 1 to kMaxAnyStringCharacters characters that
 //                      does not cross a control character (a line end)
@@ -34,6 +35,8 @@
 namespace qm::textinput {
 
 inline constexpr int32_t kMaxAnyStringCharacters = 200;
+// The longest word a word list keeps.
+inline constexpr int32_t kMaxWordCharacters = 255;
 // Hit lengths are reported as 16-bit values.
 inline constexpr int32_t kMaxHitCharacters = 32767;
 

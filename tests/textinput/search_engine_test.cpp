@@ -99,6 +99,8 @@ const THitCase kHitCases[] = {
     {"RunWithinAWord", u"walk work wk w k", u"w*k", {{0, 4, 4}, {5, 4, 4}, {10, 2, 2}}},
     {"AnyWord", u"the big cat and the cat", u"the @ cat", {{0, 11, 11}}},
     {"AnyStringStopsAtLineEnd", u"from here to there\nfrom\nto", u"from ~ to", {{0, 12, 12}}},
+    {"TwoAnyStrings", u"one x two y three two", u"one ~ two ~ three", {{0, 17, 17}}},
+    {"RunsOfBothKinds", u"x12ab3y x1y", u"x#*#y", {{0, 7, 7}}},
     {"PhraseWithSpace", u"new york, new  york, new yorker", u"new york", {{0, 8, 8}}},
     {"PunctuationInTheWord", u"etc. etcetera etc", u"etc\".\"", {{0, 4, 4}}},
     {"NoHits", u"nothing here", u"cat", {}},
@@ -131,6 +133,31 @@ TEST_F(SearchEngineTest, EightBitBufferInItsCodePage) {
   EXPECT_EQ(collector.hits, (std::vector<THit>{{0, 4, 4}, {5, 4, 4}, {10, 4, 4}}));
   // The record keeps its UTF-16 copies: it can search a UTF-16 buffer next.
   EXPECT_EQ(word.copies[upper_copy], u"CAFÉ");
+}
+
+TEST_F(SearchEngineTest, UTF8BufferGivesBytePositions) {
+  // Maltese has no 8-bit code page: its 8-bit texts are UTF-8.
+  constexpr uint32_t kMaltese = 1082;
+  const std::u16string wide = u"kiel ħobż u ĦOBŻ";
+  const std::string utf8 = "kiel \xC4\xA7ob\xC5\xBC u \xC4\xA6OB\xC5\xBB";
+  new_search_word_format_rec word;
+  std::u16string error;
+  ASSERT_TRUE(MakeSearchWordRecord(u"ħobż", {kMaltese, {}, false}, word, error));
+  TSearchAndDoEngine engine(false, true, kMaltese);
+  TCollector bytes;
+  engine.PrepareFirst(std::string_view(utf8), -1, 0, bytes.Event());
+  ASSERT_TRUE(engine.SearchAndDo(&word));
+  EXPECT_EQ(bytes.hits, (std::vector<THit>{{5, 6, 6}, {14, 6, 6}}));
+  TCollector characters;
+  engine.PrepareFirst(std::u16string_view(wide), -1, 0, characters.Event());
+  ASSERT_TRUE(engine.SearchAndDo(&word));
+  EXPECT_EQ(characters.hits, (std::vector<THit>{{5, 4, 4}, {12, 4, 4}}));
+}
+
+TEST_F(SearchEngineTest, LongWordInAnEightBitBuffer) {
+  const std::u16string long_word(150, u'x');
+  const std::u16string text = u"a " + long_word + u" b";
+  EXPECT_EQ(HitsIn(false, text, Word(long_word)), (std::vector<THit>{{2, 150, 150}}));
 }
 
 struct TAllowablesCase {
