@@ -122,9 +122,11 @@ protected:
   // Last pre-processing stage; false rejects the chunk and ends the reading.
   virtual bool FinishPreProcessing() { return true; }
   // After every chunk in whole-file mode, numbered from 1.
-  virtual void HandleTextStatsAtEndOfBuffer(int32_t this_chunk, int32_t TotalChunksOfFile) {}
+  virtual void HandleTextStatsAtEndOfBuffer(int32_t /*this_chunk*/, int32_t /*TotalChunksOfFile*/) {}
   // The tool's work on the chunk; true to go on.
-  virtual bool ProcessAChunkOfFile(int32_t filenum, int32_t chunknum, int32_t chunksToDo) { return false; }
+  virtual bool ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
+    return false;
+  }
 
   bool DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo);
   void StoreSelectionCriterion(int i, const TSelectionRecord& rec);

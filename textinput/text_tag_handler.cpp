@@ -54,6 +54,7 @@ void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings,
       Clear();
       PrepareKeepTags();
     }
+    KeepTagsLoaded();
   }
   if (settings.tag_translate_modified) {
     if (settings.tags_translate_wanted) {
@@ -211,6 +212,19 @@ void TTextTagHandler::LoadCurrentTextMarkers(const TReadingSettings& settings) {
     marker.tag_comparison_length = static_cast<int32_t>(first);
     marker.tag_wildcards = marker.tag.substr(first, last - first + 1);
     marker.tag_end = marker.tag.substr(last + 1);
+  }
+}
+
+void TConcordTextTagHandler::ConvertToTag_on_in_sw_symbols() {
+  constexpr auto keep = static_cast<std::size_t>(TTagHandleOperation::ttho_keep);
+  ftag_starter_chars[keep] = std::u16string(1, kMarkedTagStart);
+  ftag_ender_chars[keep] = std::u16string(1, kMarkedTagEnd);
+  for (TextTagRec& tag : ArrayOfTagfileTags) {
+    if (tag.compare_stringW.empty()) continue;
+    tag.compare_stringW.front() = kMarkedTagStart;
+    if (tag.compare_stringW.back() == u'>') tag.compare_stringW.back() = kMarkedTagEnd;
+    tag.compare_stringA = platform::ConvertedToAnsiString(fCodepage, tag.compare_stringW);
+    tag.switch_off_wchar = kMarkedTagEnd;
   }
 }
 

@@ -104,6 +104,7 @@ public:
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
   const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - 14]; }
+  platform::tool_type Tool() const { return fTool; }
 
   TOnTagFoundHandler fTagFoundHandler;
   std::u16string fUnwantedTags;  // six start characters, then six end characters
@@ -113,8 +114,11 @@ public:
   bool HasMediaTags = false;
   bool HasSectionTags = false;
 
-private:
+protected:
   using TextTagArray = std::vector<TextTagRec>;
+
+  // Called once the keep list was reloaded or cleared.
+  virtual void KeepTagsLoaded() {}
 
   void PrepareTextTagRec(TextTagRec& rec, int32_t index, TTagHandleOperation op);
   void PrepareTagList(const TStoredTagList& list, TTagHandleOperation op);
@@ -151,6 +155,19 @@ private:
   std::array<TSelectionStrings<char>, kSelectionRecords> ftext_select_within_contextsA;
   std::function<int(int)> fSelectWithinType;
   int32_t fCutStartOfTextLine = 0;
+};
+
+// The concordance reader's handler. Its texts have their tags marked (first
+// character code 25, closing ">" code 24), so the kept tags are sought in
+// that form.
+class TConcordTextTagHandler : public TTextTagHandler {
+public:
+  using TTextTagHandler::TTextTagHandler;
+
+  void ConvertToTag_on_in_sw_symbols();
+
+protected:
+  void KeepTagsLoaded() override { ConvertToTag_on_in_sw_symbols(); }
 };
 
 }  // namespace qm::textinput

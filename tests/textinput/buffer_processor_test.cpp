@@ -34,7 +34,9 @@ TEST_P(EncodingTest, ReadsToTheSameUnicodeTextAndKinds) {
   ASSERT_EQ(p->chunks.size(), 1u);
   EXPECT_TRUE(p->chunks[0].unicode);
   EXPECT_EQ(p->chunks[0].text, c.expected + u" ");
-  if (c.expected == kWords) EXPECT_EQ(p->chunks[0].kinds, reference->chunks[0].kinds);
+  if (c.expected == kWords) {
+    EXPECT_EQ(p->chunks[0].kinds, reference->chunks[0].kinds);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,9 +52,8 @@ TEST_P(ChunkedReadingTest, ChunksPutTogetherAreTheWholeText) {
   EXPECT_EQ(p->stats_calls.size(), p->chunks.size());
   EXPECT_EQ(p->stats_calls.back(),
             std::make_pair(static_cast<int32_t>(p->chunks.size()), static_cast<int32_t>(p->chunks.size())));
-  for (std::size_t i = 0; i + 1 < p->chunks.size(); ++i) {
-    if (c.line_breaks) EXPECT_EQ(p->chunks[i].text.back(), u'\n') << "chunk " << i;
-  }
+  for (std::size_t i = 0; c.line_breaks && i + 1 < p->chunks.size(); ++i)
+    EXPECT_EQ(p->chunks[i].text.back(), u'\n') << "chunk " << i;
   EXPECT_EQ(p->AllText(), text + u" ");  // the last chunk closes with a space
 }
 

@@ -133,6 +133,32 @@ TEST_F(TagListsTest, MalformedEntriesAskNothingInASilentRun) {
   platform::SetMessageResponder(std::move(previous));
 }
 
+class TFixedAnswer : public platform::TMessageResponder {
+public:
+  TFixedAnswer(platform::TModalResult answer, std::u16string* asked) : answer_(answer), asked_(asked) {}
+  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
+    *asked_ = request.text;
+    return answer_;
+  }
+
+private:
+  platform::TModalResult answer_;
+  std::u16string* asked_;
+};
+
+TEST_F(TagListsTest, AHoleInAnEightBitTagFileIsAskedAbout) {
+  const std::string path = UserFile(std::string("<a>\n<b>\0<c>\n", 12));
+  for (const auto& [answer, entries] : {std::pair{platform::mrNo, 0}, std::pair{platform::mrYes, 2}}) {
+    std::u16string asked;
+    auto previous = platform::SetMessageResponder(std::make_unique<TFixedAnswer>(answer, &asked));
+    TTagsToKeepList keep(1033, 1252);
+    EXPECT_TRUE(keep.ReadFromUserSpecifiedFile(path));
+    platform::SetMessageResponder(std::move(previous));
+    EXPECT_NE(asked.find(u"at byte 7"), std::u16string::npos);
+    EXPECT_EQ(keep.Count(), entries);
+  }
+}
+
 TEST_F(TagListsTest, AllThreeListsSurviveTheirSwapFiles) {
   TTagsToKeepList keep(1033, 1252);
   ASSERT_TRUE(keep.ReadFromUserSpecifiedFile(UserFile("<p>\n</p>\n<h1> /colour=\"red\" /description \"section\"\n")));

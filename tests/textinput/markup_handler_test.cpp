@@ -1,0 +1,145 @@
+// The markup handler and buffer routines on hand-made chunks: translations
+// in 8-bit text, sentence ends of other scripts, tags marked for the
+// concordance, section starts, and the filters the tools may switch on.
+#include <gtest/gtest.h>
+
+#include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
+#include "textinput/buffer_filters.h"
+#include "textinput/kinds_marks.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::textinput {
+namespace {
+
+TChunkText ChunkOf(std::u16string_view text, bool unicode) {
+  TChunkText chunk;
+  chunk.unicode = unicode;
+  if (unicode)
+    chunk.text16 = text;
+  else
+    chunk.text8 = platform::ConvertedToAnsiString(1252, text);
+  chunk.ResetKinds();
+  std::span<uint16_t> kinds(chunk.kinds.data(), static_cast<std::size_t>(chunk.Count()));
+  if (unicode)
+    platform::GetStringTypeKinds(chunk.text16, kinds);
+  else
+    platform::GetStringTypeKinds(chunk.text8, 1033, kinds);
+  return chunk;
+}
+
+std::u16string TextOf(const TChunkText& chunk) {
+  return chunk.unicode ? chunk.text16 : platform::ConvertedToWideString(1252, chunk.text8);
+}
+
+TStoredTagRec Tag(std::u16string tag, std::u16string description = u"") {
+  TStoredTagRec rec;
+  rec.tag = std::move(tag);
+  rec.description = std::move(description);
+  return rec;
+}
+
+TEST(MarkupHandler, ATranslationTheCodePageCannotHoldLeavesTheEntity) {
+  TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
+  TTagsToTranslateList list(1033, 1252);
+  list.Add({u'\u03B1', platform::CharKindsOf(u'\u03B1'), u"&alpha;"});
+  list.Add({u'\u00E9', platform::CharKindsOf(u'\u00E9'), u"&eacute;"});
+  handler.PrepareTranslationTags(list);
+
+  TChunkText narrow = ChunkOf(u"&alpha; caf&eacute;", false);
+  EXPECT_EQ(handler.CheckBufferForTranslationTags(narrow), 1);
+  EXPECT_EQ(TextOf(narrow), u"&alpha; caf\u00E9       ");
+
+  TChunkText wide = ChunkOf(u"&alpha; caf&eacute;", true);
+  EXPECT_EQ(handler.CheckBufferForTranslationTags(wide), 2);
+  EXPECT_EQ(TextOf(wide), u"\u03B1       caf\u00E9       ");
+}
+
+struct TSentenceCase {
+  const char* name;
+  std::u16string text;
+  std::vector<int> ends;
+};
+
+void PrintTo(const TSentenceCase& c, std::ostream* os) { *os << c.name; }
+
+class SentenceEndTest : public ::testing::TestWithParam<TSentenceCase> {};
+
+TEST_P(SentenceEndTest, MarksEachEndOnce) {
+  TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
+  TChunkText chunk = ChunkOf(GetParam().text, true);
+  EXPECT_EQ(handler.MarkSentenceEnds(chunk), static_cast<int32_t>(GetParam().ends.size()));
+  std::vector<int> ends;
+  for (int i = 0; i < chunk.Count(); ++i)
+    if (chunk.kinds[static_cast<std::size_t>(i)] == kSentenceEndKind) ends.push_back(i);
+  EXPECT_EQ(ends, GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SentenceEndTest,
+    ::testing::Values(TSentenceCase{"LowerCaseNextWordIsNoEnd", u"a. b", {}},
+                      TSentenceCase{"CapitalNextWordIsAnEnd", u"a. B", {1}},
+                      TSentenceCase{"DecimalPointIsNoEnd", u"3.5 Then", {}},
+                      TSentenceCase{"RunOfTerminatorsCountsOnce", u"Why?! Yes", {3}},
+                      TSentenceCase{"EndOfTextCounts", u"The end.", {7}},
+                      TSentenceCase{"TagsAreSkipped", u"Stop. <p>Go", {4}},
+                      TSentenceCase{"IdeographicFullStop", u"\u4F60\u597D\u3002\u518D\u89C1", {2}},
+                      TSentenceCase{"ArabicQuestionMark", u"\u0645\u0627\u061F \u0644\u0627", {2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MarkupHandler, ConcordanceTagsAreSoughtInTheirMarkedForm) {
+  TConcordTextTagHandler handler(platform::tool_type::ConcordanceTool, 1033, 1252);
+  handler.Add(Tag(u"<b>"));
+  handler.PrepareKeepTags();
+  handler.ConvertToTag_on_in_sw_symbols();
+  for (bool unicode : {false, true}) {
+    TChunkText chunk = ChunkOf(u"a \x19" u"b\x18 c", unicode);
+    EXPECT_EQ(handler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, false, chunk, 100, 0), 1);
+    for (int i = 2; i <= 4; ++i) EXPECT_EQ(chunk.kinds[static_cast<std::size_t>(i)], kKeptTagKind);
+  }
+}
+
+TEST(MarkupHandler, SectionTagsAreStoredByTheirBytePositionInTheFile) {
+  TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
+  handler.Add(Tag(u"<b>"));
+  handler.Add(Tag(u"<div*>", u"section"));
+  handler.PrepareKeepTags();
+  EXPECT_TRUE(handler.HasSectionTags);
+  TSectionStartsList starts;
+  TTagsFoundArray found{};
+  handler.AttachBufferDetails(&found, &starts);
+  handler.FileBytePos = 1000;
+
+  TChunkText chunk = ChunkOf(u"<div id=2> x <b>y <div>", true);
+  handler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, chunk, 100, 1);
+  ASSERT_EQ(starts.Count(), 2);
+  EXPECT_EQ(starts.Item(0).byte_position, 1000 + 0 * 2 + 2);
+  EXPECT_EQ(starts.Item(1).byte_position, 1000 + 18 * 2 + 2);
+  EXPECT_EQ(chunk.kinds[13], platform::CharKindsOf(u'<'));  // <b> takes no part when storing
+  handler.AttachBufferDetails(nullptr, nullptr);
+}
+
+TEST(BufferFilters, NumbersSpacesAndReplacements) {
+  TChunkText chunk = ChunkOf(u"ab 12x cd 3", true);
+  EXPECT_EQ(RemoveNumbers(chunk.kinds, chunk.Count()), 2);
+  EXPECT_EQ(chunk.kinds[3], 0);
+  EXPECT_EQ(chunk.kinds[5], 0);
+  EXPECT_NE(chunk.kinds[7], 0);
+  EXPECT_EQ(chunk.kinds[10], 0);
+
+  chunk = ChunkOf(u"a<x>b", false);
+  BlankOutSomeBytes(chunk.text8, chunk.kinds, 1, 4, kMarkupKind);
+  BlankOutUnwanteds(0, chunk.text8, chunk.kinds, kMarkupKind, '_', 2);
+  EXPECT_EQ(chunk.text8, "a __b");
+  EXPECT_EQ(ShrinkOutUnwanteds(chunk.text8, chunk.kinds, kMarkupKind), 2);
+  EXPECT_EQ(chunk.text8, "ab");
+  EXPECT_EQ(chunk.kinds.size(), 4u);  // still two words past the text
+  EXPECT_EQ(chunk.kinds[1], platform::CharKindsOf(u'b'));
+
+  chunk = ChunkOf(u"a\tb\x01" u"c", true);
+  BlankOutUnwantedsTest(chunk.text16, chunk.kinds, platform::kCharControl);
+  EXPECT_EQ(chunk.text16, u"a b c");
+}
+
+}  // namespace
+}  // namespace qm::textinput
