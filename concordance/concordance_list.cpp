@@ -1,0 +1,99 @@
+// The concordance list: adding lines, the per-search-word limit and the
+// numbers of its columns.
+#include "concordance/concordance_list.h"
+
+#include <algorithm>
+
+#include "datamodel/errors.h"
+#include "platform/toolhub/toolhub.h"
+
+namespace qm::concordance {
+
+namespace {
+
+// Columns of the structure units: the unit's number at 5, 7, 9, 11 and the
+// hit's position in it at 6, 8, 10, 12.
+constexpr int32_t kFirstUnitColumn = 5;
+constexpr int32_t kLastUnitColumn = 12;
+constexpr int32_t kRowNumberColumn = 0;
+constexpr int32_t kWordNumberColumn = 4;
+constexpr int32_t kPercentColumn = 15;
+
+}  // namespace
+
+TConcordanceList::TConcordanceList(const platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
+                                   int32_t ASignature, platform::list_type ListType,
+                                   datamodel::grid_alternatives AGridKind, uint16_t codepg, uint32_t anLCID)
+    : TQMBaseDataClass(datamodel::EntriesClassOf<TConcordanceEntry>(), AGridKind, ListType, false, codepg, anLCID,
+                       ASignature),
+      fSettings(settings),
+      fFilenames(filenames),
+      sws_found_counter(1, 0) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  SetCodepageAndUnicode(false, codepg);
+}
+
+int32_t TConcordanceList::Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) {
+  if (const auto* line = dynamic_cast<const TConcordanceEntry*>(AObject.get()))
+    fFattest_hit = std::max(fFattest_hit, line->fData.hit_characters);
+  return TQMBaseDataClass::Add(std::move(AObject));
+}
+
+bool TConcordanceList::EnoughHitsFound(int32_t wanted) const {
+  return int64_t{Count()} >= int64_t{fsearch_words_to_seek} * int64_t{wanted};
+}
+
+TConcordanceEntry* TConcordanceList::Line(int32_t index) const {
+  return dynamic_cast<TConcordanceEntry*>(GetItem(index));
+}
+
+const TConcordEntryRec& TConcordanceList::ConcordData(int32_t ARow) {
+  TConcordanceEntry* line = Line(ARow);
+  if (line == nullptr) datamodel::RaiseIndexError("no concordance line at row %d (Count = %d)", ARow, Count());
+  last_ConcordEntryRec = line->fData;
+  return line->fData;
+}
+
+float TConcordanceList::NumericalData(int32_t ACol, int32_t ARow) {
+  if (ACol == kRowNumberColumn) return static_cast<float>(ARow + 1);
+  const TConcordEntryRec& d = ConcordData(ARow);
+  if (ACol == kWordNumberColumn) return static_cast<float>(d.word_num);
+  if (ACol == kPercentColumn) return d.percent_of_file;
+  if (ACol < kFirstUnitColumn || ACol > kLastUnitColumn) return 1;
+  if (d.ExtraConcordEntryDatNum == 0) return -1;
+  const int unit = (ACol - kFirstUnitColumn) / 2 + 1;
+  if ((ACol - kFirstUnitColumn) % 2 == 0) return static_cast<float>(d.extras.Int32At(4 * unit));
+  const int32_t position = d.extras.Int32At(20 + 4 * unit);
+  const int32_t length = d.extras.Int32At(40 + 4 * unit);
+  if (length <= 0 || fSettings.PositionsAsCounts()) return static_cast<float>(position);
+  return static_cast<float>(position) * 100.0f / static_cast<float>(length);
+}
+
+int32_t TConcordanceList::SaveAsCharacters() const {
+  platform::TConcSettingsRec32 fresh;
+  platform::GetConcSaveRec(fresh);
+  return fresh.CharactersForTextOnly();
+}
+
+void TConcordanceList::ClearHighlightCollocFreqs() {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (TConcordanceEntry* line = Line(i)) line->Highlight_number = -1;
+}
+
+void TConcordanceList::ChangeTagColours(const TextTagArray& new_arr) {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (TConcordanceEntry* line = Line(i)) line->fData.tag_positions_in_line.ChangeColoursTo(new_arr);
+}
+
+int32_t TConcordanceList::LinesOfSearchWord(int32_t sw) const {
+  if (sw < 0 || sw >= static_cast<int32_t>(sws_found_counter.size())) return 0;
+  return sws_found_counter[static_cast<std::size_t>(sw)];
+}
+
+void TConcordanceList::IncLinesOfSearchWord(int32_t sw) {
+  if (sw >= 0 && sw < static_cast<int32_t>(sws_found_counter.size())) ++sws_found_counter[static_cast<std::size_t>(sw)];
+}
+
+void TConcordanceList::SetSearchWordCount(int32_t n) { sws_found_counter.assign(static_cast<std::size_t>(std::max(n, 1)), 0); }
+
+}  // namespace qm::concordance
