@@ -24,8 +24,8 @@ std::u16string Decimal(int64_t value) {
 }
 
 // The first characters of the buffer from index from on, as UTF-16.
-std::u16string BufferExcerpt(bool unicode, std::u16string_view wide, std::string_view narrow,
-                                    uint32_t code_page, int32_t from) {
+std::u16string BufferExcerpt(bool unicode, std::u16string_view wide, std::string_view narrow, uint32_t code_page,
+                             int32_t from) {
   const std::size_t at = static_cast<std::size_t>(from);
   if (unicode) return std::u16string(wide.substr(std::min(at, wide.size()), kLoggedCharacters));
   return platform::ConvertedToWideString(code_page, narrow.substr(std::min(at, narrow.size()), kLoggedCharacters));

@@ -3,7 +3,12 @@
 // markup and punctuation, jump-to offsets and the hit report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/text/char_kinds.h"
 #include "textinput/buffer_processor.h"
 #include "textinput/kinds_marks.h"
@@ -338,6 +343,30 @@ TEST_F(SearchEngineTest, ErrorInTheReceiverNamesFileAndWord) {
   } catch (const TTextInputError& e) {
     EXPECT_STREQ(e.what(), "problem searching texts/a.txt for \"cat\"");
   }
+}
+
+TEST_F(SearchEngineTest, LogsTheSearchAndEachHitUnlessAdditional) {
+  const std::string log = (std::filesystem::path(::testing::TempDir()) / "search_engine.log").string();
+  std::filesystem::remove(log);
+  platform::SetLogFilename(log);
+  platform::keeping_log = true;
+  const std::string text = "a cat\x19";
+  const new_search_word_format_rec word = Word(u"cat");
+  TCollector collector;
+  TSearchAndDoEngine engine(false, true, kEnglish);
+  engine.PrepareFirst(std::string_view(text), 100, 0x20, collector.Event());
+  engine.SearchAndDo(&word);
+  TAdditionalSearchAndDoEngine silent(false, true, kEnglish);
+  silent.PrepareFirst(std::string_view(text), 10, 0, collector.Event());
+  silent.SearchAndDo(&word);
+  platform::keeping_log = false;
+  std::ifstream in(log);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("seeking \r\n\"CAT\"\r\n\"cat\"\r\n\"Cat\"\r\nand file begins \"a cat"), std::string::npos);
+  EXPECT_NE(written.find("(1) \"cat<\" at chunk     20+     2= byte     22\tdone:      0\tto go:      6\t34% words = 1"),
+            std::string::npos);
+  EXPECT_EQ(written.find("seeking"), written.rfind("seeking"));
+  std::filesystem::remove(log);
 }
 
 TEST_F(SearchEngineTest, StopLevelEndsTheSearch) {
