@@ -108,6 +108,7 @@ void TQMBaseDataClass::ClearButNotGridHeadings() {
   }
   CurrentList.shrink_to_fit();
   SetCapacity(0);
+  fJoinedOnly.clear();
 }
 
 void TQMBaseDataClass::Clear() {
@@ -126,6 +127,19 @@ std::unique_ptr<platform::TQMLongintList> TQMBaseDataClass::CopyOfTheSelectedRow
     for (int32_t r = Selection.Top; r <= Selection.Bottom; ++r) rows->AddOne(ConvertedForFrequency(r - 1, grid_type));
   }
   return rows;
+}
+
+void TQMBaseDataClass::KeepJoinedOnly(std::unique_ptr<TQMBaseListObject> entry) {
+  const TQMBaseListObject* key = entry.get();
+  if (key) fJoinedOnly.emplace(key, std::move(entry));
+}
+
+std::unique_ptr<TQMBaseListObject> TQMBaseDataClass::TakeJoinedOnly(const TQMBaseListObject* entry) {
+  const auto it = fJoinedOnly.find(entry);
+  if (it == fJoinedOnly.end()) return nullptr;
+  std::unique_ptr<TQMBaseListObject> kept = std::move(it->second);
+  fJoinedOnly.erase(it);
+  return kept;
 }
 
 // ---- Entry status -----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "datamodel/annotations.h"
@@ -28,6 +29,7 @@
 #include "datamodel/undo_list.h"
 #include "datamodel/words_and_tags.h"
 #include "platform/rt/longint_list.h"
+#include "platform/rt/stream.h"
 #include "platform/rt/types.h"
 
 namespace qm::datamodel {
@@ -196,6 +198,21 @@ public:
   virtual void RecomputeTokens() {}
   virtual TWordFreqAndSourceNum GetNextCloudDatum() { return {}; }
 
+  // ---- The list stream (list_stream_base.cpp): formulas, headings, stored
+  // list info and the end marker. Reading replaces the whole list (entries,
+  // headings, undo actions, marks) and fails on any malformed part.
+  virtual bool SaveToStream(platform::TStream& s);
+  virtual bool ReadFromStream(platform::TStream& s);
+
+  // ---- Entries that are no longer rows but live on in a head's join list
+  // (zapped while joined, or read from a stream). The list keeps them alive
+  // while a head refers to them.
+  void KeepJoinedOnly(std::unique_ptr<TQMBaseListObject> entry);
+  // Hands the entry back, or nothing when the list does not keep it.
+  std::unique_ptr<TQMBaseListObject> TakeJoinedOnly(const TQMBaseListObject* entry);
+  bool IsJoinedOnly(const TQMBaseListObject* entry) const { return fJoinedOnly.contains(entry); }
+  int32_t JoinedOnlyCount() const { return static_cast<int32_t>(fJoinedOnly.size()); }
+
   // ---- Sorting (base_data_sort.cpp) -----------------------------------------
   // Sorts entries start..finish (clamped to the list) by up to three levels;
   // each later level orders only runs that are equal on every level above
@@ -313,6 +330,7 @@ public:
   const std::vector<int32_t>& ColumnSetnums() const { return fColumnSetnums; }
   TWordsAndTagsDisplayer& WordsAndTagsDisplayer() { return fWordsAndTagsDisplayer; }
   const TExtraFontList& MainExtraFontList() const { return fMainExtraFontList; }
+  void SetMainExtraFontList(TExtraFontList fonts) { fMainExtraFontList = std::move(fonts); }
 
   // ---- Fields the tool lists and the other list operations share ------------
   uint16_t Codepage = 0;
@@ -396,6 +414,7 @@ private:
   int32_t fColumnBeingEdited = -1;
   bool fColumnTotalsComputed = false;
   int32_t fnearest_word_num = 0;
+  std::unordered_map<const TQMBaseListObject*, std::unique_ptr<TQMBaseListObject>> fJoinedOnly;
 };
 
 }  // namespace qm::datamodel

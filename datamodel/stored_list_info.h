@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rt/stream.h"
+
 namespace qm::datamodel {
 
 struct TStoredListInfo {
@@ -31,6 +33,14 @@ public:
   explicit TStoredListInfoHolder(const TStoredListInfo& d) : data(d) {}
 
   void Clear() { data = TStoredListInfo{}; }
+  // Remembers where it writes, marks that entries carry a deleted byte, then
+  // writes the 20 bytes and the three file names.
+  bool SaveToStream(platform::TStream& s);
+  // The record is zeroed first; false unless all of it was read.
+  bool ReadFromStream(platform::TStream& s);
+  // Writes the 20 bytes again where they were last written (after fewer
+  // entries were written than announced) and returns to where it was.
+  bool ResaveEntries(platform::TStream& s) const;
   int32_t VersionNumber() const { return data.version_number; }
   void SetVersionNumber(int32_t v) { data.version_number = v; }
 

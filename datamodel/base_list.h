@@ -1,0 +1,107 @@
+// TQMBaseList: the direct base of every tool's result list. On top of the
+// base list it writes and reads the entries part of the list stream, reports
+// progress through the run's progress reporter, and does the list-wide work
+// that follows the suite's shared settings: applying the lemma list (forms
+// joined under their head words), the match list (rows marked, deleted or
+// kept) and the stop list (rows removed), finding the rows that hold search
+// words, merging two lists and removing duplicate rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "datamodel/base_data_class.h"
+#include "datamodel/progress.h"
+#include "platform/rt/longint_list.h"
+
+namespace qm::datamodel {
+
+// Head words that are not yet rows, each with the row indexes of its forms.
+class TStringlistWithIntegerList {
+public:
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // The index of text, added when it is not there yet.
+  int32_t IndexOfOrAdd(const std::u16string& text);
+  const std::u16string& Strings(int32_t i) const { return fItems.at(i).first; }
+  platform::TQMLongintList& Objects(int32_t i) { return fItems.at(i).second; }
+  void Clear();
+
+private:
+  std::vector<std::pair<std::u16string, platform::TQMLongintList>> fItems;
+  std::unordered_map<std::u16string, int32_t> fIndexOf;
+};
+
+// The search words a match by template looks for. The text-input layer
+// makes them from the match text; a list only asks whether a row's text
+// holds one of them.
+class TSearchWordSet {
+public:
+  virtual ~TSearchWordSet() = default;
+  // Whether buffer (a row's text followed by one space) holds a search word,
+  // markup ignored.
+  virtual bool FoundIn(const std::u16string& buffer) const = 0;
+};
+
+// Makes the search-word set of a match text in a language; installed by the
+// text-input layer. Without one, a match by template finds nothing.
+using TSearchWordSetMaker = std::function<std::unique_ptr<TSearchWordSet>(const std::u16string& text, uint32_t lcid)>;
+extern TSearchWordSetMaker SearchWordSetMaker;
+
+enum class TModifySourceTexts : uint8_t { mst_none, mst_set, mst_search_word, mst_undo };
+
+class TQMBaseList : public TQMBaseDataClass {
+public:
+  // The counts per word length that a stop-list run keeps.
+  static constexpr int kStopListWordLengths = 51;
+
+  TQMBaseList(TQMBaseListObjectClass TheEntriesClass, int32_t ASignature, bool in_unicode, uint16_t codepg,
+              uint32_t anLCID, platform::list_type AlistType, grid_alternatives AbaseGridKind);
+  ~TQMBaseList() override;
+
+  void ProgressPercent(int32_t percent) override;
+  void ProgressMessage(const std::u16string& text) override;
+  void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
+  // A non-empty basis replaces the list's custom sort strings.
+  void SetCustomSorting(const std::u16string& basis);
+
+  // ---- The list stream (base_list_stream.cpp): the base part, then the
+  // sort settings, the character mode and every entry with its private data
+  // and the entries joined under it.
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
+
+  int32_t current_entry_loading = 0;
+  int32_t current_entry_saving = 0;
+
+  // ---- Fields tool lists use.
+  uint8_t fmatch_basis = 0;
+  uint8_t fmatch_action = 0;
+  int32_t fmatch_words_found = 0;
+  TStringlistWithIntegerList TempLemmaAddList;
+  bool typed_search = false;
+  bool ShowAsPercent = false;
+  float raw_single = 0;
+  int32_t raw_out_of = 0;
+  double base_compare_textDate = 0;
+  int32_t grid_number = 0;
+  int32_t parse_compute_sort_column = 0;
+  int32_t stoplist_types = 0;
+  int32_t stoplist_tokens = 0;
+  std::array<int32_t, kStopListWordLengths> stoplist_wordlengths{};
+
+private:
+  bool SaveEntry(platform::TStream& s, TQMBaseListObject& entry);
+  // The next entry of the stream, with its private data and the entries
+  // joined under it; nothing when any of it failed to read.
+  std::unique_ptr<TQMBaseListObject> ReadEntry(platform::TStream& s);
+  bool ReadJoinedEntries(platform::TStream& s, TQMBaseListObject& head);
+  void ShowProgressInToolFor(int32_t entries);
+};
+
+}  // namespace qm::datamodel
