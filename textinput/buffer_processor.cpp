@@ -9,6 +9,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/strings.h"
 #include "platform/rt/utf.h"
+#include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/char_kinds.h"
 #include "platform/text/code_pages.h"
@@ -177,7 +178,7 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
 }
 
 bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
-  SetBugReportStep("allocating memory");
+  platform::SetBugReportStep(u"allocating memory", u"AllocationDone");
   try {
     std::vector<uint8_t>& bytes = stream.Bytes();
     std::size_t text_start = 0;
@@ -201,7 +202,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     platform::MyYieldProcess();
     return ClassifyCharacters();
   } catch (const std::exception&) {
-    throw TTextInputError(fBugReportStep);
+    throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
 }
 

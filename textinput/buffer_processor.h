@@ -149,7 +149,6 @@ private:
   void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start, bool text_begins);
   void ConvertToUnicode(std::string_view bytes);
   bool ClassifyCharacters();
-  void SetBugReportStep(const char* caption) { fBugReportStep = caption; }
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
   bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
   uint32_t CodePage() const;
@@ -173,7 +172,6 @@ private:
   int32_t fFirstValidCharacter = 0;
   bool fPleaseConvertTheFileToUnicode = false;
   bool fLastChunk = false;
-  std::string fBugReportStep;
 
   TChunkText fChunk;
   TFileHandledRec fFileHandledInfo;

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
+#include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/char_kinds.h"
 #include "platform/text/word_search.h"
@@ -21,6 +23,9 @@ constexpr int kCriteriaPerGroup = 3;
 constexpr int kIgnoreTagPairs = 6;
 constexpr std::size_t kHeaderSettingChars = 80;
 constexpr uint16_t kMidWordNeighbours = platform::kCharAlpha | platform::kCharDigit;
+
+// Names the stage being run, for the message of a failure inside it.
+void Step(const char16_t* caption) { platform::SetBugReportStep(caption, u"PreProcessing"); }
 
 // The end-of-header setting's alternatives; a ";" at the very end belongs to
 // the last one.
@@ -134,77 +139,77 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
   fHeaderLengthInChars = 0;
   bool result = true;
   try {
-    SetBugReportStep("pre-processing");
+    platform::SetBugReportStep(u"pre-processing", u"DoAllPreProcessing");
     platform::MyYieldProcess();
     if (chunknum == 0 && fCheckingBetween) {
-      SetBugReportStep("ensuring text file meets your criteria");
+      platform::SetBugReportStep(u"ensuring text file meets your criteria", u"DoAllPreProcessing");
       result = MeetsSelectionCriteria();
     }
     platform::MyYieldProcess();
     if (!result || fFileHandledInfo.rejected) return result;
 
     if (fHandlingOnlyPartsOfTexts) {
-      SetBugReportStep("checking within text");
+      Step(u"checking within text");
       platform::MyYieldProcess();
       fTagHandler.HandleOnlyPartsOfText(fChunk);
     }
     if (Cutting_Header && chunknum == 0) {
-      SetBugReportStep("cutting header");
+      Step(u"cutting header");
       if (CutHeader() && fSettings.on_end_of_text_header_cut) fSettings.on_end_of_text_header_cut();
     }
     if (fMarking_Text_Elements) {
-      SetBugReportStep("text segments");
+      Step(u"text segments");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTextMarkerTags(fChunk);
     }
     if (Removing_unwanted_TagFile_Tags) {
-      SetBugReportStep("removing unwanted tagfile tags");
+      Step(u"removing unwanted tagfile tags");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_exclude, false, fChunk, ftag_clearing_max,
                                               fFirstValidCharacter);
     }
     const bool word_list_tool = platform::current_tool_var == platform::tool_type::WordListTool;
     if ((word_list_tool && Retaining_Section_Starts) || (Retaining_TagFileTags && !Retaining_Section_Starts)) {
-      SetBugReportStep("tags to retain file");
+      Step(u"tags to retain file");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, Retaining_Section_Starts, fChunk,
                                               ftag_clearing_max, fFirstValidCharacter);
     }
     if (Translating_Tags) {
-      SetBugReportStep("translation tags");
+      Step(u"translation tags");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTranslationTags(fChunk);
     }
     if (Removing_IgnoreTags) {
-      SetBugReportStep("removing default tags");
+      Step(u"removing default tags");
       platform::MyYieldProcess();
       RemoveIgnoreTags();
     } else if (Marking_IgnoreTags) {
-      SetBugReportStep("marking unwanted tags");
+      Step(u"marking unwanted tags");
       platform::MyYieldProcess();
       MarkIgnoreTags();
     }
     if (!word_list_tool && Retaining_Section_Starts) {
-      SetBugReportStep("tags to retain with sections file");
+      Step(u"tags to retain with sections file");
       platform::MyYieldProcess();
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, fChunk, ftag_clearing_max,
                                               fFirstValidCharacter);
     }
     HandleAllowables();
     if (Removing_Punctuation) {
-      SetBugReportStep("filtering punctuation");
+      Step(u"filtering punctuation");
       platform::MyYieldProcess();
       VisitText(fChunk, [&](auto& text) {
         BlankOutMidWordPunctuation(text, fChunk.kinds, platform::kCharPunct, kMidWordNeighbours);
       });
     }
     if (Clearing_All_Control_Chars) {
-      SetBugReportStep("filtering control characters");
+      Step(u"filtering control characters");
       platform::MyYieldProcess();
       VisitText(fChunk, [&](auto& text) { BlankOutUnwantedsTest(text, fChunk.kinds, platform::kCharControl); });
     }
     if (Clearing_Excess_Spaces) {
-      SetBugReportStep("clearing blank spaces");
+      Step(u"clearing blank spaces");
       VisitText(fChunk, [&](auto& text) { ShrinkOutUnwanteds(text, fChunk.kinds, kMarkupKind); });
     }
     result = FinishPreProcessing();
@@ -214,7 +219,7 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       if (May_Save_QMbufferfile && !has_QMBufferFile) SavedToBufferFile(chunknum, chunksToDo);
     }
   } catch (const std::exception&) {
-    throw TTextInputError(fBugReportStep);
+    throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
   return result;
 }

@@ -55,6 +55,8 @@ TReadingSettings CurrentReadingSettings() {
   s.convert_text_file_options = static_cast<uint8_t>(platform::GetConvertTextFileOptions());
   s.may_save_buffer_file = platform::GetMaySaveQMBufferFile();
   s.user_read_write_folder = platform::GetUserReadWriteFolder();
+  s.logging = platform::GetLogging();
+  s.log_filename = platform::GetLogFilename();
   s.on_end_of_text_header_cut = [] { platform::IncTimesEndOfTextHeaderCut(); };
   return s;
 }

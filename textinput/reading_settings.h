@@ -60,6 +60,8 @@ struct TReadingSettings {
   uint8_t convert_text_file_options = 0;
   bool may_save_buffer_file = false;
   std::string user_read_write_folder;
+  bool logging = false;
+  std::string log_filename;
   // Told each time a header is cut.
   std::function<void()> on_end_of_text_header_cut;
 };

@@ -1,7 +1,9 @@
 // The markup handler: loading and preparing tags, markers and contexts.
 #include "textinput/text_tag_handler.h"
 
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/text/code_pages.h"
 #include "textinput/kinds_marks.h"
 #include "textinput/tag_wildcards.h"
@@ -38,6 +40,9 @@ void TTextTagHandler::AttachBufferDetails(TTagsFoundArray* found, TSectionStarts
 void TTextTagHandler::ClearArrayOfTagsPresent() { ArrayOfTextMarkersFoundP->fill(0); }
 
 void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings, TTagsToTranslateList& translations) {
+  platform::SetLogFilename(settings.log_filename);
+  platform::keeping_log =
+      settings.logging && !settings.log_filename.empty() && platform::DriveAndFileExist(settings.log_filename);
   LoadCurrentTextMarkers(settings);
   if (settings.tags_exclude_modified) {
     if (settings.tags_exclude_wanted) {
