@@ -209,7 +209,7 @@ bool TSearchAndDoEngine::SearchAndDo(const new_search_word_format_rec* item, int
 bool TSearchAndDoEngine::SearchAndDo(const new_search_word_format_rec* item) {
   if (!fReady || !fHasBuffer || item == nullptr || item->search_text.empty()) {
     if (platform::keeping_log)
-      platform::AddToLogFile(std::string("item = nil ") + (item == nullptr ? "True" : "False") + " buffer = nil " +
+      platform::AddToLogFile(std::string("item = nil ") + (item == nullptr ? "True" : "False") + "buffer = nil " +
                              (fHasBuffer ? "False" : "True"));
     return false;
   }

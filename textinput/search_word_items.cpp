@@ -60,8 +60,10 @@ bool TBaseSearchItems::AddASearchWord(const std::u16string& s, int32_t max_to_ge
 }
 
 bool TBaseSearchItems::AddASearchWord(const std::u16string& s, bool auto_lemma) {
+  const int32_t before = Count();
   const bool added = AddASearchWord(s);
-  if (added && auto_lemma && Count() > 0) fSearchWordList.back()->data.auto_lemma_added = true;
+  // An entry that parsed to nothing must not mark the word before it.
+  if (added && Count() > before) fSearchWordList.back()->data.auto_lemma_added = auto_lemma;
   return added;
 }
 

@@ -54,6 +54,7 @@ TEST(SearchWordItemsTest, LimitAndLemmaMarksGoToTheNewRecord) {
   ASSERT_TRUE(items.AddASearchWord(u"cat", 3));
   ASSERT_TRUE(items.AddASearchWord(u"a/b", 5));
   ASSERT_TRUE(items.AddASearchWord(u"dog", true));
+  ASSERT_TRUE(items.AddASearchWord(u"*", false));  // parses to nothing
   EXPECT_EQ(items.GetSearchWordRec(0).n_to_find, 3);
   EXPECT_EQ(items.GetSearchWordRec(1).n_to_find, 0);  // two records: no limit set
   EXPECT_EQ(items.GetSearchWordRec(2).n_to_find, 0);
