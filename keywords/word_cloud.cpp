@@ -30,8 +30,11 @@ TRect Scaled(const TRect& blocks) {
 
 TWordCloud::TWordCloud(int32_t Ahoriz_size, int32_t Avert_size, int32_t Amin_freq, int32_t Amax_freq,
                        TWordCloudWordGetNext AOnWordCloudWordGetNext)
-    : fOnWordCloudWordGetNext(std::move(AOnWordCloudWordGetNext)), fMinFreq(Amin_freq), fMaxFreq(Amax_freq),
-      fHorizPixels(std::max(Ahoriz_size, 0)), fVertPixels(std::max(Avert_size, 0)) {
+    : fOnWordCloudWordGetNext(std::move(AOnWordCloudWordGetNext)),
+      fMinFreq(Amin_freq),
+      fMaxFreq(Amax_freq),
+      fHorizPixels(std::max(Ahoriz_size, 0)),
+      fVertPixels(std::max(Avert_size, 0)) {
   ComputeScale();
   fOccupied.Resize(fBlocksHoriz, fBlocksVert);
 }

@@ -34,8 +34,8 @@ public:
   TFormWordCloud();
 
   // Draws the words of Alist (given by source) anew.
-  void ComputeTheCloud(datamodel::TQMBaseDataClass* Alist, const std::u16string& aCaption,
-                       TWordCloudWordGetNext source, int32_t aMinFreq, int32_t AmaxFreq, int32_t ATotalCount);
+  void ComputeTheCloud(datamodel::TQMBaseDataClass* Alist, const std::u16string& aCaption, TWordCloudWordGetNext source,
+                       int32_t aMinFreq, int32_t AmaxFreq, int32_t ATotalCount);
 
   // Copy: the picture, as a recording, goes to OnCopyToClipboard.
   void GvGlowButtonCopyClick();

@@ -47,8 +47,7 @@ void AddRoundedRectPath(cairo_t* cr, double x, double y, double w, double h, dou
 }  // namespace
 
 TCairoCanvas::TCairoCanvas(cairo_surface_t* target, int32_t pixels_per_inch, double scale)
-    : fCairo(cairo_create(target)), fLayout(pango_cairo_create_layout(fCairo)),
-      fPixelsPerInch(pixels_per_inch) {
+    : fCairo(cairo_create(target)), fLayout(pango_cairo_create_layout(fCairo)), fPixelsPerInch(pixels_per_inch) {
   ReleaseFontCachesAtExit();
   cairo_scale(fCairo, scale, scale);
   cairo_set_line_width(fCairo, 1.0);
@@ -89,8 +88,8 @@ void TCairoCanvas::Rectangle(const TRect& r) {
 
 void TCairoCanvas::RoundRect(const TRect& r, int32_t corner_width, int32_t corner_height) {
   if (r.IsEmpty()) return;
-  AddRoundedRectPath(fCairo, r.Left + kHalfPixel, r.Top + kHalfPixel, r.Width() - 1, r.Height() - 1,
-                     corner_width / 2.0, corner_height / 2.0);
+  AddRoundedRectPath(fCairo, r.Left + kHalfPixel, r.Top + kHalfPixel, r.Width() - 1, r.Height() - 1, corner_width / 2.0,
+                     corner_height / 2.0);
   FillAndStroke();
 }
 

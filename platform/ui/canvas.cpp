@@ -31,4 +31,6 @@ void PlayEnhMetaFile(TCanvas& canvas, const TMetafile& metafile, const TRect& re
 
 int32_t GetDeviceCaps(const TCanvas& canvas, TDeviceCap /*cap*/) { return canvas.PixelsPerInch(); }
 
+int32_t GetDeviceCaps(TDeviceCap /*cap*/) { return kScreenPixelsPerInch; }
+
 }  // namespace qm::platform

@@ -56,8 +56,7 @@ public:
 TTextSize TextSizeOfString(TCanvas& canvas, const std::u16string& text);
 
 // Sizes bitmap to width x height and copies that part of the canvas into it.
-bool CopyCanvasRectToBitmap(TCanvas& canvas, int32_t left, int32_t top, int32_t width, int32_t height,
-                            TBitmap& bitmap);
+bool CopyCanvasRectToBitmap(TCanvas& canvas, int32_t left, int32_t top, int32_t width, int32_t height, TBitmap& bitmap);
 // Copies bitmap from its top-left corner into rect (plain copy, no stretching).
 void DrawBitmapInRect(const TRect& rect, const TBitmap& bitmap, TCanvas& canvas);
 
@@ -70,6 +69,8 @@ void PlayEnhMetaFile(TCanvas& canvas, const TMetafile& metafile, const TRect& re
 enum class TDeviceCap : uint8_t { LOGPIXELSX, LOGPIXELSY };
 // Device units per inch of the canvas, the same across and down.
 int32_t GetDeviceCaps(const TCanvas& canvas, TDeviceCap cap);
+// Pixels per inch of the screen.
+int32_t GetDeviceCaps(TDeviceCap cap);
 
 // Device units per inch of the screen and of pictures made for it.
 inline constexpr int32_t kScreenPixelsPerInch = 96;

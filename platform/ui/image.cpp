@@ -1,14 +1,16 @@
 // Pictures in memory.
 #include "platform/ui/image.h"
 
-#include "platform/ui/bitmap_surface.h"
 #include "platform/rt/files.h"
+#include "platform/ui/bitmap_surface.h"
 #include "platform/ui/cairo_stream_writer.h"
 
 namespace qm::platform {
 
 TImage::TImage(int32_t width, int32_t height)
-    : fWidth(std::max(width, 0)), fHeight(std::max(height, 0)), fSurface(NewWhiteImageSurface(width, height)),
+    : fWidth(std::max(width, 0)),
+      fHeight(std::max(height, 0)),
+      fSurface(NewWhiteImageSurface(width, height)),
       fCanvas(std::make_unique<TCairoCanvas>(fSurface, kScreenPixelsPerInch)) {}
 
 TImage::~TImage() {

@@ -1,13 +1,13 @@
 // Recordings on cairo recording surfaces.
 #include "platform/ui/metafile.h"
 
-#include <algorithm>
-
 #include <cairo-svg.h>
 
-#include "platform/ui/drawing_error.h"
+#include <algorithm>
+
 #include "platform/rt/files.h"
 #include "platform/ui/cairo_stream_writer.h"
+#include "platform/ui/drawing_error.h"
 
 namespace qm::platform {
 

@@ -51,9 +51,8 @@ void TPrinter::EndDoc() {
   const bool complete = cairo_surface_status(fPdf) == CAIRO_STATUS_SUCCESS;
   Release();
   if (!complete) throw EDrawingError("the print job could not be completed");
-  const bool saved = SaveFileAtomically(fFileName, [this](TStream& out) {
-    return out.Write(fBytes.Bytes().data(), fBytes.Bytes().size());
-  });
+  const bool saved = SaveFileAtomically(
+      fFileName, [this](TStream& out) { return out.Write(fBytes.Bytes().data(), fBytes.Bytes().size()); });
   fBytes = TMemoryStream();
   if (!saved) throw EDrawingError("cannot write the printed file " + fFileName);
 }

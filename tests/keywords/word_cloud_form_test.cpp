@@ -9,8 +9,8 @@
 #include "keywords/word_cloud_options.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
-#include "platform/ui/drawing_error.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/ui/drawing_error.h"
 #include "tests/datamodel/fixture_list.h"
 #include "tests/platform/ui/library_leak_hints.h"
 #include "tests/platform/ui/ui_test_files.h"
@@ -45,7 +45,10 @@ TEST(PictureSizeTest, PrinterPageInScreenPixels) {
     TPrinterInfoRec info;
     info.SetUnitsPerInch(c.units_per_inch);
     for (int side = 0; side < 4; ++side)
-      info.SetPageRect(side, side == 0 ? c.page.Left : side == 1 ? c.page.Top : side == 2 ? c.page.Right : c.page.Bottom);
+      info.SetPageRect(side, side == 0   ? c.page.Left
+                             : side == 1 ? c.page.Top
+                             : side == 2 ? c.page.Right
+                                         : c.page.Bottom);
     EXPECT_EQ(PictureSizeOfPrinterPage(info), c.pixels) << c.what;
   }
 }
@@ -103,8 +106,8 @@ protected:
 
   void ComputeFromTheList() {
     form->ResortAfterLoading = true;
-    form->ComputeTheCloud(&list, u"Word cloud of test", [this] { return list.GetNextCloudDatum(); }, 2, 53,
-                          list.Count());
+    form->ComputeTheCloud(
+        &list, u"Word cloud of test", [this] { return list.GetNextCloudDatum(); }, 2, 53, list.Count());
   }
   platform::TColor Background() {
     platform::TColoursAndTypefacesRec colours;

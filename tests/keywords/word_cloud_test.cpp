@@ -192,7 +192,9 @@ TEST_F(WordCloudTest, WordLargerThanThePictureIsAMisfit) {
     EXPECT_EQ(cloud.Misfits(), TWordCloud::kMaxMisfits);
     EXPECT_EQ(cloud.WordsPlaced(), 0);
     EXPECT_TRUE(canvas.texts.empty());
-    if (!resort) EXPECT_EQ(source.calls, 10) << "no word is read after the tenth misfit";
+    // Sorting reads every record first; in source order no word is read
+    // after the tenth misfit.
+    EXPECT_EQ(source.calls, resort ? 16 : 10);
   }
 }
 

@@ -26,9 +26,17 @@ class TFakeCanvas final : public platform::TCanvas {
 public:
   TFakeCanvas(int32_t width, int32_t height, platform::TTextSize box) : fBox(box) { fPixels.SetSize(width, height); }
 
-  void Rectangle(const platform::TRect& r) override { Paint(r, Brush.Style == platform::TBrushStyle::bsSolid ? Brush.Color : kNoFill); }
-  void RoundRect(const platform::TRect& r, int32_t, int32_t) override { ++shapes; Rectangle(r); }
-  void Ellipse(const platform::TRect& r) override { ++shapes; Rectangle(r); }
+  void Rectangle(const platform::TRect& r) override {
+    Paint(r, Brush.Style == platform::TBrushStyle::bsSolid ? Brush.Color : kNoFill);
+  }
+  void RoundRect(const platform::TRect& r, int32_t, int32_t) override {
+    ++shapes;
+    Rectangle(r);
+  }
+  void Ellipse(const platform::TRect& r) override {
+    ++shapes;
+    Rectangle(r);
+  }
   void FillRect(const platform::TRect& r) override { Paint(r, Brush.Color); }
   void TextOut(int32_t x, int32_t y, const std::u16string& text) override {
     texts.push_back({x, y, text, Font.Size, Font.Orientation});
@@ -38,9 +46,7 @@ public:
           Font.Color);
   }
   platform::TTextSize TextExtent(const std::u16string&) override { return fBox; }
-  void SetPixel(int32_t x, int32_t y, platform::TColor colour) override {
-    Paint({x, y, x + 1, y + 1}, colour);
-  }
+  void SetPixel(int32_t x, int32_t y, platform::TColor colour) override { Paint({x, y, x + 1, y + 1}, colour); }
   bool CopyRectToBitmap(const platform::TRect& r, platform::TBitmap& bitmap) override {
     bitmap.SetSize(r.Width(), r.Height());
     for (int32_t y = 0; y < r.Height(); ++y)

@@ -59,10 +59,11 @@ inline bool ToolAvailable(const std::string& tool) { return RunCommand("command 
 // Parses an SVG file with the system Python's XML parser and prints the
 // root element's name, width and height.
 inline TCommandResult ParseSvg(const std::string& path) {
-  return RunCommand("/usr/bin/python3 -c 'import sys, xml.dom.minidom; "
-                    "r = xml.dom.minidom.parse(sys.argv[1]).documentElement; "
-                    "print(r.tagName, r.getAttribute(\"width\"), r.getAttribute(\"height\"))' '" +
-                    path + "'");
+  return RunCommand(
+      "/usr/bin/python3 -c 'import sys, xml.dom.minidom; "
+      "r = xml.dom.minidom.parse(sys.argv[1]).documentElement; "
+      "print(r.tagName, r.getAttribute(\"width\"), r.getAttribute(\"height\"))' '" +
+      path + "'");
 }
 
 // The pixels of a PNG file; an empty bitmap when the file is no PNG.
