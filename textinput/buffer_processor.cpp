@@ -15,6 +15,7 @@
 #include "platform/text/code_pages.h"
 #include "platform/text/encoding_detection.h"
 #include "platform/text/normalisation.h"
+#include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
 #include "textinput/text_input_error.h"
@@ -44,7 +45,7 @@ void NulsToSpaces(Text& text) {
 TBufferProcessor::TBufferProcessor(platform::textsett_rec32& holderTextSettings, const TReadingSettings& settings,
                                    bool aIsFirstFile, bool AMay_Save_QMbufferfile,
                                    bool ARequiringPrecomposedCharacters, platform::list_type L,
-                                   TChosenTextDetails Adata_to_process, TTextTagHandler& ATagHandler,
+                                   TChosenFileDetailsFullRec Adata_to_process, TTextTagHandler& ATagHandler,
                                    TOnUnicodeChangeEvent AnOnUnicodeChange,
                                    TUpdateAllFileHandledInfoEvent aOnUpdateAllFileHandledInfo)
     : fHolderTextSettings(holderTextSettings),
@@ -55,7 +56,7 @@ TBufferProcessor::TBufferProcessor(platform::textsett_rec32& holderTextSettings,
       RequiringPrecomposedCharacters(ARequiringPrecomposedCharacters),
       fThis_List(L),
       fone_data_to_process(std::move(Adata_to_process)),
-      fFullFilename(fone_data_to_process.FullFilename()),
+      fFullFilename(ChosenFullFilename(fone_data_to_process)),
       fOnUnicodeChange(std::move(AnOnUnicodeChange)),
       fOnUpdateAllFileHandledInfo(std::move(aOnUpdateAllFileHandledInfo)) {
   fFileHandledInfo.zip_member = fone_data_to_process.zip_member > 0;
@@ -168,7 +169,7 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
   bool result = ok;
   if (ok && !fFileHandledInfo.rejected) {
     platform::MyYieldProcess();
-    const int64_t jump = fone_data_to_process.first_jump_to;
+    const int64_t jump = FirstJumpToPosition(fone_data_to_process);
     Global_LowestJumpTo = (jump != 0 && chunk_start != 0) ? jump - chunk_start : jump;
     if (stream.Last_chunk_ended_at >= jump) result = ProcessAChunkOfFile(fnum, chunknum, fChunksToDo);
   }

@@ -45,7 +45,7 @@ public:
   // the run must go on in Unicode.
   TBufferProcessor(platform::textsett_rec32& holderTextSettings, const TReadingSettings& settings, bool aIsFirstFile,
                    bool AMay_Save_QMbufferfile, bool ARequiringPrecomposedCharacters, platform::list_type L,
-                   TChosenTextDetails Adata_to_process, TTextTagHandler& ATagHandler,
+                   TChosenFileDetailsFullRec Adata_to_process, TTextTagHandler& ATagHandler,
                    TOnUnicodeChangeEvent AnOnUnicodeChange = {},
                    TUpdateAllFileHandledInfoEvent aOnUpdateAllFileHandledInfo = {});
   virtual ~TBufferProcessor();
@@ -70,7 +70,7 @@ public:
   TChunkText& Chunk() { return fChunk; }
   int32_t ValidBufferCharacters() const { return fChunk.Count(); }
   const std::string& FullFilename() const { return fFullFilename; }
-  const TChosenTextDetails& OneDataToProcess() const { return fone_data_to_process; }
+  const TChosenFileDetailsFullRec& OneDataToProcess() const { return fone_data_to_process; }
   TTextTagHandler& TagHandler() { return fTagHandler; }
   platform::list_type ThisList() const { return fThis_List; }
   const TFileHandledRec& FileHandledInfo() const { return fFileHandledInfo; }
@@ -158,7 +158,7 @@ private:
   bool May_Save_QMbufferfile;
   bool RequiringPrecomposedCharacters;
   platform::list_type fThis_List;
-  TChosenTextDetails fone_data_to_process;
+  TChosenFileDetailsFullRec fone_data_to_process;
   std::string fFullFilename;
   TOnUnicodeChangeEvent fOnUnicodeChange;
   TUpdateAllFileHandledInfoEvent fOnUpdateAllFileHandledInfo;

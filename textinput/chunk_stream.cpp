@@ -6,6 +6,7 @@
 
 #include "platform/rt/files.h"
 #include "platform/zip/zip_reader.h"
+#include "textinput/chosen_zip_names.h"
 
 namespace qm::textinput {
 
@@ -24,11 +25,11 @@ bool HasEncipheredExtension(const std::string& name) {
 
 }  // namespace
 
-int64_t AnalyseFile(const TChosenTextDetails& d) {
-  const std::string name = d.FullFilename();
+int64_t AnalyseFile(const TChosenFileDetailsFullRec& d) {
+  const std::string name = ChosenFullFilename(d);
   if (d.zip_member <= 0) return platform::FileSize(name);
   platform::TZipReader zip;
-  if (!zip.Open(name) || d.zip_member > zip.EntryCount()) return -1;
+  if (!zip.Open(ZipFileFullFileName(name)) || d.zip_member > zip.EntryCount()) return -1;
   const platform::TZipMember& member = zip.Members()[static_cast<std::size_t>(d.zip_member - 1)];
   return member.is_folder ? -1 : static_cast<int64_t>(member.uncompressed_size);
 }
@@ -36,12 +37,12 @@ int64_t AnalyseFile(const TChosenTextDetails& d) {
 TMyMemoryStream::TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size)
     : the_lot(whole_lot), fStartReadingFrom(start_reading_from), fSpareBufferSize(spare_buffer_size) {}
 
-bool TMyMemoryStream::Open(const TChosenTextDetails& d) {
-  const std::string name = d.FullFilename();
+bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
+  const std::string name = ChosenFullFilename(d);
   if (d.enciphered || HasEncipheredExtension(name)) return false;
   if (d.zip_member > 0) {
     platform::TZipReader zip;
-    if (!zip.Open(name) || d.zip_member > zip.EntryCount()) return false;
+    if (!zip.Open(ZipFileFullFileName(name)) || d.zip_member > zip.EntryCount()) return false;
     if (!zip.ExtractToMemory(static_cast<std::size_t>(d.zip_member - 1), fZipMember)) return false;
     fFromZip = true;
     fcomplete_file_size = static_cast<int64_t>(fZipMember.size());

@@ -24,7 +24,7 @@ public:
 
   // Opens the text; false when it cannot be read (missing, damaged member,
   // or enciphered, which this program cannot decipher).
-  bool Open(const TChosenTextDetails& d);
+  bool Open(const TChosenFileDetailsFullRec& d);
   int64_t CompleteFileSize() const { return fcomplete_file_size; }
 
   // Reads the chunk that starts at get_chunk_from (whole-file mode) or the
@@ -51,6 +51,6 @@ private:
 
 // The on-disk size of a text (a zip member's uncompressed size); -1 when it
 // cannot be found.
-int64_t AnalyseFile(const TChosenTextDetails& d);
+int64_t AnalyseFile(const TChosenFileDetailsFullRec& d);
 
 }  // namespace qm::textinput

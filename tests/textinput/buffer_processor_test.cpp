@@ -63,9 +63,9 @@ TEST_F(ReaderTest, AZipMemberIsReadLikeAFile) {
   ASSERT_TRUE(zip.AddFromMemory("b.txt", {reinterpret_cast<const uint8_t*>(second.data()), second.size()}, std::time(nullptr)));
   ASSERT_TRUE(zip.CloseArchive());
 
-  TChosenTextDetails d;
-  d.folder = folder_.string();
-  d.file_name = "texts.zip";
+  TChosenFileDetailsFullRec d;
+  d.folder = archive;
+  d.short_name = "b.txt";
   d.zip_member = 2;
   auto p = Processor(d);
   ASSERT_TRUE(Read(*p));
@@ -75,6 +75,7 @@ TEST_F(ReaderTest, AZipMemberIsReadLikeAFile) {
 
   // A window over a member holds the member's bytes there, not two bytes.
   d.zip_member = 1;
+  d.short_name = "a.txt";
   auto w = Processor(d);
   w->SetReadTheWholeFile(false);
   w->StartReadingFrom = 3;
@@ -100,8 +101,9 @@ TEST_F(ReaderTest, AWindowStartsAtAMultipleOf256) {
 TEST_F(ReaderTest, AChunkBeforeTheJumpToPositionIsNotHandedOn) {
   std::string text;
   while (text.size() < 3 * kChunkBytes) text += "some words on a line\n";
-  TChosenTextDetails d = WriteText("jump.txt", text);
-  d.first_jump_to = kChunkBytes + 100;
+  TChosenFileDetailsFullRec d = WriteText("jump.txt", text);
+  d.jump_list = std::make_shared<platform::TQMLongintList>();
+  d.jump_list->AddOne(static_cast<int32_t>(kChunkBytes + 100));
   auto p = Processor(d);
   ASSERT_TRUE(Read(*p));
   // Every chunk is counted, but chunk 0 ends before the jump-to position.
@@ -141,9 +143,9 @@ TEST_F(ReaderTest, ASignedUtf8TextMayBeHandedBackForConversion) {
 
 TEST_F(ReaderTest, MissingAndEmptyTextsFailSetup) {
   EXPECT_FALSE(Processor(WriteText("empty.txt", ""))->SetupTheBuffer());
-  TChosenTextDetails missing;
+  TChosenFileDetailsFullRec missing;
   missing.folder = folder_.string();
-  missing.file_name = "nowhere.txt";
+  missing.short_name = "nowhere.txt";
   EXPECT_FALSE(Processor(missing)->SetupTheBuffer());
 }
 

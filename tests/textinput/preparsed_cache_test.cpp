@@ -9,9 +9,9 @@ namespace {
 
 class PreparsedCacheTest : public ReaderTest {
 protected:
-  fs::path CacheOf(const TChosenTextDetails& d) const { return TPreparsedCache::NameFor(d.FullFilename()); }
+  fs::path CacheOf(const TChosenFileDetailsFullRec& d) const { return TPreparsedCache::NameFor(ChosenFullFilename(d)); }
 
-  std::vector<TSeenChunk> ReadChunks(const TChosenTextDetails& d) {
+  std::vector<TSeenChunk> ReadChunks(const TChosenFileDetailsFullRec& d) {
     auto p = Processor(d, true);
     EXPECT_TRUE(Read(*p));
     return p->chunks;
@@ -19,8 +19,8 @@ protected:
 
   // Changes the text's bytes but gives it back its old size and time, so
   // that only a cache that is used can explain the old text coming back.
-  void RewriteKeepingStamp(const TChosenTextDetails& d, const std::string& bytes) {
-    const fs::path path = d.FullFilename();
+  void RewriteKeepingStamp(const TChosenFileDetailsFullRec& d, const std::string& bytes) {
+    const fs::path path = ChosenFullFilename(d);
     const auto time = fs::last_write_time(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     fs::last_write_time(path, time);
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(PreparsedCacheTest, ACacheMatchingItsTextIsUsed) {
-  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", "first version\n");
   EXPECT_EQ(ReadChunks(d)[0].text, u"first version\n ");
   ASSERT_TRUE(fs::exists(CacheOf(d)));
   RewriteKeepingStamp(d, "other version\n");
@@ -36,11 +36,11 @@ TEST_F(PreparsedCacheTest, ACacheMatchingItsTextIsUsed) {
 }
 
 TEST_F(PreparsedCacheTest, AStaleCacheIsIgnoredAndMadeAgain) {
-  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", "first version\n");
   ReadChunks(d);
   ASSERT_TRUE(fs::exists(CacheOf(d)));
-  std::ofstream(d.FullFilename(), std::ios::binary | std::ios::trunc) << "second, longer version\n";
-  fs::last_write_time(d.FullFilename(), fs::last_write_time(CacheOf(d)) + std::chrono::seconds(5));
+  std::ofstream(ChosenFullFilename(d), std::ios::binary | std::ios::trunc) << "second, longer version\n";
+  fs::last_write_time(ChosenFullFilename(d), fs::last_write_time(CacheOf(d)) + std::chrono::seconds(5));
   EXPECT_EQ(ReadChunks(d)[0].text, u"second, longer version\n ");
 
   RewriteKeepingStamp(d, "third, longer version!\n");  // same size and time as the second
@@ -48,7 +48,7 @@ TEST_F(PreparsedCacheTest, AStaleCacheIsIgnoredAndMadeAgain) {
 }
 
 TEST_F(PreparsedCacheTest, ACacheWithAnotherSignatureIsIgnored) {
-  const TChosenTextDetails d = WriteText("text.txt", "first version\n");
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", "first version\n");
   ReadChunks(d);
   {
     std::fstream cache(CacheOf(d), std::ios::in | std::ios::out | std::ios::binary);
@@ -63,7 +63,7 @@ TEST_F(PreparsedCacheTest, ALargeTextIsServedWholeFromItsCache) {
   std::u16string text;
   while (text.size() < 5'000'000) text += u"na\u00EFve words in a row\r\n";
   holder_settings_.SetMustUseUnicode(true);
-  const TChosenTextDetails d = WriteText("big.txt", Utf8(text));
+  const TChosenFileDetailsFullRec d = WriteText("big.txt", Utf8(text));
   const std::vector<TSeenChunk> fresh = ReadChunks(d);
   ASSERT_GE(fresh.size(), 3u);
   ASSERT_TRUE(fs::exists(CacheOf(d)));
@@ -83,7 +83,7 @@ TEST_F(PreparsedCacheTest, ALargeTextIsServedWholeFromItsCache) {
 TEST_F(PreparsedCacheTest, AReadingCutShortLeavesNoCache) {
   std::string text;
   while (text.size() < 3 * kChunkBytes) text += "some words on a line\n";
-  const TChosenTextDetails d = WriteText("big.txt", text);
+  const TChosenFileDetailsFullRec d = WriteText("big.txt", text);
   class TStopAfterOneChunk : public TCollectingProcessor {
   public:
     using TCollectingProcessor::TCollectingProcessor;
@@ -98,7 +98,7 @@ TEST_F(PreparsedCacheTest, AReadingCutShortLeavesNoCache) {
 }
 
 TEST_F(PreparsedCacheTest, NoCacheWithoutPermission) {
-  const TChosenTextDetails d = WriteText("text.txt", "words\n");
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", "words\n");
   auto p = Processor(d, false);
   ASSERT_TRUE(Read(*p));
   EXPECT_FALSE(fs::exists(CacheOf(d)));

@@ -85,11 +85,11 @@ protected:
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  TChosenTextDetails WriteText(const std::string& name, const std::string& bytes) {
+  TChosenFileDetailsFullRec WriteText(const std::string& name, const std::string& bytes) {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    TChosenTextDetails d;
+    TChosenFileDetailsFullRec d;
     d.folder = folder_.string();
-    d.file_name = name;
+    d.short_name = name;
     return d;
   }
 
@@ -104,7 +104,7 @@ protected:
     return Read(p, [](TCollectingProcessor&) {}, fnum);
   }
 
-  std::unique_ptr<TCollectingProcessor> Processor(const TChosenTextDetails& d, bool may_cache = false) {
+  std::unique_ptr<TCollectingProcessor> Processor(const TChosenFileDetailsFullRec& d, bool may_cache = false) {
     return std::make_unique<TCollectingProcessor>(holder_settings_, settings_, true, may_cache, false,
                                                   platform::list_type::WordList, d, handler_);
   }
