@@ -188,8 +188,9 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
     if (!fLastChunk) {
       const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      const std::size_t keep =
+      std::size_t keep =
           BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes, fEncoding == TEncoding::UTF16BigEndian);
+      if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
       bytes.resize(keep);
       stream.Last_chunk_ended_at = stream.ChunkStart + static_cast<int64_t>(keep);
       fChunksToDo = std::max(fChunksToDo, chunknum + 1);

@@ -2,12 +2,13 @@
 // whole, in every encoding, with and without line breaks.
 #include <random>
 
+#include "platform/text/normalisation.h"
 #include "reader_fixture.h"
 
 namespace qm::textinput::testing {
 namespace {
 
-enum class TForm { EightBit, Utf8, Utf16 };
+enum class TForm { EightBit, Utf8, Utf16, Utf16BigEndian };
 
 struct TChunkCase {
   const char* name;
@@ -37,12 +38,14 @@ class ChunkedReadingTest : public ReaderTest, public ::testing::WithParamInterfa
 
 TEST_P(ChunkedReadingTest, ChunksPutTogetherAreTheWholeText) {
   const TChunkCase& c = GetParam();
-  std::u16string text = GeneratedText(c.form == TForm::Utf16 ? c.target_bytes / 2 : c.target_bytes, c.line_breaks);
+  const bool utf16 = c.form == TForm::Utf16 || c.form == TForm::Utf16BigEndian;
+  std::u16string text = GeneratedText(utf16 ? c.target_bytes / 2 : c.target_bytes, c.line_breaks);
   std::string bytes;
   switch (c.form) {
     case TForm::EightBit: bytes = Cp1252(text); break;
     case TForm::Utf8: bytes = Utf8(text); holder_settings_.SetMustUseUnicode(true); break;
     case TForm::Utf16: bytes = Utf16(text, false); break;
+    case TForm::Utf16BigEndian: bytes = Utf16(text, true); break;
   }
   auto p = Processor(WriteText("big.txt", bytes));
   ASSERT_TRUE(Read(*p));
@@ -61,9 +64,22 @@ INSTANTIATE_TEST_SUITE_P(Forms, ChunkedReadingTest,
                          ::testing::Values(TChunkCase{"EightBit", TForm::EightBit, 5'000'000, true},
                                            TChunkCase{"Utf8", TForm::Utf8, 5'000'000, true},
                                            TChunkCase{"Utf16", TForm::Utf16, 5'000'000, true},
+                                           TChunkCase{"Utf16BigEndian", TForm::Utf16BigEndian, 5'000'000, true},
                                            TChunkCase{"Utf8OneLongLine", TForm::Utf8, 2'300'000, false},
                                            TChunkCase{"Utf16OneLongLine", TForm::Utf16, 4'300'000, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReaderTest, FoldedChunksPutTogetherAreTheWholeFoldedText) {
+  std::u16string text;
+  while (text.size() < 2'500'000) text += u"cafe\u0301 nai\u0308ve words\n";
+  holder_settings_.SetMustUseUnicode(true);
+  auto p = std::make_unique<TCollectingProcessor>(holder_settings_, settings_, true, false, true,
+                                                  platform::list_type::WordList, WriteText("folded.txt", Utf8(text)),
+                                                  handler_);
+  ASSERT_TRUE(Read(*p));
+  ASSERT_GE(p->chunks.size(), 2u);
+  EXPECT_EQ(p->AllText(), platform::FoldStringW(text) + u" ");
+}
 
 TEST_F(ReaderTest, ATextOfExactlyOneChunkIsOneChunk) {
   std::string bytes(static_cast<std::size_t>(kChunkBytes), 'a');
