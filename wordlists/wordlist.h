@@ -1,0 +1,142 @@
+// TQMWordList: the distinct words of one or more texts with their
+// frequencies, shown at once in two grids: the alphabetical window (grid
+// kind 6) shows the rows in the list's sort order, the frequency window
+// (grid kind 7) shows the same rows through the frequency order, a
+// permutation rebuilt after every sort, so no second list is needed.
+//
+// The list stream: one byte (the level-0 sort key), int32 n, n int32 of the
+// frequency order, then the base list stream with TWordlistEntry rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_list.h"
+#include "platform/rt/types.h"
+#include "wordlists/wordlist_entry.h"
+
+namespace qm::wordlists {
+
+class T_WholeWordlistHolder;
+
+// The keys a word list sorts on, one per sort level.
+enum wordlist_sort_system : uint8_t {
+  wordlist_alphabetical = 0,
+  wordlist_case_sensitive = 1,
+  wordlist_reverse_alphabetical = 2,
+  wordlist_word_length = 3,
+  wordlist_prefix = 4,
+  wordlist_suffix = 5,
+  wordlist_consistency = 6,
+  wordlist_category = 7,
+  wordlist_lemmas = 8,
+  wordlist_computed_value = 9,
+  wordlist_customstringsort = 10,
+};
+inline constexpr int kWordlistSortKeys = 11;
+using TWordlistSortArray = std::array<wordlist_sort_system, datamodel::kSortLevels>;
+
+// The display name of a sort key (progress messages); empty outside 0..10.
+std::u16string WordlistSortKeyName(int key);
+
+// The cluster settings a list made from an index was built with; kept, not
+// interpreted here.
+using TWordClusterSettingsRec = std::array<uint8_t, 40>;
+
+class TQMWordList : public datamodel::TQMBaseList {
+public:
+  static constexpr datamodel::grid_alternatives kAlphabeticalGridKind = 6;
+  static constexpr datamodel::grid_alternatives kFrequencyGridKind = 7;
+  // Sorts and frequency orders of longer lists report their progress.
+  static constexpr int32_t kProgressThreshold = 2048;
+
+  // patrao is the owning holder (not owned) whose text settings give the
+  // language and code page; without one the shared text settings do.
+  TQMWordList(datamodel::TQMBaseListObjectClass TheEntriesClass, T_WholeWordlistHolder* patrao,
+              int32_t signature, platform::list_type ListType);
+
+  // ---- Rows ---------------------------------------------------------------------
+  TWordlistEntry* Entry(int32_t index) const;
+  // f of the row, plus the frequency joined under it when
+  // Afull_lemma_processing.
+  int32_t CorrectFreq(int32_t ARow, bool Afull_lemma_processing) const;
+  // A copy of the row's record (the words copied too). With ByFrequency
+  // the row is first mapped through the frequency order and ARow comes
+  // back as the list row.
+  TWordlist_entry_rec WordlistData(bool ByFrequency, int32_t& ARow) const;
+  // Sum of f over all rows.
+  int32_t ComputedCurrentTokens() const;
+  // Appends a row for d in the list's character mode; its index.
+  int32_t AddEntry(TWordlist_entry_rec d);
+
+  // ---- Sorting and the frequency order ------------------------------------------
+  wordlist_sort_system CurrentSortAt(datamodel::TSortLevel level) const;
+  // Installs key's comparison as the main sort of level; level 0 first
+  // clears every level.
+  void SetSortLevel(datamodel::TSortLevel level, wordlist_sort_system key);
+  // Element k is the row shown at row k of the frequency window.
+  const std::vector<int32_t>& FrequencyNums() const { return fFreqNums; }
+  std::vector<int32_t>& RankOrders() { return fRankOrders; }
+  // Frequency (with joined forms) descending, ties by row ascending.
+  void ComputeFrequencyOrder();
+  datamodel::grid_alternatives CurrentGridKind() const { return fGridKind; }
+  void SetCurrentGridKind(datamodel::grid_alternatives kind) { fGridKind = kind; }
+
+  void IncLemmaEntriesAdded() override;
+  void AdjustStopListWordLengths(datamodel::TQMBaseListObject* AObject) override;
+  void BeforeSort() override;
+  void AfterSort() override;
+  int32_t Cumulative_distinguisher() const override { return fGridKind == kFrequencyGridKind ? 2 : 1; }
+  void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
+  void EnsureAlphabeticalAscendingSort() override;
+  void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+  using datamodel::TQMBaseList::Find_Word;
+  int32_t Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                    const datamodel::TStoredWord& prefix, int32_t upto) override;
+  int32_t Find_PosWord(const datamodel::TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,
+                       bool is_number, int32_t from_row) override;
+
+  // ---- Display -------------------------------------------------------------------
+  int32_t ConvertedForFrequency(int32_t i, datamodel::grid_alternatives window_type) const override;
+  float NumericalData(int32_t ACol, int32_t ARow) override;
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
+  datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
+  void RecomputeTokens() override;
+  int32_t LemmaWordColumn() const override { return 6; }
+
+  // ---- Stream ----------------------------------------------------------------------
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
+
+  T_WholeWordlistHolder* Patrao() const { return fpatrao; }
+
+  TWordClusterSettingsRec fClusterSettings{};
+  bool subtract_stoplist_wordlengths = false;
+
+private:
+  // Comparisons of an entry with the base values of the level being sorted.
+  int32_t AlphabeticalComparison(datamodel::TQMBaseListObject* Item) const;
+  int32_t CustomStringComparison(datamodel::TQMBaseListObject* Item) const;
+  datamodel::TQMBaseListSortCompare ComparisonFor(wordlist_sort_system key);
+  int32_t CompareStored(const datamodel::TStoredWord& a, const datamodel::TStoredWord& b) const;
+  std::u16string CustomSortKeyOf(const TWordlistEntry& e) const;
+  // Keeps the frequency order a permutation of the rows before it is used.
+  bool FrequencyOrderIsPermutation() const;
+  // Running words and texts of the holder's statistics (0 without them).
+  int32_t HolderRunningWords() const;
+  int32_t HolderTexts() const;
+  void FillWordCell(datamodel::drawgrid_data_rec& rec, int32_t ACol, int32_t row);
+  void FillNumberCell(datamodel::drawgrid_data_rec& rec, int32_t ACol, int32_t row);
+  std::u16string LemmaCellText(int32_t row);
+
+  T_WholeWordlistHolder* fpatrao;
+  TWordlistSortArray fcurrentsort{};
+  std::vector<int32_t> fRankOrders;
+  std::vector<int32_t> fFreqNums;
+  datamodel::grid_alternatives fGridKind = kAlphabeticalGridKind;
+};
+
+}  // namespace qm::wordlists

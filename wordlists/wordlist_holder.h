@@ -1,0 +1,134 @@
+// T_WholeWordlistHolder: the results of one word-list run. It owns the word
+// list, the per-text statistics, the key-word list and the detailed
+// consistency list a word-list file carries, and the 24-byte word-list
+// settings; it reads and writes the suite's word-list file and makes word
+// lists from texts (wordlist_making.cpp).
+//
+// The word-list file, after the frame of every saved-data file:
+//   the 24-byte settings block, the notes, the 3,028-byte text settings,
+//   then by list type
+//     0 (word list): the word list, the statistics list, the key-word list,
+//       its 2,664-byte settings and the 192-byte colours;
+//     4 (detailed consistency): the consistency list and the statistics.
+// A word list of version 0 (the oldest layout) ends after the statistics.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_list.h"
+#include "datamodel/quillmark_holder.h"
+#include "datamodel/stats_list.h"
+#include "platform/rt/types.h"
+#include "platform/toolhub/records.h"
+#include "textinput/chosen_file_records.h"
+#include "textinput/file_details.h"
+#include "textinput/text_tag_handler.h"
+#include "wordlists/wordlist.h"
+#include "wordlists/wordlist_settings.h"
+
+namespace qm::wordlists {
+
+class TWordlistTree;
+
+// Makes the key-word list a word-list file carries. The key-words layer,
+// which builds on word lists, installs the maker of its own list; without
+// one the holder keeps an empty list that reads only an empty list.
+using TKeyWordListMaker = std::function<std::unique_ptr<datamodel::TQMBaseList>(int32_t signature)>;
+extern TKeyWordListMaker KeyWordListMaker;
+
+// The counts of the units (words, sentences, paragraphs, headings,
+// sections) a text begins with.
+using TTextStatsIntegerArray = std::array<int32_t, 5>;
+
+class T_WholeWordlistHolder : public datamodel::TQuillmarkholder {
+public:
+  // Takes the shared text settings and word-list settings. ATextTagHandler
+  // (not owned) reads the markup of texts made into word lists; it may be
+  // null for a holder that only reads and writes files.
+  T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm AOnCentreOfMainForm,
+                        datamodel::TOnMainListEntriesKnown AOnMainEntriesKnown,
+                        datamodel::TOnFileInformation AOnDudFile, platform::list_type AListType,
+                        bool AUsingStoplist, bool AUsingLemmaList, textinput::TTextTagHandler* ATextTagHandler,
+                        datamodel::THolderTagHandlers* AHolderTagHandlers = nullptr);
+  ~T_WholeWordlistHolder() override;
+
+  // ---- Lists -----------------------------------------------------------------------
+  TQMWordList& Words() { return *fWords; }
+  const TQMWordList& Words() const { return *fWords; }
+  datamodel::TQMStatsList& Stats() { return *fStats; }
+  const datamodel::TQMStatsList& Stats() const { return *fStats; }
+  datamodel::TQMBaseList& KeywordsList() { return *fKeywordsList; }
+  platform::QM_keywords_settings_type32& KeywordsSettings() { return fKeywordsSettings; }
+  datamodel::TQMBaseList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
+  textinput::TTextTagHandler* TextTagHandler() const { return fTextTagHandler; }
+
+  // ---- Overrides of the results holder ----------------------------------------------
+  void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
+  datamodel::TListTypeSet GetModifiedLists() const override;
+  void SetStandardGridHeadings() override;
+  void RebuildQMBaseLists() override;
+  void ChangeAllToUnicode() override;
+  // Reads the sections after the frame; false for a list type other than
+  // 0 and 4, and on any short or malformed section.
+  bool ReadWholeFromStream(platform::TStream& Stream) override;
+  // Writes the frame and every section of the list type; false at the
+  // first section that fails.
+  bool SaveToStream(platform::TStream& Stream) override;
+  // One line per row, the word, a TAB and its frequency, as UTF-16 text.
+  bool SaveWholeListAsText(const std::string& fname) override;
+  // A key-word list (type 1) keeps the name exactly as given.
+  bool SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) override;
+  void UpdateSettingsFromTextbuf(int32_t Atag) override;
+  void WriteSettingsToLog() override;
+
+  // The formatted file names of every statistics row, run together.
+  std::u16string StatsFilenames() const;
+  // RankOrders[FrequencyNums[i]] := i for every row.
+  bool ComputedRankOrdersOfWords();
+  bool ComputedDetConsistRelations() { return true; }
+
+  // ---- Making word lists from texts (wordlist_making.cpp) ----------------------------
+  // Counts the words of every text of DataToProcess into the word list (or,
+  // in a batch, into one saved list per text or folder). False only when
+  // there is nothing to process or a batch save fails.
+  bool MakeWordlist(textinput::TQMFileDetails& DataToProcess, platform::TBatchMode ABatchMode,
+                    platform::list_type type_of_list, int32_t& convertedtoUnicode);
+  // Reads text c (0-based) of out_of into TheTree; false when the text
+  // could not be used.
+  bool MadeOneFileWordlist(int32_t c, int32_t out_of, int32_t overall_rws,
+                           const textinput::TChosenFileDetailsFullRec& d, platform::list_type type_of_list,
+                           TWordlistTree& TheTree, std::vector<std::string>& batch_zip_strings,
+                           TTextStatsIntegerArray ATempSetOfWDCounts, bool starting_a_folder,
+                           bool ARequiringPrecomposedCharacters, double aJulianDate, int32_t& wdcount,
+                           int32_t& convertedtoUnicode, textinput::TFileContentsSet& fset,
+                           textinput::TFileWantedType& fwanted);
+
+  TWordlistSettingsRec WordlistSettings;
+  bool adding_cluster_wordlist_notes = false;
+
+private:
+  bool ReadWordlistSections(platform::TStream& Stream);
+  bool SaveWordlistSections(platform::TStream& Stream);
+  datamodel::TQMBaseList* MainList() const;
+  void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list);
+  void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
+                       const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,
+                       TTextStatsIntegerArray& remembered);
+  void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
+                     const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
+                     const TTextStatsIntegerArray& remembered, int32_t& wdcount);
+
+  std::unique_ptr<datamodel::TQMStatsList> fStats;
+  std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyList;
+  std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyRelations;
+  std::unique_ptr<datamodel::TQMBaseList> fKeywordsList;
+  platform::QM_keywords_settings_type32 fKeywordsSettings;
+  std::unique_ptr<TQMWordList> fWords;
+  textinput::TTextTagHandler* fTextTagHandler;
+};
+
+}  // namespace qm::wordlists
