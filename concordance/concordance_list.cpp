@@ -3,6 +3,7 @@
 #include "concordance/concordance_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "datamodel/errors.h"
 #include "platform/toolhub/toolhub.h"
@@ -24,8 +25,8 @@ constexpr int32_t kPercentColumn = 15;
 TConcordanceList::TConcordanceList(const platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
                                    int32_t ASignature, platform::list_type ListType,
                                    datamodel::grid_alternatives AGridKind, uint16_t codepg, uint32_t anLCID)
-    : TQMBaseDataClass(datamodel::EntriesClassOf<TConcordanceEntry>(), AGridKind, ListType, false, codepg, anLCID,
-                       ASignature),
+    : TQMBaseList(datamodel::EntriesClassOf<TConcordanceEntry>(), ASignature, false, codepg, anLCID, ListType,
+                  AGridKind),
       fSettings(settings),
       fFilenames(filenames),
       sws_found_counter(1, 0) {
@@ -36,7 +37,7 @@ TConcordanceList::TConcordanceList(const platform::TConcSettingsRec32& settings,
 int32_t TConcordanceList::Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) {
   if (const auto* line = dynamic_cast<const TConcordanceEntry*>(AObject.get()))
     fFattest_hit = std::max(fFattest_hit, line->fData.hit_characters);
-  return TQMBaseDataClass::Add(std::move(AObject));
+  return TQMBaseList::Add(std::move(AObject));
 }
 
 bool TConcordanceList::EnoughHitsFound(int32_t wanted) const {
@@ -67,6 +68,30 @@ float TConcordanceList::NumericalData(int32_t ACol, int32_t ARow) {
   const int32_t length = d.extras.Int32At(40 + 4 * unit);
   if (length <= 0 || fSettings.PositionsAsCounts()) return static_cast<float>(position);
   return static_cast<float>(position) * 100.0f / static_cast<float>(length);
+}
+
+bool TConcordanceList::SaveToStream(platform::TStream& s) {
+  SetVersionNumber(std::max(VersionNumber(), kMinimumVersion));
+  return TQMBaseList::SaveToStream(s) && s.Write(fSpare_colours.data(), fSpare_colours.size());
+}
+
+bool TConcordanceList::ReadFromStream(platform::TStream& s) {
+  if (!TQMBaseList::ReadFromStream(s)) return false;
+  const std::size_t colour_bytes = VersionNumber() <= 10 ? kOldSpareColoursSize : kSpareColoursSize;
+  if (!s.Read(fSpare_colours.data(), colour_bytes)) return false;
+  if (Count() > 0 && Line(0) != nullptr && !Line(0)->fData.has_percent) RecomputePercentages();
+  return true;
+}
+
+void TConcordanceList::RecomputePercentages() {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TConcordanceEntry* line = Line(i);
+    if (line == nullptr) continue;
+    const int32_t words = FilenameWordCount(fFilenames, line->fData.filename_num - 1);
+    const double percent = words > 0 ? double{line->fData.word_num} * 100.0 / words : 0.0;
+    line->fData.percent_of_file = static_cast<uint8_t>(std::clamp(std::lround(percent), 0L, 100L));
+    line->fData.has_percent = true;
+  }
 }
 
 int32_t TConcordanceList::SaveAsCharacters() const {

@@ -10,7 +10,7 @@
 
 #include "concordance/concordance_entry.h"
 #include "concordance/filename_list.h"
-#include "datamodel/base_data_class.h"
+#include "datamodel/base_list.h"
 #include "platform/toolhub/records.h"
 
 namespace qm::concordance {
@@ -23,9 +23,11 @@ struct TConcFileReadContext {
   std::vector<bool> TagInSearchWordFlags;  // one per search word
 };
 
-class TConcordanceList final : public datamodel::TQMBaseDataClass {
+class TConcordanceList final : public datamodel::TQMBaseList {
 public:
   static constexpr std::size_t kSpareColoursSize = 192;
+  static constexpr std::size_t kOldSpareColoursSize = 144;  // lists of version 10 or less
+  static constexpr int32_t kMinimumVersion = 22;
 
   // settings and filenames belong to the holder, which outlives its lists.
   TConcordanceList(const platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
@@ -36,6 +38,10 @@ public:
   int32_t Cumulative_distinguisher() const override { return -1; }
   float NumericalData(int32_t ACol, int32_t ARow) override;
   int32_t SaveAsCharacters() const override;
+  // The list stream (version 22 at least) and the colour block. Lines read
+  // without their per cent get it from their text's word count.
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
 
   // The line count has reached wanted lines for every search word sought.
   // Done in 64-bit so that a limit of 0x7FFFFFFF is never reached early.
@@ -63,6 +69,8 @@ public:
   TConcFileReadContext FileReadContext;
 
 private:
+  void RecomputePercentages();
+
   const platform::TConcSettingsRec32& fSettings;
   const TConcordFilenamelist& fFilenames;
   std::vector<int32_t> sws_found_counter;

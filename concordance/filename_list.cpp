@@ -122,8 +122,8 @@ bool TConcordFilenameEntry::SaveToStream(platform::TStream& Stream, bool) const 
 // ---- List ---------------------------------------------------------------------
 
 TConcordFilenamelist::TConcordFilenamelist(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
-    : TQMBaseDataClass(datamodel::EntriesClassOf<TConcordFilenameEntry>(), /*grid kind*/ 9,
-                       platform::list_type::FileNames, true, codepg, anLCID, ASignature) {
+    : TQMBaseList(datamodel::EntriesClassOf<TConcordFilenameEntry>(), ASignature, true, codepg, anLCID,
+                  platform::list_type::FileNames, /*grid kind*/ 9) {
   FindWordPosFunct = [this](datamodel::TQMBaseListObject* Item, bool at_start, bool at_end, bool is_number) {
     const auto* row = dynamic_cast<const TConcordFilenameEntry*>(Item);
     if (row == nullptr) return 1;
@@ -215,11 +215,16 @@ void TConcordFilenamelist::CheckFilesInPlace() {
   }
 }
 
-void TConcordFilenamelist::PrepareForSaving() { SetVersionNumber(std::max(VersionNumber(), kEntryVersion)); }
+bool TConcordFilenamelist::SaveToStream(platform::TStream& s) {
+  SetVersionNumber(std::max(VersionNumber(), kEntryVersion));
+  return TQMBaseList::SaveToStream(s);
+}
 
-void TConcordFilenamelist::AfterReading() {
+bool TConcordFilenamelist::ReadFromStream(platform::TStream& s) {
+  const bool ok = TQMBaseList::ReadFromStream(s);
   CheckFilesInPlace();
   platform::SetNewChoiceOfTextFiles(true, true);
+  return ok;
 }
 
 TConcordFilenameEntryRecPlus FilenameEntryData(const TConcordFilenamelist& list, int32_t i) {

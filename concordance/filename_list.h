@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "datamodel/base_data_class.h"
+#include "datamodel/base_list.h"
 #include "platform/rt/stream.h"
 #include "textinput/chosen_file_records.h"
 
@@ -55,7 +55,7 @@ public:
   TConcordFilenameEntryRecPlus fData;
 };
 
-class TConcordFilenamelist final : public datamodel::TQMBaseDataClass {
+class TConcordFilenamelist final : public datamodel::TQMBaseList {
 public:
   // Written entry blocks always have this form.
   static constexpr int32_t kEntryVersion = 12;
@@ -79,11 +79,10 @@ public:
   // not looked for again.
   void CheckFilesInPlace();
 
-  // Rows to write raise the list version to kEntryVersion.
-  void PrepareForSaving();
-  // After the rows were read: the files are checked and the settings told
-  // that the choice of texts changed.
-  void AfterReading();
+  // Written as version kEntryVersion at least. After reading, the files are
+  // checked and the settings told that the choice of texts changed.
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
 
   uint8_t fTextFilesStillInPlace = 0;
 

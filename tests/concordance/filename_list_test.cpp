@@ -43,7 +43,7 @@ TEST(FilenameEntry, RowFromChosenTextTakesFolderNameDateVersionAndKind) {
 
 TEST(FilenameEntry, BlockRoundTripsAndIsRefusedWhenCut) {
   TConcordFilenamelist list = NewList();
-  list.PrepareForSaving();
+  list.SetVersionNumber(12);
   TConcordFilenameEntryRecPlus e;
   e.status = TQMFilestatus::fs_moved;
   e.words_in_source_file = 1234;
@@ -128,6 +128,31 @@ TEST(FilenameList, SearchAndReplaceChangesOnlyTheFirstOccurrenceInTheChosenPart)
 }
 
 class FileCheck : public TempFolderTest {};
+
+TEST_F(FileCheck, WholeListRoundTripsAndChecksItsFilesAfterReading) {
+  WriteFile("here.txt", "text");
+  TConcordFilenamelist list = NewList();
+  AddRow(list, folder_.string(), "here.txt");
+  AddRow(list, folder_.string(), "gone.txt");
+  list.SetWordCount(0, 12);
+  platform::TMemoryStream s;
+  ASSERT_TRUE(list.SaveToStream(s));
+  EXPECT_GE(list.VersionNumber(), 12);
+
+  TConcordFilenamelist back = NewList();
+  s.Seek(0);
+  ASSERT_TRUE(back.ReadFromStream(s));
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(FilenameEntryData(back, 0).full_filename, FilenameEntryData(list, 0).full_filename);
+  EXPECT_EQ(FilenameWordCount(back, 0), 12);
+  EXPECT_EQ(back.GetEntryStatus(0), 1);
+  EXPECT_EQ(back.GetEntryStatus(1), 2);
+  EXPECT_EQ(back.fTextFilesStillInPlace, 2);
+
+  platform::TMemoryStream cut(std::vector<uint8_t>(s.Bytes().begin(), s.Bytes().end() - 5));
+  TConcordFilenamelist refused = NewList();
+  EXPECT_FALSE(refused.ReadFromStream(cut));
+}
 
 TEST_F(FileCheck, MarksRowsFoundOrMovedAndRemembersMissingFolders) {
   WriteFile("here.txt", "text");
