@@ -28,6 +28,8 @@ namespace {
 
 constexpr int kChunkShift = 21;
 constexpr std::size_t kUTF8SignatureBytes = 3;
+// What a window into the middle of a text looks at to tell its encoding.
+constexpr std::size_t kDetectionBytes = 4096;
 
 void Log(const std::u16string& line) {
   if (platform::keeping_log) platform::AddToLogFile(line);
@@ -183,7 +185,11 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
   try {
     std::vector<uint8_t>& bytes = stream.Bytes();
     std::size_t text_start = 0;
-    if (chunknum == 0 && !DetectEncoding(bytes, text_start)) return false;
+    if (chunknum == 0) {
+      const bool at_text_start = stream.ChunkStart == 0;
+      if (!DetectEncoding(at_text_start ? bytes : stream.Head(kDetectionBytes), text_start)) return false;
+      if (!at_text_start) text_start = 0;
+    }
 
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
     if (!fLastChunk) {
@@ -200,7 +206,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     fBufferDetails.ChunkEndsAt = stream.Last_chunk_ended_at;
     fFirstValidCharacter =
         static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
-    ApplyEncoding(bytes, text_start, chunknum == 0 && stream.ChunkStart == 0);
+    ApplyEncoding(bytes, text_start);
     platform::MyYieldProcess();
     return ClassifyCharacters();
   } catch (const std::exception&) {
@@ -227,11 +233,15 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
   fTagHandler.fUse_Unicode = utf16;
   fFileHandledInfo.html = false;
   text_start = static_cast<std::size_t>(FileSignatureBytes);
-  if (utf16) return true;
+  if (utf16) {
+    fFileHandledInfo.html = IsHtmlStart(UnitsOf(raw.substr(text_start, 12), fEncoding == TEncoding::UTF16BigEndian));
+    return true;
+  }
 
   fFileHandledInfo.utf8_signature = platform::IsUTF8Signature(raw);
+  if (fFileHandledInfo.utf8_signature) text_start = kUTF8SignatureBytes;
+  fFileHandledInfo.html = IsHtmlStart(raw.substr(text_start));
   if (!fFileHandledInfo.utf8_signature) return true;
-  text_start = kUTF8SignatureBytes;
   const uint8_t options = fSettings.convert_text_file_options;
   const bool convert_on_disk =
       (options & kConvertUTF8Files) &&
@@ -245,7 +255,7 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
   return true;
 }
 
-void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start, bool text_begins) {
+void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start) {
   const std::string_view raw = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
                                    .substr(std::min(text_start, bytes.size()));
   fChunk.text8.clear();
@@ -254,9 +264,7 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
     fChunk.unicode = true;
     fChunk.text16 = UnitsOf(raw, fEncoding == TEncoding::UTF16BigEndian);
     if (RequiringPrecomposedCharacters) fChunk.text16 = platform::FoldStringW(fChunk.text16);
-    if (text_begins) fFileHandledInfo.html = IsHtmlStart(fChunk.text16);
   } else {
-    if (text_begins) fFileHandledInfo.html = IsHtmlStart(raw);
     if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
       ConvertToUnicode(raw);
       fTagHandler.fUse_Unicode = true;

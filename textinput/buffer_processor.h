@@ -144,9 +144,10 @@ private:
 
   bool ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chunknum, int32_t fnum);
   bool DecodeChunk(TMyMemoryStream& stream, int32_t chunknum);
+  // Decides the encoding and whether the text is HTML from its first bytes;
+  // text_start is where the text begins after a byte-order mark or signature.
   bool DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start);
-  // text_begins: the chunk holds the start of the text (HTML is told there).
-  void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start, bool text_begins);
+  void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start);
   void ConvertToUnicode(std::string_view bytes);
   bool ClassifyCharacters();
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);

@@ -33,6 +33,9 @@ public:
   int64_t LoadChunk(int64_t get_chunk_from);
 
   std::vector<uint8_t>& Bytes() { return fBytes; }
+  // The first bytes of the text (at most n), whatever chunk is loaded: a
+  // window into the middle of a text is decoded as its beginning says.
+  std::vector<uint8_t> Head(std::size_t n);
   int64_t ChunkStart = 0;
   int64_t Last_chunk_ended_at = 0;
 

@@ -14,6 +14,7 @@
 
 #include "platform/rt/types.h"
 #include "textinput/chunk_text.h"
+#include "textinput/kinds_marks.h"
 #include "textinput/reading_settings.h"
 #include "textinput/section_starts.h"
 #include "textinput/selection_match.h"
@@ -76,8 +77,8 @@ public:
   void PrepareExcludeTags();
   void PrepareTranslationTags(const TTagsToTranslateList& list);
 
-  // Stage "text segments": marks every text marker; returns nothing, counts
-  // go to the found array.
+  // Stage "text segments": marks every text marker and counts them into the
+  // found array.
   void CheckBufferForTextMarkerTags(TChunkText& chunk);
   // Stage "tags to retain" or "removing unwanted tagfile tags".
   int32_t CheckBufferForTagFileMarkup(TTagHandleOperation op, bool storing, TChunkText& chunk,
@@ -103,7 +104,7 @@ public:
   const std::vector<TextTagRec>& ExcludeTags() const { return ArrayOfTagFileExcludeTags; }
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
-  const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - 14]; }
+  const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - kFirstTextMarker]; }
   platform::tool_type Tool() const { return fTool; }
 
   TOnTagFoundHandler fTagFoundHandler;

@@ -98,6 +98,19 @@ TEST_F(ReaderTest, AWindowStartsAtAMultipleOf256) {
   EXPECT_EQ(p->chunks[0].text.substr(0, 20), std::u16string(text.begin() + 768, text.begin() + 788));
 }
 
+TEST_F(ReaderTest, AWindowIsDecodedAsTheTextsBeginningSays) {
+  std::u16string text;
+  while (text.size() < 3000) text += u"Zo\u00EB und Stra\u00DFe\n";
+  auto p = Processor(WriteText("window16.txt", Utf16(text, true)));
+  p->SetReadTheWholeFile(false);
+  p->StartReadingFrom = 1000;
+  ASSERT_TRUE(Read(*p));
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_TRUE(p->chunks[0].unicode);
+  // Byte 768 of the file is unit 383 of the text, after the 2-byte mark.
+  EXPECT_EQ(p->chunks[0].text.substr(0, 40), text.substr(383, 40));
+}
+
 TEST_F(ReaderTest, AChunkBeforeTheJumpToPositionIsNotHandedOn) {
   std::string text;
   while (text.size() < 3 * kChunkBytes) text += "some words on a line\n";
