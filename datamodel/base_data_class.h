@@ -66,6 +66,15 @@ struct TWordFreqAndSourceNum {
   int32_t source_num = 0;  // the word's grid row
 };
 
+// One entry joined under a head, as the join list shows it.
+struct TWord_entry_String_rec {
+  int32_t n_files = 0;
+  int32_t freq = 0;
+  std::u16string wd;
+  std::u16string prefix;
+  std::u16string suffix;
+};
+
 // The bits of EntryFlags.
 enum TEntryFlag : uint8_t {
   ef_has_joined = 1,
@@ -212,6 +221,52 @@ public:
   std::unique_ptr<TQMBaseListObject> TakeJoinedOnly(const TQMBaseListObject* entry);
   bool IsJoinedOnly(const TQMBaseListObject* entry) const { return fJoinedOnly.contains(entry); }
   int32_t JoinedOnlyCount() const { return static_cast<int32_t>(fJoinedOnly.size()); }
+
+  // ---- Joining (join_operations.cpp). Joins are flat: a head's join list
+  // holds every form joined under it, and a form is never a head itself.
+  // False for bad indexes, a self-join, a source already joined elsewhere
+  // or a destination that is itself joined elsewhere.
+  bool Join(int32_t destination, int32_t source, bool with_undo);
+  bool Join(int32_t destination, TQMBaseListObject* source);
+  // Joins rows temp[1], temp[2], ... under row temp[0].
+  bool JoinARange(platform::TQMLongintList temp, bool with_undo);
+  bool JoinListedEntries(const platform::TQMLongintList& temp);
+  // Every form joined under row index shows again as an ordinary row (forms
+  // that had been zapped come back as rows). False when it has none.
+  bool UnJoin(int32_t index);
+  void UnJoinAll();
+  std::vector<TWord_entry_String_rec> JoinedWordData(int32_t i) const;
+  int64_t JoinedFrequency(int32_t i) const;
+
+  // ---- Marks, matches and deletions (marks.cpp)
+  void SetMarcacao(int32_t index, uint8_t value);
+  void ClearMarcacao();
+  // Rows with mark 1 first (the later rows first), then rows with mark 2.
+  platform::TQMLongintList QMLongintListOfMarkedRows() const;
+  void SetMatched(int32_t index, bool value);
+  bool IsMatched(int32_t index) const;
+  bool SetMatchedForList(const platform::TQMLongintList& list, bool value);
+  bool MatchARange(platform::TQMLongintList temp, bool with_undo, bool yes);
+  void UnmarkAll();
+  // False for an index outside the list.
+  bool SetEntryDeleted(int32_t index, bool value);
+  void SetEntryDeletedWithUndo(int32_t index, bool value);
+  bool SetDeletedForList(const platform::TQMLongintList& list, bool value);
+  bool DeleteARange(platform::TQMLongintList temp, bool with_undo, bool deleting);
+
+  // ---- Zapping, random reduction, undo and redo (undo_zapping.cpp,
+  // undo_redo.cpp)
+  // Takes every deleted or joined row out of the list; true when any went.
+  bool Zap(bool with_undo);
+  // Keeps n rows drawn at random among those that may be deleted and take
+  // no part in a join.
+  void RandomReduceTo(int32_t n);
+  bool CanUnDo() const { return UndoList.CanUnDo(); }
+  bool CanReDo() const { return UndoList.CanReDo(); }
+  std::u16string LastUndoAction() const { return UndoList.LastUndoAction(); }
+  std::u16string LastRedoAction() const { return UndoList.LastRedoAction(); }
+  bool Undo();
+  bool Redo();
 
   // ---- Sorting (base_data_sort.cpp) -----------------------------------------
   // Sorts entries start..finish (clamped to the list) by up to three levels;
@@ -391,6 +446,15 @@ private:
   void SetLevelBase(int32_t index, TSortLevel level);
   bool SameOnLevelsAbove(int32_t index, TSortLevel level);
   void QuickSortRange(int32_t lo, int32_t hi, const TQMBaseListSortCompare& routine);
+
+  // Joins and zaps.
+  void DetachJoined(TQMBaseListObject& head, const std::function<bool(const TQMBaseListObject*)>& pick);
+  bool UndoAction(TUndoActionHolder& a);
+  bool RedoAction(TUndoActionHolder& a);
+  bool UnzapEntries(TZapHolderList& holder);
+  bool RezapEntries(TZapHolderList& holder);
+  bool UnJoinListedEntries(const platform::TQMLongintList& rows);
+  void UndoSort(const TWorkBaseSortInfoRec& record);
 
   const TPrivateObj* PrivateOf(int32_t index) const;
   void FillEntryFeatures(drawgrid_data_rec& rec, int32_t i) const;

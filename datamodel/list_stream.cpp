@@ -1,4 +1,4 @@
-// Short texts, the formulas block and the sort settings of list streams.
+// Short texts and the sort settings of list streams.
 #include "datamodel/list_stream.h"
 
 #include "datamodel/byte_image.h"
@@ -15,34 +15,6 @@ bool ReadShortText(platform::TStream& s, std::u16string& text) {
   std::string bytes;
   if (!platform::ReadShortString(s, bytes)) return false;
   text = platform::ConvertedToWideString(platform::kSystemDefaultCodePage, bytes);
-  return true;
-}
-
-// ---- Formulas -----------------------------------------------------------------
-
-bool SaveFormulasBlock(platform::TStream& s, const TParseFormulaHandler& formulas) {
-  const std::size_t n = formulas.Translated_Strings.size();
-  if (n == 0 || n != formulas.Original_Strings.size()) return platform::WriteInt32(s, 0);
-  bool ok = platform::WriteInt32(s, static_cast<int32_t>(n));
-  for (const std::u16string& f : formulas.Translated_Strings) ok = ok && WriteShortText(s, f);
-  for (const std::u16string& f : formulas.Original_Strings) ok = ok && WriteShortText(s, f);
-  return ok;
-}
-
-bool ReadFormulasBlock(platform::TStream& s, TParseFormulaHandler& formulas) {
-  formulas.Translated_Strings.clear();
-  formulas.Original_Strings.clear();
-  formulas.NewStringAdded = false;
-  int32_t n = 0;
-  // Each formula takes at least its two length bytes.
-  if (!platform::ReadInt32(s, n) || n < 0 || int64_t{n} * 2 > s.Remaining()) return false;
-  std::vector<std::u16string> translated(n), typed(n);
-  for (std::u16string& f : translated)
-    if (!ReadShortText(s, f)) return false;
-  for (std::u16string& f : typed)
-    if (!ReadShortText(s, f)) return false;
-  formulas.Translated_Strings = std::move(translated);
-  formulas.Original_Strings = std::move(typed);
   return true;
 }
 

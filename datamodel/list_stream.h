@@ -1,6 +1,6 @@
 // The pieces of the common list stream that every list writes and reads:
-// texts as short strings, the formulas block, the 104-byte sort settings and
-// an entry's private data. The list classes put them in order
+// texts as short strings, the 104-byte sort settings and an entry's private
+// data. The list classes put them in order
 // (TQMBaseDataClass::SaveToStream and TQMBaseList::SaveToStream).
 //
 // Every reader checks each count against the bytes left before it uses it,
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "datamodel/annotations.h"
-#include "datamodel/formula_handler.h"
 #include "datamodel/private_obj.h"
 #include "datamodel/sort_settings.h"
 #include "datamodel/stored_list_info.h"
@@ -28,12 +27,6 @@ inline constexpr uint16_t kPrivateDataMarker = 254;
 // characters, and characters that code page lacks do not survive.
 bool WriteShortText(platform::TStream& s, const std::u16string& text);
 bool ReadShortText(platform::TStream& s, std::u16string& text);
-
-// int32 n, then n translated and n typed formulas; n is 0 unless both lists
-// hold the same, non-zero, number of formulas.
-bool SaveFormulasBlock(platform::TStream& s, const TParseFormulaHandler& formulas);
-// Empties both lists first; clears the new-formula flag.
-bool ReadFormulasBlock(platform::TStream& s, TParseFormulaHandler& formulas);
 
 // The 104 bytes of the sort settings; the routine slots are written as zeros
 // and reading keeps the routines the list already has.

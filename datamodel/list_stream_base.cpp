@@ -19,7 +19,7 @@ bool TQMBaseDataClass::SaveToStream(platform::TStream& s) {
   info.can_save_deleted = true;
   info.entries = Count();
   info.version_number = std::max(info.version_number, TStoredListInfo::kMinimumVersion);
-  return SaveFormulasBlock(s, ParseFormulaHandler) && GridHeadings().SaveToStream(s) &&
+  return ParseFormulaHandler.SaveToStream(s) && GridHeadings().SaveToStream(s) &&
          StoredListInfo.SaveToStream(s) && platform::WriteInt32(s, kListEndMarker);
 }
 
@@ -29,8 +29,8 @@ bool TQMBaseDataClass::ReadFromStream(platform::TStream& s) {
   Clear();
   UndoList.Clear();
   MarcacoesExistentes = 0;
-  if (!ReadFormulasBlock(s, ParseFormulaHandler) || !GridHeadings().ReadFromStream(s) ||
-      !StoredListInfo.ReadFromStream(s))
+  ParseFormulaHandler.NewStringAdded = false;
+  if (!ParseFormulaHandler.ReadFromStream(s) || !GridHeadings().ReadFromStream(s) || !StoredListInfo.ReadFromStream(s))
     return false;
   if (VersionNumber() <= kLastVersionWithoutMarker) return true;
   int32_t marker = 0;

@@ -44,17 +44,19 @@ std::unique_ptr<TQMBaseListObject> TZapHolderList::Release(TQMBaseListObject* e)
   return entry;
 }
 
-void TUndoList::InsertOne(TUndoActions act, int32_t n) { Record(act, n); }
+void TUndoList::InsertOne(TUndoActions act, int32_t n, bool marks_set) { Record(act, n, marks_set); }
 
 void TUndoList::InsertOne(TUndoActions act, TWorkBaseSortInfo d) { Record(act, std::move(d)); }
 
-void TUndoList::InsertOne(TUndoActions act, platform::TQMLongintList t) { Record(act, std::move(t)); }
+void TUndoList::InsertOne(TUndoActions act, platform::TQMLongintList t, bool marks_set) {
+  Record(act, std::move(t), marks_set);
+}
 
 void TUndoList::InsertOne(TUndoActions act, TZapHolderList t) { Record(act, std::move(t)); }
 
-void TUndoList::Record(TUndoActions act, TUndoPayload payload) {
+void TUndoList::Record(TUndoActions act, TUndoPayload payload, bool marks_set) {
   fRedoActions.clear();
-  PushRedone(std::make_unique<TUndoActionHolder>(act, std::move(payload)));
+  PushRedone(std::make_unique<TUndoActionHolder>(act, std::move(payload), marks_set));
 }
 
 std::u16string TUndoList::LastUndoAction() const { return Described("_QMUndo", fActions); }

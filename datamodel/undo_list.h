@@ -44,10 +44,14 @@ using TUndoPayload = std::variant<int32_t, platform::TQMLongintList, TZapHolderL
 
 class TUndoActionHolder {
 public:
-  TUndoActionHolder(TUndoActions a, TUndoPayload payload) : action(a), p(std::move(payload)) {}
+  TUndoActionHolder(TUndoActions a, TUndoPayload payload, bool value = true)
+      : action(a), p(std::move(payload)), marks_set(value) {}
 
   TUndoActions action;
   TUndoPayload p;
+  // What a deleting or matching action set the rows' mark to: undoing a
+  // restore deletes again, and redoing it restores.
+  bool marks_set;
 };
 
 using TMyActionList = std::vector<std::unique_ptr<TUndoActionHolder>>;
@@ -58,9 +62,9 @@ public:
   const TMyActionList& RedoActions() const { return fRedoActions; }
 
   // Record a new action (the single-row form is a row index).
-  void InsertOne(TUndoActions act, int32_t n);
+  void InsertOne(TUndoActions act, int32_t n, bool marks_set = true);
   void InsertOne(TUndoActions act, TWorkBaseSortInfo d);
-  void InsertOne(TUndoActions act, platform::TQMLongintList t);
+  void InsertOne(TUndoActions act, platform::TQMLongintList t, bool marks_set = true);
   void InsertOne(TUndoActions act, TZapHolderList t);
 
   bool CanUnDo() const { return !fActions.empty(); }
@@ -79,7 +83,7 @@ public:
   void Clear();
 
 protected:
-  void Record(TUndoActions act, TUndoPayload payload);
+  void Record(TUndoActions act, TUndoPayload payload, bool marks_set = true);
 
   TMyActionList fActions;
   TMyActionList fRedoActions;

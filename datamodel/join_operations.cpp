@@ -1,0 +1,137 @@
+// Joining rows under a head row (lemmatising) and taking them out again.
+// A joined form stays a row, flagged as joined elsewhere, until a zap takes
+// it out; from then on the list keeps it for its head. Unjoining shows every
+// form as an ordinary row again, also those that a zap had taken out, so no
+// word is lost.
+#include <unordered_set>
+
+#include "datamodel/base_data_class.h"
+#include "platform/rt/globals.h"
+
+namespace qm::datamodel {
+
+bool TQMBaseDataClass::Join(int32_t destination, int32_t source, bool with_undo) {
+  SetModified(true);
+  if (destination < 0 || destination >= Count() || source < 0 || source >= Count() || destination == source)
+    return false;
+  if (!with_undo) return Join(destination, GetItem(source));
+  platform::TQMLongintList rows;
+  rows.AddOne(destination);
+  rows.AddOne(source);
+  return JoinARange(std::move(rows), true);
+}
+
+bool TQMBaseDataClass::Join(int32_t destination, TQMBaseListObject* source) {
+  SetModified(true);
+  if (destination < 0 || destination >= Count() || source == nullptr) return false;
+  TQMBaseListObject* head = GetItem(destination);
+  if (head == nullptr || head == source) return false;
+  // A form joined elsewhere is never a head, and never joined twice.
+  if (IsJoinedElsewhere(destination)) return false;
+  if (source->PrivateObjExists() && source->PrivateObj()->JoinedElsewhere()) return false;
+  head->JoinFrom(*source);
+  return true;
+}
+
+bool TQMBaseDataClass::JoinARange(platform::TQMLongintList temp, bool with_undo) {
+  const bool joined = JoinListedEntries(temp);
+  if (joined && with_undo) UndoList.InsertOne(TUndoActions::a_joining, std::move(temp));
+  return joined;
+}
+
+bool TQMBaseDataClass::JoinListedEntries(const platform::TQMLongintList& temp) {
+  if (temp.Count() < 2) return false;
+  const int32_t head = temp.GetAValue(0);
+  for (int32_t k = 1; k < temp.Count(); ++k) {
+    platform::MyYieldProcess();
+    const int32_t row = temp.GetAValue(k);
+    if (row < 0 || row >= Count() || !Join(head, GetItem(row))) return false;
+  }
+  return true;
+}
+
+void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head,
+                                    const std::function<bool(const TQMBaseListObject*)>& pick) {
+  if (!head.PrivateObjExists()) return;
+  std::unordered_set<const TQMBaseListObject*> joined_rows;
+  for (int32_t i = 0; i < Count(); ++i) {
+    platform::MyYieldProcess();
+    if (IsJoinedElsewhere(i)) joined_rows.insert(GetItem(i));
+  }
+  TJoinlist& joinlist = head.PrivateObj()->joinlist;
+  TJoinlist kept_under_head;
+  for (TQMBaseListObject* member : joinlist) {
+    if (!pick(member)) {
+      kept_under_head.push_back(member);
+      continue;
+    }
+    if (joined_rows.contains(member)) {
+      member->PrivateObj()->SetJoinedElsewhere(false);
+    } else if (std::unique_ptr<TQMBaseListObject> kept = TakeJoinedOnly(member)) {
+      kept->EnsurePrivateObjExists();
+      kept->PrivateObj()->SetJoinedElsewhere(false);
+      Add(std::move(kept));
+    }
+  }
+  joinlist = std::move(kept_under_head);
+}
+
+bool TQMBaseDataClass::UnJoin(int32_t index) {
+  TQMBaseListObject* head = GetItem(index);
+  if (head == nullptr || !HasJoinedEntries(index)) return false;
+  SetModified(true);
+  DetachJoined(*head, [](const TQMBaseListObject*) { return true; });
+  return true;
+}
+
+// Only the rows the action listed leave the head.
+bool TQMBaseDataClass::UnJoinListedEntries(const platform::TQMLongintList& rows) {
+  const int32_t head_row = rows.GetAValue(0);
+  if (rows.Count() < 2 || head_row < 0 || head_row >= Count() || GetItem(head_row) == nullptr) return false;
+  std::unordered_set<const TQMBaseListObject*> listed;
+  for (int32_t k = 1; k < rows.Count(); ++k) {
+    const int32_t row = rows.GetAValue(k);
+    if (row >= 0 && row < Count()) listed.insert(GetItem(row));
+  }
+  SetModified(true);
+  DetachJoined(*GetItem(head_row), [&](const TQMBaseListObject* e) { return listed.contains(e); });
+  return true;
+}
+
+void TQMBaseDataClass::UnJoinAll() {
+  const int32_t rows = Count();
+  for (int32_t i = 0; i < rows; ++i) {
+    platform::MyYieldProcess();
+    TQMBaseListObject* entry = GetItem(i);
+    if (entry && HasJoinedEntries(i)) DetachJoined(*entry, [](const TQMBaseListObject*) { return true; });
+  }
+  for (int32_t i = 0; i < Count(); ++i) {
+    TQMBaseListObject* entry = GetItem(i);
+    if (entry && entry->PrivateObjExists()) entry->PrivateObj()->SetJoinedElsewhere(false);
+  }
+}
+
+std::vector<TWord_entry_String_rec> TQMBaseDataClass::JoinedWordData(int32_t i) const {
+  std::vector<TWord_entry_String_rec> data;
+  const TJoinlist* joined = GetJoinList(i);
+  if (joined == nullptr) return data;
+  const bool unicode = OperatingInUnicode();
+  for (std::size_t k = 0; k < joined->size(); ++k) {
+    const TQMBaseListObject& member = *(*joined)[k];
+    const int32_t row = static_cast<int32_t>(k);
+    const int32_t column = member.ThisListsMainWordColumn();
+    data.push_back({member.GetNTexts(), member.GetFreq(), member.GetAWordAsString(row, column, unicode),
+                    member.GetAPrefixAsString(row, column, unicode),
+                    member.GetASuffixAsWideString(row, column, unicode)});
+  }
+  return data;
+}
+
+int64_t TQMBaseDataClass::JoinedFrequency(int32_t i) const {
+  int64_t total = 0;
+  if (const TJoinlist* joined = GetJoinList(i))
+    for (const TQMBaseListObject* member : *joined) total += member->WordFrequency();
+  return total;
+}
+
+}  // namespace qm::datamodel
