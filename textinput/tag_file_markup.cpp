@@ -75,8 +75,13 @@ int32_t TTextTagHandler::TagAt(TTagHandleOperation op, int32_t tag_index, std::b
     const int64_t byte_position = static_cast<int64_t>(position) * unit + FileBytePos + first * unit;
     if (platform::keeping_log) {
       TChunkText view;
-      view.unicode = sizeof(Ch) == 2;
-      VisitText(view, [&](auto& copy) { copy.assign(text.begin() + position, text.begin() + position + length); });
+      const auto span = text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(length));
+      if constexpr (sizeof(Ch) == 2) {
+        view.unicode = true;
+        view.text16 = span;
+      } else {
+        view.text8 = span;
+      }
       platform::AddToLogFile(Above32PointerToWide(view, 0, length) + u" at " + platform::IntToDecStr(byte_position));
     }
     BufsSectionStarts->Add({byte_position});

@@ -33,6 +33,21 @@ bool IsTerminator(char16_t c, bool unicode) {
 
 bool IsLetter(uint16_t kinds) { return (kinds & platform::kCharAlpha) != 0; }
 
+// The index after the tag that starts with the "<" at i. A less-than sign
+// (a "<" before a space, or with no ">" after it on its line) is no tag and
+// hides nothing.
+template <typename Ch>
+int32_t AfterTag(const std::basic_string<Ch>& text, int32_t i) {
+  const int32_t n = static_cast<int32_t>(text.size());
+  if (i + 1 < n && CodeOf(text[static_cast<std::size_t>(i + 1)]) <= u' ') return i + 1;
+  for (int32_t j = i + 1; j < n; ++j) {
+    const char16_t c = CodeOf(text[static_cast<std::size_t>(j)]);
+    if (c == u'>') return j + 1;
+    if (c == u'<' || c == u'\n' || c == u'\r') break;
+  }
+  return i + 1;
+}
+
 // Index of the next letter from i on, skipping tags; a kinds word of 0 (the
 // end of the text, a cut header) counts as a letter.
 template <typename Ch>
@@ -40,8 +55,7 @@ int32_t NextLetter(const std::basic_string<Ch>& text, const TKinds& kinds, int32
   const int32_t n = static_cast<int32_t>(text.size());
   while (i < n) {
     if (CodeOf(text[static_cast<std::size_t>(i)]) == u'<') {
-      while (i < n && CodeOf(text[static_cast<std::size_t>(i)]) != u'>') ++i;
-      ++i;
+      i = AfterTag(text, i);
       continue;
     }
     const uint16_t k = kinds[static_cast<std::size_t>(i)];
@@ -59,8 +73,7 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
   while (i < n) {
     const char16_t c = CodeOf(text[static_cast<std::size_t>(i)]);
     if (c == u'<') {
-      while (i < n && CodeOf(text[static_cast<std::size_t>(i)]) != u'>') ++i;
-      ++i;
+      i = AfterTag(text, i);
       continue;
     }
     if (!IsTerminator(c, unicode)) {

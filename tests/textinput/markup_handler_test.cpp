@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSentenceCase{"RunOfTerminatorsCountsOnce", u"Why?! Yes", {3}},
                       TSentenceCase{"EndOfTextCounts", u"The end.", {7}},
                       TSentenceCase{"TagsAreSkipped", u"Stop. <p>Go", {4}},
+                      TSentenceCase{"LessThanSignIsNoTag", u"If a < b. Then c > d. End", {8, 20}},
                       TSentenceCase{"IdeographicFullStop", u"\u4F60\u597D\u3002\u518D\u89C1", {2}},
                       TSentenceCase{"ArabicQuestionMark", u"\u0645\u0627\u061F \u0644\u0627", {2}}),
     [](const auto& info) { return std::string(info.param.name); });
