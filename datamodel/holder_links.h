@@ -35,6 +35,15 @@ struct TChosenTextDetails {
   std::string folder;
 };
 
+// What the file-information text says of one chosen text.
+struct TChosenTextReport {
+  uint8_t wanted = 0;          // 1: the text was used
+  std::u16string kind_letters;  // what the text holds, as letters
+  int32_t words = 0;
+  int32_t hits = 0;
+  std::u16string full_name;
+};
+
 // Reports a text that could not be used.
 using TOnFileInformation = std::function<void(const TChosenTextDetails& D)>;
 

@@ -152,6 +152,13 @@ public:
   bool BatchZipFromTempDir(const std::u16string& SuggestedShortZipname, bool with_FolderAddonName,
                            const std::vector<std::string>& Filenames);
 
+  // ---- File information (holder_file_info.cpp) ---------------------------------
+  // Writes which texts were found, not found and not wanted to a UTF-16
+  // text file in the tool's folder and opens it in the editor; the name of
+  // the file written, empty when it could not be written.
+  std::string CopyFilenamesInfoToNotepad(const std::vector<TChosenTextReport>& DataToProcess,
+                                         const std::u16string& searchwords);
+
   // ---- Properties ---------------------------------------------------------------
   const platform::TCheckSignature& Check() const { return fCheck; }
   int32_t CheckHeight() const { return fCheck.check_height; }

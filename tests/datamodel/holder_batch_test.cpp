@@ -21,17 +21,23 @@ namespace {
 using namespace qm::platform;
 namespace fs = std::filesystem;
 
-// The member names `unzip -l` lists.
+// The member names `unzip -l` lists: the last column of the lines between
+// the two dashed rules.
 std::set<std::string> UnzipListing(const fs::path& archive) {
   std::set<std::string> names;
-  const std::string command = "unzip -Z1 '" + archive.string() + "' 2>/dev/null";
+  const std::string command = "unzip -l '" + archive.string() + "' 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return names;
   char line[4096];
+  int rules = 0;
   while (fgets(line, sizeof line, pipe)) {
-    std::string name(line);
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    names.insert(name);
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (text.find("---------") != std::string::npos) {
+      ++rules;
+      continue;
+    }
+    if (rules == 1) names.insert(text.substr(text.find_last_of(' ') + 1));
   }
   pclose(pipe);
   return names;

@@ -10,6 +10,8 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/strings.h"
 #include "platform/rt/tables.h"
+#include "platform/services/editor_launch.h"
+#include "tests/datamodel/test_support.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::datamodel {
@@ -200,6 +202,48 @@ TEST_F(HolderNotesTest, SingleNotesAreIndentedAndEmptyOnesSkipped) {
   holder->AddOneLaterNote(u"computed column");
   ASSERT_EQ(holder->MainNotes().Count(), 1);
   EXPECT_EQ(holder->MainNotes()[0], u"\tcomputed column");
+}
+
+}  // namespace
+}  // namespace qm::datamodel
+
+namespace qm::datamodel {
+namespace {
+
+class TNoLauncher : public platform::TProgramLauncher {
+public:
+  bool Launch(const platform::TLaunchRequest&) override { return true; }
+};
+
+TEST_F(HolderNotesTest, FileInformationGroupsTheTexts) {
+  testing::TUserFolderScope scope;
+  auto old_launcher = SetProgramLauncher(std::make_unique<TNoLauncher>());
+  SetLastOpenedFolder(static_cast<int32_t>(current_tool_var), scope.folder.string());
+  holder->SetSuggestedFilename("/somewhere/run.qcn");
+  const std::vector<TChosenTextReport> texts = {{1, u"A", 1200, 3, u"/t/a.txt"},
+                                                {1, u"U", 50, 0, u"/t/b.txt"},
+                                                {2, u"", 0, 0, u"/t/c.txt"}};
+  const std::string written = holder->CopyFilenamesInfoToNotepad(texts, u"cat");
+  SetProgramLauncher(std::move(old_launcher));
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.rfind(scope.folder.string() + "/run(", 0), 0u) << written;
+  EXPECT_TRUE(written.ends_with(")_FileInfo.txt")) << written;
+
+  TMemoryStream s;
+  ASSERT_TRUE(s.LoadFromFile(written));
+  ASSERT_GE(s.Size(), 2);
+  EXPECT_EQ(GetUInt16At(s.Bytes().data(), 0), 0xFEFF);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < s.Bytes().size(); i += 2)
+    text += static_cast<char16_t>(s.Bytes()[i] | s.Bytes()[i + 1] << 8);
+  const std::u16string wanted = FormatResource("_QMXWanted", {ResourceText("_QMTextFile")});
+  EXPECT_EQ(text, FormatResource("_QMNFound", {int64_t{1}}) + u"\n1\tA\t" + wanted + u"\t" +
+                      FormatResource("_QMNmanyWords", {1200.0}) + u"\t" + FormatResource("_QMNHits", {int64_t{3}}) +
+                      u"\t/t/a.txt\n" + FormatResource("_QMXNotFound", {std::u16string(u"1")}) + u"\n2\tU\t" +
+                      wanted + u"\t" + FormatResource("_QMNmanyWords", {50.0}) + u"\t" +
+                      FormatResource("_QMXNotFound", {std::u16string(u"cat")}) + u"\t/t/b.txt\n" +
+                      FormatResource("_QMXNotWanted", {std::u16string(u"1")}) + u"\n3\t" +
+                      FormatResource("_QMXNotWanted", {ResourceText("_QMTextFile")}) + u"\t/t/c.txt\n");
 }
 
 }  // namespace

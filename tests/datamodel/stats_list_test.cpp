@@ -404,3 +404,43 @@ TEST_F(StatsListTest, StatisticsFileRoundTripAndRefusals) {
 
 }  // namespace
 }  // namespace qm::datamodel
+
+namespace qm::datamodel {
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+  platform::TMemoryStream s;
+  return s.LoadFromFile(path.string()) ? std::string(s.Bytes().begin(), s.Bytes().end()) : std::string();
+}
+
+TEST_F(StatsListTest, TextFileOfOneTextHasNoOverallRecord) {
+  TQMStatsList list;
+  AddText(list, u"/corpus/caf\u00e9.txt");
+  std::vector<std::u16string> headings(kStatsSortKeys);
+  headings[stats_filename] = u"File";
+  headings[stats_tokens] = u"Tokens";
+  headings[stats_sentence_mean] = u"Mean";
+  const auto file = scope.folder / "one.txt";
+  ASSERT_TRUE(list.SaveToTextFile(file.string(), headings));
+  EXPECT_EQ(FileText(file),
+            "***************\n\tFile:\t/corpus/caf\xe9.txt\n***************\n\tTokens:\t210\n\tMean:\t12.50\n");
+}
+
+TEST_F(StatsListTest, TextFileNumbersTheTextsAfterTheOverallRecord) {
+  TQMStatsList list;
+  AddText(list, u"/corpus/a.txt", 2000);
+  AddText(list, u"/corpus/b.txt");
+  std::vector<std::u16string> headings(kStatsSortKeys);
+  headings[stats_filename] = u"File";
+  headings[stats_tokens] = u"Tokens";
+  const auto file = scope.folder / "two.txt";
+  ASSERT_TRUE(list.SaveToTextFile(file.string(), headings));
+  EXPECT_EQ(FileText(file),
+            "***************\n\tFile:\tOverall\n***************\n\tTokens:\t0\n"
+            "***************\n\t***** FILE 1\n\tFile:\t/corpus/a.txt\n***************\n\tTokens:\t2,010\n"
+            "***************\n\t***** FILE 2\n\tFile:\t/corpus/b.txt\n***************\n\tTokens:\t210\n");
+  EXPECT_FALSE(list.SaveToTextFile((scope.folder / "none.txt").string(), {}));
+}
+
+}  // namespace
+}  // namespace qm::datamodel
