@@ -142,6 +142,14 @@ std::unique_ptr<TQMBaseListObject> TQMBaseDataClass::TakeJoinedOnly(const TQMBas
   return kept;
 }
 
+void TQMBaseDataClass::TakeJoinedOnlyFrom(TQMBaseDataClass& another) {
+  for (auto& [key, entry] : another.fJoinedOnly) {
+    entry->SetParentAs(this);
+    fJoinedOnly.emplace(key, std::move(entry));
+  }
+  another.fJoinedOnly.clear();
+}
+
 // ---- Entry status -----------------------------------------------------------
 
 const TPrivateObj* TQMBaseDataClass::PrivateOf(int32_t index) const {
@@ -283,6 +291,11 @@ void TQMBaseDataClass::ConvertToUnicode() {
       entry->ChangeUnicode(true);
     }
     platform::MyYieldProcess();
+  }
+  // The forms kept for heads are saved in the list's width too.
+  for (auto& [key, entry] : fJoinedOnly) {
+    entry->ConvertToUnicode(cp);
+    entry->ChangeUnicode(true);
   }
 }
 

@@ -221,6 +221,9 @@ public:
   std::unique_ptr<TQMBaseListObject> TakeJoinedOnly(const TQMBaseListObject* entry);
   bool IsJoinedOnly(const TQMBaseListObject* entry) const { return fJoinedOnly.contains(entry); }
   int32_t JoinedOnlyCount() const { return static_cast<int32_t>(fJoinedOnly.size()); }
+  // Takes over every entry another list keeps for its heads (when its rows
+  // move into this list).
+  void TakeJoinedOnlyFrom(TQMBaseDataClass& another);
 
   // ---- Joining (join_operations.cpp). Joins are flat: a head's join list
   // holds every form joined under it, and a form is never a head itself.

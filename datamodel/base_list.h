@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,6 +54,11 @@ public:
 using TSearchWordSetMaker = std::function<std::unique_ptr<TSearchWordSet>(const std::u16string& text, uint32_t lcid)>;
 extern TSearchWordSetMaker SearchWordSetMaker;
 
+// index out of total as a whole percentage; 0 for no total.
+inline int32_t PercentOf(int64_t index, int64_t total) {
+  return total > 0 ? static_cast<int32_t>(index * 100 / total) : 0;
+}
+
 enum class TModifySourceTexts : uint8_t { mst_none, mst_set, mst_search_word, mst_undo };
 
 class TQMBaseList : public TQMBaseDataClass {
@@ -76,6 +82,41 @@ public:
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;
 
+  // ---- Lemma, match and stop lists of the current tool (base_list_lemmas.cpp,
+  // base_list_matches.cpp). The walks of the lemma library call back once
+  // per list entry.
+  // Joins every form that is a row under its head, making heads that are
+  // not rows yet. The flag is for tool lists that also add the joined
+  // frequencies and zap afterwards.
+  virtual void CheckLemmas(bool adjusting_frequencies_and_zapping);
+  // Applies the match action the settings ask for to every row the match
+  // list (or the match text) hits; the number of hits.
+  int32_t CheckMatches();
+  // Deletes and zaps every row the stop list names.
+  void CheckStops();
+  virtual void MarkStopListWord(std::u16string_view text, int32_t total, int32_t index);
+  // Rows whose text in Column holds one of the search words; deleted rows
+  // only when including_deleted.
+  virtual platform::TQMLongintList ItemsWhichMatch(const TSearchWordSet& sw, int32_t Column, bool including_deleted);
+  virtual platform::TQMLongintList ItemsWhichMatchBreakdown(const TSearchWordSet& sw, int32_t MainColumn,
+                                                            int32_t BreakdownColumn,
+                                                            const std::u16string& BreakdownMustMatch);
+  virtual std::vector<std::u16string> LemmaListFromThisList() { return {}; }
+  // -1: the base list cannot change source texts.
+  virtual int32_t ModifySourceTexts(TModifySourceTexts /*how*/, char16_t /*SW_char*/, const std::u16string& /*initials*/,
+                                    bool /*dated*/) {
+    return -1;
+  }
+
+  // ---- Merging and duplicates (base_list_merge.cpp)
+  // Appends every entry of Another (which is left empty) after making the
+  // two lists alike in character mode and order.
+  virtual bool MergeWith(TQMBaseList& Another);
+  bool DonePreMergeChecks(TQMBaseList& Another);
+  // Marks deleted every row equal to an earlier row that is not deleted;
+  // the number marked. The stop level ends it between rows.
+  int32_t RemoveDuplicates(const TProgressPercent& AProgress);
+
   int32_t current_entry_loading = 0;
   int32_t current_entry_saving = 0;
 
@@ -96,6 +137,13 @@ public:
   std::array<int32_t, kStopListWordLengths> stoplist_wordlengths{};
 
 private:
+  void LemmaPairFound(std::u16string_view form, std::u16string_view head, int32_t total, int32_t index);
+  void MatchWordFound(std::u16string_view word, int32_t total, int32_t index);
+  void ApplyMatchAction(int32_t row);
+  void MatchBySearchWords();
+  platform::TQMLongintList AllRows() const;
+  int32_t CurrentTool() const;
+
   bool SaveEntry(platform::TStream& s, TQMBaseListObject& entry);
   // The next entry of the stream, with its private data and the entries
   // joined under it; nothing when any of it failed to read.

@@ -91,6 +91,8 @@ public:
       base_compare_int = e->freq;
   }
 
+  float NumericalData(int32_t ACol, int32_t ARow) override { return ACol == 2 ? static_cast<float>(Entry(ARow).freq) : 0; }
+
   int32_t AddRow(const std::u16string& w, int32_t freq = 1) {
     const int32_t i = AddWordEntry(w);
     Entry(i).freq = freq;
