@@ -61,9 +61,9 @@ bool TIndexFileStream::TruncateAt(int64_t size) {
   return fFile.Seek(size);
 }
 
-bool TIndexFileStream::WriteWord(const std::u16string& w) {
-  if (fUnicode) return WriteUnknownLengthPointer(fFile, w);
-  return WriteUnknownLengthPointer(fFile, ConvertedToAnsiString(fCodePage, w));
+bool TIndexFileStream::WriteWordTo(TStream& s, const std::u16string& w) const {
+  if (fUnicode) return WriteUnknownLengthPointer(s, w);
+  return WriteUnknownLengthPointer(s, ConvertedToAnsiString(fCodePage, w));
 }
 
 bool TIndexFileStream::ReadWord(std::u16string& w) {

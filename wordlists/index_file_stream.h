@@ -57,7 +57,8 @@ public:
   bool TruncateAt(int64_t size);
 
 protected:
-  bool WriteWord(const std::u16string& w);
+  // The word in the file's width, at the position of s.
+  bool WriteWordTo(platform::TStream& s, const std::u16string& w) const;
   bool ReadWord(std::u16string& w);
 
   platform::TFileStream fFile;

@@ -1,0 +1,272 @@
+// The word list and its rows: the frequency order and the frequency window,
+// the texts of cells, the numbers of columns, sorting keys, word clouds and
+// the list stream.
+#include <gtest/gtest.h>
+
+#include "platform/rt/stream.h"
+#include "platform/rt/strings.h"
+#include "tests/wordlists/wordlist_test_support.h"
+
+namespace qm::wordlists::testing {
+namespace {
+
+using datamodel::TStoredWord;
+
+class WordlistListTest : public WordlistTest {
+protected:
+  void SetUp() override {
+    WordlistTest::SetUp();
+    holder = NewHolder();
+  }
+  TQMWordList& List() { return holder->Words(); }
+
+  std::unique_ptr<T_WholeWordlistHolder> holder;
+};
+
+TEST_F(WordlistListTest, FrequencyOrderIsByFrequencyThenRow) {
+  Fill(List(), {{u"ALPHA", 5, 1}, {u"BETA", 9, 2}, {u"GAMMA", 9, 1}, {u"DELTA", 1, 1}});
+  // Alphabetical rows: ALPHA 5, BETA 9, DELTA 1, GAMMA 9.
+  EXPECT_EQ(List().FrequencyNums(), (std::vector<int32_t>{1, 3, 0, 2}));
+  EXPECT_EQ(List().ConvertedForFrequency(0, TQMWordList::kFrequencyGridKind), 1);
+  EXPECT_EQ(List().ConvertedForFrequency(0, TQMWordList::kAlphabeticalGridKind), 0);
+  int32_t row = 3;
+  EXPECT_EQ(List().WordlistData(true, row).w.Wide(), u"DELTA");
+  EXPECT_EQ(row, 2);
+}
+
+TEST_F(WordlistListTest, FrequencyWindowShowsTheMostFrequentWordFirst) {
+  Fill(List(), {{u"AARDVARK", 1, 1}, {u"THE", 40, 3}, {u"ZEBRA", 2, 1}});
+  TWordlistEntry* any = List().Entry(0);
+  List().SetCurrentGridKind(TQMWordList::kFrequencyGridKind);
+  EXPECT_EQ(any->GetAWordAsString(0, 1, true), u"THE");
+  EXPECT_EQ(any->GetAWordAsString(0, 2, true), u"40");
+  EXPECT_EQ(any->GetAWordAsString(2, 1, true), u"AARDVARK");
+  // A row outside the order reads as empty.
+  EXPECT_EQ(any->GetAWordAsString(3, 1, true), u"");
+  List().SetCurrentGridKind(TQMWordList::kAlphabeticalGridKind);
+  EXPECT_EQ(any->GetAWordAsString(0, 1, true), u"AARDVARK");
+  EXPECT_EQ(any->GetAWordAsString(0, 4, true), u"1");
+}
+
+TEST_F(WordlistListTest, WordColumnShowsOnlyWhatFollowsTheTagEnd) {
+  Fill(List(), {{u"<b>\x18" u"cat", 1, 1}});
+  EXPECT_EQ(List().Entry(0)->GetAWordAsString(0, 1, true), u"cat");
+}
+
+TEST_F(WordlistListTest, SettingCellsChangesTheRow) {
+  Fill(List(), {{u"CAT", 1, 1}});
+  TWordlistEntry* e = List().Entry(0);
+  e->SetAWordAsString(0, 2, u"17", true);
+  e->SetAWordAsString(0, 4, u"x3", true);  // not a number: kept
+  e->SetAWordAsString(0, 1, u"DOG", true);
+  e->SetAPrefixAsString(0, 1, u"<n>", true);
+  EXPECT_EQ(e->data.f, 17);
+  EXPECT_EQ(e->data.n_files, 1);
+  EXPECT_EQ(e->data.w.Wide(), u"DOG");
+  EXPECT_EQ(e->GetAPrefixAsString(0, 1, true), u"<n>");
+  EXPECT_EQ(e->GetAPrefixAsString(0, 2, true), u"");
+}
+
+TEST_F(WordlistListTest, ColumnNumbersUseTheHoldersStatistics) {
+  Fill(List(), {{u"A", 5, 2}, {u"B", 15, 4}});
+  holder->Stats().Overall_stats.tokens = 200;
+  EXPECT_FLOAT_EQ(List().NumericalData(0, 1), 2);
+  EXPECT_FLOAT_EQ(List().NumericalData(2, 1), 15);
+  EXPECT_FLOAT_EQ(List().NumericalData(3, 1), 7.5f);
+  EXPECT_FLOAT_EQ(List().NumericalData(4, 1), 4);
+  // Without texts in the statistics list the percentage is the count.
+  EXPECT_FLOAT_EQ(List().NumericalData(5, 1), 4);
+  EXPECT_EQ(List().ComputedCurrentTokens(), 20);
+  EXPECT_EQ(List().CorrectFreq(1, true), 15);
+  holder->Stats().Overall_stats.tokens = 0;
+  EXPECT_FLOAT_EQ(List().NumericalData(3, 1), 15);
+}
+
+TEST_F(WordlistListTest, CloudDataEndsWithZerosAndStillAdvances) {
+  Fill(List(), {{u"A", 5, 1}, {u"B", 9, 1}});
+  List().SetCurrentGridKind(TQMWordList::kFrequencyGridKind);
+  List().nextWordCloudNum = 0;
+  const datamodel::TWordFreqAndSourceNum first = List().GetNextCloudDatum();
+  EXPECT_EQ(first.word, u"B");
+  EXPECT_EQ(first.weight, 9);
+  EXPECT_EQ(first.source_num, 1);
+  List().GetNextCloudDatum();
+  const datamodel::TWordFreqAndSourceNum past = List().GetNextCloudDatum();
+  EXPECT_EQ(past.word, u"");
+  EXPECT_EQ(past.weight, 0);
+  EXPECT_EQ(List().nextWordCloudNum, 3);
+}
+
+TEST_F(WordlistListTest, SortKeysOrderTheRows) {
+  struct TCase {
+    wordlist_sort_system key;
+    bool ascending;
+    std::vector<std::u16string> words;
+  };
+  const TCase cases[] = {
+      {wordlist_alphabetical, true, {u"APPLE", u"CAB", u"ZOO"}},
+      {wordlist_alphabetical, false, {u"ZOO", u"CAB", u"APPLE"}},
+      {wordlist_word_length, true, {u"CAB", u"ZOO", u"APPLE"}},
+      {wordlist_reverse_alphabetical, true, {u"CAB", u"APPLE", u"ZOO"}},  // BAC, ELPPA, OOZ
+      {wordlist_consistency, false, {u"CAB", u"ZOO", u"APPLE"}},
+  };
+  for (const TCase& c : cases) {
+    auto h = NewHolder();
+    Fill(h->Words(), {{u"ZOO", 1, 2}, {u"APPLE", 2, 1}, {u"CAB", 3, 3}}, false);
+    h->Words().SetSortLevel(0, c.key);
+    h->Words().SetASortAscends(0, c.ascending);
+    if (c.key == wordlist_word_length) {
+      // Equal lengths keep an alphabetical second level.
+      h->Words().SetSortLevel(1, wordlist_alphabetical);
+      h->Words().SetASortAscends(1, true);
+    }
+    h->Words().DoASort(-1, 0, h->Words().Count() - 1, false);
+    std::vector<std::u16string> words;
+    for (const TRow& r : RowsOf(h->Words())) words.push_back(r.word);
+    EXPECT_EQ(words, c.words) << "key " << int(c.key) << (c.ascending ? " ascending" : " descending");
+  }
+}
+
+TEST_F(WordlistListTest, CustomSortStringsReplaceTheAlphabeticalKey) {
+  List().SetCustomSorting(u"z, a, c");
+  Fill(List(), {{u"APPLE", 1, 1}, {u"CAB", 1, 1}, {u"ZOO", 1, 1}});
+  EXPECT_EQ(List().CurrentSortAt(0), wordlist_customstringsort);
+  EXPECT_EQ(RowsOf(List())[0].word, u"ZOO");
+  EXPECT_EQ(RowsOf(List())[2].word, u"CAB");
+}
+
+TEST_F(WordlistListTest, FindsAWordByWordAndAffixes) {
+  Fill(List(), {{u"CAT", 1, 1}, {u"DOG", 1, 1, u"<n>"}, {u"DOG", 2, 1}, {u"EMU", 1, 1}});
+  EXPECT_EQ(List().Find_Word(TStoredWord(std::u16string(u"EMU"))), 3);
+  const int32_t found =
+      List().Find_Word(TStoredWord(std::u16string(u"DOG")), TStoredWord(std::u16string()), TStoredWord(std::u16string(u"<n>")));
+  ASSERT_GE(found, 0);
+  EXPECT_EQ(List().Entry(found)->data.prefix.Wide(), u"<n>");
+  EXPECT_EQ(List().Find_Word(TStoredWord(std::u16string(u"YAK"))), -1);
+}
+
+// ---- Entries in the stream -----------------------------------------------------------------
+
+TEST_F(WordlistListTest, EntriesOfOldListsCarryTheWordAlone) {
+  List().SetUnicode(true);
+  platform::TMemoryStream s;
+  platform::WriteInt32(s, 2);
+  platform::WriteInt32(s, 7);
+  platform::WriteUnknownLengthPointer(s, std::u16string(u"OLD"));
+  platform::WriteUnknownLengthPointer(s, std::u16string(u"<tag>"));
+  platform::WriteUnknownLengthPointer(s, std::u16string());
+  struct TCase {
+    int32_t version;
+    std::u16string prefix;
+    bool has_affixes;
+  };
+  for (const TCase& c : {TCase{10, u"", false}, TCase{11, u"<tag>", true}}) {
+    List().StoredListInfo.data.has_affixes = false;
+    List().SetVersionNumber(c.version);
+    s.Seek(0);
+    TWordlistEntry e(&List(), true);
+    ASSERT_TRUE(e.ReadFromStream(s, true)) << c.version;
+    EXPECT_EQ(e.data.w.Wide(), u"OLD");
+    EXPECT_EQ(e.data.f, 7);
+    EXPECT_EQ(e.data.n_files, 2);
+    EXPECT_EQ(e.data.prefix.Wide(), c.prefix);
+    EXPECT_FALSE(e.data.suffix.IsNull());
+    EXPECT_EQ(List().StoredListInfo.data.has_affixes, c.has_affixes);
+    EXPECT_EQ(List().highest_frequency, 7);
+  }
+}
+
+TEST_F(WordlistListTest, ShortEntriesAreRefused) {
+  List().SetVersionNumber(21);
+  platform::TMemoryStream s;
+  TWordlistEntry whole(&List(), false);
+  whole.data = {3, 4, TStoredWord(std::string("word")), TStoredWord(std::string("p")), TStoredWord(std::string())};
+  ASSERT_TRUE(whole.SaveToStream(s, false));
+  const std::vector<uint8_t> bytes = s.Bytes();
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    platform::TMemoryStream part(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+    TWordlistEntry e(&List(), false);
+    EXPECT_FALSE(e.ReadFromStream(part, false)) << cut;
+    EXPECT_EQ(e.data.f, 0) << cut;
+  }
+}
+
+// ---- The list stream -------------------------------------------------------------------------
+
+class WordlistStreamTest : public WordlistListTest {
+protected:
+  std::vector<uint8_t> Saved() {
+    platform::TMemoryStream s;
+    EXPECT_TRUE(List().SaveToStream(s));
+    return s.Bytes();
+  }
+};
+
+TEST_F(WordlistStreamTest, ReadsBackWhatItWrote) {
+  Fill(List(), {{u"CAT", 3, 2}, {u"DOG", 1, 1, u"<n>"}, {u"ÉTÉ", 9, 4}});
+  platform::TMemoryStream s(Saved());
+  auto other = NewHolder();
+  ASSERT_TRUE(other->Words().ReadFromStream(s));
+  EXPECT_TRUE(s.AtEnd());
+  EXPECT_EQ(RowsOf(other->Words()), RowsOf(List()));
+  EXPECT_EQ(other->Words().FrequencyNums(), List().FrequencyNums());
+  EXPECT_TRUE(other->Words().OperatingInUnicode());
+  EXPECT_FALSE(other->Words().Modified());
+  EXPECT_GE(other->Words().VersionNumber(), 21);
+}
+
+TEST_F(WordlistStreamTest, RowsAddedWithoutASortGetTheirOrderBeforeWriting) {
+  Fill(List(), {{u"CAT", 3, 1}, {u"DOG", 8, 1}}, false);
+  platform::TMemoryStream s(Saved());
+  auto other = NewHolder();
+  ASSERT_TRUE(other->Words().ReadFromStream(s));
+  EXPECT_EQ(other->Words().FrequencyNums(), (std::vector<int32_t>{1, 0}));
+}
+
+TEST_F(WordlistStreamTest, AnOrderThatDoesNotFitTheRowsIsRebuilt) {
+  Fill(List(), {{u"CAT", 3, 1}, {u"DOG", 8, 1}, {u"EMU", 5, 1}});
+  struct TCase {
+    const char* what;
+    int32_t n;
+    std::vector<int32_t> order;
+  };
+  const TCase cases[] = {
+      {"count differs", 2, {0, 1}},
+      {"row out of range", 3, {0, 7, 1}},
+      {"row repeated", 3, {1, 1, 2}},
+  };
+  std::vector<uint8_t> bytes = Saved();
+  for (const TCase& c : cases) {
+    platform::TMemoryStream s;
+    platform::WriteByte(s, 0);
+    platform::WriteInt32(s, c.n);
+    for (int32_t row : c.order) platform::WriteInt32(s, row);
+    // The rows' part of the stream follows the order.
+    s.Write(bytes.data() + 5 + 3 * 4, bytes.size() - 5 - 3 * 4);
+    s.Seek(0);
+    auto other = NewHolder();
+    ASSERT_TRUE(other->Words().ReadFromStream(s)) << c.what;
+    EXPECT_EQ(other->Words().FrequencyNums(), (std::vector<int32_t>{1, 2, 0})) << c.what;
+  }
+}
+
+TEST_F(WordlistStreamTest, TruncatedStreamsAreRefused) {
+  Fill(List(), {{u"CAT", 3, 1}, {u"DOG", 8, 1}});
+  const std::vector<uint8_t> bytes = Saved();
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    platform::TMemoryStream s(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+    auto other = NewHolder();
+    EXPECT_FALSE(other->Words().ReadFromStream(s)) << "cut at " << cut;
+  }
+}
+
+TEST_F(WordlistStreamTest, AHugeOrderCountIsRefusedBeforeAllocating) {
+  platform::TMemoryStream s;
+  platform::WriteByte(s, 0);
+  platform::WriteInt32(s, 0x7FFFFFFF);
+  s.Seek(0);
+  EXPECT_FALSE(List().ReadFromStream(s));
+}
+
+}  // namespace
+}  // namespace qm::wordlists::testing

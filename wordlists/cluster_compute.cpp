@@ -1,0 +1,112 @@
+// Clusters from an index: for each chosen word, every sequence of words
+// that contains it, between the shortest and longest cluster length and not
+// running across a boundary of the chosen level, is counted over all its
+// occurrences; the sequences found often enough go to the cluster event.
+#include <algorithm>
+#include <chrono>
+
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/services/bug_report.h"
+#include "wordlists/cluster_neighbour_tree.h"
+#include "wordlists/index_boundaries.h"
+#include "wordlists/index_error.h"
+#include "wordlists/index_handler.h"
+
+namespace qm::wordlists {
+
+using namespace qm::platform;
+
+namespace {
+
+int32_t ClusterMinFrequency(const TWordlistIndexSettingsRec& s) {
+  return std::min(s.IndexMinTypeFrequency(), s.ClusterMinFrequency());
+}
+
+}  // namespace
+
+bool TIndexHandler::ComputeClusters() {
+  HashNumber = kNoSuchWord;
+  ClustersComputed = false;
+  panic_mode = 0;
+  if (!EnsureTypesForReading()) return false;
+  const std::u16string step = FormatResource("_QMComputingX", {ResourceText("_QMClusters")});
+  SetBugReportStep(step, step);
+  const std::vector<const TIndexTypeRec*> chosen =
+      ChooseWords(ClusterMinFrequency(IndexSettings), IndexSettings.ClusterMaxPercent(),
+                  IndexSettings.RelationshipSettings().OmitNumbers());
+  fMost_frequent_cluster = 0;
+  const int32_t out_of = static_cast<int32_t>(chosen.size());
+  for (int32_t number = 0; number < out_of && panic_mode == 0; ++number)
+    ClusterStep(*chosen[static_cast<std::size_t>(number)], number, out_of);
+  const bool result = panic_mode == 0;
+  if (result && fOnClustersDoneFindPhrases) fOnClustersDoneFindPhrases(*this);
+  ClustersComputed = result;
+  return result;
+}
+
+void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t out_of) {
+  const auto started = std::chrono::steady_clock::now();
+  const float percent = TotalTokensInIndex > 0 ? static_cast<float>(W.freq * 100.0 / TotalTokensInIndex) : 0.0f;
+  // A window is read at once, so it holds at most 102 tokens.
+  const int32_t max_len = std::clamp(IndexSettings.ClusterMaxLength(), 1, kMaxTokensReadAtOnce);
+  const int32_t min_len = std::clamp(IndexSettings.ClusterMinLength(), 1, max_len);
+  const int32_t max_seconds = IndexSettings.ClusterMaxSeconds();
+  const uint8_t stop_at = IndexSettings.ClusterStopAt();
+  const bool process_all = IndexSettings.IndexProcessAll();
+  const int32_t min_freq = ClusterMinFrequency(IndexSettings);
+
+  int32_t n_trees = 1;
+  if (IndexSettings.ClustersPerText()) {
+    n_trees = fStats && fStats->Count() > 0 ? fStats->Count() : 0;
+    if (n_trees == 0 && fTokenFileStream.fTokenEntries > 0)
+      n_trees = fTokenFileStream.ReadTokenRec(fTokenFileStream.fTokenEntries - 1).file_number;
+    n_trees = std::max(n_trees, 1);
+  }
+  std::vector<TNeighbourTree> trees(static_cast<std::size_t>(n_trees), TNeighbourTree(min_freq, min_len, max_len));
+
+  TTokensFileRecArray window;
+  int32_t place = W.first_token_place;
+  for (int32_t done = 0; place >= 0 && done < W.freq && panic_mode == 0; ++done) {
+    if (max_seconds > 0 && std::chrono::steady_clock::now() - started > std::chrono::seconds(max_seconds)) break;
+    MyYieldProcess();
+    int32_t next = -1;
+    for (int32_t o = process_all ? 0 : max_len - 1; o >= 0; --o) {
+      const int32_t s = place - o;
+      if (s < 0) continue;
+      // Near the end of the index the window is shorter, and only the
+      // lengths that fit in it are counted.
+      const int32_t available = std::min(max_len, fTokenFileStream.fTokenEntries - s);
+      if (available <= o || !fTokenFileStream.ReadSeveralTextOrderRecs(s, available, window)) continue;
+      if (o == 0) next = window[0].next_known_token;
+      int32_t boundaries_before = 0;
+      for (int32_t Lg = 1; Lg <= available; ++Lg) {
+        if (Lg >= 2 && EndsUnitForClusters(window[static_cast<std::size_t>(Lg - 2)].word_type_number, stop_at))
+          ++boundaries_before;
+        if (boundaries_before > 0) break;
+        if (Lg < o + min_len) continue;
+        TNeighbourRec cluster;
+        cluster.neighbour_n_files = 1;
+        cluster.freq = 1;
+        cluster.file_number = window[0].file_number;
+        for (int32_t i = 0; i < Lg; ++i)
+          cluster.neighbours.push_back(TypeRecWithoutTextMarker(window[static_cast<std::size_t>(i)].word_type_number));
+        const int32_t tree = IndexSettings.ClustersPerText() ? cluster.file_number - 1 : 0;
+        if (tree < 0 || tree >= n_trees) throw EIndexError("AddNGram cluster problem");
+        trees[static_cast<std::size_t>(tree)].Add(std::move(cluster));
+      }
+    }
+    place = next;
+  }
+  for (int32_t i = 0; i < n_trees; ++i) {
+    TNeighbourTree& tree = trees[static_cast<std::size_t>(i)];
+    tree.WalkInOrder();
+    fMost_frequent_cluster = std::max(fMost_frequent_cluster, tree.most_frequent_cluster);
+    if (!fOnClusterAddToWordlist) continue;
+    for (const TNeighbourRec& cluster : tree.identical_neighbour_Rec_lists)
+      fOnClusterAddToWordlist(*this, W, percent, cluster, number, out_of, i, n_trees);
+  }
+}
+
+}  // namespace qm::wordlists

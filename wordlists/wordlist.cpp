@@ -1,0 +1,211 @@
+// The word list: creation, rows, the frequency order, the numbers of its
+// columns and the words it gives a word cloud.
+#include "wordlists/wordlist.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "datamodel/standard_headings.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/toolhub/toolhub.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::wordlists {
+
+namespace {
+
+// Columns of a word list.
+enum : int32_t {
+  kRowColumn = 0,
+  kWordColumn = 1,
+  kFrequencyColumn = 2,
+  kFrequencyPercentColumn = 3,
+  kTextsColumn = 4,
+  kTextsPercentColumn = 5,
+  kLemmasColumn = 6,
+  kSetColumn = 7,
+};
+
+// Progress of a frequency order is reported every this many rows.
+constexpr int32_t kProgressRows = 4096;
+
+platform::textsett_rec32 TextSettingsOf(const T_WholeWordlistHolder* holder) {
+  if (holder != nullptr) return holder->TextSettings();
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  return settings;
+}
+
+}  // namespace
+
+std::u16string WordlistSortKeyName(int key) {
+  static constexpr const char* kNames[kWordlistSortKeys] = {
+      "_QMAlphabetical", "_QMCaseSensitive", "_QMReverseAlphabetical", "_QMWordLength",
+      "_QMPrefix",       "_QMSuffix",        "_QMConsistency",         "_QMSet",
+      "_QMLemmas",       "_QMComputed",      "_QMCustomSort"};
+  if (key < 0 || key >= kWordlistSortKeys) return {};
+  return platform::ResourceText(kNames[key]);
+}
+
+TQMWordList::TQMWordList(datamodel::TQMBaseListObjectClass TheEntriesClass, T_WholeWordlistHolder* patrao,
+                         int32_t signature, platform::list_type ListType)
+    : TQMBaseList(std::move(TheEntriesClass), signature, false,
+                  static_cast<uint16_t>(TextSettingsOf(patrao).CodePage()),
+                  static_cast<uint32_t>(TextSettingsOf(patrao).LCID()), ListType, kAlphabeticalGridKind),
+      fpatrao(patrao) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  subtract_stoplist_wordlengths = platform::GetStopListSubtractWordLengths();
+  SetCodepageAndUnicode(false, static_cast<uint16_t>(TextSettingsOf(patrao).CodePage()));
+  CompareWordsFunct = [this](datamodel::TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
+  FindWordPosFunct = [this](datamodel::TQMBaseListObject* Item, bool at_start, bool at_end, bool is_number) {
+    return PosWordComparison(static_cast<TWordlistEntry*>(Item)->data.w, at_start, at_end, is_number);
+  };
+  // A new list sorts alphabetically until told otherwise.
+  EnsureAlphabeticalAscendingSort();
+}
+
+// ---- Rows ---------------------------------------------------------------------------
+
+TWordlistEntry* TQMWordList::Entry(int32_t index) const { return static_cast<TWordlistEntry*>(GetItem(index)); }
+
+int32_t TQMWordList::CorrectFreq(int32_t ARow, bool Afull_lemma_processing) const {
+  const int64_t f = Entry(ARow)->data.f + (Afull_lemma_processing ? JoinedFrequency(ARow) : 0);
+  return static_cast<int32_t>(std::clamp<int64_t>(f, INT32_MIN, INT32_MAX));
+}
+
+TWordlist_entry_rec TQMWordList::WordlistData(bool ByFrequency, int32_t& ARow) const {
+  if (ByFrequency && ARow >= 0 && ARow < static_cast<int32_t>(fFreqNums.size())) ARow = fFreqNums[ARow];
+  return Entry(ARow)->data;
+}
+
+int32_t TQMWordList::ComputedCurrentTokens() const {
+  int64_t sum = 0;
+  for (int32_t i = 0; i < Count(); ++i) sum += Entry(i)->data.f;
+  return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
+}
+
+int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) {
+  highest_frequency = std::max(highest_frequency, d.f);
+  return Add(std::make_unique<TWordlistEntry>(this, std::move(d), OperatingInUnicode()));
+}
+
+void TQMWordList::IncLemmaEntriesAdded() {
+  TQMBaseList::IncLemmaEntriesAdded();
+  fFreqNums.resize(Count());
+  if (Count() > 0) fFreqNums.back() = Count() - 1;
+}
+
+void TQMWordList::AdjustStopListWordLengths(datamodel::TQMBaseListObject* AObject) {
+  if (!subtract_stoplist_wordlengths || AObject == nullptr) return;
+  const int32_t length = AObject->WordLength(OperatingInUnicode());
+  if (length >= 0 && length < kStopListWordLengths)
+    stoplist_wordlengths[length] += static_cast<int32_t>(AObject->WordFrequency());
+}
+
+// ---- The frequency order ------------------------------------------------------------
+
+void TQMWordList::ComputeFrequencyOrder() {
+  const int32_t n = Count();
+  fFreqNums.clear();
+  if (n == 0) return;
+  const bool report = n > kProgressThreshold;
+  if (report) {
+    ProgressPercent(0);
+    ProgressMessage(platform::ResourceText("_QMFrequencyInput"));
+  }
+  struct TOrder {
+    int32_t row;
+    int64_t frequency;
+  };
+  std::vector<TOrder> order;
+  order.reserve(n);
+  for (int32_t r = 0; r < n; ++r) {
+    platform::MyYieldProcess();
+    order.push_back({r, Entry(r)->data.f + JoinedFrequency(r)});
+    if (report && r % kProgressRows == 0) ProgressPercent(static_cast<int32_t>(int64_t{r} * 100 / n));
+  }
+  if (report) ProgressMessage(platform::ResourceText("_QMFrequencySort"));
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TOrder& a, const TOrder& b) { return a.frequency > b.frequency; });
+  if (report) ProgressMessage(platform::ResourceText("_QMFrequencyOutput"));
+  fFreqNums.resize(n);
+  for (int32_t k = 0; k < n; ++k) fFreqNums[k] = order[k].row;
+}
+
+bool TQMWordList::FrequencyOrderIsPermutation() const {
+  if (static_cast<int32_t>(fFreqNums.size()) != Count()) return false;
+  std::vector<bool> seen(fFreqNums.size(), false);
+  for (int32_t row : fFreqNums) {
+    if (row < 0 || row >= Count() || seen[row]) return false;
+    seen[row] = true;
+  }
+  return true;
+}
+
+int32_t TQMWordList::ConvertedForFrequency(int32_t i, datamodel::grid_alternatives window_type) const {
+  if (window_type == kFrequencyGridKind && i >= 0 && i < static_cast<int32_t>(fFreqNums.size()))
+    return fFreqNums[i];
+  return i;
+}
+
+// ---- Numbers of the columns -----------------------------------------------------------
+
+int32_t TQMWordList::HolderRunningWords() const {
+  return fpatrao != nullptr ? fpatrao->Stats().Overall_stats.tokens : 0;
+}
+
+int32_t TQMWordList::HolderTexts() const { return fpatrao != nullptr ? fpatrao->Stats().Count() : 0; }
+
+float TQMWordList::NumericalData(int32_t ACol, int32_t ARow) {
+  if (fGridKind == kFrequencyGridKind) ARow = ConvertedForFrequency(ARow, kFrequencyGridKind);
+  if (ARow < 0 || ARow >= Count()) return 0;
+  const TWordlist_entry_rec& d = Entry(ARow)->data;
+  switch (ACol) {
+    case kRowColumn:
+      return static_cast<float>(ARow + 1);
+    case kWordColumn:
+    case kSetColumn:
+      return 1;
+    case kFrequencyColumn:
+      return static_cast<float>(d.f);
+    case kFrequencyPercentColumn: {
+      const int32_t total = HolderRunningWords();
+      return total != 0 ? static_cast<float>(d.f * 100.0 / total) : static_cast<float>(d.f);
+    }
+    case kTextsColumn:
+      return static_cast<float>(d.n_files);
+    case kTextsPercentColumn: {
+      const int32_t texts = HolderTexts();
+      return texts != 0 ? static_cast<float>(d.n_files * 100.0 / texts) : static_cast<float>(d.n_files);
+    }
+    case kLemmasColumn:
+      return static_cast<float>(JoinedFrequency(ARow) + (platform::GetLemmaHeadWordFreqOnly() ? 0 : d.f));
+    default: {
+      const int32_t standard = datamodel::OfficialStandardNOfHeaders(ListType());
+      return static_cast<float>(GetParsedValue(ACol - standard, ARow, ACol));
+    }
+  }
+}
+
+void TQMWordList::RecomputeTokens() {
+  if (fpatrao != nullptr) fpatrao->Stats().Overall_stats.sum_of_running_words_used = ComputedCurrentTokens();
+}
+
+// ---- Word clouds ------------------------------------------------------------------------
+
+datamodel::TWordFreqAndSourceNum TQMWordList::GetNextCloudDatum() {
+  datamodel::TWordFreqAndSourceNum datum;
+  if (nextWordCloudNum >= 0 && nextWordCloudNum < Count()) {
+    const int32_t row =
+        fGridKind == kFrequencyGridKind ? ConvertedForFrequency(nextWordCloudNum, kFrequencyGridKind) : nextWordCloudNum;
+    const TWordlistEntry* e = Entry(row);
+    datum.word = e->ThisListsMainWordAsWideString(OperatingInUnicode());
+    datum.weight = e->data.f;
+    datum.source_num = nextWordCloudNum + 1;
+  }
+  ++nextWordCloudNum;
+  return datum;
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,103 @@
+// The word-list file: the sections a word-list holder writes after the
+// frame of every saved-data file, and reads back.
+#include <algorithm>
+#include <exception>
+
+#include "datamodel/progress.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::wordlists {
+
+using platform::list_type;
+
+namespace {
+
+// Entries of word lists of this version on carry their prefix and suffix.
+constexpr int32_t kAffixesVersion = 11;
+// Word lists older than this end their file after the statistics list.
+constexpr int32_t kKeywordSectionVersion = 1;
+
+}  // namespace
+
+bool T_WholeWordlistHolder::SaveToStream(platform::TStream& Stream) {
+  try {
+    SetQuillmarkHolderMainListCount(MainList()->Count());
+    if (!TQuillmarkholder::SaveToStream(Stream) || !WriteWordlistSettings(Stream, WordlistSettings) ||
+        !fNotes.SaveToStream(Stream) || !SavedTextSettings(Stream))
+      return false;
+    fWords->SetVersionNumber(std::max(fWords->VersionNumber(), kAffixesVersion));
+    return SaveWordlistSections(Stream);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool T_WholeWordlistHolder::SaveWordlistSections(platform::TStream& Stream) {
+  switch (fthis_list) {
+    case list_type::WordList:
+      return fWords->SaveToStream(Stream) && fStats->SaveToStream(Stream) && fKeywordsList->SaveToStream(Stream) &&
+             KWSettingsSaved(Stream, fKeywordsSettings) && SavedColours(Stream);
+    case list_type::DetailedConsistency:
+      return fDetailedConsistencyList->SaveToStream(Stream) && fStats->SaveToStream(Stream);
+    default:
+      return true;
+  }
+}
+
+bool T_WholeWordlistHolder::ReadWholeFromStream(platform::TStream& Stream) {
+  bool ok = false;
+  try {
+    ok = TQuillmarkholder::ReadWholeFromStream(Stream) && ReadWordlistSections(Stream);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  fSectionsFailed = !ok;
+  SetListsModified(false);
+  datamodel::GlobalProgress().ProgressShortMessage(u"");
+  if (platform::keeping_log) WriteSettingsToLog();
+  platform::Global_Busy_Dont_Show_Data = false;
+  return ok;
+}
+
+bool T_WholeWordlistHolder::ReadWordlistSections(platform::TStream& Stream) {
+  if (fthis_list != list_type::WordList && fthis_list != list_type::DetailedConsistency) return false;
+  if (!ReadWordlistSettings(Stream, WordlistSettings) || !fNotes.ReadFromStream(Stream) ||
+      !ReadTextSettings(Stream))
+    return false;
+  SetQMBaseListsLCIDToTextSettingsLCID();
+  datamodel::GlobalProgress().ProgressShortMessage(ftextsettings.LanguageName());
+  if (fthis_list == list_type::DetailedConsistency) {
+    if (!fDetailedConsistencyList->ReadFromStream(Stream)) return false;
+    fWords->SetUnicode(fDetailedConsistencyList->OperatingInUnicode());
+  } else {
+    if (!fWords->ReadFromStream(Stream)) return false;
+    // 8-bit words are in the code page of the text settings they came with.
+    fWords->Codepage = static_cast<uint16_t>(ftextsettings.CodePage());
+  }
+  if (!fStats->ReadFromStream(Stream)) return false;
+  fStats->SetSort(datamodel::stats_filename);
+  if (fWords->VersionNumber() < kKeywordSectionVersion) return true;
+  return fKeywordsList->ReadFromStream(Stream) && KWSettingsRead(Stream, fKeywordsSettings) &&
+         ReadColours(Stream, fKeywordsSettings.Version());
+}
+
+bool T_WholeWordlistHolder::ReadWholeFromFile(const std::string& fname, platform::tool_type as_tool) {
+  fSectionsFailed = false;
+  const bool ok = TQuillmarkholder::ReadWholeFromFile(fname, as_tool);
+  if (!ok && fSectionsFailed) platform::FailedToRead(platform::Utf8ToUtf16(fname));
+  return ok;
+}
+
+bool T_WholeWordlistHolder::SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) {
+  if (fthis_list != list_type::KeyWords) return TQuillmarkholder::SaveToFile(fname, cheight, cwidth);
+  fSavedFilename = fname;
+  return platform::SaveFileAtomically(
+      fname, [&](platform::TStream& s) { return StartSaveToFile(s, cheight, cwidth) && SaveToStream(s); });
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,167 @@
+// The word-list holder: its lists, headings, settings description and
+// plain-text export. The file sections are in wordlist_file.cpp, the making
+// of word lists from texts in wordlist_making.cpp.
+#include "wordlists/wordlist_holder.h"
+
+#include "datamodel/heading_sets.h"
+#include "platform/rt/files.h"
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/toolhub/toolhub.h"
+#include "wordlists/list_shells.h"
+
+namespace qm::wordlists {
+
+using platform::list_type;
+
+TKeyWordListMaker KeyWordListMaker;
+
+namespace {
+
+constexpr datamodel::grid_alternatives kConsistencyGridKind = 5;
+constexpr datamodel::grid_alternatives kConsistencyRelationsGridKind = 22;
+// The tag of the shared settings that hold the word-list limits.
+constexpr int32_t kWordlistSettingsTag = 233;
+
+platform::textsett_rec32 SharedTextSettings() {
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  return settings;
+}
+
+std::u16string Indented(const std::u16string& line) { return u"\t" + line; }
+
+}  // namespace
+
+T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm AOnCentreOfMainForm,
+                                             datamodel::TOnMainListEntriesKnown AOnMainEntriesKnown,
+                                             datamodel::TOnFileInformation AOnDudFile, list_type AListType,
+                                             bool AUsingStoplist, bool AUsingLemmaList,
+                                             textinput::TTextTagHandler* ATextTagHandler,
+                                             datamodel::THolderTagHandlers* AHolderTagHandlers)
+    : TQuillmarkholder(std::move(AOnCentreOfMainForm), std::move(AOnMainEntriesKnown), std::move(AOnDudFile),
+                       SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
+      fTextTagHandler(ATextTagHandler) {
+  platform::panic_mode = 0;
+  fthis_list = AListType;
+  UpdateSettingsFromTextbuf(kWordlistSettingsTag);
+  const int32_t signature = platform::CurrentSignature(platform::current_tool_var);
+  const int32_t keywords_signature = platform::CurrentSignature(platform::tool_type::KeyWordsTool);
+  fKeywordsList = KeyWordListMaker ? KeyWordListMaker(keywords_signature)
+                                   : MakeEmptyListShell(keywords_signature, list_type::KeyWords, 0);
+  fDetailedConsistencyList = MakeEmptyListShell(signature, list_type::DetailedConsistency, kConsistencyGridKind);
+  fDetailedConsistencyRelations =
+      MakeEmptyListShell(signature, list_type::ConsistencyRelations, kConsistencyRelationsGridKind);
+  fWords = std::make_unique<TQMWordList>(datamodel::EntriesClassOf<TWordlistEntry>(), this, signature, AListType);
+  if (ftextsettings.CustomSortCount() > 0) {
+    const std::u16string custom = platform::GetCurrentCustomSortString();
+    fKeywordsList->SetCustomSorting(custom);
+    fDetailedConsistencyList->SetCustomSorting(custom);
+    fWords->SetCustomSorting(custom);
+  }
+  fStats = std::make_unique<datamodel::TQMStatsList>(datamodel::EntriesClassOf<datamodel::TStatsEntry>(), signature);
+  SetStandardGridHeadings();
+  RebuildQMBaseLists();
+}
+
+T_WholeWordlistHolder::~T_WholeWordlistHolder() { fQMBaseLists.Clear(); }
+
+datamodel::TQMBaseList* T_WholeWordlistHolder::MainList() const {
+  if (fthis_list == list_type::DetailedConsistency) return fDetailedConsistencyList.get();
+  return fWords.get();
+}
+
+void T_WholeWordlistHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
+  TQuillmarkholder::UpdateSettingsFromTextbuf(Atag);
+  if (Atag == kWordlistSettingsTag) WordlistSettings.UpdateFromSharedSettings();
+}
+
+void T_WholeWordlistHolder::WriteSettingsToLog() { platform::AddToLogFile(platform::ResourceText("_QMSettings") + u":"); }
+
+void T_WholeWordlistHolder::SetStandardGridHeadings() {
+  const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());
+  const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
+  std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
+  ApplyDefaultColumns(*words);
+  fWords->SetGridHeadings(std::move(words));
+  fStats->SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::Statistics, basis, rounded));
+  fDetailedConsistencyList->SetGridHeadings(
+      datamodel::NewStandardGridHeaderList(list_type::DetailedConsistency, basis, rounded));
+  fDetailedConsistencyRelations->SetGridHeadings(
+      datamodel::NewStandardGridHeaderList(list_type::ConsistencyRelations, basis, rounded));
+  TQuillmarkholder::SetStandardGridHeadings();
+}
+
+void T_WholeWordlistHolder::RebuildQMBaseLists() {
+  fQMBaseLists.Clear();
+  fQMBaseLists.Add(fWords.get(), fOnGetCentreOfMainForm);
+  fQMBaseLists.Add(fKeywordsList.get(), fOnGetCentreOfMainForm);
+  fQMBaseLists.Add(fStats.get(), fOnGetCentreOfMainForm);
+  fQMBaseLists.Add(fDetailedConsistencyList.get(), fOnGetCentreOfMainForm);
+  fQMBaseLists.Add(fDetailedConsistencyRelations.get(), fOnGetCentreOfMainForm);
+  TQuillmarkholder::RebuildQMBaseLists();
+}
+
+datamodel::TListTypeSet T_WholeWordlistHolder::GetModifiedLists() const {
+  datamodel::TListTypeSet modified;
+  for (const datamodel::TQMBaseDataClass* list :
+       {static_cast<const datamodel::TQMBaseDataClass*>(fWords.get()), static_cast<const datamodel::TQMBaseDataClass*>(
+                                                                            fDetailedConsistencyList.get()),
+        static_cast<const datamodel::TQMBaseDataClass*>(fStats.get())})
+    if (list->Modified()) modified.set(platform::ListTypeIndex(list->ListType()));
+  return modified;
+}
+
+void T_WholeWordlistHolder::ChangeAllToUnicode() {
+  TQuillmarkholder::ChangeAllToUnicode();
+  fDetailedConsistencyList->SetUnicode(true);
+  fWords->SetUnicode(true);
+}
+
+void T_WholeWordlistHolder::DescribeSettings(datamodel::TQuillmarkStringlist& lines) {
+  TQuillmarkholder::DescribeSettings(lines);
+  if (Using_Stoplist) {
+    lines.Add(Indented(platform::FormatResource("_QMNStoplistTypesRemov",
+                                                {static_cast<double>(fStats->Overall_stats.stoplist_types_removed)})));
+    lines.Add(Indented(platform::FormatResource(
+        "_QMNStoplistTokensRemo", {static_cast<double>(fStats->Overall_stats.stoplist_tokens_removed)})));
+  }
+  lines.Add(Indented(platform::ResourceText(fWords->OperatingInUnicode() ? "_QMUnicode" : "_QMSingleByteFormat")));
+}
+
+std::u16string T_WholeWordlistHolder::StatsFilenames() const {
+  std::u16string names;
+  for (int32_t i = 0; i < fStats->Count(); ++i)
+    if (const datamodel::TStatsEntry* entry = fStats->Entry(i)) names += entry->DataFormatted().filename;
+  return names;
+}
+
+bool T_WholeWordlistHolder::ComputedRankOrdersOfWords() {
+  const std::vector<int32_t>& order = fWords->FrequencyNums();
+  std::vector<int32_t>& ranks = fWords->RankOrders();
+  ranks.assign(fWords->Count(), 0);
+  for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i)
+    if (order[i] >= 0 && order[i] < fWords->Count()) ranks[order[i]] = i;
+  return true;
+}
+
+bool T_WholeWordlistHolder::SaveWholeListAsText(const std::string& fname) {
+  std::u16string text;
+  for (int32_t i = 0; i < fWords->Count(); ++i) {
+    const TWordlistEntry* e = fWords->Entry(i);
+    text += e->ThisListsMainWordAsWideString(fWords->OperatingInUnicode()) + u"\t" +
+            platform::Format(u"%d", {int64_t{e->data.f}}) + u"\r\n";
+  }
+  return platform::SaveFileAtomically(fname, [&](platform::TStream& s) {
+    static constexpr uint8_t kByteOrderMark[2] = {0xFF, 0xFE};
+    if (!s.Write(kByteOrderMark, sizeof kByteOrderMark)) return false;
+    for (char16_t unit : text)
+      if (!platform::WriteUInt16(s, unit)) return false;
+    return true;
+  });
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,186 @@
+// Sorting a word list: the eleven keys a level can sort on, the base value
+// each key compares against, and the finds that use the alphabetical key.
+#include "wordlists/wordlist.h"
+
+#include "platform/rt/format.h"
+#include "platform/rt/resources.h"
+#include "platform/text/collation.h"
+#include "platform/text/custom_sort.h"
+#include "platform/toolhub/toolhub.h"
+
+namespace qm::wordlists {
+
+using datamodel::TQMBaseListObject;
+using datamodel::TSortLevel;
+using datamodel::TStoredWord;
+
+namespace {
+
+const TWordlist_entry_rec& DataOf(TQMBaseListObject* item) { return static_cast<TWordlistEntry*>(item)->data; }
+
+}  // namespace
+
+wordlist_sort_system TQMWordList::CurrentSortAt(TSortLevel level) const {
+  return fcurrentsort.at(level & 0x7F);
+}
+
+void TQMWordList::SetSortLevel(TSortLevel level, wordlist_sort_system key) {
+  fcurrentsort.at(level) = key;
+  datamodel::TSortSettings settings = SortSettings;
+  if (level == 0) {
+    for (auto& routine : settings.mainsorts) routine = nullptr;
+    settings.main_sort_is_alphabetical = key == wordlist_alphabetical || key == wordlist_customstringsort;
+    settings.knows_whether_alph_ascending = true;
+    settings.SortLevelsAvailable = 0;
+  } else {
+    settings.SortLevelsAvailable = std::max(settings.SortLevelsAvailable, level);
+  }
+  settings.SortIsPrivate[level] = false;
+  settings.mainsorts[level] = ComparisonFor(key);
+  SortSettings = settings;
+}
+
+datamodel::TQMBaseListSortCompare TQMWordList::ComparisonFor(wordlist_sort_system key) {
+  switch (key) {
+    case wordlist_alphabetical:
+      return [this](TQMBaseListObject* item) { return AlphabeticalComparison(item); };
+    case wordlist_case_sensitive:
+      return [this](TQMBaseListObject* item) { return IntegerComparison(FirstCharIsUpper(DataOf(item).w) ? 1 : 0); };
+    case wordlist_reverse_alphabetical:
+      return [this](TQMBaseListObject* item) { return ReverseWordComparison(DataOf(item).w); };
+    case wordlist_word_length:
+      return [this](TQMBaseListObject* item) { return WordLengthComparison(item); };
+    case wordlist_prefix:
+      return [this](TQMBaseListObject* item) { return CompareStored(DataOf(item).prefix, base_compare_prefix_Pointer); };
+    case wordlist_suffix:
+      return [this](TQMBaseListObject* item) { return CompareStored(DataOf(item).suffix, base_compare_suffix_Pointer); };
+    case wordlist_consistency:
+      return [this](TQMBaseListObject* item) { return IntegerComparison(DataOf(item).n_files); };
+    case wordlist_category:
+      return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
+    case wordlist_lemmas:
+      return [this](TQMBaseListObject* item) { return JoinedCountComparison(item); };
+    case wordlist_computed_value:
+      return [this](TQMBaseListObject* /*item*/) {
+        return FloatComparison(NumericalData(current_sort_column, compare_ID_with));
+      };
+    case wordlist_customstringsort:
+      return [this](TQMBaseListObject* item) { return CustomStringComparison(item); };
+  }
+  return nullptr;
+}
+
+void TQMWordList::SetBase(TQMBaseListObject* P, TSortLevel SortStage) {
+  const TWordlistEntry& base = *static_cast<TWordlistEntry*>(P);
+  switch (fcurrentsort.at(SortStage)) {
+    case wordlist_alphabetical:
+    case wordlist_prefix:
+    case wordlist_suffix:
+      base_compare_pointer = base.data.w;
+      base_compare_prefix_Pointer = base.data.prefix;
+      base_compare_suffix_Pointer = base.data.suffix;
+      break;
+    case wordlist_case_sensitive:
+      base_compare_int = FirstCharIsUpper(base.data.w) ? 1 : 0;
+      break;
+    case wordlist_reverse_alphabetical:
+      SetReverseWordBase(base.data.w);
+      break;
+    case wordlist_word_length:
+      base_compare_int = base.MyWordLength(OperatingInUnicode());
+      break;
+    case wordlist_consistency:
+      base_compare_int = base.data.n_files;
+      break;
+    case wordlist_category:
+      base_compare_widestring = CategoryKeyOf(compare_ID_base);
+      break;
+    case wordlist_lemmas:
+      base_compare_int = JoinedCount(compare_ID_base);
+      break;
+    case wordlist_computed_value:
+      base_compare_float = NumericalData(current_sort_column, compare_ID_base);
+      break;
+    case wordlist_customstringsort:
+      base_compare_widestring = CustomSortKeyOf(base);
+      break;
+  }
+}
+
+int32_t TQMWordList::CompareStored(const TStoredWord& a, const TStoredWord& b) const {
+  return comparefunct(LCID(), a, b);
+}
+
+// Word, then prefix, then suffix; a find without affixes compares the word
+// alone.
+int32_t TQMWordList::AlphabeticalComparison(TQMBaseListObject* Item) const {
+  const TWordlist_entry_rec& d = DataOf(Item);
+  int32_t r = CompareStored(d.w, base_compare_pointer);
+  if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
+  if (r != 0) return r;
+  if (!base_compare_prefix_Pointer.IsNull()) r = CompareStored(d.prefix, base_compare_prefix_Pointer);
+  if (r != 0) return r;
+  if (!base_compare_suffix_Pointer.IsNull()) r = CompareStored(d.suffix, base_compare_suffix_Pointer);
+  return r;
+}
+
+std::u16string TQMWordList::CustomSortKeyOf(const TWordlistEntry& e) const {
+  return platform::NormalisedLineForCustomSort(e.ThisListsMainWordAsWideString(OperatingInUnicode()),
+                                               CustomSortStringList, LCID());
+}
+
+int32_t TQMWordList::CustomStringComparison(TQMBaseListObject* Item) const {
+  const std::u16string key = CustomSortKeyOf(*static_cast<TWordlistEntry*>(Item));
+  return CustomCompareFunct ? CustomCompareFunct(key, base_compare_widestring)
+                            : platform::StrComp(key, base_compare_widestring);
+}
+
+void TQMWordList::BeforeSort() {
+  TQMBaseList::BeforeSort();
+  if (CustomSortStringList.empty()) return;
+  // A custom alphabet replaces the ordinary one at every level, keeping
+  // the other levels as they are.
+  for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level) {
+    if (fcurrentsort[level] != wordlist_alphabetical || !SortSettings.mainsorts[level]) continue;
+    fcurrentsort[level] = wordlist_customstringsort;
+    SortSettings.mainsorts[level] = ComparisonFor(wordlist_customstringsort);
+  }
+}
+
+void TQMWordList::AfterSort() {
+  TQMBaseList::AfterSort();
+  ComputeFrequencyOrder();
+}
+
+void TQMWordList::DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) {
+  SetLCID(LCID());
+  if (Count() > kProgressThreshold) {
+    platform::textsett_rec32 shared;
+    platform::GetTextSettings(shared);
+    ProgressMessage(platform::ResourceText("_QMSort") + u": " + WordlistSortKeyName(fcurrentsort[0]) + u" (" +
+                    shared.LanguageName() + u")");
+  }
+  TQMBaseList::DoASort(ACol, start, finish, with_undo);
+}
+
+void TQMWordList::EnsureAlphabeticalAscendingSort() {
+  SetMainSortAlphabetical(true);
+  SetSortLevel(0, wordlist_alphabetical);
+  SetASortAscends(0, true);
+}
+
+int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix,
+                               int32_t upto) {
+  CompareWordsFunct = [this](TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
+  return TQMBaseList::Find_Word(w, suffix, prefix, upto);
+}
+
+int32_t TQMWordList::Find_PosWord(const TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,
+                                  bool is_number, int32_t from_row) {
+  FindWordPosFunct = [this](TQMBaseListObject* Item, bool start, bool end, bool number) {
+    return PosWordComparison(DataOf(Item).w, start, end, number);
+  };
+  return TQMBaseList::Find_PosWord(w, case_sensitive, at_start, at_end, is_number, from_row);
+}
+
+}  // namespace qm::wordlists
