@@ -3,6 +3,8 @@
 // first, then UTF-16 by its look, then well-formed UTF-8, else 8-bit text.
 #include "textinput/source_edit_text.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/rt/files.h"
@@ -25,6 +27,10 @@ bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 }  // namespace
 
 bool TEditableSourceText::Load(const std::string& fileName, uint32_t codePage) {
+  // Saving renames a new file over the text, which its own permissions would
+  // not stop, so a text marked read-only is refused here.
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) == 0) return false;
   platform::TMemoryStream content;
   if (!content.LoadFromFile(fileName)) return false;
   fFileName = fileName;

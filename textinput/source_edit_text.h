@@ -14,7 +14,8 @@ enum class TSourceTextEncoding : uint8_t { EightBit, UTF8, UTF16LittleEndian, UT
 
 class TEditableSourceText {
 public:
-  // False when the file cannot be read or holds an archive or a document.
+  // False when the file cannot be read, is read-only, or holds an archive or
+  // a document.
   // codePage decodes 8-bit text (an unsupported page is read as the system
   // default).
   bool Load(const std::string& fileName, uint32_t codePage);

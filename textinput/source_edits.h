@@ -48,8 +48,8 @@ bool BackUpSourceTextOnce(const std::string& fileName, std::vector<std::string>&
 // end of the text). codePage encodes the marker when the file is 8-bit
 // text. Result: the number of bytes inserted, which is what every later byte
 // offset of the text moves by; 0 when nothing was inserted (no backup, an
-// archive or document, a position outside the text or inside a character, or
-// a failed write).
+// archive, document or read-only text, a position outside the text or inside
+// a character, or a failed write).
 int32_t InsertEditMarkerIntoSourceText(const std::string& fileName, std::u16string& markerText,
                                        int64_t bytePosition, uint32_t codePage);
 

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -241,6 +242,32 @@ TEST_F(SourceEditTest, ArchiveIsNotEdited) {
   std::u16string marker = u"x";
   EXPECT_EQ(InsertEditMarkerIntoSourceText(path, marker, 5, 1252), 0);
   EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST_F(SourceEditTest, ReadOnlyTextIsNotEdited) {
+  const std::string path = WriteText("New York");
+  std::vector<std::string> backed_up;
+  ASSERT_TRUE(BackUpSourceTextOnce(path, backed_up));
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::u16string marker = u"x";
+  EXPECT_EQ(InsertEditMarkerIntoSourceText(path, marker, 0, 1252), 0);
+  std::u16string old_span;
+  EXPECT_FALSE(JoinSpacesInSourceText(path, u'_', 0, old_span, 8, 1252));
+  EXPECT_EQ(ReadBytes(path), "New York");
+}
+
+// In a double-byte code page a character's second byte is no place for an
+// edit, and the bytes inserted are those of the page.
+TEST_F(SourceEditTest, DoubleByteCharactersAreNotCut) {
+  const std::u16string text = u"\u65E5\u672C \u8A9E";
+  const std::string path = WriteText(platform::ConvertedToAnsiString(932, text));
+  std::vector<std::string> backed_up;
+  ASSERT_TRUE(BackUpSourceTextOnce(path, backed_up));
+  std::u16string marker = u"\u540D";
+  EXPECT_EQ(InsertEditMarkerIntoSourceText(path, marker, 1, 932), 0);
+  marker = u"\u540D";
+  EXPECT_EQ(InsertEditMarkerIntoSourceText(path, marker, 2, 932), 8);
+  EXPECT_EQ(ReadBytes(path), platform::ConvertedToAnsiString(932, u"\u65E5<ut_\u540D/>\u672C \u8A9E"));
 }
 
 TEST_F(SourceEditTest, BackupIsMadeOnceAndNeverReplaced) {
