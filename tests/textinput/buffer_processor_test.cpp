@@ -154,6 +154,23 @@ TEST_F(ReaderTest, ASignedUtf8TextMayBeHandedBackForConversion) {
   EXPECT_TRUE(p->chunks.empty());
 }
 
+TEST_F(ReaderTest, WordsStartingLowerCaseLoseTheirLowerCaseRun) {
+  auto p = Processor(WriteText("case.txt", "x"));
+  TChunkText& chunk = p->Chunk();
+  chunk.unicode = true;
+  chunk.text16 = u"mRNA and DNA";
+  chunk.ResetKinds();
+  platform::GetStringTypeKinds(chunk.text16, std::span<uint16_t>(chunk.kinds.data(), chunk.text16.size()));
+  p->CutLowerCaseWords();
+  EXPECT_EQ(chunk.kinds[0], platform::kCharSpace);                  // the "m" of mRNA
+  EXPECT_TRUE(chunk.kinds[1] & platform::kCharUpper);                // RNA stays
+  for (int i = 5; i <= 7; ++i) EXPECT_EQ(chunk.kinds[i], platform::kCharSpace);  // and
+  EXPECT_TRUE(chunk.kinds[9] & platform::kCharUpper);                // DNA stays
+
+  p->Capitalise();
+  EXPECT_EQ(chunk.text16, u"MRNA AND DNA");
+}
+
 TEST_F(ReaderTest, MissingAndEmptyTextsFailSetup) {
   EXPECT_FALSE(Processor(WriteText("empty.txt", ""))->SetupTheBuffer());
   TChosenFileDetailsFullRec missing;
