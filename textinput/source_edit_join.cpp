@@ -47,12 +47,12 @@ bool JoinSpacesInSourceText(const std::string& fileName, char16_t joiningCharact
   const std::size_t start = static_cast<std::size_t>(first);
   const std::size_t end =
       text.CharacterBoundaryFrom(std::min(text.Text().size(), start + static_cast<std::size_t>(length)));
-  const std::u16string span = text.Text().substr(start, end - start);
+  const int64_t spanStart = text.ByteOf(start);
   const std::string joined = JoinedSpanBytes(text, start, end, joiner);
-  if (joined != text.Bytes(text.ByteOf(start), static_cast<int64_t>(joined.size())) &&
-      !text.SavedWithSpanReplaced(text.ByteOf(start), static_cast<int64_t>(joined.size()), joined))
-    return false;
-  oldSpan = span;
+  const int64_t spanBytes = static_cast<int64_t>(joined.size());
+  const bool unchanged = joined == text.Bytes(spanStart, spanBytes);
+  if (!unchanged && !text.SavedWithSpanReplaced(spanStart, spanBytes, joined)) return false;
+  oldSpan = text.Text().substr(start, end - start);
   return true;
 }
 
