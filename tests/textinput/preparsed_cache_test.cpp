@@ -59,6 +59,17 @@ TEST_F(PreparsedCacheTest, ACacheWithAnotherSignatureIsIgnored) {
   EXPECT_EQ(ReadChunks(d)[0].text, u"other version\n ");
 }
 
+TEST_F(PreparsedCacheTest, ADamagedCacheGivesWayToTheText) {
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", "first version\n");
+  ReadChunks(d);
+  for (std::size_t keep : {TPreparsedCache::kHeaderSize + 10, TPreparsedCache::kHeaderSize + 60}) {
+    fs::resize_file(CacheOf(d), keep);
+    RewriteKeepingStamp(d, "other version\n");
+    EXPECT_EQ(ReadChunks(d)[0].text, u"other version\n ") << keep;
+    EXPECT_TRUE(fs::exists(CacheOf(d)));  // made again from the text
+  }
+}
+
 TEST_F(PreparsedCacheTest, ALargeTextIsServedWholeFromItsCache) {
   std::u16string text;
   while (text.size() < 5'000'000) text += u"na\u00EFve words in a row\r\n";
