@@ -1,0 +1,222 @@
+// The word-list file: the settings block at its offsets, a whole holder
+// written and read back equal, and files that are cut short, of another
+// tool or of another list type refused with the program's message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rt/files.h"
+#include "platform/rt/stream.h"
+#include "platform/rt/tables.h"
+#include "tests/wordlists/wordlist_test_support.h"
+
+namespace qm::wordlists::testing {
+namespace {
+
+using platform::list_type;
+
+TEST(WordlistSettingsBlock, FieldsSitAtTheirOffsets) {
+  TWordlistSettingsRec rec;
+  rec.type_token_basis = 1000;
+  rec.running_words = 123456;
+  rec.run_types = 789;
+  rec.list_types = 700;
+  rec.max_frequency = 0x7FFFFFFF;
+  rec.case_sensitive = true;
+  rec.min_frequency = 2;
+  rec.min_word_length = 1;
+  rec.max_word_length = 50;
+  platform::TMemoryStream s;
+  ASSERT_TRUE(WriteWordlistSettings(s, rec));
+  const std::vector<uint8_t>& b = s.Bytes();
+  ASSERT_EQ(b.size(), 24u);
+  EXPECT_EQ(platform::GetInt16At(b.data(), 0), 1000);
+  EXPECT_EQ(platform::GetInt16At(b.data(), 2), 0);
+  EXPECT_EQ(platform::GetInt32At(b.data(), 4), 123456);
+  EXPECT_EQ(platform::GetInt32At(b.data(), 8), 789);
+  EXPECT_EQ(platform::GetInt32At(b.data(), 12), 700);
+  EXPECT_EQ(platform::GetInt32At(b.data(), 16), 0x7FFFFFFF);
+  EXPECT_EQ(b[20], 1);
+  EXPECT_EQ(b[21], 2);
+  EXPECT_EQ(b[22], 1);
+  EXPECT_EQ(b[23], 50);
+
+  s.Seek(0);
+  TWordlistSettingsRec back;
+  ASSERT_TRUE(ReadWordlistSettings(s, back));
+  EXPECT_EQ(back, rec);
+  // A block shorter than 24 bytes would misalign everything after it.
+  platform::TMemoryStream short_block(std::vector<uint8_t>(b.begin(), b.begin() + 23));
+  TWordlistSettingsRec untouched;
+  EXPECT_FALSE(ReadWordlistSettings(short_block, untouched));
+  EXPECT_EQ(untouched, TWordlistSettingsRec{});
+}
+
+class WordlistFileTest : public WordlistTest {
+protected:
+  // A holder with rows (one with a tag as prefix), two texts in its
+  // statistics, notes and a running-word count.
+  std::unique_ptr<T_WholeWordlistHolder> FilledHolder() {
+    auto h = NewHolder();
+    Fill(h->Words(), {{u"THE", 12, 2}, {u"CAT", 3, 1}, {u"CAT", 1, 1, u"<n>"}, {u"ÉTÉ", 2, 2}});
+    for (const char16_t* name : {u"/texts/one.txt", u"/texts/two.txt"}) {
+      datamodel::one_text_stats_rec r;
+      r.filename = name;
+      r.tokens = 9;
+      r.types = 3;
+      h->Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, h->Stats(), false));
+    }
+    h->Stats().Overall_stats.tokens = 18;
+    h->WordlistSettings.running_words = 18;
+    h->WordlistSettings.list_types = 4;
+    h->MainNotes().Add(u"based on 2 files");
+    return h;
+  }
+
+  std::string SavedFile(T_WholeWordlistHolder& h, const std::string& name = "list.lst") {
+    const std::string path = PathOf(name);
+    EXPECT_TRUE(h.SaveToFile(path, 0, 0));
+    return h.SavedFilename();
+  }
+
+  std::vector<uint8_t> BytesOf(const std::string& path) {
+    platform::TMemoryStream s;
+    EXPECT_TRUE(s.LoadFromFile(path));
+    return s.Bytes();
+  }
+
+  void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    platform::TMemoryStream s(bytes);
+    ASSERT_TRUE(s.SaveToFile(path));
+  }
+};
+
+TEST_F(WordlistFileTest, AWordListFileReadsBackEqual) {
+  auto h = FilledHolder();
+  const std::string path = SavedFile(*h);
+  auto back = NewHolder();
+  ASSERT_TRUE(back->ReadWholeFromFile(path, platform::current_tool_var));
+  EXPECT_EQ(RowsOf(back->Words()), RowsOf(h->Words()));
+  EXPECT_EQ(back->Words().FrequencyNums(), h->Words().FrequencyNums());
+  EXPECT_GE(back->Words().VersionNumber(), 21);
+  EXPECT_TRUE(back->Words().StoredListInfo.data.has_affixes);
+  EXPECT_EQ(back->WordlistSettings, h->WordlistSettings);
+  EXPECT_EQ(back->MainNotes().Lines(), h->MainNotes().Lines());
+  ASSERT_EQ(back->Stats().Count(), 2);
+  EXPECT_EQ(back->Stats().FullFileName(0), u"/texts/one.txt");
+  EXPECT_EQ(back->Stats().Overall_stats.tokens, 18);
+  EXPECT_EQ(back->QuillmarkHolderMainListCount(), 4);
+  EXPECT_TRUE(back->GetModifiedLists().none());
+  EXPECT_EQ(back->Words().LCID(), static_cast<uint32_t>(back->TextSettings().LCID()));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WordlistFileTest, An8BitWordListKeepsItsCodePage) {
+  auto h = NewHolder();
+  h->Words().AddEntry({1, 4, datamodel::TStoredWord(std::string("caf\xE9")), {}, {}});
+  h->Words().DoAlphabeticalAscendingSort();
+  const std::string path = SavedFile(*h);
+  auto back = NewHolder();
+  ASSERT_TRUE(back->ReadWholeFromFile(path, platform::current_tool_var));
+  ASSERT_EQ(back->Words().Count(), 1);
+  EXPECT_FALSE(back->Words().OperatingInUnicode());
+  EXPECT_EQ(back->Words().Entry(0)->GetAWordAsString(0, 1, false), u"café");
+}
+
+TEST_F(WordlistFileTest, AConsistencyFileReadsBackItsEmptyLists) {
+  auto h = NewHolder(list_type::DetailedConsistency);
+  const std::string path = SavedFile(*h);
+  auto back = NewHolder(list_type::DetailedConsistency);
+  EXPECT_TRUE(back->ReadWholeFromFile(path, platform::current_tool_var));
+  EXPECT_EQ(back->DetailedConsistencyList().Count(), 0);
+}
+
+TEST_F(WordlistFileTest, TruncatedFilesAreRefusedWithTheFailedToReadMessage) {
+  auto h = FilledHolder();
+  const std::vector<uint8_t> bytes = BytesOf(SavedFile(*h));
+  const std::string cut_path = PathOf("cut.lst");
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 8) {
+    WriteBytes(cut_path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+    messages.clear();
+    auto back = NewHolder();
+    EXPECT_FALSE(back->ReadWholeFromFile(cut_path, platform::current_tool_var)) << "cut at " << cut;
+    ASSERT_EQ(messages.size(), 1u) << "cut at " << cut;
+    EXPECT_NE(messages[0].text.find(u"cut.lst"), std::u16string::npos) << "cut at " << cut;
+  }
+}
+
+TEST_F(WordlistFileTest, FilesOfAnotherKindAreRefused) {
+  auto h = FilledHolder();
+  const std::vector<uint8_t> good = BytesOf(SavedFile(*h));
+  std::vector<uint8_t> other_tool = good;
+  platform::PutInt32At(other_tool.data(), 0,
+                       platform::CurrentSignature(platform::tool_type::ConcordanceTool));
+  struct TCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const TCase cases[] = {
+      {"another tool's file", other_tool},
+      {"plain text", std::vector<uint8_t>(200, 'a')},
+      {"empty file", {}},
+  };
+  for (const TCase& c : cases) {
+    const std::string path = PathOf("other.lst");
+    WriteBytes(path, c.bytes);
+    messages.clear();
+    auto back = NewHolder();
+    EXPECT_FALSE(back->ReadWholeFromFile(path, platform::current_tool_var)) << c.what;
+    EXPECT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_EQ(back->Words().Count(), 0) << c.what;
+  }
+}
+
+TEST_F(WordlistFileTest, AFileOfAListTypeTheHolderCannotHoldIsRefused) {
+  auto h = NewHolder(list_type::Concordance);
+  const std::string path = SavedFile(*h, "conc.cnc");
+  auto back = NewHolder(list_type::Concordance);
+  EXPECT_FALSE(back->ReadWholeFromFile(path, platform::current_tool_var));
+}
+
+TEST_F(WordlistFileTest, AKeyWordListIsSavedUnderTheExactName) {
+  auto h = NewHolder(list_type::KeyWords);
+  const std::string path = PathOf("no_extension");
+  ASSERT_TRUE(h->SaveToFile(path, 0, 0));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(h->SavedFilename(), path);
+}
+
+TEST_F(WordlistFileTest, TheTextExportHasOneLinePerWord) {
+  struct TCase {
+    std::vector<TRow> rows;
+    std::u16string text;
+  };
+  const TCase cases[] = {
+      {{}, u""},
+      {{{u"THE", 12, 2}, {u"CAT", 3, 1}}, u"CAT\t3\r\nTHE\t12\r\n"},
+  };
+  for (const TCase& c : cases) {
+    auto h = NewHolder();
+    Fill(h->Words(), c.rows);
+    const std::string path = PathOf("words.txt");
+    ASSERT_TRUE(h->SaveWholeListAsText(path));
+    const std::vector<uint8_t> bytes = BytesOf(path);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text.push_back(static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8));
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST_F(WordlistFileTest, RankOrdersInvertTheFrequencyOrder) {
+  auto h = FilledHolder();
+  ASSERT_TRUE(h->ComputedRankOrdersOfWords());
+  const std::vector<int32_t>& order = h->Words().FrequencyNums();
+  for (int32_t k = 0; k < static_cast<int32_t>(order.size()); ++k) EXPECT_EQ(h->Words().RankOrders()[order[k]], k);
+}
+
+}  // namespace
+}  // namespace qm::wordlists::testing
