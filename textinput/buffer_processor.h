@@ -42,7 +42,8 @@ class TBufferProcessor {
 public:
   // holderTextSettings is the owning holder's copy of the text settings: it
   // is read for the language, code page and word characters and told when
-  // the run must go on in Unicode.
+  // the run must go on in Unicode. Both settings and the tag handler must
+  // outlive the processor.
   TBufferProcessor(platform::textsett_rec32& holderTextSettings, const TReadingSettings& settings, bool aIsFirstFile,
                    bool AMay_Save_QMbufferfile, bool ARequiringPrecomposedCharacters, platform::list_type L,
                    TChosenFileDetailsFullRec Adata_to_process, TTextTagHandler& ATagHandler,

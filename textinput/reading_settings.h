@@ -1,7 +1,8 @@
 // What the text readers take from the suite's shared settings when a run
 // starts: markup switches, the end-of-header texts, the selection criteria
 // and select-within contexts, line-start cutting and the cache permission.
-// The readers copy it once; tests fill it directly.
+// A run takes them once (CurrentReadingSettings) and its readers refer to
+// that copy; tests fill one directly.
 #pragma once
 
 #include <array>
