@@ -11,7 +11,6 @@
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/char_kinds.h"
-#include "textinput/simple_user_file_reader.h"
 #include "textinput/tag_colours.h"
 #include "textinput/user_entry_splitter.h"
 
@@ -145,7 +144,7 @@ bool TBaseSwapList::ReadFromUserSpecifiedFile(const std::string& filename) {
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
   if (!file.Read(bytes.data(), bytes.size())) return true;
   bool from_utf16_file = false;
-  const std::u16string text = UserFileText(bytes, kSystemCodePage, from_utf16_file);
+  const std::u16string text = UserFileText(bytes, fCodepage, from_utf16_file);
   if (!from_utf16_file) {
     const std::size_t hole = bytes.find('\0');
     if (hole != std::string::npos && hole + 1 < bytes.size()) {
