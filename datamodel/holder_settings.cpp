@@ -10,6 +10,7 @@
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
+#include "platform/text/case_mapping.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::datamodel {
@@ -67,6 +68,16 @@ void TQuillmarkholder::ApplyDefaultColumns(TGridHeaderList& list) const {
 
 void TQuillmarkholder::DudTextFile(const TChosenTextDetails& D) const {
   FailedToRead(Utf8ToUtf16(D.folder + "/" + D.short_name));
+}
+
+int32_t TQuillmarkholder::Capitalised(std::u16string& word) const {
+  Capitalise(std::span<char16_t>(word), static_cast<uint32_t>(ftextsettings.LCID()));
+  return static_cast<int32_t>(word.size());
+}
+
+int32_t TQuillmarkholder::Capitalised(std::string& word) const {
+  Capitalise(std::span<char>(word), static_cast<uint32_t>(ftextsettings.LCID()));
+  return static_cast<int32_t>(word.size());
 }
 
 void TQuillmarkholder::SetTextSettings_Language(const fixed_lang_details_rec32& ALanguage) {

@@ -137,6 +137,10 @@ public:
   void UpdateAllFileHandledInfo(const TFileHandledFormats& thisfile, bool first_file);
   void ApplyDefaultColumns(TGridHeaderList& list) const;
   void DudTextFile(const TChosenTextDetails& D) const;
+  // Upper-cases the word in place by the language of the holder's text
+  // settings; returns its length in units of its width.
+  int32_t Capitalised(std::u16string& word) const;
+  int32_t Capitalised(std::string& word) const;
   void SetTextSettingsMustUseUnicode(bool Value) { ftextsettings.SetMustUseUnicode(Value); }
   // Copies the language block of ALanguage and gives every list its LCID.
   void SetTextSettings_Language(const platform::fixed_lang_details_rec32& ALanguage);
