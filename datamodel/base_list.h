@@ -149,6 +149,7 @@ private:
   // joined under it; nothing when any of it failed to read.
   std::unique_ptr<TQMBaseListObject> ReadEntry(platform::TStream& s);
   bool ReadJoinedEntries(platform::TStream& s, TQMBaseListObject& head);
+  void RelinkJoinedRows();
   void ShowProgressInToolFor(int32_t entries);
 };
 

@@ -4,6 +4,7 @@
 // private data, a byte saying whether joined entries follow, and then an
 // int32 count and each joined entry's own data.
 #include <algorithm>
+#include <unordered_map>
 
 #include "datamodel/base_list.h"
 #include "datamodel/list_stream.h"
@@ -82,6 +83,7 @@ bool TQMBaseList::ReadFromStream(platform::TStream& s) {
     ok = entry != nullptr;
     if (ok) Add(std::move(entry));
   }
+  if (ok) RelinkJoinedRows();
   if (ok && !SortSettings.knows_whether_alph_ascending && !KeepsSavedOrder(ListType())) DoAlphabeticalAscendingSort();
   SetModified(false);
   return ok;
@@ -123,6 +125,27 @@ bool TQMBaseList::ReadJoinedEntries(platform::TStream& s, TQMBaseListObject& hea
     KeepJoinedOnly(std::move(one));
   }
   return true;
+}
+
+// A form that was still a row when the list was saved comes back twice: as
+// a row flagged joined elsewhere and as a copy in its head's join list. The
+// head takes the row back (matched by main word), so that unjoining shows
+// the row again instead of adding the copy.
+void TQMBaseList::RelinkJoinedRows() {
+  std::unordered_multimap<std::u16string, TQMBaseListObject*> joined_rows;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (IsJoinedElsewhere(i)) joined_rows.emplace(PointerToWideString(GetItem(i)->ThisListsMainWord()), GetItem(i));
+  if (joined_rows.empty()) return;
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (!HasJoinedEntries(i)) continue;
+    for (TQMBaseListObject*& member : GetItem(i)->PrivateObj()->joinlist) {
+      const auto row = joined_rows.find(PointerToWideString(member->ThisListsMainWord()));
+      if (row == joined_rows.end()) continue;
+      TakeJoinedOnly(member);
+      member = row->second;
+      joined_rows.erase(row);
+    }
+  }
 }
 
 // A big list read while the controller shows progress moves the progress

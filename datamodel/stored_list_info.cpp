@@ -62,4 +62,9 @@ bool TStoredListInfoHolder::ResaveEntries(platform::TStream& s) const {
   return s.Seek(here) && ok;
 }
 
+TQMStored_File_rec& StoredFileRec() {
+  static TQMStored_File_rec record;
+  return record;
+}
+
 }  // namespace qm::datamodel

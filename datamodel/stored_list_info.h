@@ -1,6 +1,7 @@
 // TStoredListInfo: the header of every list stream (format version, entry
 // count, zaps over the list's life, the files it was made from and checked
-// against); 20 bytes and three short strings in the stream.
+// against); 20 bytes and three short strings in the stream. Also the run's
+// record of the results file last opened or saved.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +49,12 @@ public:
   // Where the 20 bytes were last written, so the entry count can be mended.
   int64_t SavedPosition = 0;
 };
+
+// The results file the program last opened or saved, which the main window
+// and the tools read and set; one for the whole run, empty at start-up.
+struct TQMStored_File_rec {
+  std::string full_name;
+};
+TQMStored_File_rec& StoredFileRec();
 
 }  // namespace qm::datamodel

@@ -100,6 +100,23 @@ TEST_F(ListStreamTest, AListReadsBackEqualInBothWidths) {
   }
 }
 
+TEST_F(ListStreamTest, FormsStillRowsAreTheSameEntriesAfterReading) {
+  TWordList saved;
+  for (const char16_t* w : {u"go", u"goes", u"went"}) saved.AddRow(w);
+  platform::TQMLongintList rows;
+  for (int32_t r : {0, 1, 2}) rows.AddOne(r);
+  ASSERT_TRUE(saved.JoinARange(rows, false));
+  TWordList read;
+  ASSERT_TRUE(ReadInto(read, Saved(saved)));
+  EXPECT_EQ(read.JoinedOnlyCount(), 0);
+  EXPECT_EQ(read.JoinedWords(0), (std::vector<std::u16string>{u"goes", u"went"}));
+  EXPECT_EQ(read.GetJoinList(0)->at(0), read.GetItem(1));
+  ASSERT_TRUE(read.UnJoin(0));
+  EXPECT_EQ(read.Words(), (std::vector<std::u16string>{u"go", u"goes", u"went"}));
+  EXPECT_FALSE(read.IsJoinedElsewhere(1));
+  EXPECT_FALSE(read.IsJoinedElsewhere(2));
+}
+
 TEST_F(ListStreamTest, TheVersionIsRaisedToTheFloorOnly) {
   for (auto [stored, written] : {std::pair{0, 21}, {12, 21}, {21, 21}, {30, 30}}) {
     TWordList list;
