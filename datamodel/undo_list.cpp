@@ -56,7 +56,7 @@ void TUndoList::InsertOne(TUndoActions act, TZapHolderList t) { Record(act, std:
 
 void TUndoList::Record(TUndoActions act, TUndoPayload payload, bool marks_set) {
   fRedoActions.clear();
-  PushRedone(std::make_unique<TUndoActionHolder>(act, std::move(payload), marks_set));
+  fActions.insert(fActions.begin(), std::make_unique<TUndoActionHolder>(act, std::move(payload), marks_set));
 }
 
 std::u16string TUndoList::LastUndoAction() const { return Described("_QMUndo", fActions); }

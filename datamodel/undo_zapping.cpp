@@ -98,7 +98,9 @@ bool TQMBaseDataClass::RezapEntries(TZapHolderList& holder) {
 }
 
 // Rows are drawn without replacement among the candidates, so the loop ends
-// even when fewer rows may go than the reduction asks for.
+// even when fewer rows may go than the reduction asks for. Rows taking part
+// in a join stay, since freeing them would leave a head pointing at nothing.
+// The run's generator is seeded from the clock at start-up.
 void TQMBaseDataClass::RandomReduceTo(int32_t n) {
   if (n <= 0 || n >= Count()) return;
   SetListBusy(true);
