@@ -1,0 +1,168 @@
+// The index file set: headers, token records and their chains, the flags of
+// text features, batch reads near the end, and damaged or foreign files.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/rt/stream.h"
+#include "tests/wordlists/index_test_support.h"
+#include "wordlists/index_error.h"
+
+namespace qm::wordlists {
+namespace {
+
+using testing::IndexTest;
+using testing::kThreeTexts;
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(IndexRecords, TextFeaturesLiveInTheTopFourBits) {
+  EXPECT_EQ(WithTextFeature(0x0ABCDEF, kEndsSentence), 0x20ABCDEFu);
+  EXPECT_EQ(TypeRecWithoutTextMarker(0x20ABCDEF), 0x0ABCDEFu);
+  EXPECT_TRUE(TypeRecIsSentEnd(0x20ABCDEF));
+  EXPECT_FALSE(TypeRecIsPunctEnd(0x20ABCDEF));
+  EXPECT_TRUE(TypeRecIsUnmarked(0x0ABCDEF));
+  // The end of a text replaces every other flag.
+  EXPECT_EQ(WithTextFeature(0x30000005, kEndsText), 0x80000005u);
+}
+
+using IndexFiles = IndexTest;
+
+TEST_F(IndexFiles, NewIndexIsTwoHeadersWithCountZero) {
+  auto handler = Handler(TIndexHandler::kMakeNewIndex);
+  ASSERT_TRUE(handler->LoadedTheFiles());
+  handler->fTokenFileStream.FlushToDisk();
+  handler->fTypeFileStream.FlushToDisk();
+  for (const std::string& name : {handler->TokenOrderFilename, handler->TypeOrderFilename}) {
+    const std::vector<uint8_t> bytes = FileBytes(name);
+    ASSERT_EQ(bytes.size(), 61u) << name;
+    EXPECT_EQ(platform::GetInt32At(bytes.data(), 4), 57);
+    EXPECT_EQ(platform::GetInt32At(bytes.data(), 8), 0);
+    EXPECT_EQ(platform::GetInt32At(bytes.data(), 12), -1);
+    EXPECT_EQ(platform::GetInt32At(bytes.data(), 57), 0);
+  }
+}
+
+TEST_F(IndexFiles, TokensOfATypeFormAChainAndTextsEndWithFlagEight) {
+  // X is at tokens 5, 9 and 12.
+  auto handler = Handler(TIndexHandler::kMakeNewIndex);
+  ASSERT_TRUE(handler->LoadedTheFiles());
+  Feed(*handler, {"a b c d e x f g h x i j x."});
+  TTokenFileStream& tokens = handler->fTokenFileStream;
+  EXPECT_EQ(tokens.ReadTokenRec(5).next_known_token, 9);
+  EXPECT_EQ(tokens.ReadTokenRec(9).next_known_token, 12);
+  EXPECT_EQ(tokens.ReadTokenRec(12).next_known_token, -1);
+  EXPECT_EQ(TextFeatureOf(tokens.ReadTokenRec(12).word_type_number), kEndsText);
+  EXPECT_EQ(tokens.ReadTokenRec(5).file_number, 1);
+  EXPECT_EQ(tokens.ReadTokenRec(5).file_byte_position, 10);
+  ASSERT_TRUE(handler->ProcessAfterWordHandling(1, TWordlistSettingsBlock{}, {}));
+
+  auto reader = Handler(TIndexHandler::kReadIndex);
+  ASSERT_TRUE(reader->LoadedTheFiles());
+  const TIndexTypeRec* x = reader->PointerFromWordType(reader->WordNumberFromWord(u"x"));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->first_token_place, 5);
+  EXPECT_EQ(x->last_token_place, 12);
+  EXPECT_EQ(x->freq, 3);
+}
+
+TEST_F(IndexFiles, BatchReadNearTheEndFailsAndLeavesUnreadSlots) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  TTokensFileRecArray tokens;
+  const int32_t last = reader->CurrentTokenIndexSize() - 1;
+  EXPECT_FALSE(reader->fTokenFileStream.ReadSeveralTextOrderRecs(last - 1, 4, tokens));
+  EXPECT_EQ(tokens[2], UnreadTokensFileRec());
+  EXPECT_EQ(tokens[3], UnreadTokensFileRec());
+  EXPECT_TRUE(reader->fTokenFileStream.ReadSeveralTextOrderRecs(last - 1, 2, tokens));
+  EXPECT_FALSE(reader->fTokenFileStream.ReadSeveralTextOrderRecs(0, kMaxTokensReadAtOnce + 1, tokens));
+  EXPECT_THROW(reader->fTokenFileStream.ReadTokenRec(last + 1), EIndexError);
+}
+
+// Damage done to a saved index, and whether opening it then throws (a read
+// failure) or gives false.
+struct TDamage {
+  const char* name;
+  void (*damage)(const std::string& tokens, const std::string& types);
+  bool throws;
+};
+
+const TDamage kDamages[] = {
+    {"TokensCutInsideTheSettings",
+     [](const std::string& tokens, const std::string&) {
+       std::filesystem::resize_file(tokens, std::filesystem::file_size(tokens) - 100);
+     },
+     true},
+    {"TokenCountBeyondTheFile",
+     [](const std::string& tokens, const std::string&) {
+       std::vector<uint8_t> bytes = FileBytes(tokens);
+       platform::PutInt32At(bytes.data(), 57, 1000000);
+       WriteBytes(tokens, bytes);
+     },
+     true},
+    {"NegativeTokenCount",
+     [](const std::string& tokens, const std::string&) {
+       std::vector<uint8_t> bytes = FileBytes(tokens);
+       platform::PutInt32At(bytes.data(), 57, -5);
+       WriteBytes(tokens, bytes);
+     },
+     false},
+    {"TypesCutInsideTheRecords",
+     [](const std::string&, const std::string& types) {
+       std::filesystem::resize_file(types, std::filesystem::file_size(types) / 2);
+     },
+     false},
+    {"TypeOffsetOutsideTheFile",
+     [](const std::string&, const std::string& types) {
+       std::vector<uint8_t> bytes = FileBytes(types);
+       platform::PutInt32At(bytes.data(), 61 + 4 * 3, 0x7FFFFFF0);
+       WriteBytes(types, bytes);
+     },
+     false},
+    {"ForeignTokensFile",
+     [](const std::string& tokens, const std::string&) { WriteBytes(tokens, std::vector<uint8_t>(4000, 'x')); },
+     false},
+    {"TypesFileMissing", [](const std::string&, const std::string& types) { std::filesystem::remove(types); },
+     false},
+};
+
+void PrintTo(const TDamage& damage, std::ostream* os) { *os << damage.name; }
+
+class DamagedIndex : public IndexTest, public ::testing::WithParamInterface<TDamage> {};
+
+TEST_P(DamagedIndex, IsRefused) {
+  BuiltAndReopened(kThreeTexts);
+  auto handler = Handler(TIndexHandler::kReadIndex);
+  GetParam().damage(handler->TokenOrderFilename, handler->TypeOrderFilename);
+  if (GetParam().throws) {
+    EXPECT_THROW(handler->LoadedTheFiles(), EIndexError);
+    EXPECT_FALSE(handler->fOk);
+  } else {
+    EXPECT_FALSE(handler->LoadedTheFiles());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, DamagedIndex, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexFiles, HalfPresentSetIsReportedAndRefused) {
+  BuiltAndReopened(kThreeTexts);
+  auto handler = Handler(TIndexHandler::kReadIndex);
+  std::filesystem::remove(handler->TokenOrderFilename);
+  messages.clear();
+  EXPECT_FALSE(handler->LoadedTheFiles());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, u"Error");
+  EXPECT_NE(messages[0].text.find(u"fixture.types"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace qm::wordlists

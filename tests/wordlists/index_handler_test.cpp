@@ -1,0 +1,154 @@
+// The index handler: an index of three texts built, saved, reopened and
+// looked up; adding texts to an index; a new index over an old one.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/wordlists/index_test_support.h"
+
+namespace qm::wordlists {
+namespace {
+
+using testing::IndexTest;
+using testing::kThreeTexts;
+
+std::vector<char> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+using IndexHandler = IndexTest;
+
+TEST_F(IndexHandler, ThreeTextsAreCountedByType) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  EXPECT_EQ(reader->CurrentTokenIndexSize(), 18);
+  EXPECT_EQ(reader->TotalTokensInIndex, 18);
+  EXPECT_EQ(reader->NumberOfTypes(), 8);
+  const struct {
+    const char16_t* word;
+    int32_t freq, n_texts;
+  } expected[] = {{u"the", 4, 3}, {u"cat", 2, 2}, {u"sat", 3, 3}, {u"a", 2, 2},
+                  {u"dog", 2, 2}, {u"ran", 1, 1}, {u"on", 2, 2},  {u"mat", 2, 2}};
+  for (const auto& e : expected) {
+    const TIndexTypeRec* rec = reader->PointerFromWordType(reader->WordNumberFromWord(e.word));
+    ASSERT_NE(rec, nullptr) << platform::Utf16ToUtf8(e.word);
+    EXPECT_EQ(rec->freq, e.freq) << platform::Utf16ToUtf8(e.word);
+    EXPECT_EQ(rec->n_texts, e.n_texts) << platform::Utf16ToUtf8(e.word);
+    EXPECT_EQ(*reader->WordFromWordType(rec->word_type_num), e.word);
+  }
+  EXPECT_EQ(reader->WordNumberFromWord(u"zebra"), kNoSuchWord);
+}
+
+TEST_F(IndexHandler, AWordInTextsOneAndThreeIsChainedThroughBoth) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  const std::vector<TTokenAndPlaceRec> contexts = reader->ListOfAllContextsToAWord(u"cat");
+  ASSERT_EQ(contexts.size(), 2u);
+  EXPECT_EQ(contexts[0].index_place, 1);
+  EXPECT_EQ(contexts[0].token.next_known_token, 13);
+  EXPECT_EQ(contexts[1].index_place, 13);
+  EXPECT_EQ(contexts[1].token.file_number, 3);
+  EXPECT_TRUE(reader->ListOfAllContextsToAWord(u"zebra").empty());
+  platform::TConcordJumpToList jumps;
+  reader->AddListOfAllContextsTo(u"cat", jumps);
+  ASSERT_EQ(jumps.size(), 2u);
+  EXPECT_EQ(jumps[1].file_number, 2);
+  EXPECT_EQ(jumps[1].byte_position, 2);
+}
+
+TEST_F(IndexHandler, PhrasesAreFoundWordForWord) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  const struct {
+    std::u16string phrase;
+    platform::TConcordJumpToList expected;
+  } cases[] = {
+      {u"sat on", {{1, 8}, {2, 6}}},
+      {u"the  mat", {{1, 15}, {2, 13}}},
+      {u"sat dog", {}},
+      {u"sat zebra", {}},  // second word not in the index
+      {u"", {}},
+  };
+  for (const auto& c : cases) {
+    const platform::TConcordJumpToList found = reader->AllContextsOf(c.phrase);
+    ASSERT_EQ(found.size(), c.expected.size()) << platform::Utf16ToUtf8(c.phrase);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].file_number, c.expected[i].file_number);
+      EXPECT_EQ(found[i].byte_position, c.expected[i].byte_position);
+    }
+  }
+  // A phrase longer than one read of tokens is never matched.
+  std::u16string tooLong;
+  for (int i = 0; i < kMaxTokensReadAtOnce + 1; ++i) tooLong += u"the ";
+  EXPECT_TRUE(reader->AllContextsOf(tooLong).empty());
+}
+
+TEST_F(IndexHandler, SequencesReadAsTextWithGaps) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  const TStringAndBooleanRec text =
+      reader->TypeRecArrayToString({reader->WordNumberFromWord(u"cat"), kGapTypeNumber, reader->WordNumberFromWord(u"on")});
+  EXPECT_TRUE(text.b);
+  EXPECT_EQ(text.s, u"cat * on");
+  EXPECT_FALSE(reader->TypeRecArrayToString({reader->WordNumberFromWord(u"cat"), 999}).b);
+}
+
+TEST_F(IndexHandler, TextsAreAddedToAnIndex) {
+  BuiltAndReopened(kThreeTexts);
+  {
+    auto adder = Handler(TIndexHandler::kAddToIndex);
+    ASSERT_TRUE(adder->LoadedTheFiles());
+    Feed(*adder, {"the cat ran home."}, 4);
+    ASSERT_TRUE(adder->ProcessAfterWordHandling(1, TWordlistSettingsBlock{}, {u"added"}));
+  }
+  auto reader = Handler(TIndexHandler::kReadIndex);
+  ASSERT_TRUE(reader->LoadedTheFiles());
+  EXPECT_EQ(reader->CurrentTokenIndexSize(), 22);
+  EXPECT_EQ(reader->NumberOfTypes(), 9);
+  const TIndexTypeRec* ran = reader->PointerFromWordType(reader->WordNumberFromWord(u"ran"));
+  ASSERT_NE(ran, nullptr);
+  EXPECT_EQ(ran->n_texts, 2);
+  EXPECT_EQ(ran->freq, 2);
+  EXPECT_EQ(reader->ListOfAllContextsToAWord(u"cat").back().index_place, 19);
+  EXPECT_EQ(reader->AllContextsOf(u"cat ran").size(), 1u);
+  const auto& notes = reader->fTypeFileStream.fNotes.Lines();
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(notes[notes.size() - 2], u"Adding to the index");
+  EXPECT_EQ(notes.back(), u"added");
+}
+
+TEST_F(IndexHandler, NewIndexOverAnOldOneIsRefusedUnlessReplaced) {
+  BuiltAndReopened(kThreeTexts);
+  const std::string tokens = Handler(TIndexHandler::kReadIndex)->TokenOrderFilename;
+  const std::vector<char> before = FileBytes(tokens);
+
+  Answer(platform::mrNo);
+  EXPECT_FALSE(Handler(TIndexHandler::kMakeNewIndex)->LoadedTheFiles());
+  EXPECT_EQ(FileBytes(tokens), before);
+
+  Answer(platform::mrYes);
+  {
+    auto builder = Handler(TIndexHandler::kMakeNewIndex);
+    ASSERT_TRUE(builder->LoadedTheFiles());
+    Feed(*builder, {"one new text"});
+    ASSERT_TRUE(builder->ProcessAfterWordHandling(1, TWordlistSettingsBlock{}, {}));
+  }
+  auto reader = Handler(TIndexHandler::kReadIndex);
+  ASSERT_TRUE(reader->LoadedTheFiles());
+  EXPECT_EQ(reader->CurrentTokenIndexSize(), 3);
+  EXPECT_EQ(reader->NumberOfTypes(), 3);
+  EXPECT_EQ(reader->WordNumberFromWord(u"cat"), kNoSuchWord);
+}
+
+TEST_F(IndexHandler, ReadingAMissingIndexGivesFalse) {
+  EXPECT_FALSE(Handler(TIndexHandler::kReadIndex)->LoadedTheFiles());
+  EXPECT_FALSE(std::filesystem::exists(Handler(TIndexHandler::kReadIndex)->TokenOrderFilename));
+}
+
+TEST_F(IndexHandler, AnUnusableIndexTakesNoWords) {
+  TIndexHandler handler(nullptr, "", TIndexHandler::kMakeNewIndex, TWordlistSettingsBlock{}, 1033, 1252);
+  int32_t types = 0;
+  EXPECT_FALSE(handler.HandleAWord(types, u"word", u"", 4, 0, 1, 0, 1, 1, 0));
+  EXPECT_EQ(types, 0);
+}
+
+}  // namespace
+}  // namespace qm::wordlists
