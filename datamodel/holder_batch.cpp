@@ -68,9 +68,11 @@ std::string TQuillmarkholder::BatchFolderFor(int32_t n, int32_t out_of) const {
 }
 
 bool TQuillmarkholder::BatchSaveToTempDir(const std::string& OriginalSourceFilename, int32_t n, int32_t out_of) {
+  const fs::path source_name = fs::path(OriginalSourceFilename).filename();
+  if (source_name.empty()) return false;
   const std::string folder = BatchFolderFor(n, out_of);
   if (!ForceDirectories(folder)) return false;
-  fs::path name = fs::path(folder) / fs::path(OriginalSourceFilename).filename();
+  fs::path name = fs::path(folder) / source_name;
   name.replace_extension(DefaultExtFromListType(fthis_list));
   const std::string target = ForcedToBeNewFile(name.string());
   const bool saved = SaveToFile(target, 0, 0);
@@ -98,7 +100,8 @@ bool TQuillmarkholder::BatchZipFromTempDir(const std::u16string& SuggestedShortZ
   TZipWriter zip;
   zip.SetBaseDir(root);
   zip.OnStoreFile = BatchProcedures.OnAddingToZip;
-  if (!zip.OpenArchive(archive)) return false;
+  // Nothing saved: no archive, not even an empty one.
+  if (BatchSavednames.empty() || !zip.OpenArchive(archive)) return false;
   const int32_t entries_before = zip.EntryCount();
   zip.SetComment("QuMark Batch file " + DefaultExtFromListType(fthis_list));
 

@@ -57,7 +57,9 @@ TDataKind DataKindOfHeading(const grid_head_type32& heading) {
 }  // namespace
 
 TQMStatsList::TQMStatsList(TQMBaseListObjectClass TheEntriesClass, int32_t signature)
-    : TQMBaseList(std::move(TheEntriesClass), signature, false, static_cast<uint16_t>(kOEMCodePage), kDefaultLCID,
+    // Finds build their words in the list's character mode; in UTF-16 a
+    // file name of any script survives the trip.
+    : TQMBaseList(std::move(TheEntriesClass), signature, true, static_cast<uint16_t>(kOEMCodePage), kDefaultLCID,
                   list_type::Statistics, kStatsGridKind) {
   Overall_stats.filename = ResourceText("_QMOverall");
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };

@@ -138,8 +138,10 @@ TEST_F(HolderBatchTest, SecondBatchIntoTheSameArchiveAddsOnlyItsOwnFiles) {
   EXPECT_EQ(UnzipListing(scope.folder / "batch.zip"), (std::set<std::string>{"a" + Ext(), "b" + Ext()}));
 }
 
-TEST_F(HolderBatchTest, NothingSavedGivesNoEntries) {
+TEST_F(HolderBatchTest, NothingSavedGivesNoArchive) {
   EXPECT_FALSE(holder.BatchZipFromTempDir(u"empty.zip", false, {}));
+  EXPECT_FALSE(fs::exists(scope.folder / "empty.zip"));
+  EXPECT_FALSE(holder.BatchSaveToTempDir("", 1, 1)) << "a result needs the name of its text";
 }
 
 TEST_F(HolderBatchTest, ZipNameRules) {

@@ -250,6 +250,16 @@ TEST_F(StatsListTest, MergeAddsMissingTextsAndPoolsTheOverallRecord) {
   EXPECT_FLOAT_EQ(mine.Overall_stats.sttr.mean, 0) << "ratios of different bases do not pool";
 }
 
+TEST_F(StatsListTest, MergeKnowsTextsOfAnyScript) {
+  TQMStatsList mine, theirs;
+  AddText(mine, u"/\u8a9e\u6599/\u6587\u672c.txt");
+  AddText(theirs, u"/\u8a9e\u6599/\u6587\u672c.txt");
+  AddText(theirs, u"/\u8a9e\u6599/\u4ed6.txt");
+  ASSERT_TRUE(mine.MergeWith(theirs, 2, 1000, 1000));
+  EXPECT_EQ(mine.Count(), 2);
+  EXPECT_EQ(mine.Find_PosWordStr(u"\u4ed6", false, false, false, false, 0), 1);
+}
+
 TEST_F(StatsListTest, MergingIntoItselfAddsNoTextsButDoublesTheSums) {
   TQMStatsList list;
   AddText(list, u"/corpus/a.txt");
