@@ -1,6 +1,7 @@
 // Reading texts through the buffer processor: encodings, chunks, windows,
 // zip members, jump-to positions and the conversion switches.
 #include <ctime>
+#include <random>
 
 #include "platform/rt/globals.h"
 #include "platform/text/char_kinds.h"
@@ -169,6 +170,32 @@ TEST_F(ReaderTest, WordsStartingLowerCaseLoseTheirLowerCaseRun) {
 
   p->Capitalise();
   EXPECT_EQ(chunk.text16, u"MRNA AND DNA");
+}
+
+TEST_F(ReaderTest, RandomBytesAreReadWithoutHarm) {
+  holder_settings_.SetIgnoreTagStarts(u"<[");
+  holder_settings_.SetIgnoreTagEnds(u">]");
+  holder_settings_.SetMarkerAutomatic(15, true);
+  holder_settings_.SetMarkerText(16, u"<p #>");
+  settings_.text_settings = holder_settings_;
+  settings_.end_of_text_header = u"END;";
+  settings_.tags_wanted = settings_.tags_exclude_wanted = settings_.tags_translate_wanted = true;
+  handler_.Add(TStoredTagRec{.tag = u"<b*>"});
+  handler_.ExcludeList().Add(TStoredTagRec{.tag = u"<x></x>"});
+  handler_.LoadCurrentTextMarkers(settings_);
+  handler_.PrepareKeepTags();
+  handler_.PrepareExcludeTags();
+  std::mt19937 random(7);
+  const std::string starts[] = {"", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "<html>", "\xEF\xBB\xBF<HTML>"};
+  for (int round = 0; round < 24; ++round) {
+    std::string bytes = starts[round % std::size(starts)];
+    const std::size_t size = random() % 4000;
+    for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>("<>[]&#;.! aZ\n\0\xC3\xA9"[random() % 17]));
+    holder_settings_.SetMustUseUnicode(round % 2 == 1);
+    auto p = Processor(WriteText("random" + std::to_string(round) + ".txt", bytes), true);
+    if (p->SetupTheBuffer()) p->ReadAndProcess(round);
+    for (const TSeenChunk& chunk : p->chunks) EXPECT_EQ(chunk.kinds.size(), chunk.text.size());
+  }
 }
 
 TEST_F(ReaderTest, MissingAndEmptyTextsFailSetup) {
