@@ -88,7 +88,7 @@ void TConcordanceList::RecomputePercentages() {
     TConcordanceEntry* line = Line(i);
     if (line == nullptr) continue;
     const int32_t words = FilenameWordCount(fFilenames, line->fData.filename_num - 1);
-    const double percent = words > 0 ? double{line->fData.word_num} * 100.0 / words : 0.0;
+    const double percent = words > 0 ? static_cast<double>(line->fData.word_num) * 100.0 / words : 0.0;
     line->fData.percent_of_file = static_cast<uint8_t>(std::clamp(std::lround(percent), 0L, 100L));
     line->fData.has_percent = true;
   }

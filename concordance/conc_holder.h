@@ -1,0 +1,124 @@
+// T_WholeConcordHolder: one concordance run. It keeps a copy of the
+// concordance settings, the texts searched, the search words, the lines and
+// the lists derived from them, and the texts that gave no lines.
+// MadeOneFileConcordance searches one text and appends its lines; a text
+// without lines leaves no row in the file-name list, so a line's
+// filename_num is the row count at the time of its text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "concordance/conc_buffer_processor.h"
+#include "concordance/concordance_list.h"
+#include "concordance/derived_lists.h"
+#include "concordance/filename_list.h"
+#include "concordance/unused_files.h"
+#include "datamodel/quillmark_holder.h"
+#include "textinput/search_word_items.h"
+#include "textinput/tag_records.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::concordance {
+
+// Which derived lists are computed (and present in a file).
+struct TConcordanceWorkDoneRec {
+  bool Association_computed = false;
+  bool Clusters_computed = false;
+  bool Collocates_computed = false;
+  bool Patterns_computed = false;
+  bool Plot_computed = false;
+  bool Timeline_computed = false;
+
+  bool operator==(const TConcordanceWorkDoneRec&) const = default;
+};
+
+struct TVisibleTagRec {
+  textinput::TStoredTagRec tag;
+  bool sem_colorir = false;
+};
+
+class T_WholeConcordHolder : public datamodel::TQuillmarkholder {
+public:
+  // At most this many names of texts without lines are kept.
+  static constexpr int32_t kNotFoundNamesKept = 5;
+
+  // aTextTagHandler belongs to the caller and outlives the holder.
+  T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOnCentreOfMainForm,
+                       datamodel::TOnMainListEntriesKnown AOnMainEntriesKnown,
+                       datamodel::TOnFileInformation AOnDudFile, platform::list_type AlistType, bool AUsingStoplist,
+                       bool AUsingLemmaList, textinput::TTextTagHandler& aTextTagHandler);
+  ~T_WholeConcordHolder() override;
+
+  void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
+  datamodel::TListTypeSet GetModifiedLists() const override;
+  void CheckMenuItemsAfterLoadFromFile() override;
+  void ChangeAllToUnicode() override;
+  void SetStandardGridHeadings() override;
+  void RebuildQMBaseLists() override;
+
+  // The hit's text in the line when the search word matched something other
+  // than its typed form, else the search text; markup removed.
+  std::u16string HitTextOfLine(const TConcordEntryRec& line, const textinput::new_search_word_format_rec& sw) const;
+  void WorkDoneFromSettings();
+
+  // Searches text c (0-based) of out_of. wdcount, fset and fwanted describe
+  // the text read; convertedtoUnicode is never raised, since texts are
+  // decoded in memory and never rewritten on disk.
+  bool MadeOneFileConcordance(int32_t c, int32_t out_of, bool aRequiringPrecomposedCharacters,
+                              const textinput::TChosenFileDetailsFullRec& d,
+                              TConcordShowIndividualProgress aConcordShowIndividualProgress,
+                              textinput::TSearchAndDoEngine* SearchAndDoEngine,
+                              textinput::TSearchWordItems* searchworditems,
+                              textinput::TContextWordItems* ContextWordItems,
+                              textinput::TExclusionWordItems* ExclusionWordItems, int32_t save_automatically_number,
+                              platform::list_type type_of_list, int32_t& wdcount, int32_t& convertedtoUnicode,
+                              textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted);
+
+  platform::TConcSettingsRec32& Settings() { return fSettings; }
+  const platform::TConcSettingsRec32& Settings() const { return fSettings; }
+  TConcordFilenamelist& Filenames() { return *fFilenames; }
+  TConcordanceList& ConcordanceList() { return *fConcordanceList; }
+  TCollocateList& CollocateList() { return *fCollocateList; }
+  TConcPlotList& ConcPlotList() { return *fConcPlotList; }
+  TPatternsList& PatternsList() { return *fPatternsList; }
+  TConcordanceClusterList& ClusterList() { return *fClusterList; }
+  TTimelineList& TimeLineList() { return *fTimeLineList; }
+  textinput::TSearchWordItems& SWs() { return *fSWs; }
+  textinput::TTextTagHandler& TextTagHandler() { return fTextTagHandler; }
+  // Words of every text searched so far.
+  int64_t TotalWordsSearched() const { return fTotalWordsSearched; }
+
+  int32_t fTagFileTagsVersion = 0;
+  TConcordanceWorkDoneRec work_done;
+  std::vector<TVisibleTagRec> fArrayOfSavedTags;
+  std::vector<std::u16string> NotFoundFiles;
+  // Texts without lines when more than the names kept; 0 until then.
+  int32_t NotFoundFilesEtcCount = 0;
+  TUnusedFileList UnusedFiles;
+  bool HasMediaTags = false;
+  bool DataHasColourTags = false;
+  int32_t preferred_column_for_joint = -1;
+  int32_t max_clusters_found = 0;
+
+private:
+  void NoteTextWithoutLines(const textinput::TChosenFileDetailsFullRec& d, int32_t wdcount);
+
+  platform::TConcSettingsRec32 fSettings;
+  textinput::TTextTagHandler& fTextTagHandler;
+  std::unique_ptr<TConcordFilenamelist> fFilenames;
+  std::unique_ptr<TConcordanceClusterList> fClusterList;
+  std::unique_ptr<TConcPlotList> fConcPlotList;
+  std::unique_ptr<TPatternsList> fPatternsList;
+  std::unique_ptr<TConcordanceList> fConcordanceList;
+  std::unique_ptr<TCollocateList> fCollocateList;
+  std::unique_ptr<TTimelineList> fTimeLineList;
+  std::unique_ptr<textinput::TSearchWordItems> fSWs;
+  int64_t fTotalWordsSearched = 0;
+  int32_t fBatchResults = 0;
+};
+
+}  // namespace qm::concordance

@@ -1,0 +1,59 @@
+// Constructors of the derived lists and the spans of the collocate list.
+#include "concordance/derived_lists.h"
+
+#include <algorithm>
+
+#include "datamodel/heading_sets.h"
+
+namespace qm::concordance {
+
+namespace {
+
+// Grid kinds of the derived lists.
+constexpr datamodel::grid_alternatives kClusterGrid = 1;
+constexpr datamodel::grid_alternatives kPlotGrid = 2;
+constexpr datamodel::grid_alternatives kPatternGrid = 3;
+constexpr datamodel::grid_alternatives kCollocateGrid = 4;
+constexpr datamodel::grid_alternatives kTimelineGrid = 10;
+
+}  // namespace
+
+TSpanPositions SpanPositionsOf(int16_t left_words, int16_t right_words) {
+  const auto byte_of = [](int16_t words) { return static_cast<uint16_t>(std::clamp<int16_t>(words, 0, 255)); };
+  const uint16_t positions = datamodel::CollocSpan(static_cast<uint16_t>(byte_of(left_words) | (byte_of(right_words) << 8)));
+  return {static_cast<uint8_t>(positions & 0xFF), static_cast<uint8_t>(positions >> 8)};
+}
+
+TCollocateList::TCollocateList(const platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg,
+                               uint32_t anLCID)
+    : TQMBaseList(datamodel::EntriesClassOf<TCollocateEntry>(), ASignature, false, codepg, anLCID,
+                  platform::list_type::Collocates, kCollocateGrid),
+      fSettings(settings) {
+  ComputeLeftAndRightSpan();
+}
+
+bool TCollocateList::ComputeLeftAndRightSpan() {
+  spans = SpanPositionsOf(fSettings.CollocateHorizonLeft(), fSettings.CollocateHorizonRight());
+  const TSpanPositions context = SpanPositionsOf(fSettings.ContextHorizonLeft(), fSettings.ContextHorizonRight());
+  context_span = fSettings.ContextWordsInUse() ? context : TSpanPositions{};
+  exclusion_span = fSettings.ExclusionsInUse() ? context : TSpanPositions{};
+  return true;
+}
+
+TConcPlotList::TConcPlotList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
+    : TQMBaseList(datamodel::EntriesClassOf<TConcordancePlotEntry>(), ASignature, false, codepg, anLCID,
+                  platform::list_type::ConcordancePlot, kPlotGrid) {}
+
+TPatternsList::TPatternsList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
+    : TQMBaseList(datamodel::EntriesClassOf<TPatternEntry>(), ASignature, false, codepg, anLCID,
+                  platform::list_type::Patterns, kPatternGrid) {}
+
+TConcordanceClusterList::TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
+    : TQMBaseList(datamodel::EntriesClassOf<TConcordanceClusterEntry>(), ASignature, false, codepg, anLCID,
+                  platform::list_type::ConcordanceClusters, kClusterGrid) {}
+
+TTimelineList::TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
+    : TQMBaseList(datamodel::EntriesClassOf<TTimeLineEntry>(), ASignature, false, codepg, anLCID,
+                  platform::list_type::TimeLine, kTimelineGrid) {}
+
+}  // namespace qm::concordance

@@ -1,0 +1,180 @@
+// The lists a concordance derives from its lines: collocates, dispersion
+// plot, patterns, clusters and timeline. Here are their rows' data, their
+// lists with the list types and grid kinds the holder gives them, and the
+// spans the line builder reads from the collocate list; what fills them is
+// computed elsewhere. Until a row's block form exists, a row neither writes
+// nor reads itself, so a file holding such rows is refused, never misread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_list.h"
+#include "datamodel/plot_data.h"
+#include "platform/toolhub/records.h"
+
+namespace qm::concordance {
+
+// A row that has no stream block yet.
+class TDerivedRow : public datamodel::TQMBaseListObject {
+public:
+  using TQMBaseListObject::TQMBaseListObject;
+  bool ReadFromStream(platform::TStream&, bool) override { return false; }
+  bool SaveToStream(platform::TStream&, bool) const override { return false; }
+};
+
+// ---- Collocates ------------------------------------------------------------------
+
+struct TCollocateEntryRec32 {
+  static constexpr float kNoScore = -8.5E+37f;
+
+  float score = kNoScore;
+  int32_t highest = 0;
+  int32_t total = 0;
+  int32_t left_total = 0;
+  int32_t right_total = 0;
+  int32_t texts = 0;
+  int32_t sw_number = 0;  // -2 merged search words, -99 the lemmatised search word
+  std::vector<int32_t> freqs;  // one per span position, left edge first
+  std::u16string collocate;
+  std::u16string prefix;
+  std::u16string suffix;
+  std::u16string search_word;
+  int32_t lemma_total = 0;
+  int32_t lemma_left = 0;
+  int32_t lemma_right = 0;
+  int32_t lemma_texts = 0;
+  int32_t lemma_highest = 0;
+  std::vector<int32_t> lemma_freqs;
+  bool lemmatised = false;
+};
+
+class TCollocateEntry final : public TDerivedRow {
+public:
+  using TDerivedRow::TDerivedRow;
+  TCollocateEntryRec32 data;
+};
+
+// Left and right sort positions around 50 (the low and high byte of a
+// collocation span pair).
+struct TSpanPositions {
+  uint8_t left = 50;
+  uint8_t right = 50;
+};
+
+class TCollocateList final : public datamodel::TQMBaseList {
+public:
+  TCollocateList(const platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // The collocation span and the context and exclusion spans, from the
+  // holder's settings.
+  bool ComputeLeftAndRightSpan();
+
+  TSpanPositions spans;
+  TSpanPositions context_span;
+  TSpanPositions exclusion_span;
+
+private:
+  const platform::TConcSettingsRec32& fSettings;
+};
+
+// A horizon pair of the settings (words left, words right) as sort positions.
+TSpanPositions SpanPositionsOf(int16_t left_words, int16_t right_words);
+
+// ---- Dispersion plot ---------------------------------------------------------------
+
+struct TVersion21PlotEntryRec {
+  float dispersion_value = 0;
+  int32_t divisions = 0;
+  int32_t hits = 0;
+  int32_t words_in_file = 0;
+  int32_t plot_file_number = 0;         // 1-based; -2 a set of texts, -1 overall
+  int32_t plot_search_word_number = 0;  // 0-based; -2 a set, -1 overall
+  bool IsOverallEntry = false;
+  std::u16string plot_filename;
+  std::u16string plot_sw_string;
+};
+
+class TConcordancePlotEntry final : public TDerivedRow {
+public:
+  using TDerivedRow::TDerivedRow;
+  TVersion21PlotEntryRec data;
+  std::unique_ptr<datamodel::TGeneralPlotDataList> general_PlotEntryList;
+};
+
+class TConcPlotList final : public datamodel::TQMBaseList {
+public:
+  TConcPlotList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+};
+
+// ---- Patterns ----------------------------------------------------------------------
+
+struct TPatternEntryRec {
+  std::array<int32_t, 11> freqs{};       // positions 45..55
+  std::array<std::u16string, 11> words;  // positions 45..55
+  int32_t sw_number = 0;
+};
+
+class TPatternEntry final : public TDerivedRow {
+public:
+  using TDerivedRow::TDerivedRow;
+  TPatternEntryRec data;
+};
+
+class TPatternsList final : public datamodel::TQMBaseList {
+public:
+  TPatternsList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+};
+
+// ---- Clusters -----------------------------------------------------------------------
+
+struct TClusterEntryRec {
+  int32_t freq = 0;
+  int32_t length = 0;  // words
+  std::u16string text;
+  std::u16string related;
+};
+
+class TConcordanceClusterEntry final : public TDerivedRow {
+public:
+  using TDerivedRow::TDerivedRow;
+  TClusterEntryRec data;
+};
+
+class TConcordanceClusterList final : public datamodel::TQMBaseList {
+public:
+  TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+};
+
+// ---- Timeline -----------------------------------------------------------------------
+
+struct TTimeLineDataRec {
+  uint8_t basis = 0;
+  double start = 0;
+  double end = 0;
+  int32_t words = 0;
+  int32_t hits = 0;
+  int32_t periods = 0;
+  int32_t max_hits = 0;
+  int32_t max_words = 0;
+  float per_1000 = 0;
+  float dispersion = 0;
+  std::vector<std::pair<int32_t, int32_t>> per_period;  // hits, words
+  std::u16string label;
+};
+
+class TTimeLineEntry final : public TDerivedRow {
+public:
+  using TDerivedRow::TDerivedRow;
+  TTimeLineDataRec data;
+};
+
+class TTimelineList final : public datamodel::TQMBaseList {
+public:
+  TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+};
+
+}  // namespace qm::concordance

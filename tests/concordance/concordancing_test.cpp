@@ -1,0 +1,174 @@
+// Concordances of fixture texts: hits found through the reader and the
+// search engine, their lines, word numbers and byte positions in 8-bit,
+// UTF-8 and UTF-16 texts, the limits, and the file-name list's rows.
+#include <gtest/gtest.h>
+
+#include "concordancing_fixture.h"
+#include "platform/rt/globals.h"
+
+namespace qm::concordance {
+namespace {
+
+using testing::ConcordancingTest;
+
+TEST_F(ConcordancingTest, HitsOfAnEightBitText) {
+  WriteFile("a.txt", "The quick brown fox jumps over the lazy dog. A fox again.");
+  MakeHolder({u"fox"});
+  const testing::TRunResult r = Run("a.txt");
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(Lines(), 2);
+  EXPECT_EQ(Data(0).byte_position, 16u);
+  EXPECT_EQ(Data(0).word_num, 4);
+  EXPECT_EQ(Data(1).byte_position, 47u);
+  EXPECT_EQ(Data(1).word_num, 11);
+  EXPECT_EQ(Data(0).hit_characters, 3);
+  EXPECT_EQ(Data(0).filename_num, 1);
+  EXPECT_EQ(Data(0).sw_number, 0);
+  const std::u16string line = Line(0);
+  EXPECT_EQ(line.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).word_length, 3);
+  EXPECT_EQ(r.words, 12);
+  EXPECT_EQ(holder_->Filenames().Count(), 1);
+  EXPECT_EQ(FilenameWordCount(holder_->Filenames(), 0), 12);
+}
+
+// The same words in each encoding: the hit's byte position is where "fox"
+// starts in the file, whatever the bytes before it.
+struct EncodingCase {
+  const char* name;
+  std::string bytes;
+  uint32_t byte_position;
+  int32_t word_num;  // 0: the reader's words of this form are not checked
+};
+
+class EncodingTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(EncodingTest, BytePositionLineAndWordNumber) {
+  const EncodingCase& c = GetParam();
+  WriteFile("t.txt", c.bytes);
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("t.txt").ok);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Data(0).byte_position, c.byte_position);
+  const std::u16string line = Line(0);
+  if (c.word_num != 0) {
+    EXPECT_EQ(Data(0).word_num, c.word_num);
+    EXPECT_EQ(line.substr(0, 15), u"D\u00e9j\u00e0 vu, le fox");
+  }
+  EXPECT_EQ(line.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+}
+
+const std::u16string kText = u"D\u00e9j\u00e0 vu, le fox est l\u00e0.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, EncodingTest,
+    ::testing::Values(EncodingCase{"Cp1252", testing::Cp1252(kText), 12, 4},
+                      EncodingCase{"Utf8NoSignature", testing::Utf8(kText), 14, 0},
+                      EncodingCase{"Utf8Signature", "\xEF\xBB\xBF" + testing::Utf8(kText), 17, 4},
+                      EncodingCase{"Utf16", testing::Utf16le(kText), 26, 4}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
+  for (int i = 0; i < 7; ++i) WriteFile("n" + std::to_string(i) + ".txt", "nothing to see here");
+  WriteFile("hit.txt", "a fox");
+  MakeHolder({u"fox"});
+  for (int i = 0; i < 7; ++i) {
+    const testing::TRunResult r = Run("n" + std::to_string(i) + ".txt", i, 8);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.wanted, textinput::TFileWantedType::Used);
+  }
+  EXPECT_EQ(holder_->Filenames().Count(), 0);
+  EXPECT_EQ(holder_->NotFoundFiles.size(), 5u);
+  EXPECT_EQ(holder_->UnusedFiles.Count(), 7);
+  EXPECT_EQ(holder_->NotFoundFilesEtcCount, 7);
+  EXPECT_DOUBLE_EQ(holder_->UnusedFiles.Items()[0].textual_date, 40000);
+  EXPECT_EQ(holder_->UnusedFiles.Items()[0].words, 4);
+
+  ASSERT_TRUE(Run("hit.txt", 7, 8).ok);
+  EXPECT_EQ(holder_->Filenames().Count(), 1);
+  EXPECT_EQ(Data(0).filename_num, 1);
+
+  datamodel::TQuillmarkStringlist lines;
+  holder_->DescribeSettings(lines);
+  int named = 0;
+  for (const std::u16string& l : lines.Lines()) named += l.find(u"n0.txt") != std::u16string::npos;
+  EXPECT_EQ(named, 1);
+}
+
+TEST_F(ConcordancingTest, MissingTextOnlyLosesItsRow) {
+  MakeHolder({u"fox"});
+  platform::Global_run_without_error_messages = true;
+  const testing::TRunResult r = Run("absent.txt");
+  platform::Global_run_without_error_messages = false;
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(holder_->Filenames().Count(), 0);
+  EXPECT_EQ(holder_->UnusedFiles.Count(), 0);
+  EXPECT_TRUE(holder_->NotFoundFiles.empty());
+}
+
+TEST_F(ConcordancingTest, SecondTextsLinesPointToTheSecondRow) {
+  WriteFile("one.txt", "fox one");
+  WriteFile("two.txt", "two fox fox");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("one.txt", 0, 2).ok);
+  ASSERT_TRUE(Run("two.txt", 1, 2).ok);
+  ASSERT_EQ(Lines(), 3);
+  EXPECT_EQ(Data(0).filename_num, 1);
+  EXPECT_EQ(Data(1).filename_num, 2);
+  EXPECT_EQ(Data(2).word_num, 3);
+  EXPECT_EQ(holder_->TotalWordsSearched(), 5);
+  EXPECT_EQ(holder_->ConcordanceList().GetAWordAsString(2, 13), u"two.txt");
+}
+
+class LimitTest : public ConcordancingTest {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetEntriesWantedPerSw(2); }
+};
+
+TEST_F(LimitTest, LinesPerSearchWordStopAtTheLimit) {
+  WriteFile("a.txt", "fox dog fox dog fox dog fox");
+  MakeHolder({u"fox", u"dog"});
+  holder_->ConcordanceList().fsearch_words_to_seek = 2;
+  ASSERT_TRUE(Run("a.txt").ok);
+  EXPECT_EQ(Lines(), 4);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(0), 2);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(1), 2);
+  // With more than one search word each line is put in the set column.
+  EXPECT_EQ(Data(2).sw_number, 1);
+}
+
+struct AvoidCase {
+  int32_t gap;
+  int32_t lines;
+};
+
+class AvoidTest : public ConcordancingTest, public ::testing::WithParamInterface<AvoidCase> {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetAvoidDistance(GetParam().gap); }
+};
+
+// "fox fox a b fox" and "quick": a fox hit right after another is dropped
+// within the gap; a later search word's hit within the gap after an earlier
+// word's line is removed.
+TEST_P(AvoidTest, HitsTooCloseAreDropped) {
+  WriteFile("a.txt", "fox fox a b fox quick z quick");
+  MakeHolder({u"fox", u"quick"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  EXPECT_EQ(Lines(), GetParam().lines) << "gap " << GetParam().gap;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, AvoidTest,
+                         ::testing::Values(AvoidCase{-1, 5}, AvoidCase{0, 5}, AvoidCase{1, 3}, AvoidCase{3, 2}));
+
+TEST_F(ConcordancingTest, SamplingWithRangeOneKeepsEveryHit) {
+  platform::SetRandomising(true);
+  platform::SetRandomRange(1);
+  WriteFile("a.txt", "fox fox fox");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  platform::SetRandomising(false);
+  EXPECT_EQ(Lines(), 3);
+}
+
+}  // namespace
+}  // namespace qm::concordance
