@@ -30,8 +30,11 @@ std::string BatchRootFolder() { return WithoutTrailingDelimiter(Utf16ToUtf8(Batc
 
 std::string FolderAddonName() { return Utf16ToUtf8(BatchProcedures.FolderAddonName); }
 
+// A short name: any folder part of the suggestion is dropped, so the
+// archive always lands in the batch folder.
 std::u16string ZipShortFilenameFrom(const std::u16string& suggested) {
-  std::u16string name = suggested.empty() ? u"batch.zip" : suggested;
+  const std::u16string short_name = fs::path(suggested).filename().u16string();
+  std::u16string name = short_name.empty() ? u"batch.zip" : short_name;
   if (!fs::path(name).has_extension()) name += u".zip";
   return name;
 }

@@ -13,8 +13,9 @@
 // The holder owns its notes, its extra block and its list of data lists,
 // but not the lists in that list (the tool holder makes and frees them) nor
 // the tag handlers it is given. Services used during a run (notes, timing,
-// the settings description, batch saving) are in holder_notes.cpp,
-// holder_settings.cpp and holder_batch.cpp.
+// the settings description, batch saving, the file-information text) are in
+// holder_notes.cpp, holder_settings.cpp, holder_batch.cpp and
+// holder_file_info.cpp.
 #pragma once
 
 #include <bitset>

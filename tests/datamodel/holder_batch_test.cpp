@@ -148,7 +148,10 @@ TEST_F(HolderBatchTest, ZipNameRules) {
   struct TCase {
     std::u16string suggested, zip;
   };
-  const TCase cases[] = {{u"", u"batch.zip"}, {u"texts", u"texts.zip"}, {u"texts.arc", u"texts.arc"}};
+  const TCase cases[] = {{u"", u"batch.zip"},
+                         {u"texts", u"texts.zip"},
+                         {u"texts.arc", u"texts.arc"},
+                         {u"../outside/escape", u"escape.zip"}};
   for (const TCase& c : cases) {
     ASSERT_TRUE(holder.BatchSaveToTempDir("a.txt", 1, 1));
     holder.BatchZipFromTempDir(c.suggested, false, {"a.txt"});
