@@ -40,14 +40,18 @@ bool TQMBaseList::DonePreMergeChecks(TQMBaseList& Another) {
 // The entries kept for Another's heads move along with them.
 bool TQMBaseList::MergeWith(TQMBaseList& Another) {
   if (&Another == this || !DonePreMergeChecks(Another)) return false;
+  bool appended = false;
   for (int32_t i = 0; i < Another.Count(); ++i) {
     platform::MyYieldProcess();
     std::unique_ptr<TQMBaseListObject> entry = Another.PutItem(i, nullptr);
     if (!entry) continue;
     entry->SetParentAs(this);
     Add(std::move(entry));
+    appended = true;
   }
   Another.Pack();
+  // Appended rows break the order finds would halve.
+  if (appended) SortSettings.sort_is_alph_ascending = false;
   TakeJoinedOnlyFrom(Another);
   MarcacoesExistentes += Another.MarcacoesExistentes;
   Another.MarcacoesExistentes = 0;

@@ -71,6 +71,8 @@ void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head,
       kept->EnsurePrivateObjExists();
       kept->PrivateObj()->SetJoinedElsewhere(false);
       Add(std::move(kept));
+      // Rows added at the end: finds may no longer halve the list.
+      SortSettings.sort_is_alph_ascending = false;
     }
   }
   joinlist = std::move(kept_under_head);

@@ -181,6 +181,8 @@ TEST_F(BaseListTest, MergingAUnicodeListIntoAnEightBitListConvertsIt) {
   Fill(another, {u"juice", u"milk", u"shakes"});
   ASSERT_TRUE(another.Join(1, 2, false));
   ASSERT_TRUE(another.Zap(false));
+  list.DoAlphabeticalAscendingSort();
+  another.DoAlphabeticalAscendingSort();
   ASSERT_TRUE(list.MergeWith(another));
   EXPECT_TRUE(list.OperatingInUnicode());
   EXPECT_EQ(another.Count(), 0);
@@ -188,6 +190,7 @@ TEST_F(BaseListTest, MergingAUnicodeListIntoAnEightBitListConvertsIt) {
   EXPECT_EQ(list.JoinedOnlyCount(), 1);
   EXPECT_EQ(Described(list), (TRows{u"caf\u00e9", u"tea", u"juice", u"milk <shakes"}));
   EXPECT_EQ(list.Entry(3).Parent(), &list);
+  EXPECT_EQ(list.Find_WordStr(u"juice", false), 2) << "appended rows are found";
   // The merged list saves and reads back whole, kept forms included.
   platform::TMemoryStream s;
   ASSERT_TRUE(list.SaveToStream(s));

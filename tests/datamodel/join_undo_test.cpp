@@ -226,6 +226,16 @@ TEST_F(JoinUndoTest, ZappingADeletedHeadFreesItsForms) {
   EXPECT_EQ(Described(list), (TRows{u"apple", u"date"}));
 }
 
+TEST_F(JoinUndoTest, FormsShownAgainAreFoundInTheUnsortedRows) {
+  list.DoAlphabeticalAscendingSort();
+  ASSERT_TRUE(list.SortSettings.sort_is_alph_ascending);
+  ASSERT_TRUE(list.Join(3, 0, false));
+  ASSERT_TRUE(list.Zap(false));
+  ASSERT_TRUE(list.UnJoin(2));
+  EXPECT_EQ(Described(list), (TRows{u"bean", u"corn", u"date", u"apple"}));
+  EXPECT_EQ(list.Find_WordStr(u"apple", false), 3);
+}
+
 TEST_F(JoinUndoTest, JoinedDataAndFrequency) {
   list.Entry(1).freq = 3;
   list.Entry(2).freq = 4;
