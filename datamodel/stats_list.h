@@ -77,10 +77,6 @@ public:
   int32_t DoAFilenameSearchAndReplace(const std::u16string& search, const std::u16string& replace,
                                       bool within_path_only) override;
   bool BuildQMFileDetails(const TAddChosenTextIfNotInAlready& AddIfNotInAlready) const;
-  // The overall record (unless there is one text) and every text, one line
-  // per statistic whose heading (headings[key]) is not empty, saved in the
-  // default 8-bit encoding; false when no line was made or saving failed.
-  bool SaveToTextFile(const std::string& filename, const std::vector<std::u16string>& headings) const;
 
   // ---- Streams and the statistics file ------------------------------------------------
   bool SaveToStream(platform::TStream& s) override;

@@ -4,11 +4,9 @@
 
 #include "datamodel/stats_list.h"
 #include "platform/rt/files.h"
-#include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/code_pages.h"
 #include "platform/text/word_search.h"
 
 namespace qm::datamodel {
@@ -26,20 +24,6 @@ bool ReplacedFirstMatch(std::u16string& text, const std::u16string& search, cons
   text.replace(static_cast<std::size_t>(position - 1), search.size(), replace);
   return true;
 }
-
-// Statistics that are counts are shown without decimals.
-bool IsWholeNumberKey(int key) {
-  switch (key) {
-    case stats_textsize: case stats_tokens: case stats_tokens_used: case stats_sum_of_running_words_used_in_list:
-    case stats_types: case stats_standardised_ttr_basis: case stats_sentences: case stats_paragraphs:
-    case stats_headings: case stats_sections:
-      return true;
-    default:
-      return key >= stats_numbers_removed;
-  }
-}
-
-constexpr char16_t kRule[] = u"***************";
 
 }  // namespace
 
@@ -97,37 +81,6 @@ bool TQMStatsList::BuildQMFileDetails(const TAddChosenTextIfNotInAlready& AddIfN
     }
   }
   return all_added;
-}
-
-bool TQMStatsList::SaveToTextFile(const std::string& filename, const std::vector<std::u16string>& headings) const {
-  std::vector<one_text_stats_rec> records;
-  if (Count() != 1) records.push_back(Overall_stats);
-  for (int32_t i = 0; i < Count(); ++i)
-    if (const TStatsEntry* entry = Entry(i)) records.push_back(entry->DataFormatted());
-
-  std::u16string text;
-  bool any_line = false;
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    // With more than one text, record 0 is the overall one and record r
-    // is text number r.
-    const bool numbered_text = Count() > 1 && r > 0;
-    for (int key = 0; key < kStatsSortKeys && key < static_cast<int>(headings.size()); ++key) {
-      MyYieldProcess();
-      if (headings[static_cast<std::size_t>(key)].empty()) continue;
-      const std::u16string caption = Format(u"%s:", {headings[static_cast<std::size_t>(key)]});
-      const TStatsDataRec value = DataFromSort(records[r], static_cast<stats_sort_system>(key));
-      if (key == stats_filename) {
-        text += std::u16string(kRule) + u"\n";
-        if (numbered_text) text += u"\t" + Format(u"***** FILE %d", {static_cast<int64_t>(r)}) + u"\n";
-        text += u"\t" + caption + u"\t" + value.s + u"\n" + kRule + u"\n";
-      } else {
-        const std::u16string pattern = IsWholeNumberKey(key) ? u"%.0n" : u"%3.2n";
-        text += u"\t" + caption + u"\t" + Format(pattern, {static_cast<double>(value.n)}) + u"\n";
-      }
-      any_line = true;
-    }
-  }
-  return any_line && Write8BitTextFile(filename, ConvertedToAnsiString(kSystemDefaultCodePage, text));
 }
 
 }  // namespace qm::datamodel
