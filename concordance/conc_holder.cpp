@@ -75,7 +75,7 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
   platform::GetConcSaveRec(fSettings);
 
   fClusterList = std::make_unique<TConcordanceClusterList>(signature, codepage, lcid);
-  fConcPlotList = std::make_unique<TConcPlotList>(signature, codepage, lcid);
+  fConcPlotList = std::make_unique<TConcPlotList>(this, signature, codepage, lcid);
   fPatternsList = std::make_unique<TPatternsList>(signature, codepage, lcid);
   fConcordanceList = std::make_unique<TConcordanceList>(fSettings, *fFilenames, signature, AlistType, kConcordanceGrid,
                                                         codepage, lcid);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "datamodel/errors.h"
+#include "datamodel/heading_sets.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::concordance {
@@ -22,7 +23,7 @@ constexpr int32_t kPercentColumn = 15;
 
 }  // namespace
 
-TConcordanceList::TConcordanceList(const platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
+TConcordanceList::TConcordanceList(platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
                                    int32_t ASignature, platform::list_type ListType,
                                    datamodel::grid_alternatives AGridKind, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TConcordanceEntry>(), ASignature, false, codepg, anLCID, ListType,
@@ -31,7 +32,12 @@ TConcordanceList::TConcordanceList(const platform::TConcSettingsRec32& settings,
       fFilenames(filenames),
       sws_found_counter(1, 0) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  datamodel::SetCollocateHeadingSpan(static_cast<uint16_t>((settings.CollocateHorizonLeft() & 0xFF) |
+                                                           ((settings.CollocateHorizonRight() & 0xFF) << 8)));
   SetCodepageAndUnicode(false, codepg);
+  SetCurrentMainSort(kFileNameSort);
+  SetASortAscends(0, true);
+  LastSortSettings = SortSettings;
 }
 
 int32_t TConcordanceList::Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) {

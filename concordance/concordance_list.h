@@ -28,9 +28,12 @@ public:
   static constexpr std::size_t kSpareColoursSize = 192;
   static constexpr std::size_t kOldSpareColoursSize = 144;  // lists of version 10 or less
   static constexpr int32_t kMinimumVersion = 22;
+  static constexpr uint8_t kFileNameSort = 13;
+  static constexpr uint8_t kWordNumberSort = 18;
+  static constexpr uint8_t kNoSort = 30;
 
   // settings and filenames belong to the holder, which outlives its lists.
-  TConcordanceList(const platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
+  TConcordanceList(platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
                    int32_t ASignature, platform::list_type ListType, datamodel::grid_alternatives AGridKind,
                    uint16_t codepg, uint32_t anLCID);
 
@@ -52,6 +55,23 @@ public:
   void ClearHighlightCollocFreqs();
   void ChangeTagColours(const TextTagArray& new_arr);
 
+  // ---- Sorts (concordance_sorts.cpp). A sort type per level (settings
+  // 1745..1747): 0..10 the word at a sort position, 11 the first context
+  // word, 12 the category, 13 the file name (then the word number), 14 the
+  // text's date, 15 the tag context, 16 its distance, 17 the per cent, 18
+  // the word number, 19..26 the unit numbers and positions in them, 29 the
+  // line; other types sort nothing.
+  void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
+  void CompleteResort(uint32_t newLCID, uint8_t how, int32_t ACol, int32_t start, int32_t finish, bool with_undo);
+  void CompleteResort(int32_t ACol, bool with_undo);
+  void SetCurrentMainSort(uint8_t value);
+  uint8_t GetCurrentMainSort() const { return fSettings.SortType(0); }
+  void Set2Sorts(uint8_t one, uint8_t two);
+  void Set3Sorts(uint8_t one, uint8_t two, uint8_t three);
+  // Ascending for types below 12 and for 28 and 29.
+  void SetSortAscendingFlags();
+  void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+
   // Lines of search word sw added so far (0 outside the counters).
   int32_t LinesOfSearchWord(int32_t sw) const;
   void IncLinesOfSearchWord(int32_t sw);
@@ -69,9 +89,20 @@ public:
   TConcFileReadContext FileReadContext;
 
 private:
-  void RecomputePercentages();
+  // The value of a line that a sort level compares.
+  struct TSortKey {
+    std::u16string text;
+    double number = 0;
+  };
 
-  const platform::TConcSettingsRec32& fSettings;
+  void RecomputePercentages();
+  void AssignSortComparer(uint8_t type, datamodel::TSortLevel level, datamodel::TSortSettings& settings);
+  TSortKey SortKeyOf(const TConcordanceEntry& line, uint8_t type) const;
+
+  std::array<TSortKey, datamodel::kSortLevels> fSortBases;
+  std::array<uint32_t, datamodel::kSortLevels> fSpecialCmpFlags{};
+
+  platform::TConcSettingsRec32& fSettings;
   const TConcordFilenamelist& fFilenames;
   std::vector<int32_t> sws_found_counter;
 };

@@ -11,7 +11,6 @@ namespace {
 
 // Grid kinds of the derived lists.
 constexpr datamodel::grid_alternatives kClusterGrid = 1;
-constexpr datamodel::grid_alternatives kPlotGrid = 2;
 constexpr datamodel::grid_alternatives kPatternGrid = 3;
 constexpr datamodel::grid_alternatives kCollocateGrid = 4;
 constexpr datamodel::grid_alternatives kTimelineGrid = 10;
@@ -39,10 +38,6 @@ bool TCollocateList::ComputeLeftAndRightSpan() {
   exclusion_span = fSettings.ExclusionsInUse() ? context : TSpanPositions{};
   return true;
 }
-
-TConcPlotList::TConcPlotList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
-    : TQMBaseList(datamodel::EntriesClassOf<TConcordancePlotEntry>(), ASignature, false, codepg, anLCID,
-                  platform::list_type::ConcordancePlot, kPlotGrid) {}
 
 TPatternsList::TPatternsList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TPatternEntry>(), ASignature, false, codepg, anLCID,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "concordance/conc_plot_list.h"
 #include "datamodel/base_list.h"
 #include "datamodel/plot_data.h"
 #include "platform/toolhub/records.h"
@@ -84,31 +85,7 @@ private:
 // A horizon pair of the settings (words left, words right) as sort positions.
 TSpanPositions SpanPositionsOf(int16_t left_words, int16_t right_words);
 
-// ---- Dispersion plot ---------------------------------------------------------------
-
-struct TVersion21PlotEntryRec {
-  float dispersion_value = 0;
-  int32_t divisions = 0;
-  int32_t hits = 0;
-  int32_t words_in_file = 0;
-  int32_t plot_file_number = 0;         // 1-based; -2 a set of texts, -1 overall
-  int32_t plot_search_word_number = 0;  // 0-based; -2 a set, -1 overall
-  bool IsOverallEntry = false;
-  std::u16string plot_filename;
-  std::u16string plot_sw_string;
-};
-
-class TConcordancePlotEntry final : public TDerivedRow {
-public:
-  using TDerivedRow::TDerivedRow;
-  TVersion21PlotEntryRec data;
-  std::unique_ptr<datamodel::TGeneralPlotDataList> general_PlotEntryList;
-};
-
-class TConcPlotList final : public datamodel::TQMBaseList {
-public:
-  TConcPlotList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
-};
+// The dispersion plot's rows and list are in conc_plot_list.h.
 
 // ---- Patterns ----------------------------------------------------------------------
 

@@ -139,7 +139,7 @@ void TConcordFilenamelist::SetSortToFNameSort() {
 
 int32_t TConcordFilenamelist::CompareFilenames(datamodel::TQMBaseListObject* Item) const {
   const auto* row = dynamic_cast<const TConcordFilenameEntry*>(Item);
-  return platform::CompareText(fBaseFilename, row != nullptr ? row->fData.full_filename : std::u16string());
+  return platform::CompareText(row != nullptr ? row->fData.full_filename : std::u16string(), fBaseFilename);
 }
 
 void TConcordFilenamelist::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel) {

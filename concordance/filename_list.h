@@ -63,8 +63,8 @@ public:
   TConcordFilenamelist(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
 
   void SetSortToFNameSort();
-  // Case-insensitive (ASCII) comparison of the sort's base file name with
-  // the entry's.
+  // Case-insensitive (ASCII) comparison of the entry's file name with the
+  // sort's base file name.
   int32_t CompareFilenames(datamodel::TQMBaseListObject* Item) const;
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
 
