@@ -1,0 +1,256 @@
+// The word scanner: finds the words of a classified chunk, applies the
+// word-list settings to each (numbers, length limits, the continuous stop
+// list), counts it into the tree and keeps the unit and type/token
+// statistics of the text and of the run.
+#include <algorithm>
+
+#include "platform/lemma/lemma_calls.h"
+#include "platform/rt/globals.h"
+#include "platform/text/char_kinds.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/kinds_marks.h"
+#include "wordlists/wordlist_holder.h"
+#include "wordlists/wordlist_tree.h"
+
+namespace qm::wordlists {
+
+using datamodel::anything;
+using platform::TCountMeanSD;
+
+namespace {
+
+constexpr int kSentence = 1;
+constexpr int kParagraph = 2;
+constexpr int kHeading = 3;
+constexpr int kSection = 4;
+// Words of up to this many characters are counted by length.
+constexpr int32_t kLongestCountedLength = 50;
+
+// One step of a running mean and sum of squared deviations.
+void AddToTriple(TCountMeanSD& t, double x) {
+  const double c = t.count;
+  const double m = t.mean;
+  t.sd = static_cast<float>(t.sd + (x - m) * (x - m) * c / (c + 1));
+  t.mean = static_cast<float>((x + m * c) / (c + 1));
+  ++t.count;
+}
+
+TCountMeanSD& UnitTriple(datamodel::one_text_stats_rec& rec, int k) {
+  switch (k) {
+    case kSentence:
+      return rec.sentences;
+    case kParagraph:
+      return rec.paragraphs;
+    case kHeading:
+      return rec.headings;
+    default:
+      return rec.sections;
+  }
+}
+
+template <class Ch>
+std::u16string AsWide(const std::basic_string<Ch>& text, uint32_t codepage) {
+  if constexpr (std::is_same_v<Ch, char16_t>)
+    return text;
+  else
+    return datamodel::TStoredWord(text).ToWide(codepage);
+}
+
+bool StartsWord(uint16_t k) {
+  return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
+}
+
+}  // namespace
+
+template <class Ch>
+datamodel::TStoredWord TWordlistTree::StoredFrom(const std::basic_string<Ch>& text) const {
+  if constexpr (std::is_same_v<Ch, char>) {
+    if (IsUnicode()) return datamodel::TStoredWord(datamodel::TStoredWord(text).ToWide(temp_codepage));
+  }
+  return datamodel::TStoredWord(text);
+}
+
+bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk) {
+  // Words found in a UTF-16 chunk need UTF-16 keys.
+  if (chunk.unicode && !IsUnicode()) ConvertToUnicode(true);
+  if (chunk.unicode)
+    ScanBuffer(chunk.text16, chunk.kinds);
+  else
+    ScanBuffer(chunk.text8, chunk.kinds);
+  fOverall_Stats.types = DistinctWords();
+  return true;
+}
+
+template <class Ch>
+void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds) {
+  using namespace textinput;
+  const int32_t n = std::min(static_cast<int32_t>(text.size()), static_cast<int32_t>(kinds.size()));
+  int32_t i = 0;
+  while (i < n) {
+    int32_t start = -1;
+    int32_t tag_chars = 0;
+    int32_t spaces_in_tag = 0;
+    bool is_number = false;
+    int32_t marker = 0;
+    for (; i < n; ++i) {
+      const uint16_t k = kinds[i];
+      if (k & kTextMarkerBit) {
+        if (k == kTextMarkerKind) continue;
+        marker = k & 0x7FF;
+        ++i;
+        break;
+      }
+      if (k & kMarkupKind) {
+        if (k == kMarkupKind) continue;
+        start = i++;
+        tag_chars = 1;
+        break;
+      }
+      if (StartsWord(k)) {
+        is_number = (k & platform::kCharDigit) != 0;
+        start = i++;
+        break;
+      }
+    }
+    int32_t end = i;
+    if (start >= 0) {
+      ++Clearables.wd_contagems[0];
+      for (; i < n; ++i) {
+        const uint16_t k = kinds[i];
+        if (k & kTextMarkerBit) break;
+        if (k & kMarkupKind) {
+          ++(k == kMarkupKind ? spaces_in_tag : tag_chars);
+          continue;
+        }
+        if (!(k & platform::kCharDefined)) break;
+        if (k & platform::kCharDigit)
+          is_number = true;
+        else if (!(k & platform::kCharAlpha) && k != platform::kCharDefined)
+          break;
+      }
+      end = i;
+      if (i < n) {
+        if (kinds[i] & kTextMarkerBit) marker = kinds[i] & 0x7FF;
+        ++i;
+      }
+    }
+    if (marker >= kFirstTextMarker && marker <= kLastTextMarker) HandleMarker(marker);
+    if (start < 0) continue;
+    if (platform::panic_mode >= 2) return;
+    std::basic_string<Ch> word = text.substr(start, end - start);
+    if (spaces_in_tag > 0) std::erase(word, static_cast<Ch>(' '));
+    const int32_t length = static_cast<int32_t>(word.size()) - tag_chars;
+    HandleWord(std::move(word), length, tag_chars, is_number);
+    platform::MyYieldProcess();
+  }
+}
+
+template <class Ch>
+void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number) {
+  TWordlistSettingsRec& settings = WLH.WordlistSettings;
+  ++settings.running_words;
+  // The tag found inside the word: before it when the word begins with
+  // "<", after it when a "<" comes later, else its first characters.
+  int32_t tag_start = 0;
+  int32_t word_start = 0;
+  if (tag_chars > 0) {
+    has_defined_tags = true;
+    const std::size_t open = word.find(static_cast<Ch>('<'));
+    if (open == 0) {
+      const std::size_t close = word.find(static_cast<Ch>('>'));
+      if (close != std::basic_string<Ch>::npos) word_start = static_cast<int32_t>(close) + 1;
+    } else if (open != std::basic_string<Ch>::npos) {
+      tag_start = static_cast<int32_t>(open);
+    }
+  }
+  length = std::max(0, length);
+  std::basic_string<Ch> tag = word.substr(std::min<std::size_t>(tag_start, word.size()), tag_chars);
+  word = word.substr(std::min<std::size_t>(word_start, word.size()), length);
+
+  if (fcontinuous_stoplist_processing &&
+      platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2)) {
+    --Clearables.wd_contagems[0];
+    return;
+  }
+  if (++Clearables.token_counter == settings.type_token_basis) CloseTypeTokenChunk();
+  if (is_number && !WLH.TextSettings().NumbersIncluded()) {
+    --Clearables.wd_contagems[0];
+    ++Clearables.numbers_removed_count;
+    word.assign(1, static_cast<Ch>('#'));
+  }
+  const int32_t max_length = settings.max_word_length;
+  if (length > max_length && max_length > 0 && !platform::GetExactWordLength() &&
+      static_cast<int32_t>(word.size()) >= max_length) {
+    word.resize(max_length);
+    word.back() = static_cast<Ch>('+');
+  }
+  if (length < settings.min_word_length) {
+    --Clearables.wd_contagems[0];
+    --settings.running_words;
+    return;
+  }
+  if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
+  AddWordToTree(word, tag);
+}
+
+template <class Ch>
+void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& word, const std::basic_string<Ch>& tag) {
+  TWordlistNodeRec rec;
+  if (tags_treatment == 2) {
+    // A list of tags: the tag is the word, and a word without one is left out.
+    if (tag.empty()) return;
+    rec.w = StoredFrom(tag);
+    rec.prefix = StoredFrom(std::basic_string<Ch>());
+  } else {
+    rec.w = StoredFrom(word);
+    rec.prefix = StoredFrom(tag);
+  }
+  rec.suffix = StoredFrom(std::basic_string<Ch>());
+  rec.freq = 1;
+  rec.n_texts = 1;
+  rec.last_text = Clearables.file_number;
+  rec.last_running = WLH.WordlistSettings.running_words;
+  ++Clearables.valid_type_token_ratio_types;
+  anything probe{&rec};
+  if (anything* found = WhereIs(probe)) {
+    Do_Found_Match(*found);
+    return;
+  }
+  anything node{&fRecords.emplace_back(std::move(rec))};
+  Add_One_To_Nearest(node);
+  ++Clearables.this_files_entries;
+}
+
+void TWordlistTree::HandleMarker(int32_t code) {
+  using textinput::kFirstTextMarker;
+  const bool is_end = (code - kFirstTextMarker) % 2 == 1;
+  const int k = (code - kFirstTextMarker) / 2 + 1;
+  // A start marker closes the unit before it only when the text has no
+  // end markers of that unit.
+  const bool start_with_ends = !is_end && ArrayOfTagsFound[static_cast<std::size_t>(code - kFirstTextMarker + 1)] != 0;
+  if (k == kHeading) Clearables.inside_heading = !is_end;
+  if (!start_with_ends) {
+    if (k == kSentence) platform::MyYieldProcess();
+    // A sentence inside a heading is not a sentence of the text.
+    if (k != kSentence || !Clearables.inside_heading)
+      AddUnitLength(Clearables.wd_contagems[0] - Clearables.wd_contagems[k], k);
+  }
+  Clearables.wd_contagems[k] = Clearables.wd_contagems[0];
+}
+
+void TWordlistTree::AddUnitLength(int32_t x, int k) {
+  if (x <= 0) return;
+  AddToTriple(UnitTriple(ftemp_stats, k), x);
+  AddToTriple(UnitTriple(fOverall_Stats, k), x);
+}
+
+void TWordlistTree::CloseTypeTokenChunk() {
+  const int32_t t = Clearables.valid_type_token_ratio_types;
+  AddToTriple(ftemp_stats.sttr, t);
+  AddToTriple(fOverall_Stats.sttr, t);
+  Clearables.token_counter = 0;
+  Clearables.valid_type_token_ratio_types = 0;
+  Clearables.run_ws_atTokenStart = WLH.WordlistSettings.running_words;
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,62 @@
+// Reading one text into the word-list tree, chunk by chunk.
+#include "wordlists/wordlist_buffer_processor.h"
+
+#include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::wordlists {
+
+namespace {
+
+datamodel::TFileHandledFormats FormatsOf(const textinput::TFileHandledRec& info) {
+  return {info.html, info.zip_member, info.utf16, info.converted, info.utf8_signature};
+}
+
+}  // namespace
+
+TWordlistBufferProcessor::TWordlistBufferProcessor(
+    T_WholeWordlistHolder& AWHL, platform::textsett_rec32& holderTextSettings,
+    const textinput::TReadingSettings& settings, bool aIsFirstFile, bool ARequiringPrecomposedCharacters,
+    platform::list_type L, const textinput::TChosenFileDetailsFullRec& d, TWordlistTree& ATree,
+    textinput::TTextTagHandler& ATextTagHandler, textinput::TOnUnicodeChangeEvent AnOnUnicodeChange)
+    : TBufferProcessor(holderTextSettings, settings, aIsFirstFile, platform::GetMaySaveQMBufferFile(),
+                       ARequiringPrecomposedCharacters, L, d, ATextTagHandler, std::move(AnOnUnicodeChange),
+                       [&AWHL](const textinput::TFileHandledRec& info, bool first) {
+                         AWHL.UpdateAllFileHandledInfo(FormatsOf(info), first);
+                       }),
+      fHolder(AWHL),
+      TheTree(ATree) {
+  TheTree.ftemp_stats = datamodel::one_text_stats_rec{};
+  TheTree.ftemp_stats.sttr_basis = fHolder.Stats().Overall_stats.sttr_basis;
+  TheTree.ftemp_stats.filename = platform::Utf8ToUtf16(d.folder + "/" + d.short_name);
+}
+
+bool TWordlistBufferProcessor::SetupTheBuffer() {
+  const bool ok = TBufferProcessor::SetupTheBuffer();
+  WordListTagTreatment = fHolderTextSettings.TagsTreatment() != 0;
+  if (ok) {
+    const int64_t total = int64_t{TheTree.fOverall_Stats.text_size} + OneDataToProcess().size;
+    TheTree.fOverall_Stats.text_size = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+  }
+  return ok;
+}
+
+bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
+  const bool ok = platform::panic_mode < 2;
+  if (platform::GetCutLowCase()) CutLowerCaseWords();
+  if (!fHolder.WordlistSettings.case_sensitive) Capitalise();
+  const int32_t running_words_before = fHolder.WordlistSettings.running_words;
+  TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
+  if (!ok) return false;
+  TheTree.Processed_Buffer(Chunk());
+  // The unit marks stay as they are: a unit that runs on into the next
+  // chunk is measured from where it began.
+  const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;
+  TheTree.fOverall_Stats.tokens += added;
+  TheTree.ftemp_stats.tokens += added;
+  return true;
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,311 @@
+// Making word lists from texts: a whole run over a set of chosen texts
+// (with per-text statistics and, in a batch, one saved list per text or
+// folder), and the reading of one text into the tree.
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "datamodel/batch_procedures.h"
+#include "datamodel/progress.h"
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/text/languages.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/reading_settings.h"
+#include "wordlists/text_copy.h"
+#include "wordlists/wordlist_buffer_processor.h"
+#include "wordlists/wordlist_holder.h"
+#include "wordlists/wordlist_tree.h"
+
+namespace qm::wordlists {
+
+using platform::list_type;
+using platform::TBatchMode;
+
+namespace {
+
+// The slot of the process times that holds the sorting time.
+constexpr int kSortTimeSlot = 42;
+// The log lists at most this many words of a new list.
+constexpr int32_t kLoggedWords = 50;
+// Every this many texts the progress reports the memory in use.
+constexpr int32_t kMemoryReportTexts = 64;
+
+double ElapsedSeconds(platform::TDateTime days) { return days * 86400.0; }
+
+std::u16string FolderNameOnly(const std::string& folder) {
+  return platform::Utf8ToUtf16(std::filesystem::path(folder).filename().string());
+}
+
+datamodel::TChosenTextDetails DetailsForHolder(const textinput::TChosenFileDetailsFullRec& d) {
+  return {d.folder_index, d.size, static_cast<uint8_t>(d.wanted), d.textual_date, d.short_name, d.folder};
+}
+
+void LogFirstWords(const TQMWordList& words) {
+  const int32_t n = std::min(kLoggedWords, words.Count());
+  platform::AddToLogFile(platform::FormatResource("_QMFirstNWords", {int64_t{n}}));
+  std::u16string line;
+  for (int32_t i = 0; i < n; ++i) {
+    line += platform::FormatResource("_QMWordNIs", {static_cast<double>(i + 1),
+                                                   words.Entry(i)->ThisListsMainWordAsWideString(true)}) +
+            u"; ";
+    if ((i + 1) % 10 == 0 || i == n - 1) {
+      platform::AddToLogFile(line);
+      line.clear();
+    }
+  }
+}
+
+}  // namespace
+
+bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProcess, TBatchMode ABatchMode,
+                                         list_type type_of_list, int32_t& convertedtoUnicode) {
+  datamodel::TBatchProceduresRec& batch = datamodel::BatchProcedures;
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  platform::Global_FailureMessage.clear();
+  error_filename.clear();
+  platform::Global_process_times.fill(0);
+  StartTiming();
+  batch.mode = ABatchMode;
+  batch_mode = ABatchMode;
+  dudfiles.clear();
+  platform::Global_Busy_Dont_Show_Data = true;
+  BatchSavednames.clear();
+  std::vector<std::string> folder_texts;
+  platform::panic_mode = 0;
+  platform::SetTimesEndOfTextHeaderCut(0);
+  convertedtoUnicode = 0;
+
+  const int32_t texts = DataToProcess.FileCount();
+  // Index runs need an index handler, which this holder does not make.
+  bool result = texts > 0 && type_of_list != list_type::WordListIndex;
+  if (result) {
+    fthis_list = type_of_list;
+    progress.ProgressShortMessage(platform::list_type_as_string(type_of_list));
+    SetStandardGridHeadings();
+    fStats->Overall_stats.sttr_basis = WordlistSettings.type_token_basis;
+    TWordlistTree tree(*this, fStats->Overall_stats);
+    tree.Seed_Tree();
+    fTotalTextsToProcess = texts;
+    if (ABatchMode != TBatchMode::NotInBatch) {
+      batch.ZipShortFilename =
+          std::filesystem::path(batch.BatchRootFolder).filename().replace_extension(".zip").u16string();
+      batch.OnBatchFileNameAndMaxN(batch.ZipShortFilename, platform::ResourceText("_QMCreating"), texts);
+    }
+    const bool precomposed = platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(ftextsettings.LCID())) ||
+                             ftextsettings.RequiresPrecomposed();
+    int32_t overall_rws = 0;
+    for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
+      progress.ThisPercent(0);
+      progress.OverallPercent(i * 100 / std::max(1, texts));
+      if (i % kMemoryReportTexts == kMemoryReportTexts - 1) progress.Memory();
+      const textinput::TChosenFileDetailsFullRec d = DataToProcess.GetFullFileDetails(i);
+      const bool starting_a_folder = DataToProcess.starting_a_folder;
+      const bool finishing_a_folder = DataToProcess.finishing_a_folder;
+      if (i == 0 && type_of_list == list_type::WordList)
+        SetSuggestedFilename(platform::Utf16ToUtf8(DataToProcess.SuggestedFilename()));
+      int32_t wdcount = 0;
+      textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
+      textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
+      if (MadeOneFileWordlist(i, texts, overall_rws, d, type_of_list, tree, folder_texts, {}, starting_a_folder,
+                              precomposed, DataToProcess.FileJulianDate(i), wdcount, convertedtoUnicode, fset,
+                              fwanted)) {
+        DataToProcess.SetFileWordCount(i, wdcount);
+        DataToProcess.SetFileWanted(i, fwanted);
+        DataToProcess.SetFileContentsKind(i, fset);
+      }
+      const bool flush_now = type_of_list == list_type::WordList &&
+                             (ABatchMode == TBatchMode::OnePerText || ABatchMode == TBatchMode::OnePerFolderIndividual ||
+                              (ABatchMode == TBatchMode::OnePerFolderAmalgamated && finishing_a_folder));
+      if (!flush_now) {
+        overall_rws = WordlistSettings.running_words;
+        continue;
+      }
+      FlushTreeIntoWordlist(tree, type_of_list);
+      overall_rws += WordlistSettings.running_words;
+      tree.EmptyAndReseed();
+      WordlistSettings.running_words = 0;
+      AddNotes(i, platform::Utf8ToUtf16(d.short_name),
+               platform::FormatResource("_QMBasedOnNmanyFiles", {static_cast<double>(texts)}));
+      const std::string saved_name =
+          ABatchMode == TBatchMode::OnePerFolderAmalgamated
+              ? platform::Utf16ToUtf8(platform::FormatResource("_QMTheseFiles", {FolderNameOnly(d.folder)}))
+              : d.short_name;
+      result = BatchSaveToTempDir(saved_name, i, texts);
+      if (result && batch.Zip_Too && finishing_a_folder && ABatchMode > TBatchMode::OnePerText)
+        result = BatchZipFromTempDir(batch.ZipShortFilename, true, folder_texts);
+      fWords->ClearButNotGridHeadings();
+      fStats->ClearButNotGridHeadings();
+    }
+    if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
+      FlushTreeIntoWordlist(tree, type_of_list);
+      AddATimingNote(type_of_list);
+      AddATimingNote(static_cast<list_type>(kSortTimeSlot));
+    } else if (batch.Zip_Too) {
+      std::vector<std::string> names;
+      for (int32_t i = 0; i < texts; ++i) names.push_back(DataToProcess.FullFilename(i));
+      result = BatchZipFromTempDir(batch.ZipShortFilename, false, names) && result;
+    }
+    fWords->StoredListInfo.data.has_affixes = tree.has_defined_tags;
+  }
+  platform::Global_Busy_Dont_Show_Data = false;
+  if (platform::keeping_log) LogFirstWords(*fWords);
+  if (!result) {
+    progress.ShowError(platform::FormatResource(
+        "_QMProblemMakingX", {platform::list_type_as_string(type_of_list), platform::Utf8ToUtf16(error_filename)}));
+  } else if (type_of_list == list_type::WordList) {
+    progress.ProgressShortMessage(platform::ResourceText("_QMDone"));
+    if (ABatchMode == TBatchMode::NotInBatch)
+      AddNotes(0, u"", platform::FormatResource("_QMBasedOnNmanyFiles",
+                                                {static_cast<double>(texts - static_cast<int32_t>(dudfiles.size()))}));
+  }
+  return result;
+}
+
+void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/) {
+  if (platform::panic_mode > 2) return;
+  if (batch_mode == TBatchMode::NotInBatch) datamodel::GlobalProgress().OverallPercent(100);
+  datamodel::CompleteStandardDeviations(fStats->Overall_stats);
+  fStats->ComputeTotalWordStats();
+  tree.Traverse();
+  platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
+  fStats->SetOverallEntries(fWords->Count());
+  WordlistSettings.run_types = fWords->Count();
+  WordlistSettings.list_types = fWords->Count();
+  fWords->DoAlphabeticalAscendingSort();
+  platform::Global_process_times[kSortTimeSlot] = ElapsedSeconds(ElapsedTime(true));
+  fStats->SetStopListInfo(fWords->stoplist_types, fWords->stoplist_tokens, fWords->stoplist_wordlengths);
+}
+
+bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, int32_t overall_rws,
+                                                const textinput::TChosenFileDetailsFullRec& d,
+                                                list_type type_of_list, TWordlistTree& TheTree,
+                                                std::vector<std::string>& batch_zip_strings,
+                                                TTextStatsIntegerArray ATempSetOfWDCounts, bool starting_a_folder,
+                                                bool ARequiringPrecomposedCharacters, double aJulianDate,
+                                                int32_t& wdcount, int32_t& convertedtoUnicode,
+                                                textinput::TFileContentsSet& fset,
+                                                textinput::TFileWantedType& fwanted) {
+  BeginTextCounts(TheTree, c + 1, type_of_list, starting_a_folder, d, batch_zip_strings, ATempSetOfWDCounts);
+  const textinput::TReadingSettings settings = textinput::CurrentReadingSettings();
+  std::unique_ptr<textinput::TTextTagHandler> own_handler;
+  textinput::TTextTagHandler* handler = fTextTagHandler;
+  if (handler == nullptr) {
+    own_handler = std::make_unique<textinput::TTextTagHandler>(
+        platform::current_tool_var, static_cast<uint32_t>(ftextsettings.LCID()),
+        static_cast<uint16_t>(ftextsettings.CodePage()));
+    textinput::TTagsToTranslateList translations(static_cast<uint32_t>(ftextsettings.LCID()),
+                                                 static_cast<uint16_t>(ftextsettings.CodePage()));
+    own_handler->UpdateFromSharedSettings(settings, translations);
+    handler = own_handler.get();
+  }
+  textinput::TChosenFileDetailsFullRec text = d;
+  bool converted = false;
+  bool ok = false;
+  try {
+    for (;;) {
+      TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
+                                         list_type::WordList, text, TheTree, *handler,
+                                         [&TheTree](bool IsUnicode) { TheTree.ConvertToUnicode(IsUnicode); });
+      ok = processor.SetupTheBuffer() && processor.ReadAndProcess(c + 1);
+      if (ok) {
+        const textinput::TFileHandledRec& info = processor.FileHandledInfo();
+        fset = textinput::TFileContentsSet::Ansi;
+        if (info.zip_member)
+          fset = textinput::TFileContentsSet::Zip;
+        else if (handler->fUse_Unicode && !info.converted)
+          fset = textinput::TFileContentsSet::UTF16;
+        if (info.utf8_signature) fset = textinput::TFileContentsSet::UTF8;
+        fwanted = info.rejected ? textinput::TFileWantedType::NotFound : textinput::TFileWantedType::Used;
+        EndTextCounts(TheTree, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);
+        break;
+      }
+      // A text that must be read in UTF-16 is read once more from a
+      // converted copy; the user's file stays as it is.
+      if (processor.PleaseConvertTheFileToUnicode() && !converted && MadeUTF16CopyOfText(d, text)) {
+        converted = true;
+        ++convertedtoUnicode;
+        BeginTextCounts(TheTree, c + 1, type_of_list, starting_a_folder, d, batch_zip_strings, ATempSetOfWDCounts);
+        continue;
+      }
+      if (fOnDudFile) fOnDudFile(DetailsForHolder(d));
+      break;
+    }
+  } catch (const std::exception&) {
+    ok = false;
+    error_filename = d.short_name;
+  }
+  if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
+  return ok;
+}
+
+void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list_type type_of_list,
+                                            bool starting_a_folder, const textinput::TChosenFileDetailsFullRec& d,
+                                            std::vector<std::string>& batch_zip_strings,
+                                            TTextStatsIntegerArray& remembered) {
+  datamodel::TBatchProceduresRec& batch = datamodel::BatchProcedures;
+  tree.ftemp_stats = datamodel::one_text_stats_rec{};
+  const bool one_list_per_text =
+      batch_mode == TBatchMode::OnePerText || batch_mode == TBatchMode::OnePerFolderIndividual;
+  if (type_of_list == list_type::WordList &&
+      (one_list_per_text || (batch_mode == TBatchMode::OnePerFolderAmalgamated && starting_a_folder))) {
+    if (batch_mode > TBatchMode::OnePerText && starting_a_folder) {
+      if (batch_mode == TBatchMode::OnePerFolderAmalgamated) fStats->ClearFolders();
+      batch_zip_strings.clear();
+      BatchSavednames.clear();
+      batch.ZipShortFilename = FolderNameOnly(d.folder) + u".zip";
+      batch.FolderAddonName.clear();
+    }
+    tree.fOverall_Stats = datamodel::one_text_stats_rec{};
+    tree.fOverall_Stats.filename = fStats->Overall_stats.filename;
+    WordlistSettings.running_words = 0;
+    WordlistSettings.run_types = 0;
+    WordlistSettings.list_types = 0;
+  }
+  if (batch_mode >= TBatchMode::OnePerFolderIndividual) batch_zip_strings.push_back(d.short_name);
+  tree.Clearables = TWLTree_rec{};
+  remembered = {tree.fOverall_Stats.tokens_used.count, tree.fOverall_Stats.sentences.count,
+                tree.fOverall_Stats.paragraphs.count, tree.fOverall_Stats.headings.count,
+                tree.fOverall_Stats.sections.count};
+  tree.Clearables.file_number = n;
+}
+
+void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t overall_rws,
+                                          const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
+                                          const TTextStatsIntegerArray& remembered, int32_t& wdcount) {
+  datamodel::one_text_stats_rec& text = tree.ftemp_stats;
+  datamodel::one_text_stats_rec& overall = tree.fOverall_Stats;
+  TWLTree_rec& counters = tree.Clearables;
+  text.text_size = static_cast<int32_t>(std::clamp<int64_t>(d.size, 0, INT32_MAX));
+  text.tokens_used.count = counters.wd_contagems[0];
+  overall.tokens_used.count = remembered[0] + text.tokens_used.count;
+  for (std::size_t n = 0; n < text.word_lengths.size(); ++n) overall.word_lengths[n] += text.word_lengths[n];
+  text.types = counters.this_files_entries;
+  overall.types = tree.DistinctWords();
+  platform::TCountMeanSD* text_units[] = {&text.sentences, &text.paragraphs, &text.headings, &text.sections};
+  platform::TCountMeanSD* overall_units[] = {&overall.sentences, &overall.paragraphs, &overall.headings,
+                                             &overall.sections};
+  for (int k = 1; k <= 4; ++k) {
+    const int32_t open_unit = std::max(0, counters.wd_contagems[0] - counters.wd_contagems[k]);
+    overall_units[k - 1]->count = text_units[k - 1]->count + remembered[k];
+    // A heading left open at the end of a text is not counted as one.
+    if (k != 3) tree.AddUnitLength(open_unit, k);
+  }
+  datamodel::CompleteStandardDeviations(text);
+  text.numbers_removed = counters.numbers_removed_count;
+  overall.numbers_removed += counters.numbers_removed_count;
+  wdcount = text.tokens;
+  text.date = aJulianDate;
+  overall.date = aJulianDate;
+  const bool keep_folders = batch_mode == TBatchMode::NotInBatch || batch_mode == TBatchMode::OnePerFolderAmalgamated;
+  fStats->Add(std::make_unique<datamodel::TStatsEntry>(text, *fStats, !keep_folders));
+  fStats->Overall_stats = overall;
+  datamodel::GlobalProgress().RunningWords(overall_rws + WordlistSettings.running_words);
+  platform::MyYieldProcess();
+}
+
+}  // namespace qm::wordlists

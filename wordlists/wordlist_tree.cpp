@@ -1,0 +1,123 @@
+// The word-list tree: its records, seeds, character mode and the hooks that
+// count a repeated word, move the counted words into the word list and
+// free the records.
+#include "wordlists/wordlist_tree.h"
+
+#include "platform/rt/globals.h"
+#include "platform/text/collation.h"
+#include "platform/toolhub/toolhub.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::wordlists {
+
+using datamodel::anything;
+using datamodel::TStoredWord;
+
+namespace {
+
+// Keys spread over the range of words, so that the first levels of the
+// tree are filled before any word arrives; their frequency is 0.
+constexpr const char16_t* kDummySeedKeys[TWordlistTree::kSeedKeys] = {
+    u"M_8z", u"F_8z", u"S_8z", u"C_8z", u"U_8z", u"\u00C0_8z", u"}_8z", u"P_8z", u"\u00E0_8z", u"J_8z",
+    u"T_8z", u"m_8z", u"f_8z", u"s_8z", u"c_8z", u"u_8z", u"p_8z", u"j_8z", u"t_8z"};
+
+int OrdinalCompare(const TStoredWord& a, const TStoredWord& b) {
+  if (a.IsUnicode() || b.IsUnicode()) return platform::StrComp(a.Wide(), b.Wide());
+  return platform::StrComp(a.Ansi(), b.Ansi());
+}
+
+TWordlistNodeRec& RecordOf(anything& item) { return *static_cast<TWordlistNodeRec*>(item.this_); }
+
+}  // namespace
+
+TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_text_stats_rec& AnOverall_Stats)
+    : TGeneral_Tree(), fOverall_Stats(AnOverall_Stats), WLH(AWLH) {
+  SetCompareFunction([this](const void* p1, const void* p2) {
+    return Compare(*static_cast<const TWordlistNodeRec*>(p1), *static_cast<const TWordlistNodeRec*>(p2));
+  });
+  fOverall_Stats.sttr.count = 0;
+  fLCID = static_cast<uint32_t>(WLH.TextSettings().LCID());
+  temp_codepage = static_cast<uint32_t>(static_cast<uint16_t>(WLH.TextSettings().CodePage()));
+  tags_treatment = WLH.TextSettings().TagsTreatment();
+  wordlist_is_case_sensitive = platform::GetWordlistCaseSensitive();
+  fcontinuous_stoplist_processing =
+      WLH.Using_Stoplist && platform::GetContinuousStopListProcessing(static_cast<int32_t>(platform::current_tool_var));
+  ftemp_stats.sttr_basis = WLH.WordlistSettings.type_token_basis;
+}
+
+TWordlistTree::~TWordlistTree() { Clear(); }
+
+int TWordlistTree::Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const {
+  if (const int r = OrdinalCompare(a.w, b.w)) return r;
+  if (const int r = OrdinalCompare(a.prefix, b.prefix)) return r;
+  return OrdinalCompare(a.suffix, b.suffix);
+}
+
+TStoredWord TWordlistTree::Stored(std::u16string_view text) const {
+  return datamodel::MakeStoredWord(text, IsUnicode(), temp_codepage);
+}
+
+void TWordlistTree::Seed_Tree() {
+  for (const char16_t* key : kDummySeedKeys) {
+    TWordlistNodeRec& rec = fRecords.emplace_back();
+    rec.w = rec.prefix = rec.suffix = Stored(key);
+    anything node{&rec};
+    if (Add_One(node)) ++fSeedsInTree;
+  }
+}
+
+void TWordlistTree::EmptyAndReseed() {
+  Clear();
+  fRecords.clear();
+  fSeedsInTree = 0;
+  Seed_Tree();
+}
+
+void TWordlistTree::SetUnicode(bool Value) {
+  using_Unicode = Value ? 1 : 0;
+  WLH.Words().SetUnicode(Value);
+}
+
+void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
+  if (!IsUnicodeNow || IsUnicode()) return;
+  for (TWordlistNodeRec& rec : fRecords)
+    for (TStoredWord* w : {&rec.w, &rec.prefix, &rec.suffix})
+      if (!w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
+  SetUnicode(true);
+}
+
+void TWordlistTree::Do_Found_Match(anything& item) {
+  TWordlistNodeRec& node = RecordOf(item);
+  ++node.freq;
+  if (node.last_text < Clearables.file_number) {
+    ++Clearables.this_files_entries;
+    node.last_text = Clearables.file_number;
+    ++node.n_texts;
+  } else if (Clearables.run_ws_atTokenStart < node.last_running) {
+    // Seen already in this type/token chunk: not a new type of it.
+    --Clearables.valid_type_token_ratio_types;
+  }
+  node.last_running = WLH.WordlistSettings.running_words;
+}
+
+void TWordlistTree::Do_In_Order(anything& item) {
+  if (item.this_ == nullptr) return;
+  const TWordlistNodeRec& node = RecordOf(item);
+  const TWordlistSettingsRec& limits = WLH.WordlistSettings;
+  // Seed keys have frequency 0 and never become rows, whatever the limits.
+  if (node.freq == 0 || node.freq < limits.min_frequency || node.freq > limits.max_frequency) {
+    Do_Deleting(item);
+    return;
+  }
+  TQMWordList& words = WLH.Words();
+  if (words.OperatingInUnicode() != IsUnicode()) words.SetUnicode(IsUnicode());
+  words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+}
+
+void TWordlistTree::Do_Deleting(anything& item) {
+  if (item.this_ == nullptr) return;
+  RecordOf(item) = TWordlistNodeRec{};
+  item.this_ = nullptr;
+}
+
+}  // namespace qm::wordlists

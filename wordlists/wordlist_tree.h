@@ -1,0 +1,129 @@
+// TWordlistTree: counts the words of texts while they are read for a word
+// list. Every word goes into a tree keyed by word, tag (prefix) and suffix,
+// in ordinal order; each node counts the word's frequency and the texts it
+// occurs in. The tree also keeps the statistics of the current text and of
+// the whole run: running words, units (sentences, paragraphs, headings,
+// sections), the standardised type/token ratio and word lengths. When the
+// texts are done the tree is walked in key order and every node within the
+// frequency limits becomes a row of the holder's word list.
+//
+// The scanner (word_scanner.cpp) turns a classified chunk of text into
+// words. The tree holds its records itself; the general tree's nodes point
+// at them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "datamodel/general_tree.h"
+#include "datamodel/stats_record.h"
+#include "datamodel/stored_word.h"
+#include "textinput/chunk_text.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::wordlists {
+
+class T_WholeWordlistHolder;
+
+// One distinct key of the tree.
+struct TWordlistNodeRec {
+  datamodel::TStoredWord w;
+  datamodel::TStoredWord prefix;  // the markup tag found inside the word
+  datamodel::TStoredWord suffix;
+  int32_t last_text = 0;     // number of the last text the word was seen in
+  int32_t last_running = 0;  // running-word count at its last occurrence
+  int32_t n_texts = 0;
+  int32_t freq = 0;
+};
+
+// The per-text counters, zeroed at the start of each text.
+struct TWLTree_rec {
+  int32_t this_files_entries = 0;            // distinct words of the text
+  int32_t valid_type_token_ratio_types = 0;  // distinct words of the type/token chunk
+  int32_t file_number = 0;                   // 1-based number of the text
+  int32_t old_run_ws_atFileStart = 0;
+  int32_t run_ws_atTokenStart = 0;  // running words when the chunk began
+  int32_t token_counter = 0;        // tokens of the type/token chunk
+  int32_t numbers_removed_count = 0;
+  // [0] words of the text; [1]..[4] its value when the last sentence,
+  // paragraph, heading and section began.
+  std::array<int32_t, 5> wd_contagems{};
+  // Inside a heading; kept for the whole text, since a heading may run on
+  // past the end of a chunk.
+  bool inside_heading = false;
+};
+
+class TWordlistTree : public datamodel::TGeneral_Tree {
+public:
+  // The keys spread over the key range before any word arrives.
+  static constexpr int kSeedKeys = 19;
+
+  TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_text_stats_rec& AnOverall_Stats);
+  ~TWordlistTree() override;
+
+  // Inserts the seed keys in the tree's character mode.
+  void Seed_Tree() override;
+  // Frees every node and seeds the tree again.
+  void EmptyAndReseed();
+  // The holder's word list follows the mode; words already in the tree
+  // are not converted (ConvertToUnicode does that).
+  void SetUnicode(bool Value);
+  bool IsUnicode() const { return using_Unicode == 1; }
+  // When the reader switches to UTF-16: every node's words become UTF-16,
+  // decoded with the code page of the tree's language.
+  void ConvertToUnicode(bool IsUnicode);
+  void SetArrayOfTagsFound(const textinput::TTagsFoundArray& anArrayOfTagsFound) {
+    ArrayOfTagsFound = anArrayOfTagsFound;
+  }
+
+  // Counts the words of a classified chunk. Always true.
+  bool Processed_Buffer(textinput::TChunkText& chunk);
+  // Distinct words counted, the seed keys left out.
+  int32_t DistinctWords() const { return Counter() - fSeedsInTree; }
+  // Closes a unit of kind k (1 sentence .. 4 section) of x words in the
+  // text's and the run's statistics.
+  void AddUnitLength(int32_t x, int k);
+
+  // ---- Hooks of the general tree ------------------------------------------------------
+  void Do_Found_Match(datamodel::anything& item) override;
+  // Appends the node to the holder's word list when its frequency is
+  // within the limits.
+  void Do_In_Order(datamodel::anything& item) override;
+  void Do_Deleting(datamodel::anything& item) override;
+
+  datamodel::one_text_stats_rec fOverall_Stats;
+  datamodel::one_text_stats_rec ftemp_stats;
+  TWLTree_rec Clearables;
+  textinput::TTagsFoundArray ArrayOfTagsFound{};
+  bool has_defined_tags = false;
+  // -1 not yet known, 0 8-bit, 1 UTF-16; -1 and 0 both mean 8-bit words.
+  int32_t using_Unicode = -1;
+  uint8_t tags_treatment = 0;
+  bool wordlist_is_case_sensitive = false;
+  bool fcontinuous_stoplist_processing = false;
+  uint32_t fLCID = 0;
+  uint32_t temp_codepage = 0;
+
+private:
+  template <class Ch>
+  void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds);
+  // word holds the word's characters and its tag_chars tag characters.
+  template <class Ch>
+  void HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number);
+  template <class Ch>
+  void AddWordToTree(const std::basic_string<Ch>& word, const std::basic_string<Ch>& tag);
+  // 8-bit text of a tree that works in UTF-16 is decoded first.
+  template <class Ch>
+  datamodel::TStoredWord StoredFrom(const std::basic_string<Ch>& text) const;
+  void HandleMarker(int32_t code);
+  void CloseTypeTokenChunk();
+  datamodel::TStoredWord Stored(std::u16string_view text) const;
+  int Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const;
+
+  T_WholeWordlistHolder& WLH;
+  std::deque<TWordlistNodeRec> fRecords;
+  int32_t fSeedsInTree = 0;
+};
+
+}  // namespace qm::wordlists
