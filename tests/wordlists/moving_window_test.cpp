@@ -95,7 +95,8 @@ TEST_F(MovingWindow, SectionsAreNamedWhereTheyBegin) {
   using TSections = std::vector<std::pair<std::u16string, int32_t>>;
   EXPECT_EQ(analysis->PlotDataHolder.Sections_Info, (TSections{{u"1", 0}, {u"2", 150}}));
   EXPECT_EQ(analysis->PlotDataHolder.Windows[0][1].sections, u"2");
-  EXPECT_EQ(analysis->PlotDataHolder.Windows[1][1].sections, u"");
+  EXPECT_EQ(analysis->PlotDataHolder.Windows[1][0].sections, u"1");
+  EXPECT_EQ(analysis->PlotDataHolder.Windows[1][2].sections, u"");
 }
 
 TEST_F(MovingWindow, ASingleRunAnalysisIsSavedWithItsReport) {
