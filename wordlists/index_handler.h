@@ -156,6 +156,7 @@ public:
   std::vector<const TIndexTypeRec*> SortedWords;
 
   uint32_t LCID() const { return fLCID; }
+  uint32_t CodePage() const { return fCodepage; }
 
 private:
   // Reading (index_handler_files.cpp).

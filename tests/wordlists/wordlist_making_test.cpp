@@ -3,12 +3,14 @@
 // and UTF-16 form, with the default settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/rt/files.h"
 #include "platform/rt/utf.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
+#include "textinput/reading_settings.h"
 
 namespace qm::wordlists::testing {
 namespace {
@@ -38,23 +40,117 @@ protected:
   }
 };
 
-TEST_F(WordlistMakingTest, Explore) {
+const char kEightBitText[] = "The cat's well-known hat.\r\nThe <b>big</b> cat sat in 1999, didn't it?\r\n";
+const char16_t kUnicodeText[] = u"The caf\u00E9 is open. The end.\r\n";
+
+TEST_F(WordlistMakingTest, TwoTextsGiveTheirWordsCountsAndStatistics) {
   auto h = NewHolder();
-  const std::string one = WriteBytes("one.txt", "The cat's well-known hat.\r\nThe <b>big</b> cat sat in 1999, didn't it?\r\n");
-  const std::string two = WriteUTF16("two.txt", u"The caf\u00E9 is open. The end.\r\n");
-  ASSERT_TRUE(Make(*h, {one, two}));
-  for (const TRow& r : RowsOf(h->Words())) {
-    PrintTo(r, &std::cout);
-    std::cout << "\n";
+  ASSERT_TRUE(Make(*h, {WriteBytes("one.txt", kEightBitText), WriteUTF16("two.txt", kUnicodeText)}));
+  // Apostrophes and hyphens inside words, the number as #, markup gone,
+  // upper case since the list ignores case.
+  EXPECT_EQ(RowsOf(h->Words()), (std::vector<TRow>{{u"#", 1, 1},
+                                                    {u"BIG", 1, 1},
+                                                    {u"CAF\u00C9", 1, 1},
+                                                    {u"CAT", 1, 1},
+                                                    {u"CAT'S", 1, 1},
+                                                    {u"DIDN'T", 1, 1},
+                                                    {u"END", 1, 1},
+                                                    {u"HAT", 1, 1},
+                                                    {u"IN", 1, 1},
+                                                    {u"IS", 1, 1},
+                                                    {u"IT", 1, 1},
+                                                    {u"OPEN", 1, 1},
+                                                    {u"SAT", 1, 1},
+                                                    {u"THE", 4, 2},
+                                                    {u"WELL-KNOWN", 1, 1}}));
+  EXPECT_TRUE(h->Words().OperatingInUnicode());
+  EXPECT_EQ(h->Words().FrequencyNums().front(), 13);
+  EXPECT_EQ(h->WordlistSettings.running_words, 18);
+  EXPECT_EQ(h->WordlistSettings.list_types, 15);
+
+  struct TTextStats {
+    int32_t running_words, words, types, numbers;
+  };
+  const TTextStats expected[] = {{12, 11, 11, 1}, {6, 6, 5, 0}};
+  ASSERT_EQ(h->Stats().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const datamodel::one_text_stats_rec& s = h->Stats().Entry(i)->fdata;
+    EXPECT_EQ(s.tokens, expected[i].running_words) << i;
+    EXPECT_EQ(s.tokens_used.count, expected[i].words) << i;
+    EXPECT_EQ(s.types, expected[i].types) << i;
+    EXPECT_EQ(s.numbers_removed, expected[i].numbers) << i;
   }
-  for (int i = 0; i < h->Stats().Count(); ++i) {
-    const auto& s = h->Stats().Entry(i)->fdata;
-    std::cout << "text " << i << " tokens " << s.tokens << " used " << s.tokens_used.count << " types " << s.types
-              << " sentences " << s.sentences.count << " mean " << s.sentences.mean << " numbers " << s.numbers_removed << "\n";
-  }
-  const auto& o = h->Stats().Overall_stats;
-  std::cout << "overall tokens " << o.tokens << " used " << o.tokens_used.count << " types " << o.types << " sentences "
-            << o.sentences.count << " running " << h->WordlistSettings.running_words << "\n";
+  const datamodel::one_text_stats_rec& overall = h->Stats().Overall_stats;
+  EXPECT_EQ(overall.tokens, 18);
+  EXPECT_EQ(overall.tokens_used.count, 17);
+  EXPECT_EQ(overall.types, 15);
+  EXPECT_EQ(overall.word_lengths[3], 9);  // THE x4, CAT, HAT, BIG, SAT, END
+  EXPECT_NE(h->MainNotes().Text().find(u"based on 2 files"), std::u16string::npos);
+}
+
+TEST_F(WordlistMakingTest, AMultiChunkTextCountsAsItsPartsDo) {
+  std::string half;
+  for (int i = 0; i < 25000; ++i) half += "The cat sat on the mat. Wasn't it well-fed?\r\n";
+  ASSERT_GT(half.size() * 2, 2u << 20);  // more than one chunk
+  auto whole = NewHolder();
+  ASSERT_TRUE(Make(*whole, {WriteBytes("whole.txt", half + half)}));
+  auto parts = NewHolder();
+  ASSERT_TRUE(Make(*parts, {WriteBytes("a.txt", half), WriteBytes("b.txt", half)}));
+  std::vector<TRow> whole_rows = RowsOf(whole->Words());
+  std::vector<TRow> part_rows = RowsOf(parts->Words());
+  for (TRow& r : part_rows) r.n_files = 1;
+  EXPECT_EQ(whole_rows, part_rows);
+  EXPECT_EQ(whole->WordlistSettings.running_words, 450000);
+  EXPECT_EQ(whole->Stats().Overall_stats.tokens, parts->Stats().Overall_stats.tokens);
+  EXPECT_EQ(whole->Stats().Overall_stats.sttr.count, parts->Stats().Overall_stats.sttr.count);
+}
+
+TEST_F(WordlistMakingTest, AnUnusableTextIsReportedAndLeftOutOfTheCount) {
+  T_WholeWordlistHolder* self = nullptr;
+  std::vector<std::string> reported;
+  auto h = std::make_unique<T_WholeWordlistHolder>(
+      nullptr, nullptr,
+      [&](const datamodel::TChosenTextDetails& d) {
+        reported.push_back(d.short_name);
+        self->dudfiles.push_back(platform::Utf8ToUtf16(d.short_name));
+      },
+      list_type::WordList, false, false, nullptr);
+  self = h.get();
+  const std::string gone = WriteBytes("gone.txt", "Soon gone.");
+  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+  ASSERT_TRUE(texts.ToolAddAFile(WriteBytes("one.txt", kEightBitText)));
+  ASSERT_TRUE(texts.ToolAddAFile(gone));
+  std::filesystem::remove(gone);
+  int32_t converted = 0;
+  ASSERT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, list_type::WordList, converted));
+  EXPECT_EQ(reported, (std::vector<std::string>{"gone.txt"}));
+  EXPECT_EQ(h->Words().Count(), 11);
+  EXPECT_NE(h->MainNotes().Text().find(u"based on 1 files"), std::u16string::npos);
+}
+
+TEST_F(WordlistMakingTest, NoTextsMakeNoListAndSaySo) {
+  auto h = NewHolder();
+  platform::Global_run_without_error_messages = true;
+  EXPECT_FALSE(Make(*h, {}));
+  platform::Global_run_without_error_messages = false;
+  EXPECT_EQ(h->Words().Count(), 0);
+  EXPECT_NE(platform::Global_FailureMessage.find(u"Problem making"), std::u16string::npos);
+}
+
+TEST_F(WordlistMakingTest, ATextToConvertIsReadOnceFromACopyAndLeftAsItWas) {
+  platform::SetConvertTextFileOptions(textinput::kConvertUTF8Files | textinput::kConvertAlways);
+  const std::string bytes = "\xEF\xBB\xBFThe caf\xC3\xA9 is open.\r\n";
+  const std::string path = WriteBytes("utf8.txt", bytes);
+  auto h = NewHolder();
+  int32_t converted = 0;
+  ASSERT_TRUE(Make(*h, {path}, &converted));
+  EXPECT_EQ(converted, 1);
+  EXPECT_EQ(RowsOf(h->Words()),
+            (std::vector<TRow>{{u"CAF\u00C9", 1, 1}, {u"IS", 1, 1}, {u"OPEN", 1, 1}, {u"THE", 1, 1}}));
+  EXPECT_EQ(h->Stats().Overall_stats.tokens, 4);
+  platform::TMemoryStream after;
+  ASSERT_TRUE(after.LoadFromFile(path));
+  EXPECT_EQ(std::string(after.Bytes().begin(), after.Bytes().end()), bytes);
 }
 
 }  // namespace
