@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ public:
   datamodel::TListTypeSet GetModifiedLists() const override;
   void CheckMenuItemsAfterLoadFromFile() override;
   void ChangeAllToUnicode() override;
+  // The body of a concordance file (conc_holder_file.cpp); a section that
+  // fails stops the ones after it. A file of another list type is refused.
+  bool SaveToStream(platform::TStream& Stream) override;
+  bool ReadWholeFromStream(platform::TStream& Stream) override;
+  bool SaveSavedTags(platform::TStream& Stream);
+  bool ReadSavedTags(platform::TStream& Stream);
+  // The media-tag flag from the saved tags.
+  void ApplySavedTagSettings();
   void SetStandardGridHeadings() override;
   void RebuildQMBaseLists() override;
 

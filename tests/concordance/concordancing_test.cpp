@@ -3,6 +3,9 @@
 // UTF-8 and UTF-16 texts, the limits, and the file-name list's rows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "concordancing_fixture.h"
 #include "platform/rt/globals.h"
 
@@ -168,6 +171,83 @@ TEST_F(ConcordancingTest, SamplingWithRangeOneKeepsEveryHit) {
   ASSERT_TRUE(Run("a.txt").ok);
   platform::SetRandomising(false);
   EXPECT_EQ(Lines(), 3);
+}
+
+// ---- The concordance file ------------------------------------------------------------
+
+class ConcordanceFileTest : public ConcordancingTest {
+protected:
+  std::string SavedRun() {
+    WriteFile("a.txt", "The fox saw another fox. Then a dog came.");
+    WriteFile("b.txt", "no animals here");
+    MakeHolder({u"fox", u"dog"});
+    EXPECT_TRUE(Run("a.txt", 0, 2).ok);
+    EXPECT_TRUE(Run("b.txt", 1, 2).ok);
+    TVisibleTagRec tag;
+    tag.tag.tag = u"<h1>";
+    tag.tag.description = u"heading";
+    tag.tag.isMediaTag = true;
+    tag.sem_colorir = true;
+    holder_->fArrayOfSavedTags.push_back(tag);
+    holder_->MainNotes().Add(u"a note");
+    const std::string path = (folder_ / "run.cnc").string();
+    EXPECT_TRUE(holder_->SaveToFile(path, 10, 20));
+    return path;
+  }
+
+  std::unique_ptr<T_WholeConcordHolder> NewHolder() {
+    return std::make_unique<T_WholeConcordHolder>(nullptr, nullptr, nullptr, platform::list_type::Concordance, false,
+                                                  false, tags_);
+  }
+};
+
+TEST_F(ConcordanceFileTest, WrittenAndReadBackEqual) {
+  const std::string path = SavedRun();
+  auto back = NewHolder();
+  ASSERT_TRUE(back->ReadWholeFromFile(path, platform::current_tool_var));
+  ASSERT_EQ(back->ConcordanceList().Count(), Lines());
+  for (int32_t i = 0; i < Lines(); ++i) {
+    TConcordEntryRec expected = Data(i);
+    expected.sentinel = 500;
+    if (expected.tag_positions_in_line.Count() > 0) expected.tag_positions_in_line.extrainfo.version = 1;
+    EXPECT_EQ(back->ConcordanceList().ConcordData(i), expected) << "line " << i;
+  }
+  EXPECT_EQ(back->Filenames().Count(), 1);
+  EXPECT_EQ(FilenameEntryData(back->Filenames(), 0), FilenameEntryData(holder_->Filenames(), 0));
+  ASSERT_EQ(back->SWs().Count(), 2);
+  EXPECT_EQ(back->SWs().GetSearchWordRec(1).typed_in_widestr, u"dog");
+  EXPECT_EQ(back->UnusedFiles.Items(), holder_->UnusedFiles.Items());
+  ASSERT_EQ(back->fArrayOfSavedTags.size(), 1u);
+  EXPECT_EQ(back->fArrayOfSavedTags[0].tag.description, u"heading");
+  EXPECT_TRUE(back->fArrayOfSavedTags[0].sem_colorir);
+  EXPECT_TRUE(back->HasMediaTags);
+  EXPECT_EQ(back->Settings().FormatByte(), 3);
+  EXPECT_EQ(back->Settings().bytes, holder_->Settings().bytes);
+  EXPECT_FALSE(back->ConcordanceList().Modified());
+  EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+TEST_F(ConcordanceFileTest, CutFilesAreRefused) {
+  const std::string path = SavedRun();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (std::size_t keep : {std::size_t{100}, bytes.size() / 2, bytes.size() - 3}) {
+    const std::string cut = WriteFile("cut.cnc", bytes.substr(0, keep));
+    auto back = NewHolder();
+    platform::Global_run_without_error_messages = true;
+    EXPECT_FALSE(back->ReadWholeFromFile(cut, platform::current_tool_var)) << "kept " << keep;
+    platform::Global_run_without_error_messages = false;
+  }
+}
+
+TEST_F(ConcordanceFileTest, FileOfAnotherListTypeIsRefused) {
+  MakeHolder({u"fox"});
+  auto other = std::make_unique<T_WholeConcordHolder>(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false,
+                                                      false, tags_);
+  const std::string path = (folder_ / "other.kws").string();
+  ASSERT_TRUE(other->SaveToFile(path, 1, 1));
+  auto back = NewHolder();
+  EXPECT_FALSE(back->ReadWholeFromFile(path, platform::current_tool_var));
 }
 
 }  // namespace
