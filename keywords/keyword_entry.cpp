@@ -1,0 +1,152 @@
+// One key word's record, its grid texts and its part of the list stream.
+#include "keywords/keyword_entry.h"
+
+#include <charconv>
+#include <utility>
+
+#include "datamodel/base_data_class.h"
+#include "platform/rt/format.h"
+#include "platform/rt/strings.h"
+#include "platform/text/word_search.h"
+
+namespace qm::keywords {
+
+using datamodel::TStoredWord;
+
+namespace {
+
+bool WriteWord(platform::TStream& s, const TStoredWord& w, bool use_Unicode) {
+  return use_Unicode ? platform::WriteUnknownLengthPointer(s, w.Wide())
+                     : platform::WriteUnknownLengthPointer(s, w.Ansi());
+}
+
+bool ReadWord(platform::TStream& s, bool use_Unicode, TStoredWord& w) {
+  std::string w8;
+  std::u16string w16;
+  if (!platform::ReadUnknownLengthPointer(s, use_Unicode, w8, w16)) return false;
+  w = use_Unicode ? TStoredWord(std::move(w16)) : TStoredWord(std::move(w8));
+  return true;
+}
+
+std::u16string DecimalText(int32_t n) { return platform::IntToDecStr(n); }
+
+// The whole text as a decimal integer, or nothing.
+bool ParsedInteger(const std::u16string& text, int32_t& n) {
+  std::string ascii;
+  for (char16_t c : text) {
+    if (c > 0x7F) return false;
+    ascii.push_back(static_cast<char>(c));
+  }
+  const char* end = ascii.data() + ascii.size();
+  const auto [ptr, ec] = std::from_chars(ascii.data(), end, n);
+  return ec == std::errc() && ptr == end && !ascii.empty();
+}
+
+}  // namespace
+
+TKeyWordEntry::TKeyWordEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode) {}
+
+TKeyWordEntry::TKeyWordEntry(datamodel::TQMBaseDataClass* AParent, TKeyword_entry_rec d, bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode), data(std::move(d)) {}
+
+uint32_t TKeyWordEntry::ParentCodepage() const { return Parent() != nullptr ? Parent()->Codepage : 0; }
+
+int32_t TKeyWordEntry::ParentVersion() const { return Parent() != nullptr ? Parent()->VersionNumber() : 0; }
+
+void TKeyWordEntry::ClearData() {
+  TQMBaseListObject::ClearData();
+  data = TKeyword_entry_rec{};
+}
+
+void TKeyWordEntry::ConvertToUnicode(uint32_t cp) {
+  data.word = BaseConvertedToUnicode(cp, data.word);
+  data.suffix = BaseConvertedToUnicode(cp, data.suffix);
+  data.prefix = BaseConvertedToUnicode(cp, data.prefix);
+}
+
+float TKeyWordEntry::GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const {
+  return Parent() != nullptr ? Parent()->NumericalData(ColNum, RowNum) : 0;
+}
+
+std::u16string TKeyWordEntry::GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const {
+  switch (ColNum) {
+    case kWordColumn: return DataPointerToString(data.word, ParentCodepage());
+    case kFreqColumn: return DecimalText(data.freq_text);
+    case kTextsColumn: return DecimalText(data.n_files);
+    case kRefFreqColumn: return DecimalText(data.freq_ref);
+    case kSetColumn: return GetCategory(kSetColumn).text;
+    default: return TQMBaseListObject::GetAWordAsString(RowNum, ColNum, use_Unicode);
+  }
+}
+
+void TKeyWordEntry::SetAWordAsString(int32_t /*RowNum*/, int32_t ColNum, const std::u16string& Value,
+                                     bool /*use_Unicode*/) {
+  switch (ColNum) {
+    case kWordColumn: data.word = NewStoredWord(Value); break;
+    case kFreqColumn: ParsedInteger(Value, data.freq_text); break;
+    case kSetColumn: SetCategoryString(Value, kSetColumn); break;
+    default: break;
+  }
+}
+
+std::u16string TKeyWordEntry::GetAPrefixAsString(int32_t /*RowNum*/, int32_t ColNum, bool /*use_Unicode*/) const {
+  return ColNum == kWordColumn ? DataPointerToString(data.prefix, ParentCodepage()) : std::u16string();
+}
+
+std::u16string TKeyWordEntry::GetASuffixAsWideString(int32_t /*RowNum*/, int32_t ColNum,
+                                                     bool /*use_Unicode*/) const {
+  return ColNum == kWordColumn ? DataPointerToString(data.suffix, ParentCodepage()) : std::u16string();
+}
+
+void TKeyWordEntry::SetAPrefixAsString(int32_t /*RowNum*/, int32_t ColNum, const std::u16string& Value,
+                                       bool /*use_Unicode*/) {
+  if (ColNum == kWordColumn) data.prefix = NewStoredWord(Value);
+}
+
+void TKeyWordEntry::SetASuffixAsString(int32_t /*RowNum*/, int32_t ColNum, const std::u16string& Value,
+                                       bool /*use_Unicode*/) {
+  if (ColNum == kWordColumn) data.suffix = NewStoredWord(Value);
+}
+
+bool TKeyWordEntry::SaveToStream(platform::TStream& Stream, bool use_Unicode) const {
+  return platform::WriteInt32(Stream, data.freq_text) && platform::WriteInt32(Stream, data.freq_ref) &&
+         platform::WriteFloat(Stream, data.keyness) && platform::WriteInt32(Stream, data.n_files) &&
+         Stream.Write(data.keyness_extra.data(), data.keyness_extra.size()) &&
+         WriteWord(Stream, data.prefix, use_Unicode) && WriteWord(Stream, data.suffix, use_Unicode) &&
+         WriteWord(Stream, data.word, use_Unicode);
+}
+
+bool TKeyWordEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
+  TKeyword_entry_rec d;
+  const bool long_entry = ParentVersion() > kLastShortEntryVersion;
+  if (!platform::ReadInt32(Stream, d.freq_text) || !platform::ReadInt32(Stream, d.freq_ref) ||
+      !platform::ReadFloat(Stream, d.keyness))
+    return false;
+  const TStoredWord empty = use_Unicode ? TStoredWord(std::u16string()) : TStoredWord(std::string());
+  d.prefix = empty;
+  d.suffix = empty;
+  if (long_entry && !(platform::ReadInt32(Stream, d.n_files) &&
+                      Stream.Read(d.keyness_extra.data(), d.keyness_extra.size()) &&
+                      ReadWord(Stream, use_Unicode, d.prefix) && ReadWord(Stream, use_Unicode, d.suffix)))
+    return false;
+  if (!ReadWord(Stream, use_Unicode, d.word)) return false;
+  data = std::move(d);
+  if (Parent() != nullptr) {
+    datamodel::TStoredListInfo& info = Parent()->StoredListInfo.data;
+    if (!info.has_affixes && (!data.prefix.IsEmpty() || !data.suffix.IsEmpty())) info.has_affixes = true;
+    if (data.freq_text > Parent()->highest_frequency) Parent()->highest_frequency = data.freq_text;
+  }
+  return true;
+}
+
+int32_t TKeyWordEntry::MyWordLength(bool /*use_Unicode*/) const {
+  if (data.word.IsUnicode()) return platform::MyWordLength(std::u16string_view(data.word.Wide()));
+  return platform::MyWordLength(std::string_view(data.word.Ansi()));
+}
+
+std::u16string TKeyWordEntry::ThisListsMainWordAsWideString(bool /*use_Unicode*/) const {
+  return DataPointerToString(data.word, ParentCodepage());
+}
+
+}  // namespace qm::keywords
