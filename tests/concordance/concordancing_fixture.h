@@ -10,6 +10,7 @@
 #include "platform/text/code_pages.h"
 #include "platform/toolhub/toolhub.h"
 #include "temp_folder.h"
+#include "textinput/reading_settings.h"
 #include "textinput/search_engine.h"
 #include "textinput/text_tag_handler.h"
 
@@ -50,6 +51,7 @@ protected:
   virtual void ConfigureSettings(platform::TConcSettingsRec32&) {}
 
   void MakeHolder(std::initializer_list<std::u16string> search_words) {
+    tags_.LoadCurrentTextMarkers(textinput::CurrentReadingSettings());
     holder_ = std::make_unique<T_WholeConcordHolder>(nullptr, nullptr, nullptr, platform::list_type::Concordance,
                                                      false, false, tags_);
     for (const std::u16string& w : search_words) holder_->SWs().AddASearchWord(w);
@@ -73,7 +75,7 @@ protected:
   const TConcordEntryRec& Data(int32_t i) { return holder_->ConcordanceList().ConcordData(i); }
   int32_t Lines() { return holder_->ConcordanceList().Count(); }
 
-  textinput::TTextTagHandler tags_{platform::tool_type::ConcordanceTool, 1033, 1252};
+  textinput::TConcordTextTagHandler tags_{platform::tool_type::ConcordanceTool, 1033, 1252};
   std::unique_ptr<T_WholeConcordHolder> holder_;
 };
 

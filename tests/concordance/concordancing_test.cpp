@@ -173,6 +173,28 @@ TEST_F(ConcordancingTest, SamplingWithRangeOneKeepsEveryHit) {
   EXPECT_EQ(Lines(), 3);
 }
 
+// Markup is not counted in word numbers and vanishes from lines, except a
+// tag right before the hit, which stays with the hit and is kept as a tag
+// position of the line.
+TEST_F(ConcordancingTest, HtmlTextWithTags) {
+  WriteFile("h.html", "<html><body><p>The <b>fox</b> ran.</p><p>A fox came.</p></body></html>");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("h.html").ok);
+  ASSERT_EQ(Lines(), 2);
+  EXPECT_EQ(Data(0).word_num, 2);
+  EXPECT_EQ(Data(1).word_num, 5);
+  EXPECT_EQ(Data(0).byte_position, 22u);
+  EXPECT_EQ(Data(1).byte_position, 43u);
+  EXPECT_EQ(Line(0).substr(0, 15), u"The <b>fox ran.");
+  EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint), 6), u"<b>fox");
+  ASSERT_EQ(Data(0).tag_positions_in_line.Count(), 1);
+  EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).tag_position, Data(0).midpoint);
+  EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).used_length, 3);
+  EXPECT_EQ(Line(1).substr(static_cast<std::size_t>(Data(1).midpoint), 3), u"fox");
+  EXPECT_EQ(Line(1).find(u"<"), std::u16string::npos);
+  EXPECT_TRUE(holder_->ConcordanceList().fHasTagFileData);
+}
+
 // ---- The concordance file ------------------------------------------------------------
 
 class ConcordanceFileTest : public ConcordancingTest {
