@@ -92,12 +92,16 @@ std::unique_ptr<TQMBaseListObject> TQMBaseDataClass::PutItem(int32_t index,
   return entry;
 }
 
+// One pass, so that packing after a big zap stays linear.
 void TQMBaseDataClass::Pack() {
-  for (int32_t i = Count() - 1; i >= 0; --i) {
-    if (CurrentList[i]) continue;
-    Remove(i);
-    platform::MyYieldProcess();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < CurrentList.size(); ++i) {
+    if (CurrentList[i])
+      CurrentList[kept++] = std::move(CurrentList[i]);
+    else
+      platform::MyYieldProcess();
   }
+  CurrentList.resize(kept);
 }
 
 void TQMBaseDataClass::ClearButNotGridHeadings() {

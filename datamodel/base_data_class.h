@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "datamodel/annotations.h"
@@ -451,7 +452,11 @@ private:
   void QuickSortRange(int32_t lo, int32_t hi, const TQMBaseListSortCompare& routine);
 
   // Joins and zaps.
-  void DetachJoined(TQMBaseListObject& head, const std::function<bool(const TQMBaseListObject*)>& pick);
+  using TEntrySet = std::unordered_set<const TQMBaseListObject*>;
+  // The rows flagged as joined elsewhere.
+  TEntrySet JoinedRows() const;
+  void DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows,
+                    const std::function<bool(const TQMBaseListObject*)>& pick);
   bool UndoAction(TUndoActionHolder& a);
   bool RedoAction(TUndoActionHolder& a);
   bool UnzapEntries(TZapHolderList& holder);

@@ -50,14 +50,18 @@ bool TQMBaseDataClass::JoinListedEntries(const platform::TQMLongintList& temp) {
   return true;
 }
 
-void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head,
-                                    const std::function<bool(const TQMBaseListObject*)>& pick) {
-  if (!head.PrivateObjExists()) return;
-  std::unordered_set<const TQMBaseListObject*> joined_rows;
+TQMBaseDataClass::TEntrySet TQMBaseDataClass::JoinedRows() const {
+  TEntrySet rows;
   for (int32_t i = 0; i < Count(); ++i) {
     platform::MyYieldProcess();
-    if (IsJoinedElsewhere(i)) joined_rows.insert(GetItem(i));
+    if (IsJoinedElsewhere(i)) rows.insert(GetItem(i));
   }
+  return rows;
+}
+
+void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows,
+                                    const std::function<bool(const TQMBaseListObject*)>& pick) {
+  if (!head.PrivateObjExists()) return;
   TJoinlist& joinlist = head.PrivateObj()->joinlist;
   TJoinlist kept_under_head;
   for (TQMBaseListObject* member : joinlist) {
@@ -82,7 +86,7 @@ bool TQMBaseDataClass::UnJoin(int32_t index) {
   TQMBaseListObject* head = GetItem(index);
   if (head == nullptr || !HasJoinedEntries(index)) return false;
   SetModified(true);
-  DetachJoined(*head, [](const TQMBaseListObject*) { return true; });
+  DetachJoined(*head, JoinedRows(), [](const TQMBaseListObject*) { return true; });
   return true;
 }
 
@@ -90,22 +94,23 @@ bool TQMBaseDataClass::UnJoin(int32_t index) {
 bool TQMBaseDataClass::UnJoinListedEntries(const platform::TQMLongintList& rows) {
   const int32_t head_row = rows.GetAValue(0);
   if (rows.Count() < 2 || head_row < 0 || head_row >= Count() || GetItem(head_row) == nullptr) return false;
-  std::unordered_set<const TQMBaseListObject*> listed;
+  TEntrySet listed;
   for (int32_t k = 1; k < rows.Count(); ++k) {
     const int32_t row = rows.GetAValue(k);
     if (row >= 0 && row < Count()) listed.insert(GetItem(row));
   }
   SetModified(true);
-  DetachJoined(*GetItem(head_row), [&](const TQMBaseListObject* e) { return listed.contains(e); });
+  DetachJoined(*GetItem(head_row), JoinedRows(), [&](const TQMBaseListObject* e) { return listed.contains(e); });
   return true;
 }
 
 void TQMBaseDataClass::UnJoinAll() {
+  const TEntrySet joined_rows = JoinedRows();
   const int32_t rows = Count();
   for (int32_t i = 0; i < rows; ++i) {
     platform::MyYieldProcess();
     TQMBaseListObject* entry = GetItem(i);
-    if (entry && HasJoinedEntries(i)) DetachJoined(*entry, [](const TQMBaseListObject*) { return true; });
+    if (entry && HasJoinedEntries(i)) DetachJoined(*entry, joined_rows, [](const TQMBaseListObject*) { return true; });
   }
   for (int32_t i = 0; i < Count(); ++i) {
     TQMBaseListObject* entry = GetItem(i);

@@ -1,8 +1,6 @@
 // The undo and redo stacks.
 #include "datamodel/undo_list.h"
 
-#include <algorithm>
-
 #include "datamodel/list_object.h"
 #include "platform/rt/resources.h"
 
@@ -35,14 +33,6 @@ std::unique_ptr<TUndoActionHolder> TakeFront(TMyActionList& stack) {
 }
 
 }  // namespace
-
-std::unique_ptr<TQMBaseListObject> TZapHolderList::Release(TQMBaseListObject* e) {
-  const auto it = std::find_if(owned.begin(), owned.end(), [e](const auto& o) { return o.get() == e; });
-  if (it == owned.end()) return nullptr;
-  std::unique_ptr<TQMBaseListObject> entry = std::move(*it);
-  owned.erase(it);
-  return entry;
-}
 
 void TUndoList::InsertOne(TUndoActions act, int32_t n, bool marks_set) { Record(act, n, marks_set); }
 

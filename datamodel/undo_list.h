@@ -33,9 +33,6 @@ enum class TUndoActions : uint8_t {
 struct TZapHolderList {
   std::vector<TQMBaseListObject*> entries;
   std::vector<std::unique_ptr<TQMBaseListObject>> owned;
-
-  // Hands back the owned entry e, or nothing when the holder does not own it.
-  std::unique_ptr<TQMBaseListObject> Release(TQMBaseListObject* e);
 };
 
 // What an action needs to be undone: a single row index, a list of row

@@ -5,7 +5,7 @@
 // since its head still lists it. A zapped row of its own is freed, or held by
 // the zap's undo action while the zap is in effect. A freed head takes the
 // forms kept for it along.
-#include <algorithm>
+#include <unordered_map>
 
 #include "datamodel/base_data_class.h"
 #include "platform/rt/globals.h"
@@ -62,9 +62,13 @@ bool TQMBaseDataClass::Zap(bool with_undo) {
 
 bool TQMBaseDataClass::UnzapEntries(TZapHolderList& holder) {
   SetListBusy(true);
+  std::unordered_map<const TQMBaseListObject*, std::unique_ptr<TQMBaseListObject>> owned;
+  for (std::unique_ptr<TQMBaseListObject>& entry : holder.owned) owned.emplace(entry.get(), std::move(entry));
+  holder.owned.clear();
   for (TQMBaseListObject* e : holder.entries) {
     platform::MyYieldProcess();
-    std::unique_ptr<TQMBaseListObject> entry = holder.Release(e);
+    std::unique_ptr<TQMBaseListObject> entry;
+    if (const auto it = owned.find(e); it != owned.end()) entry = std::move(it->second);
     // A form that an unjoin has shown as a row since is a row already.
     if (!entry) entry = TakeJoinedOnly(e);
     if (!entry) continue;
@@ -80,11 +84,13 @@ bool TQMBaseDataClass::RezapEntries(TZapHolderList& holder) {
   SetListBusy(true);
   int32_t& lifetimezaps = StoredListInfo.data.lifetimezaps;
   const int32_t zaps_before = lifetimezaps;
+  std::unordered_map<const TQMBaseListObject*, int32_t> row_of;
+  for (int32_t i = Count() - 1; i >= 0; --i) row_of[GetItem(i)] = i;  // the first row holding an entry wins
   for (TQMBaseListObject* e : holder.entries) {
     platform::MyYieldProcess();
-    const auto row = std::find_if(CurrentList.begin(), CurrentList.end(), [e](const auto& r) { return r.get() == e; });
-    if (row == CurrentList.end()) continue;
-    std::unique_ptr<TQMBaseListObject> entry = std::move(*row);
+    const auto row = row_of.find(e);
+    if (row == row_of.end() || !CurrentList[row->second]) continue;
+    std::unique_ptr<TQMBaseListObject> entry = std::move(CurrentList[row->second]);
     ++lifetimezaps;
     if (IsJoinedElsewhereEntry(*entry))
       KeepJoinedOnly(std::move(entry));

@@ -160,7 +160,9 @@ TEST_F(ListStreamTest, TheEndMarkerIsNeededFromVersionTen) {
     if (!c.keep_marker) bytes.erase(bytes.begin() + marker_at, bytes.begin() + marker_at + 4);
     TWordList read;
     EXPECT_EQ(ReadInto(read, bytes), c.reads) << "version " << c.version;
-    if (c.reads) EXPECT_EQ(read.Words(), std::vector<std::u16string>{u"one"});
+    if (c.reads) {
+      EXPECT_EQ(read.Words(), std::vector<std::u16string>{u"one"});
+    }
   }
 }
 

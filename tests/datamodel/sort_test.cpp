@@ -113,8 +113,11 @@ TEST_P(RandomSort, AgreesWithTheOracleInsideTheRangeAndLeavesTheRestAlone) {
 
     ExpectSameOnLevels(list.AllKeys(), want, c.levels_available + 1);
     const auto after_ids = list.Identities();
-    for (int32_t i = 0; i < c.n; ++i)
-      if (i < start || i > finish) EXPECT_EQ(after_ids[i], before_ids[i]) << "outside row " << i << " moved";
+    for (int32_t i = 0; i < c.n; ++i) {
+      if (i < start || i > finish) {
+        EXPECT_EQ(after_ids[i], before_ids[i]) << "outside row " << i << " moved";
+      }
+    }
     auto sorted_before = before_ids, sorted_after = after_ids;
     std::sort(sorted_before.begin(), sorted_before.end());
     std::sort(sorted_after.begin(), sorted_after.end());
