@@ -218,6 +218,33 @@ TEST_F(HolderFrameTest, FailedWriteLeavesThePreviousFileUntouched) {
   EXPECT_EQ(std::distance(fs::directory_iterator(scope.folder), fs::directory_iterator()), 1);
 }
 
+// A memory stream that holds at most capacity bytes, like a full disk.
+class TFullStream : public TStream {
+public:
+  explicit TFullStream(std::size_t capacity) : fCapacity(capacity) {}
+  bool Read(void* buffer, std::size_t n) override { return fBytes.Read(buffer, n); }
+  bool Write(const void* buffer, std::size_t n) override {
+    return fBytes.Position() + static_cast<int64_t>(n) <= static_cast<int64_t>(fCapacity) && fBytes.Write(buffer, n);
+  }
+  int64_t Position() const override { return fBytes.Position(); }
+  bool Seek(int64_t position) override { return fBytes.Seek(position); }
+  int64_t Size() const override { return fBytes.Size(); }
+
+private:
+  std::size_t fCapacity;
+  TMemoryStream fBytes;
+};
+
+TEST_F(HolderFrameTest, FullStreamIsReportedBySectionWriters) {
+  TSectionsHolder holder;
+  holder.SetThisList(list_type::KeyWords);
+  holder.MainNotes().Add(u"a note");
+  for (std::size_t capacity : {std::size_t{40}, std::size_t{57 + 100}, std::size_t{57 + 472 + 12 + 192 + 6}}) {
+    TFullStream full(capacity);
+    EXPECT_FALSE(holder.StartSaveToFile(full, 0, 0) && holder.SaveToStream(full)) << capacity;
+  }
+}
+
 TEST_F(HolderFrameTest, SaveIntoAFolderThatCannotBeMadeFails) {
   ASSERT_TRUE(TMemoryStream(std::vector<uint8_t>{1}).SaveToFile(PathOf("not_a_folder").string()));
   TSectionsHolder holder;
