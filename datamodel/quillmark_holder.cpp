@@ -176,7 +176,10 @@ bool TQuillmarkholder::ReadWholeFromFile(const std::string& fname, tool_type as_
     return false;
   }
   fCheck = header;
-  if (!ReadWholeFromStream(s)) return false;
+  if (!ReadWholeFromStream(s)) {
+    FailedToRead(Utf8ToUtf16(fname));
+    return false;
+  }
   fSavedFilename = fname;
   return true;
 }

@@ -93,7 +93,8 @@ public:
   // writes the extra block at the current position.
   virtual bool SaveToStream(platform::TStream& Stream);
   // Reads a file of tool as_tool; a file of another tool is refused with
-  // the invalid-file message.
+  // the invalid-file message, a file that cannot be opened or read whole
+  // with the failed-to-read message.
   virtual bool ReadWholeFromFile(const std::string& fname, platform::tool_type as_tool);
   virtual bool SaveWholeListAsText(const std::string& /*fname*/) { return false; }
   // Saves the whole holder through a temporary file renamed over fname once

@@ -126,6 +126,22 @@ TEST_F(HolderFrameTest, ShortHeaderIsRefused) {
   EXPECT_EQ(scope.messages.size(), 1u);
 }
 
+TEST_F(HolderFrameTest, DamagedOrMissingFileIsReportedAsUnreadable) {
+  TSectionsHolder written;
+  SaveSample(written, "sample.qkw");
+  std::vector<uint8_t> b = FileBytes(PathOf("sample.qkw"));
+  b.resize(b.size() - 10);
+  ASSERT_TRUE(TMemoryStream(b).SaveToFile(PathOf("cut.qkw").string()));
+  for (const char* name : {"cut.qkw", "missing.qkw"}) {
+    scope.messages.clear();
+    TSectionsHolder read;
+    EXPECT_FALSE(read.ReadWholeFromFile(PathOf(name).string(), tool_type::KeyWordsTool)) << name;
+    ASSERT_EQ(scope.messages.size(), 1u) << name;
+    EXPECT_EQ(scope.messages[0].text, FormatResource("_QMFailedToReadX", {PathOf(name).u16string()})) << name;
+    EXPECT_TRUE(read.SavedFilename().empty()) << name;
+  }
+}
+
 TEST_F(HolderFrameTest, CutExtraBlockIsRefusedAndTellsNoEntryCount) {
   TSectionsHolder written;
   SaveSample(written, "sample.qkw");
