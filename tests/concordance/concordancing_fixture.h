@@ -58,7 +58,8 @@ protected:
     holder_->ConcordanceList().SetSearchWordCount(holder_->SWs().Count());
   }
 
-  TRunResult Run(const std::string& name, int32_t c = 0, int32_t out_of = 1) {
+  TRunResult Run(const std::string& name, int32_t c = 0, int32_t out_of = 1,
+                 textinput::TContextWordItems* context = nullptr, textinput::TExclusionWordItems* exclusions = nullptr) {
     textinput::TChosenFileDetailsFullRec d;
     d.folder = folder_.string();
     d.short_name = name;
@@ -66,7 +67,7 @@ protected:
     TRunResult r;
     int32_t converted = 0;
     textinput::TSearchAndDoEngine engine(false, true, 1033);
-    r.ok = holder_->MadeOneFileConcordance(c, out_of, false, d, nullptr, &engine, &holder_->SWs(), nullptr, nullptr, 0,
+    r.ok = holder_->MadeOneFileConcordance(c, out_of, false, d, nullptr, &engine, &holder_->SWs(), context, exclusions, 0,
                                            platform::list_type::Concordance, r.words, converted, r.fset, r.wanted);
     return r;
   }

@@ -195,6 +195,37 @@ TEST_F(ConcordancingTest, HtmlTextWithTags) {
   EXPECT_TRUE(holder_->ConcordanceList().fHasTagFileData);
 }
 
+class ContextWordsTest : public ConcordancingTest {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override {
+    settings.SetContextWordsInUse(true);
+    settings.SetExclusionsInUse(true);
+    settings.SetContextHorizonLeft(3);
+    settings.SetContextHorizonRight(3);
+    settings.SetCharactersKept(200);
+  }
+};
+
+TEST_F(ContextWordsTest, LinesNeedAContextWordNearTheHitAndNoExclusion) {
+  WriteFile("a.txt", "the fox and dog ran far away today. a fox alone here now then. one more fox and cat dog but");
+  MakeHolder({u"fox"});
+  textinput::TContextWordItems context;
+  context.AddASearchWord(u"dog");
+  textinput::TExclusionWordItems exclusions;
+  exclusions.AddASearchWord(u"cat");
+  ASSERT_TRUE(Run("a.txt", 0, 1, &context, &exclusions).ok);
+  // The first fox has "dog" two words to its right; the second has no
+  // context word within three words; the third has "dog" but also the
+  // excluded "cat" in reach.
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Data(0).word_num, 2);
+  ASSERT_EQ(Data(0).other_context_words.Count(), 1);
+  const TSortInfoRec dog = SortInfoOfItem(Data(0).other_context_words, 0);
+  EXPECT_EQ(dog.word_length, 3);
+  EXPECT_EQ(dog.start_position, SortInfoAtPosition(Data(0), 52).start_position);
+  EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint + dog.start_position), 3), u"dog");
+}
+
 // ---- The concordance file ------------------------------------------------------------
 
 class ConcordanceFileTest : public ConcordancingTest {
