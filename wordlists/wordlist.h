@@ -107,6 +107,16 @@ public:
   void RecomputeTokens() override;
   int32_t LemmaWordColumn() const override { return 6; }
 
+  // ---- Merging and lemmas (wordlist_merge.cpp) ---------------------------------------
+  // Adds the counts of Another's rows that are rows here and moves the
+  // others over (they leave Another); this list ends sorted alphabetically.
+  bool MergeWith(datamodel::TQMBaseList& Another) override;
+  // With adjusting_frequencies_and_zapping every head also counts the forms
+  // joined under it, and the forms go.
+  void CheckLemmas(bool adjusting_frequencies_and_zapping) override;
+  // One line per head: the head, " -> ", its forms separated by ",".
+  std::vector<std::u16string> LemmaListFromThisList() override;
+
   // ---- Stream ----------------------------------------------------------------------
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;

@@ -4,6 +4,7 @@
 #include "wordlists/wordlist_holder.h"
 
 #include "datamodel/heading_sets.h"
+#include "platform/rt/datetime.h"
 #include "platform/rt/files.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -130,6 +131,43 @@ void T_WholeWordlistHolder::DescribeSettings(datamodel::TQuillmarkStringlist& li
         "_QMNStoplistTokensRemo", {static_cast<double>(fStats->Overall_stats.stoplist_tokens_removed)})));
   }
   lines.Add(Indented(platform::ResourceText(fWords->OperatingInUnicode() ? "_QMUnicode" : "_QMSingleByteFormat")));
+  if (adding_cluster_wordlist_notes) lines.Add(Indented(ClusterSettingsNote()));
+}
+
+std::u16string T_WholeWordlistHolder::ClusterSettingsNote() const {
+  static constexpr const char* kStopAtNames[] = {"_QMNoLimits",          "_QMStopAtPunctuation", "_QMStopAtSentenceBre",
+                                                 "_QMStopAtParagraphBr", "_QMStopAtHeadingBrea", "_QMStopAtSectionBrea",
+                                                 "_QMStopAtEndOfText"};
+  platform::TWordlistIndexSettingsRec index;
+  platform::GetWordlistIndexSettings(index);
+  const uint8_t stop_at = index.ClusterStopAt();
+  const std::u16string stop_at_name =
+      stop_at < std::size(kStopAtNames) ? platform::ResourceText(kStopAtNames[stop_at]) : std::u16string();
+  return platform::FormatResource("_QMXtoYWordClusters",
+                                  {int64_t{index.ClusterMinLength()}, int64_t{index.ClusterMaxLength()}}) +
+         u" " + platform::FormatResource("_QMExcludingXPercentFreq", {static_cast<double>(index.ClusterMaxPercent())}) +
+         u"\r\n\t" + platform::FormatResource("_QMStopAt", {stop_at_name}) + u"\r\n\t" +
+         platform::ResourceText("_QMComputed") + u" " + platform::DateTimeToString(platform::Now());
+}
+
+bool T_WholeWordlistHolder::MergeWith(const datamodel::TQuillmarkholder& Another,
+                                      const std::u16string& AnothersFilename) {
+  const auto* other_holder = dynamic_cast<const T_WholeWordlistHolder*>(&Another);
+  if (other_holder == nullptr || other_holder == this) return false;
+  // The other holder was read only to be merged: its rows move over
+  // instead of being copied.
+  auto& other = const_cast<T_WholeWordlistHolder&>(*other_holder);
+  const bool words_merged = fWords->MergeWith(*other.fWords);
+  const bool consistency_merged = fDetailedConsistencyList->MergeWith(*other.fDetailedConsistencyList);
+  fKeywordsList->MergeWith(*other.fKeywordsList);
+  if (!words_merged || !consistency_merged ||
+      !fStats->MergeWith(*other.fStats, fWords->Count(), WordlistSettings.type_token_basis,
+                         other.WordlistSettings.type_token_basis))
+    return false;
+  WordlistSettings.running_words += other.WordlistSettings.running_words;
+  WordlistSettings.run_types += other.WordlistSettings.run_types;
+  WordlistSettings.list_types = fWords->Count();
+  return TQuillmarkholder::MergeWith(Another, AnothersFilename);
 }
 
 std::u16string T_WholeWordlistHolder::StatsFilenames() const {
@@ -155,13 +193,7 @@ bool T_WholeWordlistHolder::SaveWholeListAsText(const std::string& fname) {
     text += e->ThisListsMainWordAsWideString(fWords->OperatingInUnicode()) + u"\t" +
             platform::Format(u"%d", {int64_t{e->data.f}}) + u"\r\n";
   }
-  return platform::SaveFileAtomically(fname, [&](platform::TStream& s) {
-    static constexpr uint8_t kByteOrderMark[2] = {0xFF, 0xFE};
-    if (!s.Write(kByteOrderMark, sizeof kByteOrderMark)) return false;
-    for (char16_t unit : text)
-      if (!platform::WriteUInt16(s, unit)) return false;
-    return true;
-  });
+  return platform::WriteUTF16TextFile(fname, text);
 }
 
 }  // namespace qm::wordlists

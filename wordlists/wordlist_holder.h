@@ -72,6 +72,10 @@ public:
   void SetStandardGridHeadings() override;
   void RebuildQMBaseLists() override;
   void ChangeAllToUnicode() override;
+  // Merges the word lists and statistics of another word-list holder (read
+  // from AnothersFilename) into these, adding its running and distinct
+  // words; Another's lists are emptied. False for any other holder.
+  bool MergeWith(const datamodel::TQuillmarkholder& Another, const std::u16string& AnothersFilename) override;
   // Reads the sections after the frame; false for a list type other than
   // 0 and 4, and on any short or malformed section.
   bool ReadWholeFromStream(platform::TStream& Stream) override;
@@ -117,6 +121,8 @@ private:
   bool ReadWordlistSections(platform::TStream& Stream);
   bool SaveWordlistSections(platform::TStream& Stream);
   datamodel::TQMBaseList* MainList() const;
+  // The line the settings description gives the cluster settings.
+  std::u16string ClusterSettingsNote() const;
   void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list);
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,

@@ -178,6 +178,8 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
   WordlistSettings.list_types = fWords->Count();
   fWords->DoAlphabeticalAscendingSort();
   platform::Global_process_times[kSortTimeSlot] = ElapsedSeconds(ElapsedTime(true));
+  if (Using_Lemmalist) fWords->CheckLemmas(false);
+  if (Using_Stoplist) fWords->CheckStops();
   fStats->SetStopListInfo(fWords->stoplist_types, fWords->stoplist_tokens, fWords->stoplist_wordlengths);
 }
 

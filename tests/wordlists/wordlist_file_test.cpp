@@ -218,5 +218,38 @@ TEST_F(WordlistFileTest, RankOrdersInvertTheFrequencyOrder) {
   for (int32_t k = 0; k < static_cast<int32_t>(order.size()); ++k) EXPECT_EQ(h->Words().RankOrders()[order[k]], k);
 }
 
+TEST_F(WordlistFileTest, MergingAddsCountsAndRunningWords) {
+  auto mine = FilledHolder();
+  auto theirs = NewHolder();
+  Fill(theirs->Words(), {{u"THE", 5, 1}, {u"DOG", 2, 1}, {u"CAT", 4, 1, u"<n>"}});
+  theirs->WordlistSettings.running_words = 11;
+  theirs->WordlistSettings.run_types = 3;
+  mine->WordlistSettings.run_types = 4;
+  ASSERT_TRUE(mine->MergeWith(*theirs, u"theirs.lst"));
+  EXPECT_EQ(RowsOf(mine->Words()), (std::vector<TRow>{{u"CAT", 3, 1},
+                                                       {u"CAT", 5, 2, u"<n>"},
+                                                       {u"DOG", 2, 1},
+                                                       {u"\u00C9T\u00C9", 2, 2},
+                                                       {u"THE", 17, 3}}));
+  // Rows that moved over leave the other list; rows found here stay in it.
+  EXPECT_EQ(RowsOf(theirs->Words()), (std::vector<TRow>{{u"CAT", 4, 1, u"<n>"}, {u"THE", 5, 1}}));
+  EXPECT_EQ(mine->WordlistSettings.running_words, 29);
+  EXPECT_EQ(mine->WordlistSettings.run_types, 7);
+  EXPECT_EQ(mine->WordlistSettings.list_types, 5);
+  EXPECT_EQ(mine->Words().FrequencyNums().front(), 4);
+}
+
+TEST_F(WordlistFileTest, LemmasAreListedWithTheirForms) {
+  auto h = NewHolder();
+  Fill(h->Words(), {{u"GO", 12, 1}, {u"GOES", 3, 1}, {u"WENT", 2, 1}, {u"CAT", 1, 1}});
+  ASSERT_TRUE(h->Words().Join(1, 2, false));
+  ASSERT_TRUE(h->Words().Join(1, 3, false));
+  EXPECT_EQ(h->Words().LemmaListFromThisList(), (std::vector<std::u16string>{u"GO -> GOES,WENT"}));
+  EXPECT_EQ(h->Words().CorrectFreq(1, true), 17);
+  int32_t grid_row = 2;  // the heading is grid row 0
+  const datamodel::drawgrid_data_rec cell = h->Words().DrawgridDataRec(6, grid_row, 6, false);
+  EXPECT_EQ(cell.text, u"GO[12] GOES[3] WENT[2]");
+}
+
 }  // namespace
 }  // namespace qm::wordlists::testing
