@@ -59,15 +59,30 @@ int32_t Rescaled(int32_t word_num, int32_t to, int32_t from) {
   return static_cast<int32_t>(std::nearbyint(static_cast<float>(word_num) * ratio));
 }
 
+constexpr std::u16string_view kLabelSeparator = u" ,";
+
+// Whether name is one of the names of label (not merely part of one, as
+// "c" is of "abc").
+bool LabelNames(const std::u16string& label, const std::u16string& name) {
+  std::size_t start = 0;
+  while (start <= label.size()) {
+    std::size_t end = label.find(kLabelSeparator, start);
+    if (end == std::u16string::npos) end = label.size();
+    if (label.compare(start, end - start, name) == 0) return true;
+    start = end + kLabelSeparator.size();
+  }
+  return false;
+}
+
 void AddToLabel(std::u16string& label, bool& full, const std::u16string& name, const char* numbers_resource,
                 const std::vector<int32_t>& numbers) {
-  if (label.find(name) != std::u16string::npos) return;
+  if (LabelNames(label, name)) return;
   if (label.size() >= kFullLabelLength) {
     full = true;
     label = platform::FormatResource(numbers_resource, {HumanAbbreviatedNumberListString(numbers, 1)});
     return;
   }
-  if (!label.empty()) label += u" ,";
+  if (!label.empty()) label += kLabelSeparator;
   label += name;
 }
 

@@ -79,7 +79,7 @@ int32_t PositionPercent(int32_t position, int32_t words) {
 
 float HitsPer1000(int32_t hits, int32_t words) {
   if (words <= 0) return -1;
-  return static_cast<float>(double{hits} * 1000.0 / words);
+  return static_cast<float>(static_cast<double>(hits) * 1000.0 / words);
 }
 
 // ---- The row -----------------------------------------------------------------------
