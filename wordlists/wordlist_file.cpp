@@ -7,8 +7,6 @@
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
-#include "platform/rt/messages.h"
-#include "platform/rt/utf.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
@@ -56,7 +54,6 @@ bool T_WholeWordlistHolder::ReadWholeFromStream(platform::TStream& Stream) {
   } catch (const std::exception&) {
     ok = false;
   }
-  fSectionsFailed = !ok;
   SetListsModified(false);
   datamodel::GlobalProgress().ProgressShortMessage(u"");
   if (platform::keeping_log) WriteSettingsToLog();
@@ -84,13 +81,6 @@ bool T_WholeWordlistHolder::ReadWordlistSections(platform::TStream& Stream) {
   if (fWords->VersionNumber() < kKeywordSectionVersion) return true;
   return fKeywordsList->ReadFromStream(Stream) && KWSettingsRead(Stream, fKeywordsSettings) &&
          ReadColours(Stream, fKeywordsSettings.Version());
-}
-
-bool T_WholeWordlistHolder::ReadWholeFromFile(const std::string& fname, platform::tool_type as_tool) {
-  fSectionsFailed = false;
-  const bool ok = TQuillmarkholder::ReadWholeFromFile(fname, as_tool);
-  if (!ok && fSectionsFailed) platform::FailedToRead(platform::Utf8ToUtf16(fname));
-  return ok;
 }
 
 bool T_WholeWordlistHolder::SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) {

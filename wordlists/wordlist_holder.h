@@ -82,9 +82,6 @@ public:
   // Writes the frame and every section of the list type; false at the
   // first section that fails.
   bool SaveToStream(platform::TStream& Stream) override;
-  // As the results holder reads a file, and a file whose sections are
-  // short or malformed is refused with the failed-to-read message.
-  bool ReadWholeFromFile(const std::string& fname, platform::tool_type as_tool) override;
   // One line per row, the word, a TAB and its frequency, as UTF-16 text.
   bool SaveWholeListAsText(const std::string& fname) override;
   // A key-word list (type 1) keeps the name exactly as given.
@@ -138,7 +135,6 @@ private:
   platform::QM_keywords_settings_type32 fKeywordsSettings;
   std::unique_ptr<TQMWordList> fWords;
   textinput::TTextTagHandler* fTextTagHandler;
-  bool fSectionsFailed = false;
 };
 
 }  // namespace qm::wordlists

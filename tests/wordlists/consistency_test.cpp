@@ -1,0 +1,165 @@
+// Detailed consistency across word lists: rows, the lists' relations, the
+// filters, lists left out, and the list's stream in the current and the
+// version-10 forms.
+#include <gtest/gtest.h>
+
+#include "datamodel/standard_headings.h"
+#include "platform/toolhub/toolhub.h"
+#include "tests/wordlists/index_test_support.h"
+#include "wordlists/consistency_build.h"
+#include "wordlists/wordlist.h"
+
+namespace qm::wordlists {
+namespace {
+
+struct TWordF {
+  std::u16string word;
+  int32_t f;
+};
+
+std::unique_ptr<TQMWordList> ListOf(const std::vector<TWordF>& rows, bool unicode = true) {
+  auto list = std::make_unique<TQMWordList>(datamodel::EntriesClassOf<TWordlistEntry>(), nullptr, 0,
+                                            platform::list_type::WordList);
+  list->SetUnicode(unicode);
+  for (const TWordF& r : rows)
+    list->AddEntry({1, r.f, datamodel::MakeStoredWord(r.word, unicode, 1252), datamodel::MakeStoredWord(u"", unicode, 1252),
+                    datamodel::MakeStoredWord(u"", unicode, 1252)});
+  return list;
+}
+
+class Consistency : public testing::IndexTest {
+protected:
+  void SetUp() override {
+    IndexTest::SetUp();
+    SetMinima(1, 1);
+    lists.push_back(ListOf({{u"THE", 5}, {u"CAT", 2}}));
+    lists.push_back(ListOf({{u"THE", 3}, {u"DOG", 4}}));
+    lists.push_back(ListOf({{u"THE", 2}, {u"CAT", 7}}));
+  }
+
+  static void SetMinima(int32_t total, int32_t in_lists) {
+    platform::DetConsistSettings s;
+    platform::GetDetailedConsistencySettings(s);
+    s.SetMinTotalFrequency(total);
+    s.SetMinLists(in_lists);
+    platform::SetDetailedConsistencySettings(s);
+  }
+
+  void Build(TDetailedConsistencyList& list) {
+    TDetailedConsistencyTree tree(list, true);
+    const char16_t* names[] = {u"one", u"two", u"three", u"four"};
+    for (std::size_t i = 0; i < lists.size(); ++i) tree.AddWordList(names[i], *lists[i], 1033);
+    ASSERT_TRUE(tree.MakeRows());
+  }
+
+  static std::map<std::u16string, TDetailedConsistency_rec> Rows(const TDetailedConsistencyList& list) {
+    std::map<std::u16string, TDetailedConsistency_rec> rows;
+    for (int32_t i = 0; i < list.Count(); ++i) rows[list.Entry(i)->data.w.Wide()] = list.Entry(i)->data;
+    return rows;
+  }
+
+  std::vector<std::unique_ptr<TQMWordList>> lists;
+};
+
+TEST_F(Consistency, RowsAndRelationsOfThreeLists) {
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  auto rows = Rows(list);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+  EXPECT_EQ(rows[u"CAT"].total, 9);
+  EXPECT_EQ(rows[u"CAT"].most_frequent_column, 2);
+  EXPECT_EQ(rows[u"THE"].freqs, (std::vector<int32_t>{5, 3, 2}));
+  EXPECT_EQ(rows[u"THE"].n_files, 3);
+  EXPECT_EQ(rows[u"DOG"].most_frequent_column, 1);
+
+  // THE is shared by every pair; CAT only by lists one and three.
+  const TDetailedConsistencyRelationsList& relations = list.Relations();
+  ASSERT_EQ(relations.Count(), 3);
+  std::map<std::pair<std::u16string, std::u16string>, TInterFileRelation> byPair;
+  for (int32_t i = 0; i < relations.Count(); ++i) {
+    const TInterFileRelation& r = relations.Entry(i)->dcr_data;
+    byPair[{r.file1_name, r.file2_name}] = r;
+  }
+  EXPECT_EQ((byPair[{u"one", u"two"}].word_type_matches), 1);
+  EXPECT_EQ((byPair[{u"one", u"three"}].word_type_matches), 2);
+  EXPECT_EQ((byPair[{u"two", u"three"}].word_type_matches), 1);
+  EXPECT_FLOAT_EQ((byPair[{u"one", u"three"}].relation), 1.0f);
+  EXPECT_FLOAT_EQ((byPair[{u"one", u"two"}].relation), 0.5f);
+
+  // Per-list columns follow the standard headings.
+  const int32_t first = datamodel::OfficialStandardNOfHeaders(platform::list_type::DetailedConsistency);
+  int32_t catRow = 0;
+  while (list.Entry(catRow)->data.w.Wide() != u"CAT") ++catRow;
+  EXPECT_EQ(list.NumericalData(first + 2, catRow), 7.0f);
+  EXPECT_TRUE(list.most_frequent);
+  EXPECT_EQ(list.NumericalData(2, catRow), 9.0f);
+}
+
+TEST_F(Consistency, RowsNeedEnoughListsAndFrequency) {
+  SetMinima(1, 2);
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  auto rows = Rows(list);
+  EXPECT_FALSE(rows.contains(u"DOG"));
+  EXPECT_EQ(rows.size(), 2u);
+
+  SetMinima(10, 1);
+  TDetailedConsistencyList frequent(0, 1252, 1033);
+  Build(frequent);
+  rows = Rows(frequent);
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows.contains(u"THE"));
+}
+
+TEST_F(Consistency, AListInAnotherCharacterModeIsLeftOutWithoutAGap) {
+  lists.insert(lists.begin() + 1, ListOf({{u"THE", 1}}, false));
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  EXPECT_EQ(list.dudfiles, (std::vector<std::u16string>{u"two"}));
+  EXPECT_EQ(list.NumberOfLists(), 3);
+  EXPECT_EQ(list.Relations().Count(), 3);
+  for (int32_t i = 0; i < list.Relations().Count(); ++i)
+    EXPECT_FALSE(list.Relations().Entry(i)->dcr_data.file1_name.empty());
+  EXPECT_EQ(Rows(list)[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+}
+
+TEST_F(Consistency, StreamRoundTripsAndOlderVersionsSkipTheSettings) {
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  list.DetConsistSettings.SetShowAsPercentages(true);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(list.SaveToStream(stream));
+  stream.Seek(0);
+  TDetailedConsistencyList read(0, 1252, 1033);
+  ASSERT_TRUE(read.ReadFromStream(stream));
+  EXPECT_EQ(read.NumberOfLists(), 3);
+  EXPECT_TRUE(read.DetConsistSettings.ShowAsPercentages());
+  auto rows = Rows(read);
+  EXPECT_EQ(rows[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+  EXPECT_EQ(rows[u"CAT"].most_frequent_column, 2);
+  ASSERT_EQ(read.Relations().Count(), 3);
+  EXPECT_EQ(read.Relations().Entry(2)->dcr_data.file2_name, list.Relations().Entry(2)->dcr_data.file2_name);
+
+  // Version 10: the relations follow the list directly.
+  platform::TMemoryStream old;
+  list.SetVersionNumber(10);
+  ASSERT_TRUE(platform::WriteInt32(old, 3));
+  ASSERT_TRUE(list.TQMBaseList::SaveToStream(old));
+  ASSERT_TRUE(list.Relations().SaveToStream(old));
+  old.Seek(0);
+  TDetailedConsistencyList older(0, 1252, 1033);
+  ASSERT_TRUE(older.ReadFromStream(old));
+  EXPECT_FALSE(older.DetConsistSettings.ShowAsPercentages());
+  EXPECT_EQ(older.Relations().Count(), 3);
+
+  // A count of lists larger than the stream could hold is refused.
+  std::vector<uint8_t> bytes = stream.Bytes();
+  platform::PutInt32At(bytes.data(), 0, 0x10000000);
+  platform::TMemoryStream huge(bytes);
+  TDetailedConsistencyList refused(0, 1252, 1033);
+  EXPECT_FALSE(refused.ReadFromStream(huge));
+}
+
+}  // namespace
+}  // namespace qm::wordlists

@@ -1,0 +1,243 @@
+// The detailed-consistency list, its relations list, their entries and
+// their streams.
+#include "wordlists/consistency_list.h"
+
+#include <algorithm>
+
+#include "datamodel/standard_headings.h"
+#include "platform/rt/strings.h"
+
+namespace qm::wordlists {
+
+using namespace qm::platform;
+using datamodel::TStoredWord;
+
+namespace {
+
+// Most frequent and total of a row, values given by value_of(list index).
+template <typename TValueOf>
+void UpdateMostFrequent(TDetailedConsistency_rec& d, TValueOf value_of) {
+  d.most_frequent_column = -1;
+  double best = 0;
+  d.total = 0;
+  for (std::size_t i = 0; i < d.freqs.size(); ++i) {
+    if (d.freqs[i] > 0) d.total += d.freqs[i];
+    const double value = value_of(i);
+    if (value > best) {
+      best = value;
+      d.most_frequent_column = static_cast<int32_t>(i);
+    }
+  }
+}
+
+int32_t StandardHeadings() { return datamodel::OfficialStandardNOfHeaders(list_type::DetailedConsistency); }
+
+bool ReadWord(TStream& s, bool unicode, TStoredWord& w) {
+  std::string w8;
+  std::u16string w16;
+  if (!ReadUnknownLengthPointer(s, unicode, w8, w16)) return false;
+  w = unicode ? TStoredWord(std::move(w16)) : TStoredWord(std::move(w8));
+  return true;
+}
+
+bool WriteWord(TStream& s, const TStoredWord& w) {
+  if (w.IsUnicode()) return WriteUnknownLengthPointer(s, w.Wide());
+  return WriteUnknownLengthPointer(s, w.IsNull() ? std::string() : w.Ansi());
+}
+
+}  // namespace
+
+// ---- Entries -------------------------------------------------------------------
+
+TDetailedConsistencyEntry::TDetailedConsistencyEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode) {}
+
+TDetailedConsistencyEntry::TDetailedConsistencyEntry(datamodel::TQMBaseDataClass* AParent, TDetailedConsistency_rec d,
+                                                     bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode), data(std::move(d)) {}
+
+void TDetailedConsistencyEntry::ConvertToUnicode(uint32_t cp) {
+  if (!data.w.IsUnicode()) data.w = BaseConvertedToUnicode(cp, data.w);
+}
+
+float TDetailedConsistencyEntry::GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const {
+  return Parent() ? Parent()->NumericalData(ColNum, RowNum) : 0.0f;
+}
+
+std::u16string TDetailedConsistencyEntry::GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const {
+  if (ColNum == 1) return DataPointerToString(data.w, Parent() ? Parent()->Codepage : 1252);
+  if (ColNum == 5) return GetCategory(5).text;
+  return TQMBaseListObject::GetAWordAsString(RowNum, ColNum, use_Unicode);
+}
+
+void TDetailedConsistencyEntry::SetAWordAsString(int32_t /*RowNum*/, int32_t ColNum, const std::u16string& Value,
+                                                 bool /*use_Unicode*/) {
+  if (ColNum == 1) data.w = NewStoredWord(Value);
+  if (ColNum == 5) SetCategoryString(Value, 5);
+}
+
+bool TDetailedConsistencyEntry::ReadFromStream(TStream& Stream, bool use_Unicode) {
+  const auto* list = dynamic_cast<const TDetailedConsistencyList*>(Parent());
+  const int32_t n = list ? list->NumberOfLists() : 0;
+  if (n < 0 || int64_t{n} * 4 > Stream.Remaining()) return false;
+  TDetailedConsistency_rec d;
+  if (!ReadInt32(Stream, d.most_frequent_column) || !ReadInt32(Stream, d.lemma_count) ||
+      !ReadInt32(Stream, d.n_files) || !ReadInt32(Stream, d.total))
+    return false;
+  d.freqs.resize(static_cast<std::size_t>(n));
+  for (int32_t& f : d.freqs)
+    if (!ReadInt32(Stream, f)) return false;
+  if (!ReadWord(Stream, use_Unicode, d.w)) return false;
+  if (Parent())
+    for (int32_t f : d.freqs) Parent()->highest_frequency = std::max(Parent()->highest_frequency, f);
+  data = std::move(d);
+  return true;
+}
+
+bool TDetailedConsistencyEntry::SaveToStream(TStream& Stream, bool /*use_Unicode*/) const {
+  bool ok = WriteInt32(Stream, data.most_frequent_column) && WriteInt32(Stream, data.lemma_count) &&
+            WriteInt32(Stream, data.n_files) && WriteInt32(Stream, data.total);
+  // Exactly as many frequencies as the list has word lists, so that the
+  // list can read them back.
+  const auto* list = dynamic_cast<const TDetailedConsistencyList*>(Parent());
+  const std::size_t n = list ? static_cast<std::size_t>(std::max(list->NumberOfLists(), 0)) : data.freqs.size();
+  for (std::size_t i = 0; i < n; ++i) ok = ok && WriteInt32(Stream, i < data.freqs.size() ? data.freqs[i] : 0);
+  return ok && WriteWord(Stream, data.w);
+}
+
+float TDetailedConsistencyRelationsEntry::GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const {
+  return Parent() ? Parent()->NumericalData(ColNum, RowNum) : 0.0f;
+}
+
+std::u16string TDetailedConsistencyRelationsEntry::GetAWordAsString(int32_t /*RowNum*/, int32_t ColNum,
+                                                                    bool /*use_Unicode*/) const {
+  if (ColNum == 1) return dcr_data.file1_name;
+  if (ColNum == 3) return dcr_data.file2_name;
+  return {};
+}
+
+bool TDetailedConsistencyRelationsEntry::ReadFromStream(TStream& Stream, bool /*use_Unicode*/) {
+  TInterFileRelation r;
+  if (!ReadFloat(Stream, r.relation) || !ReadInt32(Stream, r.word_type_matches) || !ReadInt32(Stream, r.file1_Total) ||
+      !ReadInt32(Stream, r.file2_total) || !ReadAString(Stream, r.file1_name) || !ReadAString(Stream, r.file2_name))
+    return false;
+  dcr_data = std::move(r);
+  return true;
+}
+
+bool TDetailedConsistencyRelationsEntry::SaveToStream(TStream& Stream, bool /*use_Unicode*/) const {
+  return WriteFloat(Stream, dcr_data.relation) && WriteInt32(Stream, dcr_data.word_type_matches) &&
+         WriteInt32(Stream, dcr_data.file1_Total) && WriteInt32(Stream, dcr_data.file2_total) &&
+         WriteAString(Stream, dcr_data.file1_name) && WriteAString(Stream, dcr_data.file2_name);
+}
+
+// ---- The relations list ----------------------------------------------------------
+
+TDetailedConsistencyRelationsList::TDetailedConsistencyRelationsList(int32_t signature, uint16_t codepg,
+                                                                     uint32_t anLCID, int32_t Asquare_n)
+    : TQMBaseList(datamodel::EntriesClassOf<TDetailedConsistencyRelationsEntry>(), signature, true, codepg, anLCID,
+                  list_type::ConsistencyRelations, kGridKind),
+      square_n(Asquare_n) {}
+
+TDetailedConsistencyRelationsEntry* TDetailedConsistencyRelationsList::Entry(int32_t index) const {
+  return dynamic_cast<TDetailedConsistencyRelationsEntry*>(GetItem(index));
+}
+
+float TDetailedConsistencyRelationsList::NumericalData(int32_t ACol, int32_t ARow) {
+  const TDetailedConsistencyRelationsEntry* e = Entry(ARow);
+  if (!e) return 1;
+  switch (ACol) {
+    case 0: return static_cast<float>(ARow + 1);
+    case 2: return static_cast<float>(e->dcr_data.file1_Total);
+    case 4: return static_cast<float>(e->dcr_data.file2_total);
+    case 5: return static_cast<float>(e->dcr_data.word_type_matches);
+    case 6: return e->dcr_data.relation;
+    default: return 1;
+  }
+}
+
+// ---- The consistency list ----------------------------------------------------------
+
+TDetailedConsistencyList::TDetailedConsistencyList(int32_t signature, uint16_t codepg, uint32_t anLCID,
+                                                   list_type ListType)
+    : TQMBaseList(datamodel::EntriesClassOf<TDetailedConsistencyEntry>(), signature, false, codepg, anLCID, ListType,
+                  kGridKind),
+      fDetailedConsistencyRelationsList(signature, codepg, anLCID, 0) {}
+
+TDetailedConsistencyEntry* TDetailedConsistencyList::Entry(int32_t index) const {
+  return dynamic_cast<TDetailedConsistencyEntry*>(GetItem(index));
+}
+
+float TDetailedConsistencyList::NumericalData(int32_t ACol, int32_t ARow) {
+  has_col_totals = false;
+  most_frequent = false;
+  const TDetailedConsistencyEntry* e = Entry(ARow);
+  if (!e || e->data.total == 0 || ACol < 0) return 1;
+  const TDetailedConsistency_rec& d = e->data;
+  switch (ACol) {
+    case 0: return static_cast<float>(ARow + 1);
+    case 2: return static_cast<float>(d.total);
+    case 3: return static_cast<float>(d.n_files);
+    case 4: return static_cast<float>(JoinedCount(ARow) + d.lemma_count);
+    case 1: case 5: return 1;
+    default: break;
+  }
+  const int32_t list = ACol - StandardHeadings();
+  if (list < 0) return 1;
+  if (list >= static_cast<int32_t>(d.freqs.size()))
+    return static_cast<float>(GetParsedValue(list - static_cast<int32_t>(d.freqs.size()), ARow, ACol));
+  double value = d.freqs[static_cast<std::size_t>(list)];
+  if (DetConsistSettings.ShowAsPercentages()) value = value * 100.0 / d.total;
+  if (static_cast<std::size_t>(list) < Column_totals.size() && Column_totals[static_cast<std::size_t>(list)] > 0) {
+    value = value * 100.0 / Column_totals[static_cast<std::size_t>(list)];
+    has_col_totals = true;
+  }
+  most_frequent = list == d.most_frequent_column;
+  return static_cast<float>(value);
+}
+
+void TDetailedConsistencyList::FinalUpdate() {
+  for (int32_t row = 0; row < Count(); ++row) {
+    TDetailedConsistency_rec& d = Entry(row)->data;
+    UpdateMostFrequent(d, [&](std::size_t i) {
+      const double f = d.freqs[i];
+      return i < Column_totals.size() && Column_totals[i] > 0 ? f * 100.0 / Column_totals[i] : f;
+    });
+  }
+}
+
+bool TDetailedConsistencyList::SaveToStream(TStream& s) {
+  try {
+    SetVersionNumber(std::max(VersionNumber(), kMinimumListVersion));
+    if (!WriteInt32(s, NumberOfLists()) || !TQMBaseList::SaveToStream(s) ||
+        !s.Write(DetConsistSettings.bytes.data(), DetConsistSettings.bytes.size()))
+      return false;
+    Relations().SetVersionNumber(std::max(Relations().VersionNumber(), 10));
+    return Relations().SaveToStream(s);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TDetailedConsistencyList::ReadFromStream(TStream& s) {
+  try {
+    int32_t n = 0;
+    if (!ReadInt32(s, n) || n < 0 || n > s.Remaining() / 4) return false;
+    DetConsistSettings.SetNumberOfLists(n);
+    if (!TQMBaseList::ReadFromStream(s)) return false;
+    Column_totals.assign(static_cast<std::size_t>(n), 0);
+    FinalUpdate();
+    if (VersionNumber() > 10) {
+      platform::DetConsistSettings settings;
+      if (!s.Read(settings.bytes.data(), settings.bytes.size())) return false;
+      settings.SetNumberOfLists(n);
+      DetConsistSettings = settings;
+    }
+    if (VersionNumber() >= 10) return Relations().ReadFromStream(s);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace qm::wordlists

@@ -1,0 +1,125 @@
+// Detailed consistency: several word lists compared row by row. Each row is
+// a word with its frequency in every list, its total, its number of texts
+// and the list where it is most frequent; a companion relations list gives,
+// for every pair of lists, the word types they share and their Dice
+// coefficient.
+//
+// Stream of the consistency list: int32 n (the number of word lists), the
+// base list stream whose entries are 16 bytes (most frequent column, lemma
+// count, texts, total), n int32 frequencies and the word; the 56-byte
+// settings (list version above 10); the relations list stream (version 10
+// and above), whose entries are 16 bytes (relation, shared types, the two
+// totals) and the two list names as counted strings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_list.h"
+#include "datamodel/list_object.h"
+#include "datamodel/stored_word.h"
+#include "platform/toolhub/records.h"
+
+namespace qm::wordlists {
+
+struct TDetailedConsistency_rec {
+  int32_t most_frequent_column = -1;
+  int32_t lemma_count = 0;
+  int32_t n_files = 0;
+  int32_t total = 0;
+  std::vector<int32_t> freqs;  // one per word list
+  datamodel::TStoredWord w;
+};
+
+class TDetailedConsistencyEntry : public datamodel::TQMBaseListObject {
+public:
+  TDetailedConsistencyEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode);
+  TDetailedConsistencyEntry(datamodel::TQMBaseDataClass* AParent, TDetailedConsistency_rec d, bool using_Unicode);
+
+  void ClearData() override { data = {}; }
+  void ConvertToUnicode(uint32_t cp) override;
+  float GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const override;
+  // Column 1 the word, column 5 the category text.
+  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override;
+  void SetAWordAsString(int32_t RowNum, int32_t ColNum, const std::u16string& Value, bool use_Unicode) override;
+  // The number of frequencies is the owning list's number of word lists.
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
+  const datamodel::TStoredWord& ThisListsMainWord() const override { return data.w; }
+
+  TDetailedConsistency_rec data;
+};
+
+struct TInterFileRelation {
+  float relation = 0;
+  int32_t word_type_matches = 0;
+  int32_t file1_Total = 0;
+  int32_t file2_total = 0;
+  std::u16string file1_name;
+  std::u16string file2_name;
+};
+
+class TDetailedConsistencyRelationsEntry : public datamodel::TQMBaseListObject {
+public:
+  TDetailedConsistencyRelationsEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode)
+      : TQMBaseListObject(AParent, using_Unicode) {}
+
+  void ClearData() override { dcr_data = {}; }
+  float GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const override;
+  // Column 1 the first list's name, column 3 the second's.
+  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override;
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
+
+  TInterFileRelation dcr_data;
+};
+
+class TDetailedConsistencyRelationsList : public datamodel::TQMBaseList {
+public:
+  static constexpr datamodel::grid_alternatives kGridKind = 22;
+
+  TDetailedConsistencyRelationsList(int32_t signature, uint16_t codepg, uint32_t anLCID, int32_t Asquare_n);
+
+  TDetailedConsistencyRelationsEntry* Entry(int32_t index) const;
+  // 0 row, 2 and 4 the totals, 5 shared types, 6 the relation; others 1.
+  float NumericalData(int32_t ACol, int32_t ARow) override;
+
+  int32_t square_n;
+};
+
+class TDetailedConsistencyList : public datamodel::TQMBaseList {
+public:
+  static constexpr datamodel::grid_alternatives kGridKind = 5;
+  static constexpr int32_t kMinimumListVersion = 11;
+
+  TDetailedConsistencyList(int32_t signature, uint16_t codepg, uint32_t anLCID,
+                           platform::list_type ListType = platform::list_type::DetailedConsistency);
+
+  TDetailedConsistencyEntry* Entry(int32_t index) const;
+  int32_t NumberOfLists() const { return DetConsistSettings.NumberOfLists(); }
+  TDetailedConsistencyRelationsList& Relations() { return fDetailedConsistencyRelationsList; }
+  const TDetailedConsistencyRelationsList& Relations() const { return fDetailedConsistencyRelationsList; }
+
+  // 0 row, 2 total, 3 texts, 4 joined count + lemma count, then one column
+  // per word list (a percentage of the word's total when asked, and of the
+  // column's total when column totals are known).
+  float NumericalData(int32_t ACol, int32_t ARow) override;
+  // Each row's most frequent list (by share of its column when column
+  // totals are known) and its total.
+  void FinalUpdate();
+
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
+
+  platform::DetConsistSettings DetConsistSettings;
+  std::vector<int32_t> Column_totals;
+  std::vector<std::u16string> dudfiles;  // word lists left out
+  bool has_col_totals = false;
+  bool most_frequent = false;
+
+private:
+  TDetailedConsistencyRelationsList fDetailedConsistencyRelationsList;
+};
+
+}  // namespace qm::wordlists
