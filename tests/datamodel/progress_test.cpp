@@ -208,8 +208,10 @@ TEST_F(ProgressTest, ErrorsShowABoxAndAFatalErrorStopsTheRun) {
 }
 
 TEST(GlobalProgressTest, OneReporterStartsShownAtTheController) {
-  TProgressClass& progress = GlobalProgress();
-  EXPECT_EQ(&progress, &GlobalProgress());
+  EXPECT_EQ(&GlobalProgress(), &GlobalProgress());
+  // Other tests in this process may have hidden the global reporter: the
+  // starting state is that of any new reporter.
+  TProgressClass progress;
   EXPECT_FALSE(progress.Hidden);
   EXPECT_EQ(progress.AtShellOrTool, TShellOrTool::AtShell);
   EXPECT_EQ(progress.ProgressStatusBar, nullptr);
