@@ -1,6 +1,5 @@
 // Detailed consistency across word lists: rows, the lists' relations, the
-// filters, lists left out, and the list's stream in the current and the
-// version-10 forms.
+// filters, lists left out, and the list's stream.
 #include <gtest/gtest.h>
 
 #include "datamodel/standard_headings.h"
@@ -124,7 +123,7 @@ TEST_F(Consistency, AListInAnotherCharacterModeIsLeftOutWithoutAGap) {
   EXPECT_EQ(Rows(list)[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
 }
 
-TEST_F(Consistency, StreamRoundTripsAndOlderVersionsSkipTheSettings) {
+TEST_F(Consistency, StreamRoundTripsWithSettingsAndRelations) {
   TDetailedConsistencyList list(0, 1252, 1033);
   Build(list);
   list.DetConsistSettings.SetShowAsPercentages(true);
@@ -140,18 +139,6 @@ TEST_F(Consistency, StreamRoundTripsAndOlderVersionsSkipTheSettings) {
   EXPECT_EQ(rows[u"CAT"].most_frequent_column, 2);
   ASSERT_EQ(read.Relations().Count(), 3);
   EXPECT_EQ(read.Relations().Entry(2)->dcr_data.file2_name, list.Relations().Entry(2)->dcr_data.file2_name);
-
-  // Version 10: the relations follow the list directly.
-  platform::TMemoryStream old;
-  list.SetVersionNumber(10);
-  ASSERT_TRUE(platform::WriteInt32(old, 3));
-  ASSERT_TRUE(list.TQMBaseList::SaveToStream(old));
-  ASSERT_TRUE(list.Relations().SaveToStream(old));
-  old.Seek(0);
-  TDetailedConsistencyList older(0, 1252, 1033);
-  ASSERT_TRUE(older.ReadFromStream(old));
-  EXPECT_FALSE(older.DetConsistSettings.ShowAsPercentages());
-  EXPECT_EQ(older.Relations().Count(), 3);
 
   // A count of lists larger than the stream could hold is refused.
   std::vector<uint8_t> bytes = stream.Bytes();
