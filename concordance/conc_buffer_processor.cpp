@@ -9,6 +9,7 @@
 #include "concordance/concordance_error.h"
 #include "concordance/concordance_list.h"
 #include "concordance/line_kinds.h"
+#include "datamodel/progress.h"
 #include "platform/rt/files.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -28,6 +29,8 @@ namespace {
 
 // The tool whose user-filter setting the concordance reads.
 constexpr int32_t kUserFilterTool = 1;
+// Runs with more search words show which one is being sought.
+constexpr int32_t kSearchWordsWithoutProgress = 10;
 
 datamodel::TFileHandledFormats FormatsOf(const textinput::TFileHandledRec& info) {
   datamodel::TFileHandledFormats formats;
@@ -104,6 +107,7 @@ TConcordBufferProcessor::TConcordBufferProcessor(
     if (!library.empty() && platform::DriveAndFileExist(library)) fUserFilter.Load(library);
   }
 
+  for (int32_t i = 0; i < aTextTagHandler.Count(); ++i) fTagFileTags.push_back(aTextTagHandler.GetStoredTag(i));
   const platform::TConcSettingsRec32& settings = fHolder.Settings();
   SetCharactersToSaveOnDisk(settings.CharactersKept());
   const uint32_t lcid = static_cast<uint32_t>(fHolder.TextSettings().LCID());
@@ -154,7 +158,7 @@ void TConcordBufferProcessor::UnicodeChange(bool is_Unicode) {
 
 // ---- The search of a chunk -----------------------------------------------------------
 
-bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int32_t) {
+bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t, int32_t, int32_t) {
   if (platform::panic_mode >= 2) {
     if (platform::keeping_log)
       platform::AddToLogFile(u"**** " + platform::ResourceText("_QMPanicMode") + u" = " +
@@ -162,12 +166,11 @@ bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int3
     return false;
   }
   if (fSearchAndDoEngine == nullptr || fSearchWordItems == nullptr) return true;
-  (void)filenum;
   textinput::TChunkText& chunk = Chunk();
   fCurrent_filenum = fHolder.Filenames().Count();
   fChunkByteOffsets.clear();
   if (fSignatureBytes == 0) fSignatureBytes = SignatureBytesOf(FullFilename(), FileHandledInfo());
-  if (chunk.unicode && FileHandledInfo().converted && !FileHandledInfo().utf16) fChunkFromUTF8 = ChunkWasUTF8();
+  if (chunk.unicode && FileHandledInfo().converted && !FileHandledInfo().utf16 && ChunkWasUTF8()) MapChunkToUTF8Bytes();
 
   const platform::TConcSettingsRec32& settings = fHolder.Settings();
   textinput::TSearchAndDoEngine& engine = *fSearchAndDoEngine;
@@ -189,6 +192,9 @@ bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int3
   for (int32_t i = 0; i < fSearchWordItems->Count() && platform::panic_mode == 0; ++i) {
     engine.current_search_number = i;
     platform::MyYieldProcess();
+    if (fSearchWordItems->Count() > kSearchWordsWithoutProgress)
+      datamodel::GlobalProgress().ProgressShortMessageOutOf(fSearchWordItems->GetSearchWordRec(i).typed_in_widestr, i,
+                                                           fSearchWordItems->Count());
     if (fList.LinesOfSearchWord(i) >= wanted) continue;
     const int32_t word_first = fList.Count();
     last_hit_word_num = -1000;
@@ -200,8 +206,8 @@ bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int3
   return platform::panic_mode < 2;
 }
 
-int32_t TConcordBufferProcessor::ChunkWordCount() const {
-  const textinput::TChunkText& chunk = const_cast<TConcordBufferProcessor*>(this)->Chunk();
+int32_t TConcordBufferProcessor::ChunkWordCount() {
+  const textinput::TChunkText& chunk = Chunk();
   textinput::TBufferSearchOptions options;
   options.skip_punctuation = fSkipPunctuation;
   options.skip_tags = true;
@@ -210,7 +216,7 @@ int32_t TConcordBufferProcessor::ChunkWordCount() const {
   return scan.stats.Words();
 }
 
-bool TConcordBufferProcessor::ChunkWasUTF8() const {
+bool TConcordBufferProcessor::ChunkWasUTF8() {
   // The reader decodes a chunk as UTF-8 exactly when its bytes are valid
   // UTF-8; the same test on the same bytes tells how its characters map back.
   if (FileHandledInfo().utf8_signature) return true;
@@ -227,26 +233,23 @@ bool TConcordBufferProcessor::ChunkWasUTF8() const {
 uint32_t TConcordBufferProcessor::HitBytePosition(const textinput::TSearchFound_Rec& hit) const {
   const int32_t index = hit.hit_pos_in_wchar_kinds;
   int64_t offset = index;
-  const textinput::TFileHandledRec& info = FileHandledInfo();
-  if (info.utf16) {
+  if (FileHandledInfo().utf16)
     offset = int64_t{index} * 2;
-  } else if (info.converted && fChunkFromUTF8) {
-    const std::u16string& text = const_cast<TConcordBufferProcessor*>(this)->Chunk().text16;
-    auto& offsets = const_cast<std::vector<uint32_t>&>(fChunkByteOffsets);
-    if (offsets.empty()) {
-      offsets.reserve(text.size() + 1);
-      uint32_t bytes = 0;
-      for (char16_t unit : text) {
-        offsets.push_back(bytes);
-        bytes += static_cast<uint32_t>(Utf8Bytes(unit));
-      }
-      offsets.push_back(bytes);
-    }
-    offset = index >= 0 && static_cast<std::size_t>(index) < offsets.size() ? offsets[static_cast<std::size_t>(index)]
-                                                                             : index;
-  }
+  else if (index >= 0 && static_cast<std::size_t>(index) < fChunkByteOffsets.size())
+    offset = fChunkByteOffsets[static_cast<std::size_t>(index)];
   const int64_t signature = hit.FileBytePos == 0 ? fSignatureBytes : 0;
   return static_cast<uint32_t>(hit.FileBytePos + offset + signature);
+}
+
+void TConcordBufferProcessor::MapChunkToUTF8Bytes() {
+  const std::u16string& text = Chunk().text16;
+  fChunkByteOffsets.reserve(text.size() + 1);
+  uint32_t bytes = 0;
+  for (char16_t unit : text) {
+    fChunkByteOffsets.push_back(bytes);
+    bytes += static_cast<uint32_t>(Utf8Bytes(unit));
+  }
+  fChunkByteOffsets.push_back(bytes);
 }
 
 // ---- A hit becomes a line ---------------------------------------------------------------
@@ -279,9 +282,7 @@ bool TConcordBufferProcessor::DoSearchFound(textinput::TSearchAndDoEngine& Sende
     if (!PassesContextAndExclusions(*item, d)) return false;
 
     fTagFileTagSeen = false;
-    std::vector<textinput::TStoredTagRec> tag_file_tags;
-    for (int32_t i = 0; i < fTagHandler.Count(); ++i) tag_file_tags.push_back(fTagHandler.GetStoredTag(i));
-    BuildTagPositions(d.tag_positions_in_line, fLineKinds, tag_file_tags, fTagFileTagSeen);
+    BuildTagPositions(d.tag_positions_in_line, fLineKinds, fTagFileTags, fTagFileTagSeen);
     ComputeTagContext(d);
     d.tag_context = fusing_Unicode ? datamodel::TStoredWord(fCurrent_tag_Context)
                                    : datamodel::TStoredWord(platform::ConvertedToAnsiString(fList.Codepage,

@@ -87,10 +87,12 @@ private:
   void StructureEndReached(int unit, int32_t number, int32_t value);
   // Where the hit lies in the file, in bytes.
   uint32_t HitBytePosition(const textinput::TSearchFound_Rec& hit) const;
-  int32_t ChunkWordCount() const;
+  int32_t ChunkWordCount();
   // Whether the current chunk, converted to UTF-16 in memory, came from UTF-8
-  // (else from the text's code page).
-  bool ChunkWasUTF8() const;
+  // (else from the text's code page, one byte per character).
+  bool ChunkWasUTF8();
+  // The file byte offset of each character of a chunk decoded from UTF-8.
+  void MapChunkToUTF8Bytes();
 
   T_WholeConcordHolder& fHolder;
   TConcordanceList& fList;
@@ -114,10 +116,11 @@ private:
   int32_t fCharactersToSaveonDisk = 0;
   int32_t fWordsBeforeChunk = 0;
   int32_t fSignatureBytes = 0;
-  // How the current chunk was decoded into UTF-16 in memory, for the byte
-  // positions of its hits.
-  bool fChunkFromUTF8 = false;
+  // Byte offsets of the current chunk's characters when it was decoded from
+  // UTF-8 in memory; empty when a character is a byte (or two in UTF-16).
   std::vector<uint32_t> fChunkByteOffsets;
+  // The tag handler's tag-file tags, for the colours of tag positions.
+  TextTagArray fTagFileTags;
   TSortPositionsArray fTempSortPositionsArray{};
   std::vector<uint16_t> fLineKinds;
   textinput::TSearchFoundList fContextWordDetails;

@@ -46,6 +46,19 @@ int32_t TConcordanceList::Add(std::unique_ptr<datamodel::TQMBaseListObject> AObj
   return TQMBaseList::Add(std::move(AObject));
 }
 
+bool TConcordanceList::MergeWith(datamodel::TQMBaseList& Another) {
+  SetModified(true);
+  if (auto* other = dynamic_cast<TConcordanceList*>(&Another)) {
+    for (int32_t i = 0; i < other->Count(); ++i) {
+      if (TConcordanceEntry* line = other->Line(i)) {
+        line->fData.filename_num = -1;
+        line->fData.sw_number = -1;
+      }
+    }
+  }
+  return TQMBaseList::MergeWith(Another);
+}
+
 bool TConcordanceList::EnoughHitsFound(int32_t wanted) const {
   return int64_t{Count()} >= int64_t{fsearch_words_to_seek} * int64_t{wanted};
 }

@@ -46,6 +46,9 @@ public:
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;
 
+  // Takes every line of Another, marked as of no text and no search word
+  // until the holder renumbers them.
+  bool MergeWith(datamodel::TQMBaseList& Another) override;
   // The line count has reached wanted lines for every search word sought.
   // Done in 64-bit so that a limit of 0x7FFFFFFF is never reached early.
   bool EnoughHitsFound(int32_t wanted) const;

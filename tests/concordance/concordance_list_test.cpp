@@ -86,6 +86,18 @@ TEST_F(ConcordanceListTest, FileNameColumnShowsTheNameAloneUnlessFullNamesAreWan
   EXPECT_EQ(f.list.Line(0)->ConcordanceCharactersAroundMidpoint(5), u"k bro");
 }
 
+TEST_F(ConcordanceListTest, MergedLinesAwaitRenumbering) {
+  AddLine(FullLine(false));
+  TListFixture other;
+  other.list.Add(std::make_unique<TConcordanceEntry>(&other.list, FullLine(false), false));
+  ASSERT_TRUE(f.list.MergeWith(other.list));
+  ASSERT_EQ(f.list.Count(), 2);
+  EXPECT_TRUE(f.list.Modified());
+  EXPECT_EQ(f.list.ConcordData(0).filename_num, 1);
+  EXPECT_EQ(f.list.ConcordData(1).filename_num, -1);
+  EXPECT_EQ(f.list.ConcordData(1).sw_number, -1);
+}
+
 TEST_F(ConcordanceListTest, StreamRoundTripsLinesAndColoursAndRefusesCutStreams) {
   AddLine(FullLine(false));
   TConcordEntryRec second = FullLine(false);

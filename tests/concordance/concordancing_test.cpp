@@ -300,7 +300,9 @@ TEST_F(ConcordanceFileTest, FileOfAnotherListTypeIsRefused) {
   const std::string path = (folder_ / "other.kws").string();
   ASSERT_TRUE(other->SaveToFile(path, 1, 1));
   auto back = NewHolder();
+  platform::Global_run_without_error_messages = true;
   EXPECT_FALSE(back->ReadWholeFromFile(path, platform::current_tool_var));
+  platform::Global_run_without_error_messages = false;
 }
 
 }  // namespace
