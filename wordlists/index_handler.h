@@ -108,6 +108,12 @@ public:
   TStringAndBooleanRec TypeRecArrayToString(const TTypeRecArray& nr) const;
   void AddToItemsToProcess(const std::u16string& t);
 
+  // ---- Export (index_handler_export.cpp)
+  // Writes to aFilename the word counts of the texts (and, when stats is 1,
+  // of their sentences) and, when aWord is given and found, the byte
+  // positions of aWord in each text.
+  bool ExportData(const std::string& aFilename, uint8_t stats, const std::u16string& aWord);
+
   // ---- Computations
   bool ComputeMIAssociation(TOnClusterIdentified AOnClusterIdentified = {});
   void MIClusterAddToMIList(TIndexHandler& Sender, uint32_t base_word_number, int32_t base_freq,

@@ -3,6 +3,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -56,6 +57,7 @@ bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t 
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;
   TheTree.fOverall_Stats.tokens += added;
   TheTree.ftemp_stats.tokens += added;
+  platform::PostToOwnWindow(platform::kTypesSoFarMessage, 0, TheTree.fOverall_Stats.types);
   return true;
 }
 

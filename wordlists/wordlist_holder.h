@@ -124,7 +124,7 @@ private:
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,
                        TTextStatsIntegerArray& remembered);
-  void EndTextCounts(TWordlistTree& tree, int32_t overall_rws,
+  void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                      const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
                      const TTextStatsIntegerArray& remembered, int32_t& wdcount);
 

@@ -13,6 +13,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
@@ -223,7 +224,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
           fset = textinput::TFileContentsSet::UTF16;
         if (info.utf8_signature) fset = textinput::TFileContentsSet::UTF8;
         fwanted = info.rejected ? textinput::TFileWantedType::NotFound : textinput::TFileWantedType::Used;
-        EndTextCounts(TheTree, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);
+        EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);
         break;
       }
       // A text that must be read in UTF-16 is read once more from a
@@ -276,7 +277,7 @@ void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list
   tree.Clearables.file_number = n;
 }
 
-void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t overall_rws,
+void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                                           const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
                                           const TTextStatsIntegerArray& remembered, int32_t& wdcount) {
   datamodel::one_text_stats_rec& text = tree.ftemp_stats;
@@ -308,6 +309,7 @@ void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t overall_r
   fStats->Overall_stats = overall;
   datamodel::GlobalProgress().RunningWords(overall_rws + WordlistSettings.running_words);
   platform::MyYieldProcess();
+  platform::PostToOwnWindow(platform::kTypesSoFarMessage, static_cast<uintptr_t>(c), overall.types);
 }
 
 }  // namespace qm::wordlists

@@ -3,6 +3,9 @@
 // free the records.
 #include "wordlists/wordlist_tree.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/rt/globals.h"
 #include "platform/text/collation.h"
 #include "platform/toolhub/toolhub.h"
@@ -43,6 +46,7 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
   fcontinuous_stoplist_processing =
       WLH.Using_Stoplist && platform::GetContinuousStopListProcessing(static_cast<int32_t>(platform::current_tool_var));
   ftemp_stats.sttr_basis = WLH.WordlistSettings.type_token_basis;
+  fUserFilter = TUserWordFilter::FromSettings();
 }
 
 TWordlistTree::~TWordlistTree() { Clear(); }
@@ -69,6 +73,7 @@ void TWordlistTree::Seed_Tree() {
 void TWordlistTree::EmptyAndReseed() {
   Clear();
   fRecords.clear();
+  fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
   Seed_Tree();
 }
@@ -111,7 +116,42 @@ void TWordlistTree::Do_In_Order(anything& item) {
   }
   TQMWordList& words = WLH.Words();
   if (words.OperatingInUnicode() != IsUnicode()) words.SetUnicode(IsUnicode());
-  words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+  if (!fUserFilter) {
+    words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+    return;
+  }
+  std::optional<TStoredWord> kept;
+  try {
+    kept = fUserFilter->Filtered(node.w, fLCID);
+  } catch (...) {
+    kept.reset();
+  }
+  if (!kept) {
+    Do_Deleting(item);
+    return;
+  }
+  TWordlistNodeRec filtered = node;
+  filtered.w = *kept;
+  AddFilteredRow(filtered);
+}
+
+// Words the filter changes may meet a row appended earlier or later in the
+// walk; a key map finds it whatever the order, which the list's own finds
+// could not while the rows are still arriving.
+void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
+  const uint32_t cp = temp_codepage;
+  const std::u16string key = node.w.ToWide(cp) + u'\0' + node.prefix.ToWide(cp) + u'\0' + node.suffix.ToWide(cp);
+  TQMWordList& words = WLH.Words();
+  const auto [at, added] = fRowOfFilteredKey.try_emplace(key, words.Count());
+  if (added) {
+    words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+    return;
+  }
+  TWordlist_entry_rec& row = words.Entry(at->second)->data;
+  row.f += node.freq;
+  // The two words' texts may overlap, so the larger count is the one known.
+  row.n_files = std::max(row.n_files, node.n_texts);
+  words.highest_frequency = std::max(words.highest_frequency, row.f);
 }
 
 void TWordlistTree::Do_Deleting(anything& item) {

@@ -15,12 +15,16 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "datamodel/general_tree.h"
 #include "datamodel/stats_record.h"
 #include "datamodel/stored_word.h"
 #include "textinput/chunk_text.h"
 #include "textinput/text_tag_handler.h"
+#include "wordlists/user_word_filter.h"
 
 namespace qm::wordlists {
 
@@ -88,7 +92,7 @@ public:
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
   // Appends the node to the holder's word list when its frequency is
-  // within the limits.
+  // within the limits and the user's filter, when there is one, keeps it.
   void Do_In_Order(datamodel::anything& item) override;
   void Do_Deleting(datamodel::anything& item) override;
 
@@ -121,7 +125,14 @@ private:
   datamodel::TStoredWord Stored(std::u16string_view text) const;
   int Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const;
 
+  // Appends a row for node, or, when the filter made its word that of a
+  // row already appended, adds to that row.
+  void AddFilteredRow(const TWordlistNodeRec& node);
+
   T_WholeWordlistHolder& WLH;
+  std::unique_ptr<TUserWordFilter> fUserFilter;
+  // With a filter: the rows appended by the walk, by their key.
+  std::unordered_map<std::u16string, int32_t> fRowOfFilteredKey;
   std::deque<TWordlistNodeRec> fRecords;
   int32_t fSeedsInTree = 0;
 };

@@ -138,6 +138,20 @@ TEST_F(IndexHandler, NewIndexOverAnOldOneIsRefusedUnlessReplaced) {
   EXPECT_EQ(reader->WordNumberFromWord(u"cat"), kNoSuchWord);
 }
 
+TEST_F(IndexHandler, ExportsTextAndSentenceLengthsAndAWordsPlaces) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  const std::string out = (folder / "export.txt").string();
+  ASSERT_TRUE(reader->ExportData(out, 0, u"zebra"));
+  EXPECT_EQ(testing::ReadUTF16File(out), u"3 texts\r\nWord lengths:\r\n6,6,6\r\n");
+
+  // The end of a text ends its last sentence too.
+  ASSERT_TRUE(reader->ExportData(out, 1, u"Cat"));
+  EXPECT_EQ(testing::ReadUTF16File(out),
+            u"3 texts\r\nWord lengths:\r\n6,6,6\r\n"
+            u"CAT: 2 entries found\r\n\r\nbyte positions4\r\n\r\nbyte positions2\r\n"
+            u"4 sentences\r\nWord lengths:\r\n3,3,6,6\r\n");
+}
+
 TEST_F(IndexHandler, ReadingAMissingIndexGivesFalse) {
   EXPECT_FALSE(Handler(TIndexHandler::kReadIndex)->LoadedTheFiles());
   EXPECT_FALSE(std::filesystem::exists(Handler(TIndexHandler::kReadIndex)->TokenOrderFilename));

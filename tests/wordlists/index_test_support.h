@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ private:
   std::vector<platform::TMessageRequest>& fLog;
   platform::TModalResult fAnswer;
 };
+
+// The text of a UTF-16 file that begins with a byte-order mark.
+inline std::u16string ReadUTF16File(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+  return text;
+}
 
 // One running word of a fixture text.
 struct TFixtureToken {

@@ -1,9 +1,6 @@
 // The moving-window analysis of an index: where windows start and end, what
 // a window keeps, the overlaps and sections, the report, and the plot data
 // with its stream.
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "tests/wordlists/index_test_support.h"
@@ -13,20 +10,12 @@ namespace qm::wordlists {
 namespace {
 
 using testing::IndexTest;
+using testing::ReadUTF16File;
 
 // count tokens cycling through `kinds` words named prefix0, prefix1...
 std::string Cycled(const std::string& prefix, int kinds, int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += prefix + std::to_string(i % kinds) + " ";
-  return text;
-}
-
-std::u16string ReadUTF16File(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  std::u16string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
   return text;
 }
 

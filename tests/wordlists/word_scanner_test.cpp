@@ -178,5 +178,36 @@ TEST_F(WordScannerTest, WordsInSortedOrderDoNotUnbalanceTheTree) {
   EXPECT_EQ(static_cast<int32_t>(Flushed().size()), 17576);
 }
 
+TEST_F(WordScannerTest, TheUsersFilterDropsChangesAndMergesWords) {
+  SetUseUserFilter(static_cast<int32_t>(tool_type::WordListTool), true);
+  SetUserDLLFileName(QM_TEST_WORD_FILTER);
+  for (bool unicode : {true, false}) {
+    auto h = NewHolder();
+    TWordlistTree t(*h, h->Stats().Overall_stats);
+    t.Seed_Tree();
+    t.Clearables.file_number = 1;
+    TChunkText chunk = Chunk(u"CAT THE CATS DOG CATS");
+    if (!unicode) {
+      chunk.unicode = false;
+      chunk.text8.assign(chunk.text16.begin(), chunk.text16.end());
+      chunk.text16.clear();
+    }
+    t.Processed_Buffer(chunk);
+    t.Traverse();
+    EXPECT_EQ(RowsOf(h->Words()).size(), 2u) << unicode;
+    ASSERT_EQ(h->Words().Count(), 2) << unicode;
+    EXPECT_EQ(h->Words().Entry(0)->GetAWordAsString(0, 1, unicode), u"CAT") << unicode;
+    EXPECT_EQ(h->Words().Entry(0)->data.f, 3) << unicode;
+    EXPECT_EQ(h->Words().Entry(1)->GetAWordAsString(0, 1, unicode), u"DOG") << unicode;
+  }
+}
+
+TEST_F(WordScannerTest, AFilterLibraryWithoutTheFunctionIsNotUsed) {
+  EXPECT_EQ(TUserWordFilter::FromLibrary("/no/such/library.so"), nullptr);
+  SetUseUserFilter(static_cast<int32_t>(tool_type::WordListTool), false);
+  SetUserDLLFileName(QM_TEST_WORD_FILTER);
+  EXPECT_EQ(TUserWordFilter::FromSettings(), nullptr);
+}
+
 }  // namespace
 }  // namespace qm::wordlists::testing
