@@ -1,0 +1,84 @@
+// What grids and word clouds see of a key-words database.
+#include <algorithm>
+
+#include "datamodel/standard_headings.h"
+#include "keywords/kw_database.h"
+
+namespace qm::keywords {
+inline namespace kwdb {
+
+namespace {
+constexpr char16_t kShownWordSeparator = u'\u00B7';
+}  // namespace
+
+float TKWDBList::NumericalData(int32_t ACol, int32_t ARow) {
+  if (ARow < 0 || ARow >= Count()) return 0;
+  const TKWDBEntry& entry = *Entry(ARow);
+  switch (ACol) {
+    case kRowColumn: return static_cast<float>(ARow + 1);
+    case kTextsColumn: return static_cast<float>(entry.data.n_files);
+    case kTextsPercentColumn:
+      return static_cast<float>(entry.data.n_files * 100.0 / std::max(1, fSettings.texts_in_database()));
+    case kOverallFreqColumn: return static_cast<float>(entry.data.overall_freq);
+    case kAssociatesColumn: return static_cast<float>(entry.associates().Count());
+    case kWordColumn:
+    case kRelatedColumn:
+    case kCategoryColumn: return 1;
+    default:
+      return static_cast<float>(
+          GetParsedValue(ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWordsDatabase), ARow,
+                         ACol));
+  }
+}
+
+// Each word goes in front of those before it, as the column has always
+// shown them.
+std::u16string TKWDBList::RelatedOrAssociatesText(int32_t row) const {
+  if (row < 0 || row >= Count()) return {};
+  const TKWDBEntry& entry = *Entry(row);
+  std::u16string text;
+  auto put_in_front = [&text](const std::u16string& word) {
+    text = text.empty() ? word : word + kShownWordSeparator + text;
+  };
+  if (fSettings.related_clusters_found()) {
+    for (const std::u16string& cluster : entry.data.related_clusters.Items()) put_in_front(cluster);
+    return text;
+  }
+  const TKWDBAssociateList& own = entry.associates();
+  for (int32_t i = 0; i < std::min(own.Count(), kAssociatesShown); ++i)
+    if (own.Entry(i)->WorthyOfDisplay()) put_in_front(own.Entry(i)->ThisListsMainWord().Wide());
+  return text;
+}
+
+datamodel::drawgrid_data_rec TKWDBList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
+                                                        datamodel::grid_alternatives aGridKind, bool textOnly) {
+  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
+  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+  const int32_t c = rec.cell_column;
+  if (rec.is_numeric) {
+    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
+    rec.value = NumericalData(c, ARow);
+    return rec;
+  }
+  rec.data_kind = datamodel::TDataKind::Text;
+  if (c == kWordColumn)
+    rec.text = WordOfRow(ARow);
+  else if (c == kRelatedColumn)
+    rec.text = RelatedOrAssociatesText(ARow);
+  else if (c >= kCategoryColumn)
+    rec.text = GetACategoryString(ARow, c);
+  return rec;
+}
+
+datamodel::TWordFreqAndSourceNum TKWDBList::GetNextCloudDatum() {
+  datamodel::TWordFreqAndSourceNum datum;
+  const int32_t row = nextWordCloudNum++;
+  if (row < 0 || row >= Count()) return datum;
+  datum.word = WordOfRow(row);
+  datum.weight = Entry(row)->data.overall_freq;
+  datum.source_num = row + 1;
+  return datum;
+}
+
+}  // namespace kwdb
+}  // namespace qm::keywords
