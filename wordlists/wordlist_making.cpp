@@ -129,7 +129,6 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       FlushTreeIntoWordlist(tree, type_of_list);
       overall_rws += WordlistSettings.running_words;
       tree.EmptyAndReseed();
-      WordlistSettings.running_words = 0;
       AddNotes(i, platform::Utf8ToUtf16(d.short_name),
                platform::FormatResource("_QMBasedOnNmanyFiles", {static_cast<double>(texts)}));
       const std::string saved_name =
@@ -139,6 +138,9 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       result = BatchSaveToTempDir(saved_name, i, texts);
       if (result && batch.Zip_Too && finishing_a_folder && ABatchMode > TBatchMode::OnePerText)
         result = BatchZipFromTempDir(batch.ZipShortFilename, true, folder_texts);
+      // The saved list keeps its own running words; the next one starts
+      // from none.
+      WordlistSettings.running_words = 0;
       fWords->ClearButNotGridHeadings();
       fStats->ClearButNotGridHeadings();
     }

@@ -42,7 +42,6 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
   fLCID = static_cast<uint32_t>(WLH.TextSettings().LCID());
   temp_codepage = static_cast<uint32_t>(static_cast<uint16_t>(WLH.TextSettings().CodePage()));
   tags_treatment = WLH.TextSettings().TagsTreatment();
-  wordlist_is_case_sensitive = platform::GetWordlistCaseSensitive();
   fcontinuous_stoplist_processing =
       WLH.Using_Stoplist && platform::GetContinuousStopListProcessing(static_cast<int32_t>(platform::current_tool_var));
   ftemp_stats.sttr_basis = WLH.WordlistSettings.type_token_basis;

@@ -46,7 +46,6 @@ struct TWLTree_rec {
   int32_t this_files_entries = 0;            // distinct words of the text
   int32_t valid_type_token_ratio_types = 0;  // distinct words of the type/token chunk
   int32_t file_number = 0;                   // 1-based number of the text
-  int32_t old_run_ws_atFileStart = 0;
   int32_t run_ws_atTokenStart = 0;  // running words when the chunk began
   int32_t token_counter = 0;        // tokens of the type/token chunk
   int32_t numbers_removed_count = 0;
@@ -104,7 +103,6 @@ public:
   // -1 not yet known, 0 8-bit, 1 UTF-16; -1 and 0 both mean 8-bit words.
   int32_t using_Unicode = -1;
   uint8_t tags_treatment = 0;
-  bool wordlist_is_case_sensitive = false;
   bool fcontinuous_stoplist_processing = false;
   uint32_t fLCID = 0;
   uint32_t temp_codepage = 0;

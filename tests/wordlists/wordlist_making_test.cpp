@@ -3,9 +3,11 @@
 // and UTF-16 form, with the default settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
 #include "platform/rt/utf.h"
 #include "tests/wordlists/wordlist_test_support.h"
@@ -151,6 +153,47 @@ TEST_F(WordlistMakingTest, ATextToConvertIsReadOnceFromACopyAndLeftAsItWas) {
   platform::TMemoryStream after;
   ASSERT_TRUE(after.LoadFromFile(path));
   EXPECT_EQ(std::string(after.Bytes().begin(), after.Bytes().end()), bytes);
+}
+
+TEST_F(WordlistMakingTest, ABatchOfTwoFoldersSavesOneListPerFolder) {
+  std::filesystem::create_directories(folder / "a");
+  std::filesystem::create_directories(folder / "b");
+  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+  ASSERT_TRUE(texts.ToolAddAFile(WriteBytes("a/1.txt", "one two")));
+  ASSERT_TRUE(texts.ToolAddAFile(WriteBytes("a/2.txt", "two three")));
+  ASSERT_TRUE(texts.ToolAddAFile(WriteBytes("b/1.txt", "four")));
+  ASSERT_TRUE(texts.ToolAddAFile(WriteBytes("b/2.txt", "five six seven")));
+  const std::filesystem::path results = folder / "results";
+  datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
+  datamodel::BatchProcedures.BatchRootFolder = results.u16string();
+  auto h = NewHolder();
+  int32_t converted = 0;
+  const bool made = h->MakeWordlist(texts, platform::TBatchMode::OnePerFolderAmalgamated, list_type::WordList, converted);
+  datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
+  ASSERT_TRUE(made);
+  ASSERT_EQ(h->BatchSavednames.size(), 1u);  // the names of the last folder's batch
+  struct TSaved {
+    std::string folder;
+    int32_t running_words;
+    int32_t types;
+    int32_t texts;
+  };
+  std::vector<TSaved> saved;
+  for (const auto& file : std::filesystem::directory_iterator(results)) {
+    auto back = NewHolder();
+    ASSERT_TRUE(back->ReadWholeFromFile(file.path().string(), platform::current_tool_var)) << file.path();
+    saved.push_back({file.path().stem().string(), back->WordlistSettings.running_words, back->Words().Count(),
+                     back->Stats().Count()});
+  }
+  std::sort(saved.begin(), saved.end(), [](const TSaved& x, const TSaved& y) { return x.folder < y.folder; });
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_NE(saved[0].folder.find("a"), std::string::npos);
+  EXPECT_EQ(saved[0].running_words, 4);
+  EXPECT_EQ(saved[0].types, 3);
+  EXPECT_EQ(saved[0].texts, 2);
+  EXPECT_EQ(saved[1].running_words, 4);
+  EXPECT_EQ(saved[1].types, 4);
+  EXPECT_EQ(saved[1].texts, 2);
 }
 
 }  // namespace
