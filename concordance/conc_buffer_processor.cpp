@@ -158,19 +158,23 @@ void TConcordBufferProcessor::UnicodeChange(bool is_Unicode) {
 
 // ---- The search of a chunk -----------------------------------------------------------
 
-bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t, int32_t, int32_t) {
+bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int32_t) {
   if (platform::panic_mode >= 2) {
     if (platform::keeping_log)
       platform::AddToLogFile(u"**** " + platform::ResourceText("_QMPanicMode") + u" = " +
                              platform::IntToDecStr(platform::panic_mode));
     return false;
   }
-  if (fSearchAndDoEngine == nullptr || fSearchWordItems == nullptr) return true;
   textinput::TChunkText& chunk = Chunk();
-  fCurrent_filenum = fHolder.Filenames().Count();
   fChunkByteOffsets.clear();
   if (fSignatureBytes == 0) fSignatureBytes = SignatureBytesOf(FullFilename(), FileHandledInfo());
   if (chunk.unicode && FileHandledInfo().converted && !FileHandledInfo().utf16 && ChunkWasUTF8()) MapChunkToUTF8Bytes();
+  if (filenum < 0 && fKnownConcordEntryPtr != nullptr) {
+    RereadKnownLine();
+    return true;
+  }
+  if (fSearchAndDoEngine == nullptr || fSearchWordItems == nullptr) return true;
+  fCurrent_filenum = fHolder.Filenames().Count();
 
   const platform::TConcSettingsRec32& settings = fHolder.Settings();
   textinput::TSearchAndDoEngine& engine = *fSearchAndDoEngine;
@@ -221,13 +225,30 @@ bool TConcordBufferProcessor::ChunkWasUTF8() {
   // UTF-8; the same test on the same bytes tells how its characters map back.
   if (FileHandledInfo().utf8_signature) return true;
   if (FileHandledInfo().zip_member) return false;
-  const int64_t start = std::max<int64_t>(fTagHandler.FileBytePos, fTagHandler.FileBytePos == 0 ? fSignatureBytes : 0);
+  const int64_t chunk_start = ChunkStart();
+  const int64_t start = std::max<int64_t>(chunk_start, chunk_start == 0 ? fSignatureBytes : 0);
   const int64_t end = BufferDetails().ChunkEndsAt;
   if (end <= start) return false;
   std::ifstream file(FullFilename(), std::ios::binary);
   std::string bytes(static_cast<std::size_t>(end - start), '\0');
   if (!file.seekg(start) || !file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
   return textinput::IsValidUTF8(bytes);
+}
+
+int64_t TConcordBufferProcessor::ChunkStart() const {
+  return fKnownConcordEntryPtr != nullptr ? int64_t{StartReadingFrom} : fTagHandler.FileBytePos;
+}
+
+int32_t TConcordBufferProcessor::CharacterAtByteOffset(int64_t offset) const {
+  if (offset < 0) return -1;
+  int64_t index = offset;
+  if (FileHandledInfo().utf16) {
+    index = offset / 2;
+  } else if (!fChunkByteOffsets.empty()) {
+    const auto at = std::lower_bound(fChunkByteOffsets.begin(), fChunkByteOffsets.end(), static_cast<uint32_t>(offset));
+    index = at - fChunkByteOffsets.begin();
+  }
+  return index < const_cast<TConcordBufferProcessor*>(this)->Chunk().Count() ? static_cast<int32_t>(index) : -1;
 }
 
 uint32_t TConcordBufferProcessor::HitBytePosition(const textinput::TSearchFound_Rec& hit) const {
@@ -391,9 +412,9 @@ bool TConcordBufferProcessor::AddConcordanceLine(textinput::TSearchAndDoEngine& 
 void TConcordBufferProcessor::RemoveHitsTooClose(int32_t first, int32_t word_first, int32_t count) {
   std::vector<int32_t> marked;
   for (int32_t j = word_first; j < count; ++j) {
-    const int32_t later = fList.ConcordData(j).word_num;
+    const int32_t later = fList.Line(j)->fData.word_num;
     for (int32_t i = first; i < word_first; ++i) {
-      const int64_t gap = int64_t{later} - fList.ConcordData(i).word_num;
+      const int64_t gap = int64_t{later} - fList.Line(i)->fData.word_num;
       if (gap >= 0 && gap <= allowed_last_word_gap) {
         marked.push_back(j);
         break;
@@ -401,6 +422,42 @@ void TConcordBufferProcessor::RemoveHitsTooClose(int32_t first, int32_t word_fir
     }
   }
   for (auto it = marked.rbegin(); it != marked.rend(); ++it) fList.Remove(*it);
+}
+
+// ---- Re-reading a line from its source --------------------------------------------------
+
+void TConcordBufferProcessor::RereadKnownLine() {
+  TConcordEntryRec& line = *fKnownConcordEntryPtr;
+  const int64_t signature = ChunkStart() == 0 ? fSignatureBytes : 0;
+  const int32_t index = CharacterAtByteOffset(KnownBytePosition - ChunkStart() - signature);
+  if (index < 0) return;
+  const textinput::new_search_word_format_rec* item =
+      fSearchWordItems != nullptr ? fSearchWordItems->SearchWordRecPtr(line.sw_number) : nullptr;
+  const int32_t spaces_in_sw = item != nullptr ? item->spaces_in_sw : 0;
+  textinput::TChunkText& chunk = Chunk();
+  const auto rebuild = [&](auto text) {
+    using Ch = typename decltype(text)::value_type;
+    TLineCopy<Ch> copy = CopyContextAroundHit<Ch>(text, chunk.kinds, index, line.hit_characters,
+                                                  fCharactersToSaveonDisk, spaces_in_sw, Marking_IgnoreTags);
+    line.midpoint = copy.midpoint;
+    fLineKinds = std::move(copy.kinds);
+    line.conc_line = datamodel::TStoredWord(std::move(copy.line));
+  };
+  if (chunk.unicode)
+    rebuild(std::u16string_view(chunk.text16));
+  else
+    rebuild(std::string_view(chunk.text8));
+  if (fList.OperatingInUnicode() && !line.conc_line.IsUnicode())
+    line.conc_line = datamodel::TStoredWord(line.conc_line.ToWide(fList.Codepage));
+  line.tag_positions_in_line.Clear();
+  fTagFileTagSeen = false;
+  BuildTagPositions(line.tag_positions_in_line, fLineKinds, fTagFileTags, fTagFileTagSeen);
+  if (line.tag_context.IsEmpty()) {
+    ComputeTagContext(line);
+    line.tag_context = fList.OperatingInUnicode()
+                           ? datamodel::TStoredWord(fCurrent_tag_Context)
+                           : datamodel::TStoredWord(platform::ConvertedToAnsiString(fList.Codepage, fCurrent_tag_Context));
+  }
 }
 
 // ---- Units of the text -----------------------------------------------------------------

@@ -54,6 +54,11 @@ public:
   bool SetupTheBuffer() override;
   void SetCharactersToSaveOnDisk(int32_t n);
 
+  // Re-read mode: the window read (StartReadingFrom, SpareBufferSize) holds
+  // the hit of line at KnownBytePosition; reading rebuilds the line's text,
+  // midpoint and tag positions from the window instead of searching.
+  void SetKnownLine(TConcordEntryRec* line) { fKnownConcordEntryPtr = line; }
+
   // Words of the text read so far (every chunk handed over).
   int32_t WordsInText() const { return fWordsBeforeChunk; }
   bool UsingUnicode() const { return fusing_Unicode; }
@@ -84,7 +89,13 @@ private:
   bool AddConcordanceLine(textinput::TSearchAndDoEngine& Sender, const textinput::TSearchFound_Rec& hit,
                           const textinput::new_search_word_format_rec& item, TConcordEntryRec d);
   void RemoveHitsTooClose(int32_t first, int32_t word_first, int32_t count);
+  void RereadKnownLine();
+  // The character of the current chunk at a byte offset from its start; -1
+  // outside the chunk.
+  int32_t CharacterAtByteOffset(int64_t offset) const;
   void StructureEndReached(int unit, int32_t number, int32_t value);
+  // Where the current chunk starts in the file, in bytes.
+  int64_t ChunkStart() const;
   // Where the hit lies in the file, in bytes.
   uint32_t HitBytePosition(const textinput::TSearchFound_Rec& hit) const;
   int32_t ChunkWordCount();
@@ -143,6 +154,7 @@ private:
   std::array<textinput::TStructureEndProc, 4> fOldStructureEndProcs;
 
   TUserLineFilter fUserFilter;
+  TConcordEntryRec* fKnownConcordEntryPtr = nullptr;
 };
 
 }  // namespace qm::concordance

@@ -79,6 +79,7 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
   fPatternsList = std::make_unique<TPatternsList>(signature, codepage, lcid);
   fConcordanceList = std::make_unique<TConcordanceList>(fSettings, *fFilenames, signature, AlistType, kConcordanceGrid,
                                                         codepage, lcid);
+  fConcordanceList->fpatrao = this;
   fCollocateList = std::make_unique<TCollocateList>(fSettings, signature, codepage, lcid);
   fTimeLineList = std::make_unique<TTimelineList>(signature, codepage, lcid);
   if (TextSettings().CustomSortCount() > 0) {

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "concordance/conc_holder.h"
 #include "datamodel/errors.h"
 #include "datamodel/heading_sets.h"
+#include "platform/rt/files.h"
+#include "platform/rt/utf.h"
+#include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/reading_settings.h"
 
 namespace qm::concordance {
 
@@ -23,7 +28,7 @@ constexpr int32_t kPercentColumn = 15;
 
 }  // namespace
 
-TConcordanceList::TConcordanceList(platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
+TConcordanceList::TConcordanceList(platform::TConcSettingsRec32& settings, TConcordFilenamelist& filenames,
                                    int32_t ASignature, platform::list_type ListType,
                                    datamodel::grid_alternatives AGridKind, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TConcordanceEntry>(), ASignature, false, codepg, anLCID, ListType,
@@ -67,11 +72,55 @@ TConcordanceEntry* TConcordanceList::Line(int32_t index) const {
   return dynamic_cast<TConcordanceEntry*>(GetItem(index));
 }
 
-const TConcordEntryRec& TConcordanceList::ConcordData(int32_t ARow) {
+const TConcordEntryRec& TConcordanceList::ConcordData(int32_t ARow, bool re_reading_from_source) {
   TConcordanceEntry* line = Line(ARow);
   if (line == nullptr) datamodel::RaiseIndexError("no concordance line at row %d (Count = %d)", ARow, Count());
+  const int32_t characters = line->fData.conc_line_chars;
+  const bool reread =
+      re_reading_from_source && characters < kRereadLimit && RereadFromSource(*line, characters + kRereadExtra);
   last_ConcordEntryRec = line->fData;
-  return line->fData;
+  if (reread) last_ConcordEntryRec.conc_line_chars = characters + kRereadExtra;
+  return last_ConcordEntryRec;
+}
+
+bool TConcordanceList::RereadFromSource(TConcordanceEntry& line, int32_t characters) {
+  if (fpatrao == nullptr) return false;
+  const int32_t row = line.fData.filename_num - 1;
+  const std::string name = platform::Utf16ToUtf8(FilenameEntryData(fFilenames, row).full_filename);
+  if (fFilenames.GetEntryStatus(row) >= static_cast<uint8_t>(TQMFilestatus::fs_moved) ||
+      !platform::DriveAndFileExist(name)) {
+    fFilenames.SetEntryStatus(row, static_cast<uint8_t>(TQMFilestatus::fs_moved));
+    return false;
+  }
+  SetListBusy(true);
+  fFilenames.SetEntryStatus(row, static_cast<uint8_t>(TQMFilestatus::fs_exists));
+  textinput::TChosenFileDetailsFullRec d;
+  const std::size_t slash = name.rfind('/');
+  d.folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  d.short_name = slash == std::string::npos ? name : name.substr(slash + 1);
+  const platform::textsett_rec32& text_settings = fpatrao->TextSettings();
+  const bool precomposed = platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(text_settings.LCID())) ||
+                           text_settings.RequiresPrecomposed();
+  bool ok = false;
+  try {
+    TConcordBufferProcessor processor(*fpatrao, false, {}, &fpatrao->SWs(), nullptr, nullptr, nullptr,
+                                      platform::list_type::Concordance, precomposed, d, fpatrao->TextTagHandler(),
+                                      textinput::CurrentReadingSettings());
+    processor.SetReadTheWholeFile(false);
+    processor.SetCharactersToSaveOnDisk(characters);
+    processor.SpareBufferSize = 2 * characters;
+    const int64_t start = std::max<int64_t>(0, int64_t{line.fData.byte_position} - characters / 2);
+    processor.StartReadingFrom = static_cast<uint32_t>(start);
+    processor.KnownBytePosition = line.fData.byte_position;
+    fAtFileEdge[0] = start == 0;
+    processor.SetKnownLine(&line.fData);
+    ok = processor.SetupTheBuffer() && processor.ReadAndProcess(-1);
+    if (ok) fAtFileEdge[1] = start + characters >= processor.FileHandledInfo().file_size;
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  SetListBusy(false);
+  return ok;
 }
 
 float TConcordanceList::NumericalData(int32_t ACol, int32_t ARow) {

@@ -23,6 +23,8 @@ struct TConcFileReadContext {
   std::vector<bool> TagInSearchWordFlags;  // one per search word
 };
 
+class T_WholeConcordHolder;
+
 class TConcordanceList final : public datamodel::TQMBaseList {
 public:
   static constexpr std::size_t kSpareColoursSize = 192;
@@ -31,9 +33,11 @@ public:
   static constexpr uint8_t kFileNameSort = 13;
   static constexpr uint8_t kWordNumberSort = 18;
   static constexpr uint8_t kNoSort = 30;
+  static constexpr int32_t kRereadLimit = 5000;
+  static constexpr int32_t kRereadExtra = 2000;
 
   // settings and filenames belong to the holder, which outlives its lists.
-  TConcordanceList(platform::TConcSettingsRec32& settings, const TConcordFilenamelist& filenames,
+  TConcordanceList(platform::TConcSettingsRec32& settings, TConcordFilenamelist& filenames,
                    int32_t ASignature, platform::list_type ListType, datamodel::grid_alternatives AGridKind,
                    uint16_t codepg, uint32_t anLCID);
 
@@ -52,8 +56,12 @@ public:
   // The line count has reached wanted lines for every search word sought.
   // Done in 64-bit so that a limit of 0x7FFFFFFF is never reached early.
   bool EnoughHitsFound(int32_t wanted) const;
-  // The record of row ARow (kept as the last line read).
-  const TConcordEntryRec& ConcordData(int32_t ARow);
+  // The record of row ARow (kept as the last line read). With
+  // re_reading_from_source, a line of fewer than kRereadLimit characters is
+  // first rebuilt from its source text with kRereadExtra more characters
+  // (the result says so; the stored line keeps its own count). A text no
+  // longer there leaves the line as it was and its row is marked moved.
+  const TConcordEntryRec& ConcordData(int32_t ARow, bool re_reading_from_source = false);
   TConcordanceEntry* Line(int32_t index) const;
   void ClearHighlightCollocFreqs();
   void ChangeTagColours(const TextTagArray& new_arr);
@@ -83,6 +91,8 @@ public:
   const platform::TConcSettingsRec32& Settings() const { return fSettings; }
   const TConcordFilenamelist& Filenames() const { return fFilenames; }
 
+  T_WholeConcordHolder* fpatrao = nullptr;  // the owning holder; none for a list on its own
+  std::array<bool, 2> fAtFileEdge{};        // the last re-read window touched the text's start / end
   int32_t fsearch_words_to_seek = 1;
   int32_t fFattest_hit = 0;
   bool fHasTagFileData = false;
@@ -105,8 +115,10 @@ private:
   std::array<TSortKey, datamodel::kSortLevels> fSortBases;
   std::array<uint32_t, datamodel::kSortLevels> fSpecialCmpFlags{};
 
+  bool RereadFromSource(TConcordanceEntry& line, int32_t characters);
+
   platform::TConcSettingsRec32& fSettings;
-  const TConcordFilenamelist& fFilenames;
+  TConcordFilenamelist& fFilenames;
   std::vector<int32_t> sws_found_counter;
 };
 

@@ -3,6 +3,7 @@
 // UTF-8 and UTF-16 texts, the limits, and the file-name list's rows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -224,6 +225,50 @@ TEST_F(ContextWordsTest, LinesNeedAContextWordNearTheHitAndNoExclusion) {
   EXPECT_EQ(dog.word_length, 3);
   EXPECT_EQ(dog.start_position, SortInfoAtPosition(Data(0), 52).start_position);
   EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint + dog.start_position), 3), u"dog");
+}
+
+class RereadTest : public ConcordancingTest {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(12); }
+};
+
+TEST_F(RereadTest, LineIsRebuiltWithAWiderWindowOnlyInTheResult) {
+  const std::string text = "Far away in a quiet wood the old fox slept until the sun was high.";
+  WriteFile("a.txt", "\xEF\xBB\xBF" + text);
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Line(0).size(), 12u);
+
+  const TConcordEntryRec wide = holder_->ConcordanceList().ConcordData(0, true);
+  EXPECT_EQ(wide.conc_line_chars, 12 + 2000);
+  EXPECT_EQ(Data(0).conc_line_chars, 12);
+  EXPECT_EQ(Line(0), platform::Utf8ToUtf16(text) + u" ");
+  EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  EXPECT_TRUE(holder_->ConcordanceList().fAtFileEdge[0]);
+  EXPECT_TRUE(holder_->ConcordanceList().fAtFileEdge[1]);
+  EXPECT_EQ(holder_->Filenames().GetEntryStatus(0), 1);
+}
+
+TEST_F(RereadTest, MissingTextLeavesTheLineAndMarksItsRowMoved) {
+  const std::string path = WriteFile("a.txt", "Far away in a quiet wood the old fox slept until the sun was high.");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  const std::u16string before = Line(0);
+  std::filesystem::remove(path);
+  EXPECT_EQ(holder_->ConcordanceList().ConcordData(0, true).conc_line_chars, 12);
+  EXPECT_EQ(Line(0), before);
+  EXPECT_EQ(holder_->Filenames().GetEntryStatus(0), 2);
+}
+
+TEST_F(RereadTest, LongLinesAreNeverReread) {
+  WriteFile("a.txt", "Far away in a quiet wood the old fox slept until the sun was high.");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  holder_->ConcordanceList().Line(0)->fData.conc_line_chars = 5000;
+  const std::u16string before = Line(0);
+  EXPECT_EQ(holder_->ConcordanceList().ConcordData(0, true).conc_line_chars, 5000);
+  EXPECT_EQ(Line(0), before);
 }
 
 // ---- The concordance file ------------------------------------------------------------
