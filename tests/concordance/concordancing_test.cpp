@@ -227,6 +227,24 @@ TEST_F(ContextWordsTest, LinesNeedAContextWordNearTheHitAndNoExclusion) {
   EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint + dog.start_position), 3), u"dog");
 }
 
+// A text longer than one chunk: word numbers and byte positions go on
+// across the chunks.
+TEST_F(ConcordancingTest, HitsAfterTheFirstChunkKeepTheirPlaceInTheText) {
+  std::string text = "fox\n";
+  const std::string filler = "alpha beta gamma delta\n";
+  for (int i = 0; i < 100000; ++i) text += filler;
+  text += "the fox\n";
+  WriteFile("long.txt", text);
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("long.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  EXPECT_EQ(Data(0).word_num, 1);
+  EXPECT_EQ(Data(0).byte_position, 0u);
+  EXPECT_EQ(Data(1).word_num, 1 + 400000 + 2);
+  EXPECT_EQ(Data(1).byte_position, static_cast<uint32_t>(text.size() - 4));
+  EXPECT_EQ(FilenameWordCount(holder_->Filenames(), 0), 400003);
+}
+
 class RereadTest : public ConcordancingTest {
 protected:
   void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(12); }
