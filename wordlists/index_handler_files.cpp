@@ -241,7 +241,10 @@ void TIndexHandler::MoveTokenTreeIntoTypeTree() {
 bool TIndexHandler::Save() {
   bool ok = true;
   if (fIndexMode == kReadIndex) {
-    ok = (!fStats || SaveStatistics()) && fTypeFileStream.WriteHeadingsAndNotes();
+    // A read index keeps .types open for reading only; it is reopened for
+    // writing just long enough to rewrite its headings and notes.
+    ok = (!fStats || SaveStatistics()) && fTypeFileStream.Open(TypeOrderFilename, TIndexOpenMode::ReadWriteShared) &&
+         fTypeFileStream.WriteHeadingsAndNotes() && fTypeFileStream.FlushToDisk();
   } else {
     MoveTokenTreeIntoTypeTree();
     fTypeFileStream.fTypeEntries = overall_index_types;

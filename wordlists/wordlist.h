@@ -41,6 +41,12 @@ using TWordlistSortArray = std::array<wordlist_sort_system, datamodel::kSortLeve
 // The display name of a sort key (progress messages); empty outside 0..10.
 std::u16string WordlistSortKeyName(int key);
 
+// One line of a list of words to import.
+struct TWordAndFrequency {
+  std::u16string word;
+  int32_t frequency = 0;
+};
+
 // The cluster settings a list made from an index was built with; kept, not
 // interpreted here.
 using TWordClusterSettingsRec = std::array<uint8_t, 40>;
@@ -106,6 +112,13 @@ public:
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   void RecomputeTokens() override;
   int32_t LemmaWordColumn() const override { return 6; }
+
+  // ---- Importing (wordlist_import.cpp) ------------------------------------------------
+  // Replaces the rows with the words of lines (empty words skipped) and
+  // fills the holder's overall statistics and notes; the total of running
+  // words: aTotal, or the sum of the frequencies when aTotal is 0.
+  using datamodel::TQMBaseList::ImportDataFromStringList;
+  int32_t ImportDataFromStringList(const std::vector<TWordAndFrequency>& lines, int32_t aTotal);
 
   // ---- Merging and lemmas (wordlist_merge.cpp) ---------------------------------------
   // Adds the counts of Another's rows that are rows here and moves the

@@ -152,6 +152,41 @@ TEST_F(IndexHandler, ExportsTextAndSentenceLengthsAndAWordsPlaces) {
             u"4 sentences\r\nWord lengths:\r\n3,3,6,6\r\n");
 }
 
+TEST_F(IndexHandler, StatisticsSectionsAndNotesAreKeptWithTheIndex) {
+  datamodel::TQMStatsList stats;
+  {
+    TIndexHandler builder(&stats, Base(), TIndexHandler::kMakeNewIndex, TWordlistSettingsBlock{}, 1033, 1252);
+    ASSERT_TRUE(builder.LoadedTheFiles());
+    Feed(builder, kThreeTexts);
+    textinput::TSectionStartsList sections;
+    sections.Add({12});
+    ASSERT_TRUE(builder.UpdatedMarkupSections(sections));
+    EXPECT_EQ(sections.Count(), 0);
+    ASSERT_TRUE(builder.ProcessAfterWordHandling(3, TWordlistSettingsBlock{}, {u"built"}));
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "fixture.stats"));
+  {
+    datamodel::TQMStatsList read;
+    TIndexHandler reader(&read, Base(), TIndexHandler::kReadIndex, TWordlistSettingsBlock{}, 1033, 1252);
+    ASSERT_TRUE(reader.LoadedTheFiles());
+    ASSERT_EQ(reader.fMarkupSectionStarts.Count(), 1);
+    EXPECT_EQ(reader.fMarkupSectionStarts.Item(0).byte_position, 12);
+    reader.fTypeFileStream.fNotes.Add(u"read");
+    ASSERT_TRUE(reader.Save());
+  }
+  auto reader = Handler(TIndexHandler::kReadIndex);
+  ASSERT_TRUE(reader->LoadedTheFiles());
+  EXPECT_EQ(reader->fTypeFileStream.fNotes.Lines(), (std::vector<std::u16string>{u"built", u"read"}));
+  EXPECT_EQ(reader->NumberOfTypes(), 8);
+
+  // Refusing a new index over this one leaves its statistics alone.
+  const std::vector<char> statsBefore = FileBytes((folder / "fixture.stats").string());
+  Answer(platform::mrNo);
+  TIndexHandler refused(&stats, Base(), TIndexHandler::kMakeNewIndex, TWordlistSettingsBlock{}, 1033, 1252);
+  EXPECT_FALSE(refused.LoadedTheFiles());
+  EXPECT_EQ(FileBytes((folder / "fixture.stats").string()), statsBefore);
+}
+
 TEST_F(IndexHandler, ReadingAMissingIndexGivesFalse) {
   EXPECT_FALSE(Handler(TIndexHandler::kReadIndex)->LoadedTheFiles());
   EXPECT_FALSE(std::filesystem::exists(Handler(TIndexHandler::kReadIndex)->TokenOrderFilename));

@@ -145,6 +145,22 @@ TEST_F(WordlistListTest, FindsAWordByWordAndAffixes) {
   EXPECT_EQ(List().Find_Word(TStoredWord(std::u16string(u"YAK"))), -1);
 }
 
+TEST_F(WordlistListTest, AnImportedListGivesItsStatisticsAndNotes) {
+  using TLines = std::vector<TWordAndFrequency>;
+  const int32_t total = List().ImportDataFromStringList(TLines{{u"THE", 10}, {u"", 3}, {u"CAT", 2}, {u"ELEPHANT", 4}}, 0);
+  EXPECT_EQ(total, 16);
+  EXPECT_EQ(RowsOf(List()), (std::vector<TRow>{{u"CAT", 2, 0}, {u"ELEPHANT", 4, 0}, {u"THE", 10, 0}}));
+  const datamodel::one_text_stats_rec& overall = holder->Stats().Overall_stats;
+  EXPECT_EQ(overall.word_lengths[3], 12);
+  EXPECT_EQ(overall.word_lengths[8], 4);
+  EXPECT_FLOAT_EQ(overall.tokens_used.mean, 68.0f / 16);  // lengths weighted by frequency
+  EXPECT_EQ(overall.types, 3);
+  EXPECT_EQ(overall.filename, u"imported");
+  ASSERT_EQ(holder->MainNotes().Count(), 2);
+  EXPECT_NE(holder->MainNotes()[0].find(u"word list imported by"), std::u16string::npos);
+  EXPECT_EQ(List().ImportDataFromStringList(TLines{{u"ONE", 1}}, 1000), 1000);
+}
+
 // ---- Entries in the stream -----------------------------------------------------------------
 
 TEST_F(WordlistListTest, EntriesOfOldListsCarryTheWordAlone) {
