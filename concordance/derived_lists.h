@@ -152,6 +152,10 @@ public:
 class TTimelineList final : public datamodel::TQMBaseList {
 public:
   TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // All search words together, shown above the rows when there are two or
+  // more.
+  TTimeLineDataRec OverallTimeLine;
 };
 
 }  // namespace qm::concordance

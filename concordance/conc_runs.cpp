@@ -1,0 +1,226 @@
+// A concordance run over many texts, merging, renumbering texts and the
+// display toggles.
+#include "concordance/conc_runs.h"
+
+#include <algorithm>
+#include <map>
+
+#include "concordance/collocate_compute.h"
+#include "concordance/conc_cluster_compute.h"
+#include "concordance/conc_plot_compute.h"
+#include "concordance/pattern_compute.h"
+#include "concordance/timeline_compute.h"
+#include "platform/rt/globals.h"
+#include "platform/toolhub/toolhub.h"
+
+namespace qm::concordance {
+
+namespace {
+
+constexpr int32_t kWordsInLabel = 4;
+constexpr int32_t kShowTagsCommand = 100;
+constexpr int32_t kFirstHideCommand = 117;
+constexpr int32_t kLastHideCommand = 121;
+
+// Index of the search-word record typed as typed; -1 when none is.
+int32_t IndexOfTypedSearchWord(textinput::TSearchWordItems& sws, const std::u16string& typed) {
+  for (int32_t i = 0; i < sws.Count(); ++i)
+    if (sws.GetSearchWordRec(i).typed_in_widestr == typed) return i;
+  return -1;
+}
+
+void AddTypedSearchWordsOf(textinput::TSearchWordItems& to, textinput::TSearchWordItems& from) {
+  for (int32_t i = 0; i < from.Count(); ++i) {
+    const std::u16string typed = from.GetSearchWordRec(i).typed_in_widestr;
+    if (IndexOfTypedSearchWord(to, typed) < 0) to.AddASearchWord(typed);
+  }
+}
+
+// The text and search word a line of a concordance being merged in refers
+// to, by name.
+struct TConcEntryMergeRec {
+  std::u16string full_filename;
+  std::u16string search_word;
+};
+
+std::vector<TConcEntryMergeRec> MergeRecordsOf(T_WholeConcordHolder& holder) {
+  std::vector<TConcEntryMergeRec> records;
+  TConcordanceList& lines = holder.ConcordanceList();
+  for (int32_t i = 0; i < lines.Count(); ++i) {
+    const TConcordEntryRec& d = lines.Line(i)->fData;
+    TConcEntryMergeRec rec{FilenameEntryData(holder.Filenames(), d.filename_num - 1).full_filename, {}};
+    if (d.sw_number >= 0 && d.sw_number < holder.SWs().Count())
+      rec.search_word = holder.SWs().GetSearchWordRec(d.sw_number).typed_in_widestr;
+    records.push_back(std::move(rec));
+  }
+  return records;
+}
+
+bool ToggleBit(uint8_t& byte, int bit) {
+  byte ^= static_cast<uint8_t>(1u << bit);
+  return (byte & (1u << bit)) != 0;
+}
+
+}  // namespace
+
+int64_t LinesWantedInAll(int32_t search_words, int32_t lines_per_search_word) {
+  return int64_t{search_words} * int64_t{lines_per_search_word};
+}
+
+std::u16string ConcordanceLabel(textinput::TSearchWordItems& search_words, textinput::TContextWordItems* context) {
+  std::u16string label;
+  for (int32_t i = 0; i < std::min(search_words.Count(), kWordsInLabel); ++i) {
+    if (i > 0) label += u", ";
+    label += search_words.GetSearchWordRec(i).typed_in_widestr;
+  }
+  for (int32_t i = 0; context != nullptr && i < std::min(context->Count(), kWordsInLabel); ++i)
+    label += u"-" + context->GetSearchWordRec(i).typed_in_widestr;
+  return label;
+}
+
+void CopySearchWordItemsToFSWSEtc(T_WholeConcordHolder& holder, textinput::TSearchWordItems& search_words) {
+  if (&search_words != &holder.SWs()) {
+    holder.SWs().Clear();
+    AddTypedSearchWordsOf(holder.SWs(), search_words);
+  }
+  TConcordanceList& lines = holder.ConcordanceList();
+  lines.fsearch_words_to_seek = std::max(1, holder.SWs().Count());
+  if (lines.Count() == 0) lines.SetSearchWordCount(holder.SWs().Count());
+}
+
+bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& DataToProcess,
+                     textinput::TSearchWordItems& searchworditems, textinput::TContextWordItems* ContextWordItems,
+                     textinput::TExclusionWordItems* ExclusionWordItems,
+                     TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
+                     int32_t& convertedtoUnicode) {
+  platform::Global_FailureMessage.clear();
+  convertedtoUnicode = 0;
+  platform::panic_mode = 0;
+  const int32_t texts = DataToProcess.FileCount();
+  if (texts == 0) return false;
+
+  platform::Global_Busy_Dont_Show_Data = true;
+  holder.NotFoundFiles.clear();
+  holder.NotFoundFilesEtcCount = 0;
+  holder.UnusedFiles.Clear();
+  platform::GetConcSaveRec(holder.Settings());
+  CopySearchWordItemsToFSWSEtc(holder, searchworditems);
+  TConcordanceList& lines = holder.ConcordanceList();
+  textinput::TSearchAndDoEngine engine(lines.OperatingInUnicode(), true, searchworditems.LCID());
+  const bool precomposed = holder.TextSettings().RequiresPrecomposed();
+  const int64_t wanted = LinesWantedInAll(holder.SWs().Count(), holder.Settings().EntriesWantedPerSw());
+
+  bool result = true;
+  for (int32_t i = 0; i < texts && result && platform::panic_mode == 0 && lines.Count() < wanted; ++i) {
+    const textinput::TChosenFileDetailsFullRec d = DataToProcess.GetFullFileDetails(i);
+    const int32_t lines_before = lines.Count();
+    int32_t words = 0;
+    textinput::TFileContentsSet kind = textinput::TFileContentsSet::None;
+    textinput::TFileWantedType file_wanted = textinput::TFileWantedType::NotYetKnown;
+    result = holder.MadeOneFileConcordance(i, texts, precomposed, d, aConcordShowIndividualProgress, &engine,
+                                           &holder.SWs(), ContextWordItems, ExclusionWordItems, 0, type_of_list,
+                                           words, convertedtoUnicode, kind, file_wanted);
+    if (!result) break;
+    DataToProcess.SetFileHitCount(i, lines.Count() - lines_before);
+    DataToProcess.SetFileWordCount(i, words);
+    DataToProcess.SetFileWanted(i, file_wanted);
+    DataToProcess.SetFileContentsKind(i, kind);
+  }
+  platform::Global_Busy_Dont_Show_Data = false;
+  if (!result || type_of_list != platform::list_type::Concordance) return result;
+
+  ComputeDerivedLists(holder);
+  lines.SetModified(true);
+  lines.SetSortAscendingFlags();
+  if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
+  return result;
+}
+
+void ComputeDerivedLists(T_WholeConcordHolder& holder) {
+  ComputeCollocates(holder);
+  ComputeClusters(holder, false);
+  ComputePatterns(holder);
+  if (holder.SWs().Count() > 0) ComputePlot(holder, false);
+  ComputeTimeline(holder);
+}
+
+bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Another,
+                       const std::u16string& AnothersFilename) {
+  const std::vector<TConcEntryMergeRec> records = MergeRecordsOf(Another);
+  TConcordanceList& lines = holder.ConcordanceList();
+  const int32_t first_appended = lines.Count();
+  for (int32_t i = 0; i < Another.ConcordanceList().Count(); ++i) {
+    TConcordEntryRec& d = Another.ConcordanceList().Line(i)->fData;
+    d.filename_num = -1;
+    d.sw_number = -1;
+  }
+  if (!lines.MergeWith(Another.ConcordanceList())) return false;
+  if (!holder.Filenames().MergeWith(Another.Filenames())) return false;
+  AddTypedSearchWordsOf(holder.SWs(), Another.SWs());
+  lines.fsearch_words_to_seek = std::max(1, holder.SWs().Count());
+
+  for (int32_t i = first_appended; i < lines.Count(); ++i) {
+    const std::size_t r = static_cast<std::size_t>(i - first_appended);
+    if (r >= records.size()) break;
+    TConcordEntryRec& d = lines.Line(i)->fData;
+    d.sw_number = IndexOfTypedSearchWord(holder.SWs(), records[r].search_word);
+    d.filename_num = holder.Filenames().IndexOfAFilename(records[r].full_filename);
+  }
+  platform::TConcSettingsRec32& s = holder.Settings();
+  s.SetMergeTotal2(s.MergeTotal2() + Another.Settings().MergeTotal2());
+  s.SetMergeTotal1(s.MergeTotal1() + Another.Settings().MergeTotal1());
+  s.SetLinesAfterMerge(lines.Count());
+  return holder.datamodel::TQuillmarkholder::MergeWith(Another, AnothersFilename);
+}
+
+bool RecomputeFilenames(T_WholeConcordHolder& holder) {
+  TConcordanceList& lines = holder.ConcordanceList();
+  TConcordFilenamelist& names = holder.Filenames();
+  std::vector<TConcordFilenameEntryRecPlus> kept;
+  std::map<int32_t, int32_t> new_number_of;
+  for (int32_t i = 0; i < lines.Count(); ++i) {
+    platform::MyYieldProcess();
+    TConcordEntryRec& d = lines.Line(i)->fData;
+    if (d.filename_num < 1 || d.filename_num > names.Count()) continue;
+    auto found = new_number_of.find(d.filename_num);
+    if (found == new_number_of.end()) {
+      kept.push_back(FilenameEntryData(names, d.filename_num - 1));
+      found = new_number_of.emplace(d.filename_num, static_cast<int32_t>(kept.size())).first;
+    }
+    d.filename_num = found->second;
+  }
+  const bool dropped = static_cast<int32_t>(kept.size()) != names.Count();
+  names.ClearButNotGridHeadings();
+  for (const TConcordFilenameEntryRecPlus& e : kept) names.Add(TConcordFilenameEntry::CreateCopy(&names, e));
+  return dropped;
+}
+
+bool ToggleHidetags(T_WholeConcordHolder& holder, int32_t ATag) {
+  platform::TConcSettingsRec32& s = holder.Settings();
+  bool state = false;
+  if (ATag == kShowTagsCommand) {
+    uint8_t display = s.DisplayOptions();
+    state = ToggleBit(display, 0);
+    s.SetDisplayOptions(display);
+  } else if (ATag >= kFirstHideCommand && ATag <= kLastHideCommand) {
+    uint8_t hide = s.HideOptions();
+    state = ToggleBit(hide, ATag - kFirstHideCommand);
+    s.SetHideOptions(hide);
+  }
+  platform::SetMenuItemChecked(ATag, state);
+  platform::SetConcSaveRecHideOptions(s.HideOptions());
+  platform::SetConcSaveRecDisplayOptions(s.DisplayOptions());
+  return state;
+}
+
+bool ToggleSentenceOnly(T_WholeConcordHolder& holder, uint8_t poss) {
+  if (poss > 7) return false;
+  platform::TConcSettingsRec32& s = holder.Settings();
+  uint8_t display = s.DisplayOptions();
+  const bool state = ToggleBit(display, poss);
+  s.SetDisplayOptions(display);
+  platform::SetConcSaveRecDisplayOptions(display);
+  return state;
+}
+
+}  // namespace qm::concordance

@@ -1,0 +1,58 @@
+// Concordance runs over many texts and the holder operations around them:
+// the run itself (texts in order until the lines wanted are found, then the
+// derived lists and the final sort), merging two concordances, renumbering
+// the texts so that only texts with lines remain, and the display toggles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "concordance/conc_holder.h"
+#include "textinput/chosen_files.h"
+#include "textinput/search_word_items.h"
+
+namespace qm::concordance {
+
+// Lines wanted for search_words search words at lines_per_search_word each,
+// in 64 bits: a limit of 0x7FFFFFFF per search word never overflows into a
+// small or negative total.
+int64_t LinesWantedInAll(int32_t search_words, int32_t lines_per_search_word);
+
+// "cat, dog-near-far": the first four typed search words joined by ", ",
+// then the first four context words, each after a "-".
+std::u16string ConcordanceLabel(textinput::TSearchWordItems& search_words, textinput::TContextWordItems* context);
+
+// The holder's search words become the typed words of the given list that
+// they do not hold yet; the lines' per-search-word counters grow to match.
+void CopySearchWordItemsToFSWSEtc(T_WholeConcordHolder& holder, textinput::TSearchWordItems& search_words);
+
+// Concordances each text of DataToProcess in order. False with nothing
+// touched when there are no texts; the first text that fails ends the run
+// (False) and skips the derived lists and the sort. A stop request skips
+// the remaining texts. Each text processed gets its hit and word counts.
+bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& DataToProcess,
+                     textinput::TSearchWordItems& searchworditems, textinput::TContextWordItems* ContextWordItems,
+                     textinput::TExclusionWordItems* ExclusionWordItems,
+                     TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
+                     int32_t& convertedtoUnicode);
+
+// Collocates, clusters, patterns, the plot and the timeline of the lines.
+void ComputeDerivedLists(T_WholeConcordHolder& holder);
+
+// Appends another's lines, texts and search words; each appended line
+// points at the first text row with its text's name and at its search word
+// here. Another's lines are moved out of it.
+bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Another,
+                       const std::u16string& AnothersFilename);
+
+// Keeps only texts with lines, numbered in order of first appearance among
+// the lines. True when rows were dropped.
+bool RecomputeFilenames(T_WholeConcordHolder& holder);
+
+// Command 100 toggles bit 0 of the display options; 117..121 bits 0..4 of
+// the hide options. The bit's new state (False for other commands, which
+// change nothing); the menu item and the shared settings follow.
+bool ToggleHidetags(T_WholeConcordHolder& holder, int32_t ATag);
+bool ToggleSentenceOnly(T_WholeConcordHolder& holder, uint8_t poss);
+
+}  // namespace qm::concordance

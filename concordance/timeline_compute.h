@@ -1,0 +1,22 @@
+// Timelines of a concordance: the hits of each search word spread over the
+// periods from the earliest to the latest dated text, with the words of the
+// texts that gave them, hits per thousand words and a dispersion value; an
+// overall record sums the search words and also counts the words of texts
+// that gave no hits.
+#pragma once
+
+#include "concordance/conc_holder.h"
+
+namespace qm::concordance {
+
+// Does nothing (False) while timelines are switched off in the shared
+// settings. Otherwise rebuilds the holder's timeline list, one row per
+// search word; True when rows were made. Lines whose text or search word is
+// unknown, or whose date falls outside the range, are not counted; a text's
+// words count once in its period, however many search words it gave.
+bool ComputeTimeline(T_WholeConcordHolder& holder);
+
+// Dispersion of the hits over the record's periods.
+void ComputeOwnDispersion(TTimeLineDataRec& rec);
+
+}  // namespace qm::concordance

@@ -1,0 +1,135 @@
+// Collocates of the fixture concordance counted by hand, the position
+// columns, and association scores that are marked computed only when
+// something was scored.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "concordance/collocate_compute.h"
+#include "datamodel/standard_headings.h"
+#include "platform/maths/association.h"
+#include "derived_fixture.h"
+
+namespace qm::concordance {
+namespace {
+
+using testing::DerivedListsTest;
+
+struct TExpectedCollocate {
+  std::u16string word;
+  int32_t total, left, right;
+};
+
+const TCollocateEntryRec32& RowData(T_WholeConcordHolder& h, int32_t i) {
+  return dynamic_cast<const TCollocateEntry&>(*h.CollocateList().GetItem(i)).data;
+}
+
+TEST_F(DerivedListsTest, CollocatesCountEveryPositionOfTheSpan) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  EXPECT_TRUE(holder_->work_done.Collocates_computed);
+  // Line 1: the | cat | sat on the mat the; line 2: sat on the mat the | cat | ran.
+  const TExpectedCollocate expected[] = {
+      {u"the", 5, 3, 2}, {u"cat", 2, 0, 0}, {u"mat", 2, 1, 1},
+      {u"on", 2, 1, 1},  {u"sat", 2, 1, 1}, {u"ran", 1, 0, 1},
+  };
+  ASSERT_EQ(holder_->CollocateList().Count(), 6);
+  for (int32_t i = 0; i < 6; ++i) {
+    const TCollocateEntryRec32& d = RowData(*holder_, i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.collocate, expected[i].word);
+    EXPECT_EQ(d.total, expected[i].total);
+    EXPECT_EQ(d.left_total, expected[i].left);
+    EXPECT_EQ(d.right_total, expected[i].right);
+    EXPECT_EQ(d.texts, 1);
+    EXPECT_EQ(d.sw_number, 0);
+    EXPECT_EQ(d.freqs.size(), 11u);
+  }
+  // "the" at 47, 49 (twice), 53 and 55.
+  EXPECT_EQ(RowData(*holder_, 0).freqs, (std::vector<int32_t>{0, 0, 1, 0, 2, 0, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(RowData(*holder_, 0).highest, 2);
+}
+
+TEST_F(DerivedListsTest, PositionColumnsMapToTheSpan) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  const TCollocateList& list = holder_->CollocateList();
+  const int32_t n = datamodel::OfficialStandardNOfHeaders(platform::list_type::Collocates);
+  EXPECT_EQ(ColToSpan(list, n, 0, true), 45);
+  EXPECT_EQ(ColToSpan(list, n + 10, 0, true), 55);
+  for (int32_t column : {0, 3, 6, n + 11}) EXPECT_EQ(ColToSpan(list, column, 0, true), 102) << column;
+  EXPECT_EQ(ColToSpan(list, n, 0, false), 102);
+  bool most = false;
+  EXPECT_EQ(CollocateValue(list, n + 4, 0, true, &most), 2.0f);
+  EXPECT_TRUE(most);
+  EXPECT_EQ(CollocateValue(list, 6, 0, true), 5.0f);
+  EXPECT_EQ(CollocateValue(list, 0, 3, true), 4.0f);
+}
+
+class CollocateThresholdTest : public DerivedListsTest {
+  void ConfigureDerived(platform::TConcSettingsRec32& s) override {
+    s.SetMinCollocateFrequency(2);
+    s.SetMinCollocateLength(3);
+  }
+};
+
+TEST_F(CollocateThresholdTest, RowsBelowTheThresholdsAreDropped) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  std::vector<std::u16string> words;
+  for (int32_t i = 0; i < holder_->CollocateList().Count(); ++i) words.push_back(RowData(*holder_, i).collocate);
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"the", u"cat", u"mat", u"sat"}));
+}
+
+class CollocateBarrierTest : public DerivedListsTest {
+  void ConfigureDerived(platform::TConcSettingsRec32& s) override { s.SetCollocatesStopAt(1); }
+};
+
+TEST_F(CollocateBarrierTest, CountingStopsAtTheFullStop) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  const TCollocateEntryRec32& the = RowData(*holder_, 0);
+  EXPECT_EQ(the.collocate, u"the");
+  EXPECT_EQ(the.total, 3);  // 49, 53 of line 1 and 49 of line 2
+}
+
+class AssociationTest : public DerivedListsTest {
+protected:
+  TReferenceFrequencies Reference(std::map<std::u16string, int32_t> freqs) {
+    TReferenceFrequencies r;
+    r.total = 100000;
+    r.Find = [freqs = std::move(freqs)](std::u16string_view w, int32_t& f) {
+      const auto it = freqs.find(std::u16string(w));
+      if (it == freqs.end()) return false;
+      f = it->second;
+      return true;
+    };
+    return r;
+  }
+};
+
+TEST_F(AssociationTest, ScoresRowsTheReferenceKnows) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  const TReferenceFrequencies reference = Reference({{u"cat", 10}, {u"the", 5000}, {u"sat", 20}});
+  ASSERT_TRUE(ComputeCollocateAssociation(*holder_, &reference, 6, nullptr));
+  EXPECT_TRUE(holder_->work_done.Association_computed);
+  const TCollocateEntryRec32& the = RowData(*holder_, 0);
+  EXPECT_FLOAT_EQ(the.score, static_cast<float>(platform::RelationshipComputation(
+                                 static_cast<platform::TMutualInfoProc>(holder_->Settings().AssociationMeasure()), 5,
+                                 10, 5000, 100000, 5)));
+  EXPECT_EQ(RowData(*holder_, 2).score, TCollocateEntryRec32::kNoScore);  // "mat" is not in the reference
+}
+
+TEST_F(AssociationTest, FailuresAreNotMarkedComputed) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  EXPECT_FALSE(ComputeCollocateAssociation(*holder_, nullptr, 6, nullptr));
+  EXPECT_FALSE(holder_->work_done.Association_computed);
+  const TReferenceFrequencies without_node = Reference({{u"the", 5000}});
+  EXPECT_FALSE(ComputeCollocateAssociation(*holder_, &without_node, 6, nullptr));
+  EXPECT_FALSE(holder_->work_done.Association_computed);
+}
+
+}  // namespace
+}  // namespace qm::concordance

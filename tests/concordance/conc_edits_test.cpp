@@ -1,0 +1,118 @@
+// Edits written into copies of fixture texts: markers at hits with the
+// backup and the log, later lines moved by the bytes inserted in each
+// encoding, search words joined, and stop-listed hits marked deleted.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "concordance/conc_edits.h"
+#include "concordancing_fixture.h"
+
+namespace qm::concordance {
+namespace {
+
+using testing::ConcordancingTest;
+using textinput::TModifySourceTexts;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct EncodingCase {
+  const char* name;
+  std::string (*encode)(std::u16string_view);
+  std::size_t bytes_per_char;
+};
+
+class MarkerEditTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {
+protected:
+  static constexpr std::u16string_view kText = u"the cat sat. the cat ran.";
+};
+
+TEST_P(MarkerEditTest, MarkerGoesBeforeTheHitAndLaterLinesFollow) {
+  const EncodingCase& c = GetParam();
+  const std::string original = c.encode(kText);
+  const std::string path = WriteFile("a.txt", original);
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  const uint32_t second_before = Data(1).byte_position;
+  holder_->ConcordanceList().Line(0)->SetAWordAsString(0, 2, u"N", true);
+
+  TSourceEditRequest request;
+  request.how = TModifySourceTexts::mst_set;
+  EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 1);
+
+  const std::string edited = ReadBytes(path);
+  const std::size_t marker_bytes = std::u16string_view(u"<ut_N/>").size() * c.bytes_per_char;
+  EXPECT_EQ(edited.size(), original.size() + marker_bytes);
+  EXPECT_EQ(ReadBytes(textinput::SourceTextBackupName(path)), original);
+  EXPECT_EQ(Data(1).byte_position, second_before + marker_bytes);
+  const std::string cat = c.encode(u"cat").substr(c.encode(u"").size());
+  EXPECT_EQ(edited.substr(Data(0).byte_position, cat.size()), cat);
+  EXPECT_EQ(edited.substr(Data(1).byte_position, cat.size()), cat);
+  EXPECT_EQ(edited.substr(Data(0).byte_position - marker_bytes, marker_bytes),
+            c.encode(u"<ut_N/>").substr(c.encode(u"").size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, MarkerEditTest,
+                         ::testing::Values(EncodingCase{"cp1252", testing::Cp1252, 1},
+                                           EncodingCase{"utf8", testing::Utf8, 1},
+                                           EncodingCase{"utf16", testing::Utf16le, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConcordancingTest, DatedEditIsLoggedWithInitials) {
+  const std::string path = WriteFile("a.txt", "the cat sat.");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  holder_->ConcordanceList().Line(0)->SetAWordAsString(0, 2, u"N", true);
+  TSourceEditRequest request;
+  request.how = TModifySourceTexts::mst_set;
+  request.initials = u"MS";
+  request.dated = true;
+  request.logPath = (folder_ / "edits.txt").string();
+  EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 1);
+  EXPECT_EQ(ReadBytes(path), "the <ut_N tid=\"MS\"/>cat sat.");
+  EXPECT_FALSE(ReadBytes(request.logPath).empty());
+}
+
+TEST_F(ConcordancingTest, MultiWordSearchWordsAreJoinedAtEveryHit) {
+  const std::string path = WriteFile("a.txt", "in the end, in the end.");
+  MakeHolder({u"the end"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  TSourceEditRequest request;
+  request.how = TModifySourceTexts::mst_search_word;
+  request.SW_char = u"_";
+  EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 0);  // joined, no markers
+  EXPECT_EQ(ReadBytes(path), "in the_end, in the_end.");
+}
+
+TEST_F(ConcordancingTest, OneWordSearchWordIsNeverJoined) {
+  const std::string path = WriteFile("a.txt", "the cat sat.");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  TSourceEditRequest request;
+  request.how = TModifySourceTexts::mst_search_word;
+  request.SW_char = u"_";
+  request.initials = u"MS";
+  EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 0);
+  EXPECT_EQ(ReadBytes(path), "the cat sat.");
+  EXPECT_FALSE(textinput::HasSourceTextBackup(path));
+}
+
+TEST_F(ConcordancingTest, StopListedHitsAreDeletedWhateverTheirCase) {
+  WriteFile("a.txt", "The cat and the dog.");
+  MakeHolder({u"the"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  MarkStopListWord(holder_->ConcordanceList(), u"THE", 1, 0);
+  EXPECT_TRUE(holder_->ConcordanceList().IsDeleted(0));
+  EXPECT_TRUE(holder_->ConcordanceList().IsDeleted(1));
+  EXPECT_EQ(holder_->ConcordanceList().stoplist_tokens, 2);
+}
+
+}  // namespace
+}  // namespace qm::concordance

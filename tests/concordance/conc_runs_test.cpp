@@ -1,0 +1,148 @@
+// Concordance runs over several fixture texts, merged concordances, texts
+// renumbered after lines are gone, and the display toggles.
+#include <gtest/gtest.h>
+
+#include "concordance/conc_runs.h"
+#include "concordancing_fixture.h"
+#include "platform/rt/utf.h"
+#include "textinput/file_details.h"
+
+namespace qm::concordance {
+namespace {
+
+using testing::ConcordancingTest;
+
+class ConcordanceRunTest : public ConcordancingTest {
+protected:
+  void AddTexts(std::initializer_list<std::pair<const char*, const char*>> files) {
+    for (const auto& [name, text] : files) EXPECT_TRUE(chosen_.ToolAddAFile(WriteFile(name, text)));
+  }
+
+  bool Make(textinput::TSearchWordItems& sws) {
+    int32_t converted = 0;
+    return MakeConcordance(*holder_, chosen_, sws, nullptr, nullptr, nullptr, platform::list_type::Concordance,
+                           converted);
+  }
+
+  textinput::TQMFileDetails chosen_{false, platform::tool_type::ConcordanceTool, nullptr};
+};
+
+TEST(ConcordanceLimits, LinesWantedNeverOverflow) {
+  EXPECT_EQ(LinesWantedInAll(2, 0x7FFFFFFF), int64_t{0xFFFFFFFE});
+  EXPECT_EQ(LinesWantedInAll(3, 100), 300);
+}
+
+TEST_F(ConcordanceRunTest, EveryTextIsSearchedAndTheDerivedListsFollow) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "no hits"}, {"c.txt", "a cat, a cat."}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  ASSERT_TRUE(Make(sws));
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(holder_->Filenames().Count(), 2);  // b gave no lines
+  EXPECT_EQ(holder_->SWs().Count(), 1);
+  EXPECT_TRUE(holder_->work_done.Collocates_computed);
+  EXPECT_TRUE(holder_->work_done.Patterns_computed);
+  EXPECT_TRUE(holder_->work_done.Clusters_computed);
+}
+
+TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
+  MakeHolder({u"cat"});
+  holder_->Settings().SetEntriesWantedPerSw(7);
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"dog");
+  EXPECT_FALSE(Make(sws));
+  EXPECT_EQ(holder_->Settings().EntriesWantedPerSw(), 7);
+  EXPECT_EQ(holder_->SWs().GetSearchWordRec(0).typed_in_widestr, u"cat");
+}
+
+TEST_F(ConcordanceRunTest, LabelTakesFourSearchWordsAndFourContextWords) {
+  textinput::TSearchWordItems sws;
+  for (const char16_t* w : {u"a", u"b", u"c", u"d", u"e"}) sws.AddASearchWord(w);
+  textinput::TContextWordItems context;
+  for (const char16_t* w : {u"v", u"w", u"x", u"y", u"z"}) context.AddASearchWord(w);
+  EXPECT_EQ(ConcordanceLabel(sws, &context), u"a, b, c, d-v-w-x-y");
+  EXPECT_EQ(ConcordanceLabel(sws, nullptr), u"a, b, c, d");
+}
+
+TEST_F(ConcordanceRunTest, MergedLinesPointAtTheFirstRowOfTheirTextAndSearchWord) {
+  WriteFile("a.txt", "the cat sat.");
+  WriteFile("b.txt", "the dog ran.");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  std::unique_ptr<T_WholeConcordHolder> first = std::move(holder_);
+  MakeHolder({u"dog", u"cat"});
+  ASSERT_TRUE(Run("b.txt").ok);
+  ASSERT_TRUE(Run("a.txt", 1, 2).ok);
+  std::unique_ptr<T_WholeConcordHolder> second = std::move(holder_);
+  ASSERT_EQ(second->ConcordanceList().Count(), 2);
+
+  ASSERT_TRUE(MergeConcordances(*first, *second, u"second.cnc"));
+  holder_ = std::move(first);
+  ASSERT_EQ(Lines(), 3);
+  EXPECT_EQ(holder_->SWs().Count(), 2);
+  EXPECT_EQ(holder_->Filenames().Count(), 3);  // a, b, a
+  EXPECT_EQ(Data(1).filename_num, 2);          // b
+  EXPECT_EQ(Data(1).sw_number, 1);             // dog
+  EXPECT_EQ(Data(2).filename_num, 1);          // the first row named a
+  EXPECT_EQ(Data(2).sw_number, 0);             // cat
+  EXPECT_EQ(holder_->Settings().LinesAfterMerge(), 3);
+  EXPECT_EQ(second->ConcordanceList().Count(), 0);
+
+  EXPECT_TRUE(RecomputeFilenames(*holder_));
+  EXPECT_EQ(holder_->Filenames().Count(), 2);
+  EXPECT_EQ(Data(0).filename_num, 1);
+  EXPECT_EQ(Data(1).filename_num, 2);
+  EXPECT_EQ(Data(2).filename_num, 1);
+}
+
+TEST_F(ConcordanceRunTest, RecomputedTextsFollowFirstAppearance) {
+  WriteFile("a.txt", "one cat");
+  WriteFile("b.txt", "two cats");
+  WriteFile("c.txt", "three cat");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt", 0, 3).ok);
+  Run("b.txt", 1, 3);
+  ASSERT_TRUE(Run("c.txt", 2, 3).ok);
+  ASSERT_EQ(holder_->Filenames().Count(), 2);
+  holder_->ConcordanceList().Line(0)->fData.filename_num = 2;  // both lines now in c
+  EXPECT_TRUE(RecomputeFilenames(*holder_));
+  ASSERT_EQ(holder_->Filenames().Count(), 1);
+  EXPECT_EQ(Data(0).filename_num, 1);
+  EXPECT_EQ(Data(1).filename_num, 1);
+  EXPECT_NE(FilenameEntryData(holder_->Filenames(), 0).full_filename.find(u"c.txt"), std::u16string::npos);
+}
+
+struct ToggleCase {
+  int32_t tag;
+  bool changes_display, changes_hide;
+};
+
+class ToggleTest : public ConcordancingTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ToggleTest, CommandsToggleTheirBitAndTheMenuFollows) {
+  const ToggleCase& c = GetParam();
+  MakeHolder({u"x"});
+  const uint8_t display = holder_->Settings().DisplayOptions();
+  const uint8_t hide = holder_->Settings().HideOptions();
+  const bool first = ToggleHidetags(*holder_, c.tag);
+  EXPECT_EQ(platform::GetMenuItemChecked(c.tag), first);
+  EXPECT_EQ(holder_->Settings().DisplayOptions() != display, c.changes_display);
+  EXPECT_EQ(holder_->Settings().HideOptions() != hide, c.changes_hide);
+  const bool second = ToggleHidetags(*holder_, c.tag);
+  EXPECT_EQ(holder_->Settings().DisplayOptions(), display);
+  EXPECT_EQ(holder_->Settings().HideOptions(), hide);
+  if (c.changes_display || c.changes_hide) EXPECT_NE(first, second);
+  else EXPECT_FALSE(first || second);
+  platform::TConcSettingsRec32 shared;
+  platform::GetConcSaveRec(shared);
+  EXPECT_EQ(shared.HideOptions(), hide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ToggleTest,
+                         ::testing::Values(ToggleCase{100, true, false}, ToggleCase{117, false, true},
+                                           ToggleCase{121, false, true}, ToggleCase{116, false, false},
+                                           ToggleCase{122, false, false}));
+
+}  // namespace
+}  // namespace qm::concordance
