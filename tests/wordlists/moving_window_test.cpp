@@ -1,10 +1,14 @@
 // The moving-window analysis of an index: where windows start and end, what
 // a window keeps, the overlaps and sections, the report, and the plot data
 // with its stream.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/moving_window.h"
+#include "wordlists/moving_window_save.h"
+#include "wordlists/wordlist.h"
 
 namespace qm::wordlists {
 namespace {
@@ -118,6 +122,34 @@ TEST_F(MovingWindow, TheSpreadsheetTableStopsAtTheShortestRunAndSkipsZeroRows) {
   ASSERT_TRUE(analysis.SaveToFiles(names));
   const std::u16string report = ReadUTF16File(names.TXTFName);
   EXPECT_NE(report.find(u"FOR EXCEL\r\n1\t0.500\t0.500\r\n3\t0.250\t0.125\r\n\r\n"), std::u16string::npos);
+}
+
+TEST_F(MovingWindow, TheHolderSavesAnyAnalysisOfMoreThanOneWindow) {
+  TQMWordList words(datamodel::EntriesClassOf<TWordlistEntry>(), nullptr, 0, platform::list_type::WordList);
+  words.SetUnicode(true);
+  for (const auto& [word, f] : {std::pair{u"w1", 25}, {u"w0", 30}, {u"w2", 25}})
+    words.AddEntry({1, f, datamodel::TStoredWord(std::u16string(word)), datamodel::TStoredWord(std::u16string()),
+                    datamodel::TStoredWord(std::u16string())});
+  words.DoAlphabeticalAscendingSort();
+  platform::TMovingWindowSettingsRec settings;
+  platform::GetMovingWindowSettings(settings);
+  settings.SetCommonestWords(1);
+  platform::SetMovingWindowSettings(settings);
+  const std::string saved = (folder / "list.lst").string();
+
+  EXPECT_TRUE(MakeAndSaveMovingWindow(nullptr, words, saved, 100, 1).TXTFName.empty());
+
+  auto index = BuiltAndReopened({Cycled("w", 10, 250)});
+  const TMovingWindowFNamesRec names = MakeAndSaveMovingWindow(index.get(), words, saved, 100, 1);
+  EXPECT_EQ(index->GrammarWordList, (std::vector<std::u16string>{u"w0"}));
+  EXPECT_EQ(names.TXTFName, (folder / "list_moving_window.txt").string());
+  EXPECT_EQ(names.PlotFName, (folder / "list_moving_window.plotdata").string());
+  EXPECT_TRUE(std::filesystem::exists(names.TXTFName));
+  EXPECT_TRUE(std::filesystem::exists(names.PlotFName));
+
+  const TMovingWindowFNamesRec one = MakeAndSaveMovingWindow(index.get(), words, saved, 1000, 1);
+  EXPECT_TRUE(one.TXTFName.empty());
+  EXPECT_TRUE(one.PlotFName.empty());
 }
 
 TEST(MovingWindowPlotData, ZeroRunsWriteCountsOnlyAndReadBack) {
