@@ -87,7 +87,18 @@ int32_t TQMWordList::ComputedCurrentTokens() const {
 
 int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) {
   highest_frequency = std::max(highest_frequency, d.f);
+  if (OperatingInUnicode())
+    for (datamodel::TStoredWord* w : {&d.w, &d.prefix, &d.suffix})
+      if (!w->IsNull() && !w->IsUnicode()) *w = datamodel::TStoredWord(w->ToWide(Codepage));
   return Add(std::make_unique<TWordlistEntry>(this, std::move(d), OperatingInUnicode()));
+}
+
+void TQMWordList::SetCharacterMode(bool unicode) {
+  if (unicode == OperatingInUnicode()) return;
+  if (unicode && Count() > 0)
+    ConvertToUnicode();
+  else if (Count() == 0)
+    SetUnicode(unicode);
 }
 
 void TQMWordList::IncLemmaEntriesAdded() {

@@ -74,8 +74,12 @@ public:
   TWordlist_entry_rec WordlistData(bool ByFrequency, int32_t& ARow) const;
   // Sum of f over all rows.
   int32_t ComputedCurrentTokens() const;
-  // Appends a row for d in the list's character mode; its index.
+  // Appends a row for d, its words converted to the list's character mode;
+  // its index.
   int32_t AddEntry(TWordlist_entry_rec d);
+  // Switches the list's character mode. Rows already held become UTF-16;
+  // a list that holds rows stays UTF-16 once it is.
+  void SetCharacterMode(bool unicode);
 
   // ---- Sorting and the frequency order ------------------------------------------
   wordlist_sort_system CurrentSortAt(datamodel::TSortLevel level) const;

@@ -118,8 +118,10 @@ datamodel::TListTypeSet T_WholeWordlistHolder::GetModifiedLists() const {
 
 void T_WholeWordlistHolder::ChangeAllToUnicode() {
   TQuillmarkholder::ChangeAllToUnicode();
-  fDetailedConsistencyList->SetUnicode(true);
-  fWords->SetUnicode(true);
+  // Rows already held are converted, so that every word of a list has the
+  // list's width.
+  if (!fDetailedConsistencyList->OperatingInUnicode()) fDetailedConsistencyList->ConvertToUnicode();
+  fWords->SetCharacterMode(true);
 }
 
 void T_WholeWordlistHolder::DescribeSettings(datamodel::TQuillmarkStringlist& lines) {

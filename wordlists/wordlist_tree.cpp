@@ -79,7 +79,7 @@ void TWordlistTree::EmptyAndReseed() {
 
 void TWordlistTree::SetUnicode(bool Value) {
   using_Unicode = Value ? 1 : 0;
-  WLH.Words().SetUnicode(Value);
+  WLH.Words().SetCharacterMode(Value);
 }
 
 void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
@@ -114,7 +114,7 @@ void TWordlistTree::Do_In_Order(anything& item) {
     return;
   }
   TQMWordList& words = WLH.Words();
-  if (words.OperatingInUnicode() != IsUnicode()) words.SetUnicode(IsUnicode());
+  words.SetCharacterMode(IsUnicode());
   if (!fUserFilter) {
     words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
     return;

@@ -124,6 +124,17 @@ TEST_F(WordlistFileTest, An8BitWordListKeepsItsCodePage) {
   EXPECT_EQ(back->Words().Entry(0)->GetAWordAsString(0, 1, false), u"café");
 }
 
+TEST_F(WordlistFileTest, ChangingToUnicodeConvertsTheRowsHeld) {
+  auto h = NewHolder();
+  h->Words().AddEntry({1, 4, datamodel::TStoredWord(std::string("caf\xE9")), {}, {}});
+  h->Words().AddEntry({1, 2, datamodel::TStoredWord(std::string("bar")), {}, {}});
+  h->Words().DoAlphabeticalAscendingSort();
+  h->ChangeAllToUnicode();
+  ASSERT_TRUE(h->Words().OperatingInUnicode());
+  EXPECT_EQ(RowsOf(h->Words()), (std::vector<TRow>{{u"bar", 2, 1}, {u"caf\u00E9", 4, 1}}));
+  EXPECT_EQ(h->Words().Find_Word(datamodel::TStoredWord(std::u16string(u"caf\u00E9"))), 1);
+}
+
 TEST_F(WordlistFileTest, AConsistencyFileReadsBackItsEmptyLists) {
   auto h = NewHolder(list_type::DetailedConsistency);
   const std::string path = SavedFile(*h);
