@@ -2,8 +2,7 @@
 // plot, patterns, clusters and timeline. Here are their rows' data, their
 // lists with the list types and grid kinds the holder gives them, and the
 // spans the line builder reads from the collocate list; what fills them is
-// computed elsewhere. Until a row's block form exists, a row neither writes
-// nor reads itself, so a file holding such rows is refused, never misread.
+// computed elsewhere.
 #pragma once
 
 #include <array>
@@ -19,12 +18,12 @@
 
 namespace qm::concordance {
 
-// A row that has no stream block yet.
+// A row of a derived list; its stream block is in derived_row_blocks.cpp.
+// Rows hold their words as UTF-16; a list in 8-bit mode writes them in its
+// code page.
 class TDerivedRow : public datamodel::TQMBaseListObject {
 public:
   using TQMBaseListObject::TQMBaseListObject;
-  bool ReadFromStream(platform::TStream&, bool) override { return false; }
-  bool SaveToStream(platform::TStream&, bool) const override { return false; }
 };
 
 // ---- Collocates ------------------------------------------------------------------
@@ -51,11 +50,15 @@ struct TCollocateEntryRec32 {
   int32_t lemma_highest = 0;
   std::vector<int32_t> lemma_freqs;
   bool lemmatised = false;
+
+  bool operator==(const TCollocateEntryRec32&) const = default;
 };
 
 class TCollocateEntry final : public TDerivedRow {
 public:
   using TDerivedRow::TDerivedRow;
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   TCollocateEntryRec32 data;
 };
 
@@ -93,11 +96,15 @@ struct TPatternEntryRec {
   std::array<int32_t, 11> freqs{};       // positions 45..55
   std::array<std::u16string, 11> words;  // positions 45..55
   int32_t sw_number = 0;
+
+  bool operator==(const TPatternEntryRec&) const = default;
 };
 
 class TPatternEntry final : public TDerivedRow {
 public:
   using TDerivedRow::TDerivedRow;
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   TPatternEntryRec data;
 };
 
@@ -113,11 +120,15 @@ struct TClusterEntryRec {
   int32_t length = 0;  // words
   std::u16string text;
   std::u16string related;
+
+  bool operator==(const TClusterEntryRec&) const = default;
 };
 
 class TConcordanceClusterEntry final : public TDerivedRow {
 public:
   using TDerivedRow::TDerivedRow;
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   TClusterEntryRec data;
 };
 
@@ -141,17 +152,25 @@ struct TTimeLineDataRec {
   float dispersion = 0;
   std::vector<std::pair<int32_t, int32_t>> per_period;  // hits, words
   std::u16string label;
+
+  bool operator==(const TTimeLineDataRec&) const = default;
 };
 
 class TTimeLineEntry final : public TDerivedRow {
 public:
   using TDerivedRow::TDerivedRow;
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   TTimeLineDataRec data;
 };
 
 class TTimelineList final : public datamodel::TQMBaseList {
 public:
   TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // The list stream, then the overall record's block.
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
 
   // All search words together, shown above the rows when there are two or
   // more.
