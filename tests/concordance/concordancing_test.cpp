@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "concordancing_fixture.h"
+#include "textinput/kinds_marks.h"
 #include "platform/rt/globals.h"
 
 namespace qm::concordance {
@@ -243,6 +244,31 @@ TEST_F(ConcordancingTest, HitsAfterTheFirstChunkKeepTheirPlaceInTheText) {
   EXPECT_EQ(Data(1).word_num, 1 + 400000 + 2);
   EXPECT_EQ(Data(1).byte_position, static_cast<uint32_t>(text.size() - 4));
   EXPECT_EQ(FilenameWordCount(holder_->Filenames(), 0), 400003);
+}
+
+// With sentence ends marked, each line knows its sentence, its place in it
+// and the sentence's length, and a sentence end is a boundary between words.
+TEST_F(ConcordancingTest, SentencesOfTheHits) {
+  WriteFile("a.txt", "The fox ran. A dog and a fox met. Then the fox slept here.");
+  MakeHolder({u"fox"});
+  textinput::TReadingSettings reading = textinput::CurrentReadingSettings();
+  reading.text_settings.SetMarkerAutomatic(textinput::kSentenceMarker, true);
+  tags_.LoadCurrentTextMarkers(reading);
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_EQ(Lines(), 3);
+  struct Expected {
+    int32_t sentence, position, length;
+  };
+  const Expected expected[] = {{0, 1, 3}, {1, 4, 6}, {2, 2, 5}};
+  for (int32_t i = 0; i < 3; ++i) {
+    textinput::TSearchStatsRec stats = Data(i).extras;
+    EXPECT_EQ(stats.UnitNumber(textinput::kSentenceUnit), expected[i].sentence) << i;
+    EXPECT_EQ(stats.UnitWordPosition(textinput::kSentenceUnit), expected[i].position) << i;
+    EXPECT_EQ(stats.UnitLength(textinput::kSentenceUnit), expected[i].length) << i;
+    EXPECT_EQ(stats.UnitLength(textinput::kParagraphUnit), 14) << i;
+  }
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 51).barrier, 2);
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).barrier, 0);
 }
 
 class RereadTest : public ConcordancingTest {
