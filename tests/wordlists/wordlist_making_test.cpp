@@ -155,6 +155,19 @@ TEST_F(WordlistMakingTest, ATextToConvertIsReadOnceFromACopyAndLeftAsItWas) {
   EXPECT_EQ(std::string(after.Bytes().begin(), after.Bytes().end()), bytes);
 }
 
+TEST_F(WordlistMakingTest, ATextThatCannotBeConvertedIsReportedOnce) {
+  platform::SetConvertTextFileOptions(textinput::kConvertUTF8Files | textinput::kConvertAlways);
+  std::vector<std::string> reported;
+  auto h = std::make_unique<T_WholeWordlistHolder>(
+      nullptr, nullptr, [&](const datamodel::TChosenTextDetails& d) { reported.push_back(d.short_name); },
+      list_type::WordList, false, false, nullptr);
+  int32_t converted = 0;
+  ASSERT_TRUE(Make(*h, {WriteBytes("broken.txt", "\xEF\xBB\xBFnot \xFF\xFE utf-8")}, &converted));
+  EXPECT_EQ(converted, 0);
+  EXPECT_EQ(reported, (std::vector<std::string>{"broken.txt"}));
+  EXPECT_EQ(h->Words().Count(), 0);
+}
+
 TEST_F(WordlistMakingTest, ABatchOfTwoFoldersSavesOneListPerFolder) {
   std::filesystem::create_directories(folder / "a");
   std::filesystem::create_directories(folder / "b");
