@@ -53,7 +53,8 @@ TIndexHandler::TIndexHandler(datamodel::TQMStatsList* AStats, const std::string&
   SetUnicode(false);
   IndexSettings.SetIndexUnicodeKnown(false);
   fMutualInfoList = std::make_unique<TMutualInfoList>(Wide(fFilename), IndexSettings.RelationshipSettings(),
-                                                      fCodepage, fLCID);
+                                                      static_cast<uint16_t>(fCodepage), fLCID,
+                                                      CurrentSignature(kIndexTool));
   fOk = !fFilename.empty();
 }
 
@@ -74,7 +75,7 @@ void TIndexHandler::SetUnicode(bool Value) {
   IndexSettings.SetIndexUnicode(Value);
   fTypeFileStream.SetUnicode(Value, fCodepage);
   fTokenFileStream.SetUnicode(Value, fCodepage);
-  if (fMutualInfoList) fMutualInfoList->fWordsInUnicode = Value;
+  if (fMutualInfoList) fMutualInfoList->SetUnicode(Value);
 }
 
 bool TIndexHandler::LoadedTheFiles() {

@@ -71,7 +71,7 @@ bool TIndexHandler::ComputeMIAssociation(TOnClusterIdentified AOnClusterIdentifi
   const std::u16string step = FormatResource("_QMComputingX", {ResourceText("_QMRelationships")});
   SetBugReportStep(step, step);
   const TMutual_info_settings32 settings = IndexSettings.RelationshipSettings();
-  fMutualInfoList->Clear();
+  fMutualInfoList->ClearButNotGridHeadings();
   fMutualInfoList->fSettings = settings;
   TOnClusterIdentified onPair = AOnClusterIdentified;
   if (!onPair)
@@ -83,10 +83,10 @@ bool TIndexHandler::ComputeMIAssociation(TOnClusterIdentified AOnClusterIdentifi
   const bool found = fMutualInfoList->Count() > 0;
   if (found) {
     fMutualInfoList->SetThreeSorts({0, 7, 4});
-    fMutualInfoList->DoASort();
+    fMutualInfoList->DoASort(-1, 0, fMutualInfoList->Count() - 1, false);
     RelationshipsComputed = true;
   }
-  fMutualInfoList->Modified = found;
+  fMutualInfoList->SetModified(found);
   return found;
 }
 
@@ -196,11 +196,11 @@ void TIndexHandler::MIClusterAddToMIList(TIndexHandler& /*Sender*/, uint32_t bas
     std::swap(other.f1, other.f2);
     std::swap(other.w1, other.w2);
     std::swap(other.p1, other.p2);
-    fMutualInfoList->Add(std::move(R));
-    fMutualInfoList->Add(std::move(other));
+    fMutualInfoList->AddPair(std::move(R));
+    fMutualInfoList->AddPair(std::move(other));
     return;
   }
-  fMutualInfoList->Add(std::move(R));
+  fMutualInfoList->AddPair(std::move(R));
 }
 
 std::u16string TIndexHandler::MISettingsAsString() const {

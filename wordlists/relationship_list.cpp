@@ -1,7 +1,5 @@
-// The relationship list: its sort keys, its numeric cells and its stream.
+// The relationship list: its entries, sort keys, numeric cells and stream.
 #include "wordlists/relationship_list.h"
-
-#include <algorithm>
 
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
@@ -18,34 +16,129 @@ int Compared(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+bool ReadListWord(TStream& s, bool unicode, uint32_t codepage, std::u16string& word) {
+  std::string w8;
+  std::u16string w16;
+  if (!ReadUnknownLengthPointer(s, unicode, w8, w16)) return false;
+  word = unicode ? std::move(w16) : ConvertedToWideString(codepage, w8);
+  return true;
+}
+
+bool WriteListWord(TStream& s, bool unicode, uint32_t codepage, const std::u16string& word) {
+  return unicode ? WriteUnknownLengthPointer(s, word) : WriteUnknownLengthPointer(s, ConvertedToAnsiString(codepage, word));
+}
+
 }  // namespace
 
+// ---- Entries -----------------------------------------------------------------
+
+TMutualInfoEntry::TMutualInfoEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode) {
+  SetData({});
+}
+
+TMutualInfoEntry::TMutualInfoEntry(datamodel::TQMBaseDataClass* AParent, TMutualInfo_rec d, bool using_Unicode)
+    : TQMBaseListObject(AParent, using_Unicode) {
+  SetData(std::move(d));
+}
+
+void TMutualInfoEntry::SetData(TMutualInfo_rec d) {
+  fData = std::move(d);
+  fMainWord = NewStoredWord(fData.p1);
+}
+
+uint32_t TMutualInfoEntry::CodePage() const { return Parent() && Parent()->Codepage ? Parent()->Codepage : 1252; }
+
+float TMutualInfoEntry::GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const {
+  return Parent() ? Parent()->NumericalData(ColNum, RowNum) : 0.0f;
+}
+
+std::u16string TMutualInfoEntry::GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const {
+  if (ColNum == 1) return fData.p1;
+  if (ColNum == 3) return fData.p2;
+  if (ColNum == 14) return GetCategory(14).text;
+  return TQMBaseListObject::GetAWordAsString(RowNum, ColNum, use_Unicode);
+}
+
+void TMutualInfoEntry::SetAWordAsString(int32_t /*RowNum*/, int32_t ColNum, const std::u16string& Value,
+                                        bool /*use_Unicode*/) {
+  TMutualInfo_rec d = fData;
+  if (ColNum == 1) d.p1 = Value;
+  if (ColNum == 3) d.p2 = Value;
+  if (ColNum == 14) SetCategoryString(Value, 14);
+  SetData(std::move(d));
+}
+
+bool TMutualInfoEntry::ReadFromStream(TStream& Stream, bool use_Unicode) {
+  const int32_t version = Parent() ? Parent()->VersionNumber() : TMutualInfoList::kMinimumListVersion;
+  TMutualInfo_rec r;
+  if (!ReadInt32(Stream, r.n_files) || !ReadInt32(Stream, r.f1) || !ReadInt32(Stream, r.f2) ||
+      !ReadInt32(Stream, r.joint) || !ReadInt32(Stream, r.commonest_gap_size) || !ReadFloat(Stream, r.spareMI) ||
+      !ReadFloat(Stream, r.spareZ) || !ReadFloat(Stream, r.spareLL))
+    return false;
+  if (version >= 3) {
+    for (float& score : r.scores)
+      if (!ReadFloat(Stream, score)) return false;
+  } else {
+    // The oldest entries kept MI, Z and log-likelihood where the spares are.
+    r.scores[kMI] = r.spareMI;
+    r.scores[kZ] = r.spareZ;
+    r.scores[kLogLikelihood] = r.spareLL;
+    r.spareMI = r.spareZ = r.spareLL = 0;
+  }
+  if (!ReadListWord(Stream, use_Unicode, CodePage(), r.p1) || !ReadListWord(Stream, use_Unicode, CodePage(), r.p2))
+    return false;
+  if (version >= 14 && (!ReadUInt32(Stream, r.w1) || !ReadUInt32(Stream, r.w2))) return false;
+  SetData(std::move(r));
+  return true;
+}
+
+bool TMutualInfoEntry::SaveToStream(TStream& Stream, bool use_Unicode) const {
+  const TMutualInfo_rec& r = fData;
+  bool ok = WriteInt32(Stream, r.n_files) && WriteInt32(Stream, r.f1) && WriteInt32(Stream, r.f2) &&
+            WriteInt32(Stream, r.joint) && WriteInt32(Stream, r.commonest_gap_size) && WriteFloat(Stream, r.spareMI) &&
+            WriteFloat(Stream, r.spareZ) && WriteFloat(Stream, r.spareLL);
+  for (float score : r.scores) ok = ok && WriteFloat(Stream, score);
+  return ok && WriteListWord(Stream, use_Unicode, CodePage(), r.p1) &&
+         WriteListWord(Stream, use_Unicode, CodePage(), r.p2) && WriteUInt32(Stream, r.w1) && WriteUInt32(Stream, r.w2);
+}
+
+// ---- The list ------------------------------------------------------------------
+
 TMutualInfoList::TMutualInfoList(const std::u16string& aSourceIndexFilename, const TMutual_info_settings32& aSettings,
-                                 uint32_t aCodepage, uint32_t anLCID)
-    : fSourceIndexFilename(aSourceIndexFilename), fSettings(aSettings), fCodepage(aCodepage), fLCID(anLCID) {
+                                 uint16_t aCodepage, uint32_t anLCID, int32_t signature, list_type ListType)
+    : TQMBaseList(datamodel::EntriesClassOf<TMutualInfoEntry>(), signature, false, aCodepage, anLCID, ListType,
+                  kGridKind),
+      fSourceIndexFilename(aSourceIndexFilename), fSettings(aSettings) {
   SetThreeSorts({0, 7, 4});
+}
+
+void TMutualInfoList::AddPair(TMutualInfo_rec r) {
+  Add(std::make_unique<TMutualInfoEntry>(this, std::move(r), OperatingInUnicode()));
+}
+
+const TMutualInfo_rec& TMutualInfoList::MIData(int32_t index) const {
+  const auto* entry = dynamic_cast<const TMutualInfoEntry*>(GetItem(index));
+  if (!entry) throw EIndexError("MutualInfoList index out of range");
+  return entry->Data();
 }
 
 TMISort_system TMutualInfoList::IntegerToSort(int32_t column) {
   static constexpr TMISort_system kByColumn[] = {
-      TMISort_system::MI_by_word1,      TMISort_system::MI_by_word1,    TMISort_system::MI_by_freq1,
-      TMISort_system::MI_by_word2,      TMISort_system::MI_by_freq2,    TMISort_system::MI_by_n_files,
-      TMISort_system::MI_by_gap,        TMISort_system::MI_by_joint,    TMISort_system::MI_by_MI_score,
+      TMISort_system::MI_by_word1,      TMISort_system::MI_by_word1,     TMISort_system::MI_by_freq1,
+      TMISort_system::MI_by_word2,      TMISort_system::MI_by_freq2,     TMISort_system::MI_by_n_files,
+      TMISort_system::MI_by_gap,        TMISort_system::MI_by_joint,     TMISort_system::MI_by_MI_score,
       TMISort_system::MI_by_Z_score,    TMISort_system::MI_by_MI3_score, TMISort_system::MI_by_LogL_score,
-      TMISort_system::MI_by_T_score,    TMISort_system::MI_by_Dice,     TMISort_system::MI_by_category,
+      TMISort_system::MI_by_T_score,    TMISort_system::MI_by_Dice,      TMISort_system::MI_by_category,
   };
   if (column < 0 || column >= static_cast<int32_t>(std::size(kByColumn))) return TMISort_system::MI_by_word1;
   return kByColumn[column];
 }
 
-void TMutualInfoList::SetThreeSorts(const std::array<int32_t, 3>& columns) {
-  for (std::size_t level = 0; level < columns.size(); ++level) fsort_system[level] = IntegerToSort(columns[level]);
-}
-
-int TMutualInfoList::CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) const {
+int TMutualInfoList::CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) {
   switch (key) {
-    case TMISort_system::MI_by_word1: return a.p1.compare(b.p1) < 0 ? -1 : (a.p1 == b.p1 ? 0 : 1);
-    case TMISort_system::MI_by_word2: return a.p2.compare(b.p2) < 0 ? -1 : (a.p2 == b.p2 ? 0 : 1);
+    case TMISort_system::MI_by_word1: return Compared(a.p1, b.p1);
+    case TMISort_system::MI_by_word2: return Compared(a.p2, b.p2);
     case TMISort_system::MI_by_freq1: return Compared(a.f1, b.f1);
     case TMISort_system::MI_by_freq2: return Compared(a.f2, b.f2);
     case TMISort_system::MI_by_n_files: return Compared(a.n_files, b.n_files);
@@ -62,17 +155,31 @@ int TMutualInfoList::CompareAt(TMISort_system key, const TMutualInfo_rec& a, con
   return 0;
 }
 
-void TMutualInfoList::DoASort() {
-  std::stable_sort(fEntries.begin(), fEntries.end(), [this](const TMutualInfo_rec& a, const TMutualInfo_rec& b) {
-    for (TMISort_system key : fsort_system)
-      if (const int c = CompareAt(key, a, b); c != 0) return c < 0;
-    return false;
-  });
+void TMutualInfoList::SetThreeSorts(const std::array<int32_t, 3>& columns) {
+  for (std::size_t level = 0; level < columns.size(); ++level) {
+    const TMISort_system key = IntegerToSort(columns[level]);
+    fsort_system[level] = key;
+    SetThreeWaySortItemIndex(static_cast<datamodel::TSortLevel>(level), columns[level]);
+    if (key == TMISort_system::MI_by_category) {
+      SortSettings.mainsorts[level] = [this](datamodel::TQMBaseListObject* Item) { return CategoryComparison(Item); };
+      continue;
+    }
+    SortSettings.mainsorts[level] = [this, key, level](datamodel::TQMBaseListObject* Item) {
+      const auto* entry = dynamic_cast<const TMutualInfoEntry*>(Item);
+      return entry ? CompareAt(key, entry->Data(), fBase[level]) : 0;
+    };
+  }
 }
 
-float TMutualInfoList::NumericalData(int32_t ACol, int32_t ARow) const {
-  if (ARow < 0 || ARow >= Count()) return 1;
-  const TMutualInfo_rec& r = fEntries[static_cast<std::size_t>(ARow)];
+void TMutualInfoList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) {
+  const auto* entry = dynamic_cast<const TMutualInfoEntry*>(P);
+  if (entry && SortStage < fBase.size()) fBase[SortStage] = entry->Data();
+}
+
+float TMutualInfoList::NumericalData(int32_t ACol, int32_t ARow) {
+  const auto* entry = dynamic_cast<const TMutualInfoEntry*>(GetItem(ARow));
+  if (!entry) return 1;
+  const TMutualInfo_rec& r = entry->Data();
   switch (ACol) {
     case 0: return static_cast<float>(ARow + 1);
     case 2: return static_cast<float>(r.f1);
@@ -90,56 +197,16 @@ float TMutualInfoList::NumericalData(int32_t ACol, int32_t ARow) const {
   }
 }
 
-bool TMutualInfoList::SaveEntry(TStream& s, const TMutualInfo_rec& r) const {
-  bool ok = WriteInt32(s, r.n_files) && WriteInt32(s, r.f1) && WriteInt32(s, r.f2) && WriteInt32(s, r.joint) &&
-            WriteInt32(s, r.commonest_gap_size) && WriteFloat(s, r.spareMI) && WriteFloat(s, r.spareZ) &&
-            WriteFloat(s, r.spareLL);
-  for (float score : r.scores) ok = ok && WriteFloat(s, score);
-  if (fWordsInUnicode)
-    ok = ok && WriteUnknownLengthPointer(s, r.p1) && WriteUnknownLengthPointer(s, r.p2);
-  else
-    ok = ok && WriteUnknownLengthPointer(s, ConvertedToAnsiString(fCodepage, r.p1)) &&
-         WriteUnknownLengthPointer(s, ConvertedToAnsiString(fCodepage, r.p2));
-  return ok && WriteUInt32(s, r.w1) && WriteUInt32(s, r.w2);
-}
-
-bool TMutualInfoList::SaveToStream(TStream& s) const {
-  if (!WriteUInt32(s, kStreamMarker) || !WriteAString(s, fSourceIndexFilename) ||
-      !WriteInt32(s, std::max(version, kCurrentVersion)) || !WriteInt32(s, Count()))
+bool TMutualInfoList::SaveToStream(TStream& s) {
+  try {
+    SetVersionNumber(std::max(VersionNumber(), kMinimumListVersion));
+    return WriteUInt32(s, kStreamMarker) && WriteAString(s, fSourceIndexFilename) && TQMBaseList::SaveToStream(s);
+  } catch (const std::exception&) {
     return false;
-  for (const TMutualInfo_rec& r : fEntries)
-    if (!SaveEntry(s, r)) return false;
-  return true;
-}
-
-bool TMutualInfoList::ReadEntry(TStream& s, int32_t aVersion, TMutualInfo_rec& r) const {
-  if (!ReadInt32(s, r.n_files) || !ReadInt32(s, r.f1) || !ReadInt32(s, r.f2) || !ReadInt32(s, r.joint) ||
-      !ReadInt32(s, r.commonest_gap_size) || !ReadFloat(s, r.spareMI) || !ReadFloat(s, r.spareZ) ||
-      !ReadFloat(s, r.spareLL))
-    return false;
-  if (aVersion >= 3) {
-    for (float& score : r.scores)
-      if (!ReadFloat(s, score)) return false;
-  } else {
-    // The oldest entries kept MI, Z and log-likelihood where the spares are.
-    r.scores = {};
-    r.scores[kMI] = r.spareMI;
-    r.scores[kZ] = r.spareZ;
-    r.scores[kLogLikelihood] = r.spareLL;
-    r.spareMI = r.spareZ = r.spareLL = 0;
   }
-  std::string w8;
-  std::u16string w16;
-  if (!ReadUnknownLengthPointer(s, fWordsInUnicode, w8, w16)) return false;
-  r.p1 = fWordsInUnicode ? w16 : ConvertedToWideString(fCodepage, w8);
-  if (!ReadUnknownLengthPointer(s, fWordsInUnicode, w8, w16)) return false;
-  r.p2 = fWordsInUnicode ? w16 : ConvertedToWideString(fCodepage, w8);
-  if (aVersion >= 14) return ReadUInt32(s, r.w1) && ReadUInt32(s, r.w2);
-  return true;
 }
 
 bool TMutualInfoList::ReadFromStream(TStream& s) {
-  fEntries.clear();
   const int64_t start = s.Position();
   uint8_t first[4];
   if (!s.Read(first, 4)) return false;
@@ -157,18 +224,12 @@ bool TMutualInfoList::ReadFromStream(TStream& s) {
   } else {
     throw EIndexError("MutualInfoList.readfromstream");
   }
-  int32_t aVersion = 0, n = 0;
-  if (!ReadInt32(s, aVersion) || !ReadInt32(s, n) || n < 0) return false;
-  const int32_t fixed = aVersion >= 3 ? TMutualInfo_rec::kFixedSize : TMutualInfo_rec::kOldFixedSize;
-  if (int64_t{n} * fixed > s.Remaining()) return false;
-  fSourceIndexFilename = name;
-  version = aVersion;
-  for (int32_t i = 0; i < n; ++i) {
-    TMutualInfo_rec r;
-    if (!ReadEntry(s, aVersion, r)) return false;
-    fEntries.push_back(std::move(r));
+  try {
+    if (!TQMBaseList::ReadFromStream(s)) return false;
+  } catch (const std::exception&) {
+    return false;
   }
-  Modified = false;
+  fSourceIndexFilename = name;
   return true;
 }
 

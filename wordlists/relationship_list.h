@@ -1,20 +1,23 @@
-// TMutualInfoList: the relationships of an index's words, one entry per pair
-// of words that passed the score tests, with six association scores.
+// TMutualInfoList: the relationships of an index's words (list type 28,
+// grid kind 21), one TMutualInfoEntry per pair of words that passed the
+// score tests, with six association scores.
 //
 // Stream: int32 0xABCDFEDC, the source index's base name as a counted
-// string, int32 list version, int32 count, then per entry the first 56
-// bytes of its record, word 1 and word 2 as counted words in the list's
-// width, and the two type numbers. Older streams begin with the name alone
-// (a short string when bytes 2 and 3 read ":\" or "\\", a counted string
-// when they are both 0); entries of versions before 3 have a 32-byte fixed
-// part with MI, Z and log-likelihood where the spares now are.
+// string, then the list stream, whose entries are the first 56 bytes of
+// their record, word 1 and word 2 as counted words in the list's width,
+// and the two type numbers. Older streams begin with the name alone (a
+// short string when bytes 2 and 3 read ":\" or "\\", a counted string when
+// they are both 0); entries of list versions before 3 have a 32-byte fixed
+// part with MI, Z and log-likelihood where the spares now are, and before
+// version 14 no type numbers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "datamodel/base_list.h"
+#include "datamodel/list_object.h"
 #include "platform/rt/stream.h"
 #include "platform/toolhub/records.h"
 
@@ -48,47 +51,66 @@ struct TMutualInfo_rec {
   std::u16string p2;  // word 2
 };
 
-class TMutualInfoList {
+class TMutualInfoEntry : public datamodel::TQMBaseListObject {
+public:
+  TMutualInfoEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode);
+  TMutualInfoEntry(datamodel::TQMBaseDataClass* AParent, TMutualInfo_rec d, bool using_Unicode);
+
+  float GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const override;
+  // Column 1 word 1, column 3 word 2, column 14 the category text.
+  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override;
+  void SetAWordAsString(int32_t RowNum, int32_t ColNum, const std::u16string& Value, bool use_Unicode) override;
+  // The layout follows the owning list's version.
+  bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
+  bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
+  const datamodel::TStoredWord& ThisListsMainWord() const override { return fMainWord; }
+
+  const TMutualInfo_rec& Data() const { return fData; }
+
+private:
+  void SetData(TMutualInfo_rec d);
+  uint32_t CodePage() const;
+
+  TMutualInfo_rec fData;
+  datamodel::TStoredWord fMainWord;  // word 1 in the list's width
+};
+
+class TMutualInfoList : public datamodel::TQMBaseList {
 public:
   static constexpr uint32_t kStreamMarker = 0xABCDFEDC;
-  static constexpr int32_t kCurrentVersion = 15;
+  static constexpr datamodel::grid_alternatives kGridKind = 21;
+  static constexpr int32_t kMinimumListVersion = 15;
 
   TMutualInfoList(const std::u16string& aSourceIndexFilename, const platform::TMutual_info_settings32& aSettings,
-                  uint32_t aCodepage, uint32_t anLCID);
+                  uint16_t aCodepage, uint32_t anLCID, int32_t signature = 0,
+                  platform::list_type ListType = platform::list_type::MutualInformation);
 
   std::u16string fSourceIndexFilename;
   platform::TMutual_info_settings32 fSettings;
   std::array<TMISort_system, 3> fsort_system{};
-  bool fWordsInUnicode = false;
-  int32_t version = kCurrentVersion;
+  uint8_t incompatible_with_reference_index = 0;
 
-  int32_t Count() const { return static_cast<int32_t>(fEntries.size()); }
-  void Clear() { fEntries.clear(); }
-  void Add(TMutualInfo_rec r) { fEntries.push_back(std::move(r)); }
-  const TMutualInfo_rec& MIData(int32_t index) const { return fEntries.at(static_cast<std::size_t>(index)); }
-  bool Modified = false;
+  void AddPair(TMutualInfo_rec r);
+  const TMutualInfo_rec& MIData(int32_t index) const;
 
   static TMISort_system IntegerToSort(int32_t column);
-  // The keys of the three sort levels from their columns.
+  // Binds the comparison of each level's column; the list's word is word 2
+  // when level 0 sorts by word 2.
   void SetThreeSorts(const std::array<int32_t, 3>& columns);
-  // Sorts every entry by the three levels, ascending.
-  void DoASort();
-  // The numeric value of a cell; text columns and others give 1.
-  float NumericalData(int32_t ACol, int32_t ARow) const;
+  void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+  // 0 row + 1; 2 f1; 4 f2; 5 texts; 6 gap; 7 joint; 8 MI; 9 Z; 10 MI3;
+  // 11 log-likelihood; 12 T; 13 Dice; others 1.
+  float NumericalData(int32_t ACol, int32_t ARow) override;
 
-  bool SaveToStream(platform::TStream& s) const;
-  // Replaces the entries; throws EIndexError "MutualInfoList.readfromstream"
-  // on an unknown marker, returns false on a short or impossible stream.
-  bool ReadFromStream(platform::TStream& s);
+  bool SaveToStream(platform::TStream& s) override;
+  // Throws EIndexError "MutualInfoList.readfromstream" on an unknown
+  // marker; false on a short or impossible stream.
+  bool ReadFromStream(platform::TStream& s) override;
 
 private:
-  int CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) const;
-  bool ReadEntry(platform::TStream& s, int32_t aVersion, TMutualInfo_rec& r) const;
-  bool SaveEntry(platform::TStream& s, const TMutualInfo_rec& r) const;
+  static int CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b);
 
-  uint32_t fCodepage;
-  uint32_t fLCID;
-  std::vector<TMutualInfo_rec> fEntries;
+  std::array<TMutualInfo_rec, 3> fBase;  // the base entry of each level
 };
 
 }  // namespace qm::wordlists

@@ -198,11 +198,13 @@ TEST_F(Relationships, SortsFollowTheirColumns) {
   TMutualInfoList& list = index->MutualInfoList();
   ASSERT_GT(list.Count(), 3);
   list.SetThreeSorts({4, 0, 0});
-  list.DoASort();
+  list.SetASortAscends(0, true);
+  list.DoASort(-1, 0, list.Count() - 1, false);
   for (int32_t i = 1; i < list.Count(); ++i) EXPECT_LE(list.MIData(i - 1).f2, list.MIData(i).f2);
   list.SetThreeSorts({12, 0, 0});
-  list.DoASort();
-  for (int32_t i = 1; i < list.Count(); ++i) EXPECT_LE(list.MIData(i - 1).scores[kT], list.MIData(i).scores[kT]);
+  list.SetASortAscends(0, false);
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  for (int32_t i = 1; i < list.Count(); ++i) EXPECT_GE(list.MIData(i - 1).scores[kT], list.MIData(i).scores[kT]);
   EXPECT_EQ(list.NumericalData(12, 0), list.MIData(0).scores[kT]);
   EXPECT_EQ(list.NumericalData(1, 0), 1.0f);
 }
@@ -211,7 +213,7 @@ TEST_F(Relationships, ListStreamRoundTrips) {
   auto index = BuiltAndReopened(kThreeTexts);
   Use(*index, Permissive(3, 0));
   ASSERT_TRUE(index->ComputeMIAssociation());
-  const TMutualInfoList& list = index->MutualInfoList();
+  TMutualInfoList& list = index->MutualInfoList();
   platform::TMemoryStream stream;
   ASSERT_TRUE(list.SaveToStream(stream));
   TMutualInfoList copy(u"", list.fSettings, 1252, 1033);
@@ -235,23 +237,21 @@ TEST_F(Relationships, ListStreamRoundTrips) {
   }
 }
 
-TEST(RelationshipList, OldestStreamsMoveTheirScores) {
-  // Version 2: the name as a counted string, then one 32-byte entry whose
-  // spares held MI, Z and log-likelihood, then the two 8-bit words.
+TEST(RelationshipList, OldestEntriesMoveTheirScores) {
+  // An entry of list version 2: a 32-byte fixed part whose spares held MI,
+  // Z and log-likelihood, then the two 8-bit words and no type numbers.
   platform::TMemoryStream old;
-  platform::WriteAString(old, u"ix");
-  platform::WriteInt32(old, 2);
-  platform::WriteInt32(old, 1);
   for (int32_t v : {1, 20, 30, 4, 2}) platform::WriteInt32(old, v);
   for (float v : {3.5f, 2.25f, 12.0f}) platform::WriteFloat(old, v);
   platform::WriteUnknownLengthPointer(old, std::string("OF"));
   platform::WriteUnknownLengthPointer(old, std::string("THE"));
   old.Seek(0);
   TMutualInfoList list(u"", {}, 1252, 1033);
-  ASSERT_TRUE(list.ReadFromStream(old));
-  ASSERT_EQ(list.Count(), 1);
-  const TMutualInfo_rec& r = list.MIData(0);
-  EXPECT_EQ(list.fSourceIndexFilename, u"ix");
+  list.SetVersionNumber(2);
+  TMutualInfoEntry entry(&list, false);
+  ASSERT_TRUE(entry.ReadFromStream(old, false));
+  EXPECT_TRUE(old.AtEnd());
+  const TMutualInfo_rec& r = entry.Data();
   EXPECT_EQ(r.joint, 4);
   EXPECT_EQ(r.scores[kMI], 3.5f);
   EXPECT_EQ(r.scores[kZ], 2.25f);
@@ -259,6 +259,23 @@ TEST(RelationshipList, OldestStreamsMoveTheirScores) {
   EXPECT_EQ(r.scores[kDice], 0.0f);
   EXPECT_EQ(r.spareMI, 0.0f);
   EXPECT_EQ(r.p2, u"THE");
+}
+
+TEST(RelationshipList, StreamsNamedTheOldWayAreReadAndForeignOnesRefused) {
+  TMutualInfoList saved(u"ix", {}, 1252, 1033);
+  saved.AddPair({1, 2, 3, 1, 1, 0, 0, 0, {}, 5, 6, u"A", u"B"});
+  platform::TMemoryStream current;
+  ASSERT_TRUE(saved.SaveToStream(current));
+  // The older form: the name as a counted string, then the list.
+  platform::TMemoryStream older;
+  platform::WriteAString(older, u"old");
+  older.Write(current.Bytes().data() + 4 + 4 + 4, current.Bytes().size() - 12);
+  older.Seek(0);
+  TMutualInfoList list(u"", {}, 1252, 1033);
+  ASSERT_TRUE(list.ReadFromStream(older));
+  EXPECT_EQ(list.fSourceIndexFilename, u"old");
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.MIData(0).p2, u"B");
 
   platform::TMemoryStream foreign(std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0});
   EXPECT_THROW(list.ReadFromStream(foreign), EIndexError);
