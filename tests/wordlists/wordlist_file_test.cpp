@@ -135,6 +135,29 @@ TEST_F(WordlistFileTest, ChangingToUnicodeConvertsTheRowsHeld) {
   EXPECT_EQ(h->Words().Find_Word(datamodel::TStoredWord(std::u16string(u"caf\u00E9"))), 1);
 }
 
+TEST_F(WordlistFileTest, KeyWordRowsNeedTheKeyWordListsMakerToBeRead) {
+  // A stand-in for the key-words layer's list: any list with rows.
+  KeyWordListMaker = [](int32_t signature) -> std::unique_ptr<datamodel::TQMBaseList> {
+    return std::make_unique<TQMWordList>(datamodel::EntriesClassOf<TWordlistEntry>(), nullptr, signature,
+                                         list_type::KeyWords);
+  };
+  auto h = FilledHolder();
+  auto& key_words = static_cast<TQMWordList&>(h->KeywordsList());
+  key_words.AddEntry({1, 7, datamodel::TStoredWord(std::string("KEY")), {}, {}});
+  h->KeywordsSettings().SetMaxPValue(0.5f);
+  const std::string path = SavedFile(*h);
+
+  auto with_maker = NewHolder();
+  EXPECT_TRUE(with_maker->ReadWholeFromFile(path, platform::current_tool_var));
+  EXPECT_EQ(with_maker->KeywordsList().Count(), 1);
+  EXPECT_FLOAT_EQ(with_maker->KeywordsSettings().MaxPValue(), 0.5f);
+
+  KeyWordListMaker = nullptr;
+  auto without_maker = NewHolder();
+  EXPECT_FALSE(without_maker->ReadWholeFromFile(path, platform::current_tool_var));
+  EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(WordlistFileTest, AConsistencyFileReadsBackItsEmptyLists) {
   auto h = NewHolder(list_type::DetailedConsistency);
   const std::string path = SavedFile(*h);

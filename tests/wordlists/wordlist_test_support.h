@@ -49,6 +49,7 @@ protected:
     fOldResponder = platform::SetMessageResponder(std::make_unique<TRecordingResponder>(messages));
   }
   void TearDown() override {
+    KeyWordListMaker = nullptr;
     platform::SetMessageResponder(std::move(fOldResponder));
     std::filesystem::remove_all(folder);
   }
