@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "concordance/counted_lines.h"
+#include "concordance/derived_row_of.h"
 #include "concordance/word_at_position.h"
 #include "datamodel/standard_headings.h"
 #include "platform/maths/association.h"
@@ -106,7 +107,7 @@ private:
 };
 
 const TCollocateEntry* CollocateRow(const TCollocateList& list, int32_t row) {
-  return dynamic_cast<const TCollocateEntry*>(list.GetItem(row));
+  return DerivedRowOf<TCollocateEntry>(list, row);
 }
 
 int32_t SpanOfOneSide(const platform::TConcSettingsRec32& s) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "concordance/counted_lines.h"
+#include "concordance/derived_row_of.h"
 #include "concordance/word_at_position.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -134,6 +135,30 @@ bool ComputeClusters(T_WholeConcordHolder& holder, bool After_Options_Chosen) {
   list.SetModified(true);
   holder.work_done.Clusters_computed = true;
   return list.Count() > 0;
+}
+
+float ClusterValue(const TConcordanceClusterList& list, int32_t column, int32_t row) {
+  const auto* entry = DerivedRowOf<TConcordanceClusterEntry>(list, row);
+  if (column == 0) return static_cast<float>(row + 1);
+  if (entry == nullptr) return 1;
+  if (column == 2) return static_cast<float>(entry->data.freq);
+  if (column == 4) return static_cast<float>(entry->data.length);
+  return 1;
+}
+
+void SetClusterLengths(TConcordanceClusterList& list) {
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    auto* entry = dynamic_cast<TConcordanceClusterEntry*>(list.GetItem(i));
+    if (entry == nullptr) continue;
+    const std::u16string& text = entry->data.text;
+    const std::size_t first = text.find_first_not_of(u' ');
+    const std::size_t last = text.find_last_not_of(u' ');
+    entry->data.length =
+        first == std::u16string::npos
+            ? 1
+            : 1 + static_cast<int32_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                                  text.begin() + static_cast<std::ptrdiff_t>(last) + 1, u' '));
+  }
 }
 
 }  // namespace qm::concordance

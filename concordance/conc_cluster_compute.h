@@ -21,4 +21,10 @@ bool ComputeClusters(T_WholeConcordHolder& holder, bool After_Options_Chosen);
 // but not inside "in them all"); clusters of equal length never relate.
 void FindRelatedClusters(std::vector<TClusterEntryRec>& clusters);
 
+// Column 0 the row number, 2 the frequency, 4 the length in words.
+float ClusterValue(const TConcordanceClusterList& list, int32_t column, int32_t row);
+// Lists of version 10 or less kept no lengths: each becomes 1 + the spaces
+// of the trimmed cluster text.
+void SetClusterLengths(TConcordanceClusterList& list);
+
 }  // namespace qm::concordance

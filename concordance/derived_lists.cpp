@@ -1,8 +1,13 @@
-// Constructors of the derived lists and the spans of the collocate list.
+// Constructors of the derived lists (with the values of their columns) and
+// the spans of the collocate list.
 #include "concordance/derived_lists.h"
 
 #include <algorithm>
 
+#include "concordance/collocate_compute.h"
+#include "concordance/conc_cluster_compute.h"
+#include "concordance/pattern_compute.h"
+#include "concordance/timeline_compute.h"
 #include "datamodel/heading_sets.h"
 
 namespace qm::concordance {
@@ -28,6 +33,7 @@ TCollocateList::TCollocateList(const platform::TConcSettingsRec32& settings, int
     : TQMBaseList(datamodel::EntriesClassOf<TCollocateEntry>(), ASignature, false, codepg, anLCID,
                   platform::list_type::Collocates, kCollocateGrid),
       fSettings(settings) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return CollocateValue(*this, ACol, ARow, true); };
   ComputeLeftAndRightSpan();
 }
 
@@ -41,14 +47,20 @@ bool TCollocateList::ComputeLeftAndRightSpan() {
 
 TPatternsList::TPatternsList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TPatternEntry>(), ASignature, false, codepg, anLCID,
-                  platform::list_type::Patterns, kPatternGrid) {}
+                  platform::list_type::Patterns, kPatternGrid) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return PatternValue(*this, ACol, ARow); };
+}
 
 TConcordanceClusterList::TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TConcordanceClusterEntry>(), ASignature, false, codepg, anLCID,
-                  platform::list_type::ConcordanceClusters, kClusterGrid) {}
+                  platform::list_type::ConcordanceClusters, kClusterGrid) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return ClusterValue(*this, ACol, ARow); };
+}
 
 TTimelineList::TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TTimeLineEntry>(), ASignature, false, codepg, anLCID,
-                  platform::list_type::TimeLine, kTimelineGrid) {}
+                  platform::list_type::TimeLine, kTimelineGrid) {
+  OnNumericalData = [this](int32_t ACol, int32_t ARow) { return TimelineValue(*this, ACol, ARow); };
+}
 
 }  // namespace qm::concordance

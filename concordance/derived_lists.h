@@ -135,6 +135,11 @@ public:
 class TConcordanceClusterList final : public datamodel::TQMBaseList {
 public:
   TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // Version 11 at least; rows of older lists get their lengths from their
+  // texts after reading.
+  bool SaveToStream(platform::TStream& s) override;
+  bool ReadFromStream(platform::TStream& s) override;
 };
 
 // ---- Timeline -----------------------------------------------------------------------

@@ -19,6 +19,7 @@
 //     pairs of int32 (hits, words)
 #include <algorithm>
 
+#include "concordance/conc_cluster_compute.h"
 #include "concordance/derived_lists.h"
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
@@ -185,6 +186,17 @@ bool TConcordanceClusterEntry::ReadFromStream(platform::TStream& s, bool use_Uni
       (!platform::ReadInt32(s, d.length) || !platform::ReadAString(s, d.related)))
     return false;
   data = std::move(d);
+  return true;
+}
+
+bool TConcordanceClusterList::SaveToStream(platform::TStream& s) {
+  SetVersionNumber(std::max(VersionNumber(), kFirstLengthVersion));
+  return TQMBaseList::SaveToStream(s);
+}
+
+bool TConcordanceClusterList::ReadFromStream(platform::TStream& s) {
+  if (!TQMBaseList::ReadFromStream(s)) return false;
+  if (VersionNumber() < kFirstLengthVersion) SetClusterLengths(*this);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "concordance/counted_lines.h"
+#include "concordance/derived_row_of.h"
 #include "concordance/word_at_position.h"
 #include "platform/text/languages.h"
 
@@ -33,7 +34,7 @@ std::vector<TPatternTreeRec> RankedWords(const std::map<std::u16string, int32_t>
 }
 
 const TPatternEntry* PatternRow(const TPatternsList& list, int32_t row) {
-  return dynamic_cast<const TPatternEntry*>(list.GetItem(row));
+  return DerivedRowOf<TPatternEntry>(list, row);
 }
 
 }  // namespace
@@ -88,6 +89,12 @@ int32_t PatternFrequency(const TPatternsList& list, int32_t row, int32_t c) {
   const int32_t p = PatternPositionOfColumn(list, c);
   if (entry == nullptr || p < kFirstFixedPosition || p > kLastFixedPosition) return 0;
   return entry->data.freqs[static_cast<std::size_t>(p - kFirstFixedPosition)];
+}
+
+float PatternValue(const TPatternsList& list, int32_t column, int32_t row) {
+  if (column == 0) return static_cast<float>(row + 1);
+  if (column < 1 || column >= kFixedPositions) return 1;
+  return static_cast<float>(PatternFrequency(list, row, column - 1));
 }
 
 }  // namespace qm::concordance

@@ -23,5 +23,7 @@ bool ComputePatterns(T_WholeConcordHolder& holder);
 int32_t PatternPositionOfColumn(const TPatternsList& list, int32_t c);
 std::u16string PatternWord(const TPatternsList& list, int32_t row, int32_t c);
 int32_t PatternFrequency(const TPatternsList& list, int32_t row, int32_t c);
+// Column 0 the row number, 1..10 the frequency of the column's position.
+float PatternValue(const TPatternsList& list, int32_t column, int32_t row);
 
 }  // namespace qm::concordance

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "concordance/derived_row_of.h"
 #include "concordance/timeline_periods.h"
 #include "platform/maths/dispersion.h"
 #include "platform/rt/globals.h"
@@ -75,6 +76,25 @@ void ComputeOwnDispersion(TTimeLineDataRec& rec) {
   std::vector<double> hits;
   for (const auto& period : rec.per_period) hits.push_back(period.first);
   rec.dispersion = static_cast<float>(platform::DispersionValue(hits, rec.periods - 1));
+}
+
+TTimeLineDataRec TimeLineData(const TTimelineList& list, int32_t row) {
+  const bool overall_shown = list.Count() >= 2;
+  if (overall_shown && row == 0) return list.OverallTimeLine;
+  const auto* entry = DerivedRowOf<TTimeLineEntry>(list, overall_shown ? row - 1 : row);
+  return entry != nullptr ? entry->data : TTimeLineDataRec{};
+}
+
+float TimelineValue(const TTimelineList& list, int32_t column, int32_t row) {
+  if (column == 0) return static_cast<float>(row + 1);
+  const TTimeLineDataRec d = TimeLineData(list, row);
+  switch (column) {
+    case 2: return static_cast<float>(d.words);
+    case 3: return static_cast<float>(d.hits);
+    case 4: return d.per_1000;
+    case 5: return d.dispersion;
+    default: return 1;
+  }
 }
 
 bool ComputeTimeline(T_WholeConcordHolder& holder) {

@@ -64,6 +64,9 @@ TEST_F(DerivedListsTest, PositionColumnsMapToTheSpan) {
   EXPECT_TRUE(most);
   EXPECT_EQ(CollocateValue(list, 6, 0, true), 5.0f);
   EXPECT_EQ(CollocateValue(list, 0, 3, true), 4.0f);
+  EXPECT_EQ(holder_->CollocateList().OnNumericalData(7, 0), 3.0f);
+  EXPECT_EQ(CollocateValue(list, 6, 99, true), 1.0f);  // outside the list
+  EXPECT_EQ(ColToSpan(list, n, 99, true), 102);
 }
 
 class CollocateThresholdTest : public DerivedListsTest {

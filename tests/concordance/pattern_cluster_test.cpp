@@ -34,6 +34,9 @@ TEST_F(DerivedListsTest, PatternRowsRankEachPositionsWords) {
   EXPECT_EQ(second.freqs[0], 0);
   EXPECT_EQ(PatternWord(holder_->PatternsList(), 0, 4), u"the");
   EXPECT_EQ(PatternFrequency(holder_->PatternsList(), 0, 4), 2);
+  EXPECT_EQ(holder_->PatternsList().OnNumericalData(5, 0), 2.0f);  // position 49
+  EXPECT_EQ(holder_->PatternsList().OnNumericalData(1, 1), 0.0f);
+  EXPECT_EQ(holder_->PatternsList().OnNumericalData(1, 7), 0.0f);
 }
 
 class PatternThresholdTest : public DerivedListsTest {
@@ -99,6 +102,17 @@ TEST_F(ClusterTest, ClustersStartingNearTheHit) {
   EXPECT_EQ(ClusterData(*holder_, 0).related, u"the cat ran (1),the cat sat (1)");
   EXPECT_EQ(ClusterData(*holder_, 2).related, u"cat sat on (1),the cat sat (1)");
   EXPECT_EQ(holder_->max_clusters_found, 2);
+
+  TConcordanceClusterList& list = holder_->ClusterList();
+  EXPECT_EQ(list.OnNumericalData(2, 0), 2.0f);
+  EXPECT_EQ(list.OnNumericalData(4, 3), 3.0f);
+  EXPECT_EQ(list.OnNumericalData(0, 99), 100.0f);
+  EXPECT_EQ(list.OnNumericalData(2, 99), 1.0f);  // outside the list
+
+  // Lists of version 10 kept no lengths.
+  for (int32_t i = 0; i < list.Count(); ++i) dynamic_cast<TConcordanceClusterEntry&>(*list.GetItem(i)).data.length = 0;
+  SetClusterLengths(list);
+  EXPECT_EQ(ClusterData(*holder_, 3).length, 3);
 }
 
 class PunctuationBoundClusterTest : public ClusterTest {

@@ -117,6 +117,13 @@ TEST_F(TimelineTest, HitsAndWordsPerPeriod) {
   EXPECT_EQ(overall.per_period, (Periods{{2, 6}, {0, 3}, {2, 5}}));
   EXPECT_EQ(overall.max_words, 6);
   EXPECT_EQ(overall.label, u"Overall");
+
+  // Two rows: the grid shows the overall record first.
+  TTimelineList& list = holder_->TimeLineList();
+  EXPECT_EQ(list.OnNumericalData(3, 0), 4.0f);
+  EXPECT_EQ(list.OnNumericalData(3, 1), 3.0f);
+  EXPECT_EQ(list.OnNumericalData(2, 2), 6.0f);
+  EXPECT_EQ(list.OnNumericalData(3, 3), 0.0f);
 }
 
 TEST_F(TimelineTest, LinesOfUnknownTextsAndUndatedRangesAreSkipped) {
