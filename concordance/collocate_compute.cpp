@@ -11,6 +11,7 @@
 #include "concordance/derived_row_of.h"
 #include "concordance/word_at_position.h"
 #include "datamodel/standard_headings.h"
+#include "platform/lemma/lemma_calls.h"
 #include "platform/maths/association.h"
 #include "platform/rt/globals.h"
 #include "platform/toolhub/toolhub.h"
@@ -27,6 +28,7 @@ constexpr int32_t kLeftColumn = 7;
 constexpr int32_t kRightColumn = 8;
 constexpr int32_t kNotAPosition = 102;
 constexpr int32_t kMergedSearchWords = -2;
+constexpr int32_t kStopListKind = 2;
 
 // One collocate of one search word (or of all, when they are merged) while
 // the lines are counted.
@@ -81,6 +83,9 @@ public:
         d.highest = std::max(d.highest, f);
       }
       d.texts = static_cast<int32_t>(rec.textnumbers.size());
+      if (s.DropCollocateStopWords() &&
+          platform::FoundInTheList(platform::current_tool_var, key.w, kStopListKind).has_value())
+        continue;
       if (d.texts < s.MinCollocateTexts() || d.total < s.MinCollocateFrequency() ||
           static_cast<int64_t>(key.w.size()) < s.MinCollocateLength())
         continue;
@@ -114,6 +119,16 @@ int32_t SpanOfOneSide(const platform::TConcSettingsRec32& s) {
   return std::max<int32_t>({s.CollocateHorizonLeft(), s.CollocateHorizonRight(), 1});
 }
 
+// Whether the collocate stop list is wanted and loaded (loading it when it
+// is not yet).
+bool CollocateStopListReady(T_WholeConcordHolder& holder) {
+  const platform::tool_type tool = platform::current_tool_var;
+  if (!platform::GetLemmaMatchStopWanted(static_cast<int32_t>(tool), kStopListKind)) return false;
+  if (platform::TheLemmaLibrary().IsLoaded(tool, kStopListKind)) return true;
+  const std::string file = platform::GetLemmaMatchStopFilename(static_cast<int32_t>(tool), kStopListKind);
+  return platform::LoadedOne(tool, file, kStopListKind, holder.CollocateList().LCID()) > 0;
+}
+
 }  // namespace
 
 bool ComputeCollocates(T_WholeConcordHolder& holder) {
@@ -123,6 +138,7 @@ bool ComputeCollocates(T_WholeConcordHolder& holder) {
   platform::TConcSettingsRec32 shared;
   platform::GetConcSaveRec(shared);
   holder.Settings().SetCollocatesStopAt(shared.CollocatesStopAt());
+  holder.Settings().SetDropCollocateStopWords(CollocateStopListReady(holder));
   list.ComputeLeftAndRightSpan();
 
   TCollocateCounter counter(holder, list.spans);

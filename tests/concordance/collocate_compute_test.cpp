@@ -7,7 +7,9 @@
 
 #include "concordance/collocate_compute.h"
 #include "datamodel/standard_headings.h"
+#include "platform/lemma/lemma_calls.h"
 #include "platform/maths/association.h"
+#include "platform/rt/globals.h"
 #include "derived_fixture.h"
 
 namespace qm::concordance {
@@ -82,6 +84,20 @@ TEST_F(CollocateThresholdTest, RowsBelowTheThresholdsAreDropped) {
   std::vector<std::u16string> words;
   for (int32_t i = 0; i < holder_->CollocateList().Count(); ++i) words.push_back(RowData(*holder_, i).collocate);
   EXPECT_EQ(words, (std::vector<std::u16string>{u"the", u"cat", u"mat", u"sat"}));
+}
+
+TEST_F(DerivedListsTest, StopListedCollocatesAreDropped) {
+  const platform::tool_type tool = platform::current_tool_var;
+  platform::SetLemmaMatchStopWanted(static_cast<int32_t>(tool), 2, true);
+  platform::SetLemmaMatchStopFilename(static_cast<int32_t>(tool), 2, WriteFile("stop.txt", "the\non\n"));
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  platform::ClearOne(tool, 2);
+  platform::SetLemmaMatchStopWanted(static_cast<int32_t>(tool), 2, false);
+  std::vector<std::u16string> words;
+  for (int32_t i = 0; i < holder_->CollocateList().Count(); ++i) words.push_back(RowData(*holder_, i).collocate);
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"cat", u"mat", u"sat", u"ran"}));
+  EXPECT_TRUE(holder_->Settings().DropCollocateStopWords());
 }
 
 class CollocateBarrierTest : public DerivedListsTest {
