@@ -82,6 +82,41 @@ TEST_F(WordlistListTest, ColumnNumbersUseTheHoldersStatistics) {
   EXPECT_FLOAT_EQ(List().NumericalData(3, 1), 15);
 }
 
+TEST_F(WordlistListTest, GridCellsShowTheWordItsTagAndItsNumbers) {
+  Fill(List(), {{u"CAT", 2, 1, u"<n>"}, {u"THE", 9, 2}});
+  struct TCase {
+    const char* what;
+    uint8_t tags_treatment;
+    datamodel::grid_alternatives grid;
+    int32_t column;
+    std::u16string text;
+    std::u16string prefix;
+    bool has_prefix;
+    float value;
+  };
+  const TCase cases[] = {
+      {"word with its tag", 1, TQMWordList::kAlphabeticalGridKind, 1, u"CAT", u"<n>", true, 0},
+      {"tags ignored", 0, TQMWordList::kAlphabeticalGridKind, 1, u"CAT", u"<n>", false, 0},
+      {"a list of tags shows the tag", 2, TQMWordList::kAlphabeticalGridKind, 1, u"<n>", u"", false, 0},
+      {"frequency window word", 0, TQMWordList::kFrequencyGridKind, 1, u"THE", u"", false, 0},
+      {"frequency window number", 0, TQMWordList::kFrequencyGridKind, 2, u"", u"", false, 9},
+      {"alphabetical number", 0, TQMWordList::kAlphabeticalGridKind, 2, u"", u"", false, 2},
+  };
+  for (const TCase& c : cases) {
+    platform::textsett_rec32 shared;
+    platform::GetTextSettings(shared);
+    shared.SetTagsTreatment(c.tags_treatment);
+    platform::SetTextSettings(shared);
+    int32_t row = 1;  // the first data row; the heading is row 0
+    const datamodel::drawgrid_data_rec cell = List().DrawgridDataRec(c.column, row, c.grid, false);
+    EXPECT_EQ(cell.text, c.text) << c.what;
+    EXPECT_EQ(cell.prefix, c.prefix) << c.what;
+    EXPECT_EQ(cell.has_prefix, c.has_prefix) << c.what;
+    EXPECT_FLOAT_EQ(cell.value, c.value) << c.what;
+    EXPECT_EQ(row, c.grid == TQMWordList::kFrequencyGridKind ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(WordlistListTest, CloudDataEndsWithZerosAndStillAdvances) {
   Fill(List(), {{u"A", 5, 1}, {u"B", 9, 1}});
   List().SetCurrentGridKind(TQMWordList::kFrequencyGridKind);
