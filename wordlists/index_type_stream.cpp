@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/rt/globals.h"
 #include "platform/rt/stream.h"
 
 namespace qm::wordlists {
@@ -38,7 +39,7 @@ bool TTypeFileStream::ReadHeadingsAndNotes() {
   return fGridHeadings.ReadFromStream(fFile) && fNotes.ReadFromStream(fFile);
 }
 
-bool TTypeFileStream::WriteAllData(const TTypesByNumber& ATree, const std::function<void(int32_t)>& progress) {
+bool TTypeFileStream::WriteAllData(const TTypesByNumber& ATree) {
   // The records are laid out in memory first so that the table can be
   // written in one pass, before them.
   std::vector<int32_t> offsets(static_cast<std::size_t>(fTypeEntries), 0);
@@ -50,7 +51,7 @@ bool TTypeFileStream::WriteAllData(const TTypesByNumber& ATree, const std::funct
     if (at > INT32_MAX) return false;
     offsets[t] = static_cast<int32_t>(at);
     if (!WriteIndexTypeRecFixed(records, rec) || !WriteWordTo(records, rec.w)) return false;
-    if (progress && fTypeEntries > 0) progress(static_cast<int32_t>(int64_t{t} * 100 / fTypeEntries));
+    MyYieldProcess();
   }
   if (!WriteNEntries(fTypeEntries)) return false;
   for (int32_t o : offsets)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 
 #include "datamodel/grid_headings.h"
@@ -40,8 +39,7 @@ public:
 
   // Rewrites the whole file: header with fTypeEntries, the offset table,
   // every type of ATree below fTypeEntries, then headings and notes.
-  // progress gets t x 100 / fTypeEntries as types are written.
-  bool WriteAllData(const TTypesByNumber& ATree, const std::function<void(int32_t)>& progress = {});
+  bool WriteAllData(const TTypesByNumber& ATree);
   // Rewrites only the headings and notes at fGridHeadingsStart.
   bool WriteHeadingsAndNotes();
   // Empties the file; it is rewritten whole at the next save.

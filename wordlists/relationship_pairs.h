@@ -14,7 +14,6 @@ struct TPairRec {
   int32_t joint_freq_over_span = 0;
   std::vector<int32_t> joint_freqs;  // span + 1 items; index 0 unused
   std::vector<int32_t> gaps;         // span + 1 items; index 0 unused
-  std::vector<int32_t> wheres;       // token places, when all are stored
 };
 
 }  // namespace qm::wordlists

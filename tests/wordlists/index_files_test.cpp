@@ -75,6 +75,38 @@ TEST_F(IndexFiles, TokensOfATypeFormAChainAndTextsEndWithFlagEight) {
   EXPECT_EQ(x->freq, 3);
 }
 
+TEST_F(IndexFiles, TypeRecordsFollowTheirOffsetTable) {
+  {
+    auto builder = Handler(TIndexHandler::kMakeNewIndex);
+    ASSERT_TRUE(builder->LoadedTheFiles());
+    Feed(*builder, {"a bc a"});
+    ASSERT_TRUE(builder->ProcessAfterWordHandling(1, TWordlistSettingsBlock{}, {}));
+  }
+  const std::vector<uint8_t> types = FileBytes(Handler(TIndexHandler::kReadIndex)->TypeOrderFilename);
+  ASSERT_GT(types.size(), 110u);
+  const uint8_t* b = types.data();
+  EXPECT_EQ(platform::GetInt32At(b, 57), 2);
+  // Two offsets, then type 0 (24 bytes and the 8-bit word "a"), then type 1.
+  EXPECT_EQ(platform::GetInt32At(b, 61), 69);
+  EXPECT_EQ(platform::GetInt32At(b, 65), 69 + 24 + 4 + 1);
+  const struct {
+    int offset;
+    int32_t value;
+  } fields[] = {{69, 0}, {73, 2}, {77, 0}, {85, 1}, {89, 2}, {93, 1}, {98 + 8, 1}, {98 + 20, 1}, {98 + 24, 2}};
+  for (const auto& f : fields) EXPECT_EQ(platform::GetInt32At(b, static_cast<std::size_t>(f.offset)), f.value) << f.offset;
+  EXPECT_EQ(b[97], 'a');
+  EXPECT_EQ(b[98 + 28], 'b');
+
+  // .tokens: three records, then the settings block marked as the current
+  // layout.
+  const std::vector<uint8_t> tokens = FileBytes(Handler(TIndexHandler::kReadIndex)->TokenOrderFilename);
+  ASSERT_EQ(tokens.size(), 61u + 3 * 16 + 3352);
+  EXPECT_EQ(platform::GetUInt32At(tokens.data(), 61 + 32), 0x80000000u);  // "a", end of text
+  EXPECT_EQ(platform::GetInt32At(tokens.data(), 61 + 4), 2);
+  EXPECT_LT(platform::GetInt32At(tokens.data(), 61 + 48), 0);
+  EXPECT_EQ(tokens[61 + 48 + 3032], 7);
+}
+
 TEST_F(IndexFiles, BatchReadNearTheEndFailsAndLeavesUnreadSlots) {
   auto reader = BuiltAndReopened(kThreeTexts);
   TTokensFileRecArray tokens;
