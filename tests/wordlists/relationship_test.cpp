@@ -2,9 +2,11 @@
 // span and up to the boundary, the six scores against worked cases and a
 // case checked by hand, the score tests, sorting, and the list's stream.
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "platform/lemma/lemma_calls.h"
 #include "platform/maths/association.h"
 #include "platform/rt/strings.h"
 #include "tests/platform/maths/worked_cases.h"
@@ -155,6 +157,27 @@ TEST_F(Relationships, BothWaysAddsTheExchangedPair) {
   EXPECT_EQ(back->f2, forward->f1);
   EXPECT_EQ(back->w1, forward->w2);
   EXPECT_EQ(back->scores, forward->scores);
+}
+
+TEST_F(Relationships, StopListedWordsDropTheirPairs) {
+  const std::string stops = (folder / "stop.txt").string();
+  std::ofstream(stops) << "sat\n";
+  ASSERT_EQ(platform::LoadedOne(kIndexTool, stops, platform::kStopList, 1033), 1);
+  auto index = BuiltAndReopened(kThreeTexts);
+  const struct {
+    uint8_t use;
+    bool keepsCatSat, keepsSatOn;
+  } cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {3, false, false}};
+  for (const auto& c : cases) {
+    platform::TMutual_info_settings32 s = Permissive(3, 2);
+    s.SetStopListUse(c.use);
+    Use(*index, s);
+    ASSERT_TRUE(index->ComputeMIAssociation());
+    EXPECT_EQ(Pair(*index, u"cat", u"sat") != nullptr, c.keepsCatSat) << int(c.use);
+    EXPECT_EQ(Pair(*index, u"sat", u"on") != nullptr, c.keepsSatOn) << int(c.use);
+    EXPECT_EQ(index->stoplist_MI_words_found > 0, c.use != 0) << int(c.use);
+  }
+  platform::ClearOne(kIndexTool, platform::kStopList);
 }
 
 TEST_F(Relationships, ScoreTestsDecideWhatIsKept) {
