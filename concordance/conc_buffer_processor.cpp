@@ -125,6 +125,10 @@ TConcordBufferProcessor::~TConcordBufferProcessor() {
   textinput::HandleSectionEndProc = fOldStructureEndProcs[3];
 }
 
+std::array<textinput::TSearchAndDoEngine*, 3> TConcordBufferProcessor::Engines() const {
+  return {fSearchAndDoEngine, fContextEngine.get(), fExclusionEngine.get()};
+}
+
 void TConcordBufferProcessor::SetCharactersToSaveOnDisk(int32_t n) {
   fCharactersToSaveonDisk = std::max(n, 0);
   fLineKinds.assign(static_cast<std::size_t>(fCharactersToSaveonDisk) + 2, 0);
@@ -132,9 +136,7 @@ void TConcordBufferProcessor::SetCharactersToSaveOnDisk(int32_t n) {
 
 bool TConcordBufferProcessor::SetupTheBuffer() {
   const bool result = TBufferProcessor::SetupTheBuffer();
-  for (textinput::TSearchAndDoEngine* engine :
-       {fSearchAndDoEngine, static_cast<textinput::TSearchAndDoEngine*>(fContextEngine.get()),
-        static_cast<textinput::TSearchAndDoEngine*>(fExclusionEngine.get())})
+  for (textinput::TSearchAndDoEngine* engine : Engines())
     if (engine != nullptr) engine->ClearChunkTextStats();
   if (fSearchWordItems != nullptr) fSearchWordItems->ClearHits();
   Retaining_Section_Starts = fTagHandler.HasSectionTags || fTagHandler.HasMediaTags;
@@ -150,9 +152,7 @@ void TConcordBufferProcessor::UnicodeChange(bool is_Unicode) {
   fusing_Unicode = is_Unicode;
   if (is_Unicode && !fList.OperatingInUnicode()) fHolder.ChangeAllToUnicode();
   if (is_Unicode) fHolder.SetTextSettingsMustUseUnicode(true);
-  for (textinput::TSearchAndDoEngine* engine :
-       {fSearchAndDoEngine, static_cast<textinput::TSearchAndDoEngine*>(fContextEngine.get()),
-        static_cast<textinput::TSearchAndDoEngine*>(fExclusionEngine.get())})
+  for (textinput::TSearchAndDoEngine* engine : Engines())
     if (engine != nullptr) engine->fBufferInUnicode = is_Unicode;
 }
 
@@ -489,6 +489,8 @@ void TConcordBufferProcessor::ComputeTagContext(TConcordEntryRec& d) {
   fCurrent_tag_context_Ptrpos = 0;
   fCurrent_tag_Context.clear();
   if (fTagHandler.HasSectionTags || fTagHandler.HasMediaTags) {
+    // Section starts are kept as byte positions only: they give the
+    // distance, and the tag-file tags in the line give the text.
     const textinput::TSectionStartsList& starts = SectionStarts();
     for (int32_t i = starts.Count() - 1; i >= 0; --i) {
       platform::MyYieldProcess();

@@ -70,6 +70,9 @@ private:
   bool DoSearchFound(textinput::TSearchAndDoEngine& Sender, textinput::TSearchFound_Rec& SearchFound);
   void DoWordCount(textinput::TSearchStatsRec& Word_count);
   void UnicodeChange(bool is_Unicode);
+  // The search-word engine and the context and exclusion engines (each may
+  // be missing).
+  std::array<textinput::TSearchAndDoEngine*, 3> Engines() const;
 
   // Line building from the current chunk.
   template <typename Ch>

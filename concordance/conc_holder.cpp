@@ -222,10 +222,9 @@ bool T_WholeConcordHolder::MadeOneFileConcordance(
     int32_t c, int32_t out_of, bool aRequiringPrecomposedCharacters, const textinput::TChosenFileDetailsFullRec& d,
     TConcordShowIndividualProgress aConcordShowIndividualProgress, textinput::TSearchAndDoEngine* SearchAndDoEngine,
     textinput::TSearchWordItems* searchworditems, textinput::TContextWordItems* ContextWordItems,
-    textinput::TExclusionWordItems* ExclusionWordItems, int32_t save_automatically_number,
+    textinput::TExclusionWordItems* ExclusionWordItems, int32_t /*save_automatically_number*/,
     platform::list_type type_of_list, int32_t& wdcount, int32_t& /*convertedtoUnicode*/,
     textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted) {
-  (void)save_automatically_number;
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   progress.ThisPercent(0);
   progress.OverallPercent(out_of > 0 ? static_cast<int32_t>(int64_t{c} * 100 / out_of) : 0);
