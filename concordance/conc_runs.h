@@ -45,6 +45,12 @@ void ComputeDerivedLists(T_WholeConcordHolder& holder);
 bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Another,
                        const std::u16string& AnothersFilename);
 
+// Every line as text output shows it (markers before the context word and
+// the hit, the hit centred in the characters of a text-output line), one
+// per line, written as UTF-16 with a byte-order mark. False when the file
+// cannot be written; an old file of that name is then left as it was.
+bool SaveWholeListAsText(T_WholeConcordHolder& holder, const std::string& fname);
+
 // Keeps only texts with lines, numbered in order of first appearance among
 // the lines. True when rows were dropped.
 bool RecomputeFilenames(T_WholeConcordHolder& holder);

@@ -2,6 +2,9 @@
 // renumbered after lines are gone, and the display toggles.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
 #include "platform/rt/utf.h"
@@ -111,6 +114,28 @@ TEST_F(ConcordanceRunTest, RecomputedTextsFollowFirstAppearance) {
   EXPECT_EQ(Data(0).filename_num, 1);
   EXPECT_EQ(Data(1).filename_num, 1);
   EXPECT_NE(FilenameEntryData(holder_->Filenames(), 0).full_filename.find(u"c.txt"), std::u16string::npos);
+}
+
+TEST_F(ConcordanceRunTest, LinesAreSavedAsCentredText) {
+  WriteFile("a.txt", "the cat sat. a cat ran.");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  holder_->Settings().SetCharactersForTextOnly(21);
+  platform::SetConc_SW_TXT_Marker(u"");
+  const std::string path = (folder_ / "lines.txt").string();
+  ASSERT_TRUE(SaveWholeListAsText(*holder_, path));
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::size_t end = text.find(u"\r\n");
+  ASSERT_NE(end, std::u16string::npos);
+  const std::u16string first = text.substr(0, end);
+  EXPECT_EQ(first.size(), 21u);
+  EXPECT_EQ(first.substr(9, 3), u"cat");  // centred: 10 characters before its middle
+  EXPECT_FALSE(SaveWholeListAsText(*holder_, (folder_ / "missing" / "lines.txt").string()));
 }
 
 struct ToggleCase {
