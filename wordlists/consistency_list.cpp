@@ -6,6 +6,7 @@
 
 #include "datamodel/standard_headings.h"
 #include "platform/rt/strings.h"
+#include "platform/text/char_kinds.h"
 
 namespace qm::wordlists {
 
@@ -162,7 +163,9 @@ TDetailedConsistencyList::TDetailedConsistencyList(int32_t signature, uint16_t c
                                                    list_type ListType)
     : TQMBaseList(datamodel::EntriesClassOf<TDetailedConsistencyEntry>(), signature, false, codepg, anLCID, ListType,
                   kGridKind),
-      fDetailedConsistencyRelationsList(signature, codepg, anLCID, 0) {}
+      fDetailedConsistencyRelationsList(signature, codepg, anLCID, 0) {
+  SetSortLevel(0, dc_alphabetical);
+}
 
 TDetailedConsistencyEntry* TDetailedConsistencyList::Entry(int32_t index) const {
   return dynamic_cast<TDetailedConsistencyEntry*>(GetItem(index));
@@ -237,6 +240,74 @@ bool TDetailedConsistencyList::ReadFromStream(TStream& s) {
     return true;
   } catch (const std::exception&) {
     return false;
+  }
+}
+
+detailed_consistency_sort_system TDetailedConsistencyList::IntegerToDCSort(int32_t b, datamodel::TSortLevel l) {
+  switch (b) {
+    case 2: return dc_total;
+    case 3: return dc_n_files;
+    case 4: return dc_lemmas;
+    case 5: return dc_category;
+    default: break;
+  }
+  if (b < 6) return dc_alphabetical;
+  if (b - 6 < NumberOfLists() && l < current_dc_freqnum.size()) current_dc_freqnum[l] = b - 6;
+  return dc_freq;
+}
+
+void TDetailedConsistencyList::SetSortLevel(datamodel::TSortLevel level, detailed_consistency_sort_system key) {
+  if (level >= datamodel::kSortLevels) return;
+  if (level == 0) ClearSorts();
+  fcurrentsort[level] = key;
+  datamodel::TQMBaseListSortCompare& compare = SortSettings.mainsorts[level];
+  switch (key) {
+    case dc_category:
+      compare = [this](datamodel::TQMBaseListObject* Item) { return CategoryComparison(Item); };
+      break;
+    case dc_lemmas:
+      compare = [this](datamodel::TQMBaseListObject* Item) { return JoinedCountComparison(Item); };
+      break;
+    default:
+      compare = [this, level](datamodel::TQMBaseListObject* Item) {
+        const auto* entry = dynamic_cast<const TDetailedConsistencyEntry*>(Item);
+        return entry ? CompareAt(level, entry->data, fBase[level]) : 0;
+      };
+  }
+  if (level == 0) SetMainSortAlphabetical(key == dc_alphabetical || key == dc_customsort);
+}
+
+void TDetailedConsistencyList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) {
+  const auto* entry = dynamic_cast<const TDetailedConsistencyEntry*>(P);
+  if (entry && SortStage < fBase.size()) fBase[SortStage] = entry->data;
+}
+
+double TDetailedConsistencyList::FreqSortValue(const TDetailedConsistency_rec& d, datamodel::TSortLevel level) const {
+  const auto list = static_cast<std::size_t>(current_dc_freqnum[level]);
+  const double f = list < d.freqs.size() ? d.freqs[list] : 0;
+  return DetConsistSettings.ShowAsPercentages() ? f * 100.0 / std::max(d.total, 1) : f;
+}
+
+int32_t TDetailedConsistencyList::CompareAt(datamodel::TSortLevel level, const TDetailedConsistency_rec& item,
+                                            const TDetailedConsistency_rec& base) const {
+  auto sign = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+  auto startsUpper = [this](const TStoredWord& w) {
+    const std::u16string text = datamodel::TQMBaseListObject::DataPointerToString(w, Codepage);
+    return !text.empty() && (CharKindsOf(text.front()) & 0x001) != 0 ? 1 : 0;
+  };
+  switch (fcurrentsort[level]) {
+    case dc_case_sensitive: return sign(startsUpper(item.w), startsUpper(base.w));
+    case dc_reverse_alphabetical: {
+      TStoredWord a = item.w, b = base.w;
+      ReverseWordInPlace(a);
+      ReverseWordInPlace(b);
+      return comparefunct ? comparefunct(LCID(), a, b) : 0;
+    }
+    case dc_word_length: return 0;  // entries report no word length
+    case dc_n_files: return sign(item.n_files, base.n_files);
+    case dc_total: return sign(item.total, base.total);
+    case dc_freq: return sign(FreqSortValue(item, level), FreqSortValue(base, level));
+    default: return comparefunct ? comparefunct(LCID(), item.w, base.w) : 0;
   }
 }
 

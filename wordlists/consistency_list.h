@@ -12,6 +12,7 @@
 // totals) and the two list names as counted strings.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,20 @@ public:
   int32_t square_n;
 };
 
+// The keys the consistency list sorts on, one per sort level.
+enum detailed_consistency_sort_system : uint8_t {
+  dc_alphabetical = 0,
+  dc_case_sensitive = 1,
+  dc_reverse_alphabetical = 2,
+  dc_word_length = 3,
+  dc_n_files = 4,
+  dc_total = 5,
+  dc_freq = 6,
+  dc_category = 7,
+  dc_lemmas = 8,
+  dc_customsort = 9,
+};
+
 class TDetailedConsistencyList : public datamodel::TQMBaseList {
 public:
   static constexpr datamodel::grid_alternatives kGridKind = 5;
@@ -112,14 +127,30 @@ public:
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;
 
+  // The key of sorting by column b at level l; a per-list column also
+  // makes that list the one level l sorts by.
+  detailed_consistency_sort_system IntegerToDCSort(int32_t b, datamodel::TSortLevel l);
+  // Binds key's comparison to level; level 0 first clears every level.
+  void SetSortLevel(datamodel::TSortLevel level, detailed_consistency_sort_system key);
+  void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+
   platform::DetConsistSettings DetConsistSettings;
+  std::array<int32_t, datamodel::kSortLevels> current_dc_freqnum{};
+  std::array<detailed_consistency_sort_system, datamodel::kSortLevels> fcurrentsort{};
   std::vector<int32_t> Column_totals;
   std::vector<std::u16string> dudfiles;  // word lists left out
   bool has_col_totals = false;
   bool most_frequent = false;
 
 private:
+  int32_t CompareAt(datamodel::TSortLevel level, const TDetailedConsistency_rec& item,
+                    const TDetailedConsistency_rec& base) const;
+  // The value a per-list sort compares: the frequency, or its share of the
+  // word's total when percentages are shown.
+  double FreqSortValue(const TDetailedConsistency_rec& d, datamodel::TSortLevel level) const;
+
   TDetailedConsistencyRelationsList fDetailedConsistencyRelationsList;
+  std::array<TDetailedConsistency_rec, datamodel::kSortLevels> fBase;
 };
 
 }  // namespace qm::wordlists

@@ -123,6 +123,32 @@ TEST_F(Consistency, AListInAnotherCharacterModeIsLeftOutWithoutAGap) {
   EXPECT_EQ(Rows(list)[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
 }
 
+TEST_F(Consistency, SortsByWordTotalOrOneList) {
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  auto words = [&] {
+    std::vector<std::u16string> w;
+    for (int32_t i = 0; i < list.Count(); ++i) w.push_back(list.Entry(i)->data.w.Wide());
+    return w;
+  };
+  const struct {
+    int32_t column;
+    bool ascending;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {1, false, {u"THE", u"DOG", u"CAT"}},
+      {2, true, {u"DOG", u"CAT", u"THE"}},  // totals 4, 9, 10
+      {6 + 1, false, {u"DOG", u"THE", u"CAT"}},
+      {6 + 2, false, {u"CAT", u"THE", u"DOG"}},
+  };
+  for (const auto& c : cases) {
+    list.SetSortLevel(0, list.IntegerToDCSort(c.column, 0));
+    list.SetASortAscends(0, c.ascending);
+    list.DoASort(-1, 0, list.Count() - 1, false);
+    EXPECT_EQ(words(), c.expected) << c.column;
+  }
+}
+
 TEST_F(Consistency, StreamRoundTripsWithSettingsAndRelations) {
   TDetailedConsistencyList list(0, 1252, 1033);
   Build(list);
