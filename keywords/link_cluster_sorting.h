@@ -1,0 +1,33 @@
+// TKWWordKeyedList: what the link list and the cluster list share in their
+// sorts: each row has one text (a key word or a phrase) compared in the
+// list's language, in the custom order when the list has custom sort
+// strings, or by its category.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "datamodel/base_list.h"
+
+namespace qm::keywords {
+
+class TKWWordKeyedList : public datamodel::TQMBaseList {
+public:
+  using TQMBaseList::TQMBaseList;
+
+protected:
+  // The row's text as the list stores it.
+  virtual const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const = 0;
+
+  // The item's text against the base word; turned round for a typed search
+  // of a descending list.
+  int32_t CompareKeyWords(datamodel::TQMBaseListObject* item) const;
+  int32_t CompareCustomKeys(datamodel::TQMBaseListObject* item) const;
+  // The text normalised for the custom order.
+  std::u16string CustomSortKey(const datamodel::TStoredWord& w) const;
+  bool HasCustomSorting() const { return !CustomSortStringList.empty(); }
+  // Installs routine at level, making the level available.
+  void InstallLevel(datamodel::TSortLevel level, datamodel::TQMBaseListSortCompare routine, bool ascending);
+};
+
+}  // namespace qm::keywords

@@ -1,0 +1,242 @@
+// Key-word plots of fixture texts: one row per key word at the word numbers
+// of its hits counted by hand, key words holding search symbols found as
+// they stand, every hit plotted whatever the concordance tool's settings,
+// and the plot list read back as written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "keywords/kw_plot_compute.h"
+#include "keywords/kw_plot_list.h"
+#include "kw_test_support.h"
+#include "platform/rt/stream.h"
+#include "platform/rt/strings.h"
+#include "platform/rt/utf.h"
+
+namespace qm::keywords {
+namespace {
+
+// A key word of the given keyness; its frequencies play no part in plots.
+testing::TKeyWordRow KW(const std::u16string& word, float keyness) {
+  testing::TKeyWordRow row;
+  row.word = word;
+  row.keyness = keyness;
+  return row;
+}
+
+std::vector<int32_t> Positions(const datamodel::TGeneralPlotDataList& points) {
+  std::vector<int32_t> positions;
+  for (int32_t i = 0; i < points.Count(); ++i) positions.push_back(points.GetPlotData(i).position);
+  return positions;
+}
+
+class KWPlotTest : public testing::KeywordsTest {
+protected:
+  void SetUp() override {
+    KeywordsTest::SetUp();
+    platform::TRulerAndPlotColoursRec ruler;
+    platform::GetRulerAndPlotColours(ruler);
+    ruler.SetPlotDivisions(4);
+    platform::SetRulerAndPlotColours(ruler);
+    kws_ = NewList();
+  }
+
+  void WriteSource(const std::string& name, const std::string& text) {
+    std::ofstream(PathOf(name), std::ios::binary) << text;
+    kws_->Settings.SetTextName(platform::Utf8ToUtf16(PathOf(name)));
+  }
+
+  bool Compute() { return ComputePlots({*kws_, plots_, failed_, using_stop_, nullptr}); }
+
+  // The plot row of a key word.
+  const TKWPlotEntry* RowOf(const std::u16string& word) const {
+    for (int32_t i = 0; i < plots_.Count(); ++i)
+      if (plots_.WordOfRow(i) == word) return plots_.Entry(i);
+    return nullptr;
+  }
+
+  std::unique_ptr<TKeyWordList> kws_;
+  TKWPlotList plots_{nullptr, 0, 1252, 1033};
+  bool failed_ = false;
+  bool using_stop_ = false;
+};
+
+// 22 words: "fox" at 2, 11, 17; "dog" at 7 and 21.
+constexpr const char* kFoxText =
+    "The fox ran far. A big dog saw it. The fox hid in a box. The fox slept and the dog woke.";
+
+TEST_F(KWPlotTest, EachKeyWordIsPlottedAtItsWordNumbers) {
+  WriteSource("fox.txt", kFoxText);
+  Fill(*kws_, {KW(u"fox", 40.0f), KW(u"dog", 20.0f), KW(u"the", -3.0f)});
+  ASSERT_TRUE(Compute());
+  EXPECT_TRUE(kws_->Settings.PlotsComputed());
+  // The negative key word has no row.
+  ASSERT_EQ(plots_.Count(), 2);
+  EXPECT_EQ(plots_.words_in_file, 22);
+  const TKWPlotEntry* fox = RowOf(u"fox");
+  ASSERT_NE(fox, nullptr);
+  EXPECT_EQ(Positions(*fox->plot_positions), (std::vector<int32_t>{2, 11, 17}));
+  EXPECT_EQ(fox->data.hits, 3);
+  EXPECT_EQ(fox->data.words_in_file, 22);
+  EXPECT_EQ(fox->data.divisions, 4);
+  EXPECT_FLOAT_EQ(fox->data.keyness, 40.0f);
+  // Quarters of 5.5 words: counts 1,0,1,1.
+  EXPECT_NEAR(fox->data.dispersion, 1.0 - (std::sqrt(0.1875) / 0.75) / std::sqrt(3.0), 1e-6);
+  const TKWPlotEntry* dog = RowOf(u"dog");
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(Positions(*dog->plot_positions), (std::vector<int32_t>{7, 21}));
+
+  // The overall row: hits summed, positions the sorted union.
+  EXPECT_TRUE(plots_.overall_row_wanted);
+  const TKWPlotEntry& overall = *plots_.OverallPlotEntry;
+  EXPECT_TRUE(overall.data.IsOverallEntry);
+  EXPECT_EQ(overall.ThisListsMainWordAsString(), u"Overall");
+  EXPECT_EQ(overall.data.hits, 5);
+  EXPECT_EQ(Positions(*overall.plot_positions), (std::vector<int32_t>{2, 7, 11, 17, 21}));
+  // Counts 1,1,1,2.
+  EXPECT_NEAR(overall.data.dispersion, 1.0 - (std::sqrt(0.1875) / 1.25) / std::sqrt(3.0), 1e-6);
+  // Grid row 0 is the overall row.
+  EXPECT_EQ(plots_.PlotData(0).hits, 5);
+  EXPECT_FLOAT_EQ(plots_.NumericalData(TKWPlotList::kHitsColumn, 0), 5.0f);
+}
+
+// Words holding characters of the search syntax are found as they stand,
+// never as patterns: "c*t" is not "cat", "a?" not "an", "x/y" not "x" or "y".
+TEST_F(KWPlotTest, KeyWordsWithSearchSymbolsAreFoundLiterally) {
+  WriteSource("symbols.txt", "cat c*t an a? x y x/y #1 #1 end cot");
+  Fill(*kws_, {KW(u"c*t", 10.0f), KW(u"a?", 9.0f), KW(u"x/y", 8.0f), KW(u"#1", 7.0f)});
+  ASSERT_TRUE(Compute());
+  for (const std::u16string word : {u"c*t", u"a?", u"x/y", u"#1"}) {
+    const TKWPlotEntry* row = RowOf(word);
+    ASSERT_NE(row, nullptr) << platform::Utf16ToUtf8(word);
+    EXPECT_EQ(row->data.hits, word == u"#1" ? 2 : 1) << platform::Utf16ToUtf8(word);
+  }
+  EXPECT_EQ(plots_.OverallPlotEntry->data.hits, 5);
+}
+
+TEST_F(KWPlotTest, SamplingSpacingAndLimitsOfTheConcordanceDropNoHit) {
+  WriteSource("fox.txt", kFoxText);
+  Fill(*kws_, {KW(u"fox", 40.0f), KW(u"dog", 20.0f)});
+  platform::TConcSettingsRec32 conc;
+  platform::GetConcSaveRec(conc);
+  conc.SetEntriesWantedPerSw(1);
+  conc.SetAvoidDistance(10);
+  platform::SetConcSaveRec(conc);
+  platform::SetRandomising(true);
+  platform::SetRandomRange(1000);
+  platform::SetUseUserFilter(1, true);
+
+  ASSERT_TRUE(Compute());
+  EXPECT_EQ(Positions(*RowOf(u"fox")->plot_positions), (std::vector<int32_t>{2, 11, 17}));
+  EXPECT_EQ(Positions(*RowOf(u"dog")->plot_positions), (std::vector<int32_t>{7, 21}));
+  EXPECT_FALSE(plots_.sw_limit_reached);
+
+  // The user's concordance settings are as they were.
+  platform::TConcSettingsRec32 after;
+  platform::GetConcSaveRec(after);
+  EXPECT_EQ(after.EntriesWantedPerSw(), 1);
+  EXPECT_EQ(after.AvoidDistance(), 10);
+  EXPECT_TRUE(platform::GetRandomising());
+  EXPECT_TRUE(platform::GetUseUserFilter(1));
+}
+
+TEST_F(KWPlotTest, NoPlotsWithoutASingleSourceOrAKeyWordToPlot) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  kws_->Settings.SetTextName(platform::Utf8ToUtf16(PathOf("missing.txt")));
+  EXPECT_FALSE(Compute());
+  EXPECT_TRUE(failed_);
+  EXPECT_EQ(platform::Global_FailureMessage, u"Could not find the file " + kws_->Settings.TextName());
+
+  WriteSource("fox.txt", kFoxText);
+  kws_->Settings.SetSeveralTexts(true);
+  EXPECT_FALSE(Compute());
+  kws_->Settings.SetSeveralTexts(false);
+
+  auto negative_only = NewList();
+  Fill(*negative_only, {KW(u"the", -3.0f)});
+  negative_only->Settings.SetTextName(kws_->Settings.TextName());
+  negative_only->Settings.SetPlotsComputed(true);
+  EXPECT_FALSE(ComputePlots({*negative_only, plots_, failed_, using_stop_, nullptr}));
+  EXPECT_FALSE(negative_only->Settings.PlotsComputed());
+  EXPECT_EQ(plots_.Count(), 0);
+
+  plots_.SetListBusy(true);
+  EXPECT_FALSE(Compute());
+  plots_.SetListBusy(false);
+}
+
+TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {
+  WriteSource("fox.txt", kFoxText);
+  Fill(*kws_, {KW(u"fox", 40.0f), KW(u"dog", 20.0f)});
+  ASSERT_TRUE(Compute());
+  plots_.Entry(0)->data.links = 7;
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(plots_.SaveToStream(stream));
+  TKWPlotList read(nullptr, 0, 1252, 1033);
+  stream.Seek(0);
+  ASSERT_TRUE(read.ReadFromStream(stream));
+  EXPECT_EQ(stream.Position(), stream.Size());
+  ASSERT_EQ(read.Count(), 2);
+  EXPECT_TRUE(read.overall_row_wanted);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(read.WordOfRow(i), plots_.WordOfRow(i));
+    EXPECT_EQ(read.Entry(i)->data.hits, plots_.Entry(i)->data.hits);
+    EXPECT_EQ(read.Entry(i)->data.links, plots_.Entry(i)->data.links);
+    EXPECT_FLOAT_EQ(read.Entry(i)->data.dispersion, plots_.Entry(i)->data.dispersion);
+    EXPECT_EQ(Positions(*read.Entry(i)->plot_positions), Positions(*plots_.Entry(i)->plot_positions));
+  }
+  EXPECT_EQ(Positions(*read.OverallPlotEntry->plot_positions), (std::vector<int32_t>{2, 7, 11, 17, 21}));
+}
+
+// Rows of older lists: 20 bytes and 8 divisions before version 15.
+TEST_F(KWPlotTest, RowsOfOldListsTakeEightDivisions) {
+  plots_.SetVersionNumber(14);
+  platform::TMemoryStream s;
+  platform::WriteFloat(s, 12.5f);   // keyness
+  platform::WriteFloat(s, 0.25f);   // dispersion
+  platform::WriteInt32(s, 3);       // links
+  platform::WriteInt32(s, 100);     // words
+  platform::WriteInt32(s, 1);       // hits
+  platform::WriteUnknownLengthPointer(s, std::u16string(u"fox"));
+  datamodel::TGeneralPlotDataList points(100, 8);
+  points.Add({42, u""});
+  points.SaveToStream(s);
+  s.Seek(0);
+  TKWPlotEntry row(&plots_, true);
+  ASSERT_TRUE(row.ReadFromStream(s, true));
+  EXPECT_EQ(row.data.divisions, 8);
+  EXPECT_EQ(row.data.links, 3);
+  EXPECT_EQ(row.data.words_in_file, 100);
+  EXPECT_EQ(row.ThisListsMainWordAsString(), u"fox");
+  EXPECT_EQ(Positions(*row.plot_positions), std::vector<int32_t>{42});
+
+  // A row cut anywhere is refused.
+  const int64_t whole = s.Size();
+  for (int64_t cut : {int64_t{8}, int64_t{20}, whole - 1}) {
+    s.Seek(0);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(cut));
+    s.Read(bytes.data(), bytes.size());
+    platform::TMemoryStream part;
+    part.Write(bytes.data(), bytes.size());
+    part.Seek(0);
+    TKWPlotEntry cut_row(&plots_, true);
+    EXPECT_FALSE(cut_row.ReadFromStream(part, true)) << cut;
+  }
+}
+
+TEST_F(KWPlotTest, SortingByHitsOrdersEqualHitsAlphabetically) {
+  WriteSource("fox.txt", "dog fox cat dog fox cat emu");
+  Fill(*kws_, {KW(u"fox", 30.0f), KW(u"emu", 20.0f), KW(u"dog", 10.0f), KW(u"cat", 5.0f)});
+  ASSERT_TRUE(Compute());
+  plots_.SetSort(by_hits);
+  plots_.SetASortAscends(0, false);
+  plots_.DoASort(-1, 0, plots_.Count() - 1, false);
+  std::vector<std::u16string> words;
+  for (int32_t i = 0; i < plots_.Count(); ++i) words.push_back(plots_.WordOfRow(i));
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"cat", u"dog", u"fox", u"emu"}));
+}
+
+}  // namespace
+}  // namespace qm::keywords
