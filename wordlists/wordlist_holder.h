@@ -13,6 +13,7 @@
 // A word list of version 0 (the oldest layout) ends after the statistics.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/toolhub/records.h"
 #include "textinput/chosen_file_records.h"
 #include "textinput/file_details.h"
+#include "textinput/reading_settings.h"
 #include "textinput/text_tag_handler.h"
 #include "wordlists/wordlist.h"
 #include "wordlists/wordlist_settings.h"
@@ -47,8 +49,8 @@ using TTextStatsIntegerArray = std::array<int32_t, 5>;
 class T_WholeWordlistHolder : public datamodel::TQuillmarkholder {
 public:
   // Takes the shared text settings and word-list settings. ATextTagHandler
-  // (not owned) reads the markup of texts made into word lists; it may be
-  // null for a holder that only reads and writes files.
+  // (not owned) reads the markup of texts made into word lists; without
+  // one, each text is read with a handler made from the shared settings.
   T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm AOnCentreOfMainForm,
                         datamodel::TOnMainListEntriesKnown AOnMainEntriesKnown,
                         datamodel::TOnFileInformation AOnDudFile, platform::list_type AListType,
@@ -118,6 +120,9 @@ private:
   bool ReadWordlistSections(platform::TStream& Stream);
   bool SaveWordlistSections(platform::TStream& Stream);
   datamodel::TQMBaseList* MainList() const;
+  // The handler given at creation, or one of the holder's own made from
+  // the shared settings on first use.
+  textinput::TTextTagHandler& TagHandlerForTexts(const textinput::TReadingSettings& settings);
   // The line the settings description gives the cluster settings.
   std::u16string ClusterSettingsNote() const;
   void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list);
@@ -135,6 +140,7 @@ private:
   platform::QM_keywords_settings_type32 fKeywordsSettings;
   std::unique_ptr<TQMWordList> fWords;
   textinput::TTextTagHandler* fTextTagHandler;
+  std::unique_ptr<textinput::TTextTagHandler> fOwnTextTagHandler;
 };
 
 }  // namespace qm::wordlists

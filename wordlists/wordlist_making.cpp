@@ -197,17 +197,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
                                                 textinput::TFileWantedType& fwanted) {
   BeginTextCounts(TheTree, c + 1, type_of_list, starting_a_folder, d, batch_zip_strings, ATempSetOfWDCounts);
   const textinput::TReadingSettings settings = textinput::CurrentReadingSettings();
-  std::unique_ptr<textinput::TTextTagHandler> own_handler;
-  textinput::TTextTagHandler* handler = fTextTagHandler;
-  if (handler == nullptr) {
-    own_handler = std::make_unique<textinput::TTextTagHandler>(
-        platform::current_tool_var, static_cast<uint32_t>(ftextsettings.LCID()),
-        static_cast<uint16_t>(ftextsettings.CodePage()));
-    textinput::TTagsToTranslateList translations(static_cast<uint32_t>(ftextsettings.LCID()),
-                                                 static_cast<uint16_t>(ftextsettings.CodePage()));
-    own_handler->UpdateFromSharedSettings(settings, translations);
-    handler = own_handler.get();
-  }
+  textinput::TTextTagHandler* handler = &TagHandlerForTexts(settings);
   textinput::TChosenFileDetailsFullRec text = d;
   bool converted = false;
   bool ok = false;
@@ -246,6 +236,18 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   }
   if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
   return ok;
+}
+
+textinput::TTextTagHandler& T_WholeWordlistHolder::TagHandlerForTexts(const textinput::TReadingSettings& settings) {
+  if (fTextTagHandler != nullptr) return *fTextTagHandler;
+  if (!fOwnTextTagHandler) {
+    const auto lcid = static_cast<uint32_t>(ftextsettings.LCID());
+    const auto codepage = static_cast<uint16_t>(ftextsettings.CodePage());
+    fOwnTextTagHandler = std::make_unique<textinput::TTextTagHandler>(platform::current_tool_var, lcid, codepage);
+    textinput::TTagsToTranslateList translations(lcid, codepage);
+    fOwnTextTagHandler->UpdateFromSharedSettings(settings, translations);
+  }
+  return *fOwnTextTagHandler;
 }
 
 void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list_type type_of_list,
