@@ -271,6 +271,29 @@ TEST_F(ConcordancingTest, SentencesOfTheHits) {
   EXPECT_EQ(SortInfoAtPosition(Data(0), 50).barrier, 0);
 }
 
+TEST_F(ConcordancingTest, UserLineFilterDecidesWhichHitsBecomeLines) {
+  platform::SetUseUserFilter(1, true);
+  platform::SetUserDLLFileName(QM_TEST_LINE_FILTER);
+  WriteFile("a.txt", "fox and fox");
+  MakeHolder({u"fox"});
+  const bool ok = Run("a.txt").ok;
+  platform::SetUseUserFilter(1, false);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Data(0).byte_position, 8u);
+}
+
+TEST_F(ConcordancingTest, MissingUserLibraryLetsEveryLinePass) {
+  platform::SetUseUserFilter(1, true);
+  platform::SetUserDLLFileName((folder_ / "absent.so").string());
+  WriteFile("a.txt", "fox and fox");
+  MakeHolder({u"fox"});
+  const bool ok = Run("a.txt").ok;
+  platform::SetUseUserFilter(1, false);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Lines(), 2);
+}
+
 class RereadTest : public ConcordancingTest {
 protected:
   void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(12); }
