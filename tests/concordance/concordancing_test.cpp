@@ -95,9 +95,13 @@ TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
 
   datamodel::TQuillmarkStringlist lines;
   holder_->DescribeSettings(lines);
-  int named = 0;
-  for (const std::u16string& l : lines.Lines()) named += l.find(u"n0.txt") != std::u16string::npos;
+  int named = 0, etc = 0;
+  for (const std::u16string& l : lines.Lines()) {
+    named += l.find(u"n0.txt") != std::u16string::npos;
+    etc += l == u"\tetc.";
+  }
   EXPECT_EQ(named, 1);
+  EXPECT_EQ(etc, 1);
 }
 
 TEST_F(ConcordancingTest, MissingTextOnlyLosesItsRow) {
