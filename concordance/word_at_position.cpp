@@ -22,7 +22,7 @@ std::u16string WordAtPosition(std::u16string_view text, const TConcordEntryRec& 
   if (info.word_length <= 0) return {};
   int64_t start = int64_t{line.midpoint} + info.start_position;
   int64_t end = start + info.word_length;
-  if (start < 0 || end >= static_cast<int64_t>(text.size())) return {};
+  if (start < 0 || end > static_cast<int64_t>(text.size())) return {};
   // The hit keeps a tag bracket that opens right before it.
   if (position == kHitPosition && start > 0 && text[static_cast<std::size_t>(start - 1)] == u'<') --start;
   while (end > start && !IsLetterOrDigit(text[static_cast<std::size_t>(end - 1)])) --end;
