@@ -24,6 +24,7 @@
 #include "wordlists/cluster_records.h"
 #include "wordlists/index_records.h"
 #include "wordlists/index_token_stream.h"
+#include "wordlists/index_type_list.h"
 #include "wordlists/index_type_stream.h"
 #include "wordlists/relationship_list.h"
 #include "wordlists/relationship_pairs.h"
@@ -159,7 +160,7 @@ public:
   TTypesByNumber TypeIndexTree;
   std::map<std::u16string, TIndexTypeRec> TokenIndexTree;
   // The types in word order, for finding words in a read index.
-  std::vector<const TIndexTypeRec*> SortedWords;
+  TIndexTypeList SortedWords;
 
   uint32_t LCID() const { return fLCID; }
   uint32_t CodePage() const { return fCodepage; }

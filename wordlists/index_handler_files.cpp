@@ -172,7 +172,7 @@ bool TIndexHandler::ReadAllTypes() {
   if (n < 0) return false;
   fTypeFileStream.fTypeEntries = n;
   TypeIndexTree.clear();
-  SortedWords.clear();
+  SortedWords.Clear();
   const bool adding = fIndexMode != kReadIndex;
   if (adding) TokenIndexTree.clear();
   const int32_t min_freq = std::max(1, IndexSettings.IndexMinTypeFrequency());
@@ -236,7 +236,7 @@ void TIndexHandler::MoveTokenTreeIntoTypeTree() {
     MyYieldProcess();
   }
   TokenIndexTree.clear();
-  SortedWords.clear();
+  SortedWords.Clear();
 }
 
 bool TIndexHandler::Save() {

@@ -34,19 +34,15 @@ std::u16string HexPosition(int32_t position) {
 }  // namespace
 
 void TIndexHandler::SetupSortedWords() {
-  SortedWords.clear();
-  SortedWords.reserve(TypeIndexTree.size());
-  for (const auto& [t, rec] : TypeIndexTree) SortedWords.push_back(&rec);
-  std::sort(SortedWords.begin(), SortedWords.end(),
-            [](const TIndexTypeRec* a, const TIndexTypeRec* b) { return a->w < b->w; });
+  SortedWords.Clear();
+  for (const auto& [t, rec] : TypeIndexTree) SortedWords.Add(rec);
+  SortedWords.SortByWord();
 }
 
 uint32_t TIndexHandler::WordNumberFromWord(const std::u16string& w) {
-  if (SortedWords.size() != TypeIndexTree.size()) SetupSortedWords();
-  auto at = std::lower_bound(SortedWords.begin(), SortedWords.end(), w,
-                             [](const TIndexTypeRec* rec, const std::u16string& key) { return rec->w < key; });
-  if (at == SortedWords.end() || (*at)->w != w) return kNoSuchWord;
-  return (*at)->word_type_num;
+  if (static_cast<std::size_t>(SortedWords.Count()) != TypeIndexTree.size()) SetupSortedWords();
+  const TIndexTypeRec* rec = SortedWords.Find(w);
+  return rec ? rec->word_type_num : kNoSuchWord;
 }
 
 const TIndexTypeRec* TIndexHandler::PointerFromWordType(uint32_t w) const {

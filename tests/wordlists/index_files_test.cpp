@@ -8,6 +8,7 @@
 #include "platform/rt/stream.h"
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/index_error.h"
+#include "wordlists/index_type_list.h"
 
 namespace qm::wordlists {
 namespace {
@@ -33,6 +34,29 @@ TEST(IndexRecords, TextFeaturesLiveInTheTopFourBits) {
   EXPECT_TRUE(TypeRecIsUnmarked(0x0ABCDEF));
   // The end of a text replaces every other flag.
   EXPECT_EQ(WithTextFeature(0x30000005, kEndsText), 0x80000005u);
+}
+
+TEST(IndexTypeList, StreamKeepsRecordsWithoutWords) {
+  TIndexTypeList list;
+  list.Add({4, 9, 1, 20, 2, 3, u"CAT"});
+  list.Add({0, 12, 0, 30, 3, 5, u"ANT"});
+  list.SortByWord();
+  ASSERT_NE(list.Find(u"CAT"), nullptr);
+  EXPECT_EQ(list.Find(u"CAT")->last_token_place, 9);
+  EXPECT_EQ(list.Find(u"BEE"), nullptr);
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(list.SaveToStream(stream));
+  ASSERT_EQ(stream.Size(), 4 + 1 + 2 * 28);
+  stream.Seek(0);
+  TIndexTypeList read;
+  ASSERT_TRUE(read.ReadFromStream(stream));
+  ASSERT_EQ(read.Count(), 2);
+  EXPECT_EQ(read.Item(0).freq, 5);
+  EXPECT_EQ(read.Item(1).word_type_num, 1u);
+  EXPECT_TRUE(read.Item(1).w.empty());
+  platform::TMemoryStream cut(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().end() - 1));
+  EXPECT_FALSE(read.ReadFromStream(cut));
+  EXPECT_EQ(read.Count(), 2);
 }
 
 using IndexFiles = IndexTest;
