@@ -184,7 +184,10 @@ int32_t TConcordanceList::LinesOfSearchWord(int32_t sw) const {
 }
 
 void TConcordanceList::IncLinesOfSearchWord(int32_t sw) {
-  if (sw >= 0 && sw < static_cast<int32_t>(sws_found_counter.size())) ++sws_found_counter[static_cast<std::size_t>(sw)];
+  if (sw < 0) return;
+  // A run whose counters were not sized for its search words still counts.
+  if (sw >= static_cast<int32_t>(sws_found_counter.size())) sws_found_counter.resize(static_cast<std::size_t>(sw) + 1, 0);
+  ++sws_found_counter[static_cast<std::size_t>(sw)];
 }
 
 void TConcordanceList::SetSearchWordCount(int32_t n) { sws_found_counter.assign(static_cast<std::size_t>(std::max(n, 1)), 0); }

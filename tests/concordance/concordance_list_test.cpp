@@ -42,9 +42,11 @@ TEST_F(ConcordanceListTest, AddKeepsTheFattestHitAndCountsPerSearchWord) {
   f.list.SetSearchWordCount(2);
   f.list.IncLinesOfSearchWord(1);
   f.list.IncLinesOfSearchWord(5);
+  f.list.IncLinesOfSearchWord(-1);
   EXPECT_EQ(f.list.LinesOfSearchWord(1), 1);
   EXPECT_EQ(f.list.LinesOfSearchWord(0), 0);
-  EXPECT_EQ(f.list.LinesOfSearchWord(5), 0);
+  EXPECT_EQ(f.list.LinesOfSearchWord(5), 1);
+  EXPECT_EQ(f.list.LinesOfSearchWord(-1), 0);
 }
 
 TEST_F(ConcordanceListTest, ColumnNumbersComeFromTheLineAndItsStatistics) {
