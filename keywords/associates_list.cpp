@@ -9,8 +9,6 @@
 #include "platform/text/collation.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 using datamodel::TQMBaseListObject;
 
 namespace {
@@ -220,5 +218,4 @@ datamodel::TWordFreqAndSourceNum TKWDBAssociateList::GetNextCloudDatum() {
   return datum;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

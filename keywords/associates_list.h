@@ -19,8 +19,6 @@
 #include "keywords/kwdb_records.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 class TKWDBList;
 
 class TKWDBAssociateEntry : public datamodel::TQMBaseListObject {
@@ -94,5 +92,4 @@ private:
   std::array<KWDB_associate_sort_system, datamodel::kSortLevels> fcurrentsort{};
 };
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -10,8 +10,6 @@
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* patrao) {
@@ -177,5 +175,4 @@ bool TKWDBList::AllWordNumbersValid() const {
   return true;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -40,8 +40,6 @@ namespace qm::keywords {
 
 class TKeyWordList;
 
-inline namespace kwdb {
-
 class TKWDBTree;
 
 class TKWDBEntry : public datamodel::TQMBaseListObject {
@@ -193,5 +191,4 @@ private:
   int32_t fRelatedClustersRead = 0;
 };
 
-}  // namespace kwdb
 }  // namespace qm::keywords

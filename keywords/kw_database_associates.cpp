@@ -8,8 +8,6 @@
 #include "platform/rt/globals.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 // Entries key in more texts than this show their word in the progress
@@ -118,5 +116,4 @@ void TKWDBList::ComputeRelatedClusters() {
   fSettings.Set_related_clusters_found(found > 0);
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -8,11 +8,11 @@
 #include "platform/rt/resources.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
+// Text n is row n-1 of the statistics list, so the list starts empty too.
 bool TKWDBList::BeganTheDatabase() {
   Clear();
   BaseWords.Clear();
+  if (fStatsFileList != nullptr) fStatsFileList->ClearButNotGridHeadings();
   TreeList = std::make_unique<TKWDBTree>(*this);
   UpdateSettingsFromTextbuf(kWholeSettingsTag);
   fSettings.Set_texts_in_database(0);
@@ -53,5 +53,4 @@ bool TKWDBList::FinishedTheDatabase(int32_t total_texts) {
   return made;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

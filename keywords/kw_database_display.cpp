@@ -5,8 +5,6 @@
 #include "keywords/kw_database.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 constexpr char16_t kShownWordSeparator = u'\u00B7';
 }  // namespace
@@ -80,5 +78,4 @@ datamodel::TWordFreqAndSourceNum TKWDBList::GetNextCloudDatum() {
   return datum;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -14,8 +14,6 @@
 #include "platform/rt/resources.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 constexpr int32_t kClusters = 3;
@@ -122,5 +120,4 @@ bool TKWDBList::ExportAsText(const std::string& fname) {
   return SaveLines(lines, fname);
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -12,8 +12,6 @@
 #include "platform/rt/globals.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 struct TMergePlan {
@@ -88,5 +86,4 @@ bool TKWDBList::MergeWith(datamodel::TQMBaseList& Another) {
   return TQMBaseList::MergeWith(*other);
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -4,8 +4,6 @@
 #include "platform/text/collation.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 using datamodel::TQMBaseListObject;
 
 namespace {
@@ -95,5 +93,4 @@ int32_t TKWDBList::Find_Word(const datamodel::TStoredWord& w) {
   return -1;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -7,8 +7,6 @@
 #include "keywords/kw_database_tree.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 constexpr int64_t kIntBytes = 4;
@@ -111,5 +109,4 @@ bool TKWDBList::ReadFromStream(platform::TStream& s) {
   return true;
 }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

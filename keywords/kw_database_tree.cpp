@@ -6,8 +6,6 @@
 #include "keywords/kw_database.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 namespace {
 
 const TKWDB_tree_rec& RecOf(const void* p) { return *static_cast<const TKWDB_tree_rec*>(p); }
@@ -64,5 +62,4 @@ void TKWDBTree::Do_Deleting(datamodel::anything& item) {
 
 void TKWDBTree::TransferToDatabase() { Traverse(); }
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -12,8 +12,6 @@
 #include "keywords/kwdb_records.h"
 
 namespace qm::keywords {
-inline namespace kwdb {
-
 class TKWDBList;
 
 struct TKWDB_tree_rec {
@@ -47,5 +45,4 @@ private:
   TKWDBList& KWDBlist;
 };
 
-}  // namespace kwdb
 }  // namespace qm::keywords

@@ -10,11 +10,6 @@
 #include "keywords/kwdb_string_lists.h"
 
 namespace qm::keywords {
-// The database's classes keep an inline namespace of their own: code names
-// them as qm::keywords members, while their symbols stay apart from the
-// placeholder database list the holder carried before this one.
-inline namespace kwdb {
-
 using TArray_of_integer = std::vector<int32_t>;
 
 struct TKWDB_entry_rec {
@@ -53,5 +48,4 @@ enum KWDB_associate_sort_system : uint8_t {
 };
 inline constexpr int kAssociateSortKeys = 5;
 
-}  // namespace kwdb
 }  // namespace qm::keywords
