@@ -105,8 +105,9 @@ public:
                                                bool textOnly) override;
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   int32_t LemmaWordColumn() const override { return kLemmasColumn; }
-  // "word -> form1,form2" for every row with joined forms.
-  std::vector<std::u16string> LemmaListFromThisList() const;
+  // The base list's lines, then "word -> form1,form2" for every row with
+  // joined forms.
+  std::vector<std::u16string> LemmaListFromThisList() override;
 
   // ---- Streams
   bool SaveToStream(platform::TStream& s) override;

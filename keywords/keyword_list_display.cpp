@@ -100,8 +100,8 @@ datamodel::TWordFreqAndSourceNum TKeyWordList::GetNextCloudDatum() {
   return datum;
 }
 
-std::vector<std::u16string> TKeyWordList::LemmaListFromThisList() const {
-  std::vector<std::u16string> lines;
+std::vector<std::u16string> TKeyWordList::LemmaListFromThisList() {
+  std::vector<std::u16string> lines = TQMBaseList::LemmaListFromThisList();
   for (int32_t row = 0; row < Count(); ++row) {
     platform::MyYieldProcess();
     if (!HasJoinedEntries(row)) continue;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keywords/keyword_list.h"
+#include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -31,6 +32,7 @@ class KeywordsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::UseSettingsInMemory();
+    InstallKeyWordListMaker();
     platform::current_tool_var = platform::tool_type::KeyWordsTool;
     platform::Global_run_without_error_messages = true;
     platform::Global_FailureMessage.clear();

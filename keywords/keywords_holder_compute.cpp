@@ -1,0 +1,17 @@
+// The holder's entry to a key-word run (kw_run.cpp does the work).
+#include "keywords/keywords_holder.h"
+#include "keywords/kw_run.h"
+
+namespace qm::keywords {
+
+bool T_WholeKeywordsHolder::ComputeKWs(const std::vector<std::string>& fnames, const std::string& ref_corpus_name,
+                                       const std::string& /*batch_filename*/, platform::TBatchMode ABatchMode,
+                                       TKWHandlingAmount Ahandle_amount, platform::list_type AListType,
+                                       bool can_warn_about_consistency) {
+  if (!fKWList) return false;
+  batch_mode = ABatchMode;
+  TKWRun run(*this, Ahandle_amount, AListType, can_warn_about_consistency);
+  return run.Run(fnames, ref_corpus_name);
+}
+
+}  // namespace qm::keywords

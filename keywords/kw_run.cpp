@@ -1,0 +1,409 @@
+// The steps of a key-word run; see kw_run.h.
+#include "keywords/kw_run.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "datamodel/batch_procedures.h"
+#include "datamodel/heading_sets.h"
+#include "datamodel/progress.h"
+#include "keywords/kw_comparison.h"
+#include "platform/rt/check_signature.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/services/neighbour_dialogs.h"
+#include "platform/text/languages.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/zip/zip_reader.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::keywords {
+
+using platform::list_type;
+using platform::TBatchMode;
+using wordlists::T_WholeWordlistHolder;
+using wordlists::TQMWordList;
+
+namespace {
+
+// Texts shorter than this count words that occur twice as key words even
+// when the settings ask for more.
+constexpr int32_t kShortTextTokens = 600;
+constexpr int16_t kShortTextMinFrequency = 2;
+// A text of this many different words of which none is in the reference
+// corpus suggests the wrong reference corpus.
+constexpr int32_t kMismatchEntries = 100;
+constexpr int32_t kLowPercentFound = 50;
+// Word lists up to this version that carry affixes were sorted without
+// them and must be sorted again.
+constexpr int32_t kLastVersionSortedWithoutAffixes = 10;
+constexpr double kSecondsPerDay = 86400.0;
+
+bool IsAZipFile(const std::string& name) {
+  platform::TFileStream s;
+  uint8_t magic[4] = {};
+  if (!s.Open(name, platform::TFileStream::TMode::Read) || !s.Read(magic, sizeof magic)) return false;
+  // A local member header, or the end record of an empty archive.
+  return magic[0] == 'P' && magic[1] == 'K' && ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
+}
+
+std::u16string WithoutExtension(const std::u16string& name) {
+  const std::size_t slash = name.find_last_of(u"/\\");
+  const std::size_t dot = name.rfind(u'.');
+  if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return name;
+  return name.substr(0, dot);
+}
+
+std::string FileNamePart(const std::u16string& name) {
+  return std::filesystem::path(platform::Utf16ToUtf8(name)).filename().string();
+}
+
+// Lookups halve the lists, so both must be in alphabetical ascending order.
+void EnsureAlphabetical(TQMWordList& list) {
+  const bool ordered = list.CurrentSortAt(0) == wordlists::wordlist_alphabetical && list.GetASortAscends(0) &&
+                       !(list.VersionNumber() <= kLastVersionSortedWithoutAffixes &&
+                         list.StoredListInfo.data.has_affixes);
+  if (!ordered) list.DoAlphabeticalAscendingSort();
+}
+
+// The running words of a word list: as counted when it was made, or the
+// sum of its current frequencies when the settings ask for that.
+int32_t TokenTotal(T_WholeWordlistHolder& holder) {
+  platform::TWordlistIndexSettingsRec index_settings;
+  platform::GetWordlistIndexSettings(index_settings);
+  if (!index_settings.RecomputeTokens()) return holder.Stats().Overall_stats.tokens;
+  holder.Words().RecomputeTokens();
+  return holder.Stats().Overall_stats.sum_of_running_words_used;
+}
+
+}  // namespace
+
+TKWRun::TKWRun(T_WholeKeywordsHolder& holder, TKWHandlingAmount handle_amount, list_type list_type,
+               bool can_warn_about_consistency)
+    : fHolder(holder),
+      fKWs(*holder.KWs()),
+      fHandleAmount(handle_amount),
+      fListType(list_type),
+      fCanWarnAboutConsistency(can_warn_about_consistency) {}
+
+TKWRun::~TKWRun() = default;
+
+bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) {
+  platform::Global_FailureMessage.clear();
+  fHolder.StartTiming();
+  platform::panic_mode = 0;
+  fHolder.ResultsToExcelFilenameSuffix.clear();
+  fHolder.SetTotalTextsToProcess(static_cast<int32_t>(fnames.size()));
+  fHolder.BatchSavednames.clear();
+  fHolder.ref_corpus_and_KW_mismatch = 0;
+  if (!InputsExist(fnames, ref_corpus_name)) return false;
+
+  platform::Global_Busy_Dont_Show_Data = true;
+  if (!ReadReference(ref_corpus_name) || platform::panic_mode >= 2) {
+    platform::Global_Busy_Dont_Show_Data = false;
+    return false;
+  }
+  SetStandardHeadings();
+  bool result = true;
+  for (const std::string& name : fnames) {
+    if (!result || platform::panic_mode != 0 || fStop) break;
+    result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name);
+  }
+  platform::Global_Busy_Dont_Show_Data = false;
+  fReference.reset();
+  result = result && !fStop;
+  if (fListType == list_type::KeyWords && platform::panic_mode <= 1 && fHolder.batch_mode == TBatchMode::OnePerText &&
+      datamodel::BatchProcedures.Zip_Too)
+    result = fHolder.BatchZipFromTempDir(datamodel::BatchProcedures.ZipShortFilename, false, fSavedNames) && result;
+  return result;
+}
+
+// A missing input is named, so that a run that did nothing says why.
+bool TKWRun::InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const {
+  if (fnames.empty()) return false;
+  for (const std::string* name : {&fnames.front(), &ref_corpus_name}) {
+    if (!platform::DriveAndFileExist(*name)) {
+      platform::FailedToFind(platform::Utf8ToUtf16(*name));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
+  return std::make_unique<T_WholeWordlistHolder>(fHolder.OnGetCentreOfMainForm(), nullptr, nullptr,
+                                                 list_type::WordList, fHolder.Using_Stoplist,
+                                                 fHolder.Using_Lemmalist, fHolder.TextTagHandler(),
+                                                 fHolder.TagHandlers);
+}
+
+bool TKWRun::ReadReference(const std::string& name) {
+  fReference = NewWordlistHolder();
+  const std::u16string shown = platform::Utf8ToUtf16(name);
+  datamodel::GlobalProgress().ProgressLongMessage(shown);
+  // The word-list holder says itself why a file does not read.
+  if (!fReference->ReadWholeFromFile(name, platform::tool_type::WordListTool)) {
+    if (platform::Global_run_without_error_messages)
+      platform::Global_FailureMessage = platform::FormatResource("_QMFailedToReadX", {shown});
+    fReference.reset();
+    return false;
+  }
+  const platform::textsett_rec32& settings = fReference->TextSettings();
+  fHolder.SetTextSettings(settings);
+  fReferenceLCID = static_cast<uint32_t>(settings.LCID());
+  TQMWordList& words = fReference->Words();
+  fKWs.SetCodepageAndUnicode(words.OperatingInUnicode(), static_cast<uint16_t>(settings.CodePage()));
+  fHolder.SetQMBaseListsLCIDToTextSettingsLCID();
+  EnsureAlphabetical(words);
+  fKWs.Settings.SetReferenceTokens(TokenTotal(*fReference));
+  fKWs.Settings.SetReferenceCorpusName(shown);
+  return true;
+}
+
+void TKWRun::SetStandardHeadings() {
+  const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());
+  const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
+  std::unique_ptr<datamodel::TGridHeaderList> headings =
+      datamodel::NewStandardGridHeaderList(fHolder.ThisList(), basis, rounded);
+  if (!headings->custom_list_read) fHolder.ApplyDefaultColumns(*headings);
+  fKWs.SetGridHeadings(std::move(headings));
+  fHolder.KWPlots().SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWordsPlot, basis, rounded));
+  fHolder.KWLinks().SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWordLinks, basis, rounded));
+  fHolder.ClusterList().SetGridHeadings(
+      datamodel::NewStandardGridHeaderList(list_type::KeyWordClusters, basis, rounded));
+  fKWs.Stats().ClearButNotGridHeadings();
+}
+
+bool TKWRun::HandleWordListFile(const std::string& name) {
+  if (fHolder.batch_mode == TBatchMode::NotInBatch && fHolder.TotalTextsToProcess() > 0)
+    datamodel::GlobalProgress().OverallPercent(fTextsRead * 100 / fHolder.TotalTextsToProcess());
+  platform::MyYieldProcess();
+  const std::u16string shown = platform::Utf8ToUtf16(name);
+  datamodel::GlobalProgress().ProgressLongMessage(shown);
+  if (!platform::DriveAndFileExist(name)) {
+    platform::FailedToFind(shown);
+    return false;
+  }
+  std::unique_ptr<T_WholeWordlistHolder> text = NewWordlistHolder();
+  if (!text->ReadWholeFromFile(name, platform::tool_type::WordListTool)) return false;
+  ++fTextsRead;
+  const bool compared = CompareText(fTextsRead, *text);
+  const platform::QM_keywords_settings_type32& settings = fKWs.Settings;
+  if (compared && fHolder.batch_mode == TBatchMode::NotInBatch && !fStop && !settings.TwoPass() &&
+      settings.PercentFound() < kLowPercentFound && !platform::Global_run_without_error_messages)
+    platform::WarnKeyWordsFoundLessThanNPercent(settings.PercentFound());
+  return compared;
+}
+
+bool TKWRun::HandleZip(const std::string& name) {
+  platform::TZipReader zip;
+  if (!zip.Open(name)) {
+    platform::FailedToRead(platform::Utf8ToUtf16(name));
+    return false;
+  }
+  const int32_t n = zip.EntryCount();
+  bool has_entries = n > 0;
+  fHolder.SetTotalTextsToProcess(fHolder.TotalTextsToProcess() + n);
+  if (fHolder.batch_mode != TBatchMode::NotInBatch)
+    datamodel::BatchProcedures.OnBatchFileNameAndMaxN(datamodel::BatchProcedures.ZipShortFilename,
+                                                      platform::ResourceText("_QMCreating"),
+                                                      fHolder.TotalTextsToProcess());
+  platform::MyYieldProcess();
+  for (int32_t i = 0; i < n && has_entries && !fStop && platform::panic_mode == 0; ++i) {
+    datamodel::GlobalProgress().OverallPercent(fTextsRead * 100 / std::max(1, fHolder.TotalTextsToProcess()));
+    platform::MyYieldProcess();
+    const platform::TZipMember& member = zip.Members()[static_cast<std::size_t>(i)];
+    if (member.is_folder) continue;
+    const std::u16string shown = platform::Utf8ToUtf16(member.name);
+    datamodel::GlobalProgress().ProgressLongMessage(shown);
+    std::vector<uint8_t> bytes;
+    if (!zip.ExtractToMemory(static_cast<std::size_t>(i), bytes)) {
+      platform::FailedToRead(shown);
+      has_entries = false;
+      break;
+    }
+    if (bytes.empty()) continue;
+    std::unique_ptr<T_WholeWordlistHolder> text = NewWordlistHolder();
+    has_entries = ReadZipMember(bytes, *text);
+    if (!has_entries) {
+      platform::FailedToRead(shown);
+      break;
+    }
+    ++fTextsRead;
+    has_entries = CompareText(fTextsRead, *text);
+  }
+  zip.Close();
+  if (has_entries && fHolder.batch_mode >= TBatchMode::OnePerFolderIndividual && fListType == list_type::KeyWords &&
+      datamodel::BatchProcedures.Zip_Too) {
+    const std::u16string short_name = platform::Utf8ToUtf16(std::filesystem::path(name).stem().string());
+    has_entries = fHolder.BatchZipFromTempDir(short_name, false, fSavedNames);
+  }
+  return has_entries;
+}
+
+// A member must be a saved word list: its header is checked before its
+// sections are read.
+bool TKWRun::ReadZipMember(const std::vector<uint8_t>& bytes, T_WholeWordlistHolder& text) const {
+  platform::TMemoryStream s(bytes);
+  platform::TCheckSignature header;
+  if (!platform::ReadCheckSignature(s, header)) return false;
+  if (header.tool_signature != platform::CurrentSignature(platform::tool_type::WordListTool) ||
+      platform::DiskFileType(header) != list_type::WordList)
+    return false;
+  // Reading the header again makes it the holder's; its answer concerns
+  // the running tool, which is not the one that wrote word lists.
+  if (!s.Seek(0)) return false;
+  text.StartReadFromStream(s);
+  return text.ReadWholeFromStream(s);
+}
+
+// ---- One text ---------------------------------------------------------------------
+
+bool TKWRun::CompareText(int32_t number, T_WholeWordlistHolder& text) {
+  bool result = ComparedLists(text) && PassesMismatchCheck(text);
+  if (result) {
+    result = HandleResults(number);
+  } else {
+    fKWs.Stats().ClearButNotGridHeadings();
+    fKWs.ClearButNotGridHeadings();
+  }
+  if (result) {
+    fSavedNames.push_back(FileNamePart(fKWs.Settings.TextName()));
+    ++fTextsGivingLists;
+  }
+  return result;
+}
+
+bool TKWRun::ComparedLists(T_WholeWordlistHolder& text) {
+  TQMWordList& words = text.Words();
+  TQMWordList& reference = fReference->Words();
+  platform::QM_keywords_settings_type32& settings = fKWs.Settings;
+  EnsureAlphabetical(words);
+  settings.SetTextTokens(TokenTotal(text));
+  if (words.OperatingInUnicode() != reference.OperatingInUnicode()) {
+    (words.OperatingInUnicode() ? reference : words).ConvertToUnicode();
+    fKWs.SetUnicode(true);
+    reference.DoAlphabeticalAscendingSort();
+    words.DoAlphabeticalAscendingSort();
+  }
+  const int32_t text_rows = text.Stats().Count();
+  if (!fKWs.TakeStatsFrom(text.Stats())) return false;
+  NameTheText(text.Stats(), fCanWarnAboutConsistency);
+  fKWs.n_texts_identified = text_rows >= 1;
+  settings.SetLanguageBlock(text.TextSettings().LanguageBlock());
+  if (!LanguagesMatch()) {
+    platform::CantComputeKWSIfDifferentLanguages();
+    return false;
+  }
+  TakeSettingsForThisText();
+  fKWs.ClearButNotGridHeadings();
+  TKWComparison comparison(fHolder, TKWSide{&words, text_rows},
+                           TKWSide{&reference, fReference->Stats().Count()});
+  return comparison.ComputeKeyWords();
+}
+
+void TKWRun::NameTheText(const datamodel::TQMStatsList& stats, bool can_warn) {
+  platform::QM_keywords_settings_type32& settings = fKWs.Settings;
+  const int32_t rows = stats.Count();
+  settings.SetSeveralTexts(rows > 1);
+  std::u16string name;
+  if (rows > 1) {
+    if (can_warn) {
+      datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+      const bool was_hidden = progress.Hidden;
+      progress.Hide();
+      platform::ShowWordsCanBeIgnoredForConsistency(settings.MinPercentOfTexts());
+      if (!was_hidden) progress.Show(progress.AtShellOrTool);
+    }
+    name = WithoutExtension(stats.FullFileName(0)) + u"_ETC";
+  } else if (rows == 1) {
+    name = stats.FullFileName(0);
+  } else {
+    name = stats.Overall_stats.filename;
+  }
+  settings.SetTextName(name);
+}
+
+bool TKWRun::LanguagesMatch() const {
+  return platform::SamePrimaryLanguage(static_cast<uint32_t>(fKWs.Settings.LCID()), fReferenceLCID);
+}
+
+void TKWRun::TakeSettingsForThisText() {
+  platform::QM_keywords_settings_type32 shared;
+  platform::GetKeywordsSettings(shared);
+  platform::QM_keywords_settings_type32& settings = fKWs.Settings;
+  settings.SetMinPercentOfTexts(shared.MinPercentOfTexts());
+  settings.SetMaxPValue(shared.MaxPValue());
+  settings.SetMinFrequency(shared.MinFrequency());
+  settings.SetNumberWanted(shared.NumberWanted());
+  settings.SetKeynessProcedure(shared.KeynessProcedure());
+  settings.SetNegativeExcluded(shared.NegativeExcluded());
+  settings.SetTwoPass(fHandleAmount == TKWHandlingAmount::TwoPasses);
+  if (settings.TextTokens() < kShortTextTokens && settings.MinFrequency() > kShortTextMinFrequency)
+    settings.SetMinFrequency(kShortTextMinFrequency);
+}
+
+bool TKWRun::PassesMismatchCheck(const T_WholeWordlistHolder& text) {
+  const int32_t entries = text.Words().Count();
+  if (fHolder.temp_wds_found_this_file != 0 || entries < kMismatchEntries) return true;
+  ++fHolder.ref_corpus_and_KW_mismatch;
+  // A silent run records the question and gives up.
+  const platform::TModalResult answer = platform::RefCorpusAndKWMismatch(
+      fKWs.Settings.TextName(), static_cast<double>(fHolder.temp_wds_found_this_file), static_cast<double>(entries));
+  if (!platform::Global_run_without_error_messages && answer != platform::mrYes) return true;
+  fStop = true;
+  return false;
+}
+
+bool TKWRun::HandleResults(int32_t number) {
+  fHolder.AddNotes(number, platform::FormatResource("_QMSourceFilename", {fKWs.Settings.TextName()}), u"");
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  switch (fHolder.batch_mode) {
+    case TBatchMode::NotInBatch:
+      if (fKWs.Count() > 0) MakePlots();
+      fHolder.AddATimingNote(list_type::KeyWords);
+      if (!platform::GetFastMinimalProcessing(tool)) fHolder.AddATimingNote(list_type::KeyWordsPlot);
+      return true;
+    case TBatchMode::OnePerText:
+    case TBatchMode::OnePerFolderIndividual: {
+      bool saved = true;
+      if (fListType == list_type::KeyWords && fKWs.Count() > 0) {
+        MakePlots();
+        saved = fHolder.BatchSaveToTempDir(platform::Utf16ToUtf8(fKWs.Settings.TextName()), number,
+                                           fHolder.TotalTextsToProcess());
+      }
+      fKWs.Stats().ClearButNotGridHeadings();
+      fKWs.ClearButNotGridHeadings();
+      return saved;
+    }
+    default:
+      return true;
+  }
+}
+
+void TKWRun::MakePlots() {
+  platform::Global_process_times.fill(0);
+  platform::Global_process_times[platform::ListTypeIndex(list_type::KeyWords)] =
+      fHolder.ElapsedTime(true) * kSecondsPerDay;
+  const bool minimal = platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var));
+  if (minimal || !KWPlotComputer) {
+    fKWs.Settings.SetPlotsComputed(false);
+    return;
+  }
+  const bool source_exists = platform::DriveAndFileExist(platform::Utf16ToUtf8(fKWs.Settings.TextName()));
+  if (!source_exists && fHolder.batch_mode == TBatchMode::NotInBatch) return;
+  const bool made = KWPlotComputer(fHolder);
+  fKWs.Settings.SetPlotsComputed(made);
+  if (!made) {
+    fHolder.MainNotes().Add(platform::ResourceText("_QMSourceTextNotFound"));
+    return;
+  }
+  platform::Global_process_times[platform::ListTypeIndex(list_type::KeyWordsPlot)] =
+      fHolder.ElapsedTime(true) * kSecondsPerDay;
+}
+
+}  // namespace qm::keywords

@@ -1,0 +1,66 @@
+// One key-word run: the reference corpus's word list is read once, then
+// each chosen word-list file (or each member of a zip archive of saved word
+// lists) is compared with it, giving one key-word list per text. Outside
+// batches the last text's list stays in the holder; in batches each text's
+// results are saved into the batch folder and cleared, and the saved files
+// may be zipped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keywords/keywords_holder.h"
+
+namespace qm::wordlists {
+class T_WholeWordlistHolder;
+}
+
+namespace qm::keywords {
+
+class TKWRun {
+public:
+  TKWRun(T_WholeKeywordsHolder& holder, TKWHandlingAmount handle_amount, platform::list_type list_type,
+         bool can_warn_about_consistency);
+  ~TKWRun();
+
+  bool Run(const std::vector<std::string>& fnames, const std::string& ref_corpus_name);
+
+private:
+  bool InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const;
+  bool ReadReference(const std::string& name);
+  void SetStandardHeadings();
+  // A saved word-list file.
+  bool HandleWordListFile(const std::string& name);
+  // Every member of a zip of saved word lists, in archive order.
+  bool HandleZip(const std::string& name);
+  bool ReadZipMember(const std::vector<uint8_t>& bytes, wordlists::T_WholeWordlistHolder& text) const;
+  // One text against the reference corpus; then the text's results are
+  // noted, plotted and, in batches, saved.
+  bool CompareText(int32_t number, wordlists::T_WholeWordlistHolder& text);
+  bool ComparedLists(wordlists::T_WholeWordlistHolder& text);
+  void NameTheText(const datamodel::TQMStatsList& stats, bool can_warn);
+  bool LanguagesMatch() const;
+  void TakeSettingsForThisText();
+  // False (and the run stops) when no word was found in the reference
+  // corpus and the user, or a silent run, gives up.
+  bool PassesMismatchCheck(const wordlists::T_WholeWordlistHolder& text);
+  bool HandleResults(int32_t number);
+  void MakePlots();
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> NewWordlistHolder() const;
+
+  T_WholeKeywordsHolder& fHolder;
+  TKeyWordList& fKWs;
+  TKWHandlingAmount fHandleAmount;
+  platform::list_type fListType;
+  bool fCanWarnAboutConsistency;
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> fReference;
+  uint32_t fReferenceLCID = 0;
+  std::vector<std::string> fSavedNames;
+  int32_t fTextsRead = 0;
+  int32_t fTextsGivingLists = 0;
+  bool fStop = false;
+};
+
+}  // namespace qm::keywords

@@ -1,0 +1,411 @@
+// Key-word runs from saved word lists: the key words of a text against a
+// reference corpus, with keyness and p values checked against an
+// independent computation and the worked cases, every threshold, both pass
+// modes, the short-text rule, consistency, the refusals (another language,
+// a reference that shares no word, missing files) and a batch of word
+// lists in a zip giving one key-word file per member.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "datamodel/batch_procedures.h"
+#include "keywords/keywords_holder.h"
+#include "keywords/kw_keyness.h"
+#include "platform/rt/utf.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/zip/zip_reader.h"
+#include "platform/zip/zip_writer.h"
+#include "tests/keywords/kw_test_support.h"
+#include "tests/keywords/kw_wordlist_fixture.h"
+
+namespace qm::keywords::testing {
+namespace {
+
+using platform::list_type;
+
+constexpr int32_t kTextTokens = 6250;
+constexpr int32_t kRefTokens = 3610454;
+
+TWordListSpec TextSpec() {
+  return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"COMMON", 10}, {u"MISSING", 5},
+           {u"RARE", 2}, {u"OF", 250}, {u"FEW", 3}, {u"LOW", 60}},
+          kTextTokens,
+          {u"/texts/speech.txt"}};
+}
+
+TWordListSpec ReferenceSpec() {
+  return {{{u"ALPHA", 17913, 90}, {u"BETA", 11, 4}, {u"GAMMA", 2137, 50}, {u"THE", 200000, 500}, {u"COMMON", 5777, 300},
+           {u"OF", 190000, 500}, {u"FEW", 40, 9}, {u"LOW", 20000, 200}, {u"ABSENT", 5000, 7}},
+          kRefTokens,
+          {u"/ref/corpus.txt"}};
+}
+
+int32_t FreqIn(const TWordListSpec& spec, const std::u16string& word) {
+  for (const TWordCount& w : spec.words)
+    if (w.word == word) return w.freq;
+  return 0;
+}
+
+// The keyness of the 2x2 table (a, b / c - a, d - b), computed here from
+// the definitions: log-likelihood, or chi-square with Yates' correction.
+double IndependentKeyness(double a, double b, double c, double d, uint8_t procedure) {
+  const double n = c + d;
+  const double observed[4] = {a, b, c - a, d - b};
+  const double expected[4] = {c * (a + b) / n, d * (a + b) / n, c * (n - a - b) / n, d * (n - a - b) / n};
+  double sum = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (procedure == 0) {
+      const double moved = std::fabs(observed[i] - expected[i]) - std::min(0.5, std::fabs(observed[i] - expected[i]));
+      sum += moved * moved / expected[i];
+    } else if (observed[i] > 0) {
+      sum += 2 * observed[i] * std::log(observed[i] / expected[i]);
+    }
+  }
+  return a / c < b / d ? -sum : sum;
+}
+
+class KeyWordRunTest : public KeywordsTest {
+protected:
+  void SetUp() override {
+    KeywordsTest::SetUp();
+    fTextFile = SavedWordList(TextSpec(), PathOf("speech.lst"));
+    fReferenceFile = SavedWordList(ReferenceSpec(), PathOf("corpus.lst"));
+    SetSettings(0.000001f, 3, false, 500);
+  }
+
+  static void SetSettings(float max_p, int16_t min_freq, bool negatives_excluded, int32_t wanted,
+                          uint8_t procedure = 1, float min_percent_of_texts = 0) {
+    platform::QM_keywords_settings_type32 s;
+    platform::GetKeywordsSettings(s);
+    s.SetMaxPValue(max_p);
+    s.SetMinFrequency(min_freq);
+    s.SetNegativeExcluded(negatives_excluded);
+    s.SetNumberWanted(wanted);
+    s.SetKeynessProcedure(static_cast<platform::keyness_procedure_type>(procedure));
+    s.SetMinPercentOfTexts(min_percent_of_texts);
+    platform::SetKeywordsSettings(s);
+  }
+
+  static std::unique_ptr<T_WholeKeywordsHolder> NewHolder() {
+    return std::make_unique<T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, list_type::KeyWords, false, false,
+                                                   nullptr);
+  }
+
+  bool Run(T_WholeKeywordsHolder& h, const std::vector<std::string>& names,
+           TKWHandlingAmount amount = TKWHandlingAmount::OnePass,
+           platform::TBatchMode batch = platform::TBatchMode::NotInBatch) {
+    return h.ComputeKWs(names, fReferenceFile, "", batch, amount, list_type::KeyWords, false);
+  }
+
+  std::string fTextFile;
+  std::string fReferenceFile;
+};
+
+// ---- Which words are key, in what order, with what values -------------------------
+
+struct TRunCase {
+  const char* name;
+  float max_p;
+  int16_t min_freq;
+  bool negatives_excluded;
+  int32_t wanted;
+  TKWHandlingAmount amount;
+  uint8_t procedure;
+  std::vector<std::u16string> expected;
+  int32_t obtained;
+};
+
+class KeyWordRunCaseTest : public KeyWordRunTest, public ::testing::WithParamInterface<TRunCase> {};
+
+TEST_P(KeyWordRunCaseTest, KeepsExactlyTheKeyWords) {
+  const TRunCase& c = GetParam();
+  SetSettings(c.max_p, c.min_freq, c.negatives_excluded, c.wanted, c.procedure);
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {fTextFile}, c.amount)) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  const TKeyWordList& kws = *h->KWs();
+  EXPECT_EQ(Words(kws), c.expected);
+  EXPECT_EQ(kws.n_actually_obtained, c.obtained);
+  for (int32_t row = 0; row < kws.Count(); ++row) {
+    const TKeyword_entry_rec& rec = kws.Entry(row)->data;
+    const std::u16string word = kws.WordOfRow(row);
+    EXPECT_EQ(rec.freq_text, FreqIn(TextSpec(), word));
+    EXPECT_EQ(rec.freq_ref, FreqIn(ReferenceSpec(), word));
+    const double expected = IndependentKeyness(rec.freq_text, rec.freq_ref, kTextTokens, kRefTokens, c.procedure);
+    EXPECT_NEAR(rec.keyness, expected, std::fabs(expected) * 1e-6) << "keyness of word " << row;
+    EXPECT_NEAR(PValueOfKeyness(rec.keyness), std::erfc(std::sqrt(std::fabs(expected) / 2)),
+                std::erfc(std::sqrt(std::fabs(expected) / 2)) * 1e-4);
+    EXPECT_LE(PValueOfKeyness(rec.keyness), c.max_p);
+    EXPECT_GE(std::fabs(rec.keyness), 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, KeyWordRunCaseTest,
+    ::testing::Values(
+        TRunCase{"strict_p", 0.000001f, 3, false, 500, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING"}, 4},
+        TRunCase{"loose_p_negatives_kept", 0.01f, 3, false, 500, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"OF"}, 8},
+        TRunCase{"negatives_excluded", 0.01f, 3, true, 500, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW"}, 6},
+        TRunCase{"cut_to_number_wanted", 0.01f, 3, false, 3, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA"}, 8},
+        TRunCase{"min_frequency_two", 0.000001f, 2, false, 500, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"RARE"}, 5},
+        TRunCase{"two_passes_add_words_the_text_lacks", 0.01f, 3, false, 500, TKWHandlingAmount::TwoPasses, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"ABSENT", u"OF"}, 9},
+        TRunCase{"chi_square", 0.000001f, 3, false, 500, TKWHandlingAmount::OnePass, 0,
+                 {u"MISSING", u"BETA", u"ALPHA", u"GAMMA", u"FEW"}, 5}),
+    [](const ::testing::TestParamInfo<TRunCase>& info) { return info.param.name; });
+
+// The worked cases of the statistics share this test's totals for three
+// of its words.
+TEST_F(KeyWordRunTest, KeynessAndPValuesMatchTheWorkedCases) {
+  std::ifstream csv(std::string(QM_TEST_DATA_DIR) + "/keyness_cases.csv");
+  ASSERT_TRUE(csv.is_open());
+  std::string line;
+  std::getline(csv, line);
+  struct TWorked {
+    int64_t a, b, c, d;
+    double g2, chi, p_g2, p_chi;
+  };
+  std::vector<TWorked> cases;
+  while (std::getline(csv, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream in(line);
+    TWorked w{};
+    in >> w.a >> w.b >> w.c >> w.d >> w.g2 >> w.chi >> w.p_g2 >> w.p_chi;
+    if (w.c == kTextTokens && w.d == kRefTokens) cases.push_back(w);
+  }
+  ASSERT_EQ(cases.size(), 3u);
+  for (uint8_t procedure : {uint8_t{0}, uint8_t{1}}) {
+    SetSettings(0.000001f, 3, false, 500, procedure);
+    auto h = NewHolder();
+    ASSERT_TRUE(Run(*h, {fTextFile})) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+    TKeyWordList& kws = *h->KWs();
+    for (const TWorked& w : cases) {
+      int32_t row = 0;
+      while (row < kws.Count() && kws.Entry(row)->data.freq_text != w.a) ++row;
+      ASSERT_LT(row, kws.Count()) << "text frequency " << w.a;
+      const double keyness = procedure == 1 ? w.g2 : w.chi;
+      const double p = procedure == 1 ? w.p_g2 : w.p_chi;
+      EXPECT_NEAR(kws.Entry(row)->data.keyness, keyness, keyness * 1e-6);
+      EXPECT_NEAR(PValueOfKeyness(kws.Entry(row)->data.keyness), p, p * 1e-3);
+    }
+  }
+}
+
+TEST_F(KeyWordRunTest, CountersOfOneAndTwoPasses) {
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {fTextFile}));
+  const TKeyWordList& one = *h->KWs();
+  // Nine text words are frequent enough; all but MISSING are in the reference.
+  EXPECT_EQ(h->temp_wds_found_this_file, 8);
+  EXPECT_EQ(h->temp_wds_not_found_this_file, 1);
+  EXPECT_EQ(one.Settings.PercentFound(), 89);
+  EXPECT_EQ(one.wds_considered_for_Dice, (std::array<int32_t, 2>{9, 9}));
+  EXPECT_FLOAT_EQ(one.DiceCoefficient, 16.0f / 18.0f);
+  EXPECT_EQ(one.Settings.TextTokens(), kTextTokens);
+  EXPECT_EQ(one.Settings.ReferenceTokens(), kRefTokens);
+  EXPECT_EQ(one.Settings.TextName(), u"/texts/speech.txt");
+  EXPECT_EQ(one.Settings.ReferenceCorpusName(), platform::Utf8ToUtf16(fReferenceFile));
+  EXPECT_FALSE(one.Settings.TwoPass());
+  EXPECT_TRUE(one.n_texts_identified);
+  EXPECT_EQ(one.Stats().Count(), 1);
+
+  SetSettings(0.01f, 3, false, 500);
+  auto two = NewHolder();
+  ASSERT_TRUE(Run(*two, {fTextFile}, TKWHandlingAmount::TwoPasses));
+  const TKeyWordList& kws = *two->KWs();
+  EXPECT_TRUE(kws.Settings.TwoPass());
+  EXPECT_EQ(kws.wds_considered_for_Dice, (std::array<int32_t, 2>{9, 9}));
+  EXPECT_EQ(two->temp_wds_found_this_file, 8);
+  // A word the text lacks counts its texts in the reference.
+  const int32_t absent = kws.Count() - 2;
+  ASSERT_EQ(kws.WordOfRow(absent), u"ABSENT");
+  EXPECT_EQ(kws.Entry(absent)->data.n_files, 7);
+  EXPECT_EQ(kws.Entry(absent)->data.freq_text, 0);
+}
+
+// ---- Settings that depend on the text ---------------------------------------------
+
+struct TShortTextCase {
+  int32_t tokens;
+  int16_t min_freq_setting;
+  int16_t min_freq_used;
+  int32_t words_visited;
+};
+
+class ShortTextTest : public KeyWordRunTest, public ::testing::WithParamInterface<TShortTextCase> {};
+
+TEST_P(ShortTextTest, ShortTextsCountWordsThatOccurTwice) {
+  const TShortTextCase& c = GetParam();
+  TWordListSpec spec = TextSpec();
+  spec.tokens = c.tokens;
+  const std::string text = SavedWordList(spec, PathOf("short.lst"));
+  SetSettings(0.000001f, c.min_freq_setting, false, 500);
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {text}));
+  EXPECT_EQ(h->KWs()->Settings.MinFrequency(), c.min_freq_used);
+  EXPECT_EQ(h->temp_wds_found_this_file + h->temp_wds_not_found_this_file, c.words_visited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, ShortTextTest,
+                         ::testing::Values(TShortTextCase{599, 3, 2, 10}, TShortTextCase{600, 3, 3, 9},
+                                           TShortTextCase{599, 2, 2, 10}, TShortTextCase{599, 1, 1, 10}),
+                         [](const ::testing::TestParamInfo<TShortTextCase>& info) {
+                           return std::to_string(info.param.tokens) + "_tokens_min_" +
+                                  std::to_string(info.param.min_freq_setting);
+                         });
+
+TEST_F(KeyWordRunTest, ListOfSeveralTextsIgnoresWordsOfTooFewTexts) {
+  TWordListSpec spec{{{u"ALPHA", 153, 1}, {u"BETA", 9, 0}, {u"GAMMA", 33, 3}},
+                     kTextTokens,
+                     {u"/t/first.txt", u"/t/second.txt", u"/t/third.txt"}};
+  const std::string text = SavedWordList(spec, PathOf("three.lst"));
+  SetSettings(0.000001f, 3, false, 500, 1, 50.0f);
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {text}));
+  const TKeyWordList& kws = *h->KWs();
+  // Trunc(3 x 50%) = 1 text at least.
+  EXPECT_EQ(h->temp_words_ignored_by_consistency, 1);
+  EXPECT_EQ(Words(kws), (std::vector<std::u16string>{u"ALPHA", u"GAMMA"}));
+  EXPECT_EQ(kws.Entry(1)->data.n_files, 3);
+  EXPECT_TRUE(kws.Settings.SeveralTexts());
+  EXPECT_EQ(kws.Settings.TextName(), u"/t/first_ETC");
+  EXPECT_EQ(kws.Stats().Count(), 3);
+}
+
+TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
+  TWordListSpec spec = TextSpec();
+  spec.unicode = false;
+  const std::string text = SavedWordList(spec, PathOf("ansi.lst"));
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {text}));
+  EXPECT_TRUE(h->KWs()->OperatingInUnicode());
+  EXPECT_EQ(Words(*h->KWs()), (std::vector<std::u16string>{u"ALPHA", u"BETA", u"GAMMA", u"MISSING"}));
+  EXPECT_EQ(h->temp_wds_found_this_file, 8);
+}
+
+// ---- Refusals -----------------------------------------------------------------------
+
+TEST_F(KeyWordRunTest, ReferenceInAnotherLanguageIsRefused) {
+  TWordListSpec spec = TextSpec();
+  spec.lcid = 1031;
+  const std::string text = SavedWordList(spec, PathOf("german.lst"));
+  auto h = NewHolder();
+  EXPECT_FALSE(Run(*h, {text}));
+  EXPECT_EQ(platform::Global_FailureMessage, platform::ResourceText("_QMCanNtComputeKeyW"));
+  EXPECT_EQ(h->KWs()->Count(), 0);
+}
+
+struct TMismatchCase {
+  int32_t entries;
+  bool computed;
+};
+
+class MismatchTest : public KeyWordRunTest, public ::testing::WithParamInterface<TMismatchCase> {};
+
+TEST_P(MismatchTest, TextSharingNoWordWithTheReference) {
+  TWordListSpec spec;
+  spec.tokens = 100000;
+  spec.texts = {u"/texts/foreign.txt"};
+  for (int32_t i = 0; i < GetParam().entries; ++i) spec.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
+  const std::string text = SavedWordList(spec, PathOf("foreign.lst"));
+  auto h = NewHolder();
+  EXPECT_EQ(Run(*h, {text}), GetParam().computed);
+  EXPECT_EQ(h->ref_corpus_and_KW_mismatch, GetParam().computed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, MismatchTest, ::testing::Values(TMismatchCase{99, true}, TMismatchCase{150, false}),
+                         [](const ::testing::TestParamInfo<TMismatchCase>& info) {
+                           return std::to_string(info.param.entries) + "_entries";
+                         });
+
+TEST_F(KeyWordRunTest, MissingFilesAreNamed) {
+  auto h = NewHolder();
+  const std::string missing = PathOf("nowhere.lst");
+  EXPECT_FALSE(h->ComputeKWs({fTextFile}, missing, "", platform::TBatchMode::NotInBatch, TKWHandlingAmount::OnePass,
+                             list_type::KeyWords, false));
+  EXPECT_NE(platform::Global_FailureMessage.find(u"nowhere.lst"), std::u16string::npos);
+  EXPECT_FALSE(Run(*h, {missing}));
+  EXPECT_NE(platform::Global_FailureMessage.find(u"nowhere.lst"), std::u16string::npos);
+  EXPECT_FALSE(Run(*h, {}));
+  // A file that is not a word list.
+  EXPECT_FALSE(h->ComputeKWs({fTextFile}, fTextFile + ".txt", "", platform::TBatchMode::NotInBatch,
+                             TKWHandlingAmount::OnePass, list_type::KeyWords, false));
+  EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+// ---- Batches of word lists in a zip ------------------------------------------------
+
+class KeyWordBatchTest : public KeyWordRunTest {
+protected:
+  void TearDown() override {
+    datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
+    KeyWordRunTest::TearDown();
+  }
+
+  std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members, const std::string& name) {
+    const std::string archive = PathOf(name);
+    platform::TZipWriter zip;
+    EXPECT_TRUE(zip.OpenArchive(archive));
+    for (const auto& [member, file] : members) {
+      platform::TMemoryStream data;
+      EXPECT_TRUE(data.LoadFromFile(file));
+      EXPECT_TRUE(zip.AddFromMemory(member, data.Bytes(), 0));
+    }
+    EXPECT_TRUE(zip.CloseArchive());
+    return archive;
+  }
+};
+
+TEST_F(KeyWordBatchTest, OneKeyWordFilePerMember) {
+  TWordListSpec second = TextSpec();
+  second.texts = {u"/texts/address.txt"};
+  second.words.push_back({u"ABSENT", 40});
+  const std::string other = SavedWordList(second, PathOf("address.lst"));
+  const std::string archive = ZipOf({{"speech.lst", fTextFile}, {"address.lst", other}}, "texts.zip");
+
+  const std::string root = PathOf("batch");
+  datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(root);
+  datamodel::BatchProcedures.Zip_Too = true;
+  datamodel::BatchProcedures.ZipShortFilename = u"kws.zip";
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {archive}, TKWHandlingAmount::OnePass, platform::TBatchMode::OnePerText));
+  EXPECT_EQ(h->KWs()->Count(), 0) << "a batch leaves its results in files";
+  EXPECT_EQ(h->TotalTextsToProcess(), 3);
+
+  const std::string ext = platform::DefaultExtFromListType(list_type::KeyWords);
+  const std::vector<std::pair<std::string, std::u16string>> expected = {{"speech" + ext, u"/texts/speech.txt"},
+                                                                        {"address" + ext, u"/texts/address.txt"}};
+  platform::TZipReader zip;
+  ASSERT_TRUE(zip.Open(root + "/kws.zip"));
+  ASSERT_EQ(zip.EntryCount(), 2);
+  for (const auto& [file, text_name] : expected) {
+    ASSERT_TRUE(std::filesystem::exists(root + "/" + file)) << file;
+    auto back = NewHolder();
+    ASSERT_TRUE(back->ReadWholeFromFile(root + "/" + file, platform::tool_type::KeyWordsTool));
+    EXPECT_EQ(back->KWs()->Settings.TextName(), text_name);
+    EXPECT_EQ(Words(*back->KWs()).front(), u"ALPHA");
+    EXPECT_TRUE(zip.MemberExists(file)) << file;
+  }
+}
+
+TEST_F(KeyWordBatchTest, ZipsWithoutUsableWordListsGiveNoResult) {
+  std::ofstream(PathOf("notes.txt")) << "not a word list";
+  const std::string empty = ZipOf({}, "empty.zip");
+  const std::string foreign = ZipOf({{"notes.txt", PathOf("notes.txt")}}, "foreign.zip");
+  for (const std::string& archive : {empty, foreign}) {
+    auto h = NewHolder();
+    EXPECT_FALSE(Run(*h, {archive})) << archive;
+    EXPECT_EQ(h->KWs()->Count(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace qm::keywords::testing
