@@ -108,6 +108,11 @@ public:
   platform::TConcordJumpToList AllContextsOf(const std::u16string& w);
   TStringAndBooleanRec TypeRecArrayToString(const TTypeRecArray& nr) const;
   void AddToItemsToProcess(const std::u16string& t);
+  // The type number of a lemma's head word, or -1 when it is not in the
+  // index; the words are held as UTF-16 whatever the width they came in.
+  int32_t AddHeadWordToExtras(const std::u16string& head_word);
+  // The place in SortedWords of a lemma's form, or -1 when it is absent.
+  int32_t AddVariantToExtras(const std::u16string& lemma_variant);
 
   // ---- Export (index_handler_export.cpp)
   // Writes to aFilename the word counts of the texts (and, when stats is 1,

@@ -119,6 +119,16 @@ TStringAndBooleanRec TIndexHandler::TypeRecArrayToString(const TTypeRecArray& nr
   return r;
 }
 
+int32_t TIndexHandler::AddHeadWordToExtras(const std::u16string& head_word) {
+  const uint32_t t = WordNumberFromWord(head_word);
+  return t == kNoSuchWord ? -1 : static_cast<int32_t>(t);
+}
+
+int32_t TIndexHandler::AddVariantToExtras(const std::u16string& lemma_variant) {
+  if (WordNumberFromWord(lemma_variant) == kNoSuchWord) return -1;
+  return static_cast<int32_t>(SortedWords.Find(lemma_variant) - &SortedWords.Item(0));
+}
+
 void TIndexHandler::AddToItemsToProcess(const std::u16string& t) { ItemsToProcess.insert(UpperCased(t, fLCID)); }
 
 }  // namespace qm::wordlists

@@ -82,6 +82,15 @@ TEST_F(IndexHandler, PhrasesAreFoundWordForWord) {
   EXPECT_TRUE(reader->AllContextsOf(tooLong).empty());
 }
 
+TEST_F(IndexHandler, LemmaWordsAreFoundByTypeAndByPlace) {
+  auto reader = BuiltAndReopened(kThreeTexts);
+  EXPECT_EQ(reader->AddHeadWordToExtras(u"sat"), static_cast<int32_t>(reader->WordNumberFromWord(u"sat")));
+  EXPECT_EQ(reader->AddHeadWordToExtras(u"sit"), -1);
+  // a cat dog mat on ran sat the
+  EXPECT_EQ(reader->AddVariantToExtras(u"dog"), 2);
+  EXPECT_EQ(reader->AddVariantToExtras(u"dogs"), -1);
+}
+
 TEST_F(IndexHandler, SequencesReadAsTextWithGaps) {
   auto reader = BuiltAndReopened(kThreeTexts);
   const TStringAndBooleanRec text =
