@@ -298,6 +298,20 @@ TEST_F(ConcordancingTest, MissingUserLibraryLetsEveryLinePass) {
   EXPECT_EQ(Lines(), 2);
 }
 
+TEST_F(ConcordancingTest, HitTextOfALineIsWhatTheSearchWordMatched) {
+  MakeHolder({u"fox*", u"dog"});
+  TConcordEntryRec line;
+  line.conc_line = datamodel::TStoredWord(std::string("the <b>foxes</b> ran"));
+  line.sw_starts = 4;
+  line.sw_finishes = 16;
+  EXPECT_EQ(holder_->HitTextOfLine(line, holder_->SWs().GetSearchWordRec(0)), u"foxes");
+  // A search word typed as it is found gives its own text.
+  EXPECT_EQ(holder_->HitTextOfLine(line, holder_->SWs().GetSearchWordRec(1)), u"dog");
+  line.sw_starts = 0;
+  EXPECT_EQ(holder_->HitTextOfLine(line, holder_->SWs().GetSearchWordRec(0)),
+            holder_->SWs().GetSearchWordRec(0).search_text);
+}
+
 class RereadTest : public ConcordancingTest {
 protected:
   void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(12); }
