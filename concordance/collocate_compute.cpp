@@ -28,7 +28,6 @@ constexpr int32_t kLeftColumn = 7;
 constexpr int32_t kRightColumn = 8;
 constexpr int32_t kNotAPosition = 102;
 constexpr int32_t kMergedSearchWords = -2;
-constexpr int32_t kStopListKind = 2;
 
 // One collocate of one search word (or of all, when they are merged) while
 // the lines are counted.
@@ -84,7 +83,7 @@ public:
       }
       d.texts = static_cast<int32_t>(rec.textnumbers.size());
       if (s.DropCollocateStopWords() &&
-          platform::FoundInTheList(platform::current_tool_var, key.w, kStopListKind).has_value())
+          platform::FoundInTheList(platform::current_tool_var, key.w, platform::kStopList).has_value())
         continue;
       if (d.texts < s.MinCollocateTexts() || d.total < s.MinCollocateFrequency() ||
           static_cast<int64_t>(key.w.size()) < s.MinCollocateLength())
@@ -123,10 +122,10 @@ int32_t SpanOfOneSide(const platform::TConcSettingsRec32& s) {
 // is not yet).
 bool CollocateStopListReady(T_WholeConcordHolder& holder) {
   const platform::tool_type tool = platform::current_tool_var;
-  if (!platform::GetLemmaMatchStopWanted(static_cast<int32_t>(tool), kStopListKind)) return false;
-  if (platform::TheLemmaLibrary().IsLoaded(tool, kStopListKind)) return true;
-  const std::string file = platform::GetLemmaMatchStopFilename(static_cast<int32_t>(tool), kStopListKind);
-  return platform::LoadedOne(tool, file, kStopListKind, holder.CollocateList().LCID()) > 0;
+  if (!platform::GetLemmaMatchStopWanted(static_cast<int32_t>(tool), platform::kStopList)) return false;
+  if (platform::TheLemmaLibrary().IsLoaded(tool, platform::kStopList)) return true;
+  const std::string file = platform::GetLemmaMatchStopFilename(static_cast<int32_t>(tool), platform::kStopList);
+  return platform::LoadedOne(tool, file, platform::kStopList, holder.CollocateList().LCID()) > 0;
 }
 
 }  // namespace

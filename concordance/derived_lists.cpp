@@ -28,7 +28,7 @@ TSpanPositions SpanPositionsOf(int16_t left_words, int16_t right_words) {
   return {static_cast<uint8_t>(positions & 0xFF), static_cast<uint8_t>(positions >> 8)};
 }
 
-TCollocateList::TCollocateList(const platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg,
+TCollocateList::TCollocateList(platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg,
                                uint32_t anLCID)
     : TQMBaseList(datamodel::EntriesClassOf<TCollocateEntry>(), ASignature, false, codepg, anLCID,
                   platform::list_type::Collocates, kCollocateGrid),

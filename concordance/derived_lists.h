@@ -71,18 +71,28 @@ struct TSpanPositions {
 
 class TCollocateList final : public datamodel::TQMBaseList {
 public:
-  TCollocateList(const platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+  TCollocateList(platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg, uint32_t anLCID);
 
   // The collocation span and the context and exclusion spans, from the
   // holder's settings.
   bool ComputeLeftAndRightSpan();
+
+  // Lemmas (collocate_lemmas.cpp): the forms of the lemma list are joined
+  // under their heads, and each head's lemma values sum its own and its
+  // forms' values; the holder's lemma flag is on while any row has forms.
+  void CheckLemmas(bool adjusting_frequencies_and_zapping) override;
+  void DoPostJoinOrUnjoiningOperation() override;
+  // "head -> form1,form2" for each row with forms.
+  std::vector<std::u16string> LemmaListFromThisList() override;
 
   TSpanPositions spans;
   TSpanPositions context_span;
   TSpanPositions exclusion_span;
 
 private:
-  const platform::TConcSettingsRec32& fSettings;
+  void JoinFormsUnderHeadword(std::u16string_view form, std::u16string_view head);
+
+  platform::TConcSettingsRec32& fSettings;
 };
 
 // A horizon pair of the settings (words left, words right) as sort positions.

@@ -100,6 +100,28 @@ TEST_F(DerivedListsTest, StopListedCollocatesAreDropped) {
   EXPECT_TRUE(holder_->Settings().DropCollocateStopWords());
 }
 
+TEST_F(DerivedListsTest, FormsJoinUnderTheirHeadAndTheHeadShowsLemmaTotals) {
+  const platform::tool_type tool = platform::current_tool_var;
+  ASSERT_GT(platform::LoadedOne(tool, WriteFile("lemmas.txt", "sat -> ran\n"), platform::kLemmaList, 1033), 0);
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  TCollocateList& list = holder_->CollocateList();
+  list.CheckLemmas(false);
+  platform::ClearOne(tool, platform::kLemmaList);
+  const int32_t sat = 4;
+  ASSERT_EQ(RowData(*holder_, sat).collocate, u"sat");
+  EXPECT_TRUE(holder_->Settings().LemmaTotals());
+  EXPECT_EQ(CollocateValue(list, 6, sat, false), 3.0f);  // sat 2 + ran 1
+  EXPECT_EQ(CollocateValue(list, 8, sat, false), 2.0f);
+  EXPECT_EQ(CollocateValue(list, 6, sat, true), 2.0f);
+  EXPECT_EQ(RowData(*holder_, 0).lemma_total, 0);  // "the" has no forms
+  EXPECT_EQ(list.LemmaListFromThisList(), (std::vector<std::u16string>{u"sat -> ran"}));
+
+  list.UnJoinAll();
+  list.DoPostJoinOrUnjoiningOperation();
+  EXPECT_EQ(RowData(*holder_, sat).lemma_total, 0);
+}
+
 class CollocateBarrierTest : public DerivedListsTest {
   void ConfigureDerived(platform::TConcSettingsRec32& s) override { s.SetCollocatesStopAt(1); }
 };
