@@ -1,0 +1,99 @@
+// A key-words holder's plots and links: made over the source text its key
+// words came from, and kept by the key-word file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "keywords/keywords_holder.h"
+#include "keywords/kw_plot_holder.h"
+#include "platform/rt/utf.h"
+#include "tests/keywords/kw_test_support.h"
+
+namespace qm::keywords::testing {
+namespace {
+
+std::vector<int32_t> Positions(const datamodel::TGeneralPlotDataList& points) {
+  std::vector<int32_t> positions;
+  for (int32_t i = 0; i < points.Count(); ++i) positions.push_back(points.GetPlotData(i).position);
+  return positions;
+}
+
+TKeyWordRow KW(const std::u16string& word, float keyness) {
+  TKeyWordRow row;
+  row.word = word;
+  row.keyness = keyness;
+  return row;
+}
+
+class KWPlotHolderTest : public KeywordsTest {
+protected:
+  void SetUp() override {
+    KeywordsTest::SetUp();
+    platform::QM_keywords_settings_type32 shared;
+    platform::GetKeywordsSettings(shared);
+    shared.SetMinClusterPhraseFrequency(1);
+    shared.SetMinLinkPartners(1);
+    shared.SetLinkHitsLimit(500);
+    shared.SetMinCoOccurrences(1);
+    shared.SetMinLinkSpan(1);
+    shared.SetMaxLinkSpan(5);
+    platform::SetKeywordsSettings(shared);
+    holder_ = std::make_unique<T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false,
+                                                      false, nullptr);
+    // 15 words: fox at 2 and 12, dog at 4 and 14.
+    std::ofstream(PathOf("fox.txt"), std::ios::binary) << "A fox and dog ran far away from home. Then the fox and dog met.";
+    holder_->KWs()->Settings.SetTextName(platform::Utf8ToUtf16(PathOf("fox.txt")));
+    Fill(*holder_->KWs(), {KW(u"fox", 30.0f), KW(u"dog", 20.0f)});
+  }
+
+  std::unique_ptr<T_WholeKeywordsHolder> holder_;
+};
+
+TEST_F(KWPlotHolderTest, PlotsAndLinksOfTheSourceText) {
+  InstallKeyWordPlotComputer();
+  ASSERT_TRUE(KWPlotComputer(*holder_));
+  ASSERT_TRUE(ComputeAllLinks(*holder_));
+  EXPECT_EQ(holder_->fmax_link_span, 5);
+  TKWPlotList& plots = holder_->KWPlots();
+  ASSERT_EQ(plots.Count(), 2);
+  EXPECT_EQ(Positions(*plots.Entry(0)->plot_positions), (std::vector<int32_t>{2, 12}));
+  EXPECT_EQ(Positions(*plots.Entry(1)->plot_positions), (std::vector<int32_t>{4, 14}));
+  // fox 2 / dog 4 and fox 12 / dog 14: two co-occurrences, one phrase.
+  EXPECT_EQ(plots.Entry(0)->data.links, 2);
+  ASSERT_EQ(holder_->ClusterList().Count(), 1);
+  EXPECT_EQ(holder_->ClusterList().ClusterData(0).cluster, u"fox [.] dog");
+  EXPECT_EQ(holder_->ClusterList().ClusterData(0).freq, 2);
+  KWPlotComputer = nullptr;
+}
+
+TEST_F(KWPlotHolderTest, TheKeyWordFileKeepsPlotsAndLinks) {
+  ASSERT_TRUE(ComputePlots(*holder_));
+  ASSERT_TRUE(ComputeAllLinks(*holder_));
+  const std::string path = PathOf("fox.kws");
+  ASSERT_TRUE(holder_->SaveToFile(path, 0, 0));
+
+  T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false, nullptr);
+  ASSERT_TRUE(back.ReadWholeFromFile(holder_->SavedFilename(), platform::tool_type::KeyWordsTool));
+  TKWPlotList& plots = back.KWPlots();
+  ASSERT_EQ(plots.Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(plots.WordOfRow(i), holder_->KWPlots().WordOfRow(i));
+    EXPECT_EQ(Positions(*plots.Entry(i)->plot_positions),
+              Positions(*holder_->KWPlots().Entry(i)->plot_positions));
+    EXPECT_EQ(plots.Entry(i)->data.links, holder_->KWPlots().Entry(i)->data.links);
+    EXPECT_FLOAT_EQ(plots.Entry(i)->data.dispersion, holder_->KWPlots().Entry(i)->data.dispersion);
+  }
+  EXPECT_EQ(Positions(*plots.OverallPlotEntry->plot_positions), (std::vector<int32_t>{2, 4, 12, 14}));
+  EXPECT_EQ(plots.words_in_file, 15);
+  ASSERT_EQ(back.KWLinks().Count(), 2);
+  EXPECT_EQ(back.KWLinks().Entry(0)->data.integer_strengths, std::vector<int32_t>{2});
+  EXPECT_EQ(back.KWLinks().PartnerWord(back.KWLinks().Entry(0)->data.integer_links[0]),
+            back.KWLinks().Entry(0)->data.w.Wide() == u"fox" ? u"dog" : u"fox");
+  ASSERT_EQ(back.ClusterList().Count(), 1);
+  EXPECT_EQ(back.ClusterList().ClusterData(0).cluster, u"fox [.] dog");
+  EXPECT_TRUE(back.KWs()->Settings.PlotsComputed());
+  EXPECT_TRUE(back.KWs()->Settings.LinksComputed());
+}
+
+}  // namespace
+}  // namespace qm::keywords::testing
