@@ -1,6 +1,5 @@
 // The index handler's files: naming them, opening or creating the set,
 // reading its types and statistics, and saving it.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
