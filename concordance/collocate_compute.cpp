@@ -153,6 +153,8 @@ bool ComputeCollocates(T_WholeConcordHolder& holder) {
     list.Add(std::move(entry));
   }
   holder.work_done.Collocates_computed = true;
+  if (holder.Using_Lemmalist) list.CheckLemmas(false);
+  if (holder.Using_Stoplist) list.CheckStops();
   return list.Count() > 0;
 }
 

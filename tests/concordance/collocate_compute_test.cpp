@@ -3,6 +3,7 @@
 // something was scored.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "concordance/collocate_compute.h"
@@ -121,6 +122,30 @@ TEST_F(DerivedListsTest, FormsJoinUnderTheirHeadAndTheHeadShowsLemmaTotals) {
   list.DoPostJoinOrUnjoiningOperation();
   EXPECT_EQ(RowData(*holder_, sat).lemma_total, 0);
 }
+
+struct MergeCase {
+  bool merged;
+  std::vector<int32_t> sw_numbers_of_the;
+};
+
+class CollocateMergeTest : public DerivedListsTest, public ::testing::WithParamInterface<MergeCase> {
+  void ConfigureDerived(platform::TConcSettingsRec32& s) override { s.SetMergeSearchWords(GetParam().merged); }
+};
+
+TEST_P(CollocateMergeTest, SearchWordsKeepTheirOwnRowsUnlessMerged) {
+  WriteFile("a.txt", kText);
+  MakeHolder({u"cat", u"mat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  std::vector<int32_t> sw_numbers;
+  for (int32_t i = 0; i < holder_->CollocateList().Count(); ++i)
+    if (RowData(*holder_, i).collocate == u"the") sw_numbers.push_back(RowData(*holder_, i).sw_number);
+  std::sort(sw_numbers.begin(), sw_numbers.end());
+  EXPECT_EQ(sw_numbers, GetParam().sw_numbers_of_the);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merging, CollocateMergeTest,
+                         ::testing::Values(MergeCase{false, {0, 1}}, MergeCase{true, {-2}}));
 
 class CollocateBarrierTest : public DerivedListsTest {
   void ConfigureDerived(platform::TConcSettingsRec32& s) override { s.SetCollocatesStopAt(1); }
