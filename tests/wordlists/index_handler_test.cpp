@@ -196,6 +196,28 @@ TEST_F(IndexHandler, StatisticsSectionsAndNotesAreKeptWithTheIndex) {
   EXPECT_EQ(FileBytes((folder / "fixture.stats").string()), statsBefore);
 }
 
+TEST_F(IndexHandler, WordsKeepTheirCharactersInEitherWidth) {
+  const struct {
+    bool unicode;
+    std::string text;
+    std::u16string word;
+  } cases[] = {{false, "caf\xc3\xa9 au lait", u"caf\u00e9"}, {true, "\xe6\x97\xa5\xe6\x9c\xac go", u"\u65e5\u672c"}};
+  for (const auto& c : cases) {
+    {
+      Answer(platform::mrYes);
+      auto builder = Handler(TIndexHandler::kMakeNewIndex);
+      ASSERT_TRUE(builder->LoadedTheFiles());
+      builder->SetUnicode(c.unicode);
+      Feed(*builder, {c.text});
+      ASSERT_TRUE(builder->ProcessAfterWordHandling(1, TWordlistSettingsBlock{}, {}));
+    }
+    auto reader = Handler(TIndexHandler::kReadIndex);
+    ASSERT_TRUE(reader->LoadedTheFiles());
+    EXPECT_EQ(reader->IndexSettings.IndexUnicode(), c.unicode);
+    EXPECT_NE(reader->WordNumberFromWord(c.word), kNoSuchWord) << c.unicode;
+  }
+}
+
 TEST_F(IndexHandler, ReadingAMissingIndexGivesFalse) {
   EXPECT_FALSE(Handler(TIndexHandler::kReadIndex)->LoadedTheFiles());
   EXPECT_FALSE(std::filesystem::exists(Handler(TIndexHandler::kReadIndex)->TokenOrderFilename));
