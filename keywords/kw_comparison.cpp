@@ -126,7 +126,6 @@ void TKWComparison::CutToNumberWanted() {
   const int32_t wanted = std::max(0, kws.Settings.NumberWanted());
   const auto sort_descending_by = [&kws](keyword_sort_system key) {
     kws.SetSortLevel(0, key);
-    kws.SetSortLevelsAvailable(0);
     kws.SetASortAscends(0, false);
     kws.DoASort(-1, 0, kws.Count() - 1, false);
   };

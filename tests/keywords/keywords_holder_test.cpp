@@ -10,6 +10,7 @@
 #include "datamodel/stats_entry.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/check_signature.h"
+#include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
@@ -186,6 +187,42 @@ TEST_F(KeywordsHolderTest, PlainTextHasOneLinePerKeyWord) {
   std::u16string text;
   for (std::size_t i = 2; i + 1 < b.size(); i += 2) text.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
   EXPECT_EQ(text, u"CAT\t12\r\nDOG\t4\r\n");
+}
+
+TEST_F(KeywordsHolderTest, SettingsDescriptionFlagsALowShareFoundInTheReference) {
+  auto h = FilledHolder();
+  h->KWs()->Settings.SetPercentFound(40);
+  datamodel::TQuillmarkStringlist lines;
+  h->DescribeSettings(lines);
+  const auto has = [&lines](const std::u16string& text) {
+    for (const std::u16string& line : lines.Lines())
+      if (line.find(text) != std::u16string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(u"\t" + platform::ResourceText("_QMReferenceCorpus") + u"=/ref/bnc.lst"));
+  EXPECT_TRUE(has(platform::FormatResource("_QMMaxWantedIs", {int64_t{250}})));
+  EXPECT_TRUE(has(u"***!"));
+  h->KWs()->Settings.SetPercentFound(50);
+  lines.Clear();
+  h->DescribeSettings(lines);
+  EXPECT_FALSE(has(u"***!"));
+}
+
+// Only the settings tag of the key-word settings takes the thresholds
+// from the shared settings; the list's own totals and names stay.
+TEST_F(KeywordsHolderTest, SharedThresholdsAreTakenOnTheirTag) {
+  auto h = FilledHolder();
+  platform::QM_keywords_settings_type32 shared;
+  platform::GetKeywordsSettings(shared);
+  shared.SetNumberWanted(42);
+  shared.SetMaxLinkSpan(9);
+  platform::SetKeywordsSettings(shared);
+  h->UpdateSettingsFromTextbuf(1);
+  EXPECT_EQ(h->KWs()->Settings.NumberWanted(), 250);
+  h->UpdateSettingsFromTextbuf(233);
+  EXPECT_EQ(h->KWs()->Settings.NumberWanted(), 42);
+  EXPECT_EQ(h->fmax_link_span, 9);
+  EXPECT_EQ(h->KWs()->Settings.TextName(), u"/texts/one.txt");
 }
 
 }  // namespace
