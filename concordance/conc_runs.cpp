@@ -10,7 +10,9 @@
 #include "concordance/conc_plot_compute.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::concordance {
@@ -171,6 +173,17 @@ bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Anoth
   s.SetMergeTotal1(s.MergeTotal1() + Another.Settings().MergeTotal1());
   s.SetLinesAfterMerge(lines.Count());
   return holder.datamodel::TQuillmarkholder::MergeWith(Another, AnothersFilename);
+}
+
+bool CopyFilenamesToChosenTexts(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& ChosenTexts) {
+  ChosenTexts.ClearThem();
+  int32_t added = 0;
+  for (int32_t i = 0; i < holder.Filenames().Count(); ++i) {
+    platform::MyYieldProcess();
+    const std::string name = platform::Utf16ToUtf8(FilenameEntryData(holder.Filenames(), i).full_filename);
+    if (platform::DriveAndFileExist(name) && ChosenTexts.ToolAddAFile(name)) ++added;
+  }
+  return added > 0 && ChosenTexts.FileCount() == added;
 }
 
 bool RecomputeFilenames(T_WholeConcordHolder& holder) {

@@ -51,6 +51,10 @@ bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Anoth
 // cannot be written; an old file of that name is then left as it was.
 bool SaveWholeListAsText(T_WholeConcordHolder& holder, const std::string& fname);
 
+// ChosenTexts becomes the texts of the file-name list that exist on disk.
+// True when it is not empty and holds every one of them.
+bool CopyFilenamesToChosenTexts(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& ChosenTexts);
+
 // Keeps only texts with lines, numbered in order of first appearance among
 // the lines. True when rows were dropped.
 bool RecomputeFilenames(T_WholeConcordHolder& holder);

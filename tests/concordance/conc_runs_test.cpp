@@ -14,6 +14,7 @@ namespace qm::concordance {
 namespace {
 
 using testing::ConcordancingTest;
+namespace fs = std::filesystem;
 
 class ConcordanceRunTest : public ConcordancingTest {
 protected:
@@ -114,6 +115,22 @@ TEST_F(ConcordanceRunTest, RecomputedTextsFollowFirstAppearance) {
   EXPECT_EQ(Data(0).filename_num, 1);
   EXPECT_EQ(Data(1).filename_num, 1);
   EXPECT_NE(FilenameEntryData(holder_->Filenames(), 0).full_filename.find(u"c.txt"), std::u16string::npos);
+}
+
+TEST_F(ConcordanceRunTest, TextsOnDiskBecomeTheChosenTexts) {
+  WriteFile("a.txt", "one cat");
+  WriteFile("b.txt", "two cat");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt", 0, 2).ok);
+  ASSERT_TRUE(Run("b.txt", 1, 2).ok);
+  AddTexts({{"c.txt", "left over"}});
+  EXPECT_TRUE(CopyFilenamesToChosenTexts(*holder_, chosen_));
+  EXPECT_EQ(chosen_.FileCount(), 2);
+  fs::remove(folder_ / "b.txt");
+  EXPECT_TRUE(CopyFilenamesToChosenTexts(*holder_, chosen_));
+  EXPECT_EQ(chosen_.FileCount(), 1);
+  fs::remove(folder_ / "a.txt");
+  EXPECT_FALSE(CopyFilenamesToChosenTexts(*holder_, chosen_));
 }
 
 TEST_F(ConcordanceRunTest, LinesAreSavedAsCentredText) {
