@@ -1,11 +1,15 @@
 // Detailed consistency across word lists: rows, the lists' relations, the
 // filters, lists left out, and the list's stream.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "datamodel/standard_headings.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/consistency_build.h"
+#include "wordlists/consistency_make.h"
+#include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist.h"
 
 namespace qm::wordlists {
@@ -147,6 +151,35 @@ TEST_F(Consistency, SortsByWordTotalOrOneList) {
     list.DoASort(-1, 0, list.Count() - 1, false);
     EXPECT_EQ(words(), c.expected) << c.column;
   }
+}
+
+TEST_F(Consistency, SavedWordListsAreReadAndUnreadableFilesLeftOut) {
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false, nullptr);
+    holder.Words().SetUnicode(true);
+    for (int32_t row = 0; row < lists[i]->Count(); ++row) {
+      const TWordlist_entry_rec& d = lists[i]->Entry(row)->data;
+      holder.Words().AddEntry({d.n_files, d.f, d.w, d.prefix, d.suffix});
+    }
+    holder.Words().DoAlphabeticalAscendingSort();
+    files.push_back((folder / ("list" + std::to_string(i + 1) + ".lst")).string());
+    ASSERT_TRUE(holder.SaveToFile(files.back(), 0, 0));
+  }
+  files.insert(files.begin() + 1, (folder / "junk.lst").string());
+  std::ofstream(files[1]) << "not a word list";
+
+  TDetailedConsistencyList list(0, 1252, 1033);
+  ASSERT_TRUE(MakeDetailedConsistencyList(list, files, true));
+  EXPECT_EQ(list.dudfiles, (std::vector<std::u16string>{u"junk.lst"}));
+  EXPECT_EQ(list.NumberOfLists(), 3);
+  auto rows = Rows(list);
+  EXPECT_EQ(rows[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+  EXPECT_EQ(list.Relations().Entry(0)->dcr_data.file1_name, u"list1.lst");
+
+  TDetailedConsistencyList none(0, 1252, 1033);
+  EXPECT_FALSE(MakeDetailedConsistencyList(none, {files[1]}, true));
+  EXPECT_EQ(none.Count(), 0);
 }
 
 TEST_F(Consistency, StreamRoundTripsWithSettingsAndRelations) {
