@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "platform/rt/types.h"
+
 namespace qm::platform {
 
 // A frequency pair or a totals pair, (text, reference).
@@ -19,10 +21,6 @@ using TInt32Pair = std::array<int32_t, 2>;
 
 // Exchanges the two values in place.
 void SwapAround(TInt32Pair& pair);
-
-// The procedure byte of the key-word settings: 0 chi-square with Yates'
-// correction; 1, and every other value, log-likelihood.
-enum class keyness_procedure_type : uint8_t { chi_square = 0, log_likelihood = 1 };
 
 // The first 48 bytes of a key word's record (the part saved in key-word
 // files); the word pointers that follow belong to the key-word list.

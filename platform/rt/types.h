@@ -79,4 +79,8 @@ enum class TTimeLinePlotbase : uint8_t {
   Second = 5,
 };
 
+// The procedure byte of the key-word settings: 0 chi-square with Yates'
+// correction; 1, and every other value, log-likelihood.
+enum class keyness_procedure_type : uint8_t { chi_square = 0, log_likelihood = 1 };
+
 }  // namespace qm::platform

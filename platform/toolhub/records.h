@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rt/types.h"
 #include "platform/toolhub/settings_block.h"
 
 namespace qm::platform {
@@ -126,9 +127,6 @@ private:
   }
 };
 static_assert(sizeof(textsett_rec32::bytes) == 3028);
-
-// Keyness procedures of the key-word settings.
-enum class keyness_procedure_type : uint8_t { chi_square = 0, log_likelihood = 1 };
 
 // The key-word settings; also carried whole inside every key-word list.
 struct QM_keywords_settings_type32 : TLanguageBlockFields<2664> {
