@@ -142,14 +142,35 @@ public:
   TClusterEntryRec data;
 };
 
+enum class TClusterSort : uint8_t {
+  cs_by_cluster = 0,
+  cs_cluster_set = 1,
+  cs_by_frequency = 2,
+  cs_by_cluster_length = 3,
+  cs_by_related_lines = 4,
+  cs_customsort = 5,
+};
+
 class TConcordanceClusterList final : public datamodel::TQMBaseList {
 public:
   TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // Sorts (derived_list_sorts.cpp): the cluster text, the frequency, the
+  // length or the related clusters; the frequency and the length then go on
+  // by the text, and turn descending when the key changes. True when the key
+  // changed. The category and custom keys are not offered here and change
+  // nothing.
+  bool SetSort(TClusterSort to_);
+  void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  TClusterSort fcurrentsort = TClusterSort::cs_by_frequency;
 
   // Version 11 at least; rows of older lists get their lengths from their
   // texts after reading.
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;
+
+private:
+  std::array<TClusterEntryRec, datamodel::kSortLevels> fSortBases;
 };
 
 // ---- Timeline -----------------------------------------------------------------------
@@ -179,9 +200,25 @@ public:
   TTimeLineDataRec data;
 };
 
+enum class TTimelineSort : uint8_t {
+  tls_searchword = 0,
+  tls_wordcount = 1,
+  tls_hits = 2,
+  tls_hitsper1000 = 3,
+  tls_dispersion = 4,
+  tls_by_set = 5,
+};
+
 class TTimelineList final : public datamodel::TQMBaseList {
 public:
   TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // Sorts by the label, words, hits, hits per 1,000 or dispersion (then the
+  // label); directions are left as they are. The category key is not offered
+  // here and changes nothing.
+  void SetSort(TTimelineSort to_);
+  void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  TTimelineSort fcurrentsort = TTimelineSort::tls_searchword;
 
   // The list stream, then the overall record's block.
   bool SaveToStream(platform::TStream& s) override;
@@ -190,6 +227,9 @@ public:
   // All search words together, shown above the rows when there are two or
   // more.
   TTimeLineDataRec OverallTimeLine;
+
+private:
+  std::array<TTimeLineDataRec, datamodel::kSortLevels> fSortBases;
 };
 
 }  // namespace qm::concordance
