@@ -141,6 +141,7 @@ TDetailedConsistencyRelationsList::TDetailedConsistencyRelationsList(int32_t sig
       square_n(Asquare_n) {}
 
 TDetailedConsistencyRelationsEntry* TDetailedConsistencyRelationsList::Entry(int32_t index) const {
+  if (index < 0 || index >= Count()) return nullptr;
   return dynamic_cast<TDetailedConsistencyRelationsEntry*>(GetItem(index));
 }
 
@@ -168,6 +169,7 @@ TDetailedConsistencyList::TDetailedConsistencyList(int32_t signature, uint16_t c
 }
 
 TDetailedConsistencyEntry* TDetailedConsistencyList::Entry(int32_t index) const {
+  if (index < 0 || index >= Count()) return nullptr;
   return dynamic_cast<TDetailedConsistencyEntry*>(GetItem(index));
 }
 
@@ -197,6 +199,17 @@ float TDetailedConsistencyList::NumericalData(int32_t ACol, int32_t ARow) {
   }
   most_frequent = list == d.most_frequent_column;
   return static_cast<float>(value);
+}
+
+datamodel::TWordFreqAndSourceNum TDetailedConsistencyList::GetNextCloudDatum() {
+  datamodel::TWordFreqAndSourceNum datum;
+  if (const TDetailedConsistencyEntry* e = Entry(nextWordCloudNum)) {
+    datum.word = datamodel::TQMBaseListObject::DataPointerToString(e->data.w, Codepage);
+    datum.weight = e->data.total;
+    datum.source_num = nextWordCloudNum + 1;
+  }
+  ++nextWordCloudNum;
+  return datum;
 }
 
 void TDetailedConsistencyList::FinalUpdate() {

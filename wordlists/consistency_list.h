@@ -82,6 +82,7 @@ public:
 
   TDetailedConsistencyRelationsList(int32_t signature, uint16_t codepg, uint32_t anLCID, int32_t Asquare_n);
 
+  // nullptr outside the list.
   TDetailedConsistencyRelationsEntry* Entry(int32_t index) const;
   // 0 row, 2 and 4 the totals, 5 shared types, 6 the relation; others 1.
   float NumericalData(int32_t ACol, int32_t ARow) override;
@@ -111,6 +112,7 @@ public:
   TDetailedConsistencyList(int32_t signature, uint16_t codepg, uint32_t anLCID,
                            platform::list_type ListType = platform::list_type::DetailedConsistency);
 
+  // nullptr outside the list.
   TDetailedConsistencyEntry* Entry(int32_t index) const;
   int32_t NumberOfLists() const { return DetConsistSettings.NumberOfLists(); }
   TDetailedConsistencyRelationsList& Relations() { return fDetailedConsistencyRelationsList; }
@@ -120,6 +122,9 @@ public:
   // per word list (a percentage of the word's total when asked, and of the
   // column's total when column totals are known).
   float NumericalData(int32_t ACol, int32_t ARow) override;
+  // The word and total of the next row for a word cloud; an empty word
+  // past the end. The cursor always moves on.
+  datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   // Each row's most frequent list (by share of its column when column
   // totals are known) and its total.
   void FinalUpdate();

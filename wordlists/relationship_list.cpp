@@ -118,6 +118,7 @@ void TMutualInfoList::AddPair(TMutualInfo_rec r) {
 }
 
 const TMutualInfo_rec& TMutualInfoList::MIData(int32_t index) const {
+  if (index < 0 || index >= Count()) throw EIndexError("MutualInfoList index out of range");
   const auto* entry = dynamic_cast<const TMutualInfoEntry*>(GetItem(index));
   if (!entry) throw EIndexError("MutualInfoList index out of range");
   return entry->Data();
@@ -177,6 +178,7 @@ void TMutualInfoList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortL
 }
 
 float TMutualInfoList::NumericalData(int32_t ACol, int32_t ARow) {
+  if (ARow < 0 || ARow >= Count()) return 1;
   const auto* entry = dynamic_cast<const TMutualInfoEntry*>(GetItem(ARow));
   if (!entry) return 1;
   const TMutualInfo_rec& r = entry->Data();

@@ -97,6 +97,20 @@ TEST_F(Consistency, RowsAndRelationsOfThreeLists) {
   EXPECT_EQ(list.NumericalData(first + 2, catRow), 7.0f);
   EXPECT_TRUE(list.most_frequent);
   EXPECT_EQ(list.NumericalData(2, catRow), 9.0f);
+  EXPECT_EQ(list.NumericalData(2, list.Count()), 1.0f);
+}
+
+TEST_F(Consistency, CloudDataGiveWordsWithTheirTotals) {
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  std::map<std::u16string, int32_t> cloud;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const datamodel::TWordFreqAndSourceNum datum = list.GetNextCloudDatum();
+    cloud[datum.word] = datum.weight;
+    EXPECT_EQ(datum.source_num, i + 1);
+  }
+  EXPECT_EQ(cloud, (std::map<std::u16string, int32_t>{{u"CAT", 9}, {u"DOG", 4}, {u"THE", 10}}));
+  EXPECT_TRUE(list.GetNextCloudDatum().word.empty());
 }
 
 TEST_F(Consistency, RowsNeedEnoughListsAndFrequency) {

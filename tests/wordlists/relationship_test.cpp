@@ -230,6 +230,7 @@ TEST_F(Relationships, SortsFollowTheirColumns) {
   for (int32_t i = 1; i < list.Count(); ++i) EXPECT_GE(list.MIData(i - 1).scores[kT], list.MIData(i).scores[kT]);
   EXPECT_EQ(list.NumericalData(12, 0), list.MIData(0).scores[kT]);
   EXPECT_EQ(list.NumericalData(1, 0), 1.0f);
+  EXPECT_EQ(list.NumericalData(2, list.Count()), 1.0f);
 }
 
 TEST_F(Relationships, ListStreamRoundTrips) {
