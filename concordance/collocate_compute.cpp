@@ -152,6 +152,8 @@ bool ComputeCollocates(T_WholeConcordHolder& holder) {
     entry->data = std::move(d);
     list.Add(std::move(entry));
   }
+  list.SetSortKey(0, TCollocateSort::col_total);
+  list.SetASortAscends(0, false);
   holder.work_done.Collocates_computed = true;
   if (holder.Using_Lemmalist) list.CheckLemmas(false);
   if (holder.Using_Stoplist) list.CheckStops();

@@ -1,6 +1,8 @@
-// Sort keys of the cluster and timeline lists: each level compares a row
+// Sort keys of the collocate, cluster and timeline lists: each level compares a row
 // with the base row the sort set for that level.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "concordance/derived_lists.h"
 #include "platform/text/collation.h"
@@ -98,6 +100,72 @@ void TTimelineList::SetSort(TTimelineSort to_) {
 
 void TTimelineList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
   const auto* row = dynamic_cast<const TTimeLineEntry*>(p);
+  if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
+}
+
+
+bool TCollocateList::SetSortKey(datamodel::TSortLevel level, TCollocateSort key) {
+  using K = TCollocateSort;
+  if (level >= datamodel::kSortLevels || key == K::col_word_sensitive || key == K::col_category ||
+      key == K::col_customsort || key == K::col_reverse_alphabetical)
+    return false;
+  if (level == 0) {
+    SortSettings.mainsorts = {};
+    SortSettings.main_sort_is_alphabetical = key == K::col_word;
+    SortSettings.SortLevelsAvailable = 0;
+  }
+  const uint32_t lcid = LCID();
+  const platform::TConcSettingsRec32* settings = &fSettings;
+  const int32_t freqnum = CurrentCollocFreqnum;
+  // A lemma value counts for a row with forms while the lemma flag is on.
+  const auto lemma = [settings](const TCollocateEntryRec32& d, int32_t own, int32_t lemma_value) {
+    return settings->LemmaTotals() && d.lemma_total > 0 ? lemma_value : own;
+  };
+  const auto freq_at = [settings, freqnum](const TCollocateEntryRec32& d) {
+    const std::vector<int32_t>& freqs = settings->LemmaTotals() && d.lemma_total > 0 ? d.lemma_freqs : d.freqs;
+    return freqnum >= 0 && freqnum < static_cast<int32_t>(freqs.size()) ? freqs[static_cast<std::size_t>(freqnum)] : 0;
+  };
+  std::function<int32_t(const TCollocateEntryRec32&, const TCollocateEntryRec32&)> compare;
+  switch (key) {
+    case K::col_word:
+      compare = [lcid](const TCollocateEntryRec32& a, const TCollocateEntryRec32& b) {
+        return static_cast<int32_t>(platform::CompareStringW(lcid, platform::my_default_sort, a.collocate, b.collocate));
+      };
+      break;
+    case K::col_search_word: compare = [](const auto& a, const auto& b) { return Sign(a.search_word, b.search_word); }; break;
+    case K::col_association: compare = [](const auto& a, const auto& b) { return Sign(a.score, b.score); }; break;
+    case K::col_texts:
+      compare = [lemma](const auto& a, const auto& b) {
+        return Sign(lemma(a, a.texts, a.lemma_texts), lemma(b, b.texts, b.lemma_texts));
+      };
+      break;
+    case K::col_total:
+      compare = [lemma](const auto& a, const auto& b) {
+        return Sign(lemma(a, a.total, a.lemma_total), lemma(b, b.total, b.lemma_total));
+      };
+      break;
+    case K::col_total_left:
+      compare = [lemma](const auto& a, const auto& b) {
+        return Sign(lemma(a, a.left_total, a.lemma_left), lemma(b, b.left_total, b.lemma_left));
+      };
+      break;
+    case K::col_total_right:
+      compare = [lemma](const auto& a, const auto& b) {
+        return Sign(lemma(a, a.right_total, a.lemma_right), lemma(b, b.right_total, b.lemma_right));
+      };
+      break;
+    case K::col_freq: compare = [freq_at](const auto& a, const auto& b) { return Sign(freq_at(a), freq_at(b)); }; break;
+    default:
+      compare = [](const auto& a, const auto& b) { return Sign(a.collocate.size(), b.collocate.size()); };
+      break;
+  }
+  SortSettings.mainsorts[level] = CompareBy<TCollocateEntry>(fSortBases, level, compare);
+  SortSettings.SortLevelsAvailable = std::max(SortSettings.SortLevelsAvailable, level);
+  return true;
+}
+
+void TCollocateList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
+  const auto* row = dynamic_cast<const TCollocateEntry*>(p);
   if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
 }
 

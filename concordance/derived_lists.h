@@ -69,6 +69,22 @@ struct TSpanPositions {
   uint8_t right = 50;
 };
 
+enum class TCollocateSort : uint8_t {
+  col_word = 0,
+  col_word_sensitive = 1,
+  col_search_word = 2,
+  col_association = 3,
+  col_category = 4,
+  col_texts = 5,
+  col_total = 6,
+  col_total_left = 7,
+  col_total_right = 8,
+  col_freq = 9,
+  col_customsort = 10,
+  col_reverse_alphabetical = 11,
+  col_word_length = 12,
+};
+
 class TCollocateList final : public datamodel::TQMBaseList {
 public:
   TCollocateList(platform::TConcSettingsRec32& settings, int32_t ASignature, uint16_t codepg, uint32_t anLCID);
@@ -89,10 +105,19 @@ public:
   TSpanPositions context_span;
   TSpanPositions exclusion_span;
 
+  // Sorts (derived_list_sorts.cpp). Values of texts and totals are the lemma
+  // values for rows with forms while the holder's lemma flag is on. The
+  // category, case, custom and reversed keys are not offered here: false,
+  // nothing changed.
+  bool SetSortKey(datamodel::TSortLevel level, TCollocateSort key);
+  void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  int32_t CurrentCollocFreqnum = 0;  // the position index the frequency key compares
+
 private:
   void JoinFormsUnderHeadword(std::u16string_view form, std::u16string_view head);
 
   platform::TConcSettingsRec32& fSettings;
+  std::array<TCollocateEntryRec32, datamodel::kSortLevels> fSortBases;
 };
 
 // A horizon pair of the settings (words left, words right) as sort positions.

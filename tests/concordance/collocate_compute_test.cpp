@@ -72,6 +72,28 @@ TEST_F(DerivedListsTest, PositionColumnsMapToTheSpan) {
   EXPECT_EQ(ColToSpan(list, n, 99, true), 102);
 }
 
+TEST_F(DerivedListsTest, CollocatesResortByTheirKeys) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  TCollocateList& list = holder_->CollocateList();
+  auto words = [&] {
+    std::vector<std::u16string> w;
+    for (int32_t i = 0; i < list.Count(); ++i) w.push_back(RowData(*holder_, i).collocate);
+    return w;
+  };
+  ASSERT_TRUE(list.SetSortKey(0, TCollocateSort::col_total_right));
+  ASSERT_TRUE(list.SetSortKey(1, TCollocateSort::col_word));
+  list.SetASortAscends(0, false);
+  list.SetASortAscends(1, true);
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  EXPECT_EQ(words(), (std::vector<std::u16string>{u"the", u"mat", u"on", u"ran", u"sat", u"cat"}));
+  list.CurrentCollocFreqnum = 4;  // position 49
+  ASSERT_TRUE(list.SetSortKey(0, TCollocateSort::col_freq));
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  EXPECT_EQ(words().front(), u"the");
+  EXPECT_FALSE(list.SetSortKey(0, TCollocateSort::col_category));
+}
+
 class CollocateThresholdTest : public DerivedListsTest {
   void ConfigureDerived(platform::TConcSettingsRec32& s) override {
     s.SetMinCollocateFrequency(2);
