@@ -241,7 +241,13 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
   fFileHandledInfo.utf8_signature = platform::IsUTF8Signature(raw);
   if (fFileHandledInfo.utf8_signature) text_start = kUTF8SignatureBytes;
   fFileHandledInfo.html = IsHtmlStart(raw.substr(text_start));
-  if (!fFileHandledInfo.utf8_signature) return true;
+  if (!fFileHandledInfo.utf8_signature) {
+    // UTF-8 saved without a signature is read as UTF-8, in memory: read in
+    // the code page it would turn every accented letter and curly quote into
+    // two or three wrong characters and split the words around them.
+    if (LooksLikeUnsignedUTF8(raw.substr(text_start), true)) fHolderTextSettings.SetMustUseUnicode(true);
+    return true;
+  }
   const uint8_t options = fSettings.convert_text_file_options;
   const bool convert_on_disk =
       (options & kConvertUTF8Files) &&

@@ -16,21 +16,6 @@ bool StartsWith(std::string_view bytes, std::string_view signature) {
   return bytes.substr(0, signature.size()) == signature;
 }
 
-// bytes less an unfinished UTF-8 sequence at the end (at most 3 bytes).
-std::string_view WithoutUnfinishedSequence(std::string_view bytes) {
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-    const auto c = static_cast<uint8_t>(bytes[bytes.size() - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return needed > back ? bytes.substr(0, bytes.size() - back) : bytes;
-  }
-  return bytes;
-}
-
-bool HasNonAscii(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
-}
-
 }  // namespace
 
 TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
@@ -47,9 +32,7 @@ TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
   const std::string_view sample = thorough ? bytes : bytes.substr(0, kQuickContentsCheckBytes);
   if (platform::IsTextUnicode(sample)) return TFileContentsSet::UTF16;
   // Only a sample cut from longer bytes may end inside a character.
-  const std::string_view whole_characters =
-      sample.size() < bytes.size() ? WithoutUnfinishedSequence(sample) : sample;
-  if (HasNonAscii(whole_characters) && IsValidUTF8(whole_characters)) return TFileContentsSet::UTF8;
+  if (LooksLikeUnsignedUTF8(sample, sample.size() < bytes.size())) return TFileContentsSet::UTF8;
   return TFileContentsSet::Ansi;
 }
 

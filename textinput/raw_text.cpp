@@ -1,6 +1,8 @@
 // Raw-byte facts of texts.
 #include "textinput/raw_text.h"
 
+#include <algorithm>
+
 namespace qm::textinput {
 
 namespace {
@@ -64,6 +66,30 @@ bool IsValidUTF8(std::string_view bytes) {
     i += length;
   }
   return true;
+}
+
+namespace {
+
+// bytes less an unfinished UTF-8 sequence at the end (at most 3 bytes).
+std::string_view WithoutUnfinishedSequence(std::string_view bytes) {
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+    const auto c = static_cast<uint8_t>(bytes[bytes.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return needed > back ? bytes.substr(0, bytes.size() - back) : bytes;
+  }
+  return bytes;
+}
+
+bool HasNonAscii(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+}
+
+}  // namespace
+
+bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut) {
+  const std::string_view whole = may_be_cut ? WithoutUnfinishedSequence(bytes) : bytes;
+  return HasNonAscii(whole) && IsValidUTF8(whole);
 }
 
 std::u16string UnitsOf(std::string_view bytes, bool big_endian) {

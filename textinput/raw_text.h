@@ -21,6 +21,11 @@ bool IsHtmlStart(std::string_view bytes);
 
 // Well-formed UTF-8 with no overlong form, surrogate or value past U+10FFFF.
 bool IsValidUTF8(std::string_view bytes);
+// UTF-8 text without a signature: some bytes above 127, all well formed. An
+// 8-bit code-page text practically never passes. When may_be_cut, an
+// unfinished sequence at the very end (a sample cut from longer text) is
+// not held against it.
+bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut);
 
 // UTF-16 units of bytes (an odd last byte ignored), in either byte order.
 std::u16string UnitsOf(std::string_view bytes, bool big_endian);

@@ -55,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
                       TEncodingCase{"NulBecomesSpace", Cp1252(std::u16string(u"ab\0cd", 5)), u"ab cd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without any setting asking for Unicode: well-formed UTF-8 with accented
+// letters is read as UTF-8, and an 8-bit text in its code page.
+TEST_F(ReaderTest, UnsignedUtf8IsTakenAsUtf8AndCodePageTextAsCodePage) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool unicode;
+  } cases[] = {{"utf8.txt", Utf8(kWords), true}, {"cp1252.txt", Cp1252(kWords), false}};
+  for (const auto& c : cases) {
+    holder_settings_.SetMustUseUnicode(false);
+    auto p = Processor(WriteText(c.name, c.bytes));
+    ASSERT_TRUE(Read(*p)) << c.name;
+    ASSERT_EQ(p->chunks.size(), 1u) << c.name;
+    EXPECT_EQ(p->chunks[0].unicode, c.unicode) << c.name;
+    EXPECT_EQ(p->chunks[0].text, kWords + u" ") << c.name;
+  }
+}
+
 TEST_F(ReaderTest, AZipMemberIsReadLikeAFile) {
   const std::string archive = (folder_ / "texts.zip").string();
   platform::TZipWriter zip;
