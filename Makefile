@@ -31,9 +31,9 @@ test: deps
 
 demo: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
-	cmake --build $(RELEASE) -j$(JOBS)
-	@test -x examples/run-demo.sh && examples/run-demo.sh $(RELEASE) || \
-	  echo "no demo yet: the first end-to-end run brings it"
+	cmake --build $(RELEASE) -j$(JOBS) --target keywords_demo
+	examples/fetch-demo-data.sh
+	$(RELEASE)/examples/keywords_demo .cache/demo/texts .cache/demo/reference .cache/demo/out 2009
 
 clean:
 	rm -rf build

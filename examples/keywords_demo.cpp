@@ -1,0 +1,119 @@
+// keywords_demo: the key-words tool's main job, headless, as the main window
+// runs it. It makes the word list of a reference corpus and the word list of
+// a set of study texts, compares them, prints the strongest key words (and
+// the strongest negative ones) with their frequencies, keyness and p values,
+// and saves the three data files in the output folder.
+//
+//   keywords_demo <study texts folder> <reference folder> <output folder>
+//                 [<first file name to take>]
+//
+// Study texts are the files of the folder whose names sort at or after the
+// optional first name (the demo takes the addresses of recent years).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "keywords/keyword_entry.h"
+#include "keywords/keywords_holder.h"
+#include "platform/maths/keyness.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/types.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/file_details.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace fs = std::filesystem;
+using namespace qm;
+
+namespace {
+
+std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& first) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file() && e.path().filename().string() >= first) files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Counts the words of the texts into one word list and saves it as a file of
+// the word-list tool, as the suite's word-list tool would have.
+std::string MadeWordListFile(const std::vector<std::string>& texts, const fs::path& target) {
+  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
+                                          nullptr);
+  textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
+  for (const std::string& t : texts) details.ToolAddAFile(t);
+  int32_t converted = 0;
+  if (!holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
+    return {};
+  const platform::tool_type running = platform::current_tool_var;
+  platform::current_tool_var = platform::tool_type::WordListTool;
+  const bool saved = holder.SaveToFile(target.string(), 0, 0);
+  platform::current_tool_var = running;
+  std::printf("%-10s %6zu texts, %9d running words, %7d distinct words -> %s\n", target.stem().c_str(),
+              texts.size(), holder.WordlistSettings.running_words, holder.Words().Count(),
+              holder.SavedFilename().c_str());
+  return saved ? holder.SavedFilename() : std::string();
+}
+
+void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode) {
+  const double p = platform::PValueOfKeyness(e.data.keyness);
+  std::printf("  %-22s %7d %9d %12.2f %12.3g\n", platform::Utf16ToUtf8(e.ThisListsMainWordAsWideString(unicode)).c_str(),
+              e.data.freq_text, e.data.freq_ref, e.data.keyness, p);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [first name]\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = argv[3];
+  fs::create_directories(out);
+  platform::SetSettingsFolder((out / "settings").string());  // never the user's own settings
+  platform::Global_run_without_error_messages = true;
+  platform::current_tool_var = platform::tool_type::KeyWordsTool;
+  keywords::InstallKeyWordListMaker();
+
+  const std::string reference = MadeWordListFile(TextFilesOf(argv[2], ""), out / "reference");
+  const std::string study = MadeWordListFile(TextFilesOf(argv[1], argc > 4 ? argv[4] : ""), out / "study");
+  if (reference.empty() || study.empty()) {
+    std::fprintf(stderr, "could not make the word lists: %s\n",
+                 platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
+    return 1;
+  }
+
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
+                                         nullptr);
+  if (!holder.ComputeKWs({study}, reference, "", platform::TBatchMode::NotInBatch,
+                         keywords::TKWHandlingAmount::OnePass, platform::list_type::KeyWords, false) ||
+      holder.KWs() == nullptr) {
+    std::fprintf(stderr, "no key words: %s\n", platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
+    return 1;
+  }
+  const keywords::TKeyWordList& list = *holder.KWs();
+  std::vector<const keywords::TKeyWordEntry*> positive, negative;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const auto* e = static_cast<const keywords::TKeyWordEntry*>(list.GetItem(i));
+    (e->data.keyness >= 0 ? positive : negative).push_back(e);
+  }
+  const auto stronger = [](auto* a, auto* b) { return std::abs(a->data.keyness) > std::abs(b->data.keyness); };
+  std::sort(positive.begin(), positive.end(), stronger);
+  std::sort(negative.begin(), negative.end(), stronger);
+
+  std::printf("\n%d key words (log-likelihood, p <= 0.000001)\n", list.Count());
+  std::printf("  %-22s %7s %9s %12s %12s\n", "word", "freq", "ref freq", "keyness", "p");
+  for (std::size_t i = 0; i < std::min<std::size_t>(30, positive.size()); ++i) PrintKeyWord(*positive[i], list.OperatingInUnicode());
+  std::printf("  ... the strongest negative key words:\n");
+  for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i) PrintKeyWord(*negative[i], list.OperatingInUnicode());
+
+  if (!holder.SaveToFile((out / "study").string(), 0, 0)) {
+    std::fprintf(stderr, "could not save the key words\n");
+    return 1;
+  }
+  std::printf("\nkey-word file: %s\n", holder.SavedFilename().c_str());
+  return 0;
+}
