@@ -143,6 +143,12 @@ private:
 
 }  // namespace
 
+float DispersionOfWordNumbers(const TGeneralPlotDataList& points) {
+  TGeneralPlotDataList offsets(points.range_of_words, points.plot_divisions);
+  for (int32_t i = 0; i < points.Count(); ++i) offsets.Add({points.GetPlotData(i).position - 1, {}});
+  return offsets.ComputedDispersion();
+}
+
 std::u16string HumanAbbreviatedNumberListString(std::vector<int32_t> numbers, int32_t offset) {
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -273,14 +279,14 @@ bool ComputePlot(T_WholeConcordHolder& holder, bool After_Options_Chosen) {
   overall_points->SortByPosition();
   overall.plot_filename = S == 1 ? platform::Format(u"%s (%s)", {sw_labels[0], platform::ResourceText("_QMOverall")})
                                  : platform::ResourceText("_QMOverall");
-  overall.dispersion_value = overall_points->ComputedDispersion();
+  overall.dispersion_value = DispersionOfWordNumbers(*overall_points);
   plots.OverallPlotEntry->data = overall;
   plots.OverallPlotEntry->general_PlotEntryList = std::move(overall_points);
 
   for (TBasicPlotRow& row : rows) {
     if (!row.points) continue;
     row.points->SortByPosition();
-    row.rec.dispersion_value = row.points->ComputedDispersion();
+    row.rec.dispersion_value = DispersionOfWordNumbers(*row.points);
     plots.Add(std::make_unique<TConcordancePlotEntry>(&plots, std::move(row.rec), std::move(row.points), false,
                                                       false));
   }
@@ -329,7 +335,7 @@ void TConcPlotList::RecomputeOverallEntry() {
   overall.plot_file_number = -1;
   overall.plot_search_word_number = -1;
   overall.plot_filename = platform::ResourceText("_QMOverall");
-  overall.dispersion_value = points->ComputedDispersion();
+  overall.dispersion_value = DispersionOfWordNumbers(*points);
   OverallPlotEntry->data = overall;
   OverallPlotEntry->general_PlotEntryList = std::move(points);
   overall_row_wanted = text_changed || search_word_changed;

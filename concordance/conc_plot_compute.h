@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace qm::datamodel {
+class TGeneralPlotDataList;
+}
+
 namespace qm::concordance {
 
 class T_WholeConcordHolder;
@@ -16,6 +20,11 @@ class T_WholeConcordHolder;
 // per text and search word. No texts or no lines give False and an empty
 // list; no search words raise EConcordanceError.
 bool ComputePlot(T_WholeConcordHolder& holder, bool After_Options_Chosen);
+
+// The dispersion of points placed at 1-based word numbers. The divisions
+// cover word offsets 0 .. range - 1, so each point counts at its word
+// number less one: a hit on a text's last word is counted like any other.
+float DispersionOfWordNumbers(const datamodel::TGeneralPlotDataList& points);
 
 // The numbers, each plus offset, ascending, with runs written "first-last"
 // and the rest joined by ",": {0,1,2,5} with offset 1 is "1-3,6".

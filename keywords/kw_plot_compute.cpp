@@ -166,7 +166,7 @@ void TakePlotRows(concordance::T_WholeConcordHolder& conc, const TKeyWordList& k
   overall_positions->range_of_words = overall.words_in_file;
   overall_positions->plot_divisions = std::max(2, divisions);
   overall_positions->SortByPosition();
-  overall.dispersion = overall_positions->ComputedDispersion();
+  overall.dispersion = concordance::DispersionOfWordNumbers(*overall_positions);
   plots.OverallPlotEntry->ClearWordAndPositions();
   plots.OverallPlotEntry->data = std::move(overall);
   plots.OverallPlotEntry->data.IsOverallEntry = true;

@@ -124,6 +124,17 @@ TEST_F(ConcPlotTest, TooFewDivisionsBecomeTwo) {
   EXPECT_NEAR(Plots().Entry(0)->data.dispersion_value, 0.0f, 1e-6);
 }
 
+TEST_F(ConcPlotTest, AHitOnTheLastWordCounts) {
+  SetDivisions(2);
+  WriteFile("a.txt", TextWithHitsAt(4, {2, 4}));
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_TRUE(ComputePlot(*holder_, false));
+  EXPECT_EQ(Positions(*Plots().Entry(0)->general_PlotEntryList), (std::vector<int32_t>{2, 4}));
+  // One hit in each half.
+  EXPECT_FLOAT_EQ(Plots().Entry(0)->data.dispersion_value, 1.0f);
+}
+
 TEST_F(ConcPlotTest, TextsWithoutWordsGivePointsToNoRow) {
   RunTwoTexts({u"fox"});
   holder_->Filenames().SetWordCount(1, 0);

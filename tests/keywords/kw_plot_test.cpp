@@ -82,7 +82,7 @@ TEST_F(KWPlotTest, EachKeyWordIsPlottedAtItsWordNumbers) {
   EXPECT_EQ(fox->data.words_in_file, 22);
   EXPECT_EQ(fox->data.divisions, 4);
   EXPECT_FLOAT_EQ(fox->data.keyness, 40.0f);
-  // Quarters of 5.5 words: counts 1,0,1,1.
+  // Quarters of 5.5 words (word offsets 1, 10, 16): counts 1,1,1,0.
   EXPECT_NEAR(fox->data.dispersion, 1.0 - (std::sqrt(0.1875) / 0.75) / std::sqrt(3.0), 1e-6);
   const TKWPlotEntry* dog = RowOf(u"dog");
   ASSERT_NE(dog, nullptr);
@@ -95,7 +95,7 @@ TEST_F(KWPlotTest, EachKeyWordIsPlottedAtItsWordNumbers) {
   EXPECT_EQ(overall.ThisListsMainWordAsString(), u"Overall");
   EXPECT_EQ(overall.data.hits, 5);
   EXPECT_EQ(Positions(*overall.plot_positions), (std::vector<int32_t>{2, 7, 11, 17, 21}));
-  // Counts 1,1,1,2.
+  // Offsets 1, 6, 10, 16, 20: counts 1,2,1,1.
   EXPECT_NEAR(overall.data.dispersion, 1.0 - (std::sqrt(0.1875) / 1.25) / std::sqrt(3.0), 1e-6);
   // Grid row 0 is the overall row.
   EXPECT_EQ(plots_.PlotData(0).hits, 5);
