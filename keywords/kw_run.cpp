@@ -115,7 +115,7 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
   }
   platform::Global_Busy_Dont_Show_Data = false;
   fReference.reset();
-  result = result && !fStop;
+  result = result && !fStop && WorkbookComplete();
   if (fListType == list_type::KeyWords && platform::panic_mode <= 1 && fHolder.batch_mode == TBatchMode::OnePerText &&
       datamodel::BatchProcedures.Zip_Too)
     result = fHolder.BatchZipFromTempDir(datamodel::BatchProcedures.ZipShortFilename, false, fSavedNames) && result;
@@ -205,6 +205,7 @@ bool TKWRun::HandleZip(const std::string& name) {
     platform::FailedToRead(platform::Utf8ToUtf16(name));
     return false;
   }
+  StartWorkbook(name);
   const int32_t n = zip.EntryCount();
   bool has_entries = n > 0;
   fHolder.SetTotalTextsToProcess(fHolder.TotalTextsToProcess() + n);
@@ -375,6 +376,8 @@ bool TKWRun::HandleResults(int32_t number) {
         MakePlots();
         saved = fHolder.BatchSaveToTempDir(platform::Utf16ToUtf8(fKWs.Settings.TextName()), number,
                                            fHolder.TotalTextsToProcess());
+        if (saved && fWorkbook && !fWorkbook->AddText(fKWs, fKWs.Settings.TextName()) && fIncompleteWorkbook.empty())
+          fIncompleteWorkbook = fWorkbook->Path();
       }
       fKWs.Stats().ClearButNotGridHeadings();
       fKWs.ClearButNotGridHeadings();
@@ -383,6 +386,24 @@ bool TKWRun::HandleResults(int32_t number) {
     default:
       return true;
   }
+}
+
+void TKWRun::StartWorkbook(const std::string& zip_name) {
+  fWorkbook.reset();
+  if (!KWWorkbookMaker || fHolder.ResultsToExcelFilename.empty()) return;
+  fHolder.ResultsToExcelFilenameSuffix = std::filesystem::path(zip_name).stem().string();
+  std::unique_ptr<TKWWorkbook> workbook = KWWorkbookMaker();
+  if (workbook)
+    fWorkbook = std::make_unique<TKWBatchWorkbook>(
+        std::move(workbook), BatchWorkbookPath(fHolder.ResultsToExcelFilename, fHolder.ResultsToExcelFilenameSuffix));
+}
+
+// The key-word files of the batch are whole either way; only the
+// workbook lacks what it could not take.
+bool TKWRun::WorkbookComplete() {
+  if (fIncompleteWorkbook.empty()) return true;
+  platform::FailedToSave(platform::Utf8ToUtf16(fIncompleteWorkbook));
+  return false;
 }
 
 void TKWRun::MakePlots() {

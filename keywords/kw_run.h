@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_batch_workbook.h"
 
 namespace qm::wordlists {
 class T_WholeWordlistHolder;
@@ -48,6 +49,10 @@ private:
   bool PassesMismatchCheck(const wordlists::T_WholeWordlistHolder& text);
   bool HandleResults(int32_t number);
   void MakePlots();
+  // A new workbook for the texts of the zip name, when the user wants one.
+  void StartWorkbook(const std::string& zip_name);
+  // Says once, at the end, which workbook misses some of the results.
+  bool WorkbookComplete();
   std::unique_ptr<wordlists::T_WholeWordlistHolder> NewWordlistHolder() const;
 
   T_WholeKeywordsHolder& fHolder;
@@ -61,6 +66,8 @@ private:
   int32_t fTextsRead = 0;
   int32_t fTextsGivingLists = 0;
   bool fStop = false;
+  std::unique_ptr<TKWBatchWorkbook> fWorkbook;
+  std::string fIncompleteWorkbook;
 };
 
 }  // namespace qm::keywords

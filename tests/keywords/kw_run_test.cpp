@@ -9,10 +9,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "datamodel/batch_procedures.h"
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_batch_workbook.h"
 #include "keywords/kw_keyness.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/resources.h"
@@ -394,6 +396,99 @@ TEST_F(KeyWordBatchTest, OneKeyWordFilePerMember) {
     EXPECT_EQ(Words(*back->KWs()).front(), u"ALPHA");
     EXPECT_TRUE(zip.MemberExists(file)) << file;
   }
+}
+
+// What a batch wrote into a workbook.
+struct TWorkbookRecord {
+  struct TSheet {
+    std::u16string name;
+    std::map<std::pair<int32_t, int32_t>, TKWCellValue> cells;
+  };
+  std::u16string Text(int32_t sheet, int32_t row, int32_t col) const {
+    const auto& cells = sheets.at(static_cast<std::size_t>(sheet)).cells;
+    const auto it = cells.find({row, col});
+    return it != cells.end() && std::holds_alternative<std::u16string>(it->second) ? std::get<std::u16string>(it->second)
+                                                                                   : u"?";
+  }
+
+  std::vector<TSheet> sheets;
+  std::vector<std::string> saved_as;
+  bool refuse_saves = false;
+};
+
+// A workbook that records into a record the test keeps, and refuses what a
+// spreadsheet writer refuses.
+class TRecordingWorkbook final : public TKWWorkbook {
+public:
+  explicit TRecordingWorkbook(TWorkbookRecord& record) : r(record) {}
+
+  int32_t SheetCount() const override { return static_cast<int32_t>(r.sheets.size()); }
+  void AddSheet(const std::u16string& name) override { r.sheets.push_back({name, {}}); }
+  bool SetSheetName(int32_t sheet, const std::u16string& name) override {
+    if (name.size() > kMaxSheetName) return false;
+    for (int32_t i = 0; i < SheetCount(); ++i)
+      if (i != sheet && r.sheets[static_cast<std::size_t>(i)].name == name) return false;
+    r.sheets.at(static_cast<std::size_t>(sheet)).name = name;
+    return true;
+  }
+  bool SetCell(int32_t sheet, int32_t row, int32_t col, const TKWCellValue& value, bool) override {
+    if (col >= kMaxColumns) return false;
+    r.sheets.at(static_cast<std::size_t>(sheet)).cells[{row, col}] = value;
+    return true;
+  }
+  bool SaveAs(const std::string& path) override {
+    if (r.refuse_saves) return false;
+    r.saved_as.push_back(path);
+    return true;
+  }
+
+private:
+  TWorkbookRecord& r;
+};
+
+TEST_F(KeyWordBatchTest, WorkbookHasASheetPerTextAndAnOverview) {
+  TWordListSpec same_name = TextSpec();
+  same_name.texts = {u"/other/speech.txt"};
+  const std::string other = SavedWordList(same_name, PathOf("other.lst"));
+  const std::string archive = ZipOf({{"speech.lst", fTextFile}, {"other.lst", other}}, "texts.zip");
+  datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(PathOf("batch"));
+  TWorkbookRecord record;
+  TWorkbookRecord* workbook = &record;
+  KWWorkbookMaker = [&record] { return std::make_unique<TRecordingWorkbook>(record); };
+  auto h = NewHolder();
+  h->ResultsToExcelFilename = PathOf("results.xls");
+  const bool ran = Run(*h, {archive}, TKWHandlingAmount::OnePass, platform::TBatchMode::OnePerText);
+  KWWorkbookMaker = nullptr;
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(workbook->sheets.size(), 3u);
+  EXPECT_EQ(workbook->sheets[0].name, platform::ResourceText("_QMOverall"));
+  EXPECT_EQ(workbook->sheets[1].name, u"SPEECH");
+  EXPECT_EQ(workbook->sheets[2].name, u"SPEECH (2)");
+  EXPECT_EQ(workbook->Text(0, 0, 0), u"SPEECH");
+  EXPECT_EQ(workbook->Text(0, 0, 1), u"SPEECH (2)");
+  EXPECT_EQ(workbook->Text(0, 1, 0), u"ALPHA");
+  EXPECT_EQ(workbook->Text(0, 4, 0), u"MISSING");
+  EXPECT_EQ(workbook->Text(1, 0, 0), u"SPEECH");
+  EXPECT_EQ(workbook->Text(1, 1, 0), h->KWs()->GridHeadings().GetHeadingCaption(1));
+  EXPECT_EQ(workbook->Text(1, 2, 0), u"ALPHA");
+  EXPECT_EQ(workbook->saved_as, (std::vector<std::string>(2, PathOf("results_texts.xls"))));
+}
+
+// The key-word files are the batch's results; a workbook that misses some
+// of them is named, and the run does not report success.
+TEST_F(KeyWordBatchTest, WorkbookThatCannotBeSavedIsReported) {
+  const std::string archive = ZipOf({{"speech.lst", fTextFile}}, "texts.zip");
+  datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(PathOf("batch"));
+  TWorkbookRecord record;
+  record.refuse_saves = true;
+  KWWorkbookMaker = [&record] { return std::make_unique<TRecordingWorkbook>(record); };
+  auto h = NewHolder();
+  h->ResultsToExcelFilename = PathOf("results.xls");
+  const bool ran = Run(*h, {archive}, TKWHandlingAmount::OnePass, platform::TBatchMode::OnePerText);
+  KWWorkbookMaker = nullptr;
+  EXPECT_FALSE(ran);
+  EXPECT_NE(platform::Global_FailureMessage.find(u"results_texts.xls"), std::u16string::npos);
+  EXPECT_TRUE(std::filesystem::exists(PathOf("batch/speech" + platform::DefaultExtFromListType(list_type::KeyWords))));
 }
 
 TEST_F(KeyWordBatchTest, ZipsWithoutUsableWordListsGiveNoResult) {
