@@ -216,11 +216,18 @@ bool ComputePlots(const TKWPlotJob& job) {
   int32_t converted = 0;
   textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
   textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
-  run.result = conc.MadeOneFileConcordance(0, 1, precomposed, details, nullptr, &engine, &conc.SWs(), nullptr,
-                                           nullptr, 0, platform::list_type::Concordance, words, converted, fset,
-                                           fwanted) &&
-               concordance::ComputePlot(conc, false);
-  if (run.result) TakePlotRows(conc, job.kws, job.plots, words);
+  try {
+    run.result = conc.MadeOneFileConcordance(0, 1, precomposed, details, nullptr, &engine, &conc.SWs(), nullptr,
+                                             nullptr, 0, platform::list_type::Concordance, words, converted, fset,
+                                             fwanted) &&
+                 concordance::ComputePlot(conc, false);
+    if (run.result) TakePlotRows(conc, job.kws, job.plots, words);
+  } catch (const std::exception& e) {
+    // A text that cannot be searched leaves no plots, never half of them.
+    platform::AddToLogFile(std::string_view(e.what()));
+    job.plots.ClearRows();
+    run.result = false;
+  }
   return run.result;
 }
 
