@@ -218,7 +218,7 @@ datamodel::drawgrid_data_rec TConcPlotList::DrawgridDataRec(int32_t ACol, int32_
 std::u16string TConcPlotList::FilenameWithSW(const TVersion21PlotEntryRec& d) const {
   const std::u16string& text_label = d.plot_filename;
   std::u16string sw_label = d.plot_sw_string;
-  if (VersionNumber() <= kFirstSearchWordLabelVersion - 1 && fConcHolder != nullptr &&
+  if (VersionNumber() < kFirstSearchWordLabelVersion && fConcHolder != nullptr &&
       fConcHolder->SWs().Count() > 1 && d.plot_search_word_number >= 0)
     sw_label = fConcHolder->SWs().PlainSearchWord(d.plot_search_word_number);
   return plot_options.text_major ? text_label + u" " + sw_label : sw_label + u" " + text_label;
