@@ -2,6 +2,8 @@
 // from the shared settings.
 #include "keywords/keywords_holder.h"
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/rt/globals.h"
@@ -140,6 +142,27 @@ datamodel::TListTypeSet T_WholeKeywordsHolder::GetModifiedLists() const {
   note(fKWLinks.get());
   if (fKWList) note(&fKWList->Stats());
   return modified;
+}
+
+bool T_WholeKeywordsHolder::MergeWith(const datamodel::TQuillmarkholder& Another,
+                                      const std::u16string& AnothersFilename) {
+  const auto* other_holder = dynamic_cast<const T_WholeKeywordsHolder*>(&Another);
+  if (other_holder == nullptr || other_holder == this || !fKWList || !other_holder->fKWList) return false;
+  auto& other = const_cast<T_WholeKeywordsHolder&>(*other_holder);
+  datamodel::TQMStatsList& stats = fKWList->Stats();
+  datamodel::TQMStatsList& other_stats = other.fKWList->Stats();
+  const int64_t types = int64_t{stats.Overall_stats.types} + other_stats.Overall_stats.types;
+  const bool merged =
+      fKWList->MergeWith(*other.fKWList) &&
+      stats.MergeWith(other_stats, static_cast<int32_t>(std::min<int64_t>(types, INT32_MAX)),
+                      static_cast<int16_t>(stats.Overall_stats.sttr_basis),
+                      static_cast<int16_t>(other_stats.Overall_stats.sttr_basis)) &&
+      fKWLinks->MergeWith(*other.fKWLinks) && fClusterList->MergeWith(*other.fClusterList) &&
+      fPlots->MergeWith(*other.fPlots) && fKWDBList->MergeWith(*other.fKWDBList);
+  if (!merged) return false;
+  fKWDBList->ComputeRelatedClusters();
+  fKWDBList->ComputeAssociates(stats.Count());
+  return TQuillmarkholder::MergeWith(Another, AnothersFilename);
 }
 
 void T_WholeKeywordsHolder::UpdateSettingsFromTextbuf(int32_t Atag) {

@@ -97,6 +97,9 @@ public:
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
   datamodel::TListTypeSet GetModifiedLists() const override;
   void RebuildQMBaseLists() override;
+  // Another (read only to be merged) gives up its rows. Stops at the first
+  // list that does not merge.
+  bool MergeWith(const datamodel::TQuillmarkholder& Another, const std::u16string& AnothersFilename) override;
   bool ReadWholeFromStream(platform::TStream& Stream) override;
   bool SaveToStream(platform::TStream& Stream) override;
   // word TAB frequency per key word, as UTF-16 text.

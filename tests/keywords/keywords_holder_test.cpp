@@ -189,6 +189,21 @@ TEST_F(KeywordsHolderTest, PlainTextHasOneLinePerKeyWord) {
   EXPECT_EQ(text, u"CAT\t12\r\nDOG\t4\r\n");
 }
 
+TEST_F(KeywordsHolderTest, MergingTakesTheOtherHoldersKeyWordsAndTexts) {
+  auto h = FilledHolder();
+  auto other = NewHolder();
+  TKeyWordList& theirs = *other->KWs();
+  Fill(theirs, {{u"EMU", 6, 1, 14.0f, 1}});
+  datamodel::one_text_stats_rec r;
+  r.filename = u"/texts/two.txt";
+  theirs.Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, theirs.Stats(), false));
+  ASSERT_TRUE(h->MergeWith(*other, u"/results/two.kws"));
+  EXPECT_EQ(Words(*h->KWs()), (std::vector<std::u16string>{u"CAT", u"DOG", u"EMU"}));
+  EXPECT_EQ(h->KWs()->Stats().Count(), 2);
+  EXPECT_EQ(other->KWs()->Count(), 0);
+  EXPECT_FALSE(h->MergeWith(*h, u""));
+}
+
 TEST_F(KeywordsHolderTest, SettingsDescriptionFlagsALowShareFoundInTheReference) {
   auto h = FilledHolder();
   h->KWs()->Settings.SetPercentFound(40);
