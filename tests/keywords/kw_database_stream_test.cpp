@@ -122,6 +122,41 @@ TEST_F(KWDatabaseStreamTest, EntryInNoTextWritesItsHeadAndClustersOnly) {
   EXPECT_EQ(back.data.related_clusters.Items(), std::vector<std::u16string>{u"big fish"});
 }
 
+// Older lists hold no related clusters (before version 11) and no
+// frequencies (before version 12); an entry read from one has them empty
+// and 0.
+struct TVersionCase {
+  int32_t version;
+  std::vector<std::u16string> clusters;
+  TArray_of_integer freqs;
+};
+
+class KWDatabaseEntryVersionTest : public KWDatabaseTest, public ::testing::WithParamInterface<TVersionCase> {};
+
+TEST_P(KWDatabaseEntryVersionTest, EntryReadsWhatItsVersionHolds) {
+  TBuiltDatabase built = Build(kThreeTexts);
+  built.db->SetVersionNumber(GetParam().version);
+  TKWDBEntry e(built.db.get(), true);
+  e.data.n_files = 2;
+  e.data.overall_freq = 10;
+  e.data.KWDB_file_numbers = {2, 5};
+  e.data.frequency_nums = {7, 3};
+  e.data.related_clusters.Add(u"big fish");
+  platform::TMemoryStream s;
+  ASSERT_TRUE(e.SaveToStream(s, true));
+  ASSERT_TRUE(s.Seek(0));
+  TKWDBEntry back(built.db.get(), true);
+  ASSERT_TRUE(back.ReadFromStream(s, true));
+  EXPECT_TRUE(s.AtEnd());
+  EXPECT_EQ(back.data.KWDB_file_numbers, (TArray_of_integer{2, 5}));
+  EXPECT_EQ(back.data.related_clusters.Items(), GetParam().clusters);
+  EXPECT_EQ(back.data.frequency_nums, GetParam().freqs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, KWDatabaseEntryVersionTest,
+                         ::testing::Values(TVersionCase{10, {}, {0, 0}}, TVersionCase{11, {u"big fish"}, {0, 0}},
+                                           TVersionCase{12, {u"big fish"}, {7, 3}}));
+
 // ---- Text export ---------------------------------------------------------------------
 
 class KWDatabaseExportTest : public KWDatabaseTest {
