@@ -1,0 +1,110 @@
+// The key-words database run over saved key-word files and zip archives of
+// them: lists with too few key words passed over, the settings of the
+// first list kept, the texts of an archive counted, and the runs that
+// fail (no names, an empty archive, a member of another kind).
+#include <gtest/gtest.h>
+
+#include "keywords/database_run.h"
+#include "keywords/keywords_holder.h"
+#include "platform/zip/zip_writer.h"
+#include "tests/keywords/kwdb_test_support.h"
+
+namespace qm::keywords::testing {
+namespace {
+
+using platform::list_type;
+
+class DatabaseRunTest : public KWDatabaseTest {
+protected:
+  void SetUp() override {
+    KWDatabaseTest::SetUp();
+    platform::TKWDBSettingsRec rec;
+    platform::GetKeywordsDatabaseSettings(rec);
+    rec.Set_min_keywords_in_list(2);
+    platform::SetKeywordsDatabaseSettings(rec);
+  }
+
+  static std::unique_ptr<T_WholeKeywordsHolder> NewHolder(list_type type = list_type::KeyWords) {
+    return std::make_unique<T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, type, false, false, nullptr);
+  }
+
+  // The holder of one text's key words; number_wanted tells the lists apart.
+  static std::unique_ptr<T_WholeKeywordsHolder> SourceHolder(const TTextKeyWords& text, int32_t number_wanted) {
+    auto h = NewHolder();
+    TKeyWordList& kws = *h->KWs();
+    Fill(kws, text.rows);
+    kws.Settings.SetMinFrequency(3);
+    kws.Settings.SetNumberWanted(number_wanted);
+    datamodel::one_text_stats_rec r;
+    r.filename = text.file_name;
+    kws.Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, kws.Stats(), false));
+    return h;
+  }
+
+  std::vector<std::string> SavedFiles(const std::vector<TTextKeyWords>& texts) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      names.push_back(PathOf("text" + std::to_string(i + 1) + ".kws"));
+      EXPECT_TRUE(SourceHolder(texts[i], 101 + static_cast<int32_t>(i))->SaveToFile(names.back(), 0, 0));
+    }
+    return names;
+  }
+
+  std::string Archive(const std::vector<std::unique_ptr<T_WholeKeywordsHolder>>& members,
+                      const std::string& archive_name = "lists.zip") {
+    const std::string name = PathOf(archive_name);
+    platform::TZipWriter zip;
+    EXPECT_TRUE(zip.OpenArchive(name));
+    for (std::size_t i = 0; i < members.size(); ++i)
+      EXPECT_TRUE(members[i]->AddToZipFile(zip, "lists/text" + std::to_string(i + 1) + ".kws"));
+    EXPECT_TRUE(zip.CloseArchive());
+    return name;
+  }
+};
+
+TEST_F(DatabaseRunTest, ListsWithTooFewKeyWordsArePassedOver) {
+  std::vector<TTextKeyWords> texts = kThreeTexts;
+  texts[1].rows.resize(1);
+  const std::vector<std::string> names = SavedFiles(texts);
+  auto holder = NewHolder(list_type::KeyWordsDatabase);
+  ASSERT_TRUE(ComputeKWDatabase(*holder, names));
+  const TKWDBList& db = holder->KWDBList();
+  EXPECT_EQ(db.Settings().texts_in_database(), 2);
+  EXPECT_EQ(db.KWDBData(RowOf(db, u"shop")).KWDB_file_numbers, (TArray_of_integer{1, 2}));
+  EXPECT_EQ(RowOf(db, u"fish shop"), -1);
+  ASSERT_EQ(db.StatsFileList(), &holder->KWs()->Stats());
+  EXPECT_EQ(holder->KWs()->Stats().FullFileName(1), u"/texts/three.txt");
+  EXPECT_EQ(holder->KWs()->Settings.NumberWanted(), 101) << "the settings of the first list taken";
+  EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+TEST_F(DatabaseRunTest, EveryMemberOfAnArchiveIsATextOfTheDatabase) {
+  std::vector<std::unique_ptr<T_WholeKeywordsHolder>> members;
+  for (int32_t i = 0; i < 5; ++i) members.push_back(SourceHolder(kThreeTexts[i % 3], 201 + i));
+  const std::string archive = Archive(members);
+  auto holder = NewHolder(list_type::KeyWordsDatabase);
+  ASSERT_TRUE(ComputeKWDatabase(*holder, {archive}));
+  EXPECT_EQ(holder->TotalTextsToProcess(), 5);
+  const TKWDBList& db = holder->KWDBList();
+  EXPECT_EQ(db.Settings().texts_in_database(), 5);
+  EXPECT_EQ(db.KWDBData(RowOf(db, u"fish")).KWDB_file_numbers, (TArray_of_integer{1, 2, 4, 5}));
+  EXPECT_EQ(holder->KWs()->Settings.NumberWanted(), 201);
+}
+
+TEST_F(DatabaseRunTest, RunsThatFail) {
+  auto holder = NewHolder(list_type::KeyWordsDatabase);
+  EXPECT_FALSE(ComputeKWDatabase(*holder, {}));
+
+  EXPECT_FALSE(ComputeKWDatabase(*holder, {Archive({}, "empty.zip")})) << "an empty archive";
+
+  std::vector<std::unique_ptr<T_WholeKeywordsHolder>> members;
+  members.push_back(SourceHolder(kThreeTexts[0], 1));
+  members.push_back(NewHolder(list_type::KeyWordsDatabase));
+  EXPECT_FALSE(ComputeKWDatabase(*holder, {Archive(members, "mixed.zip")})) << "a database among the key-word lists";
+  EXPECT_NE(platform::Global_FailureMessage.find(u"lists/text2.kws"), std::u16string::npos);
+
+  EXPECT_FALSE(ComputeKWDatabase(*holder, {PathOf("missing.kws")})) << "no list, no database";
+}
+
+}  // namespace
+}  // namespace qm::keywords::testing
