@@ -152,6 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"ALPHA", u"BETA", u"GAMMA", u"MISSING"}, 4},
         TRunCase{"loose_p_negatives_kept", 0.01f, 3, false, 500, TKWHandlingAmount::OnePass, 1,
                  {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"OF"}, 8},
+        // With any p allowed, a word near its expected frequency is still
+        // not key.
+        TRunCase{"any_p_keyness_below_one", 1.0f, 3, false, 500, TKWHandlingAmount::OnePass, 1,
+                 {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"OF"}, 8},
         TRunCase{"negatives_excluded", 0.01f, 3, true, 500, TKWHandlingAmount::OnePass, 1,
                  {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW"}, 6},
         TRunCase{"cut_to_number_wanted", 0.01f, 3, false, 3, TKWHandlingAmount::OnePass, 1,
