@@ -32,6 +32,8 @@ public:
   void TakeHeader(const platform::TCheckSignature& header) { fCheck = header; }
 };
 
+std::string WithoutFolder(const std::string& name) { return std::filesystem::path(name).filename().string(); }
+
 // An archive opens with a member's local header, or, when it holds no
 // member, with the end of its directory.
 bool IsAZipFile(const std::string& name) {
@@ -123,14 +125,14 @@ bool TKWDatabaseRun::ZipStep(const std::string& name) {
   const int32_t n = zip.Open(name) ? zip.EntryCount() : 0;
   fHolder.SetTotalTextsToProcess(fHolder.TotalTextsToProcess() + n - 1);
   datamodel::GlobalProgress().ProgressShortMessage(
-      platform::FormatResource("_QMReadingS", {platform::Utf8ToUtf16(std::filesystem::path(name).filename().string())}));
+      platform::FormatResource("_QMReadingS", {platform::Utf8ToUtf16(WithoutFolder(name))}));
   bool result = n > 0;
   bool stop_archive = false;
   for (int32_t k = 0; k < n && result && !stop_archive && platform::panic_mode == 0; ++k) {
     ++fListsTaken;
     datamodel::GlobalProgress().ThisPercent(datamodel::PercentOf(k + 1, n));
     datamodel::GlobalProgress().ProgressLongMessage(
-        platform::Utf8ToUtf16(std::filesystem::path(zip.Members()[static_cast<std::size_t>(k)].name).filename().string()));
+        platform::Utf8ToUtf16(WithoutFolder(zip.Members()[static_cast<std::size_t>(k)].name)));
     datamodel::GlobalProgress().OverallPercent(OverallPercent());
     platform::MyYieldProcess();
     result = ZipMemberStep(zip, static_cast<std::size_t>(k), stop_archive);

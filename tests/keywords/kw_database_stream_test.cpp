@@ -174,9 +174,9 @@ protected:
 };
 
 const std::vector<TTextKeyWords> kTwoWordsInThreeTexts = {
-    {u"/t/one.txt", {{u"alpha", 7, 1, 10.0f}}},
-    {u"/t/two.txt", {{u"beta", 2, 1, 3.0f}, {u"alpha", 3, 1, 5.0f}}},
-    {u"/t/three.txt", {{u"beta", 5, 1, 8.0f}}},
+    {u"/t/one.txt", {KW(u"alpha", 7, 10.0f)}},
+    {u"/t/two.txt", {KW(u"beta", 2, 3.0f), KW(u"alpha", 3, 5.0f)}},
+    {u"/t/three.txt", {KW(u"beta", 5, 8.0f)}},
 };
 
 TEST_F(KWDatabaseExportTest, TextsWordsOccurrencesMatrixAndClusters) {

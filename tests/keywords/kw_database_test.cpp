@@ -116,10 +116,11 @@ TEST_F(KWDatabaseTest, AssociatesComeStrongestFirst) {
   for (int32_t i = 1; i < own.Count(); ++i)
     EXPECT_GE(own.Entry(i - 1)->data.association_strength, own.Entry(i)->data.association_strength);
   // Dice: 2 x 1 shared / (2 + 1) for big, 2 x 1 / (2 + 2) for shop.
-  EXPECT_FLOAT_EQ(own.AssociateData(own.Find_Word(datamodel::TStoredWord(std::u16string(u"big")))).association_strength,
-                  2.0f / 3.0f);
-  EXPECT_FLOAT_EQ(own.AssociateData(own.Find_Word(datamodel::TStoredWord(std::u16string(u"shop")))).association_strength,
-                  0.5f);
+  auto strength_of = [&own](const std::u16string& word) {
+    return own.AssociateData(own.Find_Word(datamodel::TStoredWord(word))).association_strength;
+  };
+  EXPECT_FLOAT_EQ(strength_of(u"big"), 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(strength_of(u"shop"), 0.5f);
 }
 
 // Every statistic the settings offer gives the strength of its measure,
@@ -211,8 +212,8 @@ TEST_F(KWDatabaseTest, CloudDataGivesWordsWithOverallFrequency) {
 // ---- Merging -----------------------------------------------------------------------
 
 const std::vector<TTextKeyWords> kTwoMoreTexts = {
-    {u"/texts/four.txt", {{u"whale", 4, 0, 9.0f}}},
-    {u"/texts/five.txt", {{u"rain", 8, 1, 14.0f}, {u"whale", 1, 0, 2.0f}}},
+    {u"/texts/four.txt", {KW(u"whale", 4, 9.0f)}},
+    {u"/texts/five.txt", {KW(u"rain", 8, 14.0f), KW(u"whale", 1, 2.0f)}},
 };
 
 TEST_F(KWDatabaseTest, MergedTextsFollowThisDatabasesTexts) {

@@ -13,6 +13,16 @@
 
 namespace qm::keywords::testing {
 
+// A key word of a text: its frequency there and its keyness.
+inline TKeyWordRow KW(std::u16string word, int32_t freq, float keyness) {
+  TKeyWordRow row;
+  row.word = std::move(word);
+  row.freq = freq;
+  row.ref_freq = 1;
+  row.keyness = keyness;
+  return row;
+}
+
 struct TTextKeyWords {
   std::u16string file_name;
   std::vector<TKeyWordRow> rows;
@@ -89,12 +99,12 @@ protected:
 // by hand.
 inline const std::vector<TTextKeyWords> kThreeTexts = {
     {u"/texts/one.txt",
-     {{u"fish", 10, 1, 20.0f}, {u"shop", 4, 1, 8.0f}, {u"big", 3, 1, 5.0f}, {u"rain", 1, 50, -3.0f}}},
+     {KW(u"fish", 10, 20.0f), KW(u"shop", 4, 8.0f), KW(u"big", 3, 5.0f), KW(u"rain", 1, -3.0f)}},
     {u"/texts/two.txt",
-     {{u"fish", 6, 1, 12.0f}, {u"rain", 5, 1, 9.0f}, {u"fish shop", 2, 0, 4.0f}, {u"sea", 2, 2, 0.0f}}},
+     {KW(u"fish", 6, 12.0f), KW(u"rain", 5, 9.0f), KW(u"fish shop", 2, 4.0f), KW(u"sea", 2, 0.0f)}},
     {u"/texts/three.txt",
-     {{u"shop", 7, 1, 15.0f}, {u"rain", 2, 1, 3.0f}, {u"big fish", 3, 0, 6.0f}, {u"big fishing", 2, 0, 4.0f},
-      {u"sea", 1, 2, -0.0001f}}},
+     {KW(u"shop", 7, 15.0f), KW(u"rain", 2, 3.0f), KW(u"big fish", 3, 6.0f), KW(u"big fishing", 2, 4.0f),
+      KW(u"sea", 1, -0.0001f)}},
 };
 
 }  // namespace qm::keywords::testing
