@@ -48,15 +48,15 @@ std::u16string TrimmedSpaces(std::u16string_view s) {
 }
 
 // "RED ON YELLOW" sets both colours; "BLUE" only the foreground.
-void ApplyColourSpecification(std::u16string_view spec, TStoredTagRec& rec) {
+void ApplyColourSpecification(std::u16string_view colours, TStoredTagRec& rec) {
   constexpr std::u16string_view kOn = u" ON ";
-  const std::size_t on = spec.find(kOn);
+  const std::size_t on = colours.find(kOn);
   if (on == std::u16string_view::npos) {
-    TrySetColourFromName(TrimmedSpaces(spec), rec.foreground_colour);
+    TrySetColourFromName(TrimmedSpaces(colours), rec.foreground_colour);
     return;
   }
-  TrySetColourFromName(TrimmedSpaces(spec.substr(0, on)), rec.foreground_colour);
-  TrySetColourFromName(TrimmedSpaces(spec.substr(on + kOn.size())), rec.background_colour);
+  TrySetColourFromName(TrimmedSpaces(colours.substr(0, on)), rec.foreground_colour);
+  TrySetColourFromName(TrimmedSpaces(colours.substr(on + kOn.size())), rec.background_colour);
 }
 
 bool IsHashOrBrace(char16_t c) { return c == u'#' || c == u'{'; }

@@ -53,9 +53,9 @@ std::u16string Padded(std::u16string text, const TDirective& d) {
   return text;
 }
 
-std::u16string Printf(const char* spec, int precision, double value) {
+std::u16string Printf(const char* format, int precision, double value) {
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, spec, precision, value);
+  std::snprintf(buffer, sizeof buffer, format, precision, value);
   return Utf8ToUtf16(buffer);
 }
 

@@ -46,8 +46,8 @@ TWordListSpec ReferenceSpec() {
           {u"/ref/corpus.txt"}};
 }
 
-int32_t FreqIn(const TWordListSpec& spec, const std::u16string& word) {
-  for (const TWordCount& w : spec.words)
+int32_t FreqIn(const TWordListSpec& fixture, const std::u16string& word) {
+  for (const TWordCount& w : fixture.words)
     if (w.word == word) return w.freq;
   return 0;
 }
@@ -250,9 +250,9 @@ class ShortTextTest : public KeyWordRunTest, public ::testing::WithParamInterfac
 
 TEST_P(ShortTextTest, ShortTextsCountWordsThatOccurTwice) {
   const TShortTextCase& c = GetParam();
-  TWordListSpec spec = TextSpec();
-  spec.tokens = c.tokens;
-  const std::string text = SavedWordList(spec, PathOf("short.lst"));
+  TWordListSpec fixture = TextSpec();
+  fixture.tokens = c.tokens;
+  const std::string text = SavedWordList(fixture, PathOf("short.lst"));
   SetSettings(0.000001f, c.min_freq_setting, false, 500);
   auto h = NewHolder();
   ASSERT_TRUE(Run(*h, {text}));
@@ -269,10 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Tokens, ShortTextTest,
                          });
 
 TEST_F(KeyWordRunTest, ListOfSeveralTextsIgnoresWordsOfTooFewTexts) {
-  TWordListSpec spec{{{u"ALPHA", 153, 1}, {u"BETA", 9, 0}, {u"GAMMA", 33, 3}},
+  TWordListSpec fixture{{{u"ALPHA", 153, 1}, {u"BETA", 9, 0}, {u"GAMMA", 33, 3}},
                      kTextTokens,
                      {u"/t/first.txt", u"/t/second.txt", u"/t/third.txt"}};
-  const std::string text = SavedWordList(spec, PathOf("three.lst"));
+  const std::string text = SavedWordList(fixture, PathOf("three.lst"));
   SetSettings(0.000001f, 3, false, 500, 1, 50.0f);
   auto h = NewHolder();
   ASSERT_TRUE(Run(*h, {text}));
@@ -287,9 +287,9 @@ TEST_F(KeyWordRunTest, ListOfSeveralTextsIgnoresWordsOfTooFewTexts) {
 }
 
 TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
-  TWordListSpec spec = TextSpec();
-  spec.unicode = false;
-  const std::string text = SavedWordList(spec, PathOf("ansi.lst"));
+  TWordListSpec fixture = TextSpec();
+  fixture.unicode = false;
+  const std::string text = SavedWordList(fixture, PathOf("ansi.lst"));
   auto h = NewHolder();
   ASSERT_TRUE(Run(*h, {text}));
   EXPECT_TRUE(h->KWs()->OperatingInUnicode());
@@ -300,9 +300,9 @@ TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
 // ---- Refusals -----------------------------------------------------------------------
 
 TEST_F(KeyWordRunTest, ReferenceInAnotherLanguageIsRefused) {
-  TWordListSpec spec = TextSpec();
-  spec.lcid = 1031;
-  const std::string text = SavedWordList(spec, PathOf("german.lst"));
+  TWordListSpec fixture = TextSpec();
+  fixture.lcid = 1031;
+  const std::string text = SavedWordList(fixture, PathOf("german.lst"));
   auto h = NewHolder();
   EXPECT_FALSE(Run(*h, {text}));
   EXPECT_EQ(platform::Global_FailureMessage, platform::ResourceText("_QMCanNtComputeKeyW"));
@@ -317,11 +317,11 @@ struct TMismatchCase {
 class MismatchTest : public KeyWordRunTest, public ::testing::WithParamInterface<TMismatchCase> {};
 
 TEST_P(MismatchTest, TextSharingNoWordWithTheReference) {
-  TWordListSpec spec;
-  spec.tokens = 100000;
-  spec.texts = {u"/texts/foreign.txt"};
-  for (int32_t i = 0; i < GetParam().entries; ++i) spec.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
-  const std::string text = SavedWordList(spec, PathOf("foreign.lst"));
+  TWordListSpec fixture;
+  fixture.tokens = 100000;
+  fixture.texts = {u"/texts/foreign.txt"};
+  for (int32_t i = 0; i < GetParam().entries; ++i) fixture.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
+  const std::string text = SavedWordList(fixture, PathOf("foreign.lst"));
   auto h = NewHolder();
   EXPECT_EQ(Run(*h, {text}), GetParam().computed);
   EXPECT_EQ(h->ref_corpus_and_KW_mismatch, GetParam().computed ? 0 : 1);

@@ -29,35 +29,35 @@ struct TWordListSpec {
   int32_t lcid = 1033;
 };
 
-inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWordListSpec& spec) {
+inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWordListSpec& fixture) {
   auto h = std::make_unique<wordlists::T_WholeWordlistHolder>(nullptr, nullptr, nullptr, platform::list_type::WordList,
                                                               false, false, nullptr);
   platform::textsett_rec32 settings = h->TextSettings();
-  settings.SetLCID(spec.lcid);
+  settings.SetLCID(fixture.lcid);
   h->SetTextSettings(settings);
   wordlists::TQMWordList& words = h->Words();
-  words.SetUnicode(spec.unicode);
-  for (const TWordCount& w : spec.words) {
+  words.SetUnicode(fixture.unicode);
+  for (const TWordCount& w : fixture.words) {
     wordlists::TWordlist_entry_rec d;
-    d.w = datamodel::MakeStoredWord(w.word, spec.unicode, words.Codepage);
+    d.w = datamodel::MakeStoredWord(w.word, fixture.unicode, words.Codepage);
     d.f = w.freq;
     d.n_files = w.n_files;
     words.AddEntry(std::move(d));
   }
   words.DoAlphabeticalAscendingSort();
-  for (const std::u16string& name : spec.texts) {
+  for (const std::u16string& name : fixture.texts) {
     datamodel::one_text_stats_rec r;
     r.filename = name;
-    r.tokens = spec.tokens;
+    r.tokens = fixture.tokens;
     h->Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, h->Stats(), false));
   }
-  h->Stats().Overall_stats.tokens = spec.tokens;
+  h->Stats().Overall_stats.tokens = fixture.tokens;
   return h;
 }
 
 // Word lists are files of the word-list tool.
-inline std::string SavedWordList(const TWordListSpec& spec, const std::string& path) {
-  auto h = MakeWordList(spec);
+inline std::string SavedWordList(const TWordListSpec& fixture, const std::string& path) {
+  auto h = MakeWordList(fixture);
   const platform::tool_type running = platform::current_tool_var;
   platform::current_tool_var = platform::tool_type::WordListTool;
   EXPECT_TRUE(h->SaveToFile(path, 0, 0));
