@@ -33,7 +33,7 @@ demo: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
 	cmake --build $(RELEASE) -j$(JOBS) --target keywords_demo
 	examples/fetch-demo-data.sh
-	$(RELEASE)/examples/keywords_demo .cache/demo/texts .cache/demo/reference .cache/demo/out 2009
+	$(RELEASE)/examples/keywords_demo .cache/demo/texts .cache/demo/reference .cache/demo/out 2021
 
 clean:
 	rm -rf build

@@ -2,14 +2,18 @@
 // runs it. It makes the word list of a reference corpus and the word list of
 // a set of study texts, compares them, prints the strongest key words (and
 // the strongest negative ones) with their frequencies, keyness and p values,
-// and saves the three data files in the output folder.
+// and, for a single study text, each key word's dispersion through the text
+// and its links to other key words; it saves the data files and a word cloud
+// of the key words in the output folder.
 //
 //   keywords_demo <study texts folder> <reference folder> <output folder>
 //                 [<first file name to take>]
 //
 // Study texts are the files of the folder whose names sort at or after the
-// optional first name (the demo takes the addresses of recent years).
+// optional first name.
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +21,8 @@
 
 #include "keywords/keyword_entry.h"
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_plot_holder.h"
+#include "keywords/word_cloud_form.h"
 #include "platform/maths/keyness.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
@@ -58,10 +64,30 @@ std::string MadeWordListFile(const std::vector<std::string>& texts, const fs::pa
   return saved ? holder.SavedFilename() : std::string();
 }
 
-void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode) {
+// The dispersion and the links of every plotted key word.
+struct TPlotFacts {
+  float dispersion = 0;
+  int32_t links = 0;
+};
+using TPlotFactsByWord = std::map<std::u16string, TPlotFacts>;
+
+TPlotFactsByWord PlotFactsOf(const keywords::TKWPlotList& plots) {
+  TPlotFactsByWord facts;
+  for (int32_t i = 0; i < plots.Count(); ++i) {
+    const keywords::TKWPlotEntry* e = plots.Entry(i);
+    if (!e->data.IsOverallEntry) facts[e->data.w.Wide()] = {e->data.dispersion, e->data.links};
+  }
+  return facts;
+}
+
+void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode, const TPlotFactsByWord& plots) {
+  const std::u16string word = e.ThisListsMainWordAsWideString(unicode);
   const double p = platform::PValueOfKeyness(e.data.keyness);
-  std::printf("  %-22s %7d %9d %12.2f %12.3g\n", platform::Utf16ToUtf8(e.ThisListsMainWordAsWideString(unicode)).c_str(),
-              e.data.freq_text, e.data.freq_ref, e.data.keyness, p);
+  std::printf("  %-22s %7d %9d %12.2f %12.3g", platform::Utf16ToUtf8(word).c_str(), e.data.freq_text,
+              e.data.freq_ref, e.data.keyness, p);
+  if (const auto found = plots.find(word); found != plots.end())
+    std::printf(" %10.3f %6d", found->second.dispersion, found->second.links);
+  std::printf("\n");
 }
 
 }  // namespace
@@ -77,6 +103,7 @@ int main(int argc, char** argv) {
   platform::Global_run_without_error_messages = true;
   platform::current_tool_var = platform::tool_type::KeyWordsTool;
   keywords::InstallKeyWordListMaker();
+  keywords::InstallKeyWordPlotComputer();
 
   const std::string reference = MadeWordListFile(TextFilesOf(argv[2], ""), out / "reference");
   const std::string study = MadeWordListFile(TextFilesOf(argv[1], argc > 4 ? argv[4] : ""), out / "study");
@@ -94,7 +121,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no key words: %s\n", platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
     return 1;
   }
-  const keywords::TKeyWordList& list = *holder.KWs();
+  keywords::ComputeAllLinks(holder);
+  const TPlotFactsByWord plots = PlotFactsOf(holder.KWPlots());
+  keywords::TKeyWordList& list = *holder.KWs();
   std::vector<const keywords::TKeyWordEntry*> positive, negative;
   for (int32_t i = 0; i < list.Count(); ++i) {
     const auto* e = static_cast<const keywords::TKeyWordEntry*>(list.GetItem(i));
@@ -105,10 +134,20 @@ int main(int argc, char** argv) {
   std::sort(negative.begin(), negative.end(), stronger);
 
   std::printf("\n%d key words (log-likelihood, p <= 0.000001)\n", list.Count());
-  std::printf("  %-22s %7s %9s %12s %12s\n", "word", "freq", "ref freq", "keyness", "p");
-  for (std::size_t i = 0; i < std::min<std::size_t>(30, positive.size()); ++i) PrintKeyWord(*positive[i], list.OperatingInUnicode());
+  std::printf("  %-22s %7s %9s %12s %12s%s\n", "word", "freq", "ref freq", "keyness", "p",
+              plots.empty() ? "" : " dispersion  links");
+  for (std::size_t i = 0; i < std::min<std::size_t>(30, positive.size()); ++i)
+    PrintKeyWord(*positive[i], list.OperatingInUnicode(), plots);
   std::printf("  ... the strongest negative key words:\n");
-  for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i) PrintKeyWord(*negative[i], list.OperatingInUnicode());
+  for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i)
+    PrintKeyWord(*negative[i], list.OperatingInUnicode(), plots);
+
+  keywords::TFormWordCloud cloud;
+  cloud.ResortAfterLoading = true;
+  cloud.ComputeTheCloud(&list, u"key words", [&list] { return list.GetNextCloudDatum(); }, 2, 2147483647,
+                        list.Count());
+  const std::string picture = (out / "cloud.png").string();
+  if (cloud.Image().SaveToPng(picture)) std::printf("\nword cloud: %s\n", picture.c_str());
 
   if (!holder.SaveToFile((out / "study").string(), 0, 0)) {
     std::fprintf(stderr, "could not save the key words\n");
