@@ -15,21 +15,12 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/toolhub/toolhub.h"
+#include "tests/datamodel/test_support.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists::testing {
 
-class TRecordingResponder : public platform::TMessageResponder {
-public:
-  explicit TRecordingResponder(std::vector<platform::TMessageRequest>& log) : fLog(log) {}
-  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
-    fLog.push_back(request);
-    return request.default_answer;
-  }
-
-private:
-  std::vector<platform::TMessageRequest>& fLog;
-};
+using datamodel::testing::TRecordingResponder;
 
 struct TRow {
   std::u16string word;
