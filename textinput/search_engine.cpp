@@ -82,11 +82,8 @@ void TSearchAndDoEngine::PrepareFirst(std::u16string_view ABuffer, int64_t AComp
   fComplete_file_size = AComplete_file_Size;
 }
 
-void TSearchAndDoEngine::PrepareForConcordancing(const std::string& AFilename, std::string_view AStartOfText,
-                                                 std::span<uint16_t> ABufferDetails, int64_t AComplete_file_Size,
-                                                 int64_t ABufferStartPosInFile, bool ASkipPunctuation,
-                                                 TSearchFoundEvent ASearchFoundEvent,
-                                                 TWordCountEvent AWordCountEvent) {
+void TSearchAndDoEngine::TakeConcordancingOptions(const std::string& AFilename,
+                                                  std::span<uint16_t> ABufferDetails, bool ASkipPunctuation) {
   fFilename = AFilename;
   if (!ABufferDetails.empty()) {
     fPreAssignedKinds = ABufferDetails;
@@ -94,6 +91,14 @@ void TSearchAndDoEngine::PrepareForConcordancing(const std::string& AFilename, s
   }
   fSkipAnyTags = true;
   fSkipPunctuation = ASkipPunctuation;
+}
+
+void TSearchAndDoEngine::PrepareForConcordancing(const std::string& AFilename, std::string_view AStartOfText,
+                                                 std::span<uint16_t> ABufferDetails, int64_t AComplete_file_Size,
+                                                 int64_t ABufferStartPosInFile, bool ASkipPunctuation,
+                                                 TSearchFoundEvent ASearchFoundEvent,
+                                                 TWordCountEvent AWordCountEvent) {
+  TakeConcordancingOptions(AFilename, ABufferDetails, ASkipPunctuation);
   PrepareFirst(AStartOfText, AComplete_file_Size, ABufferStartPosInFile, std::move(ASearchFoundEvent),
                std::move(AWordCountEvent));
 }
@@ -103,13 +108,7 @@ void TSearchAndDoEngine::PrepareForConcordancing(const std::string& AFilename, s
                                                  int64_t ABufferStartPosInFile, bool ASkipPunctuation,
                                                  TSearchFoundEvent ASearchFoundEvent,
                                                  TWordCountEvent AWordCountEvent) {
-  fFilename = AFilename;
-  if (!ABufferDetails.empty()) {
-    fPreAssignedKinds = ABufferDetails;
-    fPreAssigned = true;
-  }
-  fSkipAnyTags = true;
-  fSkipPunctuation = ASkipPunctuation;
+  TakeConcordancingOptions(AFilename, ABufferDetails, ASkipPunctuation);
   PrepareFirst(AStartOfText, AComplete_file_Size, ABufferStartPosInFile, std::move(ASearchFoundEvent),
                std::move(AWordCountEvent));
 }

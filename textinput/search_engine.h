@@ -123,6 +123,9 @@ protected:
   bool IsAdditionalEngine = false;
 
 private:
+  // What both widths of PrepareForConcordancing set before the buffer.
+  void TakeConcordancingOptions(const std::string& AFilename, std::span<uint16_t> ABufferDetails,
+                                bool ASkipPunctuation);
   void BindBuffer();
   void SetEvents(TSearchFoundEvent found, TWordCountEvent count);
   int32_t JumpToCharacter() const;
