@@ -6,7 +6,8 @@
 #
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
-#     with CTest test by test. QM_TEST_DATA_DIR names tests/testdata.
+#     with CTest test by test. QM_TEST_DATA_DIR names tests/testdata; the
+#     leak checker is told which system libraries keep caches by design.
 
 function(qm_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -35,5 +36,7 @@ function(qm_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-font-libraries.supp:print_suppressions=0")
 endfunction()

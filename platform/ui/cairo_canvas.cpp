@@ -12,7 +12,6 @@
 
 #include "platform/rt/utf.h"
 #include "platform/ui/bitmap_surface.h"
-#include "platform/ui/font_caches.h"
 #include "platform/ui/metafile.h"
 
 namespace qm::platform {
@@ -48,7 +47,6 @@ void AddRoundedRectPath(cairo_t* cr, double x, double y, double w, double h, dou
 
 TCairoCanvas::TCairoCanvas(cairo_surface_t* target, int32_t pixels_per_inch, double scale)
     : fCairo(cairo_create(target)), fLayout(pango_cairo_create_layout(fCairo)), fPixelsPerInch(pixels_per_inch) {
-  ReleaseFontCachesAtExit();
   cairo_scale(fCairo, scale, scale);
   cairo_set_line_width(fCairo, 1.0);
   // Unhinted metrics, so that text measures the same on every surface.

@@ -120,7 +120,8 @@ TEST_P(RelationshipCases, ScoresFromAnIndexMatchTheWorkedCase) {
   const auto f2 = static_cast<int32_t>(Number(GetParam(), "f2"));
   const auto total = static_cast<int32_t>(Number(GetParam(), "N"));
   const auto positions = static_cast<int32_t>(Number(GetParam(), "span"));
-  if (total > 100000 || positions % 2 != 0 || total / (f1 + f2 - joint) <= positions) GTEST_SKIP();
+  if (total > 100000 || positions % 2 != 0 || total / (f1 + f2 - joint) <= positions)
+    GTEST_SKIP() << "the case cannot be laid out as a fixture text of at most 100000 words";
   auto index = BuiltAndReopened({IndexForCase(joint, f1, f2, total)});
   Use(*index, Permissive(positions / 2, 0));
   index->IndexSettings.SetIndexProcessAll(false);
