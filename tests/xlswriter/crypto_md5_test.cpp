@@ -1,7 +1,7 @@
 // MD5 against the test suite of RFC 1321, with the caller's own padding.
 #include <gtest/gtest.h>
 
-#include "tests/xlswriter/crypto_hex.h"
+#include "tests/xlswriter/crypto_test_support.h"
 #include "xlswriter/md5.h"
 
 namespace qm::xlswriter {
@@ -9,17 +9,8 @@ namespace {
 
 using testing::Bytes;
 using testing::Hex;
-
-// The message followed by the padding a caller builds: 0x80, zeros up to
-// byte 56 of the last block, the bit count as 64-bit little-endian.
-std::vector<uint8_t> Padded(std::string_view message) {
-  std::vector<uint8_t> block = Bytes(message);
-  const uint64_t bits = static_cast<uint64_t>(message.size()) * 8;
-  block.push_back(0x80);
-  while (block.size() % 64 != 56) block.push_back(0);
-  for (int i = 0; i < 8; ++i) block.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-  return block;
-}
+using testing::MD5Of;
+using testing::Padded;
 
 struct TMD5Case {
   const char* message;
@@ -29,15 +20,11 @@ struct TMD5Case {
 class MD5SuiteTest : public ::testing::TestWithParam<TMD5Case> {};
 
 TEST_P(MD5SuiteTest, DigestOfThePaddedMessage) {
-  const std::vector<uint8_t> padded = Padded(GetParam().message);
-  TMD5Context context;
-  MD5Init(context);
-  MD5Update(context, padded);
-  EXPECT_EQ(Hex(MD5Digest(context).Bytes()), GetParam().digest);
+  EXPECT_EQ(Hex(MD5Of(Bytes(GetParam().message)).Bytes()), GetParam().digest);
 }
 
 TEST_P(MD5SuiteTest, PiecewiseUpdatesEqualOneUpdate) {
-  const std::vector<uint8_t> padded = Padded(GetParam().message);
+  const std::vector<uint8_t> padded = Padded(Bytes(GetParam().message));
   TMD5Context context;
   MD5Init(context);
   for (size_t from = 0; from < padded.size(); from += 7) {
@@ -64,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "57edf4a22be3c955ac49da2e2107b67a"}));
 
 TEST(MD5Test, TransformOfOneBlockEqualsUpdate) {
-  const std::vector<uint8_t> padded = Padded("abc");
+  const std::vector<uint8_t> padded = Padded(Bytes("abc"));
   TMD5Context context;
   MD5Init(context);
   MD5Transform(context, std::span<const uint8_t, 64>(padded.data(), 64));

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "tests/xlswriter/crypto_hex.h"
+#include "tests/xlswriter/crypto_test_support.h"
 #include "xlswriter/rc4.h"
 
 namespace qm::xlswriter {
