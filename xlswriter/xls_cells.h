@@ -1,0 +1,64 @@
+// TCells: the cell store of a sheet, keyed by row and column, with the
+// operations on rectangles of cells (clear, move, copy).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "xlswriter/xls_cell.h"
+#include "xlswriter/xls_item_store.h"
+
+namespace qm::xlswriter {
+
+struct TCellPosition {
+  uint16_t Row = 0;
+  uint16_t Col = 0;
+  bool operator==(const TCellPosition&) const = default;
+};
+
+class TCells : public TCustomXLSItems {
+public:
+  using TItem = TCell;
+  using TPosition = TCellPosition;
+  using TCellHandle = TItemHandle<TCells>;
+
+  // The last column of a sheet; rows take the whole 16-bit range.
+  static constexpr uint16_t kMaxColumn = 255;
+
+  TCells(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData);
+
+  // Four bytes: row low, row high, column low, column high.
+  static std::string MakeKey(uint16_t ARow, uint16_t ACol);
+  std::string GetItemKey(const TCustomXLSItem& AItem) const override;
+
+  // The cell at a position; throws EXLSError EXLS_BADROWCOL for a column
+  // above kMaxColumn.
+  TCellHandle GetItem(uint16_t ARow, uint16_t ACol);
+  // The stored cell at a position, or nullptr; valid until the store
+  // changes.
+  TCell* Find(uint16_t ARow, uint16_t ACol) const;
+  TCell* GetItemByIndex(int Index) const;
+
+  // The stored cell at a position, else the temporary cell for it (made
+  // when the temporary cell is another position's).
+  TCell& ItemAt(TCellPosition APosition);
+
+  // Deletes every stored cell inside the inclusive bounds.
+  void ClearCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                       uint16_t ARightColumn);
+  // Moves the stored cells of a rectangle so that its top-left corner
+  // lands on the destination. Cells that would leave the sheet are
+  // deleted; cells already at the destination are deleted first.
+  void MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                      uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn);
+  // Copies the stored cells of a rectangle so that its top-left corner
+  // lands on the destination; overlapping copies read every source before
+  // overwriting it. Positions outside the sheet are skipped.
+  void CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                      uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn);
+
+  // Gives the stored cell at Index a new position.
+  void RelabelItem(int Index, uint16_t ARow, uint16_t ACol);
+};
+
+}  // namespace qm::xlswriter

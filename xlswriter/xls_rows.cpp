@@ -1,0 +1,51 @@
+// TRow and TRows: heights in points and pixels, and the row store.
+#include "xlswriter/xls_rows.h"
+
+#include <cmath>
+
+#include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_measures.h"
+
+namespace qm::xlswriter {
+
+TRow::TRow(TRows* AOwner, uint16_t AIndex, TCommonWorkbookCellData* ACommonCellData)
+    : TCustomRowCol(AOwner, AIndex, ACommonCellData) {
+  ResetToDefaults();
+}
+
+int32_t TRow::DefaultSizePx() const { return ScreenMeasures().DefaultRowHeightPx; }
+
+double TRow::SizeFromPixels(int32_t Px) const { return PixelsToPoints(Px); }
+
+int32_t TRow::PixelsFromSize(double Size) const {
+  return static_cast<int32_t>(std::nearbyint(PointsToPixels(Size)));
+}
+
+bool TRow::HoldsCell(const TCell& ACell) const { return ACell.Row() == Index(); }
+
+void TRow::Clear() {
+  if (auto* rows = static_cast<TRows*>(Lines())) rows->ClearRows(Index(), Index());
+}
+
+TRows::TRows(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData)
+    : TCustomRowCols(AOwner, ACommonWorkbookCellData) {}
+
+TRow* TRows::Find(uint16_t AIndex) const { return static_cast<TRow*>(TCustomRowCols::Find(AIndex)); }
+
+TRow* TRows::GetItemByIndex(int Index) const {
+  return static_cast<TRow*>(TCustomRowCols::GetItemByIndex(Index));
+}
+
+TRow& TRows::ItemAt(uint16_t AIndex) { return static_cast<TRow&>(LineAt(AIndex)); }
+
+std::unique_ptr<TCustomRowCol> TRows::MakeLine(uint16_t AIndex) {
+  return std::make_unique<TRow>(this, AIndex, CommonWorkbookCellData());
+}
+
+void TRows::ClearRows(uint16_t ATopRow, uint16_t ABottomRow) {
+  if (ABottomRow < ATopRow) return;
+  ResetLines(ATopRow, ABottomRow);
+  if (Owner()) Cells().ClearCellsRange(ATopRow, ABottomRow, 0, TCells::kMaxColumn);
+}
+
+}  // namespace qm::xlswriter
