@@ -1,34 +1,36 @@
 // The store under the font and cell-format tables: byte strings kept in
-// order of addition, found by value. An entry's index is its position.
+// order of addition, found by value through the CRC-32 hash of their
+// bytes. An entry's index is its position.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+
+#include "xlswriter/xls_hash_list.h"
 
 namespace qm::xlswriter {
 
 class TVirtualDataTable {
 public:
-  void Clear();
-  int Count() const { return static_cast<int>(FItems.size()); }
+  TVirtualDataTable();
+
+  void Clear() { FDataTable.Clear(); }
+  int Count() const { return FDataTable.Count(); }
   // The entry at Index; throws EListError outside the table.
-  const std::string& GetItem(int Index) const;
+  const std::string& GetItem(int Index) const { return FDataTable.GetString(Index); }
 
   // The index of an entry equal to AItem, else appends it.
   int AddItem(std::string_view AItem);
   // Always appends.
   int AddItemWithDuplicates(std::string_view AItem);
   // The index of the first entry equal to AItem, or -1.
-  int FindItem(std::string_view AItem) const;
+  int FindItem(std::string_view AItem) const { return FDataTable.IndexByKey(AItem); }
   // AddItem(AItem) when the two differ; FindItem(AOldItem) when they are
   // equal.
   int ChangeItem(std::string_view AOldItem, std::string_view AItem);
 
 private:
-  std::vector<std::string> FItems;
-  std::unordered_map<std::string, int> FFirstIndex;
+  THashedStringList FDataTable;
 };
 
 }  // namespace qm::xlswriter
