@@ -113,6 +113,7 @@ void TQMBaseDataClass::ClearButNotGridHeadings() {
   CurrentList.shrink_to_fit();
   SetCapacity(0);
   fJoinedOnly.clear();
+  ForgetActions();
 }
 
 void TQMBaseDataClass::Clear() {

@@ -226,13 +226,15 @@ public:
   // move into this list).
   void TakeJoinedOnlyFrom(TQMBaseDataClass& another);
 
-  // ---- Joining (join_operations.cpp). Joins are flat: a head's join list
+  // ---- Joining (join_operations.cpp, join_undo.cpp). Joins are flat: a head's join list
   // holds every form joined under it, and a form is never a head itself.
   // False for bad indexes, a self-join, a source already joined elsewhere
   // or a destination that is itself joined elsewhere.
   bool Join(int32_t destination, int32_t source, bool with_undo);
   bool Join(int32_t destination, TQMBaseListObject* source);
-  // Joins rows temp[1], temp[2], ... under row temp[0].
+  // Joins rows temp[1], temp[2], ... under row temp[0], stopping at the
+  // first that fails. Undoing it gives the head and every source back the
+  // forms each had before, and the private data as it was.
   bool JoinARange(platform::TQMLongintList temp, bool with_undo);
   bool JoinListedEntries(const platform::TQMLongintList& temp);
   // Every form joined under row index shows again as an ordinary row (forms
@@ -261,6 +263,8 @@ public:
   // ---- Zapping, random reduction, undo and redo (undo_zapping.cpp,
   // undo_redo.cpp)
   // Takes every deleted or joined row out of the list; true when any went.
+  // A zap without undo, like a random reduction or clearing the list,
+  // frees entries for good and forgets every recorded action.
   bool Zap(bool with_undo);
   // Keeps n rows drawn at random among those that may be deleted and take
   // no part in a join.
@@ -455,13 +459,26 @@ private:
   using TEntrySet = std::unordered_set<const TQMBaseListObject*>;
   // The rows flagged as joined elsewhere.
   TEntrySet JoinedRows() const;
-  void DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows,
-                    const std::function<bool(const TQMBaseListObject*)>& pick);
+  // Every row of the list.
+  TEntrySet RowEntries() const;
+  int32_t RowOf(const TQMBaseListObject* entry) const;
+  // Every form leaves the head and shows as an ordinary row again.
+  void DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows);
+  // A form that a zap had taken out of the rows comes back as the last row.
+  void BringBackAsRow(const TQMBaseListObject* form);
+  // Joins as JoinListedEntries does, and records what each join did.
+  bool JoinListedEntries(const platform::TQMLongintList& temp, TJoinRecord& record);
+  // A record of joins under the entry at head_row, with its state now.
+  TJoinRecord JoinRecordFor(int32_t head_row) const;
+  // Join (head_row, source), adding what it did to record when it succeeds.
+  bool JoinRecorded(int32_t head_row, TQMBaseListObject* source, TJoinRecord& record);
+  bool UndoJoin(const TJoinRecord& record);
+  void ForgetActions();
+  bool RedoJoin(TJoinRecord& record);
   bool UndoAction(TUndoActionHolder& a);
   bool RedoAction(TUndoActionHolder& a);
   bool UnzapEntries(TZapHolderList& holder);
   bool RezapEntries(TZapHolderList& holder);
-  bool UnJoinListedEntries(const platform::TQMLongintList& rows);
   void UndoSort(const TWorkBaseSortInfoRec& record);
 
   const TPrivateObj* PrivateOf(int32_t index) const;

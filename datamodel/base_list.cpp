@@ -31,10 +31,7 @@ TQMBaseList::TQMBaseList(TQMBaseListObjectClass TheEntriesClass, int32_t ASignat
                         {u"", defaults.ExtraFontValue(3), defaults.ExtraFontValue(1), defaults.ExtraFontByte()}});
 }
 
-TQMBaseList::~TQMBaseList() {
-  UndoList.Clear();
-  Clear();
-}
+TQMBaseList::~TQMBaseList() { Clear(); }
 
 void TQMBaseList::ProgressPercent(int32_t percent) { GlobalProgress().ThisPercent(percent); }
 

@@ -34,19 +34,49 @@ bool TQMBaseDataClass::Join(int32_t destination, TQMBaseListObject* source) {
 }
 
 bool TQMBaseDataClass::JoinARange(platform::TQMLongintList temp, bool with_undo) {
-  const bool joined = JoinListedEntries(temp);
-  if (joined && with_undo) UndoList.InsertOne(TUndoActions::a_joining, std::move(temp));
+  TJoinRecord record;
+  const bool joined = JoinListedEntries(temp, record);
+  if (joined && with_undo) UndoList.InsertOne(TUndoActions::a_joining, std::move(record));
   return joined;
 }
 
 bool TQMBaseDataClass::JoinListedEntries(const platform::TQMLongintList& temp) {
+  TJoinRecord unrecorded;
+  return JoinListedEntries(temp, unrecorded);
+}
+
+bool TQMBaseDataClass::JoinListedEntries(const platform::TQMLongintList& temp, TJoinRecord& record) {
   if (temp.Count() < 2) return false;
   const int32_t head = temp.GetAValue(0);
+  record = JoinRecordFor(head);
   for (int32_t k = 1; k < temp.Count(); ++k) {
     platform::MyYieldProcess();
     const int32_t row = temp.GetAValue(k);
-    if (row < 0 || row >= Count() || !Join(head, GetItem(row))) return false;
+    TQMBaseListObject* source = row >= 0 && row < Count() ? GetItem(row) : nullptr;
+    if (!JoinRecorded(head, source, record)) return false;
   }
+  return true;
+}
+
+TJoinRecord TQMBaseDataClass::JoinRecordFor(int32_t head_row) const {
+  TJoinRecord record;
+  if (head_row < 0 || head_row >= Count()) return record;
+  record.head = GetItem(head_row);
+  if (record.head && record.head->PrivateObjExists()) {
+    record.head_had_private_data = true;
+    record.head_forms_before = record.head->PrivateObj()->joinlist.size();
+  }
+  return record;
+}
+
+bool TQMBaseDataClass::JoinRecorded(int32_t head_row, TQMBaseListObject* source, TJoinRecord& record) {
+  TJoinedSource joined{source};
+  if (source && source->PrivateObjExists()) {
+    joined.had_private_data = true;
+    joined.forms_moved_along = source->PrivateObj()->joinlist.size();
+  }
+  if (!Join(head_row, source)) return false;
+  record.sources.push_back(joined);
   return true;
 }
 
@@ -59,48 +89,33 @@ TQMBaseDataClass::TEntrySet TQMBaseDataClass::JoinedRows() const {
   return rows;
 }
 
-void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows,
-                                    const std::function<bool(const TQMBaseListObject*)>& pick) {
+void TQMBaseDataClass::DetachJoined(TQMBaseListObject& head, const TEntrySet& joined_rows) {
   if (!head.PrivateObjExists()) return;
   TJoinlist& joinlist = head.PrivateObj()->joinlist;
-  TJoinlist kept_under_head;
   for (TQMBaseListObject* member : joinlist) {
-    if (!pick(member)) {
-      kept_under_head.push_back(member);
-      continue;
-    }
-    if (joined_rows.contains(member)) {
+    if (joined_rows.contains(member))
       member->PrivateObj()->SetJoinedElsewhere(false);
-    } else if (std::unique_ptr<TQMBaseListObject> kept = TakeJoinedOnly(member)) {
-      kept->EnsurePrivateObjExists();
-      kept->PrivateObj()->SetJoinedElsewhere(false);
-      Add(std::move(kept));
-      // Rows added at the end: finds may no longer halve the list.
-      SortSettings.sort_is_alph_ascending = false;
-    }
+    else
+      BringBackAsRow(member);
   }
-  joinlist = std::move(kept_under_head);
+  joinlist.clear();
+}
+
+void TQMBaseDataClass::BringBackAsRow(const TQMBaseListObject* form) {
+  std::unique_ptr<TQMBaseListObject> kept = TakeJoinedOnly(form);
+  if (!kept) return;
+  kept->EnsurePrivateObjExists();
+  kept->PrivateObj()->SetJoinedElsewhere(false);
+  Add(std::move(kept));
+  // Rows added at the end: finds may no longer halve the list.
+  SortSettings.sort_is_alph_ascending = false;
 }
 
 bool TQMBaseDataClass::UnJoin(int32_t index) {
   TQMBaseListObject* head = GetItem(index);
   if (head == nullptr || !HasJoinedEntries(index)) return false;
   SetModified(true);
-  DetachJoined(*head, JoinedRows(), [](const TQMBaseListObject*) { return true; });
-  return true;
-}
-
-// Only the rows the action listed leave the head.
-bool TQMBaseDataClass::UnJoinListedEntries(const platform::TQMLongintList& rows) {
-  const int32_t head_row = rows.GetAValue(0);
-  if (rows.Count() < 2 || head_row < 0 || head_row >= Count() || GetItem(head_row) == nullptr) return false;
-  TEntrySet listed;
-  for (int32_t k = 1; k < rows.Count(); ++k) {
-    const int32_t row = rows.GetAValue(k);
-    if (row >= 0 && row < Count()) listed.insert(GetItem(row));
-  }
-  SetModified(true);
-  DetachJoined(*GetItem(head_row), JoinedRows(), [&](const TQMBaseListObject* e) { return listed.contains(e); });
+  DetachJoined(*head, JoinedRows());
   return true;
 }
 
@@ -110,7 +125,7 @@ void TQMBaseDataClass::UnJoinAll() {
   for (int32_t i = 0; i < rows; ++i) {
     platform::MyYieldProcess();
     TQMBaseListObject* entry = GetItem(i);
-    if (entry && HasJoinedEntries(i)) DetachJoined(*entry, joined_rows, [](const TQMBaseListObject*) { return true; });
+    if (entry && HasJoinedEntries(i)) DetachJoined(*entry, joined_rows);
   }
   for (int32_t i = 0; i < Count(); ++i) {
     TQMBaseListObject* entry = GetItem(i);

@@ -28,6 +28,10 @@ void TQMBaseListObject::EnsurePrivateObjExists() {
   if (!privateobj) privateobj = std::make_unique<TPrivateObj>();
 }
 
+void TQMBaseListObject::FreePrivateObjHoldingNothing() {
+  if (privateobj && privateobj->HoldsNothing()) privateobj.reset();
+}
+
 TStoredWord TQMBaseListObject::BaseConvertedToUnicode(uint32_t cp, const TStoredWord& w) {
   return TStoredWord(w.ToWide(cp));
 }

@@ -71,6 +71,9 @@ public:
   void EnsurePrivateObjExists();
   bool PrivateObjExists() const { return privateobj != nullptr; }
   TPrivateObj* PrivateObj() const { return privateobj.get(); }
+  // Gives up private data that holds no edit, so that an undone edit leaves
+  // the row as it was before (saved without private data).
+  void FreePrivateObjHoldingNothing();
 
   // A UTF-16 copy of the 8-bit word w decoded with code page cp (an empty
   // UTF-16 word for an empty w).

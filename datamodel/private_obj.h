@@ -49,6 +49,14 @@ public:
   uint8_t Marcacao() const { return fdetails.marcacao; }
   void SetMarcacao(uint8_t v) { fdetails.marcacao = v; }
 
+  // True when the row carries no edit at all, as if it had no private data;
+  // the layout version a save raised does not count.
+  bool HoldsNothing() const {
+    TPrivateDetailsRec3 bare;
+    bare.version = fdetails.version;
+    return fdetails == bare && annotations.Count() == 0 && ExtraFontList.empty() && joinlist.empty();
+  }
+
   // The annotation index of column n, or -1.
   int32_t FindAnnotationNumOfColumnN(int32_t n) const { return annotations.IndexOfColumn(n); }
 

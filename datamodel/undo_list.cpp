@@ -44,6 +44,8 @@ void TUndoList::InsertOne(TUndoActions act, platform::TQMLongintList t, bool mar
 
 void TUndoList::InsertOne(TUndoActions act, TZapHolderList t) { Record(act, std::move(t)); }
 
+void TUndoList::InsertOne(TUndoActions act, TJoinRecord j) { Record(act, std::move(j)); }
+
 void TUndoList::Record(TUndoActions act, TUndoPayload payload, bool marks_set) {
   fRedoActions.clear();
   fActions.insert(fActions.begin(), std::make_unique<TUndoActionHolder>(act, std::move(payload), marks_set));

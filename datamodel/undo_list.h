@@ -4,6 +4,7 @@
 // there describe a list that no longer exists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,9 +36,31 @@ struct TZapHolderList {
   std::vector<std::unique_ptr<TQMBaseListObject>> owned;
 };
 
+// One form a join put under its head, with whether it had private data
+// before and how many forms joined under it earlier moved along with it
+// (they follow it in the head's join list).
+struct TJoinedSource {
+  TQMBaseListObject* entry = nullptr;
+  bool had_private_data = false;
+  std::size_t forms_moved_along = 0;
+};
+
+// What a join did, kept by entry rather than by row so that sorts and
+// zaps undone in between do not change which rows it names: the head, the
+// length of its join list and whether it had private data before, and
+// every source in joining order. The head's join list grew by exactly the
+// sources and the forms that moved along with each.
+struct TJoinRecord {
+  TQMBaseListObject* head = nullptr;
+  bool head_had_private_data = false;
+  std::size_t head_forms_before = 0;
+  std::vector<TJoinedSource> sources;
+};
+
 // What an action needs to be undone: a single row index, a list of row
-// indexes (a join lists its head first), the zapped entries, or the sort.
-using TUndoPayload = std::variant<int32_t, platform::TQMLongintList, TZapHolderList, TWorkBaseSortInfo>;
+// indexes, what a join did, the zapped entries, or the sort.
+using TUndoPayload =
+    std::variant<int32_t, platform::TQMLongintList, TJoinRecord, TZapHolderList, TWorkBaseSortInfo>;
 
 class TUndoActionHolder {
 public:
@@ -63,6 +86,7 @@ public:
   void InsertOne(TUndoActions act, TWorkBaseSortInfo d);
   void InsertOne(TUndoActions act, platform::TQMLongintList t, bool marks_set = true);
   void InsertOne(TUndoActions act, TZapHolderList t);
+  void InsertOne(TUndoActions act, TJoinRecord j);
 
   bool CanUnDo() const { return !fActions.empty(); }
   bool CanReDo() const { return !fRedoActions.empty(); }

@@ -30,7 +30,8 @@ bool TQMBaseDataClass::UndoAction(TUndoActionHolder& a) {
       if (auto* holder = std::get_if<TZapHolderList>(&a.p)) return UnzapEntries(*holder);
       return false;
     case TUndoActions::a_joining:
-      return rows && UnJoinListedEntries(*rows);
+      if (auto* joins = std::get_if<TJoinRecord>(&a.p)) return UndoJoin(*joins);
+      return false;
     case TUndoActions::a_matching:
       if (!rows) return false;
       for (int32_t r : rows->Values()) {
@@ -74,7 +75,8 @@ bool TQMBaseDataClass::RedoAction(TUndoActionHolder& a) {
       if (auto* holder = std::get_if<TZapHolderList>(&a.p)) return RezapEntries(*holder);
       return false;
     case TUndoActions::a_joining:
-      return rows && JoinListedEntries(*rows);
+      if (auto* joins = std::get_if<TJoinRecord>(&a.p)) return RedoJoin(*joins);
+      return false;
     case TUndoActions::a_matching:
       return rows && SetMatchedForList(*rows, a.marks_set);
     case TUndoActions::a_deleting:

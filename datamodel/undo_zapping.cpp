@@ -52,7 +52,10 @@ bool TQMBaseDataClass::Zap(bool with_undo) {
   const bool zapped = lifetimezaps > zaps_before;
   if (zapped) {
     SetModified(true);
-    if (with_undo) UndoList.InsertOne(TUndoActions::a_zapping, std::move(holder));
+    if (with_undo)
+      UndoList.InsertOne(TUndoActions::a_zapping, std::move(holder));
+    else
+      ForgetActions();
     // The list is still busy, so this runs only the sort hooks.
     DoASort(-1, 0, Count() - 1, false);
   }
@@ -126,8 +129,13 @@ void TQMBaseDataClass::RandomReduceTo(int32_t n) {
     --remaining;
   }
   Pack();
+  ForgetActions();
   DoASort(-1, 0, Count() - 1, false);
   SetListBusy(false);
 }
+
+// Entries freed for good may be named by recorded actions, and the rows
+// every action names have moved: none of them can be undone or redone.
+void TQMBaseDataClass::ForgetActions() { UndoList.Clear(); }
 
 }  // namespace qm::datamodel

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/rt/random.h"
+#include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 #include "word_list_fixture.h"
 
@@ -272,6 +274,205 @@ TEST_F(JoinUndoTest, RandomReductionKeepsOrderAndSparesJoins) {
   list.RandomReduceTo(1);
   EXPECT_EQ(Described(list), (TRows{u"apple(bean)", u"bean~"}));
   EXPECT_FALSE(list.ListBusy());
+}
+
+// ---- Undo and redo of joins put back everything a join moved. Each script
+// starts from a list where some rows already carry forms joined earlier,
+// marks, a deletion and no private data at all, and after every step the
+// whole list is compared with a state seen before, or recorded as new.
+
+// What one row shows and keeps: compared whole, so that a form left under
+// the wrong head, a lost form, a changed frequency or flag, or private data
+// left on a row that had none (it would be saved) all show.
+struct TRowState {
+  std::u16string word;
+  int32_t freq = 0;
+  int64_t joined_frequency = 0;
+  TRows forms;
+  uint8_t flags = 0;
+  uint8_t mark = 0;
+  bool has_private_data = false;
+
+  bool operator==(const TRowState&) const = default;
+};
+
+struct TListState {
+  std::vector<TRowState> rows;
+  int32_t kept_for_heads = 0;
+  int32_t marked_rows = 0;
+
+  bool operator==(const TListState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const TListState& state) {
+  for (const TRowState& r : state.rows) {
+    os << platform::Utf16ToUtf8(r.word) << " f" << r.freq << "+" << r.joined_frequency << " flags" << int(r.flags) << " mark"
+       << int(r.mark) << (r.has_private_data ? " private" : "") << " (";
+    for (const std::u16string& form : r.forms) os << platform::Utf16ToUtf8(form) << " ";
+    os << ")\n";
+  }
+  return os << "kept for heads " << state.kept_for_heads << ", marked rows " << state.marked_rows << "\n";
+}
+
+TListState StateOf(const TWordList& list) {
+  TListState state{{}, list.JoinedOnlyCount(), list.MarcacoesExistentes};
+  for (int32_t i = 0; i < list.Count(); ++i)
+    state.rows.push_back({list.Word(i), list.Entry(i).freq, list.JoinedFrequency(i), list.JoinedWords(i),
+                          list.EntryFlags(i), list.GetMarcacao(i), list.GetItem(i)->PrivateObjExists()});
+  return state;
+}
+
+enum : int32_t { kApple, kBean, kCorn, kDate, kElm, kFig, kGum, kHop, kIvy };
+
+// apple(elm), bean(corn, date) marked 2, fig deleted; gum, hop and ivy
+// have no private data.
+void FillWithEarlierEdits(TWordList& list) {
+  int32_t freq = 2;
+  for (const char16_t* w : {u"apple", u"bean", u"corn", u"date", u"elm", u"fig", u"gum", u"hop", u"ivy"})
+    list.AddRow(w, freq++);
+  ASSERT_TRUE(list.Join(kApple, kElm, false));
+  ASSERT_TRUE(list.JoinARange(Rows({kBean, kCorn, kDate}), false));
+  list.SetMarcacao(kBean, 2);
+  list.SetEntryDeleted(kFig, true);
+}
+
+// A step either reaches a state not seen before (kNewState) or one seen
+// earlier in the script: 0 is the start, 1 the first new state, and so on.
+constexpr int32_t kNewState = -1;
+
+struct TRoundTripStep {
+  const char* what;
+  std::function<bool(TWordList&)> act;
+  bool result;
+  int32_t same_as;
+};
+
+struct TRoundTrip {
+  const char* name;
+  std::vector<TRoundTripStep> steps;
+};
+
+class JoinRoundTrips : public ::testing::TestWithParam<TRoundTrip> {
+protected:
+  void SetUp() override { platform::UseSettingsInMemory(); }
+};
+
+TEST_P(JoinRoundTrips, ComeBackToTheStatesSeenBefore) {
+  TWordList list;
+  FillWithEarlierEdits(list);
+  std::vector<TListState> seen = {StateOf(list)};
+  for (const TRoundTripStep& step : GetParam().steps) {
+    EXPECT_EQ(step.act(list), step.result) << step.what;
+    const TListState now = StateOf(list);
+    if (step.same_as == kNewState) {
+      EXPECT_NE(now, seen.back()) << step.what << " changed nothing";
+      seen.push_back(now);
+    } else {
+      ASSERT_LT(step.same_as, static_cast<int32_t>(seen.size())) << step.what;
+      EXPECT_EQ(now, seen[step.same_as]) << step.what;
+    }
+  }
+}
+
+std::function<bool(TWordList&)> JoinWithUndo(int32_t head, int32_t source) {
+  return [=](TWordList& l) { return l.Join(head, source, true); };
+}
+
+bool SortDescendingWithUndo(TWordList& l) {
+  l.SetASortAscends(0, false);
+  l.DoASort(1, 0, l.Count() - 1, true);
+  return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JoinUndo, JoinRoundTrips,
+    ::testing::Values(
+        TRoundTrip{"SourceWithFormsUnderHeadWithForms",
+                   {{"bean (corn, date) under apple (elm)", JoinWithUndo(kApple, kBean), true, kNewState},
+                    {"undo", Undo, true, 0},
+                    {"redo", Redo, true, 1},
+                    {"undo again", Undo, true, 0},
+                    {"redo again", Redo, true, 1},
+                    {"undo a third time", Undo, true, 0},
+                    {"nothing left to undo", Undo, false, 0}}},
+        TRoundTrip{"RowsWithoutPrivateData",
+                   {{"hop under gum", JoinWithUndo(kGum, kHop), true, kNewState},
+                    {"undo", Undo, true, 0},
+                    {"redo", Redo, true, 1},
+                    {"undo again", Undo, true, 0}}},
+        TRoundTrip{"NestedJoinsOfPlainRows",
+                   {{"gum under hop", JoinWithUndo(kHop, kGum), true, kNewState},
+                    {"hop (gum) under ivy", JoinWithUndo(kIvy, kHop), true, kNewState},
+                    {"undo the second", Undo, true, 1},
+                    {"undo the first", Undo, true, 0},
+                    {"redo the first", Redo, true, 1},
+                    {"redo the second", Redo, true, 2},
+                    {"undo both", [](TWordList& l) { return l.Undo() && l.Undo(); }, true, 0}}},
+        TRoundTrip{"NestedJoinsOfRowsWithForms",
+                   {{"bean (corn, date) under apple (elm)", JoinWithUndo(kApple, kBean), true, kNewState},
+                    {"apple (elm, bean, corn, date) under gum", JoinWithUndo(kGum, kApple), true, kNewState},
+                    {"undo the second", Undo, true, 1},
+                    {"undo the first", Undo, true, 0},
+                    {"redo both", [](TWordList& l) { return l.Redo() && l.Redo(); }, true, 2},
+                    {"undo both", [](TWordList& l) { return l.Undo() && l.Undo(); }, true, 0}}},
+        TRoundTrip{"ARangeOfSourcesWithForms",
+                   {{"apple (elm) and bean (corn, date) under gum",
+                     [](TWordList& l) { return l.JoinARange(Rows({kGum, kApple, kBean}), true); }, true, kNewState},
+                    {"undo", Undo, true, 0},
+                    {"redo", Redo, true, 1},
+                    {"undo again", Undo, true, 0}}},
+        TRoundTrip{"ZapInBetween",
+                   {{"bean (corn, date) under apple (elm)", JoinWithUndo(kApple, kBean), true, kNewState},
+                    {"zap the joined and the deleted", ZapWithUndo, true, kNewState},
+                    {"undo the zap", Undo, true, 1},
+                    {"undo the join", Undo, true, 0},
+                    {"redo the join", Redo, true, 1},
+                    {"redo the zap", Redo, true, 2},
+                    {"undo both", [](TWordList& l) { return l.Undo() && l.Undo(); }, true, 0}}},
+        TRoundTrip{"SortInBetween",
+                   {{"bean (corn, date) under apple (elm)", JoinWithUndo(kApple, kBean), true, kNewState},
+                    {"sort descending", SortDescendingWithUndo, true, kNewState},
+                    {"undo the sort", Undo, true, 1},
+                    {"undo the join", Undo, true, 0},
+                    {"redo both", [](TWordList& l) { return l.Redo() && l.Redo(); }, true, 2}}},
+        TRoundTrip{"AnUnrecordedUnjoinLeavesNothingToUndo",
+                   {{"hop under gum", JoinWithUndo(kGum, kHop), true, kNewState},
+                    {"unjoin gum", [](TWordList& l) { return l.UnJoin(kGum); }, true, kNewState},
+                    {"undo the join, which is gone", Undo, false, 2}}}),
+    [](const ::testing::TestParamInfo<TRoundTrip>& info) { return std::string(info.param.name); });
+
+TEST_F(JoinUndoTest, AJoinMovesTheSourcesFormsAndFrequencies) {
+  ASSERT_TRUE(list.Join(2, 3, false));
+  ASSERT_TRUE(list.Join(1, 2, true));
+  EXPECT_EQ(Described(list), (TRows{u"apple", u"bean(corn,date)", u"corn~", u"date~"}));
+  EXPECT_EQ(list.JoinedFrequency(1), 4);
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(Described(list), (TRows{u"apple", u"bean", u"corn(date)", u"date~"}));
+  EXPECT_EQ(list.JoinedFrequency(1), 0);
+  EXPECT_EQ(list.JoinedFrequency(2), 2);
+}
+
+// Entries freed for good may be named by recorded actions.
+TEST_F(JoinUndoTest, FreeingEntriesForGoodForgetsTheRecordedActions) {
+  const std::function<void(TWordList&)> freeing[] = {
+      [](TWordList& l) {
+        l.SetEntryDeleted(0, true);
+        ASSERT_TRUE(l.Zap(false));
+      },
+      [](TWordList& l) { l.RandomReduceTo(3); },
+      [](TWordList& l) { l.Clear(); },
+  };
+  for (const auto& free_for_good : freeing) {
+    TWordList l;
+    for (const char16_t* w : {u"apple", u"bean", u"corn", u"date", u"elm"}) l.AddRow(w);
+    ASSERT_TRUE(l.Join(0, 1, true));
+    ASSERT_TRUE(l.Undo());
+    ASSERT_TRUE(l.Join(0, 2, true));
+    free_for_good(l);
+    EXPECT_FALSE(l.CanUnDo());
+    EXPECT_FALSE(l.CanReDo());
+    EXPECT_FALSE(l.Undo());
+  }
 }
 
 }  // namespace
