@@ -42,6 +42,9 @@ std::string TCells::GetItemKey(const TCustomXLSItem& AItem) const {
 
 TCells::TCellHandle TCells::GetItem(uint16_t ARow, uint16_t ACol) {
   CheckColumn(ACol);
+  // Every fetch of an unstored position starts from a new cell, so that it
+  // takes the line formats as they are now.
+  if (!Find(ARow, ACol)) MakeTmpCell(TCellPosition{ARow, ACol});
   return TCellHandle(*this, TCellPosition{ARow, ACol});
 }
 
@@ -59,6 +62,10 @@ TCell& TCells::ItemAt(TCellPosition APosition) {
   auto* temporary = static_cast<TCell*>(TmpItem());
   if (temporary && temporary->Row() == APosition.Row && temporary->Col() == APosition.Col)
     return *temporary;
+  return MakeTmpCell(APosition);
+}
+
+TCell& TCells::MakeTmpCell(TCellPosition APosition) {
   return static_cast<TCell&>(*ReplaceTmpItem(
       std::make_unique<TCell>(this, APosition.Row, APosition.Col, CommonWorkbookCellData())));
 }

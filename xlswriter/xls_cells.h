@@ -31,8 +31,8 @@ public:
   static std::string MakeKey(uint16_t ARow, uint16_t ACol);
   std::string GetItemKey(const TCustomXLSItem& AItem) const override;
 
-  // The cell at a position; throws EXLSError EXLS_BADROWCOL for a column
-  // above kMaxColumn.
+  // The cell at a position: the stored one, else a new temporary cell;
+  // throws EXLSError EXLS_BADROWCOL for a column above kMaxColumn.
   TCellHandle GetItem(uint16_t ARow, uint16_t ACol);
   // The stored cell at a position, or nullptr; valid until the store
   // changes.
@@ -59,6 +59,10 @@ public:
 
   // Gives the stored cell at Index a new position.
   void RelabelItem(int Index, uint16_t ARow, uint16_t ACol);
+
+private:
+  // A new temporary cell for a position, in place of the previous one.
+  TCell& MakeTmpCell(TCellPosition APosition);
 };
 
 }  // namespace qm::xlswriter
