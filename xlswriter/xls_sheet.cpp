@@ -1,0 +1,136 @@
+// A sheet: its name, protection, copying, outline grouping, merged-cell
+// look-ups and the used area.
+#include "xlswriter/xls_sheet.h"
+
+#include <algorithm>
+
+#include "xlswriter/xls_protect.h"
+#include "xlswriter/xls_workbook.h"
+
+namespace qm::xlswriter {
+
+TSheet::TSheet(TWorkbook* AWbk)
+    : FWbk(AWbk),
+      FCommonWorkbookCellData(AWbk->CommonWorkbookCellData()),
+      FItemStores(FCommonWorkbookCellData),
+      FRanges(this),
+      FPageSetup(this),
+      FImages(this),
+      FCellValidations(this),
+      FCellComments(this) {}
+
+void TSheet::SetName(const std::u16string& Value) {
+  if (Value == FName) return;
+  const TXLSErrorCode Code = FWbk->Sheets().CheckSheetName(Value, this);
+  if (Code != TXLSErrorCode::EXLS_NOERROR) throw EXLSError(Code);
+  FName = Value;
+}
+
+void TSheet::Protect(const std::string& APassword) {
+  ProtectWithMode(APassword, kDefaultSheetProtectMode);
+}
+
+void TSheet::ProtectWithMode(const std::string& APassword, uint16_t AProtectMode) {
+  const uint16_t Hash = ProtectionHash(APassword);
+  FProtectPassword = APassword;
+  FProtectPasswordHash = Hash;
+  FProtectMode = AProtectMode;
+}
+
+bool TSheet::UnProtect(const std::string& APassword) {
+  if (APassword.size() > kMaxProtectPasswordLength ||
+      ProtectionHash(APassword) != FProtectPasswordHash)
+    return false;
+  UnProtectWithoutPassword();
+  return true;
+}
+
+void TSheet::UnProtectWithoutPassword() {
+  FProtectPassword.clear();
+  FProtectPasswordHash = 0;
+  FProtectMode = kDefaultSheetProtectMode;
+}
+
+void TSheet::Assign(const TSheet& ASource) {
+  if (&ASource == this) return;
+  const TCells& SourceCells = ASource.Cells();
+  for (int Index = 0; Index < SourceCells.Count(); ++Index) {
+    const TCell* SourceCell = SourceCells.GetItemByIndex(Index);
+    Cells().ItemAt({SourceCell->Row(), SourceCell->Col()}).AssignData(SourceCell);
+  }
+  for (int Index = 0; Index < ASource.Rows().Count(); ++Index) {
+    const TRow* SourceRow = ASource.Rows().GetItemByIndex(Index);
+    Rows().ItemAt(SourceRow->Index()).Assign(*SourceRow);
+  }
+  for (int Index = 0; Index < ASource.Columns().Count(); ++Index) {
+    const TColumn* SourceColumn = ASource.Columns().GetItemByIndex(Index);
+    Columns().ItemAt(SourceColumn->Index()).Assign(*SourceColumn);
+  }
+  for (int Index = 0; Index < ASource.Ranges().RangesCount(); ++Index)
+    FRanges.Add().Assign(ASource.Ranges().GetItem(Index));
+  FPageSetup.Assign(ASource.FPageSetup);
+  FPageBreaks.AddCellCoords(ASource.FPageBreaks);
+  for (int Index = 0; Index < ASource.Images().Count(); ++Index) {
+    const TXLSImage& Image = ASource.Images().Item(Index);
+    FImages.AddStretch(Image.FileName(), Image.LeftColumn(), Image.TopRow(), Image.RightColumn(),
+                       Image.BottomRow());
+  }
+  WindowOptions = ASource.WindowOptions;
+}
+
+void TSheet::GroupRows(uint16_t ARowFrom, uint16_t ARowTo) {
+  for (int32_t Row = ARowFrom; Row <= ARowTo; ++Row)
+    Rows().ItemAt(static_cast<uint16_t>(Row)).IncOutlineLevel();
+}
+
+void TSheet::UnGroupRows(uint16_t ARowFrom, uint16_t ARowTo) {
+  for (int32_t Row = ARowFrom; Row <= ARowTo; ++Row)
+    Rows().ItemAt(static_cast<uint16_t>(Row)).DecOutlineLevel();
+}
+
+void TSheet::GroupColumns(uint8_t AColumnFrom, uint8_t AColumnTo) {
+  for (int32_t Column = AColumnFrom; Column <= AColumnTo; ++Column)
+    Columns().ItemAt(static_cast<uint16_t>(Column)).IncOutlineLevel();
+}
+
+void TSheet::UnGroupColumns(uint8_t AColumnFrom, uint8_t AColumnTo) {
+  for (int32_t Column = AColumnFrom; Column <= AColumnTo; ++Column)
+    Columns().ItemAt(static_cast<uint16_t>(Column)).DecOutlineLevel();
+}
+
+bool TSheet::FindMergedRectContainingCellCoord(uint16_t ARow, uint8_t AColumn,
+                                               TRangeRect& ARect) const {
+  for (int Index = 0; Index < FRanges.RangesCount(); ++Index) {
+    const TRange& Range = FRanges.GetItem(Index);
+    if (Range.Merged() && Range.FindRectContainingCellCoord(ARow, AColumn, ARect)) return true;
+  }
+  return false;
+}
+
+bool TSheet::FindMergedRectContainingCell(const TCell& ACell, TRangeRect& ARect) const {
+  if (ACell.Col() > TCells::kMaxColumn) return false;
+  return FindMergedRectContainingCellCoord(ACell.Row(), static_cast<uint8_t>(ACell.Col()), ARect);
+}
+
+bool TSheet::GetUsedRect(TRangeRect& ARect) const {
+  const TCells& StoredCells = Cells();
+  if (StoredCells.Count() == 0) return false;
+  TRangeRect Used{UINT16_MAX, 0, UINT8_MAX, 0, 0};
+  for (int Index = 0; Index < StoredCells.Count(); ++Index) {
+    const TCell* Cell = StoredCells.GetItemByIndex(Index);
+    const auto Column = static_cast<uint8_t>(Cell->Col());
+    Used.RowFrom = std::min(Used.RowFrom, Cell->Row());
+    Used.RowTo = std::max(Used.RowTo, Cell->Row());
+    Used.ColumnFrom = std::min(Used.ColumnFrom, Column);
+    Used.ColumnTo = std::max(Used.ColumnTo, Column);
+  }
+  ARect = Used;
+  return true;
+}
+
+void TSheet::Freeze(uint16_t ARow, uint8_t AColumn) {
+  WindowOptions.FreezePoint.Row = ARow;
+  WindowOptions.FreezePoint.Column = AColumn;
+}
+
+}  // namespace qm::xlswriter
