@@ -6,6 +6,7 @@
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_item_stores.h"
+#include "xlswriter/xls_number_format.h"
 
 namespace qm::xlswriter {
 
@@ -46,6 +47,17 @@ void TCell::SetHyperlink(const std::u16string& Value) {
   SetFontUnderline(true);
   if (FData.Value.IsEmpty()) SetValue(TCellValue(Value));
   Store();
+}
+
+std::u16string TCell::ValueAsString() const {
+  const TCommonWorkbookCellData& common = *CommonCellData();
+  const TNumberFormat format = common.FormatStringsTable->GetFormat(FormatStringIndex());
+  // Built-in formats follow the user's locale, except in a workbook read
+  // from a file, which shows them as the file wrote them.
+  const bool patternFromList = common.ProcessingState == TXLSProcessingState::psDataFromFile ||
+                               IsUserFormat(format.ifmt);
+  return FormatCellValue(FData.Value, format.ifmt,
+                         patternFromList ? std::u16string_view(format.FormatString) : std::u16string_view());
 }
 
 void TCell::Clear() { Owner()->DeleteItem(this); }

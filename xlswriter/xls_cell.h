@@ -60,6 +60,9 @@ public:
   const std::string& RichFormat() const { return FData.RichFormat; }
   void SetRichFormat(const std::string& Value);
 
+  // The value as its number format displays it.
+  std::u16string ValueAsString() const;
+
   // Removes a stored cell from its store and frees it: the call must be
   // the last use of the cell (handles find a new temporary cell). A
   // temporary cell is left as it is.

@@ -145,5 +145,31 @@ TEST_F(CellDateFormat, SecondDateLeavesTheFormatAsTheUserSetIt) {
   EXPECT_EQ(cell->FormatStringIndex(), 0);
 }
 
+struct ShownCase {
+  const char* name;
+  TCellValue value;
+  int32_t formatPosition;
+  std::u16string shown;
+};
+
+class CellValueAsString : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(CellValueAsString, ValueIsShownThroughItsNumberFormat) {
+  testing::TCellsTestWorkbook book;
+  auto cell = book.Cells().GetItem(0, 0);
+  cell->SetValue(GetParam().value);
+  cell->SetFormatStringIndex(GetParam().formatPosition);
+  EXPECT_EQ(cell->ValueAsString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, CellValueAsString,
+    ::testing::Values(ShownCase{"Text", TCellValue(u"word"), 0, u"word"},
+                      ShownCase{"Empty", TCellValue(), 0, u""},
+                      ShownCase{"Percent", TCellValue(0.25), 8, u"25%"},
+                      ShownCase{"TwoDecimals", TCellValue(int32_t{3}), 2, u"3.00"},
+                      ShownCase{"Boolean", TCellValue(true), 0, u"TRUE"}),
+    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace qm::xlswriter
