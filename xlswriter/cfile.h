@@ -20,6 +20,7 @@
 #include "platform/rt/stream.h"
 #include "platform/storage/compound_file.h"
 #include "platform/storage/lock_bytes.h"
+#include "xlswriter/cfile_error.h"
 #include "xlswriter/cfile_storage.h"
 
 namespace qm::xlswriter {

@@ -28,6 +28,7 @@ class TEasyStream : public platform::TStream {
   void Clear();
   const std::vector<uint8_t>& Bytes() const { return FBytes; }
   const uint8_t* Memory() const { return FBytes.data(); }
+  uint8_t* Memory() { return FBytes.data(); }
 
   // True when all bytes were read (the value is unchanged otherwise).
   bool ReadByte(uint8_t& B);
