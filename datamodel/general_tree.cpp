@@ -24,22 +24,26 @@ void UpdateHeight(anything* n) {
   n->height = static_cast<int8_t>(1 + std::max(Height(n->left), Height(n->right)));
 }
 
-anything* RotateRight(anything* n) {
-  anything* pivot = n->left;
-  n->left = pivot->right;
-  pivot->right = n;
+// The two sides of a node: each step of the balancing has a mirror image
+// with the sides swapped.
+using TSide = anything* anything::*;
+
+// Lifts n's child on side up into n's place; n goes down on the other side.
+anything* Rotate(anything* n, TSide up, TSide down) {
+  anything* pivot = n->*up;
+  n->*up = pivot->*down;
+  pivot->*down = n;
   UpdateHeight(n);
   UpdateHeight(pivot);
   return pivot;
 }
 
-anything* RotateLeft(anything* n) {
-  anything* pivot = n->right;
-  n->right = pivot->left;
-  pivot->left = n;
-  UpdateHeight(n);
-  UpdateHeight(pivot);
-  return pivot;
+// n's side tall stands two levels higher than the other: one rotation
+// lowers it, two when the taller grandchild is the inner one.
+anything* LowerSide(anything* n, TSide tall, TSide other) {
+  anything* child = n->*tall;
+  if (Height(child->*tall) < Height(child->*other)) n->*tall = Rotate(child, other, tall);
+  return Rotate(n, tall, other);
 }
 
 // Restores the balance of n, whose subtrees differ in height by at most 2,
@@ -47,14 +51,8 @@ anything* RotateLeft(anything* n) {
 anything* Rebalance(anything* n) {
   UpdateHeight(n);
   const int balance = Height(n->left) - Height(n->right);
-  if (balance > 1) {
-    if (Height(n->left->left) < Height(n->left->right)) n->left = RotateLeft(n->left);
-    return RotateRight(n);
-  }
-  if (balance < -1) {
-    if (Height(n->right->right) < Height(n->right->left)) n->right = RotateRight(n->right);
-    return RotateLeft(n);
-  }
+  if (balance > 1) return LowerSide(n, &anything::left, &anything::right);
+  if (balance < -1) return LowerSide(n, &anything::right, &anything::left);
   return n;
 }
 

@@ -14,24 +14,9 @@
 namespace qm::datamodel {
 namespace {
 
+using testing::Described;
+using testing::TRows;
 using testing::TWordList;
-using TRows = std::vector<std::u16string>;
-
-// Rows with their state: "!" deleted, "~" joined elsewhere, "*" matched,
-// then the forms joined under the row.
-TRows Described(const TWordList& list) {
-  TRows rows;
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    std::u16string row = list.Word(i);
-    const uint8_t flags = list.EntryFlags(i);
-    if (flags & ef_deleted) row += u"!";
-    if (flags & ef_joined_elsewhere) row += u"~";
-    if (flags & ef_matched) row += u"*";
-    for (const std::u16string& form : list.JoinedWords(i)) row += u" <" + form;
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 class BaseListTest : public ::testing::Test {
 protected:
@@ -66,7 +51,7 @@ TEST_F(BaseListTest, LemmasJoinFormsUnderHeadsAndAddMissingHeadsOnce) {
            "run -> running\n");
   list.CheckLemmas(false);
   EXPECT_EQ(list.lemma_entries_added, 1);
-  EXPECT_EQ(Described(list), (TRows{u"am~", u"be <am <is", u"cat <cats <kittens", u"cats~", u"go <goes <went",
+  EXPECT_EQ(Described(list), (TRows{u"am~", u"be(am,is)", u"cat(cats,kittens)", u"cats~", u"go(goes,went)",
                                     u"goes~", u"is~", u"kittens~", u"went~"}));
   EXPECT_TRUE(list.SortSettings.sort_is_alph_ascending);
 }
@@ -188,7 +173,7 @@ TEST_F(BaseListTest, MergingAUnicodeListIntoAnEightBitListConvertsIt) {
   EXPECT_EQ(another.Count(), 0);
   EXPECT_EQ(another.JoinedOnlyCount(), 0);
   EXPECT_EQ(list.JoinedOnlyCount(), 1);
-  EXPECT_EQ(Described(list), (TRows{u"caf\u00e9", u"tea", u"juice", u"milk <shakes"}));
+  EXPECT_EQ(Described(list), (TRows{u"caf\u00e9", u"tea", u"juice", u"milk(shakes)"}));
   EXPECT_EQ(list.Entry(3).Parent(), &list);
   EXPECT_EQ(list.Find_WordStr(u"juice", false), 2) << "appended rows are found";
   // The merged list saves and reads back whole, kept forms included.

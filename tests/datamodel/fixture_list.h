@@ -5,24 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/base_data_class.h"
+#include "main_word_entry.h"
 
 namespace qm::datamodel::testing {
 
-class TFixtureEntry : public TQMBaseListObject {
+class TFixtureEntry : public TMainWordEntry {
 public:
-  using TQMBaseListObject::TQMBaseListObject;
+  using TMainWordEntry::TMainWordEntry;
 
-  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override {
-    if (ColNum == 1) return DataPointerToString(word, Parent()->Codepage);
-    return TQMBaseListObject::GetAWordAsString(RowNum, ColNum, use_Unicode);
-  }
-  void SetAWordAsString(int32_t, int32_t ColNum, const std::u16string& Value, bool) override {
-    if (ColNum == 1) word = NewStoredWord(Value);
-  }
-  const TStoredWord& ThisListsMainWord() const override { return word; }
-
-  TStoredWord word;
   float first = 0;
   float second = 0;
 };
@@ -36,12 +26,10 @@ public:
   explicit TFixtureList(bool unicode, uint16_t codepage = 1252, uint32_t lcid = 1033)
       : TQMBaseDataClass(EntriesClassOf<TFixtureEntry>(), 0, platform::list_type::WordList, unicode, codepage,
                          lcid, 0) {
+    FindByMainWord(*this);
     CompareWordsFunct = [this](TQMBaseListObject* item) {
       ++compare_calls;
-      return comparefunct(LCID(), static_cast<TFixtureEntry*>(item)->word, base_compare_pointer);
-    };
-    FindWordPosFunct = [this](TQMBaseListObject* item, bool at_start, bool at_end, bool is_number) {
-      return PosWordComparison(static_cast<TFixtureEntry*>(item)->word, at_start, at_end, is_number);
+      return MainWordComparison(*this, item);
     };
     grid_head_type32 h;
     h.visible = true;

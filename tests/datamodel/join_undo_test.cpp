@@ -1,7 +1,7 @@
 // Joining, marks, deleting, zapping, random reduction, undo and redo, as
-// scripts of user actions with the rows expected after each step. A row is
-// written as its word followed by "!" when deleted, "~" when joined
-// elsewhere, "*" when matched and "(forms)" for the forms joined under it.
+// scripts of user actions with the rows expected after each step (as
+// Described writes them), and joins undone and redone back to the states
+// seen before.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,27 +15,9 @@
 namespace qm::datamodel {
 namespace {
 
+using testing::Described;
+using testing::TRows;
 using testing::TWordList;
-using TRows = std::vector<std::u16string>;
-
-TRows Described(const TWordList& list) {
-  TRows rows;
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    std::u16string row = list.Word(i);
-    const uint8_t flags = list.EntryFlags(i);
-    if (flags & ef_deleted) row += u"!";
-    if (flags & ef_joined_elsewhere) row += u"~";
-    if (flags & ef_matched) row += u"*";
-    const TRows forms = list.JoinedWords(i);
-    if (!forms.empty()) {
-      row += u"(";
-      for (std::size_t k = 0; k < forms.size(); ++k) row += (k ? u"," : u"") + forms[k];
-      row += u")";
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 platform::TQMLongintList Rows(std::initializer_list<int32_t> values) {
   platform::TQMLongintList list;

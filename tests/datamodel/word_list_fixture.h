@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "datamodel/base_list.h"
+#include "main_word_entry.h"
 #include "platform/rt/strings.h"
 
 namespace qm::datamodel::testing {
 
-class TWordEntry : public TQMBaseListObject {
+class TWordEntry : public TMainWordEntry {
 public:
-  using TQMBaseListObject::TQMBaseListObject;
+  using TMainWordEntry::TMainWordEntry;
 
-  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override {
-    if (ColNum == 1) return DataPointerToString(word, Parent()->Codepage);
-    return TQMBaseListObject::GetAWordAsString(RowNum, ColNum, use_Unicode);
-  }
-  void SetAWordAsString(int32_t, int32_t ColNum, const std::u16string& Value, bool) override {
-    if (ColNum == 1) word = NewStoredWord(Value);
-  }
-  const TStoredWord& ThisListsMainWord() const override { return word; }
   uint32_t WordFrequency() const override { return static_cast<uint32_t>(freq); }
   int32_t GetFreq() const override { return freq; }
   int32_t MyWordLength(bool) const override { return word.Length(); }
@@ -43,7 +36,6 @@ public:
     return true;
   }
 
-  TStoredWord word;
   int32_t freq = 0;
 };
 
@@ -53,12 +45,7 @@ class TWordList : public TQMBaseList {
 public:
   explicit TWordList(bool unicode = true, platform::list_type type = platform::list_type::WordList)
       : TQMBaseList(EntriesClassOf<TWordEntry>(), 0, unicode, 1252, 1033, type, 0) {
-    CompareWordsFunct = [this](TQMBaseListObject* item) {
-      return comparefunct(LCID(), static_cast<TWordEntry*>(item)->word, base_compare_pointer);
-    };
-    FindWordPosFunct = [this](TQMBaseListObject* item, bool at_start, bool at_end, bool is_number) {
-      return PosWordComparison(static_cast<TWordEntry*>(item)->word, at_start, at_end, is_number);
-    };
+    FindByMainWord(*this);
     grid_head_type32 h;
     h.visible = true;
     h.back_colour = 0xFFFFFF;
@@ -77,9 +64,7 @@ public:
   }
 
   void EnsureAlphabeticalAscendingSort() override {
-    SortSettings.mainsorts[0] = [this](TQMBaseListObject* item) {
-      return comparefunct(LCID(), static_cast<TWordEntry*>(item)->word, base_compare_pointer);
-    };
+    SortSettings.mainsorts[0] = [this](TQMBaseListObject* item) { return MainWordComparison(*this, item); };
     SetMainSortAlphabetical(true);
     SetASortAscends(0, true);
   }
@@ -119,5 +104,25 @@ public:
     return words;
   }
 };
+
+using TRows = std::vector<std::u16string>;
+
+// Each row as its word followed by "!" when deleted, "~" when joined
+// elsewhere, "*" when matched and "(forms)" for the forms joined under it.
+inline TRows Described(const TWordList& list) {
+  TRows rows;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    std::u16string row = list.Word(i);
+    const uint8_t flags = list.EntryFlags(i);
+    if (flags & ef_deleted) row += u"!";
+    if (flags & ef_joined_elsewhere) row += u"~";
+    if (flags & ef_matched) row += u"*";
+    const TRows forms = list.JoinedWords(i);
+    for (std::size_t k = 0; k < forms.size(); ++k) row += (k == 0 ? u"(" : u",") + forms[k];
+    if (!forms.empty()) row += u")";
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 }  // namespace qm::datamodel::testing
