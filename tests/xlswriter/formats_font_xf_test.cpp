@@ -4,7 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "formats_xlrd_reader.h"
 #include "xlswriter/xls_font.h"
 #include "xlswriter/xls_format_xf.h"
 
@@ -203,7 +205,7 @@ TXFData AllBorders() {
 TXFData Aligned() {
   TXFData xf;
   xf.FontIndex = 5;
-  xf.FormatIndex = 164;
+  xf.FormatIndex = 14;
   xf.HAlign = TCellHAlignment::xlHAlignCenterAcrossSelection;
   xf.VAlign = TCellVAlignment::xlVAlignTop;
   xf.Wrap = true;
@@ -238,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         TXFCase{"all_borders", AllBorders(),
                 Bytes({0, 0, 0, 0, 1, 0, 0x20, 0, 0, 4, 0x61, 0xD7, 0x88, 0x04, 0x8A, 0x05, 0, 0, 0xC0, 0x20})},
         TXFCase{"alignment_and_protection", Aligned(),
-                Bytes({5, 0, 164, 0, 0, 0, 0x0E, 90, 0x23, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})},
+                Bytes({5, 0, 14, 0, 0, 0, 0x0E, 90, 0x23, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})},
         TXFCase{"locked_style", StyleXF(true),
                 Bytes({0, 0, 0, 0, 0xF5, 0xFF, 0x20, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})},
         TXFCase{"unlocked_style", StyleXF(false),
@@ -306,6 +308,38 @@ TEST(FormatsXFBorderWidth, HeavyStylesAreTwoPixels) {
                        style == TXLBorderStyle::bsMediumDashDotDot;
     EXPECT_EQ(BorderStyleWidth(style), heavy ? 2 : 1) << s;
   }
+}
+
+// The same bodies through an outside reader.
+
+class FormatsOutsideReader : public testing::Test {
+protected:
+  void SetUp() override {
+    const std::string missing = XlrdMissingReason();
+    if (!missing.empty()) GTEST_SKIP() << "No outside check: " << missing;
+  }
+};
+
+TEST_F(FormatsOutsideReader, ReadsOurFontBodies) {
+  const std::vector<std::string> lines = XlrdReadFonts(
+      {FontDataToRecord(TFontData()), FontDataToRecord(Styled()), FontDataToRecord(UnderlinedWithoutStyle()),
+       FontDataToRecord(Subscript())});
+  EXPECT_EQ(lines, (std::vector<std::string>{"200 0 0 64 400 0 0 1 Arial", "240 1 1 17 700 1 34 1 Times New Roman",
+                                             "200 0 0 64 400 0 1 1 Arial", "8180 0 0 65 400 2 0 1 Arial"}));
+}
+
+TEST_F(FormatsOutsideReader, ReadsOurXFBodies) {
+  const std::vector<std::string> lines =
+      XlrdReadXFs({XFDataToRecord(TXFData()), XFDataToRecord(SolidFill()), XFDataToRecord(PatternFill()),
+                   XFDataToRecord(AllBorders()), XFDataToRecord(Aligned()), XFDataToRecord(StyleXF(false))});
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "0 0 1 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 64 65",
+                       "0 0 1 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 1 12 64",
+                       "0 0 1 0 0 0 0 2 0 0 0 0 0 0 0 0 0 0 18 17 19",
+                       "0 0 1 0 0 0 0 2 0 0 1 6 7 13 8 9 10 11 0 64 65",
+                       "5 14 0 0 0 6 1 0 90 3 0 0 0 0 0 0 0 0 0 64 65",
+                       "0 0 0 1 4095 0 0 2 0 0 0 0 0 0 0 0 0 0 0 64 65",
+                   }));
 }
 
 }  // namespace
