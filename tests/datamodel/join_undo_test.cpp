@@ -25,29 +25,39 @@ platform::TQMLongintList Rows(std::initializer_list<int32_t> values) {
   return list;
 }
 
-struct TStep {
+// A script of user actions on a list, each with the result it returns and
+// what is expected of the list after it.
+template <class TExpected>
+struct TStepOf {
   const char* what;
   std::function<bool(TWordList&)> act;
   bool result;
-  TRows rows;
+  TExpected expected;
 };
 
-struct TScript {
+template <class TExpected>
+struct TScriptOf {
   const char* name;
-  std::vector<TStep> steps;
+  std::vector<TStepOf<TExpected>> steps;
 };
 
-class Scripts : public ::testing::TestWithParam<TScript> {
+template <class TExpected>
+class ScriptsOf : public ::testing::TestWithParam<TScriptOf<TExpected>> {
 protected:
   void SetUp() override { platform::UseSettingsInMemory(); }
 };
+
+// Steps that expect the rows as Described writes them.
+using TStep = TStepOf<TRows>;
+using TScript = TScriptOf<TRows>;
+using Scripts = ScriptsOf<TRows>;
 
 TEST_P(Scripts, GiveTheExpectedRowsAfterEveryStep) {
   TWordList list;
   for (const char16_t* w : {u"apple", u"bean", u"corn", u"date"}) list.AddRow(w);
   for (const TStep& step : GetParam().steps) {
     EXPECT_EQ(step.act(list), step.result) << step.what;
-    EXPECT_EQ(Described(list), step.rows) << step.what;
+    EXPECT_EQ(Described(list), step.expected) << step.what;
   }
 }
 
@@ -318,26 +328,13 @@ void FillWithEarlierEdits(TWordList& list) {
   list.SetEntryDeleted(kFig, true);
 }
 
-// A step either reaches a state not seen before (kNewState) or one seen
+// A step expects either a state not seen before (kNewState) or one seen
 // earlier in the script: 0 is the start, 1 the first new state, and so on.
 constexpr int32_t kNewState = -1;
 
-struct TRoundTripStep {
-  const char* what;
-  std::function<bool(TWordList&)> act;
-  bool result;
-  int32_t same_as;
-};
-
-struct TRoundTrip {
-  const char* name;
-  std::vector<TRoundTripStep> steps;
-};
-
-class JoinRoundTrips : public ::testing::TestWithParam<TRoundTrip> {
-protected:
-  void SetUp() override { platform::UseSettingsInMemory(); }
-};
+using TRoundTripStep = TStepOf<int32_t>;
+using TRoundTrip = TScriptOf<int32_t>;
+using JoinRoundTrips = ScriptsOf<int32_t>;
 
 TEST_P(JoinRoundTrips, ComeBackToTheStatesSeenBefore) {
   TWordList list;
@@ -346,12 +343,12 @@ TEST_P(JoinRoundTrips, ComeBackToTheStatesSeenBefore) {
   for (const TRoundTripStep& step : GetParam().steps) {
     EXPECT_EQ(step.act(list), step.result) << step.what;
     const TListState now = StateOf(list);
-    if (step.same_as == kNewState) {
+    if (step.expected == kNewState) {
       EXPECT_NE(now, seen.back()) << step.what << " changed nothing";
       seen.push_back(now);
     } else {
-      ASSERT_LT(step.same_as, static_cast<int32_t>(seen.size())) << step.what;
-      EXPECT_EQ(now, seen[step.same_as]) << step.what;
+      ASSERT_LT(step.expected, static_cast<int32_t>(seen.size())) << step.what;
+      EXPECT_EQ(now, seen[step.expected]) << step.what;
     }
   }
 }
