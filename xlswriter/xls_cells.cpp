@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "xlswriter/xls_error.h"
+#include "xlswriter/xls_item_stores.h"
+#include "xlswriter/xls_range.h"
 
 namespace qm::xlswriter {
 namespace {
@@ -16,7 +18,7 @@ void CheckColumn(uint16_t ACol) {
   if (ACol > TCells::kMaxColumn) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
 }
 
-bool Inside(const TCell& ACell, uint16_t ATop, uint16_t ABottom, uint16_t ALeft, uint16_t ARight) {
+bool Inside(const TCell& ACell, int32_t ATop, int32_t ABottom, int32_t ALeft, int32_t ARight) {
   return ACell.Row() >= ATop && ACell.Row() <= ABottom && ACell.Col() >= ALeft &&
          ACell.Col() <= ARight;
 }
@@ -90,17 +92,43 @@ void TCells::MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALef
                             uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn) {
   if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
   if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
-  const int32_t rowShift = int32_t{ADestTopRow} - ATopRow;
-  const int32_t columnShift = int32_t{ADestLeftColumn} - ALeftColumn;
+  MoveStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
+  FollowMergedRanges(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, true);
+}
+
+void TCells::CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                            uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn) {
+  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
+  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
+  CopyStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
+  FollowMergedRanges(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, false);
+}
+
+void TCells::FollowMergedRanges(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                                uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn,
+                                bool AMove) {
+  TRanges* ranges = Owner() ? Owner()->Ranges() : nullptr;
+  if (!ranges) return;
+  for (int i = 0; i < ranges->RangesCount(); ++i) {
+    TRange& range = ranges->GetItem(i);
+    if (!range.Merged()) continue;
+    range.InternalShift(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, AMove);
+    range.MergeCells();
+  }
+}
+
+void TCells::MoveStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                             uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn) {
+  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
+  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
+  const int32_t rowShift = ADestTopRow - ATopRow;
+  const int32_t columnShift = ADestLeftColumn - ALeftColumn;
 
   // Cells already where the block lands would share a position with a
   // moved cell; the moved cells take their places.
-  const int32_t destBottom = std::min<int32_t>(int32_t{ABottomRow} + rowShift, kMaxRow);
-  const int32_t destRight = std::min<int32_t>(int32_t{ARightColumn} + columnShift, kMaxColumn);
   for (int i = Count() - 1; i >= 0; --i) {
     TCell* cell = GetItemByIndex(i);
-    if (Inside(*cell, ADestTopRow, static_cast<uint16_t>(destBottom), ADestLeftColumn,
-               static_cast<uint16_t>(destRight)) &&
+    if (Inside(*cell, ADestTopRow, ABottomRow + rowShift, ADestLeftColumn, ARightColumn + columnShift) &&
         !Inside(*cell, ATopRow, ABottomRow, ALeftColumn, ARightColumn))
       DeleteItem(cell);
   }
@@ -131,12 +159,12 @@ void TCells::MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALef
   for (TCell* cell : leaving) DeleteItem(cell);
 }
 
-void TCells::CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                            uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn) {
+void TCells::CopyStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                             uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn) {
   if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
   if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
-  const int32_t rowShift = int32_t{ADestTopRow} - ATopRow;
-  const int32_t columnShift = int32_t{ADestLeftColumn} - ALeftColumn;
+  const int32_t rowShift = ADestTopRow - ATopRow;
+  const int32_t columnShift = ADestLeftColumn - ALeftColumn;
 
   // Every source is read before any target is written, so a block copied
   // onto itself copies what it held before.

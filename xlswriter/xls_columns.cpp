@@ -4,10 +4,9 @@
 
 #include <cmath>
 
-#include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_measures.h"
-#include "xlswriter/xls_rows.h"
 
 namespace qm::xlswriter {
 
@@ -56,9 +55,25 @@ std::unique_ptr<TCustomRowCol> TColumns::MakeLine(uint16_t AIndex) {
 }
 
 void TColumns::ClearColumns(uint16_t ALeftColumn, uint16_t ARightColumn) {
+  ClearLines(ALeftColumn, ARightColumn);
+}
+
+void TColumns::DeleteColumns(uint16_t ALeftColumn, uint16_t ARightColumn) {
   if (ARightColumn < ALeftColumn) return;
-  ResetLines(ALeftColumn, ARightColumn);
-  if (Owner()) Cells().ClearCellsRange(0, TRow::kMaxIndex, ALeftColumn, ARightColumn);
+  ClearLines(ALeftColumn, ARightColumn);
+  MoveOrCopyLines(ARightColumn + 1, TColumn::kMaxIndex, ALeftColumn, true);
+}
+
+void TColumns::InsertColumns(uint16_t AColumnAfter, uint16_t ColumnCountToInsert) {
+  MoveOrCopyLines(AColumnAfter + 1, TColumn::kMaxIndex, AColumnAfter + 1 + ColumnCountToInsert, true);
+}
+
+void TColumns::CopyColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn) {
+  MoveOrCopyLines(ALeftColumn, ARightColumn, ADestLeftColumn, false);
+}
+
+void TColumns::MoveColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn) {
+  MoveOrCopyLines(ALeftColumn, ARightColumn, ADestLeftColumn, true);
 }
 
 }  // namespace qm::xlswriter

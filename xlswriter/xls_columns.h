@@ -53,11 +53,25 @@ public:
   TColumn* GetItemByIndex(int Index) const;
   TColumn& ItemAt(uint16_t AIndex);
 
-  // Resets the stored columns of the inclusive range and deletes their
-  // cells; nothing when the end is before the start.
+  // Every operation on a range of columns (bounds inclusive) does nothing
+  // when the range ends before it starts, and carries the columns' cells
+  // and ranges along.
+
+  // Resets the stored columns of the range and deletes their cells.
   void ClearColumns(uint16_t ALeftColumn, uint16_t ARightColumn);
+  // Clears the columns and moves the columns right of them into their
+  // place.
+  void DeleteColumns(uint16_t ALeftColumn, uint16_t ARightColumn);
+  // Moves the columns right of AColumnAfter by ColumnCountToInsert;
+  // columns pushed past the last column are lost.
+  void InsertColumns(uint16_t AColumnAfter, uint16_t ColumnCountToInsert);
+  // Copies or moves the columns so that the first lands on
+  // ADestLeftColumn.
+  void CopyColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn);
+  void MoveColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn);
 
 protected:
+  TLineKind LineKind() const override { return TLineKind::Columns; }
   std::unique_ptr<TCustomRowCol> MakeLine(uint16_t AIndex) override;
 };
 

@@ -3,8 +3,10 @@
 
 namespace qm::xlswriter {
 
-TSheetItemStores::TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData)
-    : FCells(this, ACommonWorkbookCellData),
+TSheetItemStores::TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData,
+                                   TRanges* ARanges)
+    : FRanges(ARanges),
+      FCells(this, ACommonWorkbookCellData),
       FRows(this, ACommonWorkbookCellData),
       FColumns(this, ACommonWorkbookCellData) {}
 

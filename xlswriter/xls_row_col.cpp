@@ -2,6 +2,8 @@
 // formats that reach the line's cells, and the line store.
 #include "xlswriter/xls_row_col.h"
 
+#include <algorithm>
+
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_item_stores.h"
@@ -59,10 +61,10 @@ void TCustomRowCol::SetSizePx(int32_t Value) {
   MarkChangedAndStore();
 }
 
-void TCustomRowCol::AssignLine(const TCustomRowCol& ASource) {
-  SetSize(ASource.FSize);
-  SetHidden(ASource.FHidden);
-  SetXFTableIndexField(ASource.XFTableIndex());
+void TCustomRowCol::AssignLineData(double ASize, bool AHidden, int32_t AXFTableIndex) {
+  SetSize(ASize);
+  SetHidden(AHidden);
+  SetXFTableIndexField(AXFTableIndex);
   Store();
 }
 
@@ -108,11 +110,19 @@ TCustomRowCol& TCustomRowCols::LineAt(uint16_t AIndex) {
   return static_cast<TCustomRowCol&>(*ReplaceTmpItem(MakeLine(AIndex)));
 }
 
-void TCustomRowCols::ResetLines(uint16_t AFirst, uint16_t ALast) {
+void TCustomRowCols::ClearLines(int32_t AFirst, int32_t ALast) {
+  if (ALast < AFirst) return;
   for (int i = 0; i < Count(); ++i) {
     TCustomRowCol& line = *GetItemByIndex(i);
     if (line.Index() >= AFirst && line.Index() <= ALast) line.ResetToDefaults();
   }
+  if (!Owner()) return;
+  const auto first = static_cast<uint16_t>(AFirst);
+  const auto last = static_cast<uint16_t>(std::min(ALast, MaxLineIndex(LineKind())));
+  if (LineKind() == TLineKind::Rows)
+    Cells().ClearCellsRange(first, last, 0, TCells::kMaxColumn);
+  else
+    Cells().ClearCellsRange(0, static_cast<uint16_t>(MaxLineIndex(TLineKind::Rows)), first, last);
 }
 
 }  // namespace qm::xlswriter

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "xlswriter/xls_item_store.h"
+#include "xlswriter/xls_row_col_shift.h"
 
 namespace qm::xlswriter {
 
@@ -56,7 +57,11 @@ protected:
   // size follows), when it differs; marks the line changed and stores it.
   void SetSize(double Value);
   void SetSizePx(int32_t Value);
-  void AssignLine(const TCustomRowCol& ASource);
+  // A size, hidden flag and format taken over from another line; stores.
+  void AssignLineData(double ASize, bool AHidden, int32_t AXFTableIndex);
+  void AssignLine(const TCustomRowCol& ASource) {
+    AssignLineData(ASource.FSize, ASource.FHidden, ASource.XFTableIndex());
+  }
 
   double Size() const { return FSize; }
   int32_t SizePx() const { return FSizePx; }
@@ -66,6 +71,8 @@ protected:
   void ApplyFormatChange(const TFormatChange& Change, bool ReachesCells) override;
 
 private:
+  friend class TCustomRowCols;
+
   void MarkChangedAndStore();
 
   uint8_t FOutlineLevel = 0;
@@ -96,11 +103,23 @@ public:
   TCells& Cells() const;
 
 protected:
+  virtual TLineKind LineKind() const = 0;
   // The stored object of a line, else the temporary object for it.
   TCustomRowCol& LineAt(uint16_t AIndex);
   virtual std::unique_ptr<TCustomRowCol> MakeLine(uint16_t AIndex) = 0;
-  // Resets the stored objects of an inclusive range of lines.
-  void ResetLines(uint16_t AFirst, uint16_t ALast);
+  // Resets the stored objects of an inclusive range of lines and deletes
+  // their cells; nothing when the range ends before it starts.
+  void ClearLines(int32_t AFirst, int32_t ALast);
+  // Lines AFrom..ATo carried to ADest with their objects, cells and ranges:
+  // moved (the lines left behind and the lines overwritten lose theirs) or
+  // copied. Lines carried past the sheet's end are lost. Nothing when ATo
+  // is before AFrom or ADest is AFrom.
+  void MoveOrCopyLines(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove);
+
+private:
+  void CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove);
+  void CarryCells(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove);
+  void ShiftRangesAfterMove(int32_t AFrom, int32_t ATo, int32_t ADest);
 };
 
 }  // namespace qm::xlswriter

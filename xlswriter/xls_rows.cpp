@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_measures.h"
 
 namespace qm::xlswriter {
@@ -42,10 +42,24 @@ std::unique_ptr<TCustomRowCol> TRows::MakeLine(uint16_t AIndex) {
   return std::make_unique<TRow>(this, AIndex, CommonWorkbookCellData());
 }
 
-void TRows::ClearRows(uint16_t ATopRow, uint16_t ABottomRow) {
+void TRows::ClearRows(uint16_t ATopRow, uint16_t ABottomRow) { ClearLines(ATopRow, ABottomRow); }
+
+void TRows::DeleteRows(uint16_t ATopRow, uint16_t ABottomRow) {
   if (ABottomRow < ATopRow) return;
-  ResetLines(ATopRow, ABottomRow);
-  if (Owner()) Cells().ClearCellsRange(ATopRow, ABottomRow, 0, TCells::kMaxColumn);
+  ClearLines(ATopRow, ABottomRow);
+  MoveOrCopyLines(ABottomRow + 1, TRow::kMaxIndex, ATopRow, true);
+}
+
+void TRows::InsertRows(uint16_t ARowAfter, uint16_t RowCountToInsert) {
+  MoveOrCopyLines(ARowAfter + 1, TRow::kMaxIndex, ARowAfter + 1 + RowCountToInsert, true);
+}
+
+void TRows::CopyRows(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ADestTopRow) {
+  MoveOrCopyLines(ATopRow, ABottomRow, ADestTopRow, false);
+}
+
+void TRows::MoveRows(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ADestTopRow) {
+  MoveOrCopyLines(ATopRow, ABottomRow, ADestTopRow, true);
 }
 
 }  // namespace qm::xlswriter

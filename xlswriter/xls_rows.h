@@ -53,11 +53,23 @@ public:
   TRow* GetItemByIndex(int Index) const;
   TRow& ItemAt(uint16_t AIndex);
 
-  // Resets the stored rows of the inclusive range and deletes their cells;
-  // nothing when the end is before the start.
+  // Every operation on a range of rows (bounds inclusive) does nothing
+  // when the range ends before it starts, and carries the rows' cells and
+  // ranges along.
+
+  // Resets the stored rows of the range and deletes their cells.
   void ClearRows(uint16_t ATopRow, uint16_t ABottomRow);
+  // Clears the rows and moves the rows below up into their place.
+  void DeleteRows(uint16_t ATopRow, uint16_t ABottomRow);
+  // Moves the rows below ARowAfter down by RowCountToInsert; rows pushed
+  // past the last row are lost.
+  void InsertRows(uint16_t ARowAfter, uint16_t RowCountToInsert);
+  // Copies or moves the rows so that the first lands on ADestTopRow.
+  void CopyRows(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ADestTopRow);
+  void MoveRows(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ADestTopRow);
 
 protected:
+  TLineKind LineKind() const override { return TLineKind::Rows; }
   std::unique_ptr<TCustomRowCol> MakeLine(uint16_t AIndex) override;
 };
 

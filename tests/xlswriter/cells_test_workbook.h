@@ -4,6 +4,7 @@
 
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_item_stores.h"
+#include "xlswriter/xls_range.h"
 
 namespace qm::xlswriter::testing {
 
@@ -14,7 +15,10 @@ struct TCellsTestWorkbook {
   TXLPalette Palette;
   TCommonWorkbookCellData Common{&Fonts, &XFs, &FormatStrings, &Palette,
                                  TXLSProcessingState::psNothing};
-  TSheetItemStores Sheet{&Common};
+  // Ranges without a sheet: their rectangles follow moved lines, but they
+  // cannot merge cells.
+  TRanges Ranges{nullptr};
+  TSheetItemStores Sheet{&Common, &Ranges};
 
   TCells& Cells() { return Sheet.Cells(); }
   TRows& Rows() { return Sheet.Rows(); }

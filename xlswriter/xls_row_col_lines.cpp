@@ -1,0 +1,97 @@
+// Moving and copying whole lines: their row or column objects, their
+// cells, and the ranges that lie on them.
+#include "xlswriter/xls_row_col.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_item_stores.h"
+#include "xlswriter/xls_range.h"
+
+namespace qm::xlswriter {
+
+void TCustomRowCols::MoveOrCopyLines(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove) {
+  if (ATo < AFrom || ADest == AFrom) return;
+  CarryLineObjects(AFrom, ATo, ADest, AMove);
+  if (!Owner()) return;
+  CarryCells(AFrom, ATo, ADest, AMove);
+  if (AMove) ShiftRangesAfterMove(AFrom, ATo, ADest);
+}
+
+void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove) {
+  const int32_t shift = ADest - AFrom;
+  const int32_t maxIndex = MaxLineIndex(LineKind());
+  struct TCarried {
+    int32_t Target;
+    double Size;
+    bool Hidden;
+    int32_t XF;
+  };
+  // Every source is read before any target is written, so lines carried
+  // onto each other pass on what they held before.
+  std::vector<TCarried> carried;
+  std::set<int32_t> sources;
+  for (int i = 0; i < Count(); ++i) {
+    const TCustomRowCol& line = *GetItemByIndex(i);
+    if (line.Index() < AFrom || line.Index() > ATo) continue;
+    carried.push_back({line.Index() + shift, line.FSize, line.FHidden, line.XFTableIndex()});
+    sources.insert(line.Index());
+  }
+
+  if (AMove) {
+    // Gone are the lines the block overwrites, and the sources that no
+    // other source overwrites.
+    const int32_t destLast = ADest + (ATo - AFrom);
+    for (int i = Count() - 1; i >= 0; --i) {
+      TCustomRowCol* line = GetItemByIndex(i);
+      const int32_t index = line->Index();
+      const bool gone = sources.count(index) != 0 ? sources.count(index - shift) == 0
+                                                  : index >= ADest && index <= destLast;
+      if (gone) DeleteItem(line);
+    }
+  }
+
+  for (const TCarried& line : carried) {
+    if (line.Target < 0 || line.Target > maxIndex) continue;
+    LineAt(static_cast<uint16_t>(line.Target)).AssignLineData(line.Size, line.Hidden, line.XF);
+  }
+}
+
+void TCustomRowCols::CarryCells(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove) {
+  TCells& cells = Cells();
+  const auto from = static_cast<uint16_t>(AFrom);
+  const auto to = static_cast<uint16_t>(std::min(ATo, MaxLineIndex(LineKind())));
+  const uint16_t lastColumn = TCells::kMaxColumn;
+  const auto lastRow = static_cast<uint16_t>(MaxLineIndex(TLineKind::Rows));
+  if (LineKind() == TLineKind::Rows) {
+    if (AMove) {
+      cells.MoveStoredCells(from, to, 0, lastColumn, ADest, 0);
+    } else {
+      cells.CopyStoredCells(from, to, 0, lastColumn, ADest, 0);
+      cells.FollowMergedRanges(from, to, 0, lastColumn, ADest, 0, false);
+    }
+  } else {
+    if (AMove) {
+      cells.MoveStoredCells(0, lastRow, from, to, 0, ADest);
+    } else {
+      cells.CopyStoredCells(0, lastRow, from, to, 0, ADest);
+      cells.FollowMergedRanges(0, lastRow, from, to, 0, ADest, false);
+    }
+  }
+}
+
+void TCustomRowCols::ShiftRangesAfterMove(int32_t AFrom, int32_t ATo, int32_t ADest) {
+  TRanges* ranges = Owner()->Ranges();
+  if (!ranges) return;
+  for (int i = 0; i < ranges->RangesCount(); ++i) {
+    TRange& range = ranges->GetItem(i);
+    const bool merged = range.Merged();
+    if (merged) range.UnMergeCells();
+    ShiftRectsLines(range, LineKind(), AFrom, ATo, ADest);
+    if (merged) range.MergeCells();
+  }
+}
+
+}  // namespace qm::xlswriter
