@@ -25,8 +25,8 @@ std::u16string NonFiniteText(double value) {
 
 // One piece of a parsed pattern section.
 struct TPatternToken {
-  enum class TKind { Literal, Digit, Point, Exponent } Kind;
-  std::u16string Text;         // Literal: the text; Digit: "0" or "#"
+  enum class TKind { Literal, IntegerDigit, FractionDigit, Point, Exponent } Kind;
+  std::u16string Text;          // Literal: the text
   char16_t ExponentLetter = 0;  // Exponent: 'E' or 'e'
   bool ExponentAlwaysSigned = false;
   size_t ExponentDigits = 0;
@@ -61,7 +61,8 @@ TParsedPattern ParsePattern(std::u16string_view pattern) {
       addLiteral(std::u16string(pattern.substr(i + 1, end - i - 1)));
       i = end;
     } else if ((c == u'0' || c == u'#') && !parsed.Scientific) {
-      parsed.Tokens.push_back({TPatternToken::TKind::Digit, std::u16string(1, c)});
+      parsed.Tokens.push_back(
+          {afterPoint ? TPatternToken::TKind::FractionDigit : TPatternToken::TKind::IntegerDigit, {}});
       if (afterPoint) {
         ++parsed.FractionPlaces;
         if (c == u'0') parsed.MinFractionDigits = parsed.FractionPlaces;
@@ -181,19 +182,19 @@ std::u16string FmtFormatFloat(std::u16string_view Pattern, double Value) {
       case TPatternToken::TKind::Literal:
         text += token.Text;
         break;
-      case TPatternToken::TKind::Digit:
-        if (fractionPlace > 0 || integerPlace == p.IntegerPlaces) {
-          if (fractionPlace < shown.FractionDigits.size())
-            text += static_cast<char16_t>(shown.FractionDigits[fractionPlace]);
-          ++fractionPlace;
-        } else {
-          // Place k of n shows integer digit k + size - n; the first place
-          // also every digit before that.
-          const long digit = static_cast<long>(integerPlace + integer.size()) - static_cast<long>(p.IntegerPlaces);
-          const long from = integerPlace == 0 ? 0 : digit;
-          if (digit >= 0 && from >= 0) writeIntegerDigits(static_cast<size_t>(from), static_cast<size_t>(digit) + 1);
-          ++integerPlace;
-        }
+      case TPatternToken::TKind::IntegerDigit: {
+        // Place k of n shows integer digit k + size - n; the first place
+        // also every digit before that.
+        const long digit = static_cast<long>(integerPlace + integer.size()) - static_cast<long>(p.IntegerPlaces);
+        const long from = integerPlace == 0 ? 0 : digit;
+        if (digit >= 0) writeIntegerDigits(static_cast<size_t>(from), static_cast<size_t>(digit) + 1);
+        ++integerPlace;
+        break;
+      }
+      case TPatternToken::TKind::FractionDigit:
+        if (fractionPlace < shown.FractionDigits.size())
+          text += static_cast<char16_t>(shown.FractionDigits[fractionPlace]);
+        ++fractionPlace;
         break;
       case TPatternToken::TKind::Point:
         if (p.IntegerPlaces == 0) writeIntegerDigits(0, integer.size());

@@ -59,7 +59,6 @@ TColor TXLPalette::GetColor(int Index) const {
 void TXLPalette::SetDefault() { FPalette.assign(kDefaultPalette.begin(), kDefaultPalette.end()); }
 
 TXLColorIndex TXLPalette::ColorToXLSColorIndex(TColor C) const {
-  if (FPalette.empty()) return 1;
   return static_cast<TXLColorIndex>(NearestPosition(FPalette.data(), ColorCount(), C) + 1);
 }
 

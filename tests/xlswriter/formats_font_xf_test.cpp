@@ -117,6 +117,16 @@ TEST(FormatsFontRecord, UnderlineStylesReadBackFromTheirCodes) {
   }
 }
 
+TEST(FormatsFontRecord, HeightsBeyondTheTwipsFieldAreWrittenAsTheLargest) {
+  TFontData font;
+  font.Height = 4000;  // 80,000 twips
+  const std::string body = FontDataToRecord(font);
+  EXPECT_EQ(body.substr(0, 2), Bytes({0xFF, 0xFF}));
+  TFontData back;
+  ASSERT_TRUE(RecordToFontData(body, back));
+  EXPECT_EQ(back.Height, 3277);
+}
+
 TEST(FormatsFontRecord, EightBitNameAndOddColourRead) {
   std::string body = Bytes({0xC8, 0, 0, 0, 0x05, 0, 0xBC, 0x02, 0, 0, 0, 0, 0, 0, 3, 0}) + "Sym";
   TFontData font;
