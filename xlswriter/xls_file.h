@@ -1,0 +1,71 @@
+// TXLSFile: the entry point of the spreadsheet library. One facade stands
+// for one Excel 97-2003 workbook: it owns the in-memory workbook (created
+// with one selected sheet "Sheet1"), saves it through a new TXLSWriter per
+// save, and carries the library-wide code page and list separator, which
+// every new facade resets to the system's values.
+//
+// Saving checks the workbook and the password before the target is
+// touched, writes the new file beside the target and puts it in place only
+// when it is complete: a failed save leaves the previous file as it was
+// and the facade ready to save again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/rt/stream.h"
+#include "xlswriter/xls_progress.h"
+
+namespace qm::xlswriter {
+
+class TWorkbook;
+
+class TXLSFile {
+ public:
+  TXLSFile();
+  ~TXLSFile();
+  TXLSFile(const TXLSFile&) = delete;
+  TXLSFile& operator=(const TXLSFile&) = delete;
+
+  TWorkbook& Workbook() { return *FWorkbook; }
+
+  // SaveAsProtected with an empty password.
+  void SaveAs(const std::u16string& AFileName);
+  // Encrypted with APassword; with an empty one, encrypted with the file
+  // format's default password only when the workbook is protected.
+  void SaveAsProtected(const std::u16string& AFileName, const std::u16string& APassword);
+  // SaveToStreamProtected with an empty password.
+  void SaveToStream(platform::TStream& AStream);
+  // The whole compound file appended at AStream's position, encrypted only
+  // with a password given here.
+  void SaveToStreamProtected(platform::TStream& AStream, const std::u16string& APassword);
+
+  // No sheets and fresh format tables; saving fails until a sheet is
+  // added.
+  void Clear();
+
+  // True once the workbook came from a file (which brings its own
+  // built-in cell formats). This library does not read files yet, so it
+  // stays False.
+  bool DataFromFile() const { return FDataFromFile; }
+
+  // Setting either also sets the library-wide value (last setter wins).
+  int32_t CodePage() const { return FCodePage; }
+  void SetCodePage(int32_t Value);
+  char ListSeparator() const { return FListSeparator; }
+  void SetListSeparator(char Value);
+
+  // Called during every save with the fraction done: 0 first, 1 last.
+  const TProgressEvent& OnProgress() const { return FOnProgress; }
+  void SetOnProgress(TProgressEvent Value) { FOnProgress = std::move(Value); }
+
+ private:
+  std::unique_ptr<TWorkbook> FWorkbook;
+  TProgressEvent FOnProgress;
+  bool FDataFromFile = false;
+  int32_t FCodePage = 0;
+  char FListSeparator = 0;
+};
+
+}  // namespace qm::xlswriter

@@ -1,0 +1,36 @@
+// The cell records of a worksheet: which record a cell's value becomes and
+// its body.
+//
+// Numbers of every kind become NUMBER, dates NUMBER with their serial day
+// in the 1900 date system, strings LABELSST with their shared-string
+// index, Booleans BOOLERR, empty and Null values BLANK. Formulas are not
+// written: a cell with a formula is written with its value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/rt/datetime.h"
+#include "xlswriter/xls_writer_record.h"
+
+namespace qm::xlswriter {
+
+class TCell;
+
+struct TCellRecord {
+  TBiffRecordId Id;
+  std::string Body;
+};
+
+// The record of ACell carrying BIFF8 XF index AXFIndex and, for a string,
+// shared-string index ASSTIndex; none for a value kind the cell model does
+// not keep.
+std::optional<TCellRecord> MakeCellRecord(const TCell& ACell, uint16_t AXFIndex, uint32_t ASSTIndex);
+
+// The serial day of the 1900 date system, which counts a 29 February
+// 1900: days from 1 March 1900 keep their value, earlier ones are one
+// less.
+double DateTimeToSerial1900(platform::TDateTime ADate);
+
+}  // namespace qm::xlswriter

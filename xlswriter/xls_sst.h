@@ -1,0 +1,58 @@
+// The shared string table of a save: every distinct string value of the
+// workbook's cells once, in the exact BIFF8 form it takes in the SST
+// record, numbered in order of first appearance; and for every sheet the
+// table index of each of its cells, which the LABELSST records carry.
+//
+// An entry is u16 character count, option byte (bit 0: UTF-16LE, bit 3:
+// formatting runs follow), [u16 run count], the characters, [4 bytes per
+// run]. Entries are told apart by these bytes, so the same text as 8-bit
+// and as UTF-16 characters gives two entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xlswriter/xls_hash_list.h"
+#include "xlswriter/xls_value.h"
+
+namespace qm::xlswriter {
+
+class TBiffRecordWriter;
+class TWorkbook;
+
+class TSharedStringTable {
+ public:
+  static constexpr uint32_t kHashTableSize = 4095;
+
+  TSharedStringTable() : FSST(kHashTableSize) {}
+
+  // The index of the entry with exactly these bytes, appended when new.
+  uint32_t AddEntry(const std::string& AEntry);
+  int32_t Count() const { return FSST.Count(); }
+  const std::string& Entry(int32_t AIndex) const { return FSST.GetString(AIndex); }
+
+  // SST with its CONTINUE records, then EXTSST. A record is continued
+  // only between whole characters: a string's header never parts from its
+  // first character, and a CONTINUE that goes on with a string's
+  // characters begins with the string's option bit 0.
+  void Write(TBiffRecordWriter& ARecords) const;
+
+ private:
+  THashedStringList FSST;
+};
+
+// The entry of a string value: 8-bit text converted with the library code
+// page and compressed when every character is below U+0100, OLE and
+// UTF-16 text always as UTF-16LE. Empty for a value that is not a string.
+std::string MakeSSTEntry(const TCellValue& AValue);
+
+// Per sheet, per cell of its store in store order: the cell's SST index
+// (0 for a cell without a string value).
+using TSSTIndex = std::vector<std::vector<uint32_t>>;
+
+// Fills ATable with the strings of every cell of every sheet, in sheet
+// and store order, and returns their indexes.
+TSSTIndex BuildSST(const TWorkbook& AWorkbook, TSharedStringTable& ATable);
+
+}  // namespace qm::xlswriter

@@ -1,0 +1,116 @@
+// Saving a workbook: the checks, the record stream, and the compound file
+// that carries it.
+#include "xlswriter/xls_writer.h"
+
+#include "xlswriter/cfile.h"
+#include "xlswriter/xls_crypto.h"
+#include "xlswriter/xls_error.h"
+#include "xlswriter/xls_file.h"
+#include "xlswriter/xls_globals.h"
+#include "xlswriter/xls_sheet_writer.h"
+#include "xlswriter/xls_sst.h"
+#include "xlswriter/xls_workbook.h"
+#include "xlswriter/xls_writer_crypt.h"
+#include "xlswriter/xls_writer_record.h"
+
+namespace qm::xlswriter {
+
+namespace {
+
+constexpr size_t kStreamSizeUnit = 512;
+constexpr size_t kMaxPasswordLength = 15;
+const char* const kWorkbookStreamName = "Workbook";
+
+void PadStream(std::string& AStream) {
+  const size_t rest = AStream.size() % kStreamSizeUnit;
+  if (rest != 0) AStream.append(kStreamSizeUnit - rest, '\0');
+}
+
+int64_t CellCount(const TWorkbook& AWorkbook) {
+  int64_t count = 0;
+  for (int32_t s = 0; s < AWorkbook.Sheets().Count(); ++s) count += AWorkbook.Sheets().GetItem(s).Cells().Count();
+  return count;
+}
+
+}  // namespace
+
+TXLSWriter::TXLSWriter(TXLSFile& AXLSFile) : FXLSFile(AXLSFile), FWorkbook(AXLSFile.Workbook()) {
+  PrepareLinkTable();
+}
+
+TXLSWriter::~TXLSWriter() { FWorkbook.LinkTable().Clear(); }
+
+void TXLSWriter::SaveAs(const std::u16string& AFileName) {
+  const std::u16string password = FWorkbook.IsProtected() ? std::u16string(kDefaultEncryptionPassword) : u"";
+  SaveAsProtected(AFileName, password);
+}
+
+void TXLSWriter::SaveAsProtected(const std::u16string& AFileName, const std::u16string& APassword) {
+  CheckBeforeSave(APassword);
+  TCFile cfile(TCFileCreateMode::cfCreateNew, AFileName);
+  WriteIntoCFile(cfile, APassword);
+  cfile.Root()->Commit();
+}
+
+void TXLSWriter::SaveToStream(platform::TStream& AStream) { SaveToStreamProtected(AStream, {}); }
+
+void TXLSWriter::SaveToStreamProtected(platform::TStream& AStream, const std::u16string& APassword) {
+  CheckBeforeSave(APassword);
+  TCFile cfile(TCFileCreateMode::cfCreateNewInMemory, {});
+  WriteIntoCFile(cfile, APassword);
+  cfile.SaveLockBytesToStream(AStream);
+}
+
+void TXLSWriter::CheckBeforeSave(const std::u16string& APassword) const {
+  if (FWorkbook.Sheets().Count() == 0) throw EXLSError(TXLSErrorCode::EXLS_NOSHEETS);
+  if (APassword.size() > kMaxPasswordLength)
+    throw Exception("File protection password must have 0-15 characters.");
+}
+
+void TXLSWriter::WriteIntoCFile(TCFile& ACFile, const std::u16string& APassword) {
+  TCFileStream* stream = ACFile.Root()->AddNewStream(kWorkbookStreamName);
+  const std::string bytes = WriteWorkbook(APassword);
+  if (!stream->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size())))
+    throw ECFileError(TCFileErrorCode::ECFILE_CREATE_STREAM);
+}
+
+std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
+  TWriterProgress progress(FOnProgress);
+  progress.SetRate(0);
+  TSheets& sheets = FWorkbook.Sheets();
+  bool anySelected = false;
+  for (int32_t s = 0; s < sheets.Count(); ++s) anySelected = anySelected || sheets.GetItem(s).Selected();
+  if (!anySelected && sheets.Count() > 0) sheets.GetItem(0).SetSelected(true);
+  if (sheets.Count() == 0) throw EXLSError(TXLSErrorCode::EXLS_NOSHEETS);
+
+  TBiffRecordWriter records;
+  TSharedStringTable sst;
+  const TSSTIndex sstIndex = BuildSST(FWorkbook, sst);
+  progress.SetRate(0.05);
+  // Pictures and comment boxes are not written by this library yet.
+  progress.SetRate(0.06);
+
+  TGlobalsOptions options;
+  options.DataFromFile = FXLSFile.DataFromFile();
+  TMD5Digest keyDigest;
+  if (!APassword.empty()) options.FilePassBody = MakeFilePassBody(APassword, keyDigest);
+  const TGlobalsLayout layout = WriteGlobals(FWorkbook, sst, options, records);
+  progress.SetRate(0.1);
+
+  progress.ShareAmongCells(CellCount(FWorkbook));
+  for (int32_t s = 0; s < sheets.Count(); ++s) {
+    TSheetWriteContext context;
+    context.DefaultXFCount = layout.DefaultXFCount;
+    context.SSTIndex = &sstIndex[static_cast<size_t>(s)];
+    context.BoundSheetOffsetField = layout.SheetsOffsets[static_cast<size_t>(s)];
+    WriteSheet(sheets.GetItem(s), context, progress, records);
+  }
+
+  std::string stream = std::move(records.Bytes());
+  if (APassword.empty()) PadStream(stream);
+  else EncryptRecordStream(stream, keyDigest);
+  progress.SetRate(1);
+  return stream;
+}
+
+}  // namespace qm::xlswriter
