@@ -70,6 +70,17 @@ public:
   void CopyColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn);
   void MoveColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn);
 
+  // The widest displayed text of the stored cells of the columns within
+  // the rows becomes each column's width, at most AMaxWidthPx; a column
+  // without such text keeps its width. Wrapping cells wider than their
+  // column and merged cells do not count. Widths can shrink.
+  static constexpr uint16_t kAutoFitMaxWidthPx = 10000;
+  void AutoFit(uint16_t ALeftColumn, uint16_t ARightColumn, int32_t ATopRow, int32_t ABottomRow,
+               uint16_t AMaxWidthPx);
+  void AutoFit(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t AMaxWidthPx);
+  void AutoFit(uint16_t ALeftColumn, uint16_t ARightColumn);
+  void AutoFit();
+
 protected:
   TLineKind LineKind() const override { return TLineKind::Columns; }
   std::unique_ptr<TCustomRowCol> MakeLine(uint16_t AIndex) override;
