@@ -110,8 +110,8 @@ bool TBIFFStream::FlushBlock() {
   FOffsetInBlock = 0;
   FRawBlock.fill(0);
   FCryptBlock.fill(0);
-  // Marks of a block written before encryption began must not keep bytes
-  // of the next block plain.
+  // Marks of a block written before encryption began must not keep the
+  // unwritten tail of a later block plain.
   FMaskBlock.fill(0);
   return written;
 }

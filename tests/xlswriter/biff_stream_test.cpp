@@ -128,12 +128,13 @@ TEST_F(BIFFStream, ABodyLongerThanTheFormatAllowsIsRefused) {
   EXPECT_EQ(fStream.Size(), 0);
 }
 
-// The plain part runs past the first block, so marks left from that block
-// would wrongly keep bytes of the second one plain.
+// The plain part fills the first block and the encrypted part ends in the
+// second, so marks left from the first block would wrongly keep the zero
+// padding of the second plain.
 TEST_F(BIFFStream, EncryptedBytesUseTheKeystreamOfTheirPosition) {
   const std::vector<TRecord> plainPart = {{0x0809, Body(16, 1)}, {0x002F, Body(1100, 2)}};
-  const std::vector<TRecord> encryptedPart = {{0x00E1, Body(2, 3)},    {0x0085, Body(14, 4)}, {0x00FC, Body(2000, 5)},
-                                              {0x0085, Body(3, 6)},    {0x000A, {}}};
+  const std::vector<TRecord> encryptedPart = {{0x00E1, Body(2, 3)}, {0x0085, Body(14, 4)}, {0x00FC, Body(200, 5)},
+                                              {0x0085, Body(3, 6)}, {0x000A, {}}};
   TBIFFStream writer(fStream);
   for (const TRecord& r : plainPart) ASSERT_TRUE(Write(writer, r));
   writer.SetBIFF8EncryptionForWrite(TestDigest());
