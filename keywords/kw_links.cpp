@@ -16,7 +16,7 @@ using datamodel::TSortLevel;
 
 namespace {
 
-const TKWLinkEntry& RowOf(TQMBaseListObject* item) { return *static_cast<TKWLinkEntry*>(item); }
+const TKWLinkEntry& LinkRow(TQMBaseListObject* item) { return *static_cast<TKWLinkEntry*>(item); }
 
 bool ReadInt32Array(platform::TStream& s, std::vector<int32_t>& values) {
   for (int32_t& v : values)
@@ -118,7 +118,7 @@ std::u16string TKWLinkList::StrongestPartnerWord(const TKWLinkEntry& row) const 
 }
 
 const datamodel::TStoredWord& TKWLinkList::KeyWordOf(TQMBaseListObject* item) const {
-  return RowOf(item).data.w;
+  return LinkRow(item).data.w;
 }
 
 // ---- Sorting -------------------------------------------------------------------------------
@@ -126,14 +126,14 @@ const datamodel::TStoredWord& TKWLinkList::KeyWordOf(TQMBaseListObject* item) co
 datamodel::TQMBaseListSortCompare TKWLinkList::RoutineFor(keyword_link_sort_system key) {
   switch (key) {
     case kwlink_KW: return [this](TQMBaseListObject* item) { return CompareKeyWords(item); };
-    case kwlink_hits: return [this](TQMBaseListObject* item) { return IntegerComparison(RowOf(item).data.hits); };
+    case kwlink_hits: return [this](TQMBaseListObject* item) { return IntegerComparison(LinkRow(item).data.hits); };
     case kwlink_nLinks:
       return [this](TQMBaseListObject* item) {
-        return IntegerComparison(static_cast<int32_t>(RowOf(item).data.integer_links.size()));
+        return IntegerComparison(static_cast<int32_t>(LinkRow(item).data.integer_links.size()));
       };
     case kwlink_first_word:
       return [this](TQMBaseListObject* item) {
-        return platform::CompareStringW(LCID(), platform::kCompareIgnoreCase, StrongestPartnerWord(RowOf(item)),
+        return platform::CompareStringW(LCID(), platform::kCompareIgnoreCase, StrongestPartnerWord(LinkRow(item)),
                                         base_compare_widestring);
       };
     case kwlink_customsort: return [this](TQMBaseListObject* item) { return CompareCustomKeys(item); };
@@ -164,7 +164,7 @@ void TKWLinkList::BeforeSort() {
 }
 
 void TKWLinkList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {
-  const TKWLinkEntry& row = RowOf(p);
+  const TKWLinkEntry& row = LinkRow(p);
   base_compare_pointer = row.data.w;
   switch (fcurrentsort[SortStage]) {
     case kwlink_hits: base_compare_int = row.data.hits; break;

@@ -59,7 +59,7 @@ bool ReadWord(platform::TStream& s, bool unicode, datamodel::TStoredWord& w) {
   return true;
 }
 
-const TKWPlotEntry& RowOf(TQMBaseListObject* item) { return *static_cast<TKWPlotEntry*>(item); }
+const TKWPlotEntry& PlotRow(TQMBaseListObject* item) { return *static_cast<TKWPlotEntry*>(item); }
 
 }  // namespace
 
@@ -236,7 +236,7 @@ datamodel::TWordFreqAndSourceNum TKWPlotList::GetNextCloudDatum() {
 // ---- Sorting -------------------------------------------------------------------------------
 
 int32_t TKWPlotList::CompareWords(TQMBaseListObject* item) const {
-  int32_t r = comparefunct(LCID(), RowOf(item).data.w, base_compare_pointer);
+  int32_t r = comparefunct(LCID(), PlotRow(item).data.w, base_compare_pointer);
   if (r != 0 && typed_search && !GetASortAscends(0)) r = -r;
   return r;
 }
@@ -245,13 +245,13 @@ datamodel::TQMBaseListSortCompare TKWPlotList::RoutineFor(keyword_plot_sort_syst
   switch (key) {
     case by_KW: return [this](TQMBaseListObject* item) { return CompareWords(item); };
     case by_KWdispersion:
-      return [this](TQMBaseListObject* item) { return FloatComparison(RowOf(item).data.dispersion); };
-    case by_KWKeyness: return [this](TQMBaseListObject* item) { return FloatComparison(RowOf(item).data.keyness); };
-    case by_links: return [this](TQMBaseListObject* item) { return IntegerComparison(RowOf(item).data.links); };
-    case by_hits: return [this](TQMBaseListObject* item) { return IntegerComparison(RowOf(item).data.hits); };
+      return [this](TQMBaseListObject* item) { return FloatComparison(PlotRow(item).data.dispersion); };
+    case by_KWKeyness: return [this](TQMBaseListObject* item) { return FloatComparison(PlotRow(item).data.keyness); };
+    case by_links: return [this](TQMBaseListObject* item) { return IntegerComparison(PlotRow(item).data.links); };
+    case by_hits: return [this](TQMBaseListObject* item) { return IntegerComparison(PlotRow(item).data.hits); };
     case by_firstplotposition:
       return [this](TQMBaseListObject* item) {
-        const TKWPlotEntry& row = RowOf(item);
+        const TKWPlotEntry& row = PlotRow(item);
         return IntegerComparison(row.plot_positions ? row.plot_positions->GetPlotData(0).position : 0);
       };
     case by_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
@@ -275,7 +275,7 @@ void TKWPlotList::SetSort(keyword_plot_sort_system key) {
 }
 
 void TKWPlotList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {
-  const TKWPlotEntry& row = RowOf(p);
+  const TKWPlotEntry& row = PlotRow(p);
   base_compare_pointer = row.data.w;
   switch (fcurrentsort[SortStage]) {
     case by_KWdispersion: base_compare_float = row.data.dispersion; break;

@@ -14,7 +14,7 @@ using datamodel::TSortLevel;
 
 namespace {
 
-const TKWLinkClusterEntry& RowOf(TQMBaseListObject* item) { return *static_cast<TKWLinkClusterEntry*>(item); }
+const TKWLinkClusterEntry& ClusterRow(TQMBaseListObject* item) { return *static_cast<TKWLinkClusterEntry*>(item); }
 
 }  // namespace
 
@@ -101,13 +101,13 @@ TKWLinkClusterRec TKWClusterList::ClusterData(int32_t row) const {
 }
 
 const datamodel::TStoredWord& TKWClusterList::KeyWordOf(TQMBaseListObject* item) const {
-  return RowOf(item).ThisListsMainWord();
+  return ClusterRow(item).ThisListsMainWord();
 }
 
 datamodel::TQMBaseListSortCompare TKWClusterList::RoutineFor(keyword_cluster_sort_system key) {
   switch (key) {
     case kwcluster_cluster: return [this](TQMBaseListObject* item) { return CompareKeyWords(item); };
-    case kwcluster_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(RowOf(item).Data().freq); };
+    case kwcluster_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(ClusterRow(item).Data().freq); };
     case kwcluster_customsort: return [this](TQMBaseListObject* item) { return CompareCustomKeys(item); };
     case kwcluster_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
   }
@@ -135,7 +135,7 @@ void TKWClusterList::BeforeSort() {
 }
 
 void TKWClusterList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {
-  const TKWLinkClusterEntry& row = RowOf(p);
+  const TKWLinkClusterEntry& row = ClusterRow(p);
   base_compare_pointer = row.ThisListsMainWord();
   switch (fcurrentsort[SortStage]) {
     case kwcluster_freq: base_compare_int = row.Data().freq; break;
