@@ -2,18 +2,16 @@
 // see conc_plot_list.h. The rows are made by ComputePlot (conc_plot_compute.cpp).
 #include "concordance/conc_plot_list.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "concordance/conc_holder.h"
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/strings.h"
 #include "platform/rt/utf.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/collation.h"
-#include "platform/toolhub/toolhub.h"
 
 namespace qm::concordance {
 
@@ -183,9 +181,7 @@ float TConcPlotList::NumericalData(int32_t ACol, int32_t ARow) {
     case kDispersionColumn: return d.dispersion_value;
     default:
       if (d.IsOverallEntry || ACol < kFirstExtraColumn) return 1;
-      return static_cast<float>(GetParsedValue(
-          ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::ConcordancePlot),
-          overall_row_wanted ? ARow - 1 : ARow, ACol));
+      return ComputedColumnValue(*this, platform::list_type::ConcordancePlot, ACol, overall_row_wanted ? ARow - 1 : ARow);
   }
 }
 
@@ -197,10 +193,7 @@ datamodel::drawgrid_data_rec TConcPlotList::DrawgridDataRec(int32_t ACol, int32_
   if (row == nullptr) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
-    if (rec.is_percentage && platform::GetShouldColourPercentages())
-      rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));
+    SetColouredNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

@@ -1,9 +1,7 @@
 // The associates of a key-words database entry; see associates_list.h.
 #include "keywords/associates_list.h"
 
-#include <cmath>
-
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "keywords/kw_database.h"
 #include "platform/rt/globals.h"
 #include "platform/text/collation.h"
@@ -184,8 +182,7 @@ float TKWDBAssociateList::NumericalData(int32_t ACol, int32_t ARow) {
     case kWordColumn:
     case kCategoryColumn: return 1;
     default:
-      return static_cast<float>(
-          GetParsedValue(ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::Associates), ARow, ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::Associates, ACol, ARow);
   }
 }
 
@@ -196,8 +193,7 @@ datamodel::drawgrid_data_rec TKWDBAssociateList::DrawgridDataRec(int32_t ACol, i
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
+    concordance::SetNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

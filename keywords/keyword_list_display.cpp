@@ -2,7 +2,7 @@
 // numbers of its columns, its display records and its lines.
 #include <cmath>
 
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "keywords/keyword_list.h"
 #include "keywords/kw_keyness.h"
 #include "platform/rt/format.h"
@@ -45,8 +45,7 @@ float TKeyWordList::NumericalData(int32_t ACol, int32_t ARow) {
     }
     case kSetColumn: return 1;
     default:
-      return static_cast<float>(
-          GetParsedValue(ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWords), ARow, ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWords, ACol, ARow);
   }
 }
 
@@ -56,8 +55,7 @@ datamodel::drawgrid_data_rec TKeyWordList::DrawgridDataRec(int32_t ACol, int32_t
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
+    concordance::SetNumericCell(rec, NumericalData(c, ARow));
     is_negative = Entry(ARow)->data.keyness < 0;
     return rec;
   }

@@ -1,7 +1,7 @@
 // What grids and word clouds see of a key-words database.
 #include <algorithm>
 
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "keywords/kw_database.h"
 
 namespace qm::keywords {
@@ -23,9 +23,7 @@ float TKWDBList::NumericalData(int32_t ACol, int32_t ARow) {
     case kRelatedColumn:
     case kCategoryColumn: return 1;
     default:
-      return static_cast<float>(
-          GetParsedValue(ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWordsDatabase), ARow,
-                         ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordsDatabase, ACol, ARow);
   }
 }
 
@@ -54,8 +52,7 @@ datamodel::drawgrid_data_rec TKWDBList::DrawgridDataRec(int32_t ACol, int32_t& A
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
+    concordance::SetNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

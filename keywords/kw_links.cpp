@@ -1,13 +1,11 @@
 // Link rows and the link list: display, sorts and streams; see kw_links.h.
 #include "keywords/kw_links.h"
 
-#include <cmath>
 #include <cstdlib>
 
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "platform/rt/strings.h"
 #include "platform/text/collation.h"
-#include "platform/toolhub/toolhub.h"
 
 namespace qm::keywords {
 
@@ -188,8 +186,7 @@ float TKWLinkList::NumericalData(int32_t ACol, int32_t ARow) {
     case kWordColumn:
     case kPartnerWordsColumn: return 1;
     default:
-      return static_cast<float>(GetParsedValue(
-          ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWordLinks), ARow, ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordLinks, ACol, ARow);
   }
 }
 
@@ -199,10 +196,7 @@ datamodel::drawgrid_data_rec TKWLinkList::DrawgridDataRec(int32_t ACol, int32_t&
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
-    if (rec.is_percentage && platform::GetShouldColourPercentages())
-      rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));
+    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

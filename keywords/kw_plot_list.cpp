@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/strings.h"
 #include "platform/toolhub/toolhub.h"
@@ -189,8 +189,7 @@ float TKWPlotList::NumericalData(int32_t ACol, int32_t ARow) {
     case kHitsColumn: return static_cast<float>(d.hits);
     default:
       if (ACol < kFirstExtraColumn || overall_row_wanted) return 1;
-      return static_cast<float>(
-          GetParsedValue(ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWordsPlot), ARow, ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordsPlot, ACol, ARow);
   }
 }
 
@@ -202,10 +201,7 @@ datamodel::drawgrid_data_rec TKWPlotList::DrawgridDataRec(int32_t ACol, int32_t&
   if (row == nullptr) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
-    if (rec.is_percentage && platform::GetShouldColourPercentages())
-      rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));
+    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

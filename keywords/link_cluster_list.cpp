@@ -1,11 +1,8 @@
 // Link-cluster rows and their list; see link_cluster_list.h.
 #include "keywords/link_cluster_list.h"
 
-#include <cmath>
-
-#include "datamodel/standard_headings.h"
+#include "concordance/grid_cells.h"
 #include "platform/rt/strings.h"
-#include "platform/toolhub/toolhub.h"
 
 namespace qm::keywords {
 
@@ -158,8 +155,7 @@ float TKWClusterList::NumericalData(int32_t ACol, int32_t ARow) {
     case kPhraseColumn: return 1;
     case kFreqColumn: return static_cast<float>(Entry(ARow)->Data().freq);
     default:
-      return static_cast<float>(GetParsedValue(
-          ACol - datamodel::OfficialStandardNOfHeaders(platform::list_type::KeyWordClusters), ARow, ACol));
+      return concordance::ComputedColumnValue(*this, platform::list_type::KeyWordClusters, ACol, ARow);
   }
 }
 
@@ -169,10 +165,7 @@ datamodel::drawgrid_data_rec TKWClusterList::DrawgridDataRec(int32_t ACol, int32
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
-    rec.value = NumericalData(c, ARow);
-    if (rec.is_percentage && platform::GetShouldColourPercentages())
-      rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));
+    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;
