@@ -298,8 +298,8 @@ struct TListState {
 
 std::ostream& operator<<(std::ostream& os, const TListState& state) {
   for (const TRowState& r : state.rows) {
-    os << platform::Utf16ToUtf8(r.word) << " f" << r.freq << "+" << r.joined_frequency << " flags" << int(r.flags) << " mark"
-       << int(r.mark) << (r.has_private_data ? " private" : "") << " (";
+    os << platform::Utf16ToUtf8(r.word) << " f" << r.freq << "+" << r.joined_frequency << " flags" << int(r.flags)
+       << " mark" << int(r.mark) << (r.has_private_data ? " private" : "") << " (";
     for (const std::u16string& form : r.forms) os << platform::Utf16ToUtf8(form) << " ";
     os << ")\n";
   }
