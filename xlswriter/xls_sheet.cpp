@@ -12,8 +12,8 @@ namespace qm::xlswriter {
 TSheet::TSheet(TWorkbook* AWbk)
     : FWbk(AWbk),
       FCommonWorkbookCellData(AWbk->CommonWorkbookCellData()),
-      FItemStores(FCommonWorkbookCellData),
       FRanges(this),
+      FItemStores(FCommonWorkbookCellData, &FRanges),
       FPageSetup(this),
       FImages(this),
       FCellValidations(this),

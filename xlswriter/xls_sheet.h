@@ -136,8 +136,10 @@ class TSheet {
 
   TWorkbook* FWbk;
   TCommonWorkbookCellData* FCommonWorkbookCellData;
-  TSheetItemStores FItemStores;
+  // Before the item stores, which carry merged ranges along when cells
+  // and lines move.
   TRanges FRanges;
+  TSheetItemStores FItemStores;
   int32_t FIndex = -1;
   std::u16string FName;
   TPageSetup FPageSetup;

@@ -272,6 +272,15 @@ TEST(BookSheetLayout, GroupingAndFreezing) {
   EXPECT_EQ(Sheet.WindowOptions.FreezePoint, TCellCoord{});
 }
 
+TEST(BookSheetLayout, MovedCellsCarryTheSheetsMergedRanges) {
+  TWorkbook Book(1);
+  TSheet& Sheet = Book.Sheets().GetItem(0);
+  TRange& Merged = Sheet.Ranges().AddFromA1Ref("B2:C3");
+  Merged.MergeCells();
+  Sheet.Cells().MoveCellsRange(1, 2, 1, 2, 10, 1);
+  EXPECT_EQ(Merged.Rect(0), (TRangeRect{10, 11, 1, 2, 0}));
+}
+
 TEST(BookProtection, OnlyTheRightPasswordUnprotects) {
   TWorkbook Book(1);
   TSheet& Sheet = Book.Sheets().GetItem(0);
