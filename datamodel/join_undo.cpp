@@ -31,14 +31,19 @@ bool HeadHoldsWhatTheJoinGave(const TJoinRecord& record, const TJoinlist& forms)
 
 TQMBaseDataClass::TEntrySet TQMBaseDataClass::RowEntries() const {
   TEntrySet rows;
-  for (int32_t i = 0; i < Count(); ++i) rows.insert(GetItem(i));
+  for (int32_t i = 0; i < Count(); ++i) {
+    platform::MyYieldProcess();
+    rows.insert(GetItem(i));
+  }
   return rows;
 }
 
 int32_t TQMBaseDataClass::RowOf(const TQMBaseListObject* entry) const {
   if (entry == nullptr) return -1;
-  for (int32_t i = 0; i < Count(); ++i)
+  for (int32_t i = 0; i < Count(); ++i) {
+    platform::MyYieldProcess();
     if (GetItem(i) == entry) return i;
+  }
   return -1;
 }
 
