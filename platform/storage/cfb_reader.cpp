@@ -219,7 +219,9 @@ class TReader {
       const TDirEntry& entry = fEntries[pending.back()];
       pending.pop_back();
       TStorage::TChild child = Element(entry, depth);
-      if (storage.FindStorage(child.Name()) != nullptr || storage.FindStream(child.Name()) != nullptr)
+      // Siblings come in name order, so a repeated name follows its twin.
+      const auto& siblings = storage.Children();
+      if (!siblings.empty() && CompareStorageNames(siblings.back().Name(), child.Name()) == 0)
         Malformed("two elements of one storage share a name");
       storage.Adopt(std::move(child));
       at = entry.right;

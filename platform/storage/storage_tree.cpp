@@ -125,7 +125,6 @@ TStorageStream& TStorage::CreateStream(std::u16string name) {
 }
 
 void TStorage::Adopt(TChild child) {
-  CheckNewName(child.Name());
   fChildren.push_back(std::move(child));
 }
 

@@ -85,8 +85,8 @@ class TStorage {
   TStorage& CreateStorage(std::u16string name);
   TStorageStream& CreateStream(std::u16string name);
 
-  // Adds an element built by the file reader; TStorageError on a duplicate
-  // or invalid name.
+  // Appends an element built by the file reader, which has checked its
+  // name (the check here would cost a search per element).
   void Adopt(TChild child);
 
  private:

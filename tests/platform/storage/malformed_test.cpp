@@ -95,6 +95,13 @@ const TDamageCase kDamages[] = {
     {"LinkToUnusedEntry", [](auto& f) { PutUInt32At(f.data(), TFileMap(f).Entry(0) + 76, 3); }, "neither storage nor stream"},
     {"RootMissing", [](auto& f) { f[TFileMap(f).Entry(0) + 66] = 1; }, "not the root"},
     {"BadNameLength", [](auto& f) { PutUInt16At(f.data(), TFileMap(f).EntryNamed(u"Large") + 64, 66); }, "name"},
+    {"TwinNames",
+     [](auto& f) {
+       const std::size_t entry = TFileMap(f).EntryNamed(u"Small");
+       const std::u16string twin = u"LARGE";
+       for (std::size_t u = 0; u < twin.size(); ++u) PutUInt16At(f.data(), entry + 2 * u, twin[u]);
+     },
+     "share a name"},
     {"TooManyFatSectors", [](auto& f) { PutUInt32At(f.data(), 44, 1000); }, "more allocation table sectors"},
     {"FatSectorPastTheEnd", [](auto& f) { PutUInt32At(f.data(), 76, 5000); }, "past the end"},
 };
