@@ -153,12 +153,7 @@ TConcordancePlotEntry* TConcPlotList::Entry(int32_t index) const {
 }
 
 TConcordancePlotEntry* TConcPlotList::CPlotDatum(int32_t ARow) const {
-  if (overall_row_wanted) {
-    if (ARow == 0) return OverallPlotEntry.get();
-    --ARow;
-  }
-  if (ARow < 0 || ARow >= Count()) return nullptr;
-  return Entry(ARow);
+  return static_cast<TConcordancePlotEntry*>(RowShownAt(ARow, OverallPlotEntry.get()));
 }
 
 TGeneralPlotDataList* TConcPlotList::GeneralPlotListOfRow(int32_t row) {
@@ -285,9 +280,7 @@ void TConcPlotList::EnsureAlphabeticalAscendingSort() {
 // ---- Streams ---------------------------------------------------------------------------------
 
 bool TConcPlotList::SaveToStream(platform::TStream& s) {
-  SetVersionNumber(std::max(kMinimumVersion, VersionNumber()));
-  return TQMPlottingList::SaveToStream(s) && OverallPlotEntry->SaveToStream(s, OperatingInUnicode()) &&
-         SavePlotSettings(s);
+  return SaveWithOverallRow(s, *OverallPlotEntry, kMinimumVersion);
 }
 
 bool TConcPlotList::ReadFromStream(platform::TStream& s) {

@@ -28,6 +28,22 @@ int32_t TQMPlottingList::OverallCount() const {
 
 datamodel::TGeneralPlotDataList* TQMPlottingList::GeneralPlotListOfRow(int32_t) { return nullptr; }
 
+datamodel::TQMBaseListObject* TQMPlottingList::RowShownAt(int32_t row, datamodel::TQMBaseListObject* overall) const {
+  if (overall_row_wanted) {
+    if (row == 0) return overall;
+    --row;
+  }
+  if (row < 0 || row >= Count()) return nullptr;
+  return GetItem(row);
+}
+
+bool TQMPlottingList::SaveWithOverallRow(platform::TStream& stream, const datamodel::TQMBaseListObject& overall,
+                                         int32_t minimum_version) {
+  SetVersionNumber(std::max(minimum_version, VersionNumber()));
+  return TQMBaseList::SaveToStream(stream) && overall.SaveToStream(stream, OperatingInUnicode()) &&
+         SavePlotSettings(stream);
+}
+
 void TQMPlottingList::CopyPlotPointsToCell(datamodel::drawgrid_data_rec& data,
                                            const datamodel::TGeneralPlotDataList& aList) {
   data.data_kind = datamodel::TDataKind::PlotData;

@@ -78,6 +78,14 @@ public:
   TContextHitnumAndWordnum_rec LastGoodContextHitnumAndWordNumRec;
 
 protected:
+  // The row shown at grid data row `row`: `overall` first while the overall
+  // row is shown, then the entries; nullptr outside the rows.
+  datamodel::TQMBaseListObject* RowShownAt(int32_t row, datamodel::TQMBaseListObject* overall) const;
+  // The list stream, the overall row's block and the plot settings; the
+  // list is saved as minimum_version at least.
+  bool SaveWithOverallRow(platform::TStream& stream, const datamodel::TQMBaseListObject& overall,
+                          int32_t minimum_version);
+
   datamodel::TQuillmarkholder* fpatrao;  // not owned
 };
 

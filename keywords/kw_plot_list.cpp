@@ -148,12 +148,7 @@ TKWPlotList::~TKWPlotList() = default;
 TKWPlotEntry* TKWPlotList::Entry(int32_t index) const { return static_cast<TKWPlotEntry*>(GetItem(index)); }
 
 TKWPlotEntry* TKWPlotList::PlotEntryOfRow(int32_t row) const {
-  if (overall_row_wanted) {
-    if (row == 0) return OverallPlotEntry.get();
-    --row;
-  }
-  if (row < 0 || row >= Count()) return nullptr;
-  return Entry(row);
+  return static_cast<TKWPlotEntry*>(RowShownAt(row, OverallPlotEntry.get()));
 }
 
 TKWPlot_entry_rec TKWPlotList::PlotData(int32_t row) const {
@@ -295,9 +290,7 @@ void TKWPlotList::EnsureAlphabeticalAscendingSort() {
 // ---- Streams ---------------------------------------------------------------------------------
 
 bool TKWPlotList::SaveToStream(platform::TStream& s) {
-  SetVersionNumber(std::max(kMinimumVersion, VersionNumber()));
-  return TQMPlottingList::SaveToStream(s) && OverallPlotEntry->SaveToStream(s, OperatingInUnicode()) &&
-         SavePlotSettings(s);
+  return SaveWithOverallRow(s, *OverallPlotEntry, kMinimumVersion);
 }
 
 bool TKWPlotList::ReadFromStream(platform::TStream& s) {
