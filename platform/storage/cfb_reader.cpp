@@ -239,6 +239,10 @@ class TReader {
     std::vector<uint8_t> data;
     if (entry.size >= cfb::kMiniStreamCutoff) data = RegularData(entry.start, entry.size, "a stream");
     else if (entry.size > 0) data = MiniData(entry.start, entry.size, "a stream");
+    // Streams of a sound file share no sectors, so together they fit in it;
+    // this bounds what a file whose chains overlap can make us allocate.
+    fClaimedBytes += entry.size;
+    if (fClaimedBytes > fBytes.size()) Malformed("its streams claim more data than the file holds");
     child.stream = std::make_unique<TStorageStream>(entry.name, std::move(data), false);
     return child;
   }
@@ -252,6 +256,7 @@ class TReader {
   std::vector<uint8_t> fMiniStream;
   std::vector<TDirEntry> fEntries;
   std::vector<bool> fReached;
+  uint64_t fClaimedBytes = 0;
 };
 
 }  // namespace

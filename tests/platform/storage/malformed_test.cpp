@@ -102,9 +102,20 @@ const TDamageCase kDamages[] = {
        for (std::size_t u = 0; u < twin.size(); ++u) PutUInt16At(f.data(), entry + 2 * u, twin[u]);
      },
      "share a name"},
+    {"StreamsSharingSectors",
+     [](auto& f) {
+       // Both streams point at the 5,000 bytes of "Large": together more than the file.
+       const TFileMap map(f);
+       const std::size_t small = map.EntryNamed(u"Small");
+       PutUInt32At(f.data(), small + 116, map.StartOf(u"Large"));
+       PutUInt32At(f.data(), small + 120, 5000);
+     },
+     "claim more data"},
     {"TooManyFatSectors", [](auto& f) { PutUInt32At(f.data(), 44, 1000); }, "more allocation table sectors"},
     {"FatSectorPastTheEnd", [](auto& f) { PutUInt32At(f.data(), 76, 5000); }, "past the end"},
 };
+
+void PrintTo(const TDamageCase& c, std::ostream* out) { *out << c.name; }
 
 class DamagedFile : public ::testing::TestWithParam<TDamageCase> {};
 
