@@ -28,8 +28,9 @@ public:
 
   // Resets the column and deletes its cells.
   void Clear();
-  // The source's width, hidden flag and format; stores the column.
-  void Assign(const TCustomRowCol& ASource) { AssignLine(ASource); }
+  // The source's width, hidden flag, format and outline level; stores
+  // the column.
+  void Assign(const TCustomRowCol& ASource) { AssignLineData(ASource.LineData()); }
 
 protected:
   int32_t DefaultSizePx() const override;

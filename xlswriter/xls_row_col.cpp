@@ -61,10 +61,14 @@ void TCustomRowCol::SetSizePx(int32_t Value) {
   MarkChangedAndStore();
 }
 
-void TCustomRowCol::AssignLineData(double ASize, bool AHidden, int32_t AXFTableIndex) {
-  SetSize(ASize);
-  SetHidden(AHidden);
-  SetXFTableIndexField(AXFTableIndex);
+void TCustomRowCol::AssignLineData(const TLineData& AData) {
+  SetSize(AData.Size);
+  SetHidden(AData.Hidden);
+  SetXFTableIndexField(AData.XFTableIndex);
+  if (AData.OutlineLevel != FOutlineLevel) {
+    FOutlineLevel = std::min(AData.OutlineLevel, kMaxOutlineLevel);
+    FChanged = true;
+  }
   Store();
 }
 

@@ -44,6 +44,15 @@ public:
   // and the change flags stay.
   void ResetToDefaults();
 
+  // What a line passes on when it is copied or moved.
+  struct TLineData {
+    double Size;
+    bool Hidden;
+    int32_t XFTableIndex;
+    uint8_t OutlineLevel;
+  };
+  TLineData LineData() const { return {FSize, FHidden, XFTableIndex(), FOutlineLevel}; }
+
 protected:
   // A line's own default size in pixels, and the size in its unit of a
   // number of pixels, and back.
@@ -57,11 +66,9 @@ protected:
   // size follows), when it differs; marks the line changed and stores it.
   void SetSize(double Value);
   void SetSizePx(int32_t Value);
-  // A size, hidden flag and format taken over from another line; stores.
-  void AssignLineData(double ASize, bool AHidden, int32_t AXFTableIndex);
-  void AssignLine(const TCustomRowCol& ASource) {
-    AssignLineData(ASource.FSize, ASource.FHidden, ASource.XFTableIndex());
-  }
+  // Takes over another line's size, hidden flag, format and outline level
+  // (a line's group goes where the line goes); stores.
+  void AssignLineData(const TLineData& AData);
 
   double Size() const { return FSize; }
   int32_t SizePx() const { return FSizePx; }

@@ -25,9 +25,7 @@ void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest,
   const int32_t maxIndex = MaxLineIndex(LineKind());
   struct TCarried {
     int32_t Target;
-    double Size;
-    bool Hidden;
-    int32_t XF;
+    TCustomRowCol::TLineData Data;
   };
   // Every source is read before any target is written, so lines carried
   // onto each other pass on what they held before.
@@ -36,7 +34,7 @@ void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest,
   for (int i = 0; i < Count(); ++i) {
     const TCustomRowCol& line = *GetItemByIndex(i);
     if (line.Index() < AFrom || line.Index() > ATo) continue;
-    carried.push_back({line.Index() + shift, line.FSize, line.FHidden, line.XFTableIndex()});
+    carried.push_back({line.Index() + shift, line.LineData()});
     sources.insert(line.Index());
   }
 
@@ -55,7 +53,7 @@ void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest,
 
   for (const TCarried& line : carried) {
     if (line.Target < 0 || line.Target > maxIndex) continue;
-    LineAt(static_cast<uint16_t>(line.Target)).AssignLineData(line.Size, line.Hidden, line.XF);
+    LineAt(static_cast<uint16_t>(line.Target)).AssignLineData(line.Data);
   }
 }
 

@@ -30,8 +30,9 @@ public:
   void AutoFit() { ClearSizeChanged(); }
   // Resets the row and deletes its cells.
   void Clear();
-  // The source's height, hidden flag and format; stores the row.
-  void Assign(const TCustomRowCol& ASource) { AssignLine(ASource); }
+  // The source's height, hidden flag, format and outline level; stores
+  // the row.
+  void Assign(const TCustomRowCol& ASource) { AssignLineData(ASource.LineData()); }
 
 protected:
   int32_t DefaultSizePx() const override;

@@ -30,6 +30,7 @@ TEST_F(LineOperations, DeletedRowsMakeRoomForTheRowsBelow) {
   rows.GetItem(2)->SetHeight(30);
   rows.GetItem(3)->SetFontBold(true);
   rows.GetItem(5)->SetHeight(40);
+  rows.GetItem(5)->IncOutlineLevel();
   Put(2, 0, 2);
   Put(3, 1, 3);
   Put(5, 0, 5);
@@ -41,6 +42,7 @@ TEST_F(LineOperations, DeletedRowsMakeRoomForTheRowsBelow) {
   EXPECT_EQ(cells.Count(), 1);
   ASSERT_NE(rows.Find(3), nullptr);
   EXPECT_DOUBLE_EQ(rows.Find(3)->Height(), 40);
+  EXPECT_EQ(rows.Find(3)->OutlineLevel(), 1);  // the group goes with the row
   EXPECT_FALSE(rows.Find(3)->FontBold());
   EXPECT_EQ(rows.Find(5), nullptr);
   const TRow* row2 = rows.Find(2);

@@ -158,15 +158,17 @@ TEST_F(LineObjects, AutoFitLeavesTheHeightToTheReader) {
   EXPECT_DOUBLE_EQ(row->Height(), 30);
 }
 
-TEST_F(LineObjects, AssignCopiesSizeHiddenFlagAndFormat) {
+TEST_F(LineObjects, AssignCopiesSizeHiddenFlagFormatAndOutlineLevel) {
   rows.GetItem(1)->SetHeight(30);
   rows.GetItem(1)->SetHidden(true);
   rows.GetItem(1)->SetFontBold(true);
+  rows.GetItem(1)->IncOutlineLevel();
   rows.GetItem(8)->Assign(*rows.Find(1));
   const TRow& copy = *rows.Find(8);
   EXPECT_DOUBLE_EQ(copy.Height(), 30);
   EXPECT_TRUE(copy.Hidden());
   EXPECT_TRUE(copy.FontBold());
+  EXPECT_EQ(copy.OutlineLevel(), 1);
 }
 
 TEST_F(LineObjects, ClearingRowsResetsTheirObjectsAndDeletesTheirCells) {
