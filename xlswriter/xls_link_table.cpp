@@ -302,6 +302,7 @@ std::string TXLSLinkTable::GetExternalNameData(int DocumentIndex, int NameIndex)
 }
 
 std::string TXLSLinkTable::GetExternsheetData() const {
+  if (FItems.size() > UINT16_MAX) InvalidLinkTable();
   std::string Body;
   FmtAppendU16(Body, static_cast<uint16_t>(FItems.size()));
   for (const TXLSLinkItem& Item : FItems) {

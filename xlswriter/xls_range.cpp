@@ -6,6 +6,7 @@
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_sheet.h"
+#include "xlswriter/xls_sheet_name.h"
 
 namespace qm::xlswriter {
 
@@ -18,7 +19,8 @@ std::unique_ptr<TRange> TRange::CreateFromA1Ref(TSheet* ASheet, std::string_view
 }
 
 void TRange::SetName(const std::u16string& Value) {
-  if (Value.find(u' ') != std::u16string::npos)
+  const bool Taken = !Value.empty() && FSheet->Ranges().FindByName(Value, this) != nullptr;
+  if (Taken || Value.find(u' ') != std::u16string::npos)
     throw EXLSError::CreateFmt(TXLSErrorCode::EXLS_INVALIDNAME, platform::Utf16ToUtf8(Value));
   FName = Value;
 }
@@ -158,6 +160,12 @@ void TRange::Assign(const TRange& ASource) {
 TRange& TRanges::GetItem(int Index) const {
   if (Index < 0 || Index >= RangesCount()) throw EListError(Index);
   return *FItems[static_cast<size_t>(Index)];
+}
+
+const TRange* TRanges::FindByName(std::u16string_view AName, const TRange* AExcept) const {
+  for (const auto& Range : FItems)
+    if (Range.get() != AExcept && SameNameIgnoringCase(Range->Name(), AName)) return Range.get();
+  return nullptr;
 }
 
 TRange& TRanges::Add() {

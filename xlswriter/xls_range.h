@@ -31,7 +31,9 @@ class TRange : public TRangeRects {
   TSheet* Sheet() const { return FSheet; }
   const std::u16string& Name() const { return FName; }
   // Throws EXLSError EXLS_INVALIDNAME for a name with a blank, which no
-  // formula could refer to; the empty name leaves the range unnamed.
+  // formula could refer to, and for the name of another range of the same
+  // sheet in any letter case, which would make two names of one scope in
+  // the file. The empty name leaves the range unnamed.
   void SetName(const std::u16string& Value);
   bool Merged() const { return FMerged; }
   bool Empty() const { return RectsCount() == 0; }
@@ -104,6 +106,9 @@ class TRanges {
   int RangesCount() const { return static_cast<int>(FItems.size()); }
   // Throws EListError outside 0..RangesCount-1.
   TRange& GetItem(int Index) const;
+
+  // A range other than AExcept named AName in any letter case, or nullptr.
+  const TRange* FindByName(std::u16string_view AName, const TRange* AExcept = nullptr) const;
 
   // Appends a new empty range of the sheet.
   TRange& Add();

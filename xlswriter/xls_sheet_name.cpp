@@ -26,7 +26,7 @@ TXLSErrorCode SheetNameFormError(std::u16string_view AName) {
   return TXLSErrorCode::EXLS_NOERROR;
 }
 
-bool SameSheetName(std::u16string_view A, std::u16string_view B) {
+bool SameNameIgnoringCase(std::u16string_view A, std::u16string_view B) {
   return A.size() == B.size() && WideLowerCase(A) == WideLowerCase(B);
 }
 

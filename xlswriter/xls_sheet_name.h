@@ -19,7 +19,8 @@ inline constexpr size_t kMaxSheetNameLength = 31;
 // name that begins or ends with an apostrophe; else EXLS_NOERROR.
 TXLSErrorCode SheetNameFormError(std::u16string_view AName);
 
-// Sheet names are equal without regard to letter case.
-bool SameSheetName(std::u16string_view A, std::u16string_view B);
+// Names of sheets, and names of ranges, are equal without regard to letter
+// case.
+bool SameNameIgnoringCase(std::u16string_view A, std::u16string_view B);
 
 }  // namespace qm::xlswriter

@@ -78,7 +78,7 @@ TXLSErrorCode TSheets::CheckSheetName(const std::u16string& AName, const TSheet*
   const TXLSErrorCode FormError = SheetNameFormError(AName);
   if (FormError != TXLSErrorCode::EXLS_NOERROR) return FormError;
   for (const auto& Sheet : FSheets)
-    if (Sheet.get() != AExcept && SameSheetName(Sheet->Name(), AName))
+    if (Sheet.get() != AExcept && SameNameIgnoringCase(Sheet->Name(), AName))
       return TXLSErrorCode::EXLS_BADSHEETNAME;
   return TXLSErrorCode::EXLS_NOERROR;
 }

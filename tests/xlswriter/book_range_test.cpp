@@ -113,6 +113,18 @@ TEST_F(BookRange, NamesWithABlankAreRefused) {
   EXPECT_EQ(Range.Name(), u"");
 }
 
+TEST_F(BookRange, ANameIsUniqueAmongTheRangesOfItsSheet) {
+  TRange& First = FSheet.Ranges().Add();
+  First.SetName(u"Totals");
+  First.SetName(u"TOTALS");  // its own name in other letters
+  TRange& Second = FSheet.Ranges().Add();
+  EXPECT_THROW(Second.SetName(u"totals"), EXLSError);
+  EXPECT_EQ(Second.Name(), u"");
+  Second.SetName(u"");  // unnamed ranges do not clash
+  FBook.Sheets().Add(u"Other").Ranges().Add().SetName(u"Totals");
+  EXPECT_EQ(FBook.Sheets().GetItem(1).Ranges().GetItem(0).Name(), u"Totals");
+}
+
 TEST_F(BookRange, RangesFromA1TextAndCopies) {
   TRange& Range = FSheet.Ranges().AddFromA1Ref("B2:C3");
   EXPECT_EQ(Range.Sheet(), &FSheet);
