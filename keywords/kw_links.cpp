@@ -190,29 +190,18 @@ float TKWLinkList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-datamodel::drawgrid_data_rec TKWLinkList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
-                                                          datamodel::grid_alternatives aGridKind, bool textOnly) {
-  datamodel::drawgrid_data_rec rec = TKWWordKeyedList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
-  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
-  const int32_t c = rec.cell_column;
-  if (rec.is_numeric) {
-    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
-    return rec;
+std::u16string TKWLinkList::EntryText(int32_t column, int32_t row) const {
+  const TKWLinkEntry& entry = *Entry(row);
+  if (column == kWordColumn) return entry.GetAWordAsString(row, column, true);
+  if (column >= kFirstExtraColumn) return GetACategoryString(row, column);
+  if (column != kPartnerWordsColumn) return {};
+  std::u16string text;
+  const std::vector<int32_t>& partners = entry.data.integer_links;
+  for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
+    if (!text.empty()) text += u",";
+    text += PartnerWord(*it);
   }
-  rec.data_kind = datamodel::TDataKind::Text;
-  const TKWLinkEntry& row = *Entry(ARow);
-  if (c == kWordColumn) {
-    rec.text = row.GetAWordAsString(ARow, c, true);
-  } else if (c == kPartnerWordsColumn) {
-    const std::vector<int32_t>& partners = row.data.integer_links;
-    for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
-      if (!rec.text.empty()) rec.text += u",";
-      rec.text += PartnerWord(*it);
-    }
-  } else if (c >= kFirstExtraColumn) {
-    rec.text = GetACategoryString(ARow, c);
-  }
-  return rec;
+  return text;
 }
 
 }  // namespace qm::keywords

@@ -92,14 +92,13 @@ public:
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
   void SetSort(keyword_link_sort_system key);
   float NumericalData(int32_t ACol, int32_t ARow) override;
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) override;
 
   std::array<keyword_link_sort_system, datamodel::kSortLevels> fcurrentsort{kwlink_KW, kwlink_KW, kwlink_KW};
   bool links_limit_reached = false;
 
 protected:
   const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const override;
+  std::u16string EntryText(int32_t column, int32_t row) const override;
 
 private:
   datamodel::TQMBaseListSortCompare RoutineFor(keyword_link_sort_system key);

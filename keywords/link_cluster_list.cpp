@@ -159,21 +159,10 @@ float TKWClusterList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-datamodel::drawgrid_data_rec TKWClusterList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
-                                                             datamodel::grid_alternatives aGridKind, bool textOnly) {
-  datamodel::drawgrid_data_rec rec = TKWWordKeyedList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
-  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
-  const int32_t c = rec.cell_column;
-  if (rec.is_numeric) {
-    concordance::SetColouredNumericCell(rec, NumericalData(c, ARow));
-    return rec;
-  }
-  rec.data_kind = datamodel::TDataKind::Text;
-  if (c == kPhraseColumn)
-    rec.text = Entry(ARow)->Data().cluster;
-  else if (c >= kFirstExtraColumn)
-    rec.text = GetACategoryString(ARow, c);
-  return rec;
+std::u16string TKWClusterList::EntryText(int32_t column, int32_t row) const {
+  if (column == kPhraseColumn) return Entry(row)->Data().cluster;
+  if (column >= kFirstExtraColumn) return GetACategoryString(row, column);
+  return {};
 }
 
 }  // namespace qm::keywords

@@ -67,14 +67,13 @@ public:
   void EnsureAlphabeticalAscendingSort() override;
   void SetSort(keyword_cluster_sort_system key);
   float NumericalData(int32_t ACol, int32_t ARow) override;
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) override;
 
   std::array<keyword_cluster_sort_system, datamodel::kSortLevels> fcurrentsort{kwcluster_freq, kwcluster_cluster,
                                                                                kwcluster_cluster};
 
 protected:
   const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const override;
+  std::u16string EntryText(int32_t column, int32_t row) const override;
 
 private:
   datamodel::TQMBaseListSortCompare RoutineFor(keyword_cluster_sort_system key);

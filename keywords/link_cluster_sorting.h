@@ -1,7 +1,8 @@
 // TKWWordKeyedList: what the link list and the cluster list share in their
-// sorts: each row has one text (a key word or a phrase) compared in the
-// list's language, in the custom order when the list has custom sort
-// strings, or by its category.
+// sorts and cells. Each row has one text (a key word or a phrase) compared
+// in the list's language, in the custom order when the list has custom sort
+// strings, or by its category; a data cell of a row is a number, coloured
+// when it is a percentage, or a text the list gives.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,12 @@ class TKWWordKeyedList : public datamodel::TQMBaseList {
 public:
   using TQMBaseList::TQMBaseList;
 
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) final;
+
 protected:
+  // The text of a text column at entry row `row`.
+  virtual std::u16string EntryText(int32_t column, int32_t row) const = 0;
   // The row's text as the list stores it.
   virtual const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const = 0;
 
