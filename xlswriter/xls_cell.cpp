@@ -19,11 +19,10 @@ TCell::TCell(TCells* AOwner, uint16_t ARow, uint16_t ACol, TCommonWorkbookCellDa
 
 void TCell::SetValue(const TCellValue& V) {
   if (!IsCellValueType(V.VarType())) throw EXLSError(TXLSErrorCode::EXLS_BADCELLVALUE);
-  if (V.IsString() && V.TextLength() > kMaxCellTextLength)
-    throw EXLSError(TXLSErrorCode::EXLS_BADCELLVALUE);
+  if (V.IsString() && V.TextLength() > kMaxCellTextLength) throw EXLSError(TXLSErrorCode::EXLS_BADCELLVALUE);
   if (V.IsDate() && !FData.Value.IsDate() && FormatStringIndex() == 0)
     SetFormatStringIndex(kDefaultDateFormatPosition);
-  if (!(V == FData.Value)) FData.Value = V;
+  FData.Value = V;
   if (!V.IsNull()) Store();
 }
 
@@ -54,8 +53,8 @@ std::u16string TCell::ValueAsString() const {
   const TNumberFormat format = common.FormatStringsTable->GetFormat(FormatStringIndex());
   // Built-in formats follow the user's locale, except in a workbook read
   // from a file, which shows them as the file wrote them.
-  const bool patternFromList = common.ProcessingState == TXLSProcessingState::psDataFromFile ||
-                               IsUserFormat(format.ifmt);
+  const bool patternFromList =
+      common.ProcessingState == TXLSProcessingState::psDataFromFile || IsUserFormat(format.ifmt);
   return FormatCellValue(FData.Value, format.ifmt,
                          patternFromList ? std::u16string_view(format.FormatString) : std::u16string_view());
 }

@@ -24,10 +24,10 @@ inline constexpr size_t kMaxCellTextLength = 65535;
 // be taken for the separator of another.
 struct TCellData {
   TCellValue Value;
-  std::string Formula;       // 8-bit
+  std::string Formula;  // 8-bit
   std::u16string Hyperlink;
   TCellHyperlinkType HyperlinkType = TCellHyperlinkType::hltAuto;
-  std::string RichFormat;    // 8-bit
+  std::string RichFormat;  // 8-bit
   uint16_t Row = 0;
   uint16_t Col = 0;
 };

@@ -14,16 +14,16 @@ namespace {
 constexpr uint8_t kMaxIndent = 15;
 
 TXLColorIndex TXFData::*BorderColorField(int Edge) {
-  static constexpr TXLColorIndex TXFData::*kFields[] = {
-      &TXFData::LeftBorderColor, &TXFData::RightBorderColor, &TXFData::TopBorderColor,
-      &TXFData::BottomBorderColor};
+  static constexpr TXLColorIndex TXFData::*kFields[] = {&TXFData::LeftBorderColor, &TXFData::RightBorderColor,
+                                                        &TXFData::TopBorderColor,
+                                                        &TXFData::BottomBorderColor};
   return kFields[Edge];
 }
 
 TXLBorderStyle TXFData::*BorderStyleField(int Edge) {
-  static constexpr TXLBorderStyle TXFData::*kFields[] = {
-      &TXFData::LeftBorderStyle, &TXFData::RightBorderStyle, &TXFData::TopBorderStyle,
-      &TXFData::BottomBorderStyle};
+  static constexpr TXLBorderStyle TXFData::*kFields[] = {&TXFData::LeftBorderStyle,
+                                                         &TXFData::RightBorderStyle, &TXFData::TopBorderStyle,
+                                                         &TXFData::BottomBorderStyle};
   return kFields[Edge];
 }
 
@@ -55,13 +55,9 @@ void TCustomXLSItem::Store() {
   if (FOwner) FOwner->StoreItem(this);
 }
 
-void TCustomXLSItem::ApplyFormatChange(const TFormatChange& Change, bool /*ReachesCells*/) {
-  Change(*this);
-}
+void TCustomXLSItem::ApplyFormatChange(const TFormatChange& Change, bool /*ReachesCells*/) { Change(*this); }
 
-TXFData TCustomXLSItem::CurrentXF() const {
-  return FCommonCellData->XFTable->LoadXFToBuffer(FXFTableIndex);
-}
+TXFData TCustomXLSItem::CurrentXF() const { return FCommonCellData->XFTable->LoadXFToBuffer(FXFTableIndex); }
 
 TFontData TCustomXLSItem::CurrentFont() const {
   return FCommonCellData->FontTable->LoadFontToBuffer(FontTableIndex());
@@ -79,8 +75,7 @@ void TCustomXLSItem::ChangeXFField(T TXFData::*Field, T Value, T NotStoredValue)
   if (Value != NotStoredValue) Store();
 }
 
-void TCustomXLSItem::ChangeBorder(TCellBorderIndex Edge,
-                                  const std::function<void(TXFData&, int)>& Write) {
+void TCustomXLSItem::ChangeBorder(TCellBorderIndex Edge, const std::function<void(TXFData&, int)>& Write) {
   TVirtualXFTable& table = *FCommonCellData->XFTable;
   TXFData& buffer = table.LoadXFToBuffer(FXFTableIndex);
   if (Edge == TCellBorderIndex::xlBorderAll) {
@@ -185,42 +180,34 @@ void TCustomXLSItem::SetVAlign(TCellVAlignment Value) {
 bool TCustomXLSItem::Merged() const { return CurrentXF().Merge; }
 void TCustomXLSItem::SetMerged(bool Value) {
   // A merged line does not make its cells merged.
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Merge, Value, false); },
-      false);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Merge, Value, false); },
+                    false);
 }
 
 bool TCustomXLSItem::Wrap() const { return CurrentXF().Wrap; }
 void TCustomXLSItem::SetWrap(bool Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Wrap, Value, false); }, true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Wrap, Value, false); },
+                    true);
 }
 
 uint8_t TCustomXLSItem::Rotation() const { return CurrentXF().Rotation; }
 void TCustomXLSItem::SetRotation(uint8_t Value) {
   ApplyFormatChange(
-      [Value](TCustomXLSItem& item) {
-        item.ChangeXFField(&TXFData::Rotation, Value, uint8_t{0});
-      },
-      true);
+      [Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Rotation, Value, uint8_t{0}); }, true);
 }
 
 uint8_t TCustomXLSItem::Indent() const { return CurrentXF().Indent; }
 void TCustomXLSItem::SetIndent(uint8_t Value) {
   const uint8_t indent = std::min(Value, kMaxIndent);
   ApplyFormatChange(
-      [indent](TCustomXLSItem& item) {
-        item.ChangeXFField(&TXFData::Indent, indent, uint8_t{0});
-      },
-      true);
+      [indent](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Indent, indent, uint8_t{0}); }, true);
 }
 
 bool TCustomXLSItem::Locked() const { return CurrentXF().Locked; }
 void TCustomXLSItem::SetLocked(bool Value) {
   // Rows and columns keep Locked to themselves.
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Locked, Value, true); },
-      false);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::Locked, Value, true); },
+                    false);
 }
 
 // Borders.
@@ -262,13 +249,10 @@ int32_t TCustomXLSItem::FormatStringIndex() const { return CurrentXF().FormatInd
 void TCustomXLSItem::SetFormatStringIndex(int32_t Value) {
   // A negative position would be read out of the list when the workbook is
   // written, so it is refused like one past the end.
-  if (Value < 0 || Value >= FCommonCellData->FormatStringsTable->FormatsCount())
-    throw EListError(Value);
+  if (Value < 0 || Value >= FCommonCellData->FormatStringsTable->FormatsCount()) throw EListError(Value);
   const auto position = static_cast<uint16_t>(Value);
   ApplyFormatChange(
-      [position](TCustomXLSItem& item) {
-        item.ChangeXFField(&TXFData::FormatIndex, position, uint16_t{0});
-      },
+      [position](TCustomXLSItem& item) { item.ChangeXFField(&TXFData::FormatIndex, position, uint16_t{0}); },
       true);
 }
 
@@ -276,45 +260,36 @@ void TCustomXLSItem::SetFormatStringIndex(int32_t Value) {
 
 bool TCustomXLSItem::FontBold() const { return CurrentFont().Bold; }
 void TCustomXLSItem::SetFontBold(bool Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Bold, Value); }, true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Bold, Value); }, true);
 }
 
 bool TCustomXLSItem::FontItalic() const { return CurrentFont().Italic; }
 void TCustomXLSItem::SetFontItalic(bool Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Italic, Value); }, true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Italic, Value); }, true);
 }
 
 bool TCustomXLSItem::FontUnderline() const { return CurrentFont().Underline; }
 void TCustomXLSItem::SetFontUnderline(bool Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Underline, Value); },
-      true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Underline, Value); },
+                    true);
 }
 
 bool TCustomXLSItem::FontStrikeOut() const { return CurrentFont().StrikeOut; }
 void TCustomXLSItem::SetFontStrikeOut(bool Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::StrikeOut, Value); },
-      true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::StrikeOut, Value); },
+                    true);
 }
 
-TXLFontUnderlineStyle TCustomXLSItem::FontUnderlineStyle() const {
-  return CurrentFont().UnderlineStyle;
-}
+TXLFontUnderlineStyle TCustomXLSItem::FontUnderlineStyle() const { return CurrentFont().UnderlineStyle; }
 void TCustomXLSItem::SetFontUnderlineStyle(TXLFontUnderlineStyle Value) {
   ApplyFormatChange(
-      [Value](TCustomXLSItem& item) {
-        item.ChangeFontField(&TFontData::UnderlineStyle, Value);
-      },
-      true);
+      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::UnderlineStyle, Value); }, true);
 }
 
 TXLFontSSStyle TCustomXLSItem::FontSSStyle() const { return CurrentFont().SSStyle; }
 void TCustomXLSItem::SetFontSSStyle(TXLFontSSStyle Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::SSStyle, Value); }, true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::SSStyle, Value); },
+                    true);
 }
 
 std::u16string TCustomXLSItem::FontName() const { return GetFontName(CurrentFont()); }
@@ -324,9 +299,8 @@ void TCustomXLSItem::SetFontName(const std::u16string& Value) {
 
 TXLColorIndex TCustomXLSItem::FontColorIndex() const { return CurrentFont().ColorIndex; }
 void TCustomXLSItem::SetFontColorIndex(TXLColorIndex Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::ColorIndex, Value); },
-      true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::ColorIndex, Value); },
+                    true);
 }
 
 TColor TCustomXLSItem::FontColorRGB() const {
@@ -339,8 +313,7 @@ void TCustomXLSItem::SetFontColorRGB(TColor Value) {
 
 uint16_t TCustomXLSItem::FontHeight() const { return CurrentFont().Height; }
 void TCustomXLSItem::SetFontHeight(uint16_t Value) {
-  ApplyFormatChange(
-      [Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Height, Value); }, true);
+  ApplyFormatChange([Value](TCustomXLSItem& item) { item.ChangeFontField(&TFontData::Height, Value); }, true);
 }
 
 }  // namespace qm::xlswriter

@@ -2,7 +2,6 @@
 // column, or, when both have one, a merge of the two attribute by
 // attribute in which the row wins wherever it differs from the default.
 #include "xlswriter/xls_cell.h"
-
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_item_stores.h"
@@ -44,14 +43,12 @@ void TCell::ApplyLineFormats() {
     SetBorderColorIndex(edge, RowUnlessDefault(row->BorderColorIndex(edge), column->BorderColorIndex(edge),
                                                kAutomaticBackgroundColorIndex));
   for (TCellBorderIndex edge : kEdges)
-    SetBorderStyle(edge, RowUnlessDefault(row->BorderStyle(edge), column->BorderStyle(edge),
-                                          TXLBorderStyle::bsNone));
-  SetFillPatternBGColorIndex(RowUnlessDefault(row->FillPatternBGColorIndex(),
-                                              column->FillPatternBGColorIndex(),
-                                              kAutomaticBackgroundColorIndex));
-  SetFillPatternFGColorIndex(RowUnlessDefault(row->FillPatternFGColorIndex(),
-                                              column->FillPatternFGColorIndex(),
-                                              kAutomaticForegroundColorIndex));
+    SetBorderStyle(
+        edge, RowUnlessDefault(row->BorderStyle(edge), column->BorderStyle(edge), TXLBorderStyle::bsNone));
+  SetFillPatternBGColorIndex(RowUnlessDefault(
+      row->FillPatternBGColorIndex(), column->FillPatternBGColorIndex(), kAutomaticBackgroundColorIndex));
+  SetFillPatternFGColorIndex(RowUnlessDefault(
+      row->FillPatternFGColorIndex(), column->FillPatternFGColorIndex(), kAutomaticForegroundColorIndex));
   SetFillPattern(RowUnlessDefault(row->FillPattern(), column->FillPattern(), TXLPattern::xlPatternNone));
   SetFormatStringIndex(RowUnlessDefault(row->FormatStringIndex(), column->FormatStringIndex(), 0));
   SetHAlign(RowUnlessDefault(row->HAlign(), column->HAlign(), TCellHAlignment::xlHAlignGeneral));
@@ -67,8 +64,8 @@ void TCell::ApplyLineFormats() {
                                          TXLFontUnderlineStyle::xlFontUnderlineNone));
   SetFontSSStyle(RowUnlessDefault(row->FontSSStyle(), column->FontSSStyle(), TXLFontSSStyle::xlFontSSNone));
   SetFontName(RowUnlessDefault(row->FontName(), column->FontName(), GetFontName(TFontData{})));
-  SetFontColorIndex(RowUnlessDefault(row->FontColorIndex(), column->FontColorIndex(),
-                                     kAutomaticForegroundColorIndex));
+  SetFontColorIndex(
+      RowUnlessDefault(row->FontColorIndex(), column->FontColorIndex(), kAutomaticForegroundColorIndex));
   SetFontHeight(RowUnlessDefault(row->FontHeight(), column->FontHeight(), TFontData{}.Height));
 }
 

@@ -19,8 +19,7 @@ void CheckColumn(uint16_t ACol) {
 }
 
 bool Inside(const TCell& ACell, int32_t ATop, int32_t ABottom, int32_t ALeft, int32_t ARight) {
-  return ACell.Row() >= ATop && ACell.Row() <= ABottom && ACell.Col() >= ALeft &&
-         ACell.Col() <= ARight;
+  return ACell.Row() >= ATop && ACell.Row() <= ABottom && ACell.Col() >= ALeft && ACell.Col() <= ARight;
 }
 
 bool OnSheet(int32_t ARow, int32_t ACol) {
@@ -33,8 +32,8 @@ TCells::TCells(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkboo
     : TCustomXLSItems(AOwner, ACommonWorkbookCellData) {}
 
 std::string TCells::MakeKey(uint16_t ARow, uint16_t ACol) {
-  return {static_cast<char>(ARow & 0xFF), static_cast<char>(ARow >> 8),
-          static_cast<char>(ACol & 0xFF), static_cast<char>(ACol >> 8)};
+  return {static_cast<char>(ARow & 0xFF), static_cast<char>(ARow >> 8), static_cast<char>(ACol & 0xFF),
+          static_cast<char>(ACol >> 8)};
 }
 
 std::string TCells::GetItemKey(const TCustomXLSItem& AItem) const {
@@ -62,14 +61,13 @@ TCell& TCells::ItemAt(TCellPosition APosition) {
   CheckColumn(APosition.Col);
   if (TCell* stored = Find(APosition.Row, APosition.Col)) return *stored;
   auto* temporary = static_cast<TCell*>(TmpItem());
-  if (temporary && temporary->Row() == APosition.Row && temporary->Col() == APosition.Col)
-    return *temporary;
+  if (temporary && temporary->Row() == APosition.Row && temporary->Col() == APosition.Col) return *temporary;
   return MakeTmpCell(APosition);
 }
 
 TCell& TCells::MakeTmpCell(TCellPosition APosition) {
-  return static_cast<TCell&>(*ReplaceTmpItem(
-      std::make_unique<TCell>(this, APosition.Row, APosition.Col, CommonWorkbookCellData())));
+  return static_cast<TCell&>(
+      *ReplaceTmpItem(std::make_unique<TCell>(this, APosition.Row, APosition.Col, CommonWorkbookCellData())));
 }
 
 void TCells::ClearCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,

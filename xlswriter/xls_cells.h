@@ -44,32 +44,30 @@ public:
   TCell& ItemAt(TCellPosition APosition);
 
   // Deletes every stored cell inside the inclusive bounds.
-  void ClearCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                       uint16_t ARightColumn);
+  void ClearCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn);
   // Moves the stored cells of a rectangle so that its top-left corner
   // lands on the destination. Cells that would leave the sheet are
   // deleted; cells already at the destination are deleted first. Merged
   // ranges wholly inside the rectangle move with it.
-  void MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                      uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn);
+  void MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                      uint16_t ADestTopRow, uint16_t ADestLeftColumn);
   // Copies the stored cells of a rectangle so that its top-left corner
   // lands on the destination; overlapping copies read every source before
   // overwriting it. Positions outside the sheet are skipped. Merged ranges
   // wholly inside the rectangle get merged copies at the destination.
-  void CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                      uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn);
+  void CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                      uint16_t ADestTopRow, uint16_t ADestLeftColumn);
   // The same for the cells alone, leaving the ranges as they are.
   // The destination may lie partly or wholly past the sheet's end.
-  void MoveStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                       uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn);
-  void CopyStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                       uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn);
+  void MoveStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                       int32_t ADestTopRow, int32_t ADestLeftColumn);
+  void CopyStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                       int32_t ADestTopRow, int32_t ADestLeftColumn);
   // Merged ranges follow a block of cells moved or copied (AMove False) to
   // a new top-left corner: their rectangles wholly inside the block are
   // moved or copied along and the ranges merged again.
-  void FollowMergedRanges(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
-                          uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn,
-                          bool AMove);
+  void FollowMergedRanges(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                          int32_t ADestTopRow, int32_t ADestLeftColumn, bool AMove);
 
   // Gives the stored cell at Index a new position.
   void RelabelItem(int Index, uint16_t ARow, uint16_t ACol);

@@ -37,9 +37,7 @@ TColumns::TColumnHandle TColumns::GetItem(uint16_t AIndex) {
   return TColumnHandle(*this, AIndex);
 }
 
-TColumn* TColumns::Find(uint16_t AIndex) const {
-  return static_cast<TColumn*>(TCustomRowCols::Find(AIndex));
-}
+TColumn* TColumns::Find(uint16_t AIndex) const { return static_cast<TColumn*>(TCustomRowCols::Find(AIndex)); }
 
 TColumn* TColumns::GetItemByIndex(int Index) const {
   return static_cast<TColumn*>(TCustomRowCols::GetItemByIndex(Index));

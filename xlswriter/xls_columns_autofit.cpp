@@ -1,13 +1,12 @@
 // TColumns::AutoFit: column widths from the widest displayed text of their
 // cells.
-#include "xlswriter/xls_columns.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
 
 #include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_columns.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_rows.h"
@@ -24,8 +23,7 @@ constexpr int32_t kMinTextWidthPx = 12;
 int32_t CellTextWidthPx(const TCell& ACell) {
   const std::u16string text = ACell.ValueAsString();
   if (text.empty()) return 0;
-  const TTextExtent extent =
-      GetTextExtent(text, ACell.FontTableIndex(), *ACell.CommonCellData()->FontTable);
+  const TTextExtent extent = GetTextExtent(text, ACell.FontTableIndex(), *ACell.CommonCellData()->FontTable);
   const double width = extent.Width;
   double result = std::nearbyint(width * 0.6 / static_cast<double>(text.size()) + width * 1.035466);
   const double height = std::nearbyint(extent.Height * 1.5);

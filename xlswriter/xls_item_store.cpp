@@ -4,8 +4,7 @@
 
 namespace qm::xlswriter {
 
-TCustomXLSItems::TCustomXLSItems(TSheetItemStores* AOwner,
-                                 TCommonWorkbookCellData* ACommonWorkbookCellData)
+TCustomXLSItems::TCustomXLSItems(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData)
     : FOwner(AOwner),
       FItems(kItemHashTableSize, [this](const TCustomXLSItem& AItem) { return GetItemKey(AItem); }),
       FCommonWorkbookCellData(ACommonWorkbookCellData) {}
@@ -32,9 +31,7 @@ void TCustomXLSItems::DeleteItem(TCustomXLSItem* AItem) {
   if (AItem && AItem->FStored) FItems.RemoveItemByKey(GetItemKey(*AItem));
 }
 
-TCustomXLSItem* TCustomXLSItems::FindByKey(const std::string& Key) const {
-  return FItems.ItemByKey(Key);
-}
+TCustomXLSItem* TCustomXLSItems::FindByKey(const std::string& Key) const { return FItems.ItemByKey(Key); }
 
 TCustomXLSItem* TCustomXLSItems::ReplaceTmpItem(std::unique_ptr<TCustomXLSItem> AItem) {
   FTmpItem = std::move(AItem);

@@ -3,8 +3,7 @@
 
 namespace qm::xlswriter {
 
-TSheetItemStores::TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData,
-                                   TRanges* ARanges)
+TSheetItemStores::TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData, TRanges* ARanges)
     : FRanges(ARanges),
       FCells(this, ACommonWorkbookCellData),
       FRows(this, ACommonWorkbookCellData),

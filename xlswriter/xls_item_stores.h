@@ -18,8 +18,7 @@ class TRanges;
 class TSheetItemStores {
 public:
   // ARanges, when given, are the sheet's ranges (owned by the sheet).
-  explicit TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData,
-                            TRanges* ARanges = nullptr);
+  explicit TSheetItemStores(TCommonWorkbookCellData* ACommonWorkbookCellData, TRanges* ARanges = nullptr);
   TSheetItemStores(const TSheetItemStores&) = delete;
   TSheetItemStores& operator=(const TSheetItemStores&) = delete;
 

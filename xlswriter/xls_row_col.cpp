@@ -66,7 +66,7 @@ void TCustomRowCol::AssignLineData(const TLineData& AData) {
   SetHidden(AData.Hidden);
   SetXFTableIndexField(AData.XFTableIndex);
   if (AData.OutlineLevel != FOutlineLevel) {
-    FOutlineLevel = std::min(AData.OutlineLevel, kMaxOutlineLevel);
+    FOutlineLevel = AData.OutlineLevel;
     FChanged = true;
   }
   Store();
@@ -83,8 +83,7 @@ void TCustomRowCol::ApplyFormatChange(const TFormatChange& Change, bool ReachesC
   }
 }
 
-TCustomRowCols::TCustomRowCols(TSheetItemStores* AOwner,
-                               TCommonWorkbookCellData* ACommonWorkbookCellData)
+TCustomRowCols::TCustomRowCols(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData)
     : TCustomXLSItems(AOwner, ACommonWorkbookCellData) {}
 
 std::string TCustomRowCols::MakeKey(uint16_t AIndex) {

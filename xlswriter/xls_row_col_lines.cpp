@@ -1,7 +1,5 @@
 // Moving and copying whole lines: their row or column objects, their
 // cells, and the ranges that lie on them.
-#include "xlswriter/xls_row_col.h"
-
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_item_stores.h"
 #include "xlswriter/xls_range.h"
+#include "xlswriter/xls_row_col.h"
 
 namespace qm::xlswriter {
 
@@ -45,8 +44,8 @@ void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest,
     for (int i = Count() - 1; i >= 0; --i) {
       TCustomRowCol* line = GetItemByIndex(i);
       const int32_t index = line->Index();
-      const bool gone = sources.count(index) != 0 ? sources.count(index - shift) == 0
-                                                  : index >= ADest && index <= destLast;
+      const bool gone =
+          sources.count(index) != 0 ? sources.count(index - shift) == 0 : index >= ADest && index <= destLast;
       if (gone) DeleteItem(line);
     }
   }

@@ -37,15 +37,12 @@ bool IsCellValueType(TVarType Kind) {
 
 TCellValue TCellValue::Date(platform::TDateTime V) { return TCellValue(TVarType::varDate, V); }
 
-TCellValue TCellValue::OleStr(std::u16string V) {
-  return TCellValue(TVarType::varOleStr, std::move(V));
-}
+TCellValue TCellValue::OleStr(std::u16string V) { return TCellValue(TVarType::varOleStr, std::move(V)); }
 
 TCellValue TCellValue::OfType(TVarType Kind) { return TCellValue(Kind, std::monostate{}); }
 
 bool TCellValue::IsString() const {
-  return fType == TVarType::varString || fType == TVarType::varOleStr ||
-         fType == TVarType::varUString;
+  return fType == TVarType::varString || fType == TVarType::varOleStr || fType == TVarType::varUString;
 }
 
 bool TCellValue::IsNumeric() const {

@@ -16,7 +16,7 @@
 namespace qm::xlswriter {
 
 enum class TVarType : uint8_t {
-  varEmpty,     // unassigned
+  varEmpty,  // unassigned
   varNull,
   varSmallint,  // int16
   varInteger,   // int32
@@ -36,7 +36,7 @@ enum class TVarType : uint8_t {
   varLongWord,  // uint32
   varInt64,
   varUInt64,
-  varString,    // 8-bit text in the library code page
+  varString,  // 8-bit text in the library code page
   varUString,
   varArray,
   varByRef,
@@ -109,8 +109,7 @@ public:
   bool operator==(const TCellValue&) const = default;
 
 private:
-  using TPayload = std::variant<std::monostate, int64_t, uint64_t, double, bool,
-                                std::string, std::u16string>;
+  using TPayload = std::variant<std::monostate, int64_t, uint64_t, double, bool, std::string, std::u16string>;
   TCellValue(TVarType Kind, TPayload Data) : fType(Kind), fData(std::move(Data)) {}
 
   TVarType fType = TVarType::varEmpty;

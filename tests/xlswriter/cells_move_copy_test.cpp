@@ -15,9 +15,7 @@ protected:
   testing::TCellsTestWorkbook book;
   TCells& cells = book.Cells();
 
-  void Put(uint16_t row, uint16_t col, double value) {
-    cells.GetItem(row, col)->SetValue(TCellValue(value));
-  }
+  void Put(uint16_t row, uint16_t col, double value) { cells.GetItem(row, col)->SetValue(TCellValue(value)); }
   // The value at a stored position, or -1 when nothing is stored there.
   double At(uint16_t row, uint16_t col) const {
     const TCell* cell = cells.Find(row, col);

@@ -12,10 +12,11 @@ namespace qm::xlswriter {
 namespace {
 
 using testing::TCellsTestWorkbook;
+using TCellRef = const TCells::TCellHandle&;
 
 struct StoreCase {
   const char* name;
-  std::function<void(const TCells::TCellHandle&)> change;
+  std::function<void(TCellRef)> change;
   bool kept;
 };
 
@@ -33,35 +34,37 @@ TEST_P(CellStoreSemantics, ACellIsKeptOnlyWhenSomethingWorthWritingIsSet) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, CellStoreSemantics,
     ::testing::Values(
-        StoreCase{"FetchOnly", [](const TCells::TCellHandle&) {}, false},
-        StoreCase{"NullValue", [](const TCells::TCellHandle& c) { c->SetValue(TCellValue::Null()); }, false},
-        StoreCase{"EmptyValue", [](const TCells::TCellHandle& c) { c->SetValue(TCellValue()); }, true},
-        StoreCase{"Number", [](const TCells::TCellHandle& c) { c->SetValue(TCellValue(1.0)); }, true},
-        StoreCase{"HAlignCenter", [](const TCells::TCellHandle& c) { c->SetHAlign(TCellHAlignment::xlHAlignCenter); }, true},
-        StoreCase{"HAlignGeneral", [](const TCells::TCellHandle& c) { c->SetHAlign(TCellHAlignment::xlHAlignGeneral); }, false},
-        StoreCase{"VAlignTop", [](const TCells::TCellHandle& c) { c->SetVAlign(TCellVAlignment::xlVAlignTop); }, true},
-        StoreCase{"VAlignBottom", [](const TCells::TCellHandle& c) { c->SetVAlign(TCellVAlignment::xlVAlignBottom); }, false},
-        StoreCase{"LockedTrue", [](const TCells::TCellHandle& c) { c->SetLocked(true); }, false},
-        StoreCase{"LockedFalse", [](const TCells::TCellHandle& c) { c->SetLocked(false); }, true},
-        StoreCase{"PatternSolid", [](const TCells::TCellHandle& c) { c->SetFillPattern(TXLPattern::xlPatternSolid); }, true},
-        StoreCase{"BackgroundAutomatic", [](const TCells::TCellHandle& c) { c->SetFillPatternBGColorIndex(58); }, false},
-        StoreCase{"Background19", [](const TCells::TCellHandle& c) { c->SetFillPatternBGColorIndex(19); }, true},
-        StoreCase{"Indent0", [](const TCells::TCellHandle& c) { c->SetIndent(0); }, false},
-        StoreCase{"FormatIndex0", [](const TCells::TCellHandle& c) { c->SetFormatStringIndex(0); }, false},
-        StoreCase{"FormatIndex2", [](const TCells::TCellHandle& c) { c->SetFormatStringIndex(2); }, true},
-        StoreCase{"BorderStyleNone",
-                  [](const TCells::TCellHandle& c) { c->SetBorderStyle(TCellBorderIndex::xlBorderBottom, TXLBorderStyle::bsNone); },
-                  true},
-        StoreCase{"BorderColorAutomatic", [](const TCells::TCellHandle& c) { c->SetBorderColorIndex(TCellBorderIndex::xlBorderAll, 58); },
-                  true},
-        StoreCase{"BoldFalse", [](const TCells::TCellHandle& c) { c->SetFontBold(false); }, false},
-        StoreCase{"BoldTrue", [](const TCells::TCellHandle& c) { c->SetFontBold(true); }, true},
-        StoreCase{"FontNameArial", [](const TCells::TCellHandle& c) { c->SetFontName(u"Arial"); }, false},
-        StoreCase{"FontNameOther", [](const TCells::TCellHandle& c) { c->SetFontName(u"Courier New"); }, true},
-        StoreCase{"Formula", [](const TCells::TCellHandle& c) { c->SetFormula("=A1"); }, true},
-        StoreCase{"RichFormat", [](const TCells::TCellHandle& c) { c->SetRichFormat("1-2(style:b;);"); }, true},
-        StoreCase{"HyperlinkType", [](const TCells::TCellHandle& c) { c->SetHyperlinkType(TCellHyperlinkType::hltURL); }, false},
-        StoreCase{"Hyperlink", [](const TCells::TCellHandle& c) { c->SetHyperlink(u"http://example.org"); }, true}),
+        StoreCase{"FetchOnly", [](TCellRef) {}, false},
+        StoreCase{"NullValue", [](TCellRef c) { c->SetValue(TCellValue::Null()); }, false},
+        StoreCase{"EmptyValue", [](TCellRef c) { c->SetValue(TCellValue()); }, true},
+        StoreCase{"Number", [](TCellRef c) { c->SetValue(TCellValue(1.0)); }, true},
+        StoreCase{"HAlignCenter", [](TCellRef c) { c->SetHAlign(TCellHAlignment::xlHAlignCenter); }, true},
+        StoreCase{"HAlignGeneral", [](TCellRef c) { c->SetHAlign(TCellHAlignment::xlHAlignGeneral); }, false},
+        StoreCase{"VAlignTop", [](TCellRef c) { c->SetVAlign(TCellVAlignment::xlVAlignTop); }, true},
+        StoreCase{"VAlignBottom", [](TCellRef c) { c->SetVAlign(TCellVAlignment::xlVAlignBottom); }, false},
+        StoreCase{"LockedTrue", [](TCellRef c) { c->SetLocked(true); }, false},
+        StoreCase{"LockedFalse", [](TCellRef c) { c->SetLocked(false); }, true},
+        StoreCase{"PatternSolid", [](TCellRef c) { c->SetFillPattern(TXLPattern::xlPatternSolid); }, true},
+        StoreCase{"BackgroundAutomatic", [](TCellRef c) { c->SetFillPatternBGColorIndex(58); }, false},
+        StoreCase{"Background19", [](TCellRef c) { c->SetFillPatternBGColorIndex(19); }, true},
+        StoreCase{"Indent0", [](TCellRef c) { c->SetIndent(0); }, false},
+        StoreCase{"FormatIndex0", [](TCellRef c) { c->SetFormatStringIndex(0); }, false},
+        StoreCase{"FormatIndex2", [](TCellRef c) { c->SetFormatStringIndex(2); }, true},
+        StoreCase{
+            "BorderStyleNone",
+            [](TCellRef c) { c->SetBorderStyle(TCellBorderIndex::xlBorderBottom, TXLBorderStyle::bsNone); },
+            true},
+        StoreCase{"BorderColorAutomatic",
+                  [](TCellRef c) { c->SetBorderColorIndex(TCellBorderIndex::xlBorderAll, 58); }, true},
+        StoreCase{"BoldFalse", [](TCellRef c) { c->SetFontBold(false); }, false},
+        StoreCase{"BoldTrue", [](TCellRef c) { c->SetFontBold(true); }, true},
+        StoreCase{"FontNameArial", [](TCellRef c) { c->SetFontName(u"Arial"); }, false},
+        StoreCase{"FontNameOther", [](TCellRef c) { c->SetFontName(u"Courier New"); }, true},
+        StoreCase{"Formula", [](TCellRef c) { c->SetFormula("=A1"); }, true},
+        StoreCase{"RichFormat", [](TCellRef c) { c->SetRichFormat("1-2(style:b;);"); }, true},
+        StoreCase{"HyperlinkType", [](TCellRef c) { c->SetHyperlinkType(TCellHyperlinkType::hltURL); },
+                  false},
+        StoreCase{"Hyperlink", [](TCellRef c) { c->SetHyperlink(u"http://example.org"); }, true}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 class CellStore : public ::testing::Test {

@@ -13,8 +13,7 @@ struct TCellsTestWorkbook {
   TVirtualXFTable XFs;
   TFormatStrings FormatStrings;
   TXLPalette Palette;
-  TCommonWorkbookCellData Common{&Fonts, &XFs, &FormatStrings, &Palette,
-                                 TXLSProcessingState::psNothing};
+  TCommonWorkbookCellData Common{&Fonts, &XFs, &FormatStrings, &Palette, TXLSProcessingState::psNothing};
   // Ranges without a sheet: their rectangles follow moved lines, but they
   // cannot merge cells.
   TRanges Ranges{nullptr};

@@ -110,12 +110,11 @@ TEST_P(CellTextLength, TextsUpTo65535CharactersAreKept) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lengths, CellTextLength,
-    ::testing::Values(
-        TextLengthCase{"Wide65535", TCellValue(std::u16string(65535, u'x')), true},
-        TextLengthCase{"Wide65536", TCellValue(std::u16string(65536, u'x')), false},
-        TextLengthCase{"Ole65536", TCellValue::OleStr(std::u16string(65536, u'x')), false},
-        TextLengthCase{"Ansi65535", TCellValue(std::string(65535, 'x')), true},
-        TextLengthCase{"Ansi65536", TCellValue(std::string(65536, 'x')), false}),
+    ::testing::Values(TextLengthCase{"Wide65535", TCellValue(std::u16string(65535, u'x')), true},
+                      TextLengthCase{"Wide65536", TCellValue(std::u16string(65536, u'x')), false},
+                      TextLengthCase{"Ole65536", TCellValue::OleStr(std::u16string(65536, u'x')), false},
+                      TextLengthCase{"Ansi65535", TCellValue(std::string(65535, 'x')), true},
+                      TextLengthCase{"Ansi65536", TCellValue(std::string(65536, 'x')), false}),
     [](const ::testing::TestParamInfo<TextLengthCase>& info) { return std::string(info.param.name); });
 
 class CellDateFormat : public ::testing::Test {
@@ -162,14 +161,15 @@ TEST_P(CellValueAsString, ValueIsShownThroughItsNumberFormat) {
   EXPECT_EQ(cell->ValueAsString(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shown, CellValueAsString,
-    ::testing::Values(ShownCase{"Text", TCellValue(u"word"), 0, u"word"},
-                      ShownCase{"Empty", TCellValue(), 0, u""},
-                      ShownCase{"Percent", TCellValue(0.25), 8, u"25%"},
-                      ShownCase{"TwoDecimals", TCellValue(int32_t{3}), 2, u"3.00"},
-                      ShownCase{"Boolean", TCellValue(true), 0, u"TRUE"}),
-    [](const ::testing::TestParamInfo<ShownCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shown, CellValueAsString,
+                         ::testing::Values(ShownCase{"Text", TCellValue(u"word"), 0, u"word"},
+                                           ShownCase{"Empty", TCellValue(), 0, u""},
+                                           ShownCase{"Percent", TCellValue(0.25), 8, u"25%"},
+                                           ShownCase{"TwoDecimals", TCellValue(int32_t{3}), 2, u"3.00"},
+                                           ShownCase{"Boolean", TCellValue(true), 0, u"TRUE"}),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace qm::xlswriter

@@ -17,9 +17,7 @@ protected:
   TRows& rows = book.Rows();
   TColumns& columns = book.Columns();
 
-  void Put(uint16_t row, uint16_t col, double value) {
-    cells.GetItem(row, col)->SetValue(TCellValue(value));
-  }
+  void Put(uint16_t row, uint16_t col, double value) { cells.GetItem(row, col)->SetValue(TCellValue(value)); }
   double At(uint16_t row, uint16_t col) const {
     const TCell* cell = cells.Find(row, col);
     return cell ? cell->Value().AsDouble() : -1;

@@ -66,11 +66,17 @@ TEST_F(RowColOutsideReader, LineSizesFlagsLevelsAndInheritedFormatsReadBack) {
             "row 1 255 hidden level 0\n"
             "row 2 255 - level 2\n"
             "row 3 255 - level 0\n"
-            "column 1 " + units(100) + " - level 0\n"
-            "column 2 " + units(64) + " hidden level 0\n"
-            "column 3 " + units(64) + " - level 0\n"
-            "cell 3 3 'both' bold italic\n"
-            "cell 8 0 'moved up' - -\n");
+            "column 1 " +
+                units(100) +
+                " - level 0\n"
+                "column 2 " +
+                units(64) +
+                " hidden level 0\n"
+                "column 3 " +
+                units(64) +
+                " - level 0\n"
+                "cell 3 3 'both' bold italic\n"
+                "cell 8 0 'moved up' - -\n");
 }
 
 }  // namespace

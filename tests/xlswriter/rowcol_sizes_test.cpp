@@ -38,12 +38,9 @@ TEST_P(ColumnWidthConversions, WidthInCharactersAndPixelsAtNinetySixPixelsPerInc
 
 INSTANTIATE_TEST_SUITE_P(
     Widths, ColumnWidthConversions,
-    ::testing::Values(WidthCase{"Px64", true, 64, 64, 59.0 / 7},
-                      WidthCase{"Px12", true, 12, 12, 1.0},
-                      WidthCase{"Px11", true, 11, 11, 0.9174},
-                      WidthCase{"Px0", true, 0, 0, 0.0},
-                      WidthCase{"Px100", true, 100, 100, 95.0 / 7},
-                      WidthCase{"Chars1", false, 1.0, 12, 1.0},
+    ::testing::Values(WidthCase{"Px64", true, 64, 64, 59.0 / 7}, WidthCase{"Px12", true, 12, 12, 1.0},
+                      WidthCase{"Px11", true, 11, 11, 0.9174}, WidthCase{"Px0", true, 0, 0, 0.0},
+                      WidthCase{"Px100", true, 100, 100, 95.0 / 7}, WidthCase{"Chars1", false, 1.0, 12, 1.0},
                       WidthCase{"CharsHalf", false, 0.5, 6, 0.5},
                       WidthCase{"Chars8_43", false, 8.43, 64, 8.43},
                       WidthCase{"Chars20", false, 20.0, 145, 20.0}),
