@@ -21,6 +21,12 @@ void AppendBytes(std::string& ABody, const TFilePassBytes& ABytes) {
   ABody.append(reinterpret_cast<const char*>(ABytes.data()), ABytes.size());
 }
 
+// Readers look for these before they decrypt anything: the BOF of the
+// globals and of every sheet, the password record and the record after it.
+bool StaysPlain(TBiffRecordId AId) {
+  return AId == TBiffRecordId::BOF || AId == TBiffRecordId::FILEPASS || AId == TBiffRecordId::INTERFACEHDR;
+}
+
 // The keystream of the 1,024-byte blocks, one block at a time.
 class TBlockKeystream {
  public:
@@ -63,20 +69,18 @@ std::string MakeFilePassBody(std::u16string_view APassword, TMD5Digest& AKeyDige
 void EncryptRecordStream(std::string& AStream, const TMD5Digest& AKeyDigest) {
   TBlockKeystream keystream(AKeyDigest);
   bool encrypting = false;
-  bool afterFilePass = false;
   size_t offset = 0;
   while (offset + kRecordHeaderSize <= AStream.size()) {
     const auto id = static_cast<TBiffRecordId>(FmtReadU16(AStream, offset));
     const size_t length = FmtReadU16(AStream, offset + 2);
     const size_t bodyStart = offset + kRecordHeaderSize;
     if (static_cast<uint16_t>(id) == 0 || bodyStart + length > AStream.size()) break;
-    if (encrypting) {
+    if (encrypting && !StaysPlain(id)) {
       const size_t plain = id == TBiffRecordId::BOUNDSHEET ? kPlainBoundSheetBytes : 0;
       for (size_t i = bodyStart + plain; i < bodyStart + length; ++i)
         AStream[i] = static_cast<char>(static_cast<uint8_t>(AStream[i]) ^ keystream.At(i));
     }
-    if (afterFilePass) encrypting = true;
-    afterFilePass = id == TBiffRecordId::FILEPASS;
+    encrypting = encrypting || id == TBiffRecordId::FILEPASS;
     offset = bodyStart + length;
   }
   // Whatever follows the last record becomes encrypted zeros up to the end

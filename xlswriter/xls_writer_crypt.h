@@ -1,11 +1,15 @@
 // Encryption of a finished record stream with a password (RC4 with an MD5
 // key, the scheme whose FILEPASS record the globals carry).
 //
-// The stream is encrypted in memory, record by record: every record header
-// stays plain, and so do BOF, FILEPASS and the record after FILEPASS
-// (INTERFACEHDR) as a whole, and the first four body bytes of each
-// BOUNDSHEET (its sheet offset). The stream is then filled up to a whole
-// 1,024-byte block with encrypted zero bytes.
+// The stream is encrypted in memory, record by record, from the record
+// after FILEPASS on: every record header stays plain, and so do the BOF
+// records of the globals and of every sheet, FILEPASS and INTERFACEHDR as a
+// whole, and the first four body bytes of each BOUNDSHEET (its sheet
+// offset); a reader finds the sheets and checks the password before it
+// decrypts anything. Plain bytes still use up their keystream: the byte at
+// stream offset o is encrypted with byte o mod 1,024 of the keystream of
+// block o div 1,024. The stream is then filled up to a whole 1,024-byte
+// block with encrypted zero bytes.
 #pragma once
 
 #include <string>

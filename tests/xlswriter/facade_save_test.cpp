@@ -179,6 +179,7 @@ std::vector<TRecord> DecryptedRecords(const std::string& AStream, std::u16string
   std::array<uint8_t, kCryptBlockSize> mask{};
   TRC4Key key{};
   for (size_t i = 3; i < records.size(); ++i) {
+    if (records[i].Id == Id(R::BOF)) continue;
     const size_t plain = records[i].Id == Id(R::BOUNDSHEET) ? 4 : 0;
     for (size_t b = plain; b < records[i].Body.size(); ++b) {
       const size_t offset = static_cast<size_t>(records[i].Offset) + 4 + b;
@@ -207,6 +208,8 @@ TEST_F(FacadeSave, ProtectedWorkbookIsEncryptedWithTheDefaultPasswordOnlyInFiles
   EXPECT_EQ(encrypted[1].Id, Id(R::FILEPASS));
   EXPECT_EQ(encrypted[1].Body.size(), 54u);
   EXPECT_EQ(encrypted[2].Body, plain[1].Body);  // INTERFACEHDR
+  // Every sheet's BOF stays plain, so that readers find the sheets.
+  EXPECT_EQ(BodiesOf(encrypted, Id(R::BOF)), BodiesOf(plain, Id(R::BOF)));
   EXPECT_EQ(stream.find("h\0i\0d\0d\0e\0n", 0, 12), std::string::npos);
   for (const TRecord& record : encrypted)
     if (record.Id == Id(R::BOUNDSHEET)) {

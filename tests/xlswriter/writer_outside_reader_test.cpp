@@ -6,6 +6,7 @@
 #include "platform/rt/utf.h"
 
 #include "writer_test_support.h"
+#include "xlswriter/xls_crypto.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_text.h"
@@ -46,6 +47,19 @@ for sheet in book.sheets():
 constexpr const char* kOlefileCheck = R"(import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
 print(ole.listdir(), ole.get_size('Workbook') % 512)
+)";
+
+// Decrypts with the password in sys.argv[1] after the file name, then
+// lists the values as xlrd reads them.
+constexpr const char* kDecryptAndList = R"(import io, sys, msoffcrypto, xlrd
+path, password = sys.argv[1].split('|')
+office = msoffcrypto.OfficeFile(open(path, 'rb'))
+office.load_key(password=password)
+plain = io.BytesIO()
+office.decrypt(plain)
+book = xlrd.open_workbook(file_contents=plain.getvalue())
+for sheet in book.sheets():
+    print(ascii(sheet.name), [ascii(sheet.cell_value(r, 0)) for r in range(sheet.nrows)])
 )";
 
 class WriterOutsideReader : public TWriterFolderTest {
@@ -134,6 +148,26 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
             "4 2 6 ''" + plain + "'General'\n"
             "merged [(3, 5, 0, 3)]\n");
   EXPECT_EQ(Run(kOlefileCheck, path), "[['Workbook']] 0\n");
+}
+
+TEST_F(WriterOutsideReader, EncryptedWorkbooksDecryptWithTheirPassword) {
+  const std::string missing = PythonMissingReason("msoffcrypto");
+  if (!missing.empty()) GTEST_SKIP() << missing << " (Debian package python3-msoffcrypto-tool)";
+  TXLSFile file;
+  TCells& cells = file.Workbook().Sheets().GetItem(0).Cells();
+  for (uint16_t r = 0; r < 300; ++r) cells.GetItem(r, 0)->SetValue(u"row " + platform::Utf8ToUtf16(std::to_string(r)));
+  file.Workbook().Sheets().Add(u"Second").Cells().GetItem(0, 0)->SetValue(2.5);
+
+  const std::string withPassword = PathOf("password.xls");
+  file.SaveAsProtected(platform::Utf8ToUtf16(withPassword), u"s3cret");
+  const std::string listing = Run(kDecryptAndList, withPassword + "|s3cret");
+  EXPECT_EQ(listing.substr(0, listing.find(',', listing.find(',') + 1)), "'Sheet1' [\"'row 0'\", \"'row 1'\"");
+  EXPECT_NE(listing.find("\"'row 299'\"]\n'Second' ['2.5']\n"), std::string::npos) << listing;
+
+  file.Workbook().Protect("lock");
+  const std::string protectedPath = PathOf("protected.xls");
+  file.SaveAs(platform::Utf8ToUtf16(protectedPath));
+  EXPECT_EQ(Run(kDecryptAndList, protectedPath + "|" + platform::Utf16ToUtf8(kDefaultEncryptionPassword)), listing);
 }
 
 }  // namespace
