@@ -7,21 +7,12 @@
 
 namespace qm::platform {
 
-TImage::TImage(int32_t width, int32_t height)
-    : fWidth(std::max(width, 0)),
-      fHeight(std::max(height, 0)),
-      fSurface(NewWhiteImageSurface(width, height)),
-      fCanvas(std::make_unique<TCairoCanvas>(fSurface, kScreenPixelsPerInch)) {}
-
-TImage::~TImage() {
-  fCanvas.reset();
-  cairo_surface_destroy(fSurface);
-}
+TImage::TImage(int32_t width, int32_t height) : TCairoPicture(width, height, NewWhiteImageSurface(width, height)) {}
 
 bool TImage::SaveToPng(const std::string& path) const {
-  cairo_surface_flush(fSurface);
+  cairo_surface_flush(Surface());
   return SaveFileAtomically(path, [this](TStream& stream) {
-    return cairo_surface_write_to_png_stream(fSurface, WriteCairoBytesToStream, &stream) == CAIRO_STATUS_SUCCESS;
+    return cairo_surface_write_to_png_stream(Surface(), WriteCairoBytesToStream, &stream) == CAIRO_STATUS_SUCCESS;
   });
 }
 

@@ -11,27 +11,30 @@
 
 namespace qm::platform {
 
-TMetafile::TMetafile(int32_t width, int32_t height) : fWidth(std::max(width, 0)), fHeight(std::max(height, 0)) {
-  const cairo_rectangle_t extent{0, 0, static_cast<double>(fWidth), static_cast<double>(fHeight)};
-  fSurface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
-  if (cairo_surface_status(fSurface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(fSurface);
+namespace {
+
+cairo_surface_t* NewRecordingSurface(int32_t width, int32_t height) {
+  const cairo_rectangle_t extent{0, 0, static_cast<double>(std::max(width, 0)),
+                                 static_cast<double>(std::max(height, 0))};
+  cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extent);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
     throw EDrawingError("cannot make a recording");
   }
-  fCanvas = std::make_unique<TCairoCanvas>(fSurface, kScreenPixelsPerInch);
+  return surface;
 }
 
-TMetafile::~TMetafile() {
-  fCanvas.reset();
-  cairo_surface_destroy(fSurface);
-}
+}  // namespace
+
+TMetafile::TMetafile(int32_t width, int32_t height) : TCairoPicture(width, height, NewRecordingSurface(width, height)) {}
 
 bool TMetafile::SaveToSvg(const std::string& path) const {
-  cairo_surface_flush(fSurface);
+  cairo_surface_flush(Surface());
   return SaveFileAtomically(path, [this](TStream& stream) {
-    cairo_surface_t* svg = cairo_svg_surface_create_for_stream(WriteCairoBytesToStream, &stream, fWidth, fHeight);
+    cairo_surface_t* svg =
+        cairo_svg_surface_create_for_stream(WriteCairoBytesToStream, &stream, Width(), Height());
     cairo_t* cr = cairo_create(svg);
-    cairo_set_source_surface(cr, fSurface, 0, 0);
+    cairo_set_source_surface(cr, Surface(), 0, 0);
     cairo_paint(cr);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);

@@ -4,38 +4,21 @@
 // stays sharp at the printer's resolution.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "platform/ui/cairo_canvas.h"
+#include "platform/ui/cairo_picture.h"
 
 namespace qm::platform {
 
-class TMetafile {
+class TMetafile final : public TCairoPicture {
 public:
-  // An empty recording of width x height screen pixels.
+  // An empty recording of width x height screen pixels; EDrawingError when
+  // it cannot be made.
   TMetafile(int32_t width, int32_t height);
-  ~TMetafile();
-  TMetafile(const TMetafile&) = delete;
-  TMetafile& operator=(const TMetafile&) = delete;
-
-  int32_t Width() const { return fWidth; }
-  int32_t Height() const { return fHeight; }
-  // Draws into the recording.
-  TCanvas& Canvas() { return *fCanvas; }
-  cairo_surface_t* Surface() const { return fSurface; }
 
   // False when the file could not be written; an older file stays.
   bool SaveToSvg(const std::string& path) const;
-
-private:
-  int32_t fWidth;
-  int32_t fHeight;
-  cairo_surface_t* fSurface;
-  std::unique_ptr<TCairoCanvas> fCanvas;
 };
 
 }  // namespace qm::platform
