@@ -11,6 +11,7 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr int32_t kLettersInAlphabet = 26;
+constexpr int32_t kRowsInSheet = 65536;
 
 char AsciiUpper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
 bool IsAsciiLetter(char C) { return AsciiUpper(C) >= 'A' && AsciiUpper(C) <= 'Z'; }
@@ -24,7 +25,7 @@ int32_t RowNumberOf(std::string_view AText) {
   for (char C : AText) {
     if (!IsDigit(C)) return -1;
     Number = Number * 10 + (C - '0');
-    if (Number > 65536) return -1;
+    if (Number > kRowsInSheet) return -1;
   }
   return Number;
 }
