@@ -144,6 +144,10 @@ protected:
   // error when it cannot be allocated, with the matrix unchanged.
   void Reallocate(int32_t Nc, int32_t Nr);
   [[noreturn]] void RaiseError(const char* Tail) const;
+  // MatRes = L x MatB, L being `inner` columns wide and read through
+  // left(row, k); dense operands whose sizes the caller has checked.
+  template <class TLeftElem>
+  void StoreProduct(const TNumMatrix& MatB, TNumMatrix& MatRes, int32_t inner, TLeftElem left);
   // The cells of the normalised range, row by row, read through GetElem.
   std::vector<TElem> CopyOfRange(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow) const;
   // Writes the text format with FormatElem turning each element into text.

@@ -15,19 +15,25 @@
 namespace qm::numeric {
 
 template <class TElem>
+template <class TLeftElem>
+void TNumMatrix<TElem>::StoreProduct(const TNumMatrix& MatB, TNumMatrix& MatRes, int32_t inner, TLeftElem left) {
+  std::vector<TElem> product(static_cast<std::size_t>(MatRes.FNCol) * static_cast<std::size_t>(MatRes.FNRow));
+  for (int32_t j = 1; j <= MatB.FNCol; ++j)
+    for (int32_t i = 1; i <= MatRes.FNRow; ++i) {
+      TElem sum{};
+      for (int32_t k = 1; k <= inner; ++k) sum = WrapAdd(sum, WrapMul(left(i, k), MatB.At(j, k)));
+      product[MatRes.Offset(j, i)] = sum;
+    }
+  for (int32_t j = 1; j <= MatRes.FNCol; ++j)
+    for (int32_t i = 1; i <= MatRes.FNRow; ++i) MatRes.SetElem(j, i, product[MatRes.Offset(j, i)]);
+  Changed();
+}
+
+template <class TElem>
 bool TNumMatrix<TElem>::Multiply(const TNumMatrix* MatB, TNumMatrix* MatRes) {
   if (!MatB || !MatRes || !IsDenseStorage() || !MatB->IsDenseStorage() || !MatRes->IsDenseStorage()) return false;
   if (FNCol != MatB->FNRow || MatRes->FNCol != MatB->FNCol || MatRes->FNRow != FNRow) return false;
-  std::vector<TElem> product(static_cast<std::size_t>(MatRes->FNCol) * static_cast<std::size_t>(FNRow));
-  for (int32_t j = 1; j <= MatB->FNCol; ++j)
-    for (int32_t i = 1; i <= FNRow; ++i) {
-      TElem sum{};
-      for (int32_t k = 1; k <= FNCol; ++k) sum = WrapAdd(sum, WrapMul(At(k, i), MatB->At(j, k)));
-      product[MatRes->Offset(j, i)] = sum;
-    }
-  for (int32_t j = 1; j <= MatRes->FNCol; ++j)
-    for (int32_t i = 1; i <= MatRes->FNRow; ++i) MatRes->SetElem(j, i, product[MatRes->Offset(j, i)]);
-  Changed();
+  StoreProduct(*MatB, *MatRes, FNCol, [this](int32_t row, int32_t k) { return At(k, row); });
   return true;
 }
 
@@ -35,16 +41,7 @@ template <class TElem>
 bool TNumMatrix<TElem>::TransposeAndMultiply(const TNumMatrix* MatB, TNumMatrix* MatRes) {
   if (!MatB || !MatRes || !IsDenseStorage() || !MatB->IsDenseStorage() || !MatRes->IsDenseStorage()) return false;
   if (FNRow != MatB->FNRow || MatRes->FNCol != MatB->FNCol || MatRes->FNRow != FNCol) return false;
-  std::vector<TElem> product(static_cast<std::size_t>(MatRes->FNCol) * static_cast<std::size_t>(FNCol));
-  for (int32_t j = 1; j <= MatB->FNCol; ++j)
-    for (int32_t i = 1; i <= FNCol; ++i) {
-      TElem sum{};
-      for (int32_t k = 1; k <= FNRow; ++k) sum = WrapAdd(sum, WrapMul(At(i, k), MatB->At(j, k)));
-      product[MatRes->Offset(j, i)] = sum;
-    }
-  for (int32_t j = 1; j <= MatRes->FNCol; ++j)
-    for (int32_t i = 1; i <= MatRes->FNRow; ++i) MatRes->SetElem(j, i, product[MatRes->Offset(j, i)]);
-  Changed();
+  StoreProduct(*MatB, *MatRes, FNRow, [this](int32_t row, int32_t k) { return At(row, k); });
   return true;
 }
 
