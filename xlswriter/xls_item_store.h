@@ -51,8 +51,6 @@ public:
   // alone.
   void DeleteItem(TCustomXLSItem* AItem);
 
-  bool PreventStoreItems() const { return FPreventStoreItems; }
-
   // Storing is suppressed for the life of the guard.
   class TPreventStoreGuard {
   public:
@@ -97,7 +95,6 @@ public:
 
   // The item for this one call; do not keep the pointer.
   TItem* operator->() const { return &FStore->ItemAt(FPosition); }
-  TPosition Position() const { return FPosition; }
 
 private:
   TStore* FStore;
