@@ -6,6 +6,7 @@
 #include <string>
 
 #include "xlswriter/xls_fmt_bytes.h"
+#include "xlswriter/xls_formula.h"
 #include "xlswriter/xls_globals.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_progress.h"
@@ -114,9 +115,13 @@ void WriteCells(const TSheet& ASheet, const TSheetWriteContext& AContext, TWrite
   const TCells& cells = ASheet.Cells();
   for (int i = 0; i < cells.Count(); ++i) {
     const TCell& cell = *cells.GetItemByIndex(i);
-    const uint32_t sstIndex = (*AContext.SSTIndex)[static_cast<size_t>(i)];
-    if (auto record = MakeCellRecord(cell, XFIndexOf(cell, AContext), sstIndex))
+    const uint16_t xf = XFIndexOf(cell, AContext);
+    if (!cell.Formula().empty()) {
+      for (const TCellRecord& record : MakeFormulaRecords(cell, xf, AContext.FormulaParser->Parse(cell.Formula())))
+        ARecords.WriteRecord(record.Id, record.Body);
+    } else if (auto record = MakeCellRecord(cell, xf, (*AContext.SSTIndex)[static_cast<size_t>(i)])) {
       ARecords.WriteRecord(record->Id, record->Body);
+    }
     AProgress.CellWritten();
   }
 }

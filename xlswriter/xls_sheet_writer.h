@@ -11,6 +11,7 @@ namespace qm::xlswriter {
 class TBiffRecordWriter;
 class TSheet;
 class TWriterProgress;
+class TXLSFormulaParser;
 
 struct TSheetWriteContext {
   // The XF index of table entry i is DefaultXFCount + i.
@@ -19,6 +20,8 @@ struct TSheetWriteContext {
   const std::vector<uint32_t>* SSTIndex = nullptr;
   // Where the sheet's BOUNDSHEET keeps the offset of its BOF.
   int64_t BoundSheetOffsetField = 0;
+  // Compiles the formulas of the cells.
+  TXLSFormulaParser* FormulaParser = nullptr;
 };
 
 // Patches the sheet's BOUNDSHEET offset, then writes the substream; the

@@ -1,8 +1,11 @@
 // Cell records from cell values.
 #include "xlswriter/xls_sheet_writer_cells.h"
 
+#include <algorithm>
+
 #include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_fmt_bytes.h"
+#include "xlswriter/xls_text.h"
 
 namespace qm::xlswriter {
 
@@ -17,6 +20,46 @@ std::string CellHeader(const TCell& ACell, uint16_t AXFIndex) {
   FmtAppendU16(body, ACell.Col());
   FmtAppendU16(body, AXFIndex);
   return body;
+}
+
+// The cached result of a formula whose value is not a number: a type byte,
+// a payload byte and the marker that tells it from a number.
+constexpr uint8_t kStringResult = 0x00;
+constexpr uint8_t kBooleanResult = 0x01;
+constexpr uint8_t kEmptyResult = 0x03;
+constexpr uint16_t kRecalculateOnLoad = 0x0002;
+
+void AppendNonNumberResult(std::string& ABody, uint8_t AType, uint8_t AValue) {
+  FmtAppendU8(ABody, AType);
+  FmtAppendU8(ABody, 0);
+  FmtAppendU8(ABody, AValue);
+  FmtAppendU8(ABody, 0);
+  FmtAppendU8(ABody, 0);
+  FmtAppendU8(ABody, 0);
+  FmtAppendU16(ABody, 0xFFFF);
+}
+
+std::u16string TextOf(const TCellValue& AValue) {
+  return AValue.VarType() == TVarType::varString ? AnsiToWide(AValue.AnsiText()) : AValue.WideText();
+}
+
+// STRING, then CONTINUE records that each begin with the option byte, all
+// cut between whole characters.
+void AppendStringRecords(const std::u16string& AText, std::vector<TCellRecord>& ARecords) {
+  std::string body;
+  FmtAppendU16(body, static_cast<uint16_t>(AText.size()));
+  FmtAppendU8(body, 1);
+  TBiffRecordId id = TBiffRecordId::STRING;
+  size_t done = 0;
+  for (;;) {
+    const size_t count = std::min(AText.size() - done, (kMaxRecordBodySize - body.size()) / 2);
+    AppendUTF16LE(body, std::u16string_view(AText).substr(done, count));
+    done += count;
+    ARecords.push_back({id, std::move(body)});
+    if (done == AText.size()) return;
+    id = TBiffRecordId::CONTINUE;
+    body.assign(1, '\1');
+  }
 }
 
 }  // namespace
@@ -47,6 +90,24 @@ std::optional<TCellRecord> MakeCellRecord(const TCell& ACell, uint16_t AXFIndex,
     return TCellRecord{TBiffRecordId::BOOLERR, std::move(body)};
   }
   return std::nullopt;
+}
+
+std::vector<TCellRecord> MakeFormulaRecords(const TCell& ACell, uint16_t AXFIndex, const std::string& ATokens) {
+  const TCellValue& value = ACell.Value();
+  std::string body = CellHeader(ACell, AXFIndex);
+  const bool textResult = value.IsString() && value.TextLength() > 0;
+  if (value.IsNumeric()) AppendF64(body, value.AsDouble());
+  else if (value.IsDate()) AppendF64(body, DateTimeToSerial1900(value.AsDouble()));
+  else if (value.IsBoolean()) AppendNonNumberResult(body, kBooleanResult, value.AsBoolean() ? 1 : 0);
+  else if (textResult) AppendNonNumberResult(body, kStringResult, 0);
+  else AppendNonNumberResult(body, kEmptyResult, 0);
+  FmtAppendU16(body, kRecalculateOnLoad);
+  FmtAppendU32(body, 0);
+  FmtAppendU16(body, static_cast<uint16_t>(ATokens.size()));
+  body += ATokens;
+  std::vector<TCellRecord> records{{TBiffRecordId::FORMULA, std::move(body)}};
+  if (textResult) AppendStringRecords(TextOf(value), records);
+  return records;
 }
 
 }  // namespace qm::xlswriter

@@ -34,8 +34,15 @@ int64_t CellCount(const TWorkbook& AWorkbook) {
 
 }  // namespace
 
-TXLSWriter::TXLSWriter(TXLSFile& AXLSFile) : FXLSFile(AXLSFile), FWorkbook(AXLSFile.Workbook()) {
-  PrepareLinkTable();
+TXLSWriter::TXLSWriter(TXLSFile& AXLSFile)
+    : FXLSFile(AXLSFile), FWorkbook(AXLSFile.Workbook()), FFormulaParser(FWorkbook.LinkTable()) {
+  try {
+    PrepareLinkTable();
+  } catch (...) {
+    // No destructor runs for a writer that was never made.
+    FWorkbook.LinkTable().Clear();
+    throw;
+  }
 }
 
 TXLSWriter::~TXLSWriter() { FWorkbook.LinkTable().Clear(); }
@@ -103,6 +110,7 @@ std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
     context.DefaultXFCount = layout.DefaultXFCount;
     context.SSTIndex = &sstIndex[static_cast<size_t>(s)];
     context.BoundSheetOffsetField = layout.SheetsOffsets[static_cast<size_t>(s)];
+    context.FormulaParser = &FFormulaParser;
     WriteSheet(sheets.GetItem(s), context, progress, records);
   }
 

@@ -9,8 +9,9 @@
 // A save checks what can be checked (sheets, password) before it touches
 // the target, builds the whole record stream in memory, and replaces the
 // target only once the complete file is written: a save that fails leaves
-// any previous file as it was. Formulas are not compiled by this library
-// yet, so a cell with a formula is written with its value only.
+// any previous file as it was. Every formula is compiled once when the
+// writer is made, so a formula the compiler refuses fails before anything
+// is written.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/rt/stream.h"
+#include "xlswriter/xls_formula.h"
 #include "xlswriter/xls_progress.h"
 
 namespace qm::xlswriter {
@@ -58,6 +60,7 @@ class TXLSWriter {
 
   TXLSFile& FXLSFile;
   TWorkbook& FWorkbook;
+  TXLSFormulaParser FFormulaParser;
   TProgressEvent FOnProgress;
 };
 

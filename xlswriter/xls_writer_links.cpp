@@ -57,6 +57,14 @@ void TXLSWriter::PrepareLinkTable() {
     if (titles.RectsCount() > 0)
       links.LocalDocument().AddName(u"", &titles, TXLSBuiltInName::binPrintTitles, sheetIndex);
   }
+
+  // Every document, name and reference item a formula needs is in the
+  // table before the first record is written.
+  for (int32_t s = 0; s < sheets.Count(); ++s) {
+    const TCells& cells = sheets.GetItem(s).Cells();
+    for (int c = 0; c < cells.Count(); ++c)
+      if (!cells.GetItemByIndex(c)->Formula().empty()) FFormulaParser.Parse(cells.GetItemByIndex(c)->Formula());
+  }
 }
 
 }  // namespace qm::xlswriter

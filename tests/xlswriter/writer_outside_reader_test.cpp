@@ -110,6 +110,12 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
   cells.GetItem(2, 0)->SetValue("caf\xE9");
   cells.GetItem(2, 1)->SetValue(true);
   cells.GetItem(2, 2)->SetValue(TCellValue::Date(45358.5));
+  auto doubled = cells.GetItem(3, 0);
+  doubled->SetFormula("=B2*2");
+  doubled->SetValue(84.0);
+  auto copied = cells.GetItem(3, 1);
+  copied->SetFormula("=A1");
+  copied->SetValue(u"Word");
   book.Sheets().GetItem(0).Columns().GetItem(0)->SetWidth(30);
   book.Sheets().GetItem(0).Columns().GetItem(2)->SetHidden(true);
 
@@ -134,6 +140,8 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
             "2 0 1 'caf\\xe9'" + plain + "'General'\n"
             "2 1 4 1" + plain + "'General'\n"
             "2 2 3 45358.5" + plain + "'m/d/yy'\n"
+            "3 0 2 84.0" + plain + "'General'\n"
+            "3 1 1 'Word'" + plain + "'General'\n"
             "column 0 " + std::to_string(ColumnWidthTo256ths(30)) + " -\n"
             "column 2 " + std::to_string(ColumnWidthTo256ths(book.Sheets().GetItem(0).Columns().GetItem(2)->Width())) +
                 " hidden\n"
