@@ -95,7 +95,7 @@ bool TKWDBAssociateEntry::ReadFromStream(platform::TStream& Stream, bool /*use_U
 // ---- The list ---------------------------------------------------------------------------
 
 TKWDBAssociateList::TKWDBAssociateList(TKWDBList* database)
-    : TQMBaseList(datamodel::EntriesClassOf<TKWDBAssociateEntry>(), SignatureOf(database), false, 0,
+    : TKWEntryRowsList(datamodel::EntriesClassOf<TKWDBAssociateEntry>(), SignatureOf(database), false, 0,
                   LCIDOf(database), platform::list_type::Associates, kAssociatesGridKind),
       fpatrao(database) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
@@ -186,28 +186,18 @@ float TKWDBAssociateList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-datamodel::drawgrid_data_rec TKWDBAssociateList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
-                                                                 datamodel::grid_alternatives aGridKind,
-                                                                 bool textOnly) {
-  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
-  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+void TKWDBAssociateList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {
   const int32_t c = rec.cell_column;
-  if (rec.is_numeric) {
-    concordance::SetNumericCell(rec, NumericalData(c, ARow));
-    return rec;
-  }
-  rec.data_kind = datamodel::TDataKind::Text;
   if (c == kWordColumn)
-    rec.text = Entry(ARow)->ThisListsMainWord().Wide();
+    rec.text = Entry(row)->ThisListsMainWord().Wide();
   else if (c >= kCategoryColumn)
-    rec.text = GetACategoryString(ARow, c);
-  return rec;
+    rec.text = GetACategoryString(row, c);
 }
 
 datamodel::TWordFreqAndSourceNum TKWDBAssociateList::GetNextCloudDatum() {
   datamodel::TWordFreqAndSourceNum datum;
-  const int32_t row = nextWordCloudNum++;
-  if (row < 0 || row >= Count()) return datum;
+  const int32_t row = NextCloudRow();
+  if (row < 0) return datum;
   datum.word = Entry(row)->ThisListsMainWord().Wide();
   datum.weight = Entry(row)->data.n_text_files;
   datum.source_num = row + 1;

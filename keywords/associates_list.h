@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "datamodel/base_list.h"
+#include "keywords/entry_rows_list.h"
 #include "keywords/kwdb_records.h"
 
 namespace qm::keywords {
@@ -45,7 +46,7 @@ private:
   TKWDBList* Database() const;
 };
 
-class TKWDBAssociateList : public datamodel::TQMBaseList {
+class TKWDBAssociateList : public TKWEntryRowsList {
 public:
   static constexpr datamodel::grid_alternatives kAssociatesGridKind = 13;
   enum TColumn : int32_t {
@@ -76,14 +77,15 @@ public:
 
   // ---- Display
   float NumericalData(int32_t ACol, int32_t ARow) override;
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) override;
   // (associated word, shared texts, row + 1); past the last row an empty
   // datum.
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
 
   // The entry whose associates the list shows (CopyAssociates fills it).
   TKWDB_entry_rec Base_KWDB_entry_rec;
+
+protected:
+  void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
 
 private:
   datamodel::TQMBaseListSortCompare RoutineFor(KWDB_associate_sort_system key);

@@ -34,7 +34,7 @@ constexpr uint8_t kLevelMask = 0x7F;
 
 TKeyWordList::TKeyWordList(datamodel::TQMBaseListObjectClass TheEntriesClass, datamodel::TQuillmarkholder* patrao,
                            int32_t signature)
-    : TQMBaseList(std::move(TheEntriesClass), signature, false,
+    : TKWEntryRowsList(std::move(TheEntriesClass), signature, false,
                   static_cast<uint16_t>(TextSettingsOf(patrao).CodePage()),
                   static_cast<uint32_t>(TextSettingsOf(patrao).LCID()), platform::list_type::KeyWords,
                   kKeyWordsGridKind),

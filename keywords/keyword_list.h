@@ -23,6 +23,7 @@
 
 #include "datamodel/base_list.h"
 #include "datamodel/stats_list.h"
+#include "keywords/entry_rows_list.h"
 #include "keywords/keyword_entry.h"
 #include "platform/toolhub/records.h"
 
@@ -51,7 +52,7 @@ enum keyword_sort_system : uint8_t {
 };
 inline constexpr int kKeywordSortKeys = 14;
 
-class TKeyWordList : public datamodel::TQMBaseList {
+class TKeyWordList : public TKWEntryRowsList {
 public:
   static constexpr datamodel::grid_alternatives kKeyWordsGridKind = 11;
   // Saves raise the list's version to at least this.
@@ -101,8 +102,6 @@ public:
 
   // ---- Display
   float NumericalData(int32_t ACol, int32_t ARow) override;
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) override;
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   int32_t LemmaWordColumn() const override { return kLemmasColumn; }
   // The base list's lines, then "word -> form1,form2" for every row with
@@ -125,6 +124,11 @@ public:
   std::array<int32_t, 2> wds_considered_for_Dice{};
   float DiceCoefficient = 0;
   platform::QM_keywords_settings_type32 Settings;
+
+protected:
+  void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
+  // A numeric cell shown sets is_negative from its row's keyness.
+  void NumericCellShown(int32_t row) override;
 
 private:
   void InstallSortRoutine(datamodel::TSortLevel level, keyword_sort_system key);

@@ -49,30 +49,22 @@ float TKeyWordList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-datamodel::drawgrid_data_rec TKeyWordList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
-                                                           datamodel::grid_alternatives aGridKind, bool textOnly) {
-  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
-  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+void TKeyWordList::NumericCellShown(int32_t row) { is_negative = Entry(row)->data.keyness < 0; }
+
+void TKeyWordList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {
   const int32_t c = rec.cell_column;
-  if (rec.is_numeric) {
-    concordance::SetNumericCell(rec, NumericalData(c, ARow));
-    is_negative = Entry(ARow)->data.keyness < 0;
-    return rec;
-  }
-  rec.data_kind = datamodel::TDataKind::Text;
-  const TKeyWordEntry& entry = *Entry(ARow);
+  const TKeyWordEntry& entry = *Entry(row);
   if (c == kWordColumn) {
-    rec.prefix = entry.GetAPrefixAsString(ARow, c, OperatingInUnicode());
-    rec.suffix = entry.GetASuffixAsWideString(ARow, c, OperatingInUnicode());
+    rec.prefix = entry.GetAPrefixAsString(row, c, OperatingInUnicode());
+    rec.suffix = entry.GetASuffixAsWideString(row, c, OperatingInUnicode());
     rec.text = entry.ThisListsMainWordAsWideString(OperatingInUnicode());
     rec.has_prefix = !rec.prefix.empty();
     rec.has_suffix = !rec.suffix.empty();
   } else if (c == kLemmasColumn) {
-    rec.text = LemmaColumnText(ARow);
+    rec.text = LemmaColumnText(row);
   } else if (c >= kSetColumn) {
-    rec.text = GetACategoryString(ARow, c);
+    rec.text = GetACategoryString(row, c);
   }
-  return rec;
 }
 
 // "go[12] goes[3] went[2]": the head with its frequency unless the
@@ -90,8 +82,8 @@ std::u16string TKeyWordList::LemmaColumnText(int32_t row) const {
 
 datamodel::TWordFreqAndSourceNum TKeyWordList::GetNextCloudDatum() {
   datamodel::TWordFreqAndSourceNum datum;
-  const int32_t row = nextWordCloudNum++;
-  if (row < 0 || row >= Count()) return datum;
+  const int32_t row = NextCloudRow();
+  if (row < 0) return datum;
   datum.word = WordOfRow(row);
   datum.weight = static_cast<int32_t>(std::nearbyint(Entry(row)->data.keyness));
   datum.source_num = row + 1;

@@ -92,7 +92,7 @@ TKWDBClumpsList::TKWDBClumpsList(int32_t signature, uint32_t lcid)
 // ---- The database ---------------------------------------------------------------------
 
 TKWDBList::TKWDBList(datamodel::TQuillmarkholder* patrao, datamodel::TQMStatsList* AStatsList)
-    : TQMBaseList(datamodel::EntriesClassOf<TKWDBEntry>(), ToolSignature(), true,
+    : TKWEntryRowsList(datamodel::EntriesClassOf<TKWDBEntry>(), ToolSignature(), true,
                   static_cast<uint16_t>(TextSettingsOf(patrao).CodePage()),
                   static_cast<uint32_t>(TextSettingsOf(patrao).LCID()), platform::list_type::KeyWordsDatabase,
                   kDatabaseGridKind),

@@ -28,6 +28,7 @@
 #include "datamodel/base_list.h"
 #include "datamodel/stats_list.h"
 #include "keywords/associates_list.h"
+#include "keywords/entry_rows_list.h"
 #include "keywords/kwdb_records.h"
 #include "keywords/kwdb_string_lists.h"
 #include "platform/toolhub/records.h"
@@ -74,7 +75,7 @@ public:
   TKWDBClumpsList(int32_t signature, uint32_t lcid);
 };
 
-class TKWDBList : public datamodel::TQMBaseList {
+class TKWDBList : public TKWEntryRowsList {
 public:
   static constexpr datamodel::grid_alternatives kDatabaseGridKind = 12;
   // Saves raise the list's version to at least this.
@@ -148,8 +149,6 @@ public:
 
   // ---- Display (kw_database_display.cpp)
   float NumericalData(int32_t ACol, int32_t ARow) override;
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) override;
   // (word, overall frequency, row + 1); past the last row an empty datum.
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   // What column 6 shows for a row.
@@ -168,6 +167,9 @@ public:
 
   // Related clusters counted while a stream is read.
   void AddReadRelatedClusters(int32_t n) { fRelatedClustersRead += n; }
+
+protected:
+  void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
 
 private:
   friend class TKWDBTree;

@@ -46,29 +46,20 @@ std::u16string TKWDBList::RelatedOrAssociatesText(int32_t row) const {
   return text;
 }
 
-datamodel::drawgrid_data_rec TKWDBList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
-                                                        datamodel::grid_alternatives aGridKind, bool textOnly) {
-  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
-  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+void TKWDBList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {
   const int32_t c = rec.cell_column;
-  if (rec.is_numeric) {
-    concordance::SetNumericCell(rec, NumericalData(c, ARow));
-    return rec;
-  }
-  rec.data_kind = datamodel::TDataKind::Text;
   if (c == kWordColumn)
-    rec.text = WordOfRow(ARow);
+    rec.text = WordOfRow(row);
   else if (c == kRelatedColumn)
-    rec.text = RelatedOrAssociatesText(ARow);
+    rec.text = RelatedOrAssociatesText(row);
   else if (c >= kCategoryColumn)
-    rec.text = GetACategoryString(ARow, c);
-  return rec;
+    rec.text = GetACategoryString(row, c);
 }
 
 datamodel::TWordFreqAndSourceNum TKWDBList::GetNextCloudDatum() {
   datamodel::TWordFreqAndSourceNum datum;
-  const int32_t row = nextWordCloudNum++;
-  if (row < 0 || row >= Count()) return datum;
+  const int32_t row = NextCloudRow();
+  if (row < 0) return datum;
   datum.word = WordOfRow(row);
   datum.weight = Entry(row)->data.overall_freq;
   datum.source_num = row + 1;

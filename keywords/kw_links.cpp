@@ -190,18 +190,20 @@ float TKWLinkList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-std::u16string TKWLinkList::EntryText(int32_t column, int32_t row) const {
+void TKWLinkList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {
+  const int32_t c = rec.cell_column;
   const TKWLinkEntry& entry = *Entry(row);
-  if (column == kWordColumn) return entry.GetAWordAsString(row, column, true);
-  if (column >= kFirstExtraColumn) return GetACategoryString(row, column);
-  if (column != kPartnerWordsColumn) return {};
-  std::u16string text;
-  const std::vector<int32_t>& partners = entry.data.integer_links;
-  for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
-    if (!text.empty()) text += u",";
-    text += PartnerWord(*it);
+  if (c == kWordColumn) {
+    rec.text = entry.GetAWordAsString(row, c, true);
+  } else if (c == kPartnerWordsColumn) {
+    const std::vector<int32_t>& partners = entry.data.integer_links;
+    for (auto it = partners.rbegin(); it != partners.rend(); ++it) {
+      if (!rec.text.empty()) rec.text += u",";
+      rec.text += PartnerWord(*it);
+    }
+  } else if (c >= kFirstExtraColumn) {
+    rec.text = GetACategoryString(row, c);
   }
-  return text;
 }
 
 }  // namespace qm::keywords

@@ -159,10 +159,12 @@ float TKWClusterList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
-std::u16string TKWClusterList::EntryText(int32_t column, int32_t row) const {
-  if (column == kPhraseColumn) return Entry(row)->Data().cluster;
-  if (column >= kFirstExtraColumn) return GetACategoryString(row, column);
-  return {};
+void TKWClusterList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {
+  const int32_t c = rec.cell_column;
+  if (c == kPhraseColumn)
+    rec.text = Entry(row)->Data().cluster;
+  else if (c >= kFirstExtraColumn)
+    rec.text = GetACategoryString(row, c);
 }
 
 }  // namespace qm::keywords

@@ -73,7 +73,7 @@ public:
 
 protected:
   const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const override;
-  std::u16string EntryText(int32_t column, int32_t row) const override;
+  void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
 
 private:
   datamodel::TQMBaseListSortCompare RoutineFor(keyword_cluster_sort_system key);

@@ -1,27 +1,22 @@
 // TKWWordKeyedList: what the link list and the cluster list share in their
-// sorts and cells. Each row has one text (a key word or a phrase) compared
-// in the list's language, in the custom order when the list has custom sort
-// strings, or by its category; a data cell of a row is a number, coloured
-// when it is a percentage, or a text the list gives.
+// sorts: each row has one text (a key word or a phrase) compared in the
+// list's language, in the custom order when the list has custom sort
+// strings, or by its category. Their percentage cells are coloured.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "datamodel/base_list.h"
+#include "keywords/entry_rows_list.h"
 
 namespace qm::keywords {
 
-class TKWWordKeyedList : public datamodel::TQMBaseList {
+class TKWWordKeyedList : public TKWEntryRowsList {
 public:
-  using TQMBaseList::TQMBaseList;
-
-  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
-                                               bool textOnly) final;
+  using TKWEntryRowsList::TKWEntryRowsList;
 
 protected:
-  // The text of a text column at entry row `row`.
-  virtual std::u16string EntryText(int32_t column, int32_t row) const = 0;
+  bool ColoursPercentages() const override { return true; }
   // The row's text as the list stores it.
   virtual const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const = 0;
 
