@@ -2,6 +2,7 @@
 #include "xlswriter/xls_sst.h"
 
 #include "xlswriter/xls_fmt_bytes.h"
+#include "xlswriter/xls_rich_string.h"
 #include "xlswriter/xls_text.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer_record.h"
@@ -11,6 +12,9 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr uint8_t kUTF16Option = 0x01;
+constexpr uint8_t kRichOption = 0x08;
+constexpr size_t kRunSize = 4;
+constexpr size_t kOptionByte = 2;
 
 // Option byte and characters (AnsiToBiffString's form) behind the count.
 std::string CountedEntry(const std::string& AOptionAndCharacters) {
@@ -20,6 +24,25 @@ std::string CountedEntry(const std::string& AOptionAndCharacters) {
   FmtAppendU16(entry, static_cast<uint16_t>(wide ? characterBytes / 2 : characterBytes));
   entry += AOptionAndCharacters;
   return entry;
+}
+
+// APlainEntry with the rich option, the run count behind the option byte
+// and the runs behind the characters.
+std::string WithRuns(const std::string& APlainEntry, const std::string& ARuns) {
+  std::string entry = APlainEntry.substr(0, kOptionByte);
+  FmtAppendU8(entry, static_cast<uint8_t>(APlainEntry[kOptionByte]) | kRichOption);
+  FmtAppendU16(entry, static_cast<uint16_t>(ARuns.size() / kRunSize));
+  entry.append(APlainEntry, kOptionByte + 1);
+  entry += ARuns;
+  return entry;
+}
+
+// The entry of a cell's string value, with the runs of its rich format.
+std::string CellEntry(const TCell& ACell, TVirtualFontTable& AFonts) {
+  const std::string entry = MakeSSTEntry(ACell.Value());
+  if (ACell.RichFormat().empty()) return entry;
+  const std::string runs = RichTextToRuns(ACell.RichFormat(), ACell.FontTableIndex(), AFonts, FmtReadU16(entry, 0));
+  return runs.empty() ? entry : WithRuns(entry, runs);
 }
 
 }  // namespace
@@ -46,15 +69,15 @@ std::string MakeSSTEntry(const TCellValue& AValue) {
   }
 }
 
-TSSTIndex BuildSST(const TWorkbook& AWorkbook, TSharedStringTable& ATable) {
+TSSTIndex BuildSST(TWorkbook& AWorkbook, TSharedStringTable& ATable) {
   TSSTIndex index(static_cast<size_t>(AWorkbook.Sheets().Count()));
   for (int32_t s = 0; s < AWorkbook.Sheets().Count(); ++s) {
     const TCells& cells = AWorkbook.Sheets().GetItem(s).Cells();
     std::vector<uint32_t>& sheetIndex = index[static_cast<size_t>(s)];
     sheetIndex.reserve(static_cast<size_t>(cells.Count()));
     for (int c = 0; c < cells.Count(); ++c) {
-      const TCellValue& value = cells.GetItemByIndex(c)->Value();
-      sheetIndex.push_back(value.IsString() ? ATable.AddEntry(MakeSSTEntry(value)) : 0);
+      const TCell& cell = *cells.GetItemByIndex(c);
+      sheetIndex.push_back(cell.Value().IsString() ? ATable.AddEntry(CellEntry(cell, AWorkbook.FontTable())) : 0);
     }
   }
   return index;

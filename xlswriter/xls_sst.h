@@ -52,7 +52,9 @@ std::string MakeSSTEntry(const TCellValue& AValue);
 using TSSTIndex = std::vector<std::vector<uint32_t>>;
 
 // Fills ATable with the strings of every cell of every sheet, in sheet
-// and store order, and returns their indexes.
-TSSTIndex BuildSST(const TWorkbook& AWorkbook, TSharedStringTable& ATable);
+// and store order, and returns their indexes. A cell with a rich format
+// gets the formatting runs of its text, based on the cell's own font;
+// fonts the runs need are added to the workbook's font table.
+TSSTIndex BuildSST(TWorkbook& AWorkbook, TSharedStringTable& ATable);
 
 }  // namespace qm::xlswriter

@@ -42,6 +42,8 @@ for sheet in book.sheets():
         print('column', c, info.width, 'hidden' if info.hidden else '-')
     if sheet.merged_cells:
         print('merged', sheet.merged_cells)
+    for (r, c), runs in sorted(sheet.rich_text_runlist_map.items()):
+        print('runs', r, c, [(p, book.font_list[f].weight) for p, f in runs])
 )";
 
 constexpr const char* kOlefileCheck = R"(import sys, olefile
@@ -103,6 +105,7 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
   title->SetBorderStyle(TCellBorderIndex::xlBorderBottom, TXLBorderStyle::bsMedium);
   title->SetBorderColorIndex(TCellBorderIndex::xlBorderBottom, 1);
   cells.GetItem(1, 0)->SetValue(u"\u0436\u0438\u0442\u044c");
+  cells.GetItem(1, 0)->SetRichFormat("3-4(style:b;);");
   cells.GetItem(1, 1)->SetValue(int32_t{42});
   auto keyness = cells.GetItem(1, 2);
   keyness->SetValue(12.345);
@@ -145,6 +148,7 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
             "column 0 " + std::to_string(ColumnWidthTo256ths(30)) + " -\n"
             "column 2 " + std::to_string(ColumnWidthTo256ths(book.Sheets().GetItem(0).Columns().GetItem(2)->Width())) +
                 " hidden\n"
+            "runs 1 0 [(2, 700)]\n"
             "sheet 'T\\xe9xt \\u0416' -\n"
             "0 0 1 8100 chars 'aa'..'aa'" + plain + "'General'\n"
             "1 0 1 5000 chars '\\u0400\\u0401'..'\\u0406\\u0407'" + plain + "'General'\n"

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "writer_test_support.h"
+#include "xlswriter/xls_file.h"
+#include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_sst.h"
 #include "xlswriter/xls_text.h"
@@ -165,6 +167,24 @@ TEST(WriterSST, EntriesKeepTheCharacterFormOfTheirValue) {
   EXPECT_EQ(table.AddEntry(MakeSSTEntry(TCellValue("ab"))), 0u);
   EXPECT_EQ(table.AddEntry(MakeSSTEntry(TCellValue(u"ab"))), 1u);
   EXPECT_EQ(table.AddEntry(MakeSSTEntry(TCellValue("ab"))), 0u);
+}
+
+TEST(WriterSST, RichFormatGivesRunsInTheCellsOwnFontAndANewFontRecord) {
+  TXLSFile file;
+  auto cell = file.Workbook().Sheets().GetItem(0).Cells().GetItem(0, 0);
+  cell->SetValue(u"Hello world");
+  cell->SetRichFormat("7-11(style:b;);");
+  file.Workbook().Sheets().GetItem(0).Cells().GetItem(1, 0)->SetValue(u"Hello world");
+  const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
+  std::string error;
+  const auto strings = TStrictSSTReader(records).Read(error);
+  ASSERT_TRUE(strings.has_value()) << error;
+  ASSERT_EQ(strings->size(), 2u) << "the rich and the plain text are two entries";
+  EXPECT_EQ((*strings)[0].Option, 0x09);
+  EXPECT_EQ((*strings)[0].Text, u"Hello world");
+  EXPECT_EQ((*strings)[0].Runs, Bytes({6, 0, 1, 0}));  // from "world" on, in the new bold font
+  EXPECT_EQ((*strings)[1].Option, 0x01);
+  EXPECT_EQ(CountRecords(records, static_cast<uint16_t>(TBiffRecordId::FONT)), 2u);
 }
 
 TEST(WriterSST, ALongUTF16StringContinuesBetweenWholeCharacters) {
