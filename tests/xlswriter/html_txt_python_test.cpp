@@ -1,0 +1,71 @@
+// Running the outside Python reader for the HTML and text writer tests.
+#include "html_txt_python_test.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace qm::xlswriter::testing {
+
+namespace {
+
+constexpr const char* kPython = "/usr/bin/python3";
+
+std::string Decoded(const std::string& AToken) {
+  if (AToken.empty() || AToken.front() != '=') return AToken;
+  std::string bytes;
+  for (size_t i = 1; i + 1 < AToken.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(AToken.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+std::string Quoted(const std::string& AArgument) {
+  std::string quoted = "'";
+  for (char c : AArgument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string PythonMissingReason() {
+  if (access(kPython, X_OK) != 0) return std::string(kPython) + " is not installed";
+  return {};
+}
+
+std::string WriteTestFile(std::string_view AName, std::string_view ABytes) {
+  const std::string path = ::testing::TempDir() + "xlhtml_" + std::to_string(getpid()) + "_" + std::string(AName);
+  std::ofstream(path, std::ios::binary).write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
+  return path;
+}
+
+std::vector<TPythonLine> RunPython(std::string_view AScript, const std::vector<std::string>& AArguments) {
+  std::string command = std::string(kPython) + " " + Quoted(WriteTestFile("script.py", AScript));
+  for (const std::string& argument : AArguments) command += " " + Quoted(argument);
+  command += " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return {};
+  }
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  if (pclose(pipe) != 0) {
+    ADD_FAILURE() << "the script failed:\n" << output;
+    return {};
+  }
+  std::vector<TPythonLine> lines;
+  std::istringstream text(output);
+  for (std::string line; std::getline(text, line);) {
+    std::istringstream words(line);
+    TPythonLine tokens;
+    for (std::string word; words >> word;) tokens.push_back(Decoded(word));
+    lines.push_back(std::move(tokens));
+  }
+  return lines;
+}
+
+}  // namespace qm::xlswriter::testing
