@@ -9,20 +9,12 @@
 
 namespace qm::xlswriter {
 
-void TBiffRecordWriter::WriteByte(uint8_t AValue) { FmtAppendU8(FBytes, AValue); }
-
-void TBiffRecordWriter::WriteWord(uint16_t AValue) { FmtAppendU16(FBytes, AValue); }
-
-void TBiffRecordWriter::WriteDWord(uint32_t AValue) { FmtAppendU32(FBytes, AValue); }
-
-void TBiffRecordWriter::WriteBytes(std::string_view ABytes) { FBytes.append(ABytes); }
-
 void TBiffRecordWriter::WriteRecord(TBiffRecordId AId, std::string_view ABody) {
   if (ABody.size() > kMaxRecordBodySize)
     throw Exception("A record of the workbook is longer than the file format allows.");
-  WriteWord(static_cast<uint16_t>(AId));
-  WriteWord(static_cast<uint16_t>(ABody.size()));
-  WriteBytes(ABody);
+  FmtAppendU16(FBytes, static_cast<uint16_t>(AId));
+  FmtAppendU16(FBytes, static_cast<uint16_t>(ABody.size()));
+  FBytes.append(ABody);
 }
 
 void TBiffRecordWriter::WriteWordRecord(TBiffRecordId AId, uint16_t AValue) {

@@ -88,13 +88,7 @@ inline constexpr size_t kRecordHeaderSize = 4;
 
 class TBiffRecordWriter {
  public:
-  // The write primitives: 1, 2, 4 or n bytes at the end of the stream.
-  void WriteByte(uint8_t AValue);
-  void WriteWord(uint16_t AValue);
-  void WriteDWord(uint32_t AValue);
-  void WriteBytes(std::string_view ABytes);
-
-  // A whole record. A body longer than kMaxRecordBodySize throws
+  // A whole record at the end of the stream. A body longer than kMaxRecordBodySize throws
   // Exception: no reader could take it, and the stream is left as it was.
   void WriteRecord(TBiffRecordId AId, std::string_view ABody);
   // A record whose body is one u16.
