@@ -18,7 +18,6 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr size_t kStreamSizeUnit = 512;
-constexpr size_t kMaxPasswordLength = 15;
 const char* const kWorkbookStreamName = "Workbook";
 
 void PadStream(std::string& AStream) {
@@ -70,8 +69,8 @@ void TXLSWriter::SaveToStreamProtected(platform::TStream& AStream, const std::u1
 
 void TXLSWriter::CheckBeforeSave(const std::u16string& APassword) const {
   if (FWorkbook.Sheets().Count() == 0) throw EXLSError(TXLSErrorCode::EXLS_NOSHEETS);
-  if (APassword.size() > kMaxPasswordLength)
-    throw Exception("File protection password must have 0-15 characters.");
+  // Refuses, with its own message, a password the encryption cannot take.
+  if (!APassword.empty()) PasswordBlock(APassword);
 }
 
 void TXLSWriter::WriteIntoCFile(TCFile& ACFile, const std::u16string& APassword) {
