@@ -96,7 +96,8 @@ std::optional<TSheetSpan> ReadSheetSpan(u16string_view Text) {
 }
 
 bool ReadLocal3d(TXLSLinkTable& Table, const TSplitText& Split, TXLSLinkParameters& Link) {
-  const auto Span = ReadSheetSpan(WithoutEnclosingApostrophes(Split.Before));
+  const u16string_view SheetPart = WithoutEnclosingApostrophes(Split.Before);
+  const auto Span = ReadSheetSpan(SheetPart);
   if (!Span) return false;
   const TXLSLinkDocument& Local = Table.LocalDocument();
   const uint16_t First = Local.GetSheetIndex(Span->First);
@@ -109,7 +110,8 @@ bool ReadLocal3d(TXLSLinkTable& Table, const TSplitText& Split, TXLSLinkParamete
   if (*Place == TPlaceKind::Rect)
     Link.LinkType = TXLSLinkType::tl3dRect;
   else
-    Link.LinkType = First == Last ? TXLSLinkType::tl3dRef : TXLSLinkType::tl3dRefMsheet;
+    Link.LinkType = SheetPart.find(u':') == u16string_view::npos ? TXLSLinkType::tl3dRef
+                                                                   : TXLSLinkType::tl3dRefMsheet;
   return true;
 }
 

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"'My Sheet'!$A$1", T::tl3dRef, 3, 0, 0, 0, 0, {true, true, true, true}},
         // a new item for the span of sheets 0..2
         ReadCase{u"Sheet1:Sheet3!A1", T::tl3dRefMsheet, 4, 0, 0, 0, 0, {false, false, false, false}},
-        ReadCase{u"Sheet1:Sheet1!A1", T::tl3dRef, 0, 0, 0, 0, 0, {false, false, false, false}},
+        ReadCase{u"Sheet1:Sheet1!A1", T::tl3dRefMsheet, 0, 0, 0, 0, 0, {false, false, false, false}},
         ReadCase{u"Sheet3!A1:B2", T::tl3dRect, 2, 0, 1, 0, 1, {false, false, false, false}},
         ReadCase{u"Sheet1:Sheet3!A1:B2", T::tl3dRect, 4, 0, 1, 0, 1, {false, false, false, false}},
         ReadCase{u"[Book1.xls]Sheet1!A1", T::tlExternal3dRef, 4, 0, 0, 0, 0, {false, false, false, false}},
