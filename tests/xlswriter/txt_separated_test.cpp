@@ -2,6 +2,7 @@
 // read back by Python's csv module, and saving to a file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer_txt.h"
+#include "xlswriter/xls_writer_txt_file.h"
 
 namespace qm::xlswriter::testing {
 namespace {
@@ -109,6 +111,38 @@ TEST_F(TxtWriterTest, SaveIntoAMissingFolderFailsWithAMessage) {
   } catch (const Exception& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\"");
   }
+}
+
+TEST(TxtFile, WriterFailureLeavesTheTargetAsItWasAndNoTemporaryFile) {
+  const std::filesystem::path folder = ::testing::TempDir() + "xlhtml_failing_save";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  const std::string target = (folder / "out.csv").string();
+  std::ofstream(target) << "old";
+  try {
+    SaveTextFile(target, [](platform::TStream& AStream) {
+      WriteTextBytes(AStream, "partial");
+      throw Exception("cell failed");
+    });
+    ADD_FAILURE() << "no failure reported";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "cell failed");
+  }
+  EXPECT_EQ(FileBytes(target), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(TxtFile, ShortWriteIsAnError) {
+  class TFullStream : public platform::TStream {
+   public:
+    bool Read(void*, std::size_t) override { return false; }
+    bool Write(const void*, std::size_t) override { return false; }
+    int64_t Position() const override { return 0; }
+    bool Seek(int64_t) override { return false; }
+    int64_t Size() const override { return 0; }
+  } full;
+  EXPECT_THROW(WriteTextBytes(full, "x"), Exception);
 }
 
 }  // namespace
