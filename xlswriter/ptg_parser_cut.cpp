@@ -25,9 +25,6 @@ constexpr uint8_t kAttrGoto = 0x08;
 constexpr uint8_t kAttrSum = 0x10;
 constexpr uint8_t kAttrSpace = 0x40;
 
-constexpr uint8_t kRowRelative = 0x80;
-constexpr uint8_t kColumnRelative = 0x40;
-
 // Reads operand bytes, never past the end.
 class TPtgBytes {
  public:
@@ -54,8 +51,8 @@ struct TBase {
 };
 
 std::string CellText(uint16_t ARow, uint8_t AColumn, uint8_t AFlags, const TBase& ABase) {
-  const bool RowRelative = (AFlags & kRowRelative) != 0;
-  const bool ColumnRelative = (AFlags & kColumnRelative) != 0;
+  const bool RowRelative = (AFlags & kPtgRowRelative) != 0;
+  const bool ColumnRelative = (AFlags & kPtgColumnRelative) != 0;
   if (ABase.Relative && RowRelative) ARow = static_cast<uint16_t>(ARow + ABase.Row);
   if (ABase.Relative && ColumnRelative) AColumn = static_cast<uint8_t>(AColumn + ABase.Column);
   std::string Text = ColumnRelative ? "" : "$";

@@ -56,6 +56,13 @@ struct TToken {
 // The operands a postfix token takes from those before it.
 int TokenOperandCount(const TToken& AToken);
 
+// The token the tokenizer cuts for an argument left empty, as in IF(A1,1,).
+inline constexpr std::string_view kMissingArgument = "<MISARG>";
+
+// The text without the blanks and control characters around it, as every
+// token is cut.
+std::string_view TrimmedExpression(std::string_view AText);
+
 using TTokenProc = std::function<void(TToken&)>;
 
 class TRPNParser {

@@ -11,19 +11,11 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr char kNameQuote = '\'';
-// Stands for an argument left empty, as in IF(A1,1,).
-constexpr std::string_view kMissingArgument = "<MISARG>";
-
-std::string_view Trimmed(std::string_view S) {
-  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
-  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
-  return S;
-}
 
 // "1.5E" or "2e": a number whose exponent sign comes next, which must not
 // split it (1.5E-6).
 bool IsMantissaAwaitingExponentSign(std::string_view Text) {
-  Text = Trimmed(Text);
+  Text = TrimmedExpression(Text);
   if (Text.size() < 2 || (Text.back() != 'E' && Text.back() != 'e')) return false;
   Text.remove_suffix(1);
   bool SeenDigit = false;
@@ -92,7 +84,7 @@ class TTokenizer {
     } else if (C == kNameQuote && !FInString) {
       FCurrent.push_back(C);
       FInNameQuote = !FInNameQuote;
-    } else if (C == ':' && !FInString && !FInNameQuote && Trimmed(FCurrent).empty()) {
+    } else if (C == ':' && !FInString && !FInNameQuote && TrimmedExpression(FCurrent).empty()) {
       FCurrent = ":";
       Emit(false);
     } else {
@@ -121,7 +113,7 @@ class TTokenizer {
   }
 
   void Emit(bool AsSign) {
-    const std::string_view Text = Trimmed(FCurrent);
+    const std::string_view Text = TrimmedExpression(FCurrent);
     if (!Text.empty()) {
       TToken Token;
       Token.Value = std::string(Text);
@@ -145,6 +137,12 @@ class TTokenizer {
 };
 
 }  // namespace
+
+std::string_view TrimmedExpression(std::string_view AText) {
+  while (!AText.empty() && static_cast<unsigned char>(AText.front()) <= ' ') AText.remove_prefix(1);
+  while (!AText.empty() && static_cast<unsigned char>(AText.back()) <= ' ') AText.remove_suffix(1);
+  return AText;
+}
 
 void TRPNParser::Tokenize(std::string_view AExpression, const std::vector<std::string>& ASeparators,
                           char AStringQuote) {

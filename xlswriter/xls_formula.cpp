@@ -16,22 +16,9 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr char kStringQuote = '"';
-constexpr std::string_view kMissingArgument = "<MISARG>";
 constexpr std::string_view kRangeOperator = ":";
 
 [[noreturn]] void BadFormula() { throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA); }
-
-std::string_view Trimmed(std::string_view S) {
-  while (!S.empty() && static_cast<unsigned char>(S.front()) <= ' ') S.remove_prefix(1);
-  while (!S.empty() && static_cast<unsigned char>(S.back()) <= ' ') S.remove_suffix(1);
-  return S;
-}
-
-std::string UpperCase(std::string_view S) {
-  std::string Result(S);
-  for (char& C : Result) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
-  return Result;
-}
 
 // Digits with an optional "." and an optional exponent: 12, 1.5, .5, 2E10,
 // 1.5E-6. Signs are operators of their own.
@@ -115,8 +102,8 @@ std::string TXLSFormulaParser::CompileOrRefuse(std::string_view AFormula) {
 }
 
 std::string TXLSFormulaParser::Compile(std::string_view AFormula) {
-  std::string_view Text = Trimmed(AFormula);
-  if (!Text.empty() && Text.front() == '=') Text = Trimmed(Text.substr(1));
+  std::string_view Text = TrimmedExpression(AFormula);
+  if (!Text.empty() && Text.front() == '=') Text = TrimmedExpression(Text.substr(1));
   if (Text.empty()) return {};
   FRPNParser.Tokenize(Text, FSeparators, kStringQuote);
   RewriteUserFunctionCalls();
@@ -137,7 +124,7 @@ void TXLSFormulaParser::ClassifyToken(TToken& AToken) {
     AToken.TokenType = TTokenType::ttArgSeparator;
     return;
   }
-  const std::string Upper = UpperCase(Value);
+  const std::string Upper = AnsiUpperCaseEach(Value);
   if (std::find(FOperators.begin(), FOperators.end(), Upper) != FOperators.end()) {
     const TXLSOperatorRec* Operator = FindXLSOperator(Upper, AToken.Fixity);
     if (!Operator) Operator = FindXLSOperator(Upper, TOperatorFixity::Postfix);

@@ -31,10 +31,6 @@ constexpr uint8_t kPtgRef3d = 0x5A;
 constexpr uint8_t kPtgArea3d = 0x3B;  // always reference class
 constexpr uint8_t kRefClass = 0x20;
 
-// Bits of the byte after a column: the row, the column is relative.
-constexpr uint8_t kRowRelative = 0x80;
-constexpr uint8_t kColumnRelative = 0x40;
-
 constexpr size_t kMaxStringCharacters = 255;
 constexpr int kMaxArguments = 255;
 
@@ -43,7 +39,7 @@ uint8_t InClass(uint8_t AValuePtg, bool ARefRequired) {
 }
 
 uint8_t RelativeFlags(bool ARowAbsolute, bool AColumnAbsolute) {
-  return static_cast<uint8_t>((ARowAbsolute ? 0 : kRowRelative) | (AColumnAbsolute ? 0 : kColumnRelative));
+  return static_cast<uint8_t>((ARowAbsolute ? 0 : kPtgRowRelative) | (AColumnAbsolute ? 0 : kPtgColumnRelative));
 }
 
 std::string EncodeString(std::string_view AQuoted) {

@@ -16,6 +16,11 @@
 
 namespace qm::xlswriter {
 
+// Bits of the byte after the column of a cell in reference tokens: the row,
+// the column is relative (written without "$").
+inline constexpr uint8_t kPtgRowRelative = 0x80;
+inline constexpr uint8_t kPtgColumnRelative = 0x40;
+
 struct TXLSOperatorRec {
   std::string_view Sign;
   uint8_t Ptg;
