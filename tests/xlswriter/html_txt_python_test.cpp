@@ -1,4 +1,4 @@
-// Running the outside Python reader for the HTML and text writer tests.
+// Running an outside Python reader over files the tests wrote.
 #include "html_txt_python_test.h"
 
 #include <gtest/gtest.h>
