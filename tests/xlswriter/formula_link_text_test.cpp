@@ -76,6 +76,11 @@ TEST_F(FormulaTest, LocalNamesAndNamesOfOtherDocuments) {
   EXPECT_TRUE(LinkTable.Document(1).IsAddin);
   EXPECT_EQ(LinkTable.Item(4), (TXLSLinkItem{1, kExternalNameSheet, kExternalNameSheet}));
 
+  Link.LinkText = u"'My Func'";
+  ASSERT_TRUE(ParseLinkText(LinkTable, Link));
+  EXPECT_EQ(Link.NameIndex, 2);
+  EXPECT_EQ(LinkTable.Document(1).Name(1).Name, u"'My Func'");
+
   Link.LinkText = u"'Book1.xls'!Rate";
   ASSERT_TRUE(ParseLinkText(LinkTable, Link));
   EXPECT_EQ(Link.LinkType, TXLSLinkType::tlExternalName);
@@ -100,10 +105,11 @@ TEST_F(FormulaTest, AnotherWorkbookIsAddedOnceWithItsSheet) {
 }
 
 TEST_F(FormulaTest, RefusedTextsLeaveTheTableAsItWas) {
-  // Half a sheet span, a reference to no cell, and sheets the workbook does
-  // not have (which would otherwise become names of documents called like
-  // the sheet).
-  for (const char16_t* Text : {u"Sheet1:!A1", u":Sheet3!A1", u"Sheet2!", u"Sheet9!A1", u"'Sheet9'!A1:B2"}) {
+  // Half a sheet span, a reference to no cell, sheets the workbook does not
+  // have (which would otherwise become names of documents called like the
+  // sheet), a name of no document, and blanks outside apostrophes.
+  for (const char16_t* Text : {u"Sheet1:!A1", u":Sheet3!A1", u"Sheet2!", u"Sheet9!A1", u"'Sheet9'!A1:B2",
+                               u"!Rate", u"A1 B1", u"1 2"}) {
     TXLSLinkParameters Link;
     Link.LinkText = Text;
     EXPECT_FALSE(ParseLinkText(LinkTable, Link));
