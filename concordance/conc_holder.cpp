@@ -23,12 +23,6 @@ namespace {
 
 constexpr datamodel::grid_alternatives kConcordanceGrid = 0;
 
-platform::textsett_rec32 CurrentTextSettings() {
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  return settings;
-}
-
 int32_t ToolSignature() { return platform::CurrentSignature(platform::current_tool_var); }
 
 // The text without markup between "<" and ">".
@@ -63,7 +57,7 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
                                            bool AUsingStoplist, bool AUsingLemmaList,
                                            textinput::TTextTagHandler& aTextTagHandler)
     : TQuillmarkholder(std::move(AOnCentreOfMainForm), std::move(AOnMainEntriesKnown), std::move(AOnDudFile),
-                       CurrentTextSettings(), AUsingStoplist, AUsingLemmaList, nullptr),
+                       platform::SharedTextSettings(), AUsingStoplist, AUsingLemmaList, nullptr),
       fTextTagHandler(aTextTagHandler) {
   const auto codepage = static_cast<uint16_t>(TextSettings().CodePage());
   const auto lcid = static_cast<uint32_t>(TextSettings().LCID());

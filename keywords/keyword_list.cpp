@@ -19,10 +19,7 @@ using datamodel::TStoredWord;
 namespace {
 
 platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* holder) {
-  if (holder != nullptr) return holder->TextSettings();
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  return settings;
+  return holder != nullptr ? holder->TextSettings() : platform::SharedTextSettings();
 }
 
 const TKeyword_entry_rec& RecOf(TQMBaseListObject* item) { return static_cast<TKeyWordEntry*>(item)->data; }

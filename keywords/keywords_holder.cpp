@@ -25,12 +25,6 @@ constexpr int32_t kKeywordSettingsTag = 233;
 constexpr std::size_t kLinkSettingsOffset = 1060;
 constexpr std::size_t kLinkSettingsSize = 24;
 
-platform::textsett_rec32 SharedTextSettings() {
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  return settings;
-}
-
 void CopyBytes(platform::QM_keywords_settings_type32& to, const platform::QM_keywords_settings_type32& from,
                std::size_t offset, std::size_t count) {
   for (std::size_t i = offset; i < offset + count; ++i) to.bytes[i] = from.bytes[i];
@@ -51,7 +45,7 @@ T_WholeKeywordsHolder::T_WholeKeywordsHolder(datamodel::TOnGetCentreOfMainForm A
                                              textinput::TTextTagHandler* aTextTagHandler,
                                              datamodel::THolderTagHandlers* AHolderTagHandlers)
     : TQuillmarkholder(std::move(AOnCentreOfMainForm), std::move(AOnMainEntriesKnown), std::move(AOnDudFile),
-                       SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
+                       platform::SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
       fTextTagHandler(aTextTagHandler) {
   InstallKeyWordListMaker();
   platform::panic_mode = 0;
@@ -174,7 +168,7 @@ void T_WholeKeywordsHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
   platform::QM_keywords_settings_type32& settings = fKWList->Settings;
   CopyBytes(settings, shared, kLinkSettingsOffset, kLinkSettingsSize);
   TakeLinkSettings(settings);
-  settings.SetLanguageBlock(SharedTextSettings().LanguageBlock());
+  settings.SetLanguageBlock(platform::SharedTextSettings().LanguageBlock());
   settings.SetMaxPValue(shared.MaxPValue());
   settings.SetMinFrequency(shared.MinFrequency());
   settings.SetNumberWanted(shared.NumberWanted());

@@ -13,10 +13,7 @@ namespace qm::keywords {
 namespace {
 
 platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* patrao) {
-  if (patrao != nullptr) return patrao->TextSettings();
-  platform::textsett_rec32 rec;
-  platform::GetTextSettings(rec);
-  return rec;
+  return patrao != nullptr ? patrao->TextSettings() : platform::SharedTextSettings();
 }
 
 int32_t ToolSignature() { return platform::CurrentSignature(platform::current_tool_var); }

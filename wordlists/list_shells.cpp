@@ -17,8 +17,7 @@ public:
 
 std::unique_ptr<datamodel::TQMBaseList> MakeEmptyListShell(int32_t signature, platform::list_type type,
                                                            datamodel::grid_alternatives grid_kind) {
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
+  const platform::textsett_rec32 settings = platform::SharedTextSettings();
   return std::make_unique<datamodel::TQMBaseList>(datamodel::EntriesClassOf<TUnreadableEntry>(), signature, false,
                                                   static_cast<uint16_t>(settings.CodePage()),
                                                   static_cast<uint32_t>(settings.LCID()), type, grid_kind);

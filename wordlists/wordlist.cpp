@@ -31,10 +31,7 @@ enum : int32_t {
 constexpr int32_t kProgressRows = 4096;
 
 platform::textsett_rec32 TextSettingsOf(const T_WholeWordlistHolder* holder) {
-  if (holder != nullptr) return holder->TextSettings();
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  return settings;
+  return holder != nullptr ? holder->TextSettings() : platform::SharedTextSettings();
 }
 
 }  // namespace

@@ -27,12 +27,6 @@ constexpr datamodel::grid_alternatives kConsistencyRelationsGridKind = 22;
 // The tag of the shared settings that hold the word-list limits.
 constexpr int32_t kWordlistSettingsTag = 233;
 
-platform::textsett_rec32 SharedTextSettings() {
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  return settings;
-}
-
 std::u16string Indented(const std::u16string& line) { return u"\t" + line; }
 
 }  // namespace
@@ -44,7 +38,7 @@ T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm A
                                              textinput::TTextTagHandler* ATextTagHandler,
                                              datamodel::THolderTagHandlers* AHolderTagHandlers)
     : TQuillmarkholder(std::move(AOnCentreOfMainForm), std::move(AOnMainEntriesKnown), std::move(AOnDudFile),
-                       SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
+                       platform::SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
       fTextTagHandler(ATextTagHandler) {
   platform::panic_mode = 0;
   fthis_list = AListType;

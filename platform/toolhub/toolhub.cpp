@@ -97,6 +97,7 @@ const std::vector<std::string>& SettingsMessages() { return Hub().Messages(); }
 // ---- Fixed-size records -------------------------------------------------------
 
 void GetTextSettings(textsett_rec32& rec) { rec = Hub().Record<textsett_rec32>(); }
+textsett_rec32 SharedTextSettings() { return Hub().Record<textsett_rec32>(); }
 void SetTextSettings(const textsett_rec32& rec) { Hub().Record<textsett_rec32>() = rec; }
 
 void GetKeywordsSettings(QM_keywords_settings_type32& rec) {

@@ -48,6 +48,8 @@ const std::vector<std::string>& SettingsMessages();
 // ---- Fixed-size records -------------------------------------------------------
 
 void GetTextSettings(textsett_rec32& rec);
+// The shared text settings, as a copy.
+textsett_rec32 SharedTextSettings();
 void SetTextSettings(const textsett_rec32& rec);
 void GetKeywordsSettings(QM_keywords_settings_type32& rec);
 void SetKeywordsSettings(const QM_keywords_settings_type32& rec);
