@@ -102,6 +102,26 @@ TEST_F(FormulaTest, BytesCutShortAreNotSupported) {
         << Size;
 }
 
+TEST_F(FormulaTest, AnyBytesGiveATextMinusOneOrALinkTableError) {
+  // Every token id followed by operand bytes of every length up to the
+  // longest layout, of zeros and of ones, after a valid operand.
+  TPtgParser Parser(LinkTable);
+  for (int Id = 0; Id < 256; ++Id) {
+    for (char Fill : {'\x00', '\xFF', '\x01'}) {
+      for (size_t Length = 0; Length <= 12; ++Length) {
+        const std::string Bytes = Num(1) + U8(static_cast<uint8_t>(Id)) + std::string(Length, Fill);
+        try {
+          const int Result = Parser.Parse(0, 0, 0, 0, Bytes);
+          EXPECT_TRUE(Result == TPtgParser::kParsed || Result == TPtgParser::kNotSupported);
+          EXPECT_EQ(Parser.Expression().empty(), Result == TPtgParser::kNotSupported) << Hex(Bytes);
+        } catch (const EXLSError& Error) {
+          EXPECT_EQ(Error.ErrorCode(), TXLSErrorCode::EXLS_INVALIDLINKTABLE) << Hex(Bytes);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FormulaTest, NamesAndItemsTheTableDoesNotHoldRaise) {
   TPtgParser Parser(LinkTable);
   for (const std::string& Bytes : {U8(0x23) + U16(2) + U16(0), U8(0x23) + U16(0) + U16(0),
