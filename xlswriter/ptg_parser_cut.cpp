@@ -12,8 +12,6 @@
 #include "xlswriter/xls_link_text.h"
 #include "xlswriter/xls_text.h"
 
-#include "platform/rt/utf.h"
-
 namespace qm::xlswriter {
 
 namespace {
@@ -118,7 +116,7 @@ bool TPtgParser::CutTokens(std::string_view ABinaryData) {
         break;
       case 0x16:  // a missing argument
         break;
-      case 0x17: {
+      case 0x17: {  // a string
         if (!Operand(2)) return false;
         const bool Utf16 = (FmtReadU8(B, 1) & 0x01) != 0;
         const size_t Count = FmtReadU8(B, 0);
@@ -127,7 +125,7 @@ bool TPtgParser::CutTokens(std::string_view ABinaryData) {
         Token.Expression = StringText(*Characters, Utf16);
         break;
       }
-      case 0x19: {
+      case 0x19: {  // an attribute
         if (!Operand(3)) return false;
         const uint8_t Option = FmtReadU8(B, 0);
         if (Option == kAttrSum) {
@@ -141,21 +139,21 @@ bool TPtgParser::CutTokens(std::string_view ABinaryData) {
         }
         break;
       }
-      case 0x1D:
+      case 0x1D:  // a boolean
         if (!Operand(1)) return false;
         Token.Expression = FmtReadU8(B, 0) == 1 ? "TRUE" : "FALSE";
         break;
-      case 0x1E:
+      case 0x1E:  // an integer
         if (!Operand(2)) return false;
         Token.Expression = std::to_string(FmtReadU16(B, 0));
         break;
-      case 0x1F: {
+      case 0x1F: {  // a number
         if (!Operand(8)) return false;
         const uint64_t Bits = FmtReadU32(B, 0) | (static_cast<uint64_t>(FmtReadU32(B, 4)) << 32);
         Token.Expression = FormatFormulaNumber(std::bit_cast<double>(Bits));
         break;
       }
-      case 0x21: {
+      case 0x21: {  // a call with the function's fixed argument count
         if (!Operand(2)) return false;
         const TXLSFunctionRec* Function = FindXLSFunctionByCode(FmtReadU16(B, 0));
         if (!Function || Function->ArgsCount == kVariableArgs) return false;
@@ -164,7 +162,7 @@ bool TPtgParser::CutTokens(std::string_view ABinaryData) {
         Token.ArgsCount = Function->ArgsCount;
         break;
       }
-      case 0x22: {
+      case 0x22: {  // a call with its argument count
         if (!Operand(3)) return false;
         const TXLSFunctionRec* Function = FindXLSFunctionByCode(FmtReadU16(B, 1));
         if (!Function) return false;
@@ -174,36 +172,36 @@ bool TPtgParser::CutTokens(std::string_view ABinaryData) {
         Token.ArgsCount = FmtReadU8(B, 0);
         break;
       }
-      case 0x23:
+      case 0x23:  // a defined name
         if (!Operand(4)) return false;
         Token.Expression = LinkTextOf(FLinkTable, TXLSLinkType::tlName, 0, FmtReadU16(B, 0) - 1);
         break;
-      case 0x24:
-      case 0x2C:
+      case 0x24:  // a cell
+      case 0x2C:  // a cell relative to the base
         if (!Operand(4)) return false;
         Token.Expression = CellAt(B, 0, Base == 0x2C ? Shared : Absolute);
         break;
-      case 0x25:
-      case 0x2D:
+      case 0x25:  // a rectangle
+      case 0x2D:  // a rectangle relative to the base
         if (!Operand(8)) return false;
         Token.Expression = AreaAt(B, 0, Base == 0x2D ? Shared : Absolute);
         break;
-      case 0x29:
+      case 0x29:  // a memory function
         // The tokens it covers follow and are read as they are.
         if (Token.Ptg != 0x29 || !Operand(2)) return false;
         Token.IgnoreToken = 1;
         break;
-      case 0x39:
+      case 0x39:  // a name of another document or an add-in function
         if (!Operand(6)) return false;
         Token.Expression =
             LinkTextOf(FLinkTable, TXLSLinkType::tlExternalName, FmtReadU16(B, 0), FmtReadU16(B, 2) - 1);
         break;
-      case 0x3A:
+      case 0x3A:  // a cell on sheets
         if (!Operand(6)) return false;
         Token.Expression =
             LinkTextOf(FLinkTable, TXLSLinkType::tlSheet, FmtReadU16(B, 0), 0) + "!" + CellAt(B, 2, Absolute);
         break;
-      case 0x3B:
+      case 0x3B:  // a rectangle on sheets
         if (!Operand(10)) return false;
         Token.Expression =
             LinkTextOf(FLinkTable, TXLSLinkType::tlSheet, FmtReadU16(B, 0), 0) + "!" + AreaAt(B, 2, Absolute);

@@ -1,7 +1,6 @@
 // The formula compiler: the bytes of each token, and the memory-function
 // tokens in front of reference subexpressions.
 #include <bit>
-#include <cstring>
 
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_fmt_bytes.h"
