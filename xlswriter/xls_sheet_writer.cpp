@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "xlswriter/xls_cell_validation_record.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_formula.h"
 #include "xlswriter/xls_globals.h"
+#include "xlswriter/xls_hyperlink.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_progress.h"
 #include "xlswriter/xls_sheet.h"
@@ -196,6 +198,31 @@ void WriteMergedCells(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   }
 }
 
+void WriteHyperlinks(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
+  const TCells& cells = ASheet.Cells();
+  for (int i = 0; i < cells.Count(); ++i) {
+    const TCell& cell = *cells.GetItemByIndex(i);
+    if (cell.Hyperlink().empty()) continue;
+    const std::string object = EncodeHyperlink(cell.Hyperlink(), cell.HyperlinkType());
+    if (object.empty()) continue;
+    std::string body;
+    FmtAppendU16(body, cell.Row());
+    FmtAppendU16(body, cell.Row());
+    FmtAppendU16(body, cell.Col());
+    FmtAppendU16(body, cell.Col());
+    body += object;
+    ARecords.WriteRecord(TBiffRecordId::HLINK, body);
+  }
+}
+
+void WriteValidations(const TSheet& ASheet, TXLSFormulaParser& AParser, TBiffRecordWriter& ARecords) {
+  const TCellValidations& validations = ASheet.CellValidations();
+  if (validations.Count() == 0) return;
+  ARecords.WriteRecord(TBiffRecordId::DVAL, EncodeValidationsHeader(static_cast<uint32_t>(validations.Count())));
+  for (int i = 0; i < validations.Count(); ++i)
+    ARecords.WriteRecord(TBiffRecordId::DV, EncodeValidation(validations.GetItem(i), AParser));
+}
+
 }  // namespace
 
 void WriteSheet(const TSheet& ASheet, const TSheetWriteContext& AContext, TWriterProgress& AProgress,
@@ -214,6 +241,8 @@ void WriteSheet(const TSheet& ASheet, const TSheetWriteContext& AContext, TWrite
   WriteZoom(ASheet, ARecords);
   WritePane(ASheet, ARecords);
   WriteMergedCells(ASheet, ARecords);
+  WriteHyperlinks(ASheet, ARecords);
+  WriteValidations(ASheet, *AContext.FormulaParser, ARecords);
   ARecords.WriteRecord(TBiffRecordId::EOFRecord, {});
 }
 

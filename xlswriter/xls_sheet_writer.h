@@ -1,6 +1,7 @@
 // The worksheet substream of one sheet: BOF, index, page breaks, page
 // setup, protection, columns, dimensions, rows, cells, window, panes,
-// merged cells and EOF, in the order readers expect.
+// merged cells, hyperlinks, data validations and EOF, in the order
+// readers expect.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct TSheetWriteContext {
   const std::vector<uint32_t>* SSTIndex = nullptr;
   // Where the sheet's BOUNDSHEET keeps the offset of its BOF.
   int64_t BoundSheetOffsetField = 0;
-  // Compiles the formulas of the cells.
+  // Compiles the formulas of the cells and of the data validations.
   TXLSFormulaParser* FormulaParser = nullptr;
 };
 

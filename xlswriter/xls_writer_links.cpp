@@ -2,6 +2,7 @@
 // before a save, so that the NAME records can be written.
 #include <vector>
 
+#include "xlswriter/xls_cell_validation_record.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_text.h"
 #include "xlswriter/xls_workbook.h"
@@ -64,6 +65,8 @@ void TXLSWriter::PrepareLinkTable() {
     const TCells& cells = sheets.GetItem(s).Cells();
     for (int c = 0; c < cells.Count(); ++c)
       if (!cells.GetItemByIndex(c)->Formula().empty()) FFormulaParser.Parse(cells.GetItemByIndex(c)->Formula());
+    const TCellValidations& validations = sheets.GetItem(s).CellValidations();
+    for (int v = 0; v < validations.Count(); ++v) EncodeValidation(validations.GetItem(v), FFormulaParser);
   }
 }
 

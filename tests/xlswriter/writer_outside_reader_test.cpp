@@ -42,6 +42,8 @@ for sheet in book.sheets():
         print('column', c, info.width, 'hidden' if info.hidden else '-')
     if sheet.merged_cells:
         print('merged', sheet.merged_cells)
+    for link in sheet.hyperlink_list:
+        print('link', link.frowx, link.fcolx, link.type, ascii(link.url_or_path))
     for (r, c), runs in sorted(sheet.rich_text_runlist_map.items()):
         print('runs', r, c, [(p, book.font_list[f].weight) for p, f in runs])
 )";
@@ -119,6 +121,7 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
   auto copied = cells.GetItem(3, 1);
   copied->SetFormula("=A1");
   copied->SetValue(u"Word");
+  cells.GetItem(4, 0)->SetHyperlink(u"http://example.com/");
   book.Sheets().GetItem(0).Columns().GetItem(0)->SetWidth(30);
   book.Sheets().GetItem(0).Columns().GetItem(2)->SetHidden(true);
 
@@ -145,9 +148,11 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
             "2 2 3 45358.5" + plain + "'m/d/yy'\n"
             "3 0 2 84.0" + plain + "'General'\n"
             "3 1 1 'Word'" + plain + "'General'\n"
+            "4 0 1 'http://example.com/'" + plain + "'General'\n"
             "column 0 " + std::to_string(ColumnWidthTo256ths(30)) + " -\n"
             "column 2 " + std::to_string(ColumnWidthTo256ths(book.Sheets().GetItem(0).Columns().GetItem(2)->Width())) +
                 " hidden\n"
+            "link 4 0 url 'http://example.com/'\n"
             "runs 1 0 [(2, 700)]\n"
             "sheet 'T\\xe9xt \\u0416' -\n"
             "0 0 1 8100 chars 'aa'..'aa'" + plain + "'General'\n"

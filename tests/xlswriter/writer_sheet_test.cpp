@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "writer_test_support.h"
+#include "xlswriter/xls_cell_validation_record.h"
 #include "xlswriter/xls_file.h"
+#include "xlswriter/xls_formula.h"
+#include "xlswriter/xls_hyperlink.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer_record.h"
@@ -160,6 +163,41 @@ TEST_F(WriterSheet, ProtectedSheetCarriesItsProtectionRecords) {
   ASSERT_EQ(feature.size(), 23u);
   EXPECT_EQ(U16At(feature, 12), 2);
   EXPECT_EQ(U16At(feature, 19), 0x4400);
+}
+
+TEST_F(WriterSheet, CellsWithLinksGetHyperlinkRecordsInStoreOrder) {
+  Sheet().Cells().GetItem(5, 2)->SetHyperlink(u"http://example.com/a");
+  Sheet().Cells().GetItem(1, 1)->SetHyperlinkType(TCellHyperlinkType::hltCurrentWorkbook);
+  Sheet().Cells().GetItem(1, 1)->SetHyperlink(u"Sheet1!A1");
+  Sheet().Cells().GetItem(0, 0)->SetValue(u"no link");
+  const std::vector<std::string> links = BodiesOf(SheetRecords(), Id(R::HLINK));
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0].substr(0, 8), Bytes({5, 0, 5, 0, 2, 0, 2, 0}));
+  EXPECT_EQ(links[0].substr(8), EncodeHyperlink(u"http://example.com/a", TCellHyperlinkType::hltAuto));
+  EXPECT_EQ(links[1].substr(0, 8), Bytes({1, 0, 1, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(links[1].substr(8), EncodeHyperlink(u"Sheet1!A1", TCellHyperlinkType::hltCurrentWorkbook));
+}
+
+TEST_F(WriterSheet, ValidationsFollowTheirHeaderInOrder) {
+  EXPECT_EQ(FindRecord(SheetRecords(), Id(R::DVAL)), nullptr);
+  TCellValidations& validations = Sheet().CellValidations();
+  validations.AddExplicitListValidation("yes,no", ",", true, true, false, true, TCellValidationErrorStyle::cveStop,
+                                        u"", u"", u"Wrong", u"Choose yes or no", 1, 10, 2, 2);
+  validations.AddValidation(TCellValidationType::cvtIsNumber, TCellValidationOperation::cvoBetween, "=1", "=9",
+                            true, false, true, TCellValidationErrorStyle::cveWarning, u"", u"", u"", u"", 0, 0, 0,
+                            0);
+  const std::vector<TRecord> records = SheetRecords();
+  const TRecord* header = FindRecord(records, Id(R::DVAL));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->Body, Bytes({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}));
+  TXLSLinkTable links;
+  TXLSFormulaParser parser(links);
+  const std::vector<std::string> rules = BodiesOf(records, Id(R::DV));
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[0], EncodeValidation(validations.GetItem(0), parser));
+  EXPECT_EQ(rules[1], EncodeValidation(validations.GetItem(1), parser));
+  EXPECT_EQ(FindRecord(records, Id(R::EOFRecord))->Offset, header->Offset + 4 + 18 + 2 * 4 +
+                                                                static_cast<int64_t>(rules[0].size() + rules[1].size()));
 }
 
 }  // namespace
