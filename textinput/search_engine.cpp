@@ -64,22 +64,27 @@ void TSearchAndDoEngine::SetEvents(TSearchFoundEvent found, TWordCountEvent coun
   fReady = static_cast<bool>(fSearchFoundEvent);
 }
 
-void TSearchAndDoEngine::PrepareFirst(std::string_view ABuffer, int64_t AComplete_file_Size,
-                                      int64_t ABufferStartPosInFile, TSearchFoundEvent ASearchFoundEvent,
-                                      TWordCountEvent AWordCountEvent) {
+template <class TText>
+void TSearchAndDoEngine::PrepareFirstOf(TText ABuffer, int64_t AComplete_file_Size, int64_t ABufferStartPosInFile,
+                                        TSearchFoundEvent ASearchFoundEvent, TWordCountEvent AWordCountEvent) {
   FileBytePos = ABufferStartPosInFile;
   SetEvents(std::move(ASearchFoundEvent), std::move(AWordCountEvent));
   SetABuffer(ABuffer);
   fComplete_file_size = AComplete_file_Size;
 }
 
+void TSearchAndDoEngine::PrepareFirst(std::string_view ABuffer, int64_t AComplete_file_Size,
+                                      int64_t ABufferStartPosInFile, TSearchFoundEvent ASearchFoundEvent,
+                                      TWordCountEvent AWordCountEvent) {
+  PrepareFirstOf(ABuffer, AComplete_file_Size, ABufferStartPosInFile, std::move(ASearchFoundEvent),
+                 std::move(AWordCountEvent));
+}
+
 void TSearchAndDoEngine::PrepareFirst(std::u16string_view ABuffer, int64_t AComplete_file_Size,
                                       int64_t ABufferStartPosInFile, TSearchFoundEvent ASearchFoundEvent,
                                       TWordCountEvent AWordCountEvent) {
-  FileBytePos = ABufferStartPosInFile;
-  SetEvents(std::move(ASearchFoundEvent), std::move(AWordCountEvent));
-  SetABuffer(ABuffer);
-  fComplete_file_size = AComplete_file_Size;
+  PrepareFirstOf(ABuffer, AComplete_file_Size, ABufferStartPosInFile, std::move(ASearchFoundEvent),
+                 std::move(AWordCountEvent));
 }
 
 void TSearchAndDoEngine::TakeConcordancingOptions(const std::string& AFilename,

@@ -126,6 +126,11 @@ private:
   // What both widths of PrepareForConcordancing set before the buffer.
   void TakeConcordancingOptions(const std::string& AFilename, std::span<uint16_t> ABufferDetails,
                                 bool ASkipPunctuation);
+  // PrepareFirst for either width of text (TText std::string_view or
+  // std::u16string_view).
+  template <class TText>
+  void PrepareFirstOf(TText ABuffer, int64_t AComplete_file_Size, int64_t ABufferStartPosInFile,
+                      TSearchFoundEvent ASearchFoundEvent, TWordCountEvent AWordCountEvent);
   void BindBuffer();
   void SetEvents(TSearchFoundEvent found, TWordCountEvent count);
   int32_t JumpToCharacter() const;

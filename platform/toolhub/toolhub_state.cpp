@@ -89,20 +89,26 @@ void TToolhubState::Load() {
   LoadScalars();
 }
 
-template <class TRecord>
-void TToolhubState::LoadRecord(TRecord& rec) {
-  const std::string path = Path(TRecord::kFileName);
-  std::string contents, error;
+bool TToolhubState::ReadSettingsFile(const std::string& path, std::string& contents) {
+  std::string error;
   switch (ReadWholeFile(path, contents, error)) {
     case TFileReadResult::Missing:
       fMessages.push_back(path + " is missing; using the defaults");
-      return;
+      return false;
     case TFileReadResult::Failed:
       fMessages.push_back(error + "; using the defaults");
-      return;
+      return false;
     case TFileReadResult::Read:
       break;
   }
+  return true;
+}
+
+template <class TRecord>
+void TToolhubState::LoadRecord(TRecord& rec) {
+  const std::string path = Path(TRecord::kFileName);
+  std::string contents;
+  if (!ReadSettingsFile(path, contents)) return;
   if (contents.size() != TRecord::kSize) {
     fMessages.push_back(path + " is damaged (" + std::to_string(contents.size()) +
                         " bytes where " + std::to_string(TRecord::kSize) +
@@ -114,17 +120,8 @@ void TToolhubState::LoadRecord(TRecord& rec) {
 
 void TToolhubState::LoadScalars() {
   const std::string path = Path(kScalarFileName);
-  std::string contents, error;
-  switch (ReadWholeFile(path, contents, error)) {
-    case TFileReadResult::Missing:
-      fMessages.push_back(path + " is missing; using the defaults");
-      return;
-    case TFileReadResult::Failed:
-      fMessages.push_back(error + "; using the defaults");
-      return;
-    case TFileReadResult::Read:
-      break;
-  }
+  std::string contents;
+  if (!ReadSettingsFile(path, contents)) return;
   for (auto& [key, value] : ParseScalarFile(contents, path, fMessages)) {
     const TScalarDefault* d = FindScalarDefault(BaseName(key));
     // Names this version does not know are kept for the version that wrote them.

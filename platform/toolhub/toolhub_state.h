@@ -67,6 +67,9 @@ public:
 
 private:
   std::string Path(std::string_view fileName) const;
+  // The whole file at path into contents; false, with the reason among the
+  // messages, when it is missing or cannot be read.
+  bool ReadSettingsFile(const std::string& path, std::string& contents);
   template <class TRecord>
   void LoadRecord(TRecord& rec);
   template <class TRecord>
