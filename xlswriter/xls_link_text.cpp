@@ -154,8 +154,10 @@ bool ReadExternalName(TXLSLinkTable& Table, u16string_view Text, TXLSLinkParamet
   const u16string_view DocumentPart = Split ? WithoutEnclosingApostrophes(Split->Before) : u16string_view();
   const u16string_view Name = Split ? Split->After : Text;
   if (Name.empty() || (Split && DocumentPart.empty())) return false;
-  // A blank outside apostrophes is no part of a name: A1 B1, 1 2.
-  if (Name == WithoutEnclosingApostrophes(Name) && Name.find(u' ') != u16string_view::npos) return false;
+  // Blanks, colons and dollars outside apostrophes are no part of a name but
+  // of a mistyped reference: A1 B1, A1:B2:C3, $A$1$.
+  if (Name == WithoutEnclosingApostrophes(Name) && Name.find_first_of(u" :$") != u16string_view::npos)
+    return false;
   // Sheet9!A1 names a sheet, not a document called Sheet9 with a name A1.
   TXLSLinkParameters Probe;
   if (Split && DocumentPart.find(u']') == u16string_view::npos && ReadPlace(Name, Probe)) return false;

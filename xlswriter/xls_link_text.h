@@ -57,10 +57,11 @@ struct TXLSLinkParameters {
 // workbook; document, sheet and cell; document, sheet and rectangle; a name
 // of another document (or, without a document, of the add-in document).
 // False when no reading takes the text: a text that ends with its last
-// "!" or begins with it, a name with a blank outside apostrophes (A1 B1),
-// and a cell or rectangle on a sheet this workbook does not have (which
-// would otherwise be read as a name of a document called like the sheet,
-// and silently link the workbook to a file that does not exist).
+// "!" or begins with it, a name with a blank, ":" or "$" outside
+// apostrophes (A1 B1, A1:B2:C3), and a cell or rectangle on a sheet this
+// workbook does not have (which would otherwise be read as a name of a
+// document called like the sheet, and silently link the workbook to a file
+// that does not exist).
 bool ParseLinkText(TXLSLinkTable& ALinkTable, TXLSLinkParameters& Link);
 
 // Sets Link.LinkText for tlSheet (the sheet part of a 3-D reference,

@@ -107,9 +107,9 @@ TEST_F(FormulaTest, AnotherWorkbookIsAddedOnceWithItsSheet) {
 TEST_F(FormulaTest, RefusedTextsLeaveTheTableAsItWas) {
   // Half a sheet span, a reference to no cell, sheets the workbook does not
   // have (which would otherwise become names of documents called like the
-  // sheet), a name of no document, and blanks outside apostrophes.
+  // sheet), a name of no document, and names that are mistyped references.
   for (const char16_t* Text : {u"Sheet1:!A1", u":Sheet3!A1", u"Sheet2!", u"Sheet9!A1", u"'Sheet9'!A1:B2",
-                               u"!Rate", u"A1 B1", u"1 2"}) {
+                               u"!Rate", u"A1 B1", u"1 2", u"A1:B2:C3", u"$A$1$"}) {
     TXLSLinkParameters Link;
     Link.LinkText = Text;
     EXPECT_FALSE(ParseLinkText(LinkTable, Link));
