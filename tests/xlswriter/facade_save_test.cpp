@@ -92,6 +92,15 @@ TEST_F(FacadeSave, FailureWhileWritingKeepsThePreviousFileAndTheFacadeSavesAgain
   EXPECT_NE(ReadFile(path), FPreviousBytes);
 }
 
+TEST_F(FacadeSave, SaveAsIsSaveAsProtectedWithoutPassword) {
+  TXLSFile file;
+  file.Workbook().Sheets().GetItem(0).Cells().GetItem(3, 3)->SetValue(u"same");
+  file.SaveAs(WidePathOf("plain.xls"));
+  file.SaveAsProtected(WidePathOf("empty password.xls"), u"");
+  EXPECT_EQ(ReadFile(PathOf("plain.xls")), ReadFile(PathOf("empty password.xls")));
+  EXPECT_EQ(WorkbookStreamOf(ReadFile(PathOf("plain.xls"))), WorkbookStreamOf(SaveToBytes(file)));
+}
+
 TEST_F(FacadeSave, MissingFolderRaisesCreateDocfile) {
   TXLSFile file;
   try {
