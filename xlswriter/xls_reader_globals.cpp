@@ -1,0 +1,90 @@
+// The workbook reader's handlers of the globals substream: encryption, the
+// sheet list, fonts, number formats, cell formats and shared strings.
+#include <string>
+
+#include "xlswriter/biff_stream.h"
+#include "xlswriter/xls_error.h"
+#include "xlswriter/xls_reader.h"
+#include "xlswriter/xls_reader_body.h"
+#include "xlswriter/xls_reader_filepass.h"
+#include "xlswriter/xls_workbook.h"
+
+namespace qm::xlswriter {
+
+namespace {
+
+constexpr uint8_t k16BitCharacters = 0x01;
+// The low two bits of a sheet's options: 0 visible, 1 hidden, 2 hidden so
+// that users cannot show it.
+constexpr uint16_t kSheetVisibilityBits = 0x0003;
+// The file format has no font 4: file indexes from 5 on are one lower in
+// the font table.
+constexpr uint16_t kMissingFileFontIndex = 4;
+
+}  // namespace
+
+void TXLSReader::ReadFilePass(TReaderBody& ABody) {
+  const TFilePass filePass = ParseFilePass(ABody.Bytes(ABody.Remaining()));
+  if (filePass.Kind == TFilePassKind::fpOtherEncryption)
+    throw Exception("Error: data is protected, and this encryption type not supported.");
+  if (filePass.Kind == TFilePassKind::fpStrongRC4) throw Exception("Error: strong encryption not supported.");
+  TMD5Digest keyDigest;
+  if (!OpenFilePass(filePass, FPassword, keyDigest))
+    throw Exception("Error: file is protected, and password is invalid!");
+  FBIFFStream->SetBIFF8Encryption(keyDigest);
+}
+
+void TXLSReader::ReadBoundSheet(TReaderBody& ABody) {
+  ABody.Skip(4);
+  const uint16_t options = ABody.U16();
+  const uint8_t length = ABody.U8();
+  const bool wide = (ABody.U8() & k16BitCharacters) != 0;
+  const std::u16string name = ABody.Characters(length, wide);
+  TSheet& sheet = FWorkbook.Sheets().Add(name);
+  FLinkTable.LocalDocument().AddSheetName(name);
+  if ((options & kSheetVisibilityBits) != 0) sheet.SetVisible(false);
+}
+
+void TXLSReader::ReadFont(TReaderBody& ABody) {
+  TVirtualFontTable& fonts = FWorkbook.FontTable();
+  if (!FFontRecordsExist) {
+    fonts.Clear();
+    FFontRecordsExist = true;
+  }
+  if (!RecordToFontData(ABody.Bytes(ABody.Remaining()), fonts.ClearBuffer())) RaiseRecordNotProcessed();
+  fonts.SaveChangedBufferWithDuplicates();
+}
+
+void TXLSReader::ReadFormat(TReaderBody& ABody) {
+  const uint16_t formatId = ABody.U16();
+  const uint16_t length = ABody.U16();
+  const bool wide = (ABody.U8() & k16BitCharacters) != 0;
+  FWorkbook.FormatStrings().AddFormatAndIfmt(ABody.Characters(length, wide), formatId);
+}
+
+void TXLSReader::ReadXF(TReaderBody& ABody) {
+  TVirtualXFTable& xfs = FWorkbook.XFTable();
+  if (!FXFRecordsExist) {
+    xfs.Clear();
+    FXFRecordsExist = true;
+  }
+  TXFData& xf = xfs.ClearBuffer();
+  if (!RecordToXFData(ABody.Bytes(ABody.Remaining()), xf)) RaiseRecordNotProcessed();
+  if (xf.FontIndex > kMissingFileFontIndex - 1) --xf.FontIndex;
+  // A font the file does not hold would fail every later use of the
+  // format; the default font stands in for it.
+  if (xf.FontIndex >= FWorkbook.FontTable().Count()) xf.FontIndex = 0;
+  const int formatPosition = FWorkbook.FormatStrings().IndexOfIfmt(xf.FormatIndex);
+  xf.FormatIndex = static_cast<uint16_t>(formatPosition < 0 ? 0 : formatPosition);
+  xfs.SaveChangedBufferWithDuplicates();
+}
+
+void TXLSReader::ReadSST() {
+  TContinuedReader strings = ReadContinued();
+  // The counts of the table are not trusted: the strings are read until
+  // the records end.
+  strings.Skip(8);
+  while (!strings.AtEnd()) FSST.push_back(strings.ReadString());
+}
+
+}  // namespace qm::xlswriter
