@@ -7,7 +7,6 @@
 
 #include "xlswriter/xls_comments.h"
 #include "xlswriter/xls_error.h"
-#include "xlswriter/xls_measures.h"
 
 namespace qm::xlswriter {
 namespace {
@@ -31,7 +30,7 @@ TEST_F(Comments, OnlyAChangeWorthKeepingStoresAComment) {
       {"author", [](TCellComments::TCommentHandle C) { C->SetAuthor(u"Ann"); }, 1},
       {"rich format", [](TCellComments::TCommentHandle C) { C->SetRichFormat("1-2(style:b;);"); }, 1},
       {"width alone", [](TCellComments::TCommentHandle C) { C->SetWidthPx(200); }, 1},
-      {"height alone", [](TCellComments::TCommentHandle C) { C->SetHeightPx(ScreenMeasures().DefaultCommentHeightPx); }, 1},
+      {"default height", [](TCellComments::TCommentHandle C) { C->SetHeightPx(75); }, 1},
       {"empty assign", [](TCellComments::TCommentHandle C) { C->Assign(u"", u"", "", true); }, 0},
   };
   for (const auto& Case : Cases) {

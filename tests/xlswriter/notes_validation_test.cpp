@@ -32,7 +32,9 @@ std::string Text16(std::u16string_view AText) {
 const std::string kEmptyText = U16(1) + U8(0) + U8(0);
 // An empty formula: no tokens, unused word.
 const std::string kNoFormula = U16(0) + U16(0);
-std::string Formula(const std::string& ATokens) { return U16(static_cast<uint16_t>(ATokens.size())) + U16(0) + ATokens; }
+std::string Formula(const std::string& ATokens) {
+  return U16(static_cast<uint16_t>(ATokens.size())) + U16(0) + ATokens;
+}
 std::string Area(uint16_t RowFrom, uint16_t RowTo, uint16_t ColumnFrom, uint16_t ColumnTo) {
   return U16(RowFrom) + U16(RowTo) + U16(ColumnFrom) + U16(ColumnTo);
 }
