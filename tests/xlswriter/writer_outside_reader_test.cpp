@@ -15,39 +15,6 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-// One line per sheet, per non-empty cell and per column width.
-constexpr const char* kXlrdListing = R"(import sys, xlrd
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
-print('sheets', ascii(book.sheet_names()))
-for sheet in book.sheets():
-    print('sheet', ascii(sheet.name), 'selected' if sheet.sheet_selected else '-')
-    for r in range(sheet.nrows):
-        for c in range(sheet.ncols):
-            cell = sheet.cell(r, c)
-            if cell.ctype == xlrd.XL_CELL_EMPTY:
-                continue
-            xf = book.xf_list[cell.xf_index]
-            font = book.font_list[xf.font_index]
-            value = cell.value
-            if isinstance(value, str) and len(value) > 40:
-                value = '%d chars %s..%s' % (len(value), ascii(value[:2]), ascii(value[-2:]))
-            else:
-                value = ascii(value)
-            print(r, c, cell.ctype, value, 'weight', font.weight,
-                  'align', xf.alignment.hor_align,
-                  'fill', xf.background.fill_pattern, xf.background.pattern_colour_index,
-                  'bottom', xf.border.bottom_line_style, xf.border.bottom_colour_index,
-                  'format', ascii(book.format_map[xf.format_key].format_str))
-    for c, info in sorted(sheet.colinfo_map.items()):
-        print('column', c, info.width, 'hidden' if info.hidden else '-')
-    if sheet.merged_cells:
-        print('merged', sheet.merged_cells)
-    for link in sheet.hyperlink_list:
-        print('link', link.frowx, link.fcolx, link.type, ascii(link.url_or_path))
-    for (r, c), runs in sorted(sheet.rich_text_runlist_map.items()):
-        print('runs', r, c, [(p, book.font_list[f].weight) for p, f in runs])
-)";
-
 constexpr const char* kOlefileCheck = R"(import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
 print(ole.listdir(), ole.get_size('Workbook') % 512)
@@ -86,7 +53,7 @@ TEST_F(WriterOutsideReader, NewWorkbookIsOneSelectedEmptySheet) {
   TXLSFile file;
   const std::string path = PathOf("new.xls");
   file.SaveAs(platform::Utf8ToUtf16(path));
-  EXPECT_EQ(Run(kXlrdListing, path), "sheets ['Sheet1']\nsheet 'Sheet1' selected\n");
+  EXPECT_EQ(Run(XlrdListingScript(), path), "sheets ['Sheet1']\nsheet 'Sheet1' selected\n");
   EXPECT_EQ(Run(kOlefileCheck, path), "[['Workbook']] 0\n");
 }
 
@@ -136,7 +103,7 @@ TEST_F(WriterOutsideReader, ExportShapedWorkbookReadsBackWithValuesFormatsAndWid
   const std::string path = PathOf("export.xls");
   file.SaveAs(platform::Utf8ToUtf16(path));
   const std::string plain = " weight 400 align 0 fill 0 64 bottom 0 0 format ";
-  EXPECT_EQ(Run(kXlrdListing, path),
+  EXPECT_EQ(Run(XlrdListingScript(), path),
             "sheets ['Key words', 'T\\xe9xt \\u0416']\n"
             "sheet 'Key words' selected\n"
             "0 0 1 'Word' weight 700 align 2 fill 1 26 bottom 2 8 format 'General'\n"

@@ -120,6 +120,40 @@ void TWriterFolderTest::WriteFile(const std::string& APath, const std::string& A
   std::ofstream(APath, std::ios::binary) << ABytes;
 }
 
+const char* XlrdListingScript() {
+  return R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+print('sheets', ascii(book.sheet_names()))
+for sheet in book.sheets():
+    print('sheet', ascii(sheet.name), 'selected' if sheet.sheet_selected else '-')
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            if cell.ctype == xlrd.XL_CELL_EMPTY:
+                continue
+            xf = book.xf_list[cell.xf_index]
+            font = book.font_list[xf.font_index]
+            value = cell.value
+            if isinstance(value, str) and len(value) > 40:
+                value = '%d chars %s..%s' % (len(value), ascii(value[:2]), ascii(value[-2:]))
+            else:
+                value = ascii(value)
+            print(r, c, cell.ctype, value, 'weight', font.weight,
+                  'align', xf.alignment.hor_align,
+                  'fill', xf.background.fill_pattern, xf.background.pattern_colour_index,
+                  'bottom', xf.border.bottom_line_style, xf.border.bottom_colour_index,
+                  'format', ascii(book.format_map[xf.format_key].format_str))
+    for c, info in sorted(sheet.colinfo_map.items()):
+        print('column', c, info.width, 'hidden' if info.hidden else '-')
+    if sheet.merged_cells:
+        print('merged', sheet.merged_cells)
+    for link in sheet.hyperlink_list:
+        print('link', link.frowx, link.fcolx, link.type, ascii(link.url_or_path))
+    for (r, c), runs in sorted(sheet.rich_text_runlist_map.items()):
+        print('runs', r, c, [(p, book.font_list[f].weight) for p, f in runs])
+)";
+}
+
 namespace {
 constexpr const char* kPython = "/usr/bin/python3";
 }

@@ -61,6 +61,11 @@ class TWriterFolderTest : public ::testing::Test {
 // Empty when /usr/bin/python3 can import every module of AModules (space
 // separated), else why not.
 std::string PythonMissingReason(const std::string& AModules);
+// A script for RunPython that lists, with xlrd, every sheet (name,
+// selection), every non-empty cell (type, value, font weight, alignment,
+// fill, bottom border, number format), the column widths, merged areas,
+// hyperlinks and formatting runs of the workbook file in sys.argv[1].
+const char* XlrdListingScript();
 // Runs AScript with /usr/bin/python3 and AArgument as sys.argv[1]; the
 // standard output, and in AExitCode the exit status.
 std::string RunPython(const std::string& AScript, const std::string& AArgument, int& AExitCode);
