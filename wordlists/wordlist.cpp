@@ -15,18 +15,6 @@ namespace qm::wordlists {
 
 namespace {
 
-// Columns of a word list.
-enum : int32_t {
-  kRowColumn = 0,
-  kWordColumn = 1,
-  kFrequencyColumn = 2,
-  kFrequencyPercentColumn = 3,
-  kTextsColumn = 4,
-  kTextsPercentColumn = 5,
-  kLemmasColumn = 6,
-  kSetColumn = 7,
-};
-
 // Progress of a frequency order is reported every this many rows.
 constexpr int32_t kProgressRows = 4096;
 

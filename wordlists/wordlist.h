@@ -57,6 +57,17 @@ public:
   static constexpr datamodel::grid_alternatives kFrequencyGridKind = 7;
   // Sorts and frequency orders of longer lists report their progress.
   static constexpr int32_t kProgressThreshold = 2048;
+  // The data columns of a word list.
+  enum TColumn : int32_t {
+    kRowColumn = 0,
+    kWordColumn = 1,
+    kFrequencyColumn = 2,
+    kFrequencyPercentColumn = 3,
+    kTextsColumn = 4,
+    kTextsPercentColumn = 5,
+    kLemmasColumn = 6,
+    kSetColumn = 7,
+  };
 
   // patrao is the owning holder (not owned) whose text settings give the
   // language and code page; without one the shared text settings do.
@@ -115,7 +126,7 @@ public:
                                                bool textOnly) override;
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   void RecomputeTokens() override;
-  int32_t LemmaWordColumn() const override { return 6; }
+  int32_t LemmaWordColumn() const override { return kLemmasColumn; }
 
   // ---- Importing (wordlist_import.cpp) ------------------------------------------------
   // Replaces the rows with the words of lines (empty words skipped) and

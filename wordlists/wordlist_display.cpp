@@ -16,23 +16,9 @@ using datamodel::TDataKind;
 
 namespace {
 
-enum : int32_t {
-  kWordColumn = 1,
-  kFrequencyColumn = 2,
-  kFrequencyPercentColumn = 3,
-  kTextsColumn = 4,
-  kTextsPercentColumn = 5,
-  kLemmasColumn = 6,
-  kSetColumn = 7,
-};
-
 // The tags-treatment byte of the shared text settings: 0 tags ignored,
 // 2 the list is a list of tags.
-uint8_t SharedTagsTreatment() {
-  platform::textsett_rec32 shared;
-  platform::GetTextSettings(shared);
-  return shared.TagsTreatment();
-}
+uint8_t SharedTagsTreatment() { return platform::SharedTextSettings().TagsTreatment(); }
 
 std::u16string WordAndFrequency(const std::u16string& word, int64_t f) {
   return word + platform::Format(u"[%d] ", {f});

@@ -47,12 +47,6 @@ bool ReadWord(platform::TStream& s, bool unicode, TStoredWord& w) {
   return true;
 }
 
-// Columns of the row's text accessors.
-constexpr int32_t kWordColumn = 1;
-constexpr int32_t kFrequencyColumn = 2;
-constexpr int32_t kTextsColumn = 4;
-constexpr int32_t kCategoryColumn = 7;
-
 // Lists of this version and older carry the word of an entry alone.
 constexpr int32_t kLastWordOnlyVersion = 10;
 
@@ -112,16 +106,16 @@ std::u16string TWordlistEntry::GetAWordAsString(int32_t ARowNum, int32_t AColNum
   const TWordlistEntry* e = EntryShownAt(ARowNum);
   if (e == nullptr) return {};
   switch (AColNum) {
-    case kWordColumn: {
+    case TQMWordList::kWordColumn: {
       std::u16string word = e->AsText(e->data.w);
       const std::size_t tag_end = word.find(kTagEndCode);
       return tag_end == std::u16string::npos ? word : word.substr(tag_end + 1);
     }
-    case kFrequencyColumn:
+    case TQMWordList::kFrequencyColumn:
       return platform::Format(u"%d", {int64_t{e->data.f}});
-    case kTextsColumn:
+    case TQMWordList::kTextsColumn:
       return platform::Format(u"%d", {int64_t{e->data.n_files}});
-    case kCategoryColumn:
+    case TQMWordList::kSetColumn:
       return e->GetCategory(AColNum).text;
     default:
       return e->TQMBaseListObject::GetAWordAsString(ARowNum, AColNum, use_unicode);
@@ -133,16 +127,16 @@ void TWordlistEntry::SetAWordAsString(int32_t ARowNum, int32_t AColNum, const st
   TWordlistEntry* e = EntryShownAt(ARowNum);
   if (e == nullptr) return;
   switch (AColNum) {
-    case kWordColumn:
+    case TQMWordList::kWordColumn:
       e->data.w = Stored(Value, use_unicode);
       break;
-    case kFrequencyColumn:
+    case TQMWordList::kFrequencyColumn:
       ParsedInteger(Value, e->data.f);
       break;
-    case kTextsColumn:
+    case TQMWordList::kTextsColumn:
       ParsedInteger(Value, e->data.n_files);
       break;
-    case kCategoryColumn:
+    case TQMWordList::kSetColumn:
       e->SetCategoryString(Value, AColNum);
       break;
     default:
@@ -152,7 +146,7 @@ void TWordlistEntry::SetAWordAsString(int32_t ARowNum, int32_t AColNum, const st
 
 std::u16string TWordlistEntry::GetAPrefixAsString(int32_t ARowNum, int32_t AColNum, bool /*use_unicode*/) const {
   const TWordlistEntry* e = EntryShownAt(ARowNum);
-  if (e == nullptr || AColNum != kWordColumn) return {};
+  if (e == nullptr || AColNum != TQMWordList::kWordColumn) return {};
   return e->AsText(e->data.prefix);
 }
 
@@ -164,7 +158,7 @@ void TWordlistEntry::SetAPrefixAsString(int32_t ARowNum, int32_t /*AColNum*/, co
 std::u16string TWordlistEntry::GetASuffixAsWideString(int32_t ARowNum, int32_t AColNum,
                                                       bool /*use_unicode*/) const {
   const TWordlistEntry* e = EntryShownAt(ARowNum);
-  if (e == nullptr || AColNum != kWordColumn) return {};
+  if (e == nullptr || AColNum != TQMWordList::kWordColumn) return {};
   return e->AsText(e->data.suffix);
 }
 
