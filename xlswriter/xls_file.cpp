@@ -1,8 +1,9 @@
-// The spreadsheet facade: the workbook it owns, its saves and the
-// library-wide settings.
+// The spreadsheet facade: the workbook it owns, its saves and opens, and
+// the library-wide settings.
 #include "xlswriter/xls_file.h"
 
 #include "platform/text/code_pages.h"
+#include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_text.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer.h"
@@ -37,6 +38,26 @@ void TXLSFile::SaveToStreamProtected(platform::TStream& AStream, const std::u16s
   writer.SetOnProgress(FOnProgress);
   if (APassword.empty()) writer.SaveToStream(AStream);
   else writer.SaveToStreamProtected(AStream, APassword);
+}
+
+void TXLSFile::OpenFile(const std::u16string& AFileName) { OpenProtectedFile(AFileName, {}); }
+
+void TXLSFile::OpenProtectedFile(const std::u16string& AFileName, const std::u16string& APassword) {
+  FDataFromFile = false;
+  TXLSReader reader(*this);
+  reader.SetOnProgress(FOnProgress);
+  reader.ReadFromFile(AFileName, APassword, FReaderOptions);
+  FDataFromFile = true;
+}
+
+void TXLSFile::OpenStream(platform::TStream* AStream) { OpenProtectedStream(AStream, {}); }
+
+void TXLSFile::OpenProtectedStream(platform::TStream* AStream, const std::u16string& APassword) {
+  FDataFromFile = false;
+  TXLSReader reader(*this);
+  reader.SetOnProgress(FOnProgress);
+  reader.ReadFromStream(AStream, APassword, FReaderOptions);
+  FDataFromFile = true;
 }
 
 void TXLSFile::Clear() {
