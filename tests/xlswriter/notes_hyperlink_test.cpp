@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <ostream>
 
 #include "formula_test_support.h"
@@ -177,6 +178,20 @@ TEST(Hyperlink, DamagedBodiesAreRefusedAndLeaveTheResultsAlone) {
             TXLSErrorCode::EXLS_INVALIDHLINK);
   EXPECT_EQ(Decode(kRange + kStdLink + U32(3) + std::string(16, '\x11') + U32(0)).Error,
             TXLSErrorCode::EXLS_INVALIDHLINK);
+}
+
+TEST(Hyperlink, ChangedBytesGiveALinkOrTheHyperlinkError) {
+  const std::string Bodies[] = {kRange + URLObject(u"http://a.b/"), kRange + FileObject(u"C:\\f.xls", 3),
+                                kRange + TextObject(u"\\\\s\\f", 0x103)};
+  std::mt19937 Random(7);
+  for (const std::string& Body : Bodies)
+    for (int Round = 0; Round < 2000; ++Round) {
+      std::string Changed = Body;
+      for (int I = 0; I < 3; ++I)
+        Changed[Random() % Changed.size()] = static_cast<char>(Random() & 0xFF);
+      const TDecoded Read = Decode(Changed);
+      EXPECT_TRUE(Read.Error == TXLSErrorCode::EXLS_NOERROR || Read.Error == TXLSErrorCode::EXLS_INVALIDHLINK);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <random>
 
 #include "formula_test_support.h"
 #include "xlswriter/ptg_parser.h"
@@ -289,6 +290,26 @@ TEST_F(ValidationTest, ListsAreKeptWithTheLibrarySeparator) {
   EXPECT_EQ(List.Expression2, "");
   EXPECT_EQ(Validations.Count(), 2);
   EXPECT_EQ(&Validations.GetItem(1), &List);
+}
+
+TEST_F(ValidationTest, ChangedBytesGiveARuleOrAnError) {
+  TCellValidation Rule;
+  Rule.ValidationType = T::cvtCustomFormula;
+  Rule.InputTitle = u"Pick";
+  Rule.Expression1 = "SUM(A1:B2)>C3";
+  Rule.Rects().AddRect(0, 1, 0, 1);
+  const std::string Body = EncodeValidation(Rule, Compiler);
+  std::mt19937 Random(11);
+  for (int Round = 0; Round < 3000; ++Round) {
+    std::string Changed = Body;
+    for (int I = 0; I < 3; ++I) Changed[Random() % Changed.size()] = static_cast<char>(Random() & 0xFF);
+    TCellValidation Read;
+    // Any other exception, or a read past the body, fails the test.
+    try {
+      DecodeValidation(Changed, Read, Decoder, Round % 2 == 0, 0);
+    } catch (const EXLSError&) {
+    }
+  }
 }
 
 TEST(ValidationHeader, WritesTheDVALBody) {
