@@ -11,14 +11,11 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint8_t kUTF16Option = 0x01;
-constexpr uint8_t kRichOption = 0x08;
-constexpr size_t kRunSize = 4;
 constexpr size_t kOptionByte = 2;
 
 // Option byte and characters (AnsiToBiffString's form) behind the count.
 std::string CountedEntry(const std::string& AOptionAndCharacters) {
-  const bool wide = AOptionAndCharacters.front() == static_cast<char>(kUTF16Option);
+  const bool wide = AOptionAndCharacters.front() == static_cast<char>(kSSTUTF16Option);
   const size_t characterBytes = AOptionAndCharacters.size() - 1;
   std::string entry;
   FmtAppendU16(entry, static_cast<uint16_t>(wide ? characterBytes / 2 : characterBytes));
@@ -30,8 +27,8 @@ std::string CountedEntry(const std::string& AOptionAndCharacters) {
 // and the runs behind the characters.
 std::string WithRuns(const std::string& APlainEntry, const std::string& ARuns) {
   std::string entry = APlainEntry.substr(0, kOptionByte);
-  FmtAppendU8(entry, static_cast<uint8_t>(APlainEntry[kOptionByte]) | kRichOption);
-  FmtAppendU16(entry, static_cast<uint16_t>(ARuns.size() / kRunSize));
+  FmtAppendU8(entry, static_cast<uint8_t>(APlainEntry[kOptionByte]) | kSSTRichOption);
+  FmtAppendU16(entry, static_cast<uint16_t>(ARuns.size() / kSSTRunSize));
   entry.append(APlainEntry, kOptionByte + 1);
   entry += ARuns;
   return entry;
@@ -60,7 +57,7 @@ std::string MakeSSTEntry(const TCellValue& AValue) {
       return CountedEntry(AnsiToBiffString(AValue.AnsiText()));
     case TVarType::varOleStr:
     case TVarType::varUString: {
-      std::string wide(1, static_cast<char>(kUTF16Option));
+      std::string wide(1, static_cast<char>(kSSTUTF16Option));
       AppendUTF16LE(wide, AValue.WideText());
       return CountedEntry(wide);
     }

@@ -21,6 +21,11 @@ namespace qm::xlswriter {
 class TBiffRecordWriter;
 class TWorkbook;
 
+// The option bits of an entry and the size of one formatting run.
+inline constexpr uint8_t kSSTUTF16Option = 0x01;
+inline constexpr uint8_t kSSTRichOption = 0x08;
+inline constexpr size_t kSSTRunSize = 4;
+
 class TSharedStringTable {
  public:
   static constexpr uint32_t kHashTableSize = 4095;

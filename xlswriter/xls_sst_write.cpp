@@ -21,11 +21,8 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint8_t kUTF16Option = 0x01;
-constexpr uint8_t kRichOption = 0x08;
 constexpr size_t kPlainHeaderSize = 3;
 constexpr size_t kRichHeaderSize = 5;
-constexpr size_t kRunSize = 4;
 
 // The parts of an entry the splitting needs.
 struct TEntryLayout {
@@ -38,11 +35,11 @@ struct TEntryLayout {
 
 TEntryLayout LayoutOf(const std::string& AEntry) {
   const uint8_t option = FmtReadU8(AEntry, 2);
-  const bool rich = (option & kRichOption) != 0;
+  const bool rich = (option & kSSTRichOption) != 0;
   const size_t headerSize = rich ? kRichHeaderSize : kPlainHeaderSize;
-  const size_t characterSize = (option & kUTF16Option) != 0 ? 2 : 1;
+  const size_t characterSize = (option & kSSTUTF16Option) != 0 ? 2 : 1;
   const size_t characterBytes = FmtReadU16(AEntry, 0) * characterSize;
-  const size_t runBytes = rich ? FmtReadU16(AEntry, 3) * kRunSize : 0;
+  const size_t runBytes = rich ? FmtReadU16(AEntry, 3) * kSSTRunSize : 0;
   return {headerSize, characterSize, characterBytes, runBytes, option};
 }
 
@@ -61,16 +58,16 @@ class TSSTBodies {
     for (size_t left = layout.CharacterBytes; left > 0;) {
       if (Free() < layout.CharacterSize) {
         StartContinue();
-        FmtAppendU8(FBodies.back(), layout.Option & kUTF16Option);
+        FmtAppendU8(FBodies.back(), layout.Option & kSSTUTF16Option);
       }
       const size_t chunk = std::min(left, Free() - Free() % layout.CharacterSize);
       Take(rest, chunk);
       left -= chunk;
     }
 
-    for (size_t left = layout.RunBytes; left > 0; left -= kRunSize) {
-      if (Free() < kRunSize) StartContinue();
-      Take(rest, kRunSize);
+    for (size_t left = layout.RunBytes; left > 0; left -= kSSTRunSize) {
+      if (Free() < kSSTRunSize) StartContinue();
+      Take(rest, kSSTRunSize);
     }
   }
 

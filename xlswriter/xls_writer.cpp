@@ -2,6 +2,8 @@
 // that carries it.
 #include "xlswriter/xls_writer.h"
 
+#include <cstdint>
+
 #include "xlswriter/cfile.h"
 #include "xlswriter/xls_crypto.h"
 #include "xlswriter/xls_error.h"
@@ -76,7 +78,8 @@ void TXLSWriter::CheckBeforeSave(const std::u16string& APassword) const {
 void TXLSWriter::WriteIntoCFile(TCFile& ACFile, const std::u16string& APassword) {
   TCFileStream* stream = ACFile.Root()->AddNewStream(kWorkbookStreamName);
   const std::string bytes = WriteWorkbook(APassword);
-  if (!stream->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size())))
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      !stream->WriteBytes(bytes.data(), static_cast<int32_t>(bytes.size())))
     throw ECFileError(TCFileErrorCode::ECFILE_CREATE_STREAM);
 }
 
@@ -86,14 +89,14 @@ std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
   TSheets& sheets = FWorkbook.Sheets();
   bool anySelected = false;
   for (int32_t s = 0; s < sheets.Count(); ++s) anySelected = anySelected || sheets.GetItem(s).Selected();
-  if (!anySelected && sheets.Count() > 0) sheets.GetItem(0).SetSelected(true);
-  if (sheets.Count() == 0) throw EXLSError(TXLSErrorCode::EXLS_NOSHEETS);
+  if (!anySelected) sheets.GetItem(0).SetSelected(true);
 
   TBiffRecordWriter records;
   TSharedStringTable sst;
   const TSSTIndex sstIndex = BuildSST(FWorkbook, sst);
   progress.SetRate(0.05);
-  // Pictures and comment boxes are not written by this library yet.
+  // The mark of the drawings: pictures and comment boxes get no drawing
+  // records from this writer.
   progress.SetRate(0.06);
 
   TGlobalsOptions options;
