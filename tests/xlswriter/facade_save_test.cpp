@@ -63,6 +63,23 @@ TEST_F(FacadeSave, ClearedWorkbookRaisesNoSheetsAndKeepsThePreviousFile) {
   EXPECT_FALSE(std::filesystem::exists(PathOf("new.xls")));
 }
 
+TEST_F(FacadeSave, ClearedWorkbookSavesOnceASheetIsAdded) {
+  const std::string missing = PythonMissingReason("xlrd");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  TXLSFile file;
+  file.Clear();
+  TSheet& sheet = file.Workbook().Sheets().Add(u"Fresh");
+  sheet.Cells().GetItem(1, 1)->SetValue(u"after clear");
+  sheet.Cells().GetItem(1, 1)->SetFontBold(true);
+  file.SaveAs(WidePathOf("fresh.xls"));
+  int exitCode = 0;
+  const std::string listing = RunPython(XlrdListingScript(), PathOf("fresh.xls"), exitCode);
+  ASSERT_EQ(exitCode, 0) << listing;
+  EXPECT_EQ(listing,
+            "sheets ['Fresh']\nsheet 'Fresh' selected\n"
+            "1 1 1 'after clear' weight 700 align 0 fill 0 64 bottom 0 0 format 'General'\n");
+}
+
 TEST_F(FacadeSave, TooLongPasswordFailsBeforeTheTargetIsTouched) {
   const std::string path = ExistingTarget();
   TXLSFile file;
