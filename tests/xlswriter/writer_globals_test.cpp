@@ -107,10 +107,10 @@ TEST(WriterGlobals, WorkbookReadFromAFileGetsNoBuiltInCellFormats) {
 
 TEST(WriterGlobals, UserNumberFormatsGetFormatRecordsAndTheirIds) {
   TXLSFile file;
-  TCell& cell = *file.Workbook().Sheets().GetItem(0).Cells().GetItem(2, 1).operator->();
+  auto cell = file.Workbook().Sheets().GetItem(0).Cells().GetItem(2, 1);
   const int position = file.Workbook().FormatStrings().AddFormat(u"0.000");
-  cell.SetValue(3.25);
-  cell.SetFormatStringIndex(position);
+  cell->SetValue(3.25);
+  cell->SetFormatStringIndex(position);
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
   const TRecord* format = FindRecord(records, Id(R::FORMAT));
   ASSERT_NE(format, nullptr);
