@@ -120,6 +120,9 @@ struct RoundTripCase {
   const char* Expression1;
   const char* Expression2;
   O OperationRead;
+  friend void PrintTo(const RoundTripCase& Case, std::ostream* Out) {
+    *Out << "type " << static_cast<int>(Case.Type) << " operation " << static_cast<int>(Case.Operation);
+  }
 };
 
 class ValidationRoundTrip : public ValidationTest, public ::testing::WithParamInterface<RoundTripCase> {};
