@@ -8,24 +8,18 @@
 #include "platform/rt/format.h"
 #include "platform/rt/strings.h"
 #include "platform/text/word_search.h"
+#include "wordlists/stored_word_stream.h"
 
 namespace qm::keywords {
 
 using datamodel::TStoredWord;
+using wordlists::ReadStoredWord;
 
 namespace {
 
 bool WriteWord(platform::TStream& s, const TStoredWord& w, bool use_Unicode) {
   return use_Unicode ? platform::WriteUnknownLengthPointer(s, w.Wide())
                      : platform::WriteUnknownLengthPointer(s, w.Ansi());
-}
-
-bool ReadWord(platform::TStream& s, bool use_Unicode, TStoredWord& w) {
-  std::string w8;
-  std::u16string w16;
-  if (!platform::ReadUnknownLengthPointer(s, use_Unicode, w8, w16)) return false;
-  w = use_Unicode ? TStoredWord(std::move(w16)) : TStoredWord(std::move(w8));
-  return true;
 }
 
 std::u16string DecimalText(int32_t n) { return platform::IntToDecStr(n); }
@@ -128,9 +122,9 @@ bool TKeyWordEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) 
   d.suffix = empty;
   if (long_entry && !(platform::ReadInt32(Stream, d.n_files) &&
                       Stream.Read(d.keyness_extra.data(), d.keyness_extra.size()) &&
-                      ReadWord(Stream, use_Unicode, d.prefix) && ReadWord(Stream, use_Unicode, d.suffix)))
+                      ReadStoredWord(Stream, use_Unicode, d.prefix) && ReadStoredWord(Stream, use_Unicode, d.suffix)))
     return false;
-  if (!ReadWord(Stream, use_Unicode, d.word)) return false;
+  if (!ReadStoredWord(Stream, use_Unicode, d.word)) return false;
   data = std::move(d);
   if (Parent() != nullptr) {
     datamodel::TStoredListInfo& info = Parent()->StoredListInfo.data;

@@ -6,6 +6,7 @@
 #include "concordance/grid_cells.h"
 #include "platform/rt/strings.h"
 #include "platform/text/collation.h"
+#include "wordlists/stored_word_stream.h"
 
 namespace qm::keywords {
 
@@ -63,19 +64,15 @@ void TKWLinkEntry::SetAWordAsString(int32_t, int32_t ColNum, const std::u16strin
 bool TKWLinkEntry::SaveToStream(platform::TStream& Stream, bool) const {
   const int32_t n = static_cast<int32_t>(data.integer_links.size());
   if (!platform::WriteInt32(Stream, -std::abs(data.hits))) return false;
-  const bool word = data.w.IsUnicode() ? platform::WriteUnknownLengthPointer(Stream, data.w.Wide())
-                                       : platform::WriteUnknownLengthPointer(Stream, data.w.Ansi());
-  return word && platform::WriteInt32(Stream, n) && WriteInt32Array(Stream, data.integer_links) &&
-         WriteInt32Array(Stream, data.integer_strengths);
+  return wordlists::WriteStoredWord(Stream, data.w) && platform::WriteInt32(Stream, n) &&
+         WriteInt32Array(Stream, data.integer_links) && WriteInt32Array(Stream, data.integer_strengths);
 }
 
 bool TKWLinkEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
   TKWLink_entry_rec d;
-  std::string word8;
-  std::u16string word16;
   int32_t n = 0;
   if (!platform::ReadInt32(Stream, d.hits) || d.hits == INT32_MIN ||
-      !platform::ReadUnknownLengthPointer(Stream, use_Unicode, word8, word16) || !platform::ReadInt32(Stream, n))
+      !wordlists::ReadStoredWord(Stream, use_Unicode, d.w) || !platform::ReadInt32(Stream, n))
     return false;
   const bool strengths_follow = d.hits < 0;
   const int64_t bytes_per_partner = strengths_follow ? 8 : 4;
@@ -85,7 +82,6 @@ bool TKWLinkEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
   if (!ReadInt32Array(Stream, d.integer_links)) return false;
   if (strengths_follow && !ReadInt32Array(Stream, d.integer_strengths)) return false;
   d.hits = std::abs(d.hits);
-  d.w = use_Unicode ? datamodel::TStoredWord(std::move(word16)) : datamodel::TStoredWord(std::move(word8));
   data = std::move(d);
   return true;
 }

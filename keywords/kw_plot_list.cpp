@@ -8,6 +8,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/strings.h"
 #include "platform/toolhub/toolhub.h"
+#include "wordlists/stored_word_stream.h"
 
 namespace qm::keywords {
 
@@ -44,19 +45,6 @@ bool ReadOldFixedPart(platform::TStream& s, TKWPlot_entry_rec& d) {
   d.divisions = kOldRowDivisions;
   return platform::ReadFloat(s, d.keyness) && platform::ReadFloat(s, d.dispersion) &&
          platform::ReadInt32(s, d.links) && platform::ReadInt32(s, d.words_in_file) && platform::ReadInt32(s, d.hits);
-}
-
-bool WriteWord(platform::TStream& s, const datamodel::TStoredWord& w) {
-  return w.IsUnicode() ? platform::WriteUnknownLengthPointer(s, w.Wide())
-                       : platform::WriteUnknownLengthPointer(s, w.Ansi());
-}
-
-bool ReadWord(platform::TStream& s, bool unicode, datamodel::TStoredWord& w) {
-  std::string word8;
-  std::u16string word16;
-  if (!platform::ReadUnknownLengthPointer(s, unicode, word8, word16)) return false;
-  w = unicode ? datamodel::TStoredWord(std::move(word16)) : datamodel::TStoredWord(std::move(word8));
-  return true;
 }
 
 const TKWPlotEntry& PlotRow(TQMBaseListObject* item) { return *static_cast<TKWPlotEntry*>(item); }
@@ -113,7 +101,7 @@ void TKWPlotEntry::SetAWordAsString(int32_t, int32_t ColNum, const std::u16strin
 bool TKWPlotEntry::SaveToStream(platform::TStream& Stream, bool) const {
   TGeneralPlotDataList none(data.words_in_file, data.divisions);
   TGeneralPlotDataList& positions = plot_positions ? *plot_positions : none;
-  return WriteFixedPart(Stream, data) && WriteWord(Stream, data.w) && positions.SaveToStream(Stream);
+  return WriteFixedPart(Stream, data) && wordlists::WriteStoredWord(Stream, data.w) && positions.SaveToStream(Stream);
 }
 
 bool TKWPlotEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
@@ -121,7 +109,7 @@ bool TKWPlotEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
     const int32_t version = Parent() != nullptr ? Parent()->VersionNumber() : kFirst60ByteVersion;
     TKWPlot_entry_rec d;
     const bool fixed = version >= kFirst60ByteVersion ? ReadFixedPart(Stream, d) : ReadOldFixedPart(Stream, d);
-    if (!fixed || !ReadWord(Stream, use_Unicode, d.w)) return false;
+    if (!fixed || !wordlists::ReadStoredWord(Stream, use_Unicode, d.w)) return false;
     auto positions = std::make_unique<TGeneralPlotDataList>(d.words_in_file, d.divisions);
     if (!positions->ReadFromStream(Stream)) return false;
     data = std::move(d);

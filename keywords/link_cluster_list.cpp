@@ -104,7 +104,8 @@ const datamodel::TStoredWord& TKWClusterList::KeyWordOf(TQMBaseListObject* item)
 datamodel::TQMBaseListSortCompare TKWClusterList::RoutineFor(keyword_cluster_sort_system key) {
   switch (key) {
     case kwcluster_cluster: return [this](TQMBaseListObject* item) { return CompareKeyWords(item); };
-    case kwcluster_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(ClusterRow(item).Data().freq); };
+    case kwcluster_freq:
+      return [this](TQMBaseListObject* item) { return IntegerComparison(ClusterRow(item).Data().freq); };
     case kwcluster_customsort: return [this](TQMBaseListObject* item) { return CompareCustomKeys(item); };
     case kwcluster_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
   }

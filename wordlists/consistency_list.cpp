@@ -7,6 +7,7 @@
 #include "datamodel/standard_headings.h"
 #include "platform/rt/strings.h"
 #include "platform/text/char_kinds.h"
+#include "wordlists/stored_word_stream.h"
 
 namespace qm::wordlists {
 
@@ -32,19 +33,6 @@ void UpdateMostFrequent(TDetailedConsistency_rec& d, TValueOf value_of) {
 }
 
 int32_t StandardHeadings() { return datamodel::OfficialStandardNOfHeaders(list_type::DetailedConsistency); }
-
-bool ReadWord(TStream& s, bool unicode, TStoredWord& w) {
-  std::string w8;
-  std::u16string w16;
-  if (!ReadUnknownLengthPointer(s, unicode, w8, w16)) return false;
-  w = unicode ? TStoredWord(std::move(w16)) : TStoredWord(std::move(w8));
-  return true;
-}
-
-bool WriteWord(TStream& s, const TStoredWord& w) {
-  if (w.IsUnicode()) return WriteUnknownLengthPointer(s, w.Wide());
-  return WriteUnknownLengthPointer(s, w.IsNull() ? std::string() : w.Ansi());
-}
 
 }  // namespace
 
@@ -88,7 +76,7 @@ bool TDetailedConsistencyEntry::ReadFromStream(TStream& Stream, bool use_Unicode
   d.freqs.resize(static_cast<std::size_t>(n));
   for (int32_t& f : d.freqs)
     if (!ReadInt32(Stream, f)) return false;
-  if (!ReadWord(Stream, use_Unicode, d.w)) return false;
+  if (!ReadStoredWord(Stream, use_Unicode, d.w)) return false;
   if (Parent())
     for (int32_t f : d.freqs) Parent()->highest_frequency = std::max(Parent()->highest_frequency, f);
   data = std::move(d);
@@ -103,7 +91,7 @@ bool TDetailedConsistencyEntry::SaveToStream(TStream& Stream, bool /*use_Unicode
   const auto* list = dynamic_cast<const TDetailedConsistencyList*>(Parent());
   const std::size_t n = list ? static_cast<std::size_t>(std::max(list->NumberOfLists(), 0)) : data.freqs.size();
   for (std::size_t i = 0; i < n; ++i) ok = ok && WriteInt32(Stream, i < data.freqs.size() ? data.freqs[i] : 0);
-  return ok && WriteWord(Stream, data.w);
+  return ok && WriteStoredWord(Stream, data.w);
 }
 
 float TDetailedConsistencyRelationsEntry::GetAValueAsSingle(int32_t RowNum, int32_t ColNum) const {

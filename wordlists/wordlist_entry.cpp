@@ -8,6 +8,7 @@
 #include "platform/rt/format.h"
 #include "platform/rt/strings.h"
 #include "platform/text/word_search.h"
+#include "wordlists/stored_word_stream.h"
 #include "wordlists/wordlist.h"
 
 namespace qm::wordlists {
@@ -32,19 +33,6 @@ bool ParsedInteger(const std::u16string& text, int32_t& value) {
   const char* last = digits.data() + digits.size();
   auto [end, error] = std::from_chars(digits.data(), last, value);
   return error == std::errc() && end == last && !digits.empty();
-}
-
-bool WriteWord(platform::TStream& s, const TStoredWord& w) {
-  return w.IsUnicode() ? platform::WriteUnknownLengthPointer(s, w.Wide())
-                       : platform::WriteUnknownLengthPointer(s, w.Ansi());
-}
-
-bool ReadWord(platform::TStream& s, bool unicode, TStoredWord& w) {
-  std::string word8;
-  std::u16string word16;
-  if (!platform::ReadUnknownLengthPointer(s, unicode, word8, word16)) return false;
-  w = unicode ? TStoredWord(std::move(word16)) : TStoredWord(std::move(word8));
-  return true;
 }
 
 // Lists of this version and older carry the word of an entry alone.
@@ -169,16 +157,16 @@ void TWordlistEntry::SetASuffixAsString(int32_t ARowNum, int32_t /*AColNum*/, co
 
 bool TWordlistEntry::SaveToStream(platform::TStream& Stream, bool /*use_unicode*/) const {
   return platform::WriteInt32(Stream, data.n_files) && platform::WriteInt32(Stream, data.f) &&
-         WriteWord(Stream, data.w) && WriteWord(Stream, data.prefix) && WriteWord(Stream, data.suffix);
+         WriteStoredWord(Stream, data.w) && WriteStoredWord(Stream, data.prefix) && WriteStoredWord(Stream, data.suffix);
 }
 
 bool TWordlistEntry::ReadFromStream(platform::TStream& Stream, bool use_unicode) {
   TWordlist_entry_rec read;
   if (!platform::ReadInt32(Stream, read.n_files) || !platform::ReadInt32(Stream, read.f)) return false;
-  if (!ReadWord(Stream, use_unicode, read.w)) return false;
+  if (!ReadStoredWord(Stream, use_unicode, read.w)) return false;
   datamodel::TQMBaseDataClass* parent = Parent();
   if (parent == nullptr || parent->VersionNumber() > kLastWordOnlyVersion) {
-    if (!ReadWord(Stream, use_unicode, read.prefix) || !ReadWord(Stream, use_unicode, read.suffix)) return false;
+    if (!ReadStoredWord(Stream, use_unicode, read.prefix) || !ReadStoredWord(Stream, use_unicode, read.suffix)) return false;
   }
   EnsurePresent(read.prefix, use_unicode);
   EnsurePresent(read.suffix, use_unicode);

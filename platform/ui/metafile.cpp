@@ -26,7 +26,8 @@ cairo_surface_t* NewRecordingSurface(int32_t width, int32_t height) {
 
 }  // namespace
 
-TMetafile::TMetafile(int32_t width, int32_t height) : TCairoPicture(width, height, NewRecordingSurface(width, height)) {}
+TMetafile::TMetafile(int32_t width, int32_t height)
+    : TCairoPicture(width, height, NewRecordingSurface(width, height)) {}
 
 bool TMetafile::SaveToSvg(const std::string& path) const {
   cairo_surface_flush(Surface());
