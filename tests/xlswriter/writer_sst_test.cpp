@@ -162,6 +162,11 @@ TEST(WriterSST, EntriesKeepTheCharacterFormOfTheirValue) {
   EXPECT_EQ(MakeSSTEntry(TCellValue(u"ab")), Bytes({2, 0, 1, 'a', 0, 'b', 0}));
   EXPECT_EQ(MakeSSTEntry(TCellValue::OleStr(u"ab")), Bytes({2, 0, 1, 'a', 0, 'b', 0}));
   EXPECT_EQ(MakeSSTEntry(TCellValue(2.5)), "");
+  // Compressed characters are the low bytes of the converted text, not the
+  // 8-bit bytes: 0xA8 is U+00D8 in code page 1257.
+  SetXLSCodePage(1257);
+  EXPECT_EQ(MakeSSTEntry(TCellValue("\xA8")), Bytes({1, 0, 0, 0xD8}));
+  SetXLSCodePage(1252);
 
   TSharedStringTable table;
   EXPECT_EQ(table.AddEntry(MakeSSTEntry(TCellValue("ab"))), 0u);
