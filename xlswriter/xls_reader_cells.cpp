@@ -1,7 +1,6 @@
 // The workbook reader's handlers of cell records: values, blank cells with
 // a visible format, formulas with their cached results, and the cell-format
 // step every cell record ends with.
-#include <bit>
 #include <string>
 
 #include "xlswriter/ptg_parser.h"

@@ -123,14 +123,25 @@ TEST(ReaderRecords, BlankCellsOnlyWhereTheirFormatShows) {
   EXPECT_EQ(CellsOf(file).Count(), 0);
 }
 
-TEST(ReaderRecords, CellFormatIndexPastTheTableKeepsTheDefault) {
+TEST(ReaderRecords, FormatIndexesPastTheirTables) {
+  // Format 3 names font 7, which the file does not hold.
+  TXFData missingFont;
+  missingFont.FontIndex = 7;
+  missingFont.Wrap = true;
+  const std::string formats = FormatRecords() + Rec(kRecordXF, XFDataToRecord(missingFont));
+  const std::string number = std::string("\0\0\0\0\0\0\0\x40", 8);
   TXLSFile file;
-  ReadRecordStream(file, OneSheetStream(Rec(kRecordNUMBER, CellHead(0, 0, 3) + std::string("\0\0\0\0\0\0\0\x40", 8)) +
-                                            Rec(kRecordNUMBER, CellHead(1, 0, 1) + std::string(8, '\0')),
-                                        FormatRecords()));
+  ReadRecordStream(file, OneSheetStream(Rec(kRecordNUMBER, CellHead(0, 0, 4) + number) +
+                                            Rec(kRecordNUMBER, CellHead(1, 0, 1) + number) +
+                                            Rec(kRecordNUMBER, CellHead(2, 0, 3) + number),
+                                        formats));
+  // Cell format 4 is past the table: the cell keeps the default one.
   EXPECT_EQ(CellsOf(file).Find(0, 0)->Value(), TCellValue(2.0));
   EXPECT_FALSE(CellsOf(file).Find(0, 0)->FontBold());
   EXPECT_TRUE(CellsOf(file).Find(1, 0)->FontBold());
+  // The missing font gives way to the default font; the rest stays.
+  EXPECT_TRUE(CellsOf(file).Find(2, 0)->Wrap());
+  EXPECT_EQ(CellsOf(file).Find(2, 0)->FontTableIndex(), 0);
 }
 
 TEST(ReaderRecords, RKCellsBooleansAndErrors) {

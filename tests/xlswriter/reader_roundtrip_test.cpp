@@ -131,12 +131,16 @@ TEST_F(ReaderRoundTrip, SheetsPageSetupWindowAndNames) {
   page.CenterHorizontally = true;
   page.PrintGrid = true;
   page.StartPageNum = 3;
+  page.Zoom = false;
+  page.FitPagesWidth = 2;
+  page.RowGroupAtTop = true;
   page.PrintArea().AddRect(0, 9, 0, 4);
   page.PrintTitleRows(0, 1);
   page.PrintTitleColumns(0, 0);
   first.Freeze(2, 1);
   first.WindowOptions.ZoomPercent = 150;
   first.WindowOptions.DisplayGrids = false;
+  first.ProtectWithMode("pw", 0x4403);
   first.Cells().GetItem(0, 0)->SetValue(1.0);
   TRange& named = first.Ranges().Add();
   named.AddRect(0, 3, 0, 0);
@@ -159,6 +163,10 @@ TEST_F(ReaderRoundTrip, SheetsPageSetupWindowAndNames) {
   EXPECT_TRUE(gotPage.CenterHorizontally);
   EXPECT_TRUE(gotPage.PrintGrid);
   EXPECT_EQ(gotPage.StartPageNum, 3);
+  EXPECT_FALSE(gotPage.Zoom);
+  EXPECT_EQ(gotPage.FitPagesWidth, 2);
+  EXPECT_TRUE(gotPage.RowGroupAtTop);
+  EXPECT_FALSE(gotPage.ColumnGroupAtLeft);
   ASSERT_EQ(gotPage.PrintArea().RectsCount(), 1);
   EXPECT_EQ(gotPage.PrintArea().Rect(0).RowTo, 9);
   EXPECT_EQ(gotPage.PrintRowsOnEachPageTo(), 1);
@@ -167,6 +175,8 @@ TEST_F(ReaderRoundTrip, SheetsPageSetupWindowAndNames) {
   EXPECT_EQ(got.WindowOptions.FreezePoint, (TCellCoord{2, 1, 0}));
   EXPECT_EQ(got.WindowOptions.ZoomPercent, 150);
   EXPECT_FALSE(got.WindowOptions.DisplayGrids);
+  EXPECT_EQ(got.ProtectPasswordHash(), first.ProtectPasswordHash());
+  EXPECT_EQ(got.ProtectMode(), 0x4403);
   const TRange* totals = got.Ranges().FindByName(u"Totals");
   ASSERT_NE(totals, nullptr);
   EXPECT_EQ(totals->Rect(0).RowTo, 3);
