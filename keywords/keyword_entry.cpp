@@ -1,12 +1,12 @@
 // One key word's record, its grid texts and its part of the list stream.
 #include "keywords/keyword_entry.h"
 
-#include <charconv>
 #include <utility>
 
 #include "datamodel/base_data_class.h"
 #include "platform/rt/format.h"
 #include "platform/rt/strings.h"
+#include "platform/text/decimal_text.h"
 #include "platform/text/word_search.h"
 #include "wordlists/stored_word_stream.h"
 
@@ -23,18 +23,6 @@ bool WriteWord(platform::TStream& s, const TStoredWord& w, bool use_Unicode) {
 }
 
 std::u16string DecimalText(int32_t n) { return platform::IntToDecStr(n); }
-
-// The whole text as a decimal integer, or nothing.
-bool ParsedInteger(const std::u16string& text, int32_t& n) {
-  std::string ascii;
-  for (char16_t c : text) {
-    if (c > 0x7F) return false;
-    ascii.push_back(static_cast<char>(c));
-  }
-  const char* end = ascii.data() + ascii.size();
-  const auto [ptr, ec] = std::from_chars(ascii.data(), end, n);
-  return ec == std::errc() && ptr == end && !ascii.empty();
-}
 
 }  // namespace
 
@@ -78,7 +66,7 @@ void TKeyWordEntry::SetAWordAsString(int32_t /*RowNum*/, int32_t ColNum, const s
                                      bool /*use_Unicode*/) {
   switch (ColNum) {
     case kWordColumn: data.word = NewStoredWord(Value); break;
-    case kFreqColumn: ParsedInteger(Value, data.freq_text); break;
+    case kFreqColumn: platform::ParsedDecimalInteger(Value, data.freq_text); break;
     case kSetColumn: SetCategoryString(Value, kSetColumn); break;
     default: break;
   }

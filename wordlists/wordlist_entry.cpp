@@ -2,11 +2,10 @@
 // the entry part of the list stream.
 #include "wordlists/wordlist_entry.h"
 
-#include <charconv>
-
 #include "datamodel/base_data_class.h"
 #include "platform/rt/format.h"
 #include "platform/rt/strings.h"
+#include "platform/text/decimal_text.h"
 #include "platform/text/word_search.h"
 #include "wordlists/stored_word_stream.h"
 #include "wordlists/wordlist.h"
@@ -22,17 +21,6 @@ TStoredWord EmptyWord(bool unicode) { return unicode ? TStoredWord(std::u16strin
 // An absent word becomes the empty word of the entry's width.
 void EnsurePresent(TStoredWord& w, bool unicode) {
   if (w.IsNull()) w = EmptyWord(unicode);
-}
-
-bool ParsedInteger(const std::u16string& text, int32_t& value) {
-  std::string digits;
-  for (char16_t c : text) {
-    if (c > 0x7F) return false;
-    digits.push_back(static_cast<char>(c));
-  }
-  const char* last = digits.data() + digits.size();
-  auto [end, error] = std::from_chars(digits.data(), last, value);
-  return error == std::errc() && end == last && !digits.empty();
 }
 
 // Lists of this version and older carry the word of an entry alone.
@@ -119,10 +107,10 @@ void TWordlistEntry::SetAWordAsString(int32_t ARowNum, int32_t AColNum, const st
       e->data.w = Stored(Value, use_unicode);
       break;
     case TQMWordList::kFrequencyColumn:
-      ParsedInteger(Value, e->data.f);
+      platform::ParsedDecimalInteger(Value, e->data.f);
       break;
     case TQMWordList::kTextsColumn:
-      ParsedInteger(Value, e->data.n_files);
+      platform::ParsedDecimalInteger(Value, e->data.n_files);
       break;
     case TQMWordList::kSetColumn:
       e->SetCategoryString(Value, AColNum);
