@@ -9,6 +9,10 @@
 // damaged file raises an exception and never reads outside its records.
 // The workbook then holds what was read up to the fault.
 //
+// Pictures, comments, data validations and hyperlinks are passed over
+// until the model can hold them, and so is the palette, which the model
+// keeps at its default colours.
+//
 // Typical use (the facade's open):
 //   TXLSReader Reader(XLSFile);
 //   Reader.SetOnProgress(XLSFile.OnProgress());
@@ -31,11 +35,11 @@ class TBIFFStream;
 class TCFile;
 class TCFileStream;
 class TPtgParser;
+class TReaderBody;
 class TSheet;
 class TWorkbook;
 class TXLSFile;
 class TXLSLinkTable;
-class TReaderBody;
 
 class TXLSReader {
  public:
@@ -143,13 +147,18 @@ class TXLSReader {
   TWorkbook& FWorkbook;
   TProgressEvent FOnProgress;
   TReaderOptions FOptions;
+  // The depth of BOF records not yet closed by their EOF.
   int32_t FBOFEOFCounter = 0;
   bool FGlobalSubstreamRead = false;
   int32_t FCurrentSheetIndex = 0;
+  // False when a handler that read ahead left the record in hand to be
+  // dispatched once more.
   bool FBIFFRecordProcessed = true;
   // The stream gave its last record (or a record that does not fit).
   bool FStreamEnded = false;
+  // How often the record in hand was left unprocessed.
   uint8_t FBIFFRecordFetchCount = 0;
+  // The first FONT and the first XF record replace the fresh tables.
   bool FFontRecordsExist = false;
   bool FXFRecordsExist = false;
   // The cell of a formula awaiting its STRING record; FXFIndex is -1 when
@@ -164,6 +173,7 @@ class TXLSReader {
   bool FCacheBaseValueType = false;
   TCFileStream* FWorkbookStream = nullptr;
   std::unique_ptr<TBIFFStream> FBIFFStream;
+  // The shared strings in their kept form (xls_reader_strings.h).
   std::vector<std::string> FSST;
   std::unique_ptr<TPtgParser> FPtgParser;
   std::vector<TRawFormula> FFormulas;
