@@ -1,7 +1,6 @@
 // The index file set: headers, token records and their chains, the flags of
 // text features, batch reads near the end, and damaged or foreign files.
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +12,10 @@
 namespace qm::wordlists {
 namespace {
 
+using testing::FileBytes;
 using testing::IndexTest;
 using testing::kThreeTexts;
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::WriteBytes;
 
 TEST(IndexRecords, TextFeaturesLiveInTheTopFourBits) {
   EXPECT_EQ(WithTextFeature(0x0ABCDEF, kEndsSentence), 0x20ABCDEFu);

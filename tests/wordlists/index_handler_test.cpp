@@ -1,7 +1,6 @@
 // The index handler: an index of three texts built, saved, reopened and
 // looked up; adding texts to an index; a new index over an old one.
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -10,13 +9,9 @@
 namespace qm::wordlists {
 namespace {
 
+using testing::FileBytes;
 using testing::IndexTest;
 using testing::kThreeTexts;
-
-std::vector<char> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 using IndexHandler = IndexTest;
 
@@ -127,7 +122,7 @@ TEST_F(IndexHandler, TextsAreAddedToAnIndex) {
 TEST_F(IndexHandler, NewIndexOverAnOldOneIsRefusedUnlessReplaced) {
   BuiltAndReopened(kThreeTexts);
   const std::string tokens = Handler(TIndexHandler::kReadIndex)->TokenOrderFilename;
-  const std::vector<char> before = FileBytes(tokens);
+  const std::vector<uint8_t> before = FileBytes(tokens);
 
   Answer(platform::mrNo);
   EXPECT_FALSE(Handler(TIndexHandler::kMakeNewIndex)->LoadedTheFiles());
@@ -189,7 +184,7 @@ TEST_F(IndexHandler, StatisticsSectionsAndNotesAreKeptWithTheIndex) {
   EXPECT_EQ(reader->NumberOfTypes(), 8);
 
   // Refusing a new index over this one leaves its statistics alone.
-  const std::vector<char> statsBefore = FileBytes((folder / "fixture.stats").string());
+  const std::vector<uint8_t> statsBefore = FileBytes((folder / "fixture.stats").string());
   Answer(platform::mrNo);
   TIndexHandler refused(&stats, Base(), TIndexHandler::kMakeNewIndex, TWordlistSettingsBlock{}, 1033, 1252);
   EXPECT_FALSE(refused.LoadedTheFiles());

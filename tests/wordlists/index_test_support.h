@@ -36,13 +36,24 @@ private:
   platform::TModalResult fAnswer;
 };
 
+// The bytes of the file at path; none for a file that cannot be read.
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Replaces the file at path with bytes.
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // The text of a UTF-16 file that begins with a byte-order mark.
 inline std::u16string ReadUTF16File(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<uint8_t> bytes = FileBytes(path);
   std::u16string text;
   for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
   return text;
 }
 
