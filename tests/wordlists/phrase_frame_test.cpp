@@ -93,50 +93,52 @@ TEST(JoinClusters, ClustersJoinOnlyOnWholeWords) {
   EXPECT_EQ(reversed->JoinedCount(0), 1);
 }
 
-class ClusterWordlists : public IndexTest {};
+class ClusterWordlists : public IndexTest {
+protected:
+  // An index of texts whose settings keep every cluster of three words.
+  std::unique_ptr<TIndexHandler> IndexOfThreeWordClusters(const std::vector<std::string>& texts) {
+    auto index = BuiltAndReopened(texts);
+    platform::TWordlistIndexSettingsRec& s = index->IndexSettings;
+    s.SetClusterMinLength(3);
+    s.SetClusterMaxLength(3);
+    s.SetClusterMinFrequency(1);
+    s.SetIndexMinTypeFrequency(1);
+    s.SetClusterMaxPercent(100.0f);
+    return index;
+  }
+
+  // The words of the rows the clusters of index make in list.
+  static std::vector<std::u16string> ClusterRows(TIndexHandler& index, TQMWordList& list) {
+    list.SetUnicode(false);  // as the index
+    TClusterWordlistGatherer gatherer({&list});
+    gatherer.BindTo(index);
+    EXPECT_TRUE(index.ComputeClusters());
+    std::vector<std::u16string> words;
+    for (int32_t i = 0; i < list.Count(); ++i) words.push_back(list.Entry(i)->ThisListsMainWordAsWideString(false));
+    return words;
+  }
+};
 
 TEST_F(ClusterWordlists, ClustersBecomeRowsAndFramesJoinThem) {
-  auto index = BuiltAndReopened({"a b c", "a x c", "q 1999 r"});
-  platform::TWordlistIndexSettingsRec& s = index->IndexSettings;
-  s.SetClusterMinLength(3);
-  s.SetClusterMaxLength(3);
-  s.SetClusterMinFrequency(1);
-  s.SetIndexMinTypeFrequency(1);
-  s.SetClusterMaxPercent(100.0f);
-  s.SetIndexProcessAll(true);
+  auto index = IndexOfThreeWordClusters({"a b c", "a x c", "q 1999 r"});
+  index->IndexSettings.SetIndexProcessAll(true);
   auto list = NewList();
-  list->SetUnicode(false);  // as the index
-  TClusterWordlistGatherer gatherer({list.get()});
-  gatherer.BindTo(*index);
-  ASSERT_TRUE(index->ComputeClusters());
-  std::vector<std::u16string> words;
-  for (int32_t i = 0; i < list->Count(); ++i) words.push_back(list->Entry(i)->ThisListsMainWordAsWideString(false));
-  EXPECT_EQ(words, (std::vector<std::u16string>{u"a b c", u"a x c", u"q 1999 r", u"a * c"}));
+  EXPECT_EQ(ClusterRows(*index, *list), (std::vector<std::u16string>{u"a b c", u"a x c", u"q 1999 r", u"a * c"}));
+  ASSERT_EQ(list->Count(), 4);
   EXPECT_EQ(list->Entry(3)->data.f, 2);
   EXPECT_EQ(list->Entry(3)->data.n_files, 0);
   EXPECT_EQ(list->JoinedCount(3), 2);
 }
 
 TEST_F(ClusterWordlists, NumbersAreLeftOutWhenAskedAndFramesCanBeTurnedOff) {
-  auto index = BuiltAndReopened({"a b c", "a x c", "q # r"});
+  auto index = IndexOfThreeWordClusters({"a b c", "a x c", "q # r"});
   platform::TWordlistIndexSettingsRec& s = index->IndexSettings;
-  s.SetClusterMinLength(3);
-  s.SetClusterMaxLength(3);
-  s.SetClusterMinFrequency(1);
-  s.SetIndexMinTypeFrequency(1);
-  s.SetClusterMaxPercent(100.0f);
   s.SetClusterNoPhraseFrames(true);
   platform::TMutual_info_settings32 relationships = s.RelationshipSettings();
   relationships.SetOmitNumbers(true);
   s.SetRelationshipSettings(relationships);
   auto list = NewList();
-  list->SetUnicode(false);  // as the index
-  TClusterWordlistGatherer gatherer({list.get()});
-  gatherer.BindTo(*index);
-  ASSERT_TRUE(index->ComputeClusters());
-  std::vector<std::u16string> words;
-  for (int32_t i = 0; i < list->Count(); ++i) words.push_back(list->Entry(i)->ThisListsMainWordAsWideString(false));
-  EXPECT_EQ(words, (std::vector<std::u16string>{u"a b c", u"a x c"}));
+  EXPECT_EQ(ClusterRows(*index, *list), (std::vector<std::u16string>{u"a b c", u"a x c"}));
 }
 
 }  // namespace
