@@ -76,7 +76,8 @@ TEST_F(ToolhubApiTest, AnEmptyFolderGivesASensibleKeywordRun) {
   EXPECT_EQ(ts.LanguageName(), u"English");
 }
 
-TEST_F(ToolhubApiTest, ChangesLastOnlyOnceSaved) {
+// Changes settings of several kinds, records and scalars.
+void ChangeSettingsOfEveryKind() {
   SetKeywordsSettingsReferenceCorpus(u"/corpora/reference.lst");
   SetKeyWordsSettingsMaxWanted(5000);
   SetConcSaveRecEntriesWantedPerSw(250);
@@ -84,19 +85,17 @@ TEST_F(ToolhubApiTest, ChangesLastOnlyOnceSaved) {
   SetFastMinimalProcessing(2, true);
   SetLemmaMatchStopFilename(2, 2, "/lists/stop.txt");
   SetCurrentCustomSortString(u"a\u00e4bc");
+}
+
+TEST_F(ToolhubApiTest, ChangesLastOnlyOnceSaved) {
+  ChangeSettingsOfEveryKind();
   ReloadSettings();
   QM_keywords_settings_type32 kws;
   GetKeywordsSettings(kws);
   EXPECT_EQ(kws.ReferenceCorpusName(), u"");
   EXPECT_FALSE(GetFastMinimalProcessing(2));
 
-  SetKeywordsSettingsReferenceCorpus(u"/corpora/reference.lst");
-  SetKeyWordsSettingsMaxWanted(5000);
-  SetConcSaveRecEntriesWantedPerSw(250);
-  SetConcSaveRecSkipPunctuation(true);
-  SetFastMinimalProcessing(2, true);
-  SetLemmaMatchStopFilename(2, 2, "/lists/stop.txt");
-  SetCurrentCustomSortString(u"a\u00e4bc");
+  ChangeSettingsOfEveryKind();
   ASSERT_TRUE(SaveSettings());
   SetSettingsFolder(fHome);
 
