@@ -2,30 +2,12 @@
 #include "xlswriter/xls_mso_draw.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw_picture.h"
 #include "xlswriter/xls_text.h"
 
 namespace qm::xlswriter {
-
-namespace {
-
-std::string ReadWholeFile(const std::string& AFileName) {
-  std::ifstream File(AFileName, std::ios::binary);
-  std::string Bytes;
-  if (File) Bytes.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
-  if (!File && !File.eof()) throw Exception("Cannot open file \"" + AFileName + "\"");
-  return Bytes;
-}
-
-std::span<const uint8_t> AsBytes(std::string_view S) {
-  return {reinterpret_cast<const uint8_t*>(S.data()), S.size()};
-}
-
-}  // namespace
 
 void TMSOShapeMap::Clear() {
   FSheets.clear();
@@ -80,9 +62,9 @@ void TMSOData::AddBLIPData(const std::string& AFileName, const TEasyStream* AIma
       if (FBLIPs[static_cast<size_t>(Index)]->FileName == FileName) return Reuse(Index);
   }
   std::string Given;
-  if (!FileName.empty()) Given = ReadWholeFile(AFileName);
+  if (!FileName.empty()) Given = MSOReadPictureFile(AFileName);
   else if (AImageData != nullptr) Given.assign(AImageData->Bytes().begin(), AImageData->Bytes().end());
-  TMSOStoredPicture Stored = MSOStorePicture(AsBytes(Given));
+  TMSOStoredPicture Stored = MSOStorePicture(Given);
   if (FileName.empty()) {
     for (int32_t Index = 0; Index < BLIPCount(); ++Index) {
       const auto& Bytes = FBLIPs[static_cast<size_t>(Index)]->ImageData.Bytes();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
@@ -18,19 +19,22 @@ constexpr size_t kMetafileMarkerSize = 10;
 [[noreturn]] void Unsupported() { throw Exception("Unsupported image file format"); }
 [[noreturn]] void InvalidJPEG() { throw Exception("Invalid JPEG file format"); }
 
-uint16_t BigEndianU16(std::span<const uint8_t> B, size_t At) {
-  return static_cast<uint16_t>((B[At] << 8) | B[At + 1]);
+uint8_t ByteAt(std::string_view B, size_t At) { return static_cast<uint8_t>(B[At]); }
+
+uint16_t BigEndianU16(std::string_view B, size_t At) {
+  return static_cast<uint16_t>((ByteAt(B, At) << 8) | ByteAt(B, At + 1));
 }
 
-int32_t LittleEndianI32(std::span<const uint8_t> B, size_t At) {
-  return static_cast<int32_t>(static_cast<uint32_t>(B[At]) | (static_cast<uint32_t>(B[At + 1]) << 8) |
-                              (static_cast<uint32_t>(B[At + 2]) << 16) | (static_cast<uint32_t>(B[At + 3]) << 24));
+int32_t LittleEndianI32(std::string_view B, size_t At) {
+  uint32_t Value = 0;
+  for (size_t I = 0; I < 4; ++I) Value |= static_cast<uint32_t>(ByteAt(B, At + I)) << (8 * I);
+  return static_cast<int32_t>(Value);
 }
 
-bool IsMetafileMarker(std::span<const uint8_t> B, uint8_t AType) {
+bool IsMetafileMarker(std::string_view B, uint8_t AType) {
   for (size_t I = 0; I < 8; ++I)
-    if (B[I] != 0xFF) return false;
-  return B[8] == AType && B[9] == 0xFF;
+    if (ByteAt(B, I) != 0xFF) return false;
+  return ByteAt(B, 8) == AType && ByteAt(B, 9) == 0xFF;
 }
 
 // Start-of-frame markers carry the picture's size; C4 (Huffman tables), C8
@@ -42,11 +46,11 @@ bool IsStartOfFrame(uint8_t AMarker) {
 
 // Walks the marker segments from the start of the file, so that a size in
 // an embedded thumbnail or in the bytes of another segment is never taken.
-void ReadJPEGSize(std::span<const uint8_t> B, int32_t& AWidth, int32_t& AHeight) {
+void ReadJPEGSize(std::string_view B, int32_t& AWidth, int32_t& AHeight) {
   size_t At = 2;  // after the start-of-image marker
   while (At + 4 <= B.size()) {
-    if (B[At] != 0xFF) InvalidJPEG();
-    const uint8_t Marker = B[At + 1];
+    if (ByteAt(B, At) != 0xFF) InvalidJPEG();
+    const uint8_t Marker = ByteAt(B, At + 1);
     if (Marker == 0xFF) {  // fill byte
       ++At;
       continue;
@@ -67,22 +71,21 @@ void ReadJPEGSize(std::span<const uint8_t> B, int32_t& AWidth, int32_t& AHeight)
 
 }  // namespace
 
-int32_t MSOPictureKind(std::span<const uint8_t> AFirstBytes) {
+int32_t MSOPictureKind(std::string_view AFirstBytes) {
   if (AFirstBytes.size() < kKindBytes) return kBLIPUnknown;
   const auto B = AFirstBytes;
   int32_t Kind = kBLIPUnknown;
-  if (B[0] == 'B' && B[1] == 'M') Kind = kBLIPDIB;
+  if (B.substr(0, 2) == "BM") Kind = kBLIPDIB;
   // Every JPEG starts with the start-of-image marker and the next marker,
   // whichever application segment (JFIF, Exif, none) follows.
-  const bool JFIF = B[6] == 'J' && B[7] == 'F' && B[8] == 'I' && B[9] == 'F';
-  if (JFIF || (B[0] == 0xFF && B[1] == 0xD8 && B[2] == 0xFF)) Kind = kBLIPJPEG;
-  if (B[1] == 'P' && B[2] == 'N' && B[3] == 'G') Kind = kBLIPPNG;
+  if (B.substr(6, 4) == "JFIF" || B.substr(0, 3) == "\xFF\xD8\xFF") Kind = kBLIPJPEG;
+  if (B.substr(1, 3) == "PNG") Kind = kBLIPPNG;
   if (IsMetafileMarker(B, kBLIPWMF)) Kind = kBLIPWMF;
   if (IsMetafileMarker(B, kBLIPEMF)) Kind = kBLIPEMF;
   return Kind;
 }
 
-TMSOStoredPicture MSOStorePicture(std::span<const uint8_t> AGiven) {
+TMSOStoredPicture MSOStorePicture(std::string_view AGiven) {
   TMSOStoredPicture Result;
   Result.BLIPType = MSOPictureKind(AGiven);
   const auto Whole = [&](size_t From) { Result.Bytes.assign(AGiven.begin() + From, AGiven.end()); };
@@ -129,10 +132,10 @@ std::string MSOGivenPicture(int32_t ABLIPType, std::string_view AStored) {
   return Given;
 }
 
-void MSOSavePicture(const std::string& AFileName, std::span<const uint8_t> AGiven) {
+void MSOSavePicture(const std::string& AFileName, std::string_view AGiven) {
   const int32_t Kind = MSOPictureKind(AGiven);
   if (Kind == kBLIPEMF || Kind == kBLIPWMF) throw EXLSError(TXLSErrorCode::EXLS_INVALIDDRAWING);
-  std::string Bytes(AGiven.begin(), AGiven.end());
+  std::string Bytes(AGiven);
   if (Kind == kBLIPDIB && Bytes.size() >= kBitmapFileHeaderSize) {
     const auto Put = [&](size_t At, uint32_t Value) {
       for (size_t I = 0; I < 4; ++I) Bytes[At + I] = static_cast<char>((Value >> (8 * I)) & 0xFF);
@@ -143,6 +146,14 @@ void MSOSavePicture(const std::string& AFileName, std::span<const uint8_t> AGive
   std::ofstream File(AFileName, std::ios::binary | std::ios::trunc);
   if (File) File.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
   if (!File || !File.flush()) throw Exception("Cannot create file \"" + AFileName + "\"");
+}
+
+std::string MSOReadPictureFile(const std::string& AFileName) {
+  std::ifstream File(AFileName, std::ios::binary);
+  std::string Bytes;
+  if (File) Bytes.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+  if (!File && !File.eof()) throw Exception("Cannot open file \"" + AFileName + "\"");
+  return Bytes;
 }
 
 int32_t MSOOffsetFromPixels(int32_t APixels, int32_t ASizePx, int32_t AUnits) {

@@ -11,14 +11,14 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
+#include <string_view>
 
 namespace qm::xlswriter {
 
 // The BLIP type of the first bytes (kBLIPUnknown for fewer than ten or
 // none known).
-int32_t MSOPictureKind(std::span<const uint8_t> AFirstBytes);
+int32_t MSOPictureKind(std::string_view AFirstBytes);
 
 struct TMSOStoredPicture {
   int32_t BLIPType = 0;
@@ -31,7 +31,7 @@ struct TMSOStoredPicture {
 // Exception "Unsupported image file format" for an unknown kind or a
 // header cut short, "Invalid JPEG file format" for a JPEG without a frame
 // header.
-TMSOStoredPicture MSOStorePicture(std::span<const uint8_t> AGiven);
+TMSOStoredPicture MSOStorePicture(std::string_view AGiven);
 
 // The form given for insertion of a picture read from a file: a bitmap gets
 // a file header "BM" and eleven zero bytes (completed when saved), a
@@ -43,7 +43,11 @@ std::string MSOGivenPicture(int32_t ABLIPType, std::string_view AStored);
 // file "<name>"" when the file cannot be written, and EXLSError
 // EXLS_INVALIDDRAWING for a metafile: its data is held compressed and
 // would make no readable file.
-void MSOSavePicture(const std::string& AFileName, std::span<const uint8_t> AGiven);
+void MSOSavePicture(const std::string& AFileName, std::string_view AGiven);
+
+// The whole content of a picture file. Throws Exception "Cannot open file
+// "<name>"" when it cannot be read.
+std::string MSOReadPictureFile(const std::string& AFileName);
 
 // An anchor addition from a distance in pixels inside a line of ASizePx
 // pixels (AUnits: 1024 for columns, 256 for rows); 0 when the size is 0.
