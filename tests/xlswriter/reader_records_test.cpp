@@ -72,6 +72,14 @@ TEST(ReaderRecords, FormulaResults) {
   EXPECT_EQ(CellsOf(file).Find(0, 0)->Formula(), "");
 }
 
+TEST(ReaderRecords, FormulaTextResultContinuedInWideCharacters) {
+  const std::string sheet = FormulaRecord(0, 0, kTextResult) + Rec(kRecordSTRING, std::string("\x04\x00\x00" "ab", 5)) +
+                            Rec(kRecordCONTINUE, std::string("\x01", 1) + U16s({0x0416, 'z'}));
+  TXLSFile file;
+  ReadRecordStream(file, OneSheetStream(sheet));
+  EXPECT_EQ(CellsOf(file).Find(0, 0)->Value().WideText(), u"ab\u0416z");
+}
+
 TEST(ReaderRecords, UndecodableFormulaDroppedOrRefused) {
   // 0xFF is no token of the format.
   const std::string sheet = FormulaRecord(0, 0, std::string("\0\0\0\0\0\0\xF0\x3F", 8), "\xFF");
@@ -175,8 +183,10 @@ TEST(ReaderRecords, SheetVisibility) {
 }
 
 TEST(ReaderRecords, SheetsAreReadInStreamOrderWhateverTheirOffsets) {
-  std::string globals = BOFRecord(0x0005) + Rec(kRecordBOUNDSHEET, U32(0xFFFFFFF0) + U16s({0}) + std::string("\x02\x00" "S1", 4));
-  const std::string stream = globals + EOFRecord() + BOFRecord(0x0010) +
+  // The sheet's stream offset points far past the end of the stream.
+  const std::string boundSheet =
+      Rec(kRecordBOUNDSHEET, U32(0xFFFFFFF0) + U16s({0}) + std::string("\x02\x00" "S1", 4));
+  const std::string stream = BOFRecord(0x0005) + boundSheet + EOFRecord() + BOFRecord(0x0010) +
                              Rec(kRecordRK, CellHead(0, 0, 0) + U32(6)) + EOFRecord();
   TXLSFile file;
   ReadRecordStream(file, stream);
