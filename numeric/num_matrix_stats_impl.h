@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
-#include <type_traits>
 
 #include "numeric/globals.h"
 #include "numeric/num_matrix.h"
@@ -20,17 +18,8 @@ namespace qm::numeric {
 template <class TElem>
 void TNumMatrix<TElem>::MinMax(int32_t LowCol, int32_t LowRow, int32_t HighCol, int32_t HighRow, TElem& Minimum,
                                TElem& Maximum) const {
-  if constexpr (std::is_integral_v<TElem>) {
-    Minimum = std::numeric_limits<TElem>::max();
-    Maximum = std::numeric_limits<TElem>::min();
-  } else {
-    Minimum = MaxReal;
-    Maximum = -MaxReal;
-  }
-  for (TElem v : CopyOfRange(LowCol, LowRow, HighCol, HighRow)) {
-    if (v < Minimum) Minimum = v;
-    if (v > Maximum) Maximum = v;
-  }
+  const std::vector<TElem> values = CopyOfRange(LowCol, LowRow, HighCol, HighRow);
+  MinMaxOf(std::span<const TElem>(values), Minimum, Maximum);
 }
 
 template <class TElem>

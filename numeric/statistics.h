@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/combsort.h"
+#include "numeric/globals.h"
 
 namespace qm::numeric {
 
@@ -32,6 +35,23 @@ void MeanVarOf(std::span<const T> x, bool ClampNegative, double& Mean, double& V
   Mean = x.empty() ? 0.0 : sum / n;
   Variance = x.size() < 2 ? 0.0 : (sumSquares - sum * sum / n) / (n - 1.0);
   if (ClampNegative && Variance < 0.0) Variance = 0.0;
+}
+
+// The smallest and the largest of x. Without values, Minimum is the largest
+// value there is and Maximum the smallest (MaxReal and -MaxReal for reals).
+template <class T>
+void MinMaxOf(std::span<const T> x, T& Minimum, T& Maximum) {
+  if constexpr (std::is_integral_v<T>) {
+    Minimum = std::numeric_limits<T>::max();
+    Maximum = std::numeric_limits<T>::min();
+  } else {
+    Minimum = MaxReal;
+    Maximum = -MaxReal;
+  }
+  for (T v : x) {
+    if (v < Minimum) Minimum = v;
+    if (v > Maximum) Maximum = v;
+  }
 }
 
 // exp of the mean logarithm; nullopt when a value is negative. A zero value

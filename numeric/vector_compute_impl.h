@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 #include "numeric/errors.h"
@@ -102,18 +101,9 @@ int32_t TNumVector<TElem>::FindInSortedVector(bool Ascending, TElem Value) const
 template <class TElem>
 void TNumVector<TElem>::MinMax(int32_t LowElem, int32_t HighElem, TElem& Minimum, TElem& Maximum) const {
   ClampRange(LowElem, HighElem);
-  if constexpr (std::is_integral_v<TElem>) {
-    Minimum = std::numeric_limits<TElem>::max();
-    Maximum = std::numeric_limits<TElem>::min();
-  } else {
-    Minimum = MaxReal;
-    Maximum = -MaxReal;
-  }
-  for (int32_t i = LowElem; i <= HighElem; ++i) {
-    const TElem v = GetElem(i);
-    if (v < Minimum) Minimum = v;
-    if (v > Maximum) Maximum = v;
-  }
+  const std::span<const TElem> all(FVec);
+  MinMaxOf(all.subspan(static_cast<std::size_t>(LowElem - 1), static_cast<std::size_t>(HighElem - LowElem + 1)),
+           Minimum, Maximum);
 }
 
 template <class TElem>
