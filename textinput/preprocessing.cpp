@@ -20,9 +20,17 @@ namespace {
 
 constexpr int kRequiredCriteria = 12;
 constexpr int kCriteriaPerGroup = 3;
-constexpr int kIgnoreTagPairs = 6;
+constexpr std::size_t kIgnoreTagPairs = 6;
 constexpr std::size_t kHeaderSettingChars = 80;
 constexpr uint16_t kMidWordNeighbours = platform::kCharAlpha | platform::kCharDigit;
+
+// Calls action(opening, closing) for each marker pair of the tags to ignore:
+// the openings fill the first kIgnoreTagPairs places of tags, up to a NUL,
+// and each closing stands kIgnoreTagPairs places after its opening.
+template <class TAction>
+void ForEachIgnoredTagPair(const std::u16string& tags, TAction action) {
+  for (std::size_t i = 0; i < kIgnoreTagPairs && tags[i] != 0; ++i) action(tags[i], tags[i + kIgnoreTagPairs]);
+}
 
 // Names the stage being run, for the message of a failure inside it.
 void Step(const char16_t* caption) { platform::SetBugReportStep(caption, u"PreProcessing"); }
@@ -108,21 +116,16 @@ bool TBufferProcessor::CutHeader() {
 }
 
 void TBufferProcessor::RemoveIgnoreTags() {
-  const std::u16string& tags = fTagHandler.fUnwantedTags;
-  for (int i = 0; i < kIgnoreTagPairs && tags[static_cast<std::size_t>(i)] != 0; ++i)
-    VisitText(fChunk, [&](auto& text) {
-      BlankUnwantedTags(tags[static_cast<std::size_t>(i)], tags[static_cast<std::size_t>(i + kIgnoreTagPairs)], text,
-                        fChunk.kinds, ftag_clearing_max);
-    });
+  ForEachIgnoredTagPair(fTagHandler.fUnwantedTags, [this](char16_t opening, char16_t closing) {
+    VisitText(fChunk,
+              [&](auto& text) { BlankUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max); });
+  });
 }
 
 void TBufferProcessor::MarkIgnoreTags() {
-  const std::u16string& tags = fTagHandler.fUnwantedTags;
-  for (int i = 0; i < kIgnoreTagPairs && tags[static_cast<std::size_t>(i)] != 0; ++i)
-    VisitText(fChunk, [&](auto& text) {
-      MarkUnwantedTags(tags[static_cast<std::size_t>(i)], tags[static_cast<std::size_t>(i + kIgnoreTagPairs)], text,
-                       fChunk.kinds, ftag_clearing_max);
-    });
+  ForEachIgnoredTagPair(fTagHandler.fUnwantedTags, [this](char16_t opening, char16_t closing) {
+    VisitText(fChunk, [&](auto& text) { MarkUnwantedTags(opening, closing, text, fChunk.kinds, ftag_clearing_max); });
+  });
 }
 
 void TBufferProcessor::HandleAllowables() {
