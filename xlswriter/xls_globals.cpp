@@ -88,6 +88,16 @@ void WriteLinkTable(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
     ARecords.WriteRecord(TBiffRecordId::NAME, links.GetNameData(n));
 }
 
+// The drawing group in MSODRAWINGGROUP and as many CONTINUE records as it
+// needs.
+void WriteDrawingGroup(const std::string& AData, TBiffRecordWriter& ARecords) {
+  TBiffRecordId id = TBiffRecordId::MSODRAWINGGROUP;
+  for (size_t done = 0; done < AData.size(); done += kMaxRecordBodySize) {
+    ARecords.WriteRecord(id, std::string_view(AData).substr(done, kMaxRecordBodySize));
+    id = TBiffRecordId::CONTINUE;
+  }
+}
+
 void WriteRecalcId(TBiffRecordWriter& ARecords) {
   std::string body;
   FmtAppendU16(body, static_cast<uint16_t>(TBiffRecordId::RECALCID));
@@ -135,6 +145,7 @@ TGlobalsLayout WriteGlobals(TWorkbook& AWorkbook, const TSharedStringTable& ASST
   FmtAppendU16(country, 1);
   ARecords.WriteRecord(TBiffRecordId::COUNTRY, country);
   WriteLinkTable(AWorkbook, ARecords);
+  WriteDrawingGroup(AOptions.DrawingGroupData, ARecords);
   WriteRecalcId(ARecords);
   ASST.Write(ARecords);
   WriteEmpty(ARecords, TBiffRecordId::EOFRecord);

@@ -19,6 +19,8 @@ struct TGlobalsOptions {
   bool DataFromFile = false;
   // The FILEPASS body of an encrypted save; empty when not encrypted.
   std::string FilePassBody;
+  // The drawing group of the pictures and comment boxes; empty for none.
+  std::string DrawingGroupData;
 };
 
 struct TGlobalsLayout {

@@ -11,6 +11,7 @@
 #include "xlswriter/xls_globals.h"
 #include "xlswriter/xls_hyperlink.h"
 #include "xlswriter/xls_measures.h"
+#include "xlswriter/xls_mso_draw.h"
 #include "xlswriter/xls_progress.h"
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_sheet_writer_cells.h"
@@ -128,6 +129,12 @@ void WriteCells(const TSheet& ASheet, const TSheetWriteContext& AContext, TWrite
   }
 }
 
+void WriteDrawings(const TSheet& ASheet, const TMSOData& ADrawings, TBiffRecordWriter& ARecords) {
+  TEasyStream records;
+  ADrawings.WriteMSODataSheet(records, ASheet.Index());
+  ARecords.WriteRecords(std::string_view(reinterpret_cast<const char*>(records.Memory()), records.Bytes().size()));
+}
+
 bool IsFrozen(const TSheetWindowOptions& AWindow) {
   return AWindow.FreezePoint.Row != 0 || AWindow.FreezePoint.Column != 0;
 }
@@ -237,6 +244,7 @@ void WriteSheet(const TSheet& ASheet, const TSheetWriteContext& AContext, TWrite
   WriteDefaultRowHeight(ARecords);
   WriteRows(ASheet, AContext, ARecords);
   WriteCells(ASheet, AContext, AProgress, ARecords);
+  WriteDrawings(ASheet, *AContext.Drawings, ARecords);
   WriteWindow2(ASheet, ARecords);
   WriteZoom(ASheet, ARecords);
   WritePane(ASheet, ARecords);

@@ -1,7 +1,7 @@
 // The worksheet substream of one sheet: BOF, index, page breaks, page
-// setup, protection, columns, dimensions, rows, cells, window, panes,
-// merged cells, hyperlinks, data validations and EOF, in the order
-// readers expect.
+// setup, protection, columns, dimensions, rows, cells, drawings, window,
+// panes, merged cells, hyperlinks, data validations and EOF, in the
+// order readers expect.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 namespace qm::xlswriter {
 
 class TBiffRecordWriter;
+class TMSOData;
 class TSheet;
 class TWriterProgress;
 class TXLSFormulaParser;
@@ -23,6 +24,8 @@ struct TSheetWriteContext {
   int64_t BoundSheetOffsetField = 0;
   // Compiles the formulas of the cells and of the data validations.
   TXLSFormulaParser* FormulaParser = nullptr;
+  // The pictures and comment boxes of the workbook.
+  const TMSOData* Drawings = nullptr;
 };
 
 // Patches the sheet's BOUNDSHEET offset, then writes the substream; the

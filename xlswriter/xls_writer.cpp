@@ -9,10 +9,12 @@
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_globals.h"
+#include "xlswriter/xls_mso_draw.h"
 #include "xlswriter/xls_sheet_writer.h"
 #include "xlswriter/xls_sst.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer_crypt.h"
+#include "xlswriter/xls_writer_drawings.h"
 #include "xlswriter/xls_writer_record.h"
 
 namespace qm::xlswriter {
@@ -91,15 +93,20 @@ std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
   for (int32_t s = 0; s < sheets.Count(); ++s) anySelected = anySelected || sheets.GetItem(s).Selected();
   if (!anySelected) sheets.GetItem(0).SetSelected(true);
 
+  // The shared strings and the drawings come before the globals: the runs
+  // of their rich texts may add fonts, and the globals write the fonts.
   TBiffRecordWriter records;
   TSharedStringTable sst;
   const TSSTIndex sstIndex = BuildSST(FWorkbook, sst);
   progress.SetRate(0.05);
-  // The mark of the drawings: pictures and comment boxes get no drawing
-  // records from this writer.
+  TMSOData drawings;
+  PrepareDrawings(FWorkbook, drawings);
   progress.SetRate(0.06);
 
   TGlobalsOptions options;
+  TEasyStream drawingGroup;
+  drawings.WriteMSODataGlobal(drawingGroup);
+  options.DrawingGroupData.assign(reinterpret_cast<const char*>(drawingGroup.Memory()), drawingGroup.Bytes().size());
   options.DataFromFile = FXLSFile.DataFromFile();
   TMD5Digest keyDigest;
   if (!APassword.empty()) options.FilePassBody = MakeFilePassBody(APassword, keyDigest);
@@ -113,6 +120,7 @@ std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
     context.SSTIndex = &sstIndex[static_cast<size_t>(s)];
     context.BoundSheetOffsetField = layout.SheetsOffsets[static_cast<size_t>(s)];
     context.FormulaParser = &FFormulaParser;
+    context.Drawings = &drawings;
     WriteSheet(sheets.GetItem(s), context, progress, records);
   }
 

@@ -57,6 +57,7 @@ enum class TBiffRecordId : uint16_t {
   INTERFACEHDR = 0x00E1,
   INTERFACEEND = 0x00E2,
   MERGEDCELLS = 0x00E5,
+  MSODRAWINGGROUP = 0x00EB,
   SST = 0x00FC,
   LABELSST = 0x00FD,
   EXTSST = 0x00FF,
@@ -94,6 +95,8 @@ class TBiffRecordWriter {
   // A whole record at the end of the stream. A body longer than kMaxRecordBodySize throws
   // Exception: no reader could take it, and the stream is left as it was.
   void WriteRecord(TBiffRecordId AId, std::string_view ABody);
+  // Records made elsewhere, each complete with its header.
+  void WriteRecords(std::string_view ARecords) { FBytes.append(ARecords); }
   // A record whose body is one u16.
   void WriteWordRecord(TBiffRecordId AId, uint16_t AValue);
 
