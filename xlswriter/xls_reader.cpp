@@ -246,6 +246,8 @@ void TXLSReader::DispatchSheet(uint16_t AId, TReaderBody& ABody) {
     case kRecordROW: ReadRow(ABody); break;
     case kRecordCOLINFO: ReadColInfo(ABody); break;
     case kRecordMERGEDCELLS: ReadMergedCells(ABody); break;
+    case kRecordDV: ReadValidation(ABody); break;
+    case kRecordHLINK: ReadHyperlink(ABody); break;
     default: DispatchPageAndWindow(AId, ABody); break;
   }
 }

@@ -9,9 +9,8 @@
 // damaged file raises an exception and never reads outside its records.
 // The workbook then holds what was read up to the fault.
 //
-// Pictures, comments, data validations and hyperlinks are passed over
-// until the model can hold them, and so is the palette, which the model
-// keeps at its default colours.
+// Pictures and comments are passed over until the model can hold them,
+// and so is the palette, which the model keeps at its default colours.
 //
 // Typical use (the facade's open):
 //   TXLSReader Reader(XLSFile);
@@ -136,6 +135,10 @@ class TXLSReader {
   void ReadPane(TReaderBody& ABody);
   void ReadScl(TReaderBody& ABody);
   void ReadWindow2(TReaderBody& ABody);
+
+  // Data validations and hyperlinks (xls_reader_links.cpp).
+  void ReadValidation(TReaderBody& ABody);
+  void ReadHyperlink(TReaderBody& ABody);
 
   // After the last record (xls_reader_finish.cpp).
   void Finish();

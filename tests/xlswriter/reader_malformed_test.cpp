@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                        OneSheetStream(Rec(kRecordFORMULA, CellHead(0, 0) + std::string(8, '\0') + U16s({0}) + U32(0) +
                                                               U16s({40}) + "\x1E")),
                        kNotProcessed},
+        TMalformedCase{"hyperlink_cut_short", OneSheetStream(Rec(kRecordHLINK, U16s({0, 0, 0, 0, 1}))),
+                       ErrorText(TXLSErrorCode::EXLS_INVALIDHLINK)},
+        TMalformedCase{"validation_cut_short", OneSheetStream(Rec(kRecordDV, U32(1) + U16s({5}))),
+                       ErrorText(TXLSErrorCode::EXLS_BADCELLPROPERTY)},
         TMalformedCase{"strong_encryption", FilePass(U16s({1, 2, 2}) + std::string(200, '\0')),
                        "Error: strong encryption not supported."},
         TMalformedCase{"unknown_encryption", FilePass(U16s({0})),

@@ -216,6 +216,32 @@ TEST_F(ReaderRoundTrip, FormulasDecodedOrLeftOut) {
   EXPECT_EQ(got.Find(3, 0)->Value().WideText(), u"1x");
 }
 
+TEST_F(ReaderRoundTrip, HyperlinksAndValidations) {
+  TSheet& sheet = SourceSheet();
+  sheet.Cells().GetItem(0, 0)->SetHyperlink(u"http://example.com/page");
+  sheet.Cells().GetItem(1, 0)->SetValue(u"sheet link");
+  sheet.Cells().GetItem(1, 0)->SetHyperlink(u"Sheet1!C3");
+  sheet.CellValidations().AddValidation(TCellValidationType::cvtIsInteger, TCellValidationOperation::cvoBetween,
+                                        "1", "10", true, true, true, TCellValidationErrorStyle::cveWarning,
+                                        u"Input", u"A whole number", u"Error", u"1 to 10", 2, 5, 1, 1);
+
+  TSheet& got = ReadBack().Sheets().GetItem(0);
+  EXPECT_EQ(got.Cells().Find(0, 0)->Hyperlink(), u"http://example.com/page");
+  EXPECT_EQ(got.Cells().Find(0, 0)->HyperlinkType(), TCellHyperlinkType::hltURL);
+  EXPECT_EQ(got.Cells().Find(1, 0)->Hyperlink(), u"Sheet1!C3");
+  EXPECT_EQ(got.Cells().Find(1, 0)->Value().WideText(), u"sheet link");
+  ASSERT_EQ(got.CellValidations().Count(), 1);
+  const TCellValidation& rule = got.CellValidations().GetItem(0);
+  EXPECT_EQ(rule.ValidationType, TCellValidationType::cvtIsInteger);
+  EXPECT_EQ(rule.ValidationOperation, TCellValidationOperation::cvoBetween);
+  EXPECT_EQ(rule.ErrorStyle, TCellValidationErrorStyle::cveWarning);
+  EXPECT_EQ(rule.Expression1, "1");
+  EXPECT_EQ(rule.Expression2, "10");
+  EXPECT_EQ(rule.ErrorMessage, u"1 to 10");
+  ASSERT_EQ(rule.Rects().RectsCount(), 1);
+  EXPECT_EQ(rule.Rects().Rect(0), (TRangeRect{2, 5, 1, 1, 0}));
+}
+
 TEST_F(ReaderRoundTrip, ReadingReplacesTheWholeWorkbook) {
   FTarget.Workbook().Sheets().Add(u"Old");
   SourceSheet().Cells().GetItem(0, 0)->SetValue(1.0);
