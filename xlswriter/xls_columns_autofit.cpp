@@ -2,39 +2,22 @@
 // cells.
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
 
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_columns.h"
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_measures.h"
+#include "xlswriter/xls_rich_string.h"
 #include "xlswriter/xls_rows.h"
 
 namespace qm::xlswriter {
 namespace {
 
-constexpr int32_t kMinTextWidthPx = 12;
-
-// The width in pixels the cell's displayed text needs in the cell's font
-// and rotation, with the margins a spreadsheet application leaves around
-// it; 0 for no text. The text is measured in the cell's own font whatever
-// runs of a rich format it carries.
+// The width in pixels the cell's displayed text needs, each run of its
+// rich format in the run's font; 0 for no text.
 int32_t CellTextWidthPx(const TCell& ACell) {
-  const std::u16string text = ACell.ValueAsString();
-  if (text.empty()) return 0;
-  const TTextExtent extent = GetTextExtent(text, ACell.FontTableIndex(), *ACell.CommonCellData()->FontTable);
-  const double width = extent.Width;
-  double result = std::nearbyint(width * 0.6 / static_cast<double>(text.size()) + width * 1.035466);
-  const double height = std::nearbyint(extent.Height * 1.5);
-  const int rotation = ACell.Rotation();
-  if (rotation == 90) {
-    result = height;
-  } else if (rotation != 0) {
-    const double radians = rotation * std::numbers::pi / 180.0;
-    result = std::nearbyint(std::sin(radians) * height + std::cos(radians) * result);
-  }
-  return std::max(static_cast<int32_t>(result), kMinTextWidthPx);
+  return MeasureRichText(ACell.ValueAsString(), ACell.Rotation(), ACell.RichFormat(),
+                         *ACell.CommonCellData()->FontTable, ACell.FontTableIndex());
 }
 
 }  // namespace

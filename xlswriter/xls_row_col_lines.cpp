@@ -82,13 +82,19 @@ void TCustomRowCols::CarryCells(int32_t AFrom, int32_t ATo, int32_t ADest, bool 
 void TCustomRowCols::ShiftRangesAfterMove(int32_t AFrom, int32_t ATo, int32_t ADest) {
   TRanges* ranges = Owner()->Ranges();
   if (!ranges) return;
+  // Every merged range lets go of its old cells before any takes its new
+  // ones: a range that the move drops would otherwise unmerge the cells
+  // that another range has just merged at the same place.
+  std::vector<TRange*> merged;
   for (int i = 0; i < ranges->RangesCount(); ++i) {
     TRange& range = ranges->GetItem(i);
-    const bool merged = range.Merged();
-    if (merged) range.UnMergeCells();
-    ShiftRectsLines(range, LineKind(), AFrom, ATo, ADest);
-    if (merged) range.MergeCells();
+    if (!range.Merged()) continue;
+    range.UnMergeCells();
+    merged.push_back(&range);
   }
+  for (int i = 0; i < ranges->RangesCount(); ++i)
+    ShiftRectsLines(ranges->GetItem(i), LineKind(), AFrom, ATo, ADest);
+  for (TRange* range : merged) range->MergeCells();
 }
 
 }  // namespace qm::xlswriter

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rt/stream.h"
 #include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_comments.h"
 #include "xlswriter/xls_format.h"
@@ -16,6 +17,7 @@
 #include "xlswriter/xls_range.h"
 #include "xlswriter/xls_rects.h"
 #include "xlswriter/xls_validations.h"
+#include "xlswriter/xls_writer_txt.h"
 
 namespace qm::xlswriter {
 
@@ -125,6 +127,19 @@ class TSheet {
   // The smallest rectangle holding every stored cell; False (ARect
   // unchanged) when no cell is stored. Rows and columns do not count.
   bool GetUsedRect(TRangeRect& ARect) const;
+
+  // The used rectangle (GetUsedRect) as an HTML page or as separated
+  // text; a sheet without cells writes nothing and creates no file. The
+  // Rect forms write the given rectangle whatever it holds. Files are
+  // created or replaced whole.
+  void SaveAsHTML(const std::string& AFileName);
+  void SaveToStreamAsHTML(platform::TStream& AStream);
+  void SaveRectAsHTML(const std::string& AFileName, const TRangeRect& ARect);
+  void SaveRectToStreamAsHTML(platform::TStream& AStream, const TRangeRect& ARect);
+  void SaveAsTXT(const std::string& AFileName, TTXTFileType AFileType);
+  void SaveToStreamAsTXT(platform::TStream& AStream, TTXTFileType AFileType);
+  void SaveRectAsTXT(const std::string& AFileName, TTXTFileType AFileType, const TRangeRect& ARect);
+  void SaveRectToStreamAsTXT(platform::TStream& AStream, TTXTFileType AFileType, const TRangeRect& ARect);
 
   void Freeze(uint16_t ARow, uint8_t AColumn);
   void UnFreeze() { Freeze(0, 0); }

@@ -302,6 +302,29 @@ TEST(BookProtection, OnlyTheRightPasswordUnprotects) {
   EXPECT_FALSE(Book.IsProtected());
 }
 
+// A hash of 0 reads as "not protected", so no password may hash to 0. None
+// does: every rotated character stays within 15 bits and the final 0xCE4B
+// sets bit 15. The search over all short passwords keeps it so.
+TEST(BookProtection, NoPasswordLeavesASheetUnprotected) {
+  TWorkbook Book(1);
+  TSheet& Sheet = Book.Sheets().GetItem(0);
+  std::string Password;
+  auto ExpectProtectedBy = [&] {
+    Sheet.Protect(Password);
+    Book.Protect(Password);
+    if (!Sheet.IsProtected() || !Book.IsProtected()) ADD_FAILURE() << "unprotected by " << Password;
+  };
+  ExpectProtectedBy();
+  for (int First = 0; First < 256; ++First) {
+    Password.assign(1, static_cast<char>(First));
+    ExpectProtectedBy();
+    for (int Second = 0; Second < 256; ++Second) {
+      Password.assign({static_cast<char>(First), static_cast<char>(Second)});
+      ExpectProtectedBy();
+    }
+  }
+}
+
 TEST(BookProtection, ATooLongPasswordRaisesAndLeavesTheProtectionAsItWas) {
   TWorkbook Book(1);
   TSheet& Sheet = Book.Sheets().GetItem(0);

@@ -45,6 +45,15 @@ TEST_F(ColumnAutoFit, BoldTextNeedsMoreRoom) {
   EXPECT_GT(WidthPx(1), WidthPx(0));
 }
 
+TEST_F(ColumnAutoFit, RunsOfARichTextAreMeasuredInTheirOwnFonts) {
+  for (uint16_t column = 0; column < 3; ++column) Put(0, column, u"Keyness of words");
+  cells.GetItem(0, 1)->SetRichFormat("1-7(size:20;);");
+  cells.GetItem(0, 2)->SetRichFormat("1-16(size:20;);");
+  columns.AutoFit(0, 2);
+  EXPECT_GT(WidthPx(1), WidthPx(0));
+  EXPECT_GT(WidthPx(2), WidthPx(1));
+}
+
 TEST_F(ColumnAutoFit, WidthStopsAtTheMaximum) {
   Put(0, 0, std::u16string(500, u'm'));
   columns.AutoFit(0, 0, 200);
