@@ -149,12 +149,7 @@ void TKWLinkList::SetSort(keyword_link_sort_system key) {
 
 void TKWLinkList::BeforeSort() {
   TKWWordKeyedList::BeforeSort();
-  if (!HasCustomSorting()) return;
-  for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
-    if (fcurrentsort[level] == kwlink_KW && SortSettings.mainsorts[level]) {
-      fcurrentsort[level] = kwlink_customsort;
-      SortSettings.mainsorts[level] = RoutineFor(kwlink_customsort);
-    }
+  SortTextsInCustomOrder(fcurrentsort, kwlink_KW, kwlink_customsort);
 }
 
 void TKWLinkList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {

@@ -124,12 +124,7 @@ void TKWClusterList::SetSort(keyword_cluster_sort_system key) {
 
 void TKWClusterList::BeforeSort() {
   TKWWordKeyedList::BeforeSort();
-  if (!HasCustomSorting()) return;
-  for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
-    if (fcurrentsort[level] == kwcluster_cluster && SortSettings.mainsorts[level]) {
-      fcurrentsort[level] = kwcluster_customsort;
-      SortSettings.mainsorts[level] = RoutineFor(kwcluster_customsort);
-    }
+  SortTextsInCustomOrder(fcurrentsort, kwcluster_cluster, kwcluster_customsort);
 }
 
 void TKWClusterList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {

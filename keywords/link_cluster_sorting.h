@@ -4,6 +4,7 @@
 // strings, or by its category. Their percentage cells are coloured.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,18 @@ protected:
   // The text normalised for the custom order.
   std::u16string CustomSortKey(const datamodel::TStoredWord& w) const;
   bool HasCustomSorting() const { return !CustomSortStringList.empty(); }
+  // With custom sort strings, every level that sorts by the row's text
+  // (by_text in keys) sorts in the custom order (by_custom_order) instead.
+  template <class TSortKey>
+  void SortTextsInCustomOrder(std::array<TSortKey, datamodel::kSortLevels>& keys, TSortKey by_text,
+                              TSortKey by_custom_order) {
+    if (!HasCustomSorting()) return;
+    for (datamodel::TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+      if (keys[level] == by_text && SortSettings.mainsorts[level]) {
+        keys[level] = by_custom_order;
+        SortSettings.mainsorts[level] = [this](datamodel::TQMBaseListObject* item) { return CompareCustomKeys(item); };
+      }
+  }
   // Installs routine at level, making the level available.
   void InstallLevel(datamodel::TSortLevel level, datamodel::TQMBaseListSortCompare routine, bool ascending);
 };

@@ -217,6 +217,20 @@ TEST_F(KWLinksTest, RowsReadBackWithTheirHitsPositive) {
   EXPECT_EQ(clusters.ClusterData(0).freq, 2);
 }
 
+TEST(KWClusterSortTest, CustomOrderReplacesThePhraseLevels) {
+  TKWClusterList clusters(0, 1252, 1033);
+  for (const char16_t* phrase : {u"cab", u"bat", u"abc"})
+    clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, 1}, true));
+  clusters.SetCustomSorting(u"c b a");
+  clusters.SetSort(kwcluster_cluster);
+  clusters.SetASortAscends(0, true);
+  clusters.DoASort(-1, 0, clusters.Count() - 1, false);
+  EXPECT_EQ(clusters.fcurrentsort[0], kwcluster_customsort);
+  std::vector<std::u16string> phrases;
+  for (int32_t i = 0; i < clusters.Count(); ++i) phrases.push_back(clusters.ClusterData(i).cluster);
+  EXPECT_EQ(phrases, (std::vector<std::u16string>{u"cab", u"bat", u"abc"}));
+}
+
 TEST(KWLinkRowTest, ACountBeyondTheStreamIsRefused) {
   platform::TMemoryStream s;
   platform::WriteInt32(s, -3);
