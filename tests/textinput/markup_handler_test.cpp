@@ -5,6 +5,7 @@
 
 #include "platform/text/char_kinds.h"
 #include "platform/text/code_pages.h"
+#include "tests/textinput/chunk_fixture.h"
 #include "textinput/buffer_filters.h"
 #include "textinput/kinds_marks.h"
 #include "textinput/text_tag_handler.h"
@@ -12,25 +13,8 @@
 namespace qm::textinput {
 namespace {
 
-TChunkText ChunkOf(std::u16string_view text, bool unicode) {
-  TChunkText chunk;
-  chunk.unicode = unicode;
-  if (unicode)
-    chunk.text16 = text;
-  else
-    chunk.text8 = platform::ConvertedToAnsiString(1252, text);
-  chunk.ResetKinds();
-  std::span<uint16_t> kinds(chunk.kinds.data(), static_cast<std::size_t>(chunk.Count()));
-  if (unicode)
-    platform::GetStringTypeKinds(chunk.text16, kinds);
-  else
-    platform::GetStringTypeKinds(chunk.text8, 1033, kinds);
-  return chunk;
-}
-
-std::u16string TextOf(const TChunkText& chunk) {
-  return chunk.unicode ? chunk.text16 : platform::ConvertedToWideString(1252, chunk.text8);
-}
+using testing::ChunkOf;
+using testing::TextOf;
 
 TStoredTagRec Tag(std::u16string tag, std::u16string description = u"") {
   TStoredTagRec rec;

@@ -5,6 +5,7 @@
 
 #include "platform/text/char_kinds.h"
 #include "reader_fixture.h"
+#include "tests/textinput/chunk_fixture.h"
 
 namespace qm::textinput::testing {
 namespace {
@@ -118,22 +119,11 @@ TEST_P(SelectWithinTest, BlanksWhatIsNotWanted) {
   TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
   handler.LoadCurrentTextMarkers(settings);
 
-  TChunkText chunk;
-  chunk.unicode = unicode;
-  if (unicode)
-    chunk.text16 = c.text;
-  else
-    chunk.text8 = Cp1252(c.text);
-  chunk.ResetKinds();
-  std::span<uint16_t> kinds(chunk.kinds.data(), static_cast<std::size_t>(chunk.Count()));
-  if (unicode)
-    platform::GetStringTypeKinds(chunk.text16, kinds);
-  else
-    platform::GetStringTypeKinds(chunk.text8, 1033, kinds);
+  TChunkText chunk = ChunkOf(c.text, unicode);
   const std::vector<uint16_t> before = chunk.kinds;
 
   handler.HandleOnlyPartsOfText(chunk);
-  const std::u16string after = unicode ? chunk.text16 : platform::ConvertedToWideString(1252, chunk.text8);
+  const std::u16string after = TextOf(chunk);
   std::u16string expected = c.expected;
   std::replace(expected.begin(), expected.end(), u'~', u' ');
   EXPECT_EQ(after, expected);
