@@ -36,6 +36,14 @@ protected:
     image.Canvas().Brush.Color = kBlue;
     image.Canvas().FillRect({10, 10, 30, 20});
   }
+  // What the recording draws into a new picture of width x height.
+  static TBitmap Replayed(const TMetafile& wmf, int32_t width, int32_t height) {
+    TImage replay(width, height);
+    PlayEnhMetaFile(replay.Canvas(), wmf, {0, 0, width, height});
+    TBitmap back;
+    EXPECT_TRUE(CopyCanvasRectToBitmap(replay.Canvas(), 0, 0, width, height, back));
+    return back;
+  }
   TScratchFolder folder;
   TImage image{64, 48};
 };
@@ -60,20 +68,13 @@ TEST_F(OutputTest, RecordingKeepsThePictureAsItWas) {
   const std::unique_ptr<TMetafile> wmf = ImageToMetafile(image);
   image.Canvas().Brush.Color = clRed;
   image.Canvas().FillRect({0, 0, 64, 48});
-  TImage replay(64, 48);
-  PlayEnhMetaFile(replay.Canvas(), *wmf, {0, 0, 64, 48});
-  TBitmap back;
-  ASSERT_TRUE(CopyCanvasRectToBitmap(replay.Canvas(), 0, 0, 64, 48, back));
+  const TBitmap back = Replayed(*wmf, 64, 48);
   EXPECT_EQ(back.Pixel(15, 15), kBlue);
   EXPECT_EQ(back.Pixel(40, 40), clWhite);
 }
 
 TEST_F(OutputTest, RecordingPlaysScaledIntoTheRectangle) {
-  const std::unique_ptr<TMetafile> wmf = ImageToMetafile(image);
-  TImage replay(128, 96);
-  PlayEnhMetaFile(replay.Canvas(), *wmf, {0, 0, 128, 96});
-  TBitmap back;
-  ASSERT_TRUE(CopyCanvasRectToBitmap(replay.Canvas(), 0, 0, 128, 96, back));
+  const TBitmap back = Replayed(*ImageToMetafile(image), 128, 96);
   EXPECT_EQ(back.Pixel(22, 22), kBlue);
   EXPECT_EQ(back.Pixel(58, 38), kBlue);
   EXPECT_EQ(back.Pixel(64, 44), clWhite);
