@@ -22,6 +22,12 @@ bool Inside(const TCell& ACell, int32_t ATop, int32_t ABottom, int32_t ALeft, in
   return ACell.Row() >= ATop && ACell.Row() <= ABottom && ACell.Col() >= ALeft && ACell.Col() <= ARight;
 }
 
+// An empty block, or one that would land where it stands.
+bool CarriesNothing(int32_t ATop, int32_t ABottom, int32_t ALeft, int32_t ARight, int32_t ADestTop,
+                    int32_t ADestLeft) {
+  return ALeft > ARight || ATop > ABottom || (ADestTop == ATop && ADestLeft == ALeft);
+}
+
 bool OnSheet(int32_t ARow, int32_t ACol) {
   return ARow >= 0 && ARow <= kMaxRow && ACol >= 0 && ACol <= TCells::kMaxColumn;
 }
@@ -88,18 +94,27 @@ void TCells::RelabelItem(int Index, uint16_t ARow, uint16_t ACol) {
 
 void TCells::MoveCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
                             uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn) {
-  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
-  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
-  MoveStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
-  FollowMergedRanges(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, true);
+  CarryCellsRange(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, true);
 }
 
 void TCells::CopyCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
                             uint16_t ARightColumn, uint16_t ADestTopRow, uint16_t ADestLeftColumn) {
-  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
-  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
-  CopyStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
-  FollowMergedRanges(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, false);
+  CarryCellsRange(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, false);
+}
+
+void TCells::CarryCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                             uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn, bool AMove) {
+  if (CarriesNothing(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn)) return;
+  CarryStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, AMove);
+  FollowMergedRanges(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn, AMove);
+}
+
+void TCells::CarryStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
+                              uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn, bool AMove) {
+  if (AMove)
+    MoveStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
+  else
+    CopyStoredCells(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn);
 }
 
 void TCells::FollowMergedRanges(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
@@ -117,8 +132,7 @@ void TCells::FollowMergedRanges(uint16_t ATopRow, uint16_t ABottomRow, uint16_t 
 
 void TCells::MoveStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
                              uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn) {
-  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
-  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
+  if (CarriesNothing(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn)) return;
   const int32_t rowShift = ADestTopRow - ATopRow;
   const int32_t columnShift = ADestLeftColumn - ALeftColumn;
 
@@ -159,8 +173,7 @@ void TCells::MoveStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALe
 
 void TCells::CopyStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn,
                              uint16_t ARightColumn, int32_t ADestTopRow, int32_t ADestLeftColumn) {
-  if (ALeftColumn > ARightColumn || ATopRow > ABottomRow) return;
-  if (ADestTopRow == ATopRow && ADestLeftColumn == ALeftColumn) return;
+  if (CarriesNothing(ATopRow, ABottomRow, ALeftColumn, ARightColumn, ADestTopRow, ADestLeftColumn)) return;
   const int32_t rowShift = ADestTopRow - ATopRow;
   const int32_t columnShift = ADestLeftColumn - ALeftColumn;
 

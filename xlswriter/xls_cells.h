@@ -63,6 +63,9 @@ public:
                        int32_t ADestTopRow, int32_t ADestLeftColumn);
   void CopyStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
                        int32_t ADestTopRow, int32_t ADestLeftColumn);
+  // MoveStoredCells when AMove, else CopyStoredCells.
+  void CarryStoredCells(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                        int32_t ADestTopRow, int32_t ADestLeftColumn, bool AMove);
   // Merged ranges follow a block of cells moved or copied (AMove False) to
   // a new top-left corner: their rectangles wholly inside the block are
   // moved or copied along and the ranges merged again.
@@ -73,6 +76,9 @@ public:
   void RelabelItem(int Index, uint16_t ARow, uint16_t ACol);
 
 private:
+  // The cells and the merged ranges of a block, moved or copied.
+  void CarryCellsRange(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ALeftColumn, uint16_t ARightColumn,
+                       int32_t ADestTopRow, int32_t ADestLeftColumn, bool AMove);
   // A new temporary cell for a position, in place of the previous one.
   TCell& MakeTmpCell(TCellPosition APosition);
 };

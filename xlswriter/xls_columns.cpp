@@ -57,13 +57,11 @@ void TColumns::ClearColumns(uint16_t ALeftColumn, uint16_t ARightColumn) {
 }
 
 void TColumns::DeleteColumns(uint16_t ALeftColumn, uint16_t ARightColumn) {
-  if (ARightColumn < ALeftColumn) return;
-  ClearLines(ALeftColumn, ARightColumn);
-  MoveOrCopyLines(ARightColumn + 1, TColumn::kMaxIndex, ALeftColumn, true);
+  DeleteLines(ALeftColumn, ARightColumn);
 }
 
 void TColumns::InsertColumns(uint16_t AColumnAfter, uint16_t ColumnCountToInsert) {
-  MoveOrCopyLines(AColumnAfter + 1, TColumn::kMaxIndex, AColumnAfter + 1 + ColumnCountToInsert, true);
+  InsertLines(AColumnAfter, ColumnCountToInsert);
 }
 
 void TColumns::CopyColumns(uint16_t ALeftColumn, uint16_t ARightColumn, uint16_t ADestLeftColumn) {

@@ -46,17 +46,16 @@ void TCustomRowCol::ResetToDefaults() {
 }
 
 void TCustomRowCol::SetSize(double Value) {
-  if (Value == FSize) return;
-  FSize = Value;
-  FSizePx = PixelsFromSize(Value);
-  FSizeChanged = true;
-  MarkChangedAndStore();
+  if (Value != FSize) TakeSize(Value, PixelsFromSize(Value));
 }
 
 void TCustomRowCol::SetSizePx(int32_t Value) {
-  if (Value == FSizePx) return;
-  FSizePx = Value;
-  FSize = SizeFromPixels(Value);
+  if (Value != FSizePx) TakeSize(SizeFromPixels(Value), Value);
+}
+
+void TCustomRowCol::TakeSize(double ASize, int32_t ASizePx) {
+  FSize = ASize;
+  FSizePx = ASizePx;
   FSizeChanged = true;
   MarkChangedAndStore();
 }

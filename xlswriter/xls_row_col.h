@@ -81,6 +81,8 @@ private:
   friend class TCustomRowCols;
 
   void MarkChangedAndStore();
+  // A size given by code, in both units.
+  void TakeSize(double ASize, int32_t ASizePx);
 
   uint8_t FOutlineLevel = 0;
   double FSize = 0;
@@ -117,6 +119,10 @@ protected:
   // Resets the stored objects of an inclusive range of lines and deletes
   // their cells; nothing when the range ends before it starts.
   void ClearLines(int32_t AFirst, int32_t ALast);
+  // Clears the lines and moves the lines after them into their place.
+  void DeleteLines(int32_t AFirst, int32_t ALast);
+  // Moves the lines after AAfter on by ACount.
+  void InsertLines(int32_t AAfter, int32_t ACount);
   // Lines AFrom..ATo carried to ADest with their objects, cells and ranges:
   // moved (the lines left behind and the lines overwritten lose theirs) or
   // copied. Lines carried past the sheet's end are lost. Nothing when ATo

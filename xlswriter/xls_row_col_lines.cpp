@@ -8,6 +8,7 @@
 #include "xlswriter/xls_item_stores.h"
 #include "xlswriter/xls_range.h"
 #include "xlswriter/xls_row_col.h"
+#include "xlswriter/xls_rows.h"
 
 namespace qm::xlswriter {
 
@@ -17,6 +18,16 @@ void TCustomRowCols::MoveOrCopyLines(int32_t AFrom, int32_t ATo, int32_t ADest, 
   if (!Owner()) return;
   CarryCells(AFrom, ATo, ADest, AMove);
   if (AMove) ShiftRangesAfterMove(AFrom, ATo, ADest);
+}
+
+void TCustomRowCols::DeleteLines(int32_t AFirst, int32_t ALast) {
+  if (ALast < AFirst) return;
+  ClearLines(AFirst, ALast);
+  MoveOrCopyLines(ALast + 1, MaxLineIndex(LineKind()), AFirst, true);
+}
+
+void TCustomRowCols::InsertLines(int32_t AAfter, int32_t ACount) {
+  MoveOrCopyLines(AAfter + 1, MaxLineIndex(LineKind()), AAfter + 1 + ACount, true);
 }
 
 void TCustomRowCols::CarryLineObjects(int32_t AFrom, int32_t ATo, int32_t ADest, bool AMove) {
@@ -60,23 +71,17 @@ void TCustomRowCols::CarryCells(int32_t AFrom, int32_t ATo, int32_t ADest, bool 
   TCells& cells = Cells();
   const auto from = static_cast<uint16_t>(AFrom);
   const auto to = static_cast<uint16_t>(std::min(ATo, MaxLineIndex(LineKind())));
-  const uint16_t lastColumn = TCells::kMaxColumn;
-  const auto lastRow = static_cast<uint16_t>(MaxLineIndex(TLineKind::Rows));
-  if (LineKind() == TLineKind::Rows) {
-    if (AMove) {
-      cells.MoveStoredCells(from, to, 0, lastColumn, ADest, 0);
-    } else {
-      cells.CopyStoredCells(from, to, 0, lastColumn, ADest, 0);
-      cells.FollowMergedRanges(from, to, 0, lastColumn, ADest, 0, false);
-    }
-  } else {
-    if (AMove) {
-      cells.MoveStoredCells(0, lastRow, from, to, 0, ADest);
-    } else {
-      cells.CopyStoredCells(0, lastRow, from, to, 0, ADest);
-      cells.FollowMergedRanges(0, lastRow, from, to, 0, ADest, false);
-    }
-  }
+  // The lines as a block of cells across the whole sheet.
+  const bool rows = LineKind() == TLineKind::Rows;
+  const uint16_t top = rows ? from : 0;
+  const uint16_t bottom = rows ? to : TRow::kMaxIndex;
+  const uint16_t left = rows ? 0 : from;
+  const uint16_t right = rows ? TCells::kMaxColumn : to;
+  const int32_t destTop = rows ? ADest : 0;
+  const int32_t destLeft = rows ? 0 : ADest;
+  cells.CarryStoredCells(top, bottom, left, right, destTop, destLeft, AMove);
+  // A move of lines shifts every range afterwards (ShiftRangesAfterMove).
+  if (!AMove) cells.FollowMergedRanges(top, bottom, left, right, destTop, destLeft, false);
 }
 
 void TCustomRowCols::ShiftRangesAfterMove(int32_t AFrom, int32_t ATo, int32_t ADest) {

@@ -44,14 +44,10 @@ std::unique_ptr<TCustomRowCol> TRows::MakeLine(uint16_t AIndex) {
 
 void TRows::ClearRows(uint16_t ATopRow, uint16_t ABottomRow) { ClearLines(ATopRow, ABottomRow); }
 
-void TRows::DeleteRows(uint16_t ATopRow, uint16_t ABottomRow) {
-  if (ABottomRow < ATopRow) return;
-  ClearLines(ATopRow, ABottomRow);
-  MoveOrCopyLines(ABottomRow + 1, TRow::kMaxIndex, ATopRow, true);
-}
+void TRows::DeleteRows(uint16_t ATopRow, uint16_t ABottomRow) { DeleteLines(ATopRow, ABottomRow); }
 
 void TRows::InsertRows(uint16_t ARowAfter, uint16_t RowCountToInsert) {
-  MoveOrCopyLines(ARowAfter + 1, TRow::kMaxIndex, ARowAfter + 1 + RowCountToInsert, true);
+  InsertLines(ARowAfter, RowCountToInsert);
 }
 
 void TRows::CopyRows(uint16_t ATopRow, uint16_t ABottomRow, uint16_t ADestTopRow) {

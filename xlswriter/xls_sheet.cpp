@@ -4,10 +4,20 @@
 
 #include <algorithm>
 
-#include "xlswriter/xls_protect.h"
 #include "xlswriter/xls_workbook.h"
 
 namespace qm::xlswriter {
+
+namespace {
+
+// One outline step for every line AFirst..ALast of a row or column store.
+template <class TLines>
+void StepOutlineLevels(TLines& ALines, int32_t AFirst, int32_t ALast, void (TCustomRowCol::*AStep)()) {
+  for (int32_t Index = AFirst; Index <= ALast; ++Index)
+    (ALines.ItemAt(static_cast<uint16_t>(Index)).*AStep)();
+}
+
+}  // namespace
 
 TSheet::TSheet(TWorkbook* AWbk)
     : FWbk(AWbk),
@@ -31,23 +41,18 @@ void TSheet::Protect(const std::string& APassword) {
 }
 
 void TSheet::ProtectWithMode(const std::string& APassword, uint16_t AProtectMode) {
-  const uint16_t Hash = ProtectionHash(APassword);
-  FProtectPassword = APassword;
-  FProtectPasswordHash = Hash;
+  FProtection.Protect(APassword);
   FProtectMode = AProtectMode;
 }
 
 bool TSheet::UnProtect(const std::string& APassword) {
-  if (APassword.size() > kMaxProtectPasswordLength ||
-      ProtectionHash(APassword) != FProtectPasswordHash)
-    return false;
+  if (!FProtection.Matches(APassword)) return false;
   UnProtectWithoutPassword();
   return true;
 }
 
 void TSheet::UnProtectWithoutPassword() {
-  FProtectPassword.clear();
-  FProtectPasswordHash = 0;
+  FProtection.Clear();
   FProtectMode = kDefaultSheetProtectMode;
 }
 
@@ -79,23 +84,19 @@ void TSheet::Assign(const TSheet& ASource) {
 }
 
 void TSheet::GroupRows(uint16_t ARowFrom, uint16_t ARowTo) {
-  for (int32_t Row = ARowFrom; Row <= ARowTo; ++Row)
-    Rows().ItemAt(static_cast<uint16_t>(Row)).IncOutlineLevel();
+  StepOutlineLevels(Rows(), ARowFrom, ARowTo, &TCustomRowCol::IncOutlineLevel);
 }
 
 void TSheet::UnGroupRows(uint16_t ARowFrom, uint16_t ARowTo) {
-  for (int32_t Row = ARowFrom; Row <= ARowTo; ++Row)
-    Rows().ItemAt(static_cast<uint16_t>(Row)).DecOutlineLevel();
+  StepOutlineLevels(Rows(), ARowFrom, ARowTo, &TCustomRowCol::DecOutlineLevel);
 }
 
 void TSheet::GroupColumns(uint8_t AColumnFrom, uint8_t AColumnTo) {
-  for (int32_t Column = AColumnFrom; Column <= AColumnTo; ++Column)
-    Columns().ItemAt(static_cast<uint16_t>(Column)).IncOutlineLevel();
+  StepOutlineLevels(Columns(), AColumnFrom, AColumnTo, &TCustomRowCol::IncOutlineLevel);
 }
 
 void TSheet::UnGroupColumns(uint8_t AColumnFrom, uint8_t AColumnTo) {
-  for (int32_t Column = AColumnFrom; Column <= AColumnTo; ++Column)
-    Columns().ItemAt(static_cast<uint16_t>(Column)).DecOutlineLevel();
+  StepOutlineLevels(Columns(), AColumnFrom, AColumnTo, &TCustomRowCol::DecOutlineLevel);
 }
 
 bool TSheet::FindMergedRectContainingCellCoord(uint16_t ARow, uint8_t AColumn,

@@ -17,6 +17,7 @@
 #include "xlswriter/xls_range.h"
 #include "xlswriter/xls_rects.h"
 #include "xlswriter/xls_validations.h"
+#include "xlswriter/xls_workbook_protection.h"
 #include "xlswriter/xls_writer_txt.h"
 
 namespace qm::xlswriter {
@@ -42,9 +43,6 @@ struct TSheetWindowOptions {
 // The sheet-protection flags that allow selecting locked and unlocked
 // cells, which an unprotected sheet goes back to.
 inline constexpr uint16_t kDefaultSheetProtectMode = 0x4400;
-// The longest protection password the hash takes; a longer one cannot be
-// the right one.
-inline constexpr size_t kMaxProtectPasswordLength = 15;
 
 class TSheet {
  public:
@@ -93,9 +91,9 @@ class TSheet {
   bool Selected() const { return FSelected; }
   void SetSelected(bool Value) { FSelected = Value; }
 
-  bool IsProtected() const { return FProtectPasswordHash != 0; }
-  uint16_t ProtectPasswordHash() const { return FProtectPasswordHash; }
-  void SetProtectPasswordHash(uint16_t Value) { FProtectPasswordHash = Value; }
+  bool IsProtected() const { return FProtection.IsProtected(); }
+  uint16_t ProtectPasswordHash() const { return FProtection.Hash(); }
+  void SetProtectPasswordHash(uint16_t Value) { FProtection.SetHash(Value); }
   uint16_t ProtectMode() const { return FProtectMode; }
   void SetProtectMode(uint16_t Value) { FProtectMode = Value; }
   // ProtectWithMode(APassword, kDefaultSheetProtectMode).
@@ -160,8 +158,7 @@ class TSheet {
   TPageSetup FPageSetup;
   TXLSImages FImages;
   TCellCoords FPageBreaks;
-  std::string FProtectPassword;  // 8-bit
-  uint16_t FProtectPasswordHash = 0;
+  TPasswordProtection FProtection;
   uint16_t FProtectMode = kDefaultSheetProtectMode;
   TCellValidations FCellValidations;
   TCellComments FCellComments;

@@ -1,8 +1,6 @@
 // The workbook: its tables, its sheets, clearing and protection.
 #include "xlswriter/xls_workbook.h"
 
-#include "xlswriter/xls_protect.h"
-
 namespace qm::xlswriter {
 
 TWorkbook::TWorkbook(int32_t ASheetCount)
@@ -45,22 +43,14 @@ void TWorkbook::Clear() {
   UnProtectWithoutPassword();
 }
 
-void TWorkbook::Protect(const std::string& APassword) {
-  const uint16_t Hash = ProtectionHash(APassword);
-  FProtectPassword = APassword;
-  FProtectPasswordHash = Hash;
-}
+void TWorkbook::Protect(const std::string& APassword) { FProtection.Protect(APassword); }
 
 bool TWorkbook::UnProtect(const std::string& APassword) {
-  if (APassword.size() > kMaxProtectPasswordLength || ProtectionHash(APassword) != FProtectPasswordHash)
-    return false;
+  if (!FProtection.Matches(APassword)) return false;
   UnProtectWithoutPassword();
   return true;
 }
 
-void TWorkbook::UnProtectWithoutPassword() {
-  FProtectPassword.clear();
-  FProtectPasswordHash = 0;
-}
+void TWorkbook::UnProtectWithoutPassword() { FProtection.Clear(); }
 
 }  // namespace qm::xlswriter

@@ -14,6 +14,7 @@
 #include "xlswriter/xls_format.h"
 #include "xlswriter/xls_link_table.h"
 #include "xlswriter/xls_sheets.h"
+#include "xlswriter/xls_workbook_protection.h"
 
 namespace qm::xlswriter {
 
@@ -49,9 +50,9 @@ class TWorkbook {
   // stay.
   void Clear();
 
-  bool IsProtected() const { return FProtectPasswordHash != 0; }
-  uint16_t ProtectPasswordHash() const { return FProtectPasswordHash; }
-  void SetProtectPasswordHash(uint16_t Value) { FProtectPasswordHash = Value; }
+  bool IsProtected() const { return FProtection.IsProtected(); }
+  uint16_t ProtectPasswordHash() const { return FProtection.Hash(); }
+  void SetProtectPasswordHash(uint16_t Value) { FProtection.SetHash(Value); }
   // Throws Exception for a password of more than 15 characters; the
   // workbook is then unchanged.
   void Protect(const std::string& APassword);
@@ -69,8 +70,7 @@ class TWorkbook {
   TXLSLinkTable FLinkTable;
   TXLPalette FPalette;
   TCommonWorkbookCellData FCommonWorkbookCellData;
-  std::string FProtectPassword;  // 8-bit
-  uint16_t FProtectPasswordHash = 0;
+  TPasswordProtection FProtection;
   // Last, so that the sheets go before the tables they point into.
   std::unique_ptr<TSheets> FSheets;
 };
