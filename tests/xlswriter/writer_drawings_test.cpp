@@ -89,6 +89,14 @@ TEST_F(WriterDrawingsSaved, APictureIsStoredOnceInTheGroupAndPlacedOnItsSheet) {
   EXPECT_EQ(CountRecords(records, 0x00EC), 2u) << "one MSODRAWING per sheet";
   EXPECT_NE(group.find(png.substr(0, 24)), std::string::npos) << "the picture is in the group";
   EXPECT_EQ(group.find(png.substr(0, 24)), group.rfind(png.substr(0, 24))) << "and only once";
+
+  const std::string missing = PythonMissingReason("xlrd olefile");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  file.SaveAs(WidePathOf("picture.xls"));
+  int exitCode = 0;
+  const std::string listing = RunPython(XlrdListingScript(), PathOf("picture.xls"), exitCode);
+  EXPECT_EQ(exitCode, 0) << listing;
+  EXPECT_EQ(listing, "sheets ['Sheet1', 'Second']\nsheet 'Sheet1' selected\nsheet 'Second' -\n");
 }
 
 }  // namespace
