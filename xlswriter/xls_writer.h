@@ -9,14 +9,12 @@
 // A save checks what can be checked (sheets, password) before it touches
 // the target, builds the whole record stream in memory, and replaces the
 // target only once the complete file is written: a save that fails leaves
-// any previous file as it was. Every formula is compiled once when the
-// writer is made, so a formula the compiler refuses fails before anything
-// is written.
+// any previous file as it was. Every formula of the cells and of the data
+// validations is compiled once when the writer is made, so a formula the
+// compiler refuses fails before anything is written.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/rt/stream.h"
 #include "xlswriter/xls_formula.h"
