@@ -18,6 +18,7 @@ public:
 
 protected:
   bool ColoursPercentages() const override { return true; }
+
   // The row's text as the list stores it.
   virtual const datamodel::TStoredWord& KeyWordOf(datamodel::TQMBaseListObject* item) const = 0;
 
@@ -32,16 +33,20 @@ protected:
   // (by_text in keys) sorts in the custom order (by_custom_order) instead.
   template <class TSortKey>
   void SortTextsInCustomOrder(std::array<TSortKey, datamodel::kSortLevels>& keys, TSortKey by_text,
-                              TSortKey by_custom_order) {
-    if (!HasCustomSorting()) return;
-    for (datamodel::TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
-      if (keys[level] == by_text && SortSettings.mainsorts[level]) {
-        keys[level] = by_custom_order;
-        SortSettings.mainsorts[level] = [this](datamodel::TQMBaseListObject* item) { return CompareCustomKeys(item); };
-      }
-  }
+                              TSortKey by_custom_order);
   // Installs routine at level, making the level available.
   void InstallLevel(datamodel::TSortLevel level, datamodel::TQMBaseListSortCompare routine, bool ascending);
 };
+
+template <class TSortKey>
+void TKWWordKeyedList::SortTextsInCustomOrder(std::array<TSortKey, datamodel::kSortLevels>& keys, TSortKey by_text,
+                                              TSortKey by_custom_order) {
+  if (!HasCustomSorting()) return;
+  for (datamodel::TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+    if (keys[level] == by_text && SortSettings.mainsorts[level]) {
+      keys[level] = by_custom_order;
+      SortSettings.mainsorts[level] = [this](datamodel::TQMBaseListObject* item) { return CompareCustomKeys(item); };
+    }
+}
 
 }  // namespace qm::keywords
