@@ -3,8 +3,9 @@
 // a set of study texts, compares them, prints the strongest key words (and
 // the strongest negative ones) with their frequencies, keyness and p values,
 // and, for a single study text, each key word's dispersion through the text
-// and its links to other key words; it saves the data files and a word cloud
-// of the key words in the output folder.
+// and its links to other key words; it saves the data files, a word cloud
+// of the key words and the workbook a batch would write for the text
+// (Excel 97-2003) in the output folder.
 //
 //   keywords_demo <study texts folder> <reference folder> <output folder>
 //                 [<first file name to take>]
@@ -14,11 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/kw_workbook_writer.h"
 #include "keywords/keyword_entry.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
@@ -83,7 +86,10 @@ TPlotFactsByWord PlotFactsOf(const keywords::TKWPlotList& plots) {
 void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode, const TPlotFactsByWord& plots) {
   const std::u16string word = e.ThisListsMainWordAsWideString(unicode);
   const double p = platform::PValueOfKeyness(e.data.keyness);
-  std::printf("  %-22s %7d %9d %12.2f %12.3g", platform::Utf16ToUtf8(word).c_str(), e.data.freq_text,
+  // Padded by characters, not bytes, so that curly apostrophes keep the
+  // columns straight.
+  const std::string padding(word.size() < 22 ? 22 - word.size() : 0, ' ');
+  std::printf("  %s%s %7d %9d %12.2f %12.3g", platform::Utf16ToUtf8(word).c_str(), padding.c_str(), e.data.freq_text,
               e.data.freq_ref, e.data.keyness, p);
   if (const auto found = plots.find(word); found != plots.end())
     std::printf(" %10.3f %6d", found->second.dispersion, found->second.links);
@@ -154,5 +160,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("\nkey-word file: %s\n", holder.SavedFilename().c_str());
+
+  // Last, because the workbook leaves the list in alphabetical order.
+  keywords::TKWBatchWorkbook workbook(std::make_unique<app::TXLSKeyWordWorkbook>(), (out / "key-words.xls").string());
+  if (!workbook.AddText(list, u"study")) {
+    std::fprintf(stderr, "could not write the workbook\n");
+    return 1;
+  }
+  std::printf("workbook: %s\n", workbook.Path().c_str());
   return 0;
 }
