@@ -236,7 +236,9 @@ void WriteNote(const TMSOShapeComment& AShape, TBiffRecordWriter& ARecords) {
   FmtAppendU16(Body, static_cast<uint16_t>(AShape.Author.size()));
   FmtAppendU8(Body, 1);
   AppendUTF16LE(Body, AShape.Author);
-  FmtAppendU16(Body, 0);
+  // One unused byte closes the record; readers of the format refuse a
+  // NOTE with more after the author.
+  FmtAppendU8(Body, 0);
   ARecords.WriteRecord(NOTE_ID, Body);
 }
 

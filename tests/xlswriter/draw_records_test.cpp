@@ -180,7 +180,7 @@ TEST_F(DrawRecords, OneCommentSheet) {
   EXPECT_EQ(N.U16(), 3u);   // stAuthor: cch
   EXPECT_EQ(N.U8(), 1u);    // fHighByte
   EXPECT_EQ(N.Take(6), std::string("A\0n\0n\0", 6));
-  EXPECT_EQ(N.U16(), 0u);
+  EXPECT_EQ(N.U8(), 0u);    // unused
   EXPECT_EQ(N.Left(), 0u);
 }
 
