@@ -102,19 +102,22 @@ TEntityRecList& EntityList() {
   return list;
 }
 
-void LoadUserEntitiesOnce(const std::string& user_folder) {
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
+void LoadUserEntities(const std::string& user_folder, TEntityRecList& list) {
   const std::string path = user_folder + "/" + kEntityFileName;
   if (!platform::DriveAndFileExist(path)) return;
-  TEntityRecList& list = EntityList();
   try {
     list.LoadedFromFile(path);
   } catch (const std::exception&) {
     list.Clear();
   }
   list.LoadUpDefaults();
+}
+
+void LoadUserEntitiesOnce(const std::string& user_folder) {
+  static bool tried = false;
+  if (tried) return;
+  tried = true;
+  LoadUserEntities(user_folder, EntityList());
 }
 
 int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list) {

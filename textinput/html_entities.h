@@ -47,9 +47,14 @@ private:
 // The program's entity list, made with the three defaults.
 TEntityRecList& EntityList();
 
-// Reads the user's entity file from user_folder the first time it is called
-// in a run: its lines come before the defaults, so a user line overrides a
-// default of the same name and the defaults stay for the rest.
+// Fills list from the user's entity file in user_folder: its lines come
+// before the defaults, so a user line overrides a default of the same name
+// and the defaults stay for the rest. Without a file the list is left as it
+// was; a file that cannot be read leaves the defaults alone.
+void LoadUserEntities(const std::string& user_folder, TEntityRecList& list);
+
+// LoadUserEntities into the program's list, the first time it is called in
+// a run.
 void LoadUserEntitiesOnce(const std::string& user_folder);
 
 // Replaces the entities of text in place (named ones from list) and returns

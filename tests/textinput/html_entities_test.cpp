@@ -80,9 +80,10 @@ TEST(EntityFile, UserLinesExtendAndOverrideTheDefaults) {
   const auto folder = std::filesystem::temp_directory_path() / ("qm_entities_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   std::ofstream(folder / kEntityFileName) << "&gt; 8594\n&amp; 38\n";
-  LoadUserEntitiesOnce(folder.string());
+  TEntityRecList list;
+  LoadUserEntities(folder.string(), list);
   std::u16string text = u"&amp; &gt; &lt;";
-  ReplaceHTMLEntities(text);
+  ReplaceHTMLEntities(text, list);
   EXPECT_EQ(text, u"& \u2192 <");
   std::filesystem::remove_all(folder);
 }
