@@ -2,6 +2,8 @@
 // count them.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "concordance/word_at_position.h"
 #include "line_fixtures.h"
 
@@ -15,6 +17,12 @@ struct WordCase {
   TSortInfoRec info;
   const char16_t* word;
 };
+
+// Names each case by what it asks, so test names do not change from run to
+// run with the addresses inside the case.
+void PrintTo(const WordCase& c, std::ostream* os) {
+  *os << "position " << c.position << " start " << c.info.start_position << " length " << c.info.word_length;
+}
 
 class WordAtPositionTest : public ::testing::TestWithParam<WordCase> {};
 
