@@ -1,7 +1,7 @@
 // The pictures placed on a sheet: for each, its file or its bytes, the cell
 // it is anchored to and how far it reaches. A sheet owns one list; the
 // drawing records are made from it when the workbook is written
-// (xls_drawing.h).
+// (xls_writer_drawings.h).
 //
 // A picture either stretches over a rectangle of cells, or is anchored at a
 // cell with pixel offsets and keeps its own size or a size in pixels.

@@ -99,6 +99,9 @@ void TMSOData::AddShapeComment(int32_t ASheetIndex, int32_t LinkedToRow, int32_t
                                const std::u16string& Text, const std::u16string& Author,
                                const std::string& RichFormat, const TMSOClientAnchor& AAnchor) {
   if (ASheetIndex < 0) throw EListError(ASheetIndex);
+  // The text object counts both in 16 bits.
+  if (Text.size() > UINT16_MAX || RichFormat.size() > UINT16_MAX)
+    throw EXLSError(TXLSErrorCode::EXLS_BADCELLVALUE);
   auto Shape = std::make_unique<TMSOShapeComment>();
   Shape->SheetIndex = ASheetIndex;
   Shape->Anchor = AAnchor;

@@ -145,6 +145,9 @@ class TMSOData {
                    int32_t& OriginalWidthPx, int32_t& OriginalHeightPx);
   // Throws EListError for a BLIPID that was not handed out.
   void AddShapeImage(int32_t ASheetIndex, int32_t BLIPID, const TMSOClientAnchor& AAnchor);
+  // Throws EXLSError EXLS_BADCELLVALUE for a text longer than 65,535
+  // characters or runs longer than 65,535 bytes: the text object cannot
+  // count them.
   void AddShapeComment(int32_t ASheetIndex, int32_t LinkedToRow, int32_t LinkedToColumn,
                        const std::u16string& Text, const std::u16string& Author, const std::string& RichFormat,
                        const TMSOClientAnchor& AAnchor);

@@ -7,6 +7,7 @@
 
 #include "tests/xlswriter/draw_test_support.h"
 #include "tests/xlswriter/writer_test_support.h"
+#include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
 
 namespace qm::xlswriter {
@@ -205,6 +206,28 @@ TEST_F(DrawRecords, ALongCommentTextGoesOnInFurtherContinueRecords) {
   EXPECT_EQ(Texts[0].size(), 1u + 2 * 4111);
   EXPECT_EQ(Texts[1].size(), 1u + 2 * (5000 - 4111));
   EXPECT_EQ(Texts[1][0], '\x01');
+}
+
+TEST_F(DrawRecords, CommentTooLongToCountIsRefusedBeforeWriting) {
+  const struct {
+    const char* Name;
+    std::u16string Text;
+    std::string Runs;
+  } Cases[] = {
+      {"text", std::u16string(65536, u'x'), ""},
+      {"runs", u"x", std::string(65536, '\0')},
+  };
+  for (const auto& Case : Cases) {
+    try {
+      Data.AddShapeComment(0, 0, 0, Case.Text, u"", Case.Runs, kAnchor);
+      ADD_FAILURE() << Case.Name << ": accepted";
+    } catch (const EXLSError& E) {
+      EXPECT_EQ(E.ErrorCode(), TXLSErrorCode::EXLS_BADCELLVALUE) << Case.Name;
+    }
+  }
+  EXPECT_EQ(Data.ShapesCount(), 0);
+  Data.AddShapeComment(0, 0, 0, std::u16string(65535, u'x'), u"", "", kAnchor);
+  EXPECT_EQ(Data.ShapesCount(), 1);
 }
 
 TEST_F(DrawRecords, ShapeIdsAndClustersOfTwoSheets) {
