@@ -58,9 +58,11 @@ struct TMSOClientAnchor {
   int32_t RowToAddition = 0;
 };
 
-// One distinct picture. ImageData holds its stored form: PNG and JPEG files
-// unchanged, a bitmap without its 14-byte file header, a metafile without
-// its 10-byte marker.
+// One distinct picture. ImageData holds, for a picture registered for
+// writing, its stored form (PNG and JPEG files unchanged, a bitmap without
+// its 14-byte file header, a metafile without its 10-byte marker); for a
+// picture read from a file, the form given for insertion, ready to become
+// a sheet's image.
 class TMSOBLIP {
  public:
   TEasyStream ImageData;
@@ -69,7 +71,8 @@ class TMSOBLIP {
   int32_t OriginalWidthPx = 0;
   int32_t OriginalHeightPx = 0;
   int32_t BLIPType = kBLIPUnknown;
-  int32_t BLIPID = 0;
+  int32_t BLIPID = 0;  // not used
+  // A picture entry of a file without picture data.
   bool IsEmpty = false;
 };
 
