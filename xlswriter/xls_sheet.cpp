@@ -3,6 +3,8 @@
 #include "xlswriter/xls_sheet.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "xlswriter/xls_workbook.h"
 
@@ -15,6 +17,28 @@ template <class TLines>
 void StepOutlineLevels(TLines& ALines, int32_t AFirst, int32_t ALast, void (TCustomRowCol::*AStep)()) {
   for (int32_t Index = AFirst; Index <= ALast; ++Index)
     (ALines.ItemAt(static_cast<uint16_t>(Index)).*AStep)();
+}
+
+// A picture of its own with the same bytes or file and the same placement:
+// over a rectangle of cells, or at a cell with pixel offsets and size.
+std::unique_ptr<TXLSImage> CopyOf(const TXLSImage& AImage) {
+  const bool Stretched = AImage.RightColumn() != kImageNotStretched || AImage.BottomRow() != kImageNotStretched;
+  if (AImage.ImageData() == nullptr) {
+    if (Stretched)
+      return std::make_unique<TXLSImage>(AImage.FileName(), AImage.LeftColumn(), AImage.TopRow(),
+                                         AImage.RightColumn(), AImage.BottomRow());
+    return TXLSImage::CreatePx(AImage.FileName(), AImage.LeftColumn(), AImage.TopRow(), AImage.LeftColumnOffsetPx(),
+                               AImage.TopRowOffsetPx(), AImage.StretchToWidthPx(), AImage.StretchToHeightPx());
+  }
+  auto Bytes = std::make_unique<TEasyStream>();
+  const std::vector<uint8_t>& Source = AImage.ImageData()->Bytes();
+  Bytes->WriteBytes(Source.data(), static_cast<int32_t>(Source.size()));
+  if (Stretched)
+    return TXLSImage::CreateFromStream(std::move(Bytes), AImage.LeftColumn(), AImage.TopRow(), AImage.RightColumn(),
+                                       AImage.BottomRow());
+  return TXLSImage::CreateFromStreamPx(std::move(Bytes), AImage.LeftColumn(), AImage.TopRow(),
+                                       AImage.LeftColumnOffsetPx(), AImage.TopRowOffsetPx(), AImage.StretchToWidthPx(),
+                                       AImage.StretchToHeightPx());
 }
 
 }  // namespace
@@ -75,11 +99,8 @@ void TSheet::Assign(const TSheet& ASource) {
     FRanges.Add().Assign(ASource.Ranges().GetItem(Index));
   FPageSetup.Assign(ASource.FPageSetup);
   FPageBreaks.AddCellCoords(ASource.FPageBreaks);
-  for (int Index = 0; Index < ASource.Images().Count(); ++Index) {
-    const TXLSImage& Image = ASource.Images().Item(Index);
-    FImages.AddStretch(Image.FileName(), Image.LeftColumn(), Image.TopRow(), Image.RightColumn(),
-                       Image.BottomRow());
-  }
+  for (int Index = 0; Index < ASource.Images().Count(); ++Index)
+    FImages.AddItem(CopyOf(ASource.Images().Item(Index)));
   WindowOptions = ASource.WindowOptions;
 }
 

@@ -38,22 +38,24 @@ int32_t ColumnWidthPx(const TSheet& ASheet, int32_t AColumn) {
   return column != nullptr ? column->VisibleWidthPx() : ScreenMeasures().DefaultColumnWidthPx;
 }
 
+// A far edge reached exactly, or an offset that rounds up to it, is the
+// next line at offset 0: an offset of a whole line is out of the format's
+// range. The last line has no next one and keeps its largest offset.
 template <class TSizeOf>
 TWalkResult Walk(int32_t AStart, int32_t ADistancePx, int32_t ALastLine, int32_t AUnits, TSizeOf ASizeOf) {
   if (AStart < 0 || AStart > ALastLine) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
-  int32_t line = AStart;
-  int32_t size = ASizeOf(line);
   int32_t rest = ADistancePx;
-  while (size < rest) {
-    if (line + 1 > ALastLine) {
-      rest = size;
-      break;
-    }
+  for (int32_t line = AStart;; ++line) {
+    const int32_t size = ASizeOf(line);
+    const bool withinLine = rest < size || rest <= 0;
+    const int32_t offset = !withinLine ? AUnits
+                           : size == 0 ? 0
+                                       : static_cast<int32_t>(std::nearbyint(double(rest) * AUnits / size));
+    if (offset < AUnits) return {line, offset};
+    if (line == ALastLine) return {line, AUnits - 1};
+    if (withinLine) return {line + 1, 0};
     rest -= size;
-    size = ASizeOf(++line);
   }
-  const int32_t offset = size == 0 ? 0 : static_cast<int32_t>(std::nearbyint(double(rest) * AUnits / size));
-  return {line, offset};
 }
 
 TMSOClientAnchor AnchorOf(const TWalkResult& AColumnFrom, const TWalkResult& ARowFrom, const TWalkResult& AColumnTo,
@@ -76,7 +78,7 @@ void PlaceImages(const TSheet& ASheet, TMSOData& AData) {
     int32_t id = 0;
     int32_t widthPx = 0;
     int32_t heightPx = 0;
-    AData.AddBLIPData(image.FileName(), nullptr, id, widthPx, heightPx);
+    AData.AddBLIPData(image.FileName(), image.ImageData(), id, widthPx, heightPx);
     const TWalkResult rowFrom = WalkRows(ASheet, image.TopRow(), image.TopRowOffsetPx());
     const TWalkResult columnFrom = WalkColumns(ASheet, image.LeftColumn(), image.LeftColumnOffsetPx());
     TWalkResult rowTo{image.BottomRow() + 1, 0};

@@ -17,9 +17,11 @@ class TSheet;
 class TWorkbook;
 
 // A line reached by walking a distance in pixels from the top (left) edge
-// of a start line, and the rest of the distance in the line's own unit;
-// the walk stops, with a whole line as the offset, at the sheet's last
-// line. A start outside the sheet throws EXLSError EXLS_BADROWCOL.
+// of a start line, and the rest of the distance in the line's own unit
+// (0..255 for rows, 0..1023 for columns). A distance that ends on a far
+// edge ends at the next line's offset 0; the walk stops, at its largest
+// offset, on the sheet's last line. A start outside the sheet throws
+// EXLSError EXLS_BADROWCOL.
 struct TWalkResult {
   int32_t Line = 0;
   int32_t Offset = 0;

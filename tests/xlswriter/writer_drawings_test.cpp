@@ -34,12 +34,12 @@ TEST(WriterDrawings, WalksStopInTheLineTheDistanceEndsIn) {
   } const cases[] = {
       {true, 0, 0, {0, 0}},
       {true, 0, rowPx / 2, {0, static_cast<int32_t>(std::nearbyint(rowPx / 2 * 256.0 / rowPx))}},
-      {true, 0, rowPx, {0, 256}},  // a distance that ends on the edge stays in the row
+      {true, 0, rowPx, {1, 0}},  // a distance that ends on the edge is the next row
       {true, 0, rowPx + 1, {1, static_cast<int32_t>(std::nearbyint(256.0 / rowPx))}},
       {true, 2, rowPx + 1, {4, static_cast<int32_t>(std::nearbyint(256.0 / rowPx))}},  // row 3 is hidden
-      {true, 65535, 1000, {65535, 256}},
+      {true, 65535, 1000, {65535, 255}},
       {false, 0, columnPx + 16, {1, 512}},
-      {false, 255, 5000, {255, 1024}},
+      {false, 255, 5000, {255, 1023}},
   };
   for (const auto& c : cases) {
     const TWalkResult walked = c.Rows ? WalkRows(sheet, c.Start, c.Distance) : WalkColumns(sheet, c.Start, c.Distance);
