@@ -7,6 +7,7 @@
 #include "xlswriter/ptg_parser.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_file.h"
+#include "xlswriter/xls_mso_draw.h"
 #include "xlswriter/xls_reader_body.h"
 #include "xlswriter/xls_reader_filepass.h"
 #include "xlswriter/xls_reader_records.h"
@@ -27,11 +28,6 @@ TCFileStream& WorkbookStreamOf(const TCFile& ACFile) {
   auto* stream = dynamic_cast<TCFileStream*>(ACFile.Root()->FindItem(kWorkbookStreamName));
   if (stream == nullptr) throw EXLSError::CreateFmt(TXLSErrorCode::EXLS_STREAMNOTFOUND, kWorkbookStreamName);
   return *stream;
-}
-
-std::string_view BodyOf(const TBIFFRecord& ARecord) {
-  const std::vector<uint8_t>& bytes = ARecord.Data().Bytes();
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -116,6 +112,8 @@ void TXLSReader::ResetState() {
   FSST.clear();
   FFormulas.clear();
   FPtgParser.reset();
+  FMSOData = std::make_unique<TMSOData>();
+  FDrawingContinue = TDrawingContinue::dcNone;
 }
 
 void TXLSReader::Read() {
@@ -224,11 +222,13 @@ void TXLSReader::DispatchGlobals(uint16_t AId, TReaderBody& ABody) {
     case kRecordEXTERNSHEET: FLinkTable.AddExternsheet(ABody.Bytes(ABody.Remaining())); break;
     case kRecordNAME: FLinkTable.AddName(ABody.Bytes(ABody.Remaining())); break;
     case kRecordPASSWORD: FWorkbook.SetProtectPasswordHash(ABody.U16()); break;
+    case kRecordMSODRAWINGGROUP: ReadDrawingGroup(); break;
     default: break;
   }
 }
 
 void TXLSReader::DispatchSheet(uint16_t AId, TReaderBody& ABody) {
+  if (AId != kRecordCONTINUE) FDrawingContinue = TDrawingContinue::dcNone;
   switch (AId) {
     case kRecordPASSWORD: CurrentSheet().SetProtectPasswordHash(ABody.U16()); break;
     case kRecordSHEETPROTECTION: ReadSheetProtection(ABody); break;
@@ -248,6 +248,11 @@ void TXLSReader::DispatchSheet(uint16_t AId, TReaderBody& ABody) {
     case kRecordMERGEDCELLS: ReadMergedCells(ABody); break;
     case kRecordDV: ReadValidation(ABody); break;
     case kRecordHLINK: ReadHyperlink(ABody); break;
+    case kRecordMSODRAWING:
+    case kRecordOBJ:
+    case kRecordTXO:
+    case kRecordNOTE:
+    case kRecordCONTINUE: ReadSheetDrawing(AId, ABody); break;
     default: DispatchPageAndWindow(AId, ABody); break;
   }
 }

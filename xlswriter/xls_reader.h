@@ -9,8 +9,9 @@
 // damaged file raises an exception and never reads outside its records.
 // The workbook then holds what was read up to the fault.
 //
-// Pictures and comments are passed over until the model can hold them,
-// and so is the palette, which the model keeps at its default colours.
+// Pictures and comments go to a drawing store while the records are read
+// and become the sheets' pictures and comments at the end. The palette is
+// passed over: the model keeps its default colours.
 //
 // Typical use (the facade's open):
 //   TXLSReader Reader(XLSFile);
@@ -33,6 +34,9 @@ namespace qm::xlswriter {
 class TBIFFStream;
 class TCFile;
 class TCFileStream;
+class TMSOData;
+class TMSOShapeComment;
+class TMSOShapeImage;
 class TPtgParser;
 class TReaderBody;
 class TSheet;
@@ -136,6 +140,16 @@ class TXLSReader {
   void ReadScl(TReaderBody& ABody);
   void ReadWindow2(TReaderBody& ABody);
 
+  // Pictures and comments (xls_reader_drawings.cpp).
+  void ReadDrawingGroup();
+  // MSODRAWING, OBJ, TXO, NOTE and the CONTINUE records that go on a
+  // drawing record.
+  void ReadSheetDrawing(uint16_t AId, TReaderBody& ABody);
+  void ApplyDrawings();
+  void AddPicture(const TMSOShapeImage& AShape);
+  void AddComment(const TMSOShapeComment& AShape);
+  TSheet& DrawingSheet(int32_t ASheetIndex);
+
   // Data validations and hyperlinks (xls_reader_links.cpp).
   void ReadValidation(TReaderBody& ABody);
   void ReadHyperlink(TReaderBody& ABody);
@@ -144,6 +158,9 @@ class TXLSReader {
   void Finish();
   void ApplyDefinedNames();
   void DecodeFormulas();
+
+  // What a CONTINUE record right after a drawing record holds.
+  enum class TDrawingContinue { dcNone, dcDrawing, dcTextObjectText, dcTextObjectRuns };
 
   TXLSFile& FXLSFile;
   std::unique_ptr<TCFile> FCFile;
@@ -181,6 +198,8 @@ class TXLSReader {
   std::unique_ptr<TPtgParser> FPtgParser;
   std::vector<TRawFormula> FFormulas;
   TXLSLinkTable& FLinkTable;
+  std::unique_ptr<TMSOData> FMSOData;
+  TDrawingContinue FDrawingContinue = TDrawingContinue::dcNone;
 };
 
 }  // namespace qm::xlswriter

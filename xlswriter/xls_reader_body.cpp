@@ -2,13 +2,20 @@
 #include "xlswriter/xls_reader_body.h"
 
 #include <bit>
+#include <vector>
 
+#include "xlswriter/biff_stream.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_text.h"
 
 namespace qm::xlswriter {
 
 void RaiseRecordNotProcessed() { throw Exception(std::string(kRecordNotProcessedText)); }
+
+std::string_view BodyOf(const TBIFFRecord& ARecord) {
+  const std::vector<uint8_t>& bytes = ARecord.Data().Bytes();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 std::string_view TReaderBody::Bytes(size_t ACount) {
   if (ACount > Remaining()) RaiseRecordNotProcessed();

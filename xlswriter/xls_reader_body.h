@@ -10,6 +10,8 @@
 
 namespace qm::xlswriter {
 
+class TBIFFRecord;
+
 // The text of every fault of a record the reader cannot take apart.
 inline constexpr std::string_view kRecordNotProcessedText = "Error: BIFF record can not be processed";
 
@@ -40,6 +42,9 @@ class TReaderBody {
   std::string_view FBody;
   size_t FPosition = 0;
 };
+
+// The body of a record as the record stream holds it.
+std::string_view BodyOf(const TBIFFRecord& ARecord);
 
 // Compressed characters (one byte each, U+0000..U+00FF) as UTF-16.
 std::u16string WidenCompressed(std::string_view ABytes);

@@ -1,5 +1,5 @@
 // The workbook reader's finishing step: what needs the whole file before
-// it becomes part of the model (defined names, formulas).
+// it becomes part of the model (defined names, formulas, drawings).
 #include <charconv>
 #include <string>
 
@@ -44,6 +44,7 @@ void TXLSReader::Finish() {
   DecodeFormulas();
   FWorkbook.XFTable().UpdateDefaultIndex();
   FLinkTable.ClearLocalDocumentData();
+  if (FOptions.ReadDrawings) ApplyDrawings();
 }
 
 void TXLSReader::ApplyDefinedNames() {

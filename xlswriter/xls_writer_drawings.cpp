@@ -28,16 +28,6 @@ constexpr int32_t kCommentRowsBackAtTheEnd = 10;
 constexpr int32_t kCommentColumnsBackAtTheEnd = 6;
 constexpr int32_t kColumnCount = 256;
 
-int32_t RowHeightPx(const TSheet& ASheet, int32_t ARow) {
-  const TRow* row = ASheet.Rows().Find(static_cast<uint16_t>(ARow));
-  return row != nullptr ? row->VisibleHeightPx() : ScreenMeasures().DefaultRowHeightPx;
-}
-
-int32_t ColumnWidthPx(const TSheet& ASheet, int32_t AColumn) {
-  const TColumn* column = ASheet.Columns().Find(static_cast<uint16_t>(AColumn));
-  return column != nullptr ? column->VisibleWidthPx() : ScreenMeasures().DefaultColumnWidthPx;
-}
-
 // A far edge reached exactly, or an offset that rounds up to it, is the
 // next line at offset 0: an offset of a whole line is out of the format's
 // range. The last line has no next one and keeps its largest offset.
@@ -126,14 +116,24 @@ void PlaceComments(const TSheet& ASheet, TVirtualFontTable& AFonts, TMSOData& AD
 
 }  // namespace
 
+int32_t VisibleRowHeightPx(const TSheet& ASheet, int32_t ARow) {
+  const TRow* row = ASheet.Rows().Find(static_cast<uint16_t>(ARow));
+  return row != nullptr ? row->VisibleHeightPx() : ScreenMeasures().DefaultRowHeightPx;
+}
+
+int32_t VisibleColumnWidthPx(const TSheet& ASheet, int32_t AColumn) {
+  const TColumn* column = ASheet.Columns().Find(static_cast<uint16_t>(AColumn));
+  return column != nullptr ? column->VisibleWidthPx() : ScreenMeasures().DefaultColumnWidthPx;
+}
+
 TWalkResult WalkRows(const TSheet& ASheet, int32_t AStartRow, int32_t ADistancePx) {
   return Walk(AStartRow, ADistancePx, kLastRow, kRowOffsetUnits,
-              [&ASheet](int32_t ARow) { return RowHeightPx(ASheet, ARow); });
+              [&ASheet](int32_t ARow) { return VisibleRowHeightPx(ASheet, ARow); });
 }
 
 TWalkResult WalkColumns(const TSheet& ASheet, int32_t AStartColumn, int32_t ADistancePx) {
   return Walk(AStartColumn, ADistancePx, kLastColumn, kColumnOffsetUnits,
-              [&ASheet](int32_t AColumn) { return ColumnWidthPx(ASheet, AColumn); });
+              [&ASheet](int32_t AColumn) { return VisibleColumnWidthPx(ASheet, AColumn); });
 }
 
 void PrepareDrawings(TWorkbook& AWorkbook, TMSOData& AData) {

@@ -16,6 +16,10 @@ class TMSOData;
 class TSheet;
 class TWorkbook;
 
+// The height (width) in pixels a row (column) is shown with: 0 when hidden.
+int32_t VisibleRowHeightPx(const TSheet& ASheet, int32_t ARow);
+int32_t VisibleColumnWidthPx(const TSheet& ASheet, int32_t AColumn);
+
 // A line reached by walking a distance in pixels from the top (left) edge
 // of a start line, and the rest of the distance in the line's own unit
 // (0..255 for rows, 0..1023 for columns). A distance that ends on a far
