@@ -20,22 +20,22 @@ constexpr uint32_t kLowestBIFFVersion = 0x00000106;
 constexpr uint16_t kUTF16CodePage = 1200;
 constexpr int kFirstVisibleTabLimit = 9;
 
-void WriteEmpty(TBiffRecordWriter& ARecords, TBiffRecordId AId) { ARecords.WriteRecord(AId, {}); }
+void WriteEmpty(TBiffRecordWriter& ARecords, uint16_t AId) { ARecords.WriteRecord(AId, {}); }
 
 void WriteTabIds(const TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
   std::string body;
   for (int32_t s = 0; s < AWorkbook.Sheets().Count(); ++s) FmtAppendU16(body, static_cast<uint16_t>(s));
-  ARecords.WriteRecord(TBiffRecordId::TABID, body);
+  ARecords.WriteRecord(kRecordTABID, body);
 }
 
 void WriteWorkbookProtection(const TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
   if (AWorkbook.ProtectPasswordHash() != 0) {
-    ARecords.WriteWordRecord(TBiffRecordId::PROTECT, 1);
-    ARecords.WriteWordRecord(TBiffRecordId::WINDOWPROTECT, 0);
-    ARecords.WriteWordRecord(TBiffRecordId::PASSWORD, AWorkbook.ProtectPasswordHash());
+    ARecords.WriteWordRecord(kRecordPROTECT, 1);
+    ARecords.WriteWordRecord(kRecordWINDOWPROTECT, 0);
+    ARecords.WriteWordRecord(kRecordPASSWORD, AWorkbook.ProtectPasswordHash());
   } else {
-    ARecords.WriteWordRecord(TBiffRecordId::WINDOWPROTECT, 0);
-    ARecords.WriteWordRecord(TBiffRecordId::PROTECT, 0);
+    ARecords.WriteWordRecord(kRecordWINDOWPROTECT, 0);
+    ARecords.WriteWordRecord(kRecordPROTECT, 0);
   }
 }
 
@@ -56,7 +56,7 @@ void WriteWindow1(const TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
   FmtAppendU16(body, static_cast<uint16_t>(activeSheet > kFirstVisibleTabLimit ? activeSheet : 0));
   FmtAppendU16(body, selectedCount);
   FmtAppendU16(body, 0x0258);
-  ARecords.WriteRecord(TBiffRecordId::WINDOW1, body);
+  ARecords.WriteRecord(kRecordWINDOW1, body);
 }
 
 std::vector<int64_t> WriteBoundSheets(const TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
@@ -70,7 +70,7 @@ std::vector<int64_t> WriteBoundSheets(const TWorkbook& AWorkbook, TBiffRecordWri
     FmtAppendU8(body, static_cast<uint8_t>(sheet.Name().size()));
     FmtAppendU8(body, 1);
     AppendUTF16LE(body, sheet.Name());
-    ARecords.WriteRecord(TBiffRecordId::BOUNDSHEET, body);
+    ARecords.WriteRecord(kRecordBOUNDSHEET, body);
   }
   return offsets;
 }
@@ -78,32 +78,32 @@ std::vector<int64_t> WriteBoundSheets(const TWorkbook& AWorkbook, TBiffRecordWri
 void WriteLinkTable(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
   const TXLSLinkTable& links = AWorkbook.LinkTable();
   for (int d = 0; d < links.DocumentsCount(); ++d) {
-    ARecords.WriteRecord(TBiffRecordId::SUPBOOK, links.GetSupbookData(d));
+    ARecords.WriteRecord(kRecordSUPBOOK, links.GetSupbookData(d));
     if (d == links.LocalDocumentIndex()) continue;
     for (int n = 0; n < links.Document(d).NamesCount(); ++n)
-      ARecords.WriteRecord(TBiffRecordId::EXTERNNAME, links.GetExternalNameData(d, n));
+      ARecords.WriteRecord(kRecordEXTERNNAME, links.GetExternalNameData(d, n));
   }
-  ARecords.WriteRecord(TBiffRecordId::EXTERNSHEET, links.GetExternsheetData());
+  ARecords.WriteRecord(kRecordEXTERNSHEET, links.GetExternsheetData());
   for (int n = 0; n < links.LocalDocument().NamesCount(); ++n)
-    ARecords.WriteRecord(TBiffRecordId::NAME, links.GetNameData(n));
+    ARecords.WriteRecord(kRecordNAME, links.GetNameData(n));
 }
 
 // The drawing group in MSODRAWINGGROUP and as many CONTINUE records as it
 // needs.
 void WriteDrawingGroup(const std::string& AData, TBiffRecordWriter& ARecords) {
-  TBiffRecordId id = TBiffRecordId::MSODRAWINGGROUP;
+  uint16_t id = kRecordMSODRAWINGGROUP;
   for (size_t done = 0; done < AData.size(); done += kMaxRecordBodySize) {
     ARecords.WriteRecord(id, std::string_view(AData).substr(done, kMaxRecordBodySize));
-    id = TBiffRecordId::CONTINUE;
+    id = kRecordCONTINUE;
   }
 }
 
 void WriteRecalcId(TBiffRecordWriter& ARecords) {
   std::string body;
-  FmtAppendU16(body, static_cast<uint16_t>(TBiffRecordId::RECALCID));
+  FmtAppendU16(body, kRecordRECALCID);
   FmtAppendU16(body, 0);
   FmtAppendU32(body, 0x00016960);
-  ARecords.WriteRecord(TBiffRecordId::RECALCID, body);
+  ARecords.WriteRecord(kRecordRECALCID, body);
 }
 
 }  // namespace
@@ -116,24 +116,24 @@ void WriteBOF(TBiffRecordWriter& ARecords, uint16_t ASubstreamType) {
   FmtAppendU16(body, kBuildYear);
   FmtAppendU32(body, kFileHistoryFlags);
   FmtAppendU32(body, kLowestBIFFVersion);
-  ARecords.WriteRecord(TBiffRecordId::BOF, body);
+  ARecords.WriteRecord(kRecordBOF, body);
 }
 
 TGlobalsLayout WriteGlobals(TWorkbook& AWorkbook, const TSharedStringTable& ASST, const TGlobalsOptions& AOptions,
                             TBiffRecordWriter& ARecords) {
   TGlobalsLayout layout;
   WriteBOF(ARecords, kWorkbookGlobalsSubstream);
-  if (!AOptions.FilePassBody.empty()) ARecords.WriteRecord(TBiffRecordId::FILEPASS, AOptions.FilePassBody);
-  ARecords.WriteWordRecord(TBiffRecordId::INTERFACEHDR, kUTF16CodePage);
-  ARecords.WriteWordRecord(TBiffRecordId::MMS, 0);
-  WriteEmpty(ARecords, TBiffRecordId::INTERFACEEND);
-  WriteEmpty(ARecords, TBiffRecordId::EXCEL9FILE);
-  ARecords.WriteWordRecord(TBiffRecordId::DSF, 0);
+  if (!AOptions.FilePassBody.empty()) ARecords.WriteRecord(kRecordFILEPASS, AOptions.FilePassBody);
+  ARecords.WriteWordRecord(kRecordINTERFACEHDR, kUTF16CodePage);
+  ARecords.WriteWordRecord(kRecordMMS, 0);
+  WriteEmpty(ARecords, kRecordINTERFACEEND);
+  WriteEmpty(ARecords, kRecordEXCEL9FILE);
+  ARecords.WriteWordRecord(kRecordDSF, 0);
   WriteTabIds(AWorkbook, ARecords);
   WriteWorkbookProtection(AWorkbook, ARecords);
   WriteWindow1(AWorkbook, ARecords);
-  ARecords.WriteWordRecord(TBiffRecordId::HIDEOBJ, 0);
-  ARecords.WriteWordRecord(TBiffRecordId::DATEMODE, 0);
+  ARecords.WriteWordRecord(kRecordHIDEOBJ, 0);
+  ARecords.WriteWordRecord(kRecordDATEMODE, 0);
   WriteFonts(AWorkbook, ARecords);
   WriteFormats(AWorkbook, ARecords);
   layout.DefaultXFCount = WriteXFs(AWorkbook, AOptions.DataFromFile, ARecords);
@@ -143,12 +143,12 @@ TGlobalsLayout WriteGlobals(TWorkbook& AWorkbook, const TSharedStringTable& ASST
   std::string country;
   FmtAppendU16(country, 1);
   FmtAppendU16(country, 1);
-  ARecords.WriteRecord(TBiffRecordId::COUNTRY, country);
+  ARecords.WriteRecord(kRecordCOUNTRY, country);
   WriteLinkTable(AWorkbook, ARecords);
   WriteDrawingGroup(AOptions.DrawingGroupData, ARecords);
   WriteRecalcId(ARecords);
   ASST.Write(ARecords);
-  WriteEmpty(ARecords, TBiffRecordId::EOFRecord);
+  WriteEmpty(ARecords, kRecordEOF);
   return layout;
 }
 

@@ -34,12 +34,12 @@ std::string_view BodyOf(const std::array<uint8_t, kXFRecordSize>& ABytes) {
 }
 
 void WriteBuiltInXFs(TBiffRecordWriter& ARecords) {
-  for (int i = 0; i < kStyleXFCount; ++i) ARecords.WriteRecord(TBiffRecordId::XF, BodyOf(kStyleXF));
-  ARecords.WriteRecord(TBiffRecordId::XF, BodyOf(kDefaultCellXF));
+  for (int i = 0; i < kStyleXFCount; ++i) ARecords.WriteRecord(kRecordXF, BodyOf(kStyleXF));
+  ARecords.WriteRecord(kRecordXF, BodyOf(kDefaultCellXF));
   for (uint8_t formatId : kNumberStyleFormats) {
     std::string body(BodyOf(kNumberStyleXF));
     body[kNumberStyleFormatByte] = static_cast<char>(formatId);
-    ARecords.WriteRecord(TBiffRecordId::XF, body);
+    ARecords.WriteRecord(kRecordXF, body);
   }
 }
 
@@ -60,7 +60,7 @@ uint16_t FileFontIndex(int ATableIndex) {
 
 void WriteFonts(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
   const TVirtualFontTable& fonts = AWorkbook.FontTable();
-  for (int k = 0; k < fonts.Count(); ++k) ARecords.WriteRecord(TBiffRecordId::FONT, FontDataToRecord(fonts.FontAt(k)));
+  for (int k = 0; k < fonts.Count(); ++k) ARecords.WriteRecord(kRecordFONT, FontDataToRecord(fonts.FontAt(k)));
 }
 
 void WriteFormats(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
@@ -72,7 +72,7 @@ void WriteFormats(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
     FmtAppendU16(body, static_cast<uint16_t>(format.FormatString.size()));
     FmtAppendU8(body, 1);
     AppendUTF16LE(body, format.FormatString);
-    ARecords.WriteRecord(TBiffRecordId::FORMAT, body);
+    ARecords.WriteRecord(kRecordFORMAT, body);
   }
 }
 
@@ -86,7 +86,7 @@ uint16_t WriteXFs(TWorkbook& AWorkbook, bool ADataFromFile, TBiffRecordWriter& A
     TXFData xf = xfs.LoadXFToBuffer(i);
     xf.FontIndex = FileFontIndex(xf.FontIndex);
     xf.FormatIndex = AWorkbook.FormatStrings().GetFormat(xf.FormatIndex).ifmt;
-    ARecords.WriteRecord(TBiffRecordId::XF, XFDataToRecord(xf));
+    ARecords.WriteRecord(kRecordXF, XFDataToRecord(xf));
   }
   return defaultXFCount;
 }
@@ -97,7 +97,7 @@ void WriteStyles(TBiffRecordWriter& ARecords) {
     FmtAppendU16(body, style.XFIndex | kBuiltInStyleFlag);
     FmtAppendU8(body, style.StyleId);
     FmtAppendU8(body, kNoOutlineLevel);
-    ARecords.WriteRecord(TBiffRecordId::STYLE, body);
+    ARecords.WriteRecord(kRecordSTYLE, body);
   }
 }
 
@@ -112,7 +112,7 @@ void WritePalette(TWorkbook& AWorkbook, TBiffRecordWriter& ARecords) {
     FmtAppendU8(body, (color >> 16) & 0xFF);
     FmtAppendU8(body, 0);
   }
-  ARecords.WriteRecord(TBiffRecordId::PALETTE, body);
+  ARecords.WriteRecord(kRecordPALETTE, body);
 }
 
 }  // namespace qm::xlswriter

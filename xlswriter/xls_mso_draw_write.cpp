@@ -40,12 +40,6 @@ constexpr size_t kHeaderSize = 8;
 // UTF-16 characters.
 constexpr size_t kTextCharsPerContinue = (kMaxRecordBodySize - 1) / 2;
 
-// The BIFF records that carry drawing data.
-constexpr auto MSODRAWING_ID = static_cast<TBiffRecordId>(0x00EC);
-constexpr auto NOTE_ID = static_cast<TBiffRecordId>(0x001C);
-constexpr auto OBJ_ID = static_cast<TBiffRecordId>(0x005D);
-constexpr auto TXO_ID = static_cast<TBiffRecordId>(0x01B6);
-
 // Appends a drawing record header; returns its start, whose length field
 // PatchLength fills in once the content is written.
 size_t AppendHeader(std::string& AOut, uint8_t AVersion, uint16_t AInstance, uint16_t AType, uint32_t ALength) {
@@ -206,7 +200,7 @@ void WriteTextObject(const TMSOShapeComment& AShape, TBiffRecordWriter& ARecords
   FmtAppendU16(Body, static_cast<uint16_t>(AShape.Text.size()));
   FmtAppendU16(Body, static_cast<uint16_t>(AShape.RichFormat.size()));
   FmtAppendU32(Body, 0);
-  ARecords.WriteRecord(TXO_ID, Body);
+  ARecords.WriteRecord(kRecordTXO, Body);
 
   const std::u16string_view Text = AShape.Text;
   size_t From = 0;
@@ -214,7 +208,7 @@ void WriteTextObject(const TMSOShapeComment& AShape, TBiffRecordWriter& ARecords
     const size_t Count = std::min(kTextCharsPerContinue, Text.size() - From);
     std::string Chunk(1, '\x01');
     AppendUTF16LE(Chunk, Text.substr(From, Count));
-    ARecords.WriteRecord(TBiffRecordId::CONTINUE, Chunk);
+    ARecords.WriteRecord(kRecordCONTINUE, Chunk);
     From += Count;
   } while (From < Text.size());
 
@@ -222,7 +216,7 @@ void WriteTextObject(const TMSOShapeComment& AShape, TBiffRecordWriter& ARecords
   From = 0;
   do {
     const size_t Count = std::min(kMaxRecordBodySize, Runs.size() - From);
-    ARecords.WriteRecord(TBiffRecordId::CONTINUE, Runs.substr(From, Count));
+    ARecords.WriteRecord(kRecordCONTINUE, Runs.substr(From, Count));
     From += Count;
   } while (From < Runs.size());
 }
@@ -239,7 +233,7 @@ void WriteNote(const TMSOShapeComment& AShape, TBiffRecordWriter& ARecords) {
   // One unused byte closes the record; readers of the format refuse a
   // NOTE with more after the author.
   FmtAppendU8(Body, 0);
-  ARecords.WriteRecord(NOTE_ID, Body);
+  ARecords.WriteRecord(kRecordNOTE, Body);
 }
 
 }  // namespace
@@ -299,21 +293,21 @@ void TMSOData::WriteMSODataSheet(TEasyStream& AStream, int32_t ASheetIndex) cons
   const int64_t FirstBody = static_cast<int64_t>(kRecordHeaderSize);
   int64_t DrawingBytes = 0;
   const auto WriteDrawing = [&](const std::string& ABody) {
-    Records.WriteRecord(MSODRAWING_ID, ABody);
+    Records.WriteRecord(kRecordMSODRAWING, ABody);
     DrawingBytes += static_cast<int64_t>(ABody.size());
   };
   for (size_t Index = 0; Index < Shapes.size(); ++Index) {
     std::string Body = Index == 0 ? Opening : std::string();
     if (const auto* Comment = dynamic_cast<const TMSOShapeComment*>(Shapes[Index])) {
       WriteDrawing(Body + CommentShape(*Comment));
-      Records.WriteRecord(OBJ_ID, CommentObject(*Comment));
+      Records.WriteRecord(kRecordOBJ, CommentObject(*Comment));
       std::string TextBox;
       AppendHeader(TextBox, 0, 0, kClientTextbox, 0);
       WriteDrawing(TextBox);
       WriteTextObject(*Comment, Records);
     } else if (const auto* Picture = dynamic_cast<const TMSOShapeImage*>(Shapes[Index])) {
       WriteDrawing(Body + PictureShape(*Picture, *this));
-      Records.WriteRecord(OBJ_ID, PictureObject(*Picture));
+      Records.WriteRecord(kRecordOBJ, PictureObject(*Picture));
     }
   }
   const auto After = [&](size_t AHeaderStart) {

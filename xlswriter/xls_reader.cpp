@@ -10,7 +10,7 @@
 #include "xlswriter/xls_mso_draw.h"
 #include "xlswriter/xls_reader_body.h"
 #include "xlswriter/xls_reader_filepass.h"
-#include "xlswriter/xls_reader_records.h"
+#include "xlswriter/xls_record_ids.h"
 #include "xlswriter/xls_workbook.h"
 
 namespace qm::xlswriter {
@@ -231,7 +231,7 @@ void TXLSReader::DispatchSheet(uint16_t AId, TReaderBody& ABody) {
   if (AId != kRecordCONTINUE) FDrawingContinue = TDrawingContinue::dcNone;
   switch (AId) {
     case kRecordPASSWORD: CurrentSheet().SetProtectPasswordHash(ABody.U16()); break;
-    case kRecordSHEETPROTECTION: ReadSheetProtection(ABody); break;
+    case kRecordFEATHEADR: ReadSheetProtection(ABody); break;
     case kRecordLABELSST: ReadLabelSST(ABody); break;
     case kRecordLABEL: ReadLabel(ABody); break;
     case kRecordRK: ReadRK(ABody); break;

@@ -11,7 +11,7 @@
 #include "xlswriter/xls_mso_draw.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
-#include "xlswriter/xls_reader_records.h"
+#include "xlswriter/xls_record_ids.h"
 #include "xlswriter/xls_rich_string.h"
 #include "xlswriter/xls_workbook.h"
 #include "xlswriter/xls_writer_drawings.h"

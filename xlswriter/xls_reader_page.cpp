@@ -3,7 +3,7 @@
 
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
-#include "xlswriter/xls_reader_records.h"
+#include "xlswriter/xls_record_ids.h"
 #include "xlswriter/xls_reader_values.h"
 #include "xlswriter/xls_workbook.h"
 

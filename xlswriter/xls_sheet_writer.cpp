@@ -33,7 +33,7 @@ void WriteIndex(TBiffRecordWriter& ARecords) {
   FmtAppendU32(body, 0);
   FmtAppendU32(body, kLastRowLimit);
   FmtAppendU32(body, 0);
-  ARecords.WriteRecord(TBiffRecordId::INDEX, body);
+  ARecords.WriteRecord(kRecordINDEX, body);
 }
 
 void WritePageBreaks(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
@@ -51,8 +51,8 @@ void WritePageBreaks(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
     FmtAppendU16(columns, 0);
     FmtAppendU16(columns, 0xFFFF);
   }
-  ARecords.WriteRecord(TBiffRecordId::HORIZONTALPAGEBREAKS, rows);
-  ARecords.WriteRecord(TBiffRecordId::VERTICALPAGEBREAKS, columns);
+  ARecords.WriteRecord(kRecordHORIZONTALPAGEBREAKS, rows);
+  ARecords.WriteRecord(kRecordVERTICALPAGEBREAKS, columns);
 }
 
 uint16_t XFIndexOf(const TCustomXLSItem& AItem, const TSheetWriteContext& AContext) {
@@ -70,7 +70,7 @@ void WriteColumnInfos(const TSheet& ASheet, const TSheetWriteContext& AContext, 
     FmtAppendU16(body, XFIndexOf(column, AContext));
     FmtAppendU16(body, static_cast<uint16_t>(((column.OutlineLevel() & 7) << 8) | (column.Hidden() ? 1 : 0)));
     FmtAppendU8(body, 0);
-    ARecords.WriteRecord(TBiffRecordId::COLINFO, body);
+    ARecords.WriteRecord(kRecordCOLINFO, body);
   }
 }
 
@@ -83,14 +83,14 @@ void WriteDimensions(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   FmtAppendU16(body, used.ColumnFrom);
   FmtAppendU16(body, static_cast<uint16_t>(used.ColumnTo + 1));
   FmtAppendU16(body, 0);
-  ARecords.WriteRecord(TBiffRecordId::DIMENSIONS, body);
+  ARecords.WriteRecord(kRecordDIMENSIONS, body);
 }
 
 void WriteDefaultRowHeight(TBiffRecordWriter& ARecords) {
   std::string body;
   FmtAppendU16(body, 0);
   FmtAppendU16(body, kDefaultRowHeightTwips);
-  ARecords.WriteRecord(TBiffRecordId::DEFAULTROWHEIGHT, body);
+  ARecords.WriteRecord(kRecordDEFAULTROWHEIGHT, body);
 }
 
 void WriteRows(const TSheet& ASheet, const TSheetWriteContext& AContext, TBiffRecordWriter& ARecords) {
@@ -109,7 +109,7 @@ void WriteRows(const TSheet& ASheet, const TSheetWriteContext& AContext, TBiffRe
     FmtAppendU16(body, 0);
     FmtAppendU16(body, options);
     FmtAppendU16(body, XFIndexOf(row, AContext));
-    ARecords.WriteRecord(TBiffRecordId::ROW, body);
+    ARecords.WriteRecord(kRecordROW, body);
   }
 }
 
@@ -157,7 +157,7 @@ void WriteWindow2(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   FmtAppendU16(body, 0);
   FmtAppendU16(body, 0);
   FmtAppendU32(body, 0);
-  ARecords.WriteRecord(TBiffRecordId::WINDOW2, body);
+  ARecords.WriteRecord(kRecordWINDOW2, body);
 }
 
 void WriteZoom(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
@@ -166,7 +166,7 @@ void WriteZoom(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   std::string body;
   FmtAppendU16(body, zoom);
   FmtAppendU16(body, 100);
-  ARecords.WriteRecord(TBiffRecordId::SCL, body);
+  ARecords.WriteRecord(kRecordSCL, body);
 }
 
 void WritePane(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
@@ -181,7 +181,7 @@ void WritePane(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   FmtAppendU16(body, row);
   FmtAppendU16(body, column);
   FmtAppendU16(body, activePane);
-  ARecords.WriteRecord(TBiffRecordId::PANE, body);
+  ARecords.WriteRecord(kRecordPANE, body);
 }
 
 void WriteMergedCells(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
@@ -201,7 +201,7 @@ void WriteMergedCells(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
       FmtAppendU16(body, rects[i].ColumnFrom);
       FmtAppendU16(body, rects[i].ColumnTo);
     }
-    ARecords.WriteRecord(TBiffRecordId::MERGEDCELLS, body);
+    ARecords.WriteRecord(kRecordMERGEDCELLS, body);
   }
 }
 
@@ -218,16 +218,16 @@ void WriteHyperlinks(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
     FmtAppendU16(body, cell.Col());
     FmtAppendU16(body, cell.Col());
     body += object;
-    ARecords.WriteRecord(TBiffRecordId::HLINK, body);
+    ARecords.WriteRecord(kRecordHLINK, body);
   }
 }
 
 void WriteValidations(const TSheet& ASheet, TXLSFormulaParser& AParser, TBiffRecordWriter& ARecords) {
   const TCellValidations& validations = ASheet.CellValidations();
   if (validations.Count() == 0) return;
-  ARecords.WriteRecord(TBiffRecordId::DVAL, EncodeValidationsHeader(static_cast<uint32_t>(validations.Count())));
+  ARecords.WriteRecord(kRecordDVAL, EncodeValidationsHeader(static_cast<uint32_t>(validations.Count())));
   for (int i = 0; i < validations.Count(); ++i)
-    ARecords.WriteRecord(TBiffRecordId::DV, EncodeValidation(validations.GetItem(i), AParser));
+    ARecords.WriteRecord(kRecordDV, EncodeValidation(validations.GetItem(i), AParser));
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ void WriteSheet(const TSheet& ASheet, const TSheetWriteContext& AContext, TWrite
   WriteMergedCells(ASheet, ARecords);
   WriteHyperlinks(ASheet, ARecords);
   WriteValidations(ASheet, *AContext.FormulaParser, ARecords);
-  ARecords.WriteRecord(TBiffRecordId::EOFRecord, {});
+  ARecords.WriteRecord(kRecordEOF, {});
 }
 
 }  // namespace qm::xlswriter

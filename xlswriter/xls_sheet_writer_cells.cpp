@@ -49,7 +49,7 @@ void AppendStringRecords(const std::u16string& AText, std::vector<TCellRecord>& 
   std::string body;
   FmtAppendU16(body, static_cast<uint16_t>(AText.size()));
   FmtAppendU8(body, 1);
-  TBiffRecordId id = TBiffRecordId::STRING;
+  uint16_t id = kRecordSTRING;
   size_t done = 0;
   for (;;) {
     const size_t count = std::min(AText.size() - done, (kMaxRecordBodySize - body.size()) / 2);
@@ -57,7 +57,7 @@ void AppendStringRecords(const std::u16string& AText, std::vector<TCellRecord>& 
     done += count;
     ARecords.push_back({id, std::move(body)});
     if (done == AText.size()) return;
-    id = TBiffRecordId::CONTINUE;
+    id = kRecordCONTINUE;
     body.assign(1, '\1');
   }
 }
@@ -71,23 +71,23 @@ double DateTimeToSerial1900(platform::TDateTime ADate) {
 std::optional<TCellRecord> MakeCellRecord(const TCell& ACell, uint16_t AXFIndex, uint32_t ASSTIndex) {
   const TCellValue& value = ACell.Value();
   std::string body = CellHeader(ACell, AXFIndex);
-  if (value.IsEmpty() || value.IsNull()) return TCellRecord{TBiffRecordId::BLANK, std::move(body)};
+  if (value.IsEmpty() || value.IsNull()) return TCellRecord{kRecordBLANK, std::move(body)};
   if (value.IsNumeric()) {
     AppendF64(body, value.AsDouble());
-    return TCellRecord{TBiffRecordId::NUMBER, std::move(body)};
+    return TCellRecord{kRecordNUMBER, std::move(body)};
   }
   if (value.IsDate()) {
     AppendF64(body, DateTimeToSerial1900(value.AsDouble()));
-    return TCellRecord{TBiffRecordId::NUMBER, std::move(body)};
+    return TCellRecord{kRecordNUMBER, std::move(body)};
   }
   if (value.IsString()) {
     FmtAppendU32(body, ASSTIndex);
-    return TCellRecord{TBiffRecordId::LABELSST, std::move(body)};
+    return TCellRecord{kRecordLABELSST, std::move(body)};
   }
   if (value.IsBoolean()) {
     FmtAppendU8(body, value.AsBoolean() ? 1 : 0);
     FmtAppendU8(body, 0);
-    return TCellRecord{TBiffRecordId::BOOLERR, std::move(body)};
+    return TCellRecord{kRecordBOOLERR, std::move(body)};
   }
   return std::nullopt;
 }
@@ -105,7 +105,7 @@ std::vector<TCellRecord> MakeFormulaRecords(const TCell& ACell, uint16_t AXFInde
   FmtAppendU32(body, 0);
   FmtAppendU16(body, static_cast<uint16_t>(ATokens.size()));
   body += ATokens;
-  std::vector<TCellRecord> records{{TBiffRecordId::FORMULA, std::move(body)}};
+  std::vector<TCellRecord> records{{kRecordFORMULA, std::move(body)}};
   if (textResult) AppendStringRecords(TextOf(value), records);
   return records;
 }

@@ -21,7 +21,7 @@ namespace qm::xlswriter {
 class TCell;
 
 struct TCellRecord {
-  TBiffRecordId Id;
+  uint16_t Id;
   std::string Body;
 };
 

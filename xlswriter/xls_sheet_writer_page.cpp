@@ -14,7 +14,7 @@ namespace {
 // The longest header or footer text the format takes.
 constexpr size_t kMaxHeaderFooterLength = 255;
 
-void WriteDoubleRecord(TBiffRecordWriter& ARecords, TBiffRecordId AId, double AValue) {
+void WriteDoubleRecord(TBiffRecordWriter& ARecords, uint16_t AId, double AValue) {
   std::string body;
   AppendF64(body, AValue);
   ARecords.WriteRecord(AId, body);
@@ -39,7 +39,7 @@ void WriteSetup(const TPageSetup& APage, TBiffRecordWriter& ARecords) {
   AppendF64(body, APage.HeaderMargin);
   AppendF64(body, APage.FooterMargin);
   FmtAppendU16(body, 0);
-  ARecords.WriteRecord(TBiffRecordId::SETUP, body);
+  ARecords.WriteRecord(kRecordSETUP, body);
 }
 
 uint16_t WsBoolOptions(const TPageSetup& APage) {
@@ -66,7 +66,7 @@ void WriteGuts(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   FmtAppendU16(body, static_cast<uint16_t>(columnLevel * kOutlineButtonSpace));
   FmtAppendU16(body, rowLevel == 0 ? 0 : rowLevel + 1);
   FmtAppendU16(body, columnLevel == 0 ? 0 : columnLevel + 1);
-  ARecords.WriteRecord(TBiffRecordId::GUTS, body);
+  ARecords.WriteRecord(kRecordGUTS, body);
 }
 
 // "&L" left, "&C" centre, "&R" right, each only when not empty; cut to
@@ -85,7 +85,7 @@ std::u16string ComposeHeaderFooter(const std::u16string& ALeft, const std::u16st
   return text;
 }
 
-void WriteHeaderFooter(TBiffRecordWriter& ARecords, TBiffRecordId AId, const std::u16string& AText) {
+void WriteHeaderFooter(TBiffRecordWriter& ARecords, uint16_t AId, const std::u16string& AText) {
   if (AText.empty()) return;
   std::string body;
   FmtAppendU16(body, static_cast<uint16_t>(AText.size()));
@@ -96,13 +96,13 @@ void WriteHeaderFooter(TBiffRecordWriter& ARecords, TBiffRecordId AId, const std
 
 void WriteSheetProtection(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   if (ASheet.ProtectPasswordHash() == 0) return;
-  ARecords.WriteWordRecord(TBiffRecordId::PROTECT, 1);
-  ARecords.WriteWordRecord(TBiffRecordId::SCENPROTECT, 1);
-  ARecords.WriteWordRecord(TBiffRecordId::OBJPROTECT, 1);
-  ARecords.WriteWordRecord(TBiffRecordId::PASSWORD, ASheet.ProtectPasswordHash());
+  ARecords.WriteWordRecord(kRecordPROTECT, 1);
+  ARecords.WriteWordRecord(kRecordSCENPROTECT, 1);
+  ARecords.WriteWordRecord(kRecordOBJPROTECT, 1);
+  ARecords.WriteWordRecord(kRecordPASSWORD, ASheet.ProtectPasswordHash());
   constexpr uint16_t kProtectionFeature = 2;
   std::string body;
-  FmtAppendU16(body, static_cast<uint16_t>(TBiffRecordId::FEATHEADR));
+  FmtAppendU16(body, kRecordFEATHEADR);
   FmtAppendU16(body, 0);
   body.append(8, '\0');
   FmtAppendU16(body, kProtectionFeature);
@@ -110,7 +110,7 @@ void WriteSheetProtection(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   FmtAppendU32(body, 0xFFFFFFFF);
   FmtAppendU16(body, ASheet.ProtectMode());
   FmtAppendU16(body, 0);
-  ARecords.WriteRecord(TBiffRecordId::FEATHEADR, body);
+  ARecords.WriteRecord(kRecordFEATHEADR, body);
 }
 
 }  // namespace
@@ -118,19 +118,19 @@ void WriteSheetProtection(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
 void WritePageSetupRecords(const TSheet& ASheet, TBiffRecordWriter& ARecords) {
   const TPageSetup& page = ASheet.PageSetup();
   WriteSetup(page, ARecords);
-  ARecords.WriteWordRecord(TBiffRecordId::WSBOOL, WsBoolOptions(page));
-  ARecords.WriteWordRecord(TBiffRecordId::PRINTHEADERS, page.PrintRowColLabels ? 1 : 0);
-  ARecords.WriteWordRecord(TBiffRecordId::PRINTGRIDLINES, page.PrintGrid ? 1 : 0);
+  ARecords.WriteWordRecord(kRecordWSBOOL, WsBoolOptions(page));
+  ARecords.WriteWordRecord(kRecordPRINTHEADERS, page.PrintRowColLabels ? 1 : 0);
+  ARecords.WriteWordRecord(kRecordPRINTGRIDLINES, page.PrintGrid ? 1 : 0);
   WriteGuts(ASheet, ARecords);
-  WriteDoubleRecord(ARecords, TBiffRecordId::TOPMARGIN, page.TopMargin);
-  WriteDoubleRecord(ARecords, TBiffRecordId::BOTTOMMARGIN, page.BottomMargin);
-  WriteDoubleRecord(ARecords, TBiffRecordId::LEFTMARGIN, page.LeftMargin);
-  WriteDoubleRecord(ARecords, TBiffRecordId::RIGHTMARGIN, page.RightMargin);
-  ARecords.WriteWordRecord(TBiffRecordId::HCENTER, page.CenterHorizontally ? 1 : 0);
-  ARecords.WriteWordRecord(TBiffRecordId::VCENTER, page.CenterVertically ? 1 : 0);
-  WriteHeaderFooter(ARecords, TBiffRecordId::HEADER,
+  WriteDoubleRecord(ARecords, kRecordTOPMARGIN, page.TopMargin);
+  WriteDoubleRecord(ARecords, kRecordBOTTOMMARGIN, page.BottomMargin);
+  WriteDoubleRecord(ARecords, kRecordLEFTMARGIN, page.LeftMargin);
+  WriteDoubleRecord(ARecords, kRecordRIGHTMARGIN, page.RightMargin);
+  ARecords.WriteWordRecord(kRecordHCENTER, page.CenterHorizontally ? 1 : 0);
+  ARecords.WriteWordRecord(kRecordVCENTER, page.CenterVertically ? 1 : 0);
+  WriteHeaderFooter(ARecords, kRecordHEADER,
                     ComposeHeaderFooter(page.HeaderTextLeft, page.HeaderText, page.HeaderTextRight));
-  WriteHeaderFooter(ARecords, TBiffRecordId::FOOTER,
+  WriteHeaderFooter(ARecords, kRecordFOOTER,
                     ComposeHeaderFooter(page.FooterTextLeft, page.FooterText, page.FooterTextRight));
   WriteSheetProtection(ASheet, ARecords);
 }

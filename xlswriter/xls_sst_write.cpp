@@ -94,13 +94,13 @@ void TSharedStringTable::Write(TBiffRecordWriter& ARecords) const {
   TSSTBodies bodies(std::move(counts));
   for (int32_t i = 0; i < Count(); ++i) bodies.Append(Entry(i));
 
-  ARecords.WriteRecord(TBiffRecordId::SST, bodies.Bodies().front());
+  ARecords.WriteRecord(kRecordSST, bodies.Bodies().front());
   for (size_t i = 1; i < bodies.Bodies().size(); ++i)
-    ARecords.WriteRecord(TBiffRecordId::CONTINUE, bodies.Bodies()[i]);
+    ARecords.WriteRecord(kRecordCONTINUE, bodies.Bodies()[i]);
 
   std::string extsst;
   FmtAppendU16(extsst, 0);
-  ARecords.WriteRecord(TBiffRecordId::EXTSST, extsst);
+  ARecords.WriteRecord(kRecordEXTSST, extsst);
 }
 
 }  // namespace qm::xlswriter

@@ -23,8 +23,8 @@ void AppendBytes(std::string& ABody, const TFilePassBytes& ABytes) {
 
 // Readers look for these before they decrypt anything: the BOF of the
 // globals and of every sheet, the password record and the record after it.
-bool StaysPlain(TBiffRecordId AId) {
-  return AId == TBiffRecordId::BOF || AId == TBiffRecordId::FILEPASS || AId == TBiffRecordId::INTERFACEHDR;
+bool StaysPlain(uint16_t AId) {
+  return AId == kRecordBOF || AId == kRecordFILEPASS || AId == kRecordINTERFACEHDR;
 }
 
 // The keystream of the 1,024-byte blocks, one block at a time.
@@ -71,16 +71,16 @@ void EncryptRecordStream(std::string& AStream, const TMD5Digest& AKeyDigest) {
   bool encrypting = false;
   size_t offset = 0;
   while (offset + kRecordHeaderSize <= AStream.size()) {
-    const auto id = static_cast<TBiffRecordId>(FmtReadU16(AStream, offset));
+    const auto id = FmtReadU16(AStream, offset);
     const size_t length = FmtReadU16(AStream, offset + 2);
     const size_t bodyStart = offset + kRecordHeaderSize;
-    if (static_cast<uint16_t>(id) == 0 || bodyStart + length > AStream.size()) break;
+    if (id == 0 || bodyStart + length > AStream.size()) break;
     if (encrypting && !StaysPlain(id)) {
-      const size_t plain = id == TBiffRecordId::BOUNDSHEET ? kPlainBoundSheetBytes : 0;
+      const size_t plain = id == kRecordBOUNDSHEET ? kPlainBoundSheetBytes : 0;
       for (size_t i = bodyStart + plain; i < bodyStart + length; ++i)
         AStream[i] = static_cast<char>(static_cast<uint8_t>(AStream[i]) ^ keystream.At(i));
     }
-    encrypting = encrypting || id == TBiffRecordId::FILEPASS;
+    encrypting = encrypting || id == kRecordFILEPASS;
     offset = bodyStart + length;
   }
   // Whatever follows the last record becomes encrypted zeros up to the end

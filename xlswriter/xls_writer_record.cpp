@@ -9,7 +9,7 @@
 
 namespace qm::xlswriter {
 
-void TBiffRecordWriter::WriteRecord(TBiffRecordId AId, std::string_view ABody) {
+void TBiffRecordWriter::WriteRecord(uint16_t AId, std::string_view ABody) {
   if (ABody.size() > kMaxRecordBodySize)
     throw Exception("A record of the workbook is longer than the file format allows.");
   FmtAppendU16(FBytes, static_cast<uint16_t>(AId));
@@ -17,7 +17,7 @@ void TBiffRecordWriter::WriteRecord(TBiffRecordId AId, std::string_view ABody) {
   FBytes.append(ABody);
 }
 
-void TBiffRecordWriter::WriteWordRecord(TBiffRecordId AId, uint16_t AValue) {
+void TBiffRecordWriter::WriteWordRecord(uint16_t AId, uint16_t AValue) {
   std::string body;
   FmtAppendU16(body, AValue);
   WriteRecord(AId, body);

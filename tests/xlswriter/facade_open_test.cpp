@@ -40,9 +40,9 @@ TEST_F(FacadeOpen, OpenedWorkbookSavesAgainWithTheFilesOwnCellFormats) {
   // The file's XF table comes whole, so no built-in cell formats go in
   // front of it: every XF index is the table index itself.
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(reopened)));
-  EXPECT_EQ(CountRecords(records, static_cast<uint16_t>(TBiffRecordId::XF)),
+  EXPECT_EQ(CountRecords(records, kRecordXF),
             static_cast<size_t>(book.XFTable().Count()));
-  const TRecord* label = FindRecord(records, static_cast<uint16_t>(TBiffRecordId::LABELSST));
+  const TRecord* label = FindRecord(records, kRecordLABELSST);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(U16At(label->Body, 4), title->XFTableIndex());
 

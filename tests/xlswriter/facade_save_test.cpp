@@ -19,10 +19,6 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-using R = TBiffRecordId;
-
-uint16_t Id(R ARecord) { return static_cast<uint16_t>(ARecord); }
-
 class FacadeSave : public TWriterFolderTest {
  protected:
   // A target that already holds a good workbook.
@@ -140,7 +136,7 @@ TEST_F(FacadeSave, SaveSelectsTheFirstSheetAndClearsTheLinkTableAfterwards) {
   EXPECT_EQ(book.LinkTable().ItemsCount(), 0);
   // A second save registers everything again.
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
-  EXPECT_EQ(FindRecord(records, Id(R::EXTERNSHEET))->Body.size(), 2u + 6 * 2);
+  EXPECT_EQ(FindRecord(records, kRecordEXTERNSHEET)->Body.size(), 2u + 6 * 2);
 }
 
 TEST_F(FacadeSave, SheetsWhoseNamesLookAlikeIn8BitTextKeepTheirOwnNames) {
@@ -153,7 +149,7 @@ TEST_F(FacadeSave, SheetsWhoseNamesLookAlikeIn8BitTextKeepTheirOwnNames) {
     TRange& range = book.Sheets().GetItem(s).Ranges().AddFromA1Ref("A1:B2");
     range.SetName(u"Area");
   }
-  const std::vector<std::string> names = BodiesOf(ParseRecords(WorkbookStreamOf(SaveToBytes(file))), Id(R::NAME));
+  const std::vector<std::string> names = BodiesOf(ParseRecords(WorkbookStreamOf(SaveToBytes(file))), kRecordNAME);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(U16At(names[0], 8) + U16At(names[1], 8), 1 + 2) << "one name per sheet";
 }
@@ -193,7 +189,7 @@ TEST(FacadeProgress, ReportsZeroFirstThenMarksThenCellsThenOne) {
 // the records as they were before encryption.
 std::vector<TRecord> DecryptedRecords(const std::string& AStream, std::u16string_view APassword) {
   std::vector<TRecord> records = ParseRecords(AStream);
-  const TRecord* filePass = FindRecord(records, Id(R::FILEPASS));
+  const TRecord* filePass = FindRecord(records, kRecordFILEPASS);
   EXPECT_NE(filePass, nullptr);
   if (filePass == nullptr) return records;
   const auto* bytes = reinterpret_cast<const uint8_t*>(filePass->Body.data());
@@ -205,8 +201,8 @@ std::vector<TRecord> DecryptedRecords(const std::string& AStream, std::u16string
   std::array<uint8_t, kCryptBlockSize> mask{};
   TRC4Key key{};
   for (size_t i = 3; i < records.size(); ++i) {
-    if (records[i].Id == Id(R::BOF)) continue;
-    const size_t plain = records[i].Id == Id(R::BOUNDSHEET) ? 4 : 0;
+    if (records[i].Id == kRecordBOF) continue;
+    const size_t plain = records[i].Id == kRecordBOUNDSHEET ? 4 : 0;
     for (size_t b = plain; b < records[i].Body.size(); ++b) {
       const size_t offset = static_cast<size_t>(records[i].Offset) + 4 + b;
       CryptBlock(zeros, mask, static_cast<uint32_t>(offset / kCryptBlockSize), digest, key);
@@ -223,7 +219,7 @@ TEST_F(FacadeSave, ProtectedWorkbookIsEncryptedWithTheDefaultPasswordOnlyInFiles
   file.Workbook().Sheets().Add(u"Second");
 
   const std::vector<TRecord> plain = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
-  EXPECT_EQ(FindRecord(plain, Id(R::FILEPASS)), nullptr);
+  EXPECT_EQ(FindRecord(plain, kRecordFILEPASS), nullptr);
 
   file.SaveAs(WidePathOf("protected.xls"));
   const std::string stream = WorkbookStreamOf(ReadFile(PathOf("protected.xls")));
@@ -231,14 +227,14 @@ TEST_F(FacadeSave, ProtectedWorkbookIsEncryptedWithTheDefaultPasswordOnlyInFiles
   const std::vector<TRecord> encrypted = ParseRecords(stream);
   ASSERT_GT(encrypted.size(), 3u);
   EXPECT_EQ(encrypted[0].Body, plain[0].Body);
-  EXPECT_EQ(encrypted[1].Id, Id(R::FILEPASS));
+  EXPECT_EQ(encrypted[1].Id, kRecordFILEPASS);
   EXPECT_EQ(encrypted[1].Body.size(), 54u);
   EXPECT_EQ(encrypted[2].Body, plain[1].Body);  // INTERFACEHDR
   // Every sheet's BOF stays plain, so that readers find the sheets.
-  EXPECT_EQ(BodiesOf(encrypted, Id(R::BOF)), BodiesOf(plain, Id(R::BOF)));
+  EXPECT_EQ(BodiesOf(encrypted, kRecordBOF), BodiesOf(plain, kRecordBOF));
   EXPECT_EQ(stream.find("h\0i\0d\0d\0e\0n", 0, 12), std::string::npos);
   for (const TRecord& record : encrypted)
-    if (record.Id == Id(R::BOUNDSHEET)) {
+    if (record.Id == kRecordBOUNDSHEET) {
       const TRecord* sheetBOF = nullptr;
       for (const TRecord& candidate : encrypted)
         if (candidate.Offset == U32At(record.Body, 0)) sheetBOF = &candidate;
@@ -251,7 +247,7 @@ TEST_F(FacadeSave, ProtectedWorkbookIsEncryptedWithTheDefaultPasswordOnlyInFiles
   for (size_t i = 0; i < plain.size(); ++i) {
     EXPECT_EQ(decrypted[i].Id, plain[i].Id) << "record " << i;
     // Sheet offsets differ by the FILEPASS record.
-    const size_t from = plain[i].Id == Id(R::BOUNDSHEET) ? 4 : 0;
+    const size_t from = plain[i].Id == kRecordBOUNDSHEET ? 4 : 0;
     EXPECT_EQ(decrypted[i].Body.substr(from), plain[i].Body.substr(from)) << "record " << i;
   }
 }
@@ -265,13 +261,13 @@ TEST_F(FacadeSave, PasswordOfTheCallerEncryptsFilesAndStreams) {
   const std::string bytes(memory.Bytes().begin() + 4, memory.Bytes().end());
   EXPECT_EQ(std::string(memory.Bytes().begin(), memory.Bytes().begin() + 4), "head");
   const std::vector<TRecord> records = DecryptedRecords(WorkbookStreamOf(bytes), u"pass");
-  const TRecord* number = FindRecord(records, Id(R::NUMBER));
+  const TRecord* number = FindRecord(records, kRecordNUMBER);
   ASSERT_NE(number, nullptr);
   EXPECT_EQ(F64At(number->Body, 6), 7.0);
 
   file.SaveAsProtected(WidePathOf("pass.xls"), u"pass");
   const std::vector<TRecord> fromFile = ParseRecords(WorkbookStreamOf(ReadFile(PathOf("pass.xls"))));
-  const auto* filePass = reinterpret_cast<const uint8_t*>(FindRecord(fromFile, Id(R::FILEPASS))->Body.data());
+  const auto* filePass = reinterpret_cast<const uint8_t*>(FindRecord(fromFile, kRecordFILEPASS)->Body.data());
   TMD5Digest digest;
   EXPECT_FALSE(CheckFilePassword(u"wrong", std::span<const uint8_t, 16>(filePass + 6, 16),
                                  std::span<const uint8_t, 16>(filePass + 22, 16),

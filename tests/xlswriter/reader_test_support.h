@@ -15,7 +15,7 @@
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_reader.h"
-#include "xlswriter/xls_reader_records.h"
+#include "xlswriter/xls_record_ids.h"
 
 namespace qm::xlswriter::testing {
 

@@ -11,12 +11,10 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-using R = TBiffRecordId;
-
 struct TValueCase {
   const char* Name;
   TCellValue Value;
-  R Record;
+  uint16_t Record;
   std::string Tail;  // the body after row, column and XF index
 };
 
@@ -45,17 +43,17 @@ TEST_P(WriterCellRecord, ValueKindGivesRecordAndBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, WriterCellRecord,
-    ::testing::Values(TValueCase{"double", TCellValue(2.5), R::NUMBER, F64(2.5)},
-                      TValueCase{"negative_int32", TCellValue(int32_t{-7}), R::NUMBER, F64(-7)},
-                      TValueCase{"int64", TCellValue(int64_t{1} << 40), R::NUMBER, F64(1099511627776.0)},
-                      TValueCase{"byte", TCellValue(uint8_t{200}), R::NUMBER, F64(200)},
-                      TValueCase{"single", TCellValue(0.25f), R::NUMBER, F64(0.25)},
-                      TValueCase{"currency", TCellValue(TCurrency{12345}), R::NUMBER, F64(1.2345)},
-                      TValueCase{"date", TCellValue::Date(45000.5), R::NUMBER, F64(45000.5)},
-                      TValueCase{"utf16_string", TCellValue(u"text"), R::LABELSST, Bytes({7, 0, 0, 0})},
-                      TValueCase{"ansi_string", TCellValue("text"), R::LABELSST, Bytes({7, 0, 0, 0})},
-                      TValueCase{"true", TCellValue(true), R::BOOLERR, Bytes({1, 0})},
-                      TValueCase{"false", TCellValue(false), R::BOOLERR, Bytes({0, 0})}),
+    ::testing::Values(TValueCase{"double", TCellValue(2.5), kRecordNUMBER, F64(2.5)},
+                      TValueCase{"negative_int32", TCellValue(int32_t{-7}), kRecordNUMBER, F64(-7)},
+                      TValueCase{"int64", TCellValue(int64_t{1} << 40), kRecordNUMBER, F64(1099511627776.0)},
+                      TValueCase{"byte", TCellValue(uint8_t{200}), kRecordNUMBER, F64(200)},
+                      TValueCase{"single", TCellValue(0.25f), kRecordNUMBER, F64(0.25)},
+                      TValueCase{"currency", TCellValue(TCurrency{12345}), kRecordNUMBER, F64(1.2345)},
+                      TValueCase{"date", TCellValue::Date(45000.5), kRecordNUMBER, F64(45000.5)},
+                      TValueCase{"utf16_string", TCellValue(u"text"), kRecordLABELSST, Bytes({7, 0, 0, 0})},
+                      TValueCase{"ansi_string", TCellValue("text"), kRecordLABELSST, Bytes({7, 0, 0, 0})},
+                      TValueCase{"true", TCellValue(true), kRecordBOOLERR, Bytes({1, 0})},
+                      TValueCase{"false", TCellValue(false), kRecordBOOLERR, Bytes({0, 0})}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST(WriterCells, FormattedCellWithoutValueIsBlank) {
@@ -66,7 +64,7 @@ TEST(WriterCells, FormattedCellWithoutValueIsBlank) {
   ASSERT_NE(cell, nullptr);
   const auto record = MakeCellRecord(*cell, 22, 0);
   ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->Id, R::BLANK);
+  EXPECT_EQ(record->Id, kRecordBLANK);
   EXPECT_EQ(record->Body, Bytes({1, 0, 1, 0, 22, 0}));
 }
 
@@ -92,9 +90,9 @@ TEST(WriterCells, CellsAreWrittenInStoreOrderWithTheirSharedStrings) {
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
   std::vector<std::pair<uint16_t, uint32_t>> labels;  // row, SST index
   for (const TRecord& record : records)
-    if (record.Id == static_cast<uint16_t>(R::LABELSST)) labels.emplace_back(U16At(record.Body, 0), U32At(record.Body, 6));
+    if (record.Id == kRecordLABELSST) labels.emplace_back(U16At(record.Body, 0), U32At(record.Body, 6));
   EXPECT_EQ(labels, (std::vector<std::pair<uint16_t, uint32_t>>{{5, 0}, {0, 1}, {0, 1}}));
-  const TRecord* sst = FindRecord(records, static_cast<uint16_t>(R::SST));
+  const TRecord* sst = FindRecord(records, kRecordSST);
   EXPECT_EQ(U32At(sst->Body, 4), 2u);
 }
 

@@ -15,10 +15,6 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-using R = TBiffRecordId;
-
-uint16_t Id(R ARecord) { return static_cast<uint16_t>(ARecord); }
-
 TEST(WriterDrawings, WalksStopInTheLineTheDistanceEndsIn) {
   TXLSFile file;
   TSheet& sheet = file.Workbook().Sheets().GetItem(0);
@@ -58,9 +54,9 @@ TEST_F(WriterDrawingsSaved, CommentsBringTheDrawingRecordsAndANote) {
   sheet.CellComments().GetItem(2, 3)->Assign(u"Checked twice", u"Ann", "", false);
   file.Workbook().Sheets().Add(u"Plain");
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
-  EXPECT_EQ(CountRecords(records, Id(R::MSODRAWINGGROUP)), 1u);
-  const TRecord* recalc = FindRecord(records, Id(R::RECALCID));
-  const TRecord* group = FindRecord(records, Id(R::MSODRAWINGGROUP));
+  EXPECT_EQ(CountRecords(records, kRecordMSODRAWINGGROUP), 1u);
+  const TRecord* recalc = FindRecord(records, kRecordRECALCID);
+  const TRecord* group = FindRecord(records, kRecordMSODRAWINGGROUP);
   EXPECT_LT(group->Offset, recalc->Offset);
   const std::vector<std::string> notes = BodiesOf(records, 0x001C);
   ASSERT_EQ(notes.size(), 1u);
@@ -85,7 +81,7 @@ TEST_F(WriterDrawingsSaved, APictureIsStoredOnceInTheGroupAndPlacedOnItsSheet) {
   const std::vector<TRecord> records = ParseRecords(stream);
   std::string group;
   for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].Id == Id(R::MSODRAWINGGROUP)) group = records[i].Body;
+    if (records[i].Id == kRecordMSODRAWINGGROUP) group = records[i].Body;
   EXPECT_EQ(CountRecords(records, 0x00EC), 2u) << "one MSODRAWING per sheet";
   EXPECT_NE(group.find(png.substr(0, 24)), std::string::npos) << "the picture is in the group";
   EXPECT_EQ(group.find(png.substr(0, 24)), group.rfind(png.substr(0, 24))) << "and only once";

@@ -13,10 +13,6 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-using R = TBiffRecordId;
-
-uint16_t Id(R ARecord) { return static_cast<uint16_t>(ARecord); }
-
 std::string F64(double AValue) {
   std::string bytes;
   AppendF64(bytes, AValue);
@@ -44,19 +40,19 @@ TEST_P(WriterFormulaResult, ValueBecomesTheCachedResult) {
   cell->SetFormula("=1+2");
   cell->SetValue(c.Value);
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
-  const TRecord* formula = FindRecord(records, Id(R::FORMULA));
+  const TRecord* formula = FindRecord(records, kRecordFORMULA);
   ASSERT_NE(formula, nullptr);
   EXPECT_EQ(formula->Body.substr(0, 4), Bytes({2, 0, 1, 0}));
   EXPECT_EQ(formula->Body.substr(6), c.CachedResult + Bytes({2, 0, 0, 0, 0, 0, 19, 0}) + kOnePlusTwo);
-  EXPECT_EQ(FindRecord(records, Id(R::NUMBER)), nullptr);
-  EXPECT_EQ(FindRecord(records, Id(R::LABELSST)), nullptr);
-  const TRecord* text = FindRecord(records, Id(R::STRING));
+  EXPECT_EQ(FindRecord(records, kRecordNUMBER), nullptr);
+  EXPECT_EQ(FindRecord(records, kRecordLABELSST), nullptr);
+  const TRecord* text = FindRecord(records, kRecordSTRING);
   if (c.HasString) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Offset, formula->Offset + 4 + static_cast<int64_t>(formula->Body.size()));
     EXPECT_EQ(text->Body, Bytes({2, 0, 1, 'o', 0, 'k', 0}));
     // The text still has its shared string.
-    EXPECT_EQ(U32At(FindRecord(records, Id(R::SST))->Body, 4), 1u);
+    EXPECT_EQ(U32At(FindRecord(records, kRecordSST)->Body, 4), 1u);
   } else {
     EXPECT_EQ(text, nullptr);
   }
@@ -82,7 +78,7 @@ TEST(WriterFormula, LongTextResultContinuesBetweenWholeCharacters) {
   const std::vector<TCellRecord> records =
       MakeFormulaRecords(*file.Workbook().Sheets().GetItem(0).Cells().Find(0, 0), 21, kOnePlusTwo);
   ASSERT_EQ(records.size(), 4u);  // FORMULA, STRING, two CONTINUE
-  EXPECT_EQ(records[1].Id, R::STRING);
+  EXPECT_EQ(records[1].Id, kRecordSTRING);
   EXPECT_EQ(U16At(records[1].Body, 0), 9000);
   std::u16string joined;
   for (size_t i = 1; i < records.size(); ++i) {
@@ -90,7 +86,7 @@ TEST(WriterFormula, LongTextResultContinuesBetweenWholeCharacters) {
     const std::string& body = records[i].Body;
     const size_t start = i == 1 ? 3 : 1;
     if (i > 1) {
-      EXPECT_EQ(records[i].Id, R::CONTINUE);
+      EXPECT_EQ(records[i].Id, kRecordCONTINUE);
       EXPECT_EQ(body[0], '\1');
     }
     EXPECT_EQ((body.size() - start) % 2, 0u);
@@ -104,9 +100,9 @@ TEST(WriterFormula, ReferencesToOtherSheetsEnterTheLinkTable) {
   file.Workbook().Sheets().Add(u"Data").Cells().GetItem(0, 0)->SetValue(5.0);
   file.Workbook().Sheets().GetItem(0).Cells().GetItem(0, 0)->SetFormula("=Data!A1*2");
   const std::vector<TRecord> records = ParseRecords(WorkbookStreamOf(SaveToBytes(file)));
-  EXPECT_EQ(FindRecord(records, Id(R::EXTERNSHEET))->Body,
+  EXPECT_EQ(FindRecord(records, kRecordEXTERNSHEET)->Body,
             Bytes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0}));
-  EXPECT_NE(FindRecord(records, Id(R::FORMULA)), nullptr);
+  EXPECT_NE(FindRecord(records, kRecordFORMULA), nullptr);
 }
 
 class WriterFormulaRefused : public TWriterFolderTest {};

@@ -15,21 +15,18 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-using R = TBiffRecordId;
-
 class WriterSheet : public ::testing::Test {
  protected:
   TSheet& Sheet() { return FFile.Workbook().Sheets().GetItem(0); }
   // The records of the first sheet's substream.
   std::vector<TRecord> SheetRecords() {
     const std::vector<TRecord> all = ParseRecords(WorkbookStreamOf(SaveToBytes(FFile)));
-    const uint32_t offset = U32At(FindRecord(all, Id(R::BOUNDSHEET))->Body, 0);
+    const uint32_t offset = U32At(FindRecord(all, kRecordBOUNDSHEET)->Body, 0);
     std::vector<TRecord> sheet;
     for (const TRecord& record : all)
       if (record.Offset >= offset) sheet.push_back(record);
     return sheet;
   }
-  static uint16_t Id(R ARecord) { return static_cast<uint16_t>(ARecord); }
 
   TXLSFile FFile;
 };
@@ -42,7 +39,7 @@ TEST_F(WriterSheet, ColumnsRowsAndDimensionsFollowTheStores) {
   Sheet().Cells().GetItem(9, 6)->SetValue(2.0);
   const std::vector<TRecord> records = SheetRecords();
 
-  const std::vector<std::string> columns = BodiesOf(records, Id(R::COLINFO));
+  const std::vector<std::string> columns = BodiesOf(records, kRecordCOLINFO);
   ASSERT_EQ(columns.size(), 2u);
   EXPECT_EQ(U16At(columns[0], 0), 2);
   EXPECT_EQ(U16At(columns[0], 2), 2);
@@ -51,13 +48,13 @@ TEST_F(WriterSheet, ColumnsRowsAndDimensionsFollowTheStores) {
   EXPECT_EQ(columns[0].size(), 11u);
   EXPECT_EQ(U16At(columns[1], 8), 1);  // hidden
 
-  const std::vector<std::string> rows = BodiesOf(records, Id(R::ROW));
+  const std::vector<std::string> rows = BodiesOf(records, kRecordROW);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(U16At(rows[0], 0), 3);
   EXPECT_EQ(U16At(rows[0], 6), 600);      // twips
   EXPECT_EQ(U16At(rows[0], 12), 0x01C0);  // height set by code
 
-  EXPECT_EQ(FindRecord(records, Id(R::DIMENSIONS))->Body,
+  EXPECT_EQ(FindRecord(records, kRecordDIMENSIONS)->Body,
             Bytes({4, 0, 0, 0, 10, 0, 0, 0, 1, 0, 7, 0, 0, 0}));
 }
 
@@ -72,9 +69,9 @@ TEST_F(WriterSheet, WindowPaneAndZoom) {
     Sheet().Freeze(c.Row, c.Column);
     Sheet().WindowOptions.ZoomPercent = c.Zoom;
     const std::vector<TRecord> records = SheetRecords();
-    const uint16_t window = U16At(FindRecord(records, Id(R::WINDOW2))->Body, 0);
-    const TRecord* pane = FindRecord(records, Id(R::PANE));
-    const TRecord* zoom = FindRecord(records, Id(R::SCL));
+    const uint16_t window = U16At(FindRecord(records, kRecordWINDOW2)->Body, 0);
+    const TRecord* pane = FindRecord(records, kRecordPANE);
+    const TRecord* zoom = FindRecord(records, kRecordSCL);
     if (c.ActivePane == 0xFFFF) {
       EXPECT_EQ(window, 0x06B6);
       EXPECT_EQ(pane, nullptr);
@@ -97,7 +94,7 @@ TEST_F(WriterSheet, MergedRectanglesGoInGroupsOf1024) {
   TRange& range = Sheet().Ranges().Add();
   for (uint16_t r = 0; r < 1500; ++r) range.AddRect(r, r, 0, 1);
   range.MergeCells();
-  const std::vector<std::string> merged = BodiesOf(SheetRecords(), Id(R::MERGEDCELLS));
+  const std::vector<std::string> merged = BodiesOf(SheetRecords(), kRecordMERGEDCELLS);
   ASSERT_EQ(merged.size(), 2u);
   EXPECT_EQ(U16At(merged[0], 0), 1024);
   EXPECT_EQ(merged[0].size(), 2u + 8 * 1024);
@@ -107,13 +104,13 @@ TEST_F(WriterSheet, MergedRectanglesGoInGroupsOf1024) {
 
 TEST_F(WriterSheet, PageBreaksAreWrittenEvenWhenThereAreNone) {
   std::vector<TRecord> records = SheetRecords();
-  EXPECT_EQ(FindRecord(records, Id(R::HORIZONTALPAGEBREAKS))->Body, Bytes({0, 0}));
-  EXPECT_EQ(FindRecord(records, Id(R::VERTICALPAGEBREAKS))->Body, Bytes({0, 0}));
+  EXPECT_EQ(FindRecord(records, kRecordHORIZONTALPAGEBREAKS)->Body, Bytes({0, 0}));
+  EXPECT_EQ(FindRecord(records, kRecordVERTICALPAGEBREAKS)->Body, Bytes({0, 0}));
 
   Sheet().PageBreaks().Add(40, 3);
   records = SheetRecords();
-  EXPECT_EQ(FindRecord(records, Id(R::HORIZONTALPAGEBREAKS))->Body, Bytes({1, 0, 40, 0, 0, 0, 255, 0}));
-  EXPECT_EQ(FindRecord(records, Id(R::VERTICALPAGEBREAKS))->Body, Bytes({1, 0, 3, 0, 0, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(FindRecord(records, kRecordHORIZONTALPAGEBREAKS)->Body, Bytes({1, 0, 40, 0, 0, 0, 255, 0}));
+  EXPECT_EQ(FindRecord(records, kRecordVERTICALPAGEBREAKS)->Body, Bytes({1, 0, 3, 0, 0, 0, 0xFF, 0xFF}));
 }
 
 TEST_F(WriterSheet, PageSetupRecords) {
@@ -127,7 +124,7 @@ TEST_F(WriterSheet, PageSetupRecords) {
   page.TopMargin = 1.5;
   page.PrintGrid = true;
   const std::vector<TRecord> records = SheetRecords();
-  const std::string setup = FindRecord(records, Id(R::SETUP))->Body;
+  const std::string setup = FindRecord(records, kRecordSETUP)->Body;
   ASSERT_EQ(setup.size(), 34u);
   EXPECT_EQ(U16At(setup, 0), 9);
   EXPECT_EQ(U16At(setup, 4), 4);
@@ -135,9 +132,9 @@ TEST_F(WriterSheet, PageSetupRecords) {
   EXPECT_EQ(U16At(setup, 8), 3);
   EXPECT_EQ(U16At(setup, 10), 0x80);  // landscape, numbered from page 4
   EXPECT_EQ(F64At(setup, 16), 0.5);
-  EXPECT_EQ(U16At(FindRecord(records, Id(R::WSBOOL))->Body, 0), 0x0400 | 0x0100 | 0x0040 | 0x0080);
-  EXPECT_EQ(F64At(FindRecord(records, Id(R::TOPMARGIN))->Body, 0), 1.5);
-  EXPECT_EQ(U16At(FindRecord(records, Id(R::PRINTGRIDLINES))->Body, 0), 1);
+  EXPECT_EQ(U16At(FindRecord(records, kRecordWSBOOL)->Body, 0), 0x0400 | 0x0100 | 0x0040 | 0x0080);
+  EXPECT_EQ(F64At(FindRecord(records, kRecordTOPMARGIN)->Body, 0), 1.5);
+  EXPECT_EQ(U16At(FindRecord(records, kRecordPRINTGRIDLINES)->Body, 0), 1);
 }
 
 TEST_F(WriterSheet, HeaderAndFooterAreComposedAndCutToTheFormatsLength) {
@@ -145,21 +142,21 @@ TEST_F(WriterSheet, HeaderAndFooterAreComposedAndCutToTheFormatsLength) {
   Sheet().PageSetup().HeaderTextRight = u"R";
   Sheet().PageSetup().FooterText = std::u16string(400, u'f');
   const std::vector<TRecord> records = SheetRecords();
-  EXPECT_EQ(FindRecord(records, Id(R::HEADER))->Body, Bytes({6, 0, 1, '&', 0, 'L', 0, 'L', 0, '&', 0, 'R', 0, 'R', 0}));
-  const std::string footer = FindRecord(records, Id(R::FOOTER))->Body;
+  EXPECT_EQ(FindRecord(records, kRecordHEADER)->Body, Bytes({6, 0, 1, '&', 0, 'L', 0, 'L', 0, '&', 0, 'R', 0, 'R', 0}));
+  const std::string footer = FindRecord(records, kRecordFOOTER)->Body;
   EXPECT_EQ(U16At(footer, 0), 255);
   EXPECT_EQ(footer.size(), 3u + 2 * 255);
 }
 
 TEST_F(WriterSheet, ProtectedSheetCarriesItsProtectionRecords) {
-  EXPECT_EQ(FindRecord(SheetRecords(), Id(R::PROTECT)), nullptr);
+  EXPECT_EQ(FindRecord(SheetRecords(), kRecordPROTECT), nullptr);
   Sheet().Protect("secret");
   const std::vector<TRecord> records = SheetRecords();
-  EXPECT_EQ(FindRecord(records, Id(R::PROTECT))->Body, Bytes({1, 0}));
-  EXPECT_EQ(FindRecord(records, Id(R::SCENPROTECT))->Body, Bytes({1, 0}));
-  EXPECT_EQ(FindRecord(records, Id(R::OBJPROTECT))->Body, Bytes({1, 0}));
-  EXPECT_EQ(U16At(FindRecord(records, Id(R::PASSWORD))->Body, 0), Sheet().ProtectPasswordHash());
-  const std::string feature = FindRecord(records, Id(R::FEATHEADR))->Body;
+  EXPECT_EQ(FindRecord(records, kRecordPROTECT)->Body, Bytes({1, 0}));
+  EXPECT_EQ(FindRecord(records, kRecordSCENPROTECT)->Body, Bytes({1, 0}));
+  EXPECT_EQ(FindRecord(records, kRecordOBJPROTECT)->Body, Bytes({1, 0}));
+  EXPECT_EQ(U16At(FindRecord(records, kRecordPASSWORD)->Body, 0), Sheet().ProtectPasswordHash());
+  const std::string feature = FindRecord(records, kRecordFEATHEADR)->Body;
   ASSERT_EQ(feature.size(), 23u);
   EXPECT_EQ(U16At(feature, 12), 2);
   EXPECT_EQ(U16At(feature, 19), 0x4400);
@@ -170,7 +167,7 @@ TEST_F(WriterSheet, CellsWithLinksGetHyperlinkRecordsInStoreOrder) {
   Sheet().Cells().GetItem(1, 1)->SetHyperlinkType(TCellHyperlinkType::hltCurrentWorkbook);
   Sheet().Cells().GetItem(1, 1)->SetHyperlink(u"Sheet1!A1");
   Sheet().Cells().GetItem(0, 0)->SetValue(u"no link");
-  const std::vector<std::string> links = BodiesOf(SheetRecords(), Id(R::HLINK));
+  const std::vector<std::string> links = BodiesOf(SheetRecords(), kRecordHLINK);
   ASSERT_EQ(links.size(), 2u);
   EXPECT_EQ(links[0].substr(0, 8), Bytes({5, 0, 5, 0, 2, 0, 2, 0}));
   EXPECT_EQ(links[0].substr(8), EncodeHyperlink(u"http://example.com/a", TCellHyperlinkType::hltAuto));
@@ -179,7 +176,7 @@ TEST_F(WriterSheet, CellsWithLinksGetHyperlinkRecordsInStoreOrder) {
 }
 
 TEST_F(WriterSheet, ValidationsFollowTheirHeaderInOrder) {
-  EXPECT_EQ(FindRecord(SheetRecords(), Id(R::DVAL)), nullptr);
+  EXPECT_EQ(FindRecord(SheetRecords(), kRecordDVAL), nullptr);
   TCellValidations& validations = Sheet().CellValidations();
   validations.AddExplicitListValidation("yes,no", ",", true, true, false, true, TCellValidationErrorStyle::cveStop,
                                         u"", u"", u"Wrong", u"Choose yes or no", 1, 10, 2, 2);
@@ -187,16 +184,16 @@ TEST_F(WriterSheet, ValidationsFollowTheirHeaderInOrder) {
                             true, false, true, TCellValidationErrorStyle::cveWarning, u"", u"", u"", u"", 0, 0, 0,
                             0);
   const std::vector<TRecord> records = SheetRecords();
-  const TRecord* header = FindRecord(records, Id(R::DVAL));
+  const TRecord* header = FindRecord(records, kRecordDVAL);
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(header->Body, Bytes({4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}));
   TXLSLinkTable links;
   TXLSFormulaParser parser(links);
-  const std::vector<std::string> rules = BodiesOf(records, Id(R::DV));
+  const std::vector<std::string> rules = BodiesOf(records, kRecordDV);
   ASSERT_EQ(rules.size(), 2u);
   EXPECT_EQ(rules[0], EncodeValidation(validations.GetItem(0), parser));
   EXPECT_EQ(rules[1], EncodeValidation(validations.GetItem(1), parser));
-  EXPECT_EQ(FindRecord(records, Id(R::EOFRecord))->Offset, header->Offset + 4 + 18 + 2 * 4 +
+  EXPECT_EQ(FindRecord(records, kRecordEOF)->Offset, header->Offset + 4 + 18 + 2 * 4 +
                                                                 static_cast<int64_t>(rules[0].size() + rules[1].size()));
 }
 

@@ -16,8 +16,8 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-constexpr uint16_t kSST = static_cast<uint16_t>(TBiffRecordId::SST);
-constexpr uint16_t kCONTINUE = static_cast<uint16_t>(TBiffRecordId::CONTINUE);
+constexpr uint16_t kSST = kRecordSST;
+constexpr uint16_t kCONTINUE = kRecordCONTINUE;
 
 struct TReadString {
   uint8_t Option = 0;
@@ -189,7 +189,7 @@ TEST(WriterSST, RichFormatGivesRunsInTheCellsOwnFontAndANewFontRecord) {
   EXPECT_EQ((*strings)[0].Text, u"Hello world");
   EXPECT_EQ((*strings)[0].Runs, Bytes({6, 0, 1, 0}));  // from "world" on, in the new bold font
   EXPECT_EQ((*strings)[1].Option, 0x01);
-  EXPECT_EQ(CountRecords(records, static_cast<uint16_t>(TBiffRecordId::FONT)), 2u);
+  EXPECT_EQ(CountRecords(records, kRecordFONT), 2u);
 }
 
 TEST(WriterSST, ALongUTF16StringContinuesBetweenWholeCharacters) {
