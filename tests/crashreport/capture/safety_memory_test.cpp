@@ -1,0 +1,75 @@
+// Readable-memory tests over a mapping whose second page is protected, and
+// the stack bounds of the calling thread.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "crashreport/capture/safety_memory.h"
+
+namespace qm::crashreport {
+namespace {
+
+// Two pages: the first readable and filled with a pattern, the second
+// without any access.
+class GuardedPages : public ::testing::Test {
+protected:
+  void SetUp() override {
+    page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    base = static_cast<char*>(mapped);
+    std::memset(base, 0x5A, page);
+    ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+  }
+  void TearDown() override { munmap(base, 2 * page); }
+
+  std::size_t page = 0;
+  char* base = nullptr;
+};
+
+TEST_F(GuardedPages, ReadablePageIsReadableAndProtectedPageIsNot) {
+  EXPECT_TRUE(IsReadableBlock(base, page));
+  EXPECT_FALSE(IsReadableBlock(base + page, 1));
+  EXPECT_FALSE(IsReadableBlock(base, page + 1));
+}
+
+TEST_F(GuardedPages, CountStopsAtTheProtectedPage) {
+  EXPECT_EQ(ReadableByteCount(base + page - 10, 100), 10u);
+  EXPECT_EQ(ReadableByteCount(base + page, 100), 0u);
+  EXPECT_EQ(ReadableByteCount(base, 16), 16u);
+}
+
+TEST_F(GuardedPages, SafeReadCopiesOnlyWholeReadableBlocks) {
+  char copy[8] = {};
+  EXPECT_TRUE(SafeRead(base + 8, copy, sizeof copy));
+  EXPECT_EQ(copy[0], 0x5A);
+  EXPECT_FALSE(SafeRead(base + page - 4, copy, sizeof copy));
+  EXPECT_EQ(CopyReadablePrefix(base + page - 4, 64).size(), 4u);
+}
+
+TEST_F(GuardedPages, UnmappedMemoryIsUnreadable) {
+  ASSERT_EQ(munmap(base, page), 0);
+  EXPECT_FALSE(IsReadableBlock(base, 1));
+  uintptr_t value = 0;
+  EXPECT_FALSE(SafeReadPointer(reinterpret_cast<uintptr_t>(base), value));
+  // TearDown unmaps the whole range again, which is harmless.
+}
+
+TEST(SafetyMemory, NullAndWrappingBlocksAreUnreadable) {
+  EXPECT_FALSE(IsReadableBlock(nullptr, 1));
+  EXPECT_FALSE(IsReadableBlock(reinterpret_cast<const void*>(UINTPTR_MAX - 3), 16));
+}
+
+TEST(SafetyMemory, StackTopLiesAboveTheCurrentFrame) {
+  int local = 0;
+  const uintptr_t top = GetStackTop();
+  ASSERT_NE(top, 0u);
+  EXPECT_GT(top, reinterpret_cast<uintptr_t>(&local));
+  EXPECT_LT(CallerStackPointer(), top);
+}
+
+}  // namespace
+}  // namespace qm::crashreport
