@@ -1,0 +1,96 @@
+// File access tests and the per-user fallback for output files.
+#include "crashreport/capture/utils_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "crashreport/capture/utils_modules.h"
+#include "crashreport/capture/utils_paths.h"
+#include "crashreport/capture/utils_variables.h"
+
+namespace qm::crashreport {
+namespace {
+
+// A folder made with one mkdir: the parent must exist. Private to the user,
+// since reports and settings may hold personal data.
+bool EnsureFolder(const std::string& folder) {
+  return FolderExists(folder) || mkdir(folder.c_str(), 0700) == 0 || FolderExists(folder);
+}
+
+}  // namespace
+
+bool CanReadFile(const std::string& path) {
+  if (path.empty()) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  close(fd);
+  return regular;
+}
+
+bool CanWriteFile(const std::string& path) {
+  if (path.empty()) return false;
+  struct stat before {};
+  const bool existed = lstat(path.c_str(), &before) == 0;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  close(fd);
+  if (!existed) {
+    const int saved = errno;
+    unlink(path.c_str());
+    errno = saved;
+  }
+  return true;
+}
+
+bool CanAccessFile(const std::string& path, bool readOnly) {
+  return readOnly ? CanReadFile(path) : CanWriteFile(path);
+}
+
+bool CheckFileAccess(std::string& path, bool perExecutableFolder, bool readOnly) {
+  path = ExpandVariables(path);
+  if (CanAccessFile(path, readOnly)) return true;
+  std::string folder = LibraryUserFolder();
+  if (folder.empty() || !EnsureFolder(folder)) return false;
+  if (perExecutableFolder) {
+    folder += kPathDelimiter + ExtractFileBaseName(ApplicationFileName());
+    if (!EnsureFolder(folder)) return false;
+  }
+  const std::string candidate = WithTrailingBackslash(folder) + ExtractFileName(path);
+  if (!CanAccessFile(candidate, readOnly)) return false;
+  path = candidate;
+  return true;
+}
+
+platform::TDateTime FileLastWriteTime(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+  return platform::DateTimeFromUnixTime(info.st_mtime - info.st_mtime % 2);
+}
+
+bool LoadStringsFromFile(std::vector<std::string>& lines, const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) return false;
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return false;
+  std::vector<std::string> result;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = text.size();
+    result.push_back(text.substr(from, end - from));
+    from = end;
+    if (from < text.size() && text[from] == '\r') ++from;
+    if (from < text.size() && text[from] == '\n') ++from;
+  }
+  lines = std::move(result);
+  return true;
+}
+
+}  // namespace qm::crashreport
