@@ -1,0 +1,212 @@
+// The operands of an instruction: registers, ModRM memory references with
+// their SIB byte and displacement, immediates, relative targets, absolute
+// offsets and far addresses, each handed to the caller's callback before it
+// joins the text.
+#include <array>
+
+#include "crashreport/report/disasm_decoder.h"
+
+namespace qm::crashreport {
+
+namespace {
+
+const std::array<const char*, 8> kRegisters8 = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
+const std::array<const char*, 8> kRegisters16 = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
+const std::array<const char*, 8> kRegisters32 = {"eax", "ecx", "edx", "ebx",
+                                                 "esp", "ebp", "esi", "edi"};
+const std::array<const char*, 8> kBases16 = {"[bx+si", "[bx+di", "[bp+si", "[bp+di",
+                                             "[si",    "[di",    "[bp",    "[bx"};
+const std::array<const char*, 6> kSegments = {"es", "cs", "ss", "ds", "fs", "gs"};
+
+std::string RegisterName(uint8_t Number, int32_t Size) {
+  if (Size == 1) return kRegisters8[Number & 7];
+  if (Size == 2) return kRegisters16[Number & 7];
+  return kRegisters32[Number & 7];
+}
+
+int64_t SignExtended(uint32_t Raw, int32_t Bytes) {
+  const int shift = 64 - 8 * Bytes;
+  return static_cast<int64_t>(static_cast<uint64_t>(Raw) << shift) >> shift;
+}
+
+// "+$" or "-$" and the magnitude of a signed value of Bytes bytes.
+std::string SignedText(uint32_t Raw, int32_t Bytes) {
+  const int64_t value = SignExtended(Raw, Bytes);
+  const uint64_t magnitude =
+      value < 0 ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+  return std::string(value < 0 ? "-$" : "+$") + HexText(magnitude, 2 * Bytes);
+}
+
+}  // namespace
+
+void TDisAsmDecoder::Operand(char Letter, char SizeLetter, char Target) {
+  SetDataSize(SizeLetter);
+  switch (Letter) {
+    case 'E':
+    case 'M':
+      ModRMOperand();
+      break;
+    case 'R':  // moves to and from control registers ignore mod
+      AddText(RegisterName(ModRM() & 7, 4));
+      break;
+    case 'Q':
+      if ((ModRM() >> 6) == 3)
+        AddText("MM" + std::to_string(ModRM() & 7));
+      else
+        ModRMOperand();
+      break;
+    case 'G':
+      AddText(RegisterName(Reg(), fDataSize));
+      fForceSize = false;
+      break;
+    case 'I': Immediate(false); break;
+    case 'H': Immediate(true); break;
+    case 'J': RelativeTarget(Target); break;
+    case 'O': MemoryOffset(); break;
+    case 'A': FarAddress(SizeLetter); break;
+    case 'S':
+      if (Reg() < kSegments.size()) AddText(kSegments[Reg()]);
+      break;
+    case 'C':
+    case 'D':
+      AddText(std::string{Letter} + std::to_string(Reg()));
+      fForceSize = false;
+      break;
+    case 'P':
+      AddText("MM" + std::to_string(Reg()));
+      fForceSize = false;
+      break;
+    default:  // implicit operands: no text, no bytes
+      break;
+  }
+}
+
+void TDisAsmDecoder::ModRMOperand() {
+  const uint8_t modrm = ModRM();
+  const uint8_t mod = modrm >> 6;
+  const uint8_t rm = modrm & 7;
+  if (mod == 3) {
+    AddText(RegisterName(rm, fDataSize));
+    return;
+  }
+  AddMemoryOperand(SegmentOverride() + (fAddressSize == 4 ? MemoryReference32(mod, rm)
+                                                          : MemoryReference16(mod, rm)));
+}
+
+std::string TDisAsmDecoder::MemoryReference32(uint8_t Mod, uint8_t RM) {
+  std::string text;
+  if (RM == 4) {
+    const uint8_t sib = SIB();
+    const uint8_t base = sib & 7;
+    const uint8_t index = (sib >> 3) & 7;
+    const int32_t scale = 1 << (sib >> 6);
+    if (base == 5 && Mod == 0) {
+      text = "[" + AbsoluteAddress(4);
+    } else {
+      text = std::string("[") + kRegisters32[base];
+      fRef.ARegister2 = static_cast<TRegister>(base);
+      fRef.MultiplyReg2 = 1;
+    }
+    if (index != 4) {
+      text += std::string("+") + kRegisters32[index];
+      if (scale > 1) text += "*" + std::to_string(scale);
+      fRef.ARegister1 = static_cast<TRegister>(index);
+      fRef.MultiplyReg1 = scale;
+    }
+  } else if (Mod == 0 && RM == 5) {
+    text = "[" + AbsoluteAddress(4);
+  } else {
+    text = std::string("[") + kRegisters32[RM];
+    fRef.ARegister1 = static_cast<TRegister>(RM);
+    fRef.MultiplyReg1 = 1;
+  }
+  return text + Displacement(Mod, 4) + "]";
+}
+
+std::string TDisAsmDecoder::MemoryReference16(uint8_t Mod, uint8_t RM) {
+  const std::string base = (Mod == 0 && RM == 6) ? "[" + AbsoluteAddress(2) : kBases16[RM];
+  return base + Displacement(Mod, 2) + "]";
+}
+
+std::string TDisAsmDecoder::Displacement(uint8_t Mod, int32_t WideBytes) {
+  if (Mod == 1) {
+    const uint32_t raw = NextByte();
+    fRef.Immidiate += static_cast<uintptr_t>(SignExtended(raw, 1));
+    return SignedText(raw, 1);
+  }
+  if (Mod == 2) return "+" + AbsoluteAddress(WideBytes);
+  return {};
+}
+
+void TDisAsmDecoder::AddMemoryOperand(std::string Text) {
+  if (fDataSize != 4 && fDataSize != 0) fForceSize = true;
+  if (fOwner.OnRef) fOwner.OnRef(fOwner.Param, fRef, fDataSize, Text);
+  fPieces.push_back(TPiece{TPiece::TKind::SizePlace, {}, fDataSize});
+  AddText(Text);
+}
+
+std::string TDisAsmDecoder::AbsoluteAddress(int32_t Bytes) {
+  const uint8_t* valueAddress = Position();
+  const uint32_t value = NextValue(Bytes);
+  fRef.Immidiate += value;
+  std::string text = "$" + HexText(value, 4);
+  if (fOwner.OnAddressRef) fOwner.OnAddressRef(fOwner.Param, valueAddress, value, text);
+  return text;
+}
+
+int32_t TDisAsmDecoder::ValueBytes() const {
+  return (fDataSize == 1 || fDataSize == 2) ? fDataSize : 4;
+}
+
+void TDisAsmDecoder::Immediate(bool Signed) {
+  const int32_t bytes = ValueBytes();
+  const uint8_t* valueAddress = Position();
+  const uint32_t raw = NextValue(bytes);
+  std::string text = Signed ? SignedText(raw, bytes) : "$" + HexText(raw, 2 * bytes);
+  if (fOwner.OnImmidiateData)
+    fOwner.OnImmidiateData(fOwner.Param, valueAddress, bytes, Signed, text);
+  AddText(text);
+}
+
+void TDisAsmDecoder::RelativeTarget(char Target) {
+  const int32_t bytes = ValueBytes();
+  const uint8_t* valueAddress = Position();
+  const uint32_t raw = NextValue(bytes);
+  const uintptr_t target =
+      fCode.Address + fConsumed + static_cast<uintptr_t>(SignExtended(raw, bytes));
+  std::string text = SignedText(raw, bytes);
+  if (Target == 'c' && fOwner.OnCallInstr)
+    fOwner.OnCallInstr(fOwner.Param, valueAddress, target, text);
+  else if (Target == 'j' && fOwner.OnJumpInstr)
+    fOwner.OnJumpInstr(fOwner.Param, valueAddress, target, text);
+  AddText(text);
+}
+
+void TDisAsmDecoder::MemoryOffset() {
+  std::string text = SegmentOverride();
+  if (fAddressSize == 4) {
+    text += "[" + AbsoluteAddress(4) + "]";
+  } else {
+    const uint32_t offset = NextValue(2);
+    fRef.Immidiate += offset;
+    text += "[$" + HexText(offset, 4) + "]";
+  }
+  AddMemoryOperand(text);
+}
+
+void TDisAsmDecoder::FarAddress(char SizeLetter) {
+  if (SizeLetter != 'p') {
+    AddText("???");
+    return;
+  }
+  std::string text = SegmentOverride();
+  text += fAddressSize == 4 ? AbsoluteAddress(4) : "$" + HexText(NextValue(2), 2);
+  NextValue(2);  // the selector is consumed but not shown
+  AddText(text);
+}
+
+std::string TDisAsmDecoder::SegmentOverride() const {
+  return fSegment.empty() ? std::string() : fSegment + ":";
+}
+
+}  // namespace qm::crashreport
