@@ -67,11 +67,11 @@ inline std::vector<uint8_t> MakePEImage(const std::vector<TFixtureSection>& sect
   for (const TFixtureSection& section : sections) {
     std::string name = section.name;
     name.resize(8, '\0');
-    image.Text(name);
+    const std::size_t header = image.Text(name);
     image.U32(uint32_t(section.data.size()));
     image.U32(section.virtualAddress);
     image.U32(uint32_t(section.data.size()));
-    image.PadTo(image.Size() + 24);
+    image.PadTo(header + 40);
   }
   std::vector<uint8_t> bytes = image.Bytes();
   for (const TFixtureSection& section : sections) {
