@@ -1,0 +1,104 @@
+// Module facts from the dynamic loader (dladdr, dl_iterate_phdr) and the ELF
+// header the loader mapped with each object, read without trusting memory.
+#include "crashreport/capture/sysinfo_modules.h"
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "crashreport/capture/safety_memory.h"
+#include "crashreport/capture/utils_paths.h"
+
+namespace qm::crashreport {
+namespace {
+
+int CollectHandle(dl_phdr_info* info, size_t, void* data) {
+  auto* handles = static_cast<std::vector<TModuleHandle>*>(data);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
+    const TModuleHandle handle =
+        ModuleHandleOfAddress(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+    if (handle != 0) handles->push_back(handle);
+    break;
+  }
+  return 0;
+}
+
+// The ELF type (ET_EXEC, ET_DYN) of the image at the handle; 0 when no
+// ELF header can be read there.
+uint16_t ImageType(TModuleHandle module) {
+  ElfW(Ehdr) header;
+  if (module == 0 || !SafeRead(reinterpret_cast<const void*>(module), &header, sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    return 0;
+  return header.e_type;
+}
+
+bool IsVersionText(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+         text.front() != '.' && text.back() != '.';
+}
+
+}  // namespace
+
+TModuleHandle ModuleHandleOfAddress(uintptr_t address) {
+  Dl_info info{};
+  if (address == 0 || dladdr(reinterpret_cast<void*>(address), &info) == 0) return 0;
+  return reinterpret_cast<TModuleHandle>(info.dli_fbase);
+}
+
+std::vector<TModuleHandle> LoadedModuleHandles() {
+  std::vector<TModuleHandle> handles;
+  dl_iterate_phdr(CollectHandle, &handles);
+  return handles;
+}
+
+TModuleHandle MainModuleHandle() {
+  const std::vector<TModuleHandle> handles = LoadedModuleHandles();
+  return handles.empty() ? 0 : handles.front();
+}
+
+bool IsModuleDLL(TModuleHandle module) {
+  const uint16_t type = ImageType(module);
+  return type == ET_DYN && module != MainModuleHandle();
+}
+
+TCrashModuleType GetModuleType(TModuleHandle module) {
+  const uint16_t type = ImageType(module);
+  if (type != ET_EXEC && type != ET_DYN) return TCrashModuleType::mtUnknown;
+  return module == MainModuleHandle() ? TCrashModuleType::mtMainModule
+                                      : TCrashModuleType::mtOSLibrary;
+}
+
+TFileVersionTexts GetFileVersionTexts(const std::string& fileName) {
+  TFileVersionTexts texts;
+  const std::string name = ExtractFileName(fileName);
+  const auto suffix = name.find(".so.");
+  if (suffix != std::string::npos && IsVersionText(name.substr(suffix + 4)))
+    texts.Version = name.substr(suffix + 4);
+  return texts;
+}
+
+std::string ApplicationVersion() { return GetFileVersionTexts(ApplicationFileName()).Version; }
+
+uint64_t FileSizeOf(const std::string& fileName) {
+  struct stat facts {};
+  return stat(fileName.c_str(), &facts) == 0 ? static_cast<uint64_t>(facts.st_size) : 0;
+}
+
+bool DeleteFileForced(const std::string& fileName) {
+  // Removing a name needs rights on its folder, not on the file itself.
+  return unlink(fileName.c_str()) == 0;
+}
+
+uintptr_t ModuleCodeAddress(TModuleHandle module, uintptr_t offset) {
+  return module + 4096 + offset;
+}
+
+uint32_t GetParentProcessID() { return static_cast<uint32_t>(getppid()); }
+
+}  // namespace qm::crashreport

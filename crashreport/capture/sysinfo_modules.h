@@ -1,0 +1,57 @@
+// Facts about the modules loaded in the process. A module handle is the
+// address where the loader mapped the object (its lowest segment), as
+// utils_modules.h defines it; the executable is the main module and every
+// shared object counts as a library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "crashreport/capture/utils_modules.h"
+
+namespace qm::crashreport {
+
+enum class TCrashModuleType : uint8_t {
+  mtUnknown,
+  mtMainModule,
+  mtBorlandPackage,
+  mtOSLibrary,
+};
+
+// The module whose image holds the address; 0 when none does.
+TModuleHandle ModuleHandleOfAddress(uintptr_t address);
+// Every module loaded now, the executable first.
+std::vector<TModuleHandle> LoadedModuleHandles();
+// The executable's handle.
+TModuleHandle MainModuleHandle();
+
+// Whether the module is a shared library rather than the executable, read
+// from its ELF header in memory; false when the header cannot be read.
+bool IsModuleDLL(TModuleHandle module);
+// mtMainModule, mtOSLibrary, or mtUnknown when the header cannot be read.
+TCrashModuleType GetModuleType(TModuleHandle module);
+
+struct TFileVersionTexts {
+  std::string Description;
+  std::string Version;
+};
+// Object files carry no version resource: the description stays empty and
+// the version is the numeric suffix of a shared object's name
+// ("libz.so.1.2.13" gives "1.2.13"), empty when there is none.
+TFileVersionTexts GetFileVersionTexts(const std::string& fileName);
+std::string ApplicationVersion();
+
+// Size of the file, 0 when there is none.
+uint64_t FileSizeOf(const std::string& fileName);
+// Removes the file whatever its permission bits; on failure returns false
+// with errno as the removal left it.
+bool DeleteFileForced(const std::string& fileName);
+
+// The address of a code offset given by debug data (offsets count from the
+// first page after the image's start).
+uintptr_t ModuleCodeAddress(TModuleHandle module, uintptr_t offset);
+
+uint32_t GetParentProcessID();
+
+}  // namespace qm::crashreport
