@@ -11,6 +11,7 @@
 
 #include "crashreport/capture/utils_modules.h"
 #include "crashreport/capture/utils_paths.h"
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/capture/utils_variables.h"
 
 namespace qm::crashreport {
@@ -79,17 +80,7 @@ bool LoadStringsFromFile(std::vector<std::string>& lines, const std::string& fil
   if (!file) return false;
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) return false;
-  std::vector<std::string> result;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string::npos) end = text.size();
-    result.push_back(text.substr(from, end - from));
-    from = end;
-    if (from < text.size() && text[from] == '\r') ++from;
-    if (from < text.size() && text[from] == '\n') ++from;
-  }
-  lines = std::move(result);
+  lines = SplitLines(text);
   return true;
 }
 

@@ -22,6 +22,8 @@ public:
   bool Load(const std::string& path);
   bool Save(const std::string& path) const;
 
+  size_t LineCount() const { return fLines.size(); }
+
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
   // Replaces the key's value, or adds the key at the end of its section, or

@@ -80,6 +80,20 @@ bool StrToFloatDot(std::string_view text, double& value) {
   return true;
 }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(from, end - from));
+    from = end;
+    if (from < text.size() && text[from] == '\r') ++from;
+    if (from < text.size() && text[from] == '\n') ++from;
+  }
+  return lines;
+}
+
 std::string Trim(std::string_view text) {
   size_t first = 0, last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;

@@ -41,6 +41,10 @@ std::string FloatToStrDot(double value);
 // with "." as decimal separator.
 bool StrToFloatDot(std::string_view text, double& value);
 
+// The lines of a text, split at CR LF, LF or CR; a final line break adds no
+// empty line.
+std::vector<std::string> SplitLines(std::string_view text);
+
 // Blanks and control characters removed from both ends.
 std::string Trim(std::string_view text);
 std::string UpperCaseAscii(std::string_view text);
