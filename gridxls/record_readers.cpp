@@ -30,11 +30,11 @@ void ReadRecordData(const TBaseRecord*& aRecord, int32_t& aPos, int32_t aCount, 
   if (aCount < 0) RaiseXls(msg::ErrorReadingRecord);
   auto* dest = static_cast<uint8_t*>(aDest);
   while (aCount > 0) {
-    int32_t left = BytesLeft(aRecord, aPos);
+    const int32_t left = BytesLeft(aRecord, aPos);
     if (left == 0) {
       aRecord = NextLink(aRecord);
       aPos = 0;
-      left = aRecord->DataSize();
+      continue;
     }
     const int32_t taken = std::min(left, aCount);
     if (dest != nullptr) {
