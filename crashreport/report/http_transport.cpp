@@ -1,0 +1,251 @@
+// HTTP/1.1 exchange over a TCP connection (see http_transport.h).
+#include "crashreport/report/http_transport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <string_view>
+
+#include "crashreport/report/base64.h"
+#include "crashreport/report/http_errors.h"
+#include "crashreport/report/net_posix.h"
+
+namespace qm::crashreport {
+
+namespace {
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string Trimmed(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// A connected socket, closed when it goes out of scope.
+class TConnection {
+ public:
+  ~TConnection() {
+    if (fd_ >= 0) netos::CloseSocket(fd_);
+  }
+  int32_t Open(const std::string& host, uint16_t port, uint32_t timeout_ms) {
+    uint32_t address = netos::ResolveIPv4(host);
+    if (address == 0) return kNetErrorNameNotResolved;
+    fd_ = netos::OpenIPv4Socket(true);
+    if (fd_ < 0) return kNetErrorOutOfHandles;
+    int code = netos::ConnectWithin(fd_, address, port, timeout_ms);
+    if (code == ETIMEDOUT) return kNetErrorTimeout;
+    return code == 0 ? 0 : kNetErrorCannotConnect;
+  }
+  int32_t SendAll(const char* data, size_t count) {
+    while (count > 0) {
+      long sent = netos::SendSome(fd_, data, count);
+      if (sent < 0) {
+        if (errno == EINTR) continue;
+        return netos::IsWouldBlock(errno) ? kNetErrorTimeout : kNetErrorConnectionAborted;
+      }
+      data += sent;
+      count -= static_cast<size_t>(sent);
+    }
+    return 0;
+  }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Buffered reading of the reply with the exchange's time-out per wait.
+class TReplyReader {
+ public:
+  TReplyReader(int fd, uint32_t timeout_ms) : fd_(fd), timeout_ms_(timeout_ms) {}
+  std::string& buffer() { return buffer_; }
+  bool at_end() const { return at_end_; }
+  // Reads more bytes; false at the end of the stream or on an error (then
+  // error() tells which).
+  bool Fill() {
+    if (at_end_) return false;
+    if (netos::WaitReadable(fd_, timeout_ms_) != netos::TWaitResult::kReadable) {
+      error_ = kNetErrorTimeout;
+      return false;
+    }
+    char chunk[4096];
+    long got = netos::ReceiveSome(fd_, chunk, sizeof chunk);
+    if (got < 0) {
+      error_ = kNetErrorConnectionReset;
+      return false;
+    }
+    if (got == 0) {
+      at_end_ = true;
+      return false;
+    }
+    buffer_.append(chunk, static_cast<size_t>(got));
+    return true;
+  }
+  // Reads until `marker` is in the buffer; false when it never comes
+  // within `limit` bytes.
+  bool FillUntil(std::string_view marker, size_t limit) {
+    while (buffer_.find(marker) == std::string::npos) {
+      if (buffer_.size() > limit || !Fill()) return false;
+    }
+    return true;
+  }
+  int32_t error() const { return error_; }
+
+ private:
+  int fd_;
+  uint32_t timeout_ms_;
+  std::string buffer_;
+  bool at_end_ = false;
+  int32_t error_ = 0;
+};
+
+std::string RequestText(const THTTPExchange& e) {
+  std::string path = e.Target.empty() || e.Target[0] != '/' ? "/" + e.Target : e.Target;
+  std::string host = e.Host + (e.Port == 80 ? std::string() : ":" + std::to_string(e.Port));
+  bool proxied = !e.ProxyHost.empty();
+  std::string text = e.Method + " " + (proxied ? "http://" + host + path : path) + " HTTP/1.1\r\n";
+  text += "Host: " + host + "\r\n";
+  text += "User-Agent: CrashLog\r\nAccept: */*\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n";
+  text += "Connection: close\r\n";
+  if (proxied && (!e.ProxyUser.empty() || !e.ProxyPassword.empty()))
+    text += "Proxy-Authorization: Basic " + Base64EncodeString(e.ProxyUser + ":" + e.ProxyPassword) + "\r\n";
+  for (const std::string& header : e.Headers) text += header + "\r\n";
+  if (e.Method != "GET" || !e.Body.empty()) text += "Content-Length: " + std::to_string(e.Body.size()) + "\r\n";
+  text += "\r\n";
+  return text;
+}
+
+int32_t SendBody(TConnection& connection, const THTTPExchange& e) {
+  size_t block_size = std::max<size_t>(1, e.WriteBlock);
+  for (size_t start = 0, block = 0; start < e.Body.size(); start += block_size, ++block) {
+    size_t count = std::min(block_size, e.Body.size() - start);
+    if (int32_t error = connection.SendAll(e.Body.data() + start, count)) return error;
+    if (e.OnBlockWritten) e.OnBlockWritten(block, start + count);
+  }
+  return 0;
+}
+
+// Parses "HTTP/1.1 200 OK" into the reply; false when it is no status line.
+bool ParseStatusLine(std::string_view line, THTTPReply& reply) {
+  if (line.substr(0, 5) != "HTTP/") return false;
+  size_t code_at = line.find(' ');
+  if (code_at == std::string_view::npos) return false;
+  std::string_view rest = line.substr(code_at + 1);
+  size_t text_at = rest.find(' ');
+  reply.StatusCode = std::string(rest.substr(0, text_at));
+  reply.StatusText = text_at == std::string_view::npos ? std::string() : Trimmed(rest.substr(text_at + 1));
+  return !reply.StatusCode.empty();
+}
+
+bool ParseLength(const std::string& text, size_t& length) {
+  if (text.empty() || text.size() > 12 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return false;
+  length = static_cast<size_t>(std::stoull(text));
+  return true;
+}
+
+int32_t ReadHeaders(TReplyReader& reader, THTTPReply& reply) {
+  for (;;) {
+    if (!reader.FillUntil("\r\n\r\n", kMaxReplyHeaderBytes))
+      return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
+    std::string& buffer = reader.buffer();
+    size_t end = buffer.find("\r\n\r\n");
+    reply.RawHeaders = buffer.substr(0, end + 4);
+    buffer.erase(0, end + 4);
+    if (!ParseStatusLine(std::string_view(reply.RawHeaders).substr(0, reply.RawHeaders.find("\r\n")), reply))
+      return kNetErrorInvalidServerResponse;
+    // An interim reply ("100 Continue") is followed by the real one.
+    if (!(reply.StatusCode.size() == 3 && reply.StatusCode[0] == '1')) return 0;
+  }
+}
+
+int32_t ReadChunkedBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply) {
+  std::string& buffer = reader.buffer();
+  for (;;) {
+    if (!reader.FillUntil("\r\n", kMaxReplyHeaderBytes))
+      return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
+    size_t line_end = buffer.find("\r\n");
+    std::string size_text = Trimmed(std::string_view(buffer).substr(0, std::min(line_end, buffer.find(';'))));
+    buffer.erase(0, line_end + 2);
+    size_t size = 0;
+    if (size_text.empty() || size_text.size() > 8 ||
+        size_text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return kNetErrorInvalidServerResponse;
+    size = static_cast<size_t>(std::stoul(size_text, nullptr, 16));
+    if (size == 0) return 0;  // trailers, if any, are not needed
+    if (reply.Body.size() + size > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
+    while (buffer.size() < size + 2)
+      if (!reader.Fill()) return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
+    reply.Body.append(buffer, 0, size);
+    buffer.erase(0, size + 2);
+    if (e.OnBodyRead) e.OnBodyRead(reply.Body.size(), 0);
+  }
+}
+
+int32_t ReadBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply) {
+  if (e.Method == "HEAD" || reply.StatusCode == "204" || reply.StatusCode == "304") return 0;
+  if (SameTextIgnoringCase(reply.HeaderValue("Transfer-Encoding"), "chunked"))
+    return ReadChunkedBody(reader, e, reply);
+  size_t announced = 0;
+  std::string length_text = reply.HeaderValue("Content-Length");
+  bool has_length = !length_text.empty();
+  if (has_length && !ParseLength(length_text, announced)) return kNetErrorInvalidServerResponse;
+  if (announced > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
+  std::string& buffer = reader.buffer();
+  for (;;) {
+    size_t take = has_length ? std::min(buffer.size(), announced - reply.Body.size()) : buffer.size();
+    reply.Body.append(buffer, 0, take);
+    buffer.erase(0, take);
+    if (take > 0 && e.OnBodyRead) e.OnBodyRead(reply.Body.size(), announced);
+    if (has_length && reply.Body.size() == announced) return 0;
+    if (reply.Body.size() > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
+    if (!reader.Fill()) {
+      if (reader.error()) return reader.error();
+      // The end of the stream ends a body without a length; one with a
+      // length that ends early was cut off.
+      return has_length ? kNetErrorConnectionAborted : 0;
+    }
+  }
+}
+
+}  // namespace
+
+std::string THTTPReply::HeaderValue(const std::string& Name) const {
+  size_t line_start = RawHeaders.find("\r\n");
+  while (line_start != std::string::npos && line_start + 2 < RawHeaders.size()) {
+    line_start += 2;
+    size_t line_end = RawHeaders.find("\r\n", line_start);
+    std::string_view line = std::string_view(RawHeaders).substr(line_start, line_end - line_start);
+    size_t colon = line.find(':');
+    if (colon != std::string_view::npos && SameTextIgnoringCase(Trimmed(line.substr(0, colon)), Name))
+      return Trimmed(line.substr(colon + 1));
+    line_start = line_end;
+  }
+  return {};
+}
+
+int32_t PerformHTTPExchange(const THTTPExchange& Exchange, THTTPReply& Reply) {
+  Reply = THTTPReply();
+  if (Exchange.Secure) return kNetErrorSecureUnavailable;
+  bool proxied = !Exchange.ProxyHost.empty();
+  TConnection connection;
+  if (int32_t error = connection.Open(proxied ? Exchange.ProxyHost : Exchange.Host,
+                                      proxied ? Exchange.ProxyPort : Exchange.Port, Exchange.TimeoutMs))
+    return error;
+  std::string head = RequestText(Exchange);
+  if (int32_t error = connection.SendAll(head.data(), head.size())) return error;
+  if (int32_t error = SendBody(connection, Exchange)) return error;
+  if (Exchange.OnRequestSent) Exchange.OnRequestSent();
+  TReplyReader reader(connection.fd(), Exchange.TimeoutMs);
+  if (int32_t error = ReadHeaders(reader, Reply)) return error;
+  return ReadBody(reader, Exchange, Reply);
+}
+
+}  // namespace qm::crashreport
