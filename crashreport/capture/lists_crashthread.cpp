@@ -42,7 +42,7 @@ std::function<void(std::exception_ptr)>& ThreadExceptionHandler() {
 
 TCrashThread::TCrashThread(std::function<void()> work) {
   TCrashThreadInfo entry = TCrashThreadsList::NewItem();
-  entry.CallerID = CurrentThreadID();
+  entry.CallerID = KernelThreadIDOfCaller();
   entry.CallerStackDump = CopyOfCallerStack(CallerStackPointer());
   entry.Thread = this;
 

@@ -14,7 +14,7 @@ std::unique_ptr<TCrashThreadsList> KnownThreads;
 
 TCrashThreadInfo CurrentThreadEntry() {
   TCrashThreadInfo entry = TCrashThreadsList::NewItem();
-  entry.ID = CurrentThreadID();
+  entry.ID = KernelThreadIDOfCaller();
   entry.Handle = static_cast<uintptr_t>(pthread_self());
   entry.TopOfStack = GetStackTop();
   return entry;

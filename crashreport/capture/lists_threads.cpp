@@ -66,7 +66,7 @@ void TCrashThreadsList::Clear() {
 }
 
 void TCrashThreadsList::RemoveCurrentThread() {
-  const uint32_t current = CurrentThreadID();
+  const uint32_t current = KernelThreadIDOfCaller();
   TWriteGuard lock(FLock, FSimpleCopy);
   const auto found = std::find_if(FItems.rbegin(), FItems.rend(),
                                   [current](const TCrashThreadInfo& e) { return e.ID == current; });

@@ -10,7 +10,7 @@
 
 namespace qm::crashreport {
 
-uint32_t CurrentThreadID() { return static_cast<uint32_t>(gettid()); }
+uint32_t KernelThreadIDOfCaller() { return static_cast<uint32_t>(gettid()); }
 
 bool ThreadIsRunning(uint32_t threadID) {
   if (threadID == 0) return false;

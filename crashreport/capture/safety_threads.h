@@ -7,7 +7,7 @@
 namespace qm::crashreport {
 
 // The kernel's identifier of the calling thread.
-uint32_t CurrentThreadID();
+uint32_t KernelThreadIDOfCaller();
 // True while the thread with that kernel identifier belongs to this process
 // and has not ended.
 bool ThreadIsRunning(uint32_t threadID);
