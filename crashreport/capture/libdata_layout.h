@@ -26,7 +26,7 @@ inline constexpr std::size_t kPasswordCheckSize = 4;
 
 // The resource's version word as the readers use it: 600-602 are 6000-6002.
 inline uint16_t NormalizeLibraryDataVersion(uint16_t version) {
-  return version >= 600 && version <= 602 ? uint16_t(version * 10) : version;
+  return version >= 600 && version <= 602 ? uint16_t(6000 + (version - 600)) : version;
 }
 
 // Where the resource's body begins after its header.

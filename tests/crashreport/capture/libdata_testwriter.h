@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crashreport/capture/cipher_tea.h"
+#include "crashreport/capture/libdata_layout.h"
 #include "crashreport/capture/libdata_names.h"
 #include "debuginfo_testbytes.h"
 
@@ -145,7 +146,7 @@ struct TResourceParts {
 
 // The resource form in the layout of its version word.
 inline std::vector<uint8_t> Resource(const TResourceParts& p) {
-  const uint16_t version = p.versionWord >= 600 && p.versionWord <= 602 ? p.versionWord * 10 : p.versionWord;
+  const uint16_t version = NormalizeLibraryDataVersion(p.versionWord);
   TByteWriter w;
   w.U32(kMagic);
   w.U16(p.versionWord);
