@@ -52,6 +52,13 @@ void AppendRecord(TBytes& out, uint16_t id, const TBytes& data) {
   out.insert(out.end(), data.begin(), data.end());
 }
 
+TSheetInfo SheetInfoFor(int32_t insSheet, int32_t formulaSheet) {
+  TSheetInfo info;
+  info.InsSheet = insSheet;
+  info.FormulaSheet = formulaSheet;
+  return info;
+}
+
 std::u16string MessageOf(const std::function<void()>& call) {
   try {
     call();

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "gridxls/sheet_info.h"
+
 namespace qm::gridxls::test {
 
 using TBytes = std::vector<uint8_t>;
@@ -24,6 +26,9 @@ TBytes PatternBytes(std::size_t n, uint8_t seed);
 
 // Appends one BIFF8 record, header and data.
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data);
+
+// The context of a change to sheet insSheet while fixing formulaSheet's records.
+TSheetInfo SheetInfoFor(int32_t insSheet, int32_t formulaSheet);
 
 // The text of the engine exception that call raises, or "<no exception>".
 std::u16string MessageOf(const std::function<void()>& call);

@@ -211,10 +211,10 @@ TBytes Cell(uint16_t row, uint16_t col) { return {uint8_t(row), uint8_t(row >> 8
 
 TEST(RowColRecordTest, MovesOnlyInItsOwnSheetAndNeverOutOfTheSheet) {
   TCellRecord cell(0x0201, Cell(65535, 3));
-  TSheetInfo other{1, 2};
+  const TSheetInfo other = test::SheetInfoFor(1, 2);
   cell.ArrangeInsertRowsAndCols(0, 1, 0, 1, other);
   EXPECT_EQ(cell.Row(), 65535);
-  TSheetInfo own{1, 1};
+  const TSheetInfo own = test::SheetInfoFor(1, 1);
   EXPECT_EQ(MessageOf([&] { cell.ArrangeInsertRowsAndCols(0, 1, 0, 0, own); }),
             u"Too many entries for this kind of record (65536 out of a maximum of 65535)");
   EXPECT_EQ(cell.Row(), 65535);

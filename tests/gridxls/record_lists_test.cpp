@@ -162,7 +162,7 @@ class RowListTest : public ::testing::Test {
     return rows;
   }
   TRowRecordList fRows;
-  TSheetInfo fOwnSheet{0, 0};
+  const TSheetInfo fOwnSheet = test::SheetInfoFor(0, 0);
 };
 
 TEST_F(RowListTest, RowsWithoutARecordReadAsDefaults) {

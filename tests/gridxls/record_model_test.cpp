@@ -78,7 +78,9 @@ TEST(RecordStreamTest, ACopyIsDeepAndOfTheSameClass) {
     const std::unique_ptr<TBaseRecord> copy = record->CopyTo();
     EXPECT_EQ(typeid(*copy), typeid(*record));
     EXPECT_EQ(test::SavedBytes(*copy), test::SavedBytes(*record));
-    if (record->Continue() != nullptr) EXPECT_NE(copy->Continue(), record->Continue());
+    if (record->Continue() != nullptr) {
+      EXPECT_NE(copy->Continue(), record->Continue());
+    }
   }
 }
 
