@@ -101,6 +101,8 @@ struct TModuleOptionsValues {
   std::string TrakerUserID, TrakerPassword, TrakerAssignTo, TrakerProject, TrakerCategory,
       TrakerTrialID;
   TCustomizedTexts CustomizedTexts = DefaultCustomizedTexts();
+
+  friend bool operator==(const TModuleOptionsValues&, const TModuleOptionsValues&) = default;
 };
 
 // The computer's name as it may stand in a file name: at most 15
