@@ -41,7 +41,9 @@ bool RegisterModule(TCrashModulesList& list, TModuleHandle module, const std::st
   }
 
   const TModuleRegistrationHooks& hooks = ModuleRegistrationHooks();
-  if (hooks.CreateOptions) entry->ExtraInformation.Options = hooks.CreateOptions(fileName);
+  entry->ExtraInformation.Options = hooks.CreateOptions
+                                        ? hooks.CreateOptions(fileName)
+                                        : std::make_shared<TCrashModuleOptionsEx>(fileName);
   if (!loadDebugData || !hooks.LoadLibraryData || !hooks.LoadLibraryData(*entry)) {
     entry->ExtraInformation.CrashVersion = kLibraryVersion;
     entry->ExtraInformation.CompilationDate = 0;

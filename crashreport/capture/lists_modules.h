@@ -12,13 +12,13 @@
 
 #include "crashreport/capture/lists_functions.h"
 #include "crashreport/capture/lists_locked.h"
+#include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/sysinfo_modules.h"
 #include "platform/rt/datetime.h"
 #include "platform/rt/stream.h"
 
 namespace qm::crashreport {
 
-class TCrashModuleOptionsEx;
 class TCLDebugInfoSource;
 
 struct TCrashExtraInformation {
@@ -26,8 +26,8 @@ struct TCrashExtraInformation {
   // module carries none.
   uint16_t CrashVersion = 0;
   platform::TDateTime CompilationDate = 0;
-  // The module's own options. Shared ownership only because the options
-  // class lives in another part of the library; the entry is its one owner.
+  // The module's own options, owned by the entry (held shared because the
+  // registration hook may build them).
   std::shared_ptr<TCrashModuleOptionsEx> Options;
   std::unique_ptr<platform::TMemoryStream> DebugInformation;
 };
@@ -49,6 +49,8 @@ struct TCrashModuleInfo {
   TCrashModuleType ModuleType = TCrashModuleType::mtUnknown;
   TCrashExtraInformation ExtraInformation;
   // Debug data found outside the module's library data; null when none.
+  // Shared ownership only because the source class belongs to the location
+  // lookup above this layer; the entry is its one owner.
   std::shared_ptr<TCLDebugInfoSource> OtherDebugData;
   platform::TDateTime LastModified = 0;  // 0 when the file cannot be found
   std::string EncryptPassword;
@@ -69,8 +71,9 @@ public:
 // module type and debug data.
 extern std::atomic<bool> QuickModuleRegistration;
 
-// What registration asks of the parts of the library that own options,
-// embedded library data and outside debug data. An empty member is skipped.
+// What registration asks of the parts of the library that build options and
+// read embedded library data and outside debug data. An empty member is
+// skipped, except CreateOptions, whose default is a new TCrashModuleOptionsEx.
 struct TModuleRegistrationHooks {
   // A new options object for the module's file.
   std::function<std::shared_ptr<TCrashModuleOptionsEx>(const std::string& fileName)> CreateOptions;

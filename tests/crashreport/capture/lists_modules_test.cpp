@@ -54,6 +54,8 @@ TEST_F(ModuleRegister, LibraryFoundByAnAddressInsideIt) {
   ASSERT_NE(entry, nullptr);
   EXPECT_NE(entry->Name.find("libz.so"), std::string::npos);
   EXPECT_EQ(entry->ModuleType, TCrashModuleType::mtOSLibrary);
+  ASSERT_NE(entry->ExtraInformation.Options, nullptr);
+  EXPECT_EQ(entry->ExtraInformation.Options->ModuleName(), entry->Name);
   EXPECT_EQ(FindModuleInfoAt(inflateAddress + 1), entry) << "the second lookup finds the entry";
   EXPECT_EQ(RegisteredModules->Count(), 2);
 
