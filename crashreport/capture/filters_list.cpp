@@ -41,7 +41,8 @@ void TCrashExceptionsFilters::Clear() {
 void TCrashExceptionsFilters::Assign(const TCrashExceptionsFilters& source) {
   if (&source == this) return;
   std::vector<std::unique_ptr<TCrashExceptionFilter>> copies;
-  for (const auto& item : source.fItems) copies.push_back(std::make_unique<TCrashExceptionFilter>(*item));
+  for (const auto& item : source.fItems)
+    copies.push_back(std::make_unique<TCrashExceptionFilter>(*item));
   fItems = std::move(copies);
   Changed();
 }

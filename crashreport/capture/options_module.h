@@ -170,133 +170,141 @@ public:
   const std::string& ModuleName() const { return fModuleName; }
   TModuleHandle ModuleHandle() const { return fModuleHandle; }
   bool ActivateHandle() const { return fValues.ActivateHandle; }
-  void SetActivateHandle(bool v) { Change(&TModuleOptionsValues::ActivateHandle, v); }
+  void SetActivateHandle(bool v) { Change(&TFields::ActivateHandle, v); }
   bool ActivateLog() const { return fValues.ActivateLog; }
-  void SetActivateLog(bool v) { Change(&TModuleOptionsValues::ActivateLog, v); }
+  void SetActivateLog(bool v) { Change(&TFields::ActivateLog, v); }
   bool FreezeActivate() const { return fValues.FreezeActivate; }
   virtual void SetFreezeActivate(bool value);
   int32_t FreezeTimeout() const { return fValues.FreezeTimeout; }
-  void SetFreezeTimeout(int32_t v) { Change(&TModuleOptionsValues::FreezeTimeout, v); }
+  void SetFreezeTimeout(int32_t v) { Change(&TFields::FreezeTimeout, v); }
   const std::string& TextsCollection() const { return fValues.TextsCollection; }
-  void SetTextsCollection(std::string v) { Change(&TModuleOptionsValues::TextsCollection, std::move(v)); }
+  void SetTextsCollection(std::string v) { Change(&TFields::TextsCollection, std::move(v)); }
   TCompiledFileOptions CompiledFileOptions() const { return fValues.CompiledFileOptions; }
-  void SetCompiledFileOptions(TCompiledFileOptions v) { Change(&TModuleOptionsValues::CompiledFileOptions, v); }
+  void SetCompiledFileOptions(TCompiledFileOptions v) { Change(&TFields::CompiledFileOptions, v); }
   TCrashExceptionsFilters& ExceptionsFilters() const { return *fFilters; }
   // Takes ownership of the list.
   void SetExceptionsFilters(std::unique_ptr<TCrashExceptionsFilters> filters);
   const std::string& ReproduceText() const { return fValues.ReproduceText; }
-  void SetReproduceText(std::string v) { Change(&TModuleOptionsValues::ReproduceText, std::move(v)); }
+  void SetReproduceText(std::string v) { Change(&TFields::ReproduceText, std::move(v)); }
 
   // Report and log file
   TShowOptions ShowOptions() const { return fValues.ShowOptions; }
-  void SetShowOptions(TShowOptions v) { Change(&TModuleOptionsValues::ShowOptions, v); }
+  void SetShowOptions(TShowOptions v) { Change(&TFields::ShowOptions, v); }
   TLogOptions LogOptions() const { return fValues.LogOptions; }
-  void SetLogOptions(TLogOptions v) { Change(&TModuleOptionsValues::LogOptions, v); }
+  void SetLogOptions(TLogOptions v) { Change(&TFields::LogOptions, v); }
   bool SaveLogFile() const { return fValues.SaveLogFile; }
-  void SetSaveLogFile(bool v) { Change(&TModuleOptionsValues::SaveLogFile, v); }
+  void SetSaveLogFile(bool v) { Change(&TFields::SaveLogFile, v); }
   int32_t ErrorsNumberToSave() const { return fValues.ErrorsNumberToSave; }
   // 0 is stored as 1.
-  void SetErrorsNumberToSave(int32_t v) { Change(&TModuleOptionsValues::ErrorsNumberToSave, v == 0 ? 1 : v); }
+  void SetErrorsNumberToSave(int32_t v) { Change(&TFields::ErrorsNumberToSave, v == 0 ? 1 : v); }
   const std::string& OutputPath() const { return fValues.OutputPath; }
-  void SetOutputPath(std::string v) { Change(&TModuleOptionsValues::OutputPath, std::move(v)); }
+  void SetOutputPath(std::string v) { Change(&TFields::OutputPath, std::move(v)); }
   TCallStackOptions CallStackOptions() const { return fValues.CallStackOptions; }
-  void SetCallStackOptions(TCallStackOptions v) { Change(&TModuleOptionsValues::CallStackOptions, v); }
+  void SetCallStackOptions(TCallStackOptions v) { Change(&TFields::CallStackOptions, v); }
   TBehaviourOptions BehaviourOptions() const { return fValues.BehaviourOptions; }
-  void SetBehaviourOptions(TBehaviourOptions v) { Change(&TModuleOptionsValues::BehaviourOptions, v); }
+  void SetBehaviourOptions(TBehaviourOptions v) { Change(&TFields::BehaviourOptions, v); }
   TLeaksOptions LeaksOptions() const { return fValues.LeaksOptions; }
 
   // Dialogs
   TExceptionDialogType ExceptionDialogType() const { return fValues.ExceptionDialogType; }
-  void SetExceptionDialogType(TExceptionDialogType v) { Change(&TModuleOptionsValues::ExceptionDialogType, v); }
+  void SetExceptionDialogType(TExceptionDialogType v) { Change(&TFields::ExceptionDialogType, v); }
   TExceptionDialogOptions ExceptionDialogOptions() const { return fValues.ExceptionDialogOptions; }
-  void SetExceptionDialogOptions(TExceptionDialogOptions v) { Change(&TModuleOptionsValues::ExceptionDialogOptions, v); }
+  void SetExceptionDialogOptions(TExceptionDialogOptions v) {
+    Change(&TFields::ExceptionDialogOptions, v);
+  }
   TForegroundType ForegroundTab() const { return fValues.ForegroundTab; }
-  void SetForegroundTab(TForegroundType v) { Change(&TModuleOptionsValues::ForegroundTab, v); }
+  void SetForegroundTab(TForegroundType v) { Change(&TFields::ForegroundTab, v); }
   int32_t AutoCloseDialogSecs() const { return fValues.AutoCloseDialogSecs; }
-  void SetAutoCloseDialogSecs(int32_t v) { Change(&TModuleOptionsValues::AutoCloseDialogSecs, v); }
+  void SetAutoCloseDialogSecs(int32_t v) { Change(&TFields::AutoCloseDialogSecs, v); }
   const std::string& SupportURL() const { return fValues.SupportURL; }
-  void SetSupportURL(std::string v) { Change(&TModuleOptionsValues::SupportURL, std::move(v)); }
+  void SetSupportURL(std::string v) { Change(&TFields::SupportURL, std::move(v)); }
   const std::string& HTMLLayout() const { return fValues.HTMLLayout; }
-  void SetHTMLLayout(std::string v) { Change(&TModuleOptionsValues::HTMLLayout, std::move(v)); }
+  void SetHTMLLayout(std::string v) { Change(&TFields::HTMLLayout, std::move(v)); }
   TTerminateBtnOperation TerminateBtnOperation() const { return fValues.TerminateBtnOperation; }
   // A forced operation other than tbNone follows the new value.
   void SetTerminateBtnOperation(TTerminateBtnOperation value);
-  TTerminateBtnOperation ForcedTerminateBtnOperation() const { return fForcedTerminateBtnOperation; }
+  TTerminateBtnOperation ForcedTerminateBtnOperation() const {
+    return fForcedTerminateBtnOperation;
+  }
   // Sets both the forced and the plain operation.
   void SetForcedTerminateBtnOperation(TTerminateBtnOperation value);
   int32_t ErrorsNumberToShowTerminateBtn() const { return fValues.ErrorsNumberToShowTerminateBtn; }
-  void SetErrorsNumberToShowTerminateBtn(int32_t v) { Change(&TModuleOptionsValues::ErrorsNumberToShowTerminateBtn, v); }
+  void SetErrorsNumberToShowTerminateBtn(int32_t v) {
+    Change(&TFields::ErrorsNumberToShowTerminateBtn, v);
+  }
   TTerminateBtnOperation AutoCrashOperation() const { return fValues.AutoCrashOperation; }
-  void SetAutoCrashOperation(TTerminateBtnOperation v) { Change(&TModuleOptionsValues::AutoCrashOperation, v); }
+  void SetAutoCrashOperation(TTerminateBtnOperation v) { Change(&TFields::AutoCrashOperation, v); }
   int32_t AutoCrashNumber() const { return fValues.AutoCrashNumber; }
-  void SetAutoCrashNumber(int32_t v) { Change(&TModuleOptionsValues::AutoCrashNumber, v); }
+  void SetAutoCrashNumber(int32_t v) { Change(&TFields::AutoCrashNumber, v); }
   int32_t AutoCrashMinutes() const { return fValues.AutoCrashMinutes; }
-  void SetAutoCrashMinutes(int32_t v) { Change(&TModuleOptionsValues::AutoCrashMinutes, v); }
+  void SetAutoCrashMinutes(int32_t v) { Change(&TFields::AutoCrashMinutes, v); }
 
   // Sending
   TCommonSendOptions CommonSendOptions() const { return fValues.CommonSendOptions; }
-  void SetCommonSendOptions(TCommonSendOptions v) { Change(&TModuleOptionsValues::CommonSendOptions, v); }
+  void SetCommonSendOptions(TCommonSendOptions v) { Change(&TFields::CommonSendOptions, v); }
   TEmailSendMode EMailSendMode() const { return fValues.EMailSendMode; }
-  void SetEMailSendMode(TEmailSendMode v) { Change(&TModuleOptionsValues::EMailSendMode, v); }
+  void SetEMailSendMode(TEmailSendMode v) { Change(&TFields::EMailSendMode, v); }
   const std::string& EMailAddresses() const { return fValues.EMailAddresses; }
-  void SetEMailAddresses(std::string v) { Change(&TModuleOptionsValues::EMailAddresses, std::move(v)); }
+  void SetEMailAddresses(std::string v) { Change(&TFields::EMailAddresses, std::move(v)); }
   const std::string& EMailSubject() const { return fValues.EMailSubject; }
-  void SetEMailSubject(std::string v) { Change(&TModuleOptionsValues::EMailSubject, std::move(v)); }
+  void SetEMailSubject(std::string v) { Change(&TFields::EMailSubject, std::move(v)); }
   const std::string& EMailMessage() const { return fValues.EMailMessage; }
-  void SetEMailMessage(std::string v) { Change(&TModuleOptionsValues::EMailMessage, std::move(v)); }
+  void SetEMailMessage(std::string v) { Change(&TFields::EMailMessage, std::move(v)); }
   bool AppendLogs() const { return fValues.AppendLogs; }
-  void SetAppendLogs(bool v) { Change(&TModuleOptionsValues::AppendLogs, v); }
+  void SetAppendLogs(bool v) { Change(&TFields::AppendLogs, v); }
   const std::string& SMTPFrom() const { return fValues.SMTPFrom; }
-  void SetSMTPFrom(std::string v) { Change(&TModuleOptionsValues::SMTPFrom, std::move(v)); }
+  void SetSMTPFrom(std::string v) { Change(&TFields::SMTPFrom, std::move(v)); }
   const std::string& SMTPHost() const { return fValues.SMTPHost; }
-  void SetSMTPHost(std::string v) { Change(&TModuleOptionsValues::SMTPHost, std::move(v)); }
+  void SetSMTPHost(std::string v) { Change(&TFields::SMTPHost, std::move(v)); }
   uint16_t SMTPPort() const { return fValues.SMTPPort; }
-  void SetSMTPPort(uint16_t v) { Change(&TModuleOptionsValues::SMTPPort, v); }
+  void SetSMTPPort(uint16_t v) { Change(&TFields::SMTPPort, v); }
   const std::string& SMTPUserID() const { return fValues.SMTPUserID; }
-  void SetSMTPUserID(std::string v) { Change(&TModuleOptionsValues::SMTPUserID, std::move(v)); }
+  void SetSMTPUserID(std::string v) { Change(&TFields::SMTPUserID, std::move(v)); }
   const std::string& SMTPPassword() const { return fValues.SMTPPassword; }
-  void SetSMTPPassword(std::string v) { Change(&TModuleOptionsValues::SMTPPassword, std::move(v)); }
+  void SetSMTPPassword(std::string v) { Change(&TFields::SMTPPassword, std::move(v)); }
   TWebSendMode WebSendMode() const { return fValues.WebSendMode; }
-  void SetWebSendMode(TWebSendMode v) { Change(&TModuleOptionsValues::WebSendMode, v); }
+  void SetWebSendMode(TWebSendMode v) { Change(&TFields::WebSendMode, v); }
   const std::string& WebURL() const { return fValues.WebURL; }
-  void SetWebURL(std::string v) { Change(&TModuleOptionsValues::WebURL, std::move(v)); }
+  void SetWebURL(std::string v) { Change(&TFields::WebURL, std::move(v)); }
   int32_t WebPort() const { return fValues.WebPort; }
-  void SetWebPort(int32_t v) { Change(&TModuleOptionsValues::WebPort, v); }
+  void SetWebPort(int32_t v) { Change(&TFields::WebPort, v); }
   const std::string& WebUserID() const { return fValues.WebUserID; }
-  void SetWebUserID(std::string v) { Change(&TModuleOptionsValues::WebUserID, std::move(v)); }
+  void SetWebUserID(std::string v) { Change(&TFields::WebUserID, std::move(v)); }
   const std::string& WebPassword() const { return fValues.WebPassword; }
-  void SetWebPassword(std::string v) { Change(&TModuleOptionsValues::WebPassword, std::move(v)); }
+  void SetWebPassword(std::string v) { Change(&TFields::WebPassword, std::move(v)); }
   const std::string& AttachedFiles() const { return fValues.AttachedFiles; }
-  void SetAttachedFiles(std::string v) { Change(&TModuleOptionsValues::AttachedFiles, std::move(v)); }
+  void SetAttachedFiles(std::string v) { Change(&TFields::AttachedFiles, std::move(v)); }
   const std::string& ZipPassword() const { return fValues.ZipPassword; }
-  void SetZipPassword(std::string v) { Change(&TModuleOptionsValues::ZipPassword, std::move(v)); }
+  void SetZipPassword(std::string v) { Change(&TFields::ZipPassword, std::move(v)); }
   const std::string& ProxyURL() const { return fValues.ProxyURL; }
-  void SetProxyURL(std::string v) { Change(&TModuleOptionsValues::ProxyURL, std::move(v)); }
+  void SetProxyURL(std::string v) { Change(&TFields::ProxyURL, std::move(v)); }
   uint16_t ProxyPort() const { return fValues.ProxyPort; }
-  void SetProxyPort(uint16_t v) { Change(&TModuleOptionsValues::ProxyPort, v); }
+  void SetProxyPort(uint16_t v) { Change(&TFields::ProxyPort, v); }
   const std::string& ProxyUserID() const { return fValues.ProxyUserID; }
-  void SetProxyUserID(std::string v) { Change(&TModuleOptionsValues::ProxyUserID, std::move(v)); }
+  void SetProxyUserID(std::string v) { Change(&TFields::ProxyUserID, std::move(v)); }
   const std::string& ProxyPassword() const { return fValues.ProxyPassword; }
-  void SetProxyPassword(std::string v) { Change(&TModuleOptionsValues::ProxyPassword, std::move(v)); }
+  void SetProxyPassword(std::string v) { Change(&TFields::ProxyPassword, std::move(v)); }
   const std::string& TrakerUserID() const { return fValues.TrakerUserID; }
-  void SetTrakerUserID(std::string v) { Change(&TModuleOptionsValues::TrakerUserID, std::move(v)); }
+  void SetTrakerUserID(std::string v) { Change(&TFields::TrakerUserID, std::move(v)); }
   const std::string& TrakerPassword() const { return fValues.TrakerPassword; }
-  void SetTrakerPassword(std::string v) { Change(&TModuleOptionsValues::TrakerPassword, std::move(v)); }
+  void SetTrakerPassword(std::string v) { Change(&TFields::TrakerPassword, std::move(v)); }
   const std::string& TrakerAssignTo() const { return fValues.TrakerAssignTo; }
-  void SetTrakerAssignTo(std::string v) { Change(&TModuleOptionsValues::TrakerAssignTo, std::move(v)); }
+  void SetTrakerAssignTo(std::string v) { Change(&TFields::TrakerAssignTo, std::move(v)); }
   const std::string& TrakerProject() const { return fValues.TrakerProject; }
-  void SetTrakerProject(std::string v) { Change(&TModuleOptionsValues::TrakerProject, std::move(v)); }
+  void SetTrakerProject(std::string v) { Change(&TFields::TrakerProject, std::move(v)); }
   const std::string& TrakerCategory() const { return fValues.TrakerCategory; }
-  void SetTrakerCategory(std::string v) { Change(&TModuleOptionsValues::TrakerCategory, std::move(v)); }
+  void SetTrakerCategory(std::string v) { Change(&TFields::TrakerCategory, std::move(v)); }
   const std::string& TrakerTrialID() const { return fValues.TrakerTrialID; }
-  void SetTrakerTrialID(std::string v) { Change(&TModuleOptionsValues::TrakerTrialID, std::move(v)); }
+  void SetTrakerTrialID(std::string v) { Change(&TFields::TrakerTrialID, std::move(v)); }
 
   // Commands of the development environment's build events; copied by
   // Assign and by nothing else.
   const std::string& PreBuildEvent() const { return fPreBuildEvent; }
   void SetPreBuildEvent(std::string v) { ChangeOwn(fPreBuildEvent, std::move(v)); }
   const std::string& PostSuccessfulBuildEvent() const { return fPostSuccessfulBuildEvent; }
-  void SetPostSuccessfulBuildEvent(std::string v) { ChangeOwn(fPostSuccessfulBuildEvent, std::move(v)); }
+  void SetPostSuccessfulBuildEvent(std::string v) {
+    ChangeOwn(fPostSuccessfulBuildEvent, std::move(v));
+  }
   const std::string& PostFailureBuildEvent() const { return fPostFailureBuildEvent; }
   void SetPostFailureBuildEvent(std::string v) { ChangeOwn(fPostFailureBuildEvent, std::move(v)); }
 
@@ -305,11 +313,13 @@ protected:
   // their work with one shared update of their own.
   TModuleOptionsValues& MutableValues() { return fValues; }
   void StoreActive(bool value) { ChangeOwn(fActive, value); }
-  void StoreFreezeActivate(bool value) { Change(&TModuleOptionsValues::FreezeActivate, value); }
+  void StoreFreezeActivate(bool value) { Change(&TFields::FreezeActivate, value); }
 
 private:
+  using TFields = TModuleOptionsValues;
+
   template <typename T>
-  void Change(T TModuleOptionsValues::*field, T value) {
+  void Change(T TFields::*field, T value) {
     fValues.*field = std::move(value);
     OptionsChanged();
   }

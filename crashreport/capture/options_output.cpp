@@ -45,7 +45,8 @@ std::string TCrashModuleOptions::OutputFile(std::string_view fileName) const {
 }
 
 std::string TCrashModuleOptions::OutputLogFile(std::string_view baseFile) const {
-  const std::string base = baseFile.empty() ? RemoveVSHostSuffix(ModuleName()) : std::string(baseFile);
+  const std::string base =
+      baseFile.empty() ? RemoveVSHostSuffix(ModuleName()) : std::string(baseFile);
   std::string path = OutputFile(ChangeFileExt(base, kLogFileExtension));
   if (LogOptions().Contains(TLogOption::loAddComputerNameInLogFileName)) {
     const std::string extension = ExtractFileExt(path);

@@ -39,7 +39,9 @@ public:
   friend constexpr TOptionSet operator|(TOptionSet a, TOptionSet b) {
     return FromBits(a.fBits | b.fBits);
   }
-  friend constexpr TOptionSet operator|(TOptionSet a, TEnum member) { return a | TOptionSet{member}; }
+  friend constexpr TOptionSet operator|(TOptionSet a, TEnum member) {
+    return a | TOptionSet{member};
+  }
   friend constexpr bool operator==(TOptionSet, TOptionSet) = default;
 
 private:

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "crashreport/capture/options_stream.h"
 #include "platform/rt/stream.h"
@@ -74,7 +73,8 @@ public:
   }
   template <typename TSet>
   void Set(TSet value) {
-    for (int i = 0; i < TSet::kStoredBytes; ++i) Byte(static_cast<uint8_t>(value.Bits() >> (8 * i)));
+    for (int i = 0; i < TSet::kStoredBytes; ++i)
+      Byte(static_cast<uint8_t>(value.Bits() >> (8 * i)));
   }
 
 private:

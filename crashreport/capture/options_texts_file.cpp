@@ -101,7 +101,8 @@ bool TCrashModuleOptions::SaveCustomizedTextsToFile(const std::string& fileName)
   if (!ResolveLibrarySettingsFile(fileName, path) || !file.Load(path)) return false;
   for (int i = 0; i < kMessageTypeCount; ++i) {
     const std::string name(MessageTypeName(static_cast<TMessageType>(i)));
-    const std::vector<std::string> lines = SplitLines(fValues.CustomizedTexts[static_cast<size_t>(i)]);
+    const std::vector<std::string> lines =
+        SplitLines(fValues.CustomizedTexts[static_cast<size_t>(i)]);
     file.WriteString(kCustomizedTextsSection, "Count " + name, std::to_string(lines.size()));
     for (size_t n = 0; n < lines.size(); ++n)
       file.WriteString(kCustomizedTextsSection, name + std::to_string(n),
