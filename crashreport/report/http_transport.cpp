@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <string_view>
 
 #include "crashreport/report/base64.h"
 #include "crashreport/report/http_errors.h"
-#include "crashreport/report/net_posix.h"
+#include "crashreport/report/net_stream.h"
 
 namespace qm::crashreport {
 
@@ -27,84 +26,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-// A connected socket, closed when it goes out of scope.
-class TConnection {
- public:
-  ~TConnection() {
-    if (fd_ >= 0) netos::CloseSocket(fd_);
-  }
-  int32_t Open(const std::string& host, uint16_t port, uint32_t timeout_ms) {
-    uint32_t address = netos::ResolveIPv4(host);
-    if (address == 0) return kNetErrorNameNotResolved;
-    fd_ = netos::OpenIPv4Socket(true);
-    if (fd_ < 0) return kNetErrorOutOfHandles;
-    int code = netos::ConnectWithin(fd_, address, port, timeout_ms);
-    if (code == ETIMEDOUT) return kNetErrorTimeout;
-    return code == 0 ? 0 : kNetErrorCannotConnect;
-  }
-  int32_t SendAll(const char* data, size_t count) {
-    while (count > 0) {
-      long sent = netos::SendSome(fd_, data, count);
-      if (sent < 0) {
-        if (errno == EINTR) continue;
-        return netos::IsWouldBlock(errno) ? kNetErrorTimeout : kNetErrorConnectionAborted;
-      }
-      data += sent;
-      count -= static_cast<size_t>(sent);
-    }
-    return 0;
-  }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
-// Buffered reading of the reply with the exchange's time-out per wait.
-class TReplyReader {
- public:
-  TReplyReader(int fd, uint32_t timeout_ms) : fd_(fd), timeout_ms_(timeout_ms) {}
-  std::string& buffer() { return buffer_; }
-  bool at_end() const { return at_end_; }
-  // Reads more bytes; false at the end of the stream or on an error (then
-  // error() tells which).
-  bool Fill() {
-    if (at_end_) return false;
-    if (netos::WaitReadable(fd_, timeout_ms_) != netos::TWaitResult::kReadable) {
-      error_ = kNetErrorTimeout;
-      return false;
-    }
-    char chunk[4096];
-    long got = netos::ReceiveSome(fd_, chunk, sizeof chunk);
-    if (got < 0) {
-      error_ = kNetErrorConnectionReset;
-      return false;
-    }
-    if (got == 0) {
-      at_end_ = true;
-      return false;
-    }
-    buffer_.append(chunk, static_cast<size_t>(got));
-    return true;
-  }
-  // Reads until `marker` is in the buffer; false when it never comes
-  // within `limit` bytes.
-  bool FillUntil(std::string_view marker, size_t limit) {
-    while (buffer_.find(marker) == std::string::npos) {
-      if (buffer_.size() > limit || !Fill()) return false;
-    }
-    return true;
-  }
-  int32_t error() const { return error_; }
-
- private:
-  int fd_;
-  uint32_t timeout_ms_;
-  std::string buffer_;
-  bool at_end_ = false;
-  int32_t error_ = 0;
-};
-
 std::string RequestText(const THTTPExchange& e) {
   std::string path = e.Target.empty() || e.Target[0] != '/' ? "/" + e.Target : e.Target;
   std::string host = e.Host + (e.Port == 80 ? std::string() : ":" + std::to_string(e.Port));
@@ -121,11 +42,11 @@ std::string RequestText(const THTTPExchange& e) {
   return text;
 }
 
-int32_t SendBody(TConnection& connection, const THTTPExchange& e) {
+int32_t SendBody(TStreamConnection& connection, const THTTPExchange& e) {
   size_t block_size = std::max<size_t>(1, e.WriteBlock);
   for (size_t start = 0, block = 0; start < e.Body.size(); start += block_size, ++block) {
     size_t count = std::min(block_size, e.Body.size() - start);
-    if (int32_t error = connection.SendAll(e.Body.data() + start, count)) return error;
+    if (int32_t error = connection.SendAll(std::string_view(e.Body).substr(start, count))) return error;
     if (e.OnBlockWritten) e.OnBlockWritten(block, start + count);
   }
   return 0;
@@ -151,11 +72,11 @@ bool ParseLength(const std::string& text, size_t& length) {
   return true;
 }
 
-int32_t ReadHeaders(TReplyReader& reader, THTTPReply& reply) {
+int32_t ReadHeaders(TStreamConnection& reader, THTTPReply& reply) {
   for (;;) {
     if (!reader.FillUntil("\r\n\r\n", kMaxReplyHeaderBytes))
-      return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
-    std::string& buffer = reader.buffer();
+      return reader.Error() ? reader.Error() : kNetErrorInvalidServerResponse;
+    std::string& buffer = reader.Buffer();
     size_t end = buffer.find("\r\n\r\n");
     reply.RawHeaders = buffer.substr(0, end + 4);
     buffer.erase(0, end + 4);
@@ -166,11 +87,11 @@ int32_t ReadHeaders(TReplyReader& reader, THTTPReply& reply) {
   }
 }
 
-int32_t ReadChunkedBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply) {
-  std::string& buffer = reader.buffer();
+int32_t ReadChunkedBody(TStreamConnection& reader, const THTTPExchange& e, THTTPReply& reply) {
+  std::string& buffer = reader.Buffer();
   for (;;) {
     if (!reader.FillUntil("\r\n", kMaxReplyHeaderBytes))
-      return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
+      return reader.Error() ? reader.Error() : kNetErrorInvalidServerResponse;
     size_t line_end = buffer.find("\r\n");
     std::string size_text = Trimmed(std::string_view(buffer).substr(0, std::min(line_end, buffer.find(';'))));
     buffer.erase(0, line_end + 2);
@@ -182,14 +103,14 @@ int32_t ReadChunkedBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply
     if (size == 0) return 0;  // trailers, if any, are not needed
     if (reply.Body.size() + size > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
     while (buffer.size() < size + 2)
-      if (!reader.Fill()) return reader.error() ? reader.error() : kNetErrorInvalidServerResponse;
+      if (!reader.Fill()) return reader.Error() ? reader.Error() : kNetErrorInvalidServerResponse;
     reply.Body.append(buffer, 0, size);
     buffer.erase(0, size + 2);
     if (e.OnBodyRead) e.OnBodyRead(reply.Body.size(), 0);
   }
 }
 
-int32_t ReadBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply) {
+int32_t ReadBody(TStreamConnection& reader, const THTTPExchange& e, THTTPReply& reply) {
   if (e.Method == "HEAD" || reply.StatusCode == "204" || reply.StatusCode == "304") return 0;
   if (SameTextIgnoringCase(reply.HeaderValue("Transfer-Encoding"), "chunked"))
     return ReadChunkedBody(reader, e, reply);
@@ -198,7 +119,7 @@ int32_t ReadBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply
   bool has_length = !length_text.empty();
   if (has_length && !ParseLength(length_text, announced)) return kNetErrorInvalidServerResponse;
   if (announced > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
-  std::string& buffer = reader.buffer();
+  std::string& buffer = reader.Buffer();
   for (;;) {
     size_t take = has_length ? std::min(buffer.size(), announced - reply.Body.size()) : buffer.size();
     reply.Body.append(buffer, 0, take);
@@ -207,7 +128,7 @@ int32_t ReadBody(TReplyReader& reader, const THTTPExchange& e, THTTPReply& reply
     if (has_length && reply.Body.size() == announced) return 0;
     if (reply.Body.size() > kMaxReplyBodyBytes) return kNetErrorInvalidServerResponse;
     if (!reader.Fill()) {
-      if (reader.error()) return reader.error();
+      if (reader.Error()) return reader.Error();
       // The end of the stream ends a body without a length; one with a
       // length that ends early was cut off.
       return has_length ? kNetErrorConnectionAborted : 0;
@@ -235,17 +156,16 @@ int32_t PerformHTTPExchange(const THTTPExchange& Exchange, THTTPReply& Reply) {
   Reply = THTTPReply();
   if (Exchange.Secure) return kNetErrorSecureUnavailable;
   bool proxied = !Exchange.ProxyHost.empty();
-  TConnection connection;
-  if (int32_t error = connection.Open(proxied ? Exchange.ProxyHost : Exchange.Host,
-                                      proxied ? Exchange.ProxyPort : Exchange.Port, Exchange.TimeoutMs))
+  TStreamConnection connection(Exchange.TimeoutMs);
+  if (int32_t error = proxied ? connection.Open(Exchange.ProxyHost, Exchange.ProxyPort)
+                              : connection.Open(Exchange.Host, Exchange.Port))
     return error;
-  std::string head = RequestText(Exchange);
-  if (int32_t error = connection.SendAll(head.data(), head.size())) return error;
+  if (Exchange.OnConnected) Exchange.OnConnected();
+  if (int32_t error = connection.SendAll(RequestText(Exchange))) return error;
   if (int32_t error = SendBody(connection, Exchange)) return error;
   if (Exchange.OnRequestSent) Exchange.OnRequestSent();
-  TReplyReader reader(connection.fd(), Exchange.TimeoutMs);
-  if (int32_t error = ReadHeaders(reader, Reply)) return error;
-  return ReadBody(reader, Exchange, Reply);
+  if (int32_t error = ReadHeaders(connection, Reply)) return error;
+  return ReadBody(connection, Exchange, Reply);
 }
 
 }  // namespace qm::crashreport

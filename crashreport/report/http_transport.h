@@ -32,6 +32,8 @@ struct THTTPExchange {
 
   uint32_t TimeoutMs = 30000;
   size_t WriteBlock = 4096;
+  // Once the connection stands, before anything is sent.
+  std::function<void()> OnConnected;
   // After each block of the body: its index from 0 and the body bytes sent.
   std::function<void(size_t Block, size_t Sent)> OnBlockWritten;
   // After the whole request has gone out.
