@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qm::crashreport {
 namespace {
@@ -62,6 +63,23 @@ std::vector<uint8_t> CopyReadablePrefix(const void* address, std::size_t length)
   std::vector<uint8_t> copy(length);
   copy.resize(CopyFromOwnProcess(address, copy.data(), length));
   return copy;
+}
+
+uintptr_t SkipJumpStub(uintptr_t address) {
+  uint8_t code[6];
+  if (!SafeRead(reinterpret_cast<const void*>(address), code, sizeof code) || code[0] != 0xFF ||
+      code[1] != 0x25)
+    return address;
+  int32_t displacement = 0;
+  std::memcpy(&displacement, code + 2, sizeof displacement);
+#if defined(__x86_64__)
+  // The pointer's place is relative to the end of the instruction.
+  const uintptr_t slot = address + sizeof code + static_cast<intptr_t>(displacement);
+#else
+  const uintptr_t slot = static_cast<uint32_t>(displacement);
+#endif
+  uintptr_t target = 0;
+  return SafeReadPointer(slot, target) ? target : address;
 }
 
 uintptr_t GetStackTop() {

@@ -27,6 +27,11 @@ bool SafeReadPointer(uintptr_t address, uintptr_t& value);
 // A copy of the readable prefix of [address, address + length).
 std::vector<uint8_t> CopyReadablePrefix(const void* address, std::size_t length);
 
+// The target of an indirect jump through a pointer (FF 25, as in the stubs
+// that lead to imported functions), read without faulting; the address
+// itself for any other code.
+uintptr_t SkipJumpStub(uintptr_t address);
+
 // Top (highest address, exclusive) of the calling thread's stack; 0 when the
 // thread's stack cannot be learnt.
 uintptr_t GetStackTop();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "crashreport/capture/safety_memory.h"
+#include "crashreport/capture/safety_reserve.h"
 
 namespace qm::crashreport {
 namespace {
@@ -63,12 +64,48 @@ TEST(SafetyMemory, NullAndWrappingBlocksAreUnreadable) {
   EXPECT_FALSE(IsReadableBlock(reinterpret_cast<const void*>(UINTPTR_MAX - 3), 16));
 }
 
+TEST(SafetyMemory, JumpStubsLeadToTheirTarget) {
+  // An indirect jump whose pointer sits right behind it, then the pointer.
+  alignas(8) uint8_t stub[6 + sizeof(uintptr_t)] = {0xFF, 0x25};
+  const uintptr_t target = 0x7F0012345678;
+  const uintptr_t slot = reinterpret_cast<uintptr_t>(stub + 6);
+  const int32_t displacement =
+      sizeof(void*) == 8 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(slot));
+  std::memcpy(stub + 2, &displacement, sizeof displacement);
+  std::memcpy(stub + 6, &target, sizeof target);
+  const auto address = reinterpret_cast<uintptr_t>(stub);
+  EXPECT_EQ(SkipJumpStub(address), target);
+
+  const uint8_t ordinaryCode[8] = {0x55, 0x48, 0x89, 0xE5, 0xC3};
+  const auto ordinary = reinterpret_cast<uintptr_t>(ordinaryCode);
+  EXPECT_EQ(SkipJumpStub(ordinary), ordinary);
+  EXPECT_EQ(SkipJumpStub(0), 0u);
+}
+
+TEST_F(GuardedPages, JumpStubWithUnreadablePointerIsKept) {
+  char* stub = base + page - 6;
+  const uint8_t jump[6] = {0xFF, 0x25, 0, 0, 0, 0};  // pointer on the protected page
+  std::memcpy(stub, jump, sizeof jump);
+  const auto address = reinterpret_cast<uintptr_t>(stub);
+  EXPECT_EQ(SkipJumpStub(address), address);
+}
+
 TEST(SafetyMemory, StackTopLiesAboveTheCurrentFrame) {
   int local = 0;
   const uintptr_t top = GetStackTop();
   ASSERT_NE(top, 0u);
   EXPECT_GT(top, reinterpret_cast<uintptr_t>(&local));
   EXPECT_LT(CallerStackPointer(), top);
+}
+
+TEST(SafetyReserve, TakenOnceAndGivenBack) {
+  EXPECT_FALSE(OutOfMemoryAreaReserved());
+  ASSERT_TRUE(ReserveOutOfMemoryArea());
+  EXPECT_TRUE(ReserveOutOfMemoryArea());
+  EXPECT_TRUE(OutOfMemoryAreaReserved());
+  ReleaseOutOfMemoryArea();
+  EXPECT_FALSE(OutOfMemoryAreaReserved());
+  ReleaseOutOfMemoryArea();
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The out-of-memory reserve: memory taken when the library starts and given
+// back at the start of each exception handling, so that the handler finds
+// memory even when the program has used up all there was; it is taken again
+// when the handling ends.
+#pragma once
+
+#include <cstddef>
+
+namespace qm::crashreport {
+
+inline constexpr std::size_t kOutOfMemoryReserveSize = 5242880;
+
+// Takes the reserve unless it is held already; false when the memory
+// cannot be had.
+bool ReserveOutOfMemoryArea();
+// Gives the reserve back; nothing happens when it is not held.
+void ReleaseOutOfMemoryArea();
+bool OutOfMemoryAreaReserved();
+
+}  // namespace qm::crashreport
