@@ -95,6 +95,7 @@ TStringLayout LayoutAt(bool LenIs16, std::span<const uint8_t> Data, int32_t Pos,
   TStringLayout layout;
   int64_t at = Pos;
   if (LenGiven) {
+    if (GivenLen < 0) RaiseXls(msg::ErrorReadingRecord);
     layout.charCount = GivenLen;
   } else {
     layout.charCount = LenIs16 ? GetWord(Data, Pos) : GetByte(Data, Pos);
@@ -115,7 +116,6 @@ TStringLayout LayoutAt(bool LenIs16, std::span<const uint8_t> Data, int32_t Pos,
   layout.wide = (options & 0x01) != 0;
   layout.charsPos = static_cast<int32_t>(at);
   const int64_t end = at + int64_t{layout.charCount} * (layout.wide ? 2 : 1) + 4 * runs + farEast;
-  if (layout.charCount < 0) RaiseXls(msg::ErrorReadingRecord);
   CheckField(Data.size(), Pos, end - Pos);
   layout.byteLen = static_cast<int32_t>(end - Pos);
   return layout;

@@ -172,9 +172,7 @@ void TOle2File::PrepareForWrite(platform::TStream& OutStream, std::u16string_vie
   fStreamPos = 0;
   // The stream to rewrite is the one SelectStream would read, unless it
   // lies inside a storage that is left out.
-  const TStorage::TChild* replaced = FindElement(*fRoot, [&](const TStorage::TChild& child) {
-    return child.stream && SameNameIgnoringAsciiCase(child.Name(), OStreamName);
-  });
+  const TStorage::TChild* replaced = FindByName(*fRoot, OStreamName, true);
   auto newRoot = std::make_unique<TStorage>(fRoot->Name(), true);
   TStorageStream* written = nullptr;
   CopyTree(*fRoot, *newRoot, DeleteStorages, replaced ? replaced->stream.get() : nullptr, written);
@@ -254,8 +252,8 @@ void TOle2File::Close() {
   fClosed = true;
   // A stream below the cut-off would move into the mini stream; readers of
   // workbooks expect the Workbook stream in regular sectors.
-  if (fWritten->Size() < platform::cfb::kMiniStreamCutoff)
-    fWritten->SetSize(platform::cfb::kMiniStreamCutoff);
+  if (fWritten->Size() < platform::cfb::kMiniStreamCutoff && !fWritten->SetSize(platform::cfb::kMiniStreamCutoff))
+    RaiseXls(msg::NewStreamIOError);
   const std::vector<uint8_t> bytes = platform::SerializeCompoundFile(*fNewRoot);
   if (!fOut->Seek(fOutStart) || !fOut->Write(bytes.data(), bytes.size())) RaiseXls(msg::NewStreamIOError);
 }

@@ -109,6 +109,13 @@ class TRowRecordList final : public TBaseRowColRecordList {
   void CalcGuts(TGutsRecord& Guts) const;
   int64_t TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) override;
 
+  // Entry i is always row i: records go in through AddRecord and the list
+  // is never reordered by column.
+  int32_t Add(std::unique_ptr<TBaseRowColRecord>) = delete;
+  void Insert(int32_t, std::unique_ptr<TBaseRowColRecord>) = delete;
+  void Sort() = delete;
+  bool Find(int32_t, int32_t&) = delete;
+
  private:
   TRowRecord* RowOrNone(int32_t aRow) const;
   void PadTo(int32_t aCount);
