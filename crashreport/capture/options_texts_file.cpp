@@ -1,6 +1,7 @@
 // Reading and writing the customized-texts file.
 #include "crashreport/capture/options_texts_file.h"
 
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -31,6 +32,13 @@ char16_t HexValue(std::string_view digits) {
 
 bool NeedsEscape(char16_t unit) {
   return unit < 32 || unit >= 127 || unit == u'&' || unit == u'-' || unit == u'<' || unit == u'>';
+}
+
+// The value of a count key; 0 for anything but a whole decimal number.
+long long LineCountOf(std::string_view value) {
+  long long count = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+  return error == std::errc() && end == value.data() + value.size() ? count : 0;
 }
 
 std::string Unquoted(std::string value) {
@@ -108,8 +116,9 @@ bool TCrashModuleOptions::SaveCustomizedTextsToFile(const std::string& fileName)
       file.WriteString(kCustomizedTextsSection, name + std::to_string(n),
                        "\"" + EscapeCustomizedTextLine(lines[n]) + "\"");
   }
+  if (!file.Save(path)) return false;
   fValues.TextsCollection = ExtractFileBaseName(fileName);
-  return file.Save(path);
+  return true;
 }
 
 bool TCrashModuleOptions::LoadCustomizedTextsFromFile(const std::string& fileName) {
@@ -119,9 +128,8 @@ bool TCrashModuleOptions::LoadCustomizedTextsFromFile(const std::string& fileNam
   for (int i = 0; i < kMessageTypeCount; ++i) {
     std::string& text = fValues.CustomizedTexts[static_cast<size_t>(i)];
     const std::string name(MessageTypeName(static_cast<TMessageType>(i)));
-    long long count = 0;
-    std::sscanf(file.ReadString(kCustomizedTextsSection, "Count " + name, "0").c_str(), "%lld",
-                &count);
+    const long long count =
+        LineCountOf(file.ReadString(kCustomizedTextsSection, "Count " + name, "0"));
     // A count beyond the file's lines cannot be genuine; it would only
     // repeat the current text.
     if (count <= 0 || static_cast<unsigned long long>(count) > file.LineCount()) continue;

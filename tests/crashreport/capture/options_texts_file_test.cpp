@@ -89,6 +89,8 @@ TEST_F(OptionsTextsFile, WhatReadingKeeps) {
             "Count mtDialog_CPUCaption=1\n"
             "mtDialog_CPUCaption0=\"<b>%41\"\n"
             "Count mtDialog_AsmCaption=2000000000\n"
+            "Count mtDialog_ModulesCaption=1x\n"
+            "mtDialog_ModulesCaption0=\"ignored\"\n"
             "Count mtLog_AppHeader=1\n"
             "mtLog_AppHeader0=unquoted %41\n");
   TCrashModuleOptions options("");
@@ -98,6 +100,7 @@ TEST_F(OptionsTextsFile, WhatReadingKeeps) {
   EXPECT_EQ(options.GetCustomizedTexts(TMessageType::mtDialog_GeneralCaption), "General");
   EXPECT_EQ(options.GetCustomizedTexts(TMessageType::mtDialog_CPUCaption), "<b>%41");
   EXPECT_EQ(options.GetCustomizedTexts(TMessageType::mtDialog_AsmCaption), "Assembler");
+  EXPECT_EQ(options.GetCustomizedTexts(TMessageType::mtDialog_ModulesCaption), "Modules");
   EXPECT_EQ(options.GetCustomizedTexts(TMessageType::mtLog_AppHeader), "unquoted A");
   EXPECT_EQ(options.TextsCollection(), "t");
 }
