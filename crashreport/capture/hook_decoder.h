@@ -22,9 +22,20 @@ using TByteSet = std::bitset<256>;
 // The prefixes 26 2E 36 3E 64 65 66 67 F0 F2 F3 (not F1).
 bool IsPrefixByte(uint8_t Byte);
 
+// What the code walkers need to know of one instruction.
+struct TDecodedInstruction {
+  int32_t Length = 1;       // all its bytes, prefixes included
+  int32_t PrefixCount = 0;
+  int32_t OpcodeSize = 1;   // 2 for 0F xx
+  uint8_t Opcode = 0;       // the byte after the prefixes, or after 0F
+  bool OperandSizePrefix = false;  // 66 was seen
+  bool CutOff = false;  // undecoded because the window or the length limit ended first
+};
+
 // Decodes the instruction at Code, of which Available bytes may be read.
 // False for an unknown opcode, and for an instruction that does not fit in
-// the window or in kMaxInstructionLength bytes; Length is then 1.
+// the window or in kMaxInstructionLength bytes; the length is then 1.
+bool DecodeInstruction(const uint8_t* Code, size_t Available, TDecodedInstruction& Out);
 bool GetInstructionLength(const uint8_t* Code, size_t Available, int32_t& Length);
 
 // The bytes after the ModRM byte: addressing bytes and immediate. Seen holds

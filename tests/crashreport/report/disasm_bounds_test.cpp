@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "crashreport/report/disasm.h"
-#include "tests/crashreport/report/disasm_test_bytes.h"
+#include "tests/crashreport/capture/hook_test_bytes.h"
 
 namespace qm::crashreport {
 namespace {
 
-using testing::HexBytes;
+using testing::CodeBytes;
 
 std::string Decode(const std::vector<uint8_t>& code, int32_t& size) {
   return TDisAsm().GetInstruction(TCodeWindow{code.data(), code.size(), 0}, size);
@@ -21,7 +21,7 @@ TEST(DisAsmBounds, CutOffInstructionShowsItsFirstByteAsData) {
   const char* const cases[] = {"E8 00 00", "8B", "8B 44 24", "C7 05 00 10 40 00 01", "0F"};
   for (const char* hex : cases) {
     SCOPED_TRACE(hex);
-    const std::vector<uint8_t> code = HexBytes(hex);
+    const std::vector<uint8_t> code = CodeBytes(hex);
     int32_t size = 0;
     const std::string text = Decode(code, size);
     EXPECT_EQ(size, 1);

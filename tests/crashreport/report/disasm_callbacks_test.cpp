@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "crashreport/report/disasm.h"
-#include "tests/crashreport/report/disasm_test_bytes.h"
+#include "tests/crashreport/capture/hook_test_bytes.h"
 
 namespace qm::crashreport {
 namespace {
 
-using testing::HexBytes;
+using testing::CodeBytes;
 
 // What the callbacks saw, and the texts they answer with.
 struct Recorder {
@@ -36,7 +36,7 @@ void Answer(void* param, const uint8_t* valueAddress, uintptr_t target, std::str
 class DisAsmCallbackTest : public ::testing::Test {
  protected:
   std::string Decode(const std::string& hex, int32_t& size) {
-    code_ = HexBytes(hex);
+    code_ = CodeBytes(hex);
     recorder_.Code = code_.data();
     disasm_.Param = &recorder_;
     return disasm_.GetInstruction(TCodeWindow{code_.data(), code_.size(), 0x401000}, size);

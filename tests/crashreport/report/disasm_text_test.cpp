@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "crashreport/report/disasm.h"
-#include "tests/crashreport/report/disasm_test_bytes.h"
+#include "tests/crashreport/capture/hook_test_bytes.h"
 
 namespace qm::crashreport {
 namespace {
 
-using testing::HexBytes;
+using testing::CodeBytes;
 
 struct TextCase {
   const char* Bytes;
@@ -22,7 +22,7 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << c.Bytes; }
 class DisAsmTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(DisAsmTextTest, DecodesToTheExpectedTextAndSize) {
-  const std::vector<uint8_t> code = HexBytes(GetParam().Bytes);
+  const std::vector<uint8_t> code = CodeBytes(GetParam().Bytes);
   int32_t size = -1;
   const std::string text =
       TDisAsm().GetInstruction(TCodeWindow{code.data(), code.size(), 0x401000}, size);
@@ -187,7 +187,7 @@ const TextCase kData[] = {
 INSTANTIATE_TEST_SUITE_P(Data, DisAsmTextTest, ::testing::ValuesIn(kData));
 
 TEST(DisAsmPrefixes, RepeatPrefixIsAnInstructionOfItsOwn) {
-  const std::vector<uint8_t> code = HexBytes("F3 A5");
+  const std::vector<uint8_t> code = CodeBytes("F3 A5");
   TDisAsm disasm;
   int32_t size = 0;
   EXPECT_EQ(disasm.GetInstruction(TCodeWindow{code.data(), code.size(), 0}, size), "rep");
