@@ -97,6 +97,13 @@ TAddressFacts FactsOfAddress(uintptr_t address) {
   return facts;
 }
 
+// "- unit - class - procedure - line[offset]". The loader names the
+// procedure only; unit, class and line come from debug information this
+// layer does not read.
+std::string LocationDetail(const std::string& procedure) {
+  return "-  -  - " + procedure + " - []";
+}
+
 std::string OperatingSystemName() {
   utsname names{};
   if (uname(&names) != 0) return "Linux";
@@ -170,9 +177,8 @@ std::string DumpBytesAt(uintptr_t address) {
 
 std::string DescribeAddress(uintptr_t address) {
   const TAddressFacts facts = FactsOfAddress(address);
-  // Unit, class and line come from debug information this layer does not read.
-  return "$" + Hex(address, 8) + " - [" + Hex(facts.module, 8) + "] " + facts.fileName +
-         " -  -  - " + facts.procedure + " - []";
+  return "$" + Hex(address, 8) + " - [" + Hex(facts.module, 8) + "] " + facts.fileName + " " +
+         LocationDetail(facts.procedure);
 }
 
 std::string InternalStackDump() {
@@ -184,7 +190,8 @@ std::string InternalStackDump() {
     const TAddressFacts facts = FactsOfAddress(address);
     if (i > 0) dump += kStackIndent;
     dump += Hex(static_cast<uintptr_t>(i), 2) + " $" + Hex(address, 8) + " - [" +
-            Hex(facts.module, 8) + "] " + facts.fileName + " " + facts.procedure + "\r\n";
+            Hex(facts.module, 8) + "] " + facts.fileName + " " +
+            (facts.procedure.empty() ? std::string() : LocationDetail(facts.procedure)) + "\r\n";
   }
   return dump;
 }

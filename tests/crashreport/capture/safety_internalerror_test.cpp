@@ -1,6 +1,7 @@
 // The internal-error report: written only under a debugger, never for an
 // abort, appended to its own file so nothing earlier is lost, and offered to
 // the support address through the box and mail hooks.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -153,6 +154,16 @@ TEST(InternalErrorFields, DumpAndAddressDescription) {
   EXPECT_EQ(dump.size(), 32u * 4);
   EXPECT_EQ(DumpBytesAt(0), "");
   EXPECT_EQ(DescribeAddress(0), "$00000000 - [00000000]  -  -  -  - []");
+}
+
+TEST(InternalErrorFields, AddressInASharedObjectNamesItsProcedure) {
+  void* library = dlopen("libz.so.1", RTLD_NOW);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto inflate = reinterpret_cast<uintptr_t>(dlsym(library, "inflate"));
+  const std::string text = DescribeAddress(inflate);
+  EXPECT_NE(text.find("] libz.so.1"), std::string::npos) << text;
+  EXPECT_NE(text.find(" - inflate - []"), std::string::npos) << text;
+  dlclose(library);
 }
 
 }  // namespace
