@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -122,6 +123,20 @@ TEST(SafetyObjects, ForgedClassNeedsAPrintableName) {
   EXPECT_EQ(SafeClassName(&printable.object), "TPlain");
   const TForgedClass controlCharacter("6TPl\x01in");
   EXPECT_FALSE(IsValidObject(&controlCharacter.object));
+}
+
+TEST(SafetyObjects, NameCrossingIntoAnotherPageIsAccepted) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                      -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* name = static_cast<char*>(mapped) + page - 4;
+  std::memcpy(name, "7TSpread", 9);
+  const TForgedClass crossing(name);
+  EXPECT_EQ(SafeClassName(&crossing.object), "TSpread");
+  ASSERT_EQ(mprotect(static_cast<char*>(mapped) + page, page, PROT_NONE), 0);
+  EXPECT_FALSE(IsValidObject(&crossing.object)) << "the name's end is no longer readable";
+  munmap(mapped, 2 * page);
 }
 
 TEST(SafetyObjects, ClassWithUnreadableNameIsRejected) {
