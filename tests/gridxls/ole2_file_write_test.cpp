@@ -193,5 +193,24 @@ TEST_F(Ole2WriteTest, AnOutsideReaderFindsNoDefectAndTheSameStreams) {
   EXPECT_EQ(run.output, expected);
 }
 
+TEST_F(Ole2WriteTest, AStreamThatNeedsMoreThan109TableSectorsIsWrittenWholeWithoutDefects) {
+  // 109 FAT sectors map 109 * 128 sectors of 512 bytes.
+  const TBytes content = PatternBytes(109 * 128 * 512 + 100000, 4);
+  const TBytes written = Rewrite(content);
+  EXPECT_GT(platform::GetUInt32At(written.data(), 72), 0u) << "the table goes on in DIF sectors";
+  EXPECT_EQ(ReadStream(written, u"Workbook"), content);
+  test::TTempDir dir;
+  const std::string path = dir.File("large.xls");
+  test::WriteFile(path, written);
+  const std::string script =
+      "import sys, olefile\n"
+      "ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+      "print(ole.get_size('Workbook'), len(ole.openstream('Workbook').read()))\n";
+  const test::TPythonRun run = test::RunPython("olefile", script, path);
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import olefile";
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, std::to_string(content.size()) + " " + std::to_string(content.size()) + "\n");
+}
+
 }  // namespace
 }  // namespace qm::gridxls
