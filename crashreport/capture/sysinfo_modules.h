@@ -15,7 +15,7 @@ namespace qm::crashreport {
 enum class TCrashModuleType : uint8_t {
   mtUnknown,
   mtMainModule,
-  mtBorlandPackage,
+  mtRuntimePackage,  // a package of the program's own runtime; never produced on Linux
   mtOSLibrary,
 };
 
