@@ -104,8 +104,8 @@ void FillDebugInfoForAddress(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInfo&
   Row.RunningThread = RunningThread;
   Row.ErrorLine = ErrorLine;
   Row.ThreadID = ThreadID;
-  const bool answered = module != nullptr &&
-                        (LookupModuleDebugData(Addr, Row, *module, filter) || LookupOtherDebugData(Addr, Row, *module));
+  const bool answered = module != nullptr && (LookupModuleDebugData(Addr, Row, *module, filter) ||
+                                              LookupOtherDebugData(Addr, Row, *module));
   if (!answered) {
     Row.DebugDetail = TCrashDebugDetail::ddNone;
     Row.Addr = Addr;

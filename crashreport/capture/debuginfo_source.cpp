@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "crashreport/capture/debuginfo_elf.h"
+
 namespace qm::crashreport {
 namespace {
 
@@ -77,6 +79,7 @@ bool LoadOtherDebugData(TModuleHandle AModule, std::unique_ptr<TCLDebugInfoSourc
   std::unique_ptr<TCLDebugInfoSource> candidate = CreateDebugInfoSource<TCLDebugInfoMap>(AModule, images);
   if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoTD32>(AModule, images);
   if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoJedy>(AModule, images);
+  if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoElf>(AModule, images);
   if (!candidate->ValidData()) return false;
   Source = std::move(candidate);
   return true;

@@ -1,5 +1,5 @@
 // Debug data found outside a module's embedded library data: a linker map
-// file, TD32 debug data or a JDBG block. Each kind is a TCLDebugInfoSource
+// file, TD32 debug data, a JDBG block, or the DWARF data of an ELF module. Each kind is a TCLDebugInfoSource
 // that finds its data for a module and turns a code address into unit,
 // procedure, line and source file.
 #pragma once
@@ -109,7 +109,8 @@ private:
 };
 
 // The first valid source of the module, trying the map file, then TD32
-// data, then a JDBG block. False, and Source untouched, when Source is
+// data, then a JDBG block, and last the module's own ELF and DWARF data
+// (debuginfo_elf.h). False, and Source untouched, when Source is
 // already assigned; false and Source null when no kind has valid data.
 bool LoadOtherDebugData(TModuleHandle AModule, std::unique_ptr<TCLDebugInfoSource>& Source,
                         const TCLModuleImages& images = ProcessModuleImages());

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "crashreport/capture/debuginfo_elf.h"
 #include "crashreport/capture/debuginfo_exports.h"
 #include "crashreport/capture/debuginfo_lookup.h"
 #include "debuginfo_testfiles.h"
@@ -259,6 +260,15 @@ TEST(FillDebugInfoForAddress, AnAddressOutsideEveryModuleHasNoNames) {
   EXPECT_EQ(row.ModuleInfo, nullptr);
   FillDebugInfoForAddress(0x1234, 7, row, false, true, nullptr);
   EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
+}
+
+TEST(LoadOtherDebugData, FallsBackToTheDwarfDataOfThisProgramWhenLinked) {
+  const TModuleHandle self = ModuleHandleOfName(ApplicationFileName());
+  std::unique_ptr<TCLDebugInfoSource> source;
+  EXPECT_EQ(LoadOtherDebugData(self, source), ElfDebugReaderLinked());
+  if (ElfDebugReaderLinked()) {
+    EXPECT_NE(dynamic_cast<TCLDebugInfoElf*>(source.get()), nullptr);
+  }
 }
 
 TEST(ProcessModuleImages, GivesTheFileAndHeadersOfThisProgram) {
