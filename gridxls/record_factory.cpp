@@ -1,11 +1,13 @@
 // The record factory and the loading of records with their continuation.
 //
-// Records whose classes belong to the formula, cell, format, drawing and
-// hyperlink layers stay plain records until those layers exist; so do
-// STRING records, which only a formula record can write back.
+// Records whose classes belong to the formula, drawing and hyperlink
+// layers stay plain records until those layers exist; so do STRING
+// records, which only a formula record can write back.
 #include "gridxls/record_factory.h"
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/cell_records.h"
+#include "gridxls/label_records.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
 #include "gridxls/structure_records.h"
@@ -111,6 +113,15 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::DEFAULTROWHEIGHT: return Make<TDefRowHeightRecord>(aId, aData);
     case xlr::WINDOW2: return Make<TWindow2Record>(aId, aData);
     case xlr::BOF: return Make<TBOFRecord>(aId, aData);
+    case xlr::BLANK: return Make<TBlankRecord>(aId, aData);
+    case xlr::NUMBER: return Make<TNumberRecord>(aId, aData);
+    case xlr::RK: return Make<TRKRecord>(aId, aData);
+    case xlr::BOOLERR: return Make<TBoolErrRecord>(aId, aData);
+    case xlr::MULBLANK: return Make<TMulBlankRecord>(aId, aData);
+    case xlr::MULRK: return Make<TMulRKRecord>(aId, aData);
+    case xlr::LABELSST: return Make<TLabelSSTRecord>(aId, aData);
+    case xlr::LABEL: return Make<TLabelRecord>(aId, aData);
+    case xlr::RSTRING: return Make<TRStringRecord>(aId, aData);
     case 0x00D7:  // DBCELL
     case 0x00ED:  // MSODRAWINGSELECTION
     case 0x00FF:  // EXTSST

@@ -8,6 +8,7 @@
 
 #include "gridxls/base_record.h"
 #include "gridxls/sheet_info.h"
+#include "gridxls/xls_variant.h"
 
 namespace qm::gridxls {
 
@@ -55,6 +56,10 @@ class TCellRecord : public TRecordKind<TCellRecord, TBaseRowColRecord> {
 
   uint16_t XF() const;
   void SetXF(uint16_t aXF);
+
+  // The cell's value; a cell without one reads as empty and ignores a value.
+  virtual TXlsVariant GetValue() const { return {}; }
+  virtual void SetValue(const TXlsVariant&) {}
 
   // Whether this cell and NextRecord (none after the last) go into one
   // joined record when saved, which must not reach past column MaxCol.

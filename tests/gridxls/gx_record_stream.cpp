@@ -23,9 +23,7 @@ std::vector<std::unique_ptr<TBaseRecord>> TRecordStream::LoadAll() {
   }
 }
 
-namespace {
-
-TBytes Save(const std::function<void(TOle2File&)>& write) {
+TBytes SavedBytes(const std::function<void(TOle2File&)>& write) {
   platform::TMemoryStream source(CompoundFileBytes({{u"Workbook", {}}}));
   platform::TMemoryStream output;
   TOle2File file(source);
@@ -41,16 +39,14 @@ TBytes Save(const std::function<void(TOle2File&)>& write) {
   return bytes;
 }
 
-}  // namespace
-
 TBytes SavedBytes(const std::vector<std::unique_ptr<TBaseRecord>>& records) {
-  return Save([&](TOle2File& file) {
+  return SavedBytes([&](TOle2File& file) {
     for (const auto& record : records) record->SaveToStream(file);
   });
 }
 
 TBytes SavedBytes(TBaseRecord& record) {
-  return Save([&](TOle2File& file) { record.SaveToStream(file); });
+  return SavedBytes([&](TOle2File& file) { record.SaveToStream(file); });
 }
 
 }  // namespace qm::gridxls::test

@@ -2,6 +2,7 @@
 // for reading, and the records a writer copy of it receives.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,5 +29,7 @@ class TRecordStream {
 TBytes SavedBytes(const std::vector<std::unique_ptr<TBaseRecord>>& records);
 // The bytes one record writes.
 TBytes SavedBytes(TBaseRecord& record);
+// The bytes that write puts into a Workbook stream being written.
+TBytes SavedBytes(const std::function<void(TOle2File&)>& write);
 
 }  // namespace qm::gridxls::test
