@@ -28,6 +28,11 @@ bool LoadOptions(TCrashModuleOptions& options, std::span<const uint8_t> bytes, u
 
 }  // namespace
 
+TLibraryPasswordRequests& LibraryPasswordRequests() {
+  static TLibraryPasswordRequests requests;
+  return requests;
+}
+
 bool HasLibraryData(TModuleHandle Module) {
   const std::string fileName = GetModuleFileNameLong(Module);
   return !fileName.empty() && HasLibraryData(ResourceOf(fileName), fileName);
@@ -50,6 +55,11 @@ bool LoadModuleLibraryData(TCrashModuleInfo& Module) {
     request.ReadOptions = [options](std::span<const uint8_t> bytes, uint16_t version, std::size_t& consumed) {
       return LoadOptions(*options, bytes, version, consumed);
     };
+  const TLibraryPasswordRequests& passwords = LibraryPasswordRequests();
+  if (Module.Handle != LibraryModuleHandle()) {
+    if (passwords.ModuleRequest) request.ModulePasswordRequest = [&] { return passwords.ModuleRequest(Module); };
+    if (passwords.LocalRequest) request.LocalPasswordRequest = [&] { return passwords.LocalRequest(Module); };
+  }
   TCLLibraryData data;
   if (!LoadModuleLibraryData(ResourceOf(Module.Name), Module.Name, request, data)) return false;
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "crashreport/capture/lists_modules.h"
 
@@ -14,6 +16,17 @@ bool HasLibraryData(TModuleHandle Module);
 uint16_t LibraryDataVersion(TModuleHandle Module);
 // Library data of this library's version or later.
 bool HasCurrentLibraryData(TModuleHandle Module);
+
+// Where the password of a module's enciphered debug names comes from: first
+// the module itself (its exported password event), then the program's own
+// password handlers. Neither is asked for the library's own module, whose
+// password is empty. The events layer sets them; each runs where it must
+// run (the raising thread) and answers "" when it has no password.
+struct TLibraryPasswordRequests {
+  std::function<std::string(const TCrashModuleInfo& Module)> ModuleRequest;
+  std::function<std::string(const TCrashModuleInfo& Module)> LocalRequest;
+};
+TLibraryPasswordRequests& LibraryPasswordRequests();
 
 // Fills CrashVersion, CompilationDate, the options, DebugInformation and the
 // password facts of the entry from its module's library data; false when the

@@ -50,8 +50,9 @@ TEST_F(ModuleLookupTest, AnExportedFunctionNamesTheRow) {
   TCrashDebugInfo row;
   FillDebugInfoForAddress(address, 0, row, true, false);
   ASSERT_NE(row.ModuleInfo, nullptr);
-  if (row.DebugDetail == TCrashDebugDetail::ddSourceCode) GTEST_SKIP() << "the library carries line data";
-  EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddProcedure);
+  // Through the export list, or through the library's own symbols when the
+  // DWARF reader is linked.
+  EXPECT_GE(row.DebugDetail, TCrashDebugDetail::ddProcedure);
   EXPECT_EQ(row.ProcedureName, "inflateEnd");
 }
 

@@ -130,6 +130,32 @@ TEST_F(LibraryModuleTest, LoadsTheEntryFromTheSectionOrTheTrailer) {
   }
 }
 
+TEST_F(LibraryModuleTest, AnotherModulesPasswordComesFromItsRequests) {
+  TResourceParts parts;
+  parts.options = OptionsStream(7);
+  parts.password = "secret";
+  const std::string file = fFolder.Write("protected.so", ElfWithSection(Resource(parts)).bytes);
+  struct Case {
+    const char* what;
+    std::string module, local;
+    bool valid;
+  };
+  const Case cases[] = {{"from the module", "secret", "", true},
+                        {"from the program", "", "secret", true},
+                        {"from nobody", "", "", false}};
+  for (const Case& c : cases) {
+    LibraryPasswordRequests().ModuleRequest = [&](const TCrashModuleInfo&) { return c.module; };
+    LibraryPasswordRequests().LocalRequest = [&](const TCrashModuleInfo&) { return c.local; };
+    TCrashModuleInfo entry;
+    entry.Handle = 0x1000;  // not the library's own module
+    entry.Name = file;
+    entry.ExtraInformation.Options = std::make_shared<TCrashModuleOptionsEx>(file);
+    ASSERT_TRUE(LoadModuleLibraryData(entry)) << c.what;
+    EXPECT_EQ(entry.IsValidEncryptPassword, c.valid) << c.what;
+  }
+  LibraryPasswordRequests() = {};
+}
+
 TEST_F(LibraryModuleTest, AQuickRegistrationReadsTheOptionsOnly) {
   const std::string file = fFolder.Write("trailer.so", ModuleWithTrailer(6103, OptionsStream(9), {1, 2}));
   TCrashModuleInfo entry;
