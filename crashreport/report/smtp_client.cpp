@@ -47,17 +47,17 @@ bool TCrashClientSMTP::GetText(TSMTPCodes Codes) {
     if (more.empty()) break;
     reply += more;
   }
-  int64_t code = SMTPReplyCode(reply);
-  return code >= 0 && std::find(Codes.begin(), Codes.end(), code) != Codes.end();
+  FLastReplyCode = SMTPReplyCode(reply);
+  return FLastReplyCode >= 0 && std::find(Codes.begin(), Codes.end(), FLastReplyCode) != Codes.end();
 }
 
-bool TCrashClientSMTP::SendCommand(const std::string& Command, TSMTPCodes Codes) {
+bool TCrashClientSMTP::SendCommand(const std::string& Command, TSMTPCodes Codes, const std::string& LoggedAs) {
   if (Command.empty()) return false;
   std::string line = Command;
   if (line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0) line += "\r\n";
   bool accepted = false;
   if (SendText(line) == static_cast<int32_t>(line.size())) {
-    FLog += line;
+    FLog += LoggedAs.empty() ? line : LoggedAs + "\r\n";
     FErrorLog.clear();
     accepted = GetText(Codes);
   }

@@ -37,10 +37,17 @@ class TCrashClientSMTP : public TCrashClientSocket {
   bool GetText(TSMTPCodes Codes);
   // Sends one command line (CR LF added when missing) and checks the
   // reply's code; false only for an empty command, otherwise true or thrown.
-  bool SendCommand(const std::string& Command, TSMTPCodes Codes);
+  // LoggedAs, when not empty, stands for the command in the conversation
+  // log, so that credentials never reach an error text.
+  bool SendCommand(const std::string& Command, TSMTPCodes Codes, const std::string& LoggedAs = {});
+  // The code of the last reply read (-1 when it had none).
+  int64_t LastReplyCode() const { return FLastReplyCode; }
 
  protected:
   bool IsReplyComplete(const std::string& Reply) const override;
+
+ private:
+  int64_t FLastReplyCode = -1;
 };
 
 }  // namespace qm::crashreport

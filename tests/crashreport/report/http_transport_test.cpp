@@ -23,6 +23,8 @@ struct ReplyCase {
   std::string body;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 class HTTPReplyFormsTest : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(HTTPReplyFormsTest, ReplyIsReadOrRefused) {
