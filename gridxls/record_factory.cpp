@@ -7,6 +7,9 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
+#include "gridxls/col_info.h"
+#include "gridxls/palette_record.h"
+#include "gridxls/xf_records.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
@@ -122,6 +125,11 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::LABELSST: return Make<TLabelSSTRecord>(aId, aData);
     case xlr::LABEL: return Make<TLabelRecord>(aId, aData);
     case xlr::RSTRING: return Make<TRStringRecord>(aId, aData);
+    case xlr::XF: return Make<TXFRecord>(aId, aData);
+    case xlr::FONT: return Make<TFontRecord>(aId, aData);
+    case xlr::FORMAT: return Make<TFormatRecord>(aId, aData);
+    case xlr::PALETTE: return Make<TPaletteRecord>(aId, aData);
+    case xlr::COLINFO: return Make<TColInfoRecord>(aId, aData);
     case 0x00D7:  // DBCELL
     case 0x00ED:  // MSODRAWINGSELECTION
     case 0x00FF:  // EXTSST
