@@ -1,0 +1,124 @@
+// The cell store of one worksheet: every cell as a BIFF8 cell record, row
+// by row, together with the sheet's ROW records.
+//
+//   TCellList  the cells: entry i holds the records of row i, ordered by
+//              column; it turns values into the right kind of record and
+//              back, and keeps each ROW record's column bounds in step;
+//   TGxCells   the cells and the ROW records together, written as a
+//              sheet's DIMENSIONS, ROW and cell records in blocks of 32
+//              rows, neighbouring cells joined into MULRK and MULBLANK.
+//
+// Rows are 0..65535 and columns 0..255; a cell without a format of its own
+// takes its row's XF when the row is formatted, else its column's, else 15.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gridxls/base_list.h"
+#include "gridxls/col_info.h"
+#include "gridxls/record_lists.h"
+#include "gridxls/rich_string.h"
+#include "gridxls/xls_cell_value.h"
+
+namespace qm::gridxls {
+
+class TSST;
+class TMultipleValueRecord;
+
+// The XF of a cell nobody formatted.
+inline constexpr uint16_t DefaultCellXF = 15;
+
+class TCellList final : public TBaseList<TCellRecordList> {
+ public:
+  // Text cells go into aSST; default formats come from the row and column
+  // lists. None of them is owned.
+  TCellList(TSST& aSST, TRowRecordList& aRowRecordList, TColInfoList& aColInfoList);
+
+  TCellRecordList* Items(int32_t Index) const { return Item(Index); }
+  // Appends a loaded record to its row.
+  void AddRecord(std::unique_ptr<TCellRecord> aRecord, int32_t aRow);
+
+  // Value, XF (-1 for no cell), formula flag and rich-text runs of a cell.
+  // Raises "Invalid Row (%d)" or "Invalid Column (%d)" outside the sheet.
+  void GetValueX2(int32_t Row, int32_t Col, TXlsCellValue& V, TRTFRunList& RTFRuns) const;
+  TXlsCellValue GetValue(int32_t Row, int32_t Col) const;
+  // Stores a value as the record its kind asks for; an empty value (or
+  // empty text) in the default format removes the cell. A date with
+  // Options1904 is stored as a serial of the 1904 date system.
+  void SetValueX2(int32_t Row, int32_t Col, const TXlsCellValue& Value, const TRTFRunList& RTFRuns,
+                  bool Options1904);
+  void SetFormat(int32_t Row, int32_t Col, int32_t XF);
+
+  // Removes rows aRow..aRow+aCount-1 and moves the rows after them up.
+  void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo);
+  // Inserts aCount copies of rows FirstRow..LastRow at DestRow.
+  void InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
+                         const TSheetInfo& SheetInfo);
+  // Removes columns aCol..aCol+aCount-1 and moves the columns after them left.
+  void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo);
+  void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
+                                const TSheetInfo& SheetInfo);
+  // Appends copies of every row of another list.
+  void CopyFrom(const TCellList& aList);
+  void Clear() { Entries().clear(); }
+
+ private:
+  int32_t DefaultXF(int32_t Row, int32_t Col) const;
+  std::unique_ptr<TCellRecord> MakeRecord(int32_t Row, int32_t Col, uint16_t XF, uint16_t DefaultXFValue,
+                                          const TXlsCellValue& Value, const TRTFRunList& RTFRuns, bool Options1904);
+  // The row's ROW record bounds after a cell of it was removed.
+  void FixRowAfterRemoval(int32_t Row);
+  void TrimTrailingRows(int32_t Row, bool MadeRecord);
+  TCellRecordList& RowList(int32_t Row);
+
+  TSST& FSST;
+  TRowRecordList& FRowRecordList;
+  TColInfoList& FColInfoList;
+};
+
+class TGxCells {
+ public:
+  TGxCells(TSST& aSST, TColInfoList& aColInfoList);
+
+  TRowRecordList& RowList() { return *FRowList; }
+  TCellList& CellList() { return *FCellList; }
+  const TCellList& CellList() const { return *FCellList; }
+
+  void Clear();
+  void CopyFrom(const TGxCells& aList);
+  // Loading: a ROW record at its row, a cell record at the end of its row,
+  // and the cells of a MULRK or MULBLANK one by one.
+  void AddRow(std::unique_ptr<TRowRecord> aRecord);
+  void AddCell(std::unique_ptr<TCellRecord> aRecord, int32_t aRow);
+  void AddMultipleCells(TMultipleValueRecord& aRecord);
+
+  void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo);
+  void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo);
+  void InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
+                         const TSheetInfo& SheetInfo);
+  // Every ROW record's column bounds from its cells.
+  void FixMinMaxCols();
+  // Gives rows with cells and the last row of the cells a ROW record when
+  // the ROW records end before the cells do.
+  void FixRows();
+
+  void SaveToStream(TOle2File& DataStream);
+  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange);
+  int64_t TotalSize();
+  int64_t TotalRangeSize(const TXlsCellRange& CellRange);
+
+ private:
+  struct TDimensions {
+    int32_t Top = 0, Bottom = -1, Left = 0, Right = 0;
+  };
+  TDimensions CalcDimensions() const;
+  // Writes (when given a stream) or sizes the DIMENSIONS record and the
+  // rows Top..Bottom in blocks of 32, cells limited to Left..Right.
+  int64_t WalkRows(TOle2File* DataStream, const TDimensions& Dim, const TXlsCellRange& CellRange);
+
+  std::unique_ptr<TRowRecordList> FRowList;
+  std::unique_ptr<TCellList> FCellList;
+};
+
+}  // namespace qm::gridxls
