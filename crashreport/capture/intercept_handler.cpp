@@ -1,0 +1,290 @@
+// HandleRaisedException, the handling thread and the raising thread's wait.
+#include "crashreport/capture/intercept_handler.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "crashreport/capture/events_record.h"
+#include "crashreport/capture/intercept_raise_facts.h"
+#include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/intercept_thread_state.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/safety_hooks.h"
+#include "crashreport/capture/safety_internalerror.h"
+#include "crashreport/capture/safety_lasterror.h"
+#include "crashreport/capture/safety_objects.h"
+
+namespace qm::crashreport {
+namespace {
+
+constexpr auto kPumpInterval = std::chrono::milliseconds(10);
+
+std::mutex gCentralHandlerLock;
+TCentralExceptionHandler gCentralHandler;
+
+TCentralExceptionHandler InstalledCentralHandler() {
+  std::lock_guard lock(gCentralHandlerLock);
+  return gCentralHandler;
+}
+
+// The meeting point of a raising thread that waits and the handling thread
+// that may post a step to it.
+struct TRaisingThreadChannel {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool waiting = false;
+  uint32_t waitingThread = 0;
+  const std::function<void()>* pending = nullptr;
+};
+
+TRaisingThreadChannel& Channel() {
+  static TRaisingThreadChannel channel;
+  return channel;
+}
+
+void RunSwallowing(const std::function<void()>& proc) {
+  try {
+    proc();
+  } catch (...) {
+    // A failing step must not end the report.
+  }
+}
+
+// The central handler's result; a handler that fails leaves the exception
+// to the program's own handling and becomes an internal-error report.
+bool RunCentralHandler(const TCentralHandlerCall& call) {
+  const TCentralExceptionHandler handler = InstalledCentralHandler();
+  if (!handler)
+    return true;
+  TThreadRaiseState& state = ThreadRaiseState();
+  const bool wasInside = state.InsideLibraryHandling;
+  state.InsideLibraryHandling = true;
+  bool result = true;
+  try {
+    result = handler(call);
+  } catch (...) {
+    ReportInternalError("CentralExceptionHandler");
+    result = true;
+  }
+  state.InsideLibraryHandling = wasInside;
+  return result;
+}
+
+// One exception handled in a thread of its own while the raising thread
+// waits; joined, never killed.
+class TExceptionThread {
+public:
+  explicit TExceptionThread(TCentralHandlerCall call) : fCall(std::move(call)) {}
+  ~TExceptionThread() {
+    if (fThread.joinable())
+      fThread.join();
+  }
+  TExceptionThread(const TExceptionThread&) = delete;
+  TExceptionThread& operator=(const TExceptionThread&) = delete;
+
+  void Start() { fThread = std::thread([this] { Execute(); }); }
+  // Read and written under the channel's lock.
+  bool FExecuting = true;
+  bool Result() const { return fResult; }
+  void Join() { fThread.join(); }
+
+private:
+  void Execute() {
+    fResult = RunCentralHandler(fCall);
+    TRaisingThreadChannel& channel = Channel();
+    {
+      std::lock_guard lock(channel.lock);
+      FExecuting = false;
+    }
+    channel.changed.notify_all();
+  }
+
+  TCentralHandlerCall fCall;
+  bool fResult = true;
+  std::thread fThread;
+};
+
+// Waits for the handling thread, running what it posts and, in the main
+// thread, letting paint messages through.
+bool RunInHandlingThread(const TCentralHandlerCall& call, bool pumpAllowed) {
+  TRaisingThreadChannel& channel = Channel();
+  TExceptionThread handlingThread(call);
+  std::unique_lock lock(channel.lock);
+  const bool outerWaiting = channel.waiting;
+  const uint32_t outerThread = channel.waitingThread;
+  channel.waiting = true;
+  channel.waitingThread = CurrentThreadID();
+  lock.unlock();
+  handlingThread.Start();
+  lock.lock();
+  const bool pumps = pumpAllowed && CurrentThreadID() == MainThreadID();
+  while (handlingThread.FExecuting) {
+    if (channel.pending != nullptr) {
+      const std::function<void()>* proc = channel.pending;
+      lock.unlock();
+      RunSwallowing(*proc);
+      lock.lock();
+      channel.pending = nullptr;
+      channel.changed.notify_all();
+      continue;
+    }
+    const auto pump = HandlingHooks().PumpWhileWaiting;
+    if (pumps && pump) {
+      lock.unlock();
+      RunSwallowing(pump);
+      lock.lock();
+      channel.changed.wait_for(lock, kPumpInterval);
+    } else {
+      channel.changed.wait(lock);
+    }
+  }
+  channel.waiting = outerWaiting;
+  channel.waitingThread = outerThread;
+  lock.unlock();
+  handlingThread.Join();
+  return handlingThread.Result();
+}
+
+TExceptNotifyParams NotifyParamsFor(const TRaisedException& raised) {
+  TThreadRaiseState& state = ThreadRaiseState();
+  TExceptNotifyParams params;
+  params.Handled = raised.Handled;
+  params.Context = raised.Context ? raised.Context : &state.RaiseContext;
+  params.ExceptionRecord = raised.ExceptionRecord ? raised.ExceptionRecord : &state.RaiseExceptionRecord;
+  params.TopOfStack = raised.TopOfStack ? raised.TopOfStack : CurrentStackBounds().top;
+  if (raised.StackPoint != 0)
+    params.StackPoint = raised.StackPoint;
+  else if (params.Context->ContextFlags != 0 && params.Context->Rsp != 0)
+    params.StackPoint = uintptr_t(params.Context->Rsp);
+  else
+    params.StackPoint = state.StackPoint;
+  params.ThreadID = raised.ReportedThreadID ? raised.ReportedThreadID : CurrentThreadID();
+  if (const auto focused = HandlingHooks().FocusedControl)
+    focused(params.ActiveControlClass, params.ActiveControlText);
+  return params;
+}
+
+void NoteUnhandled(const TRaisedException& raised) {
+  TThreadRaiseState& state = ThreadRaiseState();
+  state.LastUnhandledClassName = SafeClassName(raised.Obj).substr(0, kMaxUnhandledClassNameLength);
+  state.LastUnhandledAddress = raised.Addr;
+}
+
+// A second exception while this thread already handles one cannot be
+// reported; it is at least said where a developer looks.
+void NoteSwallowedException(const TRaisedException& raised) {
+  DebugOutputLine("A second exception (" + SafeClassName(raised.Obj) + " at " + AddressHex(raised.Addr) +
+                  ") was raised while the library handled one, and was not reported.");
+}
+
+}  // namespace
+
+void SetCentralExceptionHandler(TCentralExceptionHandler handler) {
+  std::lock_guard lock(gCentralHandlerLock);
+  gCentralHandler = std::move(handler);
+}
+
+THandlingHooks& HandlingHooks() {
+  static THandlingHooks hooks;
+  return hooks;
+}
+
+bool HandleRaisedException(const TRaisedException& raised) {
+  if (!LibraryActive || IsObjectOfClassName(raised.Obj, kAbortClassName))
+    return true;
+  const bool pumpAllowed = !IsObjectOfClassName(raised.Obj, "EStackOverflow");
+
+  std::lock_guard handlerLock(HandlerLock());
+  TThreadRaiseState& state = ThreadRaiseState();
+  if (state.InHandling) {
+    NoteSwallowedException(raised);
+    return false;
+  }
+  state.InHandling = true;
+  struct TLeaveHandling {
+    TThreadRaiseState& state;
+    ~TLeaveHandling() { state.InHandling = false; }
+  } leaveHandling{state};
+
+  if (!CurrentModuleOptionsActive())
+    return true;
+
+  TCentralHandlerCall call;
+  call.Obj = raised.Obj;
+  call.Addr = raised.Addr;
+  call.IsFrameworkException = raised.IsFrameworkException;
+  call.Params = NotifyParamsFor(raised);
+  call.RaiserType = raised.RaiserType;
+  call.ModuleHandle = raised.ModuleHandle ? raised.ModuleHandle : LibraryModuleHandle();
+  call.AsynchronousException = raised.AsynchronousException;
+  if (!raised.Handled)
+    NoteUnhandled(raised);
+  LastHandledAddress = raised.Addr;
+
+  HandleInRaisingThread = IsObjectOfClassName(raised.Obj, "EMemoryLeak") || raised.ReportedThreadID != 0;
+  const bool result = HandleInRaisingThread ? RunCentralHandler(call) : RunInHandlingThread(call, pumpAllowed);
+  ClearRaiseState();
+  return result;
+}
+
+bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkException) {
+  TThreadRaiseState& state = ThreadRaiseState();
+  bool idle = false;
+  if (!state.RaiseHookBusy.compare_exchange_strong(idle, true))
+    return true;
+  const int savedErrno = errno;
+  struct TLeave {
+    TThreadRaiseState& state;
+    int savedErrno;
+    ~TLeave() {
+      state.RaiseHookBusy = false;
+      errno = savedErrno;
+    }
+  } leave{state, savedErrno};
+
+  RecordRaisedException(obj, addr, isFrameworkException);
+  if (!IsHandlingEnabledForThread() || !IsHandleableException(obj))
+    return true;
+  SaveRaiseStackDump(addr, isFrameworkException);
+  if (state.StackPoint == 0)
+    state.StackPoint = state.RaiseStackPosition;
+  TRaisedException raised;
+  raised.Obj = obj;
+  raised.Addr = addr;
+  raised.IsFrameworkException = isFrameworkException;
+  raised.ModuleHandle = LibraryModuleHandle();
+  return HandleRaisedException(raised);
+}
+
+void RunInRaisingThread(const std::function<void()>& proc) {
+  TRaisingThreadChannel& channel = Channel();
+  const TCrashExceptionRecord* record = ActiveExceptionRecord();
+  std::unique_lock lock(channel.lock);
+  const bool post = record != nullptr && channel.waiting && record->ExceptionThreadID == channel.waitingThread &&
+                    CurrentThreadID() != channel.waitingThread;
+  if (post) {
+    channel.changed.wait(lock, [&] { return channel.pending == nullptr; });
+    channel.pending = &proc;
+    channel.changed.notify_all();
+    channel.changed.wait(lock, [&] { return channel.pending != &proc; });
+    lock.unlock();
+  } else {
+    lock.unlock();
+    RunSwallowing(proc);
+  }
+  if (const auto after = HandlingHooks().AfterRaisingThreadStep)
+    RunSwallowing(after);
+}
+
+void ClearRaiseState() {
+  NoteRaisedException(nullptr, 0, false);
+  TThreadRaiseState& state = ThreadRaiseState();
+  state.StackPoint = 0;
+  state.RaiseContext.ContextFlags = 0;
+  state.RaiseExceptionRecord = TOsExceptionRecord{};
+  SetActiveExceptionRecord(nullptr);
+}
+
+}  // namespace qm::crashreport

@@ -1,0 +1,107 @@
+// Start-up and shut-down of the library's process-wide state.
+#include "crashreport/capture/startup_library.h"
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/intercept_exceptions.h"
+#include "crashreport/capture/intercept_raise_facts.h"
+#include "crashreport/capture/intercept_signals.h"
+#include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/intercept_terminate.h"
+#include "crashreport/capture/lists_runtime.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/safety_internalerror.h"
+#include "crashreport/capture/safety_lasterror.h"
+#include "crashreport/capture/startup_facts.h"
+
+namespace qm::crashreport {
+namespace {
+
+std::mutex gStepHookLock;
+TUnitStepErrorHook gStepErrorHook;
+
+std::mutex gStartCountLock;
+int gStartCount = 0;
+
+TUnitStepErrorHook StepErrorHook() {
+  std::lock_guard lock(gStepHookLock);
+  return gStepErrorHook;
+}
+
+[[noreturn]] void FailStep(const std::string& name, const std::string& message, void (*step)()) {
+  if (const TUnitStepErrorHook hook = StepErrorHook()) {
+    hook(name + " (Address: " + AddressHex(reinterpret_cast<uintptr_t>(step)) + ")");
+    throw EAbort();
+  }
+  throw std::runtime_error("Critical error at: \"" + name + "\"\r\nError: \"" + message + "\".");
+}
+
+}  // namespace
+
+void RunUnitStepGuarded(void (*step)(), const std::string& name) {
+  try {
+    step();
+  } catch (const std::exception& failure) {
+    FailStep(name, failure.what(), step);
+  } catch (...) {
+    FailStep(name, "General internal error.", step);
+  }
+}
+
+void SetUnitStepErrorHook(TUnitStepErrorHook hook) {
+  std::lock_guard lock(gStepHookLock);
+  gStepErrorHook = std::move(hook);
+}
+
+void LibraryStartUp() {
+  {
+    std::lock_guard lock(gStartCountLock);
+    if (gStartCount++ > 0)
+      return;
+  }
+  SetUnitStepErrorHook([](const std::string& text) { ReportInternalError(text); });
+  LibraryActive = true;
+  HandleInRaisingThread = false;
+  NoteStartFacts();
+  ResetLibraryEvents();
+  AllocateRaiseStackDump();
+
+  ModuleRegistrationHooks().CreateOptions = [](const std::string& fileName) {
+    return std::make_shared<TCrashModuleOptionsEx>(fileName);
+  };
+  CreateRuntimeLists();
+  ClearLastLibraryError();
+  LibraryActivitySwitch = true;
+
+  InstallTerminateHandler();
+  InstallFatalSignalHandlers();
+}
+
+void LibraryShutDown() {
+  {
+    std::lock_guard lock(gStartCountLock);
+    if (gStartCount == 0 || --gStartCount > 0)
+      return;
+  }
+  // Waits for a report in progress.
+  HandlerLock().lock();
+  HandlerLock().unlock();
+
+  RemoveFatalSignalHandlers();
+  RemoveTerminateHandler();
+  ResetLibraryEvents();
+  LibraryActivitySwitch = false;
+  FreeRuntimeLists();
+  LibraryActive = false;
+  ReleaseRaiseStackDump();
+  SetUnitStepErrorHook(nullptr);
+}
+
+void StartCrashLogLibrary() { RunUnitStepGuarded(LibraryStartUp, "ExceptionLog.Init"); }
+
+void StopCrashLogLibrary() { RunUnitStepGuarded(LibraryShutDown, "ExceptionLog.Done"); }
+
+}  // namespace qm::crashreport
