@@ -7,6 +7,7 @@
 
 #include "crashreport/report/logfile_entry.h"
 #include "crashreport/report/logfile_text.h"
+#include "crashreport/report/xmllog_convert.h"
 #include "platform/rt/files.h"
 #include "platform/rt/stream.h"
 
@@ -157,6 +158,12 @@ std::string TLogFile::FileText() const {
   // the last one is left out, as the file has always been written.
   if (text.size() >= 10 && text.compare(text.size() - 10, 2, kCRLF) == 0) text.resize(text.size() - 2);
   return text;
+}
+
+std::string TLogFile::XML() const { return LogFileXML(*this); }
+
+bool TLogFile::SaveXMLCopy(const std::string& FileName) const {
+  return platform::Write8BitTextFile(FileName, XML());
 }
 
 bool TLogFile::Save() {

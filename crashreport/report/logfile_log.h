@@ -62,6 +62,11 @@ class TLogFile {
   // The stored text of one report, its three closing CR LF included.
   const std::string& Report(int32_t ItemNumber) const;
 
+  // The XML form of every report (see xmllog_convert.h), and that form
+  // written to a file; false when the file cannot be written.
+  std::string XML() const;
+  bool SaveXMLCopy(const std::string& FileName) const;
+
   // Decrypts scrambled call-stack names in the XML form.
   const std::string& Password() const { return FPassword; }
   void SetPassword(std::string value) { FPassword = std::move(value); }
