@@ -152,5 +152,23 @@ TEST_F(AssemblerSectionTest, UnreadableExceptionAddressGivesNothing) {
   }
 }
 
+// The running process: the code of an array of this test, read through the
+// fault-free reader.
+TEST(AssemblerSectionLive, ListsCodeOfTheRunningProcess) {
+  static const uint8_t kCode[] = {0x55, 0x8B, 0xEC, 0x8B, 0x00, 0xC3, 0x90, 0x90};
+  const TLiveProcessMemory memory;
+  const TAsmSectionSources sources{memory, {}};
+  std::string text, header;
+  BuildAssemblerSection(reinterpret_cast<uintptr_t>(kCode) + 3, "Assembler", sources, text, header);
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(lines[lines.size() - 2].find("mov     eax, [eax]") != std::string::npos &&
+              lines[lines.size() - 2].ends_with("; <-- EXCEPTION"))
+      << text;
+  EXPECT_TRUE(lines.back().ends_with("  ret")) << text;
+  BuildAssemblerSection(8, "Assembler", sources, text, header);
+  EXPECT_EQ(text, "");
+}
+
 }  // namespace
 }  // namespace qm::crashreport

@@ -83,6 +83,8 @@ TEST_F(DisAsmCallbackTest, ReplacedTextIsKeptAsItStands) {
   int32_t size = 0;
   EXPECT_EQ(Decode("A1 00 10 40 00", size), "mov     eax, dword ptr [@gb#Eb %c.%s]");
   EXPECT_EQ(size, 5);
+  recorder_.Answer = std::string(300, 'n');
+  EXPECT_EQ(Decode("A1 00 10 40 00", size), "mov     eax, dword ptr [" + recorder_.Answer + "]");
 }
 
 TEST_F(DisAsmCallbackTest, ImmediatesTellTheirSizeAndSign) {
