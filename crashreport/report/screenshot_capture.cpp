@@ -5,6 +5,10 @@
 
 #include <optional>
 
+#include "crashreport/capture/events_record.h"
+#include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
 #include "crashreport/report/facts_windows.h"
 #include "crashreport/report/png_octree.h"
 #include "crashreport/report/png_writer.h"
@@ -87,6 +91,18 @@ void DrawCursor(TScreenshotState& state, const TWindowRect& area, TScreenGrabber
   }
 }
 
+// The options that govern the screenshot; null when the library is not
+// started.
+const TCrashModuleOptions* GoverningOptions() {
+  if (const TCrashExceptionRecord* record = ActiveExceptionRecord(); record && record->CurrentModuleOptions)
+    return record->CurrentModuleOptions;
+  try {
+    return &CurrentCrashLogOptions();
+  } catch (const ECrashLogAssertion&) {
+    return nullptr;
+  }
+}
+
 // The picture without its stride padding.
 TRgbImage VisiblePart(const TScreenshotState& state) {
   TRgbImage visible(state.width, state.height);
@@ -130,6 +146,15 @@ bool CaptureScreenshot(const TScreenshotRequest& request) {
   DrawCursor(state, area, *grabber);
   state.captured = true;
   return true;
+}
+
+bool CaptureScreenshot(TWindowHandle focusWindow) {
+  const TCrashModuleOptions* options = GoverningOptions();
+  TScreenshotRequest request;
+  request.useOnlyActiveWindow =
+      options != nullptr && options->CommonSendOptions().Contains(TCommonSendOption::sndUseOnlyActiveWindow);
+  request.focusWindow = focusWindow;
+  return CaptureScreenshot(request);
 }
 
 bool HasScreenshot() { return State().captured; }

@@ -36,6 +36,9 @@ TWindowRect ScreenshotArea(bool useOnlyActiveWindow);
 // Captures a new picture in place of any earlier one; false (and no
 // picture) when the screen cannot be read.
 bool CaptureScreenshot(const TScreenshotRequest& request);
+// The same, with the send options of the exception being handled, or of
+// this module (CurrentCrashLogOptions) when none is.
+bool CaptureScreenshot(TWindowHandle focusWindow);
 bool HasScreenshot();
 // The captured picture, stride wide.
 const TRgbImage& ScreenshotPicture();

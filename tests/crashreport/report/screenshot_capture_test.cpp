@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/startup_library.h"
 #include "crashreport/report/png_writer.h"
 #include "crashreport/report/screenshot_grabber.h"
 #include "facts_test_window_system.h"
@@ -162,6 +165,23 @@ TEST_F(Screenshot, CursorIsDrawnAtItsHotSpotAndClippedAtTheEdge) {
   EXPECT_EQ(picture.At(0, 0), white);
   EXPECT_EQ(picture.At(2, 2), white);
   EXPECT_NE(picture.At(3, 3), white);
+}
+
+TEST_F(Screenshot, TheModulesSendOptionsChooseTheArea) {
+  AddOwnWindow(10, TWindowRect{100, 100, 300, 200});
+  windows.foreground = 10;
+  LibraryStartUp();
+  TCrashModuleOptionsEx& options = CurrentCrashLogOptions();
+  TCommonSendOptions send = options.CommonSendOptions();
+  send.Set(TCommonSendOption::sndUseOnlyActiveWindow, true);
+  options.SetCommonSendOptions(send);
+  EXPECT_TRUE(CaptureScreenshot(TWindowHandle{0}));
+  EXPECT_EQ(grabber->grabbedArea, (TWindowRect{100, 100, 300, 200}));
+  send.Set(TCommonSendOption::sndUseOnlyActiveWindow, false);
+  options.SetCommonSendOptions(send);
+  EXPECT_TRUE(CaptureScreenshot(TWindowHandle{0}));
+  EXPECT_EQ(grabber->grabbedArea, (TWindowRect{0, 0, 1920, 1080}));
+  LibraryShutDown();
 }
 
 TEST_F(Screenshot, SavedFileIsThePngAndReleaseForgetsThePicture) {
