@@ -1,6 +1,6 @@
 // The debug data of this system's own modules: the DWARF line tables and
 // ELF symbol tables of the executable and its shared objects, read through
-// GCC's libbacktrace. It is the source that answers for the program itself;
+// libbacktrace. It is the source that answers for the program itself;
 // the map, TD32 and JDBG sources serve modules built by other tool chains.
 //
 // The reader is linked in only when the build links libbacktrace; without

@@ -33,14 +33,13 @@ public:
   int32_t LineNumberFromAddr(uint32_t Addr, uint32_t& Offset) const;
   std::string SourceNameFromAddr(uint32_t Addr) const;
 
+private:
   // One decoded list entry: a start offset and up to two running values.
   struct TEntry {
     uint32_t Offset = 0;
     uint32_t First = 0;
     uint32_t Second = 0;
   };
-
-private:
   enum class TList { Units, SourceNames, Symbols, LineNumbers };
 
   bool Validate() const;
