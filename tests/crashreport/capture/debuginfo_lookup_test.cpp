@@ -7,6 +7,7 @@
 #include "crashreport/capture/debuginfo_elf.h"
 #include "crashreport/capture/debuginfo_exports.h"
 #include "crashreport/capture/debuginfo_lookup.h"
+#include "crashreport/capture/lists_modules.h"
 #include "debuginfo_testfiles.h"
 #include "libdata_testwriter.h"
 
@@ -201,7 +202,7 @@ protected:
     fFolder.Write("module.map", kMap);
     bool loaded = false;
     fSource = Load(loaded);
-    fModule.ModuleInfo = reinterpret_cast<TCrashModuleInfo*>(&fModuleRecordStandIn);
+    fModule.ModuleInfo = &fEntry;
     fModule.Handle = TFakeModuleImages::kModule;
     fModule.EmbeddedTables = &fTables;
     fModule.OtherDebugData = fSource.get();
@@ -214,7 +215,7 @@ protected:
 
   static constexpr uintptr_t kCode = TFakeModuleImages::kModule + 0x1000;
   static constexpr uintptr_t kExport = TFakeModuleImages::kModule + 0x9000;
-  int fModuleRecordStandIn = 0;
+  TCrashModuleInfo fEntry;
   std::vector<uint8_t> fDebug;
   TCLModuleDebugTables fTables;
   std::unique_ptr<TCLDebugInfoSource> fSource;
