@@ -141,6 +141,20 @@ TEST(FatalSignal, EachFatalSignalIsReportedAsItsExceptionClass) {
   }
 }
 
+[[gnu::noinline]] int RecurseWithoutEnd(int depth) {
+  volatile char frame[1024];
+  frame[0] = char(depth);
+  if (depth < 0)  // never: the stack runs out first
+    return 0;
+  return RecurseWithoutEnd(depth + 1) + frame[0];
+}
+
+TEST(FatalSignal, AStackOverflowIsReportedFromTheAlternateStack) {
+  const TChildEnd end = RunChild(false, [] { RecurseWithoutEnd(0); });
+  EXPECT_EQ(end.signal, SIGSEGV);
+  EXPECT_EQ(end.report.rfind("qm::crashreport::EStackOverflow|Access violation", 0), 0u) << end.report;
+}
+
 TEST(FatalSignal, InAWorkerThreadNamesThatThread) {
   void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(page, MAP_FAILED);
