@@ -1,0 +1,63 @@
+// The headless view and the installed view.
+#include "crashreport/report/dialog_view.h"
+
+#include <mutex>
+
+#include "crashreport/report/dialog_detailed.h"
+#include "crashreport/report/dialog_msstyle.h"
+#include "crashreport/report/dialog_request.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+
+namespace qm::crashreport {
+
+namespace {
+
+std::mutex& ViewLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::shared_ptr<TExceptionDialogView>& InstalledView() {
+  static std::shared_ptr<TExceptionDialogView> view =
+      std::make_shared<THeadlessExceptionDialogView>();
+  return view;
+}
+
+}  // namespace
+
+void THeadlessExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
+  platform::TMessageRequest request;
+  request.caption = platform::Utf8ToUtf16(caption);
+  request.text = platform::Utf8ToUtf16(text);
+  request.kind = platform::TMessageKind::Error;
+  platform::AskUser(request);
+}
+
+void THeadlessExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {
+  dialog.Init();
+  dialog.VisibilityCheck();
+}
+
+void THeadlessExceptionDialogView::RunDetailedDialog(TDetailedDialog& dialog) {
+  dialog.Init();
+  dialog.VisibilityCheck();
+}
+
+void THeadlessExceptionDialogView::RunRequestDialog(TReproduceRequestDialog& dialog) {
+  // Closing submits what the field holds: the earlier answer, unchanged.
+  dialog.Init();
+  dialog.Submit();
+}
+
+std::shared_ptr<TExceptionDialogView> CurrentExceptionDialogView() {
+  std::lock_guard guard(ViewLock());
+  return InstalledView();
+}
+
+void InstallExceptionDialogView(std::shared_ptr<TExceptionDialogView> view) {
+  std::lock_guard guard(ViewLock());
+  InstalledView() = view ? std::move(view) : std::make_shared<THeadlessExceptionDialogView>();
+}
+
+}  // namespace qm::crashreport
