@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "crashreport/capture/utils_paths.h"
+
 #pragma weak backtrace_create_state
 #pragma weak backtrace_pcinfo
 #pragma weak backtrace_syminfo
@@ -74,11 +76,6 @@ std::string Demangled(const std::string& name) {
   std::unique_ptr<char, decltype(&std::free)> text(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
                                                   &std::free);
   return status == 0 && text ? std::string(text.get()) : name;
-}
-
-std::string FilePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The position after an operator's name ("operator<", "operator()",
@@ -180,7 +177,7 @@ bool TCLDebugInfoElf::GetLocationInfo(uintptr_t Addr, TCLLocationInfo& Info) con
 
   Info.Address = Addr;
   Info.SourceName = line.fileName;
-  Info.UnitName = FilePart(line.fileName.empty() ? FileName() : line.fileName);
+  Info.UnitName = ExtractFileName(line.fileName.empty() ? FileName() : line.fileName);
   Info.ProcedureName = DottedProcedureName(Demangled(function));
   Info.LineNumber = line.line;
   Info.DebugInfo = this;

@@ -13,11 +13,6 @@
 namespace qm::crashreport {
 namespace {
 
-std::string Truncated(std::string text) {
-  if (text.size() > kMaximumRowNameLength) text.resize(kMaximumRowNameLength);
-  return text;
-}
-
 // "@Unit@@Proc$sig" -> "Unit._Proc".
 std::string UndecoratedName(std::string name) {
   const std::size_t dollar = name.find('$');
@@ -48,9 +43,9 @@ void SplitQualifiedName(const std::string& Name, TCrashDebugInfo& Row) {
       parts.back() += c;
   }
   if (parts.size() != 2 && parts.size() != 3) return;
-  Row.UnitName = Truncated(parts[0] + kUnitSourceExtension);
-  Row.ClassName = parts.size() == 3 ? Truncated(parts[1]) : std::string();
-  Row.ProcedureName = Truncated(parts.back());
+  Row.UnitName = TruncatedRowName(parts[0] + kUnitSourceExtension);
+  Row.ClassName = parts.size() == 3 ? TruncatedRowName(parts[1]) : std::string();
+  Row.ProcedureName = TruncatedRowName(parts.back());
   Row.DebugDetail = TCrashDebugDetail::ddUnitAndProcedure;
 }
 
@@ -62,7 +57,7 @@ void ParseExportedName(const std::string& Name, TCrashDebugInfo& Row) {
   } else if (!Name.empty() && Name[0] != '?') {
     Row.UnitName.clear();
     Row.ClassName.clear();
-    Row.ProcedureName = Truncated(Name);
+    Row.ProcedureName = TruncatedRowName(Name);
     Row.DebugDetail = TCrashDebugDetail::ddProcedure;
   }
   if (!Row.ProcedureName.empty() && Row.ProcedureName[0] == '@') Row.ProcedureName[0] = '_';

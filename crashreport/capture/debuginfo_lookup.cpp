@@ -12,11 +12,7 @@ namespace {
 
 constexpr uintptr_t kCodeSectionStart = 0x1000;
 
-std::string Truncated(std::string text) {
-  if (text.size() > kMaximumRowNameLength) text.resize(kMaximumRowNameLength);
-  return text;
-}
-
+// Source names of other tool chains may hold either separator.
 std::string WithoutPath(const std::string& name) {
   const std::size_t slash = name.find_last_of("\\/");
   return slash == std::string::npos ? name : name.substr(slash + 1);
@@ -43,19 +39,19 @@ void SplitProcedureOfSource(const std::string& name, TCrashDebugInfo& Row) {
   const std::size_t firstDot = name.find('.');
   if (firstDot == std::string::npos) {
     Row.ClassName.clear();
-    Row.ProcedureName = Truncated(name);
+    Row.ProcedureName = TruncatedRowName(name);
     return;
   }
   const std::string first = name.substr(0, firstDot), rest = name.substr(firstDot + 1);
   const std::size_t secondDot = rest.find('.');
   if (secondDot != std::string::npos) {
-    Row.ClassName = Truncated(rest.substr(0, secondDot));
-    Row.ProcedureName = Truncated(rest.substr(secondDot + 1));
+    Row.ClassName = TruncatedRowName(rest.substr(0, secondDot));
+    Row.ProcedureName = TruncatedRowName(rest.substr(secondDot + 1));
     return;
   }
   const bool firstIsUnit = strcasecmp(first.c_str(), WithoutExtension(Row.UnitName).c_str()) == 0;
-  Row.ClassName = firstIsUnit ? std::string() : Truncated(first);
-  Row.ProcedureName = Truncated(rest);
+  Row.ClassName = firstIsUnit ? std::string() : TruncatedRowName(first);
+  Row.ProcedureName = TruncatedRowName(rest);
 }
 
 }  // namespace
@@ -73,9 +69,9 @@ bool LookupModuleDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddres
     return true;
   }
   Row.DebugDetail = TCrashDebugDetail::ddSourceCode;
-  Row.UnitName = Truncated(location.UnitName);
-  Row.ClassName = Truncated(location.ClassName);
-  Row.ProcedureName = Truncated(location.ProcedureName);
+  Row.UnitName = TruncatedRowName(location.UnitName);
+  Row.ClassName = TruncatedRowName(location.ClassName);
+  Row.ProcedureName = TruncatedRowName(location.ProcedureName);
   Row.Line = NotNegative(location.Line);
   Row.ProcOffsetLine = NotNegative(location.ProcOffsetLine);
   return true;
@@ -87,7 +83,7 @@ bool LookupOtherDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddress
       info.ProcedureName.empty())
     return false;
   Row.Addr = info.Address;
-  Row.UnitName = Truncated(WithoutPath(info.SourceName.empty() ? info.UnitName : info.SourceName));
+  Row.UnitName = TruncatedRowName(WithoutPath(info.SourceName.empty() ? info.UnitName : info.SourceName));
   SplitProcedureOfSource(info.ProcedureName, Row);
   if (!Row.ProcedureName.empty() && Row.ProcedureName[0] == '@') Row.ProcedureName[0] = '_';
   Row.Line = NotNegative(info.LineNumber);

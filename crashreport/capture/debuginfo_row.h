@@ -21,6 +21,12 @@ enum class TCrashDebugDetail : uint8_t {
 
 inline constexpr std::size_t kMaximumRowNameLength = 255;
 
+// A name as a row keeps it: at most kMaximumRowNameLength characters.
+inline std::string TruncatedRowName(std::string name) {
+  if (name.size() > kMaximumRowNameLength) name.resize(kMaximumRowNameLength);
+  return name;
+}
+
 struct TCrashDebugInfo {
   TCrashDebugDetail DebugDetail = TCrashDebugDetail::ddNone;
   TCrashModuleInfo* ModuleInfo = nullptr;  // the module holding Addr; not owned

@@ -4,13 +4,10 @@
 #include <filesystem>
 
 #include "crashreport/capture/debuginfo_elf.h"
+#include "crashreport/capture/utils_paths.h"
 
 namespace qm::crashreport {
 namespace {
-
-std::string WithExtension(const std::string& fileName, const char* extension) {
-  return std::filesystem::path(fileName).replace_extension(extension).string();
-}
 
 // The answer every kind gives from the four queries of its reader.
 template <typename TReader>
@@ -34,7 +31,7 @@ bool LocationFromReader(const TCLDebugInfoSource& source, const TReader& reader,
 }  // namespace
 
 bool TCLDebugInfoMap::OpenDebugData() {
-  const std::string mapFile = WithExtension(FileName(), ".map");
+  const std::string mapFile = ChangeFileExt(FileName(), ".map");
   std::error_code error;
   if (FileName().empty() || !std::filesystem::is_regular_file(mapFile, error)) {
     FScanner.reset();

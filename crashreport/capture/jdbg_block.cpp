@@ -2,11 +2,11 @@
 #include "crashreport/capture/jdbg_block.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "crashreport/capture/debuginfo_peimage.h"
+#include "crashreport/capture/utils_paths.h"
 
 namespace qm::crashreport {
 namespace {
@@ -28,9 +28,7 @@ std::span<const uint8_t> SectionData(std::span<const uint8_t> image) {
 TCLJdbgBlock::TCLJdbgBlock(std::span<const uint8_t> image, const std::string& moduleFileName) {
   fBytes = SectionData(image);
   if (!fBytes.empty() || moduleFileName.empty()) return;
-  std::filesystem::path path(moduleFileName);
-  path.replace_extension(".jdbg");
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(ChangeFileExt(moduleFileName, ".jdbg"), std::ios::binary);
   if (!file) return;
   fFileData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad()) fFileData.clear();

@@ -1,12 +1,12 @@
 // Locating the TD32 block (see td32_image.h).
 #include "crashreport/capture/td32_image.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "crashreport/capture/debuginfo_bytes.h"
 #include "crashreport/capture/debuginfo_peimage.h"
+#include "crashreport/capture/utils_paths.h"
 
 namespace qm::crashreport {
 namespace {
@@ -49,9 +49,7 @@ bool TCLPeBorTD32Image::FindInImage(std::span<const uint8_t> image) {
 
 bool TCLPeBorTD32Image::FindInFile(const std::string& moduleFileName) {
   if (moduleFileName.empty()) return false;
-  std::filesystem::path tdsPath(moduleFileName);
-  tdsPath.replace_extension(".tds");
-  std::ifstream file(tdsPath, std::ios::binary);
+  std::ifstream file(ChangeFileExt(moduleFileName, ".tds"), std::ios::binary);
   if (!file) return false;
   FFileData.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (file.bad() || !TCLTD32InfoParser::IsTD32DebugInfoValid(FFileData)) {
