@@ -75,6 +75,8 @@ void LibraryStartUp() {
   CreateRuntimeLists();
   ClearLastLibraryError();
   LibraryActivitySwitch = true;
+  // Made now: the signal handler must find it built.
+  HandlerLock();
 
   InstallTerminateHandler();
   InstallFatalSignalHandlers();
