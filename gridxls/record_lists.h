@@ -31,6 +31,11 @@ class TBaseRecordList : public TBaseList<TBaseRecord> {
   // Frees the record the new one replaces.
   void SetItems(int32_t Index, std::unique_ptr<TBaseRecord> aRecord);
   void Delete(int32_t Index);
+  // Frees every record.
+  void Clear() {
+    Entries().clear();
+    FTotalSize = 0;
+  }
 
   virtual int64_t TotalSize() { return FTotalSize; }
   void AdaptSize(int64_t Delta) { FTotalSize += Delta; }

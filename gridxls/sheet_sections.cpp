@@ -1,0 +1,262 @@
+// Sheet sections: the settings records every sheet keeps, the worksheet's
+// loading, saving and copying, and sheets kept whole.
+#include "gridxls/sheet_sections.h"
+
+#include "gridxls/biff_fields.h"
+#include "gridxls/cell_records.h"
+#include "gridxls/formula_record.h"
+#include "gridxls/label_records.h"
+#include "gridxls/record_factory.h"
+#include "gridxls/workbook_globals.h"
+#include "gridxls/xls_messages.h"
+
+namespace qm::gridxls {
+
+namespace {
+
+constexpr int32_t kCharWidthUnits = 293;
+constexpr uint16_t kDefaultColumnChars = 8;
+
+template <class TRecord>
+std::unique_ptr<TRecord> Downcast(std::unique_ptr<TBaseRecord>& aRecord) {
+  return std::unique_ptr<TRecord>(static_cast<TRecord*>(aRecord.release()));
+}
+
+bool BelongsToFormula(uint16_t aId) {
+  return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
+}
+
+}  // namespace
+
+// ---- TGxSheet ---------------------------------------------------------------
+
+void TGxSheet::ClearRecordPointers() {
+  FWindow2 = nullptr;
+  FPageHeader = nullptr;
+  FPageFooter = nullptr;
+  FPrintGridLines = nullptr;
+  FLeftMargin = FRightMargin = FTopMargin = FBottomMargin = nullptr;
+  FSetup = nullptr;
+  FPrinterDriverSettings = nullptr;
+  FWSBool = nullptr;
+  FHCenter = FVCenter = nullptr;
+  FZoom = nullptr;
+  FGuts = nullptr;
+  FPane = nullptr;
+  FAutoFilterInfo = nullptr;
+  FRefMode = nullptr;
+}
+
+void TGxSheet::Clear() {
+  TBaseSection::Clear();
+  ClearRecordPointers();
+}
+
+int64_t TGxSheet::TotalSize() { return FixTotalSize(false); }
+
+int64_t TGxSheet::FixTotalSize(bool) { return TBaseSection::TotalSize() + (FCodeName ? FCodeName->TotalSize() : 0); }
+
+void TGxSheet::CacheRecordPointer(TBaseRecord* aRecord) {
+  switch (aRecord->Id()) {
+    case xlr::WINDOW2: FWindow2 = static_cast<TWindow2Record*>(aRecord); break;
+    case xlr::SCL: FZoom = static_cast<TSCLRecord*>(aRecord); break;
+    case xlr::HEADER: FPageHeader = static_cast<TPageHeaderRecord*>(aRecord); break;
+    case xlr::FOOTER: FPageFooter = static_cast<TPageFooterRecord*>(aRecord); break;
+    case xlr::PRINTGRIDLINES: FPrintGridLines = static_cast<TPrintGridLinesRecord*>(aRecord); break;
+    case xlr::LEFTMARGIN: FLeftMargin = static_cast<TMarginRecord*>(aRecord); break;
+    case xlr::RIGHTMARGIN: FRightMargin = static_cast<TMarginRecord*>(aRecord); break;
+    case xlr::TOPMARGIN: FTopMargin = static_cast<TMarginRecord*>(aRecord); break;
+    case xlr::BOTTOMMARGIN: FBottomMargin = static_cast<TMarginRecord*>(aRecord); break;
+    case xlr::SETUP: FSetup = static_cast<TSetupRecord*>(aRecord); break;
+    case xlr::PLS: FPrinterDriverSettings = static_cast<TPlsRecord*>(aRecord); break;
+    case xlr::WSBOOL: FWSBool = static_cast<TWsBoolRecord*>(aRecord); break;
+    case xlr::HCENTER: FHCenter = static_cast<TPrintCenteredRecord*>(aRecord); break;
+    case xlr::VCENTER: FVCenter = static_cast<TPrintCenteredRecord*>(aRecord); break;
+    case xlr::PANE: FPane = static_cast<TPaneRecord*>(aRecord); break;
+    case xlr::GUTS: FGuts = static_cast<TGutsRecord*>(aRecord); break;
+    case xlr::REFMODE: FRefMode = static_cast<TRefModeRecord*>(aRecord); break;
+    case xlr::AUTOFILTERINFO: FAutoFilterInfo = static_cast<TAutoFilterInfoRecord*>(aRecord); break;
+    default: break;
+  }
+}
+
+void TGxSheet::CopyBaseTo(TGxSheet& aCopy) const {
+  if (FBOF) aCopy.FBOF = FBOF->CopyTo();
+  if (FEOF) aCopy.FEOF = FEOF->CopyTo();
+}
+
+void TGxSheet::SetSelected(bool Value) {
+  if (FWindow2 != nullptr) FWindow2->SetSelected(Value);
+}
+
+std::u16string TGxSheet::CodeName() const { return FCodeName ? FCodeName->SheetName() : std::u16string(); }
+
+void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRecord::CreateNew(Value); }
+
+// ---- TWorkSheet -------------------------------------------------------------
+
+TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
+    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals.SST(), FColumns) {}
+
+void TWorkSheet::Clear() {
+  TGxSheet::Clear();
+  FMiscRecords1.Clear();
+  FMiscAfterCells.Clear();
+  FMiscRecords2.Clear();
+  FCells.Clear();
+  FColumns.Clear();
+}
+
+void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
+                                std::unique_ptr<TBaseRecord> First, TSST& SST) {
+  Clear();
+  TBaseRecordList* current = &FMiscRecords1;
+  TFormulaRecord* lastFormula = nullptr;
+  uint16_t defColWidth = kDefaultColumnChars;
+  bool standardWidthUsed = false;
+  for (;;) {
+    std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
+    const uint16_t recordId = record->Id();
+    if (recordId == xlr::WINDOW2) current = &FMiscRecords2;
+    CacheRecordPointer(record.get());
+    if (recordId == xlr::BOF) RaiseXls(msg::ExcelFileInvalid);
+    if (recordId == xlr::DEFCOLWIDTH) {
+      const uint16_t width = static_cast<TDefColWidthRecord&>(*record).Width();
+      if (!standardWidthUsed || width != kDefaultColumnChars) {
+        defColWidth = width;
+        FDefColWidth = kCharWidthUnits * width;
+      }
+    } else if (recordId == xlr::STANDARDWIDTH && defColWidth == kDefaultColumnChars) {
+      FDefColWidth = static_cast<TStandardWidthRecord&>(*record).Width();
+      standardWidthUsed = true;
+    } else if (recordId == xlr::DEFAULTROWHEIGHT) {
+      FDefRowHeight = static_cast<TDefRowHeightRecord&>(*record).Height();
+    }
+
+    if (recordId == xlr::EOF_) {
+      FEOF = std::move(record);
+      break;
+    }
+    if (dynamic_cast<TIgnoreRecord*>(record.get()) != nullptr) continue;
+    if (recordId == xlr::DIMENSIONS) {
+      FOriginalDimensions = static_cast<TDimensionsRecord&>(*record).Dim();
+      continue;
+    }
+    if (recordId == xlr::COLINFO) {
+      FColumns.AddRecord(Downcast<TColInfoRecord>(record));
+      continue;
+    }
+    if (recordId == xlr::CODENAME) {
+      FCodeName = Downcast<TCodeNameRecord>(record);
+      continue;
+    }
+    if (BelongsToFormula(recordId)) {
+      if (lastFormula == nullptr) RaiseXls(msg::ExcelFileInvalid);
+      lastFormula->Attach(std::move(record));
+      continue;
+    }
+    auto* multiple = dynamic_cast<TMultipleValueRecord*>(record.get());
+    auto* row = dynamic_cast<TRowRecord*>(record.get());
+    auto* cell = dynamic_cast<TCellRecord*>(record.get());
+    if (multiple != nullptr) FCells.AddMultipleCells(*multiple);
+    else if (row != nullptr) FCells.AddRow(Downcast<TRowRecord>(record));
+    else if (cell != nullptr) {
+      if (auto* label = dynamic_cast<TLabelSSTRecord*>(cell)) label->AttachToSST(&SST);
+      lastFormula = dynamic_cast<TFormulaRecord*>(cell);
+      const int32_t cellRow = cell->Row();
+      FCells.AddCell(Downcast<TCellRecord>(record), cellRow);
+    } else {
+      current->Add(std::move(record));
+      continue;
+    }
+    // Records the engine does not model that follow the cells keep their
+    // place after them.
+    if (current == &FMiscRecords1) current = &FMiscAfterCells;
+  }
+  FCells.FixRows();
+  FBOF = std::move(First);
+}
+
+int64_t TWorkSheet::FixTotalSize(bool NeedsRecalc) {
+  return TGxSheet::FixTotalSize(NeedsRecalc) + FMiscRecords1.TotalSize() + FColumns.TotalSize() +
+         FCells.TotalSize() + FMiscAfterCells.TotalSize() + FMiscRecords2.TotalSize();
+}
+
+void TWorkSheet::SaveToStream(TOle2File& DataStream) {
+  CheckLoaded();
+  FBOF->SaveToStream(DataStream);
+  FMiscRecords1.SaveToStream(DataStream);
+  FColumns.SaveToStream(DataStream);
+  FCells.SaveToStream(DataStream);
+  FMiscAfterCells.SaveToStream(DataStream);
+  FMiscRecords2.SaveToStream(DataStream);
+  if (FCodeName) FCodeName->SaveToStream(DataStream);
+  FEOF->SaveToStream(DataStream);
+}
+
+void TWorkSheet::FixCachePointers() {
+  ClearRecordPointers();
+  for (TBaseRecordList* list : {&FMiscRecords1, &FMiscAfterCells, &FMiscRecords2})
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (TBaseRecord* record = list->Items(i)) CacheRecordPointer(record);
+}
+
+std::unique_ptr<TGxSheet> TWorkSheet::DoCopyTo() const {
+  auto copy = std::make_unique<TWorkSheet>(FWorkbookGlobals);
+  CopyBaseTo(*copy);
+  copy->FMiscRecords1.CopyFrom(&FMiscRecords1);
+  copy->FMiscAfterCells.CopyFrom(&FMiscAfterCells);
+  copy->FMiscRecords2.CopyFrom(&FMiscRecords2);
+  copy->FColumns.CopyFrom(FColumns);
+  copy->FCells.CopyFrom(FCells);
+  copy->FDefColWidth = FDefColWidth;
+  copy->FDefRowHeight = FDefRowHeight;
+  copy->FOriginalDimensions = FOriginalDimensions;
+  copy->FixCachePointers();
+  return copy;
+}
+
+// ---- TGxUnsupportedSheet ----------------------------------------------------
+
+void TGxUnsupportedSheet::Clear() {
+  TGxSheet::Clear();
+  FRecords.Clear();
+}
+
+void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
+                                         std::unique_ptr<TBaseRecord> First, TSST&) {
+  Clear();
+  // Sections nested in this one (an embedded chart) end with EOFs of their own.
+  int32_t depth = 0;
+  for (;;) {
+    std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
+    CacheRecordPointer(record.get());
+    if (record->Id() == xlr::BOF) ++depth;
+    if (record->Id() == xlr::EOF_ && depth-- == 0) {
+      FEOF = std::move(record);
+      break;
+    }
+    FRecords.Add(std::move(record));
+  }
+  FBOF = std::move(First);
+}
+
+int64_t TGxUnsupportedSheet::FixTotalSize(bool NeedsRecalc) {
+  return TGxSheet::FixTotalSize(NeedsRecalc) + FRecords.TotalSize();
+}
+
+void TGxUnsupportedSheet::SaveToStream(TOle2File& DataStream) {
+  CheckLoaded();
+  FBOF->SaveToStream(DataStream);
+  FRecords.SaveToStream(DataStream);
+  FEOF->SaveToStream(DataStream);
+}
+
+std::unique_ptr<TGxSheet> TGxUnsupportedSheet::DoCopyTo() const {
+  auto copy = std::make_unique<TGxUnsupportedSheet>(FWorkbookGlobals);
+  CopyBaseTo(*copy);
+  copy->FRecords.CopyFrom(&FRecords);
+  return copy;
+}
+
+}  // namespace qm::gridxls

@@ -1,0 +1,128 @@
+// The sheet sections of the Workbook stream.
+//   TGxSheet             what every kind of sheet has: its settings records
+//                        found by id, and its code name;
+//   TWorkSheet           a worksheet: its cells, rows and columns in their
+//                        own stores, every other record kept as read;
+//   TGxUnsupportedSheet  a chart, macro or other sheet, kept whole.
+//
+// A worksheet's records are written back in this order: BOF, the records
+// before its cells, COLINFO, the cell store (DIMENSIONS, ROW and cell
+// records), the records between its cells and WINDOW2, the records from
+// WINDOW2 on, CODENAME, EOF.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gridxls/base_section.h"
+#include "gridxls/cell_store.h"
+#include "gridxls/col_info.h"
+#include "gridxls/record_lists.h"
+#include "gridxls/setting_records.h"
+#include "gridxls/structure_records.h"
+
+namespace qm::gridxls {
+
+class TWorkbookGlobals;
+
+class TGxSheet : public TBaseSection {
+ public:
+  explicit TGxSheet(TWorkbookGlobals& aWorkbookGlobals) : FWorkbookGlobals(aWorkbookGlobals) {}
+
+  void Clear() override;
+  int64_t TotalSize() override;
+  // Brings cached sizes up to date; the size used for sheet offsets.
+  virtual int64_t FixTotalSize(bool NeedsRecalc);
+  virtual void FixRows() {}
+  // A copy for another place in the same workbook.
+  std::unique_ptr<TGxSheet> CopyTo() const { return DoCopyTo(); }
+
+  TWindow2Record* Window2() const { return FWindow2; }
+  // Whether the sheet's tab is selected (false without a WINDOW2).
+  bool Selected() const { return FWindow2 != nullptr && FWindow2->Selected(); }
+  void SetSelected(bool Value);
+  std::u16string CodeName() const;
+  void SetCodeName(std::u16string_view Value);
+
+ protected:
+  virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
+  // Points the settings record of aRecord's id at it.
+  void CacheRecordPointer(TBaseRecord* aRecord);
+  void ClearRecordPointers();
+  void CopyBaseTo(TGxSheet& aCopy) const;
+
+  TWorkbookGlobals& FWorkbookGlobals;
+  TWindow2Record* FWindow2 = nullptr;
+  TPageHeaderRecord* FPageHeader = nullptr;
+  TPageFooterRecord* FPageFooter = nullptr;
+  TPrintGridLinesRecord* FPrintGridLines = nullptr;
+  TMarginRecord* FLeftMargin = nullptr;
+  TMarginRecord* FRightMargin = nullptr;
+  TMarginRecord* FTopMargin = nullptr;
+  TMarginRecord* FBottomMargin = nullptr;
+  TSetupRecord* FSetup = nullptr;
+  TPlsRecord* FPrinterDriverSettings = nullptr;
+  TWsBoolRecord* FWSBool = nullptr;
+  TPrintCenteredRecord* FHCenter = nullptr;
+  TPrintCenteredRecord* FVCenter = nullptr;
+  TSCLRecord* FZoom = nullptr;
+  TGutsRecord* FGuts = nullptr;
+  TPaneRecord* FPane = nullptr;
+  TAutoFilterInfoRecord* FAutoFilterInfo = nullptr;
+  TRefModeRecord* FRefMode = nullptr;
+  std::unique_ptr<TCodeNameRecord> FCodeName;
+};
+
+class TWorkSheet final : public TGxSheet {
+ public:
+  explicit TWorkSheet(TWorkbookGlobals& aWorkbookGlobals);
+
+  void Clear() override;
+  int64_t FixTotalSize(bool NeedsRecalc) override;
+  // A BOF inside the sheet, or a record that belongs to a formula without
+  // one before it, raises "Error reading Excel records. File invalid".
+  void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
+                      TSST& SST) override;
+  void SaveToStream(TOle2File& DataStream) override;
+  void FixRows() override { FCells.FixRows(); }
+
+  TGxCells& Cells() { return FCells; }
+  TColInfoList& Columns() { return FColumns; }
+  int32_t DefRowHeight() const { return FDefRowHeight; }
+  int32_t DefColWidth() const { return FDefColWidth; }
+  const TDimensionsRec& OriginalDimensions() const { return FOriginalDimensions; }
+
+ protected:
+  std::unique_ptr<TGxSheet> DoCopyTo() const override;
+
+ private:
+  void FixCachePointers();
+
+  TBaseRecordList FMiscRecords1;
+  TBaseRecordList FMiscAfterCells;
+  TBaseRecordList FMiscRecords2;
+  TColInfoList FColumns;
+  TGxCells FCells;
+  int32_t FDefRowHeight = 255;
+  int32_t FDefColWidth = 2930;
+  TDimensionsRec FOriginalDimensions;
+};
+
+class TGxUnsupportedSheet final : public TGxSheet {
+ public:
+  using TGxSheet::TGxSheet;
+
+  void Clear() override;
+  int64_t FixTotalSize(bool NeedsRecalc) override;
+  void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
+                      TSST& SST) override;
+  void SaveToStream(TOle2File& DataStream) override;
+
+ protected:
+  std::unique_ptr<TGxSheet> DoCopyTo() const override;
+
+ private:
+  TBaseRecordList FRecords;
+};
+
+}  // namespace qm::gridxls

@@ -1,0 +1,143 @@
+// The workbook stream: loading section by section, saving with sheet
+// offsets, and whole-sheet insertion and deletion.
+#include "gridxls/workbook.h"
+
+#include "gridxls/biff_fields.h"
+#include "gridxls/record_factory.h"
+#include "gridxls/xls_messages.h"
+
+namespace qm::gridxls {
+
+namespace {
+
+constexpr uint16_t kGlobalsSection = 0x0005;
+constexpr uint16_t kWorksheetSection = 0x0010;
+
+}  // namespace
+
+void TGxWorkbook::Clear() {
+  FSheets.clear();
+  FGlobals.Clear();
+}
+
+std::unique_ptr<TGxSheet> TGxWorkbook::NewSection(uint16_t aType) {
+  if (aType == kWorksheetSection) return std::make_unique<TWorkSheet>(FGlobals);
+  return std::make_unique<TGxUnsupportedSheet>(FGlobals);
+}
+
+void TGxWorkbook::LoadFromStream(TOle2File& DataStream) {
+  Clear();
+  try {
+    LoadSections(DataStream);
+  } catch (...) {
+    // A workbook that failed to load is left empty, never half read.
+    Clear();
+    throw;
+  }
+}
+
+void TGxWorkbook::LoadSections(TOle2File& DataStream) {
+  TRecordHeader header;
+  if (DataStream.NextEof(3)) RaiseXls(msg::ExcelFileInvalid);
+  uint8_t bytes[RecordHeaderSize];
+  DataStream.ReadMem(bytes, RecordHeaderSize);
+  header.Id = GetWord(bytes, 0);
+  header.Size = GetWord(bytes, 2);
+  while (header.Id != 0 && !DataStream.Eof()) {
+    std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, header);
+    if (record->Id() == xlr::BOF) {
+      const uint16_t type = SectionType(*record);
+      if (type == kGlobalsSection) {
+        FGlobals.LoadFromStream(DataStream, header, std::move(record), FGlobals.SST());
+      } else {
+        FSheets.push_back(NewSection(type));
+        FSheets.back()->LoadFromStream(DataStream, header, std::move(record), FGlobals.SST());
+      }
+    } else if (record->Id() != xlr::EOF_) {
+      RaiseXls(msg::ExcelFileInvalid);
+    }
+    if (FGlobals.SheetCount() > 0 && SheetCount() == FGlobals.SheetCount()) break;
+  }
+  if (SheetCount() != FGlobals.SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  FGlobals.SST().Sort();
+}
+
+TGxSheet& TGxWorkbook::Sheets(int32_t Index) const {
+  if (Index < 0 || Index >= SheetCount())
+    RaiseXls(msg::InvalidSheetNumber, {int64_t{Index}, int64_t{0}, int64_t{SheetCount() - 1}});
+  return *FSheets[static_cast<std::size_t>(Index)];
+}
+
+bool TGxWorkbook::IsWorksheet(int32_t Index) const { return dynamic_cast<TWorkSheet*>(&Sheets(Index)) != nullptr; }
+
+TWorkSheet& TGxWorkbook::GetWorkSheet(int32_t Index) const {
+  auto* sheet = dynamic_cast<TWorkSheet*>(&Sheets(Index));
+  if (sheet == nullptr) RaiseXls(msg::InvalidSheet, {FGlobals.SheetName(Index)});
+  return *sheet;
+}
+
+void TGxWorkbook::SetActiveSheet(int32_t Index) {
+  for (const auto& sheet : FSheets) sheet->SetSelected(false);
+  FGlobals.SetActiveSheet(Index);
+  Sheets(Index).SetSelected(true);
+}
+
+int64_t TGxWorkbook::FixOffsets(bool NeedsRecalc) {
+  FGlobals.SST().FixRefs();
+  int64_t total = FGlobals.TotalSize();
+  if (FGlobals.SheetCount() != SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  for (int32_t i = 0; i < SheetCount(); ++i) {
+    if (total > UINT32_MAX) RaiseXls(msg::TooManyEntries, {total, int64_t{UINT32_MAX}});
+    FGlobals.SheetSetOffset(i, static_cast<uint32_t>(total));
+    total += FSheets[static_cast<std::size_t>(i)]->FixTotalSize(NeedsRecalc);
+  }
+  return total;
+}
+
+int32_t TGxWorkbook::CheckVisibility() const {
+  int32_t firstVisible = -1;
+  for (int32_t i = SheetCount() - 1; i >= 0; --i) {
+    const bool hidden = FGlobals.GetSheetVisible(i) != TXlsSheetVisible::sv_Visible;
+    if (hidden && FSheets[static_cast<std::size_t>(i)]->Selected()) RaiseXls(msg::NoVisibleSheetSelected);
+    if (!hidden) firstVisible = i;
+  }
+  if (firstVisible < 0) RaiseXls(msg::NoVisibleSheets);
+  return firstVisible;
+}
+
+int64_t TGxWorkbook::TotalSize() {
+  for (const auto& sheet : FSheets) sheet->FixRows();
+  return FixOffsets(false);
+}
+
+void TGxWorkbook::SaveToStream(TOle2File& DataStream, bool NeedsRecalc) {
+  for (const auto& sheet : FSheets) sheet->FixRows();
+  FixOffsets(NeedsRecalc);
+  FGlobals.SetFirstSheetVisible(CheckVisibility());
+  FGlobals.SaveToStream(DataStream);
+  for (const auto& sheet : FSheets) sheet->SaveToStream(DataStream);
+}
+
+void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount) {
+  const int32_t count = this->SheetCount();
+  if (CopyFrom < 0 || CopyFrom >= count)
+    RaiseXls(msg::InvalidSheetNumber, {int64_t{CopyFrom}, int64_t{0}, int64_t{count - 1}});
+  if (InsertBefore < 0 || InsertBefore > count)
+    RaiseXls(msg::InvalidSheetNumber, {int64_t{InsertBefore}, int64_t{0}, int64_t{count}});
+  std::vector<std::unique_ptr<TGxSheet>> copies;
+  for (int32_t i = 0; i < SheetCount; ++i) copies.push_back(Sheets(CopyFrom).CopyTo());
+  FGlobals.InsertSheets(InsertBefore, FGlobals.SheetOptionFlags(CopyFrom), msg::NewSheetNameStart, SheetCount);
+  FSheets.insert(FSheets.begin() + InsertBefore, std::make_move_iterator(copies.begin()),
+                 std::make_move_iterator(copies.end()));
+}
+
+void TGxWorkbook::DeleteSheets(int32_t SheetPos, int32_t SheetCount) {
+  const int32_t count = this->SheetCount();
+  if (SheetPos < 0 || SheetPos >= count)
+    RaiseXls(msg::InvalidSheetNumber, {int64_t{SheetPos}, int64_t{0}, int64_t{count - 1}});
+  const int32_t removed = std::min(SheetCount, count - SheetPos);
+  FGlobals.DeleteSheets(SheetPos, removed);
+  FSheets.erase(FSheets.begin() + SheetPos, FSheets.begin() + SheetPos + removed);
+}
+
+}  // namespace qm::gridxls

@@ -1,0 +1,61 @@
+// TGxWorkbook: the in-memory model of a BIFF8 "Workbook" stream, the
+// workbook globals followed by one section per sheet. It reads the stream
+// section by section and writes it back with every sheet's stream offset
+// recomputed, and inserts and deletes whole sheets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gridxls/sheet_sections.h"
+#include "gridxls/workbook_globals.h"
+
+namespace qm::gridxls {
+
+class TGxWorkbook {
+ public:
+  TGxWorkbook() = default;
+  TGxWorkbook(const TGxWorkbook&) = delete;
+  TGxWorkbook& operator=(const TGxWorkbook&) = delete;
+
+  // Reads the selected stream from its start. A record outside every
+  // section raises "Error reading Excel records. File invalid"; reading
+  // stops once every sheet the globals list has been read.
+  void LoadFromStream(TOle2File& DataStream);
+  // Writes the globals and then every sheet. Raises "To save this file,
+  // you must select a visible sheet" when a hidden sheet is selected and
+  // "There are not visible sheets on the file" when no sheet is visible.
+  void SaveToStream(TOle2File& DataStream, bool NeedsRecalc = false);
+  // Bytes SaveToStream writes.
+  int64_t TotalSize();
+
+  TWorkbookGlobals& Globals() { return FGlobals; }
+  int32_t SheetCount() const { return static_cast<int32_t>(FSheets.size()); }
+  TGxSheet& Sheets(int32_t Index) const;
+  bool IsWorksheet(int32_t Index) const;
+  // Raises "Invalid sheet: %s" for a sheet of another kind.
+  TWorkSheet& GetWorkSheet(int32_t Index) const;
+
+  int32_t ActiveSheet() const { return FGlobals.ActiveSheet(); }
+  void SetActiveSheet(int32_t Index);
+
+  // Inserts SheetCount copies of sheet CopyFrom before InsertBefore.
+  // Indexes out of range raise "Sheet number "%d" invalid. Must be between
+  // %d and %d".
+  void InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount);
+  void DeleteSheets(int32_t SheetPos, int32_t SheetCount);
+
+ private:
+  void Clear();
+  void LoadSections(TOle2File& DataStream);
+  std::unique_ptr<TGxSheet> NewSection(uint16_t aType);
+  // Sets every sheet's offset from the sizes; the result is the total.
+  int64_t FixOffsets(bool NeedsRecalc);
+  int32_t CheckVisibility() const;
+
+  TWorkbookGlobals FGlobals;
+  std::vector<std::unique_ptr<TGxSheet>> FSheets;
+};
+
+}  // namespace qm::gridxls
