@@ -1,0 +1,42 @@
+// The rows and columns of the detailed dialog's list pages: the call stack
+// in groups per thread (and per leak), the loaded modules and the running
+// processes. Column widths come from the settings file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crashreport/report/dialog_coordinates.h"
+#include "crashreport/report/rows_list_items.h"
+
+namespace qm::crashreport {
+
+class TCrashModuleOptions;
+class TCrashStackList;
+class TCrashModulesList;
+class TCrashProcessesList;
+struct TCrashDebugInfo;
+
+std::vector<TListColumn> ListPageColumns(TListPage page, const TCrashModuleOptions& options,
+                                         std::string_view settingsFile);
+
+// The header of a group that starts with this row.
+using TGroupHeaderBuilder = std::function<std::string(const TCrashDebugInfo& row)>;
+
+void AddCallStackRows(TListViewItems& list, const TCrashStackList& stack,
+                      const TCrashModuleOptions& options, const TGroupHeaderBuilder& groupHeader);
+void AddModuleRows(TListViewItems& list, const TCrashModulesList& modules);
+void AddProcessRows(TListViewItems& list, const TCrashProcessesList& processes);
+
+// 1 for a package (".bpl", ".dpl"), 2 for a program (".exe"), else 0.
+int32_t ModuleImageIndex(std::string_view fileName);
+
+// A double click or Enter on a call-stack row: a header or separator (no
+// line) toggles its group. Rows with a line have nothing more to do here:
+// no development environment listens for them on this system.
+void ActivateCallStackItem(TListViewItems& list, int32_t index);
+
+}  // namespace qm::crashreport
