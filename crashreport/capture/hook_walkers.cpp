@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "crashreport/capture/hook_decoder.h"
+
 namespace qm::crashreport {
 
 namespace {
@@ -62,6 +64,20 @@ void WriteInt32(uint8_t* At, int32_t Value) {
   for (int i = 0; i < 4; ++i) At[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
+// Short relative branches: 70-7F, E0-E3 and EB, with a signed byte.
+bool IsShortBranch(const TDecodedInstruction& Instruction) {
+  const uint8_t op = Instruction.Opcode;
+  return Instruction.OpcodeSize == 1 &&
+         ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB);
+}
+
+// Near relative branches with a 32-bit displacement: E8, E9, 0F 80-8F.
+bool IsNearBranch(const TDecodedInstruction& Instruction) {
+  const uint8_t op = Instruction.Opcode;
+  if (Instruction.OpcodeSize == 2) return op >= 0x80 && op <= 0x8F;
+  return op == 0xE8 || op == 0xE9;
+}
+
 }  // namespace
 
 uint32_t CodeLengthToReturn(const uint8_t* Code, size_t Available, uint32_t Limit) {
@@ -74,18 +90,6 @@ uint32_t CodeLengthToReturn(const uint8_t* Code, size_t Available, uint32_t Limi
     return false;
   });
   return length;
-}
-
-bool IsShortBranch(const TDecodedInstruction& Instruction) {
-  const uint8_t op = Instruction.Opcode;
-  return Instruction.OpcodeSize == 1 &&
-         ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB);
-}
-
-bool IsNearBranch(const TDecodedInstruction& Instruction) {
-  const uint8_t op = Instruction.Opcode;
-  if (Instruction.OpcodeSize == 2) return op >= 0x80 && op <= 0x8F;
-  return op == 0xE8 || op == 0xE9;
 }
 
 size_t TrampolineSize(const uint8_t* Code, size_t CopiedLength) {

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "crashreport/capture/hook_decoder.h"
-
 namespace qm::crashreport {
 
 // The length of the code from Code through its first return instruction
@@ -16,11 +14,6 @@ namespace qm::crashreport {
 // there or the walk reaches the end of the Available bytes first; 0 when
 // Limit is 0.
 uint32_t CodeLengthToReturn(const uint8_t* Code, size_t Available, uint32_t Limit);
-
-// Short relative branches: 70-7F, E0-E3 and EB, with a signed byte.
-bool IsShortBranch(const TDecodedInstruction& Instruction);
-// Near relative branches with a 32-bit displacement: E8, E9, 0F 80-8F.
-bool IsNearBranch(const TDecodedInstruction& Instruction);
 
 // The bytes a trampoline needs for the first CopiedLength bytes of Code: the
 // copy itself, plus a 5-byte jump stub for each short branch whose target
