@@ -129,6 +129,7 @@ bool THTTPConnectionBase::SendRequest(THTTPResponse& Response, bool UpdateStatus
     exchange.Secure = secure;
     exchange.Method = FRequestMethod == TRequestMethod::rmGET ? "GET" : "POST";
     exchange.TimeoutMs = TimeoutMs;
+    exchange.CAFile = CAFile;
     exchange.WriteBlock = kWriteBlock;
     std::string query = target.Query;
     exchange.Body = RequestBody(exchange.Headers, query);

@@ -4,7 +4,8 @@
 // multipart POST requests with redirects followed, and helpers that fill the
 // fields of the next request from the page of the previous reply.
 //
-// Each request opens its own connection (http_transport.h). Redirects to
+// Each request opens its own connection (http_transport.h); https servers
+// must prove their name with a trusted certificate. Redirects to
 // another host go to that host, and the login of the base URL is sent to the
 // base URL's host only. Descendants report progress through SetSendState.
 //
@@ -104,6 +105,8 @@ class THTTPConnectionBase {
 
   // How long any one wait of a request may take.
   uint32_t TimeoutMs = 30000;
+  // The only certificate authorities trusted for https; the system's when empty.
+  std::string CAFile;
   // The multipart boundary of the next rmBinaryPOST; a random one when empty.
   std::string NextBoundary;
 

@@ -1,6 +1,8 @@
 // Texts of the transfer error codes (see http_errors.h).
 #include "crashreport/report/http_errors.h"
 
+#include "crashreport/report/http_tls.h"
+
 namespace qm::crashreport {
 
 namespace {
@@ -11,6 +13,7 @@ struct TErrorText {
 };
 
 constexpr TErrorText kErrorTexts[] = {
+    {kNetErrorLibraryMissing, "Cannot find the \"libssl.so.3\" library."},
     {kNetErrorOutOfHandles, "No more handles could be generated at this time."},
     {kNetErrorTimeout, "The request has timed out."},
     {kNetErrorExtended, "An extended error was returned from the server."},
@@ -19,11 +22,14 @@ constexpr TErrorText kErrorTexts[] = {
     {kNetErrorUnrecognizedScheme, "The URL scheme could not be recognized, or is not supported."},
     {kNetErrorNameNotResolved, "The server name could not be resolved."},
     {kNetErrorCannotConnect, "The attempt to connect to the server failed."},
+    {kNetErrorCertificateDate, "The server's certificate is expired or not yet valid."},
+    {kNetErrorCertificateName, "The server's certificate was issued for another name."},
+    {kNetErrorCertificateAuthority, "The server's certificate was not issued by a trusted authority."},
     {kNetErrorConnectionAborted, "The connection with the server has been terminated."},
     {kNetErrorConnectionReset, "The connection with the server has been reset."},
     {kNetErrorInvalidServerResponse, "The server response could not be parsed."},
     {kNetErrorRedirectFailed, "The redirection failed because it led on too many times."},
-    {kNetErrorSecureUnavailable, "Secure connections (https) are not available in this build."},
+    {kNetErrorSecureChannel, "An error occurred in the secure channel with the server."},
     {12171, "The function failed due to a security check."},
 };
 

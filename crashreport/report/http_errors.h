@@ -10,6 +10,7 @@
 namespace qm::crashreport {
 
 enum : int32_t {
+  kNetErrorLibraryMissing = -1,  // the TLS library of HTTPS transfers cannot be loaded
   kNetErrorOutOfHandles = 12001,
   kNetErrorTimeout = 12002,
   kNetErrorExtended = 12003,
@@ -18,11 +19,14 @@ enum : int32_t {
   kNetErrorUnrecognizedScheme = 12006,
   kNetErrorNameNotResolved = 12007,
   kNetErrorCannotConnect = 12029,
+  kNetErrorCertificateDate = 12037,
+  kNetErrorCertificateName = 12038,
+  kNetErrorCertificateAuthority = 12045,
   kNetErrorConnectionAborted = 12030,
   kNetErrorConnectionReset = 12031,
   kNetErrorInvalidServerResponse = 12152,
   kNetErrorRedirectFailed = 12156,
-  kNetErrorSecureUnavailable = 12157,
+  kNetErrorSecureChannel = 12157,
 };
 
 // The fixed text of Code; empty for codes without one.

@@ -26,16 +26,28 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+uint16_t DefaultPort(const THTTPExchange& e) { return e.Secure ? 443 : 80; }
+
+std::string Authority(const THTTPExchange& e) {
+  return e.Host + (e.Port == DefaultPort(e) ? std::string() : ":" + std::to_string(e.Port));
+}
+
+std::string ProxyAuthorization(const THTTPExchange& e) {
+  if (e.ProxyUser.empty() && e.ProxyPassword.empty()) return {};
+  return "Proxy-Authorization: Basic " + Base64EncodeString(e.ProxyUser + ":" + e.ProxyPassword) + "\r\n";
+}
+
+// A plain request through a proxy names the whole URL and carries the
+// proxy's login; a tunnelled secure one is sent as to the server itself.
 std::string RequestText(const THTTPExchange& e) {
   std::string path = e.Target.empty() || e.Target[0] != '/' ? "/" + e.Target : e.Target;
-  std::string host = e.Host + (e.Port == 80 ? std::string() : ":" + std::to_string(e.Port));
-  bool proxied = !e.ProxyHost.empty();
-  std::string text = e.Method + " " + (proxied ? "http://" + host + path : path) + " HTTP/1.1\r\n";
-  text += "Host: " + host + "\r\n";
+  bool through_proxy = !e.ProxyHost.empty() && !e.Secure;
+  std::string text =
+      e.Method + " " + (through_proxy ? "http://" + Authority(e) + path : path) + " HTTP/1.1\r\n";
+  text += "Host: " + Authority(e) + "\r\n";
   text += "User-Agent: CrashLog\r\nAccept: */*\r\nCache-Control: no-cache\r\nPragma: no-cache\r\n";
   text += "Connection: close\r\n";
-  if (proxied && (!e.ProxyUser.empty() || !e.ProxyPassword.empty()))
-    text += "Proxy-Authorization: Basic " + Base64EncodeString(e.ProxyUser + ":" + e.ProxyPassword) + "\r\n";
+  if (through_proxy) text += ProxyAuthorization(e);
   for (const std::string& header : e.Headers) text += header + "\r\n";
   if (e.Method != "GET" || !e.Body.empty()) text += "Content-Length: " + std::to_string(e.Body.size()) + "\r\n";
   text += "\r\n";
@@ -136,6 +148,19 @@ int32_t ReadBody(TStreamConnection& reader, const THTTPExchange& e, THTTPReply& 
   }
 }
 
+// Asks the proxy for a tunnel to the server. Refused is set, with the
+// proxy's reply in Reply, when it does not grant one.
+int32_t OpenTunnel(TStreamConnection& connection, const THTTPExchange& e, THTTPReply& reply, bool& refused) {
+  std::string authority = e.Host + ":" + std::to_string(e.Port);
+  std::string request = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority +
+                        "\r\nUser-Agent: CrashLog\r\n" + ProxyAuthorization(e) + "\r\n";
+  if (int32_t error = connection.SendAll(request)) return error;
+  if (int32_t error = ReadHeaders(connection, reply)) return error;
+  refused = reply.StatusCode.size() != 3 || reply.StatusCode[0] != '2';
+  if (!refused) reply = THTTPReply();
+  return 0;
+}
+
 }  // namespace
 
 std::string THTTPReply::HeaderValue(const std::string& Name) const {
@@ -154,12 +179,20 @@ std::string THTTPReply::HeaderValue(const std::string& Name) const {
 
 int32_t PerformHTTPExchange(const THTTPExchange& Exchange, THTTPReply& Reply) {
   Reply = THTTPReply();
-  if (Exchange.Secure) return kNetErrorSecureUnavailable;
   bool proxied = !Exchange.ProxyHost.empty();
   TStreamConnection connection(Exchange.TimeoutMs);
   if (int32_t error = proxied ? connection.Open(Exchange.ProxyHost, Exchange.ProxyPort)
                               : connection.Open(Exchange.Host, Exchange.Port))
     return error;
+  if (Exchange.Secure) {
+    if (proxied) {
+      bool refused = false;
+      if (int32_t error = OpenTunnel(connection, Exchange, Reply, refused)) return error;
+      // The proxy's refusal (407 and the like) is the reply the caller gets.
+      if (refused) return ReadBody(connection, Exchange, Reply);
+    }
+    if (int32_t error = connection.StartTLS(Exchange.Host, Exchange.CAFile)) return error;
+  }
   if (Exchange.OnConnected) Exchange.OnConnected();
   if (int32_t error = connection.SendAll(RequestText(Exchange))) return error;
   if (int32_t error = SendBody(connection, Exchange)) return error;

@@ -4,9 +4,8 @@
 // what a reply means. Every wait is bounded by the exchange's time-out,
 // and the reply's size is bounded too.
 //
-// Secure (https) exchanges are refused with kNetErrorSecureUnavailable:
-// this build carries no TLS layer, and the library never sends a report or
-// a password over a connection whose certificate it has not checked.
+// Secure (https) exchanges run over TLS with the server's certificate
+// checked (http_tls.h); through a proxy they are tunnelled with CONNECT.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +23,9 @@ struct THTTPExchange {
   std::string Target = "/";           // the path and query of the request line
   std::vector<std::string> Headers;   // "Name: value" lines beyond the standard ones
   std::string Body;
+  // The only certificate authorities trusted for a secure exchange; the
+  // system's when empty.
+  std::string CAFile;
   // An HTTP proxy, used when ProxyHost is not empty.
   std::string ProxyHost;
   uint16_t ProxyPort = 8080;

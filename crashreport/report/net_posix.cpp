@@ -43,11 +43,12 @@ bool SetNonBlocking(int fd, bool on) {
   return ::fcntl(fd, F_SETFL, flags) == 0;
 }
 
-void BoundSends(int fd, uint32_t timeout_ms) {
+void BoundTransfers(int fd, uint32_t timeout_ms) {
   timeval limit{};
   limit.tv_sec = static_cast<time_t>(timeout_ms / 1000);
   limit.tv_usec = static_cast<suseconds_t>((timeout_ms % 1000) * 1000);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
 
 }  // namespace
@@ -78,7 +79,7 @@ int ConnectWithin(int fd, uint32_t address, uint16_t port, uint32_t timeout_ms) 
     }
   }
   if (code == 0 && !SetNonBlocking(fd, false)) code = errno;
-  if (code == 0) BoundSends(fd, timeout_ms);
+  if (code == 0) BoundTransfers(fd, timeout_ms);
   return code;
 }
 

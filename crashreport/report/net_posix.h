@@ -21,8 +21,8 @@ uint32_t ResolveIPv4(const std::string& host);
 // Connects `fd` to address:port (address in network order, port in host
 // order), giving up after `timeout_ms`. Returns 0 or the errno value of the
 // failure (ETIMEDOUT when the time ran out). The socket is left blocking,
-// with sends bounded by the same time so that a stalled peer cannot hold
-// the caller for ever.
+// with each send and receive bounded by the same time so that a stalled
+// peer cannot hold the caller for ever.
 int ConnectWithin(int fd, uint32_t address, uint16_t port, uint32_t timeout_ms);
 
 // send() without SIGPIPE; -1 with errno set on failure.

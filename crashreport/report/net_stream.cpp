@@ -11,6 +11,7 @@ namespace qm::crashreport {
 TStreamConnection::~TStreamConnection() { Close(); }
 
 void TStreamConnection::Close() {
+  FTLS.Stop();
   if (FSocket >= 0) netos::CloseSocket(FSocket);
   FSocket = -1;
 }
@@ -31,8 +32,19 @@ int32_t TStreamConnection::OpenAddress(uint32_t Address, uint16_t Port) {
   return code == 0 ? 0 : kNetErrorCannotConnect;
 }
 
+int32_t TStreamConnection::StartTLS(const std::string& HostName, const std::string& CAFile) {
+  return FTLS.Start(FSocket, HostName, CAFile);
+}
+
 int32_t TStreamConnection::SendAll(std::string_view Data) {
   while (!Data.empty()) {
+    if (FTLS.Active()) {
+      int32_t error = 0;
+      long sent = FTLS.Write(Data.data(), Data.size(), error);
+      if (sent < 0) return error;
+      Data.remove_prefix(static_cast<size_t>(sent));
+      continue;
+    }
     long sent = netos::SendSome(FSocket, Data.data(), Data.size());
     if (sent < 0) {
       if (errno == EINTR) continue;
@@ -45,14 +57,15 @@ int32_t TStreamConnection::SendAll(std::string_view Data) {
 
 bool TStreamConnection::Fill() {
   if (FAtEnd || FSocket < 0) return false;
-  if (netos::WaitReadable(FSocket, FTimeoutMs) != netos::TWaitResult::kReadable) {
+  if (!FTLS.HasBuffered() && netos::WaitReadable(FSocket, FTimeoutMs) != netos::TWaitResult::kReadable) {
     FError = kNetErrorTimeout;
     return false;
   }
   char chunk[4096];
-  long got = netos::ReceiveSome(FSocket, chunk, sizeof chunk);
+  int32_t error = kNetErrorConnectionReset;
+  long got = FTLS.Active() ? FTLS.Read(chunk, sizeof chunk, error) : netos::ReceiveSome(FSocket, chunk, sizeof chunk);
   if (got < 0) {
-    FError = kNetErrorConnectionReset;
+    FError = error;
     return false;
   }
   if (got == 0) {

@@ -1,5 +1,5 @@
 // TStreamConnection: a TCP connection for the library's HTTP and FTP
-// transfers, with a buffer for reading replies. Failures are given as the
+// transfers, optionally secured by TLS, with a buffer for reading replies. Failures are given as the
 // transfer error codes of http_errors.h; every wait is bounded by the
 // connection's time-out, and the descriptor is closed with the object.
 #pragma once
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "crashreport/report/http_tls.h"
 
 namespace qm::crashreport {
 
@@ -25,6 +27,8 @@ class TStreamConnection {
   uint32_t Address() const { return FAddress; }
   // Closes the connection now (also done by the destructor).
   void Close();
+  // Secures the connection for HostName (see http_tls.h): 0 or an error code.
+  int32_t StartTLS(const std::string& HostName, const std::string& CAFile);
 
   int32_t SendAll(std::string_view Data);
 
@@ -45,6 +49,7 @@ class TStreamConnection {
   std::string FBuffer;
   bool FAtEnd = false;
   int32_t FError = 0;
+  TTLSChannel FTLS;
 };
 
 }  // namespace qm::crashreport

@@ -59,6 +59,7 @@ int32_t HTTPUploadFiles(const THTTPUploadTarget& Target, const std::vector<std::
   exchange.Method = "POST";
   exchange.Target = Target.Path;
   exchange.TimeoutMs = Target.TimeoutMs;
+  exchange.CAFile = Target.CAFile;
   exchange.WriteBlock = kUploadBlock;
   exchange.Headers.push_back(MultipartContentTypeHeader(boundary));
   if (!Target.User.empty() || !Target.Password.empty())

@@ -37,6 +37,8 @@ struct THTTPUploadTarget {
   bool UseHTTPS = false;
   TUploadProxy Proxy;
   uint32_t TimeoutMs = 30000;
+  // The only certificate authorities trusted for https; the system's when empty.
+  std::string CAFile;
   // The boundary of the body; a random one when empty.
   std::string Boundary;
 };

@@ -2,7 +2,9 @@
 #include "crashreport/report/upload_report.h"
 
 #include "crashreport/capture/options_module.h"
+#include "crashreport/report/http_errors.h"
 #include "crashreport/report/http_multipart.h"
+#include "crashreport/report/http_tls.h"
 #include "crashreport/report/http_url.h"
 #include "crashreport/report/upload_ftp.h"
 
@@ -45,7 +47,12 @@ TUploadProxy UploadProxyFromOptions(const TCrashModuleOptions& Options) {
 }
 
 std::string WebSendErrorText(const std::string& Protocol, int32_t ResultCode, const std::string& ErrorText) {
-  return Protocol + " error code: " + std::to_string(ResultCode) + (ErrorText.empty() ? "" : " (" + ErrorText + ")");
+  std::string detail;
+  if (ResultCode == kNetErrorLibraryMissing)
+    detail = " - Cannot find the \"" + std::string(kTLSLibraryName) + "\" library.";
+  else if (!ErrorText.empty())
+    detail = " (" + ErrorText + ")";
+  return Protocol + " error code: " + std::to_string(ResultCode) + detail;
 }
 
 bool ReportWebSendError(TCrashLogErrorCode ErrorCode, const std::string& Protocol, int32_t ResultCode,

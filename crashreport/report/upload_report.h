@@ -49,8 +49,9 @@ struct TWebSendStep {
 // The proxy of the options: ProxyURL's host with ProxyPort and its login.
 TUploadProxy UploadProxyFromOptions(const TCrashModuleOptions& Options);
 
-// "<Protocol> error code: <ResultCode>", then " (<ErrorText>)" when there
-// is an error text.
+// "<Protocol> error code: <ResultCode>", then " - Cannot find the
+// "<TLS library>" library." when the TLS library is missing, else
+// " (<ErrorText>)" when there is an error text.
 std::string WebSendErrorText(const std::string& Protocol, int32_t ResultCode, const std::string& ErrorText);
 
 // True for ResultCode 0; otherwise records WebSendErrorText as the

@@ -216,11 +216,6 @@ TEST(HTTPConnectionTest, FailuresAreReportedInTheResponse) {
   EXPECT_EQ(response.ErrorCode, kNetErrorCannotConnect);
   EXPECT_EQ(response.ErrorMessage, "The attempt to connect to the server failed.");
 
-  TRecordingConnection secure("https://127.0.0.1/bt", "");
-  secure.SetRequest("x.php", TRequestMethod::rmGET);
-  EXPECT_FALSE(secure.SendRequest(response, false));
-  EXPECT_EQ(response.ErrorCode, kNetErrorSecureUnavailable);
-
   EXPECT_THROW(TRecordingConnection("http:///bt", "").Connect(), EHTTPConnectionError);
 }
 

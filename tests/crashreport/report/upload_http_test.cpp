@@ -111,11 +111,6 @@ TEST_F(HTTPUploadTest, TransferFailuresGiveTheirCodeAndText) {
   std::string error_text;
   EXPECT_EQ(HTTPUploadFiles(Target(port), files_, {}, {}, {}, error_text), kNetErrorCannotConnect);
   EXPECT_EQ(error_text, "The attempt to connect to the server failed.");
-
-  THTTPUploadTarget secure = Target(port);
-  secure.UseHTTPS = true;
-  EXPECT_EQ(HTTPUploadFiles(secure, files_, {}, {}, {}, error_text), kNetErrorSecureUnavailable);
-  EXPECT_EQ(error_text, "Secure connections (https) are not available in this build.");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ using testing::THTTPFake;
 TEST(WebSendErrorTest, ErrorTextsNameProtocolCodeAndReason) {
   EXPECT_EQ(WebSendErrorText("HTTP", 404, "Not Found"), "HTTP error code: 404 (Not Found)");
   EXPECT_EQ(WebSendErrorText("FTP", 12029, ""), "FTP error code: 12029");
+  EXPECT_EQ(WebSendErrorText("HTTPS", -1, "ignored"),
+            "HTTPS error code: -1 - Cannot find the \"libssl.so.3\" library.");
   ClearLastLibraryError();
   EXPECT_TRUE(ReportWebSendError(TCrashLogErrorCode::eeWebHTTPError, "HTTP", 0, "ignored"));
   EXPECT_EQ(LastLibraryErrorCode(), TCrashLogErrorCode::eeNone);
