@@ -7,6 +7,7 @@
 #include "gridxls/formula_record.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/template_workbook.h"
 #include "gridxls/workbook_globals.h"
 #include "gridxls/xls_messages.h"
 
@@ -97,6 +98,32 @@ void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRec
 
 TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
     : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals.SST(), FColumns) {}
+
+std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST) {
+  auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);
+  sheet->DoCreateFromData(SST);
+  return sheet;
+}
+
+void TWorkSheet::ClearValues() {
+  Clear();
+  DoCreateFromData(FWorkbookGlobals.SST());
+}
+
+void TWorkSheet::DoCreateFromData(TSST& SST) {
+  platform::TMemoryStream input(TemplateWorkbookBytes());
+  TOle2File file(input);
+  file.SelectStream(msg::WorkbookStreamName);
+  uint8_t bytes[RecordHeaderSize];
+  file.ReadMem(bytes, RecordHeaderSize);
+  TRecordHeader header{GetWord(bytes, 0), GetWord(bytes, 2)};
+  // The template's globals are passed over.
+  while (LoadRecord(file, header)->Id() != xlr::EOF_) {
+  }
+  std::unique_ptr<TBaseRecord> first = LoadRecord(file, header);
+  if (first->Id() != xlr::BOF) RaiseXls(msg::ExcelFileInvalid);
+  LoadFromStream(file, header, std::move(first), SST);
+}
 
 void TWorkSheet::Clear() {
   TGxSheet::Clear();

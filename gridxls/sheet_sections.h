@@ -76,6 +76,12 @@ class TGxSheet : public TBaseSection {
 class TWorkSheet final : public TGxSheet {
  public:
   explicit TWorkSheet(TWorkbookGlobals& aWorkbookGlobals);
+  // A new empty worksheet: the template workbook's sheet. A template whose
+  // globals are not followed by a BOF raises "Error reading Excel records.
+  // File invalid".
+  static std::unique_ptr<TWorkSheet> CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST);
+  // Makes the sheet a fresh copy of the template's sheet again.
+  void ClearValues();
 
   void Clear() override;
   int64_t FixTotalSize(bool NeedsRecalc) override;
@@ -97,6 +103,7 @@ class TWorkSheet final : public TGxSheet {
 
  private:
   void FixCachePointers();
+  void DoCreateFromData(TSST& SST);
 
   TBaseRecordList FMiscRecords1;
   TBaseRecordList FMiscAfterCells;

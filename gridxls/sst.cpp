@@ -116,6 +116,8 @@ void TSST::AddRef(uint32_t Offset) {
 }
 
 void TSST::Release(uint32_t Offset) {
+  // Called from destructors: an entry of a table emptied since is ignored.
+  if (int64_t{Offset} + EntryHeaderSize > static_cast<int64_t>(fStore.size())) return;
   SetCardinal(fStore, static_cast<int32_t>(Offset) + kRefCountPos, static_cast<uint32_t>(RefCount(Offset) - 1));
 }
 

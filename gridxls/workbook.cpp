@@ -48,6 +48,8 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
     if (record->Id() == xlr::BOF) {
       const uint16_t type = SectionType(*record);
       if (type == kGlobalsSection) {
+        // The globals come once, before every sheet.
+        if (SheetCount() > 0 || FGlobals.SheetCount() > 0) RaiseXls(msg::ExcelFileInvalid);
         FGlobals.LoadFromStream(DataStream, header, std::move(record), FGlobals.SST());
       } else {
         FSheets.push_back(NewSection(type));
@@ -120,13 +122,15 @@ void TGxWorkbook::SaveToStream(TOle2File& DataStream, bool NeedsRecalc) {
 
 void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount) {
   const int32_t count = this->SheetCount();
-  if (CopyFrom < 0 || CopyFrom >= count)
-    RaiseXls(msg::InvalidSheetNumber, {int64_t{CopyFrom}, int64_t{0}, int64_t{count - 1}});
+  if (CopyFrom >= count) RaiseXls(msg::InvalidSheetNumber, {int64_t{CopyFrom}, int64_t{-1}, int64_t{count - 1}});
   if (InsertBefore < 0 || InsertBefore > count)
     RaiseXls(msg::InvalidSheetNumber, {int64_t{InsertBefore}, int64_t{0}, int64_t{count}});
+  // The new sections are complete before the sheet list changes.
   std::vector<std::unique_ptr<TGxSheet>> copies;
-  for (int32_t i = 0; i < SheetCount; ++i) copies.push_back(Sheets(CopyFrom).CopyTo());
-  FGlobals.InsertSheets(InsertBefore, FGlobals.SheetOptionFlags(CopyFrom), msg::NewSheetNameStart, SheetCount);
+  for (int32_t i = 0; i < SheetCount; ++i)
+    copies.push_back(CopyFrom < 0 ? TWorkSheet::CreateFromData(FGlobals, FGlobals.SST()) : Sheets(CopyFrom).CopyTo());
+  const uint16_t flags = CopyFrom < 0 ? 0 : FGlobals.SheetOptionFlags(CopyFrom);
+  FGlobals.InsertSheets(InsertBefore, flags, msg::NewSheetNameStart, SheetCount);
   FSheets.insert(FSheets.begin() + InsertBefore, std::make_move_iterator(copies.begin()),
                  std::make_move_iterator(copies.end()));
 }

@@ -40,8 +40,8 @@ class TGxWorkbook {
   int32_t ActiveSheet() const { return FGlobals.ActiveSheet(); }
   void SetActiveSheet(int32_t Index);
 
-  // Inserts SheetCount copies of sheet CopyFrom before InsertBefore.
-  // Indexes out of range raise "Sheet number "%d" invalid. Must be between
+  // Inserts SheetCount copies of sheet CopyFrom before InsertBefore, or new
+  // empty worksheets for a negative CopyFrom. Indexes out of range raise "Sheet number "%d" invalid. Must be between
   // %d and %d".
   void InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount);
   void DeleteSheets(int32_t SheetPos, int32_t SheetCount);
