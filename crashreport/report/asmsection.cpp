@@ -9,7 +9,7 @@
 #include "crashreport/capture/utils_text.h"
 #include "crashreport/report/asmsection_code.h"
 #include "crashreport/report/disasm.h"
-#include "crashreport/report/disasm_decoder.h"
+#include "crashreport/report/disasm_hex.h"
 
 namespace qm::crashreport {
 

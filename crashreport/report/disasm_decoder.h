@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crashreport/report/disasm.h"
+#include "crashreport/report/disasm_hex.h"
 
 namespace qm::crashreport {
 
@@ -79,8 +80,5 @@ class TDisAsmDecoder {
   TdaRef fRef;
   std::vector<TPiece> fPieces;
 };
-
-// Value in upper-case hexadecimal with at least Digits digits.
-std::string HexText(uint64_t Value, int Digits);
 
 }  // namespace qm::crashreport
