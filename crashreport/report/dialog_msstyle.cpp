@@ -71,6 +71,7 @@ void TMSStyleDialog::Init() {
   c.RightButtonCaption = Text(state.SendErrorReport && state.SendPossible
                                   ? mtMSDialog_NoSendButtonCaption
                                   : mtDialog_OKButtonCaption);
+  c.NoSendCaption = Text(mtMSDialog_NoSendButtonCaption);
   c.RightButtonIsDefault = !state.SendPossible;
 
   fAutoClose.Start(fOptions.AutoCloseDialogSecs());

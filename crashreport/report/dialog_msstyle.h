@@ -40,7 +40,8 @@ struct TMSStyleDialogControls {
   std::string CustomButtonCaption;
   bool SendButtonVisible = false;  // 1000
   std::string SendButtonCaption;
-  std::string RightButtonCaption;  // 1001
+  std::string RightButtonCaption;  // 1001: don't send, or OK
+  std::string NoSendCaption;  // the don't-send text, which places 1001
   bool RightButtonIsDefault = false;
 };
 
