@@ -1,5 +1,6 @@
 // THTTPConnectionBase: the base URL and proxy, and sending a request with
 // its redirects (see http_connection.h).
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/http_connection.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ namespace qm::crashreport {
 
 namespace {
 
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 int32_t StatusNumber(const std::string& code) {
   if (code.empty() || code.size() > 9 ||
       !std::all_of(code.begin(), code.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
@@ -34,7 +30,7 @@ int32_t StatusNumber(const std::string& code) {
 std::string RedirectTarget(const THTTPReply& reply, int32_t& status) {
   std::string refresh = reply.HeaderValue("Refresh");
   if (status == 200 && !refresh.empty()) {
-    size_t url_at = Lowered(refresh).find("url=");
+    size_t url_at = UpperCaseAscii(refresh).find("URL=");
     std::string target = url_at == std::string::npos ? refresh : refresh.substr(url_at + 4);
     size_t first = target.find_first_not_of(' ');
     size_t last = target.find_last_not_of(' ');
@@ -53,7 +49,7 @@ THTTPConnectionBase::THTTPConnectionBase(const std::string& URL, const std::stri
   size_t query = FBasePath.find('?');
   if (query != std::string::npos) FBasePath.erase(query);
   if (FBasePath.empty() || FBasePath.back() != '/') FBasePath += '/';
-  FUseHTTPS = Lowered(protocol) == "https";
+  FUseHTTPS = SameTextAscii(protocol, "https");
   if (FPort == 0) FPort = FUseHTTPS ? 443 : 80;
   FUseProxy = !Proxy.empty() && Proxy[0] != ':';
   if (FUseProxy) {
@@ -176,7 +172,7 @@ bool THTTPConnectionBase::SendRequest(THTTPResponse& Response, bool UpdateStatus
     FPath = redirect;
     TRequestTarget next = SplitRequestTarget(redirect);
     if (!next.Host.empty()) {
-      secure = Lowered(next.Scheme) == "https";
+      secure = SameTextAscii(next.Scheme, "https");
       host = next.Host;
       port = next.Port != 0 ? next.Port : (secure ? 443 : 80);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/http_connection.h"
 #include "crashreport/report/http_form_scan.h"
 
@@ -10,15 +11,8 @@ namespace qm::crashreport {
 
 namespace {
 
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool SameCaseless(const std::string& a, const std::string& b) { return Lowered(a) == Lowered(b); }
-
 bool ContainsCaseless(const std::string& text, const std::string& part) {
-  return Lowered(text).find(Lowered(part)) != std::string::npos;
+  return UpperCaseAscii(text).find(UpperCaseAscii(part)) != std::string::npos;
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ void THTTPConnectionBase::AddCustomFields(const std::vector<std::string>& Custom
     std::string name = line.substr(0, equals);
     std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
     auto same_name = std::find_if(FFields.begin(), FFields.end(),
-                                  [&](const TFormField& field) { return SameCaseless(field.Name, name); });
+                                  [&](const TFormField& field) { return SameTextAscii(field.Name, name); });
     if (same_name != FFields.end()) FFields.erase(same_name);
     AddField(name, value);
   }
@@ -127,7 +121,7 @@ bool THTTPConnectionBase::AddIncrementedSummaryField(const std::string& FieldNam
 
 bool THTTPConnectionBase::IsSuccessfulSend(const std::string& ReplyPage, const std::string& HTMLIncludeCode,
                                            const std::string& HTMLExcludeCode) const {
-  if (!ReplyPage.empty() && !SameCaseless(ReplyPage, FResponse.ReplayPage)) return false;
+  if (!ReplyPage.empty() && !SameTextAscii(ReplyPage, FResponse.ReplayPage)) return false;
   if (!HTMLIncludeCode.empty() && !ContainsCaseless(FResponse.HTML, HTMLIncludeCode)) return false;
   if (!HTMLExcludeCode.empty() && ContainsCaseless(FResponse.HTML, HTMLExcludeCode)) return false;
   return true;

@@ -1,4 +1,5 @@
 // Scanning HTML forms (see http_form_scan.h).
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/http_form_scan.h"
 
 #include <cctype>
@@ -26,18 +27,7 @@ size_t FindCaseless(const std::string& text, const std::string& wanted, size_t f
   return std::string::npos;
 }
 
-bool SameCaseless(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && StartsWithCaseless(a, 0, b.c_str());
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Trimmed(const std::string& text) {
-  size_t first = 0, last = text.size();
-  while (first < last && IsBlank(text[first])) ++first;
-  while (last > first && IsBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 std::string WithoutBlanksAroundEquals(const std::string& text) {
   std::string result;
@@ -130,7 +120,7 @@ bool ScanElement(const std::string& HTML, size_t& Position, const std::string& O
     if (!in_tag || quote == 0) {
       for (const char* stop : Stops) {
         if (StartsWithCaseless(HTML, p, stop)) {
-          Text = WithoutBlanksAroundEquals(Trimmed(HTML.substr(begin, p - begin)));
+          Text = WithoutBlanksAroundEquals(Trim(HTML.substr(begin, p - begin)));
           Position = p;
           return true;
         }
@@ -179,7 +169,7 @@ bool FindInputValue(const std::string& HTML, const std::string& Name, std::strin
   std::string tag;
   while (ScanElement(HTML, position, "<input ", {">", "/>"}, tag)) {
     if (!tag.empty() && tag.back() == '/') tag.pop_back();
-    if (!SameCaseless(AttributeValue(tag, "name"), Name)) continue;
+    if (!SameTextAscii(AttributeValue(tag, "name"), Name)) continue;
     std::string value = AttributeValue(tag, "value");
     if (!value.empty()) {
       Value = value;
@@ -194,8 +184,8 @@ bool FindTextAreaValue(const std::string& HTML, const std::string& Name, std::st
   std::string text;
   while (ScanElement(HTML, position, "<textarea ", {"</textarea>", "/>"}, text)) {
     size_t tag_end = text.find('>');
-    if (!SameCaseless(AttributeValue(text.substr(0, tag_end), "name"), Name)) continue;
-    Value = tag_end == std::string::npos ? std::string() : DecodeHTMLEntities(Trimmed(text.substr(tag_end + 1)));
+    if (!SameTextAscii(AttributeValue(text.substr(0, tag_end), "name"), Name)) continue;
+    Value = tag_end == std::string::npos ? std::string() : DecodeHTMLEntities(Trim(text.substr(tag_end + 1)));
     return true;
   }
   return false;
@@ -205,7 +195,7 @@ bool FindSelectList(const std::string& HTML, const std::string& Name, std::strin
   size_t position = 0;
   std::string text;
   while (ScanElement(HTML, position, "<select ", {"</select>"}, text)) {
-    if (!SameCaseless(AttributeValue(text.substr(0, text.find('>')), "name"), Name)) continue;
+    if (!SameTextAscii(AttributeValue(text.substr(0, text.find('>')), "name"), Name)) continue;
     List = text;
     return true;
   }
@@ -237,8 +227,8 @@ bool OptionValueByTitle(const std::string& List, const std::string& Title, std::
         shown += text[i++];
       }
     }
-    shown = Trimmed(shown);
-    if (!SameCaseless(shown, Title)) return false;
+    shown = Trim(shown);
+    if (!SameTextAscii(shown, Title)) return false;
     Value = AttributeValue(option.substr(0, option.find('>')), "value");
     found = true;
     return true;

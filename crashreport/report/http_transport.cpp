@@ -1,4 +1,5 @@
 // HTTP/1.1 exchange over a TCP connection (see http_transport.h).
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/http_transport.h"
 
 #include <algorithm>
@@ -12,19 +13,6 @@
 namespace qm::crashreport {
 
 namespace {
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::string Trimmed(std::string_view text) {
-  size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(" \t");
-  return std::string(text.substr(first, last - first + 1));
-}
 
 uint16_t DefaultPort(const THTTPExchange& e) { return e.Secure ? 443 : 80; }
 
@@ -72,7 +60,7 @@ bool ParseStatusLine(std::string_view line, THTTPReply& reply) {
   std::string_view rest = line.substr(code_at + 1);
   size_t text_at = rest.find(' ');
   reply.StatusCode = std::string(rest.substr(0, text_at));
-  reply.StatusText = text_at == std::string_view::npos ? std::string() : Trimmed(rest.substr(text_at + 1));
+  reply.StatusText = text_at == std::string_view::npos ? std::string() : Trim(rest.substr(text_at + 1));
   return !reply.StatusCode.empty();
 }
 
@@ -105,7 +93,7 @@ int32_t ReadChunkedBody(TStreamConnection& reader, const THTTPExchange& e, THTTP
     if (!reader.FillUntil("\r\n", kMaxReplyHeaderBytes))
       return reader.Error() ? reader.Error() : kNetErrorInvalidServerResponse;
     size_t line_end = buffer.find("\r\n");
-    std::string size_text = Trimmed(std::string_view(buffer).substr(0, std::min(line_end, buffer.find(';'))));
+    std::string size_text = Trim(std::string_view(buffer).substr(0, std::min(line_end, buffer.find(';'))));
     buffer.erase(0, line_end + 2);
     size_t size = 0;
     if (size_text.empty() || size_text.size() > 8 ||
@@ -124,7 +112,7 @@ int32_t ReadChunkedBody(TStreamConnection& reader, const THTTPExchange& e, THTTP
 
 int32_t ReadBody(TStreamConnection& reader, const THTTPExchange& e, THTTPReply& reply) {
   if (e.Method == "HEAD" || reply.StatusCode == "204" || reply.StatusCode == "304") return 0;
-  if (SameTextIgnoringCase(reply.HeaderValue("Transfer-Encoding"), "chunked"))
+  if (SameTextAscii(reply.HeaderValue("Transfer-Encoding"), "chunked"))
     return ReadChunkedBody(reader, e, reply);
   size_t announced = 0;
   std::string length_text = reply.HeaderValue("Content-Length");
@@ -170,8 +158,8 @@ std::string THTTPReply::HeaderValue(const std::string& Name) const {
     size_t line_end = RawHeaders.find("\r\n", line_start);
     std::string_view line = std::string_view(RawHeaders).substr(line_start, line_end - line_start);
     size_t colon = line.find(':');
-    if (colon != std::string_view::npos && SameTextIgnoringCase(Trimmed(line.substr(0, colon)), Name))
-      return Trimmed(line.substr(colon + 1));
+    if (colon != std::string_view::npos && SameTextAscii(Trim(line.substr(0, colon)), Name))
+      return Trim(line.substr(colon + 1));
     line_start = line_end;
   }
   return {};

@@ -1,4 +1,5 @@
 // URL splitting and joining, and URL encoding (see http_url.h).
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/http_url.h"
 
 #include <cctype>
@@ -28,13 +29,6 @@ bool ParsePort(const std::string& digits, uint16_t& port) {
   return true;
 }
 
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
 // Cuts "host:port" at the last ":" when digits follow it.
 bool CutHostPort(std::string& host, uint16_t& port) {
   size_t colon = host.rfind(':');
@@ -54,7 +48,7 @@ bool SplitURL(const std::string& URL, std::string& Protocol, std::string& User, 
   Host.clear();
   Path.clear();
   Port = 0;
-  std::string rest = Trimmed(URL);
+  std::string rest = Trim(URL);
   if (rest.empty() || rest.back() != '/') rest += '/';
 
   // The library's own form: the port at the very end, after the path.
