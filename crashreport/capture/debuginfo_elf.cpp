@@ -1,6 +1,5 @@
-// The ELF and DWARF source through libbacktrace (see debuginfo_elf.h). The
-// library's functions are weak references, so that a build without it still
-// links; a null function means the reader is not there.
+// The ELF and DWARF source through libbacktrace (see debuginfo_elf.h), which
+// comes with the compiler.
 #include "crashreport/capture/debuginfo_elf.h"
 
 #include <backtrace.h>
@@ -15,10 +14,6 @@
 
 #include "crashreport/capture/utils_paths.h"
 
-#pragma weak backtrace_create_state
-#pragma weak backtrace_pcinfo
-#pragma weak backtrace_syminfo
-
 namespace qm::crashreport {
 namespace {
 
@@ -30,7 +25,7 @@ backtrace_state* ProcessState() {
   static backtrace_state* state = nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
-    if (ElfDebugReaderLinked()) state = backtrace_create_state(nullptr, 1, IgnoreError, nullptr);
+    state = backtrace_create_state(nullptr, 1, IgnoreError, nullptr);
   });
   return state;
 }
@@ -120,10 +115,6 @@ std::vector<std::string> ScopeParts(const std::string& name) {
 }
 
 }  // namespace
-
-bool ElfDebugReaderLinked() {
-  return &backtrace_create_state != nullptr && &backtrace_pcinfo != nullptr && &backtrace_syminfo != nullptr;
-}
 
 std::string DottedProcedureName(const std::string& demangled) {
   std::string name = demangled;

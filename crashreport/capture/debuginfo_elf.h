@@ -28,9 +28,6 @@ private:
   bool fOpened = false;
 };
 
-// Whether the build linked the reader.
-bool ElfDebugReaderLinked();
-
 // A demangled C++ name in the dotted form of procedure names: the function
 // and the scope just above it ("ns::TThing::Run(int) const" -> "TThing.Run").
 std::string DottedProcedureName(const std::string& demangled);

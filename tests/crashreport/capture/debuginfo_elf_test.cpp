@@ -37,7 +37,6 @@ public:
 };
 
 TEST(TCLDebugInfoElf, FindsTheFileLineAndFunctionOfThisTest) {
-  if (!ElfDebugReaderLinked()) GTEST_SKIP() << "the build does not link libbacktrace";
   const int line = __LINE__ + 1;
   const uintptr_t address = TThingUnderLookup::CallerAddress();
   const TModuleHandle self = ModuleHandleOfName(ApplicationFileName());

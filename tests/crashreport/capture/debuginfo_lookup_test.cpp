@@ -263,13 +263,11 @@ TEST(FillDebugInfoForAddress, AnAddressOutsideEveryModuleHasNoNames) {
   EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
 }
 
-TEST(LoadOtherDebugData, FallsBackToTheDwarfDataOfThisProgramWhenLinked) {
+TEST(LoadOtherDebugData, FallsBackToTheDwarfDataOfThisProgram) {
   const TModuleHandle self = ModuleHandleOfName(ApplicationFileName());
   std::unique_ptr<TCLDebugInfoSource> source;
-  EXPECT_EQ(LoadOtherDebugData(self, source), ElfDebugReaderLinked());
-  if (ElfDebugReaderLinked()) {
-    EXPECT_NE(dynamic_cast<TCLDebugInfoElf*>(source.get()), nullptr);
-  }
+  EXPECT_TRUE(LoadOtherDebugData(self, source));
+  EXPECT_NE(dynamic_cast<TCLDebugInfoElf*>(source.get()), nullptr);
 }
 
 TEST(ProcessModuleImages, GivesTheFileAndHeadersOfThisProgram) {

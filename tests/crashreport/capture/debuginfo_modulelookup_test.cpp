@@ -35,13 +35,9 @@ TEST_F(ModuleLookupTest, OwnCodeIsFoundInItsModuleAndItsDwarfDataLoadedOnDemand)
   EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddModule);
 
   LookupWithOtherDebugData(address, row);
-  if (ElfDebugReaderLinked()) {
-    EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
-    EXPECT_EQ(row.UnitName, "debuginfo_modulelookup_test.cpp");
-    EXPECT_NE(FindModuleInfoAt(address)->OtherDebugData, nullptr);
-  } else {
-    EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddModule);
-  }
+  EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
+  EXPECT_EQ(row.UnitName, "debuginfo_modulelookup_test.cpp");
+  EXPECT_NE(FindModuleInfoAt(address)->OtherDebugData, nullptr);
 }
 
 TEST_F(ModuleLookupTest, AnExportedFunctionNamesTheRow) {
