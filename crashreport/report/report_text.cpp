@@ -67,8 +67,9 @@ TReportTextParts BuildReportText(const TReportTextInput& Input) {
   SetStep(Input, 7022);
   texts.GeneralText = BuildReportHeaderSections(Input.Header, Input.Facts, options);
   BuildAssemblerAndCPU(Input, texts);
-  const TStackGroupCaption defaultCaption = [&options](const TCrashDebugInfo& row) {
-    return ReportStackGroupCaption(row, TStackCaptionContext{&options, nullptr, 0});
+  const TStackCaptionContext captionContext{&options, Input.Threads, Input.MainThreadID};
+  const TStackGroupCaption defaultCaption = [&captionContext](const TCrashDebugInfo& row) {
+    return ReportStackGroupCaption(row, captionContext);
   };
   SetStep(Input, 7028);
   texts.TablesText = CallStackTableText(Input.CallStack, options, Input.StackCaption ? Input.StackCaption : defaultCaption);

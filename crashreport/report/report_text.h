@@ -10,6 +10,7 @@
 
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/lists_processes.h"
+#include "crashreport/capture/lists_threads.h"
 #include "crashreport/capture/stack_list.h"
 #include "crashreport/report/report_cpu.h"
 #include "crashreport/report/report_header.h"
@@ -28,8 +29,11 @@ struct TReportTextInput {
   TReportHeaderInput Header;
   TSystemFacts Facts;
   const TCrashStackList* CallStack = nullptr;  // null: no call stack was built
-  // The block captions; empty gives ReportStackGroupCaption without thread
-  // details.
+  // The handler's copy of the threads register, for the block captions;
+  // null: none.
+  const TCrashThreadsList* Threads = nullptr;
+  uint32_t MainThreadID = 0;
+  // The block captions; empty gives ReportStackGroupCaption.
   TStackGroupCaption StackCaption;
   TCrashModulesList* Modules = nullptr;      // read under its lock; null: empty
   TCrashProcessesList* Processes = nullptr;  // read under its lock; null: empty

@@ -55,6 +55,18 @@ TEST(CallBeforeReturnAddress, RecognisesEachCallForm) {
   }
 }
 
+TEST(CallBeforeReturnAddress, On64BitCodeAnIndirectCallIsRelativeToTheReturnAddress) {
+  testing::TFakeStackMemory memory;
+  memory.SetSlotSize(8);
+  memory.Place(kCode, {0x90, 0xFF, 0x15, 0x00, 0x10, 0x00, 0x00});  // pointer at R + 0x1000
+  memory.Place(kCode + 7 + 0x1000, std::vector<uint8_t>(8, 0));
+  const auto call = CallBeforeReturnAddress(memory, kCode + 7);
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->CallSite, kCode + 1);
+  memory.Place(kCode + 7 + 0x1000, std::vector<uint8_t>(4, 0));
+  EXPECT_FALSE(CallBeforeReturnAddress(memory, kCode + 7));
+}
+
 TEST(CallBeforeReturnAddress, NeedsTheSevenBytesBeforeTheAddress) {
   testing::TFakeStackMemory memory;
   memory.Place(kCode + 1, {0x90, 0x90, 0x90, 0x90, 0xFF, 0xD3});
@@ -133,6 +145,24 @@ TEST_F(StackScan, OnlyTheLowest102400BytesOfAStackAreScanned) {
 TEST_F(StackScan, UnreadableStackWordsAreSkipped) {
   fWorld.Memory.PlaceWords(kStack + 0x800, {uint32_t(kReturn)});
   AppendStackFrames(fList, 0, kStack, kStack + 0x804, 7, true, false, false, -1, 0, kAllDebugDetails,
+                    fWorld.Services());
+  EXPECT_EQ(Addresses(), (std::vector<uintptr_t>{kCallSite}));
+}
+
+TEST_F(StackScan, NoWordIsReadPastTheTopOfTheStack) {
+  fWorld.Memory.PlaceWords(kStack, {0, uint32_t(kReturn)});
+  AppendStackFrames(fList, 0, kStack, kStack + 7, 7, true, false, false, -1, 0, kAllDebugDetails,
+                    fWorld.Services());
+  EXPECT_EQ(fList.Count(), 0);
+}
+
+TEST_F(StackScan, EightByteWordsOn64BitCode) {
+  fWorld.Memory.SetSlotSize(8);
+  const uint64_t words[] = {0, kReturn};
+  std::vector<uint8_t> bytes(sizeof words);
+  std::memcpy(bytes.data(), words, sizeof words);
+  fWorld.Memory.Place(kStack, bytes);
+  AppendStackFrames(fList, 0, kStack, kStack + bytes.size(), 7, true, false, false, -1, 0, kAllDebugDetails,
                     fWorld.Services());
   EXPECT_EQ(Addresses(), (std::vector<uintptr_t>{kCallSite}));
 }

@@ -1,4 +1,4 @@
-// A fake 32-bit address space for stack-scan tests: blocks of bytes placed
+// A fake address space (32-bit unless told otherwise) for stack-scan tests: blocks of bytes placed
 // at chosen addresses, everything else unreadable, and a location table that
 // names chosen addresses.
 #pragma once
@@ -33,7 +33,8 @@ public:
     return true;
   }
   uintptr_t SkipJumpStub(uintptr_t address) const override { return address; }
-  unsigned SlotSize() const override { return 4; }
+  unsigned SlotSize() const override { return fSlotSize; }
+  void SetSlotSize(unsigned size) { fSlotSize = size; }
 
 private:
   using TBlocks = std::map<uintptr_t, std::vector<uint8_t>>;
@@ -47,6 +48,7 @@ private:
   }
 
   TBlocks fBlocks;
+  unsigned fSlotSize = 4;
 };
 
 // What the fake debug information knows of an address.

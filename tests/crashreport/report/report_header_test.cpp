@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "crashreport/report/report_header.h"
+#include "crashreport/report/report_window_facts.h"
+#include "facts_test_window_system.h"
 #include "report_test_facts.h"
 
 namespace qm::crashreport {
@@ -142,6 +144,28 @@ TEST_F(ReportHeader, StepMarkersAfterTheNetworkAndAtTheEnd) {
 TEST_F(ReportHeader, NilAddressGivesAnEmptyAddressItem) {
   fInput.ExceptionAddress = 0;
   EXPECT_NE(Build().find("  2.2 Address       : \r\n"), std::string::npos);
+}
+
+TEST(WindowFacts, ForegroundWindowOfTheInstalledLayer) {
+  auto windows = std::make_shared<testing::TFakeWindowSystem>();
+  windows->windows[7] = testing::TFakeWindow(1, true, false, {}, 0, "TMainForm");
+  windows->windows[7].text = "Key words";
+  windows->foreground = 7;
+  InstallWindowSystem(windows);
+  TReportHeaderInput input;
+  GatherWindowFacts(input);
+  InstallWindowSystem(nullptr);
+  EXPECT_TRUE(input.GUIApplication);
+  EXPECT_EQ(input.ForegroundWindowClass, "TMainForm");
+  EXPECT_EQ(input.ForegroundWindowText, "Key words");
+}
+
+TEST(WindowFacts, WithoutAWindowLayerTheProgramIsAConsoleProgram) {
+  InstallWindowSystem(nullptr);
+  TReportHeaderInput input;
+  GatherWindowFacts(input);
+  EXPECT_FALSE(input.GUIApplication);
+  EXPECT_EQ(input.ForegroundWindowClass, "");
 }
 
 }  // namespace
