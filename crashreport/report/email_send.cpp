@@ -12,8 +12,9 @@ namespace {
 
 const std::string kReportSeparator = "\r\n\r\n\r\n";
 
-// One attempt through the channel the options name.
+// One attempt through the channel the options name; none names no channel.
 bool AttemptEmail(TEmailSendStep& step, const TCrashModuleOptions& options) {
+  if (options.EMailSendMode() == TEmailSendMode::esmNoSend) return false;
   std::string message = options.EMailMessage() + AppendedLogText(options.AppendLogs(), step.LogTextToSend);
   if (IsSMTPSendMode(options.EMailSendMode())) {
     if (step.StartSendProgressDialog)

@@ -91,6 +91,14 @@ TEST_F(EmailStepTest, FailuresAskTheErrorEventAndRetryWhileItSaysSo) {
   EXPECT_EQ(LastLibraryErrorCode(), TCrashLogErrorCode::eeEmailShellError);
 }
 
+TEST_F(EmailStepTest, NoSendModeStartsNothing) {
+  TFakeSpawner spawner({});
+  step_.Spawner = &spawner;
+  options_.SetEMailSendMode(TEmailSendMode::esmNoSend);
+  EXPECT_FALSE(SendReportByEmail(step_));
+  EXPECT_TRUE(spawner.runs.empty());
+}
+
 TEST_F(EmailStepTest, AHandlerCanStopTheStepBeforeItStarts) {
   TFakeSpawner spawner({});
   step_.Spawner = &spawner;
