@@ -105,20 +105,30 @@ TEST_F(ReportHeader, WholeTextForFixedFacts) {
   EXPECT_EQ(Build(), expected);
 }
 
-TEST_F(ReportHeader, HiddenItemKeepsItsNumber) {
-  Hide(TShowOption::soExcID);
-  const std::string text = Build();
-  EXPECT_NE(text.find("  2.6 Message"), std::string::npos);
-  EXPECT_EQ(text.find("  2.7 "), std::string::npos);
-  EXPECT_NE(text.find("  2.8 Count"), std::string::npos);
-  EXPECT_NE(text.find("  2.10 Note"), std::string::npos);
-}
-
-TEST_F(ReportHeader, CompanyAndPrivilegesEachFollowTheirOwnOption) {
-  Hide(TShowOption::soUserPrivileges);
-  const std::string text = Build();
-  EXPECT_NE(text.find("  3.4 Company"), std::string::npos);
-  EXPECT_EQ(text.find("  3.5 "), std::string::npos);
+TEST_F(ReportHeader, HiddenItemsKeepTheirNumbers) {
+  struct Case {
+    TShowOption hidden;
+    const char *before, *gone, *after;  // item prefixes
+  };
+  const Case cases[] = {
+      {TShowOption::soAppStartDate, "Application:", "  1.1 ", "  1.2 Name/Description"},
+      {TShowOption::soExcID, "  2.6 Message", "  2.7 ", "  2.8 Count"},
+      {TShowOption::soUserPrivileges, "  3.4 Company", "  3.5 ", "Active Controls:"},
+      {TShowOption::soUserCompany, "  3.3 Email", "  3.4 ", "  3.5 Privileges"},
+      {TShowOption::soCmpVideoCard, "  5.9 Display DPI", "  5.10 ", "  5.11 Printer"},
+      {TShowOption::soNetDNS1, "  7.3 Gateway", "  7.4 ", "  7.5 DNS 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gone);
+    fOptions.SetShowOptions(TShowOptions::FromBits(~uint64_t{0}));
+    Hide(c.hidden);
+    const std::string text = Build();
+    const std::size_t before = text.find(c.before), after = text.find(c.after);
+    ASSERT_NE(before, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(before, after);
+    EXPECT_EQ(text.find(c.gone), std::string::npos);
+  }
 }
 
 TEST_F(ReportHeader, ProgramWithoutWindowsHasNoActiveControlsSection) {
