@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "crashreport/capture/utils_files.h"
 #include "crashreport/report/logfile_entry.h"
 #include "crashreport/report/logfile_text.h"
 #include "crashreport/report/xmllog_convert.h"
@@ -32,6 +33,9 @@ std::string ReadWholeFile(const std::string& path) {
 
 TLogFile::TLogFile(const std::string& FileName, bool ReadOnly) : FFileName(FileName) {
   if (FFileName.empty()) return;
+  // A log that cannot be kept where asked goes to the per-user folder; when
+  // that fails too, the path as expanded is used and Save reports it.
+  CheckFileAccess(FFileName, true, ReadOnly);
   if (!ReadOnly) fLock = std::make_unique<TLogFolderLock>(FFileName);
   if (!platform::DriveAndFileExist(FFileName)) return;
   fLoadedReadOnly = ReadOnly;

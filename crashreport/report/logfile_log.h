@@ -26,8 +26,10 @@ inline constexpr std::string_view kLogSeparator = "\r\n\r\n\r\n\r\n";
 
 class TLogFile {
  public:
-  // Loads the log when the file exists; a missing file gives an empty log
-  // that the first Save creates. Throws std::system_error when the file
+  // Expands the variables of FileName and moves it into the library's
+  // per-user folder when it cannot be used where it is (FileName() tells
+  // the place). Loads the log when the file exists; a missing file gives an
+  // empty log that the first Save creates. Throws std::system_error when the file
   // exists but cannot be read. A ReadOnly log refuses to overwrite the file
   // it was loaded from.
   TLogFile(const std::string& FileName, bool ReadOnly);

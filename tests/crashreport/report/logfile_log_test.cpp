@@ -269,13 +269,33 @@ TEST_F(LogFile, AReadOnlyLogNeverOverwritesItsFile) {
   EXPECT_EQ(ReadBytes(LogPath()), before);
 }
 
-TEST_F(LogFile, AFolderInPlaceOfTheLogIsAnEmptyLogThatCannotBeSaved) {
+// The per-user folder is put inside the test's folder.
+TEST_F(LogFile, ALogThatCannotBeWrittenWhereAskedGoesToThePerUserFolder) {
+  const char* before = getenv("XDG_CONFIG_HOME");
+  const std::string saved = before == nullptr ? "" : before;
+  setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
   std::filesystem::create_directory(LogPath());
-  TLogFile log(LogPath(), false);
-  EXPECT_EQ(log.Count(), 0);
-  log.Append(SampleReport("A", "m"), -1);
-  EXPECT_FALSE(log.Save());
+  {
+    TLogFile log(LogPath(), false);
+    EXPECT_NE(log.FileName(), LogPath());
+    EXPECT_TRUE(log.FileName().starts_with(fFolder + "/CrashLog/")) << log.FileName();
+    EXPECT_EQ(log.Count(), 0);
+    log.Append(SampleReport("A", "m"), -1);
+    EXPECT_TRUE(log.Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(log.FileName()));
+  }
   EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
+  if (before == nullptr)
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+TEST_F(LogFile, VariablesInTheNameAreExpanded) {
+  setenv("QM_CRLOG_TEST_FOLDER", fFolder.c_str(), 1);
+  TLogFile log("%QM_CRLOG_TEST_FOLDER%/expanded.clf", false);
+  EXPECT_EQ(log.FileName(), PathOf("expanded.clf"));
+  unsetenv("QM_CRLOG_TEST_FOLDER");
 }
 
 // Saving in a child process whose file-size limit is too small for the new
