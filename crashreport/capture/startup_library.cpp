@@ -13,6 +13,7 @@
 #include "crashreport/capture/intercept_terminate.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/options_shared.h"
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/startup_facts.h"
@@ -69,6 +70,7 @@ void LibraryStartUp() {
   ResetLibraryEvents();
   AllocateRaiseStackDump();
 
+  OpenLibrarySharedOptionsArea();
   ModuleRegistrationHooks().CreateOptions = [](const std::string& fileName) {
     return std::make_shared<TCrashModuleOptionsEx>(fileName);
   };
@@ -97,6 +99,7 @@ void LibraryShutDown() {
   ResetLibraryEvents();
   LibraryActivitySwitch = false;
   FreeRuntimeLists();
+  CloseLibrarySharedOptionsArea();
   LibraryActive = false;
   ReleaseRaiseStackDump();
   SetUnitStepErrorHook(nullptr);
