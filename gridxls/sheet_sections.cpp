@@ -132,6 +132,7 @@ void TWorkSheet::Clear() {
   FMiscRecords2.Clear();
   FCells.Clear();
   FColumns.Clear();
+  FRanges.Clear();
 }
 
 void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
@@ -177,6 +178,12 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       FCodeName = Downcast<TCodeNameRecord>(record);
       continue;
     }
+    if (recordId == xlr::MERGECELLS) {
+      auto merged = std::make_unique<TMergedCells>();
+      merged->LoadFromStream(std::move(record));
+      FRanges.Add(std::move(merged));
+      continue;
+    }
     if (BelongsToFormula(recordId)) {
       if (lastFormula == nullptr) RaiseXls(msg::ExcelFileInvalid);
       lastFormula->Attach(std::move(record));
@@ -206,7 +213,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
 
 int64_t TWorkSheet::FixTotalSize(bool NeedsRecalc) {
   return TGxSheet::FixTotalSize(NeedsRecalc) + FMiscRecords1.TotalSize() + FColumns.TotalSize() +
-         FCells.TotalSize() + FMiscAfterCells.TotalSize() + FMiscRecords2.TotalSize();
+         FCells.TotalSize() + FMiscAfterCells.TotalSize() + FMiscRecords2.TotalSize() + FRanges.TotalSize();
 }
 
 void TWorkSheet::SaveToStream(TOle2File& DataStream) {
@@ -217,8 +224,43 @@ void TWorkSheet::SaveToStream(TOle2File& DataStream) {
   FCells.SaveToStream(DataStream);
   FMiscAfterCells.SaveToStream(DataStream);
   FMiscRecords2.SaveToStream(DataStream);
+  FRanges.SaveToStream(DataStream);
   if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
+}
+
+void TWorkSheet::MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol) {
+  // Growing over one rectangle may reach another one: repeat until the
+  // rectangle stops changing.
+  TMergedCells* last = nullptr;
+  for (;;) {
+    const int32_t r1 = FirstRow, c1 = FirstCol, r2 = LastRow, c2 = LastCol;
+    for (int32_t i = 0; i < FRanges.Count(); ++i)
+      if (auto* merged = dynamic_cast<TMergedCells*>(FRanges.Item(i))) {
+        merged->PreMerge(FirstRow, FirstCol, LastRow, LastCol);
+        last = merged;
+      }
+    if (r1 == FirstRow && c1 == FirstCol && r2 == LastRow && c2 == LastCol) break;
+  }
+  if (last == nullptr) {
+    auto merged = std::make_unique<TMergedCells>();
+    last = merged.get();
+    FRanges.Add(std::move(merged));
+  }
+  last->MergeCells(FirstRow, FirstCol, LastRow, LastCol);
+}
+
+void TWorkSheet::UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol) {
+  for (int32_t i = 0; i < FRanges.Count(); ++i)
+    if (auto* merged = dynamic_cast<TMergedCells*>(FRanges.Item(i)))
+      merged->UnMergeCells(FirstRow, FirstCol, LastRow, LastCol);
+}
+
+bool TWorkSheet::CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& CellBounds) const {
+  for (int32_t i = 0; i < FRanges.Count(); ++i)
+    if (const auto* merged = dynamic_cast<const TMergedCells*>(FRanges.Item(i)))
+      if (merged->CheckCell(aRow, aCol, CellBounds)) return true;
+  return false;
 }
 
 void TWorkSheet::FixCachePointers() {
@@ -236,6 +278,7 @@ std::unique_ptr<TGxSheet> TWorkSheet::DoCopyTo() const {
   copy->FMiscRecords2.CopyFrom(&FMiscRecords2);
   copy->FColumns.CopyFrom(FColumns);
   copy->FCells.CopyFrom(FCells);
+  copy->FRanges.CopyFrom(FRanges);
   copy->FDefColWidth = FDefColWidth;
   copy->FDefRowHeight = FDefRowHeight;
   copy->FOriginalDimensions = FOriginalDimensions;

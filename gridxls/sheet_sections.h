@@ -8,7 +8,7 @@
 // A worksheet's records are written back in this order: BOF, the records
 // before its cells, COLINFO, the cell store (DIMENSIONS, ROW and cell
 // records), the records between its cells and WINDOW2, the records from
-// WINDOW2 on, CODENAME, EOF.
+// WINDOW2 on, MERGEDCELLS, CODENAME, EOF.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "gridxls/base_section.h"
 #include "gridxls/cell_store.h"
 #include "gridxls/col_info.h"
+#include "gridxls/range_lists.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
 #include "gridxls/structure_records.h"
@@ -94,6 +95,12 @@ class TWorkSheet final : public TGxSheet {
 
   TGxCells& Cells() { return FCells; }
   TColInfoList& Columns() { return FColumns; }
+  TRangeList& Ranges() { return FRanges; }
+  // Merges the rectangle together with every merged rectangle it meets.
+  void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
+  void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
+  // The merged rectangle that holds a cell.
+  bool CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& CellBounds) const;
   int32_t DefRowHeight() const { return FDefRowHeight; }
   int32_t DefColWidth() const { return FDefColWidth; }
   const TDimensionsRec& OriginalDimensions() const { return FOriginalDimensions; }
@@ -110,6 +117,7 @@ class TWorkSheet final : public TGxSheet {
   TBaseRecordList FMiscRecords2;
   TColInfoList FColumns;
   TGxCells FCells;
+  TRangeList FRanges;
   int32_t FDefRowHeight = 255;
   int32_t FDefColWidth = 2930;
   TDimensionsRec FOriginalDimensions;

@@ -81,6 +81,8 @@ TEST_F(TemplateWorkbookTest, AWorkbookStartedFromItOpensInOutsideReaders) {
   cells.SetValueX2(0, 1, {38.25, -1, false}, {}, false);
   cells.SetValueX2(1, 0, {std::u16string(u"\u00E9t\u00E9"), -1, false}, {}, false);
   cells.SetValueX2(1, 1, {0.000001, -1, false}, {}, false);
+  fBook.GetWorkSheet(0).MergeCells(2, 0, 3, 1);
+  fBook.GetWorkSheet(0).MergeCells(3, 1, 3, 2);
   test::TTempDir dir;
   const std::string path = dir.File("new.xls");
   test::WriteFile(path, test::SavedFile(fBook));
@@ -101,15 +103,17 @@ TEST_F(TemplateWorkbookTest, AWorkbookStartedFromItOpensInOutsideReaders) {
       "sheet = book.sheet_by_index(0)\n"
       "for r in range(sheet.nrows):\n"
       "  print(ascii(sheet.row_values(r)), sheet.cell_xf_index(r, 0))\n"
-      "print(book.sheet_by_index(1).nrows, len(book.xf_list), book.font_list[0].name)\n";
+      "print(book.sheet_by_index(1).nrows, len(book.xf_list), book.font_list[0].name, sheet.merged_cells)\n";
   const test::TPythonRun run = test::RunPython("xlrd", cellsScript, path);
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output,
             "['Sheet1', 'Sheet']\n"
-            "['key word', 38.25] 15\n"
-            "['\\xe9t\\xe9', 1e-06] 15\n"
-            "0 21 Arial\n");
+            "['key word', 38.25, ''] 15\n"
+            "['\\xe9t\\xe9', 1e-06, ''] 15\n"
+            "['', '', ''] 15\n"
+            "['', '', ''] 15\n"
+            "0 21 Arial [(2, 4, 0, 3)]\n");
 }
 
 }  // namespace
