@@ -11,6 +11,7 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_shared.h"
 #include "crashreport/capture/safety_hooks.h"
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_lasterror.h"
@@ -276,6 +277,9 @@ void RunInRaisingThread(const std::function<void()>& proc) {
   }
   if (const auto after = HandlingHooks().AfterRaisingThreadStep)
     RunSwallowing(after);
+  // Handlers of other modules may have published changed options.
+  if (TCrashExceptionRecord* active = ActiveExceptionRecord(); active && active->CurrentModuleOptions)
+    RunSwallowing([active] { ReadSharedOptions(*active->CurrentModuleOptions); });
 }
 
 void ClearRaiseState() {

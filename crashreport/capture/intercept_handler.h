@@ -69,7 +69,7 @@ void SetCentralExceptionHandler(TCentralExceptionHandler handler);
 // nothing. FocusedControl fills the active-control facts; PumpWhileWaiting
 // lets the waiting main thread process paint messages (input is dropped);
 // AfterRaisingThreadStep runs after each RunInRaisingThread step (the
-// duplicate check and the shared options of other modules).
+// report's duplicate check).
 struct THandlingHooks {
   std::function<void(std::string& className, std::string& text)> FocusedControl;
   std::function<void()> PumpWhileWaiting;
@@ -90,7 +90,9 @@ bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkExcept
 
 // Runs proc in the thread that raised the exception when that thread waits
 // for a separate handling thread, otherwise in place. Anything proc throws
-// is swallowed: a failing event handler does not end the report.
+// is swallowed: a failing event handler does not end the report. After
+// the step, the report's options take in what handlers of other modules
+// published for them.
 void RunInRaisingThread(const std::function<void()>& proc);
 
 // After each handling: forgets the raise notes and the thread's raise

@@ -12,6 +12,7 @@
 #include "crashreport/capture/manager_exception_manager.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/options_shared.h"
 #include "intercept_test_library.h"
 
 namespace qm::crashreport {
@@ -80,6 +81,21 @@ TEST_F(ProgramRoad, AHandlerThatCancelsTheReportStopsTheActions) {
   const testing::ETestError error("cancelled");
   ExceptionManager(&error, 0x10, TRaiserType::rtLocal, 0);
   EXPECT_EQ(actions, 0);
+}
+
+TEST_F(ProgramRoad, OptionsPublishedByAnotherModulesHandlerReachTheReport) {
+  TCrashExceptionRecord record;
+  record.CurrentModuleOptions = &CurrentCrashLogOptions();
+  SetActiveExceptionRecord(&record);
+  RunInRaisingThread([] {
+    // What another module's copy does when its handler changed the options.
+    TCrashModuleOptions published(CurrentCrashLogOptions().ModuleName());
+    published.Assign(&CurrentCrashLogOptions());
+    published.SetOutputPath("/published/");
+    PublishSharedOptions(published);
+  });
+  SetActiveExceptionRecord(nullptr);
+  EXPECT_EQ(CurrentCrashLogOptions().OutputPath(), "/published/");
 }
 
 }  // namespace
