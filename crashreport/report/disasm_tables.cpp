@@ -1,4 +1,4 @@
-// The opcode templates of the disassembler, after the published IA-32 opcode
+// The opcode templates of the disassembler, after the published 32-bit x86
 // map. Entries are written with one blank after the mnemonic and padded to
 // the 8-character mnemonic column when the tables are first used; a group
 // entry ends in a blank when its operands come from the outer template.
