@@ -23,7 +23,9 @@ std::string Hex(uint64_t value, int digits) {
 // The stack column: "address: word".
 int StackColumnWidth(const TCpuTextLayout& layout) { return 2 * layout.Digits + 2; }
 // The memory column: "address: " 16 bytes, a blank, 16 characters.
-int MemoryColumnWidth(const TCpuTextLayout& layout) { return layout.Digits + 2 + 3 * kBytesPerLine + 1 + kBytesPerLine; }
+int MemoryColumnWidth(const TCpuTextLayout& layout) {
+  return layout.Digits + 2 + 3 * kBytesPerLine + 1 + kBytesPerLine;
+}
 constexpr const char* kColumnGap = "   ";
 
 char Printable(uint8_t byte) { return byte >= 32 && byte <= 126 ? char(byte) : '.'; }

@@ -72,7 +72,8 @@ TReportTextParts BuildReportText(const TReportTextInput& Input) {
     return ReportStackGroupCaption(row, captionContext);
   };
   SetStep(Input, 7028);
-  texts.TablesText = CallStackTableText(Input.CallStack, options, Input.StackCaption ? Input.StackCaption : defaultCaption);
+  texts.TablesText =
+      CallStackTableText(Input.CallStack, options, Input.StackCaption ? Input.StackCaption : defaultCaption);
   SetStep(Input, 7040);
   texts.TablesText += ListsTablesText(Input);
   texts.ReportText = texts.GeneralText + kCRLF + texts.TablesText + texts.AssemblerHeader + kCRLF +

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "crashreport/capture/utils_text.h"
 
@@ -18,18 +19,14 @@ constexpr std::string_view kListSeparator = " - ";
 // The number with at most two decimals, no trailing zeros, and the
 // locale's decimal separator.
 std::string AtMostTwoDecimals(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
-  const std::size_t point = text.find('.');
-  if (point == std::string::npos) return text;
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') {
-    text.pop_back();
-    return text;
-  }
+  const long long hundredths = std::llround(value * 100);
+  std::string text = std::to_string(hundredths / 100);
+  const long long decimals = hundredths % 100;
+  if (decimals == 0) return text;
   const char* separator = std::localeconv()->decimal_point;
-  text.replace(point, 1, separator != nullptr && *separator != '\0' ? separator : ".");
+  text += separator != nullptr && *separator != '\0' ? separator : ".";
+  text += char('0' + decimals / 10);
+  if (decimals % 10 != 0) text += char('0' + decimals % 10);
   return text;
 }
 

@@ -9,7 +9,8 @@ namespace qm::crashreport {
 namespace {
 
 TEST(SystemProbes, MemInfo) {
-  const TMemoryFacts facts = ParseMemInfo("MemTotal:       16303380 kB\nMemFree:  100 kB\nMemAvailable:    9651232 kB\n");
+  const TMemoryFacts facts =
+      ParseMemInfo("MemTotal:       16303380 kB\nMemFree:  100 kB\nMemAvailable:    9651232 kB\n");
   EXPECT_EQ(facts.TotalBytes, uint64_t(16303380) * 1024);
   EXPECT_EQ(facts.AvailableBytes, uint64_t(9651232) * 1024);
   EXPECT_EQ(ParseMemInfo("MemTotal: 4 kB\nMemFree: 2 kB\n").AvailableBytes, uint64_t(2048));

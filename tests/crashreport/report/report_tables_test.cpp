@@ -192,8 +192,8 @@ TEST_F(ListsTables, ProcessRow) {
   process->Memory = 1024;
   process->Priority = kPriorityNormal;
   fProcesses.Add(std::move(process));
-  EXPECT_NE(ProcessesTableText(fProcesses, fOptions).find("|77|bash|           |       |1024  |Normal  |??     |/usr/bin|"),
-            std::string::npos);
+  const std::string row = "|77|bash|           |       |1024  |Normal  |??     |/usr/bin|";
+  EXPECT_NE(ProcessesTableText(fProcesses, fOptions).find(row), std::string::npos);
 }
 
 TEST(ReportTable, EmptySectionHasARuleOneLongerThanItsCaption) {
@@ -269,8 +269,9 @@ TEST(CpuSection, NativeLayoutShowsWholeAddresses) {
   TCpuContext context;
   context.ContextFlags = kContextControlAndInteger;
   context.Rip = 0x7FFF00001234;
-  const std::string text = BuildCPUSectionText(options, RegisterValuesOf(&context), reinterpret_cast<uintptr_t>(stack.data()),
-                                          reinterpret_cast<uintptr_t>(code.data()), kCpuLayout64);
+  const std::string text =
+      BuildCPUSectionText(options, RegisterValuesOf(&context), reinterpret_cast<uintptr_t>(stack.data()),
+                          reinterpret_cast<uintptr_t>(code.data()), kCpuLayout64);
   EXPECT_NE(text.find("RDX: 0000000000000000   RIP: 00007FFF00001234"), std::string::npos);
   EXPECT_NE(text.find(": 1122334455667788   "), std::string::npos);
   const std::vector<std::string> lines = SplitLines(text);

@@ -23,6 +23,8 @@ TEST(ReportValues, DiskInGibibytesWithAtMostTwoDecimals) {
   EXPECT_EQ(DiskGbText(gib * 100), "100 Gb");
   EXPECT_EQ(DiskGbText(gib * 25 / 2), "12.5 Gb");
   EXPECT_EQ(DiskGbText(gib / 4), "0.25 Gb");
+  EXPECT_EQ(DiskGbText(gib / 10), "0.1 Gb");
+  EXPECT_EQ(DiskGbText(gib * 2 - 1), "2 Gb");
   EXPECT_EQ(DiskGbText(0), "0 Gb");
   EXPECT_EQ(DiskGbText(std::nullopt), "");
 }
