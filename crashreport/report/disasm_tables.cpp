@@ -1,5 +1,5 @@
 // The opcode templates of the disassembler, after the published 32-bit x86
-// map. Entries are written with one blank after the mnemonic and padded to
+// opcode map. Entries are written with one blank after the mnemonic and padded to
 // the 8-character mnemonic column when the tables are first used; a group
 // entry ends in a blank when its operands come from the outer template.
 #include "crashreport/report/disasm_tables.h"
