@@ -54,6 +54,7 @@ public:
 
   void Init();
   TDetailedDialogControls& Controls() { return fControls; }
+  const TDetailedDialogControls& Controls() const { return fControls; }
   const TAutoCloseCounter& AutoClose() const { return fAutoClose; }
 
   // The height of the check-box area under the buttons: 0, 20 or 34.
