@@ -1,0 +1,311 @@
+// The files around a report: private temporary names, the attachment list,
+// upload names, the log-saving step with its events and retries, the
+// duplicate count, and the text forms.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "crashreport/capture/options_module.h"
+#include "crashreport/capture/safety_lasterror.h"
+#include "crashreport/report/logfile_log.h"
+#include "crashreport/report/reportfiles_logsave.h"
+#include "crashreport/report/reportfiles_names.h"
+#include "crashreport/report/reportfiles_text.h"
+#include "tests/crashreport/report/logfile_test_support.h"
+
+namespace qm::crashreport {
+namespace {
+
+using logtesting::ReadBytes;
+using logtesting::SampleReport;
+using logtesting::WriteBytes;
+
+// The private folder is made on first use inside the test's folder (each
+// test runs in a process of its own).
+class ReportFileNames : public logtesting::TTempFolderTest {
+ protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    setenv("TMPDIR", fFolder.c_str(), 1);
+  }
+};
+
+TEST_F(ReportFileNames, TemporaryFilesLiveInAPrivateFolder) {
+  const std::string folder = ReportTempFolder();
+  ASSERT_FALSE(folder.empty());
+  struct stat status {};
+  ASSERT_EQ(stat(folder.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  EXPECT_EQ(TempReportFileName("/var/log/keywords.clf"), folder + "keywords.clf");
+  EXPECT_EQ(TempArchiveFileName(), folder + "BugReport.zip");
+  const std::string process = TempProcessFileName(0x1234ABCD);
+  EXPECT_TRUE(process.ends_with("1234ABCD.bin")) << process;
+  EXPECT_EQ(process.size(), folder.size() + 20);
+}
+
+TEST_F(ReportFileNames, OptionalFilesAreNamedOnlyWhenTheyAreSent) {
+  TCrashModuleOptions options("keywords");
+  options.SetCommonSendOptions({});
+  EXPECT_EQ(XMLLogCopyFileName(options, "/x/keywords.clf"), "");
+  EXPECT_EQ(ScreenshotFileName(options), "");
+  EXPECT_EQ(LastHTMLPageFileName(options), "");
+  options.SetCommonSendOptions({TCommonSendOption::sndSendXMLLogCopy, TCommonSendOption::sndSendScreenshot,
+                                TCommonSendOption::sndSendLastHTMLPage});
+  const std::string folder = ReportTempFolder();
+  EXPECT_EQ(XMLLogCopyFileName(options, "/x/keywords.clf"), folder + "keywords.xml");
+  EXPECT_EQ(ScreenshotAttachmentName(options, true), folder + "Screenshot.png");
+  EXPECT_EQ(ScreenshotAttachmentName(options, false), "");
+  EXPECT_EQ(LastHTMLPageAttachmentName(options, "<html/>"), folder + "LastHTMLPage.html");
+  EXPECT_EQ(LastHTMLPageAttachmentName(options, ""), "");
+}
+
+struct TAttachCase {
+  const char* name;
+  bool forEMail;
+  bool appendLogs;
+  bool withScreenshotAndXML;
+  std::vector<std::string> expected;
+};
+
+class Attachments : public ::testing::TestWithParam<TAttachCase> {};
+
+TEST_P(Attachments, ListsTheFilesInOrder) {
+  setenv("QM_CRLOG_ATTACH", "/data", 1);
+  TCrashModuleOptions options("keywords");
+  options.SetAttachedFiles(" first.txt ;   ;%QM_CRLOG_ATTACH%/second.txt;");
+  options.SetAppendLogs(GetParam().appendLogs);
+  TAttachmentSources sources;
+  sources.TempReportFileName = "/tmp/r/keywords.clf";
+  if (GetParam().withScreenshotAndXML) {
+    sources.ScreenshotAttachmentName = "/tmp/r/Screenshot.png";
+    sources.XMLLogCopyFileName = "/tmp/r/keywords.xml";
+  }
+  std::vector<std::string> list{"left over"};
+  BuildAttachmentList(options, sources, GetParam().forEMail, list);
+  EXPECT_EQ(list, GetParam().expected);
+  unsetenv("QM_CRLOG_ATTACH");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Attachments,
+    ::testing::Values(
+        TAttachCase{"Web", false, true, false, {"first.txt", "/data/second.txt", "/tmp/r/keywords.clf"}},
+        TAttachCase{"EMail", true, false, false, {"first.txt", "/data/second.txt", "/tmp/r/keywords.clf"}},
+        TAttachCase{"EMailWithAppendedLogs", true, true, false, {"first.txt", "/data/second.txt"}},
+        TAttachCase{"EveryFile",
+                    false,
+                    false,
+                    true,
+                    {"first.txt", "/data/second.txt", "/tmp/r/keywords.clf", "/tmp/r/Screenshot.png",
+                     "/tmp/r/keywords.xml"}}),
+    [](const ::testing::TestParamInfo<TAttachCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReportFileNames, UploadNamesCarryComputerAndTimeAsAsked) {
+  TCrashModuleOptions options("keywords");
+  platform::TDateTime when = 0;
+  ASSERT_TRUE(platform::TryEncodeDateTime({2026, 12, 12, 10, 20, 30, 0}, when));
+  options.SetCommonSendOptions({});
+  EXPECT_EQ(UploadFileName(options, "/tmp/r/Screenshot.png", "HOST", when), "Screenshot.png");
+  options.SetCommonSendOptions({TCommonSendOption::sndAddDateInFileName});
+  EXPECT_EQ(UploadFileName(options, "/tmp/r/Screenshot.png", "HOST", when), "Screenshot__20261212102030.png");
+  options.SetCommonSendOptions({TCommonSendOption::sndAddDateInFileName, TCommonSendOption::sndAddComputerNameInFileName});
+  EXPECT_EQ(UploadFileName(options, "BugReport.zip", "HOST", when), "BugReport__HOST__20261212102030.zip");
+  options.SetCommonSendOptions({TCommonSendOption::sndAddComputerNameInFileName});
+  EXPECT_EQ(UploadFileName(options, "a.zip", "lab/pc:1", when).find('/'), std::string::npos);
+}
+
+class LogSaving : public logtesting::TTempFolderTest {
+ protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    fOptions.SetLogOptions({TLogOption::loNoDuplicateErrors});
+    fOptions.SetSaveLogFile(true);
+    fOptions.SetCommonSendOptions({});
+  }
+
+  std::string LogPath() const { return PathOf("keywords.clf"); }
+
+  // A saved log of count reports with the IDs given and their counts (2.8).
+  void WriteLog(const std::vector<std::pair<std::string, std::string>>& reports) {
+    TLogFile log(LogPath(), false);
+    for (const auto& [id, count] : reports) {
+      log.Append(SampleReport(id, "m"), -1);
+      if (!count.empty()) log.SetItemValue("2.8", count, "Count", log.Count() - 1);
+    }
+    ASSERT_TRUE(log.Save());
+  }
+
+  TLogSaveReport Report(const std::string& id) {
+    TLogSaveReport report;
+    report.LogFilePath = LogPath();
+    report.ReportText = SampleReport(id, "new");
+    report.ReportTextCopy = report.ReportText;
+    return report;
+  }
+
+  int32_t Count() {
+    TLogFile log(LogPath(), true);
+    return log.Count();
+  }
+
+  TCrashModuleOptions fOptions{"keywords"};
+  std::vector<std::string> fEvents;
+  TLogSaveSteps fSteps{[this](bool&) { fEvents.push_back("saving"); },
+                       [this](bool&) { fEvents.push_back("failed"); },
+                       [this](bool&) { fEvents.push_back("saved"); }};
+};
+
+TEST_F(LogSaving, AppendsAndSavesTheReport) {
+  WriteLog({{"A", ""}});
+  fOptions.SetCommonSendOptions({TCommonSendOption::sndSendEntireLog});
+  TLogSaveReport report = Report("B");
+  EXPECT_TRUE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(report.ReportTextCopy, SampleReport("A", "m") + std::string(kLogSeparator) + report.ReportText +
+                                       std::string(kLogSeparator));
+  EXPECT_EQ(fEvents, (std::vector<std::string>{"saving", "saved"}));
+}
+
+TEST_F(LogSaving, AFullLogDropsItsOldestReport) {
+  std::vector<std::pair<std::string, std::string>> reports;
+  for (int i = 0; i < 32; ++i) reports.emplace_back("ID" + std::to_string(i), "");
+  WriteLog(reports);
+  fOptions.SetErrorsNumberToSave(32);
+  TLogSaveReport report = Report("NEW");
+  ASSERT_TRUE(SaveReportToLogFile(fOptions, report, fSteps));
+  TLogFile log(LogPath(), true);
+  EXPECT_EQ(log.Count(), 32);
+  EXPECT_EQ(log.GetItemValue("2.7", 0), "ID1");
+  EXPECT_EQ(log.GetItemValue("2.7", 31), "NEW");
+}
+
+TEST_F(LogSaving, ADuplicateIsNotAppended) {
+  WriteLog({{"A", ""}});
+  TLogSaveReport report = Report("A");
+  report.DuplicateReport = true;
+  EXPECT_TRUE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(LogSaving, ACancelledSaveWritesNothingAndReportsTheFailure) {
+  WriteLog({{"A", ""}});
+  const std::string before = ReadBytes(LogPath());
+  fSteps.Saving = [this](bool& Execute) {
+    fEvents.push_back("saving");
+    Execute = false;
+  };
+  TLogSaveReport report = Report("B");
+  EXPECT_FALSE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_EQ(ReadBytes(LogPath()), before);
+  EXPECT_EQ(fEvents, (std::vector<std::string>{"saving", "failed", "saved"}));
+}
+
+// The second round saves the report that the first one appended, once.
+TEST_F(LogSaving, ARetrySavesTheReportOnce) {
+  WriteLog({{"A", ""}});
+  fSteps.Saving = [](bool& Execute) { Execute = false; };
+  int failures = 0;
+  fSteps.SavingFailed = [&failures](bool& Retry) { Retry = ++failures == 1; };
+  TLogSaveReport report = Report("B");
+  EXPECT_TRUE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_EQ(failures, 1);
+  TLogFile log(LogPath(), true);
+  ASSERT_EQ(log.Count(), 2);
+  EXPECT_EQ(log.GetItemValue("2.7", 1), "B");
+}
+
+TEST_F(LogSaving, ALogThatCannotBeWrittenIsALogError) {
+  // Neither the path nor the per-user folder (under a plain file) can be used.
+  WriteBytes(PathOf("not-a-folder"), "x");
+  const char* before = getenv("XDG_CONFIG_HOME");
+  const std::string saved = before == nullptr ? "" : before;
+  setenv("XDG_CONFIG_HOME", PathOf("not-a-folder").c_str(), 1);
+  TLogSaveReport report = Report("B");
+  report.LogFilePath = PathOf("missing-folder/keywords.clf");
+  EXPECT_FALSE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_EQ(LastLibraryErrorCode(), TCrashLogErrorCode::eeLogError);
+  EXPECT_NE(LastLibraryErrorMessage().find("Log"), std::string::npos) << LastLibraryErrorMessage();
+  EXPECT_EQ(fEvents, (std::vector<std::string>{"saving", "failed", "saved"}));
+  if (before == nullptr)
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+TEST_F(LogSaving, WithSavingOffNothingIsWrittenAndNoEventFires) {
+  fOptions.SetSaveLogFile(false);
+  TLogSaveReport report = Report("B");
+  EXPECT_TRUE(SaveReportToLogFile(fOptions, report, fSteps));
+  EXPECT_FALSE(std::filesystem::exists(LogPath()));
+  EXPECT_TRUE(fEvents.empty());
+}
+
+struct TCountCase {
+  const char* name;
+  const char* stored;  // item 2.8 of the newest report of ID "X"; "" for none
+  const char* counted;
+};
+
+class DuplicateCount : public LogSaving, public ::testing::WithParamInterface<TCountCase> {};
+
+TEST_P(DuplicateCount, CountsInTheNewestReportOfTheException) {
+  WriteLog({{"X", "7"}, {"Y", ""}, {"X", GetParam().stored}, {"Z", ""}});
+  EXPECT_TRUE(CountDuplicateInLog(fOptions, LogPath(), "X", true));
+  TLogFile log(LogPath(), true);
+  EXPECT_EQ(log.GetItemValue("2.8", 2), GetParam().counted);
+  EXPECT_EQ(log.GetItemValue("2.8", 0), "7");
+  EXPECT_EQ(log.Count(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DuplicateCount,
+                         ::testing::Values(TCountCase{"Counted", "3", "4"}, TCountCase{"FirstRepeat", "", "2"},
+                                           TCountCase{"NotANumber", "many", "2"}),
+                         [](const ::testing::TestParamInfo<TCountCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogSaving, DuplicatesAreLeftAloneWhenTheOptionsSaySo) {
+  WriteLog({{"X", "3"}});
+  const std::string before = ReadBytes(LogPath());
+  EXPECT_FALSE(CountDuplicateInLog(fOptions, LogPath(), "Q", true));
+  EXPECT_TRUE(CountDuplicateInLog(fOptions, LogPath(), "X", false));
+  fOptions.SetSaveLogFile(false);
+  EXPECT_TRUE(CountDuplicateInLog(fOptions, LogPath(), "X", true));
+  fOptions.SetLogOptions({});
+  EXPECT_FALSE(CountDuplicateInLog(fOptions, LogPath(), "X", true));
+  EXPECT_EQ(ReadBytes(LogPath()), before);
+}
+
+TEST(ReportTexts, EscapesForRichTextAndHTML) {
+  EXPECT_EQ(RtfEscape("{\\}"), "\\{\\\\\\}");
+  EXPECT_EQ(RtfEscape("a\r\nb"), "a\\par\r\nb");
+  EXPECT_EQ(HtmlEscape("   "), "&nbsp;&nbsp; ");
+  EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>\r\n"),
+            "&lt;a href=&quot;x&quot;&gt;&#039;&amp;&#039;&lt;/a&gt;<br>\r\n");
+  EXPECT_TRUE(ListHoldsText("EAccessViolation", {"EOverflow", "EAccessViolation"}));
+  EXPECT_FALSE(ListHoldsText("eaccessviolation", {"EAccessViolation"}));
+}
+
+class ReportTextFiles : public logtesting::TTempFolderTest {};
+
+TEST_F(ReportTextFiles, PagesAndTextFilesAreWrittenAndReadAsCRLFLines) {
+  SaveLastHTMLPage(PathOf("page.html"), "<html>\n<body/>\n</html>");
+  EXPECT_EQ(ReadBytes(PathOf("page.html")), "<html>\r\n<body/>\r\n</html>\r\n");
+  WriteBytes(PathOf("unix.txt"), "one\ntwo\n");
+  EXPECT_EQ(ReadWholeTextFile(PathOf("unix.txt")), "one\r\ntwo\r\n");
+  EXPECT_EQ(ReadWholeTextFile(PathOf("missing.txt")), "");
+  EXPECT_EQ(ReadWholeTextFile(""), "");
+  SaveLastHTMLPage("", "ignored");
+}
+
+TEST_F(ReportTextFiles, TheXMLCopyIsTheXMLOfTheReportCopy) {
+  WriteBytes(PathOf("keywords.clf"), SampleReport("A", "m"));
+  ASSERT_TRUE(SaveXMLLogCopy(PathOf("keywords.clf"), PathOf("keywords.xml"), ""));
+  TLogFile copy(PathOf("keywords.clf"), true);
+  EXPECT_EQ(ReadBytes(PathOf("keywords.xml")), copy.XML());
+  EXPECT_NE(copy.XML().find("Value=\"A\""), std::string::npos);
+  EXPECT_TRUE(SaveXMLLogCopy(PathOf("keywords.clf"), "", ""));
+}
+
+}  // namespace
+}  // namespace qm::crashreport
