@@ -26,9 +26,7 @@ void TMSStyleDialog::Init() {
   const TExceptionDialogOptions dialogOptions = fOptions.ExceptionDialogOptions();
   using enum TMessageType;
 
-  state.CaptionActive = true;
-  state.CaptionMetric = SM_CYCAPTION;
-  state.TopMostMode = dialogOptions.Contains(TExceptionDialogOption::edoShowInTopMostMode);
+  PrepareDialogWindow(fOptions, false);
   state.SendPossible = ComputeSendPossible(fOptions, state.DuplicateReport);
 
   TMSStyleDialogControls& c = fControls;

@@ -142,6 +142,7 @@ void StartSendProgressDialog(bool Modal, const TCrashModuleOptions& options) {
   }
 
   dialogState.DialogPainted = false;
+  PrepareDialogWindow(options, !Modal || HandleInRaisingThread.load());
   TSendProgressDialog* dialog = nullptr;
   {
     std::lock_guard guard(c.lock);

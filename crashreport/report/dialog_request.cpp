@@ -16,10 +16,7 @@ bool ShouldAskHowToReproduce(const TCrashModuleOptions& options, bool canShowDia
 
 void TReproduceRequestDialog::Init() {
   using enum TMessageType;
-  TExceptionDialogState& state = ExceptionDialogState();
-  state.CaptionActive = true;
-  state.TopMostMode =
-      fOptions.ExceptionDialogOptions().Contains(TExceptionDialogOption::edoShowInTopMostMode);
+  PrepareDialogWindow(fOptions, false);
 
   fControls.Caption = fOptions.GetExpandedCustomizedText(mtReproduceDialog_Caption);
   fControls.Request = fOptions.GetExpandedCustomizedText(mtReproduceDialog_Request);

@@ -16,6 +16,16 @@ TReportTexts& CurrentReportTexts() {
   return texts;
 }
 
+void PrepareDialogWindow(const TCrashModuleOptions& options, bool forceToolWindow) {
+  TExceptionDialogState& state = ExceptionDialogState();
+  const TExceptionDialogOptions dialogOptions = options.ExceptionDialogOptions();
+  state.CaptionActive = true;
+  const bool ownLook = dialogOptions.Contains(TExceptionDialogOption::edoUseCrashLogLookAndFeel) &&
+                       state.DialogTypeToShow != TExceptionDialogType::edtMSClassic;
+  state.CaptionMetric = ownLook || forceToolWindow ? SM_CYSMCAPTION : SM_CYCAPTION;
+  state.TopMostMode = dialogOptions.Contains(TExceptionDialogOption::edoShowInTopMostMode);
+}
+
 bool AnySendModeSet(const TCrashModuleOptions& options) {
   return options.EMailSendMode() != TEmailSendMode::esmNoSend ||
          options.WebSendMode() != TWebSendMode::wsmNoSend;

@@ -63,6 +63,11 @@ struct TReportTexts {
 
 TReportTexts& CurrentReportTexts();
 
+// The caption and front-most state of a dialog that opens: the small
+// caption with the library's own look (never for the MS-style dialog) or
+// when a tool window is forced, and top-most when the options ask for it.
+void PrepareDialogWindow(const TCrashModuleOptions& options, bool forceToolWindow);
+
 // A send mode is set, the report is new and the options offer sending.
 bool ComputeSendPossible(const TCrashModuleOptions& options, bool duplicateReport);
 // Either send mode is set.

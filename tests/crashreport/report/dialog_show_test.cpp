@@ -249,5 +249,32 @@ TEST(RequestLayout, ControlsFillTheWindowBelowTheMeasuredRequest) {
   EXPECT_EQ(layout.OKButton, (TWindowRect{388, 260 - 63, 463, 260 - 40}));
 }
 
+TEST_F(ShowDialogs, DialogsTakeTheSmallCaptionWithTheLibrarysLookExceptTheMSStyleDialog) {
+  struct TCase {
+    bool ownLook;
+    TExceptionDialogType showing;
+    bool forceToolWindow;
+    int32_t metric;
+  };
+  const TCase cases[] = {
+      {true, edtCrashLog, false, SM_CYSMCAPTION},
+      {true, edtMSClassic, false, SM_CYCAPTION},
+      {false, edtCrashLog, false, SM_CYCAPTION},
+      {false, edtMSClassic, true, SM_CYSMCAPTION},
+  };
+  for (const TCase& c : cases) {
+    TExceptionDialogOptions dialogOptions;
+    dialogOptions.Set(TExceptionDialogOption::edoUseCrashLogLookAndFeel, c.ownLook);
+    dialogOptions.Include(TExceptionDialogOption::edoShowInTopMostMode);
+    fOptions.SetExceptionDialogOptions(dialogOptions);
+    ExceptionDialogState().DialogTypeToShow = c.showing;
+    ExceptionDialogState().CaptionActive = false;
+    PrepareDialogWindow(fOptions, c.forceToolWindow);
+    EXPECT_EQ(ExceptionDialogState().CaptionMetric, c.metric);
+    EXPECT_TRUE(ExceptionDialogState().CaptionActive);
+    EXPECT_TRUE(ExceptionDialogState().TopMostMode);
+  }
+}
+
 }  // namespace
 }  // namespace qm::crashreport
