@@ -12,6 +12,7 @@
 #include "crashreport/report/logfile_log.h"
 #include "crashreport/report/reportfiles_logsave.h"
 #include "crashreport/report/reportfiles_names.h"
+#include "crashreport/report/reportfiles_rtf.h"
 #include "crashreport/report/reportfiles_text.h"
 #include "tests/crashreport/report/logfile_test_support.h"
 
@@ -305,6 +306,70 @@ TEST_F(ReportTextFiles, TheXMLCopyIsTheXMLOfTheReportCopy) {
   EXPECT_EQ(ReadBytes(PathOf("keywords.xml")), copy.XML());
   EXPECT_NE(copy.XML().find("Value=\"A\""), std::string::npos);
   EXPECT_TRUE(SaveXMLLogCopy(PathOf("keywords.clf"), "", ""));
+}
+
+}  // namespace
+}  // namespace qm::crashreport
+
+namespace qm::crashreport {
+namespace {
+
+const TRtfFont kFont{0, "Courier New", 9};
+
+const std::string kRtfHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1040{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset0 Courier New;}}\r\n"
+    "{\\colortbl ;\\red0\\green100\\blue100;\\red0\\green0\\blue0;\\red40\\green40\\blue40;\\red0\\green0\\blue160;"
+    "\\red160\\green0\\blue0;\\red80\\green80\\blue80;\\red0\\green100\\blue0;}\r\n"
+    "\\f0\\fs18\r\n";
+
+// Checked by hand: stamp, caption, rule and an item line with its number,
+// caption and value in their colours, braces escaped.
+TEST(RichText, GeneralTextGolden) {
+  const std::string text = "CrashLog 6.1.03\r\n\r\nApplication:\r\n-----\r\n  1.1 Name: k{x}\r\n";
+  EXPECT_EQ(GeneralTextToRtf(text, kFont), kRtfHeader +
+                                               "\\cf1\\b CrashLog 6.1.03\\par\\b0\r\n"
+                                               "\\par\r\n"
+                                               "\\cf3\\b Application:\\par\\b0\r\n"
+                                               "\\cf3 -----\\par\r\n"
+                                               "\\cf5   1.1\\cf2  Name:\\cf4  k\\{x\\}\\par\r\n"
+                                               "}");
+}
+
+TEST(RichText, AssemblerLinesAreColouredByColumn) {
+  const std::string rtf = AssemblerTextToRtf("; Main.pas 31\r\n0045A1B0  mov eax, 1 ; x\r\n0045A1B3  ret", kFont);
+  EXPECT_EQ(rtf, kRtfHeader +
+                     "\\cf6 ; Main.pas 31\\par\r\n"
+                     "\\cf5 0045A1B0 \\cf4\\b  mov\\b0\\cf7  eax, 1 \\cf6 ; x\\par\r\n"
+                     "\\cf5 0045A1B3 \\cf4\\b  ret\\par\\b0\r\n"
+                     "}");
+}
+
+TEST(RichText, CPUColumnsMeetTheirTabStop) {
+  const std::string text =
+      "Registers:\r\n"
+      "-----------------------------\r\n"
+      "EAX: 00000001   EDI: 0012FF88\r\n"
+      "EBX: 00000002   ESI: 00000000\r\n"
+      "ECX: 00000003   ESP: 0012FF00\r\n"
+      "EDX: 00000004   EIP: 0045A1B3\r\n"
+      "\r\n"
+      "Stack:               Memory Dump:\r\n"
+      "------------------   ----\r\n"
+      "0012FF00: 00000001   0045A1B3: 8B 45 FC E8 00 00 00 00 41 42 43 44 45 46 47 48  .E......ABCDEFGH\r\n";
+  const std::string rtf = CPUTextToRtf(text, kFont, 1890);
+  EXPECT_NE(rtf.find("\\cf3\\b Registers:\\par\\cf2\\b0\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("EAX: \\cf4 00000001\\cf2    EDI: \\cf4 0012FF88\\cf2 \\par\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\pard\\tx1890\\cf3\\b Stack:\\tab Memory Dump:\\par\\cf2\\b0\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf3 ------------------\\tab ----\\par\\cf2\r\n"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("0012FF00: \\cf4 00000001\\cf2 \\tab 0045A1B3: \\cf4 8B 45 FC E8 00 00 00 00 41 42 43 44 45 46 "
+                     "47 48\\cf5   .E......ABCDEFGH\\par\\cf2 \r\n"),
+            std::string::npos)
+      << rtf;
+}
+
+TEST(RichText, CharactersBeyondASCIIReadTheSameInAnyCodePage) {
+  const std::string rtf = GeneralTextToRtf("CrashLog 6.1.03\r\n  1.1 Name: caf\xC3\xA9 \xF0\x9F\x98\x80 \xE9", kFont);
+  EXPECT_NE(rtf.find("caf\\u233? \\u-10179?\\u-8704? \\'e9\\par"), std::string::npos) << rtf;
 }
 
 }  // namespace
