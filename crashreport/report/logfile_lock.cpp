@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include <pthread.h>
 
@@ -61,18 +63,23 @@ std::string RealFolderOf(const std::string& filePath) {
   return resolved;
 }
 
+// Another process's report takes moments; one that keeps its log open far
+// longer is stuck, and waiting for it would leave this report unsaved and
+// this program hanging, so the log is then used without the lock.
+constexpr auto kLongestWait = std::chrono::seconds(15);
+constexpr auto kRetryPause = std::chrono::milliseconds(20);
+
 int LockFolder(const std::string& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return -1;
-  int result;
-  do {
-    result = flock(descriptor, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    close(descriptor);
-    return -1;
+  const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+  for (;;) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) return descriptor;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(kRetryPause);
   }
-  return descriptor;
+  close(descriptor);
+  return -1;
 }
 
 }  // namespace

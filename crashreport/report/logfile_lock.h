@@ -17,7 +17,8 @@ namespace qm::crashreport {
 class TLogFolderLock {
  public:
   // Waits for the lock on the folder holding filePath. Without a folder that
-  // can be opened nothing is locked (nothing can be saved there either).
+  // can be opened nothing is locked (nothing can be saved there either);
+  // after a wait of many seconds the log goes on without it.
   explicit TLogFolderLock(const std::string& filePath);
   TLogFolderLock(const TLogFolderLock&) = delete;
   TLogFolderLock& operator=(const TLogFolderLock&) = delete;
