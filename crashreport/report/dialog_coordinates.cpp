@@ -33,7 +33,8 @@ constexpr TColumnKey kProcessesColumns[] = {{"ColPro0", 48}, {"ColPro1", 134}, {
 
 std::vector<TColumnKey> ColumnsOf(TListPage page) {
   switch (page) {
-    case TListPage::lpCallStack: return {std::begin(kCallStackColumns), std::end(kCallStackColumns)};
+    case TListPage::lpCallStack:
+      return {std::begin(kCallStackColumns), std::end(kCallStackColumns)};
     case TListPage::lpModules: return {std::begin(kModulesColumns), std::end(kModulesColumns)};
     case TListPage::lpProcesses:
       return {std::begin(kProcessesColumns), std::end(kProcessesColumns)};
@@ -57,8 +58,8 @@ void WriteInteger(std::string_view settingsFile, std::string_view key, int32_t v
 
 }  // namespace
 
-TDialogCoordinates LoadDialogCoordinates(std::string_view settingsFile,
-                                         const TWindowRect& workArea, int32_t checkBoxArea) {
+TDialogCoordinates LoadDialogCoordinates(std::string_view settingsFile, const TWindowRect& workArea,
+                                         int32_t checkBoxArea) {
   TDialogCoordinates c;
   c.Width = ReadInteger(settingsFile, "Width", c.Width, 1);
   c.Height = ReadInteger(settingsFile, "Height", c.Height, 1);

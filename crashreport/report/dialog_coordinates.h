@@ -37,8 +37,8 @@ struct TRecordedWindow {
 };
 
 // checkBoxArea is the height D of the dialog's check-box area.
-TDialogCoordinates LoadDialogCoordinates(std::string_view settingsFile,
-                                         const TWindowRect& workArea, int32_t checkBoxArea);
+TDialogCoordinates LoadDialogCoordinates(std::string_view settingsFile, const TWindowRect& workArea,
+                                         int32_t checkBoxArea);
 // Nothing before a size was recorded; size and place only for a normal
 // window; the show state in every case.
 void SaveDialogCoordinates(std::string_view settingsFile, const TRecordedWindow& window,

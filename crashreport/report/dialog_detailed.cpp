@@ -91,7 +91,8 @@ void TDetailedDialog::Init() {
   }
   if (kept.Contains(TLogOption::loSaveAssemblerAndCPUSections)) {
     c.TabPages.insert(c.TabPages.end(), {TForegroundType::ftAssembler, TForegroundType::ftCPU});
-    c.TabCaptions.insert(c.TabCaptions.end(), {Text(mtDialog_AsmCaption), Text(mtDialog_CPUCaption)});
+    c.TabCaptions.insert(c.TabCaptions.end(),
+                         {Text(mtDialog_AsmCaption), Text(mtDialog_CPUCaption)});
   }
   const auto shown = std::find(c.TabPages.begin(), c.TabPages.end(), fOptions.ForegroundTab());
   fCurrentPage = shown != c.TabPages.end() ? *shown : TForegroundType::ftGeneral;
@@ -106,8 +107,8 @@ void TDetailedDialog::Layout() {
   if (fExpanded) {
     fControls.MessageLabel = Text(mtDialog_ErrorMsgCaption);
     fControls.DetailsCaption = "<< " + details;
-    fCoordinates = LoadDialogCoordinates(fSettingsFile, ExceptionDialogState().DialogWorkArea,
-                                         fCheckBoxArea);
+    fCoordinates =
+        LoadDialogCoordinates(fSettingsFile, ExceptionDialogState().DialogWorkArea, fCheckBoxArea);
   } else {
     fControls.MessageLabel = fExceptionMessage;
     fControls.DetailsCaption = details + " >>";
@@ -131,7 +132,9 @@ void TDetailedDialog::SelectTab(int32_t tab) {
   }
 }
 
-void TDetailedDialog::Paint() { ExceptionDialogState().DialogPainted = true; }
+void TDetailedDialog::Paint() {
+  ExceptionDialogState().DialogPainted = true;
+}
 
 void TDetailedDialog::PressOK() {
   if (fEnded) return;

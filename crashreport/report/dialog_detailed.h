@@ -26,13 +26,13 @@ class TCrashModuleOptions;
 
 struct TDetailedDialogControls {
   std::string Caption;
-  std::string MessageLabel;  // 101: the message collapsed, a heading expanded
+  std::string MessageLabel;               // 101: the message collapsed, a heading expanded
   std::vector<TForegroundType> TabPages;  // the page each tab shows
   std::vector<std::string> TabCaptions;
-  std::string TerminateCaption;  // 103
+  std::string TerminateCaption;      // 103
   bool CustomButtonVisible = false;  // 105
   std::string CustomButtonCaption;
-  std::string OKCaption;  // 102
+  std::string OKCaption;        // 102
   bool DetailsVisible = false;  // 104
   std::string DetailsCaption;
   bool SendVisible = false, SendChecked = false;  // 3000

@@ -23,12 +23,9 @@ TWindowRect At(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 }  // namespace
 
-TCollapsedDetailedLayout LayoutCollapsedDetailedDialog(const TDetailedDialog& dialog,
-                                                       const TCrashModuleOptions& options,
-                                                       std::string_view message,
-                                                       TFontMetrics& messageFont,
-                                                       const TDialogSystemMetrics& metrics,
-                                                       const TWindowRect& workArea) {
+TCollapsedDetailedLayout LayoutCollapsedDetailedDialog(
+    const TDetailedDialog& dialog, const TCrashModuleOptions& options, std::string_view message,
+    TFontMetrics& messageFont, const TDialogSystemMetrics& metrics, const TWindowRect& workArea) {
   using enum TMessageType;
   const int32_t margin = 2 * metrics.CXFRAME + 58;
   // A frame metric too large for the limit must not leave nothing to wrap at.
@@ -79,7 +76,8 @@ TDetailedClientLayout LayoutDetailedClient(const TDetailedDialog& dialog,
   int32_t bw = 75;
   for (TMessageType caption : {mtDialog_OKButtonCaption, mtDialog_TerminateButtonCaption,
                                mtDialog_RestartButtonCaption, mtDialog_CustomButtonCaption}) {
-    bw = std::max(bw, MeasureTextWidth(fonts.Message, options.GetExpandedCustomizedText(caption) + "O"));
+    bw = std::max(
+        bw, MeasureTextWidth(fonts.Message, options.GetExpandedCustomizedText(caption) + "O"));
   }
   layout.ButtonWidth = bw;
 

@@ -27,12 +27,9 @@ struct TCollapsedDetailedLayout {
   TWindowRect Window;
 };
 
-TCollapsedDetailedLayout LayoutCollapsedDetailedDialog(const TDetailedDialog& dialog,
-                                                       const TCrashModuleOptions& options,
-                                                       std::string_view message,
-                                                       TFontMetrics& messageFont,
-                                                       const TDialogSystemMetrics& metrics,
-                                                       const TWindowRect& workArea);
+TCollapsedDetailedLayout LayoutCollapsedDetailedDialog(
+    const TDetailedDialog& dialog, const TCrashModuleOptions& options, std::string_view message,
+    TFontMetrics& messageFont, const TDialogSystemMetrics& metrics, const TWindowRect& workArea);
 
 struct TDetailedClientLayout {
   TWindowRect Tabs;

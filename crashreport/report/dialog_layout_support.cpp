@@ -13,6 +13,8 @@ int32_t ButtonWidthFor(std::string_view caption, TFontMetrics& font,
   return std::max(75, MeasureTextWidth(font, bare) + 16 + 4 * metrics.CYBORDER);
 }
 
-int32_t LineHeight(TFontMetrics& font) { return MeasureWrappedTextHeight(font, "O", 356); }
+int32_t LineHeight(TFontMetrics& font) {
+  return MeasureWrappedTextHeight(font, "O", 356);
+}
 
 }  // namespace qm::crashreport

@@ -55,9 +55,9 @@ void TMSStyleDialog::Init() {
 
   // Sending through the user's own mail program already carries the user's
   // address.
-  c.EmailVisible = state.SendPossible &&
-                   !(fOptions.EMailSendMode() == TEmailSendMode::esmEmailClient &&
-                     fOptions.WebSendMode() == TWebSendMode::wsmNoSend);
+  c.EmailVisible =
+      state.SendPossible && !(fOptions.EMailSendMode() == TEmailSendMode::esmEmailClient &&
+                              fOptions.WebSendMode() == TWebSendMode::wsmNoSend);
   c.EmailLabel = Text(mtMSDialog_EmailCaption) + " ";
   c.EmailText = ReadStoredUserEmail(fSettingsFile);
 
@@ -66,16 +66,18 @@ void TMSStyleDialog::Init() {
 
   c.SendButtonVisible = state.SendPossible;
   c.SendButtonCaption = Text(mtMSDialog_SendButtonCaption);
-  c.RightButtonCaption = Text(state.SendErrorReport && state.SendPossible
-                                  ? mtMSDialog_NoSendButtonCaption
-                                  : mtDialog_OKButtonCaption);
+  c.RightButtonCaption =
+      Text(state.SendErrorReport && state.SendPossible ? mtMSDialog_NoSendButtonCaption
+                                                       : mtDialog_OKButtonCaption);
   c.NoSendCaption = Text(mtMSDialog_NoSendButtonCaption);
   c.RightButtonIsDefault = !state.SendPossible;
 
   fAutoClose.Start(fOptions.AutoCloseDialogSecs());
 }
 
-void TMSStyleDialog::Paint() { ExceptionDialogState().DialogPainted = true; }
+void TMSStyleDialog::Paint() {
+  ExceptionDialogState().DialogPainted = true;
+}
 
 void TMSStyleDialog::PressSend() {
   if (fEnded) return;
@@ -165,9 +167,8 @@ void TMSStyleDialog::ApplyMSDialogInput() {
   if (!state.TerminateApplication && !fControls.TerminateChecked) {
     state.TerminateApplication = false;
   } else {
-    state.TerminateApplication =
-        !(state.UserCancelled &&
-          fOptions.ForcedTerminateBtnOperation() == TTerminateBtnOperation::tbNone);
+    state.TerminateApplication = !(state.UserCancelled && fOptions.ForcedTerminateBtnOperation() ==
+                                                              TTerminateBtnOperation::tbNone);
   }
 
   fAutoClose.Stop();

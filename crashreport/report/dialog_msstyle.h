@@ -22,9 +22,9 @@ namespace qm::crashreport {
 class TCrashModuleOptions;
 
 struct TMSStyleDialogControls {
-  std::string Caption;  // the window's text
-  std::string Heading;  // 102
-  std::string Message;  // 103
+  std::string Caption;            // the window's text
+  std::string Heading;            // 102
+  std::string Message;            // 103
   bool TerminateVisible = false;  // 104
   std::string TerminateCaption;
   bool TerminateChecked = false;
@@ -41,7 +41,7 @@ struct TMSStyleDialogControls {
   bool SendButtonVisible = false;  // 1000
   std::string SendButtonCaption;
   std::string RightButtonCaption;  // 1001: don't send, or OK
-  std::string NoSendCaption;  // the don't-send text, which places 1001
+  std::string NoSendCaption;       // the don't-send text, which places 1001
   bool RightButtonIsDefault = false;
 };
 

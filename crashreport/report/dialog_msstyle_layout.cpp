@@ -30,7 +30,8 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
                                    const TDialogSystemMetrics& metrics) {
   TMSStyleLayout layout;
   int32_t bandY = (kMSDialogBandHeight -
-                   MeasureWrappedTextHeight(fonts.MessageBold, c.Heading, kHeadingWidth)) / 2;
+                   MeasureWrappedTextHeight(fonts.MessageBold, c.Heading, kHeadingWidth)) /
+                  2;
   layout.Heading = PlaceLabel(kLeft, bandY, fonts.MessageBold, false, c.Heading, kHeadingWidth);
 
   int32_t y = kMSDialogBandHeight + 8;
@@ -60,7 +61,8 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
   int32_t line = LineHeight(fonts.Message);
   if (c.ReproduceVisible) {
     y += 12;
-    layout.ReproduceLabel = PlaceLabel(kLeft, y, fonts.Message, true, c.ReproduceLabel, kColumnWidth);
+    layout.ReproduceLabel =
+        PlaceLabel(kLeft, y, fonts.Message, true, c.ReproduceLabel, kColumnWidth);
     y += 2;
     line = LineHeight(fonts.Fixed);
     const int32_t height = 8 * metrics.CYBORDER + 4 * line;
@@ -71,7 +73,8 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
     y += 12;
     const int32_t labelWidth = MeasureTextWidth(fonts.Message, c.EmailLabel);
     line = LineHeight(fonts.Message);
-    layout.Email = At(labelWidth + kLeft, y, kColumnWidth - labelWidth, line + 8 * metrics.CYBORDER);
+    layout.Email =
+        At(labelWidth + kLeft, y, kColumnWidth - labelWidth, line + 8 * metrics.CYBORDER);
     y += 4 * metrics.CYBORDER;
     layout.EmailLabel = PlaceLabel(kLeft, y, fonts.Message, true, c.EmailLabel, labelWidth);
   }
@@ -83,8 +86,9 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
         At(kLeft, y, ButtonWidthFor(c.CustomButtonCaption, fonts.Message, metrics), buttonHeight);
   }
   const int32_t noSendWidth = ButtonWidthFor(c.NoSendCaption, fonts.Message, metrics);
-  layout.RightButton = At(kRightEdge - noSendWidth, y,
-                          ButtonWidthFor(c.RightButtonCaption, fonts.Message, metrics), buttonHeight);
+  layout.RightButton =
+      At(kRightEdge - noSendWidth, y, ButtonWidthFor(c.RightButtonCaption, fonts.Message, metrics),
+         buttonHeight);
   if (c.SendButtonVisible) {
     const int32_t sendWidth = ButtonWidthFor(c.SendButtonCaption, fonts.Message, metrics);
     layout.SendButton = At(kRightEdge - noSendWidth - 8 - sendWidth, y, sendWidth, buttonHeight);

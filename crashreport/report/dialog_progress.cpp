@@ -23,6 +23,12 @@ namespace {
 constexpr auto kPumpSlice = std::chrono::milliseconds(50);
 
 struct TProgressController {
+  // A dialog thread still running when the program ends goes with the
+  // process; a joinable thread must not end it with std::terminate.
+  ~TProgressController() {
+    if (dialogThread.joinable()) dialogThread.detach();
+  }
+
   std::mutex lock;
   std::condition_variable up;
   TSendProgressState state;
@@ -30,7 +36,7 @@ struct TProgressController {
   std::unique_ptr<TSendProgressDialog> dialog;
   std::thread dialogThread;  // TSendDialogThread
   bool direct = false;
-  std::string messageWord;  // "Message" of "Message 2/3: "
+  std::string messageWord;   // "Message" of "Message 2/3: "
   std::string stepTexts[3];  // connecting, connected, sending
 };
 
@@ -108,7 +114,9 @@ void TSendProgressDialog::GotFocus() {
   c.up.notify_all();
 }
 
-void TSendProgressDialog::Painted() { ExceptionDialogState().DialogPainted = true; }
+void TSendProgressDialog::Painted() {
+  ExceptionDialogState().DialogPainted = true;
+}
 
 void InstallSendProgressView(std::shared_ptr<TSendProgressView> view) {
   TProgressController& c = Controller();
@@ -154,8 +162,8 @@ void StartSendProgressDialog(bool Modal, const TCrashModuleOptions& options) {
   }
   if (c.direct) view->Run(*dialog);
 
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(kProgressDialogWaitMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kProgressDialogWaitMs);
   std::unique_lock wait(c.lock);
   while (!c.state.ProgressDialogUp && std::chrono::steady_clock::now() < deadline) {
     if (c.direct) {
@@ -218,7 +226,8 @@ void AdvanceProgress(int32_t delta) {
   {
     TProgressController& c = Controller();
     std::lock_guard guard(c.lock);
-    target = static_cast<int32_t>(std::min<int64_t>(int64_t{c.state.ProgressPosition} + delta, 100));
+    target =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{c.state.ProgressPosition} + delta, 100));
   }
   SetProgressPosition(target);
 }

@@ -36,7 +36,8 @@ struct TSendProgressState {
 // notices the view gives back.
 class TSendProgressDialog {
 public:
-  TSendProgressDialog(bool modal, std::string caption) : fModal(modal), fCaption(std::move(caption)) {}
+  TSendProgressDialog(bool modal, std::string caption)
+      : fModal(modal), fCaption(std::move(caption)) {}
 
   bool Modal() const { return fModal; }
   const std::string& Caption() const { return fCaption; }

@@ -15,7 +15,8 @@ namespace {
 // The header sections, the line break after them, and then the section. A
 // text shorter than that (one not built from these header sections) gets
 // the section at its end rather than past it.
-void InsertAfterHeaderSections(std::string& text, size_t generalLength, const std::string& section) {
+void InsertAfterHeaderSections(std::string& text, size_t generalLength,
+                               const std::string& section) {
   text.insert(std::min(generalLength + 2, text.size()), section);
 }
 

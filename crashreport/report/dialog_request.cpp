@@ -39,7 +39,9 @@ TRequestDialogLayout TReproduceRequestDialog::Layout(const TWindowRect& window,
   return layout;
 }
 
-void TReproduceRequestDialog::Paint() { ExceptionDialogState().DialogPainted = true; }
+void TReproduceRequestDialog::Paint() {
+  ExceptionDialogState().DialogPainted = true;
+}
 
 void TReproduceRequestDialog::Submit() {
   if (fEnded) return;

@@ -56,9 +56,7 @@ void RunDialogOfType(TExceptionDialogView& view, TCrashModuleOptions& options,
       state.DialogPainted = true;
       ShowExceptionMessageBox(view, options);
       break;
-    case TExceptionDialogType::edtNone:
-      state.DialogPainted = true;
-      break;
+    case TExceptionDialogType::edtNone: state.DialogPainted = true; break;
   }
 }
 
@@ -83,7 +81,8 @@ void ShowExceptionDialog(bool Beep, TCrashModuleOptions& options, std::string_vi
     if (state.TerminateApplication) {
       ClearLastLibraryError();
       RunInRaisingThread([&state] {
-        CallExceptionActionNotify(CurrentExceptionRecord(), TCrashLogAction::atTerminatingApplication,
+        CallExceptionActionNotify(CurrentExceptionRecord(),
+                                  TCrashLogAction::atTerminatingApplication,
                                   state.TerminateApplication);
       });
       // A handler that cancels the termination gets the dialogs once more.

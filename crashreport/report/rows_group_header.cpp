@@ -59,16 +59,21 @@ TThreadFacts ListedThreadFacts(uint32_t threadID, TCrashThreadsList* threads,
 
 std::string BuildThreadHeaderText(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options, TCrashThreadsList* threads,
-                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority) {
+                                  uint32_t mainThreadID,
+                                  const TThreadPriorityReader& readPriority) {
   using enum TMessageType;
   auto text = [&options](TMessageType type) { return options.GetExpandedCustomizedText(type); };
   std::string header;
-  if (!row.RunningThread) header = text(mtCallStack_CallingThread) + ": ";
-  else if (row.ErrorLine) header = (withMarks ? "*" : "") + text(mtCallStack_ExceptionThread) + ": ";
-  else header = text(mtCallStack_RunningThread) + ": ";
+  if (!row.RunningThread)
+    header = text(mtCallStack_CallingThread) + ": ";
+  else if (row.ErrorLine)
+    header = (withMarks ? "*" : "") + text(mtCallStack_ExceptionThread) + ": ";
+  else
+    header = text(mtCallStack_RunningThread) + ": ";
 
   const TThreadFacts facts = ListedThreadFacts(row.ThreadID, threads, readPriority);
-  const int32_t shownID = static_cast<int32_t>(row.ThreadID) < 0 ? 0 : static_cast<int32_t>(row.ThreadID);
+  const int32_t shownID =
+      static_cast<int32_t>(row.ThreadID) < 0 ? 0 : static_cast<int32_t>(row.ThreadID);
   header += text(mtCallStack_ThreadID) + "=" + std::to_string(shownID) + "; " +
             text(mtCallStack_ThreadPriority) + "=" + facts.priority;
   if (withMarks || !facts.className.empty()) {
@@ -91,7 +96,8 @@ std::optional<int32_t> ReadThreadPriority(uint32_t threadID) {
 
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options, TCrashThreadsList* threads,
-                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority) {
+                                  uint32_t mainThreadID,
+                                  const TThreadPriorityReader& readPriority) {
   if (row.IsALeak) return BuildLeakHeaderText(row, withMarks, options);
   return BuildThreadHeaderText(row, withMarks, options, threads, mainThreadID, readPriority);
 }

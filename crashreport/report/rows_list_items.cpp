@@ -23,8 +23,8 @@ void TListViewItems::PrepareIndent(TFontMetrics& listFont) {
   }
 }
 
-void TListViewItems::AddRow(std::vector<std::string> cells, std::string_view header,
-                            bool isHeader, int32_t colourCode, int32_t image) {
+void TListViewItems::AddRow(std::vector<std::string> cells, std::string_view header, bool isHeader,
+                            int32_t colourCode, int32_t image) {
   auto row = std::make_unique<TListViewItemRec>();
   std::string joined;
   for (const std::string& cell : cells) joined += cell;
@@ -110,7 +110,8 @@ void TListViewItems::ShowRowInList(TListViewItemRec* row, size_t position) {
 }
 
 void TListViewItems::RemoveListItem(size_t position) {
-  if (position < fListItems.size()) fListItems.erase(fListItems.begin() + static_cast<std::ptrdiff_t>(position));
+  if (position < fListItems.size())
+    fListItems.erase(fListItems.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 }  // namespace qm::crashreport

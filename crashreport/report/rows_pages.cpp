@@ -33,12 +33,12 @@ std::vector<TColumnSpec> ColumnSpecs(TListPage page) {
       return {{mtCallStack_Address, L}, {mtCallStack_Name, L},      {mtCallStack_Unit, L},
               {mtCallStack_Class, L},   {mtCallStack_Procedure, L}, {mtCallStack_Line, R}};
     case TListPage::lpModules:
-      return {{mtModules_Handle, L}, {mtModules_Name, L}, {mtModules_Description, L},
+      return {{mtModules_Handle, L},  {mtModules_Name, L}, {mtModules_Description, L},
               {mtModules_Version, R}, {mtModules_Size, R}, {mtModules_LastModified, L},
               {mtModules_Path, L}};
     case TListPage::lpProcesses:
-      return {{mtProcesses_ID, L},      {mtProcesses_Name, L},     {mtProcesses_Description, L},
-              {mtProcesses_Version, R}, {mtProcesses_Memory, R},   {mtProcesses_Priority, R},
+      return {{mtProcesses_ID, L},      {mtProcesses_Name, L},   {mtProcesses_Description, L},
+              {mtProcesses_Version, R}, {mtProcesses_Memory, R}, {mtProcesses_Priority, R},
               {mtProcesses_Threads, R}, {mtProcesses_Path, L}};
   }
   return {};
@@ -67,7 +67,8 @@ std::vector<std::string> CallStackCells(const TCrashDebugInfo& row) {
     module = ExtractFileName(row.ModuleInfo->Name);
   }
   std::string line;
-  if (row.Line != 0) line = std::to_string(row.Line) + "[" + std::to_string(row.ProcOffsetLine) + "]";
+  if (row.Line != 0)
+    line = std::to_string(row.Line) + "[" + std::to_string(row.ProcOffsetLine) + "]";
   return {AddressHex(row.Addr), module, row.UnitName, row.ClassName, row.ProcedureName, line};
 }
 
@@ -97,9 +98,10 @@ void AddCallStackRows(TListViewItems& list, const TCrashStackList& stack,
     const bool newGroup = first || row->ThreadID != previousThread ||
                           row->RunningThread != previousRunning || row->ErrorLine;
     if (newGroup) {
-      if (row->RunningThread && !first) list.AddRow({"", "", "", "", "", ""}, "", false, 0, kNoRowImage);
-      const int32_t colourCode = (row->RunningThread ? kRunningThreadBit : 0) |
-                                 (row->ErrorLine ? kExceptionThreadBit : 0);
+      if (row->RunningThread && !first)
+        list.AddRow({"", "", "", "", "", ""}, "", false, 0, kNoRowImage);
+      const int32_t colourCode =
+          (row->RunningThread ? kRunningThreadBit : 0) | (row->ErrorLine ? kExceptionThreadBit : 0);
       list.AddRow({"", "", "", "", "", ""}, groupHeader(*row), true, colourCode, kNoRowImage);
     }
     list.AddRow(CallStackCells(*row), "", false, 0, CallStackImage(*row));

@@ -52,10 +52,12 @@ TEST_F(DetailedLayout, TheCollapsedWindowFitsTheMessageWithinTheWidthLimit) {
     const TCollapsedDetailedLayout layout = LayoutCollapsedDetailedDialog(
         dialog, fOptions, c.message, fFont, fMetrics, fWorkArea);
     const int32_t height = std::max(0, c.textHeight - 39) + 8 + 19 + 86;
-    EXPECT_EQ(layout.Message, (TWindowRect{48, 8, 48 + c.width - 66, 8 + c.textHeight})) << c.message;
+    EXPECT_EQ(layout.Message, (TWindowRect{48, 8, 48 + c.width - 66, 8 + c.textHeight}))
+        << c.message;
     const int32_t left = (1280 - c.width) / 2;
     const int32_t top = (1000 - height) / 2;
-    EXPECT_EQ(layout.Window, (TWindowRect{left, top, left + c.width, top + height + 20})) << c.message;
+    EXPECT_EQ(layout.Window, (TWindowRect{left, top, left + c.width, top + height + 20}))
+        << c.message;
   }
 }
 
@@ -91,7 +93,8 @@ TEST_F(DetailedLayout, OkMovesRightOfTerminateAndCustomButtonsWhenTheyWouldOverl
   TExceptionDialogOptions dialogOptions = fOptions.ExceptionDialogOptions();
   dialogOptions.Include(TExceptionDialogOption::edoShowCustomButton);
   fOptions.SetExceptionDialogOptions(dialogOptions);
-  fOptions.SetCustomizedTexts(TMessageType::mtDialog_CustomButtonCaption, "&Help me with this problem");
+  fOptions.SetCustomizedTexts(TMessageType::mtDialog_CustomButtonCaption,
+                              "&Help me with this problem");
   ExceptionDialogState().ErrorCount = 5;
   TDetailedDialog dialog = Open();
   ASSERT_TRUE(dialog.TerminateVisible());

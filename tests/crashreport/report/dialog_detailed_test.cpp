@@ -188,8 +188,10 @@ TEST_F(DetailedDialog, StoredCoordinatesAreUsedWhenTheyFitAndCentredWhenNot) {
       {"", {745, 468, 267, 266, kShowNormal}},
       {"[Coordinates]\nWidth=800\nHeight=500\nLeft=10\nTop=20\nWindowsState=3\n",
        {800, 500, 10, 20, kShowMaximized}},
-      {"[Coordinates]\nWidth=800\nHeight=500\nLeft=600\nTop=20\n", {800, 500, 240, 250, kShowNormal}},
-      {"[Coordinates]\nWidth=800\nHeight=500\nLeft=-1\nTop=20\n", {800, 500, 240, 250, kShowNormal}},
+      {"[Coordinates]\nWidth=800\nHeight=500\nLeft=600\nTop=20\n",
+       {800, 500, 240, 250, kShowNormal}},
+      {"[Coordinates]\nWidth=800\nHeight=500\nLeft=-1\nTop=20\n",
+       {800, 500, 240, 250, kShowNormal}},
       {"[Coordinates]\nWidth=wide\nHeight=-4\nLeft=x\nTop=\nWindowsState=0\n",
        {745, 468, 267, 266, kShowNormal}},
   };

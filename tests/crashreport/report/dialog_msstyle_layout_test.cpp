@@ -53,8 +53,8 @@ TEST_F(MSStyleLayout, EveryVisibleBlockFollowsThePreviousOne) {
   ExceptionDialogState().SendErrorReport = true;
   ExceptionDialogState().ErrorCount = 9;
   const TMSStyleDialogControls controls = Controls();
-  ASSERT_TRUE(controls.TerminateVisible && controls.SendTextsVisible && controls.DetailsLinkVisible &&
-              controls.ReproduceVisible && controls.EmailVisible);
+  ASSERT_TRUE(controls.TerminateVisible && controls.SendTextsVisible &&
+              controls.DetailsLinkVisible && controls.ReproduceVisible && controls.EmailVisible);
   const TMSStyleLayout layout = Layout(controls);
 
   const TWindowRect blocks[] = {layout.Message, layout.Terminate, layout.Please, layout.Description,

@@ -61,11 +61,13 @@ TEST_F(MSStyleDialog, EachWayOutRecordsTheUsersChoice) {
   const TOutcomeCase cases[] = {
       {"send", smtp, false, 1, noForce, {Paint, Send}, true, false, false, edtNone},
       {"don't send", smtp, false, 1, noForce, {Paint, DontSend}, false, false, false, edtNone},
-      {"ok without send mode", none, false, 1, noForce, {Paint, DontSend}, false, false, false, edtNone},
+      {"ok without send mode", none, false, 1, noForce, {Paint, DontSend}, false, false, false,
+       edtNone},
       {"ok on a duplicate keeps the handler's choice", smtp, true, 1, noForce, {Paint, DontSend},
        true, false, false, edtNone},
       {"escape", smtp, false, 1, noForce, {Paint, Escape}, false, false, true, edtNone},
-      {"close keeps the defaults", smtp, false, 1, noForce, {Paint, Close}, true, false, false, edtNone},
+      {"close keeps the defaults", smtp, false, 1, noForce, {Paint, Close}, true, false, false,
+       edtNone},
       {"terminate checked and sent", smtp, false, 4, noForce, {Paint, CheckTerminate, Send}, true,
        true, false, edtNone},
       {"terminate checked, not sent", smtp, false, 4, noForce, {Paint, CheckTerminate, DontSend},
@@ -75,7 +77,8 @@ TEST_F(MSStyleDialog, EachWayOutRecordsTheUsersChoice) {
       {"escape under a forced terminate", smtp, false, 4, TTerminateBtnOperation::tbTerminate,
        {Paint, CheckTerminate, Escape}, false, true, true, edtNone},
       {"details link", smtp, false, 1, noForce, {Paint, Link}, true, false, false, edtCrashLog},
-      {"never on screen: not sent", smtp, false, 1, noForce, {Unseen}, false, false, false, edtNone},
+      {"never on screen: not sent", smtp, false, 1, noForce, {Unseen}, false, false, false,
+       edtNone},
       {"painted before the check", smtp, false, 1, noForce, {Paint, Unseen, Send}, true, false,
        false, edtNone},
   };
@@ -240,7 +243,8 @@ TEST_F(MSStyleDialog, ARefusedAddressKeepsTheDialogOpenUntilItIsCorrected) {
   EXPECT_EQ(fOptions.SMTPFrom(), "me@host.org");
   EXPECT_EQ(fOptions.ReproduceText(), "clicked Save");
   EXPECT_EQ(ExceptionDialogState().UserEmail, "me@host.org");
-  const std::string expected = "User:\r\n  3.1 ID   : me\r\n  3.3 Email: me@host.org\r\n  3.4 x: y\r\n";
+  const std::string expected =
+      "User:\r\n  3.1 ID   : me\r\n  3.3 Email: me@host.org\r\n  3.4 x: y\r\n";
   EXPECT_EQ(CurrentReportTexts().ReportText, expected);
   EXPECT_EQ(CurrentReportTexts().ReportTextCopy, expected);
   EXPECT_EQ(CurrentReportTexts().GeneralText, expected);

@@ -100,7 +100,8 @@ TEST_F(ShowDialogs, AMessageBoxOnlyInformsWithoutABeep) {
   ExceptionDialogState().DialogTypeToShow = edtMessageBox;
   ShowAsTheHandlerDoes();
   EXPECT_EQ(fView->fBeeps, 0);
-  EXPECT_EQ(fView->fBoxes, (std::vector<std::string>{"Error occurred|Access violation at 0040A1B2"}));
+  EXPECT_EQ(fView->fBoxes,
+            (std::vector<std::string>{"Error occurred|Access violation at 0040A1B2"}));
   EXPECT_EQ(ExceptionDialogState().DialogTypeToShow, edtNone);
   EXPECT_FALSE(ExceptionDialogState().DialogFailed);
 }
@@ -146,7 +147,8 @@ TEST_F(ShowDialogs, TheTerminatingActionMayCancelTheTermination) {
   for (const TCase& c : {TCase{true, true, 1}, TCase{false, false, 1}}) {
     ResetShared();
     std::vector<TCrashLogAction> actions;
-    ExceptionActionNotify = [&](const TCrashExceptionRecord&, TCrashLogAction action, bool& Execute) {
+    ExceptionActionNotify = [&](const TCrashExceptionRecord&, TCrashLogAction action,
+                                bool& Execute) {
       actions.push_back(action);
       Execute = c.handlerAllows;
     };

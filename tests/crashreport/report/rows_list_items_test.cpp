@@ -56,7 +56,9 @@ TEST_F(ListRows, SecondHeaderAndItsRowsNestOneStepUntilTheSeparator) {
   EXPECT_EQ(fList.Step(), 16);
   EXPECT_EQ(fList.Spaces(), "    ");
   const int32_t expectedSteps[] = {0, 0, 1, 1, 1, 0, 0, 0};
-  for (int32_t i = 0; i < fList.Count(); ++i) EXPECT_EQ(fList.Row(i).WidthStep, expectedSteps[i]) << i;
+  for (int32_t i = 0; i < fList.Count(); ++i) {
+    EXPECT_EQ(fList.Row(i).WidthStep, expectedSteps[i]) << i;
+  }
   EXPECT_EQ(fList.Row(3).Cols[0], "    b1");
   EXPECT_EQ(fList.Row(1).Cols[0], "a1");
 

@@ -166,7 +166,8 @@ TEST_F(ListPages, ModuleAndProcessRows) {
   process->Name = "/usr/bin/editor";
   process->Threads = 0;
   processes.Add(std::move(process));
-  TListViewItems processList(ListPageColumns(TListPage::lpProcesses, fOptions, fSettingsFile), fFont);
+  TListViewItems processList(ListPageColumns(TListPage::lpProcesses, fOptions, fSettingsFile),
+                             fFont);
   AddProcessRows(processList, processes);
   ASSERT_EQ(processList.Count(), 1);
   EXPECT_EQ(processList.Row(0).Cols[0], "4242");
