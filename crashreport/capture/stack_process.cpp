@@ -1,6 +1,5 @@
 // The process's own answers for stack scans: its memory, the location
 // lookup over the register of modules, and module names from the loader.
-#include <mutex>
 
 #include "crashreport/capture/debuginfo_lookup.h"
 #include "crashreport/capture/debuginfo_source.h"

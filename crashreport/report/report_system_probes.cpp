@@ -5,7 +5,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
 
 #include "crashreport/capture/utils_text.h"
 
