@@ -9,7 +9,8 @@ RELEASE := build/release
 PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
             libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev \
             libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils \
-            python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool
+            python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
+            libssl3
 
 .PHONY: test demo deps configure-debug configure-release clean
 
