@@ -2,6 +2,7 @@
 // exception, numbered as HandlerStep reports them.
 #include "crashreport/capture/central_handler.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,14 @@ std::string DaysText(double days) {
   std::string result(text);
   std::replace(result.begin(), result.end(), ',', '.');
   return result;
+}
+
+// A file without any write permission is read-only, also for a user whom
+// the system would let write it anyway.
+bool IsWritableFile(const std::string& fileName) {
+  struct stat facts {};
+  return ::stat(fileName.c_str(), &facts) == 0 && (facts.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::access(fileName.c_str(), W_OK) == 0;
 }
 
 std::string DefaultIdentifierHeaderText(const TCentralHandlerCall& call) {
@@ -500,7 +509,7 @@ void THandlerRun::DeleteLogAtVersionChange() {
   if (logged.empty() || logged == current)
     return;
   const std::string logFile = ExpandVariables(Options().OutputLogFile(""));
-  if (::access(logFile.c_str(), W_OK) == 0 && fServices.DeleteFileForced)
+  if (IsWritableFile(logFile) && fServices.DeleteFileForced)
     fServices.DeleteFileForced(logFile);
 }
 

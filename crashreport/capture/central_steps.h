@@ -87,7 +87,6 @@ struct TCentralReportSteps {
   std::function<bool()> IsConsoleApp;
   std::function<bool()> IsWebServerApplication;
   std::function<bool()> CanShowGUIDialogs;
-  std::function<bool()> InsideWebExceptionEvent;
   // Writes to the standard output; false on an output error. Empty: the
   // process's standard output.
   std::function<bool(const std::string& text)> WriteConsole;

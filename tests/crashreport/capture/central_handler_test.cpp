@@ -17,6 +17,10 @@
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/startup_library.h"
+#include "tests/crashreport/capture/utils_test_folder.h"
 
 namespace qm::crashreport {
 namespace {
@@ -45,9 +49,11 @@ struct TDialogChoices {
   int32_t ErrorCount = 0;
 };
 
-class CentralHandlerTest : public ::testing::Test {
+// Runs in a private folder that also holds the library's per-user folder.
+class CentralHandlerTest : public testing::TTestFolder {
 public:
   void SetUp() override {
+    TTestFolder::SetUp();
     ResetLibraryEvents();
     TCentralHandlerServices services;
     services.ChooseModule = [this](uintptr_t, TModuleHandle) { return TModuleChoice{&options, "central-test"}; };
@@ -76,6 +82,7 @@ public:
     ChangeCentralReportSteps([](TCentralReportSteps& steps) { steps = TCentralReportSteps{}; });
     SetActiveExceptionRecord(nullptr);
     ResetLibraryEvents();
+    TTestFolder::TearDown();
   }
 
   std::function<void()> Record(const char* name) {
@@ -312,6 +319,51 @@ TEST_F(CentralHandlerTest, FailingStepStillResumesEveryStoppedThread) {
   EXPECT_EQ(suspended, (std::vector<uint32_t>{5001, 5001, 5002, 5002}));
   EXPECT_EQ(resumed, suspended);
   EXPECT_FALSE(ThreadRaiseState().InsideLibraryHandling);
+}
+
+TEST_F(CentralHandlerTest, FilterActionEndsTheProgramAfterTheReport) {
+  StartCrashLogLibrary();
+  TCrashExceptionFilter filter;
+  filter.ExceptionClassName = "ETestFault";
+  filter.ActionType = TFilterActionType::fatRestart;
+  options.ExceptionsFilters().Add(filter);
+  Handle();
+  EXPECT_TRUE(dialog.TerminateApplication);
+  EXPECT_EQ(CurrentOptions().ForcedTerminateBtnOperation(), TTerminateBtnOperation::tbRestart);
+  StopCrashLogLibrary();
+}
+
+TEST_F(CentralHandlerTest, LogOfAnotherVersionIsDeletedUnlessReadOnly) {
+  struct TCase {
+    const char* name;
+    const char* logged;
+    std::filesystem::perms mode;
+    bool deleted;
+  };
+  const TCase cases[] = {
+      {"older version", "0.9", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, true},
+      {"same version", "1.0", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, false},
+      {"no report logged", "", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, false},
+      {"read-only log", "0.9", std::filesystem::perms::owner_read, false},
+  };
+  const std::string logFile = Path("central-test.clf");
+  options.SetOutputPath(logFile);
+  options.SetLogOptions(options.LogOptions() | TLogOption::loDeleteLogAtVersionChange);
+  TCentralHandlerServices services = CentralHandlerServices();
+  services.ApplicationVersion = [] { return "1.0"; };
+  services.DeleteFileForced = [](const std::string& fileName) { return std::filesystem::remove(fileName); };
+  SetCentralHandlerServices(services);
+  for (const TCase& c : cases) {
+    WriteFile(logFile, "earlier reports");
+    std::filesystem::permissions(logFile, c.mode);
+    ChangeCentralReportSteps([&](TCentralReportSteps& steps) {
+      steps.LastLoggedApplicationVersion = [&] { return std::string(c.logged); };
+    });
+    Handle();
+    EXPECT_EQ(!std::filesystem::exists(logFile), c.deleted) << c.name;
+    if (std::filesystem::exists(logFile))
+      std::filesystem::permissions(logFile, std::filesystem::perms::owner_all);
+  }
 }
 
 // Real threads that count while they run.
