@@ -160,10 +160,10 @@ private:
   // Lets the thread go and waits until it has left the handler, so that the
   // slot can serve again.
   static void Release(TStopSlot& slot) {
-    int stopped = ssStopped;
-    if (slot.state.compare_exchange_strong(stopped, ssReleased))
+    int state = WaitWhile(slot.state, [](int v) { return v == ssCapturing; }, kAnswerSeconds);
+    if (state == ssStopped && slot.state.compare_exchange_strong(state, ssReleased))
       FutexWake(slot.state);
-    const int state = WaitWhile(slot.state, [](int v) { return v == ssReleased || v == ssCapturing; }, kAnswerSeconds);
+    state = WaitWhile(slot.state, [](int v) { return v == ssReleased; }, kAnswerSeconds);
     if (state == ssLeft)
       Free(slot);
   }

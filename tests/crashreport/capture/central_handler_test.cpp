@@ -20,6 +20,7 @@
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/startup_library.h"
+#include "tests/crashreport/capture/central_test_threads.h"
 #include "tests/crashreport/capture/utils_test_folder.h"
 
 namespace qm::crashreport {
@@ -366,47 +367,9 @@ TEST_F(CentralHandlerTest, LogOfAnotherVersionIsDeletedUnlessReadOnly) {
   }
 }
 
-// Real threads that count while they run.
-class TCountingThread {
-public:
-  TCountingThread() {
-    std::promise<void> started;
-    auto ready = started.get_future();
-    fThread = std::thread([this, &started] {
-      fID = CurrentThreadID();
-      fTop = CurrentStackBounds().top;
-      started.set_value();
-      while (!fStop.load())
-        fBeats.fetch_add(1);
-    });
-    ready.wait();
-  }
-  ~TCountingThread() {
-    fStop = true;
-    fThread.join();
-  }
-  uint32_t ID() const { return fID; }
-  uintptr_t Top() const { return fTop; }
-  uint64_t Beats() const { return fBeats.load(); }
-  // Whether it counts on within a generous bound.
-  bool Runs() const {
-    const uint64_t before = Beats();
-    for (int i = 0; i < 2000000 && Beats() == before; ++i)
-      sched_yield();
-    return Beats() != before;
-  }
-
-private:
-  std::thread fThread;
-  uint32_t fID = 0;
-  uintptr_t fTop = 0;
-  std::atomic<bool> fStop{false};
-  std::atomic<uint64_t> fBeats{0};
-};
-
 TEST_F(CentralHandlerTest, RealThreadsArePausedDuringTheReportAndGoOnAfterAFailure) {
-  TCountingThread first, second;
-  for (const TCountingThread* worker : {&first, &second}) {
+  testing::TCountingThread first, second;
+  for (const testing::TCountingThread* worker : {&first, &second}) {
     TCrashThreadInfo info;
     info.ID = worker->ID();
     info.TopOfStack = worker->Top();
@@ -417,12 +380,8 @@ TEST_F(CentralHandlerTest, RealThreadsArePausedDuringTheReportAndGoOnAfterAFailu
   SetCentralHandlerServices(services);
   options.SetBehaviourOptions({TBehaviourOption::boPauseWindowsThreads});
   failingReport = [&] {
-    for (const TCountingThread* worker : {&first, &second}) {
-      const uint64_t before = worker->Beats();
-      for (int i = 0; i < 1000; ++i)
-        sched_yield();
-      EXPECT_EQ(worker->Beats(), before) << "thread " << worker->ID() << " still runs";
-    }
+    for (const testing::TCountingThread* worker : {&first, &second})
+      EXPECT_TRUE(worker->StandsStill()) << "thread " << worker->ID() << " still runs";
     throw std::runtime_error("report text failed");
   };
   EXPECT_FALSE(Handle());
