@@ -334,6 +334,31 @@ TEST_F(CentralHandlerTest, FilterActionEndsTheProgramAfterTheReport) {
   StopCrashLogLibrary();
 }
 
+TEST_F(CentralHandlerTest, FrontDoorRunsItAndEventsReachTheRaisingThread) {
+  SetCentralHandlerServices(DefaultCentralHandlerServices());
+  StartCrashLogLibrary();
+  InstallCentralExceptionHandler();
+  uint32_t reportThread = 0, notifyThread = 0;
+  ChangeCentralReportSteps([&](TCentralReportSteps& steps) {
+    steps.BuildReportText = [&](const TReportRequest&) {
+      reportThread = CurrentThreadID();
+      return std::string("report");
+    };
+  });
+  ExceptionNotify = [&](const TCrashExceptionRecord&, bool&) { notifyThread = CurrentThreadID(); };
+  TRaisedException raised;
+  raised.Obj = &fault;
+  raised.Addr = reinterpret_cast<uintptr_t>(&CentralExceptionHandler);
+  raised.RaiserType = TRaiserType::rtLocal;
+  EXPECT_FALSE(HandleRaisedException(raised));
+  EXPECT_NE(reportThread, 0u);
+  EXPECT_NE(reportThread, CurrentThreadID()) << "the report is built in the handling thread";
+  EXPECT_EQ(notifyThread, CurrentThreadID()) << "events run in the raising thread";
+  EXPECT_EQ(ActiveExceptionRecord(), nullptr);
+  SetCentralExceptionHandler(nullptr);
+  StopCrashLogLibrary();
+}
+
 TEST_F(CentralHandlerTest, LogOfAnotherVersionIsDeletedUnlessReadOnly) {
   struct TCase {
     const char* name;
