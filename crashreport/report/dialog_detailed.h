@@ -96,7 +96,7 @@ public:
 private:
   std::string Text(TMessageType type) const;
   void Layout();
-  // WM_DESTROY: the check boxes become the user's choices and the next
+  // The dialog closes: the check boxes become the user's choices and the next
   // dialog's defaults; the expanded window's place is kept.
   void End(bool seen);
 
