@@ -31,6 +31,18 @@ std::u16string Quoted(std::u16string_view text) {
   return quoted + u"\"";
 }
 
+// Raises unless size bytes from pos lie inside data, for the tokens whose
+// bytes are skipped rather than read.
+void RequireInside(std::span<const uint8_t> data, int32_t pos, int32_t size) { GetByte(data, pos + size - 1); }
+
+// The function table's row of a function number read from a token.
+const TCellFunctionData& FunctionRow(int32_t number) {
+  if (number < 0 || number >= FormulaFunctionCount)
+    RaiseXls(msg::PropertyIndexOutOfRange,
+             {int64_t{number}, std::u16string(kFunctionProperty), int64_t{0}, int64_t{FormulaFunctionCount - 1}});
+  return FormulaFunctionTable()[number];
+}
+
 std::u16string BoolText(uint8_t value) { return value == 1 ? u"TRUE" : u"FALSE"; }
 
 std::u16string_view BinaryOperatorText(uint8_t id) {
@@ -76,7 +88,11 @@ class TFormulaPrinter {
 std::u16string TFormulaPrinter::Print(int32_t firstToken) {
   const int32_t end = firstToken + GetWord(fData, firstToken - 2);
   fExtraPos = end;
-  for (int32_t pos = firstToken; pos < end;) pos += PrintToken(pos);
+  for (int32_t pos = firstToken; pos < end;) {
+    const int32_t size = PrintToken(pos);
+    RequireInside(fData, pos, size);
+    pos += size;
+  }
   const std::u16string result = Pop();
   return fBraced ? result : u"=" + result;
 }
@@ -164,15 +180,11 @@ int32_t TFormulaPrinter::PrintToken(int32_t pos) {
       PushOperand(FormulaFloatToText(GetDouble(fData, data)));
       return 9;
     case ptg::Array:
-      GetByte(fData, data + 6);
       PushOperand(ArrayConstantText());
       return 8;
     case ptg::Func: {
       const int32_t number = GetWord(fData, data);
-      if (number >= FormulaFunctionCount)
-        RaiseXls(msg::PropertyIndexOutOfRange,
-                 {int64_t{number}, std::u16string(kFunctionProperty), int64_t{0}, int64_t{FormulaFunctionCount - 1}});
-      PrintFunction(number, FormulaFunctionTable()[number].MaxArgCount);
+      PrintFunction(number, FunctionRow(number).MaxArgCount);
       return 3;
     }
     case ptg::FuncVar:
@@ -192,25 +204,20 @@ int32_t TFormulaPrinter::PrintToken(int32_t pos) {
       return 9;
     case ptg::MemArea: {
       const int32_t count = GetWord(fData, fExtraPos);
-      GetWord(fData, data + 4);
       fExtraPos += 2 + 8 * count;
       return 7;
     }
     case ptg::MemErr:
     case ptg::MemNoMem:
-      GetWord(fData, data + 4);
       return 7;
     case ptg::MemFunc:
     case ptg::MemAreaN:
     case ptg::MemNoMemN:
-      GetWord(fData, data);
       return 3;
     case ptg::RefErr:
-      GetWord(fData, data + 2);
       PushOperand(std::u16string(msg::ErrorTextRef));
       return 5;
     case ptg::AreaErr:
-      GetWord(fData, data + 6);
       PushOperand(std::u16string(msg::ErrorTextRef));
       return 9;
     case ptg::NameX: {
@@ -229,11 +236,9 @@ int32_t TFormulaPrinter::PrintToken(int32_t pos) {
                   CellReferenceText(GetWord(fData, data + 4), GetWord(fData, data + 8)));
       return 11;
     case ptg::RefErr3d:
-      GetWord(fData, data + 4);
       PushOperand(std::u16string(msg::ErrorTextRef));
       return 7;
     case ptg::AreaErr3d:
-      GetWord(fData, data + 8);
       PushOperand(std::u16string(msg::ErrorTextRef));
       return 11;
     default:
@@ -274,11 +279,8 @@ int32_t TFormulaPrinter::PrintAttribute(int32_t pos) {
 }
 
 void TFormulaPrinter::PrintFunction(int32_t number, int32_t argumentCount) {
-  if (number >= FormulaFunctionCount)
-    RaiseXls(msg::PropertyIndexOutOfRange,
-             {int64_t{number}, std::u16string(kFunctionProperty), int64_t{0}, int64_t{FormulaFunctionCount - 1}});
   const bool userDefined = number == UserDefinedFunctionNumber;
-  std::u16string start = fStack.FmSpaces + (userDefined ? u"" : FormulaFunctionTable()[number].Name);
+  std::u16string start = fStack.FmSpaces + (userDefined ? u"" : FunctionRow(number).Name);
   if (userDefined) --argumentCount;
   std::u16string arguments;
   if (argumentCount >= 1) arguments = Pop();

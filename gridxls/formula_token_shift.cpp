@@ -46,7 +46,11 @@ class TTokenWalker {
         fCell(cell) {}
 
   void Walk() {
-    for (int32_t pos = 0; pos < static_cast<int32_t>(fTokens.size());) pos += TokenSize(pos);
+    for (int32_t pos = 0; pos < static_cast<int32_t>(fTokens.size());) {
+      const int32_t size = TokenSize(pos);
+      GetByte(fTokens, pos + size - 1);  // a token cut by the end of the array
+      pos += size;
+    }
   }
 
  private:
@@ -145,11 +149,9 @@ int32_t TTokenWalker::ReferenceSize(int32_t pos) {
   }
   switch (base) {
     case ptg::Array:
-      GetByte(fTokens, data + 6);
       return 8;
     case ptg::Name:
     case ptg::NameX:
-      GetWord(fTokens, data + 2);
       return data + 4 - pos;
     case ptg::Ref:
     case ptg::RefErr:
@@ -158,10 +160,8 @@ int32_t TTokenWalker::ReferenceSize(int32_t pos) {
       MoveCell(data);
       return data + 4 - pos;
     case ptg::RefN:
-      GetWord(fTokens, data + 2);
       return 5;
     case ptg::AreaN:
-      GetWord(fTokens, data + 6);
       return 9;
     default:  // the areas
       MoveArea(data);
@@ -287,7 +287,6 @@ void TTokenWalker::MakeError() {
 // has no error form, so pushing it away refuses the whole formula.
 void TTokenWalker::MoveHostCell(int32_t pos) {
   const int32_t rowPos = pos + 1, columnPos = pos + 3;
-  GetWord(fTokens, columnPos);
   if (fSheetMode || HasCell() || fSheetInfo.FormulaSheet != fSheetInfo.InsSheet) return;
   if (GetWord(fTokens, rowPos) >= fMove.RowPos) MoveRow(rowPos, fMove.RowPos, fMove.RowCount, true);
   MoveRow(rowPos, -1, fMove.RowOffset, false);

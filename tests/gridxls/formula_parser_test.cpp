@@ -206,6 +206,12 @@ TEST_F(FormulaParserTest, RefusesTextsOf1024CharactersOrMore) {
   EXPECT_EQ(Failure(text), u"Formula too long: \"" + text + u"\"");
 }
 
+TEST_F(FormulaParserTest, NestsParenthesesAsDeepAsTheLengthAllows) {
+  const std::u16string text = u"=" + std::u16string(510, u'(') + u"1" + std::u16string(510, u')');
+  EXPECT_EQ(FormulaTokensToText(Encode(text), 2, &fContext), text);
+  EXPECT_EQ(Failure(u"=" + std::u16string(1100, u'(')), u"Formula too long: \"=" + std::u16string(1100, u'(') + u"\"");
+}
+
 TEST(FormulaParserWithoutWorkbookTest, ParsesPlainFormulasAndRefusesSheetReferences) {
   TParseString plain(u"=SUM(A1:B2)", nullptr, TFmReturnType::fmValue);
   EXPECT_NO_THROW(plain.Parse());

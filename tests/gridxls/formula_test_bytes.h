@@ -10,7 +10,7 @@ namespace qm::gridxls::test {
 inline std::vector<uint8_t> Hex(std::string_view text) {
   std::vector<uint8_t> bytes;
   auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  for (std::size_t i = 0; i + 1 < text.size() + 1; ++i) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] == ' ') continue;
     bytes.push_back(static_cast<uint8_t>(digit(text[i]) * 16 + digit(text[i + 1])));
     ++i;
