@@ -141,10 +141,12 @@ void TMSStyleDialog::VisibilityCheck() {
 }
 
 void TMSStyleDialog::AutoCloseTick() {
-  if (!fEnded && fAutoClose.Tick()) Close();
+  if (fEnded || !fAutoClose.Tick()) return;
+  ExceptionDialogState().DialogTypeToShow = TExceptionDialogType::edtNone;
+  ApplyMSDialogInput(true);
 }
 
-void TMSStyleDialog::ApplyMSDialogInput() {
+void TMSStyleDialog::ApplyMSDialogInput(bool unattended) {
   TExceptionDialogState& state = ExceptionDialogState();
   state.UserEmail = Trim(fControls.EmailText);
   if (IsPlausibleEmail(state.UserEmail)) {
@@ -155,6 +157,8 @@ void TMSStyleDialog::ApplyMSDialogInput() {
     ReplaceUserEmailItem(CurrentExceptionRecord().LogText, state.UserEmail);
     texts.ReportTextCopy = texts.ReportText;
     StoreUserEmail(fSettingsFile, state.UserEmail);
+  } else if (unattended) {
+    state.UserEmail.clear();
   } else if (!state.UserEmail.empty()) {
     if (OnMessageBox) {
       OnMessageBox(Text(TMessageType::mtInvalidEmailMsg), Text(TMessageType::mtErrorMsgCaption));

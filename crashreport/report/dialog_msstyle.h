@@ -81,8 +81,10 @@ public:
 
 private:
   // Takes what the user entered and ends the dialog, or refuses an
-  // implausible e-mail address and leaves it open.
-  void ApplyMSDialogInput();
+  // implausible e-mail address and leaves it open. A dialog nobody attends
+  // (closed by the auto-close count) cannot be corrected, so it drops such
+  // an address and ends.
+  void ApplyMSDialogInput(bool unattended = false);
   std::string Text(TMessageType type) const;
 
   TCrashModuleOptions& fOptions;

@@ -274,6 +274,23 @@ TEST_F(MSStyleDialog, AutoCloseCountsQuietSecondsAndActivityStartsItOver) {
   EXPECT_FALSE(dialog.AutoClose().Running());
 }
 
+TEST_F(MSStyleDialog, AnUnattendedDialogWithAnImplausibleAddressStillClosesByTheTimer) {
+  fOptions.SetAutoCloseDialogSecs(1);
+  StoreUserEmail(fSettingsFile, "old@place.net");
+  Prepare(TEmailSendMode::esmSMTPClient, false, 1);
+  TMSStyleDialog dialog = MakeDialog();
+  dialog.Init();
+  dialog.Paint();
+  dialog.Controls().EmailText = "half-typed@";
+  dialog.Controls().ReproduceText = "typed before leaving";
+  dialog.AutoCloseTick();
+  EXPECT_TRUE(dialog.Ended());
+  EXPECT_TRUE(fBoxes.empty());
+  EXPECT_EQ(ExceptionDialogState().UserEmail, "");
+  EXPECT_EQ(ReadStoredUserEmail(fSettingsFile), "old@place.net");
+  EXPECT_EQ(fOptions.ReproduceText(), "typed before leaving");
+}
+
 TEST_F(MSStyleDialog, TheCustomButtonClosesOnlyWhenItsHandlerSaysSo) {
   Prepare(TEmailSendMode::esmNoSend, false, 1);
   bool close = false;
