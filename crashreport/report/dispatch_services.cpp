@@ -47,12 +47,21 @@ std::function<std::string(const std::string&)> UploadNamer(const TSendingJob& jo
   };
 }
 
+// Forwarded to the raising module first, then fired here.
 void FireAction(TCrashLogAction action, bool& execute) {
-  RunInRaisingThread([&] { CallModuleExceptionActionNotify(CurrentExceptionRecord(), action, execute); });
+  RunInRaisingThread([&] {
+    const TCrashExceptionRecord& record = CurrentExceptionRecord();
+    CallModuleExceptionActionNotify(record, action, execute);
+    CallExceptionActionNotify(record, action, execute);
+  });
 }
 
 void FireError(TCrashLogAction action, bool& retry) {
-  RunInRaisingThread([&] { CallModuleExceptionErrorNotify(CurrentExceptionRecord(), action, retry); });
+  RunInRaisingThread([&] {
+    const TCrashExceptionRecord& record = CurrentExceptionRecord();
+    CallModuleExceptionErrorNotify(record, action, retry);
+    CallExceptionErrorNotify(record, action, retry);
+  });
 }
 
 void RequestList(TCrashStringList& eventList, void (*request)(), std::vector<std::string>& list) {

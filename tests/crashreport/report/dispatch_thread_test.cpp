@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "crashreport/capture/central_state.h"
+#include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/safety_lasterror.h"
+#include "crashreport/capture/intercept_thread_state.h"
 
 namespace qm::crashreport {
 namespace {
@@ -50,6 +54,72 @@ TEST_F(DispatchThread, AThrowingStepDoesNotStopTheLaterOnesNorKeepTheLock) {
   EXPECT_EQ(fSteps, (std::vector<std::string>{"checks", "terminate"}));
   ASSERT_TRUE(HandlerLock().try_lock()) << "the lock was left held";
   HandlerLock().unlock();
+}
+
+// The central handler's entry with the library's own services: a report
+// for a bug tracker while no tracker channel exists, so that the web step's
+// events fire and the step fails without any network.
+class DispatchFromTheHandler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetLibraryEvents();
+    TCrashModuleOptions options("");
+    options.SetWebSendMode(TWebSendMode::wsmBugZilla);
+    options.SetAutoCrashOperation(TTerminateBtnOperation::tbNone);
+    options.SetCommonSendOptions(TCommonSendOptions{TCommonSendOption::sndSendInSeparatedThread});
+    TakeOverModuleOptions(options, "");
+    fSavedRaisingThread = HandleInRaisingThread;
+    ExceptionActionNotify = [this](const TCrashExceptionRecord& record, TCrashLogAction action, bool&) {
+      std::lock_guard<std::mutex> hold(fLock);
+      fEvents.push_back({action, CurrentThreadID(), record.ExceptionObject, record.CurrentModuleOptions});
+    };
+  }
+  void TearDown() override {
+    WaitForSendThreads();
+    ResetLibraryEvents();
+    TakeOverModuleOptions(TCrashModuleOptions(""), "");
+    HandleInRaisingThread = fSavedRaisingThread;
+  }
+
+  struct TSeenEvent {
+    TCrashLogAction action;
+    uint32_t thread;
+    const void* object;
+    const TCrashModuleOptions* options;
+  };
+  std::mutex fLock;
+  std::vector<TSeenEvent> fEvents;
+  bool fSavedRaisingThread = false;
+};
+
+TEST_F(DispatchFromTheHandler, TheHandlingThreadLeavesTheSendingToASendingThread) {
+  const int exceptionObject = 0;
+  HandleInRaisingThread = false;
+  {
+    std::lock_guard<THandlerLock> handling(HandlerLock());
+    CurrentExceptionRecord().ExceptionObject = &exceptionObject;
+    DispatchReportSending();
+    // A later change of the handler's options does not reach this report.
+    CurrentOptions().SetWebSendMode(TWebSendMode::wsmNoSend);
+    EXPECT_TRUE(fEvents.empty()) << "sending began while the exception was still handled";
+  }
+  WaitForSendThreads();
+  ASSERT_EQ(fEvents.size(), 2u);
+  EXPECT_EQ(fEvents[0].action, TCrashLogAction::atSendingWebMessage);
+  EXPECT_EQ(fEvents[1].action, TCrashLogAction::atSentWebMessage);
+  for (const TSeenEvent& event : fEvents) {
+    EXPECT_NE(event.thread, CurrentThreadID());
+    EXPECT_EQ(event.object, nullptr) << "the raising thread's object does not outlive its handling";
+    EXPECT_EQ(event.options, &CurrentOptions());
+  }
+  EXPECT_EQ(LastLibraryErrorCode(), TCrashLogErrorCode::eeWebTrakerError);
+}
+
+TEST_F(DispatchFromTheHandler, InTheRaisingThreadItSendsAtOnce) {
+  HandleInRaisingThread = true;
+  DispatchReportSending();
+  ASSERT_EQ(fEvents.size(), 2u);
+  EXPECT_EQ(fEvents[0].thread, CurrentThreadID());
 }
 
 }  // namespace
