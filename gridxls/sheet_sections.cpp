@@ -306,7 +306,8 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
       FEOF = std::move(record);
       break;
     }
-    FRecords.Add(std::move(record));
+    if (record->Id() == xlr::CODENAME && depth == 0) FCodeName = Downcast<TCodeNameRecord>(record);
+    else FRecords.Add(std::move(record));
   }
   FBOF = std::move(First);
 }
@@ -319,6 +320,7 @@ void TGxUnsupportedSheet::SaveToStream(TOle2File& DataStream) {
   CheckLoaded();
   FBOF->SaveToStream(DataStream);
   FRecords.SaveToStream(DataStream);
+  if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }
 

@@ -2,6 +2,9 @@
 // offsets, and whole-sheet insertion and deletion.
 #include "gridxls/workbook.h"
 
+#include <algorithm>
+#include <set>
+
 #include "gridxls/biff_fields.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/xls_messages.h"
@@ -43,8 +46,12 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
   DataStream.ReadMem(bytes, RecordHeaderSize);
   header.Id = GetWord(bytes, 0);
   header.Size = GetWord(bytes, 2);
-  while (header.Id != 0 && !DataStream.Eof()) {
+  while (header.Id != 0) {
+    const int64_t before = DataStream.Position();
     std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, header);
+    // Past the end of the stream the reader hands out EOF records without
+    // moving on.
+    if (DataStream.Position() == before && record->Id() == xlr::EOF_) break;
     if (record->Id() == xlr::BOF) {
       const uint16_t type = SectionType(*record);
       if (type == kGlobalsSection) {
@@ -84,6 +91,43 @@ void TGxWorkbook::SetActiveSheet(int32_t Index) {
   Sheets(Index).SetSelected(true);
 }
 
+namespace {
+
+struct TNameOrder {
+  bool operator()(const std::u16string& a, const std::u16string& b) const { return CompareSheetNames(a, b) < 0; }
+};
+
+// Splits "Sales2" into "Sales" and 2; a name without trailing digits has 0.
+std::u16string SplitNumber(const std::u16string& Name, uint64_t& Number) {
+  std::size_t end = Name.size();
+  while (end > 0 && Name[end - 1] >= u'0' && Name[end - 1] <= u'9') --end;
+  Number = 0;
+  for (std::size_t i = end; i < Name.size(); ++i)
+    Number = std::min<uint64_t>(Number * 10 + static_cast<uint64_t>(Name[i] - u'0'), UINT32_MAX);
+  return Name.substr(0, end);
+}
+
+}  // namespace
+
+void TGxWorkbook::FixCodeNames() {
+  if (!FGlobals.HasMacro()) return;
+  std::set<std::u16string, TNameOrder> taken;
+  if (!FGlobals.CodeName().empty()) taken.insert(FGlobals.CodeName());
+  for (const auto& sheet : FSheets)
+    if (!sheet->CodeName().empty()) taken.insert(sheet->CodeName());
+  for (int32_t i = 0; i < SheetCount(); ++i) {
+    TGxSheet& sheet = *FSheets[static_cast<std::size_t>(i)];
+    if (!sheet.CodeName().empty()) continue;
+    const std::u16string name = FGlobals.SheetName(i);
+    uint64_t number = 0;
+    const std::u16string base = SplitNumber(name, number);
+    std::u16string candidate = name;
+    while (taken.contains(candidate)) candidate = base + platform::IntToDecStr(static_cast<int64_t>(++number));
+    sheet.SetCodeName(candidate);
+    taken.insert(candidate);
+  }
+}
+
 int64_t TGxWorkbook::FixOffsets(bool NeedsRecalc) {
   FGlobals.SST().FixRefs();
   int64_t total = FGlobals.TotalSize();
@@ -108,16 +152,25 @@ int32_t TGxWorkbook::CheckVisibility() const {
 }
 
 int64_t TGxWorkbook::TotalSize() {
+  FixCodeNames();
   for (const auto& sheet : FSheets) sheet->FixRows();
   return FixOffsets(false);
 }
 
 void TGxWorkbook::SaveToStream(TOle2File& DataStream, bool NeedsRecalc) {
+  FixCodeNames();
   for (const auto& sheet : FSheets) sheet->FixRows();
   FixOffsets(NeedsRecalc);
   FGlobals.SetFirstSheetVisible(CheckVisibility());
+  const int64_t start = DataStream.Position();
   FGlobals.SaveToStream(DataStream);
-  for (const auto& sheet : FSheets) sheet->SaveToStream(DataStream);
+  for (int32_t i = 0; i < SheetCount(); ++i) {
+    // A sheet that starts elsewhere than its bound sheet says would make the
+    // file unreadable: refuse it rather than write it.
+    if (DataStream.Position() - start != FGlobals.BoundSheets().BoundSheets().Items(i)->Offset())
+      RaiseXls(msg::LogicalError);
+    FSheets[static_cast<std::size_t>(i)]->SaveToStream(DataStream);
+  }
 }
 
 void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount) {

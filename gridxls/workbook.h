@@ -50,6 +50,9 @@ class TGxWorkbook {
   void Clear();
   void LoadSections(TOle2File& DataStream);
   std::unique_ptr<TGxSheet> NewSection(uint16_t aType);
+  // In a workbook with a macro project, gives every sheet without a code
+  // name a free one built on its sheet name.
+  void FixCodeNames();
   // Sets every sheet's offset from the sizes; the result is the total.
   int64_t FixOffsets(bool NeedsRecalc);
   int32_t CheckVisibility() const;

@@ -69,6 +69,7 @@ void AppendGlobals(TBytes& s, const TWorkbookStreamOptions& Options) {
     AppendRecord(s, 0x00E0, DataOf(*xf));
   }
   AppendRecord(s, 0x0293, {0x00, 0x80, 0x00, 0xFF});
+  if (Options.ExtraGlobalsRecords) Options.ExtraGlobalsRecords(s);
   AppendRecord(s, 0x0085, BoundSheet(0, u"Words"));
   AppendRecord(s, 0x0085, BoundSheet(Options.SecondSheetFlags, u"Chart"));
   TBytes sst = Dword(3);

@@ -16,6 +16,7 @@ namespace qm::gridxls::test {
 // Optional changes to the stream while it is built.
 struct TWorkbookStreamOptions {
   uint16_t SecondSheetFlags = 0x0200;  // a visible chart sheet
+  std::function<void(TBytes&)> ExtraGlobalsRecords;  // before the bound sheets
   std::function<void(TBytes&)> ExtraSheetRecords;  // before the sheet's WINDOW2
   std::function<void(TBytes&)> AfterLastSheet;
 };
