@@ -5,6 +5,7 @@
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/sysinfo_modules.h"
 #include "crashreport/capture/utils_paths.h"
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/dispatch_archive.h"
 #include "crashreport/report/email_send.h"
 #include "crashreport/report/http_multipart.h"
@@ -29,12 +30,10 @@ private:
   std::vector<std::string> fFiles;
 };
 
-uint16_t DefaultPortOf(TWebSendMode mode) {
-  switch (mode) {
-    case TWebSendMode::wsmFTP: return 21;
-    case TWebSendMode::wsmHTTPS: return 443;
-    default: return 80;
-  }
+uint16_t DefaultPortOf(const TWebTarget& target) {
+  if (target.Mode == TWebSendMode::wsmFTP) return 21;
+  if (target.Mode == TWebSendMode::wsmHTTPS || SameTextAscii(target.Protocol, "https")) return 443;
+  return 80;
 }
 
 void Notify(const std::function<void(TCrashLogAction, bool&)>& event, TCrashLogAction action, bool& flag) {
@@ -61,7 +60,7 @@ TWebTarget WebTargetFromOptions(const TCrashModuleOptions& Options) {
   target.Mode = Options.WebSendMode();
   SplitURL(Options.WebURL(), target.Protocol, target.User, target.Password, target.Host, target.Path, target.Port);
   if (Options.WebPort() > 0 && Options.WebPort() <= 0xFFFF) target.Port = uint16_t(Options.WebPort());
-  if (target.Port == 0) target.Port = DefaultPortOf(target.Mode);
+  if (target.Port == 0) target.Port = DefaultPortOf(target);
   target.User = Options.WebUserID();
   target.Password = Options.WebPassword();
   return target;
@@ -85,11 +84,11 @@ bool SendReportByWeb(const TSendingJob& Job, const TSendingServices& Services, b
   state.SendStepFlag = true;
   Notify(Services.NotifyAction, TCrashLogAction::atSendingWebMessage, state.SendStepFlag);
   if (!state.SendStepFlag) return false;
+  const bool modalProgress = !options.CommonSendOptions().Contains(TCommonSendOption::sndSendInSeparatedThread);
   bool result = false;
   do {
     state.SendStepFlag = false;
-    if (Services.StartSendProgressDialog)
-      Services.StartSendProgressDialog(!options.CommonSendOptions().Contains(TCommonSendOption::sndSendInSeparatedThread));
+    if (Services.StartSendProgressDialog) Services.StartSendProgressDialog(modalProgress);
     const TWebTarget target = WebTargetFromOptions(options);
     result = Services.AttemptWebSend &&
              Services.AttemptWebSend(Job, target, state.AttachmentList, state.CustomWebFields, SuppressResultMessage);

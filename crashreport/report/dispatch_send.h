@@ -97,7 +97,8 @@ bool PrepareAttachments(const TSendingJob& Job, const TSendingServices& Services
 bool SendReportByWeb(const TSendingJob& Job, const TSendingServices& Services, bool& SuppressResultMessage);
 
 // The web URL split and overridden by the options' port, user and password;
-// a port of 0 in both takes the mode's usual one.
+// a port of 0 in both takes the usual one of the mode (or of an "https"
+// tracker URL).
 TWebTarget WebTargetFromOptions(const TCrashModuleOptions& Options);
 
 }  // namespace qm::crashreport

@@ -83,7 +83,8 @@ TEST(DispatchArchiveNames, KnowsOnlyTheKeptReportArchives) {
 TEST_F(DispatchArchive, PruningKeepsTheTenNewestReportArchivesAndNothingElseIsTouched) {
   std::set<std::string> expected;
   for (int day = 1; day <= 12; ++day) {
-    const std::string name = "BugReport__202612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "120000.zip";
+    const std::string name =
+        "BugReport__202612" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "120000.zip";
     WriteBytes(PathOf(name), "kept");
     if (day > 2) expected.insert(name);
   }

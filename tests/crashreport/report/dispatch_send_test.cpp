@@ -244,7 +244,8 @@ TEST_F(DispatchSend, AFailedSendPrunesOnlyKeptReportArchives) {
   fOptions.SetWebSendMode(TWebSendMode::wsmHTTP);
   fWebSucceeds = false;
   fJob.KeptArchiveFileName = PathOf("out/BugReport__20261212120000.zip");
-  for (int day = 10; day < 21; ++day) WriteBytes(PathOf("out/BugReport__202611" + std::to_string(day) + "000000.zip"), "old");
+  for (int day = 10; day < 21; ++day)
+    WriteBytes(PathOf("out/BugReport__202611" + std::to_string(day) + "000000.zip"), "old");
   WriteBytes(PathOf("out/batch.zip"), "program data");
   EXPECT_FALSE(Send());
   EXPECT_TRUE(fs::exists(fJob.KeptArchiveFileName));
@@ -300,6 +301,11 @@ TEST(DispatchWebTarget, PortUserAndPasswordComeFromTheOptions) {
   EXPECT_EQ(target.Port, 2121);
   EXPECT_EQ(target.User, "user");
   EXPECT_EQ(target.Password, "secret");
+
+  options.SetWebSendMode(TWebSendMode::wsmMantis);
+  options.SetWebPort(0);
+  options.SetWebURL("https://bugs.example.org/mantis");
+  EXPECT_EQ(WebTargetFromOptions(options).Port, 443);
 }
 
 }  // namespace
