@@ -166,7 +166,6 @@ void InstallSendingSteps() {
     steps.DispatchReportSending = DispatchReportSending;
     steps.AfterSendChecks = AfterSendChecks;
     steps.ApplyTerminateOperation = ApplyTerminateOperation;
-    steps.IsConsoleApp = IsConsoleApp;
     steps.IsWebServerApplication = IsWebServerApplication;
     steps.CanShowGUIDialogs = CanShowGUIDialogs;
   });

@@ -35,7 +35,9 @@ void WaitForSendThreads();
 void DispatchReportSending();
 
 // Lends the central handler the sending steps and the facts about the
-// program the report side decides (web server, console, dialogs).
+// program that decide between dialogs and a web page. Whether the report
+// goes to the console instead is left to the program's start-up: a program
+// whose window layer is not installed yet is not meant to print reports.
 void InstallSendingSteps();
 
 }  // namespace qm::crashreport
