@@ -175,7 +175,8 @@ void TCellList::SetFormat(int32_t Row, int32_t Col, int32_t XF) {
 
 void TCellList::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                          const TSheetInfo& SheetInfo) {
-  for (const auto& cells : Entries()) cells->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
+  for (const auto& cells : Entries())
+    cells->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
   if (aColCount > 0) FColInfoList.ArrangeInsertCols(aColPos, aColCount, SheetInfo);
 }
 

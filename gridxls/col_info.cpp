@@ -50,7 +50,8 @@ int32_t TColInfoList::Add(std::unique_ptr<TColInfo> aRecord) {
 void TColInfoList::Insert(int32_t Index, std::unique_ptr<TColInfo> aRecord) { InsertItem(Index, std::move(aRecord)); }
 
 void TColInfoList::Sort() {
-  std::stable_sort(Entries().begin(), Entries().end(), [](const auto& a, const auto& b) { return a->Column < b->Column; });
+  std::stable_sort(Entries().begin(), Entries().end(),
+                   [](const auto& a, const auto& b) { return a->Column < b->Column; });
   Sorted = true;
 }
 

@@ -8,7 +8,7 @@
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
 #include "gridxls/col_info.h"
-#include "gridxls/formula_record.h"
+#include "gridxls/kept_formula_record.h"
 #include "gridxls/palette_record.h"
 #include "gridxls/xf_records.h"
 #include "gridxls/label_records.h"
@@ -126,7 +126,7 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::LABELSST: return Make<TLabelSSTRecord>(aId, aData);
     case xlr::LABEL: return Make<TLabelRecord>(aId, aData);
     case xlr::RSTRING: return Make<TRStringRecord>(aId, aData);
-    case xlr::FORMULA: return Make<TFormulaRecord>(aId, aData);
+    case xlr::FORMULA: return Make<TKeptFormulaRecord>(aId, aData);
     case xlr::XF: return Make<TXFRecord>(aId, aData);
     case xlr::FONT: return Make<TFontRecord>(aId, aData);
     case xlr::FORMAT: return Make<TFormatRecord>(aId, aData);

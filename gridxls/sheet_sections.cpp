@@ -4,7 +4,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
-#include "gridxls/formula_record.h"
+#include "gridxls/kept_formula_record.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/template_workbook.h"
@@ -139,7 +139,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
                                 std::unique_ptr<TBaseRecord> First, TSST& SST) {
   Clear();
   TBaseRecordList* current = &FMiscRecords1;
-  TFormulaRecord* lastFormula = nullptr;
+  TKeptFormulaRecord* lastFormula = nullptr;
   uint16_t defColWidth = kDefaultColumnChars;
   bool standardWidthUsed = false;
   for (;;) {
@@ -196,7 +196,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
     else if (row != nullptr) FCells.AddRow(Downcast<TRowRecord>(record));
     else if (cell != nullptr) {
       if (auto* label = dynamic_cast<TLabelSSTRecord*>(cell)) label->AttachToSST(&SST);
-      lastFormula = dynamic_cast<TFormulaRecord*>(cell);
+      lastFormula = dynamic_cast<TKeptFormulaRecord*>(cell);
       const int32_t cellRow = cell->Row();
       FCells.AddCell(Downcast<TCellRecord>(record), cellRow);
     } else {

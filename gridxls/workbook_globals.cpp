@@ -207,7 +207,9 @@ bool TWorkbookGlobals::Is1904() const { return F1904 != nullptr && F1904->Is1904
 void TWorkbookGlobals::SetIs1904(bool Value) {
   if (F1904 != nullptr) F1904->SetIs1904(Value);
 }
-bool TWorkbookGlobals::PrecisionAsDisplayed() const { return FPrecision != nullptr && FPrecision->PrecisionAsDisplayed(); }
+bool TWorkbookGlobals::PrecisionAsDisplayed() const {
+  return FPrecision != nullptr && FPrecision->PrecisionAsDisplayed();
+}
 void TWorkbookGlobals::SetPrecisionAsDisplayed(bool Value) {
   if (FPrecision != nullptr) FPrecision->SetPrecisionAsDisplayed(Value);
 }

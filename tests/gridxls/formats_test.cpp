@@ -142,7 +142,8 @@ TEST(FormatIdTest, NewFormatsGetTheNextFreeIdFrom164) {
   EXPECT_EQ(formats.AddFormat(u"@"), 49);
   EXPECT_EQ(formats.AddFormat(u"0.000"), 164);
   TFormatRecordList loaded;
-  for (uint16_t id : {5, 6, 164, 7, 8}) loaded.Add(TFormatRecord::CreateFromData(u"x" + std::u16string(id % 7, u'0'), id));
+  for (uint16_t id : {5, 6, 164, 7, 8})
+    loaded.Add(TFormatRecord::CreateFromData(u"x" + std::u16string(id % 7, u'0'), id));
   EXPECT_EQ(loaded.AddFormat(u"0.000"), 165);
   EXPECT_EQ(loaded.GetFormat(165), u"0.000");
   EXPECT_EQ(loaded.GetFormat(3), u"#,##0");

@@ -22,7 +22,8 @@ TEST(SheetNameListTest, GeneratedNamesCountUpFromTheFirstEntryOfTheirRoot) {
   EXPECT_EQ(list.AddUniqueName(u"Sheet"), u"Sheet");
   EXPECT_EQ(list.AddUniqueName(u"Sheet"), u"Sheet4");
   EXPECT_EQ(list.AddUniqueName(u"Sheet"), u"Sheet5");
-  EXPECT_EQ(Names(list), (std::vector<std::u16string>{u"Sheet", u"Sheet1", u"Sheet2", u"Sheet3", u"Sheet4", u"Sheet5"}));
+  EXPECT_EQ(Names(list),
+            (std::vector<std::u16string>{u"Sheet", u"Sheet1", u"Sheet2", u"Sheet3", u"Sheet4", u"Sheet5"}));
 }
 
 TEST(SheetNameListTest, AGapAfterTheFirstGeneratedNameIsFilled) {

@@ -182,7 +182,8 @@ TEST_F(WorkbookTest, CellsWrittenAreReadByAnOutsideReaderWithTheirTypes) {
       "print(book.nsheets, book.sheet_names()[0])\n"
       "sheet = book.sheet_by_index(0)\n"
       "for r in range(sheet.nrows):\n"
-      "  print(' | '.join('%d:%r' % (c.ctype, c.value) for c in sheet.row(r)).encode('ascii', 'backslashreplace').decode())\n";
+      "  line = ' | '.join('%d:%r' % (c.ctype, c.value) for c in sheet.row(r))\n"
+      "  print(line.encode('ascii', 'backslashreplace').decode())\n";
   const test::TPythonRun run = test::RunPython("xlrd", script, path);
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;

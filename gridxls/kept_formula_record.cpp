@@ -1,5 +1,5 @@
 // Formula cells kept whole with their attached records.
-#include "gridxls/formula_record.h"
+#include "gridxls/kept_formula_record.h"
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
@@ -29,19 +29,19 @@ int32_t WholeSize(const TBaseRecord& aRecord) {
 
 }  // namespace
 
-TFormulaRecord::TFormulaRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
+TKeptFormulaRecord::TKeptFormulaRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
   if (DataSize() < kFormulaMinSize) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
 }
 
-void TFormulaRecord::Attach(std::unique_ptr<TBaseRecord> aRecord) { fAttached.push_back(std::move(aRecord)); }
+void TKeptFormulaRecord::Attach(std::unique_ptr<TBaseRecord> aRecord) { fAttached.push_back(std::move(aRecord)); }
 
-const TBaseRecord* TFormulaRecord::AttachedRecord(uint16_t aId) const {
+const TBaseRecord* TKeptFormulaRecord::AttachedRecord(uint16_t aId) const {
   for (const auto& record : fAttached)
     if (record->Id() == aId) return record.get();
   return nullptr;
 }
 
-TXlsVariant TFormulaRecord::GetValue() const {
+TXlsVariant TKeptFormulaRecord::GetValue() const {
   if (GetWord(Data(), kResultPos + 6) != kNotANumber) return GetDouble(Data(), kResultPos);
   const uint8_t value = GetByte(Data(), kResultPos + 2);
   switch (GetByte(Data(), kResultPos)) {
@@ -58,19 +58,19 @@ TXlsVariant TFormulaRecord::GetValue() const {
   }
 }
 
-std::unique_ptr<TBaseRecord> TFormulaRecord::DoCopyTo() const {
+std::unique_ptr<TBaseRecord> TKeptFormulaRecord::DoCopyTo() const {
   std::unique_ptr<TBaseRecord> copy = TCellRecord::DoCopyTo();
-  auto& formula = static_cast<TFormulaRecord&>(*copy);
+  auto& formula = static_cast<TKeptFormulaRecord&>(*copy);
   for (const auto& record : fAttached) formula.fAttached.push_back(record->CopyTo());
   return copy;
 }
 
-void TFormulaRecord::SaveToStream(TOle2File& Workbook) {
+void TKeptFormulaRecord::SaveToStream(TOle2File& Workbook) {
   TCellRecord::SaveToStream(Workbook);
   for (const auto& record : fAttached) WriteWhole(*record, Workbook);
 }
 
-int32_t TFormulaRecord::TotalSize() const {
+int32_t TKeptFormulaRecord::TotalSize() const {
   int32_t size = TCellRecord::TotalSize();
   for (const auto& record : fAttached) size += WholeSize(*record);
   return size;

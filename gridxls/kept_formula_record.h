@@ -17,10 +17,10 @@
 
 namespace qm::gridxls {
 
-class TFormulaRecord final : public TRecordKind<TFormulaRecord, TCellRecord> {
+class TKeptFormulaRecord final : public TRecordKind<TKeptFormulaRecord, TCellRecord> {
  public:
   // Raises "Record with ID 0x.. is invalid" below 20 data bytes.
-  TFormulaRecord(uint16_t aId, std::vector<uint8_t> aData);
+  TKeptFormulaRecord(uint16_t aId, std::vector<uint8_t> aData);
 
   // A record that follows this formula in the stream and belongs to it.
   void Attach(std::unique_ptr<TBaseRecord> aRecord);
