@@ -100,6 +100,12 @@ class TContinueRecord final : public TRecordKind<TContinueRecord, TBaseRecord> {
   using TRecordKind::TRecordKind;
 };
 
+// Takes over a record known to be of class TRecord.
+template <class TRecord>
+std::unique_ptr<TRecord> RecordAs(std::unique_ptr<TBaseRecord>& aRecord) {
+  return std::unique_ptr<TRecord>(static_cast<TRecord*>(aRecord.release()));
+}
+
 // A record the sections drop when they load it and regenerate, if at all,
 // when they save: it writes nothing and counts nothing.
 class TIgnoreRecord final : public TRecordKind<TIgnoreRecord, TBaseRecord> {

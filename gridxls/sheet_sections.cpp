@@ -18,11 +18,6 @@ namespace {
 constexpr int32_t kCharWidthUnits = 293;
 constexpr uint16_t kDefaultColumnChars = 8;
 
-template <class TRecord>
-std::unique_ptr<TRecord> Downcast(std::unique_ptr<TBaseRecord>& aRecord) {
-  return std::unique_ptr<TRecord>(static_cast<TRecord*>(aRecord.release()));
-}
-
 bool BelongsToFormula(uint16_t aId) {
   return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
 }
@@ -171,11 +166,11 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       continue;
     }
     if (recordId == xlr::COLINFO) {
-      FColumns.AddRecord(Downcast<TColInfoRecord>(record));
+      FColumns.AddRecord(RecordAs<TColInfoRecord>(record));
       continue;
     }
     if (recordId == xlr::CODENAME) {
-      FCodeName = Downcast<TCodeNameRecord>(record);
+      FCodeName = RecordAs<TCodeNameRecord>(record);
       continue;
     }
     if (recordId == xlr::MERGECELLS) {
@@ -193,12 +188,12 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
     auto* row = dynamic_cast<TRowRecord*>(record.get());
     auto* cell = dynamic_cast<TCellRecord*>(record.get());
     if (multiple != nullptr) FCells.AddMultipleCells(*multiple);
-    else if (row != nullptr) FCells.AddRow(Downcast<TRowRecord>(record));
+    else if (row != nullptr) FCells.AddRow(RecordAs<TRowRecord>(record));
     else if (cell != nullptr) {
       if (auto* label = dynamic_cast<TLabelSSTRecord*>(cell)) label->AttachToSST(&SST);
       lastFormula = dynamic_cast<TKeptFormulaRecord*>(cell);
       const int32_t cellRow = cell->Row();
-      FCells.AddCell(Downcast<TCellRecord>(record), cellRow);
+      FCells.AddCell(RecordAs<TCellRecord>(record), cellRow);
     } else {
       current->Add(std::move(record));
       continue;
@@ -306,7 +301,7 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
       FEOF = std::move(record);
       break;
     }
-    if (record->Id() == xlr::CODENAME && depth == 0) FCodeName = Downcast<TCodeNameRecord>(record);
+    if (record->Id() == xlr::CODENAME && depth == 0) FCodeName = RecordAs<TCodeNameRecord>(record);
     else FRecords.Add(std::move(record));
   }
   FBOF = std::move(First);

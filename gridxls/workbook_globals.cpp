@@ -24,11 +24,6 @@ bool IsTailRecord(uint16_t aId) {
          aId == id::MSODRAWINGGROUP;
 }
 
-template <class TRecord>
-std::unique_ptr<TRecord> Downcast(std::unique_ptr<TBaseRecord>& aRecord) {
-  return std::unique_ptr<TRecord>(static_cast<TRecord*>(aRecord.release()));
-}
-
 }  // namespace
 
 // ---- TBoundSheetList --------------------------------------------------------
@@ -116,17 +111,17 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
     case xlr::XF:
       AddPlaceholderOnce(FXF, FXFPlaced);
       FPaletteIndex = FMiscRecords.Count();
-      FXF.Add(Downcast<TXFRecord>(aRecord));
+      FXF.Add(RecordAs<TXFRecord>(aRecord));
       return;
     case xlr::FONT:
       AddPlaceholderOnce(FFonts, FFontsPlaced);
-      FFonts.Add(Downcast<TFontRecord>(aRecord));
+      FFonts.Add(RecordAs<TFontRecord>(aRecord));
       return;
     case xlr::FORMAT:
       AddPlaceholderOnce(FFormats, FFormatsPlaced);
-      FFormats.Add(Downcast<TFormatRecord>(aRecord));
+      FFormats.Add(RecordAs<TFormatRecord>(aRecord));
       return;
-    case xlr::BOUNDSHEET: FBoundSheets.Add(Downcast<TBoundSheetRecord>(aRecord)); return;
+    case xlr::BOUNDSHEET: FBoundSheets.Add(RecordAs<TBoundSheetRecord>(aRecord)); return;
     case xlr::SST: FSST.Load(*aRecord); return;
     case xlr::TEMPLATE: FIsXltTemplate = true; return;
     case xlr::WINDOW1: FWindow1 = static_cast<TWindow1Record*>(aRecord.get()); break;

@@ -133,22 +133,6 @@ TEST(CellRunTest, AMulBlankIsTakenApartAndARunPastTheLastColumnIsRefused) {
   EXPECT_EQ(MessageOf([&] { tooFar.ExtractOneRecord(); }), u"Error reading Excel records. File invalid");
 }
 
-// Records as a row writes them: id, data size, first bytes of data.
-struct TWritten {
-  uint16_t Id;
-  uint16_t Size;
-};
-
-std::vector<TWritten> RecordsIn(const TBytes& bytes) {
-  std::vector<TWritten> records;
-  for (std::size_t pos = 0; pos + 4 <= bytes.size();) {
-    const TWritten record{GetWord(bytes, static_cast<int32_t>(pos)), GetWord(bytes, static_cast<int32_t>(pos + 2))};
-    records.push_back(record);
-    pos += 4 + record.Size;
-  }
-  return records;
-}
-
 std::unique_ptr<TCellRecord> RK(uint16_t col, double v) {
   auto cell = TRKRecord::CreateFromData(4, col, 15);
   cell->SetValue(v);
@@ -165,7 +149,7 @@ TEST(CellRunTest, NeighbouringRKAndBlankCellsAreJoinedUpToAGapOrAnotherKind) {
   auto placeholder = TSubListRecord::CreateAndAssign(&row);
   const TBytes bytes = test::SavedBytes(*placeholder);
   EXPECT_EQ(static_cast<int64_t>(bytes.size()), row.TotalSize());
-  const std::vector<TWritten> records = RecordsIn(bytes);
+  const std::vector<test::TRecordSpan> records = test::RecordSpans(bytes);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].Id, xlr::MULRK);
   EXPECT_EQ(records[0].Size, 6 * 3 + 6);

@@ -39,6 +39,17 @@ TBytes SavedBytes(const std::function<void(TOle2File&)>& write) {
   return bytes;
 }
 
+std::vector<TRecordSpan> RecordSpans(const TBytes& Stream) {
+  std::vector<TRecordSpan> records;
+  for (std::size_t pos = 0; pos + RecordHeaderSize <= Stream.size();) {
+    const TRecordSpan record{platform::GetUInt16At(Stream.data(), pos), platform::GetUInt16At(Stream.data(), pos + 2),
+                             pos + RecordHeaderSize};
+    records.push_back(record);
+    pos = record.DataPos + record.Size;
+  }
+  return records;
+}
+
 TBytes SavedBytes(const std::vector<std::unique_ptr<TBaseRecord>>& records) {
   return SavedBytes([&](TOle2File& file) {
     for (const auto& record : records) record->SaveToStream(file);

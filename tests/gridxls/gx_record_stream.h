@@ -29,6 +29,14 @@ class TRecordStream {
 TBytes SavedBytes(const std::vector<std::unique_ptr<TBaseRecord>>& records);
 // The bytes one record writes.
 TBytes SavedBytes(TBaseRecord& record);
+// One record of a stream of bytes: its id, data size and data position.
+struct TRecordSpan {
+  uint16_t Id;
+  uint16_t Size;
+  std::size_t DataPos;
+};
+std::vector<TRecordSpan> RecordSpans(const TBytes& Stream);
+
 // The bytes that write puts into a Workbook stream being written.
 TBytes SavedBytes(const std::function<void(TOle2File&)>& write);
 

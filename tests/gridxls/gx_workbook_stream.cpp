@@ -153,15 +153,14 @@ TBytes SavedFile(TGxWorkbook& Workbook) {
 
 std::vector<uint16_t> RecordIds(const TBytes& Stream) {
   std::vector<uint16_t> ids;
-  for (std::size_t pos = 0; pos + 4 <= Stream.size(); pos += 4 + GetWord(Stream, static_cast<int32_t>(pos + 2)))
-    ids.push_back(GetWord(Stream, static_cast<int32_t>(pos)));
+  for (const TRecordSpan& record : RecordSpans(Stream)) ids.push_back(record.Id);
   return ids;
 }
 
 std::size_t SectionStart(const TBytes& Stream, int Index) {
   int seen = -1;
-  for (std::size_t pos = 0; pos + 4 <= Stream.size(); pos += 4 + GetWord(Stream, static_cast<int32_t>(pos + 2)))
-    if (GetWord(Stream, static_cast<int32_t>(pos)) == 0x0809 && ++seen == Index) return pos;
+  for (const TRecordSpan& record : RecordSpans(Stream))
+    if (record.Id == 0x0809 && ++seen == Index) return record.DataPos - RecordHeaderSize;
   return Stream.size();
 }
 

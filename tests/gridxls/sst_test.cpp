@@ -15,22 +15,8 @@ namespace {
 using test::MessageOf;
 using test::TBytes;
 
-struct TRecordSpan {
-  uint16_t Id;
-  uint16_t Size;
-  std::size_t DataPos;
-};
-
-std::vector<TRecordSpan> RecordsIn(const TBytes& bytes) {
-  std::vector<TRecordSpan> records;
-  for (std::size_t pos = 0; pos + 4 <= bytes.size();) {
-    const TRecordSpan record{GetWord(bytes, static_cast<int32_t>(pos)), GetWord(bytes, static_cast<int32_t>(pos + 2)),
-                             pos + 4};
-    records.push_back(record);
-    pos = record.DataPos + record.Size;
-  }
-  return records;
-}
+using test::RecordSpans;
+using test::TRecordSpan;
 
 TBytes Saved(TSST& table) {
   TBytes bytes = test::SavedBytes([&](TOle2File& file) { table.SaveToStream(file); });
@@ -58,7 +44,7 @@ TEST(SSTSaveTest, ALongNarrowStringContinuesWithAnOptionByteInEachRecord) {
   const std::u16string text = Repeated(u'a', 20000);
   table.AddString(text, {});
   const TBytes bytes = Saved(table);
-  const auto records = RecordsIn(bytes);
+  const auto records = RecordSpans(bytes);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].Id, xlr::SST);
   EXPECT_EQ(records[0].Size, 8 + 3 + 8213);
@@ -79,7 +65,7 @@ TEST(SSTSaveTest, AWideStringStartingNearTheEndOfARecordFillsItInWholeCharacters
   table.AddString(wide, {});
   table.AddString(filler, {});
   const TBytes bytes = Saved(table);
-  const auto records = RecordsIn(bytes);
+  const auto records = RecordSpans(bytes);
   ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].Size, 8 + 3 + 8113 + 3 + 2 * 48);
   EXPECT_EQ(records[1].Size, 1 + 2 * 4111);
@@ -94,7 +80,7 @@ TEST(SSTSaveTest, TheWidthOfEachPieceFollowsItsCharacters) {
   const std::u16string mixed = u"a\u00E9\u0100";
   table.AddString(mixed, {});
   TBytes bytes = Saved(table);
-  auto records = RecordsIn(bytes);
+  auto records = RecordSpans(bytes);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].Size, 8 + 3 + 6);
   EXPECT_EQ(bytes[records[0].DataPos + 10], 1);
@@ -107,7 +93,7 @@ TEST(SSTSaveTest, TheWidthOfEachPieceFollowsItsCharacters) {
   second.AddString(filler, {});
   second.AddString(tail, {});
   bytes = Saved(second);
-  records = RecordsIn(bytes);
+  records = RecordSpans(bytes);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].Size, 8 + 3 + 213 + 3 + 5000);
   EXPECT_EQ(records[1].Id, xlr::CONTINUE);
@@ -137,7 +123,7 @@ TEST(SSTSaveTest, TheExtSSTIndexHasABucketForEveryFewStrings) {
     TSST table;
     for (int i = 0; i < c.Strings; ++i) table.AddString(u"s" + std::u16string(1, static_cast<char16_t>(0x100 + i)), {});
     const TBytes bytes = Saved(table);
-    const auto records = RecordsIn(bytes);
+    const auto records = RecordSpans(bytes);
     const TRecordSpan& ext = records.back();
     ASSERT_EQ(ext.Id, xlr::EXTSST);
     EXPECT_EQ(ext.Size, 2 + 8 * c.Buckets) << c.Strings;

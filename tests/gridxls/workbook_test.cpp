@@ -49,9 +49,8 @@ TEST_F(WorkbookTest, SavingWritesTheSectionsInOrderWithTheirOffsets) {
   EXPECT_EQ(static_cast<int64_t>(saved.size()), fBook.TotalSize());
   // Each bound sheet points at its section's BOF.
   std::vector<uint32_t> offsets;
-  for (std::size_t pos = 0; pos + 4 <= saved.size(); pos += 4 + GetWord(saved, static_cast<int32_t>(pos + 2)))
-    if (GetWord(saved, static_cast<int32_t>(pos)) == xlr::BOUNDSHEET)
-      offsets.push_back(GetCardinal(saved, static_cast<int32_t>(pos + 4)));
+  for (const test::TRecordSpan& record : test::RecordSpans(saved))
+    if (record.Id == xlr::BOUNDSHEET) offsets.push_back(GetCardinal(saved, static_cast<int32_t>(record.DataPos)));
   ASSERT_EQ(offsets.size(), 2u);
   EXPECT_EQ(GetWord(saved, static_cast<int32_t>(offsets[0])), xlr::BOF);
   EXPECT_EQ(GetWord(saved, static_cast<int32_t>(offsets[0] + 6)), 0x0010);
@@ -103,11 +102,10 @@ TEST_F(WorkbookTest, HiddenSheetsAreCheckedBeforeSaving) {
   EXPECT_EQ(MessageOf([&] { test::SavedStream(fBook); }), u"To save this file, you must select a visible sheet");
   fBook.GetWorkSheet(0).SetSelected(false);
   const TBytes saved = test::SavedStream(fBook);
-  const auto ids = test::RecordIds(saved);
   std::size_t window1 = 0;
-  for (std::size_t pos = 0, i = 0; i < ids.size(); pos += 4 + GetWord(saved, static_cast<int32_t>(pos + 2)), ++i)
-    if (ids[i] == xlr::WINDOW1) window1 = pos;
-  EXPECT_EQ(GetWord(saved, static_cast<int32_t>(window1 + 4 + 12)), 1) << "the first tab shown is the visible one";
+  for (const test::TRecordSpan& record : test::RecordSpans(saved))
+    if (record.Id == xlr::WINDOW1) window1 = record.DataPos;
+  EXPECT_EQ(GetWord(saved, static_cast<int32_t>(window1 + 12)), 1) << "the first tab shown is the visible one";
   fBook.Globals().SetSheetVisible(1, TXlsSheetVisible::sv_VeryHidden);
   EXPECT_EQ(MessageOf([&] { test::SavedStream(fBook); }), u"There are not visible sheets on the file");
 }
