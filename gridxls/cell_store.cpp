@@ -216,6 +216,29 @@ void TCellList::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t Des
   }
 }
 
+void TCellList::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
+                                  const TSheetInfo& SheetInfo) {
+  const int32_t width = LastCol - FirstCol + 1;
+  const int32_t inserted = aCount * width;
+  ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo);
+  const int32_t offset = FirstCol < DestCol ? 0 : inserted;
+  int32_t dest = DestCol;
+  for (int32_t copy = 0; copy < aCount; ++copy) {
+    for (int32_t source = FirstCol; source <= LastCol; ++source, ++dest) {
+      for (const auto& cells : Entries()) {
+        int32_t index = 0;
+        if (!cells->Find(source + offset, index)) continue;
+        std::unique_ptr<TBaseRecord> copied = cells->Items(index)->CopyTo();
+        auto& cell = static_cast<TCellRecord&>(*copied);
+        cell.ArrangeCopyRowsAndCols(0, dest - cell.Column());
+        cells->Find(dest, index);
+        cells->Insert(index, std::unique_ptr<TCellRecord>(static_cast<TCellRecord*>(copied.release())));
+      }
+    }
+  }
+  FColInfoList.CopyCols(FirstCol + offset, LastCol + offset, DestCol, aCount, SheetInfo);
+}
+
 void TCellList::CopyFrom(const TCellList& aList) {
   for (const auto& cells : aList.Entries()) {
     auto copied = std::make_unique<TCellRecordList>();
@@ -271,6 +294,12 @@ void TGxCells::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t Dest
                                  const TSheetInfo& SheetInfo) {
   FRowList->InsertAndCopyRows(FirstRow, LastRow, DestRow, aCount, SheetInfo);
   FCellList->InsertAndCopyRows(FirstRow, LastRow, DestRow, aCount, SheetInfo);
+}
+
+void TGxCells::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
+                                 const TSheetInfo& SheetInfo) {
+  FCellList->InsertAndCopyCols(FirstCol, LastCol, DestCol, aCount, SheetInfo);
+  FixMinMaxCols();
 }
 
 void TGxCells::FixMinMaxCols() {

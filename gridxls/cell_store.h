@@ -55,6 +55,10 @@ class TCellList final : public TBaseList<TCellRecordList> {
   // Inserts aCount copies of rows FirstRow..LastRow at DestRow.
   void InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
                          const TSheetInfo& SheetInfo);
+  // Inserts aCount copies of columns FirstCol..LastCol, with their column
+  // formats, at DestCol.
+  void InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
+                         const TSheetInfo& SheetInfo);
   // Removes columns aCol..aCol+aCount-1 and moves the columns after them left.
   void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo);
   void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
@@ -96,6 +100,8 @@ class TGxCells {
   void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo);
   void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo);
   void InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
+                         const TSheetInfo& SheetInfo);
+  void InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
                          const TSheetInfo& SheetInfo);
   // Every ROW record's column bounds from its cells.
   void FixMinMaxCols();

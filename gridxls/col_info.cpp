@@ -151,4 +151,27 @@ void TColInfoList::ArrangeInsertCols(int32_t DestCol, int32_t aColCount, const T
     Item(i)->Column = static_cast<uint16_t>(std::min<int32_t>(Item(i)->Column + aColCount, UINT16_MAX));
 }
 
+void TColInfoList::CopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
+                            const TSheetInfo&) {
+  const int32_t width = LastCol - FirstCol + 1;
+  for (int32_t k = 0; k < aColCount; ++k) {
+    if (!Sorted) Sort();
+    for (int32_t i = 0; i < Count(); ++i) {
+      const TColInfo& entry = *Item(i);
+      if (entry.Column < FirstCol) continue;
+      if (entry.Column > LastCol) break;
+      const int32_t target = entry.Column + DestCol + width * k - FirstCol;
+      if (target < 0 || target > kLastWrittenColumn || target == entry.Column) continue;
+      auto copy = std::make_unique<TColInfo>(static_cast<uint16_t>(target), entry.Width, entry.XF, entry.Options);
+      int32_t at = 0;
+      if (Find(target, at)) {
+        ReplaceItem(at, std::move(copy));
+      } else {
+        Insert(at, std::move(copy));
+        if (at <= i) ++i;
+      }
+    }
+  }
+}
+
 }  // namespace qm::gridxls

@@ -157,6 +157,26 @@ TEST_F(CellStoreTest, CopiedRowsGoBelowTheirMovedSources) {
   EXPECT_EQ(RecordAt(2, 0)->Row(), 2);
 }
 
+TEST_F(CellStoreTest, CopiedColumnsGoInWithTheirFormats) {
+  Set(0, 1, 1.0);
+  Set(1, 2, 2.0);
+  Set(0, 4, 4.0);
+  fColumns.Add(std::make_unique<TColInfo>(2, 5000, 15, 0));
+  fCells.InsertAndCopyCols(1, 2, 0, 2, test::SheetInfoFor(0, 0));
+  // Four columns go in at column 0; the sources move from 1-2 to 5-6.
+  EXPECT_EQ(std::get<double>(Get(0, 0).Value), 1.0);
+  EXPECT_EQ(std::get<double>(Get(1, 1).Value), 2.0);
+  EXPECT_EQ(std::get<double>(Get(0, 2).Value), 1.0);
+  EXPECT_EQ(std::get<double>(Get(1, 3).Value), 2.0);
+  EXPECT_EQ(std::get<double>(Get(0, 5).Value), 1.0);
+  EXPECT_EQ(std::get<double>(Get(0, 8).Value), 4.0);
+  EXPECT_EQ(RecordAt(1, 3)->Column(), 3);
+  EXPECT_EQ(fCells.RowList().Items(0)->MaxCol(), 9);
+  int32_t index = 0;
+  for (int32_t col : {1, 3, 6}) EXPECT_TRUE(fColumns.Find(col, index)) << col;
+  EXPECT_FALSE(fColumns.Find(2, index));
+}
+
 TEST_F(CellStoreTest, DeletedColumnsPullTheRestLeftAndNarrowTheirRows) {
   for (int32_t col = 0; col < 5; ++col) Set(0, col, double(col));
   fCells.DeleteCols(1, 2, test::SheetInfoFor(0, 0));

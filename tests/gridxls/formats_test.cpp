@@ -215,6 +215,15 @@ TEST(ColInfoTest, ColumnsPushedPastTheLastColumnAreNotWritten) {
   EXPECT_EQ(SavedRuns(list), (TRuns{{1, 1}, {250, 252}}));
 }
 
+TEST(ColInfoTest, CopiedColumnsReplaceWhatIsAtTheirDestination) {
+  TColInfoList list;
+  list.AddRecord(std::make_unique<TColInfoRecord>(xlr::COLINFO, ColInfoData(1, 2, 3000)));
+  list.AddRecord(std::make_unique<TColInfoRecord>(xlr::COLINFO, ColInfoData(6, 6, 500)));
+  list.CopyCols(1, 2, 5, 2, test::SheetInfoFor(0, 0));
+  EXPECT_EQ(SavedRuns(list), (TRuns{{1, 2}, {5, 8}}));
+  EXPECT_EQ(list.Count(), 6);
+}
+
 TEST(ColInfoTest, ARecordReachingPastTheSheetMakesNoMoreColumnsThanItHas) {
   TColInfoList list;
   list.AddRecord(std::make_unique<TColInfoRecord>(xlr::COLINFO, ColInfoData(0, 65535, 3000)));
