@@ -17,6 +17,11 @@ namespace {
 
 constexpr int32_t kCharWidthUnits = 293;
 constexpr uint16_t kDefaultColumnChars = 8;
+// Records made on demand go right after WINDOW2, when WINDOW2 is followed
+// by at least one record.
+constexpr int32_t kAfterWindow2 = 1;
+constexpr int32_t kPaneDataSize = 10;
+constexpr int32_t kFullZoom = 100;
 
 bool BelongsToFormula(uint16_t aId) {
   return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
@@ -256,6 +261,46 @@ bool TWorkSheet::CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& Cel
     if (const auto* merged = dynamic_cast<const TMergedCells*>(FRanges.Item(i)))
       if (merged->CheckCell(aRow, aCol, CellBounds)) return true;
   return false;
+}
+
+void TWorkSheet::AddZoomRecord() {
+  if (FMiscRecords2.Count() <= kAfterWindow2) return;
+  std::unique_ptr<TSCLRecord> zoom = TSCLRecord::CreateFromData(kFullZoom);
+  FZoom = zoom.get();
+  FMiscRecords2.Insert(kAfterWindow2, std::move(zoom));
+}
+
+void TWorkSheet::SetPaneRecord(bool Present) {
+  if (Present) {
+    if (FPane != nullptr || FMiscRecords2.Count() <= kAfterWindow2) return;
+    auto pane = std::make_unique<TPaneRecord>(xlr::PANE, std::vector<uint8_t>(kPaneDataSize, 0));
+    FPane = pane.get();
+    FMiscRecords2.Insert(kAfterWindow2, std::move(pane));
+    return;
+  }
+  if (FPane == nullptr) return;
+  if (TBaseRecordList* list = ListOf(FPane))
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (list->Items(i) == FPane) {
+        list->Delete(i);
+        break;
+      }
+  FPane = nullptr;
+}
+
+void TWorkSheet::SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text) {
+  if (aRecord == nullptr) return;
+  TBaseRecordList* list = ListOf(aRecord);
+  const int64_t before = aRecord->TotalSize();
+  aRecord->SetText(Text);
+  if (list != nullptr) list->AdaptSize(aRecord->TotalSize() - before);
+}
+
+TBaseRecordList* TWorkSheet::ListOf(const TBaseRecord* aRecord) {
+  for (TBaseRecordList* list : {&FMiscRecords1, &FMiscAfterCells, &FMiscRecords2})
+    for (int32_t i = 0; i < list->Count(); ++i)
+      if (list->Items(i) == aRecord) return list;
+  return nullptr;
 }
 
 void TWorkSheet::FixCachePointers() {

@@ -101,6 +101,18 @@ class TWorkSheet final : public TGxSheet {
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   // The merged rectangle that holds a cell.
   bool CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& CellBounds) const;
+
+  // Gives the sheet a zoom record (100 %) right after its WINDOW2; nothing
+  // for a sheet without WINDOW2 and a record after it.
+  void AddZoomRecord();
+  // Adds an empty PANE record right after WINDOW2, on the same terms, or
+  // removes the PANE record.
+  void SetPaneRecord(bool Present);
+  // Sets the text of the sheet's HEADER or FOOTER record, when it has one.
+  void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text);
+  TSCLRecord* Zoom() const { return FZoom; }
+  TPaneRecord* Pane() const { return FPane; }
+  TPageHeaderRecord* PageHeader() const { return FPageHeader; }
   int32_t DefRowHeight() const { return FDefRowHeight; }
   int32_t DefColWidth() const { return FDefColWidth; }
   const TDimensionsRec& OriginalDimensions() const { return FOriginalDimensions; }
@@ -111,6 +123,8 @@ class TWorkSheet final : public TGxSheet {
  private:
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);
+  // The list that holds aRecord, or none.
+  TBaseRecordList* ListOf(const TBaseRecord* aRecord);
 
   TBaseRecordList FMiscRecords1;
   TBaseRecordList FMiscAfterCells;

@@ -74,6 +74,33 @@ TEST_F(TemplateWorkbookTest, NewSheetsComeFromTheTemplateWithFreeNames) {
   EXPECT_EQ(fBook.ActiveSheet(), 1);
 }
 
+TEST_F(TemplateWorkbookTest, ZoomPaneAndHeaderRecordsAreMadeWhereTheSheetKeepsThem) {
+  TWorkSheet& sheet = fBook.GetWorkSheet(0);
+  EXPECT_EQ(sheet.Zoom(), nullptr);
+  sheet.AddZoomRecord();
+  ASSERT_NE(sheet.Zoom(), nullptr);
+  EXPECT_EQ(sheet.Zoom()->Zoom(), 100);
+  sheet.SetPaneRecord(true);
+  ASSERT_NE(sheet.Pane(), nullptr);
+  sheet.SetPageHeaderFooter(sheet.PageHeader(), u"Key words of &F");
+  TBytes saved = test::SavedStream(fBook);
+  EXPECT_EQ(static_cast<int64_t>(saved.size()), fBook.TotalSize());
+  std::vector<uint16_t> ids = test::RecordIds(saved);
+  const auto window2 = std::find(ids.begin(), ids.end(), xlr::WINDOW2);
+  ASSERT_NE(window2, ids.end());
+  EXPECT_EQ(*(window2 + 1), xlr::PANE);
+  EXPECT_EQ(*(window2 + 2), xlr::SCL);
+
+  TGxWorkbook again;
+  test::LoadWorkbook(again, saved);
+  EXPECT_EQ(again.GetWorkSheet(0).PageHeader()->Text(), u"Key words of &F");
+  sheet.SetPaneRecord(false);
+  EXPECT_EQ(sheet.Pane(), nullptr);
+  saved = test::SavedStream(fBook);
+  ids = test::RecordIds(saved);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), xlr::PANE), 0);
+}
+
 TEST_F(TemplateWorkbookTest, AWorkbookStartedFromItOpensInOutsideReaders) {
   fBook.InsertSheets(-1, 1, 1);
   TCellList& cells = fBook.GetWorkSheet(0).Cells().CellList();
