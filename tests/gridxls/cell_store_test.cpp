@@ -185,6 +185,21 @@ TEST_F(CellStoreTest, DeletedColumnsPullTheRestLeftAndNarrowTheirRows) {
   EXPECT_EQ(fCells.RowList().Items(0)->MaxCol(), 3);
 }
 
+TEST_F(CellStoreTest, ARangeWritesOnlyTheCellsInsideIt) {
+  for (int32_t row = 0; row < 4; ++row)
+    for (int32_t col = 0; col < 4; ++col) Set(row, col, double(row * 4 + col));
+  const TXlsCellRange range{1, 1, 2, 2};
+  const TBytes bytes = test::SavedBytes([&](TOle2File& file) { fCells.SaveRangeToStream(file, range); });
+  EXPECT_EQ(static_cast<int64_t>(bytes.size()), fCells.TotalRangeSize(range));
+  const std::vector<test::TRecordSpan> records = test::RecordSpans(bytes);
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(GetCardinal(bytes, 4), 1u);
+  EXPECT_EQ(GetCardinal(bytes, 8), 3u);
+  EXPECT_EQ(records[3].Id, xlr::MULRK);
+  EXPECT_EQ(GetWord(bytes, static_cast<int32_t>(records[3].DataPos + 2)), 1);
+  EXPECT_EQ(GetWord(bytes, static_cast<int32_t>(records[4].DataPos)), 2);
+}
+
 TEST_F(CellStoreTest, AnEmptyStoreWritesOnlyItsDimensions) {
   const TBytes bytes = Saved();
   EXPECT_EQ(bytes, (TBytes{0x00, 0x02, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));

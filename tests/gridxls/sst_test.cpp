@@ -211,6 +211,16 @@ TEST(SSTLoadTest, DuplicatesLoadAsTwoEntriesAndLabelsAttachByIndex) {
   EXPECT_EQ(MessageOf([&] { beyond.AttachToSST(&table); }), u"Error reading Excel records. File invalid");
 }
 
+TEST(LabelRecordTest, LabelsAndRichStringsCarryTheirOwnText) {
+  TBytes label{1, 0, 2, 0, 15, 0, 2, 0, 1, 'a', 0, 0x16, 0x04};
+  EXPECT_EQ(std::get<std::u16string>(TLabelRecord(xlr::LABEL, label).GetValue()), u"a\u0416");
+  TBytes rich{1, 0, 2, 0, 15, 0, 2, 0, 0, 'o', 'k', 1, 0, 1, 0, 5, 0};
+  const TRStringRecord record(xlr::RSTRING, rich);
+  EXPECT_EQ(record.AsRichString(), (TRichString{u"ok", {{1, 5}}}));
+  rich.resize(rich.size() - 2);
+  EXPECT_EQ(MessageOf([&] { TRStringRecord(xlr::RSTRING, rich).AsRichString(); }), u"Error reading record");
+}
+
 TEST(SSTLoadTest, ACountBeyondTheStringsIsRefused) {
   TBytes data(8, 0);
   SetCardinal(data, 4, 1000000);
