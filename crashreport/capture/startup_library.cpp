@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/freeze_watchdog.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_signals.h"
@@ -17,6 +18,7 @@
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/startup_facts.h"
+#include "crashreport/capture/wire_library_services.h"
 
 namespace qm::crashreport {
 namespace {
@@ -74,6 +76,9 @@ void LibraryStartUp() {
   ModuleRegistrationHooks().CreateOptions = [](const std::string& fileName) {
     return std::make_shared<TCrashModuleOptionsEx>(fileName);
   };
+  // Before the lists: the program's own module registers with its debug
+  // data, and its options already steer the watchdog.
+  InstallLibraryServices();
   CreateRuntimeLists();
   ClearLastLibraryError();
   LibraryActivitySwitch = true;
@@ -82,6 +87,7 @@ void LibraryStartUp() {
 
   InstallTerminateHandler();
   InstallFatalSignalHandlers();
+  StartFreezeWatchdog();
 }
 
 void LibraryShutDown() {
@@ -94,11 +100,14 @@ void LibraryShutDown() {
   HandlerLock().lock();
   HandlerLock().unlock();
 
+  StopFreezeWatchdog();
   RemoveFatalSignalHandlers();
   RemoveTerminateHandler();
   ResetLibraryEvents();
   LibraryActivitySwitch = false;
   FreeRuntimeLists();
+  RemoveLibraryServices();
+  ModuleRegistrationHooks().CreateOptions = nullptr;
   CloseLibrarySharedOptionsArea();
   LibraryActive = false;
   ReleaseRaiseStackDump();

@@ -23,7 +23,10 @@ using TUnitStepErrorHook = std::function<void(const std::string& text)>;
 void SetUnitStepErrorHook(TUnitStepErrorHook hook);
 
 // The main unit's two steps. The executable counts as carrying library
-// data: its options start with their built-in defaults.
+// data: its options start with their built-in defaults. Start-up installs
+// the library's own services (wire_library_services.h) and starts the
+// freeze watchdog when the options ask for it; shut-down stops the watchdog
+// first and takes the services back after the lists are freed.
 void LibraryStartUp();
 void LibraryShutDown();
 

@@ -1,0 +1,186 @@
+// The whole road of a crash, in forked children that start the library the
+// way the program does (start-up, the report steps, the output folder, an
+// ExceptionNotify handler) and then fail: the parent checks how the child
+// ended, what the handler was told, and the report in the log file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/manager_exception_manager.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/safety_objects.h"
+#include "crashreport/capture/startup_library.h"
+#include "crashreport/report/logfile_log.h"
+#include "crashreport/report/wire_report_steps.h"
+
+namespace qm::crashreport {
+namespace {
+
+class EWireTestError : public std::exception {
+public:
+  explicit EWireTestError(const char* message) : fMessage(message) {}
+  const char* what() const noexcept override { return fMessage; }
+
+private:
+  const char* fMessage;
+};
+
+struct TChildEnd {
+  int status = 0;
+  // One line per ExceptionNotify call: class|message|log text holds the
+  // message; then whatever the child's failing step wrote.
+  std::string told;
+};
+
+class CrashReportRoad : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qm_crwire_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    ASSERT_NE(made, nullptr);
+    fFolder = made;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(fFolder, ignored);
+  }
+
+  // fail runs in the child with the pipe's write end; handled is what the
+  // child's ExceptionNotify answers.
+  TChildEnd RunChild(bool handled, const std::function<void(int out)>& fail) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      RunInChild(fds[1], handled, fail);
+      _exit(99);
+    }
+    close(fds[1]);
+    TChildEnd end;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+      end.told.append(buffer, std::size_t(n));
+    close(fds[0]);
+    waitpid(child, &end.status, 0);
+    return end;
+  }
+
+  // The reports of every log file in the folder, read as the library
+  // reads its log.
+  std::vector<std::string> LoggedReports() const {
+    std::vector<std::string> reports;
+    for (const auto& entry : std::filesystem::directory_iterator(fFolder)) {
+      if (entry.path().extension() != ".clf")
+        continue;
+      const TLogFile log(entry.path().string(), true);
+      for (int32_t i = 0; i < log.Count(); ++i)
+        reports.push_back(log.Report(i));
+    }
+    return reports;
+  }
+
+  void ExpectOneReport(const std::string& className, const std::string& message, const std::string& function) {
+    const std::vector<std::string> reports = LoggedReports();
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string& report = reports[0];
+    EXPECT_NE(report.find(className), std::string::npos) << report;
+    EXPECT_NE(report.find(message), std::string::npos) << report;
+    EXPECT_NE(report.find(function), std::string::npos) << report;
+  }
+
+  std::string fFolder;
+
+private:
+  void RunInChild(int out, bool handled, const std::function<void(int out)>& fail) {
+    setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+    setenv("TMPDIR", fFolder.c_str(), 1);
+    StartCrashLogLibrary();
+    InstallCrashReportSteps();
+    CurrentCrashLogOptions().SetOutputPath(fFolder + "/");
+    ExceptionNotify = [out, handled](const TCrashExceptionRecord& record, bool& Handled) {
+      const auto* thrown = static_cast<const std::exception*>(record.ExceptionObject);
+      const std::string line = SafeClassName(record.ExceptionObject) + "|" + thrown->what() + "|" +
+                               std::to_string(record.LogText.find(thrown->what()) != std::string::npos) + "\n";
+      (void)!write(out, line.data(), line.size());
+      Handled = handled;
+    };
+    fail(out);
+  }
+};
+
+// The test framework catches what a test throws; a noexcept frame between
+// it and the throw makes the throw an uncaught one.
+[[gnu::noinline]] void ThrowNobodyCatchesInWireTest() {
+  throw EWireTestError("nobody catches this");
+}
+void FailUncaught() noexcept { ThrowNobodyCatchesInWireTest(); }
+
+// Built without the undefined-behaviour checks, which would stop the read
+// before the processor faults.
+[[gnu::noinline, gnu::no_sanitize_undefined]] int ReadThroughNullInWireTest(volatile int* pointer) {
+  return *pointer;
+}
+
+[[gnu::noinline]] bool HandCaughtExceptionInWireTest() {
+  try {
+    throw EWireTestError("caught by the program");
+  } catch (const std::exception& caught) {
+    return ExceptionManager(&caught, 0, TRaiserType::rtLocal, 0);
+  }
+}
+
+constexpr const char* kErrorClass = "qm::crashreport::(anonymous namespace)::EWireTestError";
+
+TEST_F(CrashReportRoad, AnUncaughtExceptionIsLoggedAndEndsTheProgram) {
+  const TChildEnd end = RunChild(true, [](int) { FailUncaught(); });
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 1);
+  EXPECT_EQ(end.told, std::string(kErrorClass) + "|nobody catches this|1\n");
+  ExpectOneReport("EWireTestError", "nobody catches this", "ThrowNobodyCatchesInWireTest");
+}
+
+TEST_F(CrashReportRoad, AnAccessThroughNullIsLoggedAndEndsWithItsSignal) {
+  const TChildEnd end = RunChild(true, [](int) { ReadThroughNullInWireTest(nullptr); });
+  ASSERT_TRUE(WIFSIGNALED(end.status)) << end.status;
+  EXPECT_EQ(WTERMSIG(end.status), SIGSEGV);
+  EXPECT_EQ(end.told.rfind("qm::crashreport::EAccessViolation|Access violation at address", 0), 0u) << end.told;
+  ExpectOneReport("EAccessViolation", "Access violation at address", "ReadThroughNullInWireTest");
+}
+
+TEST_F(CrashReportRoad, ACaughtExceptionHandedToTheManagerIsLogged) {
+  const TChildEnd end = RunChild(true, [](int out) {
+    const std::string answer = HandCaughtExceptionInWireTest() ? "program\n" : "library\n";
+    (void)!write(out, answer.data(), answer.size());
+    _exit(7);
+  });
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 7);
+  EXPECT_EQ(end.told, std::string(kErrorClass) + "|caught by the program|1\nlibrary\n");
+  ExpectOneReport("EWireTestError", "caught by the program", "HandCaughtExceptionInWireTest");
+}
+
+TEST_F(CrashReportRoad, AHandlerThatLeavesTheExceptionToTheProgramStopsTheReport) {
+  const TChildEnd end = RunChild(false, [](int out) {
+    const std::string answer = HandCaughtExceptionInWireTest() ? "program\n" : "library\n";
+    (void)!write(out, answer.data(), answer.size());
+    _exit(7);
+  });
+  ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
+  EXPECT_EQ(WEXITSTATUS(end.status), 7);
+  EXPECT_EQ(end.told, std::string(kErrorClass) + "|caught by the program|1\nprogram\n");
+  EXPECT_TRUE(LoggedReports().empty());
+}
+
+}  // namespace
+}  // namespace qm::crashreport
