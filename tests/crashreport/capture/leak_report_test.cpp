@@ -1,0 +1,154 @@
+// The leak report: which rows a leak keeps, the totals and shared address,
+// and the one exception that reports every leak.
+#include "crashreport/capture/leak_report.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "crashreport/capture/leak_tracker.h"
+#include "tests/crashreport/capture/leak_test_arena.h"
+
+namespace qm::crashreport {
+namespace {
+
+using testing::StackOf;
+using testing::TArenaManager;
+
+// Addresses below 0x100 lie in a module without debug data, 0x1xx in
+// procedures without line information, 0x2xx on source lines.
+void FakeLookup(uintptr_t addr, TCrashDebugInfo& row, bool) {
+  row.Addr = addr;
+  if (addr == 0) row.DebugDetail = TCrashDebugDetail::ddNone;
+  else if (addr < 0x100) row.DebugDetail = TCrashDebugDetail::ddModule;
+  else if (addr < 0x200) row.DebugDetail = TCrashDebugDetail::ddProcedure;
+  else {
+    row.DebugDetail = TCrashDebugDetail::ddSourceCode;
+    row.Line = static_cast<uint32_t>(addr);
+  }
+}
+
+struct TReported {
+  std::string Message;
+  uintptr_t Address;
+  std::vector<uintptr_t> Rows;
+};
+
+class LeakReportTest : public ::testing::Test {
+protected:
+  LeakReportTest()
+      : fReport(FakeLookup, [this](const EMemoryLeak& leak, uintptr_t address, TCrashStackList& stack) {
+          TReported reported{leak.what(), address, {}};
+          for (int i = 0; i < stack.Count(); ++i) reported.Rows.push_back(stack.GetItem(i)->Addr);
+          fReported.push_back(reported);
+        }) {}
+
+  void Add(std::vector<uintptr_t> addresses, uint32_t size = 16, uint32_t count = 1) {
+    fReport.Internal_AddLeak("Data", size, count, addresses);
+  }
+
+  TLeakReport fReport;
+  std::vector<TReported> fReported;
+};
+
+TEST_F(LeakReportTest, LeakAddressIsSharedFirstAddressOrNil) {
+  fReport.Internal_ResetLeaks();
+  EXPECT_EQ(fReport.LeakAddress(), kLeakAddressNotSet);
+  Add({0x210, 0x220});
+  EXPECT_EQ(fReport.LeakAddress(), 0x210u);
+  Add({0x210, 0x230});
+  EXPECT_EQ(fReport.LeakAddress(), 0x210u);
+  Add({0x250});
+  EXPECT_EQ(fReport.LeakAddress(), 0u);
+  Add({0x210});
+  EXPECT_EQ(fReport.LeakAddress(), 0u);
+}
+
+struct TRowCase {
+  const char* Name;
+  std::vector<uintptr_t> Addresses;
+  std::vector<uintptr_t> KeptRows;  // empty: the leak is left out
+};
+
+const TRowCase kRowCases[] = {
+    {"AllOnSourceLines", {0x210, 0x220}, {0x210, 0x220}},
+    {"ModuleRowsBeforeTheFirstProcedureDropped", {0x10, 0x20, 0x210, 0x30, 0x220}, {0x210, 0x220}},
+    {"LaterProcedureRowsWithoutLineKept", {0x210, 0x110, 0x220}, {0x210, 0x110, 0x220}},
+    {"FirstProcedureWithoutLineDropsTheLeak", {0x10, 0x110, 0x210}, {}},
+    {"OnlyModuleRowsDropTheLeak", {0x10, 0x20, 0}, {}},
+};
+
+class LeakRowTest : public LeakReportTest, public ::testing::WithParamInterface<TRowCase> {};
+
+TEST_P(LeakRowTest, FirstProcedureRowDecidesTheLeak) {
+  const TRowCase& c = GetParam();
+  fReport.Internal_ResetLeaks();
+  fReport.Internal_AddLeak(std::string(70, 'T'), 48, 3, c.Addresses);
+  const TCrashStackList& stack = *fReport.LeakCallStack();
+  ASSERT_EQ(stack.Count(), static_cast<int>(c.KeptRows.size()));
+  for (int i = 0; i < stack.Count(); ++i) {
+    const TCrashDebugInfo& row = *stack.GetItem(i);
+    EXPECT_EQ(row.Addr, c.KeptRows[i]);
+    EXPECT_TRUE(row.IsALeak);
+    EXPECT_EQ(row.LeakType, std::string(64, 'T'));
+    EXPECT_EQ(row.LeakSize, 48u);
+    EXPECT_EQ(row.LeakCount, 3u);
+  }
+  EXPECT_EQ(fReport.LeakTotalSize(), c.KeptRows.empty() ? 0u : 48u);
+  EXPECT_EQ(fReport.LeakTotalCount(), c.KeptRows.empty() ? 0u : 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeakRowTest, ::testing::ValuesIn(kRowCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LeakReportTest, AllLeaksAreReportedAsOneException) {
+  fReport.Internal_ResetLeaks();
+  Add({0x210, 0x220}, 48, 3);
+  Add({0x230}, 16, 1);
+  fReport.Internal_ShowLeaks();
+  ASSERT_EQ(fReported.size(), 1u);
+  EXPECT_EQ(fReported[0].Message, "Memory Leak: Total size=64 - Count=4");
+  EXPECT_EQ(fReported[0].Address, 0u);
+  EXPECT_EQ(fReported[0].Rows, (std::vector<uintptr_t>{0x210, 0x220, 0x230}));
+  EXPECT_EQ(fReport.LeakCallStack(), nullptr);
+}
+
+TEST_F(LeakReportTest, NoKeptLeakReportsNothing) {
+  fReport.Internal_ResetLeaks();
+  Add({0x110, 0x210});
+  fReport.Internal_ShowLeaks();
+  EXPECT_TRUE(fReported.empty());
+  EXPECT_EQ(fReport.LeakCallStack(), nullptr);
+}
+
+TEST(LeakMessageText, TotalsAboveTwoGigabytesStayPositive) {
+  TLeakTexts texts;
+  texts.LeakCaption = "Fuite";
+  EXPECT_EQ(LeakMessage(texts, 0x90000000u, 2), "Fuite: Total size=2415919104 - Count=2");
+}
+
+TEST(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
+  TArenaManager arena;
+  TLeakStack site{};
+  TLeakTracker tracker(arena, {TLeaksOption::loCatchLeaks}, [&site](TLeakStack& alloc, TLeakStack&) {
+    alloc = site;
+  });
+  std::vector<std::string> messages;
+  TLeakReport report(FakeLookup, [&messages](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) {
+    messages.push_back(leak.what());
+  });
+  report.InstallHooks(tracker);
+  site = StackOf({0x210, 0x300});
+  for (int i = 0; i < 3; ++i) tracker.LeakTrackerGetMem(16);
+  site = StackOf({0x220});
+  tracker.LeakTrackerGetMem(16);
+  site = StackOf({0x110});  // no source line: left out
+  tracker.LeakTrackerGetMem(1000);
+  tracker.LeakTrackerShutDown({});
+  EXPECT_EQ(messages, std::vector<std::string>{"Memory Leak: Total size=64 - Count=4"});
+}
+
+}  // namespace
+}  // namespace qm::crashreport
