@@ -1,6 +1,9 @@
 // Folding the leaks left at shut-down and handing them over.
 #include "crashreport/capture/leak_final.h"
 
+#include "crashreport/capture/stack_calls.h"
+
+#include <algorithm>
 #include <limits>
 #include <mutex>
 
@@ -20,6 +23,16 @@ TLeakEntries SnapshotList(const TLeakTracker& tracker) {
   for (uint8_t* block = tracker.FirstBlock(); block != nullptr; block = ReadNextBlock(block))
     entries.push_back({block, ReadLeakBlockHeader(block)});
   return entries;
+}
+
+void PurgeRawStack(TLeakStack& stack, const TStackMemory& code) {
+  TLeakStack calls{};
+  std::size_t kept = 0;
+  for (uintptr_t entry : stack) {
+    if (entry == 0) continue;
+    if (auto call = CallBeforeReturnAddress(code, entry)) calls[kept++] = call->CallSite;
+  }
+  stack = calls;
 }
 
 // The caller's outermost two call addresses, found one after the other
@@ -75,7 +88,7 @@ void FreeAllLeaks(TLeakTracker& tracker) {
 
 }  // namespace
 
-void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf) {
+void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code) {
   TLeakEntries entries;
   {
     std::lock_guard lock(Tracker.ListLock());
@@ -83,6 +96,7 @@ void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf) {
   }
   if (entries.empty()) return;
   RemoveExtraLeaks(entries);
+  PurgeCallStacks(entries, Code);
   CountAllLeaks(entries);
   if (Tracker.LeaksOptions().Contains(TLeaksOption::loGroupsSonLeaks)) RemoveLeaksSons(entries);
   // The hooks run without the list lock, so one that frees a block cannot
@@ -97,6 +111,17 @@ void RemoveExtraLeaks(TLeakEntries& Entries) {
     if (IsExcluded(entry)) continue;
     if (kept > kMaximumReportedLeaks) Exclude(entry);
     else ++kept;
+  }
+}
+
+void PurgeCallStacks(TLeakEntries& Entries, const TStackMemory& Code) {
+  for (TLeakEntry& entry : Entries) {
+    TLeakBlockHeader& header = entry.Header;
+    PurgeRawStack(header.AllocStack, Code);
+    PurgeRawStack(header.FrameStack, Code);
+    if (header.AllocStack[0] != 0) continue;
+    header.AllocStack = header.FrameStack;
+    if (header.AllocStack[0] == 0) header.FrameStack.fill(0);
   }
 }
 

@@ -1,5 +1,6 @@
 // The leak tracker's final pass: the blocks still in its list at shut-down
-// are the leaks. At most kMaximumReportedLeaks + 1 of them are kept, blocks
+// are the leaks. At most kMaximumReportedLeaks + 1 of them are kept, their
+// stacks are reduced to the CALLs that led to the allocation, blocks
 // from the same place and of the same size are folded into one leak with a
 // count, child allocations may be folded into the object that made them,
 // and what remains is handed to the tracker's leak hooks one by one.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "crashreport/capture/leak_tracker.h"
+#include "crashreport/capture/stack_memory.h"
 
 namespace qm::crashreport {
 
@@ -23,10 +25,14 @@ struct TLeakEntry {
 };
 using TLeakEntries = std::vector<TLeakEntry>;
 
-void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf);
+// Code is where the stacks' return addresses are looked up.
+void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code);
 
 // The folding steps, in the order the final pass runs them.
 void RemoveExtraLeaks(TLeakEntries& Entries);
+// Each stack keeps, in order, the CALL before every entry that is a return
+// address; a block whose allocation stack keeps none takes its frame stack.
+void PurgeCallStacks(TLeakEntries& Entries, const TStackMemory& Code);
 void CountAllLeaks(TLeakEntries& Entries);
 void RemoveLeaksSons(TLeakEntries& Entries);
 

@@ -74,9 +74,9 @@ void* TLeakTracker::LeakTrackerReallocMem(void* Pointer, std::size_t Size) {
   return InitLeakBlock(static_cast<uint8_t*>(grown), Size, TLeakBlockKind::bkData);
 }
 
-void TLeakTracker::LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf) {
+void TLeakTracker::LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code) {
   fTracking = false;
-  ProcessLeaks(*this, ClassNameOf);
+  ProcessLeaks(*this, ClassNameOf, Code);
   if (Hooks.AfterShutDown) Hooks.AfterShutDown();
 }
 

@@ -16,6 +16,7 @@
 #include "crashreport/capture/leak_block.h"
 #include "crashreport/capture/leak_spinlock.h"
 #include "crashreport/capture/options_enums.h"
+#include "crashreport/capture/stack_memory.h"
 
 namespace qm::crashreport {
 
@@ -72,9 +73,9 @@ public:
   // for one.
   void* LeakTrackerReallocMem(void* Pointer, std::size_t Size);
 
-  // Tracking off, the final pass over the blocks left, then the
-  // after-shut-down hook.
-  void LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf);
+  // Tracking off, the final pass over the blocks left (their stacks read
+  // against Code), then the after-shut-down hook.
+  void LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code);
 
   // The list, first to last; for the final pass, which holds ListLock().
   uint8_t* FirstBlock() const { return fFirstBlock; }

@@ -14,6 +14,9 @@ namespace qm::crashreport {
 namespace {
 
 using testing::ListLength;
+using testing::RawStackOf;
+using testing::SiteOf;
+using testing::TCallsEverywhereMemory;
 using testing::StackOf;
 using testing::TArenaManager;
 
@@ -29,13 +32,13 @@ class LeakFinalPassTest : public ::testing::Test {
 protected:
   void Start(TLeaksOptions options) {
     fTracker = std::make_unique<TLeakTracker>(fArena, options, [this](TLeakStack& alloc, TLeakStack& frame) {
-      alloc = fSite;
-      frame = fFrameSite;
+      alloc = RawStackOf(fSite);
+      frame = RawStackOf(fFrameSite);
     });
     fTracker->Hooks.LeakListStart = [this] { fEvents.push_back("start"); };
     fTracker->Hooks.EachLeak = [this](const std::string& type, uint32_t size, uint32_t count,
                                       const TLeakStack& alloc) {
-      fLeaks.push_back({type, size, count, alloc[0]});
+      fLeaks.push_back({type, size, count, SiteOf(alloc[0])});
     };
     fTracker->Hooks.LeakListEnd = [this] { fEvents.push_back("end"); };
     fTracker->Hooks.AfterShutDown = [this] { fEvents.push_back("after"); };
@@ -49,10 +52,12 @@ protected:
   }
 
   void ShutDown() {
-    fTracker->LeakTrackerShutDown([](const void* data) { return std::string(static_cast<const char*>(data)); });
+    fTracker->LeakTrackerShutDown([](const void* data) { return std::string(static_cast<const char*>(data)); },
+                                  fCode);
   }
 
   TArenaManager fArena;
+  TCallsEverywhereMemory fCode;
   TLeakStack fSite{};
   TLeakStack fFrameSite{};
   std::unique_ptr<TLeakTracker> fTracker;
@@ -94,6 +99,23 @@ TEST_F(LeakFinalPassTest, BlocksWithoutAllocationPlaceAreNotHandedOver) {
   EXPECT_EQ(fEvents, std::vector<std::string>{"after"});
 }
 
+TEST_F(LeakFinalPassTest, StackWordsThatFollowNoCallAreSqueezedOut) {
+  const TLeakStack calls = RawStackOf(StackOf({0x10, 0x20}));
+  TLeakEntries entries(1);
+  // Data words lie below any code.
+  entries[0].Header.AllocStack = StackOf({7, calls[0], 9, calls[1]});
+  PurgeCallStacks(entries, fCode);
+  EXPECT_EQ(entries[0].Header.AllocStack,
+            StackOf({TCallsEverywhereMemory::kCodeBase + 0x10, TCallsEverywhereMemory::kCodeBase + 0x20}));
+}
+
+TEST_F(LeakFinalPassTest, LeakWithoutAllocationCallsFallsBackToItsFrames) {
+  Start({TLeaksOption::loCatchLeaks});
+  Allocate(8, StackOf({}), TLeakBlockKind::bkData, StackOf({0x40, 0x50}));
+  ShutDown();
+  EXPECT_EQ(fLeaks, (std::vector<THandedLeak>{{"Data", 8, 1, 0x40}}));
+}
+
 TEST_F(LeakFinalPassTest, ObjectBlocksAreNamedByTheirClass) {
   Start({TLeaksOption::loCatchLeaks});
   auto* object = static_cast<char*>(Allocate(8, StackOf({0x10}), TLeakBlockKind::bkObject));
@@ -108,8 +130,8 @@ TEST_F(LeakFinalPassTest, FailingHandOverDoesNotStopTheOthers) {
   Allocate(8, StackOf({0x10}));
   Allocate(8, StackOf({0x20}));
   fTracker->Hooks.EachLeak = [this](const std::string& type, uint32_t size, uint32_t count, const TLeakStack& s) {
-    if (s[0] == 0x10) throw std::runtime_error("cannot");
-    fLeaks.push_back({type, size, count, s[0]});
+    if (SiteOf(s[0]) == 0x10) throw std::runtime_error("cannot");
+    fLeaks.push_back({type, size, count, SiteOf(s[0])});
   };
   ShutDown();
   EXPECT_EQ(fLeaks, (std::vector<THandedLeak>{{"Data", 8, 1, 0x20}}));

@@ -14,7 +14,10 @@
 namespace qm::crashreport {
 namespace {
 
+using testing::RawStackOf;
+using testing::SiteOf;
 using testing::StackOf;
+using testing::TCallsEverywhereMemory;
 using testing::TArenaManager;
 
 // Addresses below 0x100 lie in a module without debug data, 0x1xx in
@@ -133,10 +136,11 @@ TEST(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
   TArenaManager arena;
   TLeakStack site{};
   TLeakTracker tracker(arena, {TLeaksOption::loCatchLeaks}, [&site](TLeakStack& alloc, TLeakStack&) {
-    alloc = site;
+    alloc = RawStackOf(site);
   });
   std::vector<std::string> messages;
-  TLeakReport report(FakeLookup, [&messages](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) {
+  auto lookupBySite = [](uintptr_t addr, TCrashDebugInfo& row, bool first) { FakeLookup(SiteOf(addr), row, first); };
+  TLeakReport report(lookupBySite, [&messages](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) {
     messages.push_back(leak.what());
   });
   report.InstallHooks(tracker);
@@ -146,7 +150,7 @@ TEST(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
   tracker.LeakTrackerGetMem(16);
   site = StackOf({0x110});  // no source line: left out
   tracker.LeakTrackerGetMem(1000);
-  tracker.LeakTrackerShutDown({});
+  tracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
   EXPECT_EQ(messages, std::vector<std::string>{"Memory Leak: Total size=64 - Count=4"});
 }
 

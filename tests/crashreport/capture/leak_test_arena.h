@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crashreport/capture/leak_tracker.h"
+#include "crashreport/capture/stack_memory.h"
 
 namespace qm::crashreport::testing {
 
@@ -56,19 +57,38 @@ private:
   std::map<const void*, std::size_t> fSizes;
 };
 
-// A tracker over an arena whose blocks record the allocation place the test
-// sets in Site (and FrameSite for the frame chain).
-struct TTrackerFixtureParts {
-  TArenaManager Arena;
-  TLeakStack Site{};
-  TLeakStack FrameSite{};
-  TLeakStackCapture Capture() {
-    return [this](TLeakStack& alloc, TLeakStack& frame) {
-      alloc = Site;
-      frame = FrameSite;
-    };
+// Code for the final pass: from kCodeBase on every byte is a direct CALL's
+// opcode, so each address there is the return address of a CALL five bytes
+// before it; lower addresses hold no code. Tests name allocation places by
+// small numbers ("sites") and let RawStackOf turn them into return addresses.
+class TCallsEverywhereMemory : public TStackMemory {
+public:
+  static constexpr uintptr_t kCodeBase = 0x100000;
+  static constexpr uintptr_t kCallLength = 5;
+
+  bool IsReadable(uintptr_t, std::size_t) const override { return true; }
+  bool Read(uintptr_t address, void* destination, std::size_t length) const override {
+    auto* bytes = static_cast<uint8_t*>(destination);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = address + i >= kCodeBase ? 0xE8 : 0;
+    return true;
   }
+  uintptr_t SkipJumpStub(uintptr_t address) const override { return address; }
+  unsigned SlotSize() const override { return sizeof(uintptr_t); }
 };
+
+// The stack words an allocation from these sites leaves (0 stays 0).
+inline TLeakStack RawStackOf(const TLeakStack& sites) {
+  TLeakStack raw{};
+  for (std::size_t i = 0; i < sites.size(); ++i)
+    if (sites[i] != 0)
+      raw[i] = TCallsEverywhereMemory::kCodeBase + sites[i] + TCallsEverywhereMemory::kCallLength;
+  return raw;
+}
+
+// The site of a CALL the final pass kept.
+inline uintptr_t SiteOf(uintptr_t callSite) {
+  return callSite == 0 ? 0 : callSite - TCallsEverywhereMemory::kCodeBase;
+}
 
 inline TLeakStack StackOf(std::initializer_list<uintptr_t> addresses) {
   TLeakStack stack{};
