@@ -15,6 +15,8 @@ int64_t TBaseSection::TotalSize() {
   return (FBOF ? FBOF->TotalSize() : 0) + (FEOF ? FEOF->TotalSize() : 0);
 }
 
+int64_t TBaseSection::TotalRangeSize(int32_t, const TXlsCellRange&) { return TBaseSection::TotalSize(); }
+
 void TBaseSection::CheckLoaded() const {
   if (!FBOF || !FEOF) RaiseXls(msg::SectionNotLoaded);
 }

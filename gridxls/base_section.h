@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gridxls/base_record.h"
+#include "gridxls/xls_types.h"
 
 namespace qm::gridxls {
 
@@ -26,6 +27,10 @@ class TBaseSection {
                               TSST& SST) = 0;
   // Raises "A section of the workbook is not loaded" without BOF or EOF.
   virtual void SaveToStream(TOle2File& DataStream) = 0;
+  // The same for the workbook cut down to sheet SheetIndex and the cells
+  // of CellRange.
+  virtual int64_t TotalRangeSize(int32_t SheetIndex, const TXlsCellRange& CellRange);
+  virtual void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange) = 0;
 
  protected:
   void CheckLoaded() const;

@@ -303,6 +303,23 @@ TBaseRecordList* TWorkSheet::ListOf(const TBaseRecord* aRecord) {
   return nullptr;
 }
 
+int64_t TWorkSheet::TotalRangeSize(int32_t, const TXlsCellRange& CellRange) {
+  return TGxSheet::FixTotalSize(false) + FMiscRecords1.TotalSize() + FColumns.TotalRangeSize(CellRange) +
+         FCells.TotalRangeSize(CellRange) + FMiscRecords2.TotalSize() + FRanges.TotalRangeSize(CellRange);
+}
+
+void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange& CellRange) {
+  CheckLoaded();
+  FBOF->SaveToStream(DataStream);
+  FMiscRecords1.SaveToStream(DataStream);
+  FColumns.SaveRangeToStream(DataStream, CellRange);
+  FCells.SaveRangeToStream(DataStream, CellRange);
+  FMiscRecords2.SaveToStream(DataStream);
+  FRanges.SaveRangeToStream(DataStream, CellRange);
+  if (FCodeName) FCodeName->SaveToStream(DataStream);
+  FEOF->SaveToStream(DataStream);
+}
+
 void TWorkSheet::FixCachePointers() {
   ClearRecordPointers();
   for (TBaseRecordList* list : {&FMiscRecords1, &FMiscAfterCells, &FMiscRecords2})

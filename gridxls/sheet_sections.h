@@ -91,6 +91,10 @@ class TWorkSheet final : public TGxSheet {
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
                       TSST& SST) override;
   void SaveToStream(TOle2File& DataStream) override;
+  // Leaves out what lies outside CellRange, and the records kept between
+  // the cells and WINDOW2 (drawings and notes).
+  int64_t TotalRangeSize(int32_t SheetIndex, const TXlsCellRange& CellRange) override;
+  void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange) override;
   void FixRows() override { FCells.FixRows(); }
 
   TGxCells& Cells() { return FCells; }
@@ -146,6 +150,9 @@ class TGxUnsupportedSheet final : public TGxSheet {
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
                       TSST& SST) override;
   void SaveToStream(TOle2File& DataStream) override;
+  // A sheet kept whole is written whole.
+  int64_t TotalRangeSize(int32_t, const TXlsCellRange&) override { return FixTotalSize(false); }
+  void SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange&) override { SaveToStream(DataStream); }
 
  protected:
   std::unique_ptr<TGxSheet> DoCopyTo() const override;

@@ -173,6 +173,20 @@ void TGxWorkbook::SaveToStream(TOle2File& DataStream, bool NeedsRecalc) {
   }
 }
 
+void TGxWorkbook::SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange,
+                                    bool NeedsRecalc) {
+  TGxSheet& sheet = Sheets(SheetIndex);
+  FixCodeNames();
+  for (const auto& each : FSheets) each->FixRows();
+  FGlobals.SST().FixRefs();
+  const int64_t offset = FGlobals.TotalRangeSize(SheetIndex, CellRange);
+  if (FGlobals.SheetCount() != SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  sheet.FixTotalSize(NeedsRecalc);
+  FGlobals.SheetSetOffset(SheetIndex, static_cast<uint32_t>(offset));
+  FGlobals.SaveRangeToStream(DataStream, SheetIndex, CellRange);
+  sheet.SaveRangeToStream(DataStream, SheetIndex, CellRange);
+}
+
 void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount) {
   const int32_t count = this->SheetCount();
   if (CopyFrom >= count) RaiseXls(msg::InvalidSheetNumber, {int64_t{CopyFrom}, int64_t{-1}, int64_t{count - 1}});

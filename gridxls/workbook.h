@@ -27,6 +27,10 @@ class TGxWorkbook {
   // you must select a visible sheet" when a hidden sheet is selected and
   // "There are not visible sheets on the file" when no sheet is visible.
   void SaveToStream(TOle2File& DataStream, bool NeedsRecalc = false);
+  // Writes the workbook cut down to sheet SheetIndex and the cells of
+  // CellRange, without checking visibility.
+  void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange,
+                         bool NeedsRecalc = false);
   // Bytes SaveToStream writes.
   int64_t TotalSize();
 

@@ -20,8 +20,7 @@ constexpr uint16_t MSODRAWINGGROUP = 0x00EB;
 }  // namespace id
 
 bool IsTailRecord(uint16_t aId) {
-  return aId == id::SUPBOOK || aId == id::EXTERNNAME || aId == id::EXTERNSHEET || aId == id::NAME ||
-         aId == id::MSODRAWINGGROUP;
+  return aId == id::SUPBOOK || aId == id::EXTERNNAME || aId == id::EXTERNSHEET || aId == id::NAME;
 }
 
 }  // namespace
@@ -31,6 +30,16 @@ bool IsTailRecord(uint16_t aId) {
 void TBoundSheetList::CheckIndex(int32_t SheetIndex, int32_t Last) const {
   if (SheetIndex < 0 || SheetIndex > Last)
     RaiseXls(msg::InvalidSheetNumber, {int64_t{SheetIndex}, int64_t{0}, int64_t{Last}});
+}
+
+int64_t TBoundSheetList::TotalRangeSize(int32_t SheetIndex) {
+  CheckIndex(SheetIndex, Count() - 1);
+  return FBoundSheets.Items(SheetIndex)->TotalSize();
+}
+
+void TBoundSheetList::SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex) {
+  CheckIndex(SheetIndex, Count() - 1);
+  FBoundSheets.Items(SheetIndex)->SaveToStream(DataStream);
 }
 
 void TBoundSheetList::Add(std::unique_ptr<TBoundSheetRecord> aRecord) {
@@ -70,6 +79,7 @@ void TWorkbookGlobals::Clear() {
   FBoundSheets.Clear();
   FMiscRecords.Clear();
   FTailRecords.Clear();
+  FDrawingGroup.Clear();
   FXF.Clear();
   FFonts.Clear();
   FFormats.Clear();
@@ -136,22 +146,40 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
   }
   if (dynamic_cast<TIgnoreRecord*>(aRecord.get()) != nullptr) return;
   if (IsTailRecord(aRecord->Id())) FTailRecords.Add(std::move(aRecord));
+  else if (aRecord->Id() == id::MSODRAWINGGROUP) FDrawingGroup.Add(std::move(aRecord));
   else FMiscRecords.Add(std::move(aRecord));
 }
 
-int64_t TWorkbookGlobals::TotalSize() {
+int64_t TWorkbookGlobals::CommonSize() {
   return TBaseSection::TotalSize() + TTemplateRecord::GetSize(FIsXltTemplate) + FMiscRecords.TotalSize() +
-         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FBoundSheets.TotalSize() +
-         FTailRecords.TotalSize() + FSST.TotalSize();
+         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FTailRecords.TotalSize() + FSST.TotalSize();
+}
+
+int64_t TWorkbookGlobals::TotalSize() {
+  return CommonSize() + FBoundSheets.TotalSize() + FDrawingGroup.TotalSize();
+}
+
+int64_t TWorkbookGlobals::TotalRangeSize(int32_t SheetIndex, const TXlsCellRange&) {
+  return CommonSize() + FBoundSheets.TotalRangeSize(SheetIndex);
 }
 
 void TWorkbookGlobals::SaveToStream(TOle2File& DataStream) {
+  SaveSections(DataStream, [&] { FBoundSheets.SaveToStream(DataStream); }, true);
+}
+
+void TWorkbookGlobals::SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange&) {
+  SaveSections(DataStream, [&] { FBoundSheets.SaveRangeToStream(DataStream, SheetIndex); }, false);
+}
+
+void TWorkbookGlobals::SaveSections(TOle2File& DataStream, const std::function<void()>& SaveBoundSheets,
+                                    bool WithDrawingGroup) {
   CheckLoaded();
   FBOF->SaveToStream(DataStream);
   if (FIsXltTemplate) TTemplateRecord::SaveNewRecord(DataStream);
   FMiscRecords.SaveToStream(DataStream);
-  FBoundSheets.SaveToStream(DataStream);
+  SaveBoundSheets();
   FTailRecords.SaveToStream(DataStream);
+  if (WithDrawingGroup) FDrawingGroup.SaveToStream(DataStream);
   FSST.SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ class TBoundSheetList {
   int32_t Count() const { return FBoundSheets.Count(); }
   int64_t TotalSize() { return FBoundSheets.TotalSize(); }
   void SaveToStream(TOle2File& DataStream) { FBoundSheets.SaveToStream(DataStream); }
+  // Only bound sheet SheetIndex; an index outside the list raises "Sheet
+  // number "%d" invalid. Must be between %d and %d".
+  int64_t TotalRangeSize(int32_t SheetIndex);
+  void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex);
 
  private:
   void CheckIndex(int32_t SheetIndex, int32_t Last) const;
@@ -64,6 +69,9 @@ class TWorkbookGlobals final : public TBaseSection {
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
                       TSST& SST) override;
   void SaveToStream(TOle2File& DataStream) override;
+  // Writes only the bound sheet of SheetIndex and no drawing group.
+  int64_t TotalRangeSize(int32_t SheetIndex, const TXlsCellRange& CellRange) override;
+  void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange) override;
 
   TSST& SST() { return FSST; }
   TXFRecordList& XF() { return FXF; }
@@ -110,13 +118,17 @@ class TWorkbookGlobals final : public TBaseSection {
 
  private:
   void Place(std::unique_ptr<TBaseRecord> aRecord);
+  // The size of everything but the bound sheets and the drawing group.
+  int64_t CommonSize();
+  void SaveSections(TOle2File& DataStream, const std::function<void()>& SaveBoundSheets, bool WithDrawingGroup);
   void AddPlaceholderOnce(TBaseRecordList& aList, bool& Added);
 
   TSST FSST;
   TBoundSheetList FBoundSheets;
   TBaseRecordList FMiscRecords;
-  // External references, names and the drawing group, kept as read.
+  // External references and names, and the drawing group, kept as read.
   TBaseRecordList FTailRecords;
+  TBaseRecordList FDrawingGroup;
   TXFRecordList FXF;
   TFontRecordList FFonts;
   TFormatRecordList FFormats;

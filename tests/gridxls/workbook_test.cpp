@@ -163,6 +163,36 @@ TEST_F(WorkbookTest, CopiedSheetsGetFreeNamesAndDeletedOnesLeaveTheirs) {
   EXPECT_EQ(again.Globals().SheetName(1), u"sheet");
 }
 
+TEST_F(WorkbookTest, ASheetRangeIsWrittenAsAWorkbookOfItsOwn) {
+  Load();
+  const TXlsCellRange range{1, 0, 3, 1};
+  auto saveRange = [&](int32_t sheet) {
+    platform::TMemoryStream source(test::CompoundFileBytes({{u"Workbook", {}}}));
+    platform::TMemoryStream output;
+    TOle2File file(source);
+    file.PrepareForWrite(output, u"Workbook", {});
+    fBook.SaveRangeToStream(file, sheet, range);
+    file.Close();
+    return output.Bytes();
+  };
+  EXPECT_EQ(MessageOf([&] { saveRange(2); }), u"Sheet number \"2\" invalid. Must be between 0 and 1");
+  const TBytes saved = saveRange(0);
+
+  test::TTempDir dir;
+  const std::string path = dir.File("range.xls");
+  test::WriteFile(path, saved);
+  const std::string script =
+      "import sys, xlrd\n"
+      "book = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+      "sheet = book.sheet_by_index(0)\n"
+      "print(book.sheet_names(), sheet.nrows, sheet.ncols)\n"
+      "print(ascii(sheet.row_values(0)), ascii(sheet.row_values(1)), sheet.merged_cells)\n";
+  const test::TPythonRun run = test::RunPython("xlrd", script, path);
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "['Words'] 2 4\n['', 12.5, 45056.0, ''] ['', 2.0, 1, 'five'] []\n");
+}
+
 TEST_F(WorkbookTest, CellsWrittenAreReadByAnOutsideReaderWithTheirTypes) {
   Load();
   Cells().SetValueX2(2, 0, {std::u16string(u"w\u00F6rd \u4E00"), -1, false}, {}, false);
