@@ -74,6 +74,9 @@ uint8_t* ReadNextBlock(const uint8_t* block);
 uint32_t ReadFooterGuard(const uint8_t* block, uint32_t userSize);
 void WriteFooterGuard(uint8_t* block, uint32_t userSize);
 
+// Sizes and counts added up over leaks never wrap round to a small total.
+inline uint32_t AddLeakTotals(uint32_t a, uint32_t b) { return b > UINT32_MAX - a ? UINT32_MAX : a + b; }
+
 inline uint8_t* UserPointerOf(uint8_t* block) { return block + BlockOverHead; }
 inline uint8_t* BlockOfUserPointer(void* user) { return static_cast<uint8_t*>(user) - BlockOverHead; }
 

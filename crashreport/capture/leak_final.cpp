@@ -1,22 +1,15 @@
 // Folding the leaks left at shut-down and handing them over.
 #include "crashreport/capture/leak_final.h"
 
-#include "crashreport/capture/stack_calls.h"
-
-#include <algorithm>
-#include <limits>
 #include <mutex>
+
+#include "crashreport/capture/stack_calls.h"
 
 namespace qm::crashreport {
 namespace {
 
 bool IsExcluded(const TLeakEntry& entry) { return entry.Header.BlockStatus == TLeakBlockStatus::bsExcluded; }
 void Exclude(TLeakEntry& entry) { entry.Header.BlockStatus = TLeakBlockStatus::bsExcluded; }
-
-// Totals of folded blocks never wrap round to a small size.
-uint32_t AddSizes(uint32_t a, uint32_t b) {
-  return b > std::numeric_limits<uint32_t>::max() - a ? std::numeric_limits<uint32_t>::max() : a + b;
-}
 
 TLeakEntries SnapshotList(const TLeakTracker& tracker) {
   TLeakEntries entries;
@@ -48,7 +41,7 @@ void GroupSonLeaks(TLeakEntries& entries, std::size_t father) {
   for (std::size_t son = father + 1; son < entries.size(); ++son) {
     if (IsExcluded(entries[son]) || !IsSonLeak(entries[father].Header, entries[son].Header)) continue;
     GroupSonLeaks(entries, son);
-    entries[father].Header.UserSize = AddSizes(entries[father].Header.UserSize, entries[son].Header.UserSize);
+    entries[father].Header.UserSize = AddLeakTotals(entries[father].Header.UserSize, entries[son].Header.UserSize);
     Exclude(entries[son]);
   }
 }
@@ -135,7 +128,7 @@ void CountAllLeaks(TLeakEntries& Entries) {
       TLeakBlockHeader& same = Entries[j].Header;
       if (IsExcluded(Entries[j]) || same.AllocStack[0] != leak.AllocStack[0] || same.UserSize != blockSize)
         continue;
-      leak.UserSize = AddSizes(leak.UserSize, same.UserSize);
+      leak.UserSize = AddLeakTotals(leak.UserSize, same.UserSize);
       ++count;
       Exclude(Entries[j]);
     }

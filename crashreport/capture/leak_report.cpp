@@ -54,8 +54,8 @@ void TLeakReport::Internal_AddLeak(const std::string& TypeName, uint32_t Size, u
     if (!fLeakCallStack || Addresses.empty()) return;
     const std::vector<uintptr_t> addresses(Addresses.begin(), Addresses.end());
     if (!AddLeakRows(TypeName, Size, Count, addresses)) return;
-    fLeakTotalSize += Size;
-    fLeakTotalCount += Count;
+    fLeakTotalSize = AddLeakTotals(fLeakTotalSize, Size);
+    fLeakTotalCount = AddLeakTotals(fLeakTotalCount, Count);
     if (fLeakAddress == kLeakAddressNotSet) fLeakAddress = addresses.front();
     else if (fLeakAddress != addresses.front()) fLeakAddress = 0;
   } catch (...) {

@@ -11,7 +11,10 @@
 namespace qm::crashreport {
 
 TLeakTracker::TLeakTracker(TLeakMemoryManager& SavedManager, TLeaksOptions Options, TLeakStackCapture Capture)
-    : fSaved(SavedManager), fOptions(Options), fCapture(std::move(Capture)) {}
+    : fSaved(SavedManager),
+      fOptions(Options),
+      fCapture(std::move(Capture)),
+      fTracking(Options.Contains(TLeaksOption::loCatchLeaks)) {}
 
 bool TLeakTracker::FitsOverhead(std::size_t Size) {
   return Size <= std::numeric_limits<uint32_t>::max() - kLeakBlockOverhead;

@@ -5,7 +5,10 @@
 //
 // The tracker does the real work through the memory manager it is given (the
 // saved manager) and is never installed process-wide by this program: it is
-// an object that its owner routes allocations through.
+// an object that its owner routes allocations through. Like any manager that
+// recognises its blocks by a guard, it reads the BlockOverHead bytes before
+// every pointer it is asked to free, so the saved manager's blocks must have
+// readable bytes there.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +59,8 @@ public:
   TLeakTracker(const TLeakTracker&) = delete;
   TLeakTracker& operator=(const TLeakTracker&) = delete;
 
-  // New blocks get headers only while tracking.
+  // New blocks get headers only while tracking, which begins with
+  // loCatchLeaks in the options.
   void SetTracking(bool Tracking) { fTracking = Tracking; }
   bool Tracking() const { return fTracking; }
   TLeaksOptions LeaksOptions() const { return fOptions; }
@@ -102,7 +106,7 @@ private:
   TLeakMemoryManager& fSaved;
   TLeaksOptions fOptions;
   TLeakStackCapture fCapture;
-  bool fTracking = true;
+  bool fTracking;
   TLeakSpinLock fListLock;
   uint8_t* fFirstBlock = nullptr;
   uint8_t* fLastBlock = nullptr;

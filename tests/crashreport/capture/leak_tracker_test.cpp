@@ -205,6 +205,15 @@ TEST_F(LeakTrackerTest, UntrackedAllocationsGetNoHeader) {
   EXPECT_EQ(fArena.FreeCountOf(plain), 1);
 }
 
+TEST(LeakTrackerOff, WithoutCatchingLeaksNothingIsTracked) {
+  TArenaManager arena;
+  TLeakTracker tracker(arena, {TLeaksOption::loGroupsSonLeaks});
+  EXPECT_FALSE(tracker.Tracking());
+  tracker.LeakTrackerGetMem(10);
+  EXPECT_EQ(arena.GetMemSizes, std::vector<std::size_t>{10});
+  EXPECT_EQ(tracker.FirstBlock(), nullptr);
+}
+
 TEST_F(LeakTrackerTest, SizeTooLargeForTheHeaderIsRefused) {
   EXPECT_EQ(fTracker.LeakTrackerGetMem(std::size_t{0xFFFFFFFF}), nullptr);
   EXPECT_TRUE(fArena.GetMemSizes.empty());
