@@ -39,8 +39,6 @@ int TLeakTracker::LeakTrackerFreeMem(void* Pointer) {
 void* TLeakTracker::LeakTrackerReallocMem(void* Pointer, std::size_t Size) {
   if (Pointer == nullptr) return LeakTrackerGetMem(Size);
   uint8_t* block = BlockOfUserPointer(Pointer);
-  const bool ours = ReadHeaderGuard(block) == LeakBlockGuard;
-  const uint32_t oldSize = ours ? ReadLeakBlockHeader(block).UserSize : 0;
   TCheckResult check = CheckLeakBlock(block);
   ReportBlockError(check.Error);
   if (check.FreedBefore) return nullptr;
@@ -64,7 +62,7 @@ void* TLeakTracker::LeakTrackerReallocMem(void* Pointer, std::size_t Size) {
       Retrack(block);
       return nullptr;
     }
-    std::memcpy(plain, Pointer, std::min<std::size_t>(oldSize, Size));
+    std::memcpy(plain, Pointer, std::min<std::size_t>(check.UserSize, Size));
     fSaved.FreeMem(block);
     return plain;
   }
@@ -110,7 +108,8 @@ TLeakTracker::TCheckResult TLeakTracker::CheckLeakBlock(uint8_t* Block) {
     return result;
   }
   WriteBlockStatus(Block, TLeakBlockStatus::bsFreed);
-  const bool overrun = ReadFooterGuard(Block, ReadLeakBlockHeader(Block).UserSize) != LeakBlockGuard;
+  result.UserSize = ReadLeakBlockHeader(Block).UserSize;
+  const bool overrun = ReadFooterGuard(Block, result.UserSize) != LeakBlockGuard;
   {
     std::lock_guard lock(fListLock);
     Unlink(Block);

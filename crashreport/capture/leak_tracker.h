@@ -93,6 +93,7 @@ private:
     bool Recognised = false;
     bool FreedBefore = false;
     int Error = 0;
+    uint32_t UserSize = 0;  // of a block in use until now
   };
 
   static bool FitsOverhead(std::size_t Size);

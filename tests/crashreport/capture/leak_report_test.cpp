@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "crashreport/capture/leak_tracker.h"
+#include "crashreport/capture/options_module.h"
 #include "tests/crashreport/capture/leak_test_arena.h"
 
 namespace qm::crashreport {
@@ -124,6 +125,30 @@ TEST_F(LeakReportTest, NoKeptLeakReportsNothing) {
   fReport.Internal_ShowLeaks();
   EXPECT_TRUE(fReported.empty());
   EXPECT_EQ(fReport.LeakCallStack(), nullptr);
+}
+
+TEST(LeakMessageText, ModuleTextsGoToTheirPlaces) {
+  TCrashModuleOptions options("");
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCaption, "Caption");
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakSize, "Size");
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCount, "Blocks");
+  options.SetCustomizedTexts(TMessageType::mtException_LeakMemoryOverrun, "Overrun");
+  options.SetCustomizedTexts(TMessageType::mtException_LeakMultiFree, "Twice");
+  const TLeakTexts texts = LeakTextsOf(options);
+  EXPECT_EQ(LeakMessage(texts, 64, 4), "Caption: Size=64 - Blocks=4");
+  EXPECT_EQ(texts.MemoryOverrun, "Overrun");
+  EXPECT_EQ(texts.MultiFree, "Twice");
+  TLeakReport report({}, {}, texts);
+  EXPECT_THROW(
+      {
+        try {
+          report.RaiseMultiFree();
+        } catch (const EMultiFree& error) {
+          EXPECT_STREQ(error.what(), "Twice");
+          throw;
+        }
+      },
+      EMultiFree);
 }
 
 TEST(LeakMessageText, TotalsAboveTwoGigabytesStayPositive) {
