@@ -350,7 +350,7 @@ TParseString::TCellEnd TParseString::ScanCell() {
     Advance();
   }
   for (int32_t c = Peek(); IsColumnLetter(c); c = Peek()) {
-    const int32_t column = 26 * end.Column + (UpperAscii(std::u16string(1, static_cast<char16_t>(c)))[0] - u'A' + 1);
+    const int32_t column = 26 * end.Column + ((c | 0x20) - 'a' + 1);
     if (column > kColumnCount) break;
     end.Column = column;
     end.HasColumn = true;
