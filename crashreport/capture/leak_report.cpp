@@ -1,7 +1,6 @@
 // Turning the tracker's leaks into one report.
 #include "crashreport/capture/leak_report.h"
 
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -105,10 +104,10 @@ void TLeakReport::InstallHooks(TLeakTracker& Tracker) {
   Tracker.Hooks.SecondFree = [this](int) { RaiseMultiFree(); };
   Tracker.Hooks.LeakListStart = [this] { Internal_ResetLeaks(); };
   Tracker.Hooks.EachLeak = [this](const std::string& TypeName, uint32_t Size, uint32_t Count,
-                                  const TLeakStack& AllocStack) { Internal_AddLeak(TypeName, Size, Count, AllocStack); };
+                                  const TLeakStack& AllocStack) {
+    Internal_AddLeak(TypeName, Size, Count, AllocStack);
+  };
   Tracker.Hooks.LeakListEnd = [this] { Internal_ShowLeaks(); };
 }
-
-void DeleteLeakOptionsFile(const std::string& FileName) { std::remove(FileName.c_str()); }
 
 }  // namespace qm::crashreport

@@ -97,7 +97,4 @@ private:
   uintptr_t fLeakAddress = kLeakAddressNotSet;
 };
 
-// Removes the options hand-over file; a missing file is no error.
-void DeleteLeakOptionsFile(const std::string& FileName);
-
 }  // namespace qm::crashreport
