@@ -20,6 +20,8 @@
 #include "crashreport/capture/safety_objects.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/logfile_log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
 #include "crashreport/report/wire_report_steps.h"
 
 namespace qm::crashreport {
@@ -34,10 +36,25 @@ private:
   const char* fMessage;
 };
 
+// Tells the parent the text of every message box the dialogs show.
+class TPipeResponder final : public platform::TMessageResponder {
+public:
+  explicit TPipeResponder(int out) : fOut(out) {}
+  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
+    const std::string line = "box|" + platform::Utf16ToUtf8(request.text) + "\n";
+    (void)!write(fOut, line.data(), line.size());
+    return request.default_answer;
+  }
+
+private:
+  int fOut;
+};
+
 struct TChildEnd {
   int status = 0;
-  // One line per ExceptionNotify call: class|message|log text holds the
-  // message; then whatever the child's failing step wrote.
+  // One line per ExceptionNotify call (class|message|whether the record's
+  // log text holds the message), per action event (action|code) and per
+  // message box (box|text); then whatever the child's failing step wrote.
   std::string told;
 };
 
@@ -108,12 +125,17 @@ private:
     StartCrashLogLibrary();
     InstallCrashReportSteps();
     CurrentCrashLogOptions().SetOutputPath(fFolder + "/");
+    platform::SetMessageResponder(std::make_unique<TPipeResponder>(out));
     ExceptionNotify = [out, handled](const TCrashExceptionRecord& record, bool& Handled) {
       const auto* thrown = static_cast<const std::exception*>(record.ExceptionObject);
       const std::string line = SafeClassName(record.ExceptionObject) + "|" + thrown->what() + "|" +
                                std::to_string(record.LogText.find(thrown->what()) != std::string::npos) + "\n";
       (void)!write(out, line.data(), line.size());
       Handled = handled;
+    };
+    ExceptionActionNotify = [out](const TCrashExceptionRecord&, TCrashLogAction action, bool&) {
+      const std::string line = "action|" + std::to_string(int(action)) + "\n";
+      (void)!write(out, line.data(), line.size());
     };
     fail(out);
   }
@@ -142,11 +164,18 @@ void FailUncaught() noexcept { ThrowNobodyCatchesInWireTest(); }
 
 constexpr const char* kErrorClass = "qm::crashreport::(anonymous namespace)::EWireTestError";
 
+// What the child is told of a report that runs its whole road: the notify
+// event, the dialog's actions around its message box (no display), and the
+// saving actions.
+std::string ToldOfAWholeReport(const std::string& message) {
+  return std::string(kErrorClass) + "|" + message + "|1\naction|0\nbox|" + message + ".\naction|1\naction|2\naction|3\n";
+}
+
 TEST_F(CrashReportRoad, AnUncaughtExceptionIsLoggedAndEndsTheProgram) {
   const TChildEnd end = RunChild(true, [](int) { FailUncaught(); });
   ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
   EXPECT_EQ(WEXITSTATUS(end.status), 1);
-  EXPECT_EQ(end.told, std::string(kErrorClass) + "|nobody catches this|1\n");
+  EXPECT_EQ(end.told, ToldOfAWholeReport("nobody catches this"));
   ExpectOneReport("EWireTestError", "nobody catches this", "ThrowNobodyCatchesInWireTest");
 }
 
@@ -166,8 +195,22 @@ TEST_F(CrashReportRoad, ACaughtExceptionHandedToTheManagerIsLogged) {
   });
   ASSERT_TRUE(WIFEXITED(end.status)) << end.status;
   EXPECT_EQ(WEXITSTATUS(end.status), 7);
-  EXPECT_EQ(end.told, std::string(kErrorClass) + "|caught by the program|1\nlibrary\n");
+  EXPECT_EQ(end.told, ToldOfAWholeReport("caught by the program") + "library\n");
   ExpectOneReport("EWireTestError", "caught by the program", "HandCaughtExceptionInWireTest");
+}
+
+TEST_F(CrashReportRoad, CustomDataTheProgramGivesIsLoggedWithTheReport) {
+  RunChild(true, [](int) {
+    CustomDataRequest = [](const TCrashExceptionRecord&, TCrashStringList& list) {
+      list.push_back("Open texts=3");
+    };
+    HandCaughtExceptionInWireTest();
+    _exit(0);
+  });
+  const std::vector<std::string> reports = LoggedReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Custom Information"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Open texts"), std::string::npos) << reports[0];
 }
 
 TEST_F(CrashReportRoad, AHandlerThatLeavesTheExceptionToTheProgramStopsTheReport) {
