@@ -20,6 +20,7 @@ class TEscherSpgrContainerRecord;
 class TEscherClientAnchorRecord;
 class TEscherSPRecord;
 class TEscherSheetSizes;
+class TEscherOPTRecord;
 
 template <class T>
 class TEscherRecordCache {
@@ -58,6 +59,21 @@ class TEscherShapeCache : public TEscherRecordCache<TEscherSPRecord> {
   bool Sorted = false;
 };
 
+// The drawing's property tables that refer to a picture, in the order they
+// were registered: that order numbers the sheet's pictures.
+class TEscherOPTCache : public TEscherRecordCache<TEscherOPTRecord> {
+ public:
+  void Add(TEscherOPTRecord* aItem) {
+    TEscherRecordCache::Add(aItem);
+    Sorted = false;
+  }
+  // By the first row of each shape's anchor.
+  void Sort();
+  bool Find(int32_t aRow, int32_t& Index);
+
+  bool Sorted = false;
+};
+
 struct TEscherDwgGroupCache {
   TEscherBStoreRecord* BStore = nullptr;
   TEscherDggRecord* Dgg = nullptr;
@@ -73,6 +89,10 @@ struct TEscherDwgCache {
   TEscherSpgrContainerRecord* Patriarch = nullptr;
   TEscherAnchorCache Anchor;
   TEscherShapeCache Shape;
+  TEscherOPTCache Blip;
+  // The drawing group's own cache: its property tables refer to no picture
+  // and are not read.
+  bool GroupCache = false;
 };
 
 }  // namespace qm::gridxls

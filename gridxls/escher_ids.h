@@ -12,6 +12,7 @@
 namespace qm::gridxls {
 
 class TEscherClientAnchorRecord;
+class TEscherOPTRecord;
 
 namespace escher {
 inline constexpr uint16_t DggContainer = 0xF000;
@@ -23,7 +24,9 @@ inline constexpr uint16_t SolverContainer = 0xF005;
 inline constexpr uint16_t Dgg = 0xF006;
 inline constexpr uint16_t Dg = 0xF008;
 inline constexpr uint16_t SP = 0xF00A;
+inline constexpr uint16_t OPT = 0xF00B;
 inline constexpr uint16_t ClientAnchor = 0xF010;
+inline constexpr uint16_t SplitMenu = 0xF11E;
 }  // namespace escher
 
 class TEscherSPRecord;
@@ -38,6 +41,7 @@ class TEscherSpContainerRecord : public TEscherKind<TEscherSpContainerRecord, TE
 
   TEscherSPRecord* SP = nullptr;                      // not owned: a child
   TEscherClientAnchorRecord* ClientAnchor = nullptr;  // not owned: a child
+  TEscherOPTRecord* Opt = nullptr;                    // not owned: a child
 };
 
 // Links an atom to the shape container it sits in, through the container's

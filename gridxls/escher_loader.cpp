@@ -1,8 +1,10 @@
 // The record class the loader makes for each record type.
 #include "gridxls/escher_loader.h"
 
+#include "gridxls/blip_store.h"
 #include "gridxls/escher_anchor.h"
 #include "gridxls/escher_ids.h"
+#include "gridxls/escher_opt.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -18,6 +20,8 @@ std::unique_ptr<TEscherRecord> Make(const TEscherRecordHeader& h, TEscherDwgGrou
 std::unique_ptr<TEscherRecord> MakeContainer(const TEscherRecordHeader& h, TEscherDwgGroupCache* g,
                                              TEscherDwgCache* d, TEscherContainerRecord* p) {
   switch (h.Id) {
+    case escher::BStoreContainer:
+      return Make<TEscherBStoreRecord>(h, g, d, p);
     case escher::SpgrContainer:
       return Make<TEscherSpgrContainerRecord>(h, g, d, p);
     case escher::SpContainer:
@@ -40,6 +44,12 @@ std::unique_ptr<TEscherRecord> MakeAtom(const TEscherRecordHeader& h, TEscherDwg
       return Make<TEscherSPRecord>(h, g, d, p);
     case escher::ClientAnchor:
       return Make<TEscherClientAnchorRecord>(h, g, d, p);
+    case escher::BSE:
+      return Make<TEscherBSERecord>(h, g, d, p);
+    case escher::OPT:
+      return Make<TEscherOPTRecord>(h, g, d, p);
+    case escher::SplitMenu:
+      return Make<TEscherSplitMenuRecord>(h, g, d, p);
     default:
       return Make<TEscherDataRecord>(h, g, d, p);
   }

@@ -239,7 +239,7 @@ TEST(EscherRecordList, FindSortsFirstAndInsertKeepsOrder) {
   TDrawingCaches caches;
   TEscherContainerRecord store({0x000F, 0xF001, 0}, &caches.Group, &caches.Dwg, nullptr);
   auto atom = [&](uint8_t b) {
-    auto r = MakeEscherRecord({0, 0xF007, 1}, &caches.Group, &caches.Dwg, &store);
+    auto r = MakeEscherRecord({0, 0xF0AB, 1}, &caches.Group, &caches.Dwg, &store);
     auto& data = static_cast<TEscherDataRecord&>(*r);
     data.Data = {b};
     data.LoadedDataSize = 1;
