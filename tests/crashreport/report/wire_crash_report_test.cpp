@@ -98,7 +98,7 @@ protected:
   std::vector<std::string> LoggedReports() const {
     std::vector<std::string> reports;
     for (const auto& entry : std::filesystem::directory_iterator(fFolder)) {
-      if (entry.path().extension() != ".clf")
+      if (entry.path().extension() != ".clf" || !entry.is_regular_file())
         continue;
       const TLogFile log(entry.path().string(), true);
       for (int32_t i = 0; i < log.Count(); ++i)
@@ -211,6 +211,24 @@ TEST_F(CrashReportRoad, CustomDataTheProgramGivesIsLoggedWithTheReport) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Custom Information"), std::string::npos) << reports[0];
   EXPECT_NE(reports[0].find("Open texts"), std::string::npos) << reports[0];
+}
+
+void CountDuplicates() {
+  TLogOptions options = CurrentCrashLogOptions().LogOptions();
+  options.Include(TLogOption::loNoDuplicateErrors);
+  CurrentCrashLogOptions().SetLogOptions(options);
+}
+
+TEST_F(CrashReportRoad, TheSameExceptionAtTheSamePlaceIsCountedInItsLoggedReport) {
+  RunChild(true, [](int) {
+    CountDuplicates();
+    for (int i = 0; i < 2; ++i)
+      HandCaughtExceptionInWireTest();
+    _exit(0);
+  });
+  const std::vector<std::string> reports = LoggedReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("2.8 Count         : 2"), std::string::npos) << reports[0];
 }
 
 TEST_F(CrashReportRoad, AHandlerThatLeavesTheExceptionToTheProgramStopsTheReport) {
