@@ -124,9 +124,10 @@ void TEscherDggRecord::AddNewCluster(int32_t DgId, int64_t ShapeCount, int64_t& 
 
 int64_t TEscherDggRecord::AddImage(int32_t DgId, int64_t LastImageId) {
   const int64_t k = LastImageId / IdsPerCluster - 1;
+  const bool ownCluster = k >= 0 && k < ClusterCount() && DgId >= 0 &&
+                          ClusterOwner(static_cast<int32_t>(k)) == static_cast<uint32_t>(DgId);
   int64_t id = 0;
-  if (k >= 0 && k < ClusterCount() && DgId >= 0 && ClusterOwner(static_cast<int32_t>(k)) == static_cast<uint32_t>(DgId) &&
-      ClusterUsed(static_cast<int32_t>(k)) < IdsPerCluster) {
+  if (ownCluster && ClusterUsed(static_cast<int32_t>(k)) < IdsPerCluster) {
     const uint32_t used = ClusterUsed(static_cast<int32_t>(k));
     id = (k + 1) * IdsPerCluster + used;
     SetField(DggFixedSize + static_cast<int32_t>(k) * ClusterEntrySize + 4, used + 1);

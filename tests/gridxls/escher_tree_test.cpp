@@ -179,7 +179,8 @@ TEST(EscherSave, ContainerSizeFollowsItsChildren) {
   auto root = LoadTree(OneRecord(FilledContainer({4})), caches);
   auto& container = static_cast<TEscherContainerRecord&>(*root);
   container.ContainedRecords().Add(MakeEscherRecord({0, 0xF0AC, 0}, &caches.Group, &caches.Dwg, &container));
-  EXPECT_EQ(EscherStream(SaveTree(*root)), Concat({EscherBytes(0x000F, 0xF002, Concat({EscherBytes(0, 0xF0AB, PatternBytes(4, 1)), EscherBytes(0, 0xF0AC, {})}))}));
+  const TBytes children = Concat({EscherBytes(0, 0xF0AB, PatternBytes(4, 1)), EscherBytes(0, 0xF0AC, {})});
+  EXPECT_EQ(EscherStream(SaveTree(*root)), EscherBytes(0x000F, 0xF002, children));
 }
 
 // ---- Navigation, lists and copies ----
