@@ -95,6 +95,26 @@ TEST_F(BlipStore, ReplacingAPicture) {
   EXPECT_EQ(Stored(0).TotalDataSize, 70 + 61);
 }
 
+TEST_F(BlipStore, CopiedPictureShapeAddsAReference) {
+  TEscherSpgrContainerRecord patriarch({0x000F, 0xF003, 0}, &caches.Group, &caches.Dwg, nullptr);
+  auto shape = std::make_unique<TEscherSpContainerRecord>(TEscherRecordHeader{0x000F, 0xF004, 0}, &caches.Group,
+                                                          &caches.Dwg, &patriarch);
+  auto& original = *shape;
+  original.ContainedRecords().Add(TEscherOPTRecord::CreateFromDataImg(PatternBytes(30, 4), TXlsImgTypes::xli_Png,
+                                                                      u"a", &caches.Group, &caches.Dwg, &original));
+  patriarch.ContainedRecords().Add(std::move(shape));
+  ASSERT_NE(original.Opt, nullptr);
+  patriarch.ClearCopiedTo();
+  auto* copy = dynamic_cast<TEscherOPTRecord*>(original.Opt->CopyDwg(0, 0, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Stored(0).References(), 2u);
+  EXPECT_EQ(caches.Dwg.Blip.Count(), 2);
+  EXPECT_EQ(static_cast<TEscherSpContainerRecord*>(patriarch.ContainedRecords()[1])->Opt, copy);
+  patriarch.ContainedRecords().Delete(1);
+  EXPECT_EQ(Stored(0).References(), 1u);
+  EXPECT_EQ(caches.Dwg.Blip.Count(), 1);
+}
+
 TEST_F(BlipStore, NewPictureTableHoldsItsName) {
   auto opt = Picture(PatternBytes(10, 1), TXlsImgTypes::xli_Png, u"Photo");
   EXPECT_EQ(opt->TotalDataSize, 36);
