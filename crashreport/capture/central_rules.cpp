@@ -35,12 +35,12 @@ TOutputChannel OutputChannel(TRaiserType raiserType, bool isWebServerApplication
 
 bool ThreadEntryIsMain(const TCrashThreadInfo& info, uint32_t mainThreadID) { return info.ID == mainThreadID; }
 
-bool ThreadEntryIsBorland(const TCrashThreadInfo& info, uint32_t mainThreadID) {
+bool ThreadEntryIsRuntime(const TCrashThreadInfo& info, uint32_t mainThreadID) {
   return ThreadEntryIsMain(info, mainThreadID) || info.Thread != nullptr;
 }
 
 bool ThreadEntryIsWindows(const TCrashThreadInfo& info, uint32_t mainThreadID) {
-  return !ThreadEntryIsBorland(info, mainThreadID);
+  return !ThreadEntryIsRuntime(info, mainThreadID);
 }
 
 bool ShowThreadStack(const TCrashThreadInfo& info, uint32_t callingThreadID, uint32_t mainThreadID,
@@ -49,7 +49,7 @@ bool ShowThreadStack(const TCrashThreadInfo& info, uint32_t callingThreadID, uin
     return false;
   if (ThreadEntryIsWindows(info, mainThreadID))
     return options.Contains(TCallStackOption::csoShowWindowsThreads);
-  return options.Contains(TCallStackOption::csoShowBorlandThreads);
+  return options.Contains(TCallStackOption::csoShowRuntimeThreads);
 }
 
 bool PauseThread(const TCrashThreadInfo& info, uint32_t mainThreadID, TBehaviourOptions options) {
@@ -57,7 +57,7 @@ bool PauseThread(const TCrashThreadInfo& info, uint32_t mainThreadID, TBehaviour
     return options.Contains(TBehaviourOption::boPauseWindowsThreads);
   if (ThreadEntryIsMain(info, mainThreadID) && options.Contains(TBehaviourOption::boDoNotPauseMainThread))
     return false;
-  return options.Contains(TBehaviourOption::boPauseBorlandThreads);
+  return options.Contains(TBehaviourOption::boPauseRuntimeThreads);
 }
 
 TExceptionDialogType DialogTypeOfFilter(TFilterDialogType filterDialog, TExceptionDialogType configured) {

@@ -30,7 +30,7 @@ TOutputChannel OutputChannel(TRaiserType raiserType, bool isWebServerApplication
 // A thread of the program's own thread class runs with its wrapper object
 // set; every other thread counts as a plain system thread.
 bool ThreadEntryIsMain(const TCrashThreadInfo& info, uint32_t mainThreadID);
-bool ThreadEntryIsBorland(const TCrashThreadInfo& info, uint32_t mainThreadID);
+bool ThreadEntryIsRuntime(const TCrashThreadInfo& info, uint32_t mainThreadID);
 bool ThreadEntryIsWindows(const TCrashThreadInfo& info, uint32_t mainThreadID);
 
 bool ShowThreadStack(const TCrashThreadInfo& info, uint32_t callingThreadID, uint32_t mainThreadID,

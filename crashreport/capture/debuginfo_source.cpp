@@ -48,7 +48,7 @@ bool TCLDebugInfoMap::GetLocationInfo(uintptr_t Addr, TCLLocationInfo& Info) con
 bool TCLDebugInfoTD32::OpenDebugData() {
   FImage.reset();
   if (Module() == 0) return false;
-  FImage = std::make_unique<TCLPeBorTD32Image>(ModuleImage(), FileName());
+  FImage = std::make_unique<TCLPeTD32Image>(ModuleImage(), FileName());
   return FImage->IsTD32DebugPresent();
 }
 
@@ -60,13 +60,13 @@ bool TCLDebugInfoTD32::GetLocationInfo(uintptr_t Addr, TCLLocationInfo& Info) co
   return ValidData() && LocationFromReader(*this, *FImage->TD32Scanner(), Addr, Info);
 }
 
-bool TCLDebugInfoJedy::OpenDebugData() {
+bool TCLDebugInfoJdbg::OpenDebugData() {
   FStream = std::make_unique<TCLJdbgBlock>(ModuleImage(), FileName());
   FScanner = std::make_unique<TCLBinDebugScanner>(FStream->Bytes(), true);
   return !FStream->Bytes().empty();
 }
 
-bool TCLDebugInfoJedy::GetLocationInfo(uintptr_t Addr, TCLLocationInfo& Info) const {
+bool TCLDebugInfoJdbg::GetLocationInfo(uintptr_t Addr, TCLLocationInfo& Info) const {
   return ValidData() && LocationFromReader(*this, *FScanner, Addr, Info);
 }
 
@@ -75,7 +75,7 @@ bool LoadOtherDebugData(TModuleHandle AModule, std::unique_ptr<TCLDebugInfoSourc
   if (Source != nullptr) return false;
   std::unique_ptr<TCLDebugInfoSource> candidate = CreateDebugInfoSource<TCLDebugInfoMap>(AModule, images);
   if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoTD32>(AModule, images);
-  if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoJedy>(AModule, images);
+  if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoJdbg>(AModule, images);
   if (!candidate->ValidData()) candidate = CreateDebugInfoSource<TCLDebugInfoElf>(AModule, images);
   if (!candidate->ValidData()) return false;
   Source = std::move(candidate);

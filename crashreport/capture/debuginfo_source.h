@@ -90,11 +90,11 @@ private:
   using TCLDebugInfoSource::TCLDebugInfoSource;
   template <typename TSource>
   friend std::unique_ptr<TSource> CreateDebugInfoSource(TModuleHandle, const TCLModuleImages&);
-  std::unique_ptr<TCLPeBorTD32Image> FImage;
+  std::unique_ptr<TCLPeTD32Image> FImage;
 };
 
 // A JDBG block in the module's "JCLDEBUG" section or its ".jdbg" file.
-class TCLDebugInfoJedy final : public TCLDebugInfoSource {
+class TCLDebugInfoJdbg final : public TCLDebugInfoSource {
 public:
   bool OpenDebugData() override;
   bool ValidData() const override { return FScanner != nullptr && FScanner->ValidFormat(); }

@@ -46,19 +46,19 @@ enum class TExceptionDialogOption : uint8_t {
 using TExceptionDialogOptions = TOptionSet<TExceptionDialogOption, 2>;
 
 enum class TCallStackOption : uint8_t {
-  csoShowDLLs, csoShowBPLs, csoShowBorlandThreads, csoShowWindowsThreads, csoDoNotStoreProcNames,
+  csoShowDLLs, csoShowPackages, csoShowRuntimeThreads, csoShowWindowsThreads, csoDoNotStoreProcNames,
 };
 using TCallStackOptions = TOptionSet<TCallStackOption, 1>;
 
 enum class TBehaviourOption : uint8_t {
-  boPauseBorlandThreads, boDoNotPauseMainThread, boPauseWindowsThreads, boUseMainModuleOptions,
+  boPauseRuntimeThreads, boDoNotPauseMainThread, boPauseWindowsThreads, boUseMainModuleOptions,
   boCopyLogInCaseOfError, boSaveCompressedCopyInCaseOfError, boHandleSafeCallExceptions,
   boCallRTLExceptionEvent, boCatchHandledExceptions,
 };
 using TBehaviourOptions = TOptionSet<TBehaviourOption, 2>;
 
 enum class TLeaksOption : uint8_t {
-  loCatchLeaks, loGroupsSonLeaks, loHideBorlandLeaks, loFreeAllLeaks, loCatchLeaksExceptions,
+  loCatchLeaks, loGroupsSonLeaks, loHideRuntimeLeaks, loFreeAllLeaks, loCatchLeaksExceptions,
 };
 using TLeaksOptions = TOptionSet<TLeaksOption, 1>;
 
@@ -69,7 +69,7 @@ using TCompiledFileOptions = TOptionSet<TCompiledFileOption, 1>;
 enum class TEmailSendMode : uint8_t { esmNoSend, esmEmailClient, esmSMTPClient, esmSMTPServer };
 
 enum class TWebSendMode : uint8_t {
-  wsmNoSend, wsmHTTP, wsmHTTPS, wsmFTP, wsmBugZilla, wsmFogBugz, wsmMantis,
+  wsmNoSend, wsmHTTP, wsmHTTPS, wsmFTP, wsmBugTracker1, wsmBugTracker2, wsmBugTracker3,
 };
 
 enum class TTerminateBtnOperation : uint8_t { tbNone, tbTerminate, tbRestart };

@@ -53,13 +53,13 @@ struct TModuleOptionsValues {
   bool SaveLogFile = true;
   int32_t ErrorsNumberToSave = 32;
   std::string OutputPath;
-  TCallStackOptions CallStackOptions{TCallStackOption::csoShowDLLs, TCallStackOption::csoShowBPLs,
-                                     TCallStackOption::csoShowBorlandThreads,
+  TCallStackOptions CallStackOptions{TCallStackOption::csoShowDLLs, TCallStackOption::csoShowPackages,
+                                     TCallStackOption::csoShowRuntimeThreads,
                                      TCallStackOption::csoShowWindowsThreads};
   TBehaviourOptions BehaviourOptions{TBehaviourOption::boUseMainModuleOptions,
                                      TBehaviourOption::boCopyLogInCaseOfError,
                                      TBehaviourOption::boHandleSafeCallExceptions};
-  TLeaksOptions LeaksOptions{TLeaksOption::loGroupsSonLeaks, TLeaksOption::loHideBorlandLeaks,
+  TLeaksOptions LeaksOptions{TLeaksOption::loGroupsSonLeaks, TLeaksOption::loHideRuntimeLeaks,
                              TLeaksOption::loFreeAllLeaks, TLeaksOption::loCatchLeaksExceptions};
   // Dialogs
   TExceptionDialogType ExceptionDialogType = TExceptionDialogType::edtMSClassic;

@@ -159,7 +159,7 @@ bool TCrashModuleOptions::LoadFromStream(platform::TStream& stream) {
   if (V < 450) r.Byte(byte);
   r.String(v.OutputPath);
   if (V >= 500) {
-    r.Enum(v.WebSendMode, TWebSendMode::wsmMantis);
+    r.Enum(v.WebSendMode, TWebSendMode::wsmBugTracker3);
     r.String(v.WebURL);
     r.String(v.WebUserID);
     r.String(v.WebPassword);

@@ -45,7 +45,7 @@ bool IsDetailedRow(const TCrashDebugInfo& Row) {
 TCrashDebugDetails CallStackDetailsShown(TCallStackOptions Options) {
   TCrashDebugDetails shown{TCrashDebugDetail::ddSourceCode};
   if (Options.Contains(TCallStackOption::csoShowDLLs)) shown.Include(TCrashDebugDetail::ddProcedure);
-  if (Options.Contains(TCallStackOption::csoShowBPLs)) shown.Include(TCrashDebugDetail::ddUnitAndProcedure);
+  if (Options.Contains(TCallStackOption::csoShowPackages)) shown.Include(TCrashDebugDetail::ddUnitAndProcedure);
   return shown;
 }
 

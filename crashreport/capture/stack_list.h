@@ -48,7 +48,7 @@ private:
 bool IsDetailedRow(const TCrashDebugInfo& Row);
 
 // Source-code rows always; procedure rows with csoShowDLLs; unit and
-// procedure rows with csoShowBPLs. Module-only and hidden rows never.
+// procedure rows with csoShowPackages. Module-only and hidden rows never.
 TCrashDebugDetails CallStackDetailsShown(TCallStackOptions Options);
 
 }  // namespace qm::crashreport

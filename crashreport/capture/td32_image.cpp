@@ -17,7 +17,7 @@ constexpr std::size_t kAddressOfRawDataField = 20;
 
 }  // namespace
 
-TCLPeBorTD32Image::TCLPeBorTD32Image(std::span<const uint8_t> AModuleImage,
+TCLPeTD32Image::TCLPeTD32Image(std::span<const uint8_t> AModuleImage,
                                      const std::string& AModuleFileName) {
   if (!FindInImage(AModuleImage) && !FindInFile(AModuleFileName)) return;
   FTD32Scanner = std::make_unique<TCLTD32InfoScanner>(FTD32DebugData);
@@ -29,7 +29,7 @@ TCLPeBorTD32Image::TCLPeBorTD32Image(std::span<const uint8_t> AModuleImage,
   }
 }
 
-bool TCLPeBorTD32Image::FindInImage(std::span<const uint8_t> image) {
+bool TCLPeTD32Image::FindInImage(std::span<const uint8_t> image) {
   const std::optional<TPEImageHeaders> headers = ReadPEImageHeaders(image);
   if (!headers || headers->DebugDirectory.Size == 0) return false;
   bool sectionFound = false;
@@ -47,7 +47,7 @@ bool TCLPeBorTD32Image::FindInImage(std::span<const uint8_t> image) {
   return true;
 }
 
-bool TCLPeBorTD32Image::FindInFile(const std::string& moduleFileName) {
+bool TCLPeTD32Image::FindInFile(const std::string& moduleFileName) {
   if (moduleFileName.empty()) return false;
   std::ifstream file(ChangeFileExt(moduleFileName, ".tds"), std::ios::binary);
   if (!file) return false;

@@ -12,12 +12,12 @@
 
 namespace qm::crashreport {
 
-class TCLPeBorTD32Image {
+class TCLPeTD32Image {
 public:
   // `AModuleImage` is the module's image as loaded (it must outlive this
   // object); `AModuleFileName` its file, whose ".tds" sibling is the second
   // place looked at.
-  TCLPeBorTD32Image(std::span<const uint8_t> AModuleImage, const std::string& AModuleFileName);
+  TCLPeTD32Image(std::span<const uint8_t> AModuleImage, const std::string& AModuleFileName);
 
   bool IsTD32DebugPresent() const { return FIsTD32DebugPresent; }
   std::span<const uint8_t> TD32DebugData() const { return FTD32DebugData; }

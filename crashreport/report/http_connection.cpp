@@ -116,7 +116,7 @@ bool THTTPConnectionBase::SendRequest(THTTPResponse& Response, bool UpdateStatus
   for (int round = 0;; ++round) {
     if (round > kMaxRedirects) {
       Response.ErrorCode = kNetErrorRedirectFailed;
-      Response.ErrorMessage = WinInetErrorText(Response.ErrorCode);
+      Response.ErrorMessage = InternetErrorText(Response.ErrorCode);
       return false;
     }
     THTTPExchange exchange;
@@ -158,7 +158,7 @@ bool THTTPConnectionBase::SendRequest(THTTPResponse& Response, bool UpdateStatus
     int32_t error = PerformHTTPExchange(exchange, reply);
     if (error != 0) {
       Response.ErrorCode = error;
-      Response.ErrorMessage = WinInetErrorText(error);
+      Response.ErrorMessage = InternetErrorText(error);
       if (Response.ErrorMessage.empty()) Response.ErrorMessage = netos::SystemErrorText(error);
       return false;
     }

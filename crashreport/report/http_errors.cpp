@@ -41,7 +41,7 @@ std::string NetErrorTableText(int32_t Code) {
   return {};
 }
 
-std::string WinInetErrorText(int32_t Code, const std::string& LastResponse) {
+std::string InternetErrorText(int32_t Code, const std::string& LastResponse) {
   return LastResponse.empty() ? NetErrorTableText(Code) : LastResponse;
 }
 

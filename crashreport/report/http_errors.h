@@ -34,6 +34,6 @@ std::string NetErrorTableText(int32_t Code);
 
 // The server's own last response when there is one (LastResponse),
 // else the table text of Code, else empty.
-std::string WinInetErrorText(int32_t Code, const std::string& LastResponse = {});
+std::string InternetErrorText(int32_t Code, const std::string& LastResponse = {});
 
 }  // namespace qm::crashreport

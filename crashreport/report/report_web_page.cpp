@@ -8,9 +8,9 @@ namespace qm::crashreport {
 TWebErrorPageResult ShowWebErrorPage(const std::string& ConsolePrefix, const std::string& Text,
                                      const TWebErrorOutput& Output) {
   TWebErrorPageResult result;
-  if (Output.IntraWebApplication) {
+  if (Output.WebFrameworkApplication) {
     result.PageText = ConsolePrefix + Text;
-    result.Execute = Output.ShowIntraWebErrorPage && Output.ShowIntraWebErrorPage(result.PageText);
+    result.Execute = Output.ShowWebFrameworkErrorPage && Output.ShowWebFrameworkErrorPage(result.PageText);
     return result;
   }
   if (!Output.WebServerApplication || !Output.BuildWebErrorPageWithOkButton) return result;

@@ -16,11 +16,11 @@ inline constexpr const char* kWebErrorBackButton =
 
 // What the web-output layer offers; an empty operation is not available.
 struct TWebErrorOutput {
-  bool IntraWebApplication = false;
+  bool WebFrameworkApplication = false;
   bool WebServerApplication = false;
   // Shows the text through the application server's own message page, in
   // the raising thread; true when it was shown.
-  std::function<bool(const std::string& text)> ShowIntraWebErrorPage;
+  std::function<bool(const std::string& text)> ShowWebFrameworkErrorPage;
   // The page for the text laid out by the options' HTML layout, with an Ok
   // button.
   std::function<std::string(const std::string& text, bool withOkButton)> BuildWebErrorPageWithOkButton;

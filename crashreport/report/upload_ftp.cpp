@@ -64,7 +64,7 @@ int32_t FTPUploadFiles(const TFTPUploadTarget& Target, const std::vector<std::st
   std::string last_response = WithoutClosingLineBreak(session.LastResponse());
   // After a transport failure there is nobody left to say goodbye to.
   if (result == 0 || result == kNetErrorExtended) session.Quit();
-  if (result != 0) ErrorText = WinInetErrorText(result, result == kNetErrorExtended ? last_response : "");
+  if (result != 0) ErrorText = InternetErrorText(result, result == kNetErrorExtended ? last_response : "");
   return result;
 }
 

@@ -85,7 +85,7 @@ int32_t HTTPUploadFiles(const THTTPUploadTarget& Target, const std::vector<std::
     result = ResultOfStatus(reply.StatusCode);
     if (result != 0) ErrorText = reply.StatusText;
   }
-  if (result != 0 && ErrorText.empty()) ErrorText = WinInetErrorText(result);
+  if (result != 0 && ErrorText.empty()) ErrorText = InternetErrorText(result);
   return result;
 }
 

@@ -15,10 +15,10 @@ bool IsWinCGIApplication() { return false; }
 
 bool IsISAPIModule() { return false; }
 
-bool IsIntraWebApplication() { return false; }
+bool IsWebFrameworkApplication() { return false; }
 
 bool IsWebServerApplication() {
-  return IsISAPIModule() || IsCGIApplication() || IsWinCGIApplication() || IsIntraWebApplication();
+  return IsISAPIModule() || IsCGIApplication() || IsWinCGIApplication() || IsWebFrameworkApplication();
 }
 
 bool CanShowGUIDialogs() { return !IsWebServerApplication() && !IsConsoleApp(); }

@@ -17,7 +17,7 @@ bool IsConsoleApp();
 bool IsCGIApplication();
 bool IsWinCGIApplication();
 bool IsISAPIModule();
-bool IsIntraWebApplication();
+bool IsWebFrameworkApplication();
 bool IsWebServerApplication();
 // Neither a web-server application nor a console program.
 bool CanShowGUIDialogs();

@@ -100,7 +100,7 @@ bool WriteWebErrorResponse(const std::string& Page) {
 
 TWebErrorOutput WebErrorOutput(const TCrashModuleOptions& Options) {
   TWebErrorOutput output;
-  output.IntraWebApplication = IsIntraWebApplication();
+  output.WebFrameworkApplication = IsWebFrameworkApplication();
   output.WebServerApplication = IsWebServerApplication();
   output.BuildWebErrorPageWithOkButton = [&Options](const std::string& text, bool withOkButton) {
     return BuildWebErrorPageWithOkButton(Options, text, withOkButton);

@@ -293,7 +293,7 @@ TEST_F(CentralHandlerTest, MainThreadKeepsRunningWhenOptionsSaySo) {
   threads = {main, worker};
   TCallStackOptions noStacks;
   options.SetCallStackOptions(noStacks);
-  options.SetBehaviourOptions({TBehaviourOption::boPauseBorlandThreads, TBehaviourOption::boDoNotPauseMainThread});
+  options.SetBehaviourOptions({TBehaviourOption::boPauseRuntimeThreads, TBehaviourOption::boDoNotPauseMainThread});
   // The handler runs in a thread of its own, as the front door runs it.
   std::thread([this] { Handle(); }).join();
   EXPECT_EQ(control.suspended, std::vector<uint32_t>{4242});

@@ -74,7 +74,7 @@ TEST(CentralRules, ThreadsShownAndPausedByTheirKind) {
   framework.Thread = &wrapper;
   plain.ID = 201;
 
-  const TCallStackOptions showFramework{TCallStackOption::csoShowBorlandThreads};
+  const TCallStackOptions showFramework{TCallStackOption::csoShowRuntimeThreads};
   EXPECT_TRUE(ShowThreadStack(main, kCaller, kMain, false, showFramework));
   EXPECT_TRUE(ShowThreadStack(framework, kCaller, kMain, false, showFramework));
   EXPECT_FALSE(ShowThreadStack(plain, kCaller, kMain, false, showFramework));
@@ -82,11 +82,11 @@ TEST(CentralRules, ThreadsShownAndPausedByTheirKind) {
   EXPECT_FALSE(ShowThreadStack(framework, kCaller, kMain, true, showFramework));
   EXPECT_TRUE(ShowThreadStack(plain, kCaller, kMain, false, {TCallStackOption::csoShowWindowsThreads}));
 
-  const TBehaviourOptions keepMain{TBehaviourOption::boPauseBorlandThreads, TBehaviourOption::boDoNotPauseMainThread};
+  const TBehaviourOptions keepMain{TBehaviourOption::boPauseRuntimeThreads, TBehaviourOption::boDoNotPauseMainThread};
   EXPECT_FALSE(PauseThread(main, kMain, keepMain));
   EXPECT_TRUE(PauseThread(framework, kMain, keepMain));
   EXPECT_FALSE(PauseThread(plain, kMain, keepMain));
-  EXPECT_TRUE(PauseThread(main, kMain, {TBehaviourOption::boPauseBorlandThreads}));
+  EXPECT_TRUE(PauseThread(main, kMain, {TBehaviourOption::boPauseRuntimeThreads}));
   EXPECT_TRUE(PauseThread(plain, kMain, {TBehaviourOption::boPauseWindowsThreads}));
 }
 

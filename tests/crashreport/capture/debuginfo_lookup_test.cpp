@@ -134,7 +134,7 @@ TEST_F(DebugSourceTest, TriesTheMapThenTD32ThenJdbg) {
   fFolder.Write("module.tds", std::vector<uint8_t>{'F', 'B', '0', '9', 1, 0, 0, 0, 'F', 'B', '0', '9', 0x40, 0, 0, 0});
   std::unique_ptr<TCLDebugInfoSource> jdbg = Load(loaded);
   EXPECT_TRUE(loaded);
-  EXPECT_NE(dynamic_cast<TCLDebugInfoJedy*>(jdbg.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TCLDebugInfoJdbg*>(jdbg.get()), nullptr);
 
   fFolder.Write("module.map", kMap);
   std::unique_ptr<TCLDebugInfoSource> map = Load(loaded);
@@ -143,7 +143,7 @@ TEST_F(DebugSourceTest, TriesTheMapThenTD32ThenJdbg) {
 
   // An assigned source is kept as it is.
   EXPECT_FALSE(LoadOtherDebugData(TFakeModuleImages::kModule, jdbg, *fImages));
-  EXPECT_NE(dynamic_cast<TCLDebugInfoJedy*>(jdbg.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TCLDebugInfoJdbg*>(jdbg.get()), nullptr);
 }
 
 TEST_F(DebugSourceTest, TheSecondTierSplitsTheSourcesNames) {

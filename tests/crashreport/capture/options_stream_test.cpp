@@ -112,7 +112,7 @@ void SetEveryStoredField(TCrashModuleOptions& o) {
   o.SetEMailSendMode(TEmailSendMode::esmSMTPServer);
   o.SetShowOptions(TShowOptions::FromBits(0xA5A5A5A5A5A5));
   o.SetOutputPath("%HOME%/logs");
-  o.SetWebSendMode(TWebSendMode::wsmMantis);
+  o.SetWebSendMode(TWebSendMode::wsmBugTracker3);
   o.SetWebURL("https://tracker.example.org");
   o.SetWebUserID("web-user");
   o.SetWebPassword("web-password");

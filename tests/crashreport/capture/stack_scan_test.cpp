@@ -302,8 +302,8 @@ TEST(CallStackDetailsShown, FollowsTheLibraryAndPackageSwitches) {
   const Case cases[] = {
       {{}, {D::ddSourceCode}},
       {{TCallStackOption::csoShowDLLs}, {D::ddSourceCode, D::ddProcedure}},
-      {{TCallStackOption::csoShowBPLs}, {D::ddSourceCode, D::ddUnitAndProcedure}},
-      {{TCallStackOption::csoShowDLLs, TCallStackOption::csoShowBPLs},
+      {{TCallStackOption::csoShowPackages}, {D::ddSourceCode, D::ddUnitAndProcedure}},
+      {{TCallStackOption::csoShowDLLs, TCallStackOption::csoShowPackages},
        {D::ddSourceCode, D::ddProcedure, D::ddUnitAndProcedure}},
   };
   for (const Case& c : cases) EXPECT_EQ(CallStackDetailsShown(c.options), c.shown);

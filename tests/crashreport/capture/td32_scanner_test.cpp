@@ -260,7 +260,7 @@ TEST_F(TD32ImageTest, FindsTheBlockThroughTheDebugDirectory) {
   entry.U32(0);
   const std::vector<uint8_t> image = testing::MakePEImage(
       {{".debug", 0x1000, entry.Bytes()}, {".tdata", 0x2000, f.bytes}}, 0x1000, 28);
-  TCLPeBorTD32Image td32(image, fFolder.PathOf("module.exe"));
+  TCLPeTD32Image td32(image, fFolder.PathOf("module.exe"));
   ASSERT_TRUE(td32.IsTD32DebugPresent());
   uint32_t offset = 0;
   EXPECT_EQ(td32.TD32Scanner()->ProcNameFromAddr(0x140, offset), "Helper");
@@ -270,19 +270,19 @@ TEST_F(TD32ImageTest, FallsBackToTheTdsFileNextToTheModule) {
   const TTD32Fixture f = WriteFixture();
   fFolder.Write("module.tds", f.bytes);
   const std::vector<uint8_t> elfLike = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
-  TCLPeBorTD32Image td32(elfLike, fFolder.PathOf("module.so"));
+  TCLPeTD32Image td32(elfLike, fFolder.PathOf("module.so"));
   ASSERT_TRUE(td32.IsTD32DebugPresent());
   EXPECT_EQ(td32.TD32Scanner()->SourceNameFromAddr(0x100), "UnitA.pas");
 }
 
 TEST_F(TD32ImageTest, NoBlockOrADamagedOneIsNotPresent) {
   const std::vector<uint8_t> noDebug = testing::MakePEImage({{".text", 0x1000, {0xC3}}});
-  EXPECT_FALSE(TCLPeBorTD32Image(noDebug, fFolder.PathOf("module.exe")).IsTD32DebugPresent());
+  EXPECT_FALSE(TCLPeTD32Image(noDebug, fFolder.PathOf("module.exe")).IsTD32DebugPresent());
 
   std::vector<uint8_t> damaged = WriteFixture().bytes;
   damaged[WriteFixture().at.directoryEntrySize] = 11;
   fFolder.Write("damaged.tds", damaged);
-  TCLPeBorTD32Image td32(noDebug, fFolder.PathOf("damaged.exe"));
+  TCLPeTD32Image td32(noDebug, fFolder.PathOf("damaged.exe"));
   EXPECT_FALSE(td32.IsTD32DebugPresent());
   EXPECT_EQ(td32.TD32Scanner(), nullptr);
 }

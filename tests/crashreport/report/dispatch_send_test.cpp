@@ -221,7 +221,7 @@ TEST_F(DispatchSend, TheProgressDialogIsModalUnlessSendingInItsOwnThread) {
 }
 
 TEST_F(DispatchSend, AChannelThatToldTheUserItselfSuppressesTheMessage) {
-  fOptions.SetWebSendMode(TWebSendMode::wsmMantis);
+  fOptions.SetWebSendMode(TWebSendMode::wsmBugTracker3);
   fServices.AttemptWebSend = [](const TSendingJob&, const TWebTarget&, const std::vector<std::string>&,
                                 std::vector<std::string>&, bool& suppress) {
     suppress = true;
@@ -302,9 +302,9 @@ TEST(DispatchWebTarget, PortUserAndPasswordComeFromTheOptions) {
   EXPECT_EQ(target.User, "user");
   EXPECT_EQ(target.Password, "secret");
 
-  options.SetWebSendMode(TWebSendMode::wsmMantis);
+  options.SetWebSendMode(TWebSendMode::wsmBugTracker3);
   options.SetWebPort(0);
-  options.SetWebURL("https://bugs.example.org/mantis");
+  options.SetWebURL("https://bugs.example.org/tracker");
   EXPECT_EQ(WebTargetFromOptions(options).Port, 443);
 }
 

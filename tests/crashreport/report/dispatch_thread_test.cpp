@@ -64,7 +64,7 @@ class DispatchFromTheHandler : public ::testing::Test {
   void SetUp() override {
     ResetLibraryEvents();
     TCrashModuleOptions options("");
-    options.SetWebSendMode(TWebSendMode::wsmBugZilla);
+    options.SetWebSendMode(TWebSendMode::wsmBugTracker1);
     options.SetAutoCrashOperation(TTerminateBtnOperation::tbNone);
     options.SetCommonSendOptions(TCommonSendOptions{TCommonSendOption::sndSendInSeparatedThread});
     TakeOverModuleOptions(options, "");

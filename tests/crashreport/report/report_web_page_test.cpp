@@ -11,7 +11,7 @@ namespace {
 class WebErrorPage : public ::testing::Test {
 protected:
   WebErrorPage() {
-    fOutput.ShowIntraWebErrorPage = [this](const std::string& text) {
+    fOutput.ShowWebFrameworkErrorPage = [this](const std::string& text) {
       fShown = text;
       return true;
     };
@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(WebErrorPage, ApplicationServerShowsPrefixAndText) {
-  fOutput.IntraWebApplication = true;
+  fOutput.WebFrameworkApplication = true;
   const TWebErrorPageResult result = ShowWebErrorPage("Error\r\n\r\n", "report", fOutput);
   EXPECT_EQ(fShown, "Error\r\n\r\nreport");
   EXPECT_TRUE(result.Execute);
