@@ -46,6 +46,10 @@ class TGxSheet : public TBaseSection {
   void SetCodeName(std::u16string_view Value);
 
  protected:
+  // The window and print options read and change the settings records.
+  friend class TSheetWindowOptions;
+  friend class TSheetPrintOptions;
+
   virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
   // Points the settings record of aRecord's id at it.
   void CacheRecordPointer(TBaseRecord* aRecord);
@@ -125,6 +129,9 @@ class TWorkSheet final : public TGxSheet {
   std::unique_ptr<TGxSheet> DoCopyTo() const override;
 
  private:
+  friend class TSheetWindowOptions;
+  friend class TSheetPrintOptions;
+
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);
   // The list that holds aRecord, or none.
