@@ -3,14 +3,17 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "crashreport/capture/events_record.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_module.h"
 #include "crashreport/capture/options_shared.h"
 #include "crashreport/capture/safety_hooks.h"
 #include "crashreport/capture/safety_internalerror.h"
@@ -180,6 +183,18 @@ void NoteSwallowedException(const TRaisedException& raised) {
                   ") was raised while the library handled one, and was not reported.");
 }
 
+// What is published for the report's module now; empty when nothing is.
+std::vector<uint8_t> PublishedOptionsBytes(const TCrashExceptionRecord* record) {
+  if (record == nullptr || record->CurrentModuleOptions == nullptr)
+    return {};
+  std::unique_ptr<TSharedOptionsArea> area = OpenSharedOptionsArea(record->CurrentModuleOptions->ModuleHandle(), 0);
+  if (!area)
+    return {};
+  std::vector<uint8_t> bytes = area->ReadPayload();
+  CloseSharedOptionsArea(area);
+  return bytes;
+}
+
 }  // namespace
 
 void SetCentralExceptionHandler(TCentralExceptionHandler handler) {
@@ -262,6 +277,7 @@ bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkExcept
 void RunInRaisingThread(const std::function<void()>& proc) {
   TRaisingThreadChannel& channel = Channel();
   const TCrashExceptionRecord* record = ActiveExceptionRecord();
+  const std::vector<uint8_t> publishedBefore = PublishedOptionsBytes(record);
   std::unique_lock lock(channel.lock);
   const bool post = record != nullptr && channel.waiting && record->ExceptionThreadID == channel.waitingThread &&
                     CurrentThreadID() != channel.waitingThread;
@@ -277,8 +293,11 @@ void RunInRaisingThread(const std::function<void()>& proc) {
   }
   if (const auto after = HandlingHooks().AfterRaisingThreadStep)
     RunSwallowing(after);
-  // Handlers of other modules may have published changed options.
-  if (TCrashExceptionRecord* active = ActiveExceptionRecord(); active && active->CurrentModuleOptions)
+  // Handlers of other modules may have published changed options. Only a
+  // publication made during the step is taken in: an older one would undo
+  // what a handler changed in the report's options themselves.
+  TCrashExceptionRecord* active = ActiveExceptionRecord();
+  if (active && active->CurrentModuleOptions && PublishedOptionsBytes(active) != publishedBefore)
     RunSwallowing([active] { ReadSharedOptions(*active->CurrentModuleOptions); });
 }
 

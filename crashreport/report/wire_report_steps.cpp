@@ -3,6 +3,8 @@
 
 #include "crashreport/capture/central_state.h"
 #include "crashreport/capture/central_steps.h"
+#include "crashreport/capture/intercept_handler.h"
+#include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/report/dialog_report_sections.h"
 #include "crashreport/report/dialog_show.h"
@@ -88,6 +90,12 @@ void InstallCrashReportSteps() {
     InstallLogSteps(steps);
     InstallUserSteps(steps);
   });
+  // A handler may have changed the options or the log: whether the report
+  // is a duplicate is asked again after each of its steps.
+  HandlingHooks().AfterRaisingThreadStep = [] {
+    if (ActiveExceptionRecord() != nullptr)
+      CountCurrentDuplicateInLog(false);
+  };
 }
 
 }  // namespace qm::crashreport

@@ -231,6 +231,43 @@ TEST_F(CrashReportRoad, TheSameExceptionAtTheSamePlaceIsCountedInItsLoggedReport
   EXPECT_NE(reports[0].find("2.8 Count         : 2"), std::string::npos) << reports[0];
 }
 
+// What the program's handler does: the user's folder, known only later,
+// becomes the report's output folder.
+TEST_F(CrashReportRoad, TheFolderTheHandlerGivesTheReportIsWhereItIsLogged) {
+  const std::string userFolder = fFolder + "/user";
+  std::filesystem::create_directory(userFolder);
+  RunChild(true, [userFolder](int) {
+    ExceptionNotify = [userFolder](const TCrashExceptionRecord& record, bool& Handled) {
+      record.CurrentModuleOptions->SetOutputPath(userFolder + "/");
+      Handled = true;
+    };
+    HandCaughtExceptionInWireTest();
+    _exit(0);
+  });
+  EXPECT_TRUE(LoggedReports().empty());
+  fFolder = userFolder;
+  EXPECT_EQ(LoggedReports().size(), 1u);
+  fFolder = std::filesystem::path(userFolder).parent_path();
+}
+
+TEST_F(CrashReportRoad, AHandlerThatAsksForNoDuplicatesIsHeardAtOnce) {
+  RunChild(true, [](int) {
+    // The same place twice: the second report is the first one's duplicate.
+    for (int i = 0; i < 2; ++i) {
+      if (i == 1)
+        ExceptionNotify = [](const TCrashExceptionRecord& record, bool& Handled) {
+          TLogOptions options = record.CurrentModuleOptions->LogOptions();
+          options.Include(TLogOption::loNoDuplicateErrors);
+          record.CurrentModuleOptions->SetLogOptions(options);
+          Handled = true;
+        };
+      HandCaughtExceptionInWireTest();
+    }
+    _exit(0);
+  });
+  EXPECT_EQ(LoggedReports().size(), 1u);
+}
+
 TEST_F(CrashReportRoad, AHandlerThatLeavesTheExceptionToTheProgramStopsTheReport) {
   const TChildEnd end = RunChild(false, [](int out) {
     const std::string answer = HandCaughtExceptionInWireTest() ? "program\n" : "library\n";
