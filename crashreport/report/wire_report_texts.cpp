@@ -13,7 +13,6 @@
 #include "crashreport/report/report_application.h"
 #include "crashreport/report/report_text.h"
 #include "crashreport/report/webapp_detect.h"
-#include "platform/rt/datetime.h"
 
 namespace qm::crashreport {
 namespace {
