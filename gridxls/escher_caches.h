@@ -21,6 +21,7 @@ class TEscherClientAnchorRecord;
 class TEscherSPRecord;
 class TEscherSheetSizes;
 class TEscherOPTRecord;
+class TEscherClientDataRecord;
 
 template <class T>
 class TEscherRecordCache {
@@ -43,6 +44,8 @@ class TEscherRecordCache {
 };
 
 using TEscherAnchorCache = TEscherRecordCache<TEscherClientAnchorRecord>;
+// The drawing's objects: its client data and client text box atoms.
+using TEscherObjCache = TEscherRecordCache<TEscherClientDataRecord>;
 
 // The drawing's shapes, searchable by shape id.
 class TEscherShapeCache : public TEscherRecordCache<TEscherSPRecord> {
@@ -90,6 +93,7 @@ struct TEscherDwgCache {
   TEscherAnchorCache Anchor;
   TEscherShapeCache Shape;
   TEscherOPTCache Blip;
+  TEscherObjCache Obj;
   // The drawing group's own cache: its property tables refer to no picture
   // and are not read.
   bool GroupCache = false;

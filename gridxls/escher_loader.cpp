@@ -2,6 +2,7 @@
 #include "gridxls/escher_loader.h"
 
 #include "gridxls/blip_store.h"
+#include "gridxls/client_data_records.h"
 #include "gridxls/escher_anchor.h"
 #include "gridxls/escher_ids.h"
 #include "gridxls/escher_opt.h"
@@ -50,6 +51,10 @@ std::unique_ptr<TEscherRecord> MakeAtom(const TEscherRecordHeader& h, TEscherDwg
       return Make<TEscherOPTRecord>(h, g, d, p);
     case escher::SplitMenu:
       return Make<TEscherSplitMenuRecord>(h, g, d, p);
+    case escher::ClientData:
+      return Make<TEscherClientDataRecord>(h, g, d, p);
+    case escher::ClientTextbox:
+      return Make<TEscherClientTextBoxRecord>(h, g, d, p);
     default:
       return Make<TEscherDataRecord>(h, g, d, p);
   }

@@ -1,0 +1,61 @@
+// TMsObj: the client data of a drawing object, the OBJ record with what the
+// stream puts after it (an embedded chart's substream, a picture's IMDATA),
+// and the fixed OBJ records of the objects the engine makes itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gridxls/client_data.h"
+
+namespace qm::gridxls {
+
+namespace xlr {
+inline constexpr uint16_t IMDATA = 0x007F;
+}  // namespace xlr
+
+class TMsObj final : public TBaseClientData {
+ public:
+  // New objects, each taking the next object id above MaxId.
+  static std::unique_ptr<TMsObj> CreateEmptyImg(uint16_t& MaxId);
+  static std::unique_ptr<TMsObj> CreateEmptyNote(uint16_t& MaxId);
+  static std::unique_ptr<TMsObj> CreateEmptyAutoFilter(uint16_t& MaxId);
+
+  uint16_t Id() const override;
+  void SetId(uint16_t Value) override;
+  void ArrangeId(uint16_t& MaxId) override;
+  void Clear() override;
+  // Raises "Can't copy OLE objects embedded on a sheet" for an embedded
+  // OLE object; RemainingData is not copied.
+  std::unique_ptr<TBaseClientData> CopyTo() const override;
+  void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
+                      TSST* SST) override;
+  void SaveToStream(TOle2File& DataStream) override;
+  int64_t TotalSize() const override;
+  void ArrangeInsertRowsAndCols(int32_t, int32_t, int32_t, int32_t, const TSheetInfo&) override {}
+  void ArrangeCopySheet(const TSheetInfo&) override {}
+  uint16_t ObjRecord() const override;
+
+  // True for the drop-down OBJ the engine writes for an autofilter button.
+  bool IsAutoFilter() const;
+  bool HasPictFmla() const { return FHasPictFmla; }
+  const TBaseRecord* ObjRecordData() const { return FObjRecord.get(); }
+  const TBaseRecord* ImData() const { return FImData.get(); }
+  // The embedded chart's records, BOF to EOF, kept as they were read.
+  const std::vector<std::unique_ptr<TBaseRecord>>& Chart() const { return FChart; }
+
+ private:
+  static std::unique_ptr<TMsObj> CreateFromBytes(std::vector<uint8_t> aObjData, uint16_t& MaxId);
+  void LoadChart(TOle2File& DataStream, TRecordHeader& RecordHeader);
+  // Walks the subrecords; sets FHasPictFmla and finds the drawing bytes
+  // that follow the OBJ's own data.
+  void ScanSubrecords();
+
+  std::unique_ptr<TBaseRecord> FObjRecord;
+  std::vector<std::unique_ptr<TBaseRecord>> FChart;
+  std::unique_ptr<TBaseRecord> FImData;
+  bool FHasPictFmla = false;
+};
+
+}  // namespace qm::gridxls
