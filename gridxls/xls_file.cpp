@@ -1,0 +1,144 @@
+// TGxXLSFile and TXLSAdapter: connecting, opening, new workbooks from the
+// template, saving, and whole sheets.
+#include "gridxls/xls_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "gridxls/ole2_file.h"
+#include "gridxls/template_workbook.h"
+#include "gridxls/xls_messages.h"
+#include "platform/rt/utf.h"
+
+namespace qm::gridxls {
+
+namespace {
+
+constexpr std::u16string_view NotConnected = u"The workbook is not connected";
+constexpr std::u16string_view TextSaveNotSupported = u"Saving as text is not supported";
+constexpr std::u16string_view CantOpenFile = u"Can't open the file \"%s\"";
+
+// The compound file in Source with its Workbook stream left empty: what a
+// save writes the rebuilt stream into.
+ByteArray OtherStreamsOf(TOle2File& Source) {
+  platform::TMemoryStream kept;
+  Source.PrepareForWrite(kept, msg::WorkbookStreamName, {});
+  Source.Close();
+  return kept.Bytes();
+}
+
+}  // namespace
+
+std::unique_ptr<TGxXLSFile> TXLSAdapter::GetWorkbook() {
+  return std::make_unique<TGxXLSFile>(this, AllowOverwritingFiles);
+}
+
+TGxXLSFile::TGxXLSFile(TXLSAdapter* aAdapter, bool aAllowOverwritingFiles)
+    : FAdapter(aAdapter), AllowOverwritingFiles(aAllowOverwritingFiles) {}
+
+void TGxXLSFile::Connect() { FWorkbook = std::make_unique<TGxWorkbook>(); }
+
+void TGxXLSFile::Disconnect() { FWorkbook.reset(); }
+
+TGxWorkbook& TGxXLSFile::Model() {
+  if (FWorkbook == nullptr) RaiseXls(NotConnected);
+  return *FWorkbook;
+}
+
+TGxWorkbook& TGxXLSFile::GetTWorkbook() { return Model(); }
+
+void TGxXLSFile::OpenFile(const std::u16string& FileName) {
+  platform::TMemoryStream data;
+  if (!data.LoadFromFile(platform::Utf16ToUtf8(FileName))) RaiseXls(CantOpenFile, {FileName});
+  LoadFromStream(data);
+}
+
+void TGxXLSFile::LoadFromStream(platform::TStream& aStream) {
+  Model();
+  // Loaded aside and taken over only when complete, so that a damaged
+  // file never leaves a half-read workbook behind.
+  auto loaded = std::make_unique<TGxWorkbook>();
+  TOle2File file(aStream);
+  file.SelectStream(msg::WorkbookStreamName);
+  loaded->LoadFromStream(file);
+  ByteArray otherStreams = OtherStreamsOf(file);
+
+  FWorkbook = std::move(loaded);
+  FOtherStreams = std::move(otherStreams);
+  FActiveSheet = FWorkbook->ActiveSheet() + 1;
+  IsFileModified = false;
+}
+
+void TGxXLSFile::NewFile(int32_t SheetCount) {
+  platform::TMemoryStream empty(TemplateWorkbookBytes());
+  LoadFromStream(empty);
+  if (SheetCount > 1) InsertAndCopySheets(-1, 2, SheetCount - 1);
+  IsFileModified = false;
+}
+
+void TGxXLSFile::Save(bool /*AutoClose*/, const std::u16string& FileName, const TOnGetFileNameEvent& OnGetFileName,
+                      const TOnGetOutStreamEvent& OnGetOutStream, platform::TStream* DataStream) {
+  for (TExcelSaveFormatNative format :
+       {TExcelSaveFormatNative::snXLS, TExcelSaveFormatNative::snCSVComma, TExcelSaveFormatNative::snCSVSemiColon,
+        TExcelSaveFormatNative::snTabDelimited}) {
+    const bool chosen = FAdapter != nullptr ? FAdapter->SaveFormat.Contains(format)
+                                            : format == TExcelSaveFormatNative::snXLS;
+    if (!chosen) continue;
+    std::u16string name = FileName;
+    platform::TStream* out = DataStream;
+    if (out == nullptr) {
+      const int32_t ordinal = static_cast<int32_t>(format);
+      if (!OnGetOutStream) {
+        if (OnGetFileName) OnGetFileName(*this, ordinal, name);
+        std::error_code error;
+        if (!AllowOverwritingFiles && std::filesystem::exists(platform::Utf16ToUtf8(name), error))
+          RaiseXls(msg::CantWriteToFile, {name});
+      } else {
+        OnGetOutStream(*this, ordinal, out);
+      }
+    }
+    if (format != TExcelSaveFormatNative::snXLS) RaiseXls(TextSaveNotSupported);
+    SaveXls(name, out);
+  }
+}
+
+void TGxXLSFile::SaveXls(const std::u16string& Name, platform::TStream* OutStream) {
+  platform::TMemoryStream image(FOtherStreams);
+  TOle2File file(image);
+  platform::TMemoryStream written;
+  file.PrepareForWrite(OutStream != nullptr ? *OutStream : written, msg::WorkbookStreamName, {});
+  Model().SaveToStream(file, IsFileModified);
+  file.Close();
+  if (OutStream == nullptr && !written.SaveToFile(platform::Utf16ToUtf8(Name)))
+    RaiseXls(msg::CantWriteToFile, {Name});
+}
+
+int32_t TGxXLSFile::SheetCount() { return Model().SheetCount(); }
+
+void TGxXLSFile::SelectSheet(int32_t SheetNo) { Model().SetActiveSheet(SheetNo - 1); }
+
+std::u16string TGxXLSFile::GetActiveSheetName() { return Model().Globals().SheetName(FActiveSheet - 1); }
+
+bool TGxXLSFile::IsWorksheet(int32_t index) {
+  return index >= 1 && index <= Model().SheetCount() && Model().IsWorksheet(index - 1);
+}
+
+TWorkSheet* TGxXLSFile::ActiveWorkSheet() {
+  return IsWorksheet(FActiveSheet) ? &Model().GetWorkSheet(FActiveSheet - 1) : nullptr;
+}
+
+bool TGxXLSFile::Options1904() { return Model().Globals().Is1904(); }
+
+void TGxXLSFile::InsertAndCopySheets(int32_t CopyFrom, int32_t InsertBefore, int32_t aSheetCount) {
+  Model().InsertSheets(CopyFrom - 1, InsertBefore - 1, aSheetCount);
+  IsFileModified = true;
+}
+
+void TGxXLSFile::DeleteSheet(int32_t aSheetCount) {
+  if (aSheetCount >= SheetCount()) RaiseXls(msg::NoVisibleSheets);
+  Model().DeleteSheets(FActiveSheet - 1, aSheetCount);
+  if (FActiveSheet > SheetCount()) FActiveSheet = SheetCount();
+  IsFileModified = true;
+}
+
+}  // namespace qm::gridxls
