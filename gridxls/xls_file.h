@@ -18,6 +18,7 @@
 #include "gridxls/file_values.h"
 #include "gridxls/gx_format.h"
 #include "gridxls/locale_settings.h"
+#include "gridxls/number_format.h"
 #include "gridxls/rich_string.h"
 #include "gridxls/workbook.h"
 #include "gridxls/xls_cell_value.h"
@@ -101,6 +102,9 @@ class TGxXLSFile {
   void SetFormatList(int32_t Index, const TGxFormat& Fmt);
   // The XF index of Fmt; an equal XF is reused.
   int32_t AddFormat(const TGxFormat& Fmt);
+  // CellValue shown by the number format under the workbook's date system;
+  // Color receives the colour the format names.
+  std::u16string FormatValue1904(const TXlsVariant& CellValue, std::u16string_view Format, TXlsColor& Color);
 
   // ---- A cell from typed text (xls_file_set_cell_string.cpp) ----
   // Recognises numbers (with thousands separators only where they group

@@ -1,5 +1,5 @@
 // TGxXLSFile: the workbook's list of cell formats (XF records), read and
-// written as TGxFormat.
+// written as TGxFormat, and values shown by a number format.
 #include "gridxls/xls_file.h"
 
 #include "gridxls/xf_records.h"
@@ -26,6 +26,11 @@ int32_t TGxXLSFile::AddFormat(const TGxFormat& Fmt) {
   int32_t index = -1;
   if (globals.XF().FindFormat(*xf, index)) return index;
   return globals.XF().Add(std::move(xf));
+}
+
+std::u16string TGxXLSFile::FormatValue1904(const TXlsVariant& CellValue, std::u16string_view Format,
+                                           TXlsColor& Color) {
+  return XlsFormatValue(CellValue, Format, Options1904(), Color).Text;
 }
 
 }  // namespace qm::gridxls

@@ -193,5 +193,12 @@ TEST_F(XlsFileTest, ASheetThatIsNoWorksheetReadsEmpty) {
   EXPECT_TRUE(VarIsEmpty(fFile.GetCellValue(1, 1)));
 }
 
+TEST_F(XlsFileTest, ValuesAreShownUnderTheWorkbooksDateSystem) {
+  TXlsColor color = 0;
+  EXPECT_EQ(fFile.FormatValue1904(0.0, u"d/m/yyyy", color), u"30/12/1899");
+  fFile.GetTWorkbook().Globals().SetIs1904(true);
+  EXPECT_EQ(fFile.FormatValue1904(0.0, u"d/m/yyyy", color), u"1/1/1904");
+}
+
 }  // namespace
 }  // namespace qm::gridxls
