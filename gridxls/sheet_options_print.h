@@ -8,25 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gridxls/sheet_sections.h"
-
-// TXlsMargins belongs to the spreadsheet-file value types; until they are
-// in the tree the margins are declared here with the same layout.
-#if __has_include("gridxls/file_values.h")
 #include "gridxls/file_values.h"
-#else
-namespace qm::gridxls {
-// Inches.
-struct TXlsMargins {
-  long double Left = 0;
-  long double Top = 0;
-  long double Right = 0;
-  long double Bottom = 0;
-  long double Header = 0;
-  long double Footer = 0;
-};
-}  // namespace qm::gridxls
-#endif
+#include "gridxls/sheet_sections.h"
 
 namespace qm::gridxls {
 
