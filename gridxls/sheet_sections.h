@@ -49,6 +49,7 @@ class TGxSheet : public TBaseSection {
   // The window and print options read and change the settings records.
   friend class TSheetWindowOptions;
   friend class TSheetPrintOptions;
+  friend class TSheetOutline;
 
   virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
   // Points the settings record of aRecord's id at it.
@@ -131,6 +132,7 @@ class TWorkSheet final : public TGxSheet {
  private:
   friend class TSheetWindowOptions;
   friend class TSheetPrintOptions;
+  friend class TSheetOutline;
 
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);
