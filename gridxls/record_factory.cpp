@@ -1,14 +1,14 @@
 // The record factory and the loading of records with their continuation.
 //
 // Records whose classes belong to the drawing and hyperlink layers stay
-// plain records until those layers exist; so do the records that belong to
-// a formula (STRING, ARRAY, TABLE, SHRFMLA), which the formula keeps.
+// plain records until those layers exist.
 #include "gridxls/record_factory.h"
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
 #include "gridxls/col_info.h"
-#include "gridxls/kept_formula_record.h"
+#include "gridxls/formula_record_cell.h"
+#include "gridxls/name_record.h"
 #include "gridxls/palette_record.h"
 #include "gridxls/xf_records.h"
 #include "gridxls/label_records.h"
@@ -126,7 +126,11 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::LABELSST: return Make<TLabelSSTRecord>(aId, aData);
     case xlr::LABEL: return Make<TLabelRecord>(aId, aData);
     case xlr::RSTRING: return Make<TRStringRecord>(aId, aData);
-    case xlr::FORMULA: return Make<TKeptFormulaRecord>(aId, aData);
+    case xlr::FORMULA: return Make<TFormulaRecord>(aId, aData);
+    case xlr::ARRAY: return Make<TArrayRecord>(aId, aData);
+    case xlr::TABLE: return Make<TTableRecord>(aId, aData);
+    case xlr::SHRFMLA: return Make<TShrFmlaRecord>(aId, aData);
+    case xlr::NAME: return Make<TNameRecord>(aId, aData);
     case xlr::XF: return Make<TXFRecord>(aId, aData);
     case xlr::FONT: return Make<TFontRecord>(aId, aData);
     case xlr::FORMAT: return Make<TFormatRecord>(aId, aData);

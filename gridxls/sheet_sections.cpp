@@ -4,7 +4,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
-#include "gridxls/kept_formula_record.h"
+#include "gridxls/formula_record_loading.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/template_workbook.h"
@@ -22,10 +22,6 @@ constexpr uint16_t kDefaultColumnChars = 8;
 constexpr int32_t kAfterWindow2 = 1;
 constexpr int32_t kPaneDataSize = 10;
 constexpr int32_t kFullZoom = 100;
-
-bool BelongsToFormula(uint16_t aId) {
-  return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
-}
 
 }  // namespace
 
@@ -139,7 +135,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
                                 std::unique_ptr<TBaseRecord> First, TSST& SST) {
   Clear();
   TBaseRecordList* current = &FMiscRecords1;
-  TKeptFormulaRecord* lastFormula = nullptr;
+  TFormulaLoading formulas;
   uint16_t defColWidth = kDefaultColumnChars;
   bool standardWidthUsed = false;
   for (;;) {
@@ -184,9 +180,8 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       FRanges.Add(std::move(merged));
       continue;
     }
-    if (BelongsToFormula(recordId)) {
-      if (lastFormula == nullptr) RaiseXls(msg::ExcelFileInvalid);
-      lastFormula->Attach(std::move(record));
+    if (TFormulaLoading::BelongsToFormula(recordId)) {
+      formulas.Take(std::move(record));
       continue;
     }
     auto* multiple = dynamic_cast<TMultipleValueRecord*>(record.get());
@@ -196,7 +191,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
     else if (row != nullptr) FCells.AddRow(RecordAs<TRowRecord>(record));
     else if (cell != nullptr) {
       if (auto* label = dynamic_cast<TLabelSSTRecord*>(cell)) label->AttachToSST(&SST);
-      lastFormula = dynamic_cast<TKeptFormulaRecord*>(cell);
+      formulas.CellLoaded(cell);
       const int32_t cellRow = cell->Row();
       FCells.AddCell(RecordAs<TCellRecord>(record), cellRow);
     } else {
@@ -207,6 +202,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
     // place after them.
     if (current == &FMiscRecords1) current = &FMiscAfterCells;
   }
+  formulas.ExpandSharedFormulas(FCells.CellList());
   FCells.FixRows();
   FBOF = std::move(First);
 }

@@ -165,9 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordStreamTest, AttachedRecordsAfterTheirOwnersLoadAsRecordsOfTheirOwn) {
+  // A formula marked to be calculated on load with 4 token bytes, and a
+  // table with both option bits set, as their loaded classes keep them.
+  TBytes formula = PatternBytes(26, 1);
+  formula[14] |= 0x02;
+  formula[20] = 4;
+  formula[21] = 0;
+  TBytes table = PatternBytes(16, 2);
+  table[6] |= 0x03;
   TBytes stream;
-  AppendRecord(stream, xlr::FORMULA, PatternBytes(26, 1));
-  AppendRecord(stream, xlr::TABLE, PatternBytes(16, 2));
+  AppendRecord(stream, xlr::FORMULA, formula);
+  AppendRecord(stream, xlr::TABLE, table);
   AppendRecord(stream, xlr::STRING, {1, 0, 0, 'a'});
   AppendRecord(stream, xlr::HLINK, PatternBytes(40, 3));
   AppendRecord(stream, xlr::HLINKTOOLTIP, PatternBytes(16, 4));

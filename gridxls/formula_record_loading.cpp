@@ -1,0 +1,49 @@
+// Formula-attached records while a sheet loads.
+#include "gridxls/formula_record_loading.h"
+
+#include "gridxls/cell_store.h"
+#include "gridxls/formula_record_result.h"
+#include "gridxls/xls_messages.h"
+
+namespace qm::gridxls {
+
+bool TFormulaLoading::BelongsToFormula(uint16_t aId) {
+  return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
+}
+
+void TFormulaLoading::Take(std::unique_ptr<TBaseRecord> Record) {
+  if (FLastFormula == nullptr) RaiseXls(msg::ExcelFileInvalid);
+  switch (Record->Id()) {
+    case xlr::STRING: FLastFormula->SetFormulaValue(StringRecordText(*Record)); break;
+    case xlr::ARRAY: FLastFormula->SetArrayRecord(RecordAs<TArrayRecord>(Record)); break;
+    case xlr::TABLE: FLastFormula->SetTableRecord(RecordAs<TTableRecord>(Record)); break;
+    case xlr::SHRFMLA: {
+      std::unique_ptr<TShrFmlaRecord> shared = RecordAs<TShrFmlaRecord>(Record);
+      shared->Key = (uint32_t{FLastFormula->Column()} << 16) | FLastFormula->Row();
+      FSharedFormulas.push_back(std::move(shared));
+      break;
+    }
+    default: RaiseXls(msg::ExcelFileInvalid);
+  }
+}
+
+void TFormulaLoading::ExpandSharedFormulas(TCellList& Cells) {
+  if (FSharedFormulas.empty()) return;
+  for (int32_t row = 0; row < Cells.Count(); ++row) {
+    const TCellRecordList* cells = Cells.Items(row);
+    if (cells == nullptr) continue;
+    for (int32_t i = 0; i < cells->Count(); ++i) {
+      auto* formula = dynamic_cast<TFormulaRecord*>(cells->Items(i));
+      uint32_t key = 0;
+      if (formula == nullptr || !formula->IsExp(key)) continue;
+      for (const auto& shared : FSharedFormulas)
+        if (shared->Key == key) {
+          formula->MixShared(shared->Data());
+          break;
+        }
+    }
+  }
+  FSharedFormulas.clear();
+}
+
+}  // namespace qm::gridxls
