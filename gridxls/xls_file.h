@@ -46,6 +46,7 @@ using TOnGetOutStreamEvent =
 class TGxXLSFile {
  public:
   explicit TGxXLSFile(TXLSAdapter* aAdapter = nullptr, bool aAllowOverwritingFiles = false);
+  virtual ~TGxXLSFile() = default;
   TGxXLSFile(const TGxXLSFile&) = delete;
   TGxXLSFile& operator=(const TGxXLSFile&) = delete;
 
@@ -106,6 +107,27 @@ class TGxXLSFile {
   // Color receives the colour the format names.
   std::u16string FormatValue1904(const TXlsVariant& CellValue, std::u16string_view Format, TXlsColor& Color);
 
+  // ---- Fonts (xls_file_fonts.cpp); BIFF font index 4 is never stored ----
+  // The stored fonts plus the unused index 4.
+  int32_t FontListCount();
+  // Index 4 reads position 0, indexes above 4 one position lower; a
+  // position outside the list reads position 0.
+  TGxFont GetFontList(int32_t Index);
+  // Index 4 changes nothing.
+  void SetFontList(int32_t Index, const TGxFont& Font);
+  int32_t AddFont(const TGxFont& Font);
+
+  // ---- Stored cells of the active sheet (xls_file_rows.cpp) ----
+  int32_t MaxRow();
+  int32_t MaxCol();
+  virtual bool IsEmptyRow(int32_t aRow);
+  int32_t ColIndexCount(int32_t Row);
+  // The 1-based column of the ColIndex-th stored cell; 0 when there is none.
+  int32_t ColByIndex(int32_t Row, int32_t ColIndex);
+  // The 1-based position of Col among the row's stored cells, or the
+  // position it would take.
+  int32_t ColIndex(int32_t Row, int32_t Col);
+
   // ---- A cell from typed text (xls_file_set_cell_string.cpp) ----
   // Recognises numbers (with thousands separators only where they group
   // three digits), percentages, currency, booleans, dates and times, and
@@ -117,6 +139,8 @@ class TGxXLSFile {
 
  private:
   TGxWorkbook& Model();
+  // The sorted cells of a stored row of the active worksheet, else null.
+  TCellRecordList* StoredRow(int32_t aRow);
   // The active sheet when it is a worksheet, else null.
   TWorkSheet* ActiveWorkSheet();
   bool Options1904();

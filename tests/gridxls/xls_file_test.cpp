@@ -200,5 +200,41 @@ TEST_F(XlsFileTest, ValuesAreShownUnderTheWorkbooksDateSystem) {
   EXPECT_EQ(fFile.FormatValue1904(0.0, u"d/m/yyyy", color), u"1/1/1904");
 }
 
+TEST_F(XlsFileTest, StoredCellsAreScannedRowByRow) {
+  fFile.SetCellValue(1, 2, 1.0);
+  fFile.SetCellValue(1, 5, 2.0);
+  fFile.SetCellValue(3, 1, 3.0);
+  EXPECT_EQ(fFile.MaxRow(), 3);
+  EXPECT_EQ(fFile.MaxCol(), 5);
+  EXPECT_FALSE(fFile.IsEmptyRow(1));
+  EXPECT_TRUE(fFile.IsEmptyRow(2));
+  EXPECT_TRUE(fFile.IsEmptyRow(0));
+  EXPECT_TRUE(fFile.IsEmptyRow(4));
+  EXPECT_EQ(fFile.ColIndexCount(1), 2);
+  EXPECT_EQ(fFile.ColIndexCount(2), 0);
+  EXPECT_EQ(fFile.ColByIndex(1, 2), 5);
+  EXPECT_EQ(fFile.ColByIndex(1, 3), 0);
+  EXPECT_EQ(fFile.ColByIndex(1, 0), 0);
+  EXPECT_EQ(fFile.ColIndex(1, 3), 2);
+  EXPECT_EQ(fFile.ColIndex(1, 5), 2);
+  EXPECT_EQ(fFile.ColIndex(1, 9), 3);
+  EXPECT_EQ(fFile.ColIndex(2, 1), 0);
+}
+
+TEST_F(XlsFileTest, FontIndexFourIsNeverStored) {
+  const int32_t count = fFile.FontListCount();
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(fFile.GetFontList(4), fFile.GetFontList(0));
+  TGxFont big = fFile.GetFontList(0);
+  big.Size20 = 480;
+  fFile.SetFontList(4, big);
+  EXPECT_NE(fFile.GetFontList(0), big);
+  const int32_t added = fFile.AddFont(big);
+  EXPECT_GT(added, 4);
+  EXPECT_EQ(fFile.FontListCount(), count + 1);
+  EXPECT_EQ(fFile.GetFontList(added), big);
+  EXPECT_EQ(fFile.GetFontList(999), fFile.GetFontList(0));
+}
+
 }  // namespace
 }  // namespace qm::gridxls
