@@ -1,0 +1,80 @@
+// Formula cells through a whole workbook: a file written by an outside
+// writer loads with its formulas, takes new cached results, and an outside
+// reader sees those results, text results included, in the saved file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "gridxls/cell_store.h"
+#include "gridxls/formula_record_cell.h"
+#include "gridxls/formula_record_result.h"
+#include "gridxls/ole2_file.h"
+#include "gridxls/workbook.h"
+#include "gx_test_support.h"
+#include "gx_workbook_stream.h"
+
+namespace qm::gridxls {
+namespace {
+
+// The formula cell at Row and Col of the first sheet, or none.
+TFormulaRecord* FormulaAt(TGxWorkbook& Workbook, int32_t Row, int32_t Col) {
+  TCellList& cells = Workbook.GetWorkSheet(0).Cells().CellList();
+  if (Row >= cells.Count() || cells.Items(Row) == nullptr) return nullptr;
+  const TCellRecordList& row = *cells.Items(Row);
+  for (int32_t i = 0; i < row.Count(); ++i)
+    if (row.Items(i)->Column() == Col) return dynamic_cast<TFormulaRecord*>(row.Items(i));
+  return nullptr;
+}
+
+TEST(FormulaWorkbookTest, FormulasOfAnOutsideWriterLoadChangeAndSave) {
+  test::TTempDir dir;
+  const std::string written = dir.File("written.xls");
+  const test::TPythonRun writer = test::RunPython(
+      "xlwt",
+      "import sys, xlwt\n"
+      "book = xlwt.Workbook()\n"
+      "ws = book.add_sheet('Data')\n"
+      "ws.write(0, 0, 2)\n"
+      "ws.write(1, 0, 3)\n"
+      "ws.write(0, 1, xlwt.Formula('A1*A2'))\n"
+      "ws.write(1, 1, xlwt.Formula('\"ab\"&\"cd\"'))\n"
+      "book.save(sys.argv[1])\n",
+      written);
+  if (!writer.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlwt";
+  ASSERT_EQ(writer.status, 0) << writer.output;
+
+  std::FILE* file = std::fopen(written.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  test::TBytes bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+  std::fclose(file);
+
+  TGxWorkbook workbook;
+  platform::TMemoryStream input(bytes);
+  TOle2File ole(input);
+  ole.SelectStream(u"Workbook");
+  workbook.LoadFromStream(ole);
+
+  TFormulaRecord* product = FormulaAt(workbook, 0, 1);
+  TFormulaRecord* text = FormulaAt(workbook, 1, 1);
+  ASSERT_NE(product, nullptr);
+  ASSERT_NE(text, nullptr);
+  EncodeFormulaResult(product->Data(), 6.0, false);
+  product->SetFormulaValue(6.0);
+  text->SetFormulaValue(EncodeFormulaResult(text->Data(), std::u16string(u"abcd"), false));
+
+  const std::string saved = dir.File("saved.xls");
+  test::WriteFile(saved, test::SavedFile(workbook));
+  const test::TPythonRun reader = test::RunPython(
+      "xlrd",
+      "import sys, xlrd\n"
+      "sheet = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+      "print(sheet.cell_value(0, 1), sheet.cell_value(1, 1), sheet.cell_value(1, 0))\n",
+      saved);
+  if (!reader.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
+  ASSERT_EQ(reader.status, 0) << reader.output;
+  EXPECT_EQ(reader.output, "6.0 abcd 3.0\n");
+}
+
+}  // namespace
+}  // namespace qm::gridxls
