@@ -56,6 +56,9 @@ class TGxXLSFile {
   // Raises the platform's file error for a file that cannot be read, and
   // the engine's messages for one that is no workbook.
   void OpenFile(const std::u16string& FileName);
+  // OpenFile after looking for the file in the adapter's BasePathToOpen,
+  // else in the program's folder (xls_file_search.cpp).
+  void OpenFileAndSearch(const std::u16string& FileName);
   void LoadFromStream(platform::TStream& aStream);
   void NewFile(int32_t SheetCount);
   void CloseFile() {}

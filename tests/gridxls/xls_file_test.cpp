@@ -236,5 +236,21 @@ TEST_F(XlsFileTest, FontIndexFourIsNeverStored) {
   EXPECT_EQ(fFile.GetFontList(999), fFile.GetFontList(0));
 }
 
+TEST_F(XlsFileTest, OpeningBySearchLooksInTheBaseFolder) {
+  fFile.SetCellValue(1, 1, 4.0);
+  fFile.Save(false, Path("in-base.xls"));
+  TXLSAdapter adapter;
+  adapter.BasePathToOpen = platform::Utf8ToUtf16(std::filesystem::path(fDir.File("x")).parent_path().string());
+  std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
+  file->Connect();
+  file->OpenFileAndSearch(u"in-base.xls");
+  EXPECT_EQ(file->GetCellValue(1, 1), TXlsVariant(4.0));
+  EXPECT_EQ(MessageOf([&] { file->OpenFileAndSearch(u"absent.xls"); }),
+            u"Can't find the file \"" + adapter.BasePathToOpen + u"/absent.xls\"");
+  adapter.BasePathToOpen = u"  ";
+  EXPECT_EQ(MessageOf([&] { file->OpenFileAndSearch(u"absent.xls"); }), u"Can't find the file \"absent.xls\"");
+  EXPECT_EQ(file->GetCellValue(1, 1), TXlsVariant(4.0));
+}
+
 }  // namespace
 }  // namespace qm::gridxls
