@@ -50,6 +50,7 @@ class TGxSheet : public TBaseSection {
   friend class TSheetWindowOptions;
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
+  friend class TSheetPageBreaks;
 
   virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
   // Points the settings record of aRecord's id at it.
@@ -133,6 +134,7 @@ class TWorkSheet final : public TGxSheet {
   friend class TSheetWindowOptions;
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
+  friend class TSheetPageBreaks;
 
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);

@@ -1,0 +1,40 @@
+// A worksheet's manual page breaks, added, removed and asked for. The
+// breaks live in the sheet's HPAGEBREAKS and VPAGEBREAKS records, among the
+// records before its cells; each change reads a record into its sorted list
+// and writes the list back as one record, or none when no break is left.
+#pragma once
+
+#include <cstdint>
+
+#include "gridxls/page_breaks_list.h"
+#include "gridxls/sheet_sections.h"
+
+namespace qm::gridxls {
+
+class TSheetPageBreaks {
+ public:
+  explicit TSheetPageBreaks(TWorkSheet& aSheet) : FSheet(aSheet) {}
+
+  // A break before row aRow; at most 1026 per sheet ("Too many manual Page
+  // breaks for this sheet").
+  void InsertHPageBreak(int32_t aRow);
+  void DeleteHPageBreak(int32_t aRow);
+  bool HasHPageBreak(int32_t Row);
+  // A break before column aCol, on the same terms.
+  void InsertVPageBreak(int32_t aCol);
+  void DeleteVPageBreak(int32_t aCol);
+  bool HasVPageBreak(int32_t Col);
+
+ private:
+  // The sheet's breaks of one kind, from every record of that kind.
+  template <class TList>
+  TList Read();
+  // Replaces the records of that kind by one holding the list, where the
+  // first of them was, else at the end of the records before the cells.
+  template <class TList>
+  void Write(TList& Breaks);
+
+  TWorkSheet& FSheet;
+};
+
+}  // namespace qm::gridxls
