@@ -1,8 +1,10 @@
 // Formula cells through a whole workbook: a file written by an outside
 // writer loads with its formulas, takes new cached results, and an outside
-// reader sees those results, text results included, in the saved file.
+// reader sees those results, text results included, in the saved file; shared
+// formulas are taken into their cells on loading and not written again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "gridxls/cell_store.h"
@@ -74,6 +76,42 @@ TEST(FormulaWorkbookTest, FormulasOfAnOutsideWriterLoadChangeAndSave) {
   if (!reader.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(reader.status, 0) << reader.output;
   EXPECT_EQ(reader.output, "6.0 abcd 3.0\n");
+}
+
+
+// A FORMULA at Row, Col that points to the shared formula of host cell
+// row 3, column 2.
+test::TBytes PointerFormula(uint16_t Row, uint16_t Col) {
+  test::TBytes data(27, 0);
+  data[0] = static_cast<uint8_t>(Row);
+  data[2] = static_cast<uint8_t>(Col);
+  data[20] = 5;
+  data[22] = 0x01;
+  data[23] = 3;
+  data[25] = 2;
+  return data;
+}
+
+TEST(FormulaWorkbookTest, SharedFormulasAreExpandedIntoTheirCells) {
+  test::TWorkbookStreamOptions options;
+  options.ExtraSheetRecords = [](test::TBytes& out) {
+    test::AppendRecord(out, xlr::FORMULA, PointerFormula(3, 2));
+    // Rows 3..4 of column 2 share =C(row-1).
+    test::AppendRecord(out, xlr::SHRFMLA, {3, 0, 4, 0, 2, 2, 0, 0, 5, 0, 0x4C, 0xFF, 0xFF, 0x00, 0xC0});
+    test::AppendRecord(out, xlr::FORMULA, PointerFormula(4, 2));
+  };
+  TGxWorkbook workbook;
+  test::LoadWorkbook(workbook, test::WorkbookStream(options));
+  for (const uint16_t row : {3, 4}) {
+    TFormulaRecord* formula = FormulaAt(workbook, row, 2);
+    ASSERT_NE(formula, nullptr) << row;
+    uint32_t key = 0;
+    EXPECT_FALSE(formula->IsExp(key)) << row;
+    const test::TBytes tokens(formula->Data().begin() + 20, formula->Data().end());
+    EXPECT_EQ(tokens, (test::TBytes{5, 0, 0x44, static_cast<uint8_t>(row - 1), 0, 2, 0xC0})) << row;
+  }
+  const std::vector<uint16_t> ids = test::RecordIds(test::SavedStream(workbook));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), xlr::SHRFMLA), 0);
 }
 
 }  // namespace
