@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rt/md5.h"
 #include "platform/rt/stream.h"
 
 namespace qm::gridxls {
@@ -38,15 +39,7 @@ class TMd5Stream : public platform::TStream {
   void Init();
 
  private:
-  void Transform();
-
-  uint64_t BlockCount = 0;
-  uint32_t BufCount = 0;
-  std::array<uint8_t, 64> Buffer{};
-  uint32_t A = 0;
-  uint32_t B = 0;
-  uint32_t C = 0;
-  uint32_t D = 0;
+  platform::TMd5Hasher Hasher;
 };
 
 }  // namespace qm::gridxls

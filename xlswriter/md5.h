@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/rt/md5.h"
+
 namespace qm::xlswriter {
 
 struct TMD5Digest {
@@ -24,14 +26,13 @@ struct TMD5Digest {
 };
 
 struct TMD5Context {
-  std::array<uint32_t, 4> State{};
-  uint64_t BitCount = 0;
-  std::array<uint8_t, 64> Buffer{};  // input waiting for a whole block
+  platform::TMd5Hasher Hasher;
 };
 
 void MD5Init(TMD5Context& Context);
 void MD5Update(TMD5Context& Context, std::span<const uint8_t> Data);
-// Runs one 64-byte block through the state.
+// Runs one 64-byte block through the state; callers pass it on a block
+// boundary, where it is the same as MD5Update with those 64 bytes.
 void MD5Transform(TMD5Context& Context, std::span<const uint8_t, 64> Block);
 TMD5Digest MD5Digest(const TMD5Context& Context);
 

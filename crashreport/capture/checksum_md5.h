@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/rt/md5.h"
+
 namespace qm::crashreport {
 
-using TMD5State = std::array<uint32_t, 4>;
+using TMD5State = platform::TMd5State;
 
 // Writes the 16-byte digest of `data` to `destination`.
 void MD5Digest(std::span<uint8_t, 16> destination, std::span<const uint8_t> data);
