@@ -191,6 +191,11 @@ void TSheetPrintOptions::RemovePrinterDriverSettings() {
 }
 
 void TSheetPrintOptions::SetPrinterDriverSettings(const TPrinterDriverSettings& Value) {
+  // The record holds the environment word and the driver's bytes whole; more
+  // than one record can carry would make an unreadable file.
+  const int32_t maxData = MaxRecordDataSize - 2;
+  if (Value.Data.size() > static_cast<std::size_t>(maxData))
+    RaiseXls(msg::TooManyEntries, {static_cast<int32_t>(Value.Data.size()), maxData});
   RemovePrinterDriverSettings();
   if (Value.Data.empty()) return;
   std::unique_ptr<TPlsRecord> pls = TPlsRecord::CreateFromData(Value);

@@ -132,6 +132,16 @@ TEST_F(SheetPrintOptionsTest, PrinterDriverSettingsGoBeforeSetupAndCanBeRemoved)
   EXPECT_EQ(std::count(ids.begin(), ids.end(), xlr::PLS), 0);
 }
 
+TEST_F(SheetPrintOptionsTest, DriverDataTooLongForOneRecordIsRefusedAndTheOldKept) {
+  TSheetPrintOptions options(Sheet());
+  options.SetPrinterDriverSettings({7, {1, 2, 3}});
+  const TPrinterDriverSettings tooLong{7, std::vector<uint8_t>(MaxRecordDataSize - 1, 0xAB)};
+  EXPECT_THROW(options.SetPrinterDriverSettings(tooLong), Exception);
+  EXPECT_EQ(options.PrinterDriverSettings().Data, (std::vector<uint8_t>{1, 2, 3}));
+  options.SetPrinterDriverSettings({7, std::vector<uint8_t>(MaxRecordDataSize - 2, 0xAB)});
+  EXPECT_EQ(options.PrinterDriverSettings().Data.size(), static_cast<std::size_t>(MaxRecordDataSize - 2));
+}
+
 TEST_F(SheetPrintOptionsTest, SwitchesAndTextsReachTheTemplateRecords) {
   TSheetPrintOptions options(Sheet());
   options.SetPrintGridLines(false);
