@@ -52,10 +52,12 @@ thread_local TStackBounds tStackBounds;
 thread_local bool tInFatalSignal = false;
 thread_local std::unique_ptr<char[]> tAlternateStack;
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* at = static_cast<const char*>(data);
+// Moves every byte through transfer (read or write), going on after an
+// interrupting signal; safe inside a signal handler.
+template <typename TByte, typename TTransfer>
+bool TransferAll(int fd, TByte* at, std::size_t size, TTransfer transfer) {
   while (size > 0) {
-    const ssize_t n = write(fd, at, size);
+    const ssize_t n = transfer(fd, at, size);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
@@ -66,18 +68,14 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  return TransferAll(fd, static_cast<const char*>(data), size,
+                     [](int f, const char* p, std::size_t n) { return write(f, p, n); });
+}
+
 bool ReadAll(int fd, void* data, std::size_t size) {
-  char* at = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, at, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    at += n;
-    size -= std::size_t(n);
-  }
-  return true;
+  return TransferAll(fd, static_cast<char*>(data), size,
+                     [](int f, char* p, std::size_t n) { return read(f, p, n); });
 }
 
 int IndexOfSignal(int signo) {

@@ -40,43 +40,44 @@ void RemoveEmptySections(TLines& lines) {
   }
 }
 
-void AlignItemValues(TLines& lines) {
+// Calls visit(header, bodyEnd) for each section header; visit returns the
+// line where the walk goes on.
+template <typename TVisit>
+void ForEachSection(TLines& lines, TVisit visit) {
   std::size_t i = 0;
   while (i < lines.size()) {
-    if (!IsHeaderLine(lines[i])) {
+    if (IsHeaderLine(lines[i]))
+      i = visit(i, BodyEnd(lines, i));
+    else
       ++i;
-      continue;
-    }
-    const std::size_t end = BodyEnd(lines, i);
+  }
+}
+
+void AlignItemValues(TLines& lines) {
+  ForEachSection(lines, [&lines](std::size_t header, std::size_t end) {
     std::size_t column = 0;  // 1-based position of the ": ", 0 when none
-    for (std::size_t j = i + 2; j < end; ++j) {
+    for (std::size_t j = header + 2; j < end; ++j) {
       const std::size_t colon = lines[j].find(": ");
       if (colon != std::string::npos) column = std::max(column, colon + 1);
     }
-    for (std::size_t j = i + 2; j < end; ++j) {
+    for (std::size_t j = header + 2; j < end; ++j) {
       const std::size_t colon = lines[j].find(": ");
       if (colon != std::string::npos)
         lines[j].insert(colon, column - (colon + 1), ' ');
       else
         lines[j].insert(0, column, ' ');
     }
-    i = std::max(end, i + 1);
-  }
+    return std::max(end, header + 1);
+  });
 }
 
 void FitHeaderRules(TLines& lines) {
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    if (!IsHeaderLine(lines[i])) {
-      ++i;
-      continue;
-    }
-    const std::size_t end = BodyEnd(lines, i);
+  ForEachSection(lines, [&lines](std::size_t header, std::size_t end) {
     std::size_t width = 1;
-    for (std::size_t j = i + 2; j < end; ++j) width = std::max(width, lines[j].size());
-    if (i + 1 < lines.size()) lines[i + 1] = std::string(width, '-');
-    i += 3;
-  }
+    for (std::size_t j = header + 2; j < end; ++j) width = std::max(width, lines[j].size());
+    if (header + 1 < lines.size()) lines[header + 1] = std::string(width, '-');
+    return header + 3;
+  });
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST(CallBeforeReturnAddress, RecognisesEachCallForm) {
     const uintptr_t returnAddress = kCode + c.bytes.size();
     const auto call = CallBeforeReturnAddress(memory, returnAddress);
     ASSERT_EQ(call.has_value(), c.callLength != 0);
-    if (call) EXPECT_EQ(call->CallSite, returnAddress - uintptr_t(c.callLength));
+    if (call) {
+      EXPECT_EQ(call->CallSite, returnAddress - uintptr_t(c.callLength));
+    }
   }
 }
 

@@ -219,7 +219,9 @@ TEST_F(MSStyleDialog, EmailAddressesAreCheckedAndAPlausibleOneIsKept) {
     dialog.PressSend();
     EXPECT_EQ(dialog.Ended(), c.accepted);
     EXPECT_EQ(fBoxes.size(), c.accepted ? 0u : 1u);
-    if (!c.accepted) EXPECT_EQ(fBoxes[0], "Error.|Invalid email.");
+    if (!c.accepted) {
+      EXPECT_EQ(fBoxes[0], "Error.|Invalid email.");
+    }
     EXPECT_EQ(ReadStoredUserEmail(fSettingsFile), c.stored);
   }
 }

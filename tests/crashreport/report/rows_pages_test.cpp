@@ -108,7 +108,9 @@ TEST_F(ListPages, CallStackRowsFormGroupsPerThreadWithSeparatorsBeforeRunningThr
       EXPECT_EQ(row.Param, e.colourOrImage);
     } else {
       EXPECT_EQ(row.Bmp, e.colourOrImage);
-      if (!e.separator) EXPECT_EQ(row.Cols[4], e.text);
+      if (!e.separator) {
+        EXPECT_EQ(row.Cols[4], e.text);
+      }
     }
   }
   EXPECT_EQ(list.Row(1).Cols[0], "00401000");
