@@ -76,11 +76,11 @@ std::vector<std::string> CallStackCells(const TCrashDebugInfo& row) {
 
 std::vector<TListColumn> ListPageColumns(TListPage page, const TCrashModuleOptions& options,
                                          std::string_view settingsFile) {
-  const std::vector<TColumnSpec> specs = ColumnSpecs(page);
+  const std::vector<TColumnSpec> columnLayouts = ColumnSpecs(page);
   const std::vector<int32_t> widths = LoadColumnWidths(settingsFile, page);
   std::vector<TListColumn> columns;
-  for (size_t i = 0; i < specs.size(); ++i) {
-    columns.push_back({options.GetExpandedCustomizedText(specs[i].caption), specs[i].align,
+  for (size_t i = 0; i < columnLayouts.size(); ++i) {
+    columns.push_back({options.GetExpandedCustomizedText(columnLayouts[i].caption), columnLayouts[i].align,
                        i < widths.size() ? widths[i] : 0});
   }
   return columns;
