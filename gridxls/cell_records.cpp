@@ -1,9 +1,10 @@
 // Constant cell records, their values and their joining into runs.
 #include "gridxls/cell_records.h"
 
-#include <array>
+#include <optional>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/formula_tokens.h"
 #include "gridxls/ole2_file.h"
 #include "gridxls/rk_value.h"
 #include "gridxls/xls_messages.h"
@@ -19,21 +20,6 @@ constexpr int32_t kBlankSize = 6;
 constexpr int32_t kNumberSize = 14;
 constexpr int32_t kRKSize = 10;
 constexpr int32_t kBoolErrSize = 8;
-
-struct TErrorCode {
-  uint8_t Code;
-  std::u16string_view Text;
-};
-
-constexpr std::array<TErrorCode, 7> kErrorCodes{{
-    {0x00, msg::ErrorTextNull},
-    {0x07, msg::ErrorTextDiv0},
-    {0x0F, msg::ErrorTextValue},
-    {0x17, msg::ErrorTextRef},
-    {0x1D, msg::ErrorTextName},
-    {0x24, msg::ErrorTextNum},
-    {0x2A, msg::ErrorTextNA},
-}};
 
 void CheckDataSize(const TBaseRecord& aRecord, int32_t aSize) {
   if (aRecord.DataSize() < aSize) RaiseXls(msg::InvalidRecordId, {int64_t{aRecord.Id()}});
@@ -67,21 +53,6 @@ std::unique_ptr<TRecord> ZeroCell(uint16_t aId, uint16_t aSize, uint16_t aRow, u
 }
 
 }  // namespace
-
-std::u16string ErrorCodeText(uint8_t Code) {
-  for (const TErrorCode& error : kErrorCodes)
-    if (error.Code == Code) return std::u16string(error.Text);
-  return std::u16string(msg::ErrorTextNull);
-}
-
-bool ErrorTextCode(std::u16string_view Text, uint8_t& Code) {
-  for (const TErrorCode& error : kErrorCodes)
-    if (error.Text == Text) {
-      Code = error.Code;
-      return true;
-    }
-  return false;
-}
 
 // ---- TBlankRecord -----------------------------------------------------------
 
@@ -175,7 +146,8 @@ std::unique_ptr<TBoolErrRecord> TBoolErrRecord::CreateFromData(uint16_t aRow, ui
 TXlsVariant TBoolErrRecord::GetValue() const {
   const uint8_t value = GetByte(Data(), kValuePos);
   if (GetByte(Data(), kErrorKindPos) == 0) return value != 0;
-  return ErrorCodeText(value);
+  // An unknown code reads as the first error.
+  return std::u16string(IsErrorCode(value) ? ErrorCodeText(value) : msg::ErrorTextNull);
 }
 
 void TBoolErrRecord::SetValue(const TXlsVariant& Value) {
@@ -184,7 +156,9 @@ void TBoolErrRecord::SetValue(const TXlsVariant& Value) {
   if (const bool* flag = std::get_if<bool>(&Value)) {
     value = *flag ? 1 : 0;
   } else if (const std::u16string* text = std::get_if<std::u16string>(&Value)) {
-    if (!ErrorTextCode(*text, value)) RaiseXls(msg::InvalidCellErrorCode, {*text});
+    const std::optional<uint8_t> code = ErrorCodeOf(*text);
+    if (!code) RaiseXls(msg::InvalidCellErrorCode, {*text});
+    value = *code;
     kind = 1;
   } else {
     RaiseInvalidValue(Value);

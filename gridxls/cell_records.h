@@ -125,9 +125,4 @@ class TMulRKRecord final : public TRecordKind<TMulRKRecord, TMultipleValueRecord
   std::unique_ptr<TCellRecord> ExtractOneRecord() override;
 };
 
-// The text of a BOOLERR error code ("#NULL!" for an unknown code), and the
-// code of an error text (false when the text is none of them).
-std::u16string ErrorCodeText(uint8_t Code);
-bool ErrorTextCode(std::u16string_view Text, uint8_t& Code);
-
 }  // namespace qm::gridxls

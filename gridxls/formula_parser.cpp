@@ -27,7 +27,7 @@ constexpr std::u16string_view kReferencesMissing = u"References must not be nil"
 // Characters past this position make the text too long.
 constexpr std::size_t kMaxParsePos = 1024;
 constexpr int32_t kEnd = -1;
-constexpr int32_t kRowCount = MaxRow + 1, kColumnCount = MaxColumn + 1;
+constexpr int32_t kRowCount = MaxRow + 1, kColumnCount = MaxCol + 1;
 
 struct TOperator {
   std::u16string_view Text;

@@ -6,6 +6,7 @@
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
 #include "gridxls/excel_string.h"
+#include "gridxls/formula_tokens.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -19,12 +20,6 @@ constexpr int32_t kFirstPartSize = 8219;
 constexpr int32_t kNextPartSize = 8218;
 // Days between the 1900 and the 1904 date systems.
 constexpr double kDays1904 = 1462;
-
-bool IsKnownError(uint8_t Code) {
-  for (const uint8_t known : {0x00, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x2A})
-    if (Code == known) return true;
-  return false;
-}
 
 void SetMarked(std::span<uint8_t> Data, uint8_t Kind, uint8_t Value) {
   for (int32_t i = FormulaResultPos; i < kMarkerPos; ++i) SetByte(Data, i, 0);
@@ -42,7 +37,7 @@ TXlsVariant DecodeFormulaResult(std::span<const uint8_t> Data) {
     case kTextKind: return std::u16string();
     case kBoolKind: return value == 1;
     case kErrorKind:
-      if (IsKnownError(value)) return ErrorCodeText(value);
+      if (IsErrorCode(value)) return std::u16string(ErrorCodeText(value));
       return {};
     default: return {};
   }

@@ -195,12 +195,12 @@ void TTokenWalker::MoveArea(int32_t pos) {
     // Deleted columns follow the same rule as deleted rows, so that an
     // area keeps pointing at the cells it pointed at.
     if (fMove.ColCount < 0) {
-      DeleteFromArea(firstColumn, lastColumn, fMove.ColPos, -fMove.ColCount, MaxColumn, true);
+      DeleteFromArea(firstColumn, lastColumn, fMove.ColPos, -fMove.ColCount, MaxCol, true);
     } else {
       if ((GetWord(fTokens, firstColumn) & 0xFF) >= fMove.ColPos)
         MoveColumn(firstColumn, fMove.ColPos, fMove.ColCount, true);
       const int32_t last = GetWord(fTokens, lastColumn) & 0xFF;
-      if (last >= fMove.ColPos && last != MaxColumn) MoveColumn(lastColumn, fMove.ColPos, fMove.ColCount, true);
+      if (last >= fMove.ColPos && last != MaxCol) MoveColumn(lastColumn, fMove.ColPos, fMove.ColCount, true);
     }
   }
   for (const auto& [rowPos, columnPos, word] : {std::tuple{firstRow, firstColumn, firstWord},
@@ -245,7 +245,7 @@ void TTokenWalker::MoveRow(int32_t pos, int32_t bound, int32_t delta, bool check
 void TTokenWalker::MoveColumn(int32_t pos, int32_t bound, int32_t delta, bool check) {
   const uint16_t word = GetWord(fTokens, pos);
   int32_t column = word & 0xFF;
-  if (Shifted(column, bound, delta, check, MaxColumn))
+  if (Shifted(column, bound, delta, check, MaxCol))
     SetWord(fTokens, pos, (word & 0xFF00) | column);
   else
     MakeError();

@@ -48,6 +48,11 @@ std::optional<uint8_t> ErrorCodeOf(std::u16string_view upperText) {
   return std::nullopt;
 }
 
+bool IsErrorCode(uint8_t code) {
+  return std::any_of(kErrorCodes.begin(), kErrorCodes.end(),
+                     [code](const TErrorCode& entry) { return entry.Code == code; });
+}
+
 int32_t MaxErrorTextLength() {
   std::size_t longest = 0;
   for (const TErrorCode& entry : kErrorCodes) longest = std::max(longest, entry.Text.size());
@@ -65,7 +70,7 @@ std::u16string CellReferenceText(uint16_t Row, uint16_t ColumnWord) {
 }
 
 std::u16string AreaText(uint16_t FirstRow, uint16_t LastRow, uint16_t FirstColumnWord, uint16_t LastColumnWord) {
-  if ((FirstColumnWord & 0xFF) == 0 && (LastColumnWord & 0xFF) == MaxColumn)
+  if ((FirstColumnWord & 0xFF) == 0 && (LastColumnWord & 0xFF) == MaxCol)
     return RowText(FirstRow, FirstColumnWord) + u":" + RowText(LastRow, LastColumnWord);
   if (FirstRow == 0 && LastRow == MaxRow)
     return ColumnText(FirstColumnWord) + u":" + ColumnText(LastColumnWord);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "gridxls/rowcol_records.h"
+
 namespace qm::gridxls {
 
 namespace ptg {
@@ -42,14 +44,14 @@ constexpr uint8_t BaseTokenId(uint8_t token) {
 std::u16string_view ErrorCodeText(uint8_t code);
 // The code of an error text given in upper case, or none.
 std::optional<uint8_t> ErrorCodeOf(std::u16string_view upperText);
+// Whether the code is one of the error codes.
+bool IsErrorCode(uint8_t code);
 // The length of the longest error text.
 int32_t MaxErrorTextLength();
 
 // Column word bits: the low byte is the 0-based column.
 inline constexpr uint16_t ColumnIsRelative = 0x4000;
 inline constexpr uint16_t RowIsRelative = 0x8000;
-inline constexpr int32_t MaxRow = 65535;
-inline constexpr int32_t MaxColumn = 255;
 
 // "A" for column 1, "Z" for 26, "AA" for 27, "IV" for 256.
 std::u16string ColumnLetters(int32_t Column);
