@@ -80,8 +80,13 @@ void TCairoCanvas::FillAndStroke() {
 
 void TCairoCanvas::Rectangle(const TRect& r) {
   if (r.IsEmpty()) return;
+  // An upright rectangle lies on whole pixels; without smoothing its edges
+  // come out the same on every rasteriser, not nearly the pen's colour.
+  cairo_save(fCairo);
+  cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
   cairo_rectangle(fCairo, r.Left + kHalfPixel, r.Top + kHalfPixel, r.Width() - 1, r.Height() - 1);
   FillAndStroke();
+  cairo_restore(fCairo);
 }
 
 void TCairoCanvas::RoundRect(const TRect& r, int32_t corner_width, int32_t corner_height) {

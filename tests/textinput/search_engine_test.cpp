@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/text/char_kinds.h"
@@ -346,7 +348,8 @@ TEST_F(SearchEngineTest, ErrorInTheReceiverNamesFileAndWord) {
 }
 
 TEST_F(SearchEngineTest, LogsTheSearchAndEachHitUnlessAdditional) {
-  const std::string log = (std::filesystem::path(::testing::TempDir()) / "search_engine.log").string();
+  const std::string log = (std::filesystem::path(::testing::TempDir()) /
+                           ("search_engine_" + std::to_string(::getpid()) + ".log")).string();
   std::filesystem::remove(log);
   platform::SetLogFilename(log);
   platform::keeping_log = true;

@@ -1,12 +1,12 @@
 // Lists of search words: order, duplicates, limits, files and streams.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/rt/files.h"
 #include "platform/rt/strings.h"
+#include "tests/platform/rt/temp_folder.h"
 #include "textinput/search_engine.h"
 #include "textinput/search_word_items.h"
 #include "textinput/text_input_error.h"
@@ -132,19 +132,14 @@ TEST(SearchWordItemsTest, DamagedStreamsFailWithoutThrowing) {
   }
 }
 
-class SearchWordFileTest : public ::testing::Test {
+// Each test has a folder of its own: CTest runs the tests of one suite side
+// by side, and a shared folder would be removed under a running neighbour.
+class SearchWordFileTest : public platform::testing::TTempFolderTest {
 protected:
-  void SetUp() override {
-    fFolder = std::filesystem::path(::testing::TempDir()) / "search_word_files";
-    std::filesystem::create_directories(fFolder);
-  }
-  void TearDown() override { std::filesystem::remove_all(fFolder); }
-  std::string Path(const char* name) const { return (fFolder / name).string(); }
+  std::string Path(const char* name) const { return PathOf(name); }
   void WriteBytes(const char* name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-
-  std::filesystem::path fFolder;
 };
 
 TEST_F(SearchWordFileTest, SavedAsUTF16LinesAndLoadedBack) {

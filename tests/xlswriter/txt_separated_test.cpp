@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "html_txt_python_test.h"
 #include "platform/rt/utf.h"
 #include "xlswriter/easy_stream.h"
@@ -114,7 +116,7 @@ TEST_F(TxtWriterTest, SaveIntoAMissingFolderFailsWithAMessage) {
 }
 
 TEST(TxtFile, WriterFailureLeavesTheTargetAsItWasAndNoTemporaryFile) {
-  const std::filesystem::path folder = ::testing::TempDir() + "xlhtml_failing_save";
+  const std::filesystem::path folder = ::testing::TempDir() + "xlhtml_failing_save_" + std::to_string(getpid());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directory(folder);
   const std::string target = (folder / "out.csv").string();
