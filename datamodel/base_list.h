@@ -117,6 +117,12 @@ public:
   // the number marked. The stop level ends it between rows.
   int32_t RemoveDuplicates(const TProgressPercent& AProgress);
 
+  // ---- A new Set column (categories.cpp)
+  // The number the next Set column takes, counting the list type's own Set
+  // column and the Set columns added so far. The list is left busy for the
+  // caller, who makes the column and then clears the mark.
+  int32_t NewSetColumnAddedNum();
+
   int32_t current_entry_loading = 0;
   int32_t current_entry_saving = 0;
 

@@ -1,8 +1,10 @@
 // The list's side of categories: reading and writing an entry's
-// annotations, and colour categorising by condition pairs.
+// annotations, colour categorising by condition pairs, and the number of a
+// new Set column.
 #include <cmath>
 
 #include "datamodel/base_data_class.h"
+#include "datamodel/base_list.h"
 #include "datamodel/errors.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -130,6 +132,18 @@ int32_t TQMBaseDataClass::ColourCategorise(TColourCategoryRecArrayArray& condits
     total += first.found;
   }
   return total;
+}
+
+int32_t TQMBaseList::NewSetColumnAddedNum() {
+  int32_t n = platform::PredefinedSetColumnNumber(ListType()) >= 0 ? 1 : 0;
+  const TGridHeaderList& headings = GridHeadings();
+  for (int32_t i = headings.NonExtraComputedColumns() + 1; i < headings.Count(); ++i) {
+    const grid_head_type32 h = headings.GetHeading(i);
+    if (h.is_extra && h.is_set_column) ++n;
+  }
+  // Marked last, so that nothing above can leave the list busy.
+  SetListBusy(true);
+  return n + 1;
 }
 
 }  // namespace qm::datamodel

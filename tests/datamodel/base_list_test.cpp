@@ -245,5 +245,32 @@ TEST_F(BaseListTest, BreakdownSearchesOnlyRowsOfTheChosenValue) {
   EXPECT_EQ(list.ItemsWhichMatch(set, 1, true).Values(), (std::vector<int32_t>{0, 1, 2}));
 }
 
+TEST_F(BaseListTest, NewSetColumnsAreNumberedAfterTheOnesThereAndLeaveTheListBusy) {
+  enum TAdded { computed, set_column };
+  struct TCase {
+    platform::list_type type;
+    std::vector<TAdded> added;
+    int32_t number;
+  } cases[] = {
+      {platform::list_type::WordList, {}, 2},  // after its own Set column
+      {platform::list_type::Collocates, {}, 1},
+      {platform::list_type::WordList, {computed, set_column, set_column}, 4},
+      {platform::list_type::Collocates, {set_column, computed, set_column}, 3},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.number);
+    TWordList list(true, c.type);
+    for (TAdded a : c.added) {
+      grid_head_type32 h;
+      h.is_extra = true;
+      h.is_set_column = a == set_column;
+      list.GridHeadings().AddOne(h);
+    }
+    ASSERT_FALSE(list.ListBusy());
+    EXPECT_EQ(list.NewSetColumnAddedNum(), c.number);
+    EXPECT_TRUE(list.ListBusy()) << "the caller makes the column while the list is busy";
+  }
+}
+
 }  // namespace
 }  // namespace qm::datamodel

@@ -246,6 +246,17 @@ TEST_F(StatsListTest, MergeAddsMissingTextsAndPoolsTheOverallRecord) {
   EXPECT_EQ(mine.Overall_stats.sttr.count, 4);
   EXPECT_FLOAT_EQ(mine.Overall_stats.sttr.mean, 40);
 
+  // The merged list is what its statistics file keeps.
+  const std::string file = (scope.folder / "merged.qst").string();
+  ASSERT_TRUE(mine.SaveToFile(file));
+  TQMStatsList saved;
+  ASSERT_TRUE(saved.ReadFromFile(file));
+  ASSERT_EQ(saved.Count(), 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(saved.FullFileName(i), mine.FullFileName(i)) << i;
+  EXPECT_EQ(saved.Overall_stats.types, 123);
+  EXPECT_EQ(saved.Overall_stats.tokens_used.count, 800);
+  EXPECT_EQ(saved.Overall_stats.word_lengths[4], 2 * 397);
+
   ASSERT_TRUE(mine.MergeWith(theirs, 123, 1000, 500));
   EXPECT_FLOAT_EQ(mine.Overall_stats.sttr.mean, 0) << "ratios of different bases do not pool";
 }

@@ -225,6 +225,37 @@ TEST_F(ChosenTextsFiles, SavedFileReadsBackAndAForeignOneIsRefused) {
   EXPECT_EQ(back.ReadChosenFromFile(Path("missing.dat")), TVLFileReadMode::tvl_failed);
 }
 
+// The whole road of a set of texts: found on disk, sorted, saved and read
+// back in the order and with the details it was saved in.
+TEST_F(ChosenTextsFiles, FolderWalkedSortedSavedAndReadBack) {
+  WriteFile("corpus/mid.txt", std::string(20, 'm'));
+  WriteFile("corpus/Big.txt", std::string(300, 'b'));
+  WriteFile("corpus/sub/small.txt", "s");
+  WriteFile("corpus/ignored.htm", "<p>");
+  auto set = NewDetails();
+  ASSERT_EQ(set.AddedFolderContents(Path("corpus"), "*.txt", true, false), 3);
+  set.SetSortTo({TChosenFileSort_type::chosen_tamanho, TChosenFileSort_type::chosen_nome_arquivo,
+                 TChosenFileSort_type::chosen_caminho});
+  set.DoASort(false);
+  const std::vector<std::string> by_size = {Path("corpus/Big.txt"), Path("corpus/mid.txt"),
+                                            Path("corpus/sub/small.txt")};
+  for (int32_t i = 0; i < set.FileCount(); ++i) EXPECT_EQ(set.FullFilename(i), by_size[i]) << i;
+
+  const std::string name = Path("chosen.dat");
+  ASSERT_TRUE(set.SaveAllChosenToFile(name));
+  auto back = NewDetails();
+  ASSERT_EQ(back.ReadChosenFromFile(name), TVLFileReadMode::tvl_dat);
+  ASSERT_EQ(back.FileCount(), 3);
+  for (int32_t i = 0; i < back.FileCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.FullFilename(i), by_size[i]);
+    const TChosenFileDetailsFullRec saved = set.GetFullFileDetails(i), read = back.GetFullFileDetails(i);
+    EXPECT_EQ(read.size, saved.size);
+    EXPECT_EQ(read.time_stamp, saved.time_stamp);
+  }
+  EXPECT_EQ(back.FolderCount(), 2);
+}
+
 TEST_F(ChosenTextsFiles, SavingReplacesTheFileOnlyWhenComplete) {
   const std::string name = WriteFile("chosen.dat", "previous contents");
   // A second name for the old file: writing into the old file itself would
