@@ -29,7 +29,12 @@ public:
   virtual bool Seek(int64_t position) = 0;
   virtual int64_t Size() const = 0;
 
-  int64_t Remaining() const { return Size() - Position(); }
+  // Never negative: a buffer shrunk under the position has nothing left,
+  // and a reader that compares a count with it must not see a huge value.
+  int64_t Remaining() const {
+    const int64_t left = Size() - Position();
+    return left > 0 ? left : 0;
+  }
   bool AtEnd() const { return Position() >= Size(); }
 };
 

@@ -1,9 +1,6 @@
-// Whole-file reads and crash-safe writes on POSIX files (see settings_files.h).
+// Whole-file reads of the settings folder, and its writes through the
+// runtime's safe save (see settings_files.h).
 #include "platform/toolhub/settings_files.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/rt/files.h"
 
 namespace qm::platform {
 
@@ -35,47 +34,21 @@ TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
   return TFileReadResult::Read;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    ssize_t n = ::write(fd, contents.data(), contents.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    contents.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          std::string& error) {
-  fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path() && !fs::exists(target.parent_path(), ec)) {
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-      error = "cannot create " + target.parent_path().string() + ": " + ec.message();
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty() && !DriveAndFolderExist(folder.string())) {
+    if (!ForceDirectories(folder.string())) {
+      error = "cannot create " + folder.string();
       return false;
     }
-    fs::permissions(target.parent_path(), fs::perms::owner_all, ec);
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, ec);
   }
-  std::string temporary = path + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (ok) savedErrno = errno;
-  ::unlink(temporary.c_str());
-  error = "cannot write " + path + ": " + std::strerror(savedErrno);
+  errno = 0;
+  if (SaveFileAtomically(path, [contents](TStream& out) { return out.Write(contents.data(), contents.size()); }))
+    return true;
+  error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
   return false;
 }
 

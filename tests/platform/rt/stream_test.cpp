@@ -89,6 +89,9 @@ TEST(MemoryStream, BufferShrunkUnderThePositionReadsNothing) {
   s.Bytes().resize(2);
   uint8_t b = 0;
   EXPECT_FALSE(s.Read(&b, 1));
+  // Counted readers compare their count with this before allocating.
+  EXPECT_EQ(s.Remaining(), 0);
+  EXPECT_TRUE(s.AtEnd());
 }
 
 TEST(MemoryStream, SeekStaysWithinTheStream) {
