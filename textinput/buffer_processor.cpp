@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rt/datetime.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -113,7 +114,7 @@ bool TBufferProcessor::SetupTheBuffer() {
 
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize);
-  Log(u"TEXT FILE = " + Wide(fFullFilename));
+  Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
     fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);

@@ -2,8 +2,10 @@
 // zip members, jump-to positions and the conversion switches.
 #include <ctime>
 #include <random>
+#include <regex>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/text/char_kinds.h"
 #include "platform/zip/zip_writer.h"
 #include "reader_fixture.h"
@@ -229,6 +231,32 @@ TEST_F(ReaderTest, AnEncipheredTextIsRefused) {
   ASSERT_TRUE(p->SetupTheBuffer());
   EXPECT_FALSE(p->ReadAndProcess(0));
   EXPECT_TRUE(p->chunks.empty());
+}
+
+TEST_F(ReaderTest, ReadingIsLoggedLineByLine) {
+  const std::string log = (folder_ / "reading.log").string();
+  platform::SetLogFilename(log);
+  platform::keeping_log = true;
+  std::string text;
+  while (text.size() < kChunkBytes + 1000) text += "some words on a line\n";
+  auto p = Processor(WriteText("logged.txt", text));
+  const bool read = Read(*p);
+  EXPECT_FALSE(Processor(WriteText("empty.txt", ""))->SetupTheBuffer());
+  platform::keeping_log = false;
+  ASSERT_TRUE(read);
+
+  std::ifstream in(log);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name = (folder_ / "logged.txt").string();
+  const std::string size = std::to_string(text.size());
+  const std::string size_with_separators = size.substr(0, 1) + "," + size.substr(1, 3) + "," + size.substr(4);
+  EXPECT_NE(written.find("Analysing " + name + ": " + size_with_separators + " bytes"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(written, std::regex("TEXT FILE = .*logged\\.txt at \\d\\d:\\d\\d:\\d\\d")));
+  EXPECT_NE(written.find(name + " chunk 1 of 2 *************"), std::string::npos);
+  EXPECT_NE(written.find(name + " chunk 2 of 2 *************"), std::string::npos);
+  EXPECT_NE(written.find("TEXT FILE analysed. Size = " + size + " (whole file = True) & processed = True"),
+            std::string::npos);
+  EXPECT_NE(written.find("SetupTheBuffer failed"), std::string::npos);
 }
 
 }  // namespace
