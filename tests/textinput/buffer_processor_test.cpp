@@ -6,6 +6,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/messages.h"
 #include "platform/text/char_kinds.h"
 #include "platform/zip/zip_writer.h"
 #include "reader_fixture.h"
@@ -167,12 +168,59 @@ TEST_F(ReaderTest, AnEightBitTextStaysEightBitUnlessUnicodeIsNeeded) {
   EXPECT_EQ(p->chunks[0].kinds[3] & platform::kCharAlpha, platform::kCharAlpha);
 }
 
+// Answers every question with one answer and counts the questions.
+class TCountingAnswer : public platform::TMessageResponder {
+public:
+  TCountingAnswer(platform::TModalResult answer, int* asked) : answer_(answer), asked_(asked) {}
+  platform::TModalResult Answer(const platform::TMessageRequest&) override {
+    ++*asked_;
+    return answer_;
+  }
+
+private:
+  platform::TModalResult answer_;
+  int* asked_;
+};
+
+// A signed UTF-8 text is handed back for conversion on disk, or read as
+// Unicode in memory; a silent run never asks.
 TEST_F(ReaderTest, ASignedUtf8TextMayBeHandedBackForConversion) {
-  settings_.convert_text_file_options = kConvertUTF8Files | kConvertAlways;
-  auto p = Processor(WriteText("signed.txt", "\xEF\xBB\xBF" + Utf8(kWords)));
-  EXPECT_FALSE(Read(*p));
-  EXPECT_TRUE(p->PleaseConvertTheFileToUnicode());
-  EXPECT_TRUE(p->chunks.empty());
+  const struct {
+    const char* name;
+    uint8_t options;
+    bool silent;
+    platform::TModalResult answer;
+    int questions;
+    bool handed_back;
+  } cases[] = {
+      {"always", kConvertUTF8Files | kConvertAlways, true, platform::mrNo, 0, true},
+      {"asked, yes", kConvertUTF8Files | kConvertAfterAsking, false, platform::mrYes, 1, true},
+      {"asked, no", kConvertUTF8Files | kConvertAfterAsking, false, platform::mrNo, 1, false},
+      {"silent run", kConvertUTF8Files | kConvertAfterAsking, true, platform::mrYes, 0, false},
+      {"never", kConvertAlways, false, platform::mrYes, 0, false},
+  };
+  for (const auto& c : cases) {
+    int asked = 0;
+    auto previous = platform::SetMessageResponder(std::make_unique<TCountingAnswer>(c.answer, &asked));
+    platform::Global_run_without_error_messages = c.silent;
+    settings_.convert_text_file_options = c.options;
+    holder_settings_.SetMustUseUnicode(false);
+    auto p = Processor(WriteText("signed.txt", "\xEF\xBB\xBF" + Utf8(kWords)));
+    const bool read = Read(*p);
+    platform::Global_run_without_error_messages = false;
+    platform::SetMessageResponder(std::move(previous));
+
+    EXPECT_EQ(asked, c.questions) << c.name;
+    EXPECT_EQ(p->PleaseConvertTheFileToUnicode(), c.handed_back) << c.name;
+    EXPECT_EQ(read, !c.handed_back) << c.name;
+    if (c.handed_back) {
+      EXPECT_TRUE(p->chunks.empty()) << c.name;
+    } else {
+      ASSERT_EQ(p->chunks.size(), 1u) << c.name;
+      EXPECT_TRUE(p->chunks[0].unicode) << c.name;
+      EXPECT_EQ(p->chunks[0].text, kWords + u" ") << c.name;
+    }
+  }
 }
 
 TEST_F(ReaderTest, WordsStartingLowerCaseLoseTheirLowerCaseRun) {
