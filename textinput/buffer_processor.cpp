@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rt/datetime.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -113,7 +114,7 @@ bool TBufferProcessor::SetupTheBuffer() {
 
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize);
-  Log(u"TEXT FILE = " + Wide(fFullFilename));
+  Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
     fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
@@ -125,10 +126,14 @@ bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
       result = false;
     } else if (fReadTheWholeFile) {
       const bool plain_text = fone_data_to_process.zip_member == 0;
-      has_QMBufferFile = May_Save_QMbufferfile && plain_text && TPreparsedCache::FolderAllowsCache(fFullFilename) &&
-                         fCache.OpenForReading(fFullFilename);
       May_Save_QMbufferfile =
           May_Save_QMbufferfile && plain_text && TPreparsedCache::FolderAllowsCache(fFullFilename);
+      if (May_Save_QMbufferfile) {
+        // Taken before the text is read: reading may switch the run to Unicode.
+        LoadUserEntitiesOnce(fSettings.user_read_write_folder);
+        fProcessing = PreprocessingFingerprint();
+      }
+      has_QMBufferFile = May_Save_QMbufferfile && fCache.OpenForReading(fFullFilename, fProcessing);
       for (int32_t i = 0; i <= fChunksToDo; ++i) {
         if (result && platform::panic_mode == 0) {
           Log(Wide(fFullFilename) + u" chunk " + platform::IntToDecStr(i + 1) + u" of " +
@@ -380,7 +385,7 @@ bool TBufferProcessor::LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo
 }
 
 bool TBufferProcessor::SavedToBufferFile(int32_t chunknum, int32_t chunksToDo) {
-  if (chunknum == 0 && !fCache.StartWriting(fFullFilename)) return false;
+  if (chunknum == 0 && !fCache.StartWriting(fFullFilename, fProcessing)) return false;
   if (!fCache.Writing()) return false;
   if (!SaveChunkToBufferFile(fCache.Stream(), chunknum, chunksToDo)) {
     fCache.Abandon();

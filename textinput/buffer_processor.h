@@ -153,6 +153,10 @@ private:
   bool ClassifyCharacters();
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
   bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
+  // A digest of everything that decides what pre-processing makes of a
+  // text: the reader's switches, the text settings, the markup lists and the
+  // entities. A cache made under another digest is not used.
+  TPreparsedCache::TFingerprint PreprocessingFingerprint() const;
   uint32_t CodePage() const;
   uint32_t LCID() const;
 
@@ -184,6 +188,7 @@ private:
   std::array<TSelectionStrings<char>, kSelectionRecords> ftext_select_atall_A;
 
   TPreparsedCache fCache;
+  TPreparsedCache::TFingerprint fProcessing{};
   bool has_QMBufferFile = false;
 };
 

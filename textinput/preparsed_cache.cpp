@@ -1,6 +1,7 @@
 // Opening, validating and writing pre-parsed cache files.
 #include "textinput/preparsed_cache.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -14,19 +15,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kCacheVersion = 1;
+constexpr int32_t kCacheVersion = 2;
+constexpr std::size_t kFingerprintOffset = 20;
 constexpr std::size_t kSignatureOffset = 832;
 constexpr std::array<char16_t, 4> kSignature = {0x0008, 0x0063, 0xFEFF, 0xAE99};
 
+// What a cache must match: its text's size and time, and the processing.
 struct TSourceStamp {
   int64_t size = -1;
   int64_t time = 0;
+  TPreparsedCache::TFingerprint processing{};
   bool operator==(const TSourceStamp&) const = default;
 };
 
-TSourceStamp StampOf(const std::string& text_name) {
+TSourceStamp StampOf(const std::string& text_name, const TPreparsedCache::TFingerprint& processing) {
   std::error_code ec;
   TSourceStamp stamp;
+  stamp.processing = processing;
   const auto size = fs::file_size(text_name, ec);
   if (ec) return {};
   const auto time = fs::last_write_time(text_name, ec);
@@ -44,6 +49,7 @@ bool WriteHeader(platform::TStream& s, const TSourceStamp& stamp) {
   put(0, kCacheVersion, 4);
   put(4, static_cast<uint64_t>(stamp.size), 8);
   put(12, static_cast<uint64_t>(stamp.time), 8);
+  std::copy(stamp.processing.begin(), stamp.processing.end(), header.begin() + kFingerprintOffset);
   for (std::size_t i = 0; i < kSignature.size(); ++i) put(kSignatureOffset + 2 * i, kSignature[i], 2);
   return s.Write(header.data(), header.size());
 }
@@ -58,7 +64,9 @@ bool HeaderMatches(platform::TStream& s, const TSourceStamp& stamp) {
   };
   for (std::size_t i = 0; i < kSignature.size(); ++i)
     if (get(kSignatureOffset + 2 * i, 2) != kSignature[i]) return false;
-  const TSourceStamp stored{static_cast<int64_t>(get(4, 8)), static_cast<int64_t>(get(12, 8))};
+  if (get(0, 4) != kCacheVersion) return false;
+  TSourceStamp stored{static_cast<int64_t>(get(4, 8)), static_cast<int64_t>(get(12, 8)), {}};
+  std::copy_n(header.begin() + kFingerprintOffset, stored.processing.size(), stored.processing.begin());
   return stored == stamp;
 }
 
@@ -71,8 +79,8 @@ bool TPreparsedCache::FolderAllowsCache(const std::string& text_name) {
   return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
-bool TPreparsedCache::OpenForReading(const std::string& text_name) {
-  const TSourceStamp stamp = StampOf(text_name);
+bool TPreparsedCache::OpenForReading(const std::string& text_name, const TFingerprint& processing) {
+  const TSourceStamp stamp = StampOf(text_name, processing);
   if (stamp.size < 0 || !fFile.Open(NameFor(text_name), platform::TFileStream::TMode::Read)) return false;
   if (!HeaderMatches(fFile, stamp)) {
     fFile.Close();
@@ -82,8 +90,8 @@ bool TPreparsedCache::OpenForReading(const std::string& text_name) {
   return true;
 }
 
-bool TPreparsedCache::StartWriting(const std::string& text_name) {
-  const TSourceStamp stamp = StampOf(text_name);
+bool TPreparsedCache::StartWriting(const std::string& text_name, const TFingerprint& processing) {
+  const TSourceStamp stamp = StampOf(text_name, processing);
   if (stamp.size < 0) return false;
   fTarget = NameFor(text_name);
   fPartName = fTarget + ".part" + std::to_string(::getpid());

@@ -2,15 +2,19 @@
 // kept beside the text as its full name + ".QMpreparsed" so that a later run
 // need not decode and pre-process the text again.
 //
-// Header (TBufferSignature, 840 bytes): int32 version @0 (1); the text's size
+// Header (TBufferSignature, 840 bytes): int32 version @0 (2); the text's size
 // in bytes (int64 @4) and its modification time (int64 nanoseconds @12) when
-// the cache was made; zeros to @832; then the four UTF-16 units U+0008 U+0063
-// U+FEFF U+AE99. A cache whose signature, size or time do not match its text
-// is stale and is not used. Chunk records follow the header (see the buffer
+// the cache was made; the 16-byte fingerprint of the processing that made it
+// @20 (the reader's switches and the markup settings, see the buffer
+// processor); zeros to @832; then the four UTF-16 units U+0008 U+0063 U+FEFF
+// U+AE99. A cache whose signature, version, size, time or fingerprint do not
+// match is stale and is not used: the text has changed, or another reader or
+// other settings would process it differently. Chunk records follow the header (see the buffer
 // processor). A cache is written under a temporary name beside the text and
 // renamed only once its last chunk is in, so a cut-short run leaves no cache.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +27,7 @@ inline constexpr const char* kPreparsedExtension = ".QMpreparsed";
 class TPreparsedCache {
 public:
   static constexpr std::size_t kHeaderSize = 840;
+  using TFingerprint = std::array<uint8_t, 16>;
 
   TPreparsedCache() = default;
   ~TPreparsedCache();
@@ -35,9 +40,9 @@ public:
 
   // Opens the text's cache for reading, positioned after the header; false
   // when there is none or it is stale.
-  bool OpenForReading(const std::string& text_name);
+  bool OpenForReading(const std::string& text_name, const TFingerprint& processing);
   // Starts a new cache for the text; its header is written.
-  bool StartWriting(const std::string& text_name);
+  bool StartWriting(const std::string& text_name, const TFingerprint& processing);
   // Puts the completed cache in place of any old one.
   bool FinishWriting();
   // Drops a cache being written.

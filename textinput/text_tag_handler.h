@@ -102,6 +102,7 @@ public:
 
   const std::vector<TextTagRec>& KeepTags() const { return ArrayOfTagfileTags; }
   const std::vector<TextTagRec>& ExcludeTags() const { return ArrayOfTagFileExcludeTags; }
+  const std::vector<TTranslateTagRec>& TranslationTags() const { return ArrayOfTranslationTagfileTags; }
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
   const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - kFirstTextMarker]; }

@@ -2,8 +2,11 @@
 // zip members, jump-to positions and the conversion switches.
 #include <ctime>
 #include <random>
+#include <regex>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
 #include "platform/text/char_kinds.h"
 #include "platform/zip/zip_writer.h"
 #include "reader_fixture.h"
@@ -165,12 +168,59 @@ TEST_F(ReaderTest, AnEightBitTextStaysEightBitUnlessUnicodeIsNeeded) {
   EXPECT_EQ(p->chunks[0].kinds[3] & platform::kCharAlpha, platform::kCharAlpha);
 }
 
+// Answers every question with one answer and counts the questions.
+class TCountingAnswer : public platform::TMessageResponder {
+public:
+  TCountingAnswer(platform::TModalResult answer, int* asked) : answer_(answer), asked_(asked) {}
+  platform::TModalResult Answer(const platform::TMessageRequest&) override {
+    ++*asked_;
+    return answer_;
+  }
+
+private:
+  platform::TModalResult answer_;
+  int* asked_;
+};
+
+// A signed UTF-8 text is handed back for conversion on disk, or read as
+// Unicode in memory; a silent run never asks.
 TEST_F(ReaderTest, ASignedUtf8TextMayBeHandedBackForConversion) {
-  settings_.convert_text_file_options = kConvertUTF8Files | kConvertAlways;
-  auto p = Processor(WriteText("signed.txt", "\xEF\xBB\xBF" + Utf8(kWords)));
-  EXPECT_FALSE(Read(*p));
-  EXPECT_TRUE(p->PleaseConvertTheFileToUnicode());
-  EXPECT_TRUE(p->chunks.empty());
+  const struct {
+    const char* name;
+    uint8_t options;
+    bool silent;
+    platform::TModalResult answer;
+    int questions;
+    bool handed_back;
+  } cases[] = {
+      {"always", kConvertUTF8Files | kConvertAlways, true, platform::mrNo, 0, true},
+      {"asked, yes", kConvertUTF8Files | kConvertAfterAsking, false, platform::mrYes, 1, true},
+      {"asked, no", kConvertUTF8Files | kConvertAfterAsking, false, platform::mrNo, 1, false},
+      {"silent run", kConvertUTF8Files | kConvertAfterAsking, true, platform::mrYes, 0, false},
+      {"never", kConvertAlways, false, platform::mrYes, 0, false},
+  };
+  for (const auto& c : cases) {
+    int asked = 0;
+    auto previous = platform::SetMessageResponder(std::make_unique<TCountingAnswer>(c.answer, &asked));
+    platform::Global_run_without_error_messages = c.silent;
+    settings_.convert_text_file_options = c.options;
+    holder_settings_.SetMustUseUnicode(false);
+    auto p = Processor(WriteText("signed.txt", "\xEF\xBB\xBF" + Utf8(kWords)));
+    const bool read = Read(*p);
+    platform::Global_run_without_error_messages = false;
+    platform::SetMessageResponder(std::move(previous));
+
+    EXPECT_EQ(asked, c.questions) << c.name;
+    EXPECT_EQ(p->PleaseConvertTheFileToUnicode(), c.handed_back) << c.name;
+    EXPECT_EQ(read, !c.handed_back) << c.name;
+    if (c.handed_back) {
+      EXPECT_TRUE(p->chunks.empty()) << c.name;
+    } else {
+      ASSERT_EQ(p->chunks.size(), 1u) << c.name;
+      EXPECT_TRUE(p->chunks[0].unicode) << c.name;
+      EXPECT_EQ(p->chunks[0].text, kWords + u" ") << c.name;
+    }
+  }
 }
 
 TEST_F(ReaderTest, WordsStartingLowerCaseLoseTheirLowerCaseRun) {
@@ -229,6 +279,32 @@ TEST_F(ReaderTest, AnEncipheredTextIsRefused) {
   ASSERT_TRUE(p->SetupTheBuffer());
   EXPECT_FALSE(p->ReadAndProcess(0));
   EXPECT_TRUE(p->chunks.empty());
+}
+
+TEST_F(ReaderTest, ReadingIsLoggedLineByLine) {
+  const std::string log = (folder_ / "reading.log").string();
+  platform::SetLogFilename(log);
+  platform::keeping_log = true;
+  std::string text;
+  while (text.size() < kChunkBytes + 1000) text += "some words on a line\n";
+  auto p = Processor(WriteText("logged.txt", text));
+  const bool read = Read(*p);
+  EXPECT_FALSE(Processor(WriteText("empty.txt", ""))->SetupTheBuffer());
+  platform::keeping_log = false;
+  ASSERT_TRUE(read);
+
+  std::ifstream in(log);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name = (folder_ / "logged.txt").string();
+  const std::string size = std::to_string(text.size());
+  const std::string size_with_separators = size.substr(0, 1) + "," + size.substr(1, 3) + "," + size.substr(4);
+  EXPECT_NE(written.find("Analysing " + name + ": " + size_with_separators + " bytes"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(written, std::regex("TEXT FILE = .*logged\\.txt at \\d\\d:\\d\\d:\\d\\d")));
+  EXPECT_NE(written.find(name + " chunk 1 of 2 *************"), std::string::npos);
+  EXPECT_NE(written.find(name + " chunk 2 of 2 *************"), std::string::npos);
+  EXPECT_NE(written.find("TEXT FILE analysed. Size = " + size + " (whole file = True) & processed = True"),
+            std::string::npos);
+  EXPECT_NE(written.find("SetupTheBuffer failed"), std::string::npos);
 }
 
 }  // namespace

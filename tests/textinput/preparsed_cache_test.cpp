@@ -1,6 +1,7 @@
 // The pre-parsed cache: used only while it matches its text, serving every
 // chunk of a large text once, and never half-written.
 #include <chrono>
+#include <functional>
 
 #include "reader_fixture.h"
 
@@ -58,6 +59,73 @@ TEST_F(PreparsedCacheTest, ACacheWithAnotherSignatureIsIgnored) {
   RewriteKeepingStamp(d, "other version\n");
   EXPECT_EQ(ReadChunks(d)[0].text, u"other version\n ");
 }
+
+// A cache holds the text as one reader under one set of markup settings
+// left it; another reader or other settings must not be served from it.
+struct TOtherProcessingCase {
+  const char* name;
+  std::string text;
+  std::function<void(TReadingSettings&, platform::textsett_rec32&, TTextTagHandler&)> change;
+  std::function<void(TCollectingProcessor&)> adjust;
+  std::u16string before;
+  std::u16string after;
+};
+
+void PrintTo(const TOtherProcessingCase& c, std::ostream* os) { *os << c.name; }
+
+const auto kSameSettings = [](TReadingSettings&, platform::textsett_rec32&, TTextTagHandler&) {};
+const auto kSameSwitches = [](TCollectingProcessor&) {};
+
+const TOtherProcessingCase kOtherProcessingCases[] = {
+    {"IgnoredMarkupSetLater", "a <b> c\n",
+     [](TReadingSettings& settings, platform::textsett_rec32& text_settings, TTextTagHandler& handler) {
+       text_settings.SetIgnoreTagStarts(u"<");
+       text_settings.SetIgnoreTagEnds(u">");
+       settings.text_settings = text_settings;
+       handler.LoadCurrentTextMarkers(settings);
+     },
+     kSameSwitches, u"a <b> c\n ", u"a     c\n "},
+    {"HeaderCutSetLater", "head END body\n",
+     [](TReadingSettings& settings, platform::textsett_rec32&, TTextTagHandler&) {
+       settings.end_of_text_header = u"END";
+     },
+     kSameSwitches, u"head END body\n ", u"         body\n "},
+    {"ExcludedTagAddedLater", "a <x> b\n",
+     [](TReadingSettings& settings, platform::textsett_rec32&, TTextTagHandler& handler) {
+       settings.tags_exclude_wanted = true;
+       TStoredTagRec rec;
+       rec.tag = u"<x>";
+       handler.ExcludeList().Add(rec);
+       handler.PrepareExcludeTags();
+     },
+     kSameSwitches, u"a <x> b\n ", u"a     b\n "},
+    {"ReaderKeepingPunctuation", "a.b c\n", kSameSettings,
+     [](TCollectingProcessor& p) { p.Removing_Punctuation = false; }, u"a b c\n ", u"a.b c\n "},
+};
+
+class OtherProcessingTest : public PreparsedCacheTest,
+                            public ::testing::WithParamInterface<TOtherProcessingCase> {};
+
+TEST_P(OtherProcessingTest, IsNotServedFromACacheMadeForOtherProcessing) {
+  const TOtherProcessingCase& c = GetParam();
+  const TChosenFileDetailsFullRec d = WriteText("text.txt", c.text);
+  EXPECT_EQ(ReadChunks(d)[0].text, c.before);
+  ASSERT_TRUE(fs::exists(CacheOf(d)));
+
+  c.change(settings_, holder_settings_, handler_);
+  const auto read_changed = [&] {
+    auto p = Processor(d, true);
+    EXPECT_TRUE(Read(*p, c.adjust));
+    return p->chunks.at(0).text;
+  };
+  EXPECT_EQ(read_changed(), c.after);
+  // The cache made again serves the new processing.
+  RewriteKeepingStamp(d, std::string(c.text.size(), 'z'));
+  EXPECT_EQ(read_changed(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherProcessingTest, ::testing::ValuesIn(kOtherProcessingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreparsedCacheTest, ADamagedCacheGivesWayToTheText) {
   const TChosenFileDetailsFullRec d = WriteText("text.txt", "first version\n");
