@@ -13,6 +13,7 @@
 #include "textinput/chosen_file_names.h"
 #include "textinput/chosen_folder_walk.h"
 #include "textinput/chosen_zip_names.h"
+#include "textinput/preparsed_cache.h"
 
 namespace qm::textinput {
 
@@ -20,8 +21,6 @@ using namespace qm::platform;
 
 namespace {
 
-// The cache files of pre-parsed texts are never texts to choose.
-constexpr std::string_view kPreparsedExtension = ".QMpreparsed";
 constexpr std::string_view kEncipheredExtension = ".qmencrypted";
 // With the 3-letter restriction, a longer extension must occur in this.
 constexpr std::string_view kAllowedLongExtensions = ".html.qmencrypted";
@@ -80,6 +79,7 @@ bool TSharedChosenFilesClass::AddedAFile(TChosenFile_BaseRec D, const std::strin
   MyYieldProcess();
   std::string ext = ExtensionOf(D.short_name);
   if (ext.size() > 4) {
+    // The cache files of pre-parsed texts are never texts to choose.
     if (ext == kPreparsedExtension) return false;
     ext = AsciiLowerCase(ext);
     if (RestrictTo3LetterExtensions && kAllowedLongExtensions.find(ext) == std::string_view::npos) return false;
