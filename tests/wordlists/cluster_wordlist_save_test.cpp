@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "datamodel/batch_procedures.h"
+#include "datamodel/progress.h"
 #include "platform/rt/tables.h"
 #include "platform/zip/zip_reader.h"
 #include "tests/wordlists/wordlist_test_support.h"
@@ -21,6 +22,7 @@ protected:
   void SetUp() override {
     WordlistTest::SetUp();
     fOldBatch = datamodel::BatchProcedures;
+    fProgressWasHidden = datamodel::GlobalProgress().Hidden;
     datamodel::BatchProcedures.BatchRootFolder = folder.u16string();
     holder = NewHolder();
     for (const char16_t* name : {u"/texts/one.txt", u"/texts/two.txt", u"/texts/three.v2.txt"}) {
@@ -39,6 +41,9 @@ protected:
   }
   void TearDown() override {
     datamodel::BatchProcedures = fOldBatch;
+    // Zipping hides the shared progress object, which then keeps errors
+    // from being reported to the tests that follow.
+    datamodel::GlobalProgress().Hidden = fProgressWasHidden;
     WordlistTest::TearDown();
   }
 
@@ -53,6 +58,7 @@ protected:
 
 private:
   datamodel::TBatchProceduresRec fOldBatch;
+  bool fProgressWasHidden = false;
 };
 
 TEST_F(ClusterWordlistSaving, EachListWithRowsIsSavedUnderItsTextsName) {
