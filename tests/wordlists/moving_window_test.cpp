@@ -1,6 +1,7 @@
 // The moving-window analysis of an index: where windows start and end, what
 // a window keeps, the overlaps and sections, the report, and the plot data
 // with its stream.
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,33 @@ TEST_F(MovingWindow, TheSpreadsheetTableStopsAtTheShortestRunAndSkipsZeroRows) {
   ASSERT_TRUE(analysis.SaveToFiles(names));
   const std::u16string report = ReadUTF16File(names.TXTFName);
   EXPECT_NE(report.find(u"FOR EXCEL\r\n1\t0.500\t0.500\r\n3\t0.250\t0.125\r\n\r\n"), std::u16string::npos);
+}
+
+TEST_F(MovingWindow, OverlapsNearASectionStartAreSetApartFromTheOthers) {
+  // Windows of 100 tokens; a pair is near when a section starts within 10
+  // tokens of the window's first or last token.
+  TMovingWindow analysis(100, 1, [](uint32_t) { return std::u16string(u"w"); });
+  for (int32_t start : {0, 100, 200, 300}) {
+    TMovingWindowRec window;
+    window.Window_started = start;
+    window.window_ended = start + 99;
+    analysis.PlotDataHolder.Windows[0].push_back(window);
+  }
+  analysis.PlotDataHolder.OverlapValues = {{0.2f, 0.4f, 0.6f, 0.8f}};
+  analysis.PlotDataHolder.Sections_Info = {{u"1", 0}, {u"2", 295}};
+  analysis.ComputeTTest();
+  const TMovingWindowPlotDataHolder& data = analysis.PlotDataHolder;
+  EXPECT_NEAR(data.mean_section_near_overlaps, (0.2 + 0.6 + 0.8) / 3, 1e-6);
+  EXPECT_NEAR(data.sd_section_near_overlaps, std::sqrt(1.68 / 27), 1e-6);  // of the three values about their mean
+  EXPECT_NEAR(data.mean_section_far_overlaps, 0.4, 1e-6);
+  EXPECT_EQ(data.sd_section_far_overlaps, 0.0f);
+
+  const TMovingWindowFNamesRec names{(folder / "s.txt").string(), (folder / "s.plotdata").string()};
+  ASSERT_TRUE(analysis.SaveToFiles(names));
+  const std::u16string report = ReadUTF16File(names.TXTFName);
+  for (const char16_t* part : {u"SECTION\tWord #\tWindow #\r\n1\t0\t1\r\n2\t295\t3\r\n",
+                               u"Mean near overlaps 0.533 (sd 0.249)\r\nMean far overlaps 0.400 (sd 0.000)"})
+    EXPECT_NE(report.find(part), std::u16string::npos) << platform::Utf16ToUtf8(part);
 }
 
 TEST_F(MovingWindow, TheHolderSavesAnyAnalysisOfMoreThanOneWindow) {

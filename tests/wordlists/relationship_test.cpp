@@ -95,6 +95,8 @@ TEST_F(Relationships, ScoresMatchAHandCheckedCase) {
   EXPECT_NEAR(r->scores[kT], (2.0 - 6.0 / 18.0) / std::sqrt(2.0), 1e-6);
 }
 
+constexpr int32_t kLargestFixtureText = 100000;
+
 // An index where a occurs f1 times, b f2 times, b directly after a joint
 // times, and every other token is a filler far from both.
 std::string IndexForCase(int32_t joint, int32_t f1, int32_t f2, int32_t total) {
@@ -120,8 +122,15 @@ TEST_P(RelationshipCases, ScoresFromAnIndexMatchTheWorkedCase) {
   const auto f2 = static_cast<int32_t>(Number(GetParam(), "f2"));
   const auto total = static_cast<int32_t>(Number(GetParam(), "N"));
   const auto positions = static_cast<int32_t>(Number(GetParam(), "span"));
-  if (total > 100000 || positions % 2 != 0 || total / (f1 + f2 - joint) <= positions)
-    GTEST_SKIP() << "the case cannot be laid out as a fixture text of at most 100000 words";
+  // The index takes its span to one side, and the fixture needs room between
+  // the pairs, so some cases cannot be laid out at all.
+  if (positions % 2 != 0 || total / (f1 + f2 - joint) <= positions)
+    GTEST_SKIP() << "the case cannot be laid out as a fixture text";
+  // Corpora of millions of tokens take tens of seconds to index under the
+  // sanitizers and differ from the smaller cases only in N, which reaches the
+  // same formulas; the maths tests check those formulas on every case.
+  if (total > kLargestFixtureText)
+    GTEST_SKIP() << "a fixture text of " << total << " words is too slow to index here; the maths tests check this case";
   auto index = BuiltAndReopened({IndexForCase(joint, f1, f2, total)});
   Use(*index, Permissive(positions / 2, 0));
   index->IndexSettings.SetIndexProcessAll(false);
