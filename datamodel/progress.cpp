@@ -109,7 +109,10 @@ void TProgressClass::FatalError(const std::u16string& mensagem) {
 
 void TProgressClass::ReportProgress(tprogress_types one) {
   platform::MyYieldProcess();
-  if (Hidden) return;
+  // A hidden display shows no progress, but an error must still reach the
+  // user, and a fatal one must still stop the run.
+  const bool error = one == tprogress_types::pt_error || one == tprogress_types::pt_fatal_error;
+  if (Hidden && !error) return;
   if (ShowsOnStatusBar())
     ReportOnStatusBar(one);
   else

@@ -207,6 +207,15 @@ TEST_F(ProgressTest, ErrorsShowABoxAndAFatalErrorStopsTheRun) {
   EXPECT_EQ(user.messages[1].caption, u"Halting");
 }
 
+TEST_F(ProgressTest, ErrorsReachTheUserWhileTheDisplayIsHidden) {
+  progress.Hide();
+  progress.ShowError(u"disk full");
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text, u"disk full");
+  EXPECT_THROW(progress.FatalError(u"cannot go on"), EProgressFatalError);
+  EXPECT_TRUE(progress.Hidden);
+}
+
 TEST(GlobalProgressTest, OneReporterStartsShownAtTheController) {
   EXPECT_EQ(&GlobalProgress(), &GlobalProgress());
   // Other tests in this process may have hidden the global reporter: the
