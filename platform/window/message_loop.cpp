@@ -2,6 +2,7 @@
 #include "platform/window/message_loop.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/window/message_numbers.h"
@@ -54,19 +55,23 @@ void TMessageLoop::ProcessMessages() {
     std::lock_guard lock(fGuard);
     end = fNextSequence;
   }
-  for (;;) {
-    TQueued entry;
-    {
-      std::lock_guard lock(fGuard);
-      // A nested call may have taken some already; what was posted after
-      // this call began waits for the next one.
-      if (fQueue.empty() || fQueue.front().sequence >= end) break;
-      entry = std::move(fQueue.front());
-      fQueue.pop_front();
-    }
-    Deliver(entry.message);
+  // What is posted meanwhile waits for the next call.
+  while (HandleNextMessage(end)) {
   }
   FireDueTimers();
+}
+
+bool TMessageLoop::HandleNextMessage(uint64_t end) {
+  TQueued entry;
+  {
+    std::lock_guard lock(fGuard);
+    // A nested call may have taken some of the messages already.
+    if (fQueue.empty() || fQueue.front().sequence >= end) return false;
+    entry = std::move(fQueue.front());
+    fQueue.pop_front();
+  }
+  Deliver(entry.message);
+  return true;
 }
 
 void TMessageLoop::FireDueTimers() {
@@ -120,15 +125,20 @@ bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
   for (;;) {
     if (fTerminated) return false;
     if (ended()) return true;
-    ProcessMessages();
-    if (fTerminated || ended()) continue;
+    // One message at a time, so that the loop ends right after the message
+    // that ended it; later ones are left to the loop outside.
+    if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) continue;
+    FireDueTimers();
     bool empty;
     {
       std::lock_guard lock(fGuard);
       empty = !HasWorkLocked();
     }
-    if (!empty) continue;
-    if (OnIdle) OnIdle();
+    if (!empty || fTerminated || ended()) continue;
+    if (OnIdle) {
+      const std::function<void()> idle = OnIdle;
+      idle();
+    }
     if (fTerminated || ended()) continue;
     WaitForWork(std::nullopt);
   }

@@ -42,7 +42,7 @@ public:
   bool Post(TWindowHandle target, uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
   bool PostDropFiles(TWindowHandle target, std::vector<std::string> files);
   // The window's answer; 0 when the window is unknown.
-  intptr_t Send(TWindowHandle target, uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
+  static intptr_t Send(TWindowHandle target, uint32_t msg, uintptr_t wparam = 0, intptr_t lparam = 0);
 
   void ProcessMessages();
   // Blocks until a message is queued or a timer is due, or timeout_ms has
@@ -51,13 +51,15 @@ public:
 
   // Handles messages until Terminate.
   void Run();
-  // Handles messages until ended() is true; false when the loop was
-  // terminated first. Loops nest: a handler may run a modal loop of its own.
+  // Handles messages one by one until ended() is true after one of them;
+  // false when the loop was terminated first. Loops nest: a handler may run
+  // a modal loop of its own.
   bool RunModal(const std::function<bool()>& ended);
   void Terminate();
   bool Terminated() const { return fTerminated; }
 
-  // Called once each time the queue has been emptied, before waiting.
+  // Called once each time the queue has been emptied, before waiting; it
+  // may replace itself.
   std::function<void()> OnIdle;
 
   // Sends WM_TIMER with WParam = id to the window every interval_ms;
@@ -76,6 +78,9 @@ private:
   };
 
   bool Enqueue(TQueued entry);
+  // Takes the first queued message if it was posted before end and hands
+  // it to its window; false when there is none such.
+  bool HandleNextMessage(uint64_t end);
   // Under the lock: a message is queued or a timer is due.
   bool HasWorkLocked() const;
   // Blocks until there is work or deadline_ms (none: no deadline).

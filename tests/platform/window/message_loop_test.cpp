@@ -196,6 +196,17 @@ TEST_F(MessageLoopTest, ModalLoopsNestAndEachEndsOnItsOwnCondition) {
   EXPECT_THAT(log, ElementsAre("a:1", "b:2", "inner ended", "b:3"));
 }
 
+TEST_F(MessageLoopTest, AModalLoopLeavesTheMessagesAfterTheOneThatEndedIt) {
+  bool done = false;
+  a.On(1, [&](TMessage&) { done = true; });
+  loop.Post(a.Handle(), 1);
+  loop.Post(b.Handle(), 2);
+  EXPECT_TRUE(loop.RunModal([&] { return done; }));
+  EXPECT_THAT(log, ElementsAre("a:1"));
+  loop.ProcessMessages();
+  EXPECT_THAT(log, ElementsAre("a:1", "b:2"));
+}
+
 TEST_F(MessageLoopTest, TerminateEndsEveryModalLoop) {
   bool inner_returned = true;
   a.On(1, [&](TMessage&) {
