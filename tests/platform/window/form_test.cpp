@@ -167,6 +167,20 @@ TEST_F(FormTest, TheYieldRoutineHandlesQueuedMessagesWhileTheApplicationExists) 
   EXPECT_EQ(handled, 1);
 }
 
+TEST(ApplicationTest, ItsFormsHearOnDestroyLastMadeFirstWhileItStillExists) {
+  std::vector<std::string> gone;
+  {
+    TApplication application;
+    for (const char* name : {"main", "dialog"}) {
+      auto& form = application.CreateForm<TForm>();
+      form.Name = name;
+      form.OnDestroy = [&gone, &form] { gone.push_back(form.Name + (Application() ? " with" : " without")); };
+    }
+  }
+  EXPECT_THAT(gone, ElementsAre("dialog with", "main with"));
+  EXPECT_TRUE(Screen().Forms().empty());
+}
+
 TEST(ApplicationTest, WithoutAnApplicationNothingIsPostedAndTheYieldRoutineIsFree) {
   TForm form;
   EXPECT_FALSE(PostMessageW(form.Handle(), WM_USER, 0, 0));
