@@ -1,0 +1,69 @@
+// Handles, the parent-child links, bounds, message handlers and painting.
+#include "platform/window/control.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qm::platform {
+
+TControl::TControl() : fHandle(RegisterWindow(*this)) {}
+
+TControl::~TControl() {
+  UnregisterWindow(fHandle);
+  for (TControl* child : fChildren) child->fParent = nullptr;
+  if (fParent != nullptr) fParent->RemoveChild(*this);
+}
+
+void TControl::SetParent(TControl* parent) {
+  for (const TControl* above = parent; above != nullptr; above = above->fParent)
+    if (above == this) throw std::invalid_argument("a control cannot be placed inside itself");
+  if (fParent != nullptr) fParent->RemoveChild(*this);
+  fParent = parent;
+  if (fParent != nullptr) fParent->fChildren.push_back(this);
+}
+
+void TControl::RemoveChild(TControl& child) { std::erase(fChildren, &child); }
+
+TControl& TControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount())
+    throw std::out_of_range("control index " + std::to_string(index) + " out of range");
+  return *fChildren[static_cast<size_t>(index)];
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  const bool resized = std::max(0, width) != Width() || std::max(0, height) != Height();
+  fBounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
+  if (resized && OnResize) OnResize();
+}
+
+void TControl::Click() {
+  if (Enabled && OnClick) OnClick();
+}
+
+void TControl::SetMessageHandler(uint32_t msg, std::function<void(TMessage&)> handler) {
+  if (handler)
+    fHandlers[msg] = std::move(handler);
+  else
+    fHandlers.erase(msg);
+}
+
+void TControl::WindowProc(TMessage& message) {
+  const auto found = fHandlers.find(message.Msg);
+  if (found == fHandlers.end()) return;
+  // A copy: the handler may replace itself while it runs.
+  const std::function<void(TMessage&)> handler = found->second;
+  handler(message);
+}
+
+void TControl::PaintTo(TCanvas& canvas, int32_t x, int32_t y) {
+  Paint(canvas, {x, y, x + Width(), y + Height()});
+  for (TControl* child : fChildren)
+    if (child->Visible) child->PaintTo(canvas, x + child->Left(), y + child->Top());
+}
+
+void TControl::Paint(TCanvas& canvas, const TRect& area) {
+  canvas.Brush.Color = ColorToRGB(Color);
+  canvas.FillRect(area);
+}
+
+}  // namespace qm::platform

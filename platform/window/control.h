@@ -1,0 +1,88 @@
+// TControl: a component that is a window. It has a handle from the moment
+// it is made, a place inside its parent (bounds are in the parent's
+// coordinates), children in index order, the common looks (caption, font,
+// colour, hint) and the handlers of the messages it answers.
+//
+// A parent does not own its children (their owner does): a child that goes
+// leaves its parent, and a parent that goes leaves its children without one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphics.h"
+#include "platform/window/component.h"
+#include "platform/window/system_colours.h"
+#include "platform/window/window_handles.h"
+
+namespace qm::platform {
+
+class TControl : public TComponent, public TMessageTarget {
+public:
+  TControl();
+  ~TControl() override;
+
+  TWindowHandle Handle() const { return fHandle; }
+
+  TControl* Parent() const { return fParent; }
+  // Appends the control to parent's children (nullptr: no parent). Raises
+  // std::invalid_argument when parent is the control or one of its children.
+  void SetParent(TControl* parent);
+  int ControlCount() const { return static_cast<int>(fChildren.size()); }
+  // Raises std::out_of_range outside 0 .. ControlCount() - 1.
+  TControl& Controls(int index) const;
+
+  int32_t Left() const { return fBounds.Left; }
+  int32_t Top() const { return fBounds.Top; }
+  int32_t Width() const { return fBounds.Width(); }
+  int32_t Height() const { return fBounds.Height(); }
+  TRect BoundsRect() const { return fBounds; }
+  // Negative sizes count as 0. OnResize follows when the size changed.
+  void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+
+  bool Visible = true;
+  bool Enabled = true;
+  std::u16string Caption;
+  TFont Font;
+  TColor Color = clBtnFace;
+  std::u16string Hint;
+  bool ShowHint = false;
+
+  // Edits and lists call their caption their text.
+  const std::u16string& Text() const { return Caption; }
+  void SetText(std::u16string text) { Caption = std::move(text); }
+
+  std::function<void()> OnClick;
+  std::function<void()> OnResize;
+  // What a click does: OnClick, when the control is enabled.
+  virtual void Click();
+
+  // handler answers msg from now on (an empty one stops answering it).
+  void SetMessageHandler(uint32_t msg, std::function<void(TMessage&)> handler);
+  // Runs the handler of the message's number; without one, Result stays 0.
+  void WindowProc(TMessage& message) override;
+
+  // Draws the control with its top-left corner at (x, y), then its visible
+  // children over it in index order.
+  void PaintTo(TCanvas& canvas, int32_t x, int32_t y);
+
+protected:
+  // Draws the control alone into area (its place on the canvas); the
+  // plain control fills it with its colour.
+  virtual void Paint(TCanvas& canvas, const TRect& area);
+
+private:
+  void RemoveChild(TControl& child);
+
+  TWindowHandle fHandle;
+  TControl* fParent = nullptr;
+  std::vector<TControl*> fChildren;
+  TRect fBounds;
+  std::unordered_map<uint32_t, std::function<void(TMessage&)>> fHandlers;
+};
+
+}  // namespace qm::platform

@@ -1,0 +1,62 @@
+// TForm: a top-level window. Show and Hide; ShowModal runs a message loop
+// of its own until ModalResult is set (a button, a handler, Close) and the
+// form agrees to close, and returns that result; Close asks OnCloseQuery,
+// then OnClose, then hides the form, and ends the program when the form is
+// the application's main form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/rt/messages.h"
+#include "platform/ui/image.h"
+#include "platform/window/control.h"
+
+namespace qm::platform {
+
+// What OnClose may decide: not to close after all, or to hide the form.
+enum class TCloseAction : uint8_t { caNone, caHide };
+
+class TForm : public TControl {
+public:
+  TForm();
+  // OnDestroy runs first, while every part of the form still exists.
+  ~TForm() override;
+
+  TModalResult ModalResult = mrNone;
+
+  // Makes the form visible (OnShow when it was hidden) and active.
+  void Show();
+  // Makes the form hidden (OnHide when it was visible).
+  void Hide();
+  // Raises std::logic_error when the form is already visible or there is no
+  // application object. mrCancel when the application ends meanwhile.
+  TModalResult ShowModal();
+  bool Modal() const { return fModal; }
+  // A modal form gets ModalResult mrCancel and closes in its loop.
+  void Close();
+  // OnCloseQuery's answer; true when there is no OnCloseQuery.
+  bool CloseQuery();
+
+  int32_t PixelsPerInch() const;
+  // A picture of the form and its visible controls, Width x Height.
+  std::unique_ptr<TImage> PaintToImage();
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnShow;
+  std::function<void()> OnHide;
+  std::function<void()> OnActivate;
+  std::function<void(bool& CanClose)> OnCloseQuery;
+  std::function<void(TCloseAction& Action)> OnClose;
+  std::function<void()> OnDestroy;
+
+private:
+  // OnCloseQuery, then OnClose; false when either keeps the form open.
+  bool AgreesToClose();
+  void Activate();
+
+  bool fModal = false;
+};
+
+}  // namespace qm::platform

@@ -1,0 +1,168 @@
+// The queue, its loops and the timers.
+#include "platform/window/message_loop.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/window/message_numbers.h"
+
+namespace qm::platform {
+
+const TDropFiles* DroppedFilesOf(const TMessage& message) {
+  if (message.Msg != WM_DROPFILES) return nullptr;
+  return reinterpret_cast<const TDropFiles*>(message.WParam);
+}
+
+TMessageLoop::TMessageLoop(TClock& clock) : fClock(clock) {}
+
+bool TMessageLoop::Post(TWindowHandle target, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == WM_DROPFILES) return false;
+  return Enqueue({0, {target, msg, wparam, lparam, 0}, nullptr});
+}
+
+bool TMessageLoop::PostDropFiles(TWindowHandle target, std::vector<std::string> files) {
+  auto dropped = std::make_shared<const TDropFiles>(TDropFiles{std::move(files)});
+  const auto wparam = reinterpret_cast<uintptr_t>(dropped.get());
+  return Enqueue({0, {target, WM_DROPFILES, wparam, 0, 0}, std::move(dropped)});
+}
+
+bool TMessageLoop::Enqueue(TQueued entry) {
+  if (FindWindowTarget(entry.message.Target) == nullptr) return false;
+  {
+    std::lock_guard lock(fGuard);
+    entry.sequence = fNextSequence++;
+    fQueue.push_back(std::move(entry));
+  }
+  fWake.notify_all();
+  return true;
+}
+
+intptr_t TMessageLoop::Send(TWindowHandle target, uint32_t msg, uintptr_t wparam, intptr_t lparam) {
+  if (msg == WM_DROPFILES) return 0;
+  TMessage message{target, msg, wparam, lparam, 0};
+  Deliver(message);
+  return message.Result;
+}
+
+void TMessageLoop::Deliver(TMessage& message) {
+  if (TMessageTarget* target = FindWindowTarget(message.Target)) target->WindowProc(message);
+}
+
+void TMessageLoop::ProcessMessages() {
+  uint64_t end;
+  {
+    std::lock_guard lock(fGuard);
+    end = fNextSequence;
+  }
+  // What is posted meanwhile waits for the next call.
+  while (HandleNextMessage(end)) {
+  }
+  FireDueTimers();
+}
+
+bool TMessageLoop::HandleNextMessage(uint64_t end) {
+  TQueued entry;
+  {
+    std::lock_guard lock(fGuard);
+    // A nested call may have taken some of the messages already.
+    if (fQueue.empty() || fQueue.front().sequence >= end) return false;
+    entry = std::move(fQueue.front());
+    fQueue.pop_front();
+  }
+  Deliver(entry.message);
+  return true;
+}
+
+void TMessageLoop::FireDueTimers() {
+  std::vector<TTimerKey> due;
+  {
+    std::lock_guard lock(fGuard);
+    due = fTimers.TakeDue(fClock.NowMs());
+  }
+  for (const TTimerKey& key : due) {
+    {
+      std::lock_guard lock(fGuard);
+      // An earlier tick's handler may have killed it.
+      if (!fTimers.Contains(key)) continue;
+      if (FindWindowTarget(key.first) == nullptr) {
+        fTimers.Kill(key);
+        continue;
+      }
+    }
+    TMessage tick{key.first, WM_TIMER, key.second, 0, 0};
+    Deliver(tick);
+  }
+}
+
+bool TMessageLoop::HasWorkLocked() const {
+  if (!fQueue.empty()) return true;
+  const std::optional<int64_t> next = fTimers.NextDue();
+  return next && *next <= fClock.NowMs();
+}
+
+void TMessageLoop::WaitForWork(std::optional<int64_t> deadline_ms) {
+  std::unique_lock lock(fGuard);
+  while (!HasWorkLocked() && !fTerminated) {
+    if (deadline_ms && fClock.NowMs() >= *deadline_ms) return;
+    std::optional<int64_t> wake_at = fTimers.NextDue();
+    if (deadline_ms) wake_at = wake_at ? std::min(*wake_at, *deadline_ms) : *deadline_ms;
+    fClock.WaitUntil(fWake, lock, wake_at);
+  }
+}
+
+bool TMessageLoop::WaitForMessage(int64_t timeout_ms) {
+  WaitForWork(fClock.NowMs() + std::max<int64_t>(0, timeout_ms));
+  std::lock_guard lock(fGuard);
+  return HasWorkLocked();
+}
+
+void TMessageLoop::Run() {
+  RunModal([] { return false; });
+}
+
+bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
+  for (;;) {
+    if (fTerminated) return false;
+    if (ended()) return true;
+    // One message at a time, so that the loop ends right after the message
+    // that ended it; later ones are left to the loop outside.
+    if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) continue;
+    FireDueTimers();
+    bool empty;
+    {
+      std::lock_guard lock(fGuard);
+      empty = !HasWorkLocked();
+    }
+    if (!empty || fTerminated || ended()) continue;
+    if (OnIdle) {
+      const std::function<void()> idle = OnIdle;
+      idle();
+    }
+    if (fTerminated || ended()) continue;
+    WaitForWork(std::nullopt);
+  }
+}
+
+void TMessageLoop::Terminate() {
+  {
+    // Under the lock, so that a waiter cannot miss the change.
+    std::lock_guard lock(fGuard);
+    fTerminated = true;
+  }
+  fWake.notify_all();
+}
+
+bool TMessageLoop::SetTimer(TWindowHandle target, uintptr_t id, int64_t interval_ms) {
+  if (interval_ms < 1 || FindWindowTarget(target) == nullptr) return false;
+  std::lock_guard lock(fGuard);
+  fTimers.Set({target, id}, interval_ms, fClock.NowMs());
+  return true;
+}
+
+bool TMessageLoop::KillTimer(TWindowHandle target, uintptr_t id) {
+  std::lock_guard lock(fGuard);
+  return fTimers.Kill({target, id});
+}
+
+}  // namespace qm::platform
