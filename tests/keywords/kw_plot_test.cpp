@@ -168,6 +168,19 @@ TEST_F(KWPlotTest, NoPlotsWithoutASingleSourceOrAKeyWordToPlot) {
   plots_.SetListBusy(false);
 }
 
+// A source without words, or without the key words, gives no rows and no
+// overall points, and nothing is divided by its zero words or hits.
+TEST_F(KWPlotTest, ASourceWithoutHitsGivesNoPlots) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  for (const char* text : {"", "   ", "no such animal here"}) {
+    WriteSource("plain.txt", text);
+    EXPECT_FALSE(Compute()) << '"' << text << '"';
+    EXPECT_FALSE(kws_->Settings.PlotsComputed());
+    EXPECT_EQ(plots_.Count(), 0);
+    EXPECT_EQ(plots_.OverallPlotEntry->plot_positions->Count(), 0);
+  }
+}
+
 // Counts the messages shown to the user.
 class TMessageCounter : public platform::TMessageResponder {
 public:
