@@ -79,8 +79,8 @@ public:
   TKWPlot_entry_rec data;
   std::unique_ptr<datamodel::TGeneralPlotDataList> plot_positions;
   // The number link rows give this row as a partner: the row it stood at
-  // when the links were found or the list was read; -1 before. Not stored:
-  // in a file a partner is the row its plot row was saved at.
+  // when the list was filled or read or the links were found; -1 before.
+  // Not stored: in a file a partner is the row its plot row was saved at.
   int32_t partner_number = -1;
 };
 
