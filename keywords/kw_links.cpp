@@ -61,11 +61,16 @@ void TKWLinkEntry::SetAWordAsString(int32_t, int32_t ColNum, const std::u16strin
   if (ColNum == TKWLinkList::kWordColumn) data.w = NewStoredWord(Value);
 }
 
+// The partners are written as the rows their plot rows now stand at, the
+// rows the plot list is saved in.
 bool TKWLinkEntry::SaveToStream(platform::TStream& Stream, bool) const {
   const int32_t n = static_cast<int32_t>(data.integer_links.size());
+  std::vector<int32_t> partner_rows = data.integer_links;
+  if (const auto* list = dynamic_cast<const TKWLinkList*>(Parent()))
+    for (int32_t& partner : partner_rows) partner = list->Plots().RowOfPartner(partner);
   if (!platform::WriteInt32(Stream, -std::abs(data.hits))) return false;
   return wordlists::WriteStoredWord(Stream, data.w) && platform::WriteInt32(Stream, n) &&
-         WriteInt32Array(Stream, data.integer_links) && WriteInt32Array(Stream, data.integer_strengths);
+         WriteInt32Array(Stream, partner_rows) && WriteInt32Array(Stream, data.integer_strengths);
 }
 
 bool TKWLinkEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
@@ -105,7 +110,9 @@ TKWLink_entry_rec TKWLinkList::LinkData(int32_t row) const {
   return Entry(row)->data;
 }
 
-std::u16string TKWLinkList::PartnerWord(int32_t partner) const { return fPlots.WordOfRow(partner); }
+std::u16string TKWLinkList::PartnerWord(int32_t partner) const {
+  return fPlots.WordOfRow(fPlots.RowOfPartner(partner));
+}
 
 std::u16string TKWLinkList::StrongestPartnerWord(const TKWLinkEntry& row) const {
   return row.data.integer_links.empty() ? std::u16string() : PartnerWord(row.data.integer_links.front());

@@ -6,7 +6,9 @@
 //
 // A partner is the row of the plot list its key word was in when the links
 // were computed, so the partners shown and sorted are the plot rows' words
-// even where the hits limit left plot rows out.
+// even where the hits limit left plot rows out. The plot rows keep that
+// number (their partner number) when they are sorted later, and a saved
+// link row names the rows its plot list is saved in.
 //
 // The link list is a UTF-16 list of list type 18 in grid kind 17: column 0
 // row number, 1 key word, 2 number of partners, 3 hits, 4 the partners'
@@ -41,7 +43,7 @@ enum keyword_link_sort_system : uint8_t {
 struct TKWLink_entry_rec {
   int32_t hits = 0;
   datamodel::TStoredWord w;
-  std::vector<int32_t> integer_links;      // partners' plot rows, strongest first
+  std::vector<int32_t> integer_links;      // partners' plot-row partner numbers, strongest first
   std::vector<int32_t> integer_strengths;  // co-occurrences with each partner
 };
 
@@ -85,7 +87,7 @@ public:
   // A copy of the row's record; empty outside the list.
   TKWLink_entry_rec LinkData(int32_t row) const;
   TKWPlotList& Plots() const { return fPlots; }
-  // The key word of a partner: the word of that plot row.
+  // The key word of a partner: the word of the plot row with that number.
   std::u16string PartnerWord(int32_t partner) const;
 
   void BeforeSort() override;

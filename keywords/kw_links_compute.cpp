@@ -99,6 +99,7 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   const TLinkSpans spans{settings.MinLinkSpan(), settings.MaxLinkSpan()};
   for (int32_t r = 0; r < plots.Count(); ++r) plots.Entry(r)->data.links = 0;
+  plots.NumberRowsAsPartners();
 
   std::vector<TLinkItem> items;
   int64_t total_hits = 0;

@@ -162,6 +162,7 @@ void TakePlotRows(concordance::T_WholeConcordHolder& conc, const TKeyWordList& k
     for (int32_t p = 0; p < positions->Count(); ++p) overall_positions->Add(positions->GetPlotData(p));
     plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(positions), true, false));
   }
+  plots.NumberRowsAsPartners();
   // Every row is of the same text, so the overall hits spread over its words.
   overall_positions->range_of_words = overall.words_in_file;
   overall_positions->plot_divisions = std::max(2, divisions);

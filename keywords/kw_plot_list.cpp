@@ -160,6 +160,19 @@ void TKWPlotList::ClearRows() {
   if (OverallPlotEntry->plot_positions) OverallPlotEntry->plot_positions->Clear();
 }
 
+void TKWPlotList::NumberRowsAsPartners() {
+  for (int32_t row = 0; row < Count(); ++row) Entry(row)->partner_number = row;
+}
+
+int32_t TKWPlotList::RowOfPartner(int32_t partner) const {
+  if (partner < 0) return -1;
+  // Usually the rows were not sorted since they were numbered.
+  if (partner < Count() && Entry(partner)->partner_number == partner) return partner;
+  for (int32_t row = 0; row < Count(); ++row)
+    if (Entry(row)->partner_number == partner) return row;
+  return -1;
+}
+
 // ---- Display ---------------------------------------------------------------------------
 
 float TKWPlotList::NumericalData(int32_t ACol, int32_t ARow) {
@@ -284,6 +297,7 @@ bool TKWPlotList::SaveToStream(platform::TStream& s) {
 bool TKWPlotList::ReadFromStream(platform::TStream& s) {
   bool result = TQMPlottingList::ReadFromStream(s);
   if (!result) return false;
+  NumberRowsAsPartners();
   if (VersionNumber() >= kFirstOverallVersion) {
     result = OverallPlotEntry->ReadFromStream(s, OperatingInUnicode());
     OverallPlotEntry->data.IsOverallEntry = true;

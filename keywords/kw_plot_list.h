@@ -78,6 +78,10 @@ public:
 
   TKWPlot_entry_rec data;
   std::unique_ptr<datamodel::TGeneralPlotDataList> plot_positions;
+  // The number link rows give this row as a partner: the row it stood at
+  // when the list was filled or read or the links were found; -1 before.
+  // Not stored: in a file a partner is the row its plot row was saved at.
+  int32_t partner_number = -1;
 };
 
 class TKWPlotList final : public concordance::TQMPlottingList {
@@ -124,6 +128,11 @@ public:
 
   // Every row, and the overall row's points, gone.
   void ClearRows();
+  // Each row's partner number becomes the row it stands at, so that
+  // sorting the rows later changes no link row's partners.
+  void NumberRowsAsPartners();
+  // The row that now holds partner number `partner`; -1 when none does.
+  int32_t RowOfPartner(int32_t partner) const;
 
   std::unique_ptr<TKWPlotEntry> OverallPlotEntry;
   std::array<keyword_plot_sort_system, datamodel::kSortLevels> fcurrentsort{by_KWKeyness, by_KW, by_KW};

@@ -120,8 +120,10 @@ void FillDefaults(TKWDBSettingsRec& rec) {
 
 void FillDefaults(TColoursAndTypefacesRec& rec) {
   rec.SetTextColour(0x000000);
+  // Word clouds: a black frame, navy words on white, a pale yellow
+  // behind the word the pointer is on.
   constexpr std::array<uint32_t, TColoursAndTypefacesRec::kCloudColours> kCloud = {
-      0xFFFFFF, 0x800000, 0x008000, 0x000080};
+      0x000000, 0xFFFFFF, 0x800000, 0x80FFFF};
   for (int i = 0; i < TColoursAndTypefacesRec::kCloudColours; ++i)
     rec.SetCloudColour(i, kCloud[static_cast<std::size_t>(i)]);
 }

@@ -452,7 +452,8 @@ struct TColoursAndTypefacesRec : TSettingsBlock<192> {
   void SetExtraFontByte(uint8_t v) { SetByte(168, v); }
   uint32_t TextColour() const { return GetUInt32(120); }
   void SetTextColour(uint32_t v) { SetUInt32(120, v); }
-  // Background and three word colours of word clouds.
+  // Word clouds: 0 the pen (frame and shape outlines), 1 the background,
+  // 2 the words, 3 the fill behind a highlighted word.
   uint32_t CloudColour(int i) const { return GetUInt32(kCloudOffsets[Index(i, 4)]); }
   void SetCloudColour(int i, uint32_t v) { SetUInt32(kCloudOffsets[Index(i, 4)], v); }
 

@@ -91,6 +91,30 @@ TEST_F(DatabaseRunTest, EveryMemberOfAnArchiveIsATextOfTheDatabase) {
   EXPECT_EQ(holder->KWs()->Settings.NumberWanted(), 201);
 }
 
+TEST_F(DatabaseRunTest, TheDatabaseFileReadsBackWhatTheRunMade) {
+  auto holder = NewHolder(list_type::KeyWordsDatabase);
+  ASSERT_TRUE(ComputeKWDatabase(*holder, SavedFiles(kThreeTexts)));
+  ASSERT_TRUE(holder->SaveToFile(PathOf("three"), 0, 0));
+
+  auto back = NewHolder();
+  ASSERT_TRUE(back->ReadWholeFromFile(holder->SavedFilename(), platform::tool_type::KeyWordsTool));
+  ASSERT_EQ(back->ThisList(), list_type::KeyWordsDatabase);
+  const TKWDBList& a = holder->KWDBList();
+  const TKWDBList& b = back->KWDBList();
+  EXPECT_EQ(b.Settings().bytes, a.Settings().bytes);
+  ASSERT_EQ(b.Count(), a.Count());
+  for (int32_t row = 0; row < a.Count(); ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(b.WordOfRow(row), a.WordOfRow(row));
+    EXPECT_EQ(b.KWDBData(row).KWDB_file_numbers, a.KWDBData(row).KWDB_file_numbers);
+    EXPECT_EQ(b.KWDBData(row).frequency_nums, a.KWDBData(row).frequency_nums);
+    EXPECT_EQ(AssociateWords(b, b.WordOfRow(row)), AssociateWords(a, a.WordOfRow(row)));
+  }
+  ASSERT_NE(b.StatsFileList(), nullptr);
+  ASSERT_EQ(b.StatsFileList()->Count(), 3);
+  EXPECT_EQ(b.StatsFileList()->FullFileName(2), u"/texts/three.txt");
+}
+
 TEST_F(DatabaseRunTest, RunsThatFail) {
   auto holder = NewHolder(list_type::KeyWordsDatabase);
   EXPECT_FALSE(ComputeKWDatabase(*holder, {}));

@@ -63,19 +63,21 @@ protected:
     return rows;
   }
 
-  // The link row of word; nullptr when it has none.
-  const TKWLink_entry_rec* LinkOf(const std::u16string& word) {
-    for (int32_t i = 0; i < links_.Count(); ++i)
-      if (links_.Entry(i)->data.w.Wide() == word) return &links_.Entry(i)->data;
+  // The link row of word in list; nullptr when it has none.
+  static const TKWLink_entry_rec* LinkOf(const TKWLinkList& list, const std::u16string& word) {
+    for (int32_t i = 0; i < list.Count(); ++i)
+      if (list.Entry(i)->data.w.Wide() == word) return &list.Entry(i)->data;
     return nullptr;
   }
+  const TKWLink_entry_rec* LinkOf(const std::u16string& word) { return LinkOf(links_, word); }
 
-  std::vector<std::u16string> PartnerWords(const std::u16string& word) {
+  static std::vector<std::u16string> PartnerWords(const TKWLinkList& list, const std::u16string& word) {
     std::vector<std::u16string> words;
-    if (const TKWLink_entry_rec* link = LinkOf(word))
-      for (int32_t partner : link->integer_links) words.push_back(links_.PartnerWord(partner));
+    if (const TKWLink_entry_rec* link = LinkOf(list, word))
+      for (int32_t partner : link->integer_links) words.push_back(list.PartnerWord(partner));
     return words;
   }
+  std::vector<std::u16string> PartnerWords(const std::u16string& word) { return PartnerWords(links_, word); }
 
   platform::QM_keywords_settings_type32 settings_;
   TKWPlotList plots_{nullptr, 0, 1252, 1033};
@@ -153,6 +155,35 @@ TEST_F(KWLinksTest, PartnersAreThePlotRowsTheirWordsAreShownFrom) {
   ASSERT_TRUE(Compute());
   EXPECT_EQ(plots_.Entry(1)->data.links, 3);
   EXPECT_EQ(links_.Count(), 3);
+}
+
+// The user may sort the plots after the links were found, and save them
+// so: the partners still name the same key words, then and in the file.
+TEST_F(KWLinksTest, PartnersKeepTheirWordsWhenThePlotRowsAreSorted) {
+  Plot({{u"alpha", {10, 50}}, {u"beta", {12, 52, 90}}, {u"delta", {48}}});
+  ASSERT_TRUE(Compute());
+  const std::vector<std::u16string> words{u"alpha", u"beta", u"delta"};
+  std::vector<std::vector<std::u16string>> partners;
+  for (const std::u16string& w : words) partners.push_back(PartnerWords(w));
+  ASSERT_EQ(partners[0], (std::vector<std::u16string>{u"beta", u"delta"}));
+
+  plots_.SetSort(by_hits);
+  plots_.SetASortAscends(0, false);
+  plots_.DoASort(-1, 0, plots_.Count() - 1, false);
+  ASSERT_EQ(plots_.WordOfRow(0), u"beta");
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(PartnerWords(words[i]), partners[i]);
+
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(plots_.SaveToStream(stream));
+  ASSERT_TRUE(links_.SaveToStream(stream));
+  TKWPlotList plots(nullptr, 0, 1252, 1033);
+  TKWLinkList links(0, 1252, 1033, plots);
+  stream.Seek(0);
+  ASSERT_TRUE(plots.ReadFromStream(stream));
+  ASSERT_TRUE(links.ReadFromStream(stream));
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(PartnerWords(links, words[i]), partners[i]);
+  // In the file a partner is the plot row it was saved at.
+  EXPECT_EQ(LinkOf(links, u"alpha")->integer_links, (std::vector<int32_t>{0, 2}));
 }
 
 TEST_F(KWLinksTest, LimitsOnPartnersCoOccurrencesAndPhrases) {

@@ -11,6 +11,7 @@
 #include "keywords/kw_plot_compute.h"
 #include "keywords/kw_plot_list.h"
 #include "kw_test_support.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/strings.h"
 #include "platform/rt/utf.h"
@@ -165,6 +166,46 @@ TEST_F(KWPlotTest, NoPlotsWithoutASingleSourceOrAKeyWordToPlot) {
   plots_.SetListBusy(true);
   EXPECT_FALSE(Compute());
   plots_.SetListBusy(false);
+}
+
+// A source without words, or without the key words, gives no rows and no
+// overall points, and nothing is divided by its zero words or hits.
+TEST_F(KWPlotTest, ASourceWithoutHitsGivesNoPlots) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  for (const char* text : {"", "   ", "no such animal here"}) {
+    WriteSource("plain.txt", text);
+    EXPECT_FALSE(Compute()) << '"' << text << '"';
+    EXPECT_FALSE(kws_->Settings.PlotsComputed());
+    EXPECT_EQ(plots_.Count(), 0);
+    EXPECT_EQ(plots_.OverallPlotEntry->plot_positions->Count(), 0);
+  }
+}
+
+// Counts the messages shown to the user.
+class TMessageCounter : public platform::TMessageResponder {
+public:
+  explicit TMessageCounter(std::vector<std::u16string>& texts) : fTexts(texts) {}
+  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
+    fTexts.push_back(request.text);
+    return request.default_answer;
+  }
+
+private:
+  std::vector<std::u16string>& fTexts;
+};
+
+TEST_F(KWPlotTest, AMissingSourceIsReportedToTheUserOnce) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  kws_->Settings.SetTextName(platform::Utf8ToUtf16(PathOf("missing.txt")));
+  platform::Global_run_without_error_messages = false;
+  std::vector<std::u16string> shown;
+  auto previous = platform::SetMessageResponder(std::make_unique<TMessageCounter>(shown));
+  EXPECT_FALSE(Compute());
+  EXPECT_FALSE(Compute());
+  platform::SetMessageResponder(std::move(previous));
+  EXPECT_TRUE(failed_);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(kws_->Settings.TextName()), std::u16string::npos);
 }
 
 TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {

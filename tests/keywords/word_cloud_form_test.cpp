@@ -163,6 +163,22 @@ TEST_F(WordCloudFormTest, SettingsChooseShapeOrientationAndColours) {
   EXPECT_GT(form->cloud().WordsPlaced(), 0);
 }
 
+// Out of the box a cloud reads as dark words on white, and a highlighted
+// word stands out from the background.
+TEST_F(WordCloudFormTest, DefaultColoursAreDarkWordsOnWhite) {
+  const auto luminance = [](platform::TColor c) {
+    return 0.299 * platform::RedOf(c) + 0.587 * platform::GreenOf(c) + 0.114 * platform::BlueOf(c);
+  };
+  ComputeFromTheList();
+  const TWordCloud& cloud = form->cloud();
+  EXPECT_EQ(cloud.scrollbox_background_colour, platform::clWhite);
+  EXPECT_GT(luminance(cloud.scrollbox_background_colour) - luminance(cloud.wordcolour), 150.0);
+  EXPECT_NE(cloud.shapefillcolour, cloud.scrollbox_background_colour);
+  platform::TBitmap corner;
+  ASSERT_TRUE(CopyCanvasRectToBitmap(form->Image().Canvas(), 8, 8, 1, 1, corner));
+  EXPECT_EQ(corner.Pixel(0, 0), platform::clWhite);
+}
+
 TEST_F(WordCloudFormTest, PointerShowsTheDetailsOfTheWordsRow) {
   ComputeFromTheList();
   form->GvScrollBox1MouseMove(320, 240);  // the heaviest word, in the middle
