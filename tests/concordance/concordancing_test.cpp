@@ -38,15 +38,17 @@ TEST_F(ConcordancingTest, HitsOfAnEightBitText) {
 }
 
 // The same words in each encoding: the hit's byte position is where "fox"
-// starts in the file, whatever the bytes before it.
+// starts in the file, whatever the bytes before it, and the line holds the
+// accented words on both sides of the hit as the text has them.
 struct EncodingCase {
   const char* name;
   std::string bytes;
   uint32_t byte_position;
-  int32_t word_num;  // 0: the reader's words of this form are not checked
 };
 
 class EncodingTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+const std::u16string kText = u"D\u00e9j\u00e0 vu, le fox est l\u00e0.";
 
 TEST_P(EncodingTest, BytePositionLineAndWordNumber) {
   const EncodingCase& c = GetParam();
@@ -55,22 +57,20 @@ TEST_P(EncodingTest, BytePositionLineAndWordNumber) {
   ASSERT_TRUE(Run("t.txt").ok);
   ASSERT_EQ(Lines(), 1);
   EXPECT_EQ(Data(0).byte_position, c.byte_position);
+  EXPECT_EQ(Data(0).word_num, 4);
   const std::u16string line = Line(0);
-  if (c.word_num != 0) {
-    EXPECT_EQ(Data(0).word_num, c.word_num);
-    EXPECT_EQ(line.substr(0, 15), u"D\u00e9j\u00e0 vu, le fox");
-  }
-  EXPECT_EQ(line.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  const auto midpoint = static_cast<std::size_t>(Data(0).midpoint);
+  EXPECT_EQ(line.substr(0, midpoint), u"D\u00e9j\u00e0 vu, le ");
+  EXPECT_EQ(line.substr(midpoint, 3), u"fox");
+  EXPECT_EQ(line.substr(midpoint + 3, kText.size() - midpoint - 3), u" est l\u00e0.");
 }
-
-const std::u16string kText = u"D\u00e9j\u00e0 vu, le fox est l\u00e0.";
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, EncodingTest,
-    ::testing::Values(EncodingCase{"Cp1252", testing::Cp1252(kText), 12, 4},
-                      EncodingCase{"Utf8NoSignature", testing::Utf8(kText), 14, 0},
-                      EncodingCase{"Utf8Signature", "\xEF\xBB\xBF" + testing::Utf8(kText), 17, 4},
-                      EncodingCase{"Utf16", testing::Utf16le(kText), 26, 4}),
+    ::testing::Values(EncodingCase{"Cp1252", testing::Cp1252(kText), 12},
+                      EncodingCase{"Utf8NoSignature", testing::Utf8(kText), 14},
+                      EncodingCase{"Utf8Signature", "\xEF\xBB\xBF" + testing::Utf8(kText), 17},
+                      EncodingCase{"Utf16", testing::Utf16le(kText), 26}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
@@ -144,6 +144,28 @@ TEST_F(LimitTest, LinesPerSearchWordStopAtTheLimit) {
   EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(1), 2);
   // With more than one search word each line is put in the set column.
   EXPECT_EQ(Data(2).sw_number, 1);
+}
+
+// Once a search word has its lines, later texts give it none; a text
+// holding only that word then leaves no row.
+TEST_F(LimitTest, LimitHoldsAcrossTexts) {
+  WriteFile("a.txt", "fox fox fox dog");
+  WriteFile("b.txt", "fox and fox");
+  WriteFile("c.txt", "dog fox dog");
+  MakeHolder({u"fox", u"dog"});
+  holder_->ConcordanceList().fsearch_words_to_seek = 2;
+  ASSERT_TRUE(Run("a.txt", 0, 3).ok);
+  ASSERT_TRUE(Run("b.txt", 1, 3).ok);
+  ASSERT_TRUE(Run("c.txt", 2, 3).ok);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(0), 2);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(1), 2);
+  ASSERT_EQ(Lines(), 4);
+  EXPECT_EQ(holder_->Filenames().Count(), 2);  // a and c
+  EXPECT_EQ(Data(3).filename_num, 2);
+  EXPECT_EQ(Data(3).sw_number, 1);
+  EXPECT_EQ(Data(3).word_num, 1);
+  ASSERT_EQ(holder_->NotFoundFiles.size(), 1u);
+  EXPECT_NE(holder_->NotFoundFiles[0].find(u"b.txt"), std::u16string::npos);
 }
 
 struct AvoidCase {
