@@ -9,6 +9,7 @@
 
 #include "concordancing_fixture.h"
 #include "textinput/kinds_marks.h"
+#include "textinput/reading_settings.h"
 #include "platform/rt/globals.h"
 
 namespace qm::concordance {
@@ -102,6 +103,24 @@ TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
   }
   EXPECT_EQ(named, 1);
   EXPECT_EQ(etc, 1);
+}
+
+// A text the settings would have converted on disk is searched once more,
+// decoded in memory, and stays byte for byte as the user saved it.
+TEST_F(ConcordancingTest, TextToConvertIsReadInMemoryAndLeftAsItWas) {
+  platform::SetConvertTextFileOptions(textinput::kConvertUTF8Files | textinput::kConvertAlways);
+  const std::string bytes = "\xEF\xBB\xBF" + testing::Utf8(u"Caf\u00e9 and fox");
+  const std::string path = WriteFile("a.txt", bytes);
+  MakeHolder({u"fox"});
+  const testing::TRunResult r = Run("a.txt");
+  platform::SetConvertTextFileOptions(0);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Data(0).byte_position, 3u + 10u);
+  EXPECT_EQ(Line(0).substr(0, 12), u"Caf\u00e9 and fox");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_FALSE(std::filesystem::exists(path + ".original"));
 }
 
 TEST_F(ConcordancingTest, MissingTextOnlyLosesItsRow) {
