@@ -242,6 +242,42 @@ TEST_F(ConcordancingTest, HtmlTextWithTags) {
   EXPECT_TRUE(holder_->ConcordanceList().fHasTagFileData);
 }
 
+// A text with tags the user keeps: a heading pair that starts sections and
+// a lone page tag that is a media tag. A line's tag context is the opening
+// tag before its hit, with the nearest lone tag after it; its distance is
+// from the last section start, or from the lone tag when there is one.
+class TaggedTextTest : public ConcordancingTest {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(80); }
+};
+
+TEST_F(TaggedTextTest, TagContextOfLines) {
+  const std::string tag_file =
+      WriteFile("tags.txt", "<h1> /description \"section\"\n</h1> /description \"section\"\n<pb> /play media\n");
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(tag_file));
+  tags_.PrepareKeepTags();
+  tags_.ConvertToTag_on_in_sw_symbols();
+  //                  0    5    10   15   20   25   30   35
+  WriteFile("t.txt", "<h1>Part one</h1> the fox ran <pb> a fox");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("t.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  TConcordanceList& list = holder_->ConcordanceList();
+  const std::u16string first = Line(0);
+  ASSERT_EQ(first.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  EXPECT_EQ(first.substr(0, 17), u"<h1>Part one</h1>");
+  EXPECT_EQ(list.GetAWordAsString(0, 3), u"<h1>");
+  EXPECT_EQ(Data(0).tag_context_sort_Ptrpos, 0);
+  EXPECT_EQ(Data(0).tag_context_distance_from_SW, 22 - 12);  // bytes after "</h1>"
+
+  const std::u16string second = Line(1);
+  const auto page = static_cast<int32_t>(second.find(u"<pb>"));
+  ASSERT_GE(page, 0);
+  EXPECT_EQ(list.GetAWordAsString(1, 3), u"<h1><pb>");
+  EXPECT_EQ(Data(1).tag_context_sort_Ptrpos, 4);
+  EXPECT_EQ(Data(1).tag_context_distance_from_SW, Data(1).midpoint - page);
+}
+
 class ContextWordsTest : public ConcordancingTest {
 protected:
   void ConfigureSettings(platform::TConcSettingsRec32& settings) override {
