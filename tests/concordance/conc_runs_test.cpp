@@ -4,9 +4,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
+#include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
 
@@ -48,6 +50,50 @@ TEST_F(ConcordanceRunTest, EveryTextIsSearchedAndTheDerivedListsFollow) {
   EXPECT_TRUE(holder_->work_done.Collocates_computed);
   EXPECT_TRUE(holder_->work_done.Patterns_computed);
   EXPECT_TRUE(holder_->work_done.Clusters_computed);
+}
+
+// A folder of texts: rows for the texts that gave lines, in the order they
+// were searched and found in place; once the concordance is saved and one
+// text is gone, reading it back marks that text's row moved.
+TEST_F(ConcordanceRunTest, FolderOfTextsAndTheStatusesOfTheirRows) {
+  const fs::path corpus = folder_ / "corpus";
+  fs::create_directories(corpus);
+  WriteFile("corpus/a.txt", "the cat sat.");
+  WriteFile("corpus/b.txt", "no hits here");
+  WriteFile("corpus/c.txt", "a cat, a cat.");
+  WriteFile("corpus/notes.md", "cat");
+  ASSERT_EQ(chosen_.AddedFolderContents(corpus.string(), "*.txt", false, false), 3);
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  ASSERT_TRUE(Make(sws));
+
+  const TConcordFilenamelist& names = holder_->Filenames();
+  ASSERT_EQ(names.Count(), 2);
+  const std::u16string first = FilenameEntryData(names, 0).full_filename;
+  const std::u16string second = FilenameEntryData(names, 1).full_filename;
+  EXPECT_EQ(first, platform::Utf8ToUtf16((corpus / "a.txt").string()));
+  EXPECT_EQ(second, platform::Utf8ToUtf16((corpus / "c.txt").string()));
+  EXPECT_EQ(names.GetEntryStatus(0), 1);
+  EXPECT_EQ(names.GetEntryStatus(1), 1);
+  EXPECT_EQ(FilenameWordCount(names, 0), 3);
+  EXPECT_EQ(FilenameWordCount(names, 1), 4);
+  ASSERT_EQ(Lines(), 3);
+  std::multiset<int32_t> rows_of_lines;
+  for (int32_t i = 0; i < Lines(); ++i) rows_of_lines.insert(Data(i).filename_num);
+  EXPECT_EQ(rows_of_lines, (std::multiset<int32_t>{1, 2, 2}));
+  ASSERT_EQ(holder_->NotFoundFiles.size(), 1u);
+  EXPECT_NE(holder_->NotFoundFiles[0].find(u"b.txt"), std::u16string::npos);
+
+  const std::string saved = (folder_ / "run.cnc").string();
+  ASSERT_TRUE(holder_->SaveToFile(saved, 10, 20));
+  fs::remove(corpus / "c.txt");
+  T_WholeConcordHolder back(nullptr, nullptr, nullptr, platform::list_type::Concordance, false, false, tags_);
+  ASSERT_TRUE(back.ReadWholeFromFile(saved, platform::current_tool_var));
+  ASSERT_EQ(back.Filenames().Count(), 2);
+  EXPECT_EQ(back.Filenames().GetEntryStatus(0), 1);
+  EXPECT_EQ(back.Filenames().GetEntryStatus(1), 2);
+  EXPECT_EQ(FilenameWordCount(back.Filenames(), 1), 4);
 }
 
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
