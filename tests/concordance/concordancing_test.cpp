@@ -3,6 +3,7 @@
 // UTF-8 and UTF-16 texts, the limits, and the file-name list's rows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -498,6 +499,26 @@ TEST_F(ConcordanceFileTest, CutFilesAreRefused) {
     EXPECT_FALSE(back->ReadWholeFromFile(cut, platform::current_tool_var)) << "kept " << keep;
     platform::Global_run_without_error_messages = false;
   }
+}
+
+// Each small number in the file (where the counts are) made huge: the
+// reader refuses the file or reads something, but never reads past its end
+// nor sizes a list by that number.
+TEST_F(ConcordanceFileTest, HugeCountsAreSurvived) {
+  const std::string path = SavedRun();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  platform::Global_run_without_error_messages = true;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    if (value < 1 || value > 64) continue;
+    std::string damaged = bytes;
+    damaged.replace(at, 4, "\xF0\xFF\xFF\x7F");
+    auto back = NewHolder();
+    back->ReadWholeFromFile(WriteFile("damaged.cnc", damaged), platform::current_tool_var);
+  }
+  platform::Global_run_without_error_messages = false;
 }
 
 TEST_F(ConcordanceFileTest, FileOfAnotherListTypeIsRefused) {
