@@ -238,6 +238,11 @@ TEST_F(ConcordancingTest, HtmlTextWithTags) {
   ASSERT_EQ(Data(0).tag_positions_in_line.Count(), 1);
   EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).tag_position, Data(0).midpoint);
   EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).used_length, 3);
+  // The tag kept with the hit is part of the hit's word; "ran" is the next.
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).start_position, 0);
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).word_length, 6);
+  EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint + SortInfoAtPosition(Data(0), 51).start_position), 3),
+            u"ran");
   EXPECT_EQ(Line(1).substr(static_cast<std::size_t>(Data(1).midpoint), 3), u"fox");
   EXPECT_EQ(Line(1).find(u"<"), std::u16string::npos);
   EXPECT_TRUE(holder_->ConcordanceList().fHasTagFileData);
