@@ -106,6 +106,13 @@ bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
 void T_WholeConcordHolder::ApplySavedTagSettings() {
   HasMediaTags = std::any_of(fArrayOfSavedTags.begin(), fArrayOfSavedTags.end(),
                              [](const TVisibleTagRec& t) { return t.tag.isMediaTag; });
+  TOnlyWithinTags& only = fConcordanceList->tag_string_only;
+  only = {};
+  for (const TVisibleTagRec& saved : fArrayOfSavedTags) {
+    if (!saved.tag.added.isTagForTagStringOnlyDisplay) continue;
+    if (saved.tag.tag_type == textinput::TTag_OnOffUnique::on_tag) only.start = saved.tag.tag;
+    if (saved.tag.tag_type == textinput::TTag_OnOffUnique::off_tag) only.end = saved.tag.tag;
+  }
 }
 
 bool T_WholeConcordHolder::SaveToStream(platform::TStream& Stream) {

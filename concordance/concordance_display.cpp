@@ -31,7 +31,7 @@ TDisplayLine TConcordanceList::DisplayLine(int32_t row, bool textOnly) {
   emphasis.colour_words_of_hidden_tags = fpatrao != nullptr && fpatrao->DataHasColourTags;
 
   TDisplayLine d = BuildDisplayLine(line->LineText(), line->fData, fSettings.DisplayOptions(), fSettings.HideOptions(),
-                                    fSettings.GetBool(kAlignHitsOffset), fFattest_hit, {}, emphasis);
+                                    fSettings.GetBool(kAlignHitsOffset), fFattest_hit, tag_string_only, emphasis);
   if (textOnly) {
     InsertTextMarkers(d, line->fData, platform::GetConc_Context_W_TXT_Marker(), platform::GetConc_SW_TXT_Marker());
     CentreTextLine(d, fSettings.CharactersForTextOnly());

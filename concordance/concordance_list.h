@@ -139,6 +139,7 @@ public:
   TConcordEntryRec last_ConcordEntryRec;
   TConcFileReadContext FileReadContext;
   TConcordanceHighlightRec HighlightRec;
+  TOnlyWithinTags tag_string_only;  // the pair of tags a line may be shown only within
 
 private:
   // The value of a line that a sort level compares.

@@ -133,6 +133,33 @@ TEST_F(DisplayRunsTest, TagAtTheHitShownOrHidden) {
   EXPECT_EQ(RunsOf(hidden, TExtraFontCategory::second_sort_level), Texts{u"ran"});
 }
 
+// Saved tags marked for showing lines only within them: the opening one and
+// its closing partner bound what a line holding them shows.
+TEST_F(DisplayRunsTest, LinesShownOnlyWithinTheSavedTags) {
+  WriteFile("a.txt", "so it was. a fox ran and then");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  TConcordEntryRec& line = holder_->ConcordanceList().Line(0)->fData;
+  line.conc_line = datamodel::TStoredWord(std::u16string(u"so it was. <q>a fox ran</q> and then"));
+  line.midpoint = 16;
+  for (auto [text, type] : {std::pair{u"<q>", textinput::TTag_OnOffUnique::on_tag},
+                            std::pair{u"</q>", textinput::TTag_OnOffUnique::off_tag}}) {
+    TVisibleTagRec saved;
+    saved.tag.tag = text;
+    saved.tag.tag_type = type;
+    saved.tag.added.isTagForTagStringOnlyDisplay = true;
+    holder_->fArrayOfSavedTags.push_back(saved);
+  }
+  holder_->ApplySavedTagSettings();
+  holder_->Settings().SetDisplayOptions(kDisplayOnlyWithinTags);
+  EXPECT_EQ(Shown(0).text,
+            u"\u2026\u2026 \u2026\u2026 \u2026\u2026\u2026\u2026 <q>a fox ran</q> \u2026\u2026\u2026 \u2026\u2026\u2026\u2026 ");
+
+  holder_->fArrayOfSavedTags.back().tag.added.isTagForTagStringOnlyDisplay = false;
+  holder_->ApplySavedTagSettings();
+  EXPECT_EQ(Shown(0).text, u"so it was. <q>a fox ran</q> and then ");
+}
+
 // The other cells of a line: its tag context, its text's name (not while
 // the hits are aligned), its text's date, and its word number.
 TEST_F(DisplayRunsTest, OtherCellsOfALine) {
