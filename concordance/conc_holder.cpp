@@ -16,6 +16,7 @@
 #include "platform/services/bug_report.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
+#include "wordlists/wordlist_holder.h"
 
 namespace qm::concordance {
 
@@ -87,6 +88,20 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
 }
 
 T_WholeConcordHolder::~T_WholeConcordHolder() { QMBaseLists().Clear(); }
+
+bool T_WholeConcordHolder::LoadedAReferenceCorpusWordlist(const std::string& AFilename) {
+  auto reference = std::make_unique<wordlists::T_WholeWordlistHolder>(
+      OnGetCentreOfMainForm(), nullptr, nullptr, platform::list_type::WordList, false, false, &fTextTagHandler);
+  if (!reference->ReadWholeFromFile(AFilename, platform::tool_type::WordListTool)) {
+    fReferenceCorpusWordlist.reset();
+    return false;
+  }
+  ReferenceCorpusWordlistFilename = AFilename;
+  reference->Words().DoAlphabeticalAscendingSort();
+  reference->ComputedRankOrdersOfWords();
+  fReferenceCorpusWordlist = std::move(reference);
+  return true;
+}
 
 void T_WholeConcordHolder::SetStandardGridHeadings() {
   const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());

@@ -90,6 +90,10 @@ public:
   // each entered in the line's highlight set; counted once per line until
   // the counts are cleared.
   int32_t CountHighlightMatches(const TConcordanceEntry& line) const;
+  // The mean rank, in the holder's reference word list, of the line's
+  // words that do not start with a capital (a word the list lacks ranks
+  // after all of its words); 1 without a reference list.
+  int32_t MeanWordRankOfLine(const TConcordanceEntry& line) const;
 
   // ---- Display (concordance_display.cpp).
   // Column 1 the line built for display (its runs kept as the last line's),

@@ -68,6 +68,7 @@ TConcordanceList::TSortKey TConcordanceList::SortKeyOf(const TConcordanceEntry& 
       key.number = length > 0 && !fSettings.PositionsAsCounts() ? position * 100.0 / length : position;
       break;
     }
+    case 27: key.number = MeanWordRankOfLine(line); break;
     case 28: key.number = CountHighlightMatches(line); break;
     case 29: key.text = line.LineText(); break;
     default: break;
@@ -84,7 +85,7 @@ void TConcordanceList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSort
 void TConcordanceList::AssignSortComparer(uint8_t type, datamodel::TSortLevel level, datamodel::TSortSettings& settings) {
   fSettings.SetSortType(level, type);
   if (level == 0) settings.main_sort_is_alphabetical = false;
-  if (type >= kNoSort || type == 27) {
+  if (type >= kNoSort) {
     settings.mainsorts[level] = nullptr;
     return;
   }
