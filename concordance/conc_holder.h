@@ -42,6 +42,9 @@ struct TVisibleTagRec {
   bool sem_colorir = false;
 };
 
+// A tag whose colours are not the default tag colours.
+bool TagHasOwnColours(const textinput::TStoredTagRec& tag);
+
 }  // namespace qm::concordance
 
 namespace qm::wordlists {

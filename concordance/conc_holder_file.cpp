@@ -80,6 +80,11 @@ bool T_WholeConcordHolder::SaveSavedTags(platform::TStream& Stream) {
   return true;
 }
 
+bool TagHasOwnColours(const textinput::TStoredTagRec& tag) {
+  return tag.foreground_colour != textinput::kDefaultTagForeground ||
+         tag.background_colour != textinput::kDefaultTagBackground;
+}
+
 bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
   int32_t n = 0;
   if (!platform::ReadInt32(Stream, n)) return false;
@@ -94,9 +99,7 @@ bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
   for (TVisibleTagRec& tag : tags) {
     if (!textinput::ReadStoredTag(Stream, version > 0 ? 1 : 0, tag.tag) || !platform::ReadBool(Stream, tag.sem_colorir))
       return false;
-    if (tag.tag.foreground_colour != textinput::kDefaultTagForeground ||
-        tag.tag.background_colour != textinput::kDefaultTagBackground)
-      DataHasColourTags = true;
+    if (TagHasOwnColours(tag.tag)) DataHasColourTags = true;
   }
   fArrayOfSavedTags = std::move(tags);
   ApplySavedTagSettings();

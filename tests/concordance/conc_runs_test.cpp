@@ -2,6 +2,7 @@
 // renumbered after lines are gone, and the display toggles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -94,6 +95,59 @@ TEST_F(ConcordanceRunTest, FolderOfTextsAndTheStatusesOfTheirRows) {
   EXPECT_EQ(back.Filenames().GetEntryStatus(0), 1);
   EXPECT_EQ(back.Filenames().GetEntryStatus(1), 2);
   EXPECT_EQ(FilenameWordCount(back.Filenames(), 1), 4);
+}
+
+// After a run: each search word's lines over all texts, the notes of the
+// run, and the user's tag-file tags kept as the saved tags.
+TEST_F(ConcordanceRunTest, RunLeavesHitsNotesAndSavedTags) {
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<h1> /colour=\"red\"\n")));
+  AddTexts({{"a.txt", "the cat sat. the dog ran."}, {"b.txt", "a cat"}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  sws.AddASearchWord(u"dog");
+  ASSERT_TRUE(Make(sws));
+  ASSERT_EQ(Lines(), 3);
+  EXPECT_EQ(holder_->SWs().HitsFound(0), 2);
+  EXPECT_EQ(holder_->SWs().HitsFound(1), 1);
+
+  const std::vector<std::u16string>& notes = holder_->MainNotes().Lines();
+  const auto noted = [&](std::u16string_view text) {
+    return std::any_of(notes.begin(), notes.end(),
+                       [&](const std::u16string& line) { return line.find(text) != std::u16string::npos; });
+  };
+  EXPECT_TRUE(noted(u"based on 2 files"));
+  EXPECT_TRUE(noted(u"1 tags handled"));
+  EXPECT_TRUE(noted(u"3 concordance lines found"));
+  EXPECT_TRUE(noted(u"2 concordance lines found for cat (66.67%)"));
+  EXPECT_TRUE(noted(u"1 concordance lines found for dog (33.33%)"));
+  ASSERT_EQ(holder_->fArrayOfSavedTags.size(), 1u);
+  EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<h1>");
+  EXPECT_TRUE(holder_->DataHasColourTags);
+}
+
+TEST_F(ConcordanceRunTest, DuplicateLinesGoWhenTheUserSaysSo) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "the cat sat."}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  platform::SetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var), true);
+  const bool ok = Make(sws);
+  platform::SetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var), false);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(ConcordanceRunTest, TagsAreUpdatedOnlyFromTagFileTags) {
+  WriteFile("a.txt", "a cat");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  EXPECT_FALSE(TryToUpdateTags(*holder_));
+  EXPECT_TRUE(holder_->fArrayOfSavedTags.empty());
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<p>\n</p>\n")));
+  EXPECT_TRUE(TryToUpdateTags(*holder_));
+  EXPECT_EQ(holder_->fArrayOfSavedTags.size(), 2u);
+  EXPECT_FALSE(holder_->DataHasColourTags);
 }
 
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
