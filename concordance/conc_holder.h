@@ -79,6 +79,11 @@ public:
   void ApplySavedTagSettings();
   void SetStandardGridHeadings() override;
   void RebuildQMBaseLists() override;
+  // After the user changed settings: with the concordance settings tag the
+  // settings are fetched afresh, and lines with tag-file tags but no saved
+  // tags take the current tags; the default columns apply to the lines.
+  void UpdateSettingsFromTextbuf(int32_t Atag) override;
+  void WriteSettingsToLog() override;
 
   // The hit's text in the line when the search word matched something other
   // than its typed form, else the search text; markup removed.

@@ -150,6 +150,28 @@ TEST_F(ConcordanceRunTest, TagsAreUpdatedOnlyFromTagFileTags) {
   EXPECT_FALSE(holder_->DataHasColourTags);
 }
 
+// Changed concordance settings reach the holder; lines read from a tagged
+// text without saved tags take the user's current tags.
+TEST_F(ConcordanceRunTest, ChangedSettingsReachTheHolder) {
+  WriteFile("h.html", "<p>The <b>fox</b> ran.</p>");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("h.html").ok);
+  ASSERT_TRUE(holder_->ConcordanceList().fHasTagFileData);
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<b>\n")));
+  platform::TConcSettingsRec32 changed;
+  platform::GetConcSaveRec(changed);
+  changed.SetEntriesWantedPerSw(5);
+  platform::SetConcSaveRec(changed);
+
+  holder_->UpdateSettingsFromTextbuf(1);
+  EXPECT_NE(holder_->Settings().EntriesWantedPerSw(), 5);
+  EXPECT_TRUE(holder_->fArrayOfSavedTags.empty());
+  holder_->UpdateSettingsFromTextbuf(233);
+  EXPECT_EQ(holder_->Settings().EntriesWantedPerSw(), 5);
+  ASSERT_EQ(holder_->fArrayOfSavedTags.size(), 1u);
+  EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<b>");
+}
+
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
   MakeHolder({u"cat"});
   holder_->Settings().SetEntriesWantedPerSw(7);
