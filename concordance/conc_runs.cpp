@@ -77,8 +77,8 @@ constexpr int32_t kColourTagsMenuItem = 77;
 // stop-listed hits, and the lines found for each search word.
 void NoteTheRun(T_WholeConcordHolder& holder, int32_t texts, bool stop_list_applies) {
   const TConcordanceList& lines = holder.ConcordanceList();
-  holder.AddNotes(0, u"", platform::FormatResource("_QMBasedOnNmanyFiles",
-                                                   {static_cast<double>(texts - static_cast<int32_t>(holder.dudfiles.size()))}));
+  const auto texts_read = static_cast<double>(texts - static_cast<int32_t>(holder.dudfiles.size()));
+  holder.AddNotes(0, u"", platform::FormatResource("_QMBasedOnNmanyFiles", {texts_read}));
   CopyTagFileTagsToArrayOfSavedTags(holder);
   if (!holder.fArrayOfSavedTags.empty()) {
     holder.AddOneDuringMainComputationNote(

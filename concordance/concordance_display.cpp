@@ -18,10 +18,10 @@ TDisplayLine TConcordanceList::DisplayLine(int32_t row, bool textOnly) {
   const TConcordanceEntry* line = Line(row);
   if (line == nullptr) return {};
   TLineEmphasis emphasis;
-  for (int level = 0; level < datamodel::kSortLevels && level < static_cast<int>(emphasis.sort_positions.size()); ++level) {
-    const uint8_t type = fSettings.SortType(level);
-    if (fSettings.SortLevelInUse(level) && type <= kLastWordSort)
-      emphasis.sort_positions[static_cast<std::size_t>(level)] = SortSpanFromSort(type);
+  for (std::size_t level = 0; level < emphasis.sort_positions.size(); ++level) {
+    const auto at = static_cast<int>(level);
+    const uint8_t type = fSettings.SortType(at);
+    if (fSettings.SortLevelInUse(at) && type <= kLastWordSort) emphasis.sort_positions[level] = SortSpanFromSort(type);
   }
   if (HighlightRec.active) {
     emphasis.highlight_active = true;

@@ -119,7 +119,8 @@ void GiveEmptyTagsAtTheHitTheirLength(TSortAndTagMergedList& spans) {
   if (at_hit <= 1) return;
   for (int32_t i = 0; i < spans.Count(); ++i) {
     const TSortAndTagMergedRec r = MergedRunAt(spans, i);
-    if (r.isATag && r.span_lugar == kHitPosition && r.tag_number == kEmptyTagKind) spans.SetRunWordsLength(i, r.tag_length);
+    if (r.isATag && r.span_lugar == kHitPosition && r.tag_number == kEmptyTagKind)
+      spans.SetRunWordsLength(i, r.tag_length);
   }
 }
 
@@ -235,8 +236,8 @@ TDisplayLine BuildDisplayLine(std::u16string text, const TConcordEntryRec& line_
   for (const TSortInfoRec& context : line.other_context_words.Items())
     d.spans.Add(WordSpan(TExtraFontCategory::context_word, 0, WordStart(line, context), context.word_length,
                          context.barrier));
-  d.showing_empty_tag_by_SW =
-      AddTagRuns(line, std::min(largest_start, static_cast<int32_t>(text.size())), flags1744, flags1766, emphasis, d.spans);
+  const int32_t tags_end = std::min(largest_start, static_cast<int32_t>(text.size()));
+  d.showing_empty_tag_by_SW = AddTagRuns(line, tags_end, flags1744, flags1766, emphasis, d.spans);
   d.spans.SortEm();
   GiveEmptyTagsAtTheHitTheirLength(d.spans);
 
