@@ -11,7 +11,6 @@ namespace qm::concordance {
 
 namespace {
 
-constexpr int32_t kCategoryColumn = 2;
 // Markers named after the edit count start from this number.
 constexpr int32_t kFirstEditNumber = -2;
 

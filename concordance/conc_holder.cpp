@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "concordance/conc_runs.h"
 #include "concordance/concordance_error.h"
 #include "datamodel/heading_sets.h"
 #include "platform/rt/format.h"
@@ -16,11 +17,14 @@
 #include "platform/services/bug_report.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
+#include "wordlists/wordlist_holder.h"
 
 namespace qm::concordance {
 
 namespace {
 
+// The settings tag that says the concordance settings changed.
+constexpr int32_t kConcordanceSettingsTag = 233;
 constexpr datamodel::grid_alternatives kConcordanceGrid = 0;
 
 int32_t ToolSignature() { return platform::CurrentSignature(platform::current_tool_var); }
@@ -87,6 +91,33 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
 }
 
 T_WholeConcordHolder::~T_WholeConcordHolder() { QMBaseLists().Clear(); }
+
+void T_WholeConcordHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
+  TQuillmarkholder::UpdateSettingsFromTextbuf(Atag);
+  if (Atag == kConcordanceSettingsTag) {
+    platform::GetConcSaveRec(fSettings);
+    if (fConcordanceList->fHasTagFileData && fArrayOfSavedTags.empty()) TryToUpdateTags(*this);
+  }
+  ApplyDefaultColumns(fConcordanceList->GridHeadings());
+}
+
+void T_WholeConcordHolder::WriteSettingsToLog() {
+  platform::AddToLogFile(platform::ResourceText("_QMSettings") + u":");
+}
+
+bool T_WholeConcordHolder::LoadedAReferenceCorpusWordlist(const std::string& AFilename) {
+  auto reference = std::make_unique<wordlists::T_WholeWordlistHolder>(
+      OnGetCentreOfMainForm(), nullptr, nullptr, platform::list_type::WordList, false, false, &fTextTagHandler);
+  if (!reference->ReadWholeFromFile(AFilename, platform::tool_type::WordListTool)) {
+    fReferenceCorpusWordlist.reset();
+    return false;
+  }
+  ReferenceCorpusWordlistFilename = AFilename;
+  reference->Words().DoAlphabeticalAscendingSort();
+  reference->ComputedRankOrdersOfWords();
+  fReferenceCorpusWordlist = std::move(reference);
+  return true;
+}
 
 void T_WholeConcordHolder::SetStandardGridHeadings() {
   const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());

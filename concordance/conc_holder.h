@@ -42,6 +42,17 @@ struct TVisibleTagRec {
   bool sem_colorir = false;
 };
 
+// A tag whose colours are not the default tag colours.
+bool TagHasOwnColours(const textinput::TStoredTagRec& tag);
+
+}  // namespace qm::concordance
+
+namespace qm::wordlists {
+class T_WholeWordlistHolder;
+}  // namespace qm::wordlists
+
+namespace qm::concordance {
+
 class T_WholeConcordHolder : public datamodel::TQuillmarkholder {
 public:
   // At most this many names of texts without lines are kept.
@@ -68,11 +79,22 @@ public:
   void ApplySavedTagSettings();
   void SetStandardGridHeadings() override;
   void RebuildQMBaseLists() override;
+  // After the user changed settings: with the concordance settings tag the
+  // settings are fetched afresh, and lines with tag-file tags but no saved
+  // tags take the current tags; the default columns apply to the lines.
+  void UpdateSettingsFromTextbuf(int32_t Atag) override;
+  void WriteSettingsToLog() override;
 
   // The hit's text in the line when the search word matched something other
   // than its typed form, else the search text; markup removed.
   std::u16string HitTextOfLine(const TConcordEntryRec& line, const textinput::new_search_word_format_rec& sw) const;
   void WorkDoneFromSettings();
+
+  // Reads the word list that ranks the words of lines (sort type 27), in
+  // alphabetical order with its rank orders; on failure there is none.
+  bool LoadedAReferenceCorpusWordlist(const std::string& AFilename);
+  wordlists::T_WholeWordlistHolder* ReferenceCorpusWordlist() const { return fReferenceCorpusWordlist.get(); }
+  std::string ReferenceCorpusWordlistFilename;
 
   // Searches text c (0-based) of out_of. wdcount, fset and fwanted describe
   // the text read; convertedtoUnicode is never raised, since texts are
@@ -126,6 +148,7 @@ private:
   std::unique_ptr<TCollocateList> fCollocateList;
   std::unique_ptr<TTimelineList> fTimeLineList;
   std::unique_ptr<textinput::TSearchWordItems> fSWs;
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> fReferenceCorpusWordlist;
   int64_t fTotalWordsSearched = 0;
   int32_t fBatchResults = 0;
 };

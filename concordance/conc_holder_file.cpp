@@ -80,6 +80,11 @@ bool T_WholeConcordHolder::SaveSavedTags(platform::TStream& Stream) {
   return true;
 }
 
+bool TagHasOwnColours(const textinput::TStoredTagRec& tag) {
+  return tag.foreground_colour != textinput::kDefaultTagForeground ||
+         tag.background_colour != textinput::kDefaultTagBackground;
+}
+
 bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
   int32_t n = 0;
   if (!platform::ReadInt32(Stream, n)) return false;
@@ -94,9 +99,7 @@ bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
   for (TVisibleTagRec& tag : tags) {
     if (!textinput::ReadStoredTag(Stream, version > 0 ? 1 : 0, tag.tag) || !platform::ReadBool(Stream, tag.sem_colorir))
       return false;
-    if (tag.tag.foreground_colour != textinput::kDefaultTagForeground ||
-        tag.tag.background_colour != textinput::kDefaultTagBackground)
-      DataHasColourTags = true;
+    if (TagHasOwnColours(tag.tag)) DataHasColourTags = true;
   }
   fArrayOfSavedTags = std::move(tags);
   ApplySavedTagSettings();
@@ -106,6 +109,13 @@ bool T_WholeConcordHolder::ReadSavedTags(platform::TStream& Stream) {
 void T_WholeConcordHolder::ApplySavedTagSettings() {
   HasMediaTags = std::any_of(fArrayOfSavedTags.begin(), fArrayOfSavedTags.end(),
                              [](const TVisibleTagRec& t) { return t.tag.isMediaTag; });
+  TOnlyWithinTags& only = fConcordanceList->tag_string_only;
+  only = {};
+  for (const TVisibleTagRec& saved : fArrayOfSavedTags) {
+    if (!saved.tag.added.isTagForTagStringOnlyDisplay) continue;
+    if (saved.tag.tag_type == textinput::TTag_OnOffUnique::on_tag) only.start = saved.tag.tag;
+    if (saved.tag.tag_type == textinput::TTag_OnOffUnique::off_tag) only.end = saved.tag.tag;
+  }
 }
 
 bool T_WholeConcordHolder::SaveToStream(platform::TStream& Stream) {

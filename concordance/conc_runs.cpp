@@ -10,8 +10,11 @@
 #include "concordance/conc_plot_compute.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
+#include "datamodel/progress.h"
 #include "platform/rt/files.h"
+#include "platform/rt/format.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -64,6 +67,62 @@ bool ToggleBit(uint8_t& byte, int bit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu item that says the lines' tags have colours of their own.
+constexpr int32_t kColourTagsMenuItem = 77;
+
+// The notes of a run: the texts it was based on, the tags it kept, the
+// stop-listed hits, and the lines found for each search word.
+void NoteTheRun(T_WholeConcordHolder& holder, int32_t texts, bool stop_list_applies) {
+  const TConcordanceList& lines = holder.ConcordanceList();
+  const auto texts_read = static_cast<double>(texts - static_cast<int32_t>(holder.dudfiles.size()));
+  holder.AddNotes(0, u"", platform::FormatResource("_QMBasedOnNmanyFiles", {texts_read}));
+  CopyTagFileTagsToArrayOfSavedTags(holder);
+  if (!holder.fArrayOfSavedTags.empty()) {
+    holder.AddOneDuringMainComputationNote(
+        platform::FormatResource("_QMDTagsHandled", {static_cast<int64_t>(holder.fArrayOfSavedTags.size())}));
+    if (holder.DataHasColourTags) platform::SetMenuItemChecked(kColourTagsMenuItem, true);
+  }
+  if (stop_list_applies)
+    holder.AddOneDuringMainComputationNote(
+        platform::FormatResource("_QMNmanyStopListItemsFound", {static_cast<double>(lines.stoplist_tokens)}));
+  holder.AddOneDuringMainComputationNote(
+      platform::FormatResource("_QMNmanyConcordanceLinesFound", {static_cast<double>(lines.Count())}));
+  if (lines.Count() == 0 || holder.SWs().Count() < 2) return;
+  for (int32_t i = 0; i < holder.SWs().Count(); ++i) {
+    const int32_t found = lines.LinesOfSearchWord(i);
+    holder.AddOneDuringMainComputationNote(platform::FormatResource(
+        "_QMNmanyConcordanceLinesFoundForXPercent",
+        {static_cast<double>(found), holder.SWs().GetSearchWordRec(i).typed_in_widestr,
+         found * 100.0 / lines.Count()}));
+  }
+}
+
+}  // namespace
+
+void CopyTagFileTagsToArrayOfSavedTags(T_WholeConcordHolder& holder) {
+  holder.DataHasColourTags = false;
+  holder.fArrayOfSavedTags.clear();
+  const textinput::TTextTagHandler& tags = holder.TextTagHandler();
+  for (int32_t i = 0; i < tags.Count(); ++i) {
+    TVisibleTagRec saved;
+    saved.tag = tags.GetStoredTag(i);
+    if (TagHasOwnColours(saved.tag)) holder.DataHasColourTags = true;
+    holder.fArrayOfSavedTags.push_back(std::move(saved));
+  }
+  holder.ApplySavedTagSettings();
+}
+
+bool TryToUpdateTags(T_WholeConcordHolder& holder) {
+  if (holder.TextTagHandler().Count() == 0) return false;
+  CopyTagFileTagsToArrayOfSavedTags(holder);
+  TextTagArray colours;
+  for (const TVisibleTagRec& saved : holder.fArrayOfSavedTags) colours.push_back(saved.tag);
+  holder.ConcordanceList().ChangeTagColours(colours);
+  return true;
+}
 
 int64_t LinesWantedInAll(int32_t search_words, int32_t lines_per_search_word) {
   return int64_t{search_words} * int64_t{lines_per_search_word};
@@ -128,10 +187,22 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
     DataToProcess.SetFileWanted(i, file_wanted);
     DataToProcess.SetFileContentsKind(i, kind);
   }
+  std::vector<int32_t> hits(static_cast<std::size_t>(holder.SWs().Count()));
+  for (int32_t i = 0; i < holder.SWs().Count(); ++i) hits[static_cast<std::size_t>(i)] = lines.LinesOfSearchWord(i);
+  holder.SWs().SetHits(hits);
   platform::Global_Busy_Dont_Show_Data = false;
   if (!result || type_of_list != platform::list_type::Concordance) return result;
 
   ComputeDerivedLists(holder);
+  platform::TConcSettingsRec32 fresh;
+  platform::GetConcSaveRec(fresh);
+  const bool stop_list_applies = holder.Using_Stoplist && fresh.StopListAppliesToConcordances();
+  if (stop_list_applies) lines.CheckStops();
+  if (platform::GetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var)) &&
+      lines.RemoveDuplicates(nullptr) > 0)
+    lines.Zap(false);
+  datamodel::GlobalProgress().ProgressShortMessage(platform::ResourceText("_QMDone"));
+  if (holder.batch_mode == platform::TBatchMode::NotInBatch) NoteTheRun(holder, texts, stop_list_applies);
   lines.SetModified(true);
   lines.SetSortAscendingFlags();
   if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);

@@ -62,6 +62,12 @@ bool RecomputeFilenames(T_WholeConcordHolder& holder);
 // Command 100 toggles bit 0 of the display options; 117..121 bits 0..4 of
 // the hide options. The bit's new state (False for other commands, which
 // change nothing); the menu item and the shared settings follow.
+// The tag-file tags of the holder's tag handler become its saved tags.
+void CopyTagFileTagsToArrayOfSavedTags(T_WholeConcordHolder& holder);
+// When the tag handler holds tag-file tags: they become the saved tags and
+// the lines' tags take their colours. Whether there were any.
+bool TryToUpdateTags(T_WholeConcordHolder& holder);
+
 bool ToggleHidetags(T_WholeConcordHolder& holder, int32_t ATag);
 bool ToggleSentenceOnly(T_WholeConcordHolder& holder, uint8_t poss);
 

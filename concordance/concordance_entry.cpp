@@ -12,11 +12,6 @@ namespace qm::concordance {
 
 namespace {
 
-constexpr int32_t kLineColumn = 1;
-constexpr int32_t kCategoryColumn = 2;
-constexpr int32_t kTagContextColumn = 3;
-constexpr int32_t kFilenameColumn = 13;
-
 bool WriteWord(platform::TStream& s, const datamodel::TStoredWord& w, bool use_Unicode) {
   return use_Unicode ? platform::WriteUnknownLengthPointer(s, w.Wide()) : platform::WriteUnknownLengthPointer(s, w.Ansi());
 }

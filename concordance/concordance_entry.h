@@ -21,6 +21,17 @@ namespace qm::concordance {
 
 class TConcordanceList;
 
+// The standard columns of a concordance line that the code names; the
+// structure units' columns lie between the word number and the text's name,
+// computed columns after the per cent.
+inline constexpr int32_t kLineColumn = 1;
+inline constexpr int32_t kCategoryColumn = 2;
+inline constexpr int32_t kTagContextColumn = 3;
+inline constexpr int32_t kWordNumberColumn = 4;
+inline constexpr int32_t kFilenameColumn = 13;
+inline constexpr int32_t kDateColumn = 14;
+inline constexpr int32_t kPercentColumn = 15;
+
 class TConcordanceEntry final : public datamodel::TQMBaseListObject {
 public:
   TConcordanceEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode);
@@ -45,8 +56,9 @@ public:
   std::u16string LineText() const;
 
   TConcordEntryRec fData;
-  std::bitset<104> Highlight_span_pos_set;
-  int32_t Highlight_number = -1;
+  // The highlight count is a cache the list fills while it sorts or draws.
+  mutable std::bitset<104> Highlight_span_pos_set;
+  mutable int32_t Highlight_number = -1;
   bool found_both_ends_of_sentence = false;
 
 private:

@@ -23,8 +23,6 @@ namespace {
 constexpr int32_t kFirstUnitColumn = 5;
 constexpr int32_t kLastUnitColumn = 12;
 constexpr int32_t kRowNumberColumn = 0;
-constexpr int32_t kWordNumberColumn = 4;
-constexpr int32_t kPercentColumn = 15;
 
 }  // namespace
 

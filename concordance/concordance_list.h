@@ -10,6 +10,7 @@
 
 #include "concordance/concordance_entry.h"
 #include "concordance/filename_list.h"
+#include "concordance/line_display.h"
 #include "datamodel/base_list.h"
 #include "platform/toolhub/records.h"
 
@@ -24,6 +25,26 @@ struct TConcFileReadContext {
 };
 
 class T_WholeConcordHolder;
+
+// The word to highlight in every line and count (sort type 28): w at sort
+// position span_pos (101: any position within the collocation extents,
+// only those left or right of the hit when asked).
+struct TConcordanceHighlightRec {
+  static constexpr uint8_t kAnyPosition = 101;
+  bool active = false;
+  bool only_left = false;
+  bool only_right = false;
+  int32_t sw_number = 0;
+  std::u16string w;
+  uint8_t span_pos = kAnyPosition;
+};
+
+// Settings byte: the hits of all lines aligned in one column.
+inline constexpr std::size_t kAlignHitsOffset = 1733;
+
+// The sort position of the word that sort types 0..10 compare: the search
+// word, then five words to the left and five to the right of it.
+int32_t SortSpanFromSort(uint8_t type);
 
 class TConcordanceList final : public datamodel::TQMBaseList {
 public:
@@ -64,6 +85,27 @@ public:
   const TConcordEntryRec& ConcordData(int32_t ARow, bool re_reading_from_source = false);
   TConcordanceEntry* Line(int32_t index) const;
   void ClearHighlightCollocFreqs();
+  void ClearHighlightRec() { HighlightRec = {}; }
+  // The number of word positions of the line holding the highlighted word,
+  // each entered in the line's highlight set; counted once per line until
+  // the counts are cleared.
+  int32_t CountHighlightMatches(const TConcordanceEntry& line) const;
+  // The mean rank, in the holder's reference word list, of the line's
+  // words that do not start with a capital (a word the list lacks ranks
+  // after all of its words); 1 without a reference list.
+  int32_t MeanWordRankOfLine(const TConcordanceEntry& line) const;
+
+  // ---- Display (concordance_display.cpp).
+  // Column 1 the line built for display (its runs kept as the last line's),
+  // 2 and 16 on its categories, 3 the tag context, 13 the file name (unless
+  // the hits are aligned), 14 the text's date; numeric columns their number.
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
+  // Row's line as the grid or a text export shows it: with the sort levels'
+  // words and the highlighted word marked; for text output with markers
+  // and the hit centred.
+  TDisplayLine DisplayLine(int32_t row, bool textOnly);
+  const TSortAndTagMergedList& SortAndTagPosList() const { return fLastDisplayLine.spans; }
   void ChangeTagColours(const TextTagArray& new_arr);
 
   // ---- Sorts (concordance_sorts.cpp). A sort type per level (settings
@@ -100,6 +142,8 @@ public:
   std::array<uint8_t, kSpareColoursSize> fSpare_colours{};
   TConcordEntryRec last_ConcordEntryRec;
   TConcFileReadContext FileReadContext;
+  TConcordanceHighlightRec HighlightRec;
+  TOnlyWithinTags tag_string_only;  // the pair of tags a line may be shown only within
 
 private:
   // The value of a line that a sort level compares.
@@ -120,6 +164,7 @@ private:
   platform::TConcSettingsRec32& fSettings;
   TConcordFilenamelist& fFilenames;
   std::vector<int32_t> sws_found_counter;
+  TDisplayLine fLastDisplayLine;
 };
 
 }  // namespace qm::concordance

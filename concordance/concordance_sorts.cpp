@@ -9,14 +9,6 @@ namespace qm::concordance {
 
 namespace {
 
-// Sort types 0..10: the search word, then five words to the left and five
-// to the right of it.
-int32_t SortSpanFromSort(uint8_t type) {
-  if (type == 0) return kHitPosition;
-  if (type <= 5) return kHitPosition - type;
-  return kHitPosition + (type - 5);
-}
-
 bool IsWordSort(uint8_t type) { return type <= 10; }
 bool IsTextSort(uint8_t type) { return IsWordSort(type) || type == 11 || type == 12 || type == 13 || type == 15 || type == 29; }
 bool HasSpecialFlags(uint8_t type) { return IsWordSort(type) || type == 11; }
@@ -28,6 +20,12 @@ int UnitOfSort(uint8_t type) { return (type - 17) / 2; }
 int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
 }  // namespace
+
+int32_t SortSpanFromSort(uint8_t type) {
+  if (type == 0) return kHitPosition;
+  if (type <= 5) return kHitPosition - type;
+  return kHitPosition + (type - 5);
+}
 
 TConcordanceList::TSortKey TConcordanceList::SortKeyOf(const TConcordanceEntry& line, uint8_t type) const {
   const TConcordEntryRec& d = line.fData;
@@ -70,6 +68,8 @@ TConcordanceList::TSortKey TConcordanceList::SortKeyOf(const TConcordanceEntry& 
       key.number = length > 0 && !fSettings.PositionsAsCounts() ? position * 100.0 / length : position;
       break;
     }
+    case 27: key.number = MeanWordRankOfLine(line); break;
+    case 28: key.number = CountHighlightMatches(line); break;
     case 29: key.text = line.LineText(); break;
     default: break;
   }
@@ -85,7 +85,7 @@ void TConcordanceList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSort
 void TConcordanceList::AssignSortComparer(uint8_t type, datamodel::TSortLevel level, datamodel::TSortSettings& settings) {
   fSettings.SetSortType(level, type);
   if (level == 0) settings.main_sort_is_alphabetical = false;
-  if (type >= kNoSort || type == 27 || type == 28) {
+  if (type >= kNoSort) {
     settings.mainsorts[level] = nullptr;
     return;
   }

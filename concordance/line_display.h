@@ -6,6 +6,8 @@
 // and the hit, and the hit centred in a fixed width.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +29,7 @@ struct TDisplayLine {
   int32_t hit_length = 0;
   TSortAndTagMergedList spans;
   bool found_both_ends_of_sentence = false;
+  bool showing_empty_tag_by_SW = false;  // the last tag of the line is shown and is an empty element
 };
 
 // The only-within tags (a start and an end tag) of the list; empty strings
@@ -34,6 +37,17 @@ struct TDisplayLine {
 struct TOnlyWithinTags {
   std::u16string start;
   std::u16string end;
+};
+
+// What the list marks in a line beyond its hit and context words: the word
+// positions of the sort levels (types 0..10; -1 for a level that sorts on
+// something else), the positions holding the highlighted word, and whether
+// a hidden tag-file tag leaves its word coloured instead.
+struct TLineEmphasis {
+  std::array<int32_t, 3> sort_positions{-1, -1, -1};
+  bool highlight_active = false;
+  std::bitset<104> highlight_positions;
+  bool colour_words_of_hidden_tags = false;
 };
 
 // Whether tags of a kind are shown under the hide options (settings 1766)
@@ -47,9 +61,14 @@ inline int32_t PositionInLine(int32_t midpoint, int32_t start) { return start + 
 int32_t WordLengthAt(std::u16string_view s, int32_t index);
 
 // text is the line text. fattest is the longest hit of all lines (used when
-// align is set).
+// align is set). The runs are those of the words of every position (the
+// search word; highlighted and sort-level words), of the context words and
+// of the tags ahead of the last word, each tag placed at the word it
+// precedes; they are in text order and follow the characters of hidden
+// tags out of the string.
 TDisplayLine BuildDisplayLine(std::u16string text, const TConcordEntryRec& line, uint8_t flags1744,
-                              uint8_t flags1766, bool align, int32_t fattest, const TOnlyWithinTags& only_within = {});
+                              uint8_t flags1766, bool align, int32_t fattest, const TOnlyWithinTags& only_within = {},
+                              const TLineEmphasis& emphasis = {});
 
 // Blanks the hit's characters and widens the hit's field to fattest, so
 // that the words after every hit start in the same column.

@@ -16,7 +16,11 @@ inline constexpr uint16_t kKeptMarkupKind = 0x0400;
 inline constexpr uint16_t kTextMarkerRunKind = 0x8800;
 
 inline bool IsStructureKind(uint16_t k) { return (k & kStructureKindBit) != 0; }
-inline bool IsMarkupKind(uint16_t k) { return !IsStructureKind(k) && (k & kMarkupKindBit) != 0; }
+// Markup: tags, and the tag characters kept with a hit, which belong to the
+// hit's word.
+inline bool IsMarkupKind(uint16_t k) {
+  return !IsStructureKind(k) && ((k & kMarkupKindBit) != 0 || k == kKeptMarkupKind);
+}
 inline bool IsWordKind(uint16_t k) {
   return !IsStructureKind(k) && !IsMarkupKind(k) && ((k & 0x104) != 0 || k == 0x200);
 }

@@ -144,7 +144,10 @@ void ComputeSortPositions(std::span<const uint16_t> kinds, int32_t midpoint, int
     int32_t markup = 0;
     const int32_t length = WordLengthLeftward(kinds, index, markup);
     const uint16_t k = KindAt(kinds, midpoint);
-    const bool tag_at_hit = p == kHitPosition && sw_has_tag && k > kMarkupKindBit && k < kStructureKindBit;
+    // A hit that starts with a tag starts at the tag: the search word's own,
+    // or one kept with the hit.
+    const bool tag_at_hit = p == kHitPosition && ((sw_has_tag && k > kMarkupKindBit && k < kStructureKindBit) ||
+                                                  k == kKeptMarkupKind);
     TSortInfoRec& rec = positions[static_cast<std::size_t>(p)];
     rec.start_position = static_cast<int16_t>(index + 1 + (tag_at_hit ? 0 : markup) - midpoint);
     rec.word_length = static_cast<int16_t>(length);

@@ -88,9 +88,9 @@ TTagPositionRec TagPositionAt(const TTagPositionsList& list, int32_t i) {
 
 TExtraFontCategory HighlightCategory(int32_t kind, TExtraFontCategory default_category) {
   switch (kind) {
-    case 0: return TExtraFontCategory::highlight_left;
-    case 1: return TExtraFontCategory::highlight_right;
-    case 2: return TExtraFontCategory::highlight_both;
+    case 0: return TExtraFontCategory::first_sort_level;
+    case 1: return TExtraFontCategory::second_sort_level;
+    case 2: return TExtraFontCategory::third_sort_level;
     default: return default_category;
   }
 }

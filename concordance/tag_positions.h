@@ -72,18 +72,21 @@ private:
 // Item i, or a zeroed record with tag_number -1 outside the list.
 TTagPositionRec TagPositionAt(const TTagPositionsList& list, int32_t i);
 
-// Categories of the runs of a displayed line.
+// Categories of the runs of a displayed line: a context word, the word
+// being highlighted, the search word, and the words at the positions of the
+// three sort levels.
 enum class TExtraFontCategory : uint8_t {
   none = 0,
   context_word = 1,
-  search_word = 2,
-  sort_word = 3,
-  highlight_left = 4,
-  highlight_right = 5,
-  highlight_both = 6,
+  highlighted = 2,
+  search_word = 3,
+  first_sort_level = 4,
+  second_sort_level = 5,
+  third_sort_level = 6,
 };
 
-// Category 4, 5, 6 for highlight kinds 0, 1, 2; the default otherwise.
+// The category of sort level kind (0, 1, 2: categories 4, 5, 6); the
+// default otherwise.
 TExtraFontCategory HighlightCategory(int32_t kind, TExtraFontCategory default_category);
 
 struct TSortAndTagMergedRec {

@@ -23,46 +23,54 @@ std::string ReadBytes(const std::string& path) {
 struct EncodingCase {
   const char* name;
   std::string (*encode)(std::u16string_view);
-  std::size_t bytes_per_char;
 };
 
+// Accented letters before the hits and in the marker make the bytes of each
+// encoding differ.
 class MarkerEditTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {
 protected:
-  static constexpr std::u16string_view kText = u"the cat sat. the cat ran.";
+  static constexpr std::u16string_view kText = u"the caf\u00e9 cat sat. the na\u00efve cat ran.";
+  static constexpr std::u16string_view kMarker = u"<ut_\u00e9t\u00e9/>";
+
+  // The bytes of text in the encoding, without a byte-order mark.
+  std::string Bytes(std::u16string_view text) const {
+    const EncodingCase& c = GetParam();
+    return c.encode(text).substr(c.encode(u"").size());
+  }
 };
 
 TEST_P(MarkerEditTest, MarkerGoesBeforeTheHitAndLaterLinesFollow) {
-  const EncodingCase& c = GetParam();
-  const std::string original = c.encode(kText);
+  const std::string original = GetParam().encode(kText);
   const std::string path = WriteFile("a.txt", original);
   MakeHolder({u"cat"});
   ASSERT_TRUE(Run("a.txt").ok);
   ASSERT_EQ(Lines(), 2);
   const uint32_t second_before = Data(1).byte_position;
-  holder_->ConcordanceList().Line(0)->SetAWordAsString(0, 2, u"N", true);
+  holder_->ConcordanceList().Line(0)->SetAWordAsString(0, 2, u"\u00e9t\u00e9", true);
 
   TSourceEditRequest request;
   request.how = TModifySourceTexts::mst_set;
   EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 1);
 
   const std::string edited = ReadBytes(path);
-  const std::size_t marker_bytes = std::u16string_view(u"<ut_N/>").size() * c.bytes_per_char;
-  EXPECT_EQ(edited.size(), original.size() + marker_bytes);
+  const std::string marker = Bytes(kMarker);
+  EXPECT_EQ(edited.size(), original.size() + marker.size());
   EXPECT_EQ(ReadBytes(textinput::SourceTextBackupName(path)), original);
-  EXPECT_EQ(Data(1).byte_position, second_before + marker_bytes);
-  const std::string cat = c.encode(u"cat").substr(c.encode(u"").size());
+  EXPECT_EQ(Data(1).byte_position, second_before + marker.size());
+  const std::string cat = Bytes(u"cat");
   EXPECT_EQ(edited.substr(Data(0).byte_position, cat.size()), cat);
   EXPECT_EQ(edited.substr(Data(1).byte_position, cat.size()), cat);
-  EXPECT_EQ(edited.substr(Data(0).byte_position - marker_bytes, marker_bytes),
-            c.encode(u"<ut_N/>").substr(c.encode(u"").size()));
+  EXPECT_EQ(edited.substr(Data(0).byte_position - marker.size(), marker.size()), marker);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, MarkerEditTest,
-                         ::testing::Values(EncodingCase{"cp1252", testing::Cp1252, 1},
-                                           EncodingCase{"utf8", testing::Utf8, 1},
-                                           EncodingCase{"utf16", testing::Utf16le, 2}),
+                         ::testing::Values(EncodingCase{"cp1252", testing::Cp1252},
+                                           EncodingCase{"utf8", testing::Utf8},
+                                           EncodingCase{"utf16", testing::Utf16le}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The log line names who, the text, the log's own marker, the kind, where
+// the hit was before the edit, and the element written into the text.
 TEST_F(ConcordancingTest, DatedEditIsLoggedWithInitials) {
   const std::string path = WriteFile("a.txt", "the cat sat.");
   MakeHolder({u"cat"});
@@ -75,7 +83,17 @@ TEST_F(ConcordancingTest, DatedEditIsLoggedWithInitials) {
   request.logPath = (folder_ / "edits.txt").string();
   EXPECT_EQ(ModifySourceTexts(holder_->ConcordanceList(), holder_->SWs(), request), 1);
   EXPECT_EQ(ReadBytes(path), "the <ut_N tid=\"MS\"/>cat sat.");
-  EXPECT_FALSE(ReadBytes(request.logPath).empty());
+  EXPECT_EQ(ReadBytes(textinput::SourceTextBackupName(path)), "the cat sat.");
+
+  const std::string log = ReadBytes(request.logPath);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.substr(0, 2), "\xFF\xFE");
+  std::u16string line;
+  for (std::size_t i = 2; i + 1 < log.size(); i += 2)
+    line.push_back(static_cast<char16_t>(static_cast<uint8_t>(log[i]) | static_cast<uint8_t>(log[i + 1]) << 8));
+  const std::u16string stamp = line.substr(3, 12);
+  EXPECT_EQ(line, u"MS\t" + stamp + u"\t" + platform::Utf8ToUtf16(path) +
+                      u"\t<ut_MS1/>\tSET\t4\t\t\t<ut_N tid=\"MS\"/>\t\r\n");
 }
 
 TEST_F(ConcordancingTest, MultiWordSearchWordsAreJoinedAtEveryHit) {

@@ -2,11 +2,14 @@
 // renumbered after lines are gone, and the display toggles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
+#include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
 
@@ -48,6 +51,125 @@ TEST_F(ConcordanceRunTest, EveryTextIsSearchedAndTheDerivedListsFollow) {
   EXPECT_TRUE(holder_->work_done.Collocates_computed);
   EXPECT_TRUE(holder_->work_done.Patterns_computed);
   EXPECT_TRUE(holder_->work_done.Clusters_computed);
+}
+
+// A folder of texts: rows for the texts that gave lines, in the order they
+// were searched and found in place; once the concordance is saved and one
+// text is gone, reading it back marks that text's row moved.
+TEST_F(ConcordanceRunTest, FolderOfTextsAndTheStatusesOfTheirRows) {
+  const fs::path corpus = folder_ / "corpus";
+  fs::create_directories(corpus);
+  WriteFile("corpus/a.txt", "the cat sat.");
+  WriteFile("corpus/b.txt", "no hits here");
+  WriteFile("corpus/c.txt", "a cat, a cat.");
+  WriteFile("corpus/notes.md", "cat");
+  ASSERT_EQ(chosen_.AddedFolderContents(corpus.string(), "*.txt", false, false), 3);
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  ASSERT_TRUE(Make(sws));
+
+  const TConcordFilenamelist& names = holder_->Filenames();
+  ASSERT_EQ(names.Count(), 2);
+  const std::u16string first = FilenameEntryData(names, 0).full_filename;
+  const std::u16string second = FilenameEntryData(names, 1).full_filename;
+  EXPECT_EQ(first, platform::Utf8ToUtf16((corpus / "a.txt").string()));
+  EXPECT_EQ(second, platform::Utf8ToUtf16((corpus / "c.txt").string()));
+  EXPECT_EQ(names.GetEntryStatus(0), 1);
+  EXPECT_EQ(names.GetEntryStatus(1), 1);
+  EXPECT_EQ(FilenameWordCount(names, 0), 3);
+  EXPECT_EQ(FilenameWordCount(names, 1), 4);
+  ASSERT_EQ(Lines(), 3);
+  std::multiset<int32_t> rows_of_lines;
+  for (int32_t i = 0; i < Lines(); ++i) rows_of_lines.insert(Data(i).filename_num);
+  EXPECT_EQ(rows_of_lines, (std::multiset<int32_t>{1, 2, 2}));
+  ASSERT_EQ(holder_->NotFoundFiles.size(), 1u);
+  EXPECT_NE(holder_->NotFoundFiles[0].find(u"b.txt"), std::u16string::npos);
+
+  const std::string saved = (folder_ / "run.cnc").string();
+  ASSERT_TRUE(holder_->SaveToFile(saved, 10, 20));
+  fs::remove(corpus / "c.txt");
+  T_WholeConcordHolder back(nullptr, nullptr, nullptr, platform::list_type::Concordance, false, false, tags_);
+  ASSERT_TRUE(back.ReadWholeFromFile(saved, platform::current_tool_var));
+  ASSERT_EQ(back.Filenames().Count(), 2);
+  EXPECT_EQ(back.Filenames().GetEntryStatus(0), 1);
+  EXPECT_EQ(back.Filenames().GetEntryStatus(1), 2);
+  EXPECT_EQ(FilenameWordCount(back.Filenames(), 1), 4);
+}
+
+// After a run: each search word's lines over all texts, the notes of the
+// run, and the user's tag-file tags kept as the saved tags.
+TEST_F(ConcordanceRunTest, RunLeavesHitsNotesAndSavedTags) {
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<h1> /colour=\"red\"\n")));
+  AddTexts({{"a.txt", "the cat sat. the dog ran."}, {"b.txt", "a cat"}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  sws.AddASearchWord(u"dog");
+  ASSERT_TRUE(Make(sws));
+  ASSERT_EQ(Lines(), 3);
+  EXPECT_EQ(holder_->SWs().HitsFound(0), 2);
+  EXPECT_EQ(holder_->SWs().HitsFound(1), 1);
+
+  const std::vector<std::u16string>& notes = holder_->MainNotes().Lines();
+  const auto noted = [&](std::u16string_view text) {
+    return std::any_of(notes.begin(), notes.end(),
+                       [&](const std::u16string& line) { return line.find(text) != std::u16string::npos; });
+  };
+  EXPECT_TRUE(noted(u"based on 2 files"));
+  EXPECT_TRUE(noted(u"1 tags handled"));
+  EXPECT_TRUE(noted(u"3 concordance lines found"));
+  EXPECT_TRUE(noted(u"2 concordance lines found for cat (66.67%)"));
+  EXPECT_TRUE(noted(u"1 concordance lines found for dog (33.33%)"));
+  ASSERT_EQ(holder_->fArrayOfSavedTags.size(), 1u);
+  EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<h1>");
+  EXPECT_TRUE(holder_->DataHasColourTags);
+}
+
+TEST_F(ConcordanceRunTest, DuplicateLinesGoWhenTheUserSaysSo) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "the cat sat."}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  platform::SetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var), true);
+  const bool ok = Make(sws);
+  platform::SetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var), false);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(ConcordanceRunTest, TagsAreUpdatedOnlyFromTagFileTags) {
+  WriteFile("a.txt", "a cat");
+  MakeHolder({u"cat"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  EXPECT_FALSE(TryToUpdateTags(*holder_));
+  EXPECT_TRUE(holder_->fArrayOfSavedTags.empty());
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<p>\n</p>\n")));
+  EXPECT_TRUE(TryToUpdateTags(*holder_));
+  EXPECT_EQ(holder_->fArrayOfSavedTags.size(), 2u);
+  EXPECT_FALSE(holder_->DataHasColourTags);
+}
+
+// Changed concordance settings reach the holder; lines read from a tagged
+// text without saved tags take the user's current tags.
+TEST_F(ConcordanceRunTest, ChangedSettingsReachTheHolder) {
+  WriteFile("h.html", "<p>The <b>fox</b> ran.</p>");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("h.html").ok);
+  ASSERT_TRUE(holder_->ConcordanceList().fHasTagFileData);
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(WriteFile("tags.txt", "<b>\n")));
+  platform::TConcSettingsRec32 changed;
+  platform::GetConcSaveRec(changed);
+  changed.SetEntriesWantedPerSw(5);
+  platform::SetConcSaveRec(changed);
+
+  holder_->UpdateSettingsFromTextbuf(1);
+  EXPECT_NE(holder_->Settings().EntriesWantedPerSw(), 5);
+  EXPECT_TRUE(holder_->fArrayOfSavedTags.empty());
+  holder_->UpdateSettingsFromTextbuf(233);
+  EXPECT_EQ(holder_->Settings().EntriesWantedPerSw(), 5);
+  ASSERT_EQ(holder_->fArrayOfSavedTags.size(), 1u);
+  EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<b>");
 }
 
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {

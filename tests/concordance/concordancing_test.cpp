@@ -3,12 +3,14 @@
 // UTF-8 and UTF-16 texts, the limits, and the file-name list's rows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "concordancing_fixture.h"
 #include "textinput/kinds_marks.h"
+#include "textinput/reading_settings.h"
 #include "platform/rt/globals.h"
 
 namespace qm::concordance {
@@ -38,15 +40,17 @@ TEST_F(ConcordancingTest, HitsOfAnEightBitText) {
 }
 
 // The same words in each encoding: the hit's byte position is where "fox"
-// starts in the file, whatever the bytes before it.
+// starts in the file, whatever the bytes before it, and the line holds the
+// accented words on both sides of the hit as the text has them.
 struct EncodingCase {
   const char* name;
   std::string bytes;
   uint32_t byte_position;
-  int32_t word_num;  // 0: the reader's words of this form are not checked
 };
 
 class EncodingTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+const std::u16string kText = u"D\u00e9j\u00e0 vu, le fox est l\u00e0.";
 
 TEST_P(EncodingTest, BytePositionLineAndWordNumber) {
   const EncodingCase& c = GetParam();
@@ -55,22 +59,20 @@ TEST_P(EncodingTest, BytePositionLineAndWordNumber) {
   ASSERT_TRUE(Run("t.txt").ok);
   ASSERT_EQ(Lines(), 1);
   EXPECT_EQ(Data(0).byte_position, c.byte_position);
+  EXPECT_EQ(Data(0).word_num, 4);
   const std::u16string line = Line(0);
-  if (c.word_num != 0) {
-    EXPECT_EQ(Data(0).word_num, c.word_num);
-    EXPECT_EQ(line.substr(0, 15), u"D\u00e9j\u00e0 vu, le fox");
-  }
-  EXPECT_EQ(line.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  const auto midpoint = static_cast<std::size_t>(Data(0).midpoint);
+  EXPECT_EQ(line.substr(0, midpoint), u"D\u00e9j\u00e0 vu, le ");
+  EXPECT_EQ(line.substr(midpoint, 3), u"fox");
+  EXPECT_EQ(line.substr(midpoint + 3, kText.size() - midpoint - 3), u" est l\u00e0.");
 }
-
-const std::u16string kText = u"D\u00e9j\u00e0 vu, le fox est l\u00e0.";
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, EncodingTest,
-    ::testing::Values(EncodingCase{"Cp1252", testing::Cp1252(kText), 12, 4},
-                      EncodingCase{"Utf8NoSignature", testing::Utf8(kText), 14, 0},
-                      EncodingCase{"Utf8Signature", "\xEF\xBB\xBF" + testing::Utf8(kText), 17, 4},
-                      EncodingCase{"Utf16", testing::Utf16le(kText), 26, 4}),
+    ::testing::Values(EncodingCase{"Cp1252", testing::Cp1252(kText), 12},
+                      EncodingCase{"Utf8NoSignature", testing::Utf8(kText), 14},
+                      EncodingCase{"Utf8Signature", "\xEF\xBB\xBF" + testing::Utf8(kText), 17},
+                      EncodingCase{"Utf16", testing::Utf16le(kText), 26}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
@@ -102,6 +104,24 @@ TEST_F(ConcordancingTest, TextWithoutHitsLeavesNoRowAndIsNamedUpToFive) {
   }
   EXPECT_EQ(named, 1);
   EXPECT_EQ(etc, 1);
+}
+
+// A text the settings would have converted on disk is searched once more,
+// decoded in memory, and stays byte for byte as the user saved it.
+TEST_F(ConcordancingTest, TextToConvertIsReadInMemoryAndLeftAsItWas) {
+  platform::SetConvertTextFileOptions(textinput::kConvertUTF8Files | textinput::kConvertAlways);
+  const std::string bytes = "\xEF\xBB\xBF" + testing::Utf8(u"Caf\u00e9 and fox");
+  const std::string path = WriteFile("a.txt", bytes);
+  MakeHolder({u"fox"});
+  const testing::TRunResult r = Run("a.txt");
+  platform::SetConvertTextFileOptions(0);
+  ASSERT_TRUE(r.ok);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(Data(0).byte_position, 3u + 10u);
+  EXPECT_EQ(Line(0).substr(0, 12), u"Caf\u00e9 and fox");
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+  EXPECT_FALSE(std::filesystem::exists(path + ".original"));
 }
 
 TEST_F(ConcordancingTest, MissingTextOnlyLosesItsRow) {
@@ -144,6 +164,28 @@ TEST_F(LimitTest, LinesPerSearchWordStopAtTheLimit) {
   EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(1), 2);
   // With more than one search word each line is put in the set column.
   EXPECT_EQ(Data(2).sw_number, 1);
+}
+
+// Once a search word has its lines, later texts give it none; a text
+// holding only that word then leaves no row.
+TEST_F(LimitTest, LimitHoldsAcrossTexts) {
+  WriteFile("a.txt", "fox fox fox dog");
+  WriteFile("b.txt", "fox and fox");
+  WriteFile("c.txt", "dog fox dog");
+  MakeHolder({u"fox", u"dog"});
+  holder_->ConcordanceList().fsearch_words_to_seek = 2;
+  ASSERT_TRUE(Run("a.txt", 0, 3).ok);
+  ASSERT_TRUE(Run("b.txt", 1, 3).ok);
+  ASSERT_TRUE(Run("c.txt", 2, 3).ok);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(0), 2);
+  EXPECT_EQ(holder_->ConcordanceList().LinesOfSearchWord(1), 2);
+  ASSERT_EQ(Lines(), 4);
+  EXPECT_EQ(holder_->Filenames().Count(), 2);  // a and c
+  EXPECT_EQ(Data(3).filename_num, 2);
+  EXPECT_EQ(Data(3).sw_number, 1);
+  EXPECT_EQ(Data(3).word_num, 1);
+  ASSERT_EQ(holder_->NotFoundFiles.size(), 1u);
+  EXPECT_NE(holder_->NotFoundFiles[0].find(u"b.txt"), std::u16string::npos);
 }
 
 struct AvoidCase {
@@ -196,9 +238,50 @@ TEST_F(ConcordancingTest, HtmlTextWithTags) {
   ASSERT_EQ(Data(0).tag_positions_in_line.Count(), 1);
   EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).tag_position, Data(0).midpoint);
   EXPECT_EQ(TagPositionAt(Data(0).tag_positions_in_line, 0).used_length, 3);
+  // The tag kept with the hit is part of the hit's word; "ran" is the next.
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).start_position, 0);
+  EXPECT_EQ(SortInfoAtPosition(Data(0), 50).word_length, 6);
+  EXPECT_EQ(Line(0).substr(static_cast<std::size_t>(Data(0).midpoint + SortInfoAtPosition(Data(0), 51).start_position), 3),
+            u"ran");
   EXPECT_EQ(Line(1).substr(static_cast<std::size_t>(Data(1).midpoint), 3), u"fox");
   EXPECT_EQ(Line(1).find(u"<"), std::u16string::npos);
   EXPECT_TRUE(holder_->ConcordanceList().fHasTagFileData);
+}
+
+// A text with tags the user keeps: a heading pair that starts sections and
+// a lone page tag that is a media tag. A line's tag context is the opening
+// tag before its hit, with the nearest lone tag after it; its distance is
+// from the last section start, or from the lone tag when there is one.
+class TaggedTextTest : public ConcordancingTest {
+protected:
+  void ConfigureSettings(platform::TConcSettingsRec32& settings) override { settings.SetCharactersKept(80); }
+};
+
+TEST_F(TaggedTextTest, TagContextOfLines) {
+  const std::string tag_file =
+      WriteFile("tags.txt", "<h1> /description \"section\"\n</h1> /description \"section\"\n<pb> /play media\n");
+  ASSERT_TRUE(tags_.ReadFromUserSpecifiedFile(tag_file));
+  tags_.PrepareKeepTags();
+  tags_.ConvertToTag_on_in_sw_symbols();
+  //                  0    5    10   15   20   25   30   35
+  WriteFile("t.txt", "<h1>Part one</h1> the fox ran <pb> a fox");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("t.txt").ok);
+  ASSERT_EQ(Lines(), 2);
+  TConcordanceList& list = holder_->ConcordanceList();
+  const std::u16string first = Line(0);
+  ASSERT_EQ(first.substr(static_cast<std::size_t>(Data(0).midpoint), 3), u"fox");
+  EXPECT_EQ(first.substr(0, 17), u"<h1>Part one</h1>");
+  EXPECT_EQ(list.GetAWordAsString(0, 3), u"<h1>");
+  EXPECT_EQ(Data(0).tag_context_sort_Ptrpos, 0);
+  EXPECT_EQ(Data(0).tag_context_distance_from_SW, 22 - 12);  // bytes after "</h1>"
+
+  const std::u16string second = Line(1);
+  const auto page = static_cast<int32_t>(second.find(u"<pb>"));
+  ASSERT_GE(page, 0);
+  EXPECT_EQ(list.GetAWordAsString(1, 3), u"<h1><pb>");
+  EXPECT_EQ(Data(1).tag_context_sort_Ptrpos, 4);
+  EXPECT_EQ(Data(1).tag_context_distance_from_SW, Data(1).midpoint - page);
 }
 
 class ContextWordsTest : public ConcordancingTest {
@@ -421,6 +504,26 @@ TEST_F(ConcordanceFileTest, CutFilesAreRefused) {
     EXPECT_FALSE(back->ReadWholeFromFile(cut, platform::current_tool_var)) << "kept " << keep;
     platform::Global_run_without_error_messages = false;
   }
+}
+
+// Each small number in the file (where the counts are) made huge: the
+// reader refuses the file or reads something, but never reads past its end
+// nor sizes a list by that number.
+TEST_F(ConcordanceFileTest, HugeCountsAreSurvived) {
+  const std::string path = SavedRun();
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  platform::Global_run_without_error_messages = true;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    if (value < 1 || value > 64) continue;
+    std::string damaged = bytes;
+    damaged.replace(at, 4, "\xF0\xFF\xFF\x7F");
+    auto back = NewHolder();
+    back->ReadWholeFromFile(WriteFile("damaged.cnc", damaged), platform::current_tool_var);
+  }
+  platform::Global_run_without_error_messages = false;
 }
 
 TEST_F(ConcordanceFileTest, FileOfAnotherListTypeIsRefused) {

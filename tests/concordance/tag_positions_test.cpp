@@ -113,10 +113,10 @@ TEST(MergedRuns, CentreSpanIsTheFirstNonTagRunAtFiftyAndRunsSortByPlace) {
 }
 
 TEST(MergedRuns, HighlightCategories) {
-  EXPECT_EQ(HighlightCategory(0, TExtraFontCategory::none), TExtraFontCategory::highlight_left);
-  EXPECT_EQ(HighlightCategory(1, TExtraFontCategory::none), TExtraFontCategory::highlight_right);
-  EXPECT_EQ(HighlightCategory(2, TExtraFontCategory::none), TExtraFontCategory::highlight_both);
-  EXPECT_EQ(HighlightCategory(3, TExtraFontCategory::sort_word), TExtraFontCategory::sort_word);
+  EXPECT_EQ(HighlightCategory(0, TExtraFontCategory::none), TExtraFontCategory::first_sort_level);
+  EXPECT_EQ(HighlightCategory(1, TExtraFontCategory::none), TExtraFontCategory::second_sort_level);
+  EXPECT_EQ(HighlightCategory(2, TExtraFontCategory::none), TExtraFontCategory::third_sort_level);
+  EXPECT_EQ(HighlightCategory(3, TExtraFontCategory::search_word), TExtraFontCategory::search_word);
 }
 
 }  // namespace
