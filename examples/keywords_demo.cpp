@@ -1,23 +1,27 @@
 // keywords_demo: the key-words tool's main job, headless, as the main window
 // runs it. It makes the word list of a reference corpus and the word list of
-// a set of study texts, compares them, prints the strongest key words (and
-// the strongest negative ones) with their frequencies, keyness and p values,
-// and, for a single study text, each key word's dispersion through the text
-// and its links to other key words; it saves the data files, a word cloud
-// of the key words and the workbook a batch would write for the text
-// (Excel 97-2003) in the output folder.
+// a set of study texts, compares them with the settings in use, prints the
+// key-word list as the tool exports it as text, then the strongest key words
+// (and the strongest negative ones) with their frequencies, keyness and p
+// values and, for a single study text, each key word's dispersion through
+// the text and its links to other key words; it saves the word lists, the
+// key-word data file and text export, a word cloud of the key words and the
+// workbook a batch would write for the text (Excel 97-2003) in the output
+// folder, and says where they are.
 //
 //   keywords_demo <study texts folder> <reference folder> <output folder>
-//                 [<first file name to take>]
+//                 [<start of the study file names>]
 //
-// Study texts are the files of the folder whose names sort at or after the
-// optional first name.
+// Study texts are the files of the folder whose names start with the
+// optional text (all of them without it).
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,10 +43,10 @@ using namespace qm;
 
 namespace {
 
-std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& first) {
+std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& start) {
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file() && e.path().filename().string() >= first) files.push_back(e.path().string());
+    if (e.is_regular_file() && e.path().filename().string().starts_with(start)) files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -96,11 +100,22 @@ void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode, const TPlotFac
   std::printf("\n");
 }
 
+// The text of a UTF-16LE file with a byte-order mark, as the tool's text
+// exports are written, in UTF-8 for the terminal.
+std::string Utf16FileAsUtf8(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::u16string text;
+  for (std::size_t i = bytes.starts_with("\xFF\xFE") ? 2 : 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+  return platform::Utf16ToUtf8(text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [first name]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [name start]\n", argv[0]);
     return 2;
   }
   const fs::path out = argv[3];
@@ -139,6 +154,14 @@ int main(int argc, char** argv) {
   std::sort(positive.begin(), positive.end(), stronger);
   std::sort(negative.begin(), negative.end(), stronger);
 
+  const std::string text_export = (out / "key-words.txt").string();
+  if (!holder.SaveWholeListAsText(text_export)) {
+    std::fprintf(stderr, "could not export the key words as text\n");
+    return 1;
+  }
+  std::printf("\nthe key-word list (its text export: word, frequency in the text):\n%s",
+              Utf16FileAsUtf8(text_export).c_str());
+
   std::printf("\n%d key words (log-likelihood, p <= 0.000001)\n", list.Count());
   std::printf("  %-22s %7s %9s %12s %12s%s\n", "word", "freq", "ref freq", "keyness", "p",
               plots.empty() ? "" : " dispersion  links");
@@ -159,7 +182,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not save the key words\n");
     return 1;
   }
-  std::printf("\nkey-word file: %s\n", holder.SavedFilename().c_str());
+  std::printf("\nkey-word file: %s\nkey-word text export: %s\n", holder.SavedFilename().c_str(),
+              text_export.c_str());
 
   // Last, because the workbook leaves the list in alphabetical order.
   keywords::TKWBatchWorkbook workbook(std::make_unique<app::TXLSKeyWordWorkbook>(), (out / "key-words.xls").string());
