@@ -127,6 +127,16 @@ private:
   // row already appended, adds to that row.
   void AddFilteredRow(const TWordlistNodeRec& node);
 
+  // Most words of a text are words seen before: a hash of the records by
+  // their stored word and tag finds them without a descent of the tree.
+  // Keys are the stored characters' bytes, so the index is emptied
+  // whenever the tree changes width.
+  template <class Ch>
+  const std::string& KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
+  const std::string& KeyOf(const TWordlistNodeRec& rec);
+  std::unordered_map<std::string, TWordlistNodeRec*> fRecordOfKey;
+  std::string fKey;  // reused, so that a lookup allocates nothing
+
   T_WholeWordlistHolder& WLH;
   std::unique_ptr<TUserWordFilter> fUserFilter;
   // With a filter: the rows appended by the walk, by their key.
