@@ -297,6 +297,28 @@ TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
   EXPECT_EQ(h->temp_wds_found_this_file, 8);
 }
 
+// A UTF-16 text turns the 8-bit reference corpus to UTF-16 for the rest of
+// the run; an 8-bit text after it must find what it finds alone.
+TEST_F(KeyWordRunTest, TextsOfBothWidthsInOneRunGiveWhatTheyGiveAlone) {
+  TWordListSpec reference = ReferenceSpec();
+  reference.unicode = false;
+  fReferenceFile = SavedWordList(reference, PathOf("ansi_corpus.lst"));
+  TWordListSpec ansi = TextSpec();
+  ansi.unicode = false;
+  const std::string ansi_text = SavedWordList(ansi, PathOf("ansi.lst"));
+  SetSettings(0.01f, 3, false, 500);
+  auto alone = NewHolder();
+  ASSERT_TRUE(Run(*alone, {ansi_text}));
+  auto both = NewHolder();
+  ASSERT_TRUE(Run(*both, {fTextFile, ansi_text}));
+  ASSERT_EQ(Words(*both->KWs()), Words(*alone->KWs()));
+  for (int32_t row = 0; row < alone->KWs()->Count(); ++row) {
+    EXPECT_EQ(both->KWs()->Entry(row)->data.freq_ref, alone->KWs()->Entry(row)->data.freq_ref) << row;
+    EXPECT_FLOAT_EQ(both->KWs()->Entry(row)->data.keyness, alone->KWs()->Entry(row)->data.keyness) << row;
+  }
+  EXPECT_EQ(both->temp_wds_found_this_file, alone->temp_wds_found_this_file);
+}
+
 // ---- Refusals -----------------------------------------------------------------------
 
 TEST_F(KeyWordRunTest, ReferenceInAnotherLanguageIsRefused) {
