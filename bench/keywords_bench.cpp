@@ -9,34 +9,16 @@
 #include <vector>
 
 #include "bench/demo_corpus.h"
+#include "examples/demo_word_lists.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/toolhub.h"
-#include "textinput/file_details.h"
-#include "wordlists/wordlist_holder.h"
 
 namespace {
 
 using namespace qm;
 namespace fs = std::filesystem;
-
-// Counts the texts into one word list saved as a word-list tool's file;
-// empty when that fails.
-std::string SavedWordList(const std::vector<std::string>& texts, const fs::path& target) {
-  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
-                                          nullptr);
-  textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-  for (const std::string& t : texts) details.ToolAddAFile(t);
-  int32_t converted = 0;
-  if (!holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
-    return {};
-  const platform::tool_type running = platform::current_tool_var;
-  platform::current_tool_var = platform::tool_type::WordListTool;
-  const bool saved = holder.SaveToFile(target.string(), 0, 0);
-  platform::current_tool_var = running;
-  return saved ? holder.SavedFilename() : std::string();
-}
 
 struct TWordLists {
   std::string reference;
@@ -52,9 +34,9 @@ const TWordLists& WordLists() {
     TWordLists l;
     const fs::path data = bench::DemoDataFolder();
     const fs::path folder = bench::ScratchFolder("keyword_lists");
-    l.reference = SavedWordList(bench::TextFilesOf(data / "reference"), folder / "reference");
+    l.reference = examples::MadeWordListFile(bench::TextFilesOf(data / "reference"), folder / "reference").file;
     for (const std::string& text : bench::TextFilesOf(data / "texts")) {
-      const std::string saved = SavedWordList({text}, folder / fs::path(text).stem());
+      const std::string saved = examples::MadeWordListFile({text}, folder / fs::path(text).stem()).file;
       if (saved.empty()) continue;
       l.addresses.push_back(saved);
       if (fs::path(text).filename().string().starts_with("2016_")) l.one_address = saved;

@@ -52,6 +52,12 @@ const TCorpus& Corpus() {
   return corpus;
 }
 
+bool HasTexts(benchmark::State& state, const TCorpus& corpus) {
+  if (!corpus.files.empty()) return true;
+  state.SkipWithError("no demo texts: run `make demo` first");
+  return false;
+}
+
 void Report(benchmark::State& state, std::size_t bytes, int64_t tokens) {
   const double iterations = static_cast<double>(state.iterations());
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) * iterations / 1e6, benchmark::Counter::kIsRate);
@@ -65,10 +71,7 @@ void Report(benchmark::State& state, std::size_t bytes, int64_t tokens) {
 void BM_MakeWordlist(benchmark::State& state) {
   bench::UseBenchmarkSettings();
   const TCorpus& corpus = Corpus();
-  if (corpus.files.empty()) {
-    state.SkipWithError("no demo texts: run `make demo` first");
-    return;
-  }
+  if (!HasTexts(state, corpus)) return;
   int64_t tokens = 0;
   for (auto _ : state) {
     wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
@@ -92,10 +95,7 @@ BENCHMARK(BM_MakeWordlist)->Unit(benchmark::kMillisecond)->Iterations(3);
 // map; no decoding, markup, statistics or sorting.
 void BM_PlainWordCounter(benchmark::State& state) {
   const TCorpus& corpus = Corpus();
-  if (corpus.files.empty()) {
-    state.SkipWithError("no demo texts: run `make demo` first");
-    return;
-  }
+  if (!HasTexts(state, corpus)) return;
   int64_t tokens = 0;
   for (auto _ : state) {
     std::unordered_map<std::string, int64_t> counts;

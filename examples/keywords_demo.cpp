@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/kw_workbook_writer.h"
+#include "examples/demo_word_lists.h"
 #include "keywords/keyword_entry.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
@@ -35,8 +36,6 @@
 #include "platform/rt/types.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
-#include "textinput/file_details.h"
-#include "wordlists/wordlist_holder.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
@@ -51,24 +50,12 @@ std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& 
   return files;
 }
 
-// Counts the words of the texts into one word list and saves it as a file of
-// the word-list tool, as the suite's word-list tool would have.
+// Makes and saves the word list of the texts, and says so.
 std::string MadeWordListFile(const std::vector<std::string>& texts, const fs::path& target) {
-  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
-                                          nullptr);
-  textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-  for (const std::string& t : texts) details.ToolAddAFile(t);
-  int32_t converted = 0;
-  if (!holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
-    return {};
-  const platform::tool_type running = platform::current_tool_var;
-  platform::current_tool_var = platform::tool_type::WordListTool;
-  const bool saved = holder.SaveToFile(target.string(), 0, 0);
-  platform::current_tool_var = running;
+  const examples::TMadeWordList made = examples::MadeWordListFile(texts, target);
   std::printf("%-10s %6zu texts, %9d running words, %7d distinct words -> %s\n", target.stem().c_str(),
-              texts.size(), holder.WordlistSettings.running_words, holder.Words().Count(),
-              holder.SavedFilename().c_str());
-  return saved ? holder.SavedFilename() : std::string();
+              texts.size(), made.running_words, made.distinct_words, made.file.c_str());
+  return made.file;
 }
 
 // The dispersion and the links of every plotted key word.
