@@ -206,8 +206,8 @@ void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& word, const std::
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.
   if (std::is_same_v<Ch, char16_t> == IsUnicode()) {
-    if (const auto known = fRecordOfKey.find(KeyOf(w, prefix)); known != fRecordOfKey.end()) {
-      anything item{known->second};
+    if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(w, prefix))) {
+      anything item{known};
       Do_Found_Match(item);
       return;
     }
@@ -224,13 +224,13 @@ void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& word, const std::
   if (anything* found = WhereIs(probe)) {
     Do_Found_Match(*found);
     auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
-    fRecordOfKey.emplace(KeyOf(known), &known);
+    fRecordOfKey.Insert(KeyOf(known), &known);
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
   anything node{&added};
   Add_One_To_Nearest(node);
-  fRecordOfKey.emplace(KeyOf(added), &added);
+  fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
 }
 

@@ -71,7 +71,7 @@ void TWordlistTree::Seed_Tree() {
 
 void TWordlistTree::EmptyAndReseed() {
   Clear();
-  fRecordOfKey.clear();
+  fRecordOfKey.Clear();
   fRecords.clear();
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
@@ -79,7 +79,7 @@ void TWordlistTree::EmptyAndReseed() {
 }
 
 void TWordlistTree::SetUnicode(bool Value) {
-  if (Value != IsUnicode()) fRecordOfKey.clear();
+  if (Value != IsUnicode()) fRecordOfKey.Clear();
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
 }
@@ -190,7 +190,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 
 void TWordlistTree::Do_Deleting(anything& item) {
   if (item.this_ == nullptr) return;
-  fRecordOfKey.erase(KeyOf(RecordOf(item)));
+  fRecordOfKey.Clear();
   RecordOf(item) = TWordlistNodeRec{};
   item.this_ = nullptr;
 }

@@ -24,6 +24,7 @@
 #include "datamodel/stored_word.h"
 #include "textinput/chunk_text.h"
 #include "textinput/text_tag_handler.h"
+#include "wordlists/record_key_index.h"
 #include "wordlists/user_word_filter.h"
 
 namespace qm::wordlists {
@@ -130,11 +131,11 @@ private:
   // Most words of a text are words seen before: a hash of the records by
   // their stored word and tag finds them without a descent of the tree.
   // Keys are the stored characters' bytes, so the index is emptied
-  // whenever the tree changes width.
+  // whenever the tree changes width or a record is deleted.
   template <class Ch>
   const std::string& KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
   const std::string& KeyOf(const TWordlistNodeRec& rec);
-  std::unordered_map<std::string, TWordlistNodeRec*> fRecordOfKey;
+  TRecordKeyIndex fRecordOfKey;
   std::string fKey;  // reused, so that a lookup allocates nothing
 
   T_WholeWordlistHolder& WLH;
