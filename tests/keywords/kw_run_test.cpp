@@ -16,6 +16,7 @@
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_batch_workbook.h"
 #include "keywords/kw_keyness.h"
+#include "wordlists/wordlist_holder.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
@@ -367,6 +368,43 @@ TEST_F(KeyWordRunTest, MissingFilesAreNamed) {
   EXPECT_FALSE(h->ComputeKWs({fTextFile}, fTextFile + ".txt", "", platform::TBatchMode::NotInBatch,
                              TKWHandlingAmount::OnePass, list_type::KeyWords, false));
   EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+// ---- Two word lists compared by a word-list holder ---------------------------------
+
+TEST_F(KeyWordRunTest, AWordListHolderComparingTwoListsTakesTheKeyWords) {
+  SetSettings(0.01f, 3, false, 500);
+  platform::current_tool_var = platform::tool_type::WordListTool;
+  const auto word_list_tool = static_cast<int32_t>(platform::tool_type::WordListTool);
+  platform::SetFastMinimalProcessing(word_list_tool, false);
+  struct TCase {
+    int32_t handle_amount;
+    std::vector<std::u16string> expected;
+  };
+  const TCase cases[] = {
+      {0, {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"OF"}},
+      {1, {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"ABSENT", u"OF"}},
+  };
+  for (const TCase& c : cases) {
+    wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    ASSERT_TRUE(holder.ComparedWordlists(fTextFile, fReferenceFile, c.handle_amount));
+    auto& kws = static_cast<TKeyWordList&>(holder.KeywordsList());
+    EXPECT_EQ(Words(kws), c.expected) << c.handle_amount;
+    EXPECT_EQ(kws.GridHeadings().GetHeadingCaption(2), u"Freq. in speech");
+    EXPECT_EQ(kws.GridHeadings().GetHeadingCaption(5), u"Freq. in corpus");
+    EXPECT_NE(holder.MainNotes().Text().find(u"Dice coefficient"), std::u16string::npos);
+    EXPECT_FALSE(platform::GetFastMinimalProcessing(word_list_tool)) << "the user's setting is given back";
+    EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+
+    // The word-list file carries the key words.
+    ASSERT_TRUE(holder.SaveToFile(PathOf("compared.lst"), 0, 0));
+    wordlists::T_WholeWordlistHolder back(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    ASSERT_TRUE(back.ReadWholeFromFile(holder.SavedFilename(), platform::tool_type::WordListTool));
+    EXPECT_EQ(Words(static_cast<TKeyWordList&>(back.KeywordsList())), c.expected);
+  }
+  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+  EXPECT_FALSE(holder.ComparedWordlists(fTextFile, PathOf("nowhere.lst"), 0));
+  EXPECT_EQ(holder.KeywordsList().Count(), 0);
 }
 
 // ---- Batches of word lists in a zip ------------------------------------------------
