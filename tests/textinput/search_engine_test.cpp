@@ -1,6 +1,8 @@
 // The search engine's hits in small buffers of both widths: positions,
 // lengths, limits, case, wildcards, word edges by the text settings, skipped
 // markup and punctuation, jump-to offsets and the hit report.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -346,7 +348,8 @@ TEST_F(SearchEngineTest, ErrorInTheReceiverNamesFileAndWord) {
 }
 
 TEST_F(SearchEngineTest, LogsTheSearchAndEachHitUnlessAdditional) {
-  const std::string log = (std::filesystem::path(::testing::TempDir()) / "search_engine.log").string();
+  const std::string log =
+      (std::filesystem::path(::testing::TempDir()) / ("search_engine_" + std::to_string(::getpid()) + ".log")).string();
   std::filesystem::remove(log);
   platform::SetLogFilename(log);
   platform::keeping_log = true;

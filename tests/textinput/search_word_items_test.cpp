@@ -1,4 +1,6 @@
 // Lists of search words: order, duplicates, limits, files and streams.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,7 +137,9 @@ TEST(SearchWordItemsTest, DamagedStreamsFailWithoutThrowing) {
 class SearchWordFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    fFolder = std::filesystem::path(::testing::TempDir()) / "search_word_files";
+    // One folder per process: tests run side by side must not remove each
+    // other's files.
+    fFolder = std::filesystem::path(::testing::TempDir()) / ("search_word_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override { std::filesystem::remove_all(fFolder); }
