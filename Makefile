@@ -35,7 +35,7 @@ demo: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
 	cmake --build $(RELEASE) -j$(JOBS) --target keywords_demo
 	examples/fetch-demo-data.sh
-	$(RELEASE)/examples/keywords_demo .cache/demo/texts .cache/demo/reference .cache/demo/out 2021
+	$(RELEASE)/examples/keywords_demo .cache/demo/texts .cache/demo/reference .cache/demo/out 2016
 
 clean:
 	rm -rf build

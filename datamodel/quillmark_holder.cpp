@@ -165,8 +165,10 @@ bool TQuillmarkholder::StartReadFromStream(TStream& s) {
 }
 
 bool TQuillmarkholder::ReadWholeFromFile(const std::string& fname, tool_type as_tool) {
-  TFileStream s;
-  if (!s.Open(fname, TFileStream::TMode::Read)) {
+  // Read whole first: the lists read field by field, and small reads from
+  // memory cost nothing next to those from a file.
+  TMemoryStream s;
+  if (!s.LoadFromFile(fname)) {
     FailedToRead(Utf8ToUtf16(fname));
     return false;
   }

@@ -1,27 +1,32 @@
 // keywords_demo: the key-words tool's main job, headless, as the main window
 // runs it. It makes the word list of a reference corpus and the word list of
-// a set of study texts, compares them, prints the strongest key words (and
-// the strongest negative ones) with their frequencies, keyness and p values,
-// and, for a single study text, each key word's dispersion through the text
-// and its links to other key words; it saves the data files, a word cloud
-// of the key words and the workbook a batch would write for the text
-// (Excel 97-2003) in the output folder.
+// a set of study texts, compares them with the settings in use, prints the
+// key-word list as the tool exports it as text, then the strongest key words
+// (and the strongest negative ones) with their frequencies, keyness and p
+// values and, for a single study text, each key word's dispersion through
+// the text and its links to other key words; it saves the word lists, the
+// key-word data file and text export, a word cloud of the key words and the
+// workbook a batch would write for the text (Excel 97-2003) in the output
+// folder, and says where they are.
 //
 //   keywords_demo <study texts folder> <reference folder> <output folder>
-//                 [<first file name to take>]
+//                 [<start of the study file names>]
 //
-// Study texts are the files of the folder whose names sort at or after the
-// optional first name.
+// Study texts are the files of the folder whose names start with the
+// optional text (all of them without it).
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/kw_workbook_writer.h"
+#include "examples/demo_word_lists.h"
 #include "keywords/keyword_entry.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
@@ -31,40 +36,26 @@
 #include "platform/rt/types.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
-#include "textinput/file_details.h"
-#include "wordlists/wordlist_holder.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
 
-std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& first) {
+std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& start) {
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file() && e.path().filename().string() >= first) files.push_back(e.path().string());
+    if (e.is_regular_file() && e.path().filename().string().starts_with(start)) files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   return files;
 }
 
-// Counts the words of the texts into one word list and saves it as a file of
-// the word-list tool, as the suite's word-list tool would have.
+// Makes and saves the word list of the texts, and says so.
 std::string MadeWordListFile(const std::vector<std::string>& texts, const fs::path& target) {
-  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
-                                          nullptr);
-  textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-  for (const std::string& t : texts) details.ToolAddAFile(t);
-  int32_t converted = 0;
-  if (!holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
-    return {};
-  const platform::tool_type running = platform::current_tool_var;
-  platform::current_tool_var = platform::tool_type::WordListTool;
-  const bool saved = holder.SaveToFile(target.string(), 0, 0);
-  platform::current_tool_var = running;
+  const examples::TMadeWordList made = examples::MadeWordListFile(texts, target);
   std::printf("%-10s %6zu texts, %9d running words, %7d distinct words -> %s\n", target.stem().c_str(),
-              texts.size(), holder.WordlistSettings.running_words, holder.Words().Count(),
-              holder.SavedFilename().c_str());
-  return saved ? holder.SavedFilename() : std::string();
+              texts.size(), made.running_words, made.distinct_words, made.file.c_str());
+  return made.file;
 }
 
 // The dispersion and the links of every plotted key word.
@@ -96,11 +87,22 @@ void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode, const TPlotFac
   std::printf("\n");
 }
 
+// The text of a UTF-16LE file with a byte-order mark, as the tool's text
+// exports are written, in UTF-8 for the terminal.
+std::string Utf16FileAsUtf8(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::u16string text;
+  for (std::size_t i = bytes.starts_with("\xFF\xFE") ? 2 : 0; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+  return platform::Utf16ToUtf8(text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [first name]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [name start]\n", argv[0]);
     return 2;
   }
   const fs::path out = argv[3];
@@ -139,6 +141,14 @@ int main(int argc, char** argv) {
   std::sort(positive.begin(), positive.end(), stronger);
   std::sort(negative.begin(), negative.end(), stronger);
 
+  const std::string text_export = (out / "key-words.txt").string();
+  if (!holder.SaveWholeListAsText(text_export)) {
+    std::fprintf(stderr, "could not export the key words as text\n");
+    return 1;
+  }
+  std::printf("\nthe key-word list (its text export: word, frequency in the text):\n%s",
+              Utf16FileAsUtf8(text_export).c_str());
+
   std::printf("\n%d key words (log-likelihood, p <= 0.000001)\n", list.Count());
   std::printf("  %-22s %7s %9s %12s %12s%s\n", "word", "freq", "ref freq", "keyness", "p",
               plots.empty() ? "" : " dispersion  links");
@@ -159,7 +169,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "could not save the key words\n");
     return 1;
   }
-  std::printf("\nkey-word file: %s\n", holder.SavedFilename().c_str());
+  std::printf("\nkey-word file: %s\nkey-word text export: %s\n", holder.SavedFilename().c_str(),
+              text_export.c_str());
 
   // Last, because the workbook leaves the list in alphabetical order.
   keywords::TKWBatchWorkbook workbook(std::make_unique<app::TXLSKeyWordWorkbook>(), (out / "key-words.xls").string());

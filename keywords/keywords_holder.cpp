@@ -36,6 +36,7 @@ void InstallKeyWordListMaker() {
   wordlists::KeyWordListMaker = [](int32_t signature) -> std::unique_ptr<datamodel::TQMBaseList> {
     return std::make_unique<TKeyWordList>(datamodel::EntriesClassOf<TKeyWordEntry>(), nullptr, signature);
   };
+  InstallWordListComparer();
 }
 
 T_WholeKeywordsHolder::T_WholeKeywordsHolder(datamodel::TOnGetCentreOfMainForm AOnCentreOfMainForm,

@@ -58,6 +58,9 @@ extern TKWPlotComputer KWPlotComputer;
 // list is written, so that the lists word-list files carry are key-word
 // lists from the first.
 void InstallKeyWordListMaker();
+// Lets word-list holders compare two word-list files (ComparedWordlists);
+// installed with the key-word list maker.
+void InstallWordListComparer();
 
 class T_WholeKeywordsHolder : public datamodel::TQuillmarkholder {
 public:

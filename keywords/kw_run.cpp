@@ -286,10 +286,14 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text) {
   EnsureAlphabetical(words);
   settings.SetTextTokens(TokenTotal(text));
   if (words.OperatingInUnicode() != reference.OperatingInUnicode()) {
-    (words.OperatingInUnicode() ? reference : words).ConvertToUnicode();
+    // Only the converted list can change its order: the other is already
+    // in alphabetical ascending order under the comparison of UTF-16 words,
+    // and sorting the reference corpus again for every text of a run
+    // would cost more than the comparison itself.
+    TQMWordList& converted = words.OperatingInUnicode() ? reference : words;
+    converted.ConvertToUnicode();
     fKWs.SetUnicode(true);
-    reference.DoAlphabeticalAscendingSort();
-    words.DoAlphabeticalAscendingSort();
+    converted.DoAlphabeticalAscendingSort();
   }
   const int32_t text_rows = text.Stats().Count();
   if (!fKWs.TakeStatsFrom(text.Stats())) return false;

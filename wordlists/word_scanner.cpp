@@ -164,8 +164,10 @@ void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32
     }
   }
   length = std::max(0, length);
-  std::basic_string<Ch> tag = word.substr(std::min<std::size_t>(tag_start, word.size()), tag_chars);
-  word = word.substr(std::min<std::size_t>(word_start, word.size()), length);
+  std::basic_string<Ch> tag;
+  if (tag_chars > 0) tag = word.substr(std::min<std::size_t>(tag_start, word.size()), tag_chars);
+  word.erase(0, std::min<std::size_t>(word_start, word.size()));
+  if (word.size() > static_cast<std::size_t>(length)) word.resize(static_cast<std::size_t>(length));
 
   if (fcontinuous_stoplist_processing &&
       platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2)) {
@@ -195,29 +197,40 @@ void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32
 
 template <class Ch>
 void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& word, const std::basic_string<Ch>& tag) {
-  TWordlistNodeRec rec;
-  if (tags_treatment == 2) {
-    // A list of tags: the tag is the word, and a word without one is left out.
-    if (tag.empty()) return;
-    rec.w = StoredFrom(tag);
-    rec.prefix = StoredFrom(std::basic_string<Ch>());
-  } else {
-    rec.w = StoredFrom(word);
-    rec.prefix = StoredFrom(tag);
+  // A list of tags: the tag is the word, and a word without one is left out.
+  if (tags_treatment == 2 && tag.empty()) return;
+  const std::basic_string<Ch> none;
+  const std::basic_string<Ch>& w = tags_treatment == 2 ? tag : word;
+  const std::basic_string<Ch>& prefix = tags_treatment == 2 ? none : tag;
+  ++Clearables.valid_type_token_ratio_types;
+  // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
+  // tree's own width gives its keys directly.
+  if (std::is_same_v<Ch, char16_t> == IsUnicode()) {
+    if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(w, prefix))) {
+      anything item{known};
+      Do_Found_Match(item);
+      return;
+    }
   }
-  rec.suffix = StoredFrom(std::basic_string<Ch>());
+  TWordlistNodeRec rec;
+  rec.w = StoredFrom(w);
+  rec.prefix = StoredFrom(prefix);
+  rec.suffix = StoredFrom(none);
   rec.freq = 1;
   rec.n_texts = 1;
   rec.last_text = Clearables.file_number;
   rec.last_running = WLH.WordlistSettings.running_words;
-  ++Clearables.valid_type_token_ratio_types;
   anything probe{&rec};
   if (anything* found = WhereIs(probe)) {
     Do_Found_Match(*found);
+    auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
+    fRecordOfKey.Insert(KeyOf(known), &known);
     return;
   }
-  anything node{&fRecords.emplace_back(std::move(rec))};
+  TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
+  anything node{&added};
   Add_One_To_Nearest(node);
+  fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
 }
 

@@ -19,6 +19,7 @@ namespace qm::wordlists {
 using platform::list_type;
 
 TKeyWordListMaker KeyWordListMaker;
+TWordListComparer WordListComparer;
 
 namespace {
 
@@ -63,6 +64,16 @@ T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm A
 }
 
 T_WholeWordlistHolder::~T_WholeWordlistHolder() { fQMBaseLists.Clear(); }
+
+void T_WholeWordlistHolder::SetKeywordsList(std::unique_ptr<datamodel::TQMBaseList> list) {
+  fKeywordsList = std::move(list);
+  RebuildQMBaseLists();
+}
+
+bool T_WholeWordlistHolder::ComparedWordlists(const std::string& Wordlist1Filename,
+                                              const std::string& WordList2Filename, int32_t Ahandle_amount) {
+  return WordListComparer && WordListComparer(*this, Wordlist1Filename, WordList2Filename, Ahandle_amount);
+}
 
 datamodel::TQMBaseList* T_WholeWordlistHolder::MainList() const {
   if (fthis_list == list_type::DetailedConsistency) return fDetailedConsistencyList.get();

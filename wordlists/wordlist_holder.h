@@ -42,6 +42,15 @@ class TWordlistTree;
 using TKeyWordListMaker = std::function<std::unique_ptr<datamodel::TQMBaseList>(int32_t signature)>;
 extern TKeyWordListMaker KeyWordListMaker;
 
+class T_WholeWordlistHolder;
+
+// Compares two word-list files as a text and a reference corpus and gives
+// the holder the key words (handle_amount 1: both ways). The key-words
+// layer, which builds on word lists, installs it.
+using TWordListComparer = std::function<bool(T_WholeWordlistHolder& holder, const std::string& text_list,
+                                             const std::string& reference_list, int32_t handle_amount)>;
+extern TWordListComparer WordListComparer;
+
 // The counts of the units (words, sentences, paragraphs, headings,
 // sections) a text begins with.
 using TTextStatsIntegerArray = std::array<int32_t, 5>;
@@ -64,6 +73,8 @@ public:
   datamodel::TQMStatsList& Stats() { return *fStats; }
   const datamodel::TQMStatsList& Stats() const { return *fStats; }
   datamodel::TQMBaseList& KeywordsList() { return *fKeywordsList; }
+  // The holder takes list as its key-word list; the old one is freed.
+  void SetKeywordsList(std::unique_ptr<datamodel::TQMBaseList> list);
   platform::QM_keywords_settings_type32& KeywordsSettings() { return fKeywordsSettings; }
   datamodel::TQMBaseList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
   textinput::TTextTagHandler* TextTagHandler() const { return fTextTagHandler; }
@@ -90,6 +101,12 @@ public:
   bool SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) override;
   void UpdateSettingsFromTextbuf(int32_t Atag) override;
   void WriteSettingsToLog() override;
+
+  // The key words of Wordlist1Filename (a text) against WordList2Filename
+  // (the reference corpus) become the holder's key-word list. False
+  // without an installed comparer or when the comparison fails.
+  bool ComparedWordlists(const std::string& Wordlist1Filename, const std::string& WordList2Filename,
+                         int32_t Ahandle_amount);
 
   // The formatted file names of every statistics row, run together.
   std::u16string StatsFilenames() const;

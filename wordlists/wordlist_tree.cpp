@@ -71,6 +71,7 @@ void TWordlistTree::Seed_Tree() {
 
 void TWordlistTree::EmptyAndReseed() {
   Clear();
+  fRecordOfKey.Clear();
   fRecords.clear();
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
@@ -78,6 +79,7 @@ void TWordlistTree::EmptyAndReseed() {
 }
 
 void TWordlistTree::SetUnicode(bool Value) {
+  if (Value != IsUnicode()) fRecordOfKey.Clear();
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
 }
@@ -88,6 +90,39 @@ void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
     for (TStoredWord* w : {&rec.w, &rec.prefix, &rec.suffix})
       if (!w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
   SetUnicode(true);
+}
+
+template <class Ch>
+const std::string& TWordlistTree::KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix) {
+  // The word's bytes, then, for a tagged word, a NUL character (which no
+  // word holds) and the tag's; the suffix (empty for every word of a text)
+  // would follow a second NUL. Most keys stay short enough to need no
+  // allocation of their own.
+  fKey.assign(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch));
+  if (!prefix.empty()) {
+    fKey.append(sizeof(Ch), '\0');
+    fKey.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(Ch));
+  }
+  return fKey;
+}
+
+template const std::string& TWordlistTree::KeyOf(const std::string&, const std::string&);
+template const std::string& TWordlistTree::KeyOf(const std::u16string&, const std::u16string&);
+
+const std::string& TWordlistTree::KeyOf(const TWordlistNodeRec& rec) {
+  if (rec.w.IsUnicode()) KeyOf(rec.w.Wide(), rec.prefix.Wide());
+  else KeyOf(rec.w.Ansi(), rec.prefix.Ansi());
+  const std::string_view suffix = rec.suffix.IsUnicode()
+                                      ? std::string_view(reinterpret_cast<const char*>(rec.suffix.Wide().data()),
+                                                         rec.suffix.Wide().size() * sizeof(char16_t))
+                                      : std::string_view(rec.suffix.Ansi());
+  if (!suffix.empty()) {
+    const std::size_t nul = rec.suffix.IsUnicode() ? sizeof(char16_t) : 1;
+    if (rec.prefix.IsEmpty()) fKey.append(nul, '\0');
+    fKey.append(nul, '\0');
+    fKey.append(suffix);
+  }
+  return fKey;
 }
 
 void TWordlistTree::Do_Found_Match(anything& item) {
@@ -155,6 +190,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 
 void TWordlistTree::Do_Deleting(anything& item) {
   if (item.this_ == nullptr) return;
+  fRecordOfKey.Clear();
   RecordOf(item) = TWordlistNodeRec{};
   item.this_ = nullptr;
 }

@@ -24,6 +24,7 @@
 #include "datamodel/stored_word.h"
 #include "textinput/chunk_text.h"
 #include "textinput/text_tag_handler.h"
+#include "wordlists/record_key_index.h"
 #include "wordlists/user_word_filter.h"
 
 namespace qm::wordlists {
@@ -126,6 +127,16 @@ private:
   // Appends a row for node, or, when the filter made its word that of a
   // row already appended, adds to that row.
   void AddFilteredRow(const TWordlistNodeRec& node);
+
+  // Most words of a text are words seen before: a hash of the records by
+  // their stored word and tag finds them without a descent of the tree.
+  // Keys are the stored characters' bytes, so the index is emptied
+  // whenever the tree changes width or a record is deleted.
+  template <class Ch>
+  const std::string& KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
+  const std::string& KeyOf(const TWordlistNodeRec& rec);
+  TRecordKeyIndex fRecordOfKey;
+  std::string fKey;  // reused, so that a lookup allocates nothing
 
   T_WholeWordlistHolder& WLH;
   std::unique_ptr<TUserWordFilter> fUserFilter;

@@ -214,9 +214,23 @@ std::u16string TitleCase(std::u16string_view word, uint32_t lcid) {
 
 void Capitalise(std::span<char16_t> text, uint32_t lcid) {
   bool turkic = IsTurkic(lcid);
-  MapInPlace(text, [&](char32_t c) {
-    return SimpleCase(c, TCase::Upper, turkic);
-  });
+  // ASCII letters have the same upper case in every language but for the
+  // Turkic i, so they need no lookup; each run of other characters (a
+  // surrogate pair never split) goes through the full mapping.
+  const auto needs_lookup = [turkic](char16_t c) { return c >= 0x80 || (turkic && c == u'i'); };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!needs_lookup(text[i])) {
+      if (text[i] >= u'a' && text[i] <= u'z') text[i] = static_cast<char16_t>(text[i] - u'a' + u'A');
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && needs_lookup(text[i])) ++i;
+    MapInPlace(text.subspan(start, i - start), [&](char32_t c) {
+      return SimpleCase(c, TCase::Upper, turkic);
+    });
+  }
 }
 
 void Capitalise(std::span<char> text, uint32_t lcid) {

@@ -16,6 +16,7 @@
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_batch_workbook.h"
 #include "keywords/kw_keyness.h"
+#include "wordlists/wordlist_holder.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
@@ -297,6 +298,28 @@ TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
   EXPECT_EQ(h->temp_wds_found_this_file, 8);
 }
 
+// A UTF-16 text turns the 8-bit reference corpus to UTF-16 for the rest of
+// the run; an 8-bit text after it must find what it finds alone.
+TEST_F(KeyWordRunTest, TextsOfBothWidthsInOneRunGiveWhatTheyGiveAlone) {
+  TWordListSpec reference = ReferenceSpec();
+  reference.unicode = false;
+  fReferenceFile = SavedWordList(reference, PathOf("ansi_corpus.lst"));
+  TWordListSpec ansi = TextSpec();
+  ansi.unicode = false;
+  const std::string ansi_text = SavedWordList(ansi, PathOf("ansi.lst"));
+  SetSettings(0.01f, 3, false, 500);
+  auto alone = NewHolder();
+  ASSERT_TRUE(Run(*alone, {ansi_text}));
+  auto both = NewHolder();
+  ASSERT_TRUE(Run(*both, {fTextFile, ansi_text}));
+  ASSERT_EQ(Words(*both->KWs()), Words(*alone->KWs()));
+  for (int32_t row = 0; row < alone->KWs()->Count(); ++row) {
+    EXPECT_EQ(both->KWs()->Entry(row)->data.freq_ref, alone->KWs()->Entry(row)->data.freq_ref) << row;
+    EXPECT_FLOAT_EQ(both->KWs()->Entry(row)->data.keyness, alone->KWs()->Entry(row)->data.keyness) << row;
+  }
+  EXPECT_EQ(both->temp_wds_found_this_file, alone->temp_wds_found_this_file);
+}
+
 // ---- Refusals -----------------------------------------------------------------------
 
 TEST_F(KeyWordRunTest, ReferenceInAnotherLanguageIsRefused) {
@@ -345,6 +368,43 @@ TEST_F(KeyWordRunTest, MissingFilesAreNamed) {
   EXPECT_FALSE(h->ComputeKWs({fTextFile}, fTextFile + ".txt", "", platform::TBatchMode::NotInBatch,
                              TKWHandlingAmount::OnePass, list_type::KeyWords, false));
   EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+// ---- Two word lists compared by a word-list holder ---------------------------------
+
+TEST_F(KeyWordRunTest, AWordListHolderComparingTwoListsTakesTheKeyWords) {
+  SetSettings(0.01f, 3, false, 500);
+  platform::current_tool_var = platform::tool_type::WordListTool;
+  const auto word_list_tool = static_cast<int32_t>(platform::tool_type::WordListTool);
+  platform::SetFastMinimalProcessing(word_list_tool, false);
+  struct TCase {
+    int32_t handle_amount;
+    std::vector<std::u16string> expected;
+  };
+  const TCase cases[] = {
+      {0, {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"OF"}},
+      {1, {u"ALPHA", u"BETA", u"GAMMA", u"MISSING", u"FEW", u"LOW", u"THE", u"ABSENT", u"OF"}},
+  };
+  for (const TCase& c : cases) {
+    wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    ASSERT_TRUE(holder.ComparedWordlists(fTextFile, fReferenceFile, c.handle_amount));
+    auto& kws = static_cast<TKeyWordList&>(holder.KeywordsList());
+    EXPECT_EQ(Words(kws), c.expected) << c.handle_amount;
+    EXPECT_EQ(kws.GridHeadings().GetHeadingCaption(2), u"Freq. in speech");
+    EXPECT_EQ(kws.GridHeadings().GetHeadingCaption(5), u"Freq. in corpus");
+    EXPECT_NE(holder.MainNotes().Text().find(u"Dice coefficient"), std::u16string::npos);
+    EXPECT_FALSE(platform::GetFastMinimalProcessing(word_list_tool)) << "the user's setting is given back";
+    EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+
+    // The word-list file carries the key words.
+    ASSERT_TRUE(holder.SaveToFile(PathOf("compared.lst"), 0, 0));
+    wordlists::T_WholeWordlistHolder back(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    ASSERT_TRUE(back.ReadWholeFromFile(holder.SavedFilename(), platform::tool_type::WordListTool));
+    EXPECT_EQ(Words(static_cast<TKeyWordList&>(back.KeywordsList())), c.expected);
+  }
+  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+  EXPECT_FALSE(holder.ComparedWordlists(fTextFile, PathOf("nowhere.lst"), 0));
+  EXPECT_EQ(holder.KeywordsList().Count(), 0);
 }
 
 // ---- Batches of word lists in a zip ------------------------------------------------

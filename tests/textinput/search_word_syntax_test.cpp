@@ -1,7 +1,11 @@
-// The search-word syntax: what typed entries become, and which entries are
-// refused.
+// The search-word syntax: what typed entries become in every kind of search
+// list, and which entries are refused.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "textinput/search_engine.h"
 #include "textinput/search_word_items.h"
 #include "textinput/search_word_syntax.h"
 
@@ -54,15 +58,26 @@ const TParseCase kParseCases[] = {
 
 class SearchWordParseTest : public ::testing::TestWithParam<TParseCase> {};
 
+// Search words, context words, exclusions and tag contexts are typed alike.
+std::vector<std::unique_ptr<TBaseSearchItems>> EveryKindOfList() {
+  std::vector<std::unique_ptr<TBaseSearchItems>> lists;
+  lists.push_back(std::make_unique<TSearchWordItems>(kAngleTags, 1033, true));
+  lists.push_back(std::make_unique<TContextWordItems>(kAngleTags, 1033, true));
+  lists.push_back(std::make_unique<TExclusionWordItems>(kAngleTags, 1033, true));
+  lists.push_back(std::make_unique<TTagContextWordItems>(kAngleTags, 1033, true));
+  return lists;
+}
+
 TEST_P(SearchWordParseTest, EntryGivesRecordsInTypedOrder) {
   const TParseCase& c = GetParam();
-  TBaseSearchItems items(kAngleTags, 1033, true);
-  ASSERT_TRUE(items.AddASearchWord(c.entry));
-  ASSERT_EQ(items.Count(), static_cast<int32_t>(c.records.size()));
-  for (std::size_t i = 0; i < c.records.size(); ++i) {
-    const new_search_word_format_rec rec = items.GetSearchWordRec(static_cast<int32_t>(i));
-    EXPECT_EQ(rec.search_text, c.records[i].search_text) << "record " << i;
-    EXPECT_EQ(rec.flags, c.records[i].flags) << "record " << i;
+  for (const auto& items : EveryKindOfList()) {
+    ASSERT_TRUE(items->AddASearchWord(c.entry));
+    ASSERT_EQ(items->Count(), static_cast<int32_t>(c.records.size()));
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+      const new_search_word_format_rec rec = items->GetSearchWordRec(static_cast<int32_t>(i));
+      EXPECT_EQ(rec.search_text, c.records[i].search_text) << "record " << i;
+      EXPECT_EQ(rec.flags, c.records[i].flags) << "record " << i;
+    }
   }
 }
 

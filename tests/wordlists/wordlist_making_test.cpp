@@ -1,14 +1,17 @@
 // Making word lists from texts through the buffer processor: the words,
 // their counts and the per-text statistics of small fixture texts in 8-bit
-// and UTF-16 form, with the default settings.
+// and UTF-16 form, with the default settings and with the word settings
+// changed, from single files, a folder and the texts of a zip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
+#include "platform/zip/zip_writer.h"
 #include "platform/rt/utf.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
@@ -88,6 +91,91 @@ TEST_F(WordlistMakingTest, TwoTextsGiveTheirWordsCountsAndStatistics) {
   EXPECT_EQ(overall.types, 15);
   EXPECT_EQ(overall.word_lengths[3], 9);  // THE x4, CAT, HAT, BIG, SAT, END
   EXPECT_NE(h->MainNotes().Text().find(u"based on 2 files"), std::u16string::npos);
+}
+
+// One text, counted by hand under each setting that decides what a word is.
+TEST_F(WordlistMakingTest, WordsAreCountedAsTheTextSettingsSay) {
+  const char text[] = "The well-known cats' 3 toys, AT&T & 2 dogs.";
+  struct TCase {
+    const char* what;
+    std::function<void(platform::textsett_rec32&)> change;
+    std::vector<TRow> rows;
+    int32_t running_words;
+  };
+  const std::vector<TCase> cases = {
+      {"defaults: hyphens join, numbers stand as #, symbols split",
+       [](platform::textsett_rec32&) {},
+       {{u"#", 2, 1}, {u"AT", 1, 1}, {u"CATS", 1, 1}, {u"DOGS", 1, 1}, {u"T", 1, 1}, {u"THE", 1, 1},
+        {u"TOYS", 1, 1}, {u"WELL-KNOWN", 1, 1}},
+       9},
+      {"hyphens separate words",
+       [](platform::textsett_rec32& t) { t.SetHyphensSeparateWords(true); },
+       {{u"#", 2, 1}, {u"AT", 1, 1}, {u"CATS", 1, 1}, {u"DOGS", 1, 1}, {u"KNOWN", 1, 1}, {u"T", 1, 1},
+        {u"THE", 1, 1}, {u"TOYS", 1, 1}, {u"WELL", 1, 1}},
+       10},
+      {"numbers included",
+       [](platform::textsett_rec32& t) { t.SetNumbersIncluded(true); },
+       {{u"2", 1, 1}, {u"3", 1, 1}, {u"AT", 1, 1}, {u"CATS", 1, 1}, {u"DOGS", 1, 1}, {u"T", 1, 1},
+        {u"THE", 1, 1}, {u"TOYS", 1, 1}, {u"WELL-KNOWN", 1, 1}},
+       9},
+      {"& a word symbol inside words, never a word alone",
+       [](platform::textsett_rec32& t) { t.SetWordSymbols(t.WordSymbols() + u"&"); },
+       {{u"#", 2, 1}, {u"AT&T", 1, 1}, {u"CATS", 1, 1}, {u"DOGS", 1, 1}, {u"THE", 1, 1}, {u"TOYS", 1, 1},
+        {u"WELL-KNOWN", 1, 1}},
+       8},
+      {"word symbols may end a word",
+       [](platform::textsett_rec32& t) { t.SetSymbolsAllowedAtEnd(true); },
+       {{u"#", 2, 1}, {u"AT", 1, 1}, {u"CATS'", 1, 1}, {u"DOGS", 1, 1}, {u"T", 1, 1}, {u"THE", 1, 1},
+        {u"TOYS", 1, 1}, {u"WELL-KNOWN", 1, 1}},
+       9},
+  };
+  const std::string path = WriteBytes("settings.txt", text);
+  for (const TCase& c : cases) {
+    platform::ResetSettingsToDefaults();
+    platform::textsett_rec32 settings = platform::SharedTextSettings();
+    c.change(settings);
+    platform::SetTextSettings(settings);
+    auto h = NewHolder();
+    ASSERT_TRUE(Make(*h, {path})) << c.what;
+    EXPECT_EQ(RowsOf(h->Words()), c.rows) << c.what;
+    EXPECT_EQ(h->WordlistSettings.running_words, c.running_words) << c.what;
+  }
+}
+
+// Texts chosen by folder, some of them inside a zip beside the plain ones.
+TEST_F(WordlistMakingTest, AFolderOfTextsAndTheTextsOfAZipMakeOneList) {
+  std::filesystem::create_directories(folder / "corpus");
+  WriteBytes("corpus/a.txt", "Red fish, blue fish.");
+  WriteBytes("corpus/b.txt", "One fish. Two fish!");
+  {
+    platform::TZipWriter zip;
+    ASSERT_TRUE(zip.OpenArchive(PathOf("corpus/more.zip")));
+    const auto member = [&zip](const char* name, std::string_view text) {
+      return zip.AddFromMemory(name, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, std::time(nullptr));
+    };
+    ASSERT_TRUE(member("c.txt", "Red, red wine."));
+    ASSERT_TRUE(member("d.txt", "Blue moon"));
+    ASSERT_TRUE(zip.CloseArchive());
+  }
+  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+  ASSERT_EQ(texts.AddedFolderContents(PathOf("corpus"), "*.txt", false, true), 4);
+  auto h = NewHolder();
+  int32_t converted = 0;
+  ASSERT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, list_type::WordList, converted));
+  EXPECT_EQ(RowsOf(h->Words()), (std::vector<TRow>{{u"BLUE", 2, 2},
+                                                    {u"FISH", 4, 2},
+                                                    {u"MOON", 1, 1},
+                                                    {u"ONE", 1, 1},
+                                                    {u"RED", 3, 2},
+                                                    {u"TWO", 1, 1},
+                                                    {u"WINE", 1, 1}}));
+  EXPECT_EQ(h->WordlistSettings.running_words, 13);
+  ASSERT_EQ(h->Stats().Count(), 4);
+  int32_t from_the_zip = 0;
+  for (int32_t i = 0; i < texts.FileCount(); ++i)
+    if (texts.FileContentsKind(i) == textinput::TFileContentsSet::Zip) ++from_the_zip;
+  EXPECT_EQ(from_the_zip, 2);
+  EXPECT_NE(h->MainNotes().Text().find(u"based on 4 files"), std::u16string::npos);
 }
 
 TEST_F(WordlistMakingTest, AMultiChunkTextCountsAsItsPartsDo) {

@@ -62,7 +62,7 @@ protected:
     std::vector<TRow> rows;
     for (int32_t i = 0; i < list.Count(); ++i) {
       const TWordlist_entry_rec& d = list.Entry(i)->data;
-      rows.push_back({d.w.Wide(), d.f, d.n_files, d.prefix.Wide()});
+      rows.push_back({d.w.ToWide(list.Codepage), d.f, d.n_files, d.prefix.ToWide(list.Codepage)});
     }
     return rows;
   }

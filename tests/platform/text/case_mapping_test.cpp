@@ -90,6 +90,27 @@ TEST(CaseMappingInPlace, KeepsTheBufferLength) {
   EXPECT_EQ(buffer, u"WEIß UND GRÜN");
 }
 
+// ASCII letters beside other characters, the Turkic i among ASCII letters,
+// and surrogates at the edges of the runs that need a lookup.
+TEST(CaseMappingInPlace, AsciiAndOtherCharactersMixed) {
+  struct TCase {
+    uint32_t lcid;
+    std::u16string text, expected;
+  };
+  const TCase cases[] = {
+      {kTurkish, u"istanbul ılık", u"İSTANBUL ILIK"},
+      {kEnglish, u"istanbul", u"ISTANBUL"},
+      {kEnglish, u"a𐐨b𐐨", u"A𐐀B𐐀"},
+      {kEnglish, std::u16string{u'a', 0xD801, u'b'}, std::u16string{u'A', 0xD801, u'B'}},
+      {kRussian, u"abc дом xyz", u"ABC ДОМ XYZ"},
+  };
+  for (const TCase& c : cases) {
+    std::u16string buffer = c.text;
+    Capitalise(std::span<char16_t>(buffer), c.lcid);
+    EXPECT_EQ(buffer, c.expected) << c.lcid;
+  }
+}
+
 struct BytesCase {
   const char* what;
   uint32_t lcid;

@@ -1,0 +1,42 @@
+// The tree's index of counted records: every key finds its own record
+// through the table's growth, keys that share bytes stay apart, and a
+// cleared index finds nothing.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "wordlists/record_key_index.h"
+#include "wordlists/wordlist_tree.h"
+
+namespace qm::wordlists {
+namespace {
+
+TEST(RecordKeyIndexTest, EachKeyFindsItsOwnRecordAsTheTableGrows) {
+  std::deque<TWordlistNodeRec> records(5000);
+  TRecordKeyIndex index;
+  for (std::size_t i = 0; i < records.size(); ++i) index.Insert("word" + std::to_string(i), &records[i]);
+  EXPECT_EQ(index.Count(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(index.Find("word" + std::to_string(i)), &records[i]) << i;
+  EXPECT_EQ(index.Find("word5000"), nullptr);
+  EXPECT_EQ(index.Find(""), nullptr);
+}
+
+TEST(RecordKeyIndexTest, KeysSharingBytesStayApartAndTheFirstRecordStays) {
+  TWordlistNodeRec a, b, c, d;
+  TRecordKeyIndex index;
+  index.Insert(std::string("AB", 2), &a);
+  index.Insert(std::string("AB\0C", 4), &b);  // the word AB with the tag C
+  index.Insert(std::string("A", 1), &c);
+  index.Insert(std::string("AB", 2), &d);
+  EXPECT_EQ(index.Find(std::string("AB", 2)), &a);
+  EXPECT_EQ(index.Find(std::string("AB\0C", 4)), &b);
+  EXPECT_EQ(index.Find("A"), &c);
+  EXPECT_EQ(index.Count(), 3u);
+  index.Clear();
+  EXPECT_EQ(index.Find("A"), nullptr);
+  EXPECT_EQ(index.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace qm::wordlists
