@@ -14,13 +14,13 @@ constexpr char16_t kBackspace = 0x08;
 
 TCustomEdit::TCustomEdit() { Color = clWindow; }
 
-void TCustomEdit::StoreText(std::u16string text) {
+void TCustomEdit::StoreText(std::u16string text, bool notify) {
   fText = std::move(text);
   const auto length = static_cast<int32_t>(fText.size());
   fSelStart = std::min(fSelStart, length);
   fSelLength = std::min(fSelLength, length - fSelStart);
   TextStored();
-  if (OnChange) OnChange();
+  if (notify && OnChange) OnChange();
 }
 
 void TCustomEdit::SetText(std::u16string text) {

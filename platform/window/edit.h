@@ -47,8 +47,8 @@ protected:
   void DoKeyDown(uint16_t& key, TShiftState shift) override;
   void Paint(TCanvas& canvas, const TRect& area) override;
   // Stores the text with the caret kept inside it, then TextStored and
-  // OnChange.
-  void StoreText(std::u16string text);
+  // (when notify) OnChange.
+  void StoreText(std::u16string text, bool notify = true);
 
 private:
   // What the user typed: the selection replaced within MaxLength.

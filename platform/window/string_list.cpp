@@ -32,17 +32,23 @@ void* TStrings::Objects(int index) const {
   return fItems[static_cast<size_t>(index)].object;
 }
 
+uint32_t TStrings::Flags(int index) const {
+  CheckIndex(index);
+  return fItems[static_cast<size_t>(index)].flags;
+}
+
+void TStrings::SetFlags(int index, uint32_t flags) {
+  CheckIndex(index);
+  fItems[static_cast<size_t>(index)].flags = flags;
+}
+
 void TStrings::SetString(int index, std::u16string text) {
   CheckIndex(index);
-  void* object = fItems[static_cast<size_t>(index)].object;
-  if (!fSorted) {
-    fItems[static_cast<size_t>(index)].text = std::move(text);
-    Changed();
-    return;
-  }
+  TItem& item = fItems[static_cast<size_t>(index)];
+  item.text = std::move(text);
   // A sorted list keeps its order: the item moves to its new place.
-  fItems.erase(fItems.begin() + index);
-  Add(std::move(text), object);
+  if (fSorted) SortItems();
+  Changed();
 }
 
 void TStrings::SetObject(int index, void* object) {
@@ -58,7 +64,7 @@ int TStrings::Add(std::u16string text, void* object) {
     });
     place = static_cast<size_t>(after - fItems.begin());
   }
-  fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(place), TItem{std::move(text), object});
+  fItems.insert(fItems.begin() + static_cast<std::ptrdiff_t>(place), TItem{std::move(text), object, 0});
   Changed();
   return static_cast<int>(place);
 }
@@ -66,7 +72,7 @@ int TStrings::Add(std::u16string text, void* object) {
 void TStrings::Insert(int index, std::u16string text, void* object) {
   if (fSorted) throw std::logic_error("an item cannot be inserted at a place in a sorted list");
   if (index < 0 || index > Count()) throw std::out_of_range("list index " + std::to_string(index) + " out of range");
-  fItems.insert(fItems.begin() + index, TItem{std::move(text), object});
+  fItems.insert(fItems.begin() + index, TItem{std::move(text), object, 0});
   Changed();
 }
 

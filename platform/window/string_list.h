@@ -20,6 +20,11 @@ public:
   void SetString(int index, std::u16string text);
   void SetObject(int index, void* object);
   const std::u16string& operator[](int index) const { return Strings(index); }
+  // Bits a list control keeps with each item (selected, checked...): they
+  // stay with the item when the list is sorted or items come and go
+  // before it, and a new item starts with none.
+  uint32_t Flags(int index) const;
+  void SetFlags(int index, uint32_t flags);
 
   // The index the text went to (its place in order when Sorted).
   int Add(std::u16string text, void* object = nullptr);
@@ -49,6 +54,7 @@ private:
   struct TItem {
     std::u16string text;
     void* object = nullptr;
+    uint32_t flags = 0;
   };
   void CheckIndex(int index) const;
   void SortItems();
