@@ -5,12 +5,6 @@
 
 namespace qm::platform {
 
-TComboBox::TComboBox() {
-  Items.OnChange = [this] {
-    if (fItemIndex >= Items.Count()) fItemIndex = -1;
-  };
-}
-
 bool TComboBox::SetItemIndex(int32_t index) {
   if (index < -1 || index >= Items.Count()) return false;
   fChoosing = true;
@@ -22,10 +16,14 @@ bool TComboBox::SetItemIndex(int32_t index) {
 }
 
 void TComboBox::SetSorted(bool sorted) {
-  const std::u16string chosen = fItemIndex < 0 ? std::u16string() : Items[fItemIndex];
-  void* object = fItemIndex < 0 ? nullptr : Items.Objects(fItemIndex);
+  const int32_t chosen_index = ItemIndex();
+  if (chosen_index < 0) {
+    Items.SetSorted(sorted);
+    return;
+  }
+  const std::u16string chosen = Items[chosen_index];
+  void* object = Items.Objects(chosen_index);
   Items.SetSorted(sorted);
-  if (fItemIndex < 0) return;
   for (int32_t i = 0; i < Items.Count(); ++i)
     if (Items[i] == chosen && Items.Objects(i) == object) fItemIndex = i;
 }
@@ -67,7 +65,7 @@ void TComboBox::DoKeyDown(uint16_t& key, TShiftState shift) {
   }
   const int32_t step = key == VK_UP ? -1 : 1;
   key = 0;
-  if (Items.Count() > 0) ChooseItem(std::clamp(fItemIndex + step, 0, Items.Count() - 1));
+  if (Items.Count() > 0) ChooseItem(std::clamp(ItemIndex() + step, 0, Items.Count() - 1));
 }
 
 void TComboBox::TextStored() {

@@ -20,12 +20,10 @@ enum class TComboBoxStyle : uint8_t { csDropDown, csDropDownList };
 
 class TComboBox : public TCustomEdit {
 public:
-  TComboBox();
-
   TStrings Items;
   TComboBoxStyle Style = TComboBoxStyle::csDropDown;
 
-  int32_t ItemIndex() const { return fItemIndex; }
+  int32_t ItemIndex() const { return fItemIndex < Items.Count() ? fItemIndex : -1; }
   // -1 empties the box. False, with nothing changed, out of
   // -1 .. Count() - 1.
   bool SetItemIndex(int32_t index);

@@ -42,6 +42,10 @@ void TControl::Click() {
   if (Enabled && OnClick) OnClick();
 }
 
+void TControl::DblClick() {
+  if (Enabled && OnDblClick) OnDblClick();
+}
+
 void TControl::KeyDown(uint16_t& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(key, shift);
   if (key != 0) DoKeyDown(key, shift);

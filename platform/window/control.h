@@ -63,6 +63,7 @@ public:
   virtual void SetText(std::u16string text) { Caption = std::move(text); }
 
   std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
   std::function<void()> OnResize;
   // Key may be set to 0 to say the key was dealt with.
   std::function<void(uint16_t& Key, TShiftState Shift)> OnKeyDown;
@@ -73,6 +74,8 @@ public:
 
   // What a click does: OnClick, when the control is enabled.
   virtual void Click();
+  // What a double click does after the click: OnDblClick, when enabled.
+  virtual void DblClick();
   // A key pressed while the control has the focus: OnKeyDown, then what
   // the control itself does with the key when it is still there.
   void KeyDown(uint16_t& key, TShiftState shift);

@@ -90,7 +90,7 @@ void TListBox::DoKeyDown(uint16_t& key, TShiftState) {
   if (key != VK_UP && key != VK_DOWN) return;
   const int32_t moved = ItemIndex() + (key == VK_UP ? -1 : 1);
   key = 0;
-  ClickItem(std::clamp(moved, 0, Items.Count() - 1));
+  if (Items.Count() > 0) ClickItem(std::clamp(moved, 0, Items.Count() - 1));
 }
 
 int32_t TListBox::ItemHeightOf(int32_t index) {

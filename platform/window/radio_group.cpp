@@ -7,15 +7,9 @@
 
 namespace qm::platform {
 
-TRadioGroup::TRadioGroup() {
-  Items.OnChange = [this] {
-    if (fItemIndex >= Items.Count()) fItemIndex = -1;
-  };
-}
-
 bool TRadioGroup::SetItemIndex(int32_t index) {
   if (index < -1 || index >= Items.Count()) return false;
-  if (index == fItemIndex) return true;
+  if (index == ItemIndex()) return true;
   fItemIndex = index;
   Click();
   return true;
@@ -24,7 +18,7 @@ bool TRadioGroup::SetItemIndex(int32_t index) {
 void TRadioGroup::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
   std::vector<std::u16string> rows{Caption};
-  for (int i = 0; i < Items.Count(); ++i) rows.push_back((i == fItemIndex ? u"(o) " : u"( ) ") + Items[i]);
+  for (int i = 0; i < Items.Count(); ++i) rows.push_back((i == ItemIndex() ? u"(o) " : u"( ) ") + Items[i]);
   PaintLines(canvas, {area.Left + kTextMargin, area.Top + kTextMargin, area.Right, area.Bottom}, rows, Font);
 }
 

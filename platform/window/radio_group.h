@@ -13,12 +13,10 @@ namespace qm::platform {
 
 class TRadioGroup : public TControl {
 public:
-  TRadioGroup();
-
   TStrings Items;
   int32_t Columns = 1;
 
-  int32_t ItemIndex() const { return fItemIndex; }
+  int32_t ItemIndex() const { return fItemIndex < Items.Count() ? fItemIndex : -1; }
   // False, with nothing changed, for an index out of range.
   bool SetItemIndex(int32_t index);
 

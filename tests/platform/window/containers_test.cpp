@@ -14,6 +14,7 @@
 #include "platform/window/progress_bar.h"
 #include "platform/window/status_bar.h"
 #include "platform/window/timer.h"
+#include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
 namespace {
@@ -178,9 +179,7 @@ TEST(ContainersPictureTest, PanelsBarsAndPagesPaintTheirParts) {
   progress.SetParent(&form);
   progress.SetBounds(0, 50, 100, 20);
   progress.SetRangePos(2, 50);
-  const auto picture = form.PaintToImage();
-  TBitmap bitmap;
-  ASSERT_TRUE(CopyCanvasRectToBitmap(picture->Canvas(), 0, 0, 300, 200, bitmap));
+  const TBitmap bitmap = testing::PixelsOf(form);
   EXPECT_EQ(bitmap.Pixel(290, 30), clRed);
   EXPECT_EQ(bitmap.Pixel(140, 195), ColorToRGB(clHighlight));  // the highlighted panel
   EXPECT_EQ(bitmap.Pixel(2, 52), ColorToRGB(clHighlight));     // half the bar is done

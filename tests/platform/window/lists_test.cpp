@@ -11,6 +11,7 @@
 #include "platform/window/combo_box.h"
 #include "platform/window/form.h"
 #include "platform/window/list_box.h"
+#include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
 namespace {
@@ -51,6 +52,8 @@ TEST(ListBoxTest, TheChoiceFollowsItsItemAndProgramChangesFireNothing) {
   TListBox list;
   int clicks = 0;
   list.OnClick = [&] { ++clicks; };
+  uint16_t up = VK_UP;
+  list.KeyDown(up, 0);  // nothing to move to
   list.Items.Assign({u"b", u"c"});
   EXPECT_TRUE(list.SetItemIndex(1));
   EXPECT_FALSE(list.SetItemIndex(2));
@@ -123,6 +126,30 @@ TEST(ListBoxTest, OwnerDrawnItemsAreDrawnAndMeasuredByTheOwner) {
   form.PaintToImage();
   // Only what fits in the box is drawn; the last item is cut at its edge.
   EXPECT_THAT(drawn, ElementsAre("0@1-11", "1@11-31 selected focused", "2@31-59"));
+}
+
+TEST(ListBoxTest, APictureShowsTheSelectedItemHighlighted) {
+  TForm form;
+  form.SetBounds(0, 0, 100, 80);
+  auto& list = form.Create<TListBox>();
+  list.SetParent(&form);
+  list.SetBounds(0, 0, 100, 80);
+  list.Items.Assign({u"a", u"b", u"c"});
+  list.SetItemIndex(1);
+  const TBitmap bitmap = testing::PixelsOf(form);
+  EXPECT_EQ(bitmap.Pixel(90, 1 + list.ItemHeight / 2), ColorToRGB(clWindow));
+  EXPECT_EQ(bitmap.Pixel(90, 1 + list.ItemHeight * 3 / 2), ColorToRGB(clHighlight));
+  EXPECT_EQ(bitmap.Pixel(90, 1 + list.ItemHeight * 5 / 2), ColorToRGB(clWindow));
+}
+
+TEST(ListBoxTest, ADoubleClickReachesOnDblClickWhileEnabled) {
+  TListBox list;
+  int double_clicks = 0;
+  list.OnDblClick = [&] { ++double_clicks; };
+  list.DblClick();
+  list.Enabled = false;
+  list.DblClick();
+  EXPECT_EQ(double_clicks, 1);
 }
 
 TEST(CheckListBoxTest, ChecksStayWithTheirItemsAndOnlyTheUserFiresOnClickCheck) {

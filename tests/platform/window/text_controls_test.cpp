@@ -11,6 +11,7 @@
 #include "platform/window/form.h"
 #include "platform/window/label.h"
 #include "platform/window/memo.h"
+#include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
 namespace {
@@ -142,9 +143,7 @@ TEST(TextControlsPictureTest, ControlsPaintTheirBoxesAndText) {
   label.SetBounds(10, 50, 100, 20);
   label.Caption = u"MMMM";
   label.Color = clRed;
-  const std::unique_ptr<TImage> picture = form.PaintToImage();
-  TBitmap bitmap;
-  ASSERT_TRUE(CopyCanvasRectToBitmap(picture->Canvas(), 0, 0, 200, 120, bitmap));
+  const TBitmap bitmap = testing::PixelsOf(form);
   EXPECT_EQ(bitmap.Pixel(10, 10), clBlack);  // the edit's outline
   EXPECT_EQ(bitmap.Pixel(105, 30), ColorToRGB(clWindow));
   EXPECT_EQ(bitmap.Pixel(95, 65), clRed);
