@@ -35,7 +35,11 @@ TControl& TControl::Controls(int index) const {
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   const bool resized = std::max(0, width) != Width() || std::max(0, height) != Height();
   fBounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
-  if (resized && OnResize) OnResize();
+  if (resized) Resize();
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize();
 }
 
 void TControl::Click() {

@@ -100,6 +100,9 @@ public:
   void PaintTo(TCanvas& canvas, int32_t x, int32_t y);
 
 protected:
+  // The size changed: OnResize here; controls that lay out children
+  // follow the new size first.
+  virtual void Resize();
   // What the control itself does with a key and a character; nothing here.
   virtual void DoKeyDown(uint16_t& key, TShiftState shift);
   virtual void DoKeyPress(char16_t& key);

@@ -35,11 +35,20 @@ TTabSheet& TPageControl::Pages(int index) const {
 
 void TPageControl::InsertPage(TTabSheet& page) {
   fPages.push_back(&page);
-  page.SetBounds(0, kTabHeight, Width(), std::max(0, Height() - kTabHeight));
+  PlacePage(page);
   if (fActivePage == nullptr)
     ShowOnly(&page);
   else
     page.Visible = false;
+}
+
+void TPageControl::PlacePage(TTabSheet& page) const {
+  page.SetBounds(0, kTabHeight, Width(), std::max(0, Height() - kTabHeight));
+}
+
+void TPageControl::Resize() {
+  for (TTabSheet* page : fPages) PlacePage(*page);
+  TControl::Resize();
 }
 
 void TPageControl::RemovePage(TTabSheet& page) {

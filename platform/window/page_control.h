@@ -64,10 +64,13 @@ public:
   static constexpr int32_t kTabHeight = 20;
 
 protected:
+  // The pages fill the control below the tabs.
+  void Resize() override;
   void Paint(TCanvas& canvas, const TRect& area) override;
 
 private:
   friend class TTabSheet;
+  void PlacePage(TTabSheet& page) const;
   void InsertPage(TTabSheet& page);
   void RemovePage(TTabSheet& page);
   void ShowOnly(TTabSheet* page);

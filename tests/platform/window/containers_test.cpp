@@ -48,6 +48,9 @@ TEST_F(PageControlTest, TheFirstPageIsActiveAndOnlyTheActivePageShows) {
   EXPECT_EQ(sheets[2]->PageIndex(), 2);
   EXPECT_EQ(sheets[1]->Parent(), &pages);
   EXPECT_EQ(sheets[1]->Top(), TPageControl::kTabHeight);
+  pages.SetBounds(0, 0, 300, 150);  // the pages follow
+  EXPECT_EQ(sheets[2]->Width(), 300);
+  EXPECT_EQ(sheets[2]->Height(), 150 - TPageControl::kTabHeight);
   EXPECT_TRUE(pages.SetActivePageIndex(2));
   EXPECT_FALSE(sheets[0]->Visible);
   EXPECT_TRUE(sheets[2]->Visible);
