@@ -15,13 +15,17 @@ class EAssertionFailed : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// The panel texts alone; the window layer's status bar serves the same
+// calls with panels of its own.
 class TStatusBarPanels {
  public:
   explicit TStatusBarPanels(int32_t panel_count) : fTexts(panel_count > 0 ? panel_count : 0) {}
-  int32_t PanelCount() const { return static_cast<int32_t>(fTexts.size()); }
+  virtual ~TStatusBarPanels() = default;
+  virtual int32_t PanelCount() const { return static_cast<int32_t>(fTexts.size()); }
   // Empty for a panel the bar does not have.
-  std::u16string PanelText(int32_t panel) const;
-  void SetPanelText(int32_t panel, std::u16string_view text);
+  virtual std::u16string PanelText(int32_t panel) const;
+  // Changes nothing for a panel the bar does not have.
+  virtual void SetPanelText(int32_t panel, std::u16string_view text);
 
  private:
   std::vector<std::u16string> fTexts;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/window/form.h"
+
 namespace qm::platform {
 
 TControl::TControl() : fHandle(RegisterWindow(*this)) {}
@@ -33,11 +35,50 @@ TControl& TControl::Controls(int index) const {
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   const bool resized = std::max(0, width) != Width() || std::max(0, height) != Height();
   fBounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
-  if (resized && OnResize) OnResize();
+  if (resized) Resize();
+}
+
+void TControl::Resize() {
+  if (OnResize) OnResize();
 }
 
 void TControl::Click() {
   if (Enabled && OnClick) OnClick();
+}
+
+void TControl::DblClick() {
+  if (Enabled && OnDblClick) OnDblClick();
+}
+
+void TControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(key, shift);
+  if (key != 0) DoKeyDown(key, shift);
+}
+
+void TControl::KeyPress(char16_t& key) {
+  if (OnKeyPress) OnKeyPress(key);
+  if (key != 0) DoKeyPress(key);
+}
+
+void TControl::DoKeyDown(uint16_t&, TShiftState) {}
+void TControl::DoKeyPress(char16_t&) {}
+
+TForm* TControl::ParentForm() const {
+  const TControl* top = this;
+  while (top->fParent != nullptr) top = top->fParent;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(top));
+}
+
+bool TControl::SetFocus() {
+  TForm* form = ParentForm();
+  if (form == nullptr || !Visible || !Enabled) return false;
+  form->SetActiveControl(this);
+  return true;
+}
+
+bool TControl::Focused() const {
+  const TForm* form = ParentForm();
+  return form != nullptr && form->ActiveControl() == this;
 }
 
 void TControl::SetMessageHandler(uint32_t msg, std::function<void(TMessage&)> handler) {

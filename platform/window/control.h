@@ -16,10 +16,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/window/component.h"
+#include "platform/window/keys.h"
 #include "platform/window/system_colours.h"
 #include "platform/window/window_handles.h"
 
 namespace qm::platform {
+
+class TForm;
+class TPopupMenu;
 
 class TControl : public TComponent, public TMessageTarget {
 public:
@@ -49,17 +53,42 @@ public:
   std::u16string Caption;
   TFont Font;
   TColor Color = clBtnFace;
+  // The menu a right click (and its shortcuts) opens; not owned.
+  TPopupMenu* PopupMenu = nullptr;
   std::u16string Hint;
   bool ShowHint = false;
 
-  // Edits and lists call their caption their text.
-  const std::u16string& Text() const { return Caption; }
-  void SetText(std::u16string text) { Caption = std::move(text); }
+  // The caption, unless the control keeps a text of its own (edits, lists).
+  virtual std::u16string Text() const { return Caption; }
+  virtual void SetText(std::u16string text) { Caption = std::move(text); }
 
   std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
   std::function<void()> OnResize;
+  // Key may be set to 0 to say the key was dealt with.
+  std::function<void(uint16_t& Key, TShiftState Shift)> OnKeyDown;
+  // Key may be set to 0 to swallow the character.
+  std::function<void(char16_t& Key)> OnKeyPress;
+  std::function<void()> OnEnter;
+  std::function<void()> OnExit;
+
   // What a click does: OnClick, when the control is enabled.
   virtual void Click();
+  // What a double click does after the click: OnDblClick, when enabled.
+  virtual void DblClick();
+  // A key pressed while the control has the focus: OnKeyDown, then what
+  // the control itself does with the key when it is still there.
+  void KeyDown(uint16_t& key, TShiftState shift);
+  // A character typed while the control has the focus: OnKeyPress, then
+  // the control's own use of it.
+  void KeyPress(char16_t& key);
+
+  // The form the control stands on (itself for a form), nullptr when none.
+  TForm* ParentForm() const;
+  // Makes the control its form's active control; false when it is hidden
+  // or disabled or stands on no form.
+  bool SetFocus();
+  bool Focused() const;
 
   // handler answers msg from now on (an empty one stops answering it).
   void SetMessageHandler(uint32_t msg, std::function<void(TMessage&)> handler);
@@ -71,6 +100,13 @@ public:
   void PaintTo(TCanvas& canvas, int32_t x, int32_t y);
 
 protected:
+  // The size changed: OnResize here; controls that lay out children
+  // follow the new size first.
+  virtual void Resize();
+  // What the control itself does with a key and a character; nothing here.
+  virtual void DoKeyDown(uint16_t& key, TShiftState shift);
+  virtual void DoKeyPress(char16_t& key);
+
   // Draws the control alone into area (its place on the canvas); the
   // plain control fills it with its colour.
   virtual void Paint(TCanvas& canvas, const TRect& area);

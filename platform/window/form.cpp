@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/window/application.h"
+#include "platform/window/button.h"
+#include "platform/window/menus.h"
 #include "platform/window/screen.h"
 
 namespace qm::platform {
@@ -84,6 +86,74 @@ bool TForm::AgreesToClose() {
   TCloseAction action = TCloseAction::caHide;
   if (OnClose) OnClose(action);
   return action != TCloseAction::caNone;
+}
+
+TControl* TForm::ActiveControl() const {
+  auto* control = dynamic_cast<TControl*>(FindWindowTarget(fActiveControl));
+  return control != nullptr && control->ParentForm() == this ? control : nullptr;
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  TControl* previous = ActiveControl();
+  if (previous == control) return;
+  fActiveControl = control == nullptr ? 0 : control->Handle();
+  if (previous != nullptr && previous->OnExit) previous->OnExit();
+  if (control != nullptr && control->OnEnter) control->OnEnter();
+}
+
+namespace {
+
+// The visible, enabled button of the control's tree that answers Enter
+// (Default) or Escape (Cancel), in index order.
+TButton* AnsweringButton(const TControl& control, uint16_t key) {
+  for (int i = 0; i < control.ControlCount(); ++i) {
+    TControl& child = control.Controls(i);
+    if (!child.Visible || !child.Enabled) continue;
+    if (auto* button = dynamic_cast<TButton*>(&child)) {
+      if ((key == VK_RETURN && button->Default) || (key == VK_ESCAPE && button->Cancel)) return button;
+    }
+    if (TButton* inner = AnsweringButton(child, key)) return inner;
+  }
+  return nullptr;
+}
+
+bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) {
+  return menu != nullptr && menu->IsShortCut(key, shift);
+}
+
+}  // namespace
+
+bool TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
+  TControl* focused = ActiveControl();
+  if (IsShortCutOf(Menu, key, shift)) return true;
+  if (focused != nullptr && IsShortCutOf(focused->PopupMenu, key, shift)) return true;
+  if (IsShortCutOf(PopupMenu, key, shift)) return true;
+  if (KeyPreview && OnKeyDown) {
+    OnKeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  if (focused != nullptr) {
+    focused->KeyDown(key, shift);
+    if (key == 0) return true;
+  }
+  return ClickDefaultOrCancelButton(key);
+}
+
+bool TForm::ClickDefaultOrCancelButton(uint16_t key) {
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  auto* focused_button = dynamic_cast<TButton*>(ActiveControl());
+  TButton* button = key == VK_RETURN && focused_button != nullptr ? focused_button : AnsweringButton(*this, key);
+  if (button == nullptr) return false;
+  button->Click();
+  return true;
+}
+
+void TForm::DispatchKeyPress(char16_t key) {
+  if (KeyPreview && OnKeyPress) {
+    OnKeyPress(key);
+    if (key == 0) return;
+  }
+  if (TControl* focused = ActiveControl()) focused->KeyPress(key);
 }
 
 int32_t TForm::PixelsPerInch() const { return Screen().PixelsPerInch(); }

@@ -15,6 +15,8 @@
 
 namespace qm::platform {
 
+class TMainMenu;
+
 // What OnClose may decide: not to close after all, or to hide the form.
 enum class TCloseAction : uint8_t { caNone, caHide };
 
@@ -39,6 +41,26 @@ public:
   // OnCloseQuery's answer; true when there is no OnCloseQuery.
   bool CloseQuery();
 
+  // The control that has the focus: nullptr when none has, or when it has
+  // gone or left the form since.
+  TControl* ActiveControl() const;
+  // OnExit of the control that had the focus, then OnEnter of the new one.
+  void SetActiveControl(TControl* control);
+
+  // The menu whose shortcuts the form's keys reach first.
+  TMainMenu* Menu = nullptr;
+  // The form's OnKeyDown hears every key before the focused control.
+  bool KeyPreview = false;
+  // A key pressed on the form: a shortcut of an enabled, visible item of
+  // the main menu or of the focused control's or form's pop-up menu clicks
+  // that item; otherwise the form (with KeyPreview) and then the focused
+  // control hear it; Enter left over clicks the default button (the
+  // focused button itself, when a button has the focus) and Escape the
+  // cancel button. True when something took the key.
+  bool DispatchKeyDown(uint16_t key, TShiftState shift);
+  // A character typed on the form goes to the focused control.
+  void DispatchKeyPress(char16_t key);
+
   int32_t PixelsPerInch() const;
   // A picture of the form and its visible controls, Width x Height.
   std::unique_ptr<TImage> PaintToImage();
@@ -56,7 +78,11 @@ private:
   bool AgreesToClose();
   void Activate();
 
+  // Enter and Escape: the button of the form that answers them.
+  bool ClickDefaultOrCancelButton(uint16_t key);
+
   bool fModal = false;
+  TWindowHandle fActiveControl = 0;
 };
 
 }  // namespace qm::platform

@@ -11,6 +11,8 @@ inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clHighlight = 0xFF00000D;
 inline constexpr TColor clHighlightText = 0xFF00000E;
 inline constexpr TColor clBtnFace = 0xFF00000F;
+// No colour at all (a background that lets what is beneath show).
+inline constexpr TColor clNone = 0x1FFFFFFF;
 
 // The 0x00BBGGRR value to draw colour with: itself, or the scheme's
 // colour it names (black for clWindowText and for any other number).

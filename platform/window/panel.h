@@ -1,0 +1,13 @@
+// TPanel: a box that holds other controls, with its caption centred.
+#pragma once
+
+#include "platform/window/control.h"
+
+namespace qm::platform {
+
+class TPanel : public TControl {
+protected:
+  void Paint(TCanvas& canvas, const TRect& area) override;
+};
+
+}  // namespace qm::platform

@@ -1,0 +1,84 @@
+// TRichEdit: text in paragraphs of runs, each run with its own font name,
+// size, style, colour and background. Text is appended at the end in the
+// current attributes (SelAttributes); a line feed ends a paragraph. Lines
+// are the paragraphs' plain texts. SaveToFile writes the whole text as
+// rich text (RTF 1.x).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/control.h"
+
+namespace qm::platform {
+
+// Bits that may be combined.
+using TFontStyles = uint8_t;
+inline constexpr TFontStyles fsBold = 0x01;
+inline constexpr TFontStyles fsItalic = 0x02;
+inline constexpr TFontStyles fsUnderline = 0x04;
+inline constexpr TFontStyles fsStrikeOut = 0x08;
+
+struct TTextAttributes {
+  // Empty: the system's sans-serif face.
+  std::u16string Name;
+  int32_t Size = 10;  // points
+  TFontStyles Style = 0;
+  TColor Color = clWindowText;
+  // clNone: the page shows through.
+  TColor BackColor = clNone;
+  bool operator==(const TTextAttributes&) const = default;
+};
+
+struct TRichRun {
+  std::u16string Text;
+  TTextAttributes Attributes;
+};
+
+struct TRichParagraph {
+  std::vector<TRichRun> Runs;
+  std::u16string Text() const;
+};
+
+class TRichEdit : public TControl {
+public:
+  TRichEdit();
+
+  // What appended text gets.
+  TTextAttributes SelAttributes;
+
+  // Appends at the end; '\n' (with or without a '\r' before it) ends the
+  // paragraph. Other control characters but the tab are dropped.
+  void AppendText(const std::u16string& text);
+  // The text as a paragraph of its own after what is there.
+  void AddLine(const std::u16string& text);
+  void Clear();
+
+  // The paragraphs; the last one is still being written and is not a
+  // line while it is empty.
+  const std::vector<TRichParagraph>& Paragraphs() const { return fParagraphs; }
+  int LineCount() const;
+  // Raises std::out_of_range outside 0 .. LineCount() - 1.
+  std::u16string Lines(int index) const;
+  // The lines joined by line feeds.
+  std::u16string Text() const override;
+  void SetText(std::u16string text) override;
+
+  // The text as RTF: a font table and a colour table of what the runs
+  // use, each run with its font, size, style and colours, \par after
+  // each finished paragraph, characters beyond ASCII as \u escapes.
+  std::string RichText() const;
+  // False when the file could not be written; an older file stays.
+  bool SaveToFile(const std::string& path) const;
+
+protected:
+  void Paint(TCanvas& canvas, const TRect& area) override;
+
+private:
+  void AppendToLastParagraph(const std::u16string& text);
+
+  std::vector<TRichParagraph> fParagraphs;
+};
+
+}  // namespace qm::platform

@@ -1,0 +1,152 @@
+// Check boxes, radio buttons and groups, buttons that end modal forms and
+// answer Enter and Escape, and spin edits within their bounds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/application.h"
+#include "platform/window/button.h"
+#include "platform/window/check_box.h"
+#include "platform/window/message_numbers.h"
+#include "platform/window/radio_group.h"
+#include "platform/window/spin_edit.h"
+
+namespace qm::platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(CheckBoxTest, ClicksAndTheProgramChangeTheStateAndBothFireOnClick) {
+  TCheckBox box;
+  int clicks = 0;
+  box.OnClick = [&] { ++clicks; };
+  box.Click();
+  EXPECT_TRUE(box.Checked());
+  box.SetChecked(true);  // no change, no event
+  box.SetChecked(false);
+  EXPECT_EQ(clicks, 2);
+  box.AllowGrayed = true;
+  box.Click();
+  box.Click();
+  EXPECT_EQ(box.State(), TCheckBoxState::cbGrayed);
+  box.Enabled = false;
+  box.Click();
+  EXPECT_EQ(box.State(), TCheckBoxState::cbGrayed);
+  EXPECT_EQ(clicks, 4);
+}
+
+TEST(RadioButtonTest, CheckingOneUnchecksItsSiblingsOnly) {
+  TControl group;
+  TControl elsewhere;
+  TRadioButton a, b, c;
+  a.SetParent(&group);
+  b.SetParent(&group);
+  c.SetParent(&elsewhere);
+  c.SetChecked(true);
+  std::vector<std::string> log;
+  a.OnClick = [&] { log.push_back("a"); };
+  b.OnClick = [&] { log.push_back("b"); };
+  a.Click();
+  b.Click();
+  b.Click();  // a click never unchecks
+  EXPECT_FALSE(a.Checked());
+  EXPECT_TRUE(b.Checked());
+  EXPECT_TRUE(c.Checked());
+  EXPECT_THAT(log, ElementsAre("a", "b"));
+}
+
+TEST(RadioGroupTest, ItemIndexStaysWithinTheItems) {
+  TRadioGroup group;
+  int clicks = 0;
+  group.OnClick = [&] { ++clicks; };
+  group.Items.Assign({u"one", u"two", u"three"});
+  EXPECT_EQ(group.ItemIndex(), -1);
+  EXPECT_TRUE(group.SetItemIndex(2));
+  EXPECT_FALSE(group.SetItemIndex(7));
+  EXPECT_FALSE(group.SetItemIndex(-2));
+  EXPECT_EQ(group.ItemIndex(), 2);
+  EXPECT_TRUE(group.SetItemIndex(2));  // the same choice: no event
+  EXPECT_EQ(clicks, 1);
+  group.Items.Delete(2);
+  EXPECT_EQ(group.ItemIndex(), -1);
+}
+
+constexpr uint32_t kClickButton = WM_USER + 20;
+
+TEST(ButtonTest, AModalResultEndsTheModalFormWithThatResult) {
+  TFakeClock clock;
+  TApplication application{clock};
+  auto& form = application.CreateForm<TForm>();
+  auto& ok = form.Create<TButton>();
+  ok.SetParent(&form);
+  ok.ModalResult = mrOk;
+  bool clicked = false;
+  ok.OnClick = [&] { clicked = true; };
+  form.SetMessageHandler(kClickButton, [&](TMessage&) { ok.Click(); });
+  PostMessageW(form.Handle(), kClickButton, 0, 0);
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(form.Visible);
+}
+
+TEST(ButtonTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
+  TForm form;
+  auto& panel = form.Create<TControl>();
+  panel.SetParent(&form);
+  auto& ok = form.Create<TButton>();
+  ok.SetParent(&panel);
+  ok.Default = true;
+  ok.ModalResult = mrOk;
+  auto& cancel = form.Create<TButton>();
+  cancel.SetParent(&form);
+  cancel.Cancel = true;
+  cancel.ModalResult = mrCancel;
+  auto& other = form.Create<TButton>();
+  other.SetParent(&form);
+  other.ModalResult = mrYes;
+
+  EXPECT_TRUE(form.DispatchKeyDown(VK_RETURN, 0));
+  EXPECT_EQ(form.ModalResult, mrOk);
+  EXPECT_TRUE(form.DispatchKeyDown(VK_ESCAPE, 0));
+  EXPECT_EQ(form.ModalResult, mrCancel);
+  other.SetFocus();  // a focused button takes Enter itself
+  EXPECT_TRUE(form.DispatchKeyDown(VK_RETURN, 0));
+  EXPECT_EQ(form.ModalResult, mrYes);
+  cancel.Enabled = false;
+  form.ModalResult = mrNone;
+  EXPECT_FALSE(form.DispatchKeyDown(VK_ESCAPE, 0));
+  EXPECT_EQ(form.ModalResult, mrNone);
+}
+
+TEST(SpinEditTest, ValueKeepsWithinItsBounds) {
+  TSpinEdit spin;
+  spin.SetMaxValue(10);
+  spin.SetMinValue(2);
+  EXPECT_EQ(spin.Value(), 2);
+  spin.SetValue(50);
+  EXPECT_EQ(spin.Value(), 10);
+  EXPECT_EQ(spin.Text(), u"10");
+  uint16_t down = VK_DOWN;
+  spin.Increment = 3;
+  spin.KeyDown(down, 0);
+  EXPECT_EQ(spin.Value(), 7);
+  EXPECT_TRUE(spin.Modified);
+  spin.SetText(u"");  // no number reads as the lower bound
+  EXPECT_EQ(spin.Value(), 2);
+  spin.SetText(u"99999999999");
+  EXPECT_EQ(spin.Value(), 10);
+  spin.SelectAll();
+  for (char16_t c : std::u16string(u"4a")) spin.KeyPress(c);
+  EXPECT_EQ(spin.Text(), u"4");
+}
+
+TEST(SpinEditTest, EqualBoundsMeanNoBounds) {
+  TSpinEdit spin;
+  spin.SetValue(-12345);
+  EXPECT_EQ(spin.Value(), -12345);
+}
+
+}  // namespace
+}  // namespace qm::platform

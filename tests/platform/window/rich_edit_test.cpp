@@ -1,0 +1,124 @@
+// The rich edit: text appended in the current attributes, paragraphs and
+// lines, and the RTF it saves, read back here and by an outside reader.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/window/rich_edit.h"
+#include "platform/window/rtf_writer.h"
+#include "tests/platform/ui/ui_test_files.h"
+#include "tests/platform/window/rtf_text_reader.h"
+
+namespace qm::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::RtfParagraphTexts;
+using testing::TScratchFolder;
+
+TEST(RichEditTest, AppendedTextTakesTheCurrentAttributesAndLineFeedsEndParagraphs) {
+  TRichEdit rich;
+  EXPECT_EQ(rich.LineCount(), 0);
+  rich.AppendText(u"plain ");
+  rich.SelAttributes.Style = fsBold;
+  rich.AppendText(u"bold\r\nnext");
+  rich.AppendText(u" more");  // same attributes: the same run
+  ASSERT_EQ(rich.Paragraphs().size(), 2u);
+  EXPECT_EQ(rich.Paragraphs()[0].Runs.size(), 2u);
+  EXPECT_EQ(rich.Paragraphs()[0].Runs[1].Attributes.Style, fsBold);
+  EXPECT_EQ(rich.Paragraphs()[1].Runs.size(), 1u);
+  EXPECT_EQ(rich.Text(), u"plain bold\nnext more");
+
+  rich.AddLine(u"own line");
+  rich.AddLine(u"another");
+  EXPECT_EQ(rich.LineCount(), 4);
+  EXPECT_EQ(rich.Lines(2), u"own line");
+  EXPECT_THROW(rich.Lines(4), std::out_of_range);
+  rich.Clear();
+  EXPECT_EQ(rich.LineCount(), 0);
+  rich.SetText(u"a\nb");
+  EXPECT_EQ(rich.LineCount(), 2);
+}
+
+TEST(RichEditTest, RtfHasTheTablesAndTheRunsControls) {
+  TRichEdit rich;
+  rich.AppendText(u"plain ");
+  rich.SelAttributes = {u"Serif", 12, fsBold | fsItalic | fsUnderline, clRed, 0x00FFFF};
+  rich.AppendText(u"loud");
+  const std::string rtf = rich.RichText();
+  EXPECT_TRUE(rtf.starts_with("{\\rtf1\\ansi"));
+  EXPECT_THAT(rtf, HasSubstr("{\\fonttbl{\\f0\\fnil Sans;}{\\f1\\fnil Serif;}}"));
+  EXPECT_THAT(rtf, HasSubstr("{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}"));
+  EXPECT_THAT(rtf, HasSubstr("{\\f0\\fs20\\cf1 plain }"));
+  EXPECT_THAT(rtf, HasSubstr("{\\f1\\fs24\\b\\i\\ul\\cf2\\highlight3 loud}"));
+  EXPECT_EQ(rtf.find("\\par\n"), std::string::npos) << "an unfinished paragraph has no \\par";
+}
+
+TEST(RichEditTest, EscapesCoverTheSpecialAndNonAsciiCharacters) {
+  struct TCase {
+    std::u16string text;
+    std::string rtf;
+  };
+  const std::vector<TCase> cases = {
+      {u"a\\b{c}", "a\\\\b\\{c\\}"},
+      {u"caf\u00e9", "caf\\u233?"},
+      {u"\u20ac", "\\u8364?"},
+      {u"\U0001F600", "\\u-10179?\\u-8704?"},  // each half of the pair
+      {u"x\ty\x01", "x\\tab y"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(RtfEscaped(c.text), c.rtf);
+}
+
+TEST(RichEditTest, WhatIsSavedReadsBackAsTheSameParagraphs) {
+  TRichEdit rich;
+  rich.AddLine(u"first {line} with \\ and caf\u00e9");
+  rich.SelAttributes.Color = 0x008000;
+  rich.AddLine(u"second\twith \U0001F600");
+  rich.AddLine(u"");
+  rich.AppendText(u"open end");
+  TScratchFolder folder;
+  const std::string path = folder.File("text.rtf");
+  ASSERT_TRUE(rich.SaveToFile(path));
+  std::ifstream file(path, std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(RtfParagraphTexts(saved), ElementsAre(rich.Lines(0), rich.Lines(1), u"", u"open end"));
+  EXPECT_FALSE(rich.SaveToFile(folder.File("missing/folder/text.rtf")));
+}
+
+// The outside reader's HTML of the file, empty when it is not installed.
+std::string HtmlOfRtfFile(const std::string& path) {
+  FILE* pipe = popen(("unrtf --html '" + path + "' 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string html;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) html.append(buffer, n);
+  pclose(pipe);
+  return html;
+}
+
+TEST(RichEditTest, AnOutsideReaderSeesTheTextFontsStylesAndColours) {
+  TRichEdit rich;
+  rich.AppendText(u"plain ");
+  rich.SelAttributes = {u"Serif", 12, fsBold, clRed, clNone};
+  rich.AppendText(u"bold caf\u00e9\n");
+  rich.SelAttributes = {u"", 10, fsItalic | fsUnderline, clBlack, 0x00FFFF};
+  rich.AppendText(u"marked \u20ac {x}\n");
+  TScratchFolder folder;
+  const std::string path = folder.File("outside.rtf");
+  ASSERT_TRUE(rich.SaveToFile(path));
+  const std::string html = HtmlOfRtfFile(path);
+  if (html.empty()) GTEST_SKIP() << "unrtf is not installed";
+  EXPECT_THAT(html, HasSubstr("plain "));
+  EXPECT_THAT(html, HasSubstr("<font face=\"Serif\">"));
+  EXPECT_THAT(html, HasSubstr("<b><font color=\"#ff0000\">bold caf&eacute;</font></b>"));
+  EXPECT_THAT(html, HasSubstr("<i><u>"));
+  EXPECT_THAT(html, HasSubstr("background:#ffff00\">marked &euro; {x}"));
+}
+
+}  // namespace
+}  // namespace qm::platform
