@@ -19,7 +19,7 @@ enum TModalResult : int32_t {
 };
 
 enum class TMessageKind : uint8_t { Information, Warning, Error, Confirmation };
-enum class TMessageButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel };
+enum class TMessageButtons : uint8_t { Ok, OkCancel, YesNo, YesNoCancel, Cancel };
 
 struct TMessageRequest {
   std::u16string caption;
@@ -27,6 +27,12 @@ struct TMessageRequest {
   TMessageKind kind = TMessageKind::Information;
   TMessageButtons buttons = TMessageButtons::Ok;
   TModalResult default_answer = mrOk;
+  // A Help button beside the others, opening help_context.
+  bool help_button = false;
+  int32_t help_context = 0;
+  // The resource string the text was made from, so that a scripted answer
+  // can pick its question without matching wording; empty when none.
+  std::string resource_id{};
 };
 
 class TMessageResponder {

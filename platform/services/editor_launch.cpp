@@ -107,4 +107,8 @@ void OpenInNotepad(const std::string& file_name, const std::string& folder) {
     ShowErrorMessage(u"Could not start the text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\"");
 }
 
+bool OpenWithDesktop(const std::string& target) {
+  return InstalledLauncher()->Launch({{kDesktopOpener, target}, std::string()});
+}
+
 }  // namespace qm::platform

@@ -1,6 +1,7 @@
 // Opening a text file in the user's editor: $VISUAL, else $EDITOR, else the
-// desktop's opener (xdg-open). The start goes through a launcher that tests
-// replace, so that nothing is started while they run.
+// desktop's opener (xdg-open); and any file or address in the program the
+// desktop's opener picks for it. The start goes through a launcher that
+// tests replace, so that nothing is started while they run.
 #pragma once
 
 #include <memory>
@@ -33,5 +34,9 @@ std::vector<std::string> EditorCommand();
 // starts the editor in folder (the opener, which needs something to open,
 // gets the folder). A failed start is shown as an error message.
 void OpenInNotepad(const std::string& file_name, const std::string& folder);
+
+// Hands target, a file or an address, to the desktop's opener; true when
+// the opener started. Reporting a failure is the caller's choice.
+bool OpenWithDesktop(const std::string& target);
 
 }  // namespace qm::platform

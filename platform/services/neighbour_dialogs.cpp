@@ -2,7 +2,7 @@
 #include "platform/services/neighbour_dialogs.h"
 
 #include "platform/rt/globals.h"
-#include "platform/rt/messages.h"
+#include "platform/rt/message_dialog.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 
@@ -22,32 +22,43 @@ class TBusySlot {
   TBusySlot& operator=(const TBusySlot&) = delete;
 };
 
+// The help topic of each tool's invalid files.
+int32_t InvalidFileHelpContext(tool_type tool) {
+  switch (tool) {
+    case tool_type::WordListTool: return 3490;
+    case tool_type::ConcordanceTool: return 3240;
+    case tool_type::KeyWordsTool: return 3520;
+    default: return 3340;
+  }
+}
+
 }  // namespace
 
 bool ShowInvalidFileForTool(const std::u16string& file_name, tool_type tool) {
-  AskUser({ResourceText("_QMError"), FormatResource("_QMInvalidFileForTool", {file_name, Tool_Name(tool)}),
-           TMessageKind::Error, TMessageButtons::Ok, mrOk});
+  FormCentredMessageDlg("_QMInvalidFileForTool", FormatResource("_QMInvalidFileForTool", {file_name, Tool_Name(tool)}),
+                        {TMessageKind::Error, TMessageButtons::Ok, true, InvalidFileHelpContext(tool)});
   return true;
 }
 
 bool WarnKeyWordsFoundLessThanNPercent(int32_t percentage) {
-  return AskUser({ResourceText("_QMWarning"),
-                  FormatResource("_QMKeyWordsFoundLessThanNPercentMatches", {int64_t{percentage}}),
-                  TMessageKind::Warning, TMessageButtons::YesNo, mrYes}) == mrYes;
+  return FormCentredMessageDlg("_QMKeyWordsFoundLessThanNPercentMatches",
+                               FormatResource("_QMKeyWordsFoundLessThanNPercentMatches", {int64_t{percentage}}),
+                               {TMessageKind::Warning, TMessageButtons::Ok, true, 5480}) == mrOk;
 }
 
 bool ShowWordsCanBeIgnoredForConsistency(double percentage) {
   for (int i = 0; i < kMaxYieldsWhileSlotBusy && gMessageSlotBusy; ++i) MyYieldProcess();
   const TBusySlot busy;
-  return AskUser({ResourceText("_QMKeywords"), FormatResource("_QMWordsCanBeIgnoredforConsistency", {percentage}),
-                  TMessageKind::Information, TMessageButtons::Ok, mrOk}) == mrOk;
+  return FormCentredMessageDlg(ResourceText("_QMKeywords"), "_QMWordsCanBeIgnoredforConsistency",
+                               FormatResource("_QMWordsCanBeIgnoredforConsistency", {percentage}),
+                               {TMessageKind::Information, TMessageButtons::Ok, true, 2430, mrOk}) == mrOk;
 }
 
 bool MessageSlotBusy() { return gMessageSlotBusy; }
 
 bool AskDataFromColumn(const std::u16string& column_caption) {
-  return AskUser({std::u16string(), FormatResource("_QMDataFromColumnCQ", {column_caption}),
-                  TMessageKind::Confirmation, TMessageButtons::OkCancel, mrOk}) == mrOk;
+  return FormCentredMessageDlg("_QMDataFromColumnCQ", FormatResource("_QMDataFromColumnCQ", {column_caption}),
+                               {TMessageKind::Confirmation, TMessageButtons::OkCancel, true, 2940}) == mrOk;
 }
 
 }  // namespace qm::platform

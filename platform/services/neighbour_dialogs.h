@@ -10,11 +10,12 @@
 
 namespace qm::platform {
 
-// An error naming the file and the tool that cannot use it; always true.
+// An error naming the file and the tool that cannot use it, with help on
+// that tool's files; always true.
 bool ShowInvalidFileForTool(const std::u16string& file_name, tool_type tool);
 
-// A Yes/No warning that fewer than percentage % of the words were found in
-// the reference corpus; true on Yes (the silent answer).
+// A warning (OK, Help) that fewer than percentage % of the words were found
+// in the reference corpus; true on OK (the silent answer).
 bool WarnKeyWordsFoundLessThanNPercent(int32_t percentage);
 
 // Information that key words found in more than percentage % of the texts

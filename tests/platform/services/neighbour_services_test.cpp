@@ -52,8 +52,7 @@ TEST(NeighbourDialogs, AnswersBecomeResults) {
     TModalResult answer;
     bool warn, consistency, column;
   };
-  const TCase cases[] = {{mrYes, true, false, false}, {mrNo, false, false, false},
-                         {mrOk, false, true, true}, {mrCancel, false, false, false}};
+  const TCase cases[] = {{mrOk, true, true, true}, {mrCancel, false, false, false}};
   for (const TCase& c : cases) {
     const TScriptedAnswers answers(c.answer);
     EXPECT_EQ(WarnKeyWordsFoundLessThanNPercent(40), c.warn);
@@ -61,7 +60,8 @@ TEST(NeighbourDialogs, AnswersBecomeResults) {
     EXPECT_EQ(AskDataFromColumn(u"Freq."), c.column);
     ASSERT_EQ(answers.Requests().size(), 3u);
     EXPECT_TRUE(Contains(answers.Requests()[0].text, u"40"));
-    EXPECT_EQ(answers.Requests()[0].buttons, TMessageButtons::YesNo);
+    EXPECT_EQ(answers.Requests()[0].buttons, TMessageButtons::Ok);
+    EXPECT_EQ(answers.Requests()[0].help_context, 5480);
     EXPECT_TRUE(Contains(answers.Requests()[1].text, u"12.50"));
     EXPECT_TRUE(Contains(answers.Requests()[2].text, u"Freq."));
     EXPECT_FALSE(MessageSlotBusy());

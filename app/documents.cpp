@@ -1,0 +1,40 @@
+// Documents through the desktop's opener.
+#include "app/documents.h"
+
+#include <cctype>
+
+#include "platform/rt/files.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+
+namespace qm::app {
+
+namespace {
+
+// "x.htm" becomes "x.html", "X.HTM" "X.HTML"; empty for other names.
+std::string LongHtmlName(const std::string& file_name) {
+  if (file_name.size() < 4) return {};
+  const std::string extension = file_name.substr(file_name.size() - 4);
+  std::string lowered;
+  for (const char c : extension) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lowered != ".htm") return {};
+  return file_name + (std::isupper(static_cast<unsigned char>(extension.back())) ? "L" : "l");
+}
+
+}  // namespace
+
+void OpenDocument(const std::string& target) {
+  if (!platform::OpenWithDesktop(target))
+    platform::ShowErrorMessage(platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")}));
+}
+
+void OpenHelpPage(const std::string& file_name) {
+  if (!file_name.empty() && platform::DriveAndFileExist(file_name)) {
+    OpenDocument(file_name);
+    return;
+  }
+  const std::string long_name = LongHtmlName(file_name);
+  if (!long_name.empty() && platform::DriveAndFileExist(long_name)) OpenDocument(long_name);
+}
+
+}  // namespace qm::app

@@ -1,0 +1,22 @@
+// Opening documents for the user: a file or address in the program the
+// desktop chooses for it (the browser for web pages), a help page file, and
+// a text file in the user's editor (platform/services/editor_launch.h).
+#pragma once
+
+#include <string>
+
+#include "platform/services/editor_launch.h"
+
+namespace qm::app {
+
+using platform::OpenInNotepad;
+
+// Hands target to the desktop's opener; a failure to start it is shown as
+// an error naming the browser.
+void OpenDocument(const std::string& target);
+
+// Opens the help page file when it exists; a missing "x.htm" is looked for
+// as "x.html" (the extension's case kept); otherwise nothing happens.
+void OpenHelpPage(const std::string& file_name);
+
+}  // namespace qm::app

@@ -1,0 +1,34 @@
+// Edit boxes that hold file or folder names. A file-name edit has an open
+// dialog of its own behind its button: the dialog's folder, filter and
+// default extension are the edit's, and the files chosen become its text,
+// joined by ";" when several may be chosen.
+#pragma once
+
+#include <string>
+
+#include "platform/window/control.h"
+#include "platform/window/file_dialogs.h"
+
+namespace qm::platform {
+
+class TFileNameEdit : public TControl {
+public:
+  TFileNameEdit() : fDialog(Create<TOpenDialog>()) {}
+
+  TOpenDialog& Dialog() { return fDialog; }
+  const TOpenDialog& Dialog() const { return fDialog; }
+  const std::string& InitialDir() const { return fDialog.InitialDir; }
+  void SetInitialDir(std::string folder) { fDialog.InitialDir = std::move(folder); }
+
+  // What the button does: runs the dialog and takes the choice as the
+  // text; true when something was chosen.
+  bool RunDialog();
+
+private:
+  TOpenDialog& fDialog;
+};
+
+// Its text is the folder.
+class TFolderNameEdit : public TControl {};
+
+}  // namespace qm::platform

@@ -1,0 +1,106 @@
+// Help pages by topic and documents opened through the desktop's opener.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/documents.h"
+#include "app/help_topics.h"
+#include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/recording_responder.h"
+
+namespace qm::app {
+namespace {
+
+using platform::testing::TLaunchOutcome;
+using platform::testing::TRecordedLaunches;
+using platform::testing::TScriptedAnswers;
+
+TEST(HelpTopicName, KnownContextsNameTheirPageOthersGettingStarted) {
+  struct TCase {
+    int32_t context;
+    const char* page;
+  };
+  const TCase cases[] = {
+      {1000, "getting_started"}, {1300, "editing"},   {2190, "KeyWords_info"}, {4380, "Editvtypeinmode"},
+      {5320, "Delete_if"},       {5460, "Summary_statistics"}, {5690, "getting_started"}, {999, "getting_started"},
+      {5501, "getting_started"}, {0, "getting_started"},       {-1, "getting_started"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(HelpTopicName(c.context), c.page) << c.context;
+}
+
+TEST(HelpPageURL, HelpAddressThenPageThenHtm) {
+  const char* was = std::getenv("QM_HELP_URL");
+  const std::string kept = was != nullptr ? was : "";
+  setenv("QM_HELP_URL", "https://help.example/kw", 1);
+  EXPECT_EQ(HelpPageURL(2190), "https://help.example/kw/KeyWords_info.htm");
+  unsetenv("QM_HELP_URL");
+  EXPECT_EQ(HelpPageURL(5690), QuillmarkHelpURL() + "getting_started.htm");
+  EXPECT_EQ(QuillmarkHelpURL().back(), '/');
+  if (was != nullptr) setenv("QM_HELP_URL", kept.c_str(), 1);
+}
+
+class HelpPageFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-help-XXXXXX").string();
+    fFolder = mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(fFolder); }
+  std::string Page(const std::string& name, bool exists) const {
+    const std::string path = (fFolder / name).string();
+    if (exists) std::ofstream(path) << "<html></html>";
+    return path;
+  }
+
+  std::filesystem::path fFolder;
+};
+
+TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseNothing) {
+  struct TCase {
+    std::string asked;
+    std::string present;  // empty: no file
+    bool opened;
+  };
+  const TCase cases[] = {
+      {"editing.htm", "editing.htm", true},
+      {"editing.htm", "editing.html", true},
+      {"EDITING.HTM", "EDITING.HTML", true},
+      {"editing.htm", "", false},
+      {"editing.txt", "editing.txtl", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.asked + " with " + c.present);
+    const std::string present = c.present.empty() ? "" : Page(c.present, true);
+    const TRecordedLaunches launches;
+    OpenHelpPage(Page(c.asked, false));
+    ASSERT_EQ(launches.Requests().size(), c.opened ? 1u : 0u);
+    if (c.opened) {
+      EXPECT_EQ(launches.Requests()[0].arguments, (std::vector<std::string>{"xdg-open", present}));
+    }
+    if (!present.empty()) std::filesystem::remove(present);
+  }
+  const TRecordedLaunches launches;
+  OpenHelpPage("");
+  EXPECT_TRUE(launches.Requests().empty());
+}
+
+TEST(OpenDocument, AFailedStartIsShownNamingTheBrowser) {
+  const TScriptedAnswers answers(platform::mrOk);
+  {
+    const TRecordedLaunches launches;
+    OpenDocument("https://help.example/kw/editing.htm");
+    ASSERT_EQ(launches.Requests().size(), 1u);
+    EXPECT_EQ(launches.Requests()[0].arguments,
+              (std::vector<std::string>{"xdg-open", "https://help.example/kw/editing.htm"}));
+  }
+  EXPECT_TRUE(answers.Requests().empty());
+  const TRecordedLaunches refused(TLaunchOutcome::Refused);
+  OpenDocument("/docs/a.pdf");
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, u"Could not start the browser");
+}
+
+}  // namespace
+}  // namespace qm::app
