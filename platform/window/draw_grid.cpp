@@ -30,10 +30,21 @@ TDrawGrid::TDrawGrid() : FixedColor(clBtnFace), GridLineColor(kGridLineGrey) {
 
 void TDrawGrid::SetColCount(int32_t count) {
   count = std::max(0, count);
-  fColWidths.resize(static_cast<size_t>(count), fDefaultColWidth);
-  std::erase_if(fColumnOrder, [count](int32_t column) { return column >= count; });
-  for (int32_t column = static_cast<int32_t>(fColumnOrder.size()); column < count; ++column)
-    fColumnOrder.push_back(column);
+  // Real columns past the new count go, from wherever they are shown, with
+  // their widths; new ones come at the end.
+  std::vector<int32_t> order;
+  std::vector<int32_t> widths;
+  for (size_t position = 0; position < fColumnOrder.size(); ++position) {
+    if (fColumnOrder[position] >= count) continue;
+    order.push_back(fColumnOrder[position]);
+    widths.push_back(fColWidths[position]);
+  }
+  for (int32_t column = static_cast<int32_t>(order.size()); column < count; ++column) {
+    order.push_back(column);
+    widths.push_back(fDefaultColWidth);
+  }
+  fColumnOrder = std::move(order);
+  fColWidths = std::move(widths);
   fFixedCols = std::min(fFixedCols, count);
   KeepPositionsInside();
 }
