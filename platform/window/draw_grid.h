@@ -29,7 +29,8 @@
 #include "platform/window/control.h"
 #include "platform/window/grid_axis.h"
 #include "platform/window/grid_types.h"
-#include "platform/window/keyboard.h"
+#include "platform/window/keys.h"
+#include "platform/window/mouse_buttons.h"
 
 namespace qm::platform {
 
@@ -133,18 +134,19 @@ public:
 
   // --- input -------------------------------------------------------------
   // OnKeyDown first (it may consume the key by setting it to 0), then the
-  // grid's own moves: arrows, Page Up and Down, Home and End (with Ctrl to
-  // the first or last row); Shift extends the selection with goRangeSelect.
+  // grid's own moves (DoKeyDown).
   void KeyDown(uint16_t& key, TShiftState shift);
   // A press on a data cell makes it current (Shift extends, Ctrl picks a
   // disjunct row) and, with goRangeSelect, starts a drag that extends the
   // selection; on a heading cell it starts a column click, a column move
   // (goColMoving) or, on a column's right edge, a column sizing
-  // (goColSizing). ssDouble in shift marks the second press of a double
-  // click, which raises OnDblClick. The matching On_ event follows.
+  // (goColSizing). The matching On_ event follows the grid's own handling.
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
   void MouseMove(TShiftState shift, int32_t x, int32_t y);
   void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
+  // The second click of a double click, after its MouseDown and MouseUp:
+  // OnDblClick.
+  void DblClick();
 
   // --- events ------------------------------------------------------------
   std::function<std::u16string(int32_t ACol, int32_t ARow)> OnGetCellText;
@@ -189,6 +191,9 @@ public:
                  int32_t lastRow, bool skipFixedRows);
 
 protected:
+  // The grid's moves: arrows, Page Up and Down, Home and End (with Ctrl to
+  // the first or last row); Shift extends the selection with goRangeSelect.
+  virtual void DoKeyDown(uint16_t& key, TShiftState shift);
   // SelectCell decides whether a cell may become current: OnSelectCell's
   // answer, true without it.
   virtual bool SelectCell(int32_t col, int32_t row);

@@ -23,7 +23,7 @@ bool TDrawGrid::KeyTarget(uint16_t key, TShiftState shift, TGridCoord& target) c
   const int32_t last_row = fRowCount - 1;
   const bool rows_only = Options.Has(TGridOption::goRowSelect);
   // With whole rows selected, Home and End go up and down as with Ctrl.
-  const bool to_row_end = shift.ssCtrl || rows_only;
+  const bool to_row_end = (shift & ssCtrl) != 0 || rows_only;
   target = fCurrent;
   switch (key) {
     case VK_UP: --target.Y; break;
@@ -50,12 +50,15 @@ bool TDrawGrid::KeyTarget(uint16_t key, TShiftState shift, TGridCoord& target) c
 
 void TDrawGrid::KeyDown(uint16_t& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(key, shift);
-  if (key == 0) return;
+  if (key != 0) DoKeyDown(key, shift);
+}
+
+void TDrawGrid::DoKeyDown(uint16_t& key, TShiftState shift) {
   TGridCoord target;
   if (!KeyTarget(key, shift, target)) return;
   // A page move scrolls the view by the page as well.
   if (key == VK_PRIOR || key == VK_NEXT) SetTopRow(fTopRow + (target.Y - fCurrent.Y));
-  FocusCell(target.X, target.Y, shift.ssShift);
+  FocusCell(target.X, target.Y, (shift & ssShift) != 0);
 }
 
 void TDrawGrid::StartHeadingAction(TGridCoord cell, int32_t x) {
@@ -73,16 +76,19 @@ void TDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int
     if (cell.Y < fFixedRows && cell.X >= fFixedCols) {
       StartHeadingAction(cell, x);
     } else if (IsScrollableCell(cell.X, cell.Y)) {
-      if (shift.ssCtrl && DisjunctRowSelect) {
+      if ((shift & ssCtrl) != 0 && DisjunctRowSelect) {
         ToggleDisjunctRow(cell.Y);
         FocusCell(cell.X, cell.Y, false);
-      } else if (FocusCell(cell.X, cell.Y, shift.ssShift) && Options.Has(TGridOption::goRangeSelect)) {
+      } else if (FocusCell(cell.X, cell.Y, (shift & ssShift) != 0) && Options.Has(TGridOption::goRangeSelect)) {
         fMouseAction = TMouseAction::Selecting;
       }
     }
   }
   if (OnMouseDown) OnMouseDown(button, shift, x, y);
-  if (shift.ssDouble && OnDblClick) OnDblClick();
+}
+
+void TDrawGrid::DblClick() {
+  if (OnDblClick) OnDblClick();
 }
 
 void TDrawGrid::MouseMove(TShiftState shift, int32_t x, int32_t y) {

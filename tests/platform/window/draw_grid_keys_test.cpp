@@ -43,43 +43,43 @@ protected:
 
 TEST_F(DrawGridKeysTest, MoveKeysTakeTheCurrentCellAndStopAtTheEdges) {
   Check({
-      {"down", {1, 1}, {VK_DOWN}, kNoShift, {1, 2}, {1, 2, 1, 2}},
-      {"up at the first data row", {1, 1}, {VK_UP}, kNoShift, {1, 1}, {1, 1, 1, 1}},
-      {"right", {1, 1}, {VK_RIGHT}, kNoShift, {2, 1}, {2, 1, 2, 1}},
-      {"left at the first data column", {1, 1}, {VK_LEFT}, kNoShift, {1, 1}, {1, 1, 1, 1}},
-      {"right at the last column", {4, 1}, {VK_RIGHT}, kNoShift, {4, 1}, {4, 1, 4, 1}},
-      {"home", {3, 2}, {VK_HOME}, kNoShift, {1, 2}, {1, 2, 1, 2}},
-      {"end", {2, 2}, {VK_END}, kNoShift, {4, 2}, {4, 2, 4, 2}},
-      {"ctrl home", {3, 3}, {VK_HOME}, kCtrl, {1, 1}, {1, 1, 1, 1}},
-      {"ctrl end", {2, 2}, {VK_END}, kCtrl, {4, 19}, {4, 19, 4, 19}, 17},
-      {"page down moves a page and scrolls with it", {1, 1}, {VK_NEXT}, kNoShift, {1, 4}, {1, 4, 1, 4}, 4},
-      {"page down at the end", {1, 18}, {VK_NEXT}, kNoShift, {1, 19}, {1, 19, 1, 19}, 17},
-      {"page up", {1, 3}, {VK_PRIOR}, kNoShift, {1, 1}, {1, 1, 1, 1}},
-      {"a key that moves nothing", {2, 2}, {VK_RETURN}, kNoShift, {2, 2}, {2, 2, 2, 2}},
+      {"down", {1, 1}, {VK_DOWN}, 0, {1, 2}, {1, 2, 1, 2}},
+      {"up at the first data row", {1, 1}, {VK_UP}, 0, {1, 1}, {1, 1, 1, 1}},
+      {"right", {1, 1}, {VK_RIGHT}, 0, {2, 1}, {2, 1, 2, 1}},
+      {"left at the first data column", {1, 1}, {VK_LEFT}, 0, {1, 1}, {1, 1, 1, 1}},
+      {"right at the last column", {4, 1}, {VK_RIGHT}, 0, {4, 1}, {4, 1, 4, 1}},
+      {"home", {3, 2}, {VK_HOME}, 0, {1, 2}, {1, 2, 1, 2}},
+      {"end", {2, 2}, {VK_END}, 0, {4, 2}, {4, 2, 4, 2}},
+      {"ctrl home", {3, 3}, {VK_HOME}, ssCtrl, {1, 1}, {1, 1, 1, 1}},
+      {"ctrl end", {2, 2}, {VK_END}, ssCtrl, {4, 19}, {4, 19, 4, 19}, 17},
+      {"page down moves a page and scrolls with it", {1, 1}, {VK_NEXT}, 0, {1, 4}, {1, 4, 1, 4}, 4},
+      {"page down at the end", {1, 18}, {VK_NEXT}, 0, {1, 19}, {1, 19, 1, 19}, 17},
+      {"page up", {1, 3}, {VK_PRIOR}, 0, {1, 1}, {1, 1, 1, 1}},
+      {"a key that moves nothing", {2, 2}, {VK_RETURN}, 0, {2, 2}, {2, 2, 2, 2}},
   });
 }
 
 TEST_F(DrawGridKeysTest, ShiftExtendsTheSelectionFromWhereItBegan) {
   Check({
-      {"shift down", {1, 1}, {VK_DOWN}, kShift, {1, 2}, {1, 1, 1, 2}},
-      {"shift right twice", {1, 1}, {VK_RIGHT, VK_RIGHT}, kShift, {3, 1}, {1, 1, 3, 1}},
-      {"shift up and left from inside", {3, 3}, {VK_UP, VK_LEFT}, kShift, {2, 2}, {2, 2, 3, 3}},
-      {"ctrl shift end", {2, 2}, {VK_END}, kCtrlShift, {4, 19}, {2, 2, 4, 19}, 17},
+      {"shift down", {1, 1}, {VK_DOWN}, ssShift, {1, 2}, {1, 1, 1, 2}},
+      {"shift right twice", {1, 1}, {VK_RIGHT, VK_RIGHT}, ssShift, {3, 1}, {1, 1, 3, 1}},
+      {"shift up and left from inside", {3, 3}, {VK_UP, VK_LEFT}, ssShift, {2, 2}, {2, 2, 3, 3}},
+      {"ctrl shift end", {2, 2}, {VK_END}, ssCtrl | ssShift, {4, 19}, {2, 2, 4, 19}, 17},
   });
 }
 
 TEST_F(DrawGridKeysTest, WithoutRangeSelectShiftOnlyMoves) {
   grid.Options = TGridOption::goVertLine | TGridOption::goHorzLine;
-  Check({{"shift down", {1, 1}, {VK_DOWN}, kShift, {1, 2}, {1, 2, 1, 2}}});
+  Check({{"shift down", {1, 1}, {VK_DOWN}, ssShift, {1, 2}, {1, 2, 1, 2}}});
 }
 
 TEST_F(DrawGridKeysTest, RowSelectSelectsWholeRowsAndHomeAndEndGoUpAndDown) {
   grid.Options = TGridOption::goRowSelect | TGridOption::goRangeSelect;
   Check({
-      {"right does not move", {1, 2}, {VK_RIGHT}, kNoShift, {1, 2}, {1, 2, 4, 2}},
-      {"shift down", {1, 2}, {VK_DOWN}, kShift, {1, 3}, {1, 2, 4, 3}},
-      {"home", {1, 3}, {VK_HOME}, kNoShift, {1, 1}, {1, 1, 4, 1}},
-      {"end", {1, 3}, {VK_END}, kNoShift, {4, 19}, {1, 19, 4, 19}, 17},
+      {"right does not move", {1, 2}, {VK_RIGHT}, 0, {1, 2}, {1, 2, 4, 2}},
+      {"shift down", {1, 2}, {VK_DOWN}, ssShift, {1, 3}, {1, 2, 4, 3}},
+      {"home", {1, 3}, {VK_HOME}, 0, {1, 1}, {1, 1, 4, 1}},
+      {"end", {1, 3}, {VK_END}, 0, {4, 19}, {1, 19, 4, 19}, 17},
   });
 }
 
@@ -90,8 +90,8 @@ TEST_F(DrawGridKeysTest, TheOwnersHandlerSeesTheKeyFirstAndMayConsumeIt) {
     if (key == VK_DOWN) key = 0;
   };
   Check({
-      {"consumed", {1, 1}, {VK_DOWN}, kNoShift, {1, 1}, {1, 1, 1, 1}},
-      {"passed on", {1, 1}, {VK_RIGHT}, kNoShift, {2, 1}, {2, 1, 2, 1}},
+      {"consumed", {1, 1}, {VK_DOWN}, 0, {1, 1}, {1, 1, 1, 1}},
+      {"passed on", {1, 1}, {VK_RIGHT}, 0, {2, 1}, {2, 1, 2, 1}},
   });
   EXPECT_EQ(seen, (std::vector<uint16_t>{VK_DOWN, VK_RIGHT}));
 }
@@ -102,7 +102,7 @@ TEST_F(DrawGridKeysTest, ACellTheOwnerRefusesIsNotEntered) {
     asked.push_back({col, row});
     return row != 3;
   };
-  Check({{"refused", {1, 2}, {VK_DOWN}, kNoShift, {1, 2}, {1, 2, 1, 2}}});
+  Check({{"refused", {1, 2}, {VK_DOWN}, 0, {1, 2}, {1, 2, 1, 2}}});
   EXPECT_EQ(asked, (std::vector<TGridCoord>{{1, 2}, {1, 3}}));
 }
 
@@ -111,7 +111,7 @@ TEST(DrawGridKeysWithoutDataTest, AGridOfFixedRowsOnlyIgnoresMoveKeys) {
   testing::ShapeTestGrid(grid);
   grid.SetRowCount(1);
   uint16_t key = VK_DOWN;
-  grid.KeyDown(key, kNoShift);
+  grid.KeyDown(key, 0);
   EXPECT_EQ(grid.Row(), 1);  // past the fixed row, where a first data row would be
 }
 

@@ -20,15 +20,15 @@ protected:
     grid.OnColumnClick = [this](int32_t col) { clicked.push_back(col); };
   }
 
-  void Click(int32_t x, int32_t y, TShiftState shift = kNoShift) {
+  void Click(int32_t x, int32_t y, TShiftState shift = 0) {
     grid.MouseDown(TMouseButton::mbLeft, shift, x, y);
     grid.MouseUp(TMouseButton::mbLeft, shift, x, y);
   }
   void Drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    grid.MouseDown(TMouseButton::mbLeft, kNoShift, x0, y0);
-    grid.MouseMove(kNoShift, (x0 + x1) / 2, (y0 + y1) / 2);
-    grid.MouseMove(kNoShift, x1, y1);
-    grid.MouseUp(TMouseButton::mbLeft, kNoShift, x1, y1);
+    grid.MouseDown(TMouseButton::mbLeft, 0, x0, y0);
+    grid.MouseMove(0, (x0 + x1) / 2, (y0 + y1) / 2);
+    grid.MouseMove(0, x1, y1);
+    grid.MouseUp(TMouseButton::mbLeft, 0, x1, y1);
   }
 
   TDrawGrid grid;
@@ -38,17 +38,17 @@ protected:
 TEST_F(DrawGridMouseTest, ClicksAndDragsMoveAndExtendTheSelection) {
   Click(60, 25);
   EXPECT_EQ((TGridCoord{grid.Col(), grid.Row()}), (TGridCoord{1, 1}));
-  Click(110, 70, kShift);
+  Click(110, 70, ssShift);
   EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 2, 3}));
-  Click(160, 70, kShift);  // the cut column scrolls into view
+  Click(160, 70, ssShift);  // the cut column scrolls into view
   EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 3, 3}));
   EXPECT_EQ(grid.LeftCol(), 2);
   grid.SetLeftCol(1);
   Drag(110, 50, 60, 90);
   EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 2, 4}));
-  grid.MouseMove(kNoShift, 160, 25);  // the button is up: nothing more
+  grid.MouseMove(0, 160, 25);  // the button is up: nothing more
   EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 2, 4}));
-  grid.MouseDown(TMouseButton::mbRight, kNoShift, 160, 25);
+  grid.MouseDown(TMouseButton::mbRight, 0, 160, 25);
   EXPECT_EQ(grid.Col(), 1);
   Click(10, 70);  // the row-number column is not a data cell
   EXPECT_EQ(grid.Col(), 1);
@@ -57,10 +57,10 @@ TEST_F(DrawGridMouseTest, ClicksAndDragsMoveAndExtendTheSelection) {
 
 TEST_F(DrawGridMouseTest, CtrlClicksPickRowsOneByOneUntilTheSelectionIsCleared) {
   grid.DisjunctRowSelect = true;
-  Click(60, 45, kCtrl);
-  Click(60, 70, kCtrl);
-  Click(110, 25, kCtrl);
-  Click(60, 45, kCtrl);
+  Click(60, 45, ssCtrl);
+  Click(60, 70, ssCtrl);
+  Click(110, 25, ssCtrl);
+  Click(60, 45, ssCtrl);
   EXPECT_EQ(grid.DisjunctRows(), (std::set<int32_t>{1, 3}));
   EXPECT_TRUE(grid.IsCellSelected(3, 3));
   EXPECT_FALSE(grid.IsCellSelected(0, 3));  // fixed cells are never selected
@@ -72,8 +72,8 @@ TEST_F(DrawGridMouseTest, CtrlClicksPickRowsOneByOneUntilTheSelectionIsCleared) 
 TEST_F(DrawGridMouseTest, AHeadingClickedAndLetGoOfInPlaceIsAColumnClick) {
   Click(70, 5);
   Click(10, 5);  // the fixed corner cell
-  grid.MouseDown(TMouseButton::mbLeft, kNoShift, 70, 5);
-  grid.MouseUp(TMouseButton::mbLeft, kNoShift, 120, 5);  // let go of over another heading
+  grid.MouseDown(TMouseButton::mbLeft, 0, 70, 5);
+  grid.MouseUp(TMouseButton::mbLeft, 0, 120, 5);  // let go of over another heading
   EXPECT_EQ(clicked, (std::vector<int32_t>{1}));
   EXPECT_EQ(grid.ColumnAtPosition(1), 1);
 }
@@ -107,11 +107,12 @@ TEST_F(DrawGridMouseTest, TheOwnersEventsFollowTheGridsOwnHandling) {
   grid.OnMouseMove = [&](TShiftState, int32_t, int32_t) { events.push_back("move"); };
   grid.OnMouseUp = [&](TMouseButton, TShiftState, int32_t, int32_t) { events.push_back("up"); };
   grid.OnDblClick = [&] { events.push_back("double click row " + std::to_string(grid.Row())); };
-  grid.MouseDown(TMouseButton::mbLeft, kNoShift, 60, 45);
-  grid.MouseMove(kNoShift, 61, 45);
-  grid.MouseUp(TMouseButton::mbLeft, kNoShift, 61, 45);
-  grid.MouseDown(TMouseButton::mbLeft, TShiftState{.ssDouble = true}, 60, 70);
-  EXPECT_EQ(events, (std::vector<std::string>{"down 60,45 row 2", "move", "up", "down 60,70 row 3",
+  grid.MouseDown(TMouseButton::mbLeft, 0, 60, 45);
+  grid.MouseMove(0, 61, 45);
+  grid.MouseUp(TMouseButton::mbLeft, 0, 61, 45);
+  Click(60, 70);
+  grid.DblClick();
+  EXPECT_EQ(events, (std::vector<std::string>{"down 60,45 row 2", "move", "up", "down 60,70 row 3", "up",
                                               "double click row 3"}));
 }
 
