@@ -4,21 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/window/system_colours.h"
-
 namespace qm::platform {
-
-namespace {
-
-constexpr TColor kGridLineGrey = 0xA0A0A0;
-
-}  // namespace
 
 TGridRect GridRectFromCorners(TGridCoord a, TGridCoord b) {
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
 }
 
-TDrawGrid::TDrawGrid() : FixedColor(clBtnFace), GridLineColor(kGridLineGrey) {
+TDrawGrid::TDrawGrid() {
   Color = clWindow;
   SetColCount(5);
   SetRowCount(5);

@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rt/stream.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/control.h"
 #include "platform/window/grid_axis.h"
@@ -118,8 +117,8 @@ public:
   bool IsCellSelected(int32_t col, int32_t row) const;
 
   // --- looks -------------------------------------------------------------
-  TColor FixedColor;
-  TColor GridLineColor;
+  TColor FixedColor = clBtnFace;
+  TColor GridLineColor = 0xA0A0A0;
 
   // --- repainting bookkeeping ---------------------------------------------
   void InvalidateCell(int32_t col, int32_t row);
@@ -140,7 +139,8 @@ public:
   // disjunct row) and, with goRangeSelect, starts a drag that extends the
   // selection; on a heading cell it starts a column click, a column move
   // (goColMoving) or, on a column's right edge, a column sizing
-  // (goColSizing). The matching On_ event follows the grid's own handling.
+  // (goColSizing); on a row-number cell's bottom edge a row sizing
+  // (goRowSizing). The matching On_ event follows the grid's own handling.
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
   void MouseMove(TShiftState shift, int32_t x, int32_t y);
   void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y);
@@ -237,6 +237,9 @@ private:
   // The key's target cell; false for a key that does not move.
   bool KeyTarget(uint16_t key, TShiftState shift, TGridCoord& target) const;
   void StartHeadingAction(TGridCoord cell, int32_t x);
+  // True when the press is on a row-number cell's bottom edge and starts
+  // sizing its row.
+  bool StartRowSizing(TGridCoord cell, int32_t y);
   void FinishHeadingAction(int32_t x, int32_t y);
 
   // Walks the rows of the export through the callbacks; writeRow gets each
@@ -266,7 +269,7 @@ private:
   std::set<int32_t> fInvalidRows;
   int32_t fUpdateCount = 0;
 
-  enum class TMouseAction : uint8_t { None, Selecting, PressingHeading, MovingColumn, SizingColumn };
+  enum class TMouseAction : uint8_t { None, Selecting, PressingHeading, MovingColumn, SizingColumn, SizingRow };
   TMouseAction fMouseAction = TMouseAction::None;
   TGridCoord fPressedCell;
   int32_t fPressX = 0;

@@ -70,9 +70,17 @@ void TDrawGrid::StartHeadingAction(TGridCoord cell, int32_t x) {
                                                                           : TMouseAction::PressingHeading;
 }
 
+bool TDrawGrid::StartRowSizing(TGridCoord cell, int32_t y) {
+  if (!Options.Has(TGridOption::goRowSizing) || cell.X >= fFixedCols || cell.Y < fFixedRows) return false;
+  if (std::abs(y - CellRect(cell.X, cell.Y).Bottom) > kSizingMargin) return false;
+  fPressedCell = cell;
+  fMouseAction = TMouseAction::SizingRow;
+  return true;
+}
+
 void TDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
   const TGridCoord cell = MouseToCell(x, y);
-  if (button == TMouseButton::mbLeft && cell.X >= 0) {
+  if (button == TMouseButton::mbLeft && cell.X >= 0 && !StartRowSizing(cell, y)) {
     if (cell.Y < fFixedRows && cell.X >= fFixedCols) {
       StartHeadingAction(cell, x);
     } else if (IsScrollableCell(cell.X, cell.Y)) {
@@ -105,6 +113,9 @@ void TDrawGrid::MouseMove(TShiftState shift, int32_t x, int32_t y) {
       SetColWidths(fPressedCell.X, width);
       break;
     }
+    case TMouseAction::SizingRow:
+      SetRowHeights(fPressedCell.Y, std::max(0, y - CellRect(fPressedCell.X, fPressedCell.Y).Top));
+      break;
     case TMouseAction::PressingHeading:
       if (Options.Has(TGridOption::goColMoving) && std::abs(x - fPressX) >= kMoveThreshold)
         fMouseAction = TMouseAction::MovingColumn;

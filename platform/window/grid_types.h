@@ -49,10 +49,6 @@ public:
   constexpr TGridOptions(TGridOption option) : fBits(static_cast<uint32_t>(option)) {}
   constexpr bool Has(TGridOption option) const { return (fBits & static_cast<uint32_t>(option)) != 0; }
   constexpr TGridOptions operator|(TGridOptions other) const { return FromBits(fBits | other.fBits); }
-  constexpr TGridOptions Without(TGridOption option) const {
-    return FromBits(fBits & ~static_cast<uint32_t>(option));
-  }
-  constexpr uint32_t Bits() const { return fBits; }
   constexpr bool operator==(const TGridOptions&) const = default;
 
 private:

@@ -99,6 +99,17 @@ TEST_F(DrawGridMouseTest, AHeadingsRightEdgeSizesItsColumnWithColumnSizing) {
   EXPECT_TRUE(clicked.empty());
 }
 
+TEST_F(DrawGridMouseTest, ARowNumbersBottomEdgeSizesItsRowWithRowSizing) {
+  Drag(25, 40, 25, 60);
+  EXPECT_EQ(grid.RowHeights(1), 20);
+  grid.Options = grid.Options | TGridOption::goRowSizing;
+  Drag(25, 40, 25, 60);
+  EXPECT_EQ(grid.RowHeights(1), 39);
+  EXPECT_EQ(grid.Row(), 1);
+  Drag(25, 30, 25, 90);  // inside the cell, away from its edge
+  EXPECT_EQ(grid.RowHeights(1), 39);
+}
+
 TEST_F(DrawGridMouseTest, TheOwnersEventsFollowTheGridsOwnHandling) {
   std::vector<std::string> events;
   grid.OnMouseDown = [&](TMouseButton, TShiftState, int32_t x, int32_t y) {
