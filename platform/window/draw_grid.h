@@ -126,7 +126,8 @@ public:
   void InvalidateGrid();
   bool IsCellInvalid(int32_t col, int32_t row) const;
   bool NeedsPainting() const { return fWholeGridInvalid || !fInvalidCells.empty() || !fInvalidRows.empty(); }
-  // Holds changes back until the last EndUpdate, which invalidates the grid.
+  // Updates nest; the last EndUpdate invalidates the whole grid once, so a
+  // batch of changes is painted in one go.
   void BeginUpdate() { ++fUpdateCount; }
   void EndUpdate();
   bool Updating() const { return fUpdateCount > 0; }

@@ -1,7 +1,8 @@
 // The mouse on the grid: clicks and drags that move and extend the
 // selection, rows picked one by one, heading clicks reported as column
-// clicks, columns moved and sized by their headings, double clicks, and the
-// owner's mouse events after the grid's own handling.
+// clicks, columns moved and sized by their headings, rows sized by their
+// numbers, double clicks, and the owner's mouse events after the grid's
+// own handling.
 #include <gtest/gtest.h>
 
 #include <string>
