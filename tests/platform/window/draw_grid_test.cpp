@@ -1,0 +1,134 @@
+// The grid's shape and view: counts and sizes, the column order, scrolling
+// limits, cell rectangles and hit-testing, and the repainting bookkeeping.
+#include <gtest/gtest.h>
+
+#include "platform/ui/image.h"
+#include "platform/window/draw_grid.h"
+#include "tests/platform/window/grid_fixture.h"
+
+namespace qm::platform {
+namespace {
+
+class DrawGridTest : public ::testing::Test {
+protected:
+  DrawGridTest() { testing::ShapeTestGrid(grid); }
+  TDrawGrid grid;
+};
+
+TEST_F(DrawGridTest, CountsHoldTheFixedLanesAndTheCurrentCellInside) {
+  grid.FocusCell(4, 19, false);
+  grid.SetRowCount(6);
+  grid.SetColCount(3);
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.Row(), 5);
+  EXPECT_EQ(grid.Selection(), (TGridRect{2, 5, 2, 5}));
+  grid.SetFixedRows(9);
+  EXPECT_EQ(grid.FixedRows(), 6);
+  grid.SetRowCount(-3);
+  EXPECT_EQ(grid.RowCount(), 0);
+  EXPECT_EQ(grid.FixedRows(), 0);
+  EXPECT_FALSE(grid.FocusCell(1, 0, false));
+}
+
+TEST_F(DrawGridTest, SizesHaveADefaultAndOverridesPerIndex) {
+  grid.SetColWidths(2, 80);
+  grid.SetRowHeights(3, 40);
+  grid.SetRowHeights(4, -5);
+  EXPECT_EQ(grid.ColWidths(2), 80);
+  EXPECT_EQ(grid.ColWidths(1), 50);
+  EXPECT_EQ(grid.RowHeights(3), 40);
+  EXPECT_EQ(grid.RowHeights(4), 0);
+  EXPECT_EQ(grid.RowHeights(20), 0);
+  grid.SetDefaultRowHeight(18);
+  EXPECT_EQ(grid.RowHeights(3), 18);
+}
+
+TEST_F(DrawGridTest, MovingAColumnTakesItsWidthAndKeepsTheCurrentCellOnIt) {
+  grid.SetColWidths(1, 80);
+  grid.SetCol(1);
+  std::vector<std::pair<int32_t, int32_t>> moves;
+  grid.OnColumnMoved = [&](int32_t from, int32_t to) { moves.emplace_back(from, to); };
+  grid.MoveColumn(1, 3);
+  EXPECT_EQ((std::vector<int32_t>{grid.ColumnAtPosition(0), grid.ColumnAtPosition(1), grid.ColumnAtPosition(2),
+                                  grid.ColumnAtPosition(3), grid.ColumnAtPosition(4)}),
+            (std::vector<int32_t>{0, 2, 3, 1, 4}));
+  EXPECT_EQ(grid.ColWidths(3), 80);
+  EXPECT_EQ(grid.PositionOfColumn(1), 3);
+  EXPECT_EQ(grid.Col(), 3);
+  grid.MoveColumn(0, 2);  // the fixed column stays
+  grid.MoveColumn(3, 9);
+  EXPECT_EQ(moves, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
+
+  grid.SetColCount(3);  // real columns 3 and 4 go, wherever they were shown
+  EXPECT_EQ((std::vector<int32_t>{grid.ColumnAtPosition(0), grid.ColumnAtPosition(1), grid.ColumnAtPosition(2)}),
+            (std::vector<int32_t>{0, 2, 1}));
+  EXPECT_EQ(grid.ColWidths(2), 80);
+  grid.ResetColumnOrder();
+  EXPECT_EQ(grid.ColumnAtPosition(1), 1);
+  EXPECT_EQ(grid.ColWidths(1), 80);
+  EXPECT_EQ(grid.Col(), 1);
+}
+
+TEST_F(DrawGridTest, ScrollingStopsWhereTheLastRowIsWhollyInView) {
+  EXPECT_EQ(grid.VisibleRowCount(), 3);
+  EXPECT_EQ(grid.VisibleColCount(), 2);  // 51..101 and 102..152; 153..203 is cut
+  grid.SetTopRow(100);
+  EXPECT_EQ(grid.TopRow(), 17);
+  grid.SetTopRow(0);
+  EXPECT_EQ(grid.TopRow(), 1);
+  grid.SetLeftCol(100);
+  EXPECT_EQ(grid.LeftCol(), 3);
+  int changes = 0;
+  grid.OnTopLeftChanged = [&] { ++changes; };
+  grid.FocusCell(1, 5, false);  // brought into view as the last whole row
+  EXPECT_EQ(grid.TopRow(), 3);
+  grid.FocusCell(1, 2, false);
+  EXPECT_EQ(grid.TopRow(), 2);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DrawGridTest, CellRectanglesAndHitTestingFollowTheView) {
+  EXPECT_EQ(grid.CellRect(1, 1), (TRect{51, 21, 101, 41}));
+  EXPECT_EQ(grid.CellRect(0, 0), (TRect{0, 0, 50, 20}));
+  struct THit {
+    int32_t x, y;
+    TGridCoord cell;
+  };
+  const THit hits[] = {
+      {0, 0, {0, 0}},   {49, 19, {0, 0}},  {50, 20, {0, 0}},   // a grid line belongs to the cell before it
+      {51, 21, {1, 1}}, {160, 70, {3, 3}}, {199, 99, {3, 4}},  // the cut column and row still hit
+      {210, 50, {}},    {60, 120, {}},     {-1, 5, {}},
+  };
+  for (const THit& hit : hits)
+    EXPECT_EQ(grid.MouseToCell(hit.x, hit.y), hit.cell) << hit.x << "," << hit.y;
+
+  grid.SetTopRow(5);
+  EXPECT_TRUE(grid.CellRect(1, 1).IsEmpty());
+  EXPECT_EQ(grid.CellRect(1, 5), (TRect{51, 21, 101, 41}));
+  EXPECT_EQ(grid.MouseToCell(60, 25), (TGridCoord{1, 5}));
+  EXPECT_EQ(grid.MouseToCell(60, 5), (TGridCoord{1, 0}));  // the fixed row stays put
+  EXPECT_TRUE(grid.CellRect(7, 5).IsEmpty());
+}
+
+TEST_F(DrawGridTest, MovingTheCurrentCellInvalidatesTheRowsItLeavesAndEnters) {
+  TImage image(200, 100);
+  grid.PaintTo(image.Canvas(), 0, 0);
+  EXPECT_FALSE(grid.NeedsPainting());
+  grid.FocusCell(2, 3, false);
+  EXPECT_TRUE(grid.IsCellInvalid(4, 1));
+  EXPECT_TRUE(grid.IsCellInvalid(0, 3));
+  EXPECT_FALSE(grid.IsCellInvalid(2, 2));
+  grid.InvalidateCell(2, 2);
+  EXPECT_TRUE(grid.IsCellInvalid(2, 2));
+  EXPECT_FALSE(grid.IsCellInvalid(3, 2));
+  grid.PaintTo(image.Canvas(), 0, 0);
+  grid.BeginUpdate();
+  grid.BeginUpdate();
+  grid.EndUpdate();
+  EXPECT_FALSE(grid.NeedsPainting());
+  grid.EndUpdate();
+  EXPECT_TRUE(grid.IsCellInvalid(3, 2));
+}
+
+}  // namespace
+}  // namespace qm::platform
