@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/image.h"
+#include "tests/views/picture_pixels.h"
 #include "platform/window/system_colours.h"
 #include "views/draw_text_for_grid.h"
 
@@ -30,11 +31,7 @@ protected:
   TRect cell{0, 0, 400, 40};
   TDrawTextForGrid painter;
 
-  TBitmap Snapshot() {
-    TBitmap all;
-    EXPECT_TRUE(platform::CopyCanvasRectToBitmap(canvas, 0, 0, image.Width(), image.Height(), all));
-    return all;
-  }
+  TBitmap Snapshot() { return testing::PixelsOf(image); }
 
   // A stretch over 1-based characters first..last on a red background.
   static TExtraFontRec Red(int32_t first, int32_t last) {

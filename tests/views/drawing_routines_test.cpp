@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/image.h"
+#include "tests/views/picture_pixels.h"
 #include "views/drawing_routines.h"
 
 namespace qm::views {
@@ -20,11 +21,7 @@ protected:
   platform::TImage image{40, 30};
   platform::TCanvas& canvas = image.Canvas();
 
-  TBitmap Snapshot() {
-    TBitmap all;
-    EXPECT_TRUE(CopyCanvasRectToBitmap(canvas, 0, 0, image.Width(), image.Height(), all));
-    return all;
-  }
+  TBitmap Snapshot() { return testing::PixelsOf(image); }
 };
 
 TEST_F(DrawingRoutinesTest, FiftyBandsOverTwentyPixelsBecomeNineteen) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/image.h"
+#include "tests/views/picture_pixels.h"
 #include "views/styled_column_listbox.h"
 
 namespace qm::views {
@@ -41,11 +42,7 @@ protected:
     list.BackgroundColour = kBack;
   }
 
-  TBitmap Snapshot() {
-    TBitmap all;
-    EXPECT_TRUE(platform::CopyCanvasRectToBitmap(canvas, 0, 0, image.Width(), image.Height(), all));
-    return all;
-  }
+  TBitmap Snapshot() { return testing::PixelsOf(image); }
 
   // Leftmost and rightmost columns of ink (text colour) in rows top..bottom.
   static std::pair<int32_t, int32_t> InkColumns(const TBitmap& b, int32_t top, int32_t bottom, int32_t from,
@@ -176,8 +173,7 @@ TEST_F(StyledListHeaderTest, HeaderSectionsAreDrawnInTheHeaderColoursWithADivide
   list.HeaderColour = 0x0000FF;
   platform::TImage image(300, 20);
   header.PaintTo(image.Canvas(), 0, 0);
-  TBitmap b;
-  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(image.Canvas(), 0, 0, 300, 20, b));
+  const TBitmap b = testing::PixelsOf(image);
   EXPECT_EQ(b.Pixel(1, 1), 0x0000FFu);
   EXPECT_EQ(b.Pixel(96, 5), platform::clWhite);  // 4 pixels left of the first section's right edge
   EXPECT_EQ(b.Pixel(96, 0), 0x0000FFu);
