@@ -154,6 +154,28 @@ TEST_F(DrawConcTextTest, MeasuringPaintsNothingAndGrowsTheCell) {
     for (int32_t x = 0; x < 400; ++x) ASSERT_EQ(b.Pixel(x, y), platform::clWhite);
 }
 
+TEST_F(DrawConcTextTest, WrappedRowsGoUpBeforeAndDownAfterTheSearchWordRow) {
+  platform::TImage tall(400, 120);
+  std::u16string line;
+  for (int i = 0; i < 60; ++i) line += u"word ";
+  painter.DrawConcText(line, 151, 4, tall.Canvas(), font, 1033, nullptr, {0, 0, 400, 120}, false, false, kOutputScreen);
+  const TBitmap b = testing::PixelsOf(tall);
+  const int32_t lh = tall.Canvas().TextExtent(u"Yy").cy;
+  const int32_t y0 = (120 - lh) / 2;
+  // Ink between rows y0 - lh .. y0 (the row above) and y0 + lh .. y0 + 2 lh
+  // (the row below, which starts at the left margin).
+  auto first_ink = [&](int32_t top) {
+    for (int32_t x = 0; x < 400; ++x)
+      for (int32_t y = top; y < top + lh; ++y)
+        if (b.Pixel(x, y) != platform::clWhite) return x;
+    return -1;
+  };
+  EXPECT_GE(first_ink(y0 - lh), 0);
+  const int32_t below = first_ink(y0 + lh);
+  EXPECT_GE(below, 2);
+  EXPECT_LT(below, 2 + Width(u"w"));
+}
+
 TEST_F(DrawConcTextTest, TextTooLongForTheCellIsCutAndSaysSo) {
   std::u16string line;
   for (int i = 0; i < 60; ++i) line += u"word ";
