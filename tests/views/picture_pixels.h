@@ -1,0 +1,16 @@
+// The pixels of a whole picture, for tests that check what was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/image.h"
+
+namespace qm::views::testing {
+
+inline platform::TBitmap PixelsOf(platform::TImage& image) {
+  platform::TBitmap all;
+  EXPECT_TRUE(platform::CopyCanvasRectToBitmap(image.Canvas(), 0, 0, image.Width(), image.Height(), all));
+  return all;
+}
+
+}  // namespace qm::views::testing
