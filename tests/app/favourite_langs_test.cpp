@@ -2,20 +2,16 @@
 // and read back, with the defaults a short or odd file falls back on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/favourite_langs.h"
+#include "tests/app/app_test_folder.h"
 
 namespace qm::app {
 namespace {
-
-namespace fs = std::filesystem;
 
 fixed_lang_details_rec32 Language(const std::u16string& name, int32_t lcid, uint8_t preference = lp_available) {
   fixed_lang_details_rec32 rec;
@@ -25,20 +21,13 @@ fixed_lang_details_rec32 Language(const std::u16string& name, int32_t lcid, uint
   return rec;
 }
 
-class FavouriteLangsTest : public ::testing::Test {
+class FavouriteLangsTest : public testing::AppFolderTest {
 protected:
-  void SetUp() override {
-    fFolder = fs::temp_directory_path() /
-              ("qm_langs_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(fFolder);
-  }
   void TearDown() override {
     fLangs.Clear();
-    fs::remove_all(fFolder);
+    AppFolderTest::TearDown();
   }
 
-  std::string PathOf(const std::string& name) const { return (fFolder / name).string(); }
   std::string Write(const std::string& text) const {
     const std::string path = PathOf("favourites.ini");
     std::ofstream(path) << text;
@@ -56,7 +45,6 @@ protected:
     return names;
   }
 
-  fs::path fFolder;
   TFavouriteLangs fLangs;
 };
 

@@ -2,8 +2,6 @@
 // and jumps read back whole, or refused whole when cut short.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "app/tell_concord_list.h"
+#include "tests/app/app_test_folder.h"
 #include "tests/app/temporary_tmpdir.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -84,18 +83,15 @@ TEST(ConcordRecordsTest, JumpsAreSavedInByteOrderAndTheirTextsCountedOnce) {
   EXPECT_EQ(order, (std::vector<TConcordJumpTo>{{2, 5}, {1, 20}, {3, 20}, {3, 900}}));
 }
 
-class TellConcordListTest : public ::testing::Test {
+class TellConcordListTest : public testing::AppFolderTest {
 protected:
   void SetUp() override {
-    fFolder = fs::temp_directory_path() /
-              ("qm_tell_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(fFolder);
+    AppFolderTest::SetUp();
     fTmpdir = std::make_unique<testing::TTemporaryTmpdir>(fFolder.string());
   }
   void TearDown() override {
     fTmpdir.reset();
-    fs::remove_all(fFolder);
+    AppFolderTest::TearDown();
   }
 
   static TTellConcordList NewList() { return TTellConcordList(tool_type::KeyWordsTool, tool_type::ConcordanceTool); }
@@ -117,7 +113,6 @@ protected:
     list.AddInfo(second);
   }
 
-  fs::path fFolder;
   std::unique_ptr<testing::TTemporaryTmpdir> fTmpdir;
 };
 
