@@ -181,9 +181,10 @@ bool TFavouriteLangs::ReadAllFavouritesFromFile(const std::string& filename,
   }
 
   const uint32_t lcid = platform::UserDefaultLCID();
-  std::stable_sort(fLangs.begin(), fLangs.end(), [lcid](const fixed_lang_details_rec32& a, const fixed_lang_details_rec32& b) {
+  const auto by_name = [lcid](const fixed_lang_details_rec32& a, const fixed_lang_details_rec32& b) {
     return platform::Compare2Strings(a.LanguageName(), b.LanguageName(), platform::kCompareIgnoreCase, lcid) < 0;
-  });
+  };
+  std::stable_sort(fLangs.begin(), fLangs.end(), by_name);
   SetCurrentNumToPreferred();
   return true;
 }

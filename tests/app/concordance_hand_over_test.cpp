@@ -123,7 +123,9 @@ std::vector<uint8_t> Int32Bytes(int32_t v) {
   return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
 }
 
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) {
+  to.insert(to.end(), bytes.begin(), bytes.end());
+}
 
 std::vector<uint8_t> CountedString(const std::u16string& text) {
   platform::TMemoryStream s;
@@ -144,7 +146,8 @@ TEST_F(ConcordanceHandOverTest, ChosenKeyWordsAreWrittenWithTheirFrequenciesAndT
   ASSERT_TRUE(list->Stats().SaveToStream(stats));
   Append(expected, stats.Bytes());
   Append(expected, Int32Bytes(3));
-  for (const auto& [word, freq] : std::vector<std::pair<std::u16string, int32_t>>{{u"big", 3}, {u"fish", 10}, {u"shop", 4}}) {
+  const std::vector<std::pair<std::u16string, int32_t>> items = {{u"big", 3}, {u"fish", 10}, {u"shop", 4}};
+  for (const auto& [word, freq] : items) {
     std::vector<uint8_t> fixed(36, 0);
     std::copy_n(Int32Bytes(freq).begin(), 4, fixed.begin() + 28);
     Append(expected, fixed);
@@ -168,8 +171,9 @@ TEST_F(ConcordanceHandOverTest, TheFileLiesInTheUsersPrivateFolderNamedAfterBoth
 
   const std::string file = HandOverFile();
   EXPECT_EQ(fHandOver.ForConcordList()->TempFilename(), file);
-  EXPECT_EQ(file.substr(file.rfind('/') + 1), platform::Utf16ToUtf8(platform::Tool_Name(tool_type::KeyWordsTool) + u"_" +
-                                                                    platform::Tool_Name(tool_type::ConcordanceTool) + u".dat"));
+  const std::u16string name =
+      platform::Tool_Name(tool_type::KeyWordsTool) + u"_" + platform::Tool_Name(tool_type::ConcordanceTool) + u".dat";
+  EXPECT_EQ(file.substr(file.rfind('/') + 1), platform::Utf16ToUtf8(name));
   struct stat folder {};
   ASSERT_EQ(::stat(file.substr(0, file.rfind('/')).c_str(), &folder), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);
