@@ -139,7 +139,7 @@ bool TConcordanceHandOver::CComputeConcordance(const TConcordanceSelection& sele
   for (int32_t grid_row : selection.selected_rows) {
     int32_t row = grid_row;
     const datamodel::drawgrid_data_rec cell = list.DrawgridDataRec(word_column, row, kind, true);
-    if (!cell.in_data) continue;
+    if (!cell.in_data || row < 0) continue;  // the heading or a column-total row
     TConcordInfoRec info;
     info.instances_to_find = InstancesToFind(list, selection.kind_of_display, row);
     info.word = cell.prefix + cell.text + cell.suffix;
