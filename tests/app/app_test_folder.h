@@ -1,0 +1,28 @@
+// A fresh folder for each test of the program's files, removed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace qm::app::testing {
+
+class AppFolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fFolder = std::filesystem::temp_directory_path() /
+              ("qm_app_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(fFolder);
+  }
+  void TearDown() override { std::filesystem::remove_all(fFolder); }
+
+  std::string PathOf(const std::string& name) const { return (fFolder / name).string(); }
+
+  std::filesystem::path fFolder;
+};
+
+}  // namespace qm::app::testing
