@@ -1,10 +1,10 @@
 // Writing and reading the concordance hand-over; see tell_concord_list.h.
 #include "app/tell_concord_list.h"
 
-#include "app/source_text_warnings.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/strings.h"
 #include "platform/rt/tables.h"
+#include "views/message_routines.h"
 
 namespace qm::app {
 
@@ -31,10 +31,10 @@ int32_t TTellConcordList::CheckWhetherAllFilesExist() {
   const int32_t existing = fTellConcordStats->FilesStillExisting();
   if (existing == total && existing > 0) return existing;
   if (existing == 0) {
-    WarnNoneOfNSourceTextsFound(total);
+    views::WarnNoneOfNSourceTextsFound(total);
     return 0;
   }
-  return WarnOnlyNOfNSourceTextsFound(total, existing) ? existing : 0;
+  return views::WarnOnlyNOfNSourceTextsFound(total, existing) ? existing : 0;
 }
 
 std::string TTellConcordList::TempFilename() const { return textinput::HandOverFileName(fCreateTool, fUseTool); }
