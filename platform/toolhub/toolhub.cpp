@@ -461,6 +461,10 @@ std::string GetTempZipFolder() {
   return folder.empty() ? TemporaryFolder() : folder;
 }
 void SetTempZipFolder(const std::string& v) { Hub().SetText("TempZipFolder", v); }
+std::string GetLastFileName(int32_t tool) { return Hub().GetText("LastFileName", {Tool(tool)}); }
+void SetLastFileName(int32_t tool, const std::string& v) { Hub().SetText("LastFileName", v, {Tool(tool)}); }
+bool GetRetrieveLastFile() { return Hub().GetBool("RetrieveLastFile"); }
+void SetRetrieveLastFile(bool v) { Hub().SetBool("RetrieveLastFile", v); }
 std::string GetLastOpenedFolder(int32_t tool) {
   return Hub().GetText("LastOpenedFolder", {Tool(tool)});
 }

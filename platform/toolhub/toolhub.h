@@ -279,6 +279,12 @@ std::string GetUserReadWriteFolder();
 void SetUserReadWriteFolder(const std::string& v);
 std::string GetTempZipFolder();
 void SetTempZipFolder(const std::string& v);
+// The data file a tool opened or saved last; empty when none.
+std::string GetLastFileName(int32_t tool);
+void SetLastFileName(int32_t tool, const std::string& v);
+// Whether a tool started with nothing to open reopens its last file.
+bool GetRetrieveLastFile();
+void SetRetrieveLastFile(bool v);
 std::string GetLastOpenedFolder(int32_t tool);
 void SetLastOpenedFolder(int32_t tool, const std::string& v);
 std::string GetDefaultFolder(int32_t tool);

@@ -1,0 +1,127 @@
+// The command line's effect at the first idle moment: which opening
+// routine each file reaches, the last file reopened, the log turned on, and
+// a clear message (never a crash) for a missing or unreadable file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line_start.h"
+#include "app/headless_opener.h"
+#include "app_test_support.h"
+#include "platform/rt/log.h"
+#include "platform/rt/utf.h"
+
+namespace qm::app {
+namespace {
+
+using platform::list_type;
+
+class TRecordingOpener final : public TCommandLineOpener {
+ public:
+  bool OpenFileAndShow(const std::string& file, list_type type) override {
+    opened.push_back(file + " as " + std::to_string(static_cast<int>(type)));
+    return true;
+  }
+  bool MakeKeyWordsFromTextFile(const std::string& file) override {
+    opened.push_back(file + " as text");
+    return true;
+  }
+  std::vector<std::string> opened;
+};
+
+class FirstIdle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fFolder = std::filesystem::temp_directory_path() / ("qm-first-idle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(fFolder);
+  }
+  void TearDown() override {
+    platform::keeping_log = false;
+    std::filesystem::remove_all(fFolder);
+  }
+  std::string MadeFile(const std::string& name, const std::string& contents = "some bytes") {
+    const std::string path = (fFolder / name).string();
+    std::ofstream(path) << contents;
+    return path;
+  }
+  TFirstIdleOutcome Start(const TCommandLineParams& params, TCommandLineOpener& opener) {
+    TQMParamsFound found;
+    return StartUpOnFirstIdle(params, opener, found);
+  }
+  std::u16string AllMessages() const {
+    std::u16string all;
+    for (const auto& m : fScope.asked) all += m.text + u"\n";
+    return all;
+  }
+
+  std::filesystem::path fFolder;
+  TProgramTestScope fScope;
+  TRecordingOpener fOpener;
+};
+
+TEST_F(FirstIdle, EachKindOfFileReachesItsRoutine) {
+  const std::string kws = MadeFile("results.QKW"), db = MadeFile("all.kdb"), text = MadeFile("story.txt");
+  for (const std::string& f : {kws, db, text}) EXPECT_EQ(Start({f}, fOpener), TFirstIdleOutcome::Opened);
+  EXPECT_EQ(fOpener.opened, (std::vector<std::string>{kws + " as 1", db + " as 2", text + " as text"}));
+}
+
+TEST_F(FirstIdle, AFileNameSplitAtBlanksIsOpenedWhole) {
+  const std::string kws = MadeFile("my results.qkw");
+  const std::string whole = kws;
+  const std::size_t blank = whole.find(' ');
+  EXPECT_EQ(Start({"-K", whole.substr(0, blank), whole.substr(blank + 1)}, fOpener), TFirstIdleOutcome::Opened);
+  EXPECT_EQ(fOpener.opened, std::vector<std::string>{kws + " as 1"});
+}
+
+TEST_F(FirstIdle, NothingToOpenOpensNothing) {
+  for (const TCommandLineParams& params : {TCommandLineParams{}, TCommandLineParams{"-K", "keywords"}}) {
+    EXPECT_EQ(Start(params, fOpener), TFirstIdleOutcome::NothingToOpen);
+  }
+  EXPECT_TRUE(fOpener.opened.empty());
+  EXPECT_TRUE(fScope.asked.empty());
+}
+
+TEST_F(FirstIdle, ReopensTheLastFileOnlyWhenAskedAndItExists) {
+  const std::string last = MadeFile("last.qkw");
+  platform::SetLastFileName(2, last);
+  EXPECT_EQ(Start({}, fOpener), TFirstIdleOutcome::NothingToOpen);
+  platform::SetRetrieveLastFile(true);
+  EXPECT_EQ(Start({""}, fOpener), TFirstIdleOutcome::Opened);
+  EXPECT_EQ(fOpener.opened, std::vector<std::string>{last + " as 1"});
+  platform::SetLastFileName(2, (fFolder / "gone.qkw").string());
+  EXPECT_EQ(Start({}, fOpener), TFirstIdleOutcome::NothingToOpen);
+}
+
+TEST_F(FirstIdle, MissingUnknownAndUnreadableFilesAreReported) {
+  std::ostringstream out;
+  THeadlessOpener opener(out);
+  const std::string missing = (fFolder / "missing.qkw").string();
+  const std::string unknown = MadeFile("picture.png");
+  const std::string damaged = MadeFile("damaged.qkw");
+  const std::string empty = MadeFile("empty.kdb", "");
+  for (const std::string& f : {missing, unknown, damaged, empty}) {
+    SCOPED_TRACE(f);
+    const std::size_t before = fScope.asked.size();
+    EXPECT_EQ(Start({f}, opener), TFirstIdleOutcome::Failed);
+    ASSERT_GT(fScope.asked.size(), before) << "the user is told";
+    EXPECT_NE(fScope.asked.back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
+  }
+  EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(FirstIdle, TheLogAskedForIsStartedAndTold) {
+  const std::string log = (fFolder / "run.log").string();
+  EXPECT_EQ(Start({"/log", log}, fOpener), TFirstIdleOutcome::NothingToOpen);
+  EXPECT_TRUE(platform::keeping_log);
+  EXPECT_EQ(platform::LogFilename(), log);
+  std::ifstream in(log);
+  const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(contents.find("Loading "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm::app
