@@ -12,6 +12,7 @@
 #include "app/command_line_start.h"
 #include "app/headless_opener.h"
 #include "app_test_support.h"
+#include "keywords/keywords_holder.h"
 #include "platform/rt/log.h"
 #include "platform/rt/utf.h"
 
@@ -111,6 +112,17 @@ TEST_F(FirstIdle, MissingUnknownAndUnreadableFilesAreReported) {
     EXPECT_NE(fScope.asked.back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
   }
   EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(FirstIdle, ASavedKeyWordFileIsReadAndSummedUp) {
+  keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  const std::string file = (fFolder / "saved.qkw").string();
+  ASSERT_TRUE(saved.SaveToFile(file, 0, 0));
+  std::ostringstream out;
+  THeadlessOpener opener(out);
+  EXPECT_EQ(Start({saved.SavedFilename()}, opener), TFirstIdleOutcome::Opened);
+  EXPECT_EQ(out.str(), saved.SavedFilename() + ": 0 key words\n");
+  EXPECT_TRUE(fScope.asked.empty());
 }
 
 TEST_F(FirstIdle, TheLogAskedForIsStartedAndTold) {
