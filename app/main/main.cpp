@@ -13,10 +13,28 @@
 #include "app/command_line_start.h"
 #include "app/headless_opener.h"
 #include "app/startup.h"
+#include "crashreport/capture/startup_library.h"
+#include "crashreport/report/wire_report_steps.h"
+
+namespace {
+
+// The crash-report library runs from the first step of the program to its
+// last: every uncaught exception and fatal signal in between ends in a
+// report.
+struct TCrashReporting {
+  TCrashReporting() {
+    qm::crashreport::StartCrashLogLibrary();
+    qm::crashreport::InstallCrashReportSteps();
+  }
+  ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace qm::app;
   const TCommandLineParams params(argv + 1, argv + argc);
+  const TCrashReporting crash_reporting;
   TProgramStartUp startup;
   startup.BindToSuite();
   qm::platform::TApplication& application = startup.CreateApplication();

@@ -1,36 +1,37 @@
-// What the program's tests share: settings kept in memory only, and a
-// responder that records every message and gives its default answer.
+// What the program's tests share: settings kept in memory only, every
+// message recorded (and answered OK), and a private folder for the files a
+// test makes, removed afterwards.
 #pragma once
 
-#include <memory>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "platform/rt/messages.h"
 #include "platform/toolhub/toolhub.h"
+#include "tests/platform/services/recording_responder.h"
 
 namespace qm::app {
 
-class TRecordingResponder final : public platform::TMessageResponder {
- public:
-  explicit TRecordingResponder(std::vector<platform::TMessageRequest>& asked) : fAsked(asked) {}
-  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
-    fAsked.push_back(request);
-    return request.default_answer;
-  }
-
- private:
-  std::vector<platform::TMessageRequest>& fAsked;
-};
-
-// Installs the recording responder and in-memory settings for one test.
 class TProgramTestScope {
  public:
-  TProgramTestScope() {
+  TProgramTestScope() : fAnswers(platform::mrOk) {
+    static int made = 0;
     platform::UseSettingsInMemory();
-    platform::SetMessageResponder(std::make_unique<TRecordingResponder>(asked));
+    folder = std::filesystem::temp_directory_path() /
+             ("qm-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::create_directories(folder);
   }
-  ~TProgramTestScope() { platform::SetMessageResponder(nullptr); }
-  std::vector<platform::TMessageRequest> asked;
+  ~TProgramTestScope() { std::filesystem::remove_all(folder); }
+
+  const std::vector<platform::TMessageRequest>& Asked() const { return fAnswers.Requests(); }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder;
+
+ private:
+  platform::testing::TScriptedAnswers fAnswers;
 };
 
 }  // namespace qm::app

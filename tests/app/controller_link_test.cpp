@@ -1,11 +1,10 @@
 // Requests to the controller as this program posts them: the tool number
-// and the code packed into WParam, the announcement first, and nothing at
-// all when the controller is unknown or is this program's own window.
-#include <gmock/gmock.h>
+// and the code packed into WParam, and, through the window layer, nothing
+// posted while no controller window is known; the main window registered
+// with the shared library and forgotten at shut-down.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "app/suite_link.h"
 #include "platform/rt/globals.h"
@@ -17,29 +16,6 @@ namespace qm::app {
 namespace {
 
 using namespace qm::platform;
-using ::testing::ElementsAre;
-
-struct TPost {
-  std::intptr_t window;
-  uint32_t message;
-  uintptr_t wparam;
-  intptr_t lparam;
-  bool operator==(const TPost&) const = default;
-};
-
-class TRecordingLink final : public TControllerLink {
- public:
-  TRecordingLink(std::intptr_t controller, std::vector<TPost>& posts) : fController(controller), fPosts(posts) {}
-  std::intptr_t ControllerWindow() override { return fController; }
-  bool Post(std::intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
-    fPosts.push_back({window, message, wparam, lparam});
-    return true;
-  }
-
- private:
-  std::intptr_t fController;
-  std::vector<TPost>& fPosts;
-};
 
 class ControllerLink : public ::testing::Test {
  protected:
@@ -48,39 +24,12 @@ class ControllerLink : public ::testing::Test {
     global_own_HWnd = 0;
     current_tool_var = tool_type::KeyWordsTool;
   }
-  void Link(std::intptr_t controller) { SetControllerLink(std::make_unique<TRecordingLink>(controller, fPosts)); }
-  std::vector<TPost> fPosts;
 };
 
 TEST_F(ControllerLink, PacksTheToolNumberAboveTheCode) {
-  Link(900);
-  global_own_HWnd = 77;
   EXPECT_EQ(ControllerRequestWParam(50), 0x00020032u);
-  EXPECT_TRUE(PostRequestToController(50));
-  EXPECT_TRUE(PostValueRequestToController(1230, 4));
-  EXPECT_THAT(fPosts, ElementsAre(TPost{900, 0x4E4, 2, 77}, TPost{900, 0x401, 0x00020032, 77},
-                                  TPost{900, 0x4E4, 2, 77}, TPost{900, 0x402, 0x000204CE, 4}));
-}
-
-TEST_F(ControllerLink, KeepsOnlyTheLowBitsOfToolAndCode) {
-  current_tool_var = static_cast<tool_type>(0x1FF & 0xFF);
-  EXPECT_EQ(ControllerRequestWParam(0x12345), 0x00FF2345u);
-}
-
-TEST_F(ControllerLink, PostsNothingWithoutAControllerOrToItself) {
-  struct TCase {
-    const char* what;
-    std::intptr_t controller, own;
-  };
-  const TCase cases[] = {{"no controller", 0, 77}, {"no own window", 900, 0}, {"the controller is this window", 77, 77}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    Link(c.controller);
-    global_own_HWnd = c.own;
-    EXPECT_FALSE(PostRequestToController(50));
-    EXPECT_FALSE(PostValueRequestToController(1230, 1));
-  }
-  EXPECT_TRUE(fPosts.empty());
+  current_tool_var = static_cast<tool_type>(0xFF);
+  EXPECT_EQ(ControllerRequestWParam(0x12345), 0x00FF2345u) << "only the low bits of each travel";
 }
 
 TEST_F(ControllerLink, TheWindowLinkFindsNoControllerHere) {

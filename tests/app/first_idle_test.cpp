@@ -36,16 +36,9 @@ class TRecordingOpener final : public TCommandLineOpener {
 
 class FirstIdle : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fFolder = std::filesystem::temp_directory_path() / ("qm-first-idle-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(fFolder);
-  }
-  void TearDown() override {
-    platform::keeping_log = false;
-    std::filesystem::remove_all(fFolder);
-  }
+  void TearDown() override { platform::keeping_log = false; }
   std::string MadeFile(const std::string& name, const std::string& contents = "some bytes") {
-    const std::string path = (fFolder / name).string();
+    const std::string path = fScope.Path(name);
     std::ofstream(path) << contents;
     return path;
   }
@@ -53,13 +46,7 @@ class FirstIdle : public ::testing::Test {
     TQMParamsFound found;
     return StartUpOnFirstIdle(params, opener, found);
   }
-  std::u16string AllMessages() const {
-    std::u16string all;
-    for (const auto& m : fScope.asked) all += m.text + u"\n";
-    return all;
-  }
 
-  std::filesystem::path fFolder;
   TProgramTestScope fScope;
   TRecordingOpener fOpener;
 };
@@ -83,7 +70,7 @@ TEST_F(FirstIdle, NothingToOpenOpensNothing) {
     EXPECT_EQ(Start(params, fOpener), TFirstIdleOutcome::NothingToOpen);
   }
   EXPECT_TRUE(fOpener.opened.empty());
-  EXPECT_TRUE(fScope.asked.empty());
+  EXPECT_TRUE(fScope.Asked().empty());
 }
 
 TEST_F(FirstIdle, ReopensTheLastFileOnlyWhenAskedAndItExists) {
@@ -93,40 +80,40 @@ TEST_F(FirstIdle, ReopensTheLastFileOnlyWhenAskedAndItExists) {
   platform::SetRetrieveLastFile(true);
   EXPECT_EQ(Start({""}, fOpener), TFirstIdleOutcome::Opened);
   EXPECT_EQ(fOpener.opened, std::vector<std::string>{last + " as 1"});
-  platform::SetLastFileName(2, (fFolder / "gone.qkw").string());
+  platform::SetLastFileName(2, fScope.Path("gone.qkw"));
   EXPECT_EQ(Start({}, fOpener), TFirstIdleOutcome::NothingToOpen);
 }
 
 TEST_F(FirstIdle, MissingUnknownAndUnreadableFilesAreReported) {
   std::ostringstream out;
   THeadlessOpener opener(out);
-  const std::string missing = (fFolder / "missing.qkw").string();
+  const std::string missing = fScope.Path("missing.qkw");
   const std::string unknown = MadeFile("picture.png");
   const std::string damaged = MadeFile("damaged.qkw");
   const std::string empty = MadeFile("empty.kdb", "");
   for (const std::string& f : {missing, unknown, damaged, empty}) {
     SCOPED_TRACE(f);
-    const std::size_t before = fScope.asked.size();
+    const std::size_t before = fScope.Asked().size();
     EXPECT_EQ(Start({f}, opener), TFirstIdleOutcome::Failed);
-    ASSERT_GT(fScope.asked.size(), before) << "the user is told";
-    EXPECT_NE(fScope.asked.back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
+    ASSERT_GT(fScope.Asked().size(), before) << "the user is told";
+    EXPECT_NE(fScope.Asked().back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
   }
   EXPECT_TRUE(out.str().empty());
 }
 
 TEST_F(FirstIdle, ASavedKeyWordFileIsReadAndSummedUp) {
   keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-  const std::string file = (fFolder / "saved.qkw").string();
+  const std::string file = fScope.Path("saved.qkw");
   ASSERT_TRUE(saved.SaveToFile(file, 0, 0));
   std::ostringstream out;
   THeadlessOpener opener(out);
   EXPECT_EQ(Start({saved.SavedFilename()}, opener), TFirstIdleOutcome::Opened);
   EXPECT_EQ(out.str(), saved.SavedFilename() + ": 0 key words\n");
-  EXPECT_TRUE(fScope.asked.empty());
+  EXPECT_TRUE(fScope.Asked().empty());
 }
 
 TEST_F(FirstIdle, TheLogAskedForIsStartedAndTold) {
-  const std::string log = (fFolder / "run.log").string();
+  const std::string log = fScope.Path("run.log");
   EXPECT_EQ(Start({"/log", log}, fOpener), TFirstIdleOutcome::NothingToOpen);
   EXPECT_TRUE(platform::keeping_log);
   EXPECT_EQ(platform::LogFilename(), log);

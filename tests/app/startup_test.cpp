@@ -26,9 +26,7 @@ using platform::tool_type;
 class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fFolder = std::filesystem::temp_directory_path() / ("qm-startup-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(fFolder);
-    fProgram = (fFolder / "controller").string();
+    fProgram = fScope.Path("controller");
     std::ofstream(fProgram) << "#!/bin/sh\n";
     ::chmod(fProgram.c_str(), 0700);
     fStarter.ToolFile = [this](tool_type) { return fProgram; };
@@ -40,9 +38,6 @@ class StartUpTest : public ::testing::Test {
     fStarter.ControllerReady = [this] { return ++fLooks > fLooksUntilReady; };
     fStarter.Clock = &fClock;
   }
-  void TearDown() override { std::filesystem::remove_all(fFolder); }
-
-  std::filesystem::path fFolder;
   std::string fProgram;
   TProgramTestScope fScope;
   platform::TFakeClock fClock;
@@ -61,25 +56,25 @@ TEST_F(StartUpTest, AKnownControllerIsNotStartedAgain) {
 }
 
 TEST_F(StartUpTest, NoProgramToStartFailsSilentlyAndAtOnce) {
-  const std::string plain = (fFolder / "plain").string();
+  const std::string plain = fScope.Path("plain");
   std::ofstream(plain) << "not a program";
-  for (const std::string& file : {std::string(), (fFolder / "missing").string(), plain, fFolder.string()}) {
+  for (const std::string& file : {std::string(), fScope.Path("missing"), plain, fScope.folder.string()}) {
     SCOPED_TRACE(file);
     fStarter.ToolFile = [&file](tool_type) { return file; };
     EXPECT_FALSE(StartSuiteTool(tool_type::Controller, "", fStarter));
   }
   EXPECT_TRUE(fLaunched.empty());
-  EXPECT_TRUE(fScope.asked.empty());
+  EXPECT_TRUE(fScope.Asked().empty());
   EXPECT_EQ(fClock.NowMs(), 0) << "nothing was waited for";
 }
 
 TEST_F(StartUpTest, AFailedStartIsAFatalErrorBox) {
   fLaunchWorks = false;
   EXPECT_FALSE(StartSuiteTool(tool_type::Controller, "", fStarter));
-  ASSERT_EQ(fScope.asked.size(), 1u);
-  EXPECT_EQ(fScope.asked[0].caption, u"Fatal Error");
-  EXPECT_EQ(fScope.asked[0].text, u"Can't start \r" + std::u16string(fProgram.begin(), fProgram.end()));
-  EXPECT_EQ(fScope.asked[0].kind, platform::TMessageKind::Warning);
+  ASSERT_EQ(fScope.Asked().size(), 1u);
+  EXPECT_EQ(fScope.Asked()[0].caption, u"Fatal Error");
+  EXPECT_EQ(fScope.Asked()[0].text, u"Can't start \r" + std::u16string(fProgram.begin(), fProgram.end()));
+  EXPECT_EQ(fScope.Asked()[0].kind, platform::TMessageKind::Warning);
 }
 
 TEST_F(StartUpTest, WaitsForTheControllerUntilItIsReady) {
@@ -109,11 +104,11 @@ TEST_F(StartUpTest, AnotherToolCannotReportReadinessSoItsStartIsItsSuccess) {
 
 TEST_F(StartUpTest, LaunchesARealProgram) {
   EXPECT_TRUE(LaunchProgram("/bin/true", ""));
-  EXPECT_FALSE(LaunchProgram((fFolder / "missing").string(), ""));
+  EXPECT_FALSE(LaunchProgram(fScope.Path("missing"), ""));
 }
 
 TEST_F(StartUpTest, WithTheMutexHeldNoControllerIsStarted) {
-  const std::string mutex = (fFolder / "suite.lock").string();
+  const std::string mutex = fScope.Path("suite.lock");
   auto controller = TSuiteMutex::Create(mutex);
   ASSERT_NE(controller, nullptr);
   TProgramStartUp startup({tool_type::KeyWordsTool, mutex, fStarter});
@@ -127,7 +122,7 @@ TEST_F(StartUpTest, WithNoControllerInstalledStartUpGoesOnAtOnce) {
   // test program.
   TToolStarter system = TToolStarter::System();
   system.Clock = &fClock;
-  TProgramStartUp startup({tool_type::KeyWordsTool, (fFolder / "suite.lock").string(), system});
+  TProgramStartUp startup({tool_type::KeyWordsTool, fScope.Path("suite.lock"), system});
   startup.BindToSuite();
   EXPECT_FALSE(startup.ControllerWasRunning());
   EXPECT_FALSE(startup.ControllerStarted());
@@ -138,7 +133,7 @@ TEST_F(StartUpTest, WithNoControllerInstalledStartUpGoesOnAtOnce) {
 }
 
 TEST_F(StartUpTest, TheApplicationIsTitledAndItsFirstIdleStepRunsOnce) {
-  TProgramStartUp startup({tool_type::KeyWordsTool, (fFolder / "suite.lock").string(), fStarter});
+  TProgramStartUp startup({tool_type::KeyWordsTool, fScope.Path("suite.lock"), fStarter});
   startup.BindToSuite();
   platform::TApplication& application = startup.CreateApplication();
   EXPECT_EQ(application.Title, u"Key words");

@@ -2,27 +2,21 @@
 // second instance that took it) keeps it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include "app/suite_mutex.h"
+#include "app_test_support.h"
 
 namespace qm::app {
 namespace {
 
 class SuiteMutex : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fFolder = std::filesystem::temp_directory_path() / ("qm-mutex-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(fFolder);
-    fPath = (fFolder / "mutex.lock").string();
-  }
-  void TearDown() override { std::filesystem::remove_all(fFolder); }
-  std::filesystem::path fFolder;
-  std::string fPath;
+  TProgramTestScope fScope;
+  std::string fPath = fScope.Path("mutex.lock");
 };
 
 TEST_F(SuiteMutex, IsFoundOnlyWhileSomeoneHoldsIt) {
