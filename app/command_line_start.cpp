@@ -1,18 +1,18 @@
 // The command line's effect at the first idle moment.
 #include "app/command_line_start.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/list_type_files.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
-#include "platform/rt/tables.h"
 #include "platform/rt/tool_files.h"
 #include "platform/rt/utf.h"
+#include "platform/services/stored_file_check.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::app {
@@ -21,9 +21,13 @@ namespace {
 
 using platform::list_type;
 
-std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
+// A list of another tool is named as such; anything else cannot be read.
+void TellCannotOpen(const std::string& file, list_type type) {
+  const platform::tool_type owner = platform::ToolTypeFromListType(type);
+  if (type != list_type::NoList && owner != platform::kNoTool && owner != platform::current_tool_var)
+    platform::WrongToolForFile(platform::Utf8ToUtf16(file), owner);
+  else
+    platform::FailedToRead(platform::Utf8ToUtf16(file));
 }
 
 TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
@@ -37,7 +41,7 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
     case list_type::KeyWordsDatabase: opened = opener.OpenFileAndShow(file, type); break;
     case list_type::Texts: opened = opener.MakeKeyWordsFromTextFile(file); break;
     default:
-      platform::FailedToRead(platform::Utf8ToUtf16(file));
+      TellCannotOpen(file, type);
       return TFirstIdleOutcome::Failed;
   }
   return opened ? TFirstIdleOutcome::Opened : TFirstIdleOutcome::Failed;
@@ -53,10 +57,9 @@ bool OnlyAToolNamed(const TQMParamsFound& found) {
 }  // namespace
 
 list_type CommandLineFileListType(const std::string& file) {
-  const std::string extension = LowerCase(std::filesystem::path(file).extension().string());
-  for (const list_type type : {list_type::KeyWords, list_type::KeyWordsDatabase})
-    if (extension == LowerCase(platform::DefaultExtFromListType(type))) return type;
-  return extension == ".txt" ? list_type::Texts : list_type::NoList;
+  list_type stored{};
+  if (platform::IsAQuillmark32BitFile(file, stored)) return stored;
+  return platform::ListTypeFromFileExt(std::filesystem::path(file).extension().string());
 }
 
 TFirstIdleOutcome StartUpOnFirstIdle(const TCommandLineParams& params, TCommandLineOpener& opener,

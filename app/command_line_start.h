@@ -21,8 +21,9 @@ class TCommandLineOpener {
   virtual bool MakeKeyWordsFromTextFile(const std::string& file) = 0;
 };
 
-// The kind of a file named on the command line, by its extension (letter
-// case aside): KeyWords, KeyWordsDatabase, Texts (".txt"), else NoList.
+// The kind of a file named on the command line: the list type its header
+// names when it is a saved data file of the suite, else the one its
+// extension stands for (".txt" a plain text); NoList when neither tells.
 platform::list_type CommandLineFileListType(const std::string& file);
 
 enum class TFirstIdleOutcome {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "app_test_support.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/log.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 
 namespace qm::app {
@@ -99,6 +101,32 @@ TEST_F(FirstIdle, MissingUnknownAndUnreadableFilesAreReported) {
     EXPECT_NE(fScope.Asked().back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
   }
   EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(FirstIdle, ASavedFileIsKnownByItsHeaderWhateverItsName) {
+  keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWordsDatabase, false, false,
+                                        nullptr);
+  ASSERT_TRUE(saved.SaveToFile(fScope.Path("database.kdb"), 0, 0));
+  const std::string renamed = fScope.Path("database.dat");
+  std::filesystem::rename(saved.SavedFilename(), renamed);
+  EXPECT_EQ(CommandLineFileListType(renamed), list_type::KeyWordsDatabase);
+  EXPECT_EQ(Start({renamed}, fOpener), TFirstIdleOutcome::Opened);
+  EXPECT_EQ(fOpener.opened, std::vector<std::string>{renamed + " as 2"});
+}
+
+TEST_F(FirstIdle, AListOfAnotherToolIsNamedAsSuch) {
+  std::string header(57, '\0');
+  const int32_t signature = platform::CurrentSignature(platform::tool_type::WordListTool);
+  std::memcpy(header.data(), &signature, 4);  // the file layout is little-endian, as this machine
+  header[4] = 57;
+  const std::string list_signature = platform::list_signature32(list_type::WordList);
+  header[16] = static_cast<char>(list_signature.size());
+  header.replace(17, list_signature.size(), list_signature);
+  const std::string word_list = MadeFile("words.qwl", header);
+  EXPECT_EQ(Start({word_list}, fOpener), TFirstIdleOutcome::Failed);
+  EXPECT_TRUE(fOpener.opened.empty());
+  ASSERT_EQ(fScope.Asked().size(), 1u);
+  EXPECT_EQ(fScope.Asked()[0].text, platform::Utf8ToUtf16(word_list) + u" is a file of Word lists, not of this tool");
 }
 
 TEST_F(FirstIdle, ASavedKeyWordFileIsReadAndSummedUp) {
