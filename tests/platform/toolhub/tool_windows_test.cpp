@@ -46,3 +46,45 @@ TEST(LastFile, IsKeptPerToolAndReopenedOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace qm::platform
+
+namespace qm::platform {
+namespace {
+
+TEST(ListWindowSettings, MenusShortcutsAndPopupTags) {
+  UseSettingsInMemory();
+  SetMenuItemChecked(176, true);
+  SetMenuShortcut(12, 0, 0x4053);
+  SetPopupMenuTagInUse(30, true);
+  const auto checked = GetAllMenuCheckStates();
+  EXPECT_TRUE(checked[176]);
+  EXPECT_FALSE(checked[177]);
+  EXPECT_EQ(GetMenuShortcut(12, 0), 0x4053);
+  EXPECT_EQ(GetMenuCurrentShortcuts()[12], 0x4053);
+  EXPECT_EQ(GetMenuCurrentShortcuts()[13], 0);
+  EXPECT_TRUE(GetPopupMenuTagInUse(30));
+  ClearPopupMenuTagsInUse();
+  EXPECT_FALSE(GetPopupMenuTagInUse(30));
+}
+
+TEST(ListWindowSettings, DefaultsTheWindowsRelyOn) {
+  UseSettingsInMemory();
+  EXPECT_EQ(GetToolExtension(2), ".qkw");
+  EXPECT_EQ(GetToolExtension(0), ".qwl");
+  EXPECT_EQ(GetToolExtension(7), "");
+  EXPECT_EQ(GetKWDBExtension(), ".kdb");
+  EXPECT_EQ(GetChosenTextFiles(2).count, 0);
+  SetChosenTextFiles(2, {"", 5});
+  EXPECT_EQ(GetChosenTextFiles(2).count, 0) << "no file, no texts";
+  SetChosenTextFiles(2, {"/data/chosen.txt", 5});
+  EXPECT_EQ(GetChosenTextFiles(2).path, "/data/chosen.txt");
+  EXPECT_EQ(GetChosenTextFiles(2).count, 5);
+  EXPECT_EQ(GetChosenTextFiles(1).count, 0);
+  EXPECT_EQ(GetGvOfficeStyleNum(), 1);
+  EXPECT_TRUE(GetAskWhetherToSaveModifiedData());
+  EXPECT_EQ(GetNamesOfFavouriteLanguages(), u"English");
+  EXPECT_EQ(GetDefaultMonitor(0), 0);
+  EXPECT_EQ(GetHelpfilename(), "");
+}
+
+}  // namespace
+}  // namespace qm::platform
