@@ -7,6 +7,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/tool_files.h"
+#include "platform/services/bug_report.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
@@ -45,6 +46,14 @@ void UnregisterToolWindow() {
   if (platform::global_own_HWnd != 0 && platform::current_tool_var != platform::tool_type::Controller)
     platform::UnSetWnd(ThisTool(), platform::global_own_HWnd);
   platform::global_own_HWnd = 0;
+  platform::ClearBugReportStep();
+}
+
+uint8_t CurrentTypingMode() {
+  constexpr int32_t kTypeInTag = 176;
+  constexpr int32_t kSetCategoriesTag = 177;
+  if (platform::GetMenuItemChecked(kTypeInTag)) return 0;
+  return platform::GetMenuItemChecked(kSetCategoriesTag) ? 1 : 2;
 }
 
 }  // namespace qm::app

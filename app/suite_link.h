@@ -3,6 +3,8 @@
 // messages (the requests themselves are platform/services/controller_link.h).
 #pragma once
 
+#include <cstdint>
+
 namespace qm::app {
 
 // Makes controller requests go through the window layer: to the window the
@@ -17,7 +19,12 @@ void RegisterToolWindow();
 
 // At shut-down: logs "unsetting <tool file> main window <handle>", tells
 // the shared library the window is gone (unless this program is the
-// controller), sets global_own_HWnd to 0 and logs the unit's quit line.
+// controller), sets global_own_HWnd to 0, logs the unit's quit line and
+// forgets the bug-report step.
 void UnregisterToolWindow();
+
+// What typed keys do in a grid, as the menu's checked items say: 0 type-in
+// search (tag 176), else 1 set categories (tag 177), else 2 edit data.
+uint8_t CurrentTypingMode();
 
 }  // namespace qm::app

@@ -8,8 +8,10 @@
 
 #include "app/suite_link.h"
 #include "platform/rt/globals.h"
+#include "platform/services/bug_report.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/tool_windows.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 
 namespace qm::app {
@@ -43,6 +45,7 @@ TEST_F(ControllerLink, TheWindowLinkFindsNoControllerHere) {
 TEST_F(ControllerLink, TheMainWindowIsRegisteredAndForgotten) {
   ForgetToolWindows();
   global_own_HWnd = 4242;
+  SetBugReportStep(u"Opening", u"OpenFileAndShow");
   RegisterToolWindow();
   EXPECT_EQ(GetActiveMainToolWindow(2), 4242);
   EXPECT_EQ(GetToolsOpen(2), 1);
@@ -50,6 +53,17 @@ TEST_F(ControllerLink, TheMainWindowIsRegisteredAndForgotten) {
   EXPECT_EQ(global_own_HWnd, 0);
   EXPECT_EQ(GetActiveMainToolWindow(2), 0);
   EXPECT_EQ(GetToolsOpen(2), 0);
+  EXPECT_EQ(BugReportStep().caption, u"");
+  EXPECT_EQ(BugReportStep().routine, u"");
+}
+
+TEST_F(ControllerLink, TheTypingModeFollowsTheCheckedMenuItems) {
+  UseSettingsInMemory();
+  EXPECT_EQ(CurrentTypingMode(), 2);
+  SetMenuItemChecked(177, true);
+  EXPECT_EQ(CurrentTypingMode(), 1);
+  SetMenuItemChecked(176, true);
+  EXPECT_EQ(CurrentTypingMode(), 0);
 }
 
 }  // namespace
