@@ -11,13 +11,18 @@ namespace qm::app {
 
 namespace {
 
-// Fills what the caller left empty with the system's own.
-TToolStarter Completed(TToolStarter given) {
+// Fills what the caller left empty with the system's own. The controller
+// takes the suite's mutex as it starts, so holding it counts as ready too:
+// the shared settings of this system cannot tell across processes.
+TToolStarter Completed(TToolStarter given, const std::string& mutex_path) {
   const TToolStarter system = TToolStarter::System();
   if (!given.ToolFile) given.ToolFile = system.ToolFile;
   if (!given.Launch) given.Launch = system.Launch;
   if (!given.ControllerWindow) given.ControllerWindow = system.ControllerWindow;
-  if (!given.ControllerReady) given.ControllerReady = system.ControllerReady;
+  if (!given.ControllerReady)
+    given.ControllerReady = [ready = system.ControllerReady, mutex_path] {
+      return ready() || TSuiteMutex::Open(mutex_path) != nullptr;
+    };
   if (given.Clock == nullptr) given.Clock = system.Clock;
   return given;
 }
@@ -26,7 +31,7 @@ TToolStarter Completed(TToolStarter given) {
 
 TProgramStartUp::TProgramStartUp(TStartUpSystem system) : fSystem(std::move(system)) {
   if (fSystem.mutex_path.empty()) fSystem.mutex_path = SuiteMutexPath();
-  fSystem.starter = Completed(std::move(fSystem.starter));
+  fSystem.starter = Completed(std::move(fSystem.starter), fSystem.mutex_path);
 }
 
 TProgramStartUp::~TProgramStartUp() {

@@ -22,7 +22,8 @@ struct TToolStarter {
   std::function<bool(const std::string& file, const std::string& params)> Launch;
   // The controller's window, 0 while none is known.
   std::function<std::intptr_t()> ControllerWindow;
-  // Whether the controller has finished starting.
+  // Whether the controller has finished starting (start-up adds: it holds
+  // the suite's mutex).
   std::function<bool()> ControllerReady;
   platform::TClock* Clock = nullptr;
   int64_t WaitLimitMs = 30'000;

@@ -132,6 +132,21 @@ TEST_F(StartUpTest, WithNoControllerInstalledStartUpGoesOnAtOnce) {
   EXPECT_FALSE(platform::PostRequestToController(50)) << "requests go nowhere";
 }
 
+TEST_F(StartUpTest, AStartedControllerIsReadyOnceItHoldsTheMutex) {
+  const std::string mutex = fScope.Path("suite.lock");
+  std::unique_ptr<TSuiteMutex> controller;
+  fStarter.Launch = [&](const std::string&, const std::string&) {
+    controller = TSuiteMutex::Create(mutex);
+    return true;
+  };
+  fStarter.ControllerReady = nullptr;  // the start-up's own test
+  TProgramStartUp startup({tool_type::KeyWordsTool, mutex, fStarter});
+  startup.BindToSuite();
+  EXPECT_FALSE(startup.ControllerWasRunning());
+  EXPECT_TRUE(startup.ControllerStarted());
+  EXPECT_EQ(fClock.NowMs(), 0) << "ready at the first look";
+}
+
 TEST_F(StartUpTest, TheApplicationIsTitledAndItsFirstIdleStepRunsOnce) {
   TProgramStartUp startup({tool_type::KeyWordsTool, fScope.Path("suite.lock"), fStarter});
   startup.BindToSuite();
