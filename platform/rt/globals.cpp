@@ -9,6 +9,8 @@ int32_t panic_mode = 0;
 bool Global_run_without_error_messages = false;
 std::u16string Global_FailureMessage;
 bool Global_Busy_Dont_Show_Data = false;
+bool Global_TimedOut = false;
+std::array<bool, 3> Global_stopLemmaMatchLoaded{};
 tool_type current_tool_var = tool_type::KeyWordsTool;
 std::array<double, kListTypeSlots> Global_process_times{};
 std::string Global_user_ReadWrite_folder;

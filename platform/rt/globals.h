@@ -32,6 +32,13 @@ extern std::u16string Global_FailureMessage;
 // Grids draw empty cells while this is set.
 extern bool Global_Busy_Dont_Show_Data;
 
+// Set when a message dialog timed out unanswered (unattended runs); every
+// message dialog is given it.
+extern bool Global_TimedOut;
+
+// Which of the lemma (0), match (1) and stop (2) lists are loaded.
+extern std::array<bool, 3> Global_stopLemmaMatchLoaded;
+
 // The tool this program is (the key-words tool unless a test says otherwise).
 extern tool_type current_tool_var;
 

@@ -17,6 +17,8 @@ void SetBugReportStep(const std::u16string& caption, const std::u16string& routi
 
 const TBugReportStep& BugReportStep() { return gStep; }
 
+void ClearBugReportStep() { gStep = {}; }
+
 std::u16string GetBugReportText() { return FormatResource("_QMBugReport", {gStep.caption, gStep.routine}); }
 
 }  // namespace qm::platform

@@ -14,6 +14,8 @@ struct TBugReportStep {
 // Keeps both and, when logging is on, logs "caption : routine".
 void SetBugReportStep(const std::u16string& caption, const std::u16string& routine);
 const TBugReportStep& BugReportStep();
+// Forgets the step (at shut-down), without logging.
+void ClearBugReportStep();
 // The bug-report text filled with the kept caption and routine.
 std::u16string GetBugReportText();
 

@@ -30,14 +30,46 @@ std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLi
   return link;
 }
 
+namespace {
+
+// The controller's window when a request may go to it: 0 when there is no
+// controller, no own window, or the controller is this window.
+std::intptr_t RequestTarget(TControllerLink& link) {
+  const std::intptr_t controller = link.ControllerWindow();
+  if (controller == 0 || global_own_HWnd == 0 || controller == global_own_HWnd) return 0;
+  return controller;
+}
+
+bool Announce(TControllerLink& link, std::intptr_t controller) {
+  return link.Post(controller, kToolAnnouncementMessage, static_cast<uintptr_t>(current_tool_var), global_own_HWnd);
+}
+
+bool PostWithAnnouncement(uint32_t message, int32_t code, intptr_t lparam) {
+  TControllerLink& link = *InstalledLink();
+  const std::intptr_t controller = RequestTarget(link);
+  return controller != 0 && Announce(link, controller) &&
+         link.Post(controller, message, ControllerRequestWParam(code), lparam);
+}
+
+}  // namespace
+
+uintptr_t ControllerRequestWParam(int32_t code) {
+  const auto tool = static_cast<uintptr_t>(current_tool_var);
+  return ((tool & 0xFF) << 16) | (static_cast<uint32_t>(code) & 0xFFFF);
+}
+
 bool PostRequestToController(int32_t code) {
+  return PostWithAnnouncement(kControllerRequestMessage, code, global_own_HWnd);
+}
+
+bool PostValueRequestToController(int32_t code, intptr_t value) {
+  return PostWithAnnouncement(kControllerValueMessage, code, value);
+}
+
+bool AnnounceToController() {
   TControllerLink& link = *InstalledLink();
   const std::intptr_t controller = link.ControllerWindow();
-  if (controller == 0 || global_own_HWnd == 0 || controller == global_own_HWnd) return false;
-  const auto tool = static_cast<uintptr_t>(current_tool_var);
-  const uintptr_t request = ((tool << 16) & 0xFFFFFF) | (static_cast<uint32_t>(code) & 0xFFFF);
-  return link.Post(controller, kToolAnnouncementMessage, tool, global_own_HWnd) &&
-         link.Post(controller, kControllerRequestMessage, request, global_own_HWnd);
+  return controller != 0 && Announce(link, controller);
 }
 
 bool PostToOwnWindow(uint32_t message, uintptr_t wparam, intptr_t lparam) {

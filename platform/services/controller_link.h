@@ -17,6 +17,8 @@ inline constexpr uint32_t kUserMessageBase = 0x0400;
 inline constexpr uint32_t kToolAnnouncementMessage = kUserMessageBase + 228;
 // Carries the request code with the tool number.
 inline constexpr uint32_t kControllerRequestMessage = kUserMessageBase + 1;
+// Carries a code with the tool number, and a value.
+inline constexpr uint32_t kControllerValueMessage = kUserMessageBase + 2;
 // To the own window while a word list is made: the number of types so far.
 inline constexpr uint32_t kTypesSoFarMessage = kUserMessageBase + 614;
 
@@ -36,6 +38,14 @@ std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLi
 // False, with nothing posted, when there is no controller, no own window,
 // or the two are the same window; false too when a post is refused.
 bool PostRequestToController(int32_t code);
+// The same guards and announcement; then the code with a value.
+bool PostValueRequestToController(int32_t code, intptr_t value);
+// Posts the announcement alone (this tool's number, its window); false when
+// there is no controller or the post is refused.
+bool AnnounceToController();
+// The WParam of a request: the tool number's low 8 bits in bits 16-23 and
+// the code's low 16 bits in bits 0-15.
+uintptr_t ControllerRequestWParam(int32_t code);
 
 // Posts to the own main window; false when there is none or it is refused.
 bool PostToOwnWindow(uint32_t message, uintptr_t wparam, intptr_t lparam);

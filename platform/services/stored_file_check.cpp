@@ -2,6 +2,7 @@
 #include "platform/services/stored_file_check.h"
 
 #include <fstream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,27 +42,48 @@ bool IsBatchZipForTool(const std::string& file_name, tool_type tool) {
   return false;
 }
 
-}  // namespace
-
-bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) {
-  if (header.size() < kStoredFileHeaderBytes) return false;
+// The list type a header of tool's names; none when it is no such header.
+std::optional<list_type> ListTypeOfHeader(std::span<const uint8_t> header, tool_type tool) {
+  if (header.size() < kStoredFileHeaderBytes) return std::nullopt;
   if (Int32At(header, kToolSignatureOffset) != CurrentSignature(tool) ||
       Int32At(header, kHeaderSizeOffset) != static_cast<int32_t>(kStoredFileHeaderBytes))
-    return false;
+    return std::nullopt;
   const std::size_t length = header[kListSignatureOffset];
-  if (length == 0 || length > kMaxListSignatureLength) return false;
+  if (length == 0 || length > kMaxListSignatureLength) return std::nullopt;
   const std::string signature(reinterpret_cast<const char*>(header.data()) + kListSignatureOffset + 1, length);
-  return DiskFileType(signature).has_value();
+  return DiskFileType(signature);
 }
 
-bool IsStoredFileForTool(const std::string& file_name, tool_type tool) {
+// The file's first bytes, at most a header's worth; empty when unreadable.
+std::vector<uint8_t> HeaderOf(const std::string& file_name) {
   std::ifstream in(file_name, std::ios::binary);
-  if (!in) return false;
+  if (!in) return {};
   std::vector<uint8_t> header(kStoredFileHeaderBytes);
   in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
   header.resize(static_cast<std::size_t>(in.gcount()));
+  return header;
+}
+
+}  // namespace
+
+bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) {
+  return ListTypeOfHeader(header, tool).has_value();
+}
+
+bool IsStoredFileForTool(const std::string& file_name, tool_type tool) {
+  const std::vector<uint8_t> header = HeaderOf(file_name);
   if (IsZipStart(header)) return IsBatchZipForTool(file_name, tool);
   return IsStoredFileHeaderForTool(header, tool);
+}
+
+bool IsAQuillmark32BitFile(const std::string& file_name, list_type& type) {
+  const std::vector<uint8_t> header = HeaderOf(file_name);
+  for (int tool = 0; tool < kToolSlots; ++tool)
+    if (const std::optional<list_type> found = ListTypeOfHeader(header, static_cast<tool_type>(tool))) {
+      type = *found;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace qm::platform

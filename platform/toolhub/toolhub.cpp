@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/toolhub/toolhub_state.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -461,6 +462,10 @@ std::string GetTempZipFolder() {
   return folder.empty() ? TemporaryFolder() : folder;
 }
 void SetTempZipFolder(const std::string& v) { Hub().SetText("TempZipFolder", v); }
+std::string GetLastFileName(int32_t tool) { return Hub().GetText("LastFileName", {Tool(tool)}); }
+void SetLastFileName(int32_t tool, const std::string& v) { Hub().SetText("LastFileName", v, {Tool(tool)}); }
+bool GetRetrieveLastFile() { return Hub().GetBool("RetrieveLastFile"); }
+void SetRetrieveLastFile(bool v) { Hub().SetBool("RetrieveLastFile", v); }
 std::string GetLastOpenedFolder(int32_t tool) {
   return Hub().GetText("LastOpenedFolder", {Tool(tool)});
 }
@@ -478,5 +483,57 @@ void SetDefaultFolder(int32_t tool, const std::string& v) {
 }
 
 std::intptr_t GetShellWnd() { return 0; }
+
+std::array<bool, kMenuTags> GetAllMenuCheckStates() {
+  std::array<bool, kMenuTags> states{};
+  for (int32_t tag = 0; tag < kMenuTags; ++tag) states[tag] = GetMenuItemChecked(tag);
+  return states;
+}
+uint16_t GetMenuShortcut(int32_t tag, int32_t) { return Clamped<uint16_t>(Hub().GetInt("MenuShortcut", {Tag(tag)})); }
+void SetMenuShortcut(int32_t tag, int32_t, uint16_t shortcut) { Hub().SetInt("MenuShortcut", shortcut, {Tag(tag)}); }
+std::array<uint16_t, kMenuTags> GetMenuCurrentShortcuts() {
+  std::array<uint16_t, kMenuTags> shortcuts{};
+  for (int32_t tag = 0; tag < kMenuTags; ++tag) shortcuts[tag] = GetMenuShortcut(tag, 0);
+  return shortcuts;
+}
+bool GetPopupMenuTagInUse(int32_t tag) { return Hub().GetBool("PopupMenuTagInUse", {Tag(tag)}); }
+void SetPopupMenuTagInUse(int32_t tag, bool v) { Hub().SetBool("PopupMenuTagInUse", v, {Tag(tag)}); }
+void ClearPopupMenuTagsInUse() {
+  for (int32_t tag = 0; tag < kMenuTags; ++tag) SetPopupMenuTagInUse(tag, false);
+}
+
+std::string GetHelpfilename() { return Hub().GetText("Helpfilename"); }
+int32_t GetQMHelpAccessMode() { return Clamped<int32_t>(Hub().GetInt("QMHelpAccessMode")); }
+int32_t GetOpenAndSaveDialogOption() { return Clamped<int32_t>(Hub().GetInt("OpenAndSaveDialogOption")); }
+std::string GetToolExtension(int32_t tool) {
+  const std::string stored = Hub().GetText("ToolExtension", {Tool(tool)});
+  if (!stored.empty()) return stored;
+  switch (tool) {
+    case 0: return DefaultExtFromListType(list_type::WordList);
+    case 1: return DefaultExtFromListType(list_type::Concordance);
+    case 2: return DefaultExtFromListType(list_type::KeyWords);
+    default: return {};
+  }
+}
+std::string GetKWDBExtension() { return DefaultExtFromListType(list_type::KeyWordsDatabase); }
+TChosenTextFilesRec GetChosenTextFiles(int32_t tool) {
+  TChosenTextFilesRec rec{Hub().GetText("ChosenTextsFile", {Tool(tool)}),
+                          Clamped<int32_t>(Hub().GetInt("ChosenTextsCount", {Tool(tool)}))};
+  if (rec.path.empty()) rec.count = 0;
+  return rec;
+}
+void SetChosenTextFiles(int32_t tool, const TChosenTextFilesRec& rec) {
+  Hub().SetText("ChosenTextsFile", rec.path, {Tool(tool)});
+  Hub().SetInt("ChosenTextsCount", rec.count, {Tool(tool)});
+}
+int32_t GetGvOfficeStyleNum() { return Clamped<int32_t>(Hub().GetInt("GvOfficeStyleNum")); }
+std::u16string GetNamesOfFavouriteLanguages() { return Utf8ToUtf16(Hub().GetText("FavouriteLanguages")); }
+bool GetAskWhetherToSaveModifiedData() { return Hub().GetBool("AskWhetherToSaveModifiedData"); }
+bool GetRestrictTo3LetterExtensions() { return Hub().GetBool("RestrictTo3LetterExtensions"); }
+bool GetDeadKeyListCustomised() { return Hub().GetBool("DeadKeyListCustomised"); }
+std::string GetKeyboardChoice() { return Hub().GetText("KeyboardChoice"); }
+int32_t GetDefaultMonitor(int32_t highest) {
+  return std::clamp<int32_t>(Clamped<int32_t>(Hub().GetInt("DefaultMonitor")), 0, std::max(highest, 0));
+}
 
 }  // namespace qm::platform

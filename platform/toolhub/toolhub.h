@@ -279,11 +279,61 @@ std::string GetUserReadWriteFolder();
 void SetUserReadWriteFolder(const std::string& v);
 std::string GetTempZipFolder();
 void SetTempZipFolder(const std::string& v);
+// The data file a tool opened or saved last; empty when none.
+std::string GetLastFileName(int32_t tool);
+void SetLastFileName(int32_t tool, const std::string& v);
+// Whether a tool started with nothing to open reopens its last file.
+bool GetRetrieveLastFile();
+void SetRetrieveLastFile(bool v);
 std::string GetLastOpenedFolder(int32_t tool);
 void SetLastOpenedFolder(int32_t tool, const std::string& v);
 std::string GetDefaultFolder(int32_t tool);
 void SetDefaultFolder(int32_t tool, const std::string& v);
 // The controller's main window: none runs on this system, so always 0.
 std::intptr_t GetShellWnd();
+
+// ---- What the list windows read: menus, dialogs, help, the chosen texts -----
+
+inline constexpr int32_t kMenuTags = 200;
+// The checked state of every menu tag 0..199.
+std::array<bool, kMenuTags> GetAllMenuCheckStates();
+// A menu tag's shortcut (key code and modifier bits, 0 none); set 0 is the
+// only set of shortcuts.
+uint16_t GetMenuShortcut(int32_t tag, int32_t set);
+void SetMenuShortcut(int32_t tag, int32_t set, uint16_t shortcut);
+std::array<uint16_t, kMenuTags> GetMenuCurrentShortcuts();
+// Which tags the right-click menu offers (for this session only).
+bool GetPopupMenuTagInUse(int32_t tag);
+void SetPopupMenuTagInUse(int32_t tag, bool v);
+void ClearPopupMenuTagsInUse();
+
+std::string GetHelpfilename();
+// 0 help files, 1 help pages on the web.
+int32_t GetQMHelpAccessMode();
+// The folder view the open and save dialogs start with.
+int32_t GetOpenAndSaveDialogOption();
+// A tool's data-file extension with its dot (".qkw" for the key-words
+// tool); empty for a tool without one.
+std::string GetToolExtension(int32_t tool);
+std::string GetKWDBExtension();
+// The chosen-texts file of a tool and how many texts it names; count 0:
+// no texts are chosen.
+struct TChosenTextFilesRec {
+  std::string path;
+  int32_t count = 0;
+};
+TChosenTextFilesRec GetChosenTextFiles(int32_t tool);
+void SetChosenTextFiles(int32_t tool, const TChosenTextFilesRec& rec);
+// The grid style number plus 1 (0: none).
+int32_t GetGvOfficeStyleNum();
+// The names of the favourite languages, joined by tabs.
+std::u16string GetNamesOfFavouriteLanguages();
+bool GetAskWhetherToSaveModifiedData();
+bool GetRestrictTo3LetterExtensions();
+bool GetDeadKeyListCustomised();
+// The keyboard layout to activate; empty: none.
+std::string GetKeyboardChoice();
+// The monitor tools open on, of monitors 0..highest.
+int32_t GetDefaultMonitor(int32_t highest);
 
 }  // namespace qm::platform

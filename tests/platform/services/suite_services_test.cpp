@@ -94,6 +94,27 @@ TEST_F(ControllerRequests, AnnouncesTheToolThenPostsTheCode) {
   EXPECT_THAT(fPosts, ElementsAre(TPost{55, 0x400 + 228, 2, 77}, TPost{55, 0x400 + 1, (2 << 16) | 0x6100, 77}));
 }
 
+TEST_F(ControllerRequests, AValueRequestCarriesTheValueInsteadOfTheWindow) {
+  Link(900);
+  global_own_HWnd = 77;
+  EXPECT_TRUE(PostValueRequestToController(1230, 4));
+  EXPECT_THAT(fPosts, ElementsAre(TPost{900, 0x400 + 228, 2, 77}, TPost{900, 0x400 + 2, 0x000204CE, 4}));
+  fPosts.clear();
+  for (const std::intptr_t own : {0, 900}) {
+    global_own_HWnd = own;
+    EXPECT_FALSE(PostValueRequestToController(1230, 4));
+  }
+  EXPECT_TRUE(fPosts.empty());
+}
+
+TEST_F(ControllerRequests, TheAnnouncementAloneNeedsOnlyAController) {
+  Link(900);
+  EXPECT_TRUE(AnnounceToController());
+  EXPECT_THAT(fPosts, ElementsAre(TPost{900, 0x400 + 228, 2, 0}));
+  Link(0);
+  EXPECT_FALSE(AnnounceToController());
+}
+
 TEST_F(ControllerRequests, ARefusedPostIsAFailure) {
   Link(55, false);
   global_own_HWnd = 77;

@@ -1,0 +1,85 @@
+// The command line's effect at the first idle moment.
+#include "app/command_line_start.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/list_type_files.h"
+#include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tool_files.h"
+#include "platform/rt/tool_programs.h"
+#include "platform/rt/utf.h"
+#include "platform/services/stored_file_check.h"
+#include "platform/toolhub/toolhub.h"
+
+namespace qm::app {
+
+namespace {
+
+using platform::list_type;
+
+// A list of another tool is named as such; anything else cannot be read.
+void TellCannotOpen(const std::string& file, list_type type) {
+  const std::optional<platform::tool_type> owner = platform::ToolTypeFromListType(type);
+  if (type != list_type::NoList && owner && *owner != platform::current_tool_var)
+    platform::WrongToolForFile(platform::Utf8ToUtf16(file), owner);
+  else
+    platform::FailedToRead(platform::Utf8ToUtf16(file));
+}
+
+TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
+  if (!platform::DriveAndFileExist(file)) {
+    platform::FailedToFind(platform::Utf8ToUtf16(file));
+    return TFirstIdleOutcome::Failed;
+  }
+  bool opened = false;
+  switch (const list_type type = CommandLineFileListType(file)) {
+    case list_type::KeyWords:
+    case list_type::KeyWordsDatabase: opened = opener.OpenFileAndShow(file, type); break;
+    case list_type::Texts: opened = opener.MakeKeyWordsFromTextFile(file); break;
+    default:
+      TellCannotOpen(file, type);
+      return TFirstIdleOutcome::Failed;
+  }
+  return opened ? TFirstIdleOutcome::Opened : TFirstIdleOutcome::Failed;
+}
+
+bool NoParameters(const TCommandLineParams& params) { return params.empty() || params.front().empty(); }
+
+// Nothing but a tool's name was given: it names the tool, not a file.
+bool OnlyAToolNamed(const TQMParamsFound& found) {
+  return found.Has(pfToolName) && found.formatted_params == platform::GetShortToolFilename(found.tool_wanted);
+}
+
+}  // namespace
+
+list_type CommandLineFileListType(const std::string& file) {
+  list_type stored{};
+  if (platform::IsAQuillmark32BitFile(file, stored)) return stored;
+  return platform::ListTypeFromFileExt(std::filesystem::path(file).extension().string());
+}
+
+TFirstIdleOutcome StartUpOnFirstIdle(const TCommandLineParams& params, TCommandLineOpener& opener,
+                                     TQMParamsFound& found) {
+  found = TQMParamsFound{};
+  if (NoParameters(params)) {
+    const std::string last = platform::GetLastFileName(static_cast<int32_t>(platform::current_tool_var));
+    if (!platform::GetRetrieveLastFile() || !platform::DriveAndFileExist(last))
+      return TFirstIdleOutcome::NothingToOpen;
+    return Open(last, opener);
+  }
+  ParseCommandLine(params, found);
+  StartRequestedLog(found);
+  if (platform::keeping_log)
+    platform::AddToLogFile(platform::FormatResource("_QMLoadingX", {platform::Utf8ToUtf16(found.formatted_params)}),
+                           true);
+  if (found.formatted_params.empty() || OnlyAToolNamed(found)) return TFirstIdleOutcome::NothingToOpen;
+  return Open(found.formatted_params, opener);
+}
+
+}  // namespace qm::app

@@ -1,0 +1,120 @@
+// The crash-report handlers and their installation.
+#include "app/crash_handlers.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/lists_modules.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "platform/rt/log.h"
+#include "platform/rt/tool_programs.h"
+
+namespace qm::app {
+
+using crashreport::TCrashExceptionRecord;
+using crashreport::TCrashLogAction;
+
+namespace {
+
+std::string& ReportFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void Log(std::string_view line, bool flag = true) {
+  if (platform::keeping_log) platform::AddToLogFile(line, flag);
+}
+
+std::string WithTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  return path;
+}
+
+// "<output path>/<module file name>.clf": where the report is saved.
+std::string SavedReportName(const TCrashExceptionRecord& record) {
+  if (record.CurrentModuleOptions == nullptr) return WithTrailingSeparator(ReportFolder());
+  const crashreport::TCrashModuleOptions& options = *record.CurrentModuleOptions;
+  const std::string module =
+      std::filesystem::path(options.ModuleName()).filename().replace_extension(".clf").string();
+  return WithTrailingSeparator(options.OutputPath()) + module;
+}
+
+void LogModules(const TCrashExceptionRecord& record) {
+  if (record.ModulesList == nullptr) return;
+  for (int i = 0; i < record.ModulesList->Count(); ++i)
+    if (const crashreport::TCrashModuleInfo* module = record.ModulesList->GetItem(i))
+      Log("Module " + std::to_string(i + 1) + ": " + module->Name);
+}
+
+// What failed, by action; empty for the web actions.
+std::string_view FailureText(TCrashLogAction action) {
+  switch (action) {
+    case TCrashLogAction::atShowingException: return "Failed to show";
+    case TCrashLogAction::atShownException: return "Failed to complete showing";
+    case TCrashLogAction::atSavingLogFile: return "Failed to save";
+    case TCrashLogAction::atSavedLogFile: return "Failed to complete save";
+    case TCrashLogAction::atSendingEmail: return "Failed to send";
+    case TCrashLogAction::atSentEmail: return "Failed to complete send";
+    case TCrashLogAction::atTerminatingApplication: return "Failed to quit";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void SetCrashReportFolder(const std::string& folder) { ReportFolder() = folder; }
+const std::string& CrashReportFolder() { return ReportFolder(); }
+
+void ExceptionNotifyHandler(const TCrashExceptionRecord& record, bool& Handled) {
+  if (record.CurrentModuleOptions != nullptr && !ReportFolder().empty())
+    record.CurrentModuleOptions->SetOutputPath(ReportFolder());
+  Log("Quillmark Error noticed");
+  Log("Outputpath = " + ReportFolder());
+  Handled = true;
+}
+
+void ExceptionActionNotifyHandler(const TCrashExceptionRecord& record, TCrashLogAction action, bool& Execute) {
+  Execute = true;
+  switch (action) {
+    case TCrashLogAction::atShowingException:
+      LogModules(record);
+      Log("Showing error");
+      break;
+    case TCrashLogAction::atShownException: Log("finished showing"); break;
+    case TCrashLogAction::atSavingLogFile: Log("Saving error in " + SavedReportName(record)); break;
+    case TCrashLogAction::atSavedLogFile: Log("Saved"); break;
+    case TCrashLogAction::atSendingEmail: Log("Sending email"); break;
+    case TCrashLogAction::atSentEmail: Log("Sent email"); break;
+    case TCrashLogAction::atTerminatingApplication: Log("Quitting"); break;
+    default: break;  // the web messages
+  }
+}
+
+void ExceptionErrorNotifyHandler(const TCrashExceptionRecord&, TCrashLogAction action, bool&) {
+  if (!platform::keeping_log) return;
+  Log("***", false);
+  if (const std::string_view failed = FailureText(action); !failed.empty()) Log(failed);
+}
+
+void InstallCrashHandlers() {
+  try {
+    crashreport::CurrentCrashLogOptions().SetOutputPath(platform::ProgramFolder());
+  } catch (const crashreport::ECrashLogAssertion&) {
+    // The library was not started in this program: nothing to point.
+  }
+  crashreport::ExceptionNotify = ExceptionNotifyHandler;
+  crashreport::ExceptionActionNotify = ExceptionActionNotifyHandler;
+  crashreport::ExceptionErrorNotify = ExceptionErrorNotifyHandler;
+}
+
+void RemoveCrashHandlers() {
+  Log("quitting exception_handling_unit\r\n" + std::string(50, '*'));
+  ReportFolder().clear();
+  crashreport::ExceptionNotify = nullptr;
+  crashreport::ExceptionActionNotify = nullptr;
+  crashreport::ExceptionErrorNotify = nullptr;
+}
+
+}  // namespace qm::app

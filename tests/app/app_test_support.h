@@ -1,0 +1,37 @@
+// What the program's tests share: settings kept in memory only, every
+// message recorded (and answered OK), and a private folder for the files a
+// test makes, removed afterwards.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/toolhub/toolhub.h"
+#include "tests/platform/services/recording_responder.h"
+
+namespace qm::app {
+
+class TProgramTestScope {
+ public:
+  TProgramTestScope() : fAnswers(platform::mrOk) {
+    static int made = 0;
+    platform::UseSettingsInMemory();
+    folder = std::filesystem::temp_directory_path() /
+             ("qm-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::create_directories(folder);
+  }
+  ~TProgramTestScope() { std::filesystem::remove_all(folder); }
+
+  const std::vector<platform::TMessageRequest>& Asked() const { return fAnswers.Requests(); }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+  std::filesystem::path folder;
+
+ private:
+  platform::testing::TScriptedAnswers fAnswers;
+};
+
+}  // namespace qm::app
