@@ -113,15 +113,15 @@ std::u16string TMyMemIniFile::ReadString(const std::u16string& section, const st
 void TMyMemIniFile::WriteString(const std::u16string& section, const std::u16string& ident,
                                 const std::u16string& value) {
   const std::u16string key = Trimmed(OneLine(ident));
-  const std::u16string text = key + u"=" + OneLine(value);
   TSection& target = SectionForWriting(section);
   for (auto& line : target.lines) {
+    // The key keeps the spelling the file already has.
     if (SameName(line.key, key)) {
-      line.text = text;
+      line.text = line.key + u"=" + OneLine(value);
       return;
     }
   }
-  target.lines.push_back({key, text});
+  target.lines.push_back({key, key + u"=" + OneLine(value)});
 }
 
 int32_t TMyMemIniFile::ReadInteger(const std::u16string& section, const std::u16string& ident,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/app_drive.h"
 #include "app/form_state.h"
 #include "app/password_edit.h"
 #include "platform/rt/utf.h"

@@ -7,6 +7,7 @@
 #include "app/ini_colours.h"
 #include "app/my_ini_file.h"
 #include "app/settings_text.h"
+#include "platform/rt/utf.h"
 #include "tests/app/settings_folder.h"
 
 namespace qm::app {
@@ -99,9 +100,11 @@ TEST(SettingsText, DamagedAndForeignBytesAreReadWithoutFailing) {
 
 TEST_F(SettingsFileBytes, ADamagedFileGivesWhatCanBeReadAndDefaults) {
   const std::string path = PathOf("damaged.ini");
-  std::vector<uint8_t> bytes = Utf16WithMark(
+  std::u16string text =
       u"junk before any section\r\n[Good]\r\nvalue=7\r\nno equals sign\r\n[Half\r\n=orphan\r\n"
-      u"[Bad]\r\nvalue=12x\r\nchecked=maybe\r\n\uD800\r\n[Cut]\r\ntext=abc");
+      u"[Bad]\r\nvalue=12x\r\nchecked=maybe\r\n?\r\n[Cut]\r\ntext=abc";
+  text[text.find(u'?')] = static_cast<char16_t>(0xD800);  // half a surrogate pair
+  std::vector<uint8_t> bytes = Utf16WithMark(text);
   bytes.push_back(0x41);  // half a character
   WriteBytes(path, bytes);
 
