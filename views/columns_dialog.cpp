@@ -9,6 +9,7 @@
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
 #include "views/help_request.h"
+#include "views/placed_control.h"
 #include "views/shown_numbers.h"
 
 namespace qm::views {
@@ -40,15 +41,7 @@ constexpr std::array<TNamedColour, 18> kColours = {{
 constexpr std::array<const char16_t*, 17> kCalculatorKeys = {
     u"(", u")", u"7", u"8", u"9", u"\u00F7", u"4", u"5", u"6", u"\u00D7", u"1", u"2", u"3", u"-", u"0", u"\u00B7", u"+"};
 
-template <class T>
-T& Made(TControl& parent, std::u16string caption = {}) {
-  T& control = parent.Create<T>();
-  control.SetParent(&parent);
-  control.Caption = std::move(caption);
-  return control;
-}
-
-platform::TTabSheet& MadePage(platform::TPageControl& pages, std::u16string caption) {
+platform::TTabSheet& PlacedPage(platform::TPageControl& pages, std::u16string caption) {
   platform::TTabSheet& page = pages.Create<platform::TTabSheet>();
   page.SetPageControl(&pages);
   page.Caption = std::move(caption);
@@ -69,47 +62,49 @@ void FillThresholds(platform::TComboBox& box) {
 
 }  // namespace
 
+TFormColumns* FormColumns = nullptr;
+
 TFormColumns::TFormColumns()
-    : Pages(Made<platform::TPageControl>(*this)),
-      LayoutPage(MadePage(Pages, u"Layout")),
-      ComputePage(MadePage(Pages, u"Add computed data")),
-      SetColumnPage(MadePage(Pages, u"Extra Set column")),
-      ListBoxHeadings(Made<TListBox>(LayoutPage)),
-      MoveUp(Made<TButton>(LayoutPage, u"move")),
-      MoveDown(Made<TButton>(LayoutPage, u"move")),
-      DeleteComputed(Made<TButton>(LayoutPage, u"Del")),
-      EditComputed(Made<TButton>(LayoutPage, u"Edit")),
-      AlignmentBar(Made<TPanel>(LayoutPage, u"Alignment")),
-      AlignLeft(Made<TRadioButton>(AlignmentBar, u"left")),
-      AlignCentre(Made<TRadioButton>(AlignmentBar, u"centre")),
-      AlignRight(Made<TRadioButton>(AlignmentBar, u"right")),
-      AlignDecimal(Made<TRadioButton>(AlignmentBar, u"decimal")),
-      TypefaceGroup(Made<TPanel>(LayoutPage, u"Typeface")),
-      Bold(Made<TCheckBox>(TypefaceGroup, u"Bold")),
-      Italics(Made<TCheckBox>(TypefaceGroup, u"Italics")),
-      Underlined(Made<TCheckBox>(TypefaceGroup, u"Underlined")),
-      Strikeout(Made<TCheckBox>(TypefaceGroup, u"Strikeout")),
-      WidthGroup(Made<TPanel>(LayoutPage, u"Screen Width")),
-      UnitInches(Made<TRadioButton>(WidthGroup, u"inches")),
-      UnitCentimetres(Made<TRadioButton>(WidthGroup, u"centimetres")),
-      WidthEdit(Made<platform::TEdit>(WidthGroup)),
-      DecimalsGroup(Made<TPanel>(LayoutPage, u"Decimals")),
-      DecimalsEdit(Made<platform::TSpinEdit>(DecimalsGroup, u"places")),
-      ThresholdBox(Made<platform::TComboBox>(DecimalsGroup)),
-      TextColours(Made<TListBox>(LayoutPage)),
-      BackColours(Made<TListBox>(LayoutPage)),
-      CaseGroup(Made<platform::TRadioGroup>(LayoutPage, u"Case")),
-      VisibilityGroup(Made<platform::TRadioGroup>(LayoutPage, u"Visibility")),
-      ElComboBoxCalculator(Made<platform::TComboBox>(ComputePage)),
-      StandardFunctions(Made<TListBox>(ComputePage, u"Standard")),
-      Relative(Made<TRadioButton>(ComputePage, u"Relative")),
-      Absolute(Made<TRadioButton>(ComputePage, u"Absolute")),
-      ListBoxCalculatorHeadings(Made<TListBox>(ComputePage, u"Your data")),
-      Cumulative(Made<TCheckBox>(ComputePage, u"cumulative")),
-      RowEdit(Made<platform::TSpinEdit>(ComputePage, u"Row")),
-      AddSetColumn(Made<TButton>(SetColumnPage, u"Add")),
-      DeleteSetColumn(Made<TButton>(SetColumnPage, u"Delete")),
-      ListBoxColsToDelete(Made<TListBox>(SetColumnPage)) {
+    : Pages(Placed<platform::TPageControl>(*this)),
+      LayoutPage(PlacedPage(Pages, u"Layout")),
+      ComputePage(PlacedPage(Pages, u"Add computed data")),
+      SetColumnPage(PlacedPage(Pages, u"Extra Set column")),
+      ListBoxHeadings(Placed<TListBox>(LayoutPage)),
+      MoveUp(Placed<TButton>(LayoutPage, u"move")),
+      MoveDown(Placed<TButton>(LayoutPage, u"move")),
+      DeleteComputed(Placed<TButton>(LayoutPage, u"Del")),
+      EditComputed(Placed<TButton>(LayoutPage, u"Edit")),
+      AlignmentBar(Placed<TPanel>(LayoutPage, u"Alignment")),
+      AlignLeft(Placed<TRadioButton>(AlignmentBar, u"left")),
+      AlignCentre(Placed<TRadioButton>(AlignmentBar, u"centre")),
+      AlignRight(Placed<TRadioButton>(AlignmentBar, u"right")),
+      AlignDecimal(Placed<TRadioButton>(AlignmentBar, u"decimal")),
+      TypefaceGroup(Placed<TPanel>(LayoutPage, u"Typeface")),
+      Bold(Placed<TCheckBox>(TypefaceGroup, u"Bold")),
+      Italics(Placed<TCheckBox>(TypefaceGroup, u"Italics")),
+      Underlined(Placed<TCheckBox>(TypefaceGroup, u"Underlined")),
+      Strikeout(Placed<TCheckBox>(TypefaceGroup, u"Strikeout")),
+      WidthGroup(Placed<TPanel>(LayoutPage, u"Screen Width")),
+      UnitInches(Placed<TRadioButton>(WidthGroup, u"inches")),
+      UnitCentimetres(Placed<TRadioButton>(WidthGroup, u"centimetres")),
+      WidthEdit(Placed<platform::TEdit>(WidthGroup)),
+      DecimalsGroup(Placed<TPanel>(LayoutPage, u"Decimals")),
+      DecimalsEdit(Placed<platform::TSpinEdit>(DecimalsGroup, u"places")),
+      ThresholdBox(Placed<platform::TComboBox>(DecimalsGroup)),
+      TextColours(Placed<TListBox>(LayoutPage)),
+      BackColours(Placed<TListBox>(LayoutPage)),
+      CaseGroup(Placed<platform::TRadioGroup>(LayoutPage, u"Case")),
+      VisibilityGroup(Placed<platform::TRadioGroup>(LayoutPage, u"Visibility")),
+      ElComboBoxCalculator(Placed<platform::TComboBox>(ComputePage)),
+      StandardFunctions(Placed<TListBox>(ComputePage, u"Standard")),
+      Relative(Placed<TRadioButton>(ComputePage, u"Relative")),
+      Absolute(Placed<TRadioButton>(ComputePage, u"Absolute")),
+      ListBoxCalculatorHeadings(Placed<TListBox>(ComputePage, u"Your data")),
+      Cumulative(Placed<TCheckBox>(ComputePage, u"cumulative")),
+      RowEdit(Placed<platform::TSpinEdit>(ComputePage, u"Row")),
+      AddSetColumn(Placed<TButton>(SetColumnPage, u"Add")),
+      DeleteSetColumn(Placed<TButton>(SetColumnPage, u"Delete")),
+      ListBoxColsToDelete(Placed<TListBox>(SetColumnPage)) {
   Caption = u"Columns: Layout & Format";
   Relative.SetChecked(true);
   ListBoxHeadings.SetMultiSelect(true);
@@ -126,7 +121,7 @@ TFormColumns::TFormColumns()
   for (const char16_t* item : {u"UPPER", u"Title", u"lower", u"source"}) CaseGroup.Items.Add(item);
   for (const char16_t* item : {u"Show", u"Hide"}) VisibilityGroup.Items.Add(item);
   for (const char16_t* key : kCalculatorKeys) {
-    TButton& button = Made<TButton>(ComputePage, key);
+    TButton& button = Placed<TButton>(ComputePage, key);
     button.OnClick = [this, &button] { CalculatorClick(button); };
     CalculatorButtons.push_back(&button);
   }
@@ -169,6 +164,11 @@ TFormColumns::TFormColumns()
   DeleteSetColumn.OnClick = [this] { GvGlowButtonHandleSetColClick(DeleteSetColumn); };
   ListBoxColsToDelete.OnClick = [this] { ListBoxColsToDeleteClick(); };
   OnShow = [this] { FormShow(); };
+  FormColumns = this;
+}
+
+TFormColumns::~TFormColumns() {
+  if (FormColumns == this) FormColumns = nullptr;
 }
 
 void TFormColumns::AssignDetails(TColumnsDialogGrid& Paizinho, TQMGvStringBooleanFunctionEvent AONSaveCustomisedHeadings,

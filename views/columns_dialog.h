@@ -24,6 +24,7 @@
 #include "platform/window/panel.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
+#include "views/change_heading_dialog.h"
 #include "views/column_widths.h"
 #include "views/columns_dialog_grid.h"
 
@@ -37,7 +38,10 @@ public:
   // the focus.
   static constexpr uint32_t QM_FORMULA_FOCUS = platform::WM_USER + 350;
 
+  // The newest dialog becomes the program's one instance; it stops being
+  // that when it goes.
   TFormColumns();
+  ~TFormColumns() override;
 
   // Before every showing: the grid, its two events, its headings, its
   // width unit and list type.
@@ -97,9 +101,8 @@ public:
   datamodel::TGrid_header_array PreviousHeadings;
   datamodel::TGrid_header_array Headings;
   TColumnsDialogGrid* Grid = nullptr;
-  // Asks for a heading's new text ("Change Heading"); false when the user
-  // cancels. Without a screen nothing is asked.
-  std::function<bool(std::u16string& caption)> AskNewHeading;
+  // Asks for a heading's new text; false when the user cancels.
+  std::function<bool(std::u16string& caption)> AskNewHeading = InputChangeHeading;
 
   platform::TPageControl& Pages;
   platform::TTabSheet& LayoutPage;
@@ -162,5 +165,8 @@ private:
   // The heading index of each item of the set-column list.
   std::vector<int32_t> fSetColumnHeadings;
 };
+
+// The columns dialog of every grid; nullptr until a grid first opens it.
+extern TFormColumns* FormColumns;
 
 }  // namespace qm::views

@@ -14,6 +14,7 @@
 #include "views/dialog_questions.h"
 #include "views/folder_access.h"
 #include "views/help_request.h"
+#include "views/placed_control.h"
 #include "views/message_routines.h"
 #include "views/number_list_text.h"
 #include "views/overwrite_backup.h"
@@ -34,14 +35,6 @@ using platform::TRadioButton;
 constexpr auto kToolWithoutNumberColumn = static_cast<platform::tool_type>(7);
 constexpr int32_t kLastFormat = static_cast<int32_t>(save_as_format_type::AnyFile);
 
-template <class T>
-T& Made(TControl& parent, std::u16string caption) {
-  T& control = parent.Create<T>();
-  control.SetParent(&parent);
-  control.Caption = std::move(caption);
-  return control;
-}
-
 std::u16string Trimmed(std::u16string text) {
   const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   while (!text.empty() && blank(text.back())) text.pop_back();
@@ -51,28 +44,30 @@ std::u16string Trimmed(std::u16string text) {
 
 }  // namespace
 
+TSaveAsTxtDlgFeb2012* SaveAsTxtDlgFeb2012 = nullptr;
+
 TSaveAsTxtDlgFeb2012::TSaveAsTxtDlgFeb2012()
-    : FileNameEdit(Made<TEdit>(*this, u"file:")),
-      BrowseButton(Made<TButton>(*this, u"...")),
+    : FileNameEdit(Placed<TEdit>(*this, u"file:")),
+      BrowseButton(Placed<TButton>(*this, u"...")),
       FileDialog(Create<platform::TSaveDialog>()),
-      RowsGroup(Made<TPanel>(*this, u"Rows")),
-      RowsSelectionOnly(Made<TCheckBox>(RowsGroup, u"selection only")),
-      RowsEdit(Made<TEdit>(RowsGroup, u"")),
-      ExcludeLemmatised(Made<TCheckBox>(RowsGroup, u"exclude lemmatised")),
-      ColumnsGroup(Made<TPanel>(*this, u"Columns")),
-      ColumnsSelectionOnly(Made<TCheckBox>(ColumnsGroup, u"selection only")),
-      ColumnsEdit(Made<TEdit>(ColumnsGroup, u"")),
-      FormatGroup(Made<TPanel>(*this, u"Format")),
-      IncludeNumbers(Made<TCheckBox>(FormatGroup, u"include numbers")),
-      IncludeHeadings(Made<TCheckBox>(FormatGroup, u"include headings")),
-      SeparateThousands(Made<TCheckBox>(FormatGroup, u"separate thousands")),
-      SeparatorGroup(Made<TPanel>(FormatGroup, u"column separator")),
-      TabSeparator(Made<TRadioButton>(SeparatorGroup, u"tab")),
-      SpecifySeparator(Made<TRadioButton>(SeparatorGroup, u"specify:")),
-      SeparatorEdit(Made<TEdit>(SeparatorGroup, u"")),
-      ConcCharacters(Made<platform::TSpinEdit>(*this, u"concordance\rcharacters")),
-      OKButton(Made<TButton>(*this, u"OK")),
-      HelpButton(Made<TButton>(*this, u"&Help")) {
+      RowsGroup(Placed<TPanel>(*this, u"Rows")),
+      RowsSelectionOnly(Placed<TCheckBox>(RowsGroup, u"selection only")),
+      RowsEdit(Placed<TEdit>(RowsGroup, u"")),
+      ExcludeLemmatised(Placed<TCheckBox>(RowsGroup, u"exclude lemmatised")),
+      ColumnsGroup(Placed<TPanel>(*this, u"Columns")),
+      ColumnsSelectionOnly(Placed<TCheckBox>(ColumnsGroup, u"selection only")),
+      ColumnsEdit(Placed<TEdit>(ColumnsGroup, u"")),
+      FormatGroup(Placed<TPanel>(*this, u"Format")),
+      IncludeNumbers(Placed<TCheckBox>(FormatGroup, u"include numbers")),
+      IncludeHeadings(Placed<TCheckBox>(FormatGroup, u"include headings")),
+      SeparateThousands(Placed<TCheckBox>(FormatGroup, u"separate thousands")),
+      SeparatorGroup(Placed<TPanel>(FormatGroup, u"column separator")),
+      TabSeparator(Placed<TRadioButton>(SeparatorGroup, u"tab")),
+      SpecifySeparator(Placed<TRadioButton>(SeparatorGroup, u"specify:")),
+      SeparatorEdit(Placed<TEdit>(SeparatorGroup, u"")),
+      ConcCharacters(Placed<platform::TSpinEdit>(*this, u"concordance\rcharacters")),
+      OKButton(Placed<TButton>(*this, u"OK")),
+      HelpButton(Placed<TButton>(*this, u"&Help")) {
   Caption = u"Save As";
   IncludeNumbers.SetChecked(true);
   IncludeHeadings.SetChecked(true);
@@ -89,6 +84,11 @@ TSaveAsTxtDlgFeb2012::TSaveAsTxtDlgFeb2012()
   for (TCheckBox* box : {&RowsSelectionOnly, &ColumnsSelectionOnly, &IncludeNumbers, &IncludeHeadings}) {
     box->OnClick = [this, box] { ChkbxClick(*box); };
   }
+  SaveAsTxtDlgFeb2012 = this;
+}
+
+TSaveAsTxtDlgFeb2012::~TSaveAsTxtDlgFeb2012() {
+  if (SaveAsTxtDlgFeb2012 == this) SaveAsTxtDlgFeb2012 = nullptr;
 }
 
 void TSaveAsTxtDlgFeb2012::SetupSaveAs(uint16_t aSaveASCharacters, const std::string& AInitialDir,

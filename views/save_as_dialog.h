@@ -26,7 +26,10 @@ class TSaveAsTxtDlgFeb2012 : public platform::TForm {
 public:
   static constexpr int32_t kHelpContext = 1360;
 
+  // The newest dialog becomes the program's one instance; it stops being
+  // that when it goes.
   TSaveAsTxtDlgFeb2012();
+  ~TSaveAsTxtDlgFeb2012() override;
 
   // Called before every showing, once the grid has put the command's
   // format in ExportSettings.save_format and its file name (without
@@ -96,5 +99,9 @@ private:
   // can be written, and an existing file replaced only with a backup.
   bool TargetAccepted();
 };
+
+// The dialog every grid's export uses; nullptr until the first grid that
+// exports makes it.
+extern TSaveAsTxtDlgFeb2012* SaveAsTxtDlgFeb2012;
 
 }  // namespace qm::views

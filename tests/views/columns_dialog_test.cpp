@@ -10,6 +10,8 @@
 
 #include "datamodel/grid_headings.h"
 #include "platform/rt/globals.h"
+#include "platform/window/application.h"
+#include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::views {
@@ -168,6 +170,34 @@ TEST_F(ColumnsDialog, InsertAndDeleteKeysOnlySwitchVisibility) {
   fDialog.ListBoxHeadingsKeyDown(key);
   EXPECT_TRUE(fDialog.Headings[1].visible);
   EXPECT_EQ(fSent.size(), 2u);
+}
+
+TEST_F(ColumnsDialog, RetypedHeadingIsMarkedEditedAndSent) {
+  platform::TApplication application;
+  platform::TForm& main_form = application.CreateForm<platform::TForm>();
+  main_form.Show();
+  struct TCase {
+    std::u16string typed;
+    bool ok;
+    std::u16string caption;
+  };
+  const TCase cases[] = {{u"Frequency", false, u"Freq."}, {u"Frequency", true, u"Frequency"}};
+  for (const TCase& c : cases) {
+    main_form.SetMessageHandler(platform::WM_USER, [&c](platform::TMessage&) {
+      auto* asked = dynamic_cast<TChangeHeadingDialog*>(platform::Screen().ActiveForm());
+      ASSERT_NE(asked, nullptr);
+      EXPECT_EQ(asked->HeadingEdit.Text(), u"Freq.");
+      asked->HeadingEdit.SetText(c.typed);
+      (c.ok ? asked->OKButton : asked->CancelButton).Click();
+    });
+    platform::PostMessageW(main_form.Handle(), platform::WM_USER, 0, 0);
+    Choose(2);
+    fSent.clear();
+    fDialog.ListBoxHeadingsDblClick();
+    EXPECT_EQ(fDialog.Headings[2].caption, c.caption);
+    EXPECT_EQ(fDialog.Headings[2].caption_edited, c.ok);
+    EXPECT_EQ(fSent.size(), c.ok ? 1u : 0u);
+  }
 }
 
 TEST_F(ColumnsDialog, UnitsChangeTheShownWidthNotThePixels) {

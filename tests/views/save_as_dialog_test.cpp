@@ -55,6 +55,14 @@ protected:
   TSaveAsTxtDlgFeb2012 fDialog;
 };
 
+TEST(SaveAsTxtDlgFeb2012, IsTheProgramsInstanceWhileItLives) {
+  {
+    TSaveAsTxtDlgFeb2012 dialog;
+    EXPECT_EQ(SaveAsTxtDlgFeb2012, &dialog);
+  }
+  EXPECT_EQ(SaveAsTxtDlgFeb2012, nullptr);
+}
+
 TEST_F(SaveAsDialog, SetupFillsTheEditsForAllRowsAndColumns) {
   Open();
   EXPECT_FALSE(fDialog.RowsSelectionOnly.Checked());
