@@ -95,6 +95,10 @@ TFormColumns::TFormColumns()
       BackColours(Placed<TListBox>(LayoutPage)),
       CaseGroup(Placed<platform::TRadioGroup>(LayoutPage, u"Case")),
       VisibilityGroup(Placed<platform::TRadioGroup>(LayoutPage, u"Visibility")),
+      RestoreButton(Placed<TButton>(LayoutPage, u"Restore")),
+      HelpButton(Placed<TButton>(LayoutPage, u"Help")),
+      SaveButton(Placed<TButton>(LayoutPage, u"Save")),
+      OKButton(Placed<TButton>(LayoutPage, u"OK")),
       ElComboBoxCalculator(Placed<platform::TComboBox>(ComputePage)),
       StandardFunctions(Placed<TListBox>(ComputePage, u"Standard")),
       Relative(Placed<TRadioButton>(ComputePage, u"Relative")),
@@ -102,6 +106,8 @@ TFormColumns::TFormColumns()
       ListBoxCalculatorHeadings(Placed<TListBox>(ComputePage, u"Your data")),
       Cumulative(Placed<TCheckBox>(ComputePage, u"cumulative")),
       RowEdit(Placed<platform::TSpinEdit>(ComputePage, u"Row")),
+      ComputeOKButton(Placed<TButton>(ComputePage, u"OK")),
+      ComputeHelpButton(Placed<TButton>(ComputePage, u"&Help")),
       AddSetColumn(Placed<TButton>(SetColumnPage, u"Add")),
       DeleteSetColumn(Placed<TButton>(SetColumnPage, u"Delete")),
       ListBoxColsToDelete(Placed<TListBox>(SetColumnPage)) {
@@ -160,6 +166,12 @@ TFormColumns::TFormColumns()
   RowEdit.OnDblClick = [this] { DDblClick(RowEdit); };
   ElComboBoxCalculator.OnEnter = [this] { CalculatorEnter(); };
   ElComboBoxCalculator.OnExit = [this] { CalculatorExit(); };
+  RestoreButton.OnClick = [this] { ButtonRestorePreviousClick(); };
+  HelpButton.OnClick = [this] { ButtonHelpClick(); };
+  SaveButton.OnClick = [this] { ButtonSaveClick(); };
+  OKButton.OnClick = [this] { ButtonOKClick(); };
+  ComputeOKButton.OnClick = [this] { ButtonComputeOKClick(); };
+  ComputeHelpButton.OnClick = [this] { ButtonHelpComputeClick(); };
   AddSetColumn.OnClick = [this] { GvGlowButtonHandleSetColClick(AddSetColumn); };
   DeleteSetColumn.OnClick = [this] { GvGlowButtonHandleSetColClick(DeleteSetColumn); };
   ListBoxColsToDelete.OnClick = [this] { ListBoxColsToDeleteClick(); };

@@ -135,6 +135,10 @@ public:
   platform::TListBox& BackColours;
   platform::TRadioGroup& CaseGroup;
   platform::TRadioGroup& VisibilityGroup;
+  platform::TButton& RestoreButton;
+  platform::TButton& HelpButton;
+  platform::TButton& SaveButton;
+  platform::TButton& OKButton;
   // Compute page.
   platform::TComboBox& ElComboBoxCalculator;
   std::vector<platform::TButton*> CalculatorButtons;
@@ -144,6 +148,8 @@ public:
   platform::TListBox& ListBoxCalculatorHeadings;
   platform::TCheckBox& Cumulative;
   platform::TSpinEdit& RowEdit;
+  platform::TButton& ComputeOKButton;
+  platform::TButton& ComputeHelpButton;
   // Set-column page.
   platform::TButton& AddSetColumn;
   platform::TButton& DeleteSetColumn;

@@ -222,6 +222,9 @@ TEST_F(ColumnsDialog, EditsReachEverySelectedHeadingExceptFixedAlignments) {
   EXPECT_EQ(fDialog.Headings[2].font_style, 2);
   EXPECT_EQ(fDialog.Headings[4].font_style, 2);
   EXPECT_EQ(fDialog.Headings[3].font_style, 0);
+  fDialog.BackColours.ClickItem(11);
+  EXPECT_EQ(fDialog.Headings[2].back_colour, 0x0000FF);
+  EXPECT_EQ(fDialog.Headings[4].back_colour, 0x0000FF);
   fDialog.ThresholdBox.SetText(u"0.01");
   EXPECT_FLOAT_EQ(fDialog.Headings[2].min_shown, 0.01f);
   fDialog.ThresholdBox.SetText(u"abc");
