@@ -1,0 +1,384 @@
+// The columns dialog: filling from the headings, layout edits sent to the
+// grid's owner, moving, hiding, computed and set columns, and the
+// customised layout file.
+#include "views/columns_dialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "datamodel/grid_headings.h"
+#include "platform/rt/globals.h"
+#include "platform/window/application.h"
+#include "platform/window/screen.h"
+#include "tests/platform/services/recording_responder.h"
+
+namespace qm::views {
+namespace {
+
+namespace fs = std::filesystem;
+using datamodel::grid_head_type32;
+using datamodel::TGrid_header_array;
+using platform::list_type;
+using platform::mrNo;
+using platform::mrYes;
+using platform::testing::TScriptedAnswers;
+
+struct TComputeCall {
+  TNewColumnType type;
+  TDeleteOrKeep keeping;
+  int32_t column;
+  std::u16string formula;
+};
+
+class TFakeGrid : public TColumnsDialogGrid {
+public:
+  bool HandleComputeNewColumn(TNewColumnType type, TDeleteOrKeep keeping, int32_t column,
+                              const std::u16string& formula) override {
+    calls.push_back({type, keeping, column, formula});
+    return true;
+  }
+  void Repaint() override { ++repaints; }
+  int32_t ColEx() const override { return current_column; }
+  std::vector<TComputeCall> calls;
+  int repaints = 0;
+  int32_t current_column = 2;
+};
+
+grid_head_type32 Heading(std::u16string caption, int16_t data_column, bool numeric, int16_t width = 96) {
+  grid_head_type32 h;
+  h.caption = std::move(caption);
+  h.data_column = data_column;
+  h.is_numeric = numeric;
+  h.visible = true;
+  h.width = width;
+  h.alignment = numeric ? 2 : 1;
+  h.case_change = numeric ? 0 : 1;
+  return h;
+}
+
+// N, Word, Freq., a computed column, %, a set column.
+TGrid_header_array SampleHeadings() {
+  TGrid_header_array headings = {Heading(u"N", 0, false, 48), Heading(u"Word", 1, false, 144),
+                                 Heading(u"Freq.", 2, true)};
+  grid_head_type32 computed = Heading(u"\"Freq.\"*2", 5, true);
+  computed.is_extra = true;
+  headings.push_back(computed);
+  headings.push_back(Heading(u"%", 3, true));
+  grid_head_type32 set = Heading(u"Set", 6, true);
+  set.is_extra = true;
+  set.is_set_column = true;
+  headings.push_back(set);
+  return headings;
+}
+
+std::vector<std::u16string> Captions(const TGrid_header_array& headings) {
+  std::vector<std::u16string> captions;
+  for (const grid_head_type32& h : headings) captions.push_back(h.caption);
+  return captions;
+}
+
+std::vector<std::u16string> Items(const platform::TListBox& list) {
+  std::vector<std::u16string> items;
+  for (int i = 0; i < list.Items.Count(); ++i) items.push_back(list.Items[i]);
+  return items;
+}
+
+class ColumnsDialog : public ::testing::Test {
+protected:
+  ColumnsDialog() {
+    fDialog.AssignDetails(
+        fGrid, {}, [this](TColumnsDialogGrid&, const TGrid_header_array& headings) { fSent.push_back(headings); },
+        SampleHeadings(), TPrint_measurement_units::Inches, list_type::KeyWords);
+    fDialog.Show();
+  }
+
+  // Makes item the only selected and focused heading, as a click does.
+  void Choose(int32_t item) { fDialog.ListBoxHeadings.ClickItem(item); }
+
+  TFakeGrid fGrid;
+  std::vector<TGrid_header_array> fSent;
+  TFormColumns fDialog;
+};
+
+TEST_F(ColumnsDialog, ShowingFillsBothListsAndFocusesTheGridsColumn) {
+  EXPECT_EQ(Items(fDialog.ListBoxHeadings),
+            (std::vector<std::u16string>{u"N", u"Word", u"Freq.", u"\"Freq.\"*2", u"%", u"Set"}));
+  // Computed columns by data column, set and plain numeric ones by caption.
+  EXPECT_EQ(Items(fDialog.ListBoxCalculatorHeadings), (std::vector<std::u16string>{u"Freq.", u"#5", u"%", u"Set"}));
+  EXPECT_EQ(fDialog.ListBoxHeadings.ItemIndex(), 2);
+  EXPECT_EQ(fDialog.WidthEdit.Text(), u"1.00");
+  EXPECT_EQ(fDialog.ThresholdBox.Items.Count(), 15);
+  EXPECT_FALSE(fDialog.DeleteComputed.Visible);
+  EXPECT_TRUE(fSent.empty());
+  Choose(3);
+  EXPECT_TRUE(fDialog.DeleteComputed.Visible);
+  EXPECT_TRUE(fSent.empty());
+}
+
+TEST_F(ColumnsDialog, MovesOneHeadingNeverIntoOrOutOfTheFirstPlace) {
+  struct TCase {
+    std::vector<int32_t> selected;
+    int32_t direction;
+    bool moves;
+  };
+  const TCase cases[] = {
+      {{0}, +1, false}, {{1}, -1, false}, {{5}, +1, false}, {{2, 3}, +1, false}, {{2}, -1, true}, {{1}, +1, true},
+  };
+  for (const TCase& c : cases) {
+    fDialog.Headings = SampleHeadings();
+    fDialog.ListBoxHeadings.ClearSelection();
+    for (const int32_t item : c.selected) fDialog.ListBoxHeadings.SetSelected(item, true);
+    fDialog.ListBoxHeadings.SetItemIndex(c.selected.front());
+    fSent.clear();
+    EXPECT_EQ(fDialog.UpDown1ChangingEx(c.direction), c.moves) << c.selected.front() << " " << c.direction;
+    EXPECT_EQ(fSent.size(), c.moves ? 1u : 0u);
+  }
+  EXPECT_EQ(Captions(fDialog.Headings),
+            (std::vector<std::u16string>{u"N", u"Freq.", u"Word", u"\"Freq.\"*2", u"%", u"Set"}));
+  EXPECT_EQ(fDialog.ListBoxHeadings.ItemIndex(), 2);
+  Choose(0);
+  EXPECT_FALSE(fDialog.MoveUp.Enabled);
+  fDialog.ListBoxHeadings.ClickItem(4, platform::ssCtrl);
+  EXPECT_FALSE(fDialog.MoveDown.Enabled);
+}
+
+TEST_F(ColumnsDialog, HidingKeepsTheWidthNegativeAndShowingTakesTheWidthBox) {
+  Choose(2);
+  fDialog.VisibilityGroup.SetItemIndex(1);
+  fDialog.RadioHideOrShowClick();
+  EXPECT_FALSE(fDialog.Headings[2].visible);
+  EXPECT_EQ(fDialog.Headings[2].width, -96);
+  EXPECT_EQ(fDialog.ListBoxHeadings.Items[2], u"( Freq. )");
+  fDialog.WidthEdit.SetText(u"1.5");
+  EXPECT_EQ(fDialog.Headings[2].width, -144);
+  fDialog.VisibilityGroup.SetItemIndex(0);
+  fDialog.RadioHideOrShowClick();
+  EXPECT_TRUE(fDialog.Headings[2].visible);
+  EXPECT_EQ(fDialog.Headings[2].width, 144);
+  EXPECT_EQ(fSent.back()[2].width, 144);
+}
+
+TEST_F(ColumnsDialog, InsertAndDeleteKeysOnlySwitchVisibility) {
+  Choose(1);
+  uint16_t key = 46;
+  fDialog.ListBoxHeadingsKeyDown(key);
+  EXPECT_FALSE(fDialog.Headings[1].visible);
+  EXPECT_EQ(fDialog.Headings[1].width, 144);
+  key = 45;
+  fDialog.ListBoxHeadingsKeyDown(key);
+  EXPECT_TRUE(fDialog.Headings[1].visible);
+  EXPECT_EQ(fSent.size(), 2u);
+}
+
+TEST_F(ColumnsDialog, RetypedHeadingIsMarkedEditedAndSent) {
+  platform::TApplication application;
+  platform::TForm& main_form = application.CreateForm<platform::TForm>();
+  main_form.Show();
+  struct TCase {
+    std::u16string typed;
+    bool ok;
+    std::u16string caption;
+  };
+  const TCase cases[] = {{u"Frequency", false, u"Freq."}, {u"Frequency", true, u"Frequency"}};
+  for (const TCase& c : cases) {
+    main_form.SetMessageHandler(platform::WM_USER, [&c](platform::TMessage&) {
+      auto* asked = dynamic_cast<TChangeHeadingDialog*>(platform::Screen().ActiveForm());
+      ASSERT_NE(asked, nullptr);
+      EXPECT_EQ(asked->HeadingEdit.Text(), u"Freq.");
+      asked->HeadingEdit.SetText(c.typed);
+      (c.ok ? asked->OKButton : asked->CancelButton).Click();
+    });
+    platform::PostMessageW(main_form.Handle(), platform::WM_USER, 0, 0);
+    Choose(2);
+    fSent.clear();
+    fDialog.ListBoxHeadingsDblClick();
+    EXPECT_EQ(fDialog.Headings[2].caption, c.caption);
+    EXPECT_EQ(fDialog.Headings[2].caption_edited, c.ok);
+    EXPECT_EQ(fSent.size(), c.ok ? 1u : 0u);
+  }
+}
+
+TEST_F(ColumnsDialog, UnitsChangeTheShownWidthNotThePixels) {
+  Choose(1);
+  EXPECT_EQ(fDialog.WidthEdit.Text(), u"1.50");
+  fSent.clear();
+  fDialog.UnitCentimetres.Click();
+  EXPECT_EQ(fDialog.fUnits, TPrint_measurement_units::Centimetres);
+  EXPECT_EQ(fDialog.WidthEdit.Text(), u"3.81");
+  ASSERT_EQ(fSent.size(), 1u);
+  EXPECT_EQ(fSent[0][1].width, 144);
+}
+
+TEST_F(ColumnsDialog, EditsReachEverySelectedHeadingExceptFixedAlignments) {
+  fDialog.Headings[4].alignment = 4;
+  Choose(2);
+  fDialog.ListBoxHeadings.ClickItem(4, platform::ssCtrl);
+  fDialog.AlignCentre.Click();
+  EXPECT_EQ(fDialog.Headings[2].alignment, 0);
+  EXPECT_EQ(fDialog.Headings[4].alignment, 4);
+  fDialog.Bold.Click();
+  EXPECT_EQ(fDialog.Headings[2].font_style, 2);
+  EXPECT_EQ(fDialog.Headings[4].font_style, 2);
+  EXPECT_EQ(fDialog.Headings[3].font_style, 0);
+  fDialog.BackColours.ClickItem(11);
+  EXPECT_EQ(fDialog.Headings[2].back_colour, 0x0000FF);
+  EXPECT_EQ(fDialog.Headings[4].back_colour, 0x0000FF);
+  fDialog.ThresholdBox.SetText(u"0.01");
+  EXPECT_FLOAT_EQ(fDialog.Headings[2].min_shown, 0.01f);
+  fDialog.ThresholdBox.SetText(u"abc");
+  EXPECT_FLOAT_EQ(fDialog.Headings[4].min_shown, 0.01f);
+  EXPECT_EQ(fSent.back(), fDialog.Headings);
+}
+
+TEST_F(ColumnsDialog, CalculatorInsertsTermsAtTheCaret) {
+  fDialog.ElComboBoxCalculator.SetText(u"");
+  fDialog.StandardFunctions.SetItemIndex(0);
+  fDialog.DDblClick(fDialog.StandardFunctions);
+  fDialog.CalculatorButtons[9]->Click();
+  fDialog.StandardFunctions.SetItemIndex(2);
+  fDialog.DDblClick(fDialog.StandardFunctions);
+  fDialog.ListBoxCalculatorHeadings.SetItemIndex(0);
+  fDialog.Cumulative.SetChecked(true);
+  fDialog.DDblClick(fDialog.ListBoxCalculatorHeadings);
+  fDialog.RowEdit.SetValue(3);
+  fDialog.DDblClick(fDialog.RowEdit);
+  EXPECT_EQ(fDialog.ElComboBoxCalculator.Text(),
+            u" pi \u00D7 sqrt(  colC(\"Freq.\")  abs(\"Freq.\";3) ");
+}
+
+TEST_F(ColumnsDialog, AcceptingAFormula) {
+  struct TCase {
+    const char* what;
+    std::u16string typed;
+    platform::TModalResult answer;
+    std::size_t questions;
+    std::optional<std::u16string> created;
+  };
+  const TCase cases[] = {
+      {"brackets taken", u"1 + 2 * 3", mrYes, 1, u"1 +( 2 * 3)"},
+      {"brackets declined", u"1 + 2 * 3", mrNo, 1, u"1 + 2 * 3"},
+      {"nothing to bracket", u"2 * 3 + 1", mrYes, 0, u"2 * 3 + 1"},
+      {"brackets that would not read are not offered", u"1 + pi * 3", mrYes, 0, u"1 + pi * 3"},
+      {"unbalanced", u"(1 + 2", mrYes, 1, std::nullopt},
+      {"closed before opened", u")1 + 2(", mrYes, 1, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    fGrid.calls.clear();
+    const TScriptedAnswers answers(c.answer);
+    fDialog.Show();
+    fDialog.ElComboBoxCalculator.SetText(c.typed);
+    fDialog.ButtonComputeOKClick();
+    EXPECT_EQ(answers.Requests().size(), c.questions) << c.what;
+    if (!c.created) {
+      EXPECT_TRUE(fGrid.calls.empty()) << c.what;
+      EXPECT_TRUE(fDialog.Visible) << c.what;
+      ASSERT_FALSE(answers.Requests().empty());
+      EXPECT_EQ(answers.Requests()[0].resource_id, "_QMUnMatchedBracketInX") << c.what;
+      continue;
+    }
+    ASSERT_EQ(fGrid.calls.size(), 1u) << c.what;
+    EXPECT_EQ(fGrid.calls[0].type, TNewColumnType::Computed);
+    EXPECT_EQ(fGrid.calls[0].formula, *c.created) << c.what;
+    EXPECT_FALSE(fDialog.Visible) << c.what;
+  }
+}
+
+TEST_F(ColumnsDialog, DeletingAComputedColumnKeepsTheOtherColumnsInOrder) {
+  Choose(3);
+  {
+    const TScriptedAnswers answers(mrNo);
+    fDialog.SpeedButtonDeleteComputedClick();
+  }
+  EXPECT_EQ(fDialog.Headings.size(), 6u);
+  {
+    const TScriptedAnswers answers(mrYes);
+    fDialog.SpeedButtonDeleteComputedClick();
+    ASSERT_EQ(answers.Requests().size(), 1u);
+    EXPECT_EQ(answers.Requests()[0].text, u"Delete \"Freq.\"*2?");
+  }
+  const std::vector<std::u16string> kept = {u"N", u"Word", u"Freq.", u"%", u"Set"};
+  EXPECT_EQ(Captions(fDialog.Headings), kept);
+  EXPECT_EQ(Captions(fSent.back()), kept);
+  EXPECT_EQ(Items(fDialog.ListBoxHeadings), kept);
+  // The formula waits in the formula box for re-use.
+  EXPECT_EQ(fDialog.ElComboBoxCalculator.Text(), u"\"Freq.\"*2");
+  EXPECT_EQ(fDialog.ElComboBoxCalculator.Items.IndexOf(u"\"Freq.\"*2"), 0);
+  EXPECT_EQ(fDialog.Pages.ActivePage(), &fDialog.ComputePage);
+}
+
+TEST_F(ColumnsDialog, SetColumnsAreDeletedThroughTheGrid) {
+  fDialog.CheckAddDeleteSetColDisplay();
+  EXPECT_EQ(Items(fDialog.ListBoxColsToDelete), (std::vector<std::u16string>{u"Set"}));
+  EXPECT_TRUE(fDialog.DeleteSetColumn.Enabled);
+  const TScriptedAnswers answers(mrYes);
+  fDialog.DeleteSetColumn.Click();
+  ASSERT_EQ(fGrid.calls.size(), 1u);
+  EXPECT_EQ(fGrid.calls[0].keeping, TDeleteOrKeep::Deleting);
+  EXPECT_EQ(fGrid.calls[0].column, 6);
+
+  // Two set columns and none chosen: nothing is deleted.
+  grid_head_type32 second = fDialog.Headings[5];
+  second.caption = u"Set 2";
+  fDialog.Headings.push_back(second);
+  fDialog.CheckAddDeleteSetColDisplay();
+  fDialog.ListBoxColsToDelete.SetItemIndex(-1);
+  fGrid.calls.clear();
+  fDialog.DeleteSetColumn.Click();
+  EXPECT_TRUE(fGrid.calls.empty());
+  EXPECT_EQ(answers.Requests().back().resource_id, "_QMNoColumnSelected");
+}
+
+class CustomisedLayout : public ColumnsDialog {
+protected:
+  CustomisedLayout()
+      : fFolder(fs::temp_directory_path() / ("columns_test_" + std::to_string(::getpid()))),
+        fOldFolder(platform::Global_user_ReadWrite_folder) {
+    fs::create_directories(fFolder);
+    platform::Global_user_ReadWrite_folder = fFolder.string();
+    fDialog.OnSaveCustomisedHeadings = [this](TColumnsDialogGrid&) {
+      datamodel::TGridHeaderList list(list_type::KeyWords);
+      for (const grid_head_type32& h : fDialog.Headings) list.AddOne(h);
+      return list.SaveAsCustomised(list_type::KeyWords);
+    };
+  }
+  ~CustomisedLayout() override {
+    platform::Global_user_ReadWrite_folder = fOldFolder;
+    fs::remove_all(fFolder);
+  }
+  fs::path fFolder;
+  std::string fOldFolder;
+};
+
+TEST_F(CustomisedLayout, SavedThenDeletedOnRestore) {
+  const std::string file = datamodel::TGridHeaderList::CustomisedFileName(list_type::KeyWords);
+  Choose(2);
+  fDialog.Bold.Click();
+  {
+    const TScriptedAnswers answers(mrYes);
+    fDialog.ButtonSaveClick();
+    ASSERT_EQ(answers.Requests().size(), 2u);
+    EXPECT_EQ(answers.Requests()[1].resource_id, "_QMXSavedOK");
+  }
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_GT(fs::file_size(file), 6 * datamodel::kHeadingImageSize);
+  {
+    const TScriptedAnswers answers(mrNo);
+    fDialog.ButtonRestorePreviousClick();
+  }
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fDialog.Headings, SampleHeadings());
+  fDialog.Bold.Click();
+  {
+    const TScriptedAnswers answers(mrYes);
+    fDialog.ButtonRestorePreviousClick();
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(fDialog.Headings, SampleHeadings());
+  EXPECT_EQ(fSent.back(), SampleHeadings());
+  EXPECT_EQ(fDialog.ListBoxHeadings.ItemIndex(), 2);
+}
+
+}  // namespace
+}  // namespace qm::views
