@@ -250,6 +250,23 @@ void SetConc_Context_W_TXT_Marker(const std::u16string& v);
 // Menu states by tag 0..199.
 bool GetMenuItemChecked(int32_t tag);
 void SetMenuItemChecked(int32_t tag, bool v);
+// Every checked state, by tag.
+std::array<bool, 200> GetAllMenuCheckStates();
+// The shortcut of the command numbered tag in shortcut set n (0 the one
+// set in use): what the user gave it, else the suite's default
+// (menu_shortcut_defaults.h). 0 is none.
+uint16_t GetMenuShortcut(int32_t tag, int32_t n);
+void SetMenuShortcut(int32_t tag, int32_t n, uint16_t shortcut);
+// The shortcuts of set 0, by tag.
+std::array<uint16_t, 200> GetMenuCurrentShortcuts();
+// Which commands the user put on the pop-up menu of the lists.
+bool GetPopupMenuTagInUse(int32_t tag);
+void SetPopupMenuTagInUse(int32_t tag, bool v);
+void ClearPopupMenuTagsInUse();
+// How help is shown: 0 the program's own help, 1 the help pages in a
+// browser; other values show none.
+int32_t GetQMHelpAccessMode();
+void SetQMHelpAccessMode(int32_t v);
 // Whether the procedure of a menu tag is carried out.
 bool GetCarryoutProcedureTagBoolean(int32_t tag);
 void SetCarryoutProcedureTagBoolean(int32_t tag, bool v);
@@ -279,6 +296,9 @@ std::string GetUserReadWriteFolder();
 void SetUserReadWriteFolder(const std::string& v);
 std::string GetTempZipFolder();
 void SetTempZipFolder(const std::string& v);
+// The file a tool opened or saved last.
+std::string GetLastFileName(int32_t tool);
+void SetLastFileName(int32_t tool, const std::string& v);
 std::string GetLastOpenedFolder(int32_t tool);
 void SetLastOpenedFolder(int32_t tool, const std::string& v);
 std::string GetDefaultFolder(int32_t tool);
