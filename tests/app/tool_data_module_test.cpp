@@ -88,6 +88,17 @@ TEST_F(DataModuleTest, TreeCarriesCommandNumbersCaptionsAndDefaultShortcuts) {
   EXPECT_EQ(ItemTagged(module, 12).ShortCut, 0);
 }
 
+TEST_F(DataModuleTest, EachCommandNumberStandsOnOneItem) {
+  TDataModuleQuillmark module({2, false, false});
+  std::map<int32_t, int> seen;
+  for (TMenuItem* item : module.AllMainMenuItemsAsList()) {
+    if (item->Tag >= 0) ++seen[item->Tag];
+  }
+  for (auto [tag, count] : seen) EXPECT_EQ(count, 1) << tag;
+  EXPECT_EQ(seen.size(), 144u);
+  EXPECT_LT(seen.rbegin()->first, 200);
+}
+
 TEST_F(DataModuleTest, VisibilityFollowsTheListShown) {
   TDataModuleQuillmark module({2, false, false});
   module.SetUpMenusForList(kNoListType, kNoDisplayKind, false, false, fOnCommand);
