@@ -104,11 +104,10 @@ void ReconcileMenuCaptionShortcut(char16_t separator, std::u16string& text,
   const std::u16string caption = text.substr(0, at);
   const platform::TShortCut shortcut = platform::TextToShortCut(text.substr(at + 1));
 
-  if (shortcut != 0 && ItemWhere(list, [&](const TMenuItem& item) {
-        return item.ShortCut == shortcut && item.Caption != caption;
-      }) != nullptr) {
-    text = caption;
-  }
+  const TMenuItem* other = ItemWhere(list, [&](const TMenuItem& item) {
+    return item.ShortCut == shortcut && item.Caption != caption;
+  });
+  if (other != nullptr) text = caption;
   const TMenuItem* owner = ItemWhere(list, [&](const TMenuItem& item) {
     return item.Caption == caption && item.ShortCut != shortcut;
   });

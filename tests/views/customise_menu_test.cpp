@@ -69,6 +69,7 @@ TEST_F(CustomiseMenuTest, ReconcilesCaptionAndShortcutTexts) {
            {u"Unknown:Ctrl+C", u"Unknown"},   // another item's shortcut is dropped
            {u"Unknown:Ctrl+Q", u"Unknown:Ctrl+Q"},
            {u"Mark:Ctrl+Q", u"Mark:"},        // the item has no shortcut
+           {u"Unknown:Nonsense", u"Unknown"}, // unreadable: as none, which Mark has
            {u"Copy:", u"Copy:"},              // separator last: unchanged
            {u"Copy", u"Copy"},                // no separator: unchanged
        }) {
