@@ -22,6 +22,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/panel.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::app {
@@ -31,12 +32,12 @@ namespace fs = std::filesystem;
 using platform::TextToShortCut;
 using platform::TMenuItem;
 
-class DataModuleTest : public testing::Test {
+// The settings live in a fresh folder named by $QM_HOME.
+class DataModuleTest : public platform::testing::TTempFolderTest {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm-menus-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    fHome = pattern;
+    TTempFolderTest::SetUp();
+    fHome = fFolder.string();
     if (const char* old = std::getenv("QM_HOME")) fOldHome = old;
     ::setenv("QM_HOME", fHome.c_str(), 1);
     platform::SetSettingsFolder(platform::DefaultSettingsFolder());
@@ -45,7 +46,7 @@ protected:
     platform::UseSettingsInMemory();
     if (fOldHome) ::setenv("QM_HOME", fOldHome->c_str(), 1);
     else ::unsetenv("QM_HOME");
-    fs::remove_all(fHome);
+    TTempFolderTest::TearDown();
   }
   // What a later run of the program finds.
   void SaveAndRestart() {

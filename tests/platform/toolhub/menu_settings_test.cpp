@@ -1,33 +1,26 @@
 // Menu settings by command number: shortcuts over the suite's defaults, the
 // pop-up menu's commands and the help mode, in memory and after a save.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "platform/toolhub/menu_shortcut_defaults.h"
 #include "platform/toolhub/toolhub.h"
+#include "tests/platform/rt/temp_folder.h"
 
 namespace qm::platform {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr uint16_t kCtrl = 0x4000;
 
-class MenuSettingsTest : public testing::Test {
+class MenuSettingsTest : public testing::TTempFolderTest {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "toolhub-menus-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    fFolder = pattern;
+    TTempFolderTest::SetUp();
     SetSettingsFolder(fFolder);
   }
   void TearDown() override {
     UseSettingsInMemory();
-    fs::remove_all(fFolder);
+    TTempFolderTest::TearDown();
   }
-  std::string fFolder;
 };
 
 TEST_F(MenuSettingsTest, ShortcutsStartAtTheDefaultsAndKeepWhatTheUserGave) {
