@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/toolhub/menu_shortcut_defaults.h"
 #include "platform/toolhub/toolhub_state.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -417,6 +418,30 @@ void SetConc_Context_W_TXT_Marker(const std::u16string& v) {
 }
 bool GetMenuItemChecked(int32_t tag) { return Hub().GetBool("MenuItemChecked", {Tag(tag)}); }
 void SetMenuItemChecked(int32_t tag, bool v) { Hub().SetBool("MenuItemChecked", v, {Tag(tag)}); }
+std::array<bool, 200> GetAllMenuCheckStates() {
+  std::array<bool, 200> states{};
+  for (int32_t tag = 0; tag < kMenuTagCount; ++tag) states[tag] = GetMenuItemChecked(tag);
+  return states;
+}
+uint16_t GetMenuShortcut(int32_t tag, int32_t n) {
+  int64_t stored = Hub().GetInt("MenuShortcut", {Tag(tag), "set" + std::to_string(n)});
+  return stored < 0 ? DefaultMenuShortcut(tag) : static_cast<uint16_t>(stored);
+}
+void SetMenuShortcut(int32_t tag, int32_t n, uint16_t shortcut) {
+  Hub().SetInt("MenuShortcut", shortcut, {Tag(tag), "set" + std::to_string(n)});
+}
+std::array<uint16_t, 200> GetMenuCurrentShortcuts() {
+  std::array<uint16_t, 200> shortcuts{};
+  for (int32_t tag = 0; tag < kMenuTagCount; ++tag) shortcuts[tag] = GetMenuShortcut(tag, 0);
+  return shortcuts;
+}
+bool GetPopupMenuTagInUse(int32_t tag) { return Hub().GetBool("PopupMenuTagInUse", {Tag(tag)}); }
+void SetPopupMenuTagInUse(int32_t tag, bool v) { Hub().SetBool("PopupMenuTagInUse", v, {Tag(tag)}); }
+void ClearPopupMenuTagsInUse() {
+  for (int32_t tag = 0; tag < kMenuTagCount; ++tag) SetPopupMenuTagInUse(tag, false);
+}
+int32_t GetQMHelpAccessMode() { return GetInt32("QMHelpAccessMode"); }
+void SetQMHelpAccessMode(int32_t v) { Hub().SetInt("QMHelpAccessMode", v); }
 bool GetCarryoutProcedureTagBoolean(int32_t tag) {
   return Hub().GetBool("CarryoutProcedureTagBoolean", {Tag(tag)});
 }
@@ -484,26 +509,7 @@ void SetDefaultFolder(int32_t tool, const std::string& v) {
 
 std::intptr_t GetShellWnd() { return 0; }
 
-std::array<bool, kMenuTags> GetAllMenuCheckStates() {
-  std::array<bool, kMenuTags> states{};
-  for (int32_t tag = 0; tag < kMenuTags; ++tag) states[tag] = GetMenuItemChecked(tag);
-  return states;
-}
-uint16_t GetMenuShortcut(int32_t tag, int32_t) { return Clamped<uint16_t>(Hub().GetInt("MenuShortcut", {Tag(tag)})); }
-void SetMenuShortcut(int32_t tag, int32_t, uint16_t shortcut) { Hub().SetInt("MenuShortcut", shortcut, {Tag(tag)}); }
-std::array<uint16_t, kMenuTags> GetMenuCurrentShortcuts() {
-  std::array<uint16_t, kMenuTags> shortcuts{};
-  for (int32_t tag = 0; tag < kMenuTags; ++tag) shortcuts[tag] = GetMenuShortcut(tag, 0);
-  return shortcuts;
-}
-bool GetPopupMenuTagInUse(int32_t tag) { return Hub().GetBool("PopupMenuTagInUse", {Tag(tag)}); }
-void SetPopupMenuTagInUse(int32_t tag, bool v) { Hub().SetBool("PopupMenuTagInUse", v, {Tag(tag)}); }
-void ClearPopupMenuTagsInUse() {
-  for (int32_t tag = 0; tag < kMenuTags; ++tag) SetPopupMenuTagInUse(tag, false);
-}
-
 std::string GetHelpfilename() { return Hub().GetText("Helpfilename"); }
-int32_t GetQMHelpAccessMode() { return Clamped<int32_t>(Hub().GetInt("QMHelpAccessMode")); }
 int32_t GetOpenAndSaveDialogOption() { return Clamped<int32_t>(Hub().GetInt("OpenAndSaveDialogOption")); }
 std::string GetToolExtension(int32_t tool) {
   const std::string stored = Hub().GetText("ToolExtension", {Tool(tool)});

@@ -250,6 +250,23 @@ void SetConc_Context_W_TXT_Marker(const std::u16string& v);
 // Menu states by tag 0..199.
 bool GetMenuItemChecked(int32_t tag);
 void SetMenuItemChecked(int32_t tag, bool v);
+// Every checked state, by tag.
+std::array<bool, 200> GetAllMenuCheckStates();
+// The shortcut of the command numbered tag in shortcut set n (0 the one
+// set in use): what the user gave it, else the suite's default
+// (menu_shortcut_defaults.h). 0 is none.
+uint16_t GetMenuShortcut(int32_t tag, int32_t n);
+void SetMenuShortcut(int32_t tag, int32_t n, uint16_t shortcut);
+// The shortcuts of set 0, by tag.
+std::array<uint16_t, 200> GetMenuCurrentShortcuts();
+// Which commands the user put on the pop-up menu of the lists.
+bool GetPopupMenuTagInUse(int32_t tag);
+void SetPopupMenuTagInUse(int32_t tag, bool v);
+void ClearPopupMenuTagsInUse();
+// How help is shown: 0 the program's own help, 1 the help pages in a
+// browser; other values show none.
+int32_t GetQMHelpAccessMode();
+void SetQMHelpAccessMode(int32_t v);
 // Whether the procedure of a menu tag is carried out.
 bool GetCarryoutProcedureTagBoolean(int32_t tag);
 void SetCarryoutProcedureTagBoolean(int32_t tag, bool v);
@@ -294,22 +311,7 @@ std::intptr_t GetShellWnd();
 
 // ---- What the list windows read: menus, dialogs, help, the chosen texts -----
 
-inline constexpr int32_t kMenuTags = 200;
-// The checked state of every menu tag 0..199.
-std::array<bool, kMenuTags> GetAllMenuCheckStates();
-// A menu tag's shortcut (key code and modifier bits, 0 none); set 0 is the
-// only set of shortcuts.
-uint16_t GetMenuShortcut(int32_t tag, int32_t set);
-void SetMenuShortcut(int32_t tag, int32_t set, uint16_t shortcut);
-std::array<uint16_t, kMenuTags> GetMenuCurrentShortcuts();
-// Which tags the right-click menu offers (for this session only).
-bool GetPopupMenuTagInUse(int32_t tag);
-void SetPopupMenuTagInUse(int32_t tag, bool v);
-void ClearPopupMenuTagsInUse();
-
 std::string GetHelpfilename();
-// 0 help files, 1 help pages on the web.
-int32_t GetQMHelpAccessMode();
 // The folder view the open and save dialogs start with.
 int32_t GetOpenAndSaveDialogOption();
 // A tool's data-file extension with its dot (".qkw" for the key-words

@@ -1,0 +1,26 @@
+// The suite's fixed facts about menu commands and list types that decide
+// what the main menu offers: which commands are check marks, which lists
+// can have rows joined as lemmas, which lists are saved as data files, and
+// whether commands meant for the next version are offered.
+#pragma once
+
+#include <cstdint>
+
+#include "app/menu_tag_set.h"
+
+namespace qm::app {
+
+// Commands whose items carry a check mark kept in the shared settings.
+const TMenuTagSet& CheckableMenuItems();
+
+// Whether rows of a list of type t (0..47) can be joined as lemmas.
+bool LemmatisableListTypes(int32_t t);
+
+// 0 for a list type whose lists are saved as the tool's data files, 1 for
+// the plain texts, notes and the absence of a list.
+int32_t ListTypeToFileDataType(int32_t t);
+
+// Commands still being readied for the next version are offered when set.
+extern bool Global_Reserved_For_Next_version;
+
+}  // namespace qm::app
