@@ -190,6 +190,9 @@ private:
   void DrawRowMarkers(platform::TCanvas& canvas, const platform::TRect& rect) const;
   void DrawTextPieces(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
                       const TGridCellRec& rec, int32_t x);
+  // A caption wider than its heading cell, on as many lines as the cell
+  // holds.
+  void DrawWrappedHeading(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
 
   int32_t fPreferredLinesPerRow = 1;
   int32_t fHorizontalConcDisplacement = 0;

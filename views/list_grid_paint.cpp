@@ -2,10 +2,12 @@
 // data cells, the sort mark of a heading, the row markers of a row number,
 // and the cell's text with its prefix and suffix, or its plot.
 #include <algorithm>
+#include <optional>
 
 #include "platform/window/system_colours.h"
 #include "views/list_grid.h"
 #include "views/plot_cell.h"
+#include "views/word_wrapped.h"
 
 namespace qm::views {
 
@@ -62,6 +64,24 @@ std::u16string FittedText(TCanvas& canvas, std::u16string text, int32_t width) {
 }
 
 TColor AsColour(datamodel::TColor c) { return static_cast<TColor>(c); }
+
+// Where text W pixels wide starts in the cell; nothing for the alignments
+// that draw no text (4, 7 and above).
+std::optional<int32_t> OriginX(uint8_t alignment, const TRect& rect, int32_t W, int32_t m, bool right_to_left) {
+  switch (alignment) {
+    case 0:
+      return rect.Left + (rect.Width() - W) / 2;
+    case 1:
+    case 5:
+    case kAlignConcordanceLine:  // shown as plain text, its search word unmarked
+      return right_to_left ? rect.Right - m : rect.Left + m;
+    case 2:
+    case 3:
+      return right_to_left ? rect.Right - m : std::max(rect.Left + m, rect.Right - W - m);
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -154,24 +174,13 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
     rec.text_colour = static_cast<datamodel::TColor>(Colours.special);
   }
 
-  int32_t x = rect.Left;
-  switch (rec.alignment) {
-    case 0:
-      x = rect.Left + (rect.Width() - W) / 2;
-      break;
-    case 1:
-    case 5:
-    case kAlignConcordanceLine:  // shown as plain text, its search word unmarked
-      x = fRightToLeft ? rect.Right - m : rect.Left + m;
-      break;
-    case 2:
-    case 3:
-      x = fRightToLeft ? rect.Right - m : std::max(rect.Left + m, rect.Right - W - m);
-      break;
-    default:  // 4, 7 and others: nothing is drawn
-      return;
+  const std::optional<int32_t> x = OriginX(rec.alignment, rect, W, m, fRightToLeft);
+  if (!x) return;
+  if (dr == 0 && W > rect.Width() - 2 * m) {
+    DrawWrappedHeading(canvas, rect, rec, m);
+    return;
   }
-  DrawTextPieces(canvas, rect, highlighted, rec, x);
+  DrawTextPieces(canvas, rect, highlighted, rec, *x);
 }
 
 void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool highlighted, const TGridCellRec& rec,
@@ -194,4 +203,19 @@ void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool hi
   }
 }
 
+void TQMGvStringGrid::DrawWrappedHeading(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, int32_t m) {
+  const int32_t line_height = canvas.TextExtent(u"Ig").cy;
+  canvas.Font.Color = AsColour(rec.text_colour);
+  int32_t y = rect.Top;
+  for (const std::u16string& line : WrappedLines(canvas, rec.text, rect.Width() - 2 * m)) {
+    if (y > rect.Top && y + line_height > rect.Bottom) break;
+    const int32_t width = canvas.TextExtent(line).cx;
+    const int32_t x = std::max(rect.Left, OriginX(rec.alignment, rect, width, m, fRightToLeft).value_or(rect.Left));
+    const std::u16string shown = FittedText(canvas, line, rect.Right - x);
+    if (!shown.empty()) canvas.TextOut(x, y, shown);
+    y += line_height;
+  }
+}
+
 }  // namespace qm::views
+

@@ -131,5 +131,29 @@ TEST_F(ListGridPaintTest, ABusyListPaintsNoData) {
   EXPECT_EQ(pixels.Pixel(plot.Left + 8, MiddleOf(plot)), grid.Colours.normal_background);
 }
 
+TEST_F(ListGridPaintTest, ACaptionWiderThanItsColumnWrapsOntoTheHeadingsSecondLine) {
+  const auto dark_rows = [](const TBitmap& pixels, const TRect& r) {
+    std::vector<int32_t> rows;
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+      for (int32_t x = r.Left; x < r.Right; ++x)
+        if (platform::GreenOf(pixels.Pixel(x, y)) < 100) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  };
+  const TRect short_caption = grid.CellRect(TFakeList::kWord, 0);
+  list.GridHeadings().SetCaption(TFakeList::kWord, u"words of the texts");
+  grid.MatchGridToListType(platform::list_type::NoList, 11, &list);
+  const TRect long_caption = grid.CellRect(TFakeList::kWord, 0);
+  const TBitmap pixels = Painted();
+  const int32_t second_line = long_caption.Top + long_caption.Height() / 2;
+  const std::vector<int32_t> rows = dark_rows(pixels, long_caption);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GE(rows.back(), second_line);
+  EXPECT_LT(rows.front(), second_line);
+  EXPECT_EQ(short_caption, long_caption);
+}
+
 }  // namespace
 }  // namespace qm::views
