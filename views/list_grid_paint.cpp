@@ -7,6 +7,7 @@
 #include "platform/window/system_colours.h"
 #include "views/list_grid.h"
 #include "views/plot_cell.h"
+#include "views/timeline_cell.h"
 #include "views/word_wrapped.h"
 
 namespace qm::views {
@@ -155,15 +156,17 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
   const int32_t W = canvas.TextExtent(rec.prefix + rec.text + rec.suffix).cx;
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
 
-  if (rec.data_kind == TDataKind::PlotData) {
-    DrawDispersionPlot(canvas, rect, rec,
-                       {.features = RulerAndPlotFeatures,
-                        .uniform = Uniform_plot,
-                        .division_lines = Options.Has(platform::TGridOption::goVertLine),
-                        .lines_per_row = fPreferredLinesPerRow});
+  if (rec.data_kind == TDataKind::PlotData || rec.data_kind == TDataKind::TimeLine) {
+    const TPlotCellLooks looks{.features = RulerAndPlotFeatures,
+                               .uniform = Uniform_plot,
+                               .division_lines = Options.Has(platform::TGridOption::goVertLine),
+                               .lines_per_row = fPreferredLinesPerRow};
+    if (rec.data_kind == TDataKind::PlotData)
+      DrawDispersionPlot(canvas, rect, rec, looks);
+    else
+      DrawTimeLinePlot(canvas, rect, rec, looks);
     return;
   }
-  if (rec.data_kind == TDataKind::TimeLine) return;
 
   if (rec.deleted || rec.joined_elsewhere) {
     rec.font_style = Colours.deleted_font_style;

@@ -13,23 +13,28 @@ using platform::TCanvas;
 using platform::TColor;
 using platform::TRect;
 
-void VerticalLine(TCanvas& canvas, int32_t x, int32_t top, int32_t bottom, TColor colour) {
-  canvas.Brush.Color = colour;
-  canvas.FillRect({x, top, x + 1, bottom});
-}
-
 // The position a hit is drawn at: the first half of its 8-byte item.
 uint32_t PositionOf(int64_t item) { return static_cast<uint32_t>(static_cast<uint64_t>(item) & 0xFFFFFFFFu); }
 
 }  // namespace
 
-void DrawDispersionPlot(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, const TPlotCellLooks& looks) {
-  if (rect.IsEmpty() || rec.plot_data.empty() || rec.plot_hits == 0) return;
-  const int32_t lines = std::max(1, looks.lines_per_row);
+TPlotBand PlotBandOf(const TRect& rect, int32_t lines_per_row) {
+  const int32_t lines = std::max(1, lines_per_row);
   const int32_t lh = static_cast<int32_t>(std::lround(static_cast<double>(rect.Height()) / lines));
   const int32_t inset = lines > 1 ? (rect.Height() - lh) / 2 : 0;
-  const int32_t band_top = rect.Top + inset;
-  const int32_t band_bottom = rect.Bottom - inset;
+  return {rect.Top + inset, rect.Bottom - inset, lh};
+}
+
+void VerticalLine(TCanvas& canvas, int32_t x, int32_t top, int32_t bottom, TColor colour) {
+  canvas.Brush.Color = colour;
+  canvas.FillRect({x, top, x + 1, bottom});
+}
+
+void DrawDispersionPlot(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, const TPlotCellLooks& looks) {
+  if (rect.IsEmpty() || rec.plot_data.empty() || rec.plot_hits == 0) return;
+  const TPlotBand band = PlotBandOf(rect, looks.lines_per_row);
+  const int32_t band_top = band.top;
+  const int32_t band_bottom = band.bottom;
   const TRulerAndPlotFeatures& colours = looks.features;
 
   const int64_t n = std::llabs(static_cast<int64_t>(rec.plot_hits));

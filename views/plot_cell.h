@@ -19,6 +19,16 @@ struct TPlotCellLooks {
   int32_t lines_per_row = 1;
 };
 
+// The rows a plot uses: one text line, in the middle of a cell of several.
+struct TPlotBand {
+  int32_t top = 0;
+  int32_t bottom = 0;
+  int32_t line_height = 0;
+};
+TPlotBand PlotBandOf(const platform::TRect& rect, int32_t lines_per_row);
+
+void VerticalLine(platform::TCanvas& canvas, int32_t x, int32_t top, int32_t bottom, platform::TColor colour);
+
 // Draws the plot of rec (positions in plot_data, |plot_hits| positions
 // across the text) in rect. Nothing is drawn without positions, without
 // hits or in an empty rectangle; no tick leaves the cell.
