@@ -304,5 +304,23 @@ TEST_F(ListGridBindingTest, CtrlClickOnARowNumberMarksTheRow) {
   EXPECT_EQ(grid.Row(), 2);
 }
 
+TEST_F(ListGridBindingTest, StatisticsHeadingsAreThreeLinesTallOthersTwo) {
+  Bind();
+  const int32_t two_lines = grid.RowHeights(0);
+  TFakeList statistics(list_type::Statistics);
+  statistics.AddEntry(u"text.txt", 1);
+  grid.MatchGridToListType(list_type::Statistics, 8, &statistics);
+  grid.SetPreferredLinesPerRow(1);
+  EXPECT_EQ(grid.RowHeights(0) * 2, two_lines * 3);
+}
+
+TEST_F(ListGridBindingTest, TheFirstDataCellBecomesCurrentWhenThereIsAFixedRow) {
+  Bind();
+  grid.FocusCell(3, 3, false);
+  grid.ShowTotalEntriesandSetRowAndColTo1();
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
 }  // namespace
 }  // namespace qm::views

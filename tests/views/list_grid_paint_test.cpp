@@ -155,5 +155,40 @@ TEST_F(ListGridPaintTest, ACaptionWiderThanItsColumnWrapsOntoTheHeadingsSecondLi
   EXPECT_EQ(short_caption, long_caption);
 }
 
+TEST_F(ListGridPaintTest, RightToLeftTextEndsAtTheCellsRightMargin) {
+  const auto dark_columns = [](const TBitmap& pixels, const TRect& r) {
+    std::vector<int32_t> columns;
+    for (int32_t x = r.Left; x < r.Right; ++x)
+      for (int32_t y = r.Top; y < r.Bottom; ++y)
+        if (platform::GreenOf(pixels.Pixel(x, y)) < 100) {
+          columns.push_back(x);
+          break;
+        }
+    return columns;
+  };
+  const TRect word = grid.CellRect(TFakeList::kWord, 3);  // "gamma", left-aligned
+  const std::vector<int32_t> left_to_right = dark_columns(Painted(), word);
+  ASSERT_FALSE(left_to_right.empty());
+  EXPECT_LT(left_to_right.front(), word.Left + word.Width() / 4);
+  EXPECT_LT(left_to_right.back(), word.Right - word.Width() / 4);
+
+  platform::fixed_lang_details_rec32 arabic;
+  arabic.SetLCID(1025);
+  grid.SetLanguage(arabic);
+  const TRect shown = grid.CellRect(TFakeList::kWord, 3);
+  const std::vector<int32_t> right_to_left = dark_columns(Painted(), shown);
+  ASSERT_FALSE(right_to_left.empty());
+  EXPECT_GT(right_to_left.front(), shown.Left + shown.Width() / 4);
+  EXPECT_GT(right_to_left.back(), shown.Right - shown.Width() / 4);
+  EXPECT_LT(right_to_left.back(), shown.Right - 2);
+}
+
+TEST_F(ListGridPaintTest, AHiddenColumnPaintsNothing) {
+  grid.SetColWidths(TFakeList::kPlot, 0);
+  const TRect next = grid.CellRect(TFakeList::kDate, 1);
+  const TBitmap pixels = Painted();
+  EXPECT_NE(pixels.Pixel(next.Left + 8, MiddleOf(next)), kTick);
+}
+
 }  // namespace
 }  // namespace qm::views
