@@ -1,0 +1,326 @@
+// Binding a list to the list grid: row and column counts, the row shift
+// between grid, list and entries, the display records asked of the list,
+// the rows commands work on, widths, positions, language and hints.
+#include <gtest/gtest.h>
+
+#include "datamodel/standard_headings.h"
+#include "fake_list.h"
+#include "platform/rt/globals.h"
+#include "views/list_grid.h"
+
+namespace qm::views {
+namespace {
+
+using platform::list_type;
+using testing::TFakeList;
+
+class ListGridBindingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    list.AddEntry(u"alpha", 30);
+    list.AddEntry(u"beta", 20);
+    list.AddEntry(u"gamma", 10);
+    grid.SetBounds(0, 0, 600, 300);
+  }
+
+  void Bind() { grid.MatchGridToListType(list_type::NoList, 11, &list); }
+
+  TFakeList list;
+  TQMGvStringGrid grid;
+};
+
+TEST_F(ListGridBindingTest, CountsComeFromTheListAndItsHeadings) {
+  list.overall_rows = 1;
+  Bind();
+  EXPECT_EQ(grid.ColCount(), TFakeList::kColumns);
+  EXPECT_EQ(grid.RowCount(), 1 + 3 + 1);  // heading, entries, overall row
+  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_EQ(grid.FixedCols(), 1);
+  EXPECT_EQ(grid.CurrentQMList, &list);
+  EXPECT_EQ(grid.KindOfDisplay(), 11);
+  EXPECT_EQ(grid.ColWidths(2), 80);
+  ASSERT_TRUE(grid.On_GetSaveAsCharacters);
+  EXPECT_EQ(grid.On_GetSaveAsCharacters(grid), 60);
+}
+
+TEST_F(ListGridBindingTest, AnEmptyListShowsOnlyItsHeadingRowAndNoFixedRow) {
+  TFakeList empty;
+  grid.MatchGridToListType(list_type::NoList, 11, &empty);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.FixedRows(), 0);
+}
+
+TEST_F(ListGridBindingTest, AWideFileNameListShowsOnlyTheStandardColumns) {
+  TFakeList names(list_type::FileNames, 14);
+  grid.MatchGridToListType(list_type::FileNames, 9, &names);
+  const int32_t standard = datamodel::OfficialStandardNOfHeaders(list_type::FileNames);
+  ASSERT_GT(14, standard);
+  EXPECT_EQ(grid.ColCount(), standard);
+  EXPECT_EQ(grid.grid_headers.size(), static_cast<std::size_t>(standard));
+}
+
+// Grid row -> list row -> entry index, through the record the list gives.
+TEST_F(ListGridBindingTest, RowsShiftFromGridToListToEntry) {
+  list.overall_rows = 1;
+  Bind();
+  int32_t entry_index = -99;
+  grid.On_DataTweak = [&](TQMGvStringGrid&, int32_t, int32_t ARow, grid_alternatives, bool, TGridCellRec&) {
+    entry_index = ARow;
+  };
+  const int32_t count = list.Count();
+  struct Case {
+    int32_t list_row;
+    int32_t entry;
+    bool in_data;
+    std::u16string text;
+  } cases[] = {
+      {0, -1, false, u"Word"},                  // the heading row
+      {1, 0, true, u"alpha"},                   // the first entry
+      {count, count - 1, true, u"gamma"},       // the last entry
+      {count + 1, count, true, u""},            // the overall row
+      {count + 2, count + 1, false, u""},       // past everything
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list_row);
+    EXPECT_EQ(grid.GridRowToDataRow(c.list_row), c.list_row);  // no header lines
+    const TGridCellRec rec = grid.GetADrawgridDataRec(TFakeList::kWord, c.list_row, false);
+    EXPECT_EQ(rec.cell_row, c.list_row);
+    EXPECT_EQ(entry_index, c.entry);
+    EXPECT_EQ(rec.in_data, c.in_data);
+    EXPECT_EQ(rec.text, c.text);
+  }
+}
+
+TEST_F(ListGridBindingTest, HeaderLinesComeBeforeTheHeadingRow) {
+  Bind();
+  grid.SetHeaderStrings({u"first line", u"second line"});
+  EXPECT_EQ(grid.FixedRows(), 3);
+  EXPECT_EQ(grid.RowCount(), 2 + 3 + 1);
+  EXPECT_EQ(grid.GridRowToDataRow(0), -1);
+  EXPECT_EQ(grid.GridRowToDataRow(1), -2);
+  EXPECT_EQ(grid.GridRowToDataRow(2), 0);
+  EXPECT_EQ(grid.GridRowToDataRow(3), 1);
+  const TGridCellRec line = grid.HeaderLineDataRec(1, -2);
+  EXPECT_EQ(line.text, u"second line");
+  EXPECT_EQ(line.back_colour, 0xFFFF00);
+  EXPECT_EQ(grid.HeaderLineDataRec(2, -2).text, u"");
+  grid.ShowOrHideHeaderStrings(true);
+  EXPECT_FALSE(grid.HeadersShowing());
+  grid.ShowOrHideHeaderStrings(false);
+  EXPECT_EQ(grid.HeaderStrings().size(), 2u);
+}
+
+TEST_F(ListGridBindingTest, ABusyListOrProgramGivesEmptyRecords) {
+  Bind();
+  list.SetListBusy(true);
+  EXPECT_EQ(grid.GetADrawgridDataRec(1, 1, false).text, u"");
+  list.SetListBusy(false);
+  platform::Global_Busy_Dont_Show_Data = true;
+  EXPECT_EQ(grid.GetADrawgridDataRec(1, 1, false).text, u"");
+  platform::Global_Busy_Dont_Show_Data = false;
+  EXPECT_EQ(grid.GetADrawgridDataRec(1, 1, false).text, u"alpha");
+}
+
+TEST_F(ListGridBindingTest, TheSortColumnIsMarkedInItsRecords) {
+  Bind();
+  list.current_sort_column = TFakeList::kFreq;
+  EXPECT_TRUE(grid.GetADrawgridDataRec(TFakeList::kFreq, 1, false).sorted_column);
+  EXPECT_FALSE(grid.GetADrawgridDataRec(TFakeList::kWord, 1, false).sorted_column);
+}
+
+TEST_F(ListGridBindingTest, TwoMarksOverrideTheSelection) {
+  Bind();
+  grid.FocusCell(1, 3, false);
+  EXPECT_EQ(grid.GetSelectedRowsAsList()->Values(), (std::vector<int32_t>{2}));
+  list.SetMarcacao(0, 1);
+  EXPECT_EQ(grid.GetSelectedRowsAsList()->Values(), (std::vector<int32_t>{2}));  // one mark is not enough
+  list.SetMarcacao(1, 2);
+  EXPECT_EQ(grid.GetSelectedRowsAsList()->Values(), (std::vector<int32_t>{0, 1}));
+  TQMGvStringGrid unbound;
+  EXPECT_EQ(unbound.GetSelectedRowsAsList()->Count(), 0);
+}
+
+TEST_F(ListGridBindingTest, OutputModeReachesTheList) {
+  Bind();
+  grid.SetOutputMode(TQMoutput::Printer);
+  EXPECT_EQ(list.OutputMode, 4);
+  grid.SetOutputMode(TQMoutput::Screen);
+  EXPECT_EQ(list.OutputMode, 0);
+}
+
+TEST_F(ListGridBindingTest, HiddenColumnsGetNoWidthAndColumnOneKeepsItsMinimum) {
+  datamodel::grid_head_type32 h = list.GridHeadings().GetHeading(TFakeList::kShare);
+  h.visible = false;
+  list.GridHeadings().SetHeading(TFakeList::kShare, h);
+  list.GridHeadings().SetColumnWidth(TFakeList::kWord, 10);
+  Bind();
+  grid._MinimumColumn1Width = 96;
+  grid.SetupHeaderOriginalColumns();
+  EXPECT_EQ(grid.ColWidths(TFakeList::kShare), 0);
+  EXPECT_EQ(grid.ColWidths(TFakeList::kWord), 96);
+  EXPECT_EQ(grid.ColWidths(TFakeList::kFreq), 80);
+}
+
+TEST_F(ListGridBindingTest, AResizedColumnWritesItsWidthBackToTheHeadings) {
+  Bind();
+  grid.Options = grid.Options | platform::TGridOption::goColSizing;
+  const platform::TRect heading = grid.CellRect(2, 0);
+  grid.MouseDown(platform::TMouseButton::mbLeft, 0, heading.Right - 1, heading.Top + 5);
+  grid.MouseMove(0, heading.Right + 29, heading.Top + 5);
+  grid.MouseUp(platform::TMouseButton::mbLeft, 0, heading.Right + 29, heading.Top + 5);
+  const int32_t widened = grid.ColWidths(2);
+  EXPECT_GT(widened, 100);
+  EXPECT_EQ(list.GridHeadings().GetHeading(2).width, widened);
+  EXPECT_EQ(grid.grid_headers[2].width, widened);
+}
+
+TEST_F(ListGridBindingTest, PositionsComeBackOnlyWhileTheyLieInsideTheGrid) {
+  for (int i = 0; i < 20; ++i) list.AddEntry(u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i)), i);
+  Bind();
+  grid.SetPreferredLinesPerRow(2);
+  grid.FocusCell(3, 20, false);
+  grid.SetColWidths(3, 55);
+  grid.SaveCurrentPositions();
+  grid.FocusCell(1, 1, false);
+  grid.SetColWidths(3, 99);
+  grid.RestoreCurrentPositions();
+  EXPECT_EQ(grid.Col(), 3);
+  EXPECT_EQ(grid.Row(), 20);
+  EXPECT_EQ(grid.ColWidths(3), 55);
+
+  grid.SaveCurrentPositions();
+  TFakeList shorter;
+  shorter.AddEntry(u"only", 1);
+  grid.MatchGridToListType(list_type::NoList, 11, &shorter);
+  grid.FocusCell(1, 1, false);
+  grid.SetColWidths(3, 99);
+  grid.RestoreCurrentPositions();
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.ColWidths(3), 99);
+}
+
+TEST_F(ListGridBindingTest, TheConcordanceDisplacementStopsAtFifty) {
+  struct Case {
+    int32_t move;
+    int32_t expected;
+  } cases[] = {{30, 30}, {30, 50}, {-70, -20}, {-40, -50}, {5, -45}};
+  for (const Case& c : cases) {
+    grid.MoveHorizontalConcDisplacement(c.move);
+    EXPECT_EQ(grid.HorizontalConcDisplacement(), c.expected);
+  }
+}
+
+TEST_F(ListGridBindingTest, FontsAndRowHeightsFollowTheLanguage) {
+  Bind();
+  platform::fixed_lang_details_rec32 language;
+  language.SetLCID(1033);
+  platform::TTypefaceRec face;
+  face.SetFaceName(u"DejaVu Sans");
+  face.SetPointSize(15);
+  language.SetTypeface(face);
+  grid.SetLanguage(language);
+  EXPECT_EQ(grid.Font.Size, 15);
+  EXPECT_EQ(grid.FixedFont.Size, 10);
+  const int32_t one_line = grid.DefaultRowHeight();
+  EXPECT_EQ(one_line, grid.single_line_height);
+  EXPECT_GT(grid.RowHeights(0), 0);
+  grid.SetPreferredLinesPerRow(3);
+  EXPECT_EQ(grid.RowHeights(1), 3 * one_line);
+
+  // The same record again changes nothing, even a font changed since.
+  grid.Font.Size = 20;
+  grid.SetLanguage(language);
+  EXPECT_EQ(grid.Font.Size, 20);
+
+  face.SetPointSize(5);
+  language.SetTypeface(face);
+  language.SetLCID(1025);  // right to left
+  grid.SetLanguage(language);
+  EXPECT_EQ(grid.Font.Size, 8);
+  EXPECT_TRUE(grid.RightToLeft());
+}
+
+TEST_F(ListGridBindingTest, HintsNameTheHeadingUnderTheMouse) {
+  Bind();
+  platform::TRect cell;
+  const platform::TRect heading = grid.CellRect(2, 0);
+  EXPECT_EQ(grid.HintString(heading.Left + 3, heading.Top + 3, cell), u"Freq. hint");
+  EXPECT_EQ(cell, heading);
+  EXPECT_EQ(grid.HelpContext, 102);
+  const platform::TRect number = grid.CellRect(0, 2);
+  EXPECT_EQ(grid.HintString(number.Left + 3, number.Top + 3, cell), u"");
+  grid.Options = grid.Options | platform::TGridOption::goRowSizing;
+  EXPECT_EQ(grid.HintString(number.Left + 3, number.Top + 3, cell), u"Expand this line");
+  EXPECT_EQ(grid.HelpContext, 2040);
+  const platform::TRect data = grid.CellRect(2, 2);
+  EXPECT_EQ(grid.HintString(data.Left + 3, data.Top + 3, cell), u"");
+}
+
+TEST_F(ListGridBindingTest, TheCurrentCellIsReportedOnTheStatusBar) {
+  list.Entry(1).prefix = u"<";
+  list.Join(1, 2, false);
+  Bind();
+  struct Report {
+    int32_t row, total;
+    std::u16string info;
+    int32_t type;
+  };
+  std::vector<Report> reports;
+  grid.On_StatusbarMessage = [&](TQMGvStringGrid&, int32_t row, int32_t total, const std::u16string& info,
+                                 int32_t type) { reports.push_back({row, total, info, type}); };
+  grid.SelectACell(1, 2);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].type, kStatusJoinedEntry);
+  EXPECT_EQ(reports[1].type, kStatusCellText);
+  EXPECT_EQ(reports[1].info, u"<beta");
+  EXPECT_EQ(reports[1].row, 2);
+  EXPECT_EQ(reports[1].total, grid.RowCount() - 1);
+
+  reports.clear();
+  grid.On_GetPlotDataAsString = [](TQMGvStringGrid&, const std::vector<int64_t>& data) {
+    return u"hits: " + std::u16string(1, static_cast<char16_t>(u'0' + data.size()));
+  };
+  list.Entry(0).positions = {1, 2, 3};
+  list.Entry(0).text_length = 10;
+  grid.SelectACell(TFakeList::kPlot, 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].info, u"hits: 3");
+  EXPECT_FALSE(grid.DataIsForStatusbar);
+
+  reports.clear();
+  grid.SelectACell(99, 1);  // outside the grid
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ListGridBindingTest, CtrlClickOnARowNumberMarksTheRow) {
+  Bind();
+  int32_t marked = -1;
+  grid.On_MarkOrUnmark = [&](TQMGvStringGrid&, int32_t row, bool) { marked = row; };
+  const platform::TRect number = grid.CellRect(0, 2);
+  grid.MouseDown(platform::TMouseButton::mbLeft, 0, number.Left + 3, number.Top + 3);
+  EXPECT_EQ(marked, -1);
+  grid.MouseDown(platform::TMouseButton::mbLeft, platform::ssCtrl, number.Left + 3, number.Top + 3);
+  EXPECT_EQ(marked, 2);
+  EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(ListGridBindingTest, StatisticsHeadingsAreThreeLinesTallOthersTwo) {
+  Bind();
+  const int32_t two_lines = grid.RowHeights(0);
+  TFakeList statistics(list_type::Statistics);
+  statistics.AddEntry(u"text.txt", 1);
+  grid.MatchGridToListType(list_type::Statistics, 8, &statistics);
+  grid.SetPreferredLinesPerRow(1);
+  EXPECT_EQ(grid.RowHeights(0) * 2, two_lines * 3);
+}
+
+TEST_F(ListGridBindingTest, TheFirstDataCellBecomesCurrentWhenThereIsAFixedRow) {
+  Bind();
+  grid.FocusCell(3, 3, false);
+  grid.ShowTotalEntriesandSetRowAndColTo1();
+  EXPECT_EQ(grid.Col(), 1);
+  EXPECT_EQ(grid.Row(), 1);
+}
+
+}  // namespace
+}  // namespace qm::views

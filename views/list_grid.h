@@ -1,0 +1,213 @@
+// TQMGvStringGrid: the grid every result list is seen through. It stores
+// no cell text: for each cell it paints (or a status bar, export or copy
+// needs) it asks the bound list for one display record and works from it.
+// The owning window binds it to a list with MatchGridToListType and answers
+// its On_ events; from then on the grid only asks the list and raises
+// events.
+//
+// Rows, top down: the header lines (none unless SetHeaderStrings gave
+// some), the heading row, the list's entries, then the list's overall rows.
+// Column 0 holds row numbers; columns 1 and up are the list's columns in
+// the order of its headings.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/base_data_class.h"
+#include "platform/rt/longint_list.h"
+#include "platform/rt/types.h"
+#include "platform/toolhub/records.h"
+#include "platform/window/draw_grid.h"
+#include "views/decimal_format.h"
+#include "views/grid_cell_rec.h"
+#include "views/standard_colours.h"
+
+namespace qm::views {
+
+using datamodel::grid_alternatives;
+
+// Where a grid's drawing goes.
+enum class TQMoutput : uint8_t { Screen = 0, ClipboardPicture = 2, FileExport = 3, Printer = 4, PrintPreview = 5 };
+
+// What typed keys do in a grid.
+enum class TKeyPressMode : uint8_t { typing_in = 0, set_categories = 1, edit_data = 2 };
+
+// Status-bar message kinds the grid raises for the current cell.
+inline constexpr int32_t kStatusJoinedEntry = 3;
+inline constexpr int32_t kStatusCellText = 8;
+
+// The display kind whose heading row shows no sort marks.
+inline constexpr grid_alternatives kKindWithoutSortMarks = 7;
+
+class TQMGvStringGrid : public platform::TDrawGrid {
+public:
+  TQMGvStringGrid();
+
+  // ---- Binding -----------------------------------------------------------
+  // Binds the grid to aQMList (not owned; rebind before the list goes):
+  // columns from the list type's standard headings and the list's own,
+  // rows from its entries and overall rows, one fixed row when it has
+  // entries.
+  void MatchGridToListType(platform::list_type aList_type, grid_alternatives aKindOfDisplay,
+                           datamodel::TQMBaseDataClass* aQMList);
+  // The list's headings (column 1 at least _MinimumColumn1Width wide), or
+  // the list type's standard set when no list is given.
+  datamodel::TGrid_header_array GetGridHeaders(platform::list_type aList_type,
+                                               const datamodel::TQMBaseDataClass* aQMList) const;
+  datamodel::TQMBaseDataClass* CurrentQMList = nullptr;
+  platform::list_type CurrentListType() const { return fCurrentListType; }
+  grid_alternatives KindOfDisplay() const { return fKindOfDisplay; }
+  bool GridDataHasIndex() const;
+
+  // ---- Rows ----------------------------------------------------------------
+  // -(r+1) for header line r; otherwise the list row: 0 the heading row,
+  // k >= 1 the list's row k.
+  int32_t GridRowToDataRow(int32_t r) const;
+  // The entry index of the current row.
+  int32_t RowToQMBaseListRow() const;
+  // The rows a command works on (the caller owns the list): the marked
+  // entries when two or more are marked, else the selected rows.
+  std::unique_ptr<platform::TQMLongintList> GetSelectedRowsAsList() const;
+  // Selects the cell when it is inside the grid.
+  void SelectACell(int32_t ACol, int32_t ARow);
+  // Selects the first data cell when there is a fixed row.
+  void ShowTotalEntriesandSetRowAndColTo1();
+
+  // ---- Display records ---------------------------------------------------
+  // The record of grid column ACol on list row ARow (as GridRowToDataRow
+  // gives it): all empty while the program or the list is busy; otherwise
+  // the list's, then On_DataTweak's changes.
+  TGridCellRec GetADrawgridDataRec(int32_t ACol, int32_t ARow, bool textonly);
+  // The record of a header line: its text in column 1 on a cyan ground.
+  TGridCellRec HeaderLineDataRec(int32_t ACol, int32_t ARow) const;
+  // Turns the record's value into its display text (see DecimalFormatIt).
+  void DecimalFormatIt(TGridCellRec& aData, int32_t ACol, int32_t ARow);
+  // The record of the cell painted last.
+  TGridCellRec fthis_cell_data;
+
+  // ---- Output mode ---------------------------------------------------------
+  TQMoutput OutputMode() const { return fOutputMode; }
+  // Also the bound list's output mode.
+  void SetOutputMode(TQMoutput value);
+
+  // ---- Header lines ----------------------------------------------------------
+  void SetHeaderStrings(const std::vector<std::u16string>& h);
+  void ShowOrHideHeaderStrings(bool hiding);
+  bool HeadersShowing() const { return !header_strings.empty(); }
+  const std::vector<std::u16string>& HeaderStrings() const { return header_strings; }
+
+  // ---- Fonts, rows and columns -------------------------------------------------
+  int32_t PreferredLinesPerRow() const { return fPreferredLinesPerRow; }
+  // Values below 1 count as 1; row heights follow.
+  void SetPreferredLinesPerRow(int32_t value);
+  // The grid font takes the face and size (at least 8 points); the fixed
+  // font the same face at two thirds; row heights follow.
+  void SetTheFont(const platform::TTypefaceRec& Value);
+  const platform::fixed_lang_details_rec32& Language() const { return flanguage; }
+  // Nothing happens when every byte equals the language held.
+  void SetLanguage(const platform::fixed_lang_details_rec32& Value);
+  bool RightToLeft() const { return fRightToLeft; }
+  void SetColumn1Width();
+  // Column widths from the list's headings; hidden columns get width 0.
+  void SetupHeaderOriginalColumns();
+  void SaveCurrentPositions();
+  // Only when the saved current and top-left cells still lie inside.
+  void RestoreCurrentPositions();
+  int32_t HorizontalConcDisplacement() const { return fHorizontalConcDisplacement; }
+  void SetHorizontalConcDisplacement(int32_t value) { fHorizontalConcDisplacement = value; }
+  // Held within -50..50.
+  void MoveHorizontalConcDisplacement(int32_t n);
+  // The hint of the cell under the point: the heading's hint on the
+  // heading row (with its rectangle and help context), "Expand this line"
+  // on a row number when rows may be sized, else "".
+  std::u16string HintString(int32_t x, int32_t y, platform::TRect& aCellRect);
+  TMyCanvasColourRec TheGridDefaultColours() const;
+
+  // ---- Painting ----------------------------------------------------------------
+  // Paints grid cell (ACol real column, ARow grid row) on any canvas; every
+  // output mode goes through it.
+  void PaintCell(platform::TCanvas& canvas, const platform::TRect& rect, int32_t ACol, int32_t ARow,
+                 bool highlighted);
+  // Places the record's text, or its plot, in the rectangle.
+  void DrawCellContent(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
+                       TGridCellRec& rec, int32_t ACol, int32_t dr);
+
+  // ---- State the Parts of the grid share -------------------------------------
+  bool separating_thousands = true;
+  bool DoingExcel = false;
+  bool DoingRTF = false;
+  bool Uniform_plot = false;
+  bool DataIsForStatusbar = false;
+  bool _SpecialColourOrFontWanted = false;
+  bool GridCanBeRTL = false;
+  bool ColumnTotalsShowing = false;
+  int32_t single_line_height = 20;
+  int32_t _MinimumColumn1Width;
+  int32_t drag_row = -1;
+  int32_t drag_col = -1;
+  int32_t HelpContext = 0;
+  TKeyPressMode KeyPressMode = TKeyPressMode::typing_in;
+  uint8_t AlphabeticalSort = 0;
+  std::u16string Filename;
+  datamodel::TGrid_header_array grid_headers;
+  TGridColours Colours;
+  TRulerAndPlotFeatures RulerAndPlotFeatures;
+  platform::TFont FixedFont;
+  platform::TColor FixedGradientEndColour = 0xFFFFFF;
+
+  // ---- Events (each tested before it is raised) ----------------------------
+  std::function<void(TQMGvStringGrid& Sender, int32_t ACol, int32_t ARow, grid_alternatives kind, bool textonly,
+                     TGridCellRec& rec)>
+      On_DataTweak;
+  std::function<void(TQMGvStringGrid& Sender, int32_t ARow, int32_t aTotalRows, const std::u16string& Info,
+                     int32_t aType)>
+      On_StatusbarMessage;
+  std::function<std::u16string(TQMGvStringGrid& Sender, const std::vector<int64_t>& plot_data)>
+      On_GetPlotDataAsString;
+  std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetTimeLineDataAsString;
+  std::function<int32_t(TQMGvStringGrid& Sender)> On_GetSaveAsCharacters;
+  std::function<void(TQMGvStringGrid& Sender, int32_t ARow, bool mark)> On_MarkOrUnmark;
+  std::function<void(TQMGvStringGrid& Sender)> On_JoinOrUnjoin;
+
+protected:
+  bool SelectCell(int32_t col, int32_t row) override;
+  void UpdateColSize(int32_t col, int32_t& newWidth) override;
+  void DrawCell(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
+                platform::TGridDrawState state) override;
+
+private:
+  void RecomputeRowHeights();
+  void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
+  TCellFormatContext FormatContext() const;
+  void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
+
+  // Painting helpers (list_grid_paint.cpp).
+  void PaintFixedCell(platform::TCanvas& canvas, const platform::TRect& rect, int32_t ACol, int32_t dr);
+  void DrawRowMarkers(platform::TCanvas& canvas, const platform::TRect& rect) const;
+  void DrawTextPieces(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
+                      const TGridCellRec& rec, int32_t x);
+  // A caption wider than its heading cell, on as many lines as the cell
+  // holds.
+  void DrawWrappedHeading(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
+
+  int32_t fPreferredLinesPerRow = 1;
+  int32_t fHorizontalConcDisplacement = 0;
+  bool fRightToLeft = false;
+  platform::list_type fCurrentListType = platform::list_type::KeyWords;
+  grid_alternatives fKindOfDisplay = 0;
+  TQMoutput fOutputMode = TQMoutput::Screen;
+  platform::fixed_lang_details_rec32 flanguage;
+  std::vector<std::u16string> header_strings;
+  std::vector<std::u16string> last_header_strings;
+
+  platform::TGridCoord FCurrent;
+  platform::TGridCoord FCurrentTopLeft;
+  std::vector<int32_t> FAllColWidths;
+  std::vector<int32_t> FAllRowHeights;
+};
+
+}  // namespace qm::views

@@ -1,0 +1,224 @@
+// Painting the list grid's cells: the background of fixed, selected and
+// data cells, the sort mark of a heading, the row markers of a row number,
+// and the cell's text with its prefix and suffix, or its plot.
+#include <algorithm>
+#include <optional>
+
+#include "platform/window/system_colours.h"
+#include "views/list_grid.h"
+#include "views/plot_cell.h"
+#include "views/timeline_cell.h"
+#include "views/word_wrapped.h"
+
+namespace qm::views {
+
+namespace {
+
+using datamodel::TDataKind;
+using platform::TCanvas;
+using platform::TColor;
+using platform::TRect;
+
+constexpr int32_t kMostGradientBands = 128;
+constexpr TColor kMatchedOutline = 0xFF0000;
+constexpr TColor kJoinedOutline = 0x0000FF;
+constexpr TColor kMarkOutline = 0x800080;
+constexpr TColor kSortMarkColour = 0x0000FF;
+
+TColor Mixed(TColor from, TColor to, int32_t step, int32_t steps) {
+  const auto channel = [&](int shift) {
+    const int32_t a = static_cast<int32_t>((from >> shift) & 0xFF);
+    const int32_t b = static_cast<int32_t>((to >> shift) & 0xFF);
+    return static_cast<TColor>(a + (b - a) * step / std::max(1, steps - 1)) << shift;
+  };
+  return channel(0) | channel(8) | channel(16);
+}
+
+// Top to bottom from one colour to the other in at most 128 bands.
+void FillVerticalGradient(TCanvas& canvas, const TRect& rect, TColor from, TColor to) {
+  const int32_t bands = std::min(kMostGradientBands, rect.Height());
+  for (int32_t i = 0; i < bands; ++i) {
+    canvas.Brush.Color = Mixed(from, to, i, bands);
+    const int32_t top = rect.Top + rect.Height() * i / bands;
+    const int32_t bottom = rect.Top + rect.Height() * (i + 1) / bands;
+    canvas.FillRect({rect.Left, top, rect.Right, bottom});
+  }
+}
+
+// A small filled triangle, 6 pixels wide and 5 high, its centre at
+// centre_x, pointing down or up.
+void FillSortTriangle(TCanvas& canvas, int32_t centre_x, int32_t top, bool pointing_down) {
+  constexpr int32_t kHeight = 5;
+  constexpr int32_t kHalfWidth = 3;
+  canvas.Brush.Color = kSortMarkColour;
+  for (int32_t k = 0; k < kHeight; ++k) {
+    const int32_t from_point = pointing_down ? kHeight - 1 - k : k;  // 0 at the point
+    const int32_t half = std::max(1, (from_point + 1) * kHalfWidth / kHeight);
+    canvas.FillRect({centre_x - half, top + k, centre_x + half, top + k + 1});
+  }
+}
+
+// As much of text as fits between x and right.
+std::u16string FittedText(TCanvas& canvas, std::u16string text, int32_t width) {
+  while (!text.empty() && canvas.TextExtent(text).cx > width) text.pop_back();
+  return text;
+}
+
+TColor AsColour(datamodel::TColor c) { return static_cast<TColor>(c); }
+
+// Where text W pixels wide starts in the cell; nothing for the alignments
+// that draw no text (4, 7 and above).
+std::optional<int32_t> OriginX(uint8_t alignment, const TRect& rect, int32_t W, int32_t m, bool right_to_left) {
+  switch (alignment) {
+    case 0:
+      return rect.Left + (rect.Width() - W) / 2;
+    case 1:
+    case 5:
+    case kAlignConcordanceLine:  // shown as plain text, its search word unmarked
+      return right_to_left ? rect.Right - m : rect.Left + m;
+    case 2:
+    case 3:
+      return right_to_left ? rect.Right - m : std::max(rect.Left + m, rect.Right - W - m);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void TQMGvStringGrid::DrawCell(TCanvas& canvas, int32_t col, int32_t row, const TRect& rect,
+                               platform::TGridDrawState state) {
+  const bool highlighted = !state.gdFixed && (state.gdFocused || state.gdSelected);
+  PaintCell(canvas, rect, ColumnAtPosition(col), row, highlighted);
+}
+
+void TQMGvStringGrid::PaintCell(TCanvas& canvas, const TRect& rect, int32_t ACol, int32_t ARow, bool highlighted) {
+  if (CurrentQMList == nullptr || rect.IsEmpty()) return;
+  // A selected cell of a clipboard copy is taken by the copy itself.
+  if (highlighted && fOutputMode == TQMoutput::ClipboardPicture) return;
+  const int32_t dr = GridRowToDataRow(ARow);
+  fthis_cell_data = dr < 0 ? HeaderLineDataRec(ACol, dr)
+                           : GetADrawgridDataRec(ACol, dr, fOutputMode == TQMoutput::FileExport);
+  TGridCellRec rec = fthis_cell_data;
+  const bool fixed = dr == 0 || ACol == 0;
+  if (dr < 0) rec.back_colour = static_cast<datamodel::TColor>(platform::ColorToRGB(Color));
+
+  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+  if (highlighted && fOutputMode == TQMoutput::Screen) {
+    canvas.Brush.Color = Colours.selection_background;
+    canvas.FillRect(rect);
+  } else if (fixed) {
+    PaintFixedCell(canvas, rect, ACol, dr);
+  } else {
+    const bool own_background = rec.category_colour_set || rec.back_colour_set;
+    canvas.Brush.Color = own_background ? AsColour(rec.back_colour) : Colours.normal_background;
+    canvas.FillRect(rect);
+  }
+  DecimalFormatIt(rec, ACol, dr);
+  DrawCellContent(canvas, rect, highlighted && fOutputMode != TQMoutput::ClipboardPicture, rec, ACol, dr);
+}
+
+void TQMGvStringGrid::PaintFixedCell(TCanvas& canvas, const TRect& rect, int32_t ACol, int32_t dr) {
+  FillVerticalGradient(canvas, rect, platform::ColorToRGB(FixedColor), FixedGradientEndColour);
+  if (fOutputMode != TQMoutput::Screen) return;
+  if (dr == 0 && ACol >= FixedCols() && fKindOfDisplay != kKindWithoutSortMarks) {
+    const uint8_t mark = CurrentQMList->GetColumnSortMark(ACol);
+    if (mark == 1 || mark == 2) FillSortTriangle(canvas, rect.Right - 10, rect.Bottom - 5, mark == 1);
+  } else if (dr > 0 && ACol == 0) {
+    DrawRowMarkers(canvas, rect);
+  }
+}
+
+void TQMGvStringGrid::DrawRowMarkers(TCanvas& canvas, const TRect& rect) const {
+  const platform::TBrush kept = canvas.Brush;
+  canvas.Font = FixedFont;
+  const int32_t w = std::max(1, canvas.TextExtent(u"i").cx);
+  const int32_t top = rect.Top + 1;
+  const int32_t bottom = rect.Bottom - 1;
+  const auto marker = [&](int32_t from, int32_t to, TColor outline, TColor fill) {
+    canvas.Pen.Color = outline;
+    canvas.Brush.Color = fill;
+    canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+    canvas.Rectangle({rect.Left + from, top, rect.Left + to, bottom});
+  };
+  if (fthis_cell_data.matched) marker(0, w, kMatchedOutline, Standard_Colours(39));
+  if (fthis_cell_data.has_joined) marker(w, 2 * w, kJoinedOutline, Standard_Colours(7));
+  if (fthis_cell_data.mark == 1 || fthis_cell_data.mark == 2)
+    marker(2 * w, 4 * w, kMarkOutline, Standard_Colours(fthis_cell_data.mark == 1 ? 19 : 9));
+  canvas.Brush = kept;
+}
+
+void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool highlighted, TGridCellRec& rec,
+                                      int32_t ACol, int32_t dr) {
+  if (rec.text.empty()) return;
+  canvas.Font = dr == 0 || ACol == 0 ? FixedFont : Font;
+  const int32_t m = canvas.TextExtent(u"I").cx;
+  const int32_t W = canvas.TextExtent(rec.prefix + rec.text + rec.suffix).cx;
+  canvas.Brush.Style = platform::TBrushStyle::bsClear;
+
+  if (rec.data_kind == TDataKind::PlotData || rec.data_kind == TDataKind::TimeLine) {
+    const TPlotCellLooks looks{.features = RulerAndPlotFeatures,
+                               .uniform = Uniform_plot,
+                               .division_lines = Options.Has(platform::TGridOption::goVertLine),
+                               .lines_per_row = fPreferredLinesPerRow};
+    if (rec.data_kind == TDataKind::PlotData)
+      DrawDispersionPlot(canvas, rect, rec, looks);
+    else
+      DrawTimeLinePlot(canvas, rect, rec, looks);
+    return;
+  }
+
+  if (rec.deleted || rec.joined_elsewhere) {
+    rec.font_style = Colours.deleted_font_style;
+    rec.text_colour = static_cast<datamodel::TColor>(Colours.deleted_text);
+  } else if (dr == 0 || ACol == 0) {
+    rec.text_colour = static_cast<datamodel::TColor>(Colours.normal_text);
+  } else if (_SpecialColourOrFontWanted) {
+    rec.text_colour = static_cast<datamodel::TColor>(Colours.special);
+  }
+
+  const std::optional<int32_t> x = OriginX(rec.alignment, rect, W, m, fRightToLeft);
+  if (!x) return;
+  if (dr == 0 && W > rect.Width() - 2 * m) {
+    DrawWrappedHeading(canvas, rect, rec, m);
+    return;
+  }
+  DrawTextPieces(canvas, rect, highlighted, rec, *x);
+}
+
+void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool highlighted, const TGridCellRec& rec,
+                                     int32_t x) {
+  const int32_t line = std::min(rect.Height(), single_line_height);
+  const int32_t y = rect.Top + std::max(0, (line - canvas.TextExtent(u"Ig").cy) / 2);
+  const struct {
+    const std::u16string& text;
+    TColor colour;
+  } pieces[] = {{rec.prefix, Colours.tag}, {rec.text, AsColour(rec.text_colour)}, {rec.suffix, Colours.tag}};
+  for (const auto& piece : pieces) {
+    if (piece.text.empty()) continue;
+    canvas.Font.Color = highlighted ? Colours.normal_text : piece.colour;
+    const int32_t width = canvas.TextExtent(piece.text).cx;
+    if (fRightToLeft) x -= width;
+    const int32_t from = std::max(x, rect.Left);
+    const std::u16string shown = FittedText(canvas, piece.text, rect.Right - from);
+    if (!shown.empty()) canvas.TextOut(from, y, shown);
+    if (!fRightToLeft) x += width;
+  }
+}
+
+void TQMGvStringGrid::DrawWrappedHeading(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, int32_t m) {
+  const int32_t line_height = canvas.TextExtent(u"Ig").cy;
+  canvas.Font.Color = AsColour(rec.text_colour);
+  int32_t y = rect.Top;
+  for (const std::u16string& line : WrappedLines(canvas, rec.text, rect.Width() - 2 * m)) {
+    if (y > rect.Top && y + line_height > rect.Bottom) break;
+    const int32_t width = canvas.TextExtent(line).cx;
+    const int32_t x = std::max(rect.Left, OriginX(rec.alignment, rect, width, m, fRightToLeft).value_or(rect.Left));
+    const std::u16string shown = FittedText(canvas, line, rect.Right - x);
+    if (!shown.empty()) canvas.TextOut(x, y, shown);
+    y += line_height;
+  }
+}
+
+}  // namespace qm::views
+

@@ -1,0 +1,152 @@
+// The list grid's fonts, language, row heights, column widths, saved
+// positions, hints and the concordance lines' horizontal displacement.
+#include <algorithm>
+
+#include "platform/rt/resources.h"
+#include "platform/text/languages.h"
+#include "platform/ui/image.h"
+#include "views/list_grid.h"
+
+namespace qm::views {
+
+namespace {
+
+// The limits every row height is held within.
+constexpr int32_t kMinRowHeight = 4;
+constexpr int32_t kMaxRowHeight = 2000;
+constexpr int32_t kLeastFontSize = 8;
+constexpr int32_t kMostDisplacement = 50;
+constexpr int32_t kExpandLineHelpContext = 2040;
+
+int32_t TextHeightOf(const platform::TFont& font, const std::u16string& text) {
+  platform::TImage measure(1, 1);
+  measure.Canvas().Font = font;
+  return measure.Canvas().TextExtent(text).cy;
+}
+
+int32_t RowHeightWithin(int32_t height) { return std::clamp(height, kMinRowHeight, kMaxRowHeight); }
+
+}  // namespace
+
+void TQMGvStringGrid::SetPreferredLinesPerRow(int32_t value) {
+  fPreferredLinesPerRow = std::max(1, value);
+  RecomputeRowHeights();
+}
+
+void TQMGvStringGrid::RecomputeRowHeights() {
+  BeginUpdate();
+  const int32_t hf = TextHeightOf(FixedFont, u"gh");
+  const int32_t h = TextHeightOf(Font, u"gh");
+  single_line_height = RowHeightWithin(h + h / 8);
+  SetDefaultRowHeight(RowHeightWithin((h + h / 8) * fPreferredLinesPerRow));
+  const int32_t fixed_lines = fCurrentListType == platform::list_type::Statistics ? 3 : 2;
+  for (int32_t row = 0; row < FixedRows(); ++row) SetRowHeights(row, RowHeightWithin(fixed_lines * (hf + hf / 8)));
+  EndUpdate();
+}
+
+void TQMGvStringGrid::SetTheFont(const platform::TTypefaceRec& Value) {
+  platform::TTypefaceRec held = flanguage.Typeface();
+  if (held.bytes != Value.bytes) flanguage.SetTypeface(Value);
+  if (Value.FaceName() == Font.Name && Value.PointSize() == Font.Size) return;
+  Font.Name = Value.FaceName();
+  Font.Size = std::max<int32_t>(kLeastFontSize, Value.PointSize());
+  FixedFont.Name = Font.Name;
+  FixedFont.Size = std::max<int32_t>(kLeastFontSize, Value.PointSize() * 2 / 3);
+  RecomputeRowHeights();
+}
+
+void TQMGvStringGrid::SetLanguage(const platform::fixed_lang_details_rec32& Value) {
+  if (Value.bytes == flanguage.bytes) return;
+  flanguage = Value;
+  fRightToLeft = platform::BiDiModeFromLCID(static_cast<uint32_t>(flanguage.LCID())) == 1;
+  SetTheFont(flanguage.Typeface());
+}
+
+void TQMGvStringGrid::SetColumn1Width() {
+  if (grid_headers.size() < 2) return;
+  SetColWidths(1, std::max<int32_t>(_MinimumColumn1Width, grid_headers[1].width));
+}
+
+void TQMGvStringGrid::SetupHeaderOriginalColumns() {
+  BeginUpdate();
+  grid_headers = GetGridHeaders(fCurrentListType, CurrentQMList);
+  const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
+  for (int32_t col = 1; col < last; ++col) {
+    const datamodel::grid_head_type32& heading = grid_headers[static_cast<std::size_t>(col)];
+    if (!heading.visible)
+      SetColWidths(col, 0);
+    else if (col == 1)
+      SetColumn1Width();
+    else
+      SetColWidths(col, heading.width);
+  }
+  EndUpdate();
+}
+
+void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
+  TDrawGrid::UpdateColSize(col, newWidth);
+  if (CurrentQMList == nullptr || col < 0 || col >= CurrentQMList->GridHeadings().Count()) return;
+  const auto width = static_cast<int16_t>(newWidth);
+  if (col < static_cast<int32_t>(grid_headers.size())) grid_headers[static_cast<std::size_t>(col)].width = width;
+  if (CurrentQMList->GridHeadings().GetHeading(col).width != width) CurrentQMList->GridHeadings().SetColumnWidth(col, width);
+}
+
+void TQMGvStringGrid::SaveCurrentPositions() {
+  BeginUpdate();
+  FCurrent = {Col(), Row()};
+  FCurrentTopLeft = {LeftCol(), TopRow()};
+  FAllColWidths.clear();
+  for (int32_t col = 0; col < ColCount(); ++col) FAllColWidths.push_back(ColWidths(col));
+  FAllRowHeights.clear();
+  if (Options.Has(platform::TGridOption::goRowSizing) || fPreferredLinesPerRow > 1)
+    for (int32_t row = 0; row < RowCount(); ++row) FAllRowHeights.push_back(RowHeights(row));
+  EndUpdate();
+}
+
+void TQMGvStringGrid::RestoreCurrentPositions() {
+  const auto inside = [this](platform::TGridCoord c) {
+    return c.X >= 0 && c.Y >= 0 && c.X < ColCount() && c.Y < RowCount();
+  };
+  if (!inside(FCurrent) || !inside(FCurrentTopLeft)) return;
+  BeginUpdate();
+  FocusCell(FCurrent.X, FCurrent.Y, false);
+  SetTopRow(FCurrentTopLeft.Y);
+  const auto saved_cols = static_cast<int32_t>(FAllColWidths.size());
+  if (ColCount() >= saved_cols)
+    for (int32_t col = FixedCols(); col < saved_cols; ++col) SetColWidths(col, FAllColWidths[static_cast<std::size_t>(col)]);
+  const auto saved_rows = static_cast<int32_t>(FAllRowHeights.size());
+  if (RowCount() >= saved_rows)
+    for (int32_t row = FixedRows(); row < saved_rows; ++row)
+      SetRowHeights(row, FAllRowHeights[static_cast<std::size_t>(row)]);
+  EndUpdate();
+}
+
+void TQMGvStringGrid::MoveHorizontalConcDisplacement(int32_t n) {
+  fHorizontalConcDisplacement =
+      std::max(-kMostDisplacement, std::min(fHorizontalConcDisplacement + n, kMostDisplacement));
+}
+
+std::u16string TQMGvStringGrid::HintString(int32_t x, int32_t y, platform::TRect& aCellRect) {
+  const platform::TGridCoord cell = MouseToCell(x, y);
+  if (cell.X < 0 || cell.Y < 0) return {};
+  if (cell.X == 0 && cell.Y >= FixedRows()) {
+    if (!Options.Has(platform::TGridOption::goRowSizing)) return {};
+    HelpContext = kExpandLineHelpContext;
+    return platform::ResourceText("_QMExpandThisLine");
+  }
+  const int32_t column = ColumnAtPosition(cell.X);
+  if (cell.Y != 0 || CurrentQMList == nullptr || column >= CurrentQMList->GridHeadings().Count()) return {};
+  const datamodel::grid_head_type32 heading = CurrentQMList->GridHeadings().GetHeading(column);
+  aCellRect = CellRect(cell.X, cell.Y);
+  HelpContext = heading.help_context;
+  return heading.hint;
+}
+
+TMyCanvasColourRec TQMGvStringGrid::TheGridDefaultColours() const {
+  return {.text = Standard_Colours(7),
+          .background = Standard_Colours(9),
+          .highlight_text = Standard_Colours(7),
+          .highlight_background = Standard_Colours(49)};
+}
+
+}  // namespace qm::views
