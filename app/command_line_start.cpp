@@ -27,7 +27,7 @@ using platform::list_type;
 void TellCannotOpen(const std::string& file, list_type type) {
   const std::optional<platform::tool_type> owner = platform::ToolTypeFromListType(type);
   if (type != list_type::NoList && owner && *owner != platform::current_tool_var)
-    platform::WrongToolForFile(platform::Utf8ToUtf16(file), owner);
+    platform::WrongToolForFile(platform::Utf8ToUtf16(file), *owner);
   else
     platform::FailedToRead(platform::Utf8ToUtf16(file));
 }
