@@ -49,9 +49,9 @@ TFormBatchProcessSetup::TFormBatchProcessSetup()
       FolderDialog(Create<TFolderDialog>()) {
   Caption = u"Batch Processing";
   SetBounds(0, 0, 440, 260);
-  RadioGroupTool.Items.Assign({u"one file with all individual results in it", u"one file per folder, individual results",
-                               u"one file per folder with one amalgamated result in it"});
-  for (int i = 0; i < RadioGroupTool.Items.Count(); ++i) RBCaption.at(static_cast<std::size_t>(i)) = RadioGroupTool.Items[i];
+  RBCaption = {u"one file with all individual results in it", u"one file per folder, individual results",
+               u"one file per folder with one amalgamated result in it"};
+  RadioGroupTool.Items.Assign({RBCaption.begin(), RBCaption.end()});
   RadioGroupTool.Caption.clear();
   RadioGroupTool.SetBounds(8, 8, 420, 80);
   CheckBoxZipToo.Caption = u"zip them";

@@ -74,7 +74,8 @@ TEST_F(BatchTest, OKStartsOnlyWhenEveryCheckPasses) {
     fForm->FilesToProcess = c.files;
     fForm->TotalTextBytes = 1000;
     fForm->Show();
-    fForm->ElFolderNameEditBatch.SetText(platform::Utf8ToUtf16(PathOf(c.folder_under_a_file ? "a_file/batch" : "batch")));
+    const std::string folder = PathOf(c.folder_under_a_file ? "a_file/batch" : "batch");
+    fForm->ElFolderNameEditBatch.SetText(platform::Utf8ToUtf16(folder));
     fForm->ButtonOK.Click();
     EXPECT_EQ(fForm->Ready, c.ready);
     EXPECT_EQ(fForm->BatchBusy, c.ready);
