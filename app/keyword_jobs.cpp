@@ -151,6 +151,29 @@ void TKeyWordJobs::AfterOneRun(bool done) {
   fData->SetSuggestedFilename(named.stem().string());
 }
 
+// ---- Results chosen in a batch zip ---------------------------------------------------
+
+bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& /*header*/,
+                                         int32_t index) {
+  if (fWindow.CheckSaveModified && fWindow.CheckSaveModified() == platform::mrCancel) return false;
+  Call(fWindow.ClearData, false);
+  fData = NewHolder(list_type::KeyWords);
+  // The holder takes the member's header as it reads it again.
+  const bool opened = member.Seek(0) && fData->StartReadFromStream(member) && fData->ReadWholeFromStream(member);
+  LastAction = kLastActionOpenFile;
+  datamodel::GlobalProgress().Hide();
+  if (!opened) {
+    fData.reset();
+    return false;
+  }
+  Call(fWindow.SetDialogsForListType, list_type::KeyWords);
+  Call(fWindow.AfterOpening, true);
+  const std::u16string text = fs::path(platform::Utf16ToUtf8(fData->KWs()->Settings.TextName())).filename().u16string();
+  Call(fWindow.SetCaption, platform::FormatResource("_QMFilenameNinBatch", {text, static_cast<int64_t>(index) + 1}));
+  Call(fWindow.RefreshWindow, true);
+  return true;
+}
+
 // ---- Key-word databases ---------------------------------------------------------------
 
 void TKeyWordJobs::MakeKeyWordDatabase(int32_t kind) {

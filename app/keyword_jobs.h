@@ -16,7 +16,9 @@
 #include "app/batch_setup_form.h"
 #include "app/folder_dialog.h"
 #include "keywords/keywords_holder.h"
+#include "platform/rt/check_signature.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/stream.h"
 #include "platform/rt/types.h"
 #include "platform/window/window_handles.h"
 
@@ -46,11 +48,15 @@ struct TKeyWordJobWindow {
   std::function<void(bool anything_new)> RefreshWindow;
   std::function<void(platform::list_type)> SetDialogsForListType;
   std::function<void(const std::u16string&)> ShowStatusText;
+  std::function<void(const std::u16string&)> SetCaption;
+  // Notes and book-keeping after results were opened (or not).
+  std::function<void(bool opened)> AfterOpening;
 };
 
 // What the window's page list records as its last action.
 inline constexpr int32_t kLastActionKeyWordList = 8;
 inline constexpr int32_t kLastActionKeyWordDatabase = 9;
+inline constexpr int32_t kLastActionOpenFile = 10;
 
 class TKeyWordJobs {
 public:
@@ -74,6 +80,11 @@ public:
   void WMWorkRequest(platform::TMessage& message);
   virtual void MakeKeyWordList(int32_t kind);
   virtual void MakeKeyWordDatabase(int32_t kind);
+  // The batch choice's open event: the chosen member of a batch zip (its
+  // bytes after the header) becomes the results; false, with the results
+  // as they were, when the user cancels the save question.
+  bool OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& header,
+                             int32_t index);
 
 private:
   std::unique_ptr<keywords::T_WholeKeywordsHolder> NewHolder(platform::list_type type) const;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/batch_choose_form.h"
 #include "app/keyword_jobs.h"
 #include "platform/rt/resources.h"
 #include "platform/window/message_numbers.h"
@@ -23,6 +24,7 @@ struct TWindowLog {
   std::vector<std::string> steps;
   platform::TModalResult save_answer = platform::mrNo;
   std::vector<std::pair<std::string, int32_t>> zips_opened;
+  std::u16string caption;
 
   TKeyWordJobWindow Window() {
     TKeyWordJobWindow w;
@@ -36,6 +38,7 @@ struct TWindowLog {
       return true;
     };
     w.ShowStatusText = [this](const std::u16string& text) { steps.push_back(platform::Utf16ToUtf8(text)); };
+    w.SetCaption = [this](const std::u16string& text) { caption = text; };
     return w;
   }
 };
@@ -140,6 +143,36 @@ TEST_F(KeyWordJobsTest, OneRunKeepsItsResultsNamedAfterTheWordList) {
   EXPECT_EQ(jobs.fData->SuggestedFilename(), "address");
   EXPECT_EQ(jobs.LastAction, kLastActionKeyWordList);
   EXPECT_FALSE(fForm->Visible);
+}
+
+// The results of a batch come in one at a time, as the user picks them;
+// cancelling the save question keeps the results in hand.
+TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancelled) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  jobs.TheFilesChosen = fTexts;
+  jobs.ReferenceCorpus = fReference;
+  PressOKWhenAsked();
+  jobs.MakeKeyWordList(1);
+  platform::SetYieldHook({});
+  TFormBatchChoose choose;
+  choose.fOnOpenBatchFile = [&jobs](platform::TMemoryStream& member, const platform::TCheckSignature& header,
+                                    int32_t index) { return jobs.OpenChosenBatchMember(member, header, index); };
+  ASSERT_TRUE(choose.OpenAZipAndChoose(fLog.zips_opened.at(0).first));
+  EXPECT_EQ(jobs.fData, nullptr);
+
+  choose.ListBox1.SetItemIndex(2);
+  ASSERT_TRUE(choose.OpenSelectedMember());
+  ASSERT_NE(jobs.fData, nullptr);
+  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
+  EXPECT_EQ(fLog.caption, u"letter.txt, number 3 in the batch");
+  EXPECT_EQ(jobs.LastAction, kLastActionOpenFile);
+
+  fLog.save_answer = platform::mrCancel;
+  const keywords::T_WholeKeywordsHolder* in_hand = jobs.fData.get();
+  choose.ListBox1.SetItemIndex(0);
+  EXPECT_FALSE(choose.OpenSelectedMember());
+  EXPECT_EQ(jobs.fData.get(), in_hand);
+  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
 }
 
 // Each zip of key-word lists gives a database in the chosen folder; an
