@@ -1,6 +1,7 @@
 // The key-word jobs of the main window; see keyword_jobs.h.
 #include "app/keyword_jobs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "datamodel/batch_procedures.h"
