@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "app/batch_folder_name.h"
 #include "platform/rt/resources.h"
@@ -13,6 +14,7 @@
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
+#include "tests/platform/window/scripted_file_chooser.h"
 
 namespace qm::app::testing {
 namespace {
@@ -87,6 +89,51 @@ TEST_F(BatchTest, OKStartsOnlyWhenEveryCheckPasses) {
     if (c.ready) {
       EXPECT_EQ(asked_bytes, 4000);
     }
+    fForm->BatchBusy = false;
+    fForm->Hide();
+  }
+}
+
+// Answers each question by its resource string.
+class TAnswersById : public platform::TMessageResponder {
+public:
+  explicit TAnswersById(std::map<std::string, platform::TModalResult> answers) : fAnswers(std::move(answers)) {}
+  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
+    return fAnswers.at(request.resource_id);
+  }
+
+private:
+  std::map<std::string, platform::TModalResult> fAnswers;
+};
+
+// A missing temporary zip folder is accepted, or replaced by one the user
+// chooses; with neither the batch does not start, whatever else is agreed.
+TEST_F(BatchTest, MissingTempZipFolderIsAcceptedOrReplaced) {
+  struct TCase {
+    const char* name;
+    platform::TModalResult use_it;
+    bool chooses_folder;
+    bool ready;
+  };
+  const TCase cases[] = {{"accepted", platform::mrOk, false, true},
+                         {"another chosen", platform::mrCancel, true, true},
+                         {"declined, none chosen", platform::mrCancel, false, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SetTempZipFolder(PathOf("no_such_folder"));
+    platform::Global_run_without_error_messages = false;
+    auto previous = platform::SetMessageResponder(std::make_unique<TAnswersById>(
+        std::map<std::string, platform::TModalResult>{{"_QMUseTempDir", c.use_it},
+                                                      {"_QMUseDirForAllResults", platform::mrOk}}));
+    platform::TFileDialogAnswer chosen;
+    chosen.accepted = c.chooses_folder;
+    chosen.files = {PathOf("temporary")};
+    platform::testing::TScriptedFileChooser chooser(chosen);
+    fForm->FilesToProcess = 600;
+    ChooseAndPressOK(0, true, false);
+    platform::SetMessageResponder(std::move(previous));
+    EXPECT_EQ(fForm->Ready, c.ready);
+    EXPECT_EQ(platform::GetTempZipFolder(), PathOf(c.chooses_folder ? "temporary" : "no_such_folder"));
     fForm->BatchBusy = false;
     fForm->Hide();
   }
