@@ -72,6 +72,15 @@ protected:
     });
   }
 
+  // A batch over the three texts, set up and started as the user would.
+  void MakeBatch(TKeyWordJobs& jobs) {
+    jobs.TheFilesChosen = fTexts;
+    jobs.ReferenceCorpus = fReference;
+    PressOKWhenAsked();
+    jobs.MakeKeyWordList(1);
+    platform::SetYieldHook({});
+  }
+
   TWindowLog fLog;
 };
 
@@ -107,7 +116,8 @@ TEST_F(KeyWordJobsTest, BatchRunsOnceItsFormIsReadyAndOpensItsZip) {
   jobs.TheFilesChosen = fTexts;
   jobs.ReferenceCorpus = fReference;
   PressOKWhenAsked();
-  jobs.MakeKeyWordList(1);
+  platform::TMessage request = WorkRequest(1, 1);
+  jobs.WMWorkRequest(request);
   platform::SetYieldHook({});
   EXPECT_FALSE(fForm->Visible);
   EXPECT_EQ(fForm->FilesToProcess, 3);
@@ -149,11 +159,7 @@ TEST_F(KeyWordJobsTest, OneRunKeepsItsResultsNamedAfterTheWordList) {
 // cancelling the save question keeps the results in hand.
 TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancelled) {
   TKeyWordJobs jobs(fLog.Window(), *fForm);
-  jobs.TheFilesChosen = fTexts;
-  jobs.ReferenceCorpus = fReference;
-  PressOKWhenAsked();
-  jobs.MakeKeyWordList(1);
-  platform::SetYieldHook({});
+  MakeBatch(jobs);
   TFormBatchChoose choose;
   choose.fOnOpenBatchFile = [&jobs](platform::TMemoryStream& member, const platform::TCheckSignature& header,
                                     int32_t index) { return jobs.OpenChosenBatchMember(member, header, index); };
@@ -175,16 +181,25 @@ TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancell
   EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
 }
 
+TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  MakeBatch(jobs);
+  jobs.TheFilesChosen = {fLog.zips_opened.at(0).first};
+  fLog.steps.clear();
+  platform::TMessage request = WorkRequest(1, 2);
+  jobs.WMWorkRequest(request);
+  ASSERT_NE(jobs.fData, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(jobs.fData->KWDBList().Count(), 0);
+  EXPECT_EQ(jobs.LastAction, kLastActionKeyWordDatabase);
+  EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "Done"}));
+}
+
 // Each zip of key-word lists gives a database in the chosen folder; an
 // earlier database of the same name stays, and other files are passed over.
 TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
   {
     TKeyWordJobs batch(fLog.Window(), *fForm);
-    batch.TheFilesChosen = fTexts;
-    batch.ReferenceCorpus = fReference;
-    PressOKWhenAsked();
-    batch.MakeKeyWordList(1);
-    platform::SetYieldHook({});
+    MakeBatch(batch);
   }
   const std::string zip = PathOf("batch/batch.zip");
   ASSERT_TRUE(fs::exists(zip));
