@@ -5,8 +5,9 @@
 //
 // The form fills the run's batch record (BatchProcedures) and answers its
 // events, which the holder's batch saving and zipping raise. The owner
-// shows the form, waits for Ready (or for the form to go), runs the batch
-// and hides the form.
+// shows the form, waits for Ready (or for the form to go), runs the batch,
+// marks it over (BatchBusy false) and hides the form: hiding a form whose
+// batch is still busy asks the batch to stop.
 //
 // Result files are deleted (when the user keeps only the zip) once the
 // archive that holds them has been closed and read back with each of them
