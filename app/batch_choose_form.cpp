@@ -1,0 +1,127 @@
+// The batch choice form; see batch_choose_form.h.
+#include "app/batch_choose_form.h"
+
+#include <algorithm>
+
+#include "app/app_error.h"
+#include "app/text_fitting.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+
+namespace qm::app {
+
+namespace {
+
+// Keys that step to the member above or below and open it.
+constexpr uint16_t kNumPad4 = 0x64;
+constexpr uint16_t kNumPad6 = 0x66;
+constexpr uint16_t kNumPadAdd = 0x6B;
+constexpr uint16_t kNumPadSubtract = 0x6D;
+constexpr uint16_t kPlusKey = 0xBB;
+constexpr uint16_t kMinusKey = 0xBD;
+
+// The status bar's text keeps clear of its right edge by this much.
+constexpr int32_t kStatusBarMargin = 10;
+
+}  // namespace
+
+TFormBatchChoose::TFormBatchChoose()
+    : ListBox1(Create<platform::TListBox>()), StatusBar1(Create<platform::TStatusBar>()) {
+  Caption = u"Batch";
+  SetBounds(0, 0, 360, 420);
+  ListBox1.Hint = u"double-click to open";
+  ListBox1.ShowHint = true;
+  ListBox1.SetBounds(0, 0, 360, 396);
+  StatusBar1.AddPanel().Width = 360;
+  StatusBar1.SetBounds(0, 396, 360, 24);
+  ListBox1.SetParent(this);
+  StatusBar1.SetParent(this);
+  ListBox1.OnClick = [this] { UpdateStatusBar(); };
+  ListBox1.OnDblClick = [this] { OpenSelectedMember(); };
+  ListBox1.OnKeyDown = [this](uint16_t& key, platform::TShiftState) { ListBox1KeyDown(key); };
+}
+
+bool TFormBatchChoose::OpenAZipAndChoose(const std::string& stored_file_name) {
+  OpenFileName = stored_file_name;
+  ZipFilename = stored_file_name;
+  ListBox1.Items.Clear();
+  fMemberIndexes.clear();
+  fopen_file_num = -1;
+  if (!AZip.Open(ZipFilename))
+    throw EAppError(platform::FormatResource("_QMCantReadFile", {platform::Utf8ToUtf16(ZipFilename)}));
+  const std::vector<platform::TZipMember>& members = AZip.Members();
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (members[i].is_folder) continue;
+    ListBox1.Items.Add(platform::Utf8ToUtf16(members[i].name));
+    fMemberIndexes.push_back(i);
+  }
+  const bool listed = !fMemberIndexes.empty();
+  Caption = platform::FormatResource("_QMBasedOnNmanyFiles", {static_cast<double>(AZip.EntryCount())});
+  AZip.Close();
+  OperatingWithZips = true;
+  Show();
+  return listed;
+}
+
+bool TFormBatchChoose::ReadSelectedMember() {
+  memStream.Clear();
+  const int32_t selected = ListBox1.ItemIndex();
+  if (selected < 0 || selected >= static_cast<int32_t>(fMemberIndexes.size())) return false;
+  std::vector<uint8_t> bytes;
+  const bool extracted = AZip.Open(ZipFilename) &&
+                         AZip.ExtractToMemory(fMemberIndexes[static_cast<std::size_t>(selected)], bytes);
+  AZip.Close();
+  if (!extracted || bytes.empty()) return false;
+  memStream.Bytes() = std::move(bytes);
+  return platform::ReadCheckSignature(memStream, fcheck) &&
+         fcheck.tool_signature == platform::CurrentSignature(platform::current_tool_var);
+}
+
+bool TFormBatchChoose::OpenSelectedMember() {
+  if (BatchChooseBusy) return false;
+  BatchChooseBusy = true;
+  fSelected_file_num = ListBox1.ItemIndex();
+  bool opened = false;
+  if (fOnOpenBatchFile && fSelected_file_num >= 0 && ReadSelectedMember()) {
+    opened = fOnOpenBatchFile(memStream, fcheck, fSelected_file_num);
+    if (opened)
+      fopen_file_num = fSelected_file_num;
+    else
+      ModalResult = platform::mrOk;
+  }
+  BatchChooseBusy = false;
+  return opened;
+}
+
+void TFormBatchChoose::UpdateStatusBar() {
+  const int32_t selected = ListBox1.ItemIndex();
+  std::u16string text;
+  if (selected >= 0)
+    text = ShortenedToWidth(platform::Utf8ToUtf16(std::to_string(selected + 1)) + u" " + ListBox1.Items[selected],
+                            StatusBar1.Width() - kStatusBarMargin, StatusBar1.Font);
+  StatusBar1.SetPanelText(0, text);
+}
+
+void TFormBatchChoose::ListBox1KeyDown(uint16_t& key) {
+  UpdateStatusBar();
+  if (key == kNumPad4 || key == kNumPadSubtract || key == kMinusKey) {
+    key = 0;
+    StepAndOpen(-1);
+  } else if (key == kNumPad6 || key == kNumPadAdd || key == kPlusKey) {
+    key = 0;
+    StepAndOpen(1);
+  }
+}
+
+void TFormBatchChoose::StepAndOpen(int32_t step) {
+  const int32_t count = ListBox1.Items.Count();
+  if (count == 0) return;
+  const int32_t from = std::max(ListBox1.ItemIndex(), 0);
+  ListBox1.SetItemIndex(((from + step) % count + count) % count);
+  UpdateStatusBar();
+  OpenSelectedMember();
+}
+
+}  // namespace qm::app

@@ -1,0 +1,228 @@
+// The key-word jobs of the main window; see keyword_jobs.h.
+#include "app/keyword_jobs.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "datamodel/batch_procedures.h"
+#include "datamodel/progress.h"
+#include "keywords/database_run.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/file_dialogs.h"
+#include "platform/zip/zip_reader.h"
+#include "views/message_routines.h"
+
+namespace qm::app {
+
+using datamodel::BatchProcedures;
+using platform::list_type;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr intptr_t kRequestKeyWordList = 1;
+constexpr intptr_t kRequestKeyWordDatabase = 2;
+constexpr int32_t kOneRun = 0;
+constexpr int32_t kOneDatabase = 1;
+constexpr int32_t kOneDatabasePerZip = 2;
+constexpr uintptr_t kLastListKind = 2;
+
+template <class... Args, class F>
+void Call(const F& step, Args&&... args) {
+  if (step) step(std::forward<Args>(args)...);
+}
+
+bool IsAZip(const std::string& name) {
+  platform::TZipReader zip;
+  return zip.Open(name);
+}
+
+}  // namespace
+
+TWorkRequest DecodeWorkRequest(uintptr_t WParam, intptr_t LParam) {
+  if (LParam == kRequestKeyWordList && WParam <= kLastListKind)
+    return {TWorkRequestJob::KeyWordList, static_cast<int32_t>(WParam)};
+  if (LParam == kRequestKeyWordDatabase && (WParam == kOneDatabase || WParam == kOneDatabasePerZip))
+    return {TWorkRequestJob::KeyWordDatabase, static_cast<int32_t>(WParam)};
+  return {};
+}
+
+TKeyWordJobs::TKeyWordJobs(TKeyWordJobWindow window, TFormBatchProcessSetup& batch_form)
+    : fWindow(std::move(window)), fBatchForm(batch_form) {}
+
+void TKeyWordJobs::WMWorkRequest(platform::TMessage& message) {
+  if (fWindow.CheckSaveModified && fWindow.CheckSaveModified() == platform::mrCancel) return;
+  Call(fWindow.TakeTagTranslations);
+  const TWorkRequest request = DecodeWorkRequest(message.WParam, message.LParam);
+  switch (request.job) {
+    case TWorkRequestJob::KeyWordList:
+      MakeKeyWordList(request.kind);
+      break;
+    case TWorkRequestJob::KeyWordDatabase:
+      MakeKeyWordDatabase(request.kind);
+      break;
+    case TWorkRequestJob::None:
+      break;
+  }
+}
+
+std::unique_ptr<keywords::T_WholeKeywordsHolder> TKeyWordJobs::NewHolder(list_type type) const {
+  return std::make_unique<keywords::T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, type, false, false, nullptr);
+}
+
+void TKeyWordJobs::ClearData() {
+  Call(fWindow.ClearData, true);
+  fData.reset();
+}
+
+// ---- Key-word lists -----------------------------------------------------------------
+
+void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
+  ClearData();
+  const bool batch = kind != kOneRun;
+  if (batch && !BatchSetUp()) return;
+  fData = NewHolder(list_type::KeyWords);
+  Call(fWindow.BringControllerToFront);
+  fData->ResultsToExcelFilename.clear();
+  if (batch && views::AskCopyResultsToExcelToo()) {
+    platform::TSaveDialog workbook;
+    workbook.DefaultExt = "xls";
+    workbook.Options = platform::TOpenOptions::OverwritePrompt;
+    if (workbook.Execute()) fData->ResultsToExcelFilename = workbook.FileName;
+  }
+  // A single run is never a batch, whatever an earlier batch left behind.
+  const platform::TBatchMode mode = batch ? BatchProcedures.mode : platform::TBatchMode::NotInBatch;
+  const bool done = fData->ComputeKWs(TheFilesChosen, ReferenceCorpus,
+                                      platform::Utf16ToUtf8(BatchProcedures.ZipShortFilename), mode,
+                                      keywords::TKWHandlingAmount::OnePass, list_type::KeyWords, kind == kOneRun);
+  if (batch) {
+    fBatchForm.BatchBusy = false;
+    fBatchForm.Hide();
+    AfterBatch(done);
+  } else {
+    AfterOneRun(done);
+  }
+  if (done) {
+    LastAction = kLastActionKeyWordList;
+    Call(fWindow.RefreshWindow, true);
+    Call(fWindow.SetDialogsForListType, list_type::KeyWords);
+  }
+  Call(fWindow.ReturnFocusToTool);
+  datamodel::GlobalProgress().Hide();
+}
+
+bool TKeyWordJobs::BatchSetUp() {
+  fBatchForm.FilesToProcess = static_cast<int32_t>(TheFilesChosen.size());
+  fBatchForm.TotalTextBytes = 0;
+  for (const std::string& name : TheFilesChosen)
+    fBatchForm.TotalTextBytes += std::max<int64_t>(platform::FileSize(name), 0);
+  fBatchForm.PCProgressBar1.SetRangePos(2, 0);
+  fBatchForm.Show();
+  while (fBatchForm.Visible && !fBatchForm.Ready) platform::MyYieldProcess();
+  return fBatchForm.Ready;
+}
+
+// The results are in the batch's files; the zip, when there is one, is
+// opened for the user to choose among them.
+void TKeyWordJobs::AfterBatch(bool done) {
+  const std::string zip_name = fData->last_batch_zip_Fullname;
+  ClearData();
+  if (!done || !BatchProcedures.Zip_Too || zip_name.empty()) return;
+  if (!fWindow.OpenBatchZip || !fWindow.OpenBatchZip(zip_name, static_cast<int32_t>(TheFilesChosen.size())))
+    ClearData();
+}
+
+void TKeyWordJobs::AfterOneRun(bool done) {
+  if (!done) {
+    ClearData();
+    return;
+  }
+  const keywords::TKeyWordList& kws = *fData->KWs();
+  if (kws.Count() == 0) return;
+  // Several texts, or a single key word, are named after what the run
+  // noted as its text; otherwise the list is named after its word list.
+  const bool named_by_settings = kws.Count() == 1 || TheFilesChosen.size() > 1;
+  const fs::path named = named_by_settings ? fs::path(platform::Utf16ToUtf8(kws.Settings.TextName()))
+                                           : fs::path(TheFilesChosen.front());
+  fData->SetSuggestedFilename(named.stem().string());
+}
+
+// ---- Results chosen in a batch zip ---------------------------------------------------
+
+bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& /*header*/,
+                                         int32_t index) {
+  if (fWindow.CheckSaveModified && fWindow.CheckSaveModified() == platform::mrCancel) return false;
+  Call(fWindow.ClearData, false);
+  fData = NewHolder(list_type::KeyWords);
+  // The holder takes the member's header as it reads it again.
+  const bool opened = member.Seek(0) && fData->StartReadFromStream(member) && fData->ReadWholeFromStream(member);
+  LastAction = kLastActionOpenFile;
+  datamodel::GlobalProgress().Hide();
+  if (!opened) {
+    fData.reset();
+    return false;
+  }
+  Call(fWindow.SetDialogsForListType, list_type::KeyWords);
+  Call(fWindow.AfterOpening, true);
+  const std::u16string text = fs::path(platform::Utf16ToUtf8(fData->KWs()->Settings.TextName())).filename().u16string();
+  Call(fWindow.SetCaption, platform::FormatResource("_QMFilenameNinBatch", {text, static_cast<int64_t>(index) + 1}));
+  Call(fWindow.RefreshWindow, true);
+  return true;
+}
+
+// ---- Key-word databases ---------------------------------------------------------------
+
+void TKeyWordJobs::MakeKeyWordDatabase(int32_t kind) {
+  if (kind != kOneDatabase && kind != kOneDatabasePerZip) return;
+  ClearData();
+  if (kind == kOneDatabasePerZip) {
+    OneDatabasePerZip();
+  } else {
+    fData = NewHolder(list_type::KeyWordsDatabase);
+    Call(fWindow.BringControllerToFront);
+    if (keywords::ComputeKWDatabase(*fData, TheFilesChosen)) {
+      Call(fWindow.SetDialogsForListType, list_type::KeyWordsDatabase);
+    } else {
+      ClearData();
+      views::ShowKWDBSettingsWrong();
+    }
+    Call(fWindow.ShowStatusText, platform::ResourceText("_QMDone"));
+    LastAction = kLastActionKeyWordDatabase;
+  }
+  Call(fWindow.ReturnFocusToTool);
+  datamodel::GlobalProgress().Hide();
+  Call(fWindow.RefreshWindow, true);
+}
+
+// Each zip's database is saved under a name of its own: one that exists
+// already is never replaced, and a save that fails is reported.
+void TKeyWordJobs::OneDatabasePerZip() {
+  SavedDatabases.clear();
+  DatabaseFolderDialog.Folder = platform::GetDefaultFolder(static_cast<int32_t>(platform::current_tool_var));
+  if (!DatabaseFolderDialog.Execute() || !platform::ForceDirectories(DatabaseFolderDialog.Folder)) return;
+  const std::string extension = platform::DefaultExtFromListType(list_type::KeyWordsDatabase);
+  for (const std::string& name : TheFilesChosen) {
+    if (!IsAZip(name)) continue;
+    platform::MyYieldProcess();
+    fData = NewHolder(list_type::KeyWordsDatabase);
+    if (keywords::ComputeKWDatabase(*fData, {name})) {
+      const std::string target = platform::ForcedToBeNewFile(
+          (fs::path(DatabaseFolderDialog.Folder) / fs::path(name).stem()).string() + extension);
+      if (fData->SaveToFile(target, 0, 0))
+        SavedDatabases.push_back(fData->SavedFilename());
+      else
+        platform::FailedToSave(platform::Utf8ToUtf16(target));
+    } else {
+      views::ShowKWDBSettingsWrong();
+    }
+    ClearData();
+  }
+  Call(fWindow.ShowStatusText, platform::ResourceText("_QMDone"));
+}
+
+}  // namespace qm::app

@@ -1,0 +1,234 @@
+// Key-word jobs from a work request: the request's decoding and the save
+// question before it, a batch set up on its form and run headless to its
+// zip, a batch the user never starts, a single run with its suggested
+// name, and one database per zip saved under names of their own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/batch_choose_form.h"
+#include "app/keyword_jobs.h"
+#include "platform/rt/resources.h"
+#include "platform/window/message_numbers.h"
+#include "tests/app/batch_test_support.h"
+#include "tests/platform/services/recording_responder.h"
+#include "tests/platform/window/scripted_file_chooser.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the window was asked to do, in order.
+struct TWindowLog {
+  std::vector<std::string> steps;
+  platform::TModalResult save_answer = platform::mrNo;
+  std::vector<std::pair<std::string, int32_t>> zips_opened;
+  std::u16string caption;
+
+  TKeyWordJobWindow Window() {
+    TKeyWordJobWindow w;
+    w.CheckSaveModified = [this] {
+      steps.push_back("save?");
+      return save_answer;
+    };
+    w.TakeTagTranslations = [this] { steps.push_back("translations"); };
+    w.OpenBatchZip = [this](const std::string& zip, int32_t results) {
+      zips_opened.emplace_back(zip, results);
+      return true;
+    };
+    w.ShowStatusText = [this](const std::u16string& text) { steps.push_back(platform::Utf16ToUtf8(text)); };
+    w.SetCaption = [this](const std::u16string& text) { caption = text; };
+    return w;
+  }
+};
+
+class TRecordingJobs : public TKeyWordJobs {
+public:
+  using TKeyWordJobs::TKeyWordJobs;
+  void MakeKeyWordList(int32_t kind) override { jobs.push_back("list " + std::to_string(kind)); }
+  void MakeKeyWordDatabase(int32_t kind) override { jobs.push_back("database " + std::to_string(kind)); }
+  std::vector<std::string> jobs;
+};
+
+platform::TMessage WorkRequest(uintptr_t w, intptr_t l) {
+  platform::TMessage m;
+  m.Msg = platform::QM_WORK_REQUEST;
+  m.WParam = w;
+  m.LParam = l;
+  return m;
+}
+
+class KeyWordJobsTest : public BatchTest {
+protected:
+  // The user presses OK as soon as the batch form waits for it.
+  void PressOKWhenAsked() {
+    platform::SetYieldHook([this] {
+      if (fForm->Visible && !fForm->BatchBusy) {
+        fForm->CheckBoxZipToo.SetChecked(true);
+        fForm->ElFolderNameEditBatch.SetText(platform::Utf8ToUtf16(PathOf("batch")));
+        fForm->ButtonOK.Click();
+      }
+    });
+  }
+
+  // A batch over the three texts, set up and started as the user would.
+  void MakeBatch(TKeyWordJobs& jobs) {
+    jobs.TheFilesChosen = fTexts;
+    jobs.ReferenceCorpus = fReference;
+    PressOKWhenAsked();
+    jobs.MakeKeyWordList(1);
+    platform::SetYieldHook({});
+  }
+
+  TWindowLog fLog;
+};
+
+TEST_F(KeyWordJobsTest, WorkRequestsAskToSaveThenStartTheJobTheyName) {
+  struct TCase {
+    uintptr_t w;
+    intptr_t l;
+    const char* job;
+  };
+  const TCase cases[] = {{0, 1, "list 0"},     {1, 1, "list 1"}, {2, 1, "list 2"}, {3, 1, nullptr},
+                         {1, 2, "database 1"}, {2, 2, "database 2"}, {0, 2, nullptr}, {3, 2, nullptr},
+                         {1, 0, nullptr},      {1, 3, nullptr}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "W " << c.w << " L " << c.l);
+    fLog.steps.clear();
+    TRecordingJobs jobs(fLog.Window(), *fForm);
+    platform::TMessage m = WorkRequest(c.w, c.l);
+    jobs.WMWorkRequest(m);
+    EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations"}));
+    EXPECT_EQ(jobs.jobs, c.job ? std::vector<std::string>{c.job} : std::vector<std::string>{});
+  }
+  fLog.steps.clear();
+  fLog.save_answer = platform::mrCancel;
+  TRecordingJobs jobs(fLog.Window(), *fForm);
+  platform::TMessage m = WorkRequest(0, 1);
+  jobs.WMWorkRequest(m);
+  EXPECT_EQ(fLog.steps, std::vector<std::string>{"save?"});
+  EXPECT_TRUE(jobs.jobs.empty()) << "Cancel on the save question ends the request";
+}
+
+TEST_F(KeyWordJobsTest, BatchRunsOnceItsFormIsReadyAndOpensItsZip) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  jobs.TheFilesChosen = fTexts;
+  jobs.ReferenceCorpus = fReference;
+  PressOKWhenAsked();
+  platform::TMessage request = WorkRequest(1, 1);
+  jobs.WMWorkRequest(request);
+  platform::SetYieldHook({});
+  EXPECT_FALSE(fForm->Visible);
+  EXPECT_EQ(fForm->FilesToProcess, 3);
+  EXPECT_EQ(jobs.fData, nullptr) << "a batch leaves its results in files";
+  EXPECT_EQ(jobs.LastAction, kLastActionKeyWordList);
+  ASSERT_EQ(fLog.zips_opened.size(), 1u);
+  EXPECT_EQ(fLog.zips_opened[0], std::make_pair(PathOf("batch/batch.zip"), 3));
+  EXPECT_NE(Listing(PathOf("batch/batch.zip")).find("3 files"), std::string::npos);
+}
+
+TEST_F(KeyWordJobsTest, BatchWhoseFormIsClosedDoesNothing) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  jobs.TheFilesChosen = fTexts;
+  jobs.ReferenceCorpus = fReference;
+  platform::SetYieldHook([this] { fForm->Hide(); });
+  jobs.MakeKeyWordList(1);
+  platform::SetYieldHook({});
+  EXPECT_EQ(jobs.fData, nullptr);
+  EXPECT_EQ(jobs.LastAction, 0);
+  EXPECT_TRUE(fLog.zips_opened.empty());
+  EXPECT_FALSE(fs::exists(PathOf("batch")));
+}
+
+TEST_F(KeyWordJobsTest, OneRunKeepsItsResultsNamedAfterTheWordList) {
+  // An earlier batch's grouping does not make a single run a batch.
+  datamodel::BatchProcedures.mode = platform::TBatchMode::OnePerText;
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  jobs.TheFilesChosen = {fTexts[1]};
+  jobs.ReferenceCorpus = fReference;
+  jobs.MakeKeyWordList(0);
+  ASSERT_NE(jobs.fData, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(jobs.fData->KWs()->Count(), 1);
+  EXPECT_EQ(jobs.fData->SuggestedFilename(), "address");
+  EXPECT_EQ(jobs.LastAction, kLastActionKeyWordList);
+  EXPECT_FALSE(fForm->Visible);
+}
+
+// The results of a batch come in one at a time, as the user picks them;
+// cancelling the save question keeps the results in hand.
+TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancelled) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  MakeBatch(jobs);
+  TFormBatchChoose choose;
+  choose.fOnOpenBatchFile = [&jobs](platform::TMemoryStream& member, const platform::TCheckSignature& header,
+                                    int32_t index) { return jobs.OpenChosenBatchMember(member, header, index); };
+  ASSERT_TRUE(choose.OpenAZipAndChoose(fLog.zips_opened.at(0).first));
+  EXPECT_EQ(jobs.fData, nullptr);
+
+  choose.ListBox1.SetItemIndex(2);
+  ASSERT_TRUE(choose.OpenSelectedMember());
+  ASSERT_NE(jobs.fData, nullptr);
+  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
+  EXPECT_EQ(fLog.caption, u"letter.txt, number 3 in the batch");
+  EXPECT_EQ(jobs.LastAction, kLastActionOpenFile);
+
+  fLog.save_answer = platform::mrCancel;
+  const keywords::T_WholeKeywordsHolder* in_hand = jobs.fData.get();
+  choose.ListBox1.SetItemIndex(0);
+  EXPECT_FALSE(choose.OpenSelectedMember());
+  EXPECT_EQ(jobs.fData.get(), in_hand);
+  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
+}
+
+TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  MakeBatch(jobs);
+  jobs.TheFilesChosen = {fLog.zips_opened.at(0).first};
+  fLog.steps.clear();
+  platform::TMessage request = WorkRequest(1, 2);
+  jobs.WMWorkRequest(request);
+  ASSERT_NE(jobs.fData, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(jobs.fData->KWDBList().Count(), 0);
+  EXPECT_EQ(jobs.LastAction, kLastActionKeyWordDatabase);
+  EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "Done"}));
+}
+
+// Each zip of key-word lists gives a database in the chosen folder; an
+// earlier database of the same name stays, and other files are passed over.
+TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
+  {
+    TKeyWordJobs batch(fLog.Window(), *fForm);
+    MakeBatch(batch);
+  }
+  const std::string zip = PathOf("batch/batch.zip");
+  ASSERT_TRUE(fs::exists(zip));
+  platform::Global_run_without_error_messages = false;
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  platform::TFileDialogAnswer folder;
+  folder.accepted = true;
+  folder.files = {PathOf("databases")};
+  platform::testing::TScriptedFileChooser chooser(folder);
+
+  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  jobs.TheFilesChosen = {fTexts[0], zip};
+  for (const char* expected : {"databases/batch.kdb", "databases/batch (2).kdb"}) {
+    fLog.steps.clear();
+    jobs.MakeKeyWordDatabase(2);
+    ASSERT_EQ(jobs.SavedDatabases, std::vector<std::string>{PathOf(expected)});
+    EXPECT_EQ(fLog.steps, std::vector<std::string>{"Done"});
+  }
+  keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWordsDatabase, false, false,
+                                       nullptr);
+  EXPECT_TRUE(back.ReadWholeFromFile(PathOf("databases/batch.kdb"), platform::tool_type::KeyWordsTool));
+  EXPECT_TRUE(answers.Requests().empty());
+
+  jobs.TheFilesChosen = {fTexts[0]};
+  fLog.steps.clear();
+  jobs.MakeKeyWordDatabase(2);
+  EXPECT_TRUE(jobs.SavedDatabases.empty());
+  EXPECT_EQ(fLog.steps, std::vector<std::string>{"Done"});
+}
+
+}  // namespace
+}  // namespace qm::app::testing
