@@ -96,7 +96,7 @@ void T_WholeWordlistHolder::WriteSettingsToLog() { platform::AddToLogFile(platfo
 void T_WholeWordlistHolder::SetStandardGridHeadings() {
   const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());
   const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
-  fWords->SetGridHeadings(WordsGridHeadings());
+  fWords->SetGridHeadings(WordsGridHeadings(basis, rounded));
   fStats->SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::Statistics, basis, rounded));
   fDetailedConsistencyList->SetGridHeadings(
       datamodel::NewStandardGridHeaderList(list_type::DetailedConsistency, basis, rounded));
@@ -105,9 +105,8 @@ void T_WholeWordlistHolder::SetStandardGridHeadings() {
   TQuillmarkholder::SetStandardGridHeadings();
 }
 
-std::unique_ptr<datamodel::TGridHeaderList> T_WholeWordlistHolder::WordsGridHeadings() const {
-  const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());
-  const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
+std::unique_ptr<datamodel::TGridHeaderList> T_WholeWordlistHolder::WordsGridHeadings(
+    platform::TTimeLinePlotbase basis, bool rounded) const {
   std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
   if (fthis_list != list_type::WordListIndex) {
     ApplyDefaultColumns(*words);

@@ -185,8 +185,9 @@ private:
   // Writes the file under fname exactly, without the default extension.
   bool SaveDirectly(const std::string& fname, int32_t cheight, int32_t cwidth);
   bool SaveIndexFileSet(const std::string& fname);
-  // The words list's headings for the holder's list type.
-  std::unique_ptr<datamodel::TGridHeaderList> WordsGridHeadings() const;
+  // The word list's headings for the holder's list type.
+  std::unique_ptr<datamodel::TGridHeaderList> WordsGridHeadings(platform::TTimeLinePlotbase basis,
+                                                                bool rounded) const;
   // The relationships list of the index handler; nullptr without one.
   TMutualInfoList* RelationshipsList() const;
   datamodel::TQMBaseList* MainList() const;

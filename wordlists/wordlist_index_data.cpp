@@ -10,13 +10,6 @@
 
 namespace qm::wordlists {
 
-namespace {
-
-// The kind of list the lemma library keeps stop lists in.
-constexpr int32_t kStopListKind = 2;
-
-}  // namespace
-
 bool TQMWordList::LoadedIndexData(const TTypesByNumber& DataSource, bool use_unicode,
                                   const TWordClusterSettingsRec& AClusterSettings, uint16_t aCodepage) {
   fClusterSettings = AClusterSettings;
@@ -26,7 +19,7 @@ bool TQMWordList::LoadedIndexData(const TTypesByNumber& DataSource, bool use_uni
   const bool using_stoplist = fpatrao != nullptr && fpatrao->Using_Stoplist;
   for (const auto& [number, type] : DataSource) {
     platform::MyYieldProcess();
-    if (using_stoplist && platform::FoundInTheList(platform::current_tool_var, type.w, kStopListKind)) continue;
+    if (using_stoplist && platform::FoundInTheList(platform::current_tool_var, type.w, platform::kStopList)) continue;
     highest_frequency = std::max(highest_frequency, type.freq);
     AddEntry({type.n_texts, type.freq, datamodel::TStoredWord(type.w), {}, {}});
   }

@@ -3,11 +3,13 @@
 // index saved with the holder's notes and headings, and relationships
 // files saved, read and merged.
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "datamodel/standard_headings.h"
 #include "datamodel/stats_entry.h"
+#include "platform/lemma/lemma_calls.h"
 #include "tests/wordlists/index_test_support.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "wordlists/wordlist_holder.h"
@@ -125,6 +127,22 @@ TEST_F(HolderWithIndex, OpeningAnIndexShowsItsWordsNotesAndStatistics) {
   EXPECT_EQ(holder->SavedFilename(), Base());
   // The words show in the columns of a word list.
   EXPECT_EQ(holder->Words().GridHeadings().Count(), datamodel::OfficialStandardNOfHeaders(list_type::WordList));
+}
+
+TEST_F(HolderWithIndex, AHolderUsingAStopListLeavesItsWordsOut) {
+  const std::string stops = (folder / "stop.txt").string();
+  std::ofstream(stops) << "the\nsat\n";
+  ASSERT_EQ(platform::LoadedOne(platform::current_tool_var, stops, platform::kStopList, 1033), 2);
+  BuildIndex(kThreeTexts);
+  auto holder = std::make_unique<T_WholeWordlistHolder>(nullptr, nullptr, nullptr, list_type::WordListIndex, true,
+                                                        false, nullptr);
+  const bool opened = holder->OpenAnIndexAndLoadWords(Base());
+  platform::ClearOne(platform::current_tool_var, platform::kStopList);
+  ASSERT_TRUE(opened);
+  std::vector<TRow> kept = kThreeTextsWords;
+  std::erase_if(kept, [](const TRow& r) { return r.word == u"the" || r.word == u"sat"; });
+  EXPECT_EQ(WordlistRows::RowsOf(holder->Words()), kept);
+  EXPECT_EQ(holder->Words().highest_frequency, 2);
 }
 
 TEST_F(HolderWithIndex, AnIndexThatCannotBeOpenedGivesFalse) {
