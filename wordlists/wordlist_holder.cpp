@@ -110,9 +110,8 @@ std::unique_ptr<datamodel::TGridHeaderList> T_WholeWordlistHolder::WordsGridHead
   std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
   if (fthis_list != list_type::WordListIndex) {
     ApplyDefaultColumns(*words);
-  } else if (fIndexHandler) {
-    // An index keeps its own headings with its types.
-    words->CopyFrom(fIndexHandler->fTypeFileStream.fGridHeadings);
+  } else if (const datamodel::TGridHeaderList* headings = IndexHeadings()) {
+    words->CopyFrom(*headings);
   }
   return words;
 }

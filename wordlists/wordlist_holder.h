@@ -188,6 +188,9 @@ private:
   // The word list's headings for the holder's list type.
   std::unique_ptr<datamodel::TGridHeaderList> WordsGridHeadings(platform::TTimeLinePlotbase basis,
                                                                 bool rounded) const;
+  // The headings an index keeps with its types; nullptr without an index
+  // handler or when the index has none (the standard ones then stay).
+  const datamodel::TGridHeaderList* IndexHeadings() const;
   // The relationships list of the index handler; nullptr without one.
   TMutualInfoList* RelationshipsList() const;
   datamodel::TQMBaseList* MainList() const;

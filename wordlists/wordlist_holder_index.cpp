@@ -61,10 +61,15 @@ bool T_WholeWordlistHolder::OpenAnIndexAndLoadWords(const std::string& AFilename
   fWords->SetLCID(static_cast<uint32_t>(ftextsettings.LCID()));
   fSavedFilename = AFilename;
   fNotes = index.fTypeFileStream.fNotes;
-  fWords->GridHeadings().CopyFrom(index.fTypeFileStream.fGridHeadings);
+  if (const datamodel::TGridHeaderList* headings = IndexHeadings()) fWords->GridHeadings().CopyFrom(*headings);
   fWords->DoAlphabeticalAscendingSort();
   fWords->SetModified(false);
   return true;
+}
+
+const datamodel::TGridHeaderList* T_WholeWordlistHolder::IndexHeadings() const {
+  if (!fIndexHandler || fIndexHandler->fTypeFileStream.fGridHeadings.Count() == 0) return nullptr;
+  return &fIndexHandler->fTypeFileStream.fGridHeadings;
 }
 
 void T_WholeWordlistHolder::SetupTempWordlists() {

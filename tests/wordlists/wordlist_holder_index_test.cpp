@@ -3,6 +3,7 @@
 // index saved with the holder's notes and headings, and relationships
 // files saved, read and merged.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -148,23 +149,29 @@ TEST_F(HolderWithIndex, AHolderUsingAStopListLeavesItsWordsOut) {
 TEST_F(HolderWithIndex, AnIndexThatCannotBeOpenedGivesFalse) {
   struct Case {
     const char* what;
-    const char* removed;  // the extension of the file taken away, or none
-    bool message;
+    std::function<void(const std::string& base)> spoil;  // nullptr: no index at all
+    const char16_t* message;                               // what the message says, or none
   };
   const Case cases[] = {
-      {"no index at all", nullptr, false},
-      {"the types without the tokens", ".tokens", true},
+      {"no index at all", nullptr, nullptr},
+      {"the types without the tokens", [](const std::string& base) { std::filesystem::remove(base + ".tokens"); },
+       u"not found or is faulty"},
+      {"tokens cut short", [](const std::string& base) { std::filesystem::resize_file(base + ".tokens", 200); },
+       u"Failed to read"},
   };
   for (const Case& c : cases) {
     messages.clear();
-    if (c.removed != nullptr) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    if (c.spoil) {
       BuildIndex(kThreeTexts);
-      std::filesystem::remove(Base() + c.removed);
+      c.spoil(Base());
     }
     auto holder = NewHolder(list_type::WordListIndex);
-    EXPECT_FALSE(holder->OpenAnIndexAndLoadWords(c.removed ? Base() : Base() + "_absent")) << c.what;
+    EXPECT_FALSE(holder->OpenAnIndexAndLoadWords(Base())) << c.what;
     EXPECT_EQ(holder->Words().Count(), 0) << c.what;
-    EXPECT_EQ(messages.size(), c.message ? 1u : 0u) << c.what;
+    ASSERT_EQ(messages.size(), c.message ? 1u : 0u) << c.what;
+    if (c.message) EXPECT_NE(messages[0].text.find(c.message), std::u16string::npos) << c.what;
   }
 }
 
