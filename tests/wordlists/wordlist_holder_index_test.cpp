@@ -4,6 +4,7 @@
 // files saved, read and merged.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/lemma/lemma_calls.h"
 #include "tests/wordlists/index_test_support.h"
 #include "tests/wordlists/wordlist_test_support.h"
+#include "wordlists/cluster_wordlists.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
@@ -191,6 +193,32 @@ TEST_F(HolderWithIndex, ClusterListsArePerTextOrOneForTheWholeIndex) {
   auto without_index = NewHolder(list_type::WordList);
   without_index->SetupTempWordlists();
   EXPECT_TRUE(without_index->TempClusterWordlists().empty());
+}
+
+TEST_F(HolderWithIndex, TheClustersOfEachTextFillThatTextsClusterList) {
+  auto holder = OpenedIndex();
+  TIndexHandler& index = *holder->IndexHandler();
+  platform::TWordlistIndexSettingsRec& s = index.IndexSettings;
+  s.SetClusterMinLength(2);
+  s.SetClusterMaxLength(2);
+  s.SetClusterMinFrequency(1);
+  s.SetIndexMinTypeFrequency(1);
+  s.SetClusterMaxPercent(100.0f);
+  s.SetClusterStopAt(2);
+  s.SetIndexProcessAll(true);
+  s.SetClusterNoPhraseFrames(true);
+  s.SetClustersPerText(true);
+  holder->SetupTempWordlists();
+  TClusterWordlistGatherer gatherer(holder->TempClusterWordlists());
+  gatherer.BindTo(index);
+  ASSERT_TRUE(index.ComputeClusters());
+
+  const std::vector<TQMWordList*> lists = holder->TempClusterWordlists();
+  ASSERT_EQ(lists.size(), 3u);
+  std::set<std::u16string> second_text;
+  for (int32_t i = 0; i < lists[1]->Count(); ++i)
+    second_text.insert(lists[1]->Entry(i)->ThisListsMainWordAsWideString(lists[1]->OperatingInUnicode()));
+  EXPECT_EQ(second_text, (std::set<std::u16string>{u"the dog", u"dog sat", u"sat on", u"on the", u"the mat"}));
 }
 
 TEST_F(HolderWithIndex, RevertingToTheIndexGivesBackItsWords) {
