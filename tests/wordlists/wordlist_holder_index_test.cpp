@@ -130,6 +130,12 @@ TEST_F(HolderWithIndex, OpeningAnIndexShowsItsWordsNotesAndStatistics) {
   EXPECT_EQ(holder->SavedFilename(), Base());
   // The words show in the columns of a word list.
   EXPECT_EQ(holder->Words().GridHeadings().Count(), datamodel::OfficialStandardNOfHeaders(list_type::WordList));
+
+  // Opening it again replaces what the holder shows.
+  ASSERT_TRUE(holder->OpenAnIndexAndLoadWords(Base()));
+  EXPECT_EQ(WordlistRows::RowsOf(holder->Words()), kThreeTextsWords);
+  EXPECT_EQ(holder->Stats().Count(), 3);
+  EXPECT_EQ(holder->MainNotes().Count(), 1);
 }
 
 TEST_F(HolderWithIndex, AHolderUsingAStopListLeavesItsWordsOut) {
