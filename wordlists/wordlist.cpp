@@ -72,9 +72,10 @@ int32_t TQMWordList::ComputedCurrentTokens() const {
 
 int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) {
   highest_frequency = std::max(highest_frequency, d.f);
-  if (OperatingInUnicode())
-    for (datamodel::TStoredWord* w : {&d.w, &d.prefix, &d.suffix})
-      if (!w->IsNull() && !w->IsUnicode()) *w = datamodel::TStoredWord(w->ToWide(Codepage));
+  // A word of the other width would compare as empty in this list's sorts.
+  const bool unicode = OperatingInUnicode();
+  for (datamodel::TStoredWord* w : {&d.w, &d.prefix, &d.suffix})
+    if (!w->IsNull() && w->IsUnicode() != unicode) *w = datamodel::MakeStoredWord(w->ToWide(Codepage), unicode, Codepage);
   return Add(std::make_unique<TWordlistEntry>(this, std::move(d), OperatingInUnicode()));
 }
 

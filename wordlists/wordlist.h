@@ -15,11 +15,13 @@
 
 #include "datamodel/base_list.h"
 #include "platform/rt/types.h"
+#include "wordlists/index_type_stream.h"
 #include "wordlists/wordlist_entry.h"
 
 namespace qm::wordlists {
 
 class T_WholeWordlistHolder;
+class TIndexHandler;
 
 // The keys a word list sorts on, one per sort level.
 enum wordlist_sort_system : uint8_t {
@@ -144,6 +146,16 @@ public:
   void CheckLemmas(bool adjusting_frequencies_and_zapping) override;
   // One line per head: the head, " -> ", its forms separated by ",".
   std::vector<std::u16string> LemmaListFromThisList() override;
+
+  // ---- Index (wordlist_index_data.cpp) -----------------------------------------------
+  // Replaces the rows with one per type of DataSource, in type order (a
+  // stop-listed word is left out when the holder uses a stop list), in the
+  // given character mode and code page; the cluster settings are kept.
+  bool LoadedIndexData(const TTypesByNumber& DataSource, bool use_unicode,
+                       const TWordClusterSettingsRec& AClusterSettings, uint16_t aCodepage);
+  // Hands anIndex the head of every row with forms joined under it, and
+  // those forms.
+  void CopyLemmasToIndex(TIndexHandler& anIndex);
 
   // ---- Stream ----------------------------------------------------------------------
   bool SaveToStream(platform::TStream& s) override;

@@ -7,6 +7,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "wordlists/index_handler.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
@@ -42,6 +43,12 @@ bool T_WholeWordlistHolder::SaveWordlistSections(platform::TStream& Stream) {
              KWSettingsSaved(Stream, fKeywordsSettings) && SavedColours(Stream);
     case list_type::DetailedConsistency:
       return fDetailedConsistencyList->SaveToStream(Stream) && fStats->SaveToStream(Stream);
+    case list_type::MutualInformation: {
+      // Without an index handler there are no relationships to write, and a
+      // file without them could never be read back.
+      TMutualInfoList* relationships = RelationshipsList();
+      return relationships != nullptr && relationships->SaveToStream(Stream);
+    }
     default:
       return true;
   }
@@ -55,6 +62,7 @@ bool T_WholeWordlistHolder::ReadWholeFromStream(platform::TStream& Stream) {
     ok = false;
   }
   SetListsModified(false);
+  if (TMutualInfoList* relationships = RelationshipsList()) relationships->SetModified(false);
   datamodel::GlobalProgress().ProgressShortMessage(u"");
   if (platform::keeping_log) WriteSettingsToLog();
   platform::Global_Busy_Dont_Show_Data = false;
@@ -62,10 +70,22 @@ bool T_WholeWordlistHolder::ReadWholeFromStream(platform::TStream& Stream) {
 }
 
 bool T_WholeWordlistHolder::ReadWordlistSections(platform::TStream& Stream) {
-  if (fthis_list != list_type::WordList && fthis_list != list_type::DetailedConsistency) return false;
-  if (!ReadWordlistSettings(Stream, WordlistSettings) || !fNotes.ReadFromStream(Stream) ||
-      !ReadTextSettings(Stream))
-    return false;
+  switch (fthis_list) {
+    case list_type::WordList:
+    case list_type::DetailedConsistency:
+      return ReadCommonSections(Stream) && ReadWordAndConsistencySections(Stream);
+    case list_type::MutualInformation:
+      return fIndexHandler && ReadCommonSections(Stream) && ReadRelationshipsSections(Stream);
+    default:
+      return false;
+  }
+}
+
+bool T_WholeWordlistHolder::ReadCommonSections(platform::TStream& Stream) {
+  return ReadWordlistSettings(Stream, WordlistSettings) && fNotes.ReadFromStream(Stream) && ReadTextSettings(Stream);
+}
+
+bool T_WholeWordlistHolder::ReadWordAndConsistencySections(platform::TStream& Stream) {
   SetQMBaseListsLCIDToTextSettingsLCID();
   datamodel::GlobalProgress().ProgressShortMessage(ftextsettings.LanguageName());
   if (fthis_list == list_type::DetailedConsistency) {
@@ -83,11 +103,62 @@ bool T_WholeWordlistHolder::ReadWordlistSections(platform::TStream& Stream) {
          ReadColours(Stream, fKeywordsSettings.Version());
 }
 
+bool T_WholeWordlistHolder::ReadRelationshipsSections(platform::TStream& Stream) {
+  TMutualInfoList& relationships = fIndexHandler->MutualInfoList();
+  if (!relationships.ReadFromStream(Stream)) return false;
+  SetQMBaseListsLCIDToTextSettingsLCID();
+  relationships.SetLCID(static_cast<uint32_t>(ftextsettings.LCID()));
+  return true;
+}
+
 bool T_WholeWordlistHolder::SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) {
-  if (fthis_list != list_type::KeyWords) return TQuillmarkholder::SaveToFile(fname, cheight, cwidth);
+  if (fIndexHandler) return SaveWithIndexHandler(fname, cheight, cwidth);
+  if (fthis_list == list_type::KeyWords) return SaveDirectly(fname, cheight, cwidth);
+  return TQuillmarkholder::SaveToFile(fname, cheight, cwidth);
+}
+
+bool T_WholeWordlistHolder::SaveWithIndexHandler(const std::string& fname, int32_t cheight, int32_t cwidth) {
+  try {
+    switch (fthis_list) {
+      case list_type::WordList:
+        return TQuillmarkholder::SaveToFile(fname, cheight, cwidth);
+      case list_type::WordListIndex:
+        return SaveIndexFileSet(fname);
+      case list_type::MutualInformation:
+        return SaveDirectly(fname, cheight, cwidth);
+      default:
+        return false;
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool T_WholeWordlistHolder::SaveDirectly(const std::string& fname, int32_t cheight, int32_t cwidth) {
   fSavedFilename = fname;
   return platform::SaveFileAtomically(
       fname, [&](platform::TStream& s) { return StartSaveToFile(s, cheight, cwidth) && SaveToStream(s); });
+}
+
+// The index's own files hold the words; the word list lends them its
+// lemma forms, its headings and the holder's notes.
+bool T_WholeWordlistHolder::SaveIndexFileSet(const std::string& fname) {
+  TIndexHandler& index = *fIndexHandler;
+  const std::string old_name = index.fFilename;
+  index.SetFileName(fname);
+  index.SetupSortedWords();
+  fWords->CopyLemmasToIndex(index);
+  index.fTypeFileStream.fNotes = fNotes;
+  index.fTypeFileStream.fGridHeadings.CopyFrom(fWords->GridHeadings());
+  try {
+    index.Save();
+  } catch (const std::exception&) {
+    // The index goes on reading the files it was opened from.
+    index.SetFileName(old_name);
+    throw;
+  }
+  fWords->SetModified(false);
+  return true;
 }
 
 }  // namespace qm::wordlists

@@ -12,6 +12,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/toolhub/toolhub.h"
+#include "wordlists/index_handler.h"
 #include "wordlists/list_shells.h"
 
 namespace qm::wordlists {
@@ -77,7 +78,12 @@ bool T_WholeWordlistHolder::ComparedWordlists(const std::string& Wordlist1Filena
 
 datamodel::TQMBaseList* T_WholeWordlistHolder::MainList() const {
   if (fthis_list == list_type::DetailedConsistency) return fDetailedConsistencyList.get();
+  if (fthis_list == list_type::MutualInformation && fIndexHandler) return RelationshipsList();
   return fWords.get();
+}
+
+TMutualInfoList* T_WholeWordlistHolder::RelationshipsList() const {
+  return fIndexHandler ? &fIndexHandler->MutualInfoList() : nullptr;
 }
 
 void T_WholeWordlistHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
@@ -90,15 +96,24 @@ void T_WholeWordlistHolder::WriteSettingsToLog() { platform::AddToLogFile(platfo
 void T_WholeWordlistHolder::SetStandardGridHeadings() {
   const auto basis = static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase());
   const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
-  std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
-  ApplyDefaultColumns(*words);
-  fWords->SetGridHeadings(std::move(words));
+  fWords->SetGridHeadings(WordsGridHeadings(basis, rounded));
   fStats->SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::Statistics, basis, rounded));
   fDetailedConsistencyList->SetGridHeadings(
       datamodel::NewStandardGridHeaderList(list_type::DetailedConsistency, basis, rounded));
   fDetailedConsistencyRelations->SetGridHeadings(
       datamodel::NewStandardGridHeaderList(list_type::ConsistencyRelations, basis, rounded));
   TQuillmarkholder::SetStandardGridHeadings();
+}
+
+std::unique_ptr<datamodel::TGridHeaderList> T_WholeWordlistHolder::WordsGridHeadings(
+    platform::TTimeLinePlotbase basis, bool rounded) const {
+  std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
+  if (fthis_list != list_type::WordListIndex) {
+    ApplyDefaultColumns(*words);
+  } else if (const datamodel::TGridHeaderList* headings = IndexHeadings()) {
+    words->CopyFrom(*headings);
+  }
+  return words;
 }
 
 void T_WholeWordlistHolder::RebuildQMBaseLists() {
@@ -112,12 +127,11 @@ void T_WholeWordlistHolder::RebuildQMBaseLists() {
 }
 
 datamodel::TListTypeSet T_WholeWordlistHolder::GetModifiedLists() const {
+  const std::initializer_list<const datamodel::TQMBaseDataClass*> lists = {
+      fWords.get(), fDetailedConsistencyList.get(), fStats.get(), RelationshipsList()};
   datamodel::TListTypeSet modified;
-  for (const datamodel::TQMBaseDataClass* list :
-       {static_cast<const datamodel::TQMBaseDataClass*>(fWords.get()), static_cast<const datamodel::TQMBaseDataClass*>(
-                                                                            fDetailedConsistencyList.get()),
-        static_cast<const datamodel::TQMBaseDataClass*>(fStats.get())})
-    if (list->Modified()) modified.set(platform::ListTypeIndex(list->ListType()));
+  for (const datamodel::TQMBaseDataClass* list : lists)
+    if (list != nullptr && list->Modified()) modified.set(platform::ListTypeIndex(list->ListType()));
   return modified;
 }
 
@@ -127,6 +141,7 @@ void T_WholeWordlistHolder::ChangeAllToUnicode() {
   // list's width.
   if (!fDetailedConsistencyList->OperatingInUnicode()) fDetailedConsistencyList->ConvertToUnicode();
   fWords->SetCharacterMode(true);
+  if (fIndexHandler) fIndexHandler->SetUnicode(true);
 }
 
 void T_WholeWordlistHolder::DescribeSettings(datamodel::TQuillmarkStringlist& lines) {
@@ -164,6 +179,12 @@ bool T_WholeWordlistHolder::MergeWith(const datamodel::TQuillmarkholder& Another
   // The other holder was read only to be merged: its rows move over
   // instead of being copied.
   auto& other = const_cast<T_WholeWordlistHolder&>(*other_holder);
+  if (other.fthis_list == list_type::MutualInformation) {
+    TMutualInfoList* relationships = RelationshipsList();
+    TMutualInfoList* others = other.RelationshipsList();
+    if (relationships == nullptr || others == nullptr || !relationships->MergeWith(*others)) return false;
+    return TQuillmarkholder::MergeWith(Another, AnothersFilename);
+  }
   const bool words_merged = fWords->MergeWith(*other.fWords);
   const bool consistency_merged = fDetailedConsistencyList->MergeWith(*other.fDetailedConsistencyList);
   fKeywordsList->MergeWith(*other.fKeywordsList);

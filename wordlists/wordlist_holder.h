@@ -2,14 +2,18 @@
 // list, the per-text statistics, the key-word list and the detailed
 // consistency list a word-list file carries, and the 24-byte word-list
 // settings; it reads and writes the suite's word-list file and makes word
-// lists from texts (wordlist_making.cpp).
+// lists from texts (wordlist_making.cpp). With an index handler it also
+// shows an index's words, holds its relationships and the word lists its
+// clusters fill (wordlist_holder_index.cpp).
 //
 // The word-list file, after the frame of every saved-data file:
 //   the 24-byte settings block, the notes, the 3,028-byte text settings,
 //   then by list type
 //     0 (word list): the word list, the statistics list, the key-word list,
 //       its 2,664-byte settings and the 192-byte colours;
-//     4 (detailed consistency): the consistency list and the statistics.
+//     4 (detailed consistency): the consistency list and the statistics;
+//     28 (relationships): the index handler's relationships list, which
+//       only a holder with an index handler writes or reads.
 // A word list of version 0 (the oldest layout) ends after the statistics.
 #pragma once
 
@@ -34,6 +38,8 @@
 
 namespace qm::wordlists {
 
+class TIndexHandler;
+class TMutualInfoList;
 class TWordlistTree;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
@@ -87,17 +93,24 @@ public:
   void ChangeAllToUnicode() override;
   // Merges the word lists and statistics of another word-list holder (read
   // from AnothersFilename) into these, adding its running and distinct
-  // words; Another's lists are emptied. False for any other holder.
+  // words; Another's lists are emptied. A relationships holder's
+  // relationships join this index handler's (false when either holder has
+  // no index handler). False for any other holder.
   bool MergeWith(const datamodel::TQuillmarkholder& Another, const std::u16string& AnothersFilename) override;
   // Reads the sections after the frame; false for a list type other than
-  // 0 and 4, and on any short or malformed section.
+  // 0, 4 and 28 (28 only with an index handler), and on any short or
+  // malformed section.
   bool ReadWholeFromStream(platform::TStream& Stream) override;
   // Writes the frame and every section of the list type; false at the
   // first section that fails.
   bool SaveToStream(platform::TStream& Stream) override;
   // One line per row, the word, a TAB and its frequency, as UTF-16 text.
   bool SaveWholeListAsText(const std::string& fname) override;
-  // A key-word list (type 1) keeps the name exactly as given.
+  // A key-word list (type 1) keeps the name exactly as given. With an index
+  // handler: a word list (0) is saved as usual, an index (23) saves the
+  // index's file set under fname with the notes and the word list's
+  // headings, relationships (28) are saved under fname exactly; any other
+  // type gives false.
   bool SaveToFile(const std::string& fname, int32_t cheight, int32_t cwidth) override;
   void UpdateSettingsFromTextbuf(int32_t Atag) override;
   void WriteSettingsToLog() override;
@@ -113,6 +126,35 @@ public:
   // RankOrders[FrequencyNums[i]] := i for every row.
   bool ComputedRankOrdersOfWords();
   bool ComputedDetConsistRelations() { return true; }
+
+  // ---- Index (wordlist_holder_index.cpp) -----------------------------------------
+  // Makes the holder's index handler (replacing any earlier one) for
+  // AFilename in AnIndexMode (TIndexHandler::kMakeNewIndex ...), feeding
+  // the holder's statistics list; its files are not opened yet.
+  bool StartAnIndexHandler(const std::string& AFilename, int AnIndexMode);
+  // Opens the index AFilename for reading and shows its types as the word
+  // list, with the index's notes, statistics, headings and text settings.
+  // False (the message shown) when the index is missing, half present or
+  // unreadable.
+  bool OpenAnIndexAndLoadWords(const std::string& AFilename);
+  TIndexHandler* IndexHandler() const { return fIndexHandler.get(); }
+
+  // The word lists clusters are counted into: one per text of the index's
+  // statistics when clusters are counted per text, else one, in the
+  // index's character mode; the lists made before are freed, except the
+  // one on show. Without an index handler there are none.
+  void SetupTempWordlists();
+  // The cluster word lists; element 0 is the shown word list while it is on
+  // show (ShowClusterWordlist).
+  std::vector<TQMWordList*> TempClusterWordlists() const;
+  // Shows cluster list 0 as the word list; the caller keeps the word list
+  // it replaces, to give back with RevertToIndex. Nullptr (nothing changed)
+  // when there is no cluster list or one is already shown.
+  std::unique_ptr<TQMWordList> ShowClusterWordlist();
+  // Takes old_wordlist back as the word list (unmodified, not busy): the
+  // word list shown is freed, unless it is cluster list 0, which returns to
+  // the cluster lists. False, nothing changed, without an old_wordlist.
+  bool RevertToIndex(std::unique_ptr<TQMWordList>& old_wordlist);
 
   // ---- Making word lists from texts (wordlist_making.cpp) ----------------------------
   // Counts the words of every text of DataToProcess into the word list (or,
@@ -135,7 +177,22 @@ public:
 
 private:
   bool ReadWordlistSections(platform::TStream& Stream);
+  bool ReadCommonSections(platform::TStream& Stream);
+  bool ReadWordAndConsistencySections(platform::TStream& Stream);
+  bool ReadRelationshipsSections(platform::TStream& Stream);
   bool SaveWordlistSections(platform::TStream& Stream);
+  bool SaveWithIndexHandler(const std::string& fname, int32_t cheight, int32_t cwidth);
+  // Writes the file under fname exactly, without the default extension.
+  bool SaveDirectly(const std::string& fname, int32_t cheight, int32_t cwidth);
+  bool SaveIndexFileSet(const std::string& fname);
+  // The word list's headings for the holder's list type.
+  std::unique_ptr<datamodel::TGridHeaderList> WordsGridHeadings(platform::TTimeLinePlotbase basis,
+                                                                bool rounded) const;
+  // The headings an index keeps with its types; nullptr without an index
+  // handler or when the index has none (the standard ones then stay).
+  const datamodel::TGridHeaderList* IndexHeadings() const;
+  // The relationships list of the index handler; nullptr without one.
+  TMutualInfoList* RelationshipsList() const;
   datamodel::TQMBaseList* MainList() const;
   // The handler given at creation, or one of the holder's own made from
   // the shared settings on first use.
@@ -155,7 +212,14 @@ private:
   std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyRelations;
   std::unique_ptr<datamodel::TQMBaseList> fKeywordsList;
   platform::QM_keywords_settings_type32 fKeywordsSettings;
+  // The word list shown. While fWordsIsClusterList0, it is cluster list 0
+  // on show and fTempClusterWordlists[0] is empty; every list has one
+  // owner, so none is freed twice.
   std::unique_ptr<TQMWordList> fWords;
+  std::vector<std::unique_ptr<TQMWordList>> fTempClusterWordlists;
+  bool fWordsIsClusterList0 = false;
+  // It feeds fStats, so it is declared after it and freed first.
+  std::unique_ptr<TIndexHandler> fIndexHandler;
   textinput::TTextTagHandler* fTextTagHandler;
   std::unique_ptr<textinput::TTextTagHandler> fOwnTextTagHandler;
 };

@@ -82,7 +82,8 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
   convertedtoUnicode = 0;
 
   const int32_t texts = DataToProcess.FileCount();
-  // Index runs need an index handler, which this holder does not make.
+  // Texts are not made into an index here: the word reader hands no word
+  // to an index handler.
   bool result = texts > 0 && type_of_list != list_type::WordListIndex;
   if (result) {
     fthis_list = type_of_list;

@@ -70,7 +70,7 @@ constexpr TListRow kLists[] = {
     {list_type::TimeLine, "Quillmark time line", ".qtl", u"time line", -1, false},
     {list_type::Aligner, "Quillmark aligner", ".qal", u"aligner", -1, false},
     {list_type::Texts, "Quillmark texts", ".qtx", u"texts", -1, false},
-    {list_type::WordListIndex, "Quillmark word-list index", ".qix", u"index", -1, false},
+    {list_type::WordListIndex, "Quillmark word-list index", ".qix", u"index", -1, true},
     {list_type::KeyWordClusters, "Quillmark key-word clusters", ".qkc", u"key-word clusters", -1, false},
     {list_type::NoList, "", ".dat", u"no list", -1, false},
     {list_type::Notes, "", ".txt", u"notes", -1, false},

@@ -162,6 +162,18 @@ TEST_F(WordlistListTest, SortKeysOrderTheRows) {
   }
 }
 
+TEST_F(WordlistListTest, UTF16WordsAddedToAn8BitListAreStoredIn8Bit) {
+  List().SetCodepageAndUnicode(false, 1252);
+  for (const char16_t* word : {u"zo\u00e9", u"cab", u"apple"})
+    List().AddEntry({1, 1, datamodel::TStoredWord(std::u16string(word)), {}, {}});
+  for (int32_t i = 0; i < List().Count(); ++i) EXPECT_FALSE(List().Entry(i)->data.w.IsUnicode());
+  // Words of the other width would all compare equal and never sort.
+  List().DoAlphabeticalAscendingSort();
+  std::vector<std::u16string> words;
+  for (const TRow& r : RowsOf(List())) words.push_back(r.word);
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"apple", u"cab", u"zo\u00e9"}));
+}
+
 TEST_F(WordlistListTest, CustomSortStringsReplaceTheAlphabeticalKey) {
   List().SetCustomSorting(u"z, a, c");
   Fill(List(), {{u"APPLE", 1, 1}, {u"CAB", 1, 1}, {u"ZOO", 1, 1}});

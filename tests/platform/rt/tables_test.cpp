@@ -77,6 +77,8 @@ TEST(Tables, SetColumnsAndWordListLikeness) {
   EXPECT_EQ(PredefinedSetColumnNumber(list_type::KeyWordsPlot), -1);
   EXPECT_EQ(PredefinedSetColumnNumber(static_cast<list_type>(42)), -1);
   EXPECT_TRUE(IsLikeWordList(list_type::WordList));
+  // An index shows its words in the columns of a word list.
+  EXPECT_TRUE(IsLikeWordList(list_type::WordListIndex));
   EXPECT_FALSE(IsLikeWordList(list_type::KeyWords));
   EXPECT_GT(ProgressThresholdForListType(list_type::KeyWords), 0);
 }
