@@ -64,7 +64,8 @@ std::u16string FormattedWithDateStr(const std::u16string& text, platform::TDateT
   if (text.find(kDateTag) == std::u16string::npos) return text;
   const platform::TDateParts d = platform::DecodeDateTime(date);
   std::u16string result = text;
-  ReplaceAll(result, kDateTag, platform::Format(u"%d-%.2d-%.2d", {int64_t{d.year}, int64_t{d.month}, int64_t{d.day}}));
+  const auto two_digits = [](int32_t n) { return (n < 10 ? u"0" : u"") + platform::IntToDecStr(n); };
+  ReplaceAll(result, kDateTag, platform::IntToDecStr(d.year) + u"-" + two_digits(d.month) + u"-" + two_digits(d.day));
   return result;
 }
 
