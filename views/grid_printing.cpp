@@ -125,7 +125,7 @@ void TGridPagePainter::PrintOneRow(TCanvas& canvas, int32_t ARow, int32_t gauche
         canvas.Brush.Color = kPreviewLimitColour;
         canvas.FillRect({area.right - 1, top, area.right, cell.Bottom});
       }
-      droite = c - 1;
+      droite = c;  // later rows of the page stop here too, each marked
       return;
     }
     fGrid.PaintCell(canvas, cell, column, ARow, false);

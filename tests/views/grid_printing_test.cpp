@@ -207,6 +207,7 @@ TEST_F(GridPrintingTest, APreviewPageShowsPaperRowsAndAPurpleEdgeWhereColumnsSto
   const TPageArea area = PageAreaOf(rec, TQMoutput::PrintPreview);
   EXPECT_EQ(pixels.Pixel(2, 2), 0xC0C0C0u);  // paper outside the printable area
   EXPECT_EQ(pixels.Pixel(area.right - 1, area.top + 5), kPreviewLimitColour);
+  EXPECT_EQ(pixels.Pixel(area.right - 1, area.top + 400), kPreviewLimitColour);  // every row stops there
   EXPECT_EQ(pixels.Pixel(area.right - 5, area.bottom - 60), 0xFFFFFFu);
 }
 
