@@ -44,6 +44,11 @@ TCanvas& TPrinter::Canvas() {
   return *fCanvas;
 }
 
+void TPrinter::NewPage() {
+  if (!Printing()) throw EDrawingError("no print job is running");
+  cairo_surface_show_page(fPdf);
+}
+
 void TPrinter::EndDoc() {
   if (!Printing()) throw EDrawingError("no print job is running");
   fCanvas.reset();

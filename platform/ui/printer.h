@@ -35,6 +35,8 @@ public:
   bool Printing() const { return fPdf != nullptr; }
   // The page being printed; EDrawingError when no job is running.
   TCanvas& Canvas();
+  // Finishes the current page; the canvas draws on a new one.
+  void NewPage();
   // Finishes the job and writes the file; EDrawingError when it cannot be
   // written (the job is over either way).
   void EndDoc();

@@ -1,0 +1,139 @@
+// The print-preview window: the zoom entries and typed zooms, header and
+// footer switches, orientation, the commands it sends to the grid, the
+// page drawn at the zoom, and the limits of dragging the page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "views/print_preview_form.h"
+
+namespace qm::views {
+namespace {
+
+class TRecordingHandler final : public TBaseHandler {
+public:
+  void HandleCommand(int32_t number) override { commands.push_back(number); }
+  std::vector<int32_t> commands;
+};
+
+class PrintPreviewFormTest : public ::testing::Test {
+protected:
+  void SetUp() override { TQMFormPrintPreview::SetZoom(50); }
+  void TearDown() override { TQMFormPrintPreview::SetZoom(50); }
+
+  std::unique_ptr<TQMFormPrintPreview> Shown() {
+    auto form = std::make_unique<TQMFormPrintPreview>(rec, [this](const TQMPrinter_rec&) { ++changes; });
+    form->CellHandler = &handler;
+    form->FormShow();
+    return form;
+  }
+
+  TQMPrinter_rec rec = DefaultPrinterRec();
+  TRecordingHandler handler;
+  int changes = 0;
+};
+
+TEST_F(PrintPreviewFormTest, TheZoomEntryChosenIsTheLastWithinFivePerCent) {
+  struct Case {
+    int32_t zoom;
+    std::u16string entry;
+  };
+  for (const Case& c : {Case{50, u"50%"}, Case{57, u"60%"}, Case{12, u"100%"}, Case{150, u"150%"}}) {
+    TQMFormPrintPreview::SetZoom(c.zoom);
+    TQMFormPrintPreview form(rec, {});
+    EXPECT_EQ(form.ComboBoxZoom.Text(), c.entry) << c.zoom;
+    EXPECT_EQ(form.ComboBoxZoom.Items[0], u"Fit to page");
+    EXPECT_EQ(form.ComboBoxZoom.Items.Count(), 15);
+  }
+}
+
+TEST_F(PrintPreviewFormTest, ATypedZoomTakesItsPlaceAmongTheEntries) {
+  auto form = Shown();
+  form->ComboBoxZoom.SetText(u"75");
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), 75);
+  const int at = form->ComboBoxZoom.Items.IndexOf(u"75%");
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(form->ComboBoxZoom.Items[at - 1], u"70%");
+  EXPECT_EQ(form->ComboBoxZoom.Items[at + 1], u"80%");
+
+  form->ComboBoxZoom.SetText(u"200");
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), 200);
+  EXPECT_EQ(form->ComboBoxZoom.Items.IndexOf(u"200%"), -1);
+
+  form->ToolButtonFitToPageClick();
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), form->PageFitsScrollboxPercent());
+  form->ToolButtonZoom100Click();
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), 100);
+}
+
+TEST_F(PrintPreviewFormTest, HeaderAndFooterAreShownOnlyWithText) {
+  auto form = Shown();
+  form->EditHeader.SetText(u"");
+  form->CheckBoxHeader.SetChecked(true);  // its click stores the settings
+  EXPECT_FALSE(rec.HeaderShown());
+
+  form->EditHeader.SetText(u"Key words of <date>");
+  uint16_t enter = platform::VK_RETURN;
+  form->EditHeader.KeyDown(enter, {});
+  EXPECT_TRUE(rec.HeaderShown());
+  EXPECT_EQ(rec.HeaderText(), u"Key words of <date>");
+
+  form->EditFooter.SetText(u"");
+  enter = platform::VK_RETURN;
+  form->EditFooter.KeyDown(enter, {});
+  EXPECT_FALSE(rec.FooterShown());
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(handler.commands, (std::vector<int32_t>{kPreviewRedraw, kPreviewRedraw, kPreviewRedraw}));
+}
+
+TEST_F(PrintPreviewFormTest, NothingIsSentBeforeTheFirstShowing) {
+  TQMFormPrintPreview form(rec, {});
+  form.CellHandler = &handler;
+  form.ToolButtonPortraitOrLandscapeClick(true);
+  EXPECT_TRUE(handler.commands.empty());
+  form.FormShow();
+  form.ToolButtonNextPageClick();
+  form.ToolButtonLastPageClick();
+  form.ToolButtonPrintClick();
+  EXPECT_EQ(handler.commands, (std::vector<int32_t>{kPreviewNextPage, kPreviewPreviousPage, kPreviewPrint}));
+}
+
+TEST_F(PrintPreviewFormTest, LandscapeTurnsThePageAndNamesItInTheCaption) {
+  auto form = Shown();
+  form->PrinterName = u"PDF";
+  form->ToolButtonPortraitOrLandscapeClick(true);
+  EXPECT_EQ(rec.PageWidthMm(), 297);
+  EXPECT_EQ(rec.PageHeightMm(), 210);
+  EXPECT_EQ(form->PrinterAndOrientation(), u"PDF, Landscape");
+  form->ToolButtonMonochromeClick();
+  EXPECT_FALSE(rec.InColour());
+}
+
+TEST_F(PrintPreviewFormTest, ThePageIsDrawnAtTheZoomAndDraggedOnlyWithinTheScrollBox) {
+  auto form = Shown();
+  EXPECT_EQ(form->ShowTheMetafile(), nullptr);
+  form->KeepPage(BlankPreviewPage(rec));
+  ASSERT_TRUE(form->AnythingToShow());
+  TQMFormPrintPreview::SetZoom(200);
+  const auto image = form->ShowTheMetafile();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Width(), 2 * BlankPreviewPage(rec)->Width());
+  const int32_t LX = form->ScrollBox.Width() - image->Width();
+
+  form->MMouseDown(100, 100);
+  form->MMouseMove(true, 150, 130);  // right and down: nothing
+  EXPECT_EQ(form->ImageLeft(), 0);
+  EXPECT_EQ(form->ImageTop(), 0);
+  form->MMouseMove(true, 40, 100);
+  EXPECT_EQ(form->ImageLeft(), -60);
+  form->MMouseMove(false, 0, 100);  // no button held
+  EXPECT_EQ(form->ImageLeft(), -60);
+  form->MMouseDown(0, 0);
+  form->MMouseMove(true, LX + 60, 0);  // exactly to the far edge: refused
+  EXPECT_EQ(form->ImageLeft(), -60);
+  form->MMouseMove(true, LX + 61, 0);
+  EXPECT_EQ(form->ImageLeft(), LX + 1);
+}
+
+}  // namespace
+}  // namespace qm::views

@@ -1,0 +1,232 @@
+// The print-preview window.
+#include "views/print_preview_form.h"
+
+#include <cmath>
+
+#include "platform/rt/resources.h"
+#include "platform/window/keys.h"
+#include "views/placed_control.h"
+
+namespace qm::views {
+
+namespace {
+
+constexpr int32_t kSmallestZoomEntry = 20;
+constexpr int32_t kLargestZoomEntry = 150;
+constexpr int32_t kZoomEntryStep = 10;
+constexpr int32_t kZoomEntryTolerance = 5;
+
+int32_t zoom_percent = 50;
+
+std::u16string PercentEntry(int32_t n) { return platform::IntToDecStr(n) + u"%"; }
+
+// The number of an entry "n%"; -1 for any other entry.
+int32_t PercentOfEntry(const std::u16string& entry) {
+  if (entry.size() < 2 || entry.back() != u'%') return -1;
+  int32_t n = 0;
+  for (std::size_t i = 0; i + 1 < entry.size(); ++i) {
+    if (entry[i] < u'0' || entry[i] > u'9') return -1;
+    n = n * 10 + (entry[i] - u'0');
+  }
+  return n;
+}
+
+}  // namespace
+
+int32_t TQMFormPrintPreview::Zoom() { return zoom_percent; }
+void TQMFormPrintPreview::SetZoom(int32_t percent) { zoom_percent = percent; }
+
+TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged)
+    : ComboBoxZoom(Placed<platform::TComboBox>(*this)),
+      ScrollBox(Placed<platform::TPanel>(*this)),
+      EditHeader(Placed<platform::TEdit>(*this)),
+      CheckBoxHeader(Placed<platform::TCheckBox>(*this, u"Show")),
+      EditFooter(Placed<platform::TEdit>(*this)),
+      CheckBoxFooter(Placed<platform::TCheckBox>(*this, u"Show")),
+      fPrintInfo(aPrintInfo),
+      fPrintSettingsChanged(std::move(aOnPrintInfoChanged)) {
+  Caption = u"Print Preview";
+  ScrollBox.Hint = u"drag the image";
+  ScrollBox.SetBounds(0, 40, 600, 800);
+  page_fits_scrollbox_percent = zoom_percent;
+  ApplyPageSizes();
+  FillZoomBox();
+  ComboBoxZoom.OnChange = [this] { ComboBoxZoomChange(); };
+  const auto on_enter = [this](bool header) {
+    return [this, header](uint16_t& key, platform::TShiftState) {
+      if (key == platform::VK_RETURN) EditFooterOrHeaderChanged(header);
+    };
+  };
+  EditHeader.OnKeyDown = on_enter(true);
+  EditFooter.OnKeyDown = on_enter(false);
+  CheckBoxHeader.OnClick = [this] { CheckBoxHeaderOrFooterVisibleClick(); };
+  CheckBoxFooter.OnClick = [this] { CheckBoxHeaderOrFooterVisibleClick(); };
+  OnShow = [this] { FormShow(); };
+  OnActivate = [this] { FormActivate(); };
+}
+
+void TQMFormPrintPreview::FillZoomBox() {
+  ComboBoxZoom.Items.Clear();
+  ComboBoxZoom.Items.Add(platform::ResourceText("_QMFitToPage"));
+  int32_t chosen = -1;
+  for (int32_t p = kSmallestZoomEntry; p <= kLargestZoomEntry; p += kZoomEntryStep) {
+    const int index = ComboBoxZoom.Items.Add(PercentEntry(p));
+    if (p <= zoom_percent + kZoomEntryTolerance) chosen = index;
+  }
+  ComboBoxZoom.SetItemIndex(chosen >= 0 ? chosen : ComboBoxZoom.Items.IndexOf(u"100%"));
+}
+
+void TQMFormPrintPreview::ApplyPageSizes() {
+  SetPrinterSizesToMargins(fPrintInfo.MarginLeft(), fPrintInfo.MarginRight(), fPrintInfo.MarginTop(),
+                           fPrintInfo.MarginBottom(), fPrintInfo.Units(), fPrintInfo);
+}
+
+platform::TTextSize TQMFormPrintPreview::PagePixels() const {
+  const double ppi = fPrintInfo.PreviewPixelsPerInch() * mm_to_inch;
+  return {static_cast<int32_t>(std::lround(fPrintInfo.PageWidthMm() * ppi)),
+          static_cast<int32_t>(std::lround(fPrintInfo.PageHeightMm() * ppi))};
+}
+
+std::u16string TQMFormPrintPreview::PrinterAndOrientation() const {
+  return platform::FormatResource(
+      "_QMPrinternameAndPortraitOrLandScape",
+      {PrinterName, platform::ResourceText(fPrintInfo.Landscape() ? "_QMLandscape" : "_QMPortrait")});
+}
+
+void TQMFormPrintPreview::FormShow() {
+  Caption = PrinterAndOrientation();
+  // Filling the boxes is no click of the user's.
+  fFillingControls = true;
+  CheckBoxHeader.SetChecked(fPrintInfo.HeaderShown());
+  CheckBoxFooter.SetChecked(fPrintInfo.FooterShown());
+  fFillingControls = false;
+  EditHeader.SetText(fPrintInfo.HeaderText());
+  EditFooter.SetText(fPrintInfo.FooterText());
+  FormResize();
+  fImageLeft = fImageTop = 0;
+  PPBusy = false;
+}
+
+void TQMFormPrintPreview::FormResize() {
+  const int32_t page_height = PagePixels().cy;
+  if (page_height > 0)
+    page_fits_scrollbox_percent =
+        static_cast<int32_t>(std::lround(ScrollBox.Height() * 100.0 / page_height));
+}
+
+void TQMFormPrintPreview::KeepPage(std::unique_ptr<platform::TMetafile> page) {
+  fPage = std::move(page);
+  fAnythingToShow = fPage != nullptr && fPage->Width() > 0 && fPage->Height() > 0;
+}
+
+std::unique_ptr<platform::TImage> TQMFormPrintPreview::ShowTheMetafile() {
+  if (!fAnythingToShow) return nullptr;
+  const platform::TTextSize page = {fPage->Width(), fPage->Height()};
+  const int32_t width = std::max<int32_t>(1, std::lround(zoom_percent * page.cx / 100.0));
+  const int32_t height = std::max<int32_t>(1, std::lround(zoom_percent * page.cy / 100.0));
+  LX = ScrollBox.Width() - width;
+  LY = ScrollBox.Height() - height;
+  auto image = std::make_unique<platform::TImage>(width, height);
+  image->Canvas().PlayMetafile(*fPage, {0, 0, width, height});
+  return image;
+}
+
+void TQMFormPrintPreview::ApplyZoom(int32_t percent) {
+  zoom_percent = percent;
+  fImageLeft = fImageTop = 0;
+}
+
+void TQMFormPrintPreview::ComboBoxZoomChange() {
+  if (PPBusy) return;
+  std::u16string digits;
+  for (char16_t ch : ComboBoxZoom.Text())
+    if (ch >= u'0' && ch <= u'9') digits += ch;
+  if (digits.empty() || digits.size() > 6) {
+    ApplyZoom(page_fits_scrollbox_percent);
+    return;
+  }
+  const int32_t n = std::stoi(std::string(digits.begin(), digits.end()));
+  const std::u16string entry = PercentEntry(n);
+  if (ComboBoxZoom.Items.IndexOf(entry) < 0) {
+    for (int i = 0; i < ComboBoxZoom.Items.Count(); ++i) {
+      if (PercentOfEntry(ComboBoxZoom.Items[i]) > n) {
+        ComboBoxZoom.Items.Insert(i, entry);
+        break;
+      }
+    }
+  }
+  ApplyZoom(n);
+}
+
+void TQMFormPrintPreview::ToolButtonFitToPageClick() {
+  ComboBoxZoom.SetItemIndex(ComboBoxZoom.Items.IndexOf(platform::ResourceText("_QMFitToPage")));
+  ComboBoxZoomChange();
+}
+
+void TQMFormPrintPreview::ToolButtonZoom100Click() {
+  ComboBoxZoom.SetItemIndex(ComboBoxZoom.Items.IndexOf(u"100%"));
+  ComboBoxZoomChange();
+}
+
+void TQMFormPrintPreview::SettingsChanged() {
+  if (fPrintSettingsChanged) fPrintSettingsChanged(fPrintInfo);
+  if (!PPBusy) Send(kPreviewRedraw);
+}
+
+void TQMFormPrintPreview::ToolButtonPortraitOrLandscapeClick(bool landscape) {
+  fPrintInfo.SetLandscape(landscape);
+  ApplyPageSizes();
+  SettingsChanged();
+}
+
+void TQMFormPrintPreview::ToolButtonMonochromeClick() {
+  fPrintInfo.SetInColour(!fPrintInfo.InColour());
+  ApplyPageSizes();
+  SettingsChanged();
+}
+
+void TQMFormPrintPreview::EditFooterOrHeaderChanged(bool header) {
+  const std::u16string text = header ? EditHeader.Text() : EditFooter.Text();
+  if (header) {
+    SetHeader(text, fPrintInfo);
+    fPrintInfo.SetHeaderShown(!text.empty());
+  } else {
+    SetFooter(text, fPrintInfo);
+    fPrintInfo.SetFooterShown(!text.empty());
+  }
+  SettingsChanged();
+}
+
+void TQMFormPrintPreview::CheckBoxHeaderOrFooterVisibleClick() {
+  if (fFillingControls) return;
+  SetHeader(EditHeader.Text(), fPrintInfo);
+  SetFooter(EditFooter.Text(), fPrintInfo);
+  fPrintInfo.SetHeaderShown(CheckBoxHeader.Checked() && !EditHeader.Text().empty());
+  fPrintInfo.SetFooterShown(CheckBoxFooter.Checked() && !EditFooter.Text().empty());
+  ApplyPageSizes();
+  SettingsChanged();
+}
+
+void TQMFormPrintPreview::FormActivate() {
+  ActivateVizorer();
+  if (!PPBusy) Send(kPreviewRedraw);
+}
+
+void TQMFormPrintPreview::Send(int32_t command) {
+  if (CellHandler) CellHandler->HandleCommand(command);
+}
+
+void TQMFormPrintPreview::MMouseDown(int32_t X, int32_t Y) {
+  SX = X;
+  SY = Y;
+}
+
+void TQMFormPrintPreview::MMouseMove(bool left_button_down, int32_t X, int32_t Y) {
+  if (!left_button_down) return;
+  const int32_t left = X + fImageLeft - SX;
+  const int32_t top = Y + fImageTop - SY;
+  if (left < 0 && left > LX) fImageLeft = left;
+  if (top < 0 && top > LY) fImageTop = top;
+}
+
+}  // namespace qm::views

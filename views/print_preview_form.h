@@ -1,0 +1,102 @@
+// TQMFormPrintPreview: the window that shows one printed page of a grid at
+// a chosen zoom. It lays out nothing itself: the grid paints the page and
+// hands it over (KeepPage), and every user command becomes a command
+// number sent to the grid's handler. Changes of orientation, colour,
+// header and footer are written into the grid's print settings and
+// reported through OnPrintSettingsChanged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/image.h"
+#include "platform/ui/metafile.h"
+#include "platform/window/check_box.h"
+#include "platform/window/combo_box.h"
+#include "platform/window/edit.h"
+#include "platform/window/panel.h"
+#include "views/grid_print_preview.h"
+#include "views/stylable_form.h"
+
+namespace qm::views {
+
+inline constexpr int32_t kPrintPreviewHelpContext = 1340;
+
+using TPrinterInfoChangeEvent = std::function<void(const TQMPrinter_rec& X)>;
+
+class TQMFormPrintPreview : public TGvStylableForm {
+public:
+  TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged);
+
+  platform::TComboBox& ComboBoxZoom;
+  platform::TPanel& ScrollBox;  // the visible part of the page
+  platform::TEdit& EditHeader;
+  platform::TCheckBox& CheckBoxHeader;
+  platform::TEdit& EditFooter;
+  platform::TCheckBox& CheckBoxFooter;
+
+  // The receiver of the commands (not owned); set by the grid.
+  TBaseHandler* CellHandler = nullptr;
+  // The printer's name; empty when none is chosen.
+  std::u16string PrinterName;
+
+  // The page the grid painted; an empty page shows nothing.
+  void KeepPage(std::unique_ptr<platform::TMetafile> page);
+  bool AnythingToShow() const { return fAnythingToShow; }
+  // "<printer>, <orientation>".
+  std::u16string PrinterAndOrientation() const;
+  // The kept page drawn at the zoom (an image zoom% of the page's size).
+  // Empty before a page is kept.
+  std::unique_ptr<platform::TImage> ShowTheMetafile();
+
+  // The zoom shared by every preview, in per cent; 50 at start.
+  static int32_t Zoom();
+  static void SetZoom(int32_t percent);
+  int32_t PageFitsScrollboxPercent() const { return page_fits_scrollbox_percent; }
+
+  // User actions.
+  void FormShow();
+  void FormResize();
+  void ComboBoxZoomChange();
+  void ToolButtonFitToPageClick();
+  void ToolButtonZoom100Click();
+  void ToolButtonNextPageClick() { Send(kPreviewNextPage); }
+  void ToolButtonLastPageClick() { Send(kPreviewPreviousPage); }
+  void ToolButtonPrintClick() { Send(kPreviewPrint); }
+  void ToolButtonHelpClick() { Send(kPrintPreviewHelpContext); }
+  void ToolButtonPortraitOrLandscapeClick(bool landscape);
+  void ToolButtonMonochromeClick();
+  // Enter in the header or footer edit stores its text; shown := not empty.
+  void EditFooterOrHeaderChanged(bool header);
+  // A "Show" box clicked, or the header and footer page left.
+  void CheckBoxHeaderOrFooterVisibleClick();
+  void FormActivate();
+
+  // Dragging the page image inside the scroll box.
+  void MMouseDown(int32_t X, int32_t Y);
+  void MMouseMove(bool left_button_down, int32_t X, int32_t Y);
+  int32_t ImageLeft() const { return fImageLeft; }
+  int32_t ImageTop() const { return fImageTop; }
+
+private:
+  void FillZoomBox();
+  void ApplyZoom(int32_t percent);
+  void ApplyPageSizes();
+  void SettingsChanged();
+  void Send(int32_t command);
+  platform::TTextSize PagePixels() const;
+
+  TQMPrinter_rec& fPrintInfo;
+  TPrinterInfoChangeEvent fPrintSettingsChanged;
+  bool PPBusy = true;
+  bool fFillingControls = false;
+  bool fAnythingToShow = false;
+  std::unique_ptr<platform::TMetafile> fPage;
+  int32_t page_fits_scrollbox_percent = 50;
+  int32_t LX = 0, LY = 0, SX = 0, SY = 0;
+  int32_t fImageLeft = 0, fImageTop = 0;
+};
+
+}  // namespace qm::views
