@@ -130,7 +130,7 @@ void TGridWorkbook::WriteTimelineCells(int32_t col, int32_t row, const TGridCell
 void TGridWorkbook::WriteDescriptiveRows(const TGridCellRec& rec, int32_t col, int32_t row) {
   HeadingCell(row, col, false, &rec.caption);
   // Only a plot list has the sheet these headings belong on.
-  if (rec.alignment != kPlotHeadingAlignment || !fHasPlotSheet) return;
+  if (HeadingAt(col).alignment != kPlotHeadingAlignment || !fHasPlotSheet) return;
   const int32_t divisions = fDetails.plot_divisions;
   for (int32_t i = 0; i <= divisions + 2; ++i) {
     std::u16string text;

@@ -57,8 +57,9 @@ void GridExportTest::TearDown() {
   std::filesystem::remove_all(folder);
 }
 
-void GridExportTest::Bind(platform::list_type type) {
+void GridExportTest::Bind(const std::vector<std::u16string>& headerLines, platform::list_type type) {
   grid.MatchGridToListType(type, 11, &list);
+  if (!headerLines.empty()) grid.SetHeaderStrings(headerLines);
   settings.columns.clear();
   settings.rows.clear();
   for (int32_t c = 0; c < grid.ColCount(); ++c) settings.columns.push_back(c);

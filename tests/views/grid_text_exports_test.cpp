@@ -34,12 +34,10 @@ TEST_F(GridTextExportTest, TextCellsEndInTheSeparatorAfterTheHeaderLines) {
     std::string expected;
   };
   const TCase cases[] = {
-      {u"", "Keys of two texts\r\n\tWord\tFreq.\t\r\n1\t<alpha>\t30\t\r\n2\tbeta\t20\t\r\n3\tgamma\t10\t\r\n"},
-      {u";", "Keys of two texts\r\n;Word;Freq.;\r\n1;<alpha>;30;\r\n2;beta;20;\r\n3;gamma;10;\r\n"},
+      {u"", "Keys of two texts\r\nN\tWord\tFreq.\t\r\n1\t<alpha>\t30\t\r\n2\tbeta\t20\t\r\n3\tgamma\t10\t\r\n"},
+      {u";", "Keys of two texts\r\nN;Word;Freq.;\r\n1;<alpha>;30;\r\n2;beta;20;\r\n3;gamma;10;\r\n"},
   };
-  grid.MatchGridToListType(platform::list_type::NoList, 11, &list);
-  grid.SetHeaderStrings({u"Keys of two texts"});
-  Bind();
+  Bind({u"Keys of two texts"});
   settings.columns = {0, 1, 2};
   for (const TCase& c : cases) {
     settings.separator = c.separator;
@@ -75,20 +73,40 @@ TEST_F(GridTextExportTest, XmlFieldsAreTheChosenHeadingsInTheirOrder) {
   EXPECT_EQ(testing::RunPython(kXmlRows, {path}), "Quillmark_list_data\nrow:Word=<alpha>|Freq.=30\nrow:Word=gamma|Freq.=10\n");
 }
 
+// unrtf's plain text of a file: it ends each TAB's stretch with a line
+// break, so a row reads as its cells, one a line, and an empty line.
+std::string UnrtfCells(const std::string& path) {
+  const std::string text = testing::CommandOutput("unrtf --text --nopict '" + path + "' 2>/dev/null");
+  const std::size_t body = text.find("-----------------\n");
+  if (body == std::string::npos) return text;
+  std::string cells;
+  std::size_t from = body + 18;
+  for (std::size_t to; (to = text.find('\n', from)) != std::string::npos; from = to + 1) {
+    std::string line = text.substr(from, to - from);
+    line.erase(line.find_last_not_of(' ') + 1);
+    cells += line + "|";
+  }
+  return cells;
+}
+
 TEST_F(GridTextExportTest, RichTextEndsEveryCellInATabAndEveryRowInAParagraph) {
   if (testing::CommandOutput("command -v unrtf").empty()) GTEST_SKIP() << "unrtf is not installed";
   Bind();
   settings.columns = {0, 1, 2, 4};
-  list.Entry(1).suffix = u"";
+  settings.rows = {0, 1, 2};
   const TScriptedAnswers answers(platform::mrNo);
   const std::string path = PathOf("list.rtf");
   EXPECT_EQ(SaveToRTF(grid, settings, path), TExportOutcome::Saved);
   EXPECT_FALSE(std::filesystem::exists(PathOf("list.txt"))) << "no side file next to the rich text";
   EXPECT_FALSE(grid.DoingRTF);
-  const std::string text = testing::CommandOutput("unrtf --text --nopict '" + path + "' 2>/dev/null");
-  EXPECT_NE(text.find("\tWord\tFreq.\tPlot\t"), std::string::npos) << text;
-  EXPECT_NE(text.find("1\t<alpha>\t30\t\t"), std::string::npos) << text;
-  EXPECT_NE(text.find("2\tbeta\t20\t\t"), std::string::npos) << text;
+  EXPECT_EQ(UnrtfCells(path), "N|Word|Freq.|Plot||1|<alpha>|30|(plot data)||2|beta|20|(plot data)||");
+  // The TAB goes with the suffix, or with the text when there is no suffix;
+  // prefix and suffix are silver on white, the row number on silver.
+  const std::string rtf = FileText(path);
+  EXPECT_NE(rtf.find("\\red192\\green192\\blue192;"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\f0\\fs20\\cf2\\highlight3 >\\tab }"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\f0\\fs20\\cf1\\highlight3 beta\\tab 20\\tab"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\f0\\fs20\\cf1\\highlight2 2\\tab }"), std::string::npos) << rtf;
 }
 
 TEST_F(GridTextExportTest, AStoppedExportKeepsTheOldFileAndSaysItStopped) {

@@ -60,12 +60,12 @@ protected:
 
 TEST_F(GridXlsExportTest, WithoutStatisticsTheHeadingRowIsRowTwoAndNumbersKeepTheirFormats) {
   Bind();
-  grid.On_DataTweak = [](TQMGvStringGrid&, int32_t, int32_t ARow, grid_alternatives, bool, TGridCellRec& rec) {
+  grid.On_DataTweak = [](TQMGvStringGrid&, int32_t, int32_t, grid_alternatives, bool, TGridCellRec& rec) {
     if (rec.cell_column == testing::TFakeList::kShare) rec.as_percent = true;
-    if (ARow == 0 && rec.cell_column == testing::TFakeList::kDate) rec.caption = u"1990";
+    if (rec.cell_column == testing::TFakeList::kDate) rec.caption = u"1990";
   };
   EXPECT_EQ(SaveAndRead({"0:0:2", "0:1:1", "0:2:1", "0:2:5", "0:3:1", "0:3:2", "0:3:3", "0:5:1"}),
-            "Quillmark list \n"
+            "Quillmark list no list\n"
             "0:0:2 'Key words 12/12/2026' General\n"
             "0:1:1 '' General\n"
             "0:2:1 'Word' General\n"
@@ -104,10 +104,8 @@ TEST_F(GridXlsExportTest, StatisticsComeAboveTheHeadingRowAndStopAtTheTotalsReco
 }
 
 TEST_F(GridXlsExportTest, APlotListGetsASheetOfDivisionHeadings) {
-  Bind(platform::list_type::KeyWordsPlot);
-  grid.On_DataTweak = [](TQMGvStringGrid&, int32_t, int32_t ARow, grid_alternatives, bool, TGridCellRec& rec) {
-    if (ARow == 0 && rec.cell_column == testing::TFakeList::kPlot) rec.alignment = 4;
-  };
+  Bind({}, platform::list_type::KeyWordsPlot);
+  grid.grid_headers[testing::TFakeList::kPlot].alignment = 4;
   std::vector<std::string> cells;
   for (int c = 0; c <= 10; ++c) cells.push_back("1:2:" + std::to_string(c));
   const std::string read = SaveAndRead(cells);
@@ -124,7 +122,7 @@ TEST_F(GridXlsExportTest, ALongListGoesOnOverAContinuedSheet) {
   settings.columns = {2};
   // Entry k is workbook row k + 2; the sheet holds 65,532 rows.
   EXPECT_EQ(SaveAndRead({"0:65532:2", "1:1:2", "1:470:2"}),
-            "Quillmark list | 1 continued\n0:65532:2 65530.0 0\n1:1:2 65531.0 0\n1:470:2 66000.0 0\n");
+            "Quillmark list no list|no list 1 continued\n0:65532:2 65530.0 0\n1:1:2 65531.0 0\n1:470:2 66000.0 0\n");
 }
 
 TEST_F(GridXlsExportTest, AStoppedExportKeepsTheOldWorkbook) {
