@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "grid_export_fixture.h"
 #include "platform/rt/globals.h"
@@ -125,17 +127,35 @@ TEST_F(GridXlsExportTest, ALongListGoesOnOverAContinuedSheet) {
             "Quillmark list no list|no list 1 continued\n0:65532:2 65530.0 0\n1:1:2 65531.0 0\n1:470:2 66000.0 0\n");
 }
 
-TEST_F(GridXlsExportTest, AStoppedExportKeepsTheOldWorkbook) {
+TEST_F(GridXlsExportTest, AStoppedOrFailedExportKeepsTheOldWorkbookAndSaysWhy) {
+  struct TCase {
+    const char* name;
+    std::function<void()> interrupt;
+    TExportOutcome outcome;
+    std::u16string message;
+  };
   Bind();
   const std::string path = Path();
-  std::ofstream(path) << "the old workbook";
-  platform::SetYieldHook([] { platform::panic_mode = 2; });
-  const TScriptedAnswers answers(platform::mrOk);
-  EXPECT_EQ(SaveToXLS(grid, settings, path, {}), TExportOutcome::Stopped);
-  EXPECT_EQ(FileText(path), "the old workbook");
-  ASSERT_EQ(answers.Requests().size(), 1u);
-  EXPECT_EQ(answers.Requests()[0].text, u"Stopped when processing " + platform::Utf8ToUtf16(path));
-  EXPECT_FALSE(grid.DoingExcel);
+  const TCase cases[] = {
+      {"stopped", [] { platform::panic_mode = 2; }, TExportOutcome::Stopped, u"Stopped when processing "},
+      {"failed half-way", [] { throw std::runtime_error("no more memory"); }, TExportOutcome::Failed,
+       u"Failed to save "},
+  };
+  for (const TCase& c : cases) {
+    std::ofstream(path) << "the old workbook";
+    int32_t rows = 0;
+    platform::SetYieldHook([&] {
+      if (++rows == 3) c.interrupt();
+    });
+    const TScriptedAnswers answers(platform::mrOk);
+    EXPECT_EQ(SaveToXLS(grid, settings, path, {}), c.outcome) << c.name;
+    platform::panic_mode = 0;
+    EXPECT_EQ(FileText(path), "the old workbook") << c.name;
+    ASSERT_EQ(answers.Requests().size(), 1u) << c.name;
+    EXPECT_EQ(answers.Requests()[0].text, c.message + platform::Utf8ToUtf16(path)) << c.name;
+    EXPECT_FALSE(grid.DoingExcel) << c.name;
+    EXPECT_EQ(grid.OutputMode(), TQMoutput::Screen) << c.name;
+  }
 }
 
 }  // namespace
