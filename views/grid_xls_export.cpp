@@ -67,9 +67,10 @@ TGridWorkbook::TGridWorkbook(TQMGvStringGrid& grid, const TQMExportSettings& set
 void TGridWorkbook::Prepare() {
   fExcelFile = std::make_unique<xlswriter::TXLSFile>();
   const int32_t lines = static_cast<int32_t>(fGrid.HeaderStrings().size());
-  const int32_t lastListRow = std::max(fSettings.last_row - lines, 0);
-  const int32_t lastColumn = fChosenColumns.empty() ? 0 : fChosenColumns.back();
-  fDataSheets = 1 + std::max((lastListRow + fBottomOfDescriptives) / fSheetHeight, lastColumn / kSheetColumns);
+  // As many sheets as the last chosen row and column land on.
+  int32_t lastRow = std::max(WorkbookRow(std::max(fSettings.last_row - lines, 0)), fBottomOfDescriptives);
+  int32_t lastColumn = fChosenColumns.empty() ? 0 : fChosenColumns.back();
+  fDataSheets = 1 + SheetForCell(lastRow, lastColumn);
   NameSheets();
   SetColumnWidths();
   WriteTitleRow();
