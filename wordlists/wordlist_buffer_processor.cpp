@@ -53,7 +53,9 @@ bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t 
   const int32_t running_words_before = fHolder.WordlistSettings.running_words;
   TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   if (!ok) return false;
-  TheTree.Processed_Buffer(Chunk(), TagHandler().FileBytePos);
+  // The first chunk's characters begin after the text's signature.
+  const int64_t chunk_start = TagHandler().FileBytePos;
+  TheTree.Processed_Buffer(Chunk(), chunk_start == 0 ? SignatureBytesBeforeText() : chunk_start);
   // The unit marks stay as they are: a unit that runs on into the next
   // chunk is measured from where it began.
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/stats_entry.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "tests/wordlists/index_test_support.h"
 #include "tests/wordlists/wordlist_test_support.h"
@@ -100,6 +101,21 @@ TEST_F(IndexMaking, ASavedIndexReopensWithTheWordsOfTheWordListOfItsTexts) {
   EXPECT_EQ(contexts[0].byte_position, 4);
   EXPECT_EQ(contexts[1].file_number, 2);
   EXPECT_EQ(contexts[1].byte_position, 2);
+}
+
+TEST_F(IndexMaking, WordsOfAUTF16TextMakeAUTF16Index) {
+  std::vector<std::string> files = TextFiles({kThreeTexts[0]});
+  files.push_back((folder / "wide.txt").string());
+  ASSERT_TRUE(platform::WriteUTF16TextFile(files.back(), u"The caf\u00E9 is open. \u0391\u03B8\u03AE\u03BD\u03B1 cat."));
+  ASSERT_TRUE(MadeIndex(files)->SaveToFile(Base(), 0, 0));
+  auto reader = Reopened();
+  EXPECT_TRUE(reader->IndexHandler()->IndexSettings.IndexUnicode());
+  EXPECT_EQ(WordlistRows::RowsOf(reader->Words()), WordlistRowsOf(files));
+  // Past the byte-order mark, two bytes a character.
+  const TTokensFileRec cafe = reader->IndexHandler()->IndexTokenRecFromN(7);
+  EXPECT_EQ(*reader->IndexHandler()->WordFromWordType(TypeRecWithoutTextMarker(cafe.word_type_number)),
+            u"CAF\u00C9");
+  EXPECT_EQ(cafe.file_byte_position, 2 + 2 * 4);
 }
 
 TEST_F(IndexMaking, EachTextsStatisticsAreThoseOfTheWordList) {
