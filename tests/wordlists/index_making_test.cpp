@@ -13,6 +13,7 @@
 #include "tests/wordlists/index_test_support.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
+#include "textinput/text_tag_handler.h"
 #include "wordlists/index_handler.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -116,6 +117,29 @@ TEST_F(IndexMaking, WordsOfAUTF16TextMakeAUTF16Index) {
   EXPECT_EQ(*reader->IndexHandler()->WordFromWordType(TypeRecWithoutTextMarker(cafe.word_type_number)),
             u"CAF\u00C9");
   EXPECT_EQ(cafe.file_byte_position, 2 + 2 * 4);
+}
+
+TEST_F(IndexMaking, TheIndexKeepsWhereMarkedSectionsBegin) {
+  textinput::TTextTagHandler tags(platform::current_tool_var, 1033, 1252);
+  textinput::TStoredTagRec section;
+  section.tag = u"<div*>";
+  section.description = u"section";
+  tags.Add(section);
+  tags.PrepareKeepTags();
+  const std::vector<std::string> files = TextFiles({"<div> one two <div> three", "four <div> five"});
+  {
+    T_WholeWordlistHolder maker(nullptr, nullptr, nullptr, list_type::WordListIndex, false, false, &tags);
+    maker.StartAnIndexHandler(Base(), TIndexHandler::kMakeNewIndex);
+    ASSERT_TRUE(maker.IndexHandler()->LoadedTheFiles());
+    ASSERT_TRUE(Make(maker, files, list_type::WordListIndex));
+    ASSERT_TRUE(maker.SaveToFile(Base(), 0, 0));
+  }
+  auto reader = Reopened();
+  const textinput::TSectionStartsList& starts = reader->IndexHandler()->fMarkupSectionStarts;
+  ASSERT_EQ(starts.Count(), 3);
+  EXPECT_EQ(starts.Item(0).byte_position, 0);
+  EXPECT_EQ(starts.Item(1).byte_position, 14);
+  EXPECT_EQ(starts.Item(2).byte_position, 5);
 }
 
 TEST_F(IndexMaking, EachTextsStatisticsAreThoseOfTheWordList) {
