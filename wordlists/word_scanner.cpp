@@ -234,7 +234,8 @@ void TWordlistTree::AddWordToIndex(const std::basic_string<Ch>& w, const std::ba
   // Byte positions are int32 in the index's token records.
   const auto byte_position = static_cast<int32_t>(std::min<int64_t>(place.byte_position, INT32_MAX));
   fIndexHandler->HandleAWord(Clearables.valid_type_token_ratio_types, AsWide(w, temp_codepage),
-                             AsWide(tag, temp_codepage), length, tag_chars, Clearables.file_number, byte_position,
+                             AsWide(tag, temp_codepage), length, tag_chars,
+                             fIndexTextsBefore + Clearables.file_number, byte_position,
                              WLH.WordlistSettings.running_words, Clearables.wd_contagems[0], place.feature);
 }
 

@@ -93,7 +93,11 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     SetStandardGridHeadings();
     fStats->Overall_stats.sttr_basis = WordlistSettings.type_token_basis;
     TWordlistTree tree(*this, fStats->Overall_stats);
-    if (making_index) tree.fIndexHandler = fIndexHandler.get();
+    if (making_index) {
+      tree.fIndexHandler = fIndexHandler.get();
+      // Texts added to an index follow the statistics rows it was opened with.
+      tree.fIndexTextsBefore = fStats->Count();
+    }
     tree.Seed_Tree();
     fTotalTextsToProcess = texts;
     if (ABatchMode != TBatchMode::NotInBatch) {

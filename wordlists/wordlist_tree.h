@@ -113,6 +113,9 @@ public:
   // The index the words go to while one is made (not owned); nullptr while
   // a word list is made.
   TIndexHandler* fIndexHandler = nullptr;
+  // Texts the index held before the run: its tokens number the run's texts
+  // after them.
+  int32_t fIndexTextsBefore = 0;
 
 private:
   // Where a word lies in its text and what ended it (the index's text

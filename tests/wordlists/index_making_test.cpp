@@ -142,6 +142,25 @@ TEST_F(IndexMaking, TheIndexKeepsWhereMarkedSectionsBegin) {
   EXPECT_EQ(starts.Item(2).byte_position, 5);
 }
 
+TEST_F(IndexMaking, TextsAddedToAnIndexFollowItsTexts) {
+  const std::vector<std::string> files = TextFiles(kThreeTexts);
+  ASSERT_TRUE(MadeIndex({files[0], files[1]})->SaveToFile(Base(), 0, 0));
+  {
+    auto adder = NewHolder(list_type::WordListIndex);
+    adder->StartAnIndexHandler(Base(), TIndexHandler::kAddToIndex);
+    ASSERT_TRUE(adder->IndexHandler()->LoadedTheFiles());
+    ASSERT_TRUE(Make(*adder, {files[2]}, list_type::WordListIndex));
+    ASSERT_TRUE(adder->SaveToFile(Base(), 0, 0));
+  }
+  auto reader = Reopened();
+  EXPECT_EQ(WordlistRows::RowsOf(reader->Words()), WordlistRowsOf(files));
+  ASSERT_EQ(reader->Stats().Count(), 3);
+  const platform::TConcordJumpToList contexts = reader->IndexHandler()->AllContextsOf(u"CAT SAT");
+  ASSERT_EQ(contexts.size(), 2u);
+  EXPECT_EQ(contexts[0].file_number, 0);
+  EXPECT_EQ(contexts[1].file_number, 2);
+}
+
 TEST_F(IndexMaking, EachTextsStatisticsAreThoseOfTheWordList) {
   const std::vector<std::string> files = TextFiles(kThreeTexts);
   auto index = MadeIndex(files);
