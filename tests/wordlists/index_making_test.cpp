@@ -83,6 +83,8 @@ TEST_F(IndexMaking, ASavedIndexReopensWithTheWordsOfTheWordListOfItsTexts) {
   auto reader = Reopened();
   EXPECT_EQ(WordlistRows::RowsOf(reader->Words()), WordlistRowsOf(files));
   ASSERT_EQ(reader->Stats().Count(), 3);
+  // The running words of all the texts, the last one's included.
+  EXPECT_EQ(reader->IndexHandler()->IndexSettings.IndexWordlistSettings().GetInt32(4), 18);
 
   // Each token knows its text and byte position; each text's last token
   // ends its text and a word before a full stop is followed by punctuation.
