@@ -28,7 +28,6 @@ int64_t Global_LowestJumpTo = 0;
 namespace {
 
 constexpr int kChunkShift = 21;
-constexpr std::size_t kUTF8SignatureBytes = 3;
 // What a window into the middle of a text looks at to tell its encoding.
 constexpr std::size_t kDetectionBytes = 4096;
 

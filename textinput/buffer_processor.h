@@ -31,6 +31,9 @@
 
 namespace qm::textinput {
 
+// Length of the UTF-8 signature that may begin a text.
+inline constexpr std::size_t kUTF8SignatureBytes = 3;
+
 // Offset of the first jump-to position of the current text within the
 // current chunk; the search engine starts there.
 extern int64_t Global_LowestJumpTo;
@@ -78,6 +81,11 @@ public:
   const TBufferDetailsRec& BufferDetails() const { return fBufferDetails; }
   const TSectionStartsList& SectionStarts() const { return fSectionStarts; }
   bool PleaseConvertTheFileToUnicode() const { return fPleaseConvertTheFileToUnicode; }
+  // Bytes of the text's file before its first character (a byte-order mark
+  // or a UTF-8 signature): the first chunk's characters begin after them.
+  int32_t SignatureBytesBeforeText() const {
+    return fFileHandledInfo.utf8_signature ? static_cast<int32_t>(kUTF8SignatureBytes) : FileSignatureBytes;
+  }
   int32_t ChunksToDo() const { return fChunksToDo; }
 
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }

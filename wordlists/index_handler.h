@@ -79,6 +79,8 @@ public:
   bool SaveStatistics();
 
   // ---- Building (index_handler_build.cpp)
+  // True when the index is usable and its files are open to take words
+  // (LoadedTheFiles in mode 0 or 1).
   bool ReadyToStartComputing();
   void SetRunningWordsAtFileStart(int32_t n);
   void SetTotalTokensInIndex(int32_t n) { TotalTokensInIndex = n; }

@@ -16,7 +16,9 @@ bool TIndexHandler::ReadyToStartComputing() {
   this_files_index_entries = 0;
   DudSeeds = 0;
   fHapaxes = 0;
-  return fOk;
+  // Words can only go into files that are open for writing: an index read
+  // for computing, or one whose files were never opened, would drop them.
+  return fOk && fIndexMode != kReadIndex && fTokenFileStream.IsOpen() && fTypeFileStream.IsOpen();
 }
 
 void TIndexHandler::SetRunningWordsAtFileStart(int32_t n) {

@@ -1,14 +1,16 @@
 // The word scanner: finds the words of a classified chunk, applies the
 // word-list settings to each (numbers, length limits, the continuous stop
-// list), counts it into the tree and keeps the unit and type/token
-// statistics of the text and of the run.
+// list), counts it into the tree (or hands it to the index being made) and
+// keeps the unit and type/token statistics of the text and of the run.
 #include <algorithm>
+#include <climits>
 
 #include "platform/lemma/lemma_calls.h"
 #include "platform/rt/globals.h"
 #include "platform/text/char_kinds.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/kinds_marks.h"
+#include "wordlists/index_handler.h"
 #include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist_tree.h"
 
@@ -60,6 +62,19 @@ bool StartsWord(uint16_t k) {
   return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
 }
 
+// The index's text features of a word: followed by punctuation, then
+// ended by the marker that closes a sentence, or one that closes a
+// paragraph, heading or section.
+uint8_t FeatureOfWordEnd(uint16_t ending_kind, int32_t marker) {
+  using namespace textinput;
+  uint8_t feature = 0;
+  if (!(ending_kind & kTextMarkerBit) && (ending_kind & platform::kCharPunct)) feature |= kFollowedByPunctuation;
+  if (marker == kSentenceMarker) feature |= kEndsSentence;
+  if (marker == kSentenceMarker + 2 || marker == kSentenceMarker + 4 || marker == kLastTextMarker)
+    feature |= kEndsParagraphHeadingOrSection;
+  return feature;
+}
+
 }  // namespace
 
 template <class Ch>
@@ -70,19 +85,23 @@ datamodel::TStoredWord TWordlistTree::StoredFrom(const std::basic_string<Ch>& te
   return datamodel::TStoredWord(text);
 }
 
-bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk) {
-  // Words found in a UTF-16 chunk need UTF-16 keys.
+bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer) {
+  // Words found in a UTF-16 chunk need UTF-16 keys, and an index made of
+  // them must store them in UTF-16.
   if (chunk.unicode && !IsUnicode()) ConvertToUnicode(true);
+  if (chunk.unicode && fIndexHandler && !fIndexHandler->IndexSettings.IndexUnicode())
+    fIndexHandler->ConvertToUnicode();
   if (chunk.unicode)
-    ScanBuffer(chunk.text16, chunk.kinds);
+    ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
   else
-    ScanBuffer(chunk.text8, chunk.kinds);
+    ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
   fOverall_Stats.types = DistinctWords();
   return true;
 }
 
 template <class Ch>
-void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds) {
+void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
+                               int64_t start_of_buffer) {
   using namespace textinput;
   const int32_t n = std::min(static_cast<int32_t>(text.size()), static_cast<int32_t>(kinds.size()));
   int32_t i = 0;
@@ -113,6 +132,7 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
       }
     }
     int32_t end = i;
+    uint16_t ending_kind = 0;
     if (start >= 0) {
       ++Clearables.wd_contagems[0];
       for (; i < n; ++i) {
@@ -130,6 +150,7 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
       }
       end = i;
       if (i < n) {
+        ending_kind = kinds[i];
         if (kinds[i] & kTextMarkerBit) marker = kinds[i] & 0x7FF;
         ++i;
       }
@@ -140,13 +161,16 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     std::basic_string<Ch> word = text.substr(start, end - start);
     if (spaces_in_tag > 0) std::erase(word, static_cast<Ch>(' '));
     const int32_t length = static_cast<int32_t>(word.size()) - tag_chars;
-    HandleWord(std::move(word), length, tag_chars, is_number);
+    const TWordPlace place{start_of_buffer + int64_t{start} * static_cast<int64_t>(sizeof(Ch)),
+                           FeatureOfWordEnd(ending_kind, marker)};
+    HandleWord(std::move(word), length, tag_chars, is_number, place);
     platform::MyYieldProcess();
   }
 }
 
 template <class Ch>
-void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number) {
+void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
+                               const TWordPlace& place) {
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   ++settings.running_words;
   // The tag found inside the word: before it when the word begins with
@@ -192,16 +216,32 @@ void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32
     return;
   }
   if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
-  AddWordToTree(word, tag);
+  if (fIndexHandler) {
+    AddWordToIndex(word, tag, length, tag_chars, place);
+    return;
+  }
+  // A list of tags: the tag is the word, and a word without one is left out.
+  if (tags_treatment == 2 && tag.empty()) return;
+  if (tags_treatment == 2)
+    AddWordToTree(tag, std::basic_string<Ch>());
+  else
+    AddWordToTree(word, tag);
 }
 
 template <class Ch>
-void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& word, const std::basic_string<Ch>& tag) {
-  // A list of tags: the tag is the word, and a word without one is left out.
-  if (tags_treatment == 2 && tag.empty()) return;
+void TWordlistTree::AddWordToIndex(const std::basic_string<Ch>& w, const std::basic_string<Ch>& tag, int32_t length,
+                                   int32_t tag_chars, const TWordPlace& place) {
+  // Byte positions are int32 in the index's token records.
+  const auto byte_position = static_cast<int32_t>(std::min<int64_t>(place.byte_position, INT32_MAX));
+  fIndexHandler->HandleAWord(Clearables.valid_type_token_ratio_types, AsWide(w, temp_codepage),
+                             AsWide(tag, temp_codepage), length, tag_chars,
+                             fIndexTextsBefore + Clearables.file_number, byte_position,
+                             WLH.WordlistSettings.running_words, Clearables.wd_contagems[0], place.feature);
+}
+
+template <class Ch>
+void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix) {
   const std::basic_string<Ch> none;
-  const std::basic_string<Ch>& w = tags_treatment == 2 ? tag : word;
-  const std::basic_string<Ch>& prefix = tags_treatment == 2 ? none : tag;
   ++Clearables.valid_type_token_ratio_types;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.

@@ -37,6 +37,8 @@ TWordlistBufferProcessor::TWordlistBufferProcessor(
 bool TWordlistBufferProcessor::SetupTheBuffer() {
   const bool ok = TBufferProcessor::SetupTheBuffer();
   WordListTagTreatment = fHolderTextSettings.TagsTreatment() != 0;
+  // An index keeps where its texts' marked sections begin.
+  Retaining_Section_Starts = TagHandler().HasSectionTags && TheTree.fIndexHandler != nullptr;
   if (ok) {
     const int64_t total = int64_t{TheTree.fOverall_Stats.text_size} + OneDataToProcess().size;
     TheTree.fOverall_Stats.text_size = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
@@ -51,7 +53,9 @@ bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t 
   const int32_t running_words_before = fHolder.WordlistSettings.running_words;
   TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   if (!ok) return false;
-  TheTree.Processed_Buffer(Chunk());
+  // The first chunk's characters begin after the text's signature.
+  const int64_t chunk_start = TagHandler().FileBytePos;
+  TheTree.Processed_Buffer(Chunk(), chunk_start == 0 ? SignatureBytesBeforeText() : chunk_start);
   // The unit marks stay as they are: a unit that runs on into the next
   // chunk is measured from where it began.
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;

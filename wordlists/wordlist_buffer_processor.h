@@ -1,7 +1,8 @@
 // TWordlistBufferProcessor: reads one text for a word list. The buffer
 // processor decodes and cleans each chunk; this reader upper-cases it when
 // the word list ignores case and hands it to the word-list tree, keeping
-// the running words of the text and of the run.
+// the running words of the text and of the run. While an index is made it
+// also keeps where the text's marked sections begin.
 #pragma once
 
 #include <cstdint>

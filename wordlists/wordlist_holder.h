@@ -41,6 +41,7 @@ namespace qm::wordlists {
 class TIndexHandler;
 class TMutualInfoList;
 class TWordlistTree;
+class TWordlistBufferProcessor;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
 // which builds on word lists, installs the maker of its own list; without
@@ -159,7 +160,9 @@ public:
   // ---- Making word lists from texts (wordlist_making.cpp) ----------------------------
   // Counts the words of every text of DataToProcess into the word list (or,
   // in a batch, into one saved list per text or folder). False only when
-  // there is nothing to process or a batch save fails.
+  // there is nothing to process or a batch save fails. List type 23 hands
+  // every word to the index handler instead (false, nothing made, unless
+  // its files were opened to take words); SaveToFile then saves the index.
   bool MakeWordlist(textinput::TQMFileDetails& DataToProcess, platform::TBatchMode ABatchMode,
                     platform::list_type type_of_list, int32_t& convertedtoUnicode);
   // Reads text c (0-based) of out_of into TheTree; false when the text
@@ -203,6 +206,9 @@ private:
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,
                        TTextStatsIntegerArray& remembered);
+  // After a text read into an index: its section starts go to the index
+  // and its last token is marked as the end of the text.
+  bool EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor, int32_t tokens_at_start);
   void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                      const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
                      const TTextStatsIntegerArray& remembered, int32_t& wdcount);

@@ -1,6 +1,8 @@
 // Making word lists from texts: a whole run over a set of chosen texts
 // (with per-text statistics and, in a batch, one saved list per text or
-// folder), and the reading of one text into the tree.
+// folder), and the reading of one text into the tree. A run of list type 23
+// is the token pass of an index: the words go to the holder's index
+// handler, which the caller opened, and the caller saves it.
 #include <algorithm>
 #include <exception>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
+#include "wordlists/index_handler.h"
 #include "wordlists/text_copy.h"
 #include "wordlists/wordlist_buffer_processor.h"
 #include "wordlists/wordlist_holder.h"
@@ -82,15 +85,19 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
   convertedtoUnicode = 0;
 
   const int32_t texts = DataToProcess.FileCount();
-  // Texts are not made into an index here: the word reader hands no word
-  // to an index handler.
-  bool result = texts > 0 && type_of_list != list_type::WordListIndex;
+  const bool making_index = type_of_list == list_type::WordListIndex;
+  bool result = texts > 0 && (!making_index || (fIndexHandler && fIndexHandler->ReadyToStartComputing()));
   if (result) {
     fthis_list = type_of_list;
     progress.ProgressShortMessage(platform::list_type_as_string(type_of_list));
     SetStandardGridHeadings();
     fStats->Overall_stats.sttr_basis = WordlistSettings.type_token_basis;
     TWordlistTree tree(*this, fStats->Overall_stats);
+    if (making_index) {
+      tree.fIndexHandler = fIndexHandler.get();
+      // Texts added to an index follow the statistics rows it was opened with.
+      tree.fIndexTextsBefore = fStats->Count();
+    }
     tree.Seed_Tree();
     fTotalTextsToProcess = texts;
     if (ABatchMode != TBatchMode::NotInBatch) {
@@ -172,9 +179,19 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
 
 void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/) {
   if (platform::panic_mode > 2) return;
-  if (batch_mode == TBatchMode::NotInBatch) datamodel::GlobalProgress().OverallPercent(100);
+  if (batch_mode == TBatchMode::NotInBatch || tree.fIndexHandler)
+    datamodel::GlobalProgress().OverallPercent(100);
   datamodel::CompleteStandardDeviations(fStats->Overall_stats);
   fStats->ComputeTotalWordStats();
+  if (TIndexHandler* index = tree.fIndexHandler) {
+    platform::Global_process_times[static_cast<std::size_t>(list_type::WordListIndex)] =
+        ElapsedSeconds(ElapsedTime(true));
+    fStats->SetOverallEntries(index->NumberOfTypes());
+    // The index keeps the running words of all its texts, the last one's
+    // included, so that texts added later count on from there.
+    index->SetRunningWordsAtFileStart(WordlistSettings.running_words);
+    return;
+  }
   tree.Traverse();
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
   fStats->SetOverallEntries(fWords->Count());
@@ -202,6 +219,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   textinput::TChosenFileDetailsFullRec text = d;
   bool converted = false;
   bool ok = false;
+  const int32_t tokens_at_start = TheTree.fIndexHandler ? TheTree.fIndexHandler->CurrentTokenIndexSize() : 0;
   try {
     for (;;) {
       TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
@@ -218,6 +236,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
         if (info.utf8_signature) fset = textinput::TFileContentsSet::UTF8;
         fwanted = info.rejected ? textinput::TFileWantedType::NotFound : textinput::TFileWantedType::Used;
         EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);
+        if (TheTree.fIndexHandler) ok = EndIndexedText(*TheTree.fIndexHandler, processor, tokens_at_start);
         break;
       }
       // A text that must be read in UTF-16 is read once more from a
@@ -237,6 +256,15 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   }
   if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
   return ok;
+}
+
+bool T_WholeWordlistHolder::EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor,
+                                           int32_t tokens_at_start) {
+  textinput::TSectionStartsList starts = processor.SectionStarts();
+  if (!index.UpdatedMarkupSections(starts)) return false;
+  // A text without words has no last token of its own: the one before it
+  // ends the text before.
+  return index.CurrentTokenIndexSize() == tokens_at_start || index.MakeLastEntryEOT();
 }
 
 textinput::TTextTagHandler& T_WholeWordlistHolder::TagHandlerForTexts(const textinput::TReadingSettings& settings) {
@@ -280,6 +308,7 @@ void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list
                 tree.fOverall_Stats.paragraphs.count, tree.fOverall_Stats.headings.count,
                 tree.fOverall_Stats.sections.count};
   tree.Clearables.file_number = n;
+  if (tree.fIndexHandler) tree.fIndexHandler->SetRunningWordsAtFileStart(WordlistSettings.running_words);
 }
 
 void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
@@ -292,8 +321,8 @@ void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_
   text.tokens_used.count = counters.wd_contagems[0];
   overall.tokens_used.count = remembered[0] + text.tokens_used.count;
   for (std::size_t n = 0; n < text.word_lengths.size(); ++n) overall.word_lengths[n] += text.word_lengths[n];
-  text.types = counters.this_files_entries;
-  overall.types = tree.DistinctWords();
+  text.types = tree.fIndexHandler ? tree.fIndexHandler->this_files_index_entries : counters.this_files_entries;
+  overall.types = tree.fIndexHandler ? tree.fIndexHandler->NumberOfTypes() : tree.DistinctWords();
   platform::TCountMeanSD* text_units[] = {&text.sentences, &text.paragraphs, &text.headings, &text.sections};
   platform::TCountMeanSD* overall_units[] = {&overall.sentences, &overall.paragraphs, &overall.headings,
                                              &overall.sections};

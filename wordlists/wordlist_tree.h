@@ -9,7 +9,8 @@
 //
 // The scanner (word_scanner.cpp) turns a classified chunk of text into
 // words. The tree holds its records itself; the general tree's nodes point
-// at them.
+// at them. While an index is made, every word goes to the index handler
+// instead of the tree, with its place in the text and what ends it.
 #pragma once
 
 #include <array>
@@ -30,6 +31,7 @@
 namespace qm::wordlists {
 
 class T_WholeWordlistHolder;
+class TIndexHandler;
 
 // One distinct key of the tree.
 struct TWordlistNodeRec {
@@ -81,8 +83,9 @@ public:
     ArrayOfTagsFound = anArrayOfTagsFound;
   }
 
-  // Counts the words of a classified chunk. Always true.
-  bool Processed_Buffer(textinput::TChunkText& chunk);
+  // Counts the words of a classified chunk, which begins start_of_buffer
+  // bytes into its text. Always true.
+  bool Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer = 0);
   // Distinct words counted, the seed keys left out.
   int32_t DistinctWords() const { return Counter() - fSeedsInTree; }
   // Closes a unit of kind k (1 sentence .. 4 section) of x words in the
@@ -107,15 +110,32 @@ public:
   bool fcontinuous_stoplist_processing = false;
   uint32_t fLCID = 0;
   uint32_t temp_codepage = 0;
+  // The index the words go to while one is made (not owned); nullptr while
+  // a word list is made.
+  TIndexHandler* fIndexHandler = nullptr;
+  // Texts the index held before the run: its tokens number the run's texts
+  // after them.
+  int32_t fIndexTextsBefore = 0;
 
 private:
+  // Where a word lies in its text and what ended it (the index's text
+  // features).
+  struct TWordPlace {
+    int64_t byte_position = 0;
+    uint8_t feature = 0;
+  };
+
   template <class Ch>
-  void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds);
+  void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // word holds the word's characters and its tag_chars tag characters.
   template <class Ch>
-  void HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number);
+  void HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
+                  const TWordPlace& place);
   template <class Ch>
-  void AddWordToTree(const std::basic_string<Ch>& word, const std::basic_string<Ch>& tag);
+  void AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
+  template <class Ch>
+  void AddWordToIndex(const std::basic_string<Ch>& w, const std::basic_string<Ch>& tag, int32_t length,
+                      int32_t tag_chars, const TWordPlace& place);
   // 8-bit text of a tree that works in UTF-16 is decoded first.
   template <class Ch>
   datamodel::TStoredWord StoredFrom(const std::basic_string<Ch>& text) const;
