@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "datamodel/heading_sets.h"
 #include "datamodel/stats_entry.h"
 #include "platform/rt/globals.h"
 #include "platform/services/controller_link.h"
@@ -112,6 +113,7 @@ protected:
     datamodel::one_text_stats_rec r;
     r.filename = u"/texts/voyage.txt";
     kws.Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, kws.Stats(), false));
+    kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
     if (modified) kws.SetModified(true);
     return h;
   }
