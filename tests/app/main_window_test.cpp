@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "platform/window/application.h"
 #include "platform/window/message_numbers.h"
 #include "tests/app/app_test_support.h"
+#include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::app::testing {
@@ -291,6 +294,24 @@ TEST_F(MainWindowTest, MessagesFromOtherWindows) {
   EXPECT_EQ(dropped, (std::vector<std::string>{"/results/one.kws"}));
   platform::SendMessage(w2.Handle(), platform::QM_CONTROLLER_REQUEST, (2u << 16) | 701u, 0);
   EXPECT_TRUE(w2.LanguageChangeAnswered);
+}
+
+TEST_F(MainWindowTest, AHelpRequestOpensTheTopicOfTheContextItCarries) {
+  const char* was = std::getenv("QM_HELP_URL");
+  const std::string kept = was != nullptr ? was : "";
+  ::setenv("QM_HELP_URL", "https://help.example/kw", 1);
+  platform::SetQMHelpAccessMode(1);
+  platform::testing::TRecordedLaunches launches(platform::testing::TLaunchOutcome::Started);
+  REzuzOdeZadaz& w = Window();
+  platform::SendMessage(w.Handle(), platform::QM_HELP_CONTEXT, 2190, 0);
+  platform::SendMessage(w.Handle(), platform::QM_HELP_CONTEXT, 0, 0);
+  ASSERT_EQ(launches.Requests().size(), 2u);
+  EXPECT_EQ(launches.Requests()[0].arguments.back(), "https://help.example/kw/KeyWords_info.htm");
+  EXPECT_EQ(launches.Requests()[1].arguments.back(), "https://help.example/kw/getting_started.htm")
+      << "no context of its own: the best one for where the mouse is";
+  platform::SetQMHelpAccessMode(0);
+  if (was != nullptr) ::setenv("QM_HELP_URL", kept.c_str(), 1);
+  else ::unsetenv("QM_HELP_URL");
 }
 
 TEST_F(MainWindowTest, WithoutAControllerShowingTheWindowDoesNotWait) {
