@@ -296,6 +296,31 @@ TEST_F(MainWindowTest, MessagesFromOtherWindows) {
   EXPECT_TRUE(w2.LanguageChangeAnswered);
 }
 
+// The controller's window is 44; every request posted to it is kept.
+class TControllerCodes : public platform::TControllerLink {
+public:
+  explicit TControllerCodes(std::vector<int32_t>& codes) : fCodes(codes) {}
+  std::intptr_t ControllerWindow() override { return 44; }
+  bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t) override {
+    if (message == platform::QM_CONTROLLER_REQUEST) fCodes.push_back(ControllerCodeOf(wparam));
+    return true;
+  }
+
+private:
+  std::vector<int32_t>& fCodes;
+};
+
+TEST_F(MainWindowTest, RequestsPassedOnAndChildWindowsReachTheController) {
+  std::vector<int32_t> codes;
+  platform::SetControllerLink(std::make_unique<TControllerCodes>(codes));
+  REzuzOdeZadaz& w = Window();
+  platform::SendMessage(w.Handle(), platform::QM_PASS_TO_CONTROLLER, 0, 0);
+  platform::SendMessage(w.Handle(), platform::QM_PASS_TO_CONTROLLER, 1, 0);
+  platform::SendMessage(w.Handle(), platform::QM_CHILD_REGISTERS, 0x70000 | 1302, 77);
+  platform::SetControllerLink(nullptr);
+  EXPECT_EQ(codes, (std::vector<int32_t>{4600, 4601, 1302}));
+}
+
 TEST_F(MainWindowTest, AHelpRequestOpensTheTopicOfTheContextItCarries) {
   const char* was = std::getenv("QM_HELP_URL");
   const std::string kept = was != nullptr ? was : "";
