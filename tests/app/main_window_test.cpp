@@ -194,6 +194,19 @@ TEST_F(MainWindowTest, ACommandOnTheSourceTextPageTurnsToTheKeyWordsPage) {
   EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(1));
 }
 
+TEST_F(MainWindowTest, ExportingTheDatabaseWithoutOneDoesNothing) {
+  int asked = 0;
+  jobs.AskExportFileName = [&asked]() -> std::optional<std::string> {
+    ++asked;
+    return std::nullopt;
+  };
+  REzuzOdeZadaz& w = Window();
+  w.HandleMenuCommand(kExportDatabaseCommand);
+  w.SetData(Results(false));
+  w.HandleMenuCommand(kExportDatabaseCommand);
+  EXPECT_EQ(asked, 0);
+}
+
 // The save question before results go: each answer, and the save failing.
 TEST_F(MainWindowTest, CheckSaveModifiedTruthTable) {
   struct TCase {
