@@ -32,7 +32,7 @@ namespace qm::app {
 
 // One grid page of the window: where it stands, its caption, its grid's
 // name, display kind and list type.
-struct TGridPageSpec {
+struct TGridPageLayout {
   const char* page_name;
   const char16_t* caption;
   const char* grid_name;
@@ -40,7 +40,7 @@ struct TGridPageSpec {
   int32_t list_type;
 };
 
-inline constexpr std::array<TGridPageSpec, 7> kGridPages{{
+inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
     {"GvOfficePageKWs", u"KWs", "GvStringGridKWs", 11, 1},
     {"GvOfficePagePlot", u"plot", "GvStringGridPlot", 16, 11},
     {"GvOfficePageLinks", u"links", "GvStringGridLinks", 17, 18},
