@@ -1,0 +1,340 @@
+// The main window's making, its pages and what they show, and the save
+// question before results go.
+#include "app/main_window.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/suite_link.h"
+#include "datamodel/progress.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "views/status_bar_panels.h"
+
+namespace qm::app {
+
+namespace {
+
+using platform::list_type;
+using views::TQMGvStringGrid;
+
+constexpr int32_t kSourceTextTag = 27;
+constexpr int32_t kToolbarHeight = 32;
+constexpr int32_t kStatusBarHeight = 24;
+constexpr int32_t kKeyWordsListType = 1;
+constexpr int32_t kDatabaseListType = 2;
+constexpr int32_t kAssociatesListType = 15;
+constexpr int32_t kFilenamesListType = 17;
+
+std::vector<list_type> ListTypesOf(const datamodel::TListTypeSet& set) {
+  std::vector<list_type> types;
+  for (size_t t = 0; t < set.size(); ++t)
+    if (set.test(t)) types.push_back(static_cast<list_type>(t));
+  return types;
+}
+
+}  // namespace
+
+REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
+    : GvOfficePager1(Create<platform::TPageControl>()),
+      GvOfficePageSourceText(Create<platform::TTabSheet>()),
+      SourceTextRichEdit1(Create<platform::TRichEdit>()),
+      GvOfficePageNotes(Create<platform::TTabSheet>()),
+      MemoNotes(Create<platform::TMemo>()),
+      GvOfficeStatusBar1(Create<platform::TStatusBar>()),
+      GvDockPanel1(Create<platform::TPanel>()),
+      GvPanelToolname(Create<platform::TPanel>()),
+      GridPopupMenu(Create<platform::TPopupMenu>()),
+      NotesPopupMenu(Create<platform::TPopupMenu>()),
+      fDataModule(dm),
+      fJobs(std::move(jobs)) {
+  Name = "REzuzOdeZadaz";
+  platform::global_own_HWnd = Handle();
+  RegisterToolWindow();
+  MakePages();
+  views::SetupStatusBarPanels(GvOfficeStatusBar1, PixelsPerInch());
+  datamodel::GlobalProgress().SetProgressStatusBar(&GvOfficeStatusBar1);
+  Menu = &fDataModule.MainMenuDModule;
+  ClearWindow();
+
+  TToolWindowControls controls;
+  controls.pager = &GvOfficePager1;
+  controls.grid_menu = &GridPopupMenu;
+  controls.notes_menu = &NotesPopupMenu;
+  controls.main_toolbar = &GvDockPanel1;
+  controls.data_module = &fDataModule;
+  controls.command_handler = [this](int32_t n) { HandleMenuCommand(n); };
+  controls.pixels_per_inch = PixelsPerInch();
+  ToolbarButtons = SetUpToolWindows(ToolWindowList(), controls);
+
+  StoredFile.type = list_type::NoList;
+  InstallMessageHandlers();
+  OnResize = [this] { LayOut(); };
+  OnCloseQuery = [this](bool& CanClose) { CanClose = CheckSaveModified(true) == platform::mrYes; };
+  OnShow = [this] { WaitForControllerWindow(16000); };
+  GvOfficePager1.OnChange = [this] { PageChanged(); };
+  SetBounds(0, 0, 960, 600);
+  ShowDataState();
+}
+
+REzuzOdeZadaz::~REzuzOdeZadaz() {
+  fDestroying = true;
+  ClearData(true);
+  ToolWindowList().Clear();
+  if (datamodel::GlobalProgress().ProgressStatusBar == &GvOfficeStatusBar1)
+    datamodel::GlobalProgress().SetProgressStatusBar(nullptr);
+  if (platform::global_own_HWnd == Handle()) platform::global_own_HWnd = 0;
+}
+
+platform::TTabSheet& REzuzOdeZadaz::AddPage(const std::string& name, const std::u16string& caption) {
+  auto& page = Create<platform::TTabSheet>();
+  page.Name = name;
+  page.Caption = caption;
+  page.SetPageControl(&GvOfficePager1);
+  return page;
+}
+
+void REzuzOdeZadaz::MakePages() {
+  GvOfficePager1.Name = "GvOfficePager1";
+  GvOfficePager1.SetParent(this);
+  for (size_t i = 0; i < kGridPages.size(); ++i) {
+    GridPages[i] = &AddPage(kGridPages[i].page_name, kGridPages[i].caption);
+    auto& grid = Create<TQMGvStringGrid>();
+    grid.Name = kGridPages[i].grid_name;
+    grid.SetParent(GridPages[i]);
+    Grids[i] = &grid;
+  }
+  GvOfficePageSourceText.Name = "GvOfficePageSourceText";
+  GvOfficePageSourceText.Caption = u"source text";
+  GvOfficePageSourceText.Tag = kSourceTextTag;
+  GvOfficePageSourceText.SetPageControl(&GvOfficePager1);
+  SourceTextRichEdit1.SetParent(&GvOfficePageSourceText);
+  GvOfficePageNotes.Name = "GvOfficePageNotes";
+  GvOfficePageNotes.Caption = u"notes";
+  GvOfficePageNotes.Tag = kMemoListType;
+  GvOfficePageNotes.SetPageControl(&GvOfficePager1);
+  MemoNotes.Tag = kMemoListType;
+  MemoNotes.SetParent(&GvOfficePageNotes);
+
+  GvDockPanel1.SetParent(this);
+  GvOfficeStatusBar1.SetParent(this);
+  GvPanelToolname.Caption = platform::Tool_Name(platform::current_tool_var);
+  GvPanelToolname.Font.Size = 28;
+  GvPanelToolname.SetParent(this);
+}
+
+void REzuzOdeZadaz::LayOut() {
+  const int32_t w = Width();
+  const int32_t h = Height();
+  GvDockPanel1.SetBounds(0, 0, w, kToolbarHeight);
+  GvOfficeStatusBar1.SetBounds(0, h - kStatusBarHeight, w, kStatusBarHeight);
+  const int32_t body = std::max(0, h - kToolbarHeight - kStatusBarHeight);
+  GvOfficePager1.SetBounds(0, kToolbarHeight, w, body);
+  GvPanelToolname.SetBounds(0, kToolbarHeight, w, body);
+  for (int i = 0; i < GvOfficePager1.PageCount(); ++i) {
+    platform::TTabSheet& page = GvOfficePager1.Pages(i);
+    for (int c = 0; c < page.ControlCount(); ++c) page.Controls(c).SetBounds(0, 0, page.Width(), page.Height());
+  }
+}
+
+void REzuzOdeZadaz::ShowDataState() {
+  const bool has_data = fData != nullptr;
+  GvOfficePager1.Visible = has_data;
+  GvPanelToolname.Visible = !has_data;
+}
+
+TQMGvStringGrid* REzuzOdeZadaz::GridForListType(int32_t t) const {
+  for (size_t i = 0; i < kGridPages.size(); ++i)
+    if (kGridPages[i].list_type == t) return Grids[i];
+  return nullptr;
+}
+
+platform::TTabSheet* REzuzOdeZadaz::PageForListType(int32_t t) const {
+  for (size_t i = 0; i < kGridPages.size(); ++i)
+    if (kGridPages[i].list_type == t) return GridPages[i];
+  return nullptr;
+}
+
+void REzuzOdeZadaz::SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> data) {
+  ClearData(false);
+  fData = std::move(data);
+  const bool database = fData != nullptr && fData->ThisList() == list_type::KeyWordsDatabase;
+  ShowPageForListType(database ? kDatabaseListType : kKeyWordsListType);
+  RefreshWindow(true);
+}
+
+// ---- Clearing ------------------------------------------------------------------
+
+void REzuzOdeZadaz::ClearWindow() {
+  for (size_t i = 0; i < kGridPages.size(); ++i) {
+    const int32_t t = kGridPages[i].list_type;
+    GridPages[i]->TabVisible = t != kDatabaseListType && t != kAssociatesListType;
+    Grids[i]->MatchGridToListType(static_cast<list_type>(t), kGridPages[i].kind_of_display, nullptr);
+  }
+  GvOfficePageSourceText.TabVisible = true;
+  GvOfficePageNotes.TabVisible = true;
+  ShowPageForListType(kKeyWordsListType);
+}
+
+void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
+  if (fData != nullptr) {
+    if (platform::keeping_log) platform::AddToLogFile(u"Closing " + platform::Tool_Name(platform::current_tool_var) + u" data");
+    for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
+    fData.reset();
+    SourceTextRichEdit1.Clear();
+  }
+  if (reset_stored_file) {
+    StoredFile.Clear();
+    if (!fDestroying) Caption = platform::Tool_Name(platform::current_tool_var);
+  }
+}
+
+// ---- Pages -----------------------------------------------------------------------
+
+void REzuzOdeZadaz::ShowPageForListType(int32_t t) {
+  if (t != kKeyWordsListType && t != kDatabaseListType && t != kAssociatesListType) return;
+  const bool key_words = t == kKeyWordsListType;
+  for (size_t i = 0; i < kGridPages.size(); ++i) {
+    const int32_t page_type = kGridPages[i].list_type;
+    if (page_type == kFilenamesListType) continue;
+    GridPages[i]->TabVisible =
+        (page_type == kDatabaseListType || page_type == kAssociatesListType) ? !key_words : key_words;
+  }
+  GvOfficePageSourceText.TabVisible = key_words;
+  GvOfficePager1.SetActivePage(PageForListType(t));
+  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+}
+
+bool REzuzOdeZadaz::OnSourceTextPage() const { return GvOfficePager1.ActivePage() == &GvOfficePageSourceText; }
+
+void REzuzOdeZadaz::BindListsToPages() {
+  if (fData == nullptr) return;
+  TToolWindowList& pages = ToolWindowList();
+  keywords::TKWDBList& database = fData->KWDBList();
+  const bool has_database = database.Count() > 0;
+  for (int32_t i = 1; i < pages.Count(); ++i) {
+    datamodel::TQMBaseDataClass* list = nullptr;
+    switch (pages.GetListType(i) & 0x7F) {
+      case 1: list = fData->KWs(); break;
+      case 2: list = &database; break;
+      case 11: list = &fData->KWPlots(); break;
+      case 18: list = &fData->KWLinks(); break;
+      case 24: list = &fData->ClusterList(); break;
+      case 15: list = has_database ? &database.Associates() : nullptr; break;
+      case 16: list = has_database ? &database.ClumpsList() : nullptr; break;
+      case 19: list = has_database ? database.StatsFileList() : nullptr; break;
+      case 17: {
+        const bool database_tab = PageForListType(kDatabaseListType)->TabVisible;
+        if (database_tab && has_database)
+          fData->SetQMBaseFilenames(database.StatsFileList());
+        else
+          fData->SetQMBaseFilenames(fData->KWs() != nullptr ? &fData->KWs()->Stats() : nullptr);
+        list = fData->QMBaseFilenames();
+        break;
+      }
+      default: continue;
+    }
+    if (list != nullptr) pages.SetList(i, list);
+  }
+}
+
+bool REzuzOdeZadaz::HasDataAndCurrentGrid() const {
+  return fData != nullptr && ToolWindowList().CurrentGrid() != nullptr;
+}
+
+void REzuzOdeZadaz::SetUpMenus(const TQMGvStringGrid* grid) {
+  const auto handler = [this](int32_t n) { HandleMenuCommand(n); };
+  if (grid == nullptr)
+    fDataModule.SetUpMenusForList(kNoListType, kNoDisplayKind, false, false, handler);
+  else
+    fDataModule.SetUpMenusForList(static_cast<int32_t>(grid->CurrentListType()), grid->KindOfDisplay(),
+                                  grid->GridDataHasIndex(), false, handler);
+}
+
+void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
+  ShowDataState();
+  if (fData != nullptr) datamodel::GlobalProgress().Hide();
+  BindListsToPages();
+  if (fData != nullptr) ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+  TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
+  if (grid != nullptr) {
+    if (after_new_data) {
+      grid->Filename = platform::Utf8ToUtf16(StoredFile.filename);
+      grid->SetupHeaderOriginalColumns();
+      MemoNotes.SetText(fData->MainNotes().Text());
+      MemoNotes.Modified = false;
+      grid->ShowTotalEntriesandSetRowAndColTo1();
+      SetUpMenus(grid);
+    }
+    if (page_has_changed) {
+      if (!after_new_data) SetUpMenus(grid);
+      grid->RestoreCurrentPositions();
+      grid->SetColumn1Width();
+    }
+    platform::Global_Busy_Dont_Show_Data = false;
+  } else {
+    SetUpMenus(nullptr);
+  }
+  page_has_changed = false;
+}
+
+void REzuzOdeZadaz::PageChanged() {
+  page_has_changed = true;
+  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+  if (fData != nullptr) RefreshWindow(false);
+}
+
+// ---- The save question -----------------------------------------------------------
+
+platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
+  datamodel::TListTypeSet modified;
+  if (fData != nullptr) {
+    modified = fData->GetModifiedLists();
+    if (MemoNotes.Modified) modified.set(kMemoListType);
+  }
+  platform::TModalResult result = platform::mrYes;
+  if (modified.any() && platform::GetAskWhetherToSaveModifiedData()) {
+    switch (platform::DoYouWantToSave(platform::Utf8ToUtf16(StoredFile.filename), ListTypesOf(modified))) {
+      case platform::mrCancel: result = platform::mrCancel; break;
+      case platform::mrYes: {
+        TQMGvStringGrid* grid = ToolWindowList().CurrentGrid();
+        const bool saved = grid != nullptr && fJobs.SaveGrid && fJobs.SaveGrid(*grid);
+        result = saved ? platform::mrYes : platform::mrNo;
+        break;
+      }
+      default: result = platform::mrYes; break;
+    }
+  }
+  if (result == platform::mrYes && !no_clear && !fDestroying) ClearWindow();
+  return result;
+}
+
+void REzuzOdeZadaz::CloseData() {
+  if (CheckSaveModified(false) == platform::mrYes) ClearData(true);
+  ShowDataState();
+}
+
+// ---- Showing -------------------------------------------------------------------------
+
+bool REzuzOdeZadaz::WaitForControllerWindow(int64_t timeout_ms) {
+  if (platform::GetShellWnd() != 0) return true;
+  if (!ControllerExpected) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (platform::GetShellWnd() == 0 && std::chrono::steady_clock::now() < deadline) {
+    if (auto* app = platform::Application()) {
+      app->Messages().WaitForMessage(100);
+      app->ProcessMessages();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  return platform::GetShellWnd() != 0;
+}
+
+}  // namespace qm::app

@@ -1,0 +1,159 @@
+// REzuzOdeZadaz: the program's one main window. It owns the results of the
+// current run (a key-words holder), shows each of the holder's lists on a
+// page of its own in a list grid, and sends every menu and tool-bar
+// command, the wizard's work requests and the controller's messages to the
+// code that carries them out. The jobs themselves (making, opening, saving
+// results) are reached through TMainWindowJobs, which the program fills.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_routes.h"
+#include "app/tool_data_module.h"
+#include "app/tool_pages.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/list_type_files.h"
+#include "platform/rt/messages.h"
+#include "platform/window/memo.h"
+#include "platform/window/page_control.h"
+#include "platform/window/panel.h"
+#include "platform/window/rich_edit.h"
+#include "platform/window/status_bar.h"
+#include "views/list_grid.h"
+#include "views/stylable_form.h"
+
+namespace qm::app {
+
+// One grid page of the window: where it stands, its caption, its grid's
+// name, display kind and list type.
+struct TGridPageLayout {
+  const char* page_name;
+  const char16_t* caption;
+  const char* grid_name;
+  int32_t kind_of_display;
+  int32_t list_type;
+};
+
+inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
+    {"GvOfficePageKWs", u"KWs", "GvStringGridKWs", 11, 1},
+    {"GvOfficePagePlot", u"plot", "GvStringGridPlot", 16, 11},
+    {"GvOfficePageLinks", u"links", "GvStringGridLinks", 17, 18},
+    {"GvOfficePageClusters", u"clusters", "GvStringGridKWClusters", 14, 24},
+    {"GvOfficePageKWDB", u"KW database", "GvStringGridKWDB", 12, 2},
+    {"GvOfficePageAssociates", u"associates", "GvStringGridAssociates", 13, 15},
+    {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17},
+}};
+
+// The jobs of the window that other parts of the program carry out. An
+// empty one does nothing (and reports failure where it answers).
+struct TMainWindowJobs {
+  TCommonCommandHandler CommonCommand;               // true when it took the number
+  std::function<bool()> OpenDialog;                  // a file chosen into the stored-file record
+  std::function<bool(platform::list_type)> OpenFileAndShow;
+  std::function<void()> NewFile;
+  std::function<void()> LastFile;
+  std::function<bool(views::TQMGvStringGrid&)> SaveGrid;  // true when it saved
+  std::function<void(uintptr_t, intptr_t)> WorkRequest;
+  std::function<void(const std::vector<std::string>&)> DroppedFiles;
+  std::function<void()> CopySourceText;
+  std::function<void()> ShowSourceText;
+  std::function<std::optional<std::string>()> AskExportFileName;
+  std::function<void()> ReadChosenTexts;
+  std::function<void()> ClearSetColumn;
+  std::function<void()> Yikes;
+};
+
+class REzuzOdeZadaz : public views::TGvStylableForm {
+public:
+  // dm: the data module whose menus and help the window uses; it must
+  // outlive the window.
+  REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs = {});
+  ~REzuzOdeZadaz() override;
+
+  // ---- Components -------------------------------------------------------------
+  platform::TPageControl& GvOfficePager1;
+  std::array<views::TQMGvStringGrid*, kGridPages.size()> Grids{};
+  std::array<platform::TTabSheet*, kGridPages.size()> GridPages{};
+  platform::TTabSheet& GvOfficePageSourceText;
+  platform::TRichEdit& SourceTextRichEdit1;
+  platform::TTabSheet& GvOfficePageNotes;
+  platform::TMemo& MemoNotes;
+  platform::TStatusBar& GvOfficeStatusBar1;
+  platform::TPanel& GvDockPanel1;
+  platform::TPanel& GvPanelToolname;
+  platform::TPopupMenu& GridPopupMenu;
+  platform::TPopupMenu& NotesPopupMenu;
+
+  // The grid of the page showing list type t (its table entry), or nullptr.
+  views::TQMGvStringGrid* GridForListType(int32_t t) const;
+  platform::TTabSheet* PageForListType(int32_t t) const;
+
+  // ---- Results ------------------------------------------------------------------
+  keywords::T_WholeKeywordsHolder* Data() const { return fData.get(); }
+  // The window takes new results (replacing any) and shows them.
+  void SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> data);
+  platform::TQMStored_File_rec StoredFile;
+
+  // ---- Operations the window's Parts share ------------------------------------------
+  void ClearWindow();
+  void ClearData(bool reset_stored_file);
+  void RefreshWindow(bool after_new_data);
+  // mrYes: go on (saved, or nothing to save, or the user said not to);
+  // mrNo: the save failed; mrCancel: the user stopped. Unless no_clear, a
+  // go-on clears the window.
+  platform::TModalResult CheckSaveModified(bool no_clear);
+  void ShowPageForListType(int32_t t);
+  void BindListsToPages();
+  bool HasDataAndCurrentGrid() const;
+  bool OnSourceTextPage() const;
+
+  // ---- Commands -----------------------------------------------------------------------
+  // The one dispatcher of menu items and tool-bar buttons, by command number.
+  void HandleMenuCommand(int32_t number);
+  // The shared close command's callback.
+  void CloseData();
+  bool LanguageChangeAnswered = false;
+
+  // ---- Start and end ------------------------------------------------------------------
+  // Whether a controller was running or started at start-up: only then is
+  // its window waited for when the window is shown.
+  bool ControllerExpected = false;
+  // Waits (handling messages) until the shared settings know the
+  // controller's window, at most timeout_ms, and only while a controller
+  // is expected; true when its window is known.
+  bool WaitForControllerWindow(int64_t timeout_ms);
+  views::TTaggedButtons ToolbarButtons;
+  bool page_has_changed = false;
+  std::u16string last_caption;
+
+private:
+  void MakePages();
+  void InstallMessageHandlers();
+  void HandleOwnCommand(int32_t number);
+  void OpenCommand();
+  void ExportDatabaseCommand();
+  void PostToCurrentGrid(int32_t number);
+  void ActOnControllerCode(int32_t code);
+  // The program ends through the close path, so that unsaved results are
+  // offered for saving first; false when the user kept the window open.
+  bool EndThroughClosePath();
+  void RefreshSettings(int32_t code);
+  void PageChanged();
+  void ShowDataState();
+  void LayOut();
+  void SetUpMenus(const views::TQMGvStringGrid* grid);
+  platform::TTabSheet& AddPage(const std::string& name, const std::u16string& caption);
+
+  TDataModuleQuillmark& fDataModule;
+  TMainWindowJobs fJobs;
+  std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;
+  bool fDestroying = false;
+};
+
+}  // namespace qm::app

@@ -1,0 +1,205 @@
+// The main window's command dispatcher and the messages it answers: the
+// controller's codes, the wizard's work requests, batch progress, help
+// requests, child windows registering, requests passed on to the
+// controller and dropped files.
+#include "app/main_window.h"
+
+#include "datamodel/progress.h"
+#include "platform/lemma/lemma_calls.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/services/stored_file_check.h"
+#include "platform/toolhub/tool_windows.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "platform/window/drop_files.h"
+#include "platform/window/message_numbers.h"
+#include "views/saved_file_offer.h"
+#include "views/status_bar_panels.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr int32_t kNewInstanceCode = 4602;
+constexpr int32_t kPassedOnCode = 4600;
+constexpr int32_t kPassedOnWithValueCode = 4601;
+constexpr int32_t kBatchProgressPanel = 0;
+
+void LogStopLevel(const char* resource_id) {
+  if (platform::keeping_log) platform::AddToLogFile(platform::ResourceText(resource_id), true);
+}
+
+}  // namespace
+
+// ---- Commands ------------------------------------------------------------------------
+
+void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
+  const bool on_source_text = OnSourceTextPage();
+  const TCommandRoute route =
+      RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr, fJobs.CommonCommand);
+  if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow)
+    GvOfficePager1.SetActivePage(GridPages[0]);
+  switch (route) {
+    case TCommandRoute::SourceTextCopy:
+      if (fJobs.CopySourceText) fJobs.CopySourceText();
+      break;
+    case TCommandRoute::SourceTextShow:
+      if (fJobs.ShowSourceText) fJobs.ShowSourceText();
+      break;
+    case TCommandRoute::Own: HandleOwnCommand(number); break;
+    case TCommandRoute::Grid: PostToCurrentGrid(number); break;
+    case TCommandRoute::Common:
+    case TCommandRoute::Nothing: break;
+  }
+}
+
+void REzuzOdeZadaz::HandleOwnCommand(int32_t number) {
+  switch (number) {
+    case kOpenCommand: OpenCommand(); break;
+    case kNewCommand:
+      if (fJobs.NewFile) fJobs.NewFile();
+      break;
+    case kYikesCommand:
+      if (fJobs.Yikes) fJobs.Yikes();
+      break;
+    case kClearSetColumnCommand:
+      if (HasDataAndCurrentGrid() && fJobs.ClearSetColumn) {
+        fJobs.ClearSetColumn();
+        RefreshWindow(false);
+      }
+      break;
+    case kExitCommand: Close(); break;
+    case kLastFileCommand:
+      if (fJobs.LastFile) fJobs.LastFile();
+      break;
+    case kExportDatabaseCommand: ExportDatabaseCommand(); break;
+    default: break;
+  }
+}
+
+void REzuzOdeZadaz::OpenCommand() {
+  if (fData != nullptr) {
+    switch (platform::StartNewToolInstance()) {
+      case platform::mrCancel: return;
+      case platform::mrYes: platform::PostRequestToController(kNewInstanceCode); return;
+      default: break;
+    }
+  }
+  // Results not saved (the user stopped, or the save failed) are never
+  // replaced by the file being opened.
+  if (CheckSaveModified(false) != platform::mrYes) return;
+  if (fJobs.OpenDialog && fJobs.OpenDialog() && fJobs.OpenFileAndShow) fJobs.OpenFileAndShow(StoredFile.type);
+}
+
+void REzuzOdeZadaz::ExportDatabaseCommand() {
+  if (fData == nullptr || fData->KWDBList().Count() == 0 || !fJobs.AskExportFileName) return;
+  const std::optional<std::string> name = fJobs.AskExportFileName();
+  if (!name) return;
+  if (fData->KWDBList().ExportAsText(*name))
+    views::OfferToViewSavedFile(*name, u"");
+  else
+    platform::FailedToSave(platform::Utf8ToUtf16(*name));
+}
+
+void REzuzOdeZadaz::PostToCurrentGrid(int32_t number) {
+  if (views::TQMGvStringGrid* grid = ToolWindowList().CurrentGrid())
+    platform::PostMessageW(grid->Handle(), platform::QM_GRID_COMMAND,
+                           static_cast<uintptr_t>(number) + platform::kGridCommandOffset, 0);
+}
+
+// ---- Messages --------------------------------------------------------------------------
+
+void REzuzOdeZadaz::InstallMessageHandlers() {
+  SetMessageHandler(platform::QM_CONTROLLER_REQUEST,
+                    [this](platform::TMessage& m) { ActOnControllerCode(ControllerCodeOf(m.WParam)); });
+  SetMessageHandler(platform::QM_WORK_REQUEST, [this](platform::TMessage& m) {
+    if (fJobs.WorkRequest) fJobs.WorkRequest(m.WParam, m.LParam);
+  });
+  SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
+    views::SetStatusBarPanelText(&GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(m.LParam)),
+                                 kBatchProgressPanel);
+  });
+  SetMessageHandler(platform::QM_HELP_CONTEXT, [this](platform::TMessage& m) {
+    fDataModule.HandleHelpRequest(static_cast<int32_t>(m.WParam));
+  });
+  SetMessageHandler(platform::QM_CHILD_REGISTERS, [this](platform::TMessage& m) {
+    const auto tool = static_cast<int32_t>(platform::current_tool_var);
+    platform::SetActiveMainToolWindow(tool, Handle());
+    platform::SetActiveChildToolWindow(tool, m.LParam);
+    platform::PostRequestToController(static_cast<int32_t>(m.WParam & 0xFFFF));
+  });
+  SetMessageHandler(platform::QM_PASS_TO_CONTROLLER, [](platform::TMessage& m) {
+    platform::PostRequestToController(m.WParam == 0 ? kPassedOnCode : kPassedOnWithValueCode);
+  });
+  SetMessageHandler(platform::WM_DROPFILES, [this](platform::TMessage& m) {
+    if (const platform::TDropFiles* dropped = platform::DroppedFilesOf(m); dropped != nullptr && fJobs.DroppedFiles)
+      fJobs.DroppedFiles(dropped->Files);
+  });
+}
+
+void REzuzOdeZadaz::ActOnControllerCode(int32_t code) {
+  const TControllerCode what = ControllerCodeAction(code);
+  const auto tool = platform::current_tool_var;
+  switch (what.action) {
+    case TControllerAction::RefreshLogging:
+      platform::keeping_log = platform::GetLogging();
+      if (platform::keeping_log) platform::SetLogFilename(platform::GetLogFilename());
+      RefreshSettings(code);
+      break;
+    case TControllerAction::LoadList: LoadLemmaMatchStopList(ToolWindowList(), what.list); break;
+    case TControllerAction::UnloadList:
+      platform::ClearOne(tool, what.list);
+      if (what.list < static_cast<int32_t>(platform::Global_stopLemmaMatchLoaded.size()))
+        platform::Global_stopLemmaMatchLoaded[static_cast<size_t>(what.list)] = false;
+      break;
+    case TControllerAction::LanguageAnswered: LanguageChangeAnswered = true; break;
+    case TControllerAction::EndProgram: EndThroughClosePath(); break;
+    case TControllerAction::StopAtEndOfFile:
+      platform::panic_mode = 1;
+      LogStopLevel("_QMStoppingAtEOF");
+      break;
+    case TControllerAction::StopAsap:
+      platform::panic_mode = 2;
+      LogStopLevel("_QMStoppingASAP");
+      break;
+    case TControllerAction::StopAndEnd:
+      platform::panic_mode = 3;
+      LogStopLevel("_QMPanicStopAt");
+      // The user kept the results: the work still stops, the program stays.
+      if (!EndThroughClosePath()) platform::panic_mode = 2;
+      break;
+    case TControllerAction::OpenTempFile: {
+      const std::string name = platform::Utf16ToUtf8(platform::GetTempFilename());
+      platform::list_type type = platform::list_type::NoList;
+      if (name.empty() || !platform::IsStoredFileForTool(name, tool) || !platform::IsAQuillmark32BitFile(name, type))
+        break;
+      StoredFile.filename = name;
+      StoredFile.type = type;
+      if (fJobs.OpenFileAndShow && fJobs.OpenFileAndShow(type)) Show();
+      break;
+    }
+    case TControllerAction::ReReadChosenTexts:
+      if (fJobs.ReadChosenTexts) fJobs.ReadChosenTexts();
+      break;
+    case TControllerAction::None: break;
+  }
+}
+
+bool REzuzOdeZadaz::EndThroughClosePath() {
+  if (!CloseQuery()) return false;
+  Hide();
+  if (auto* app = platform::Application()) app->Terminate();
+  return true;
+}
+
+void REzuzOdeZadaz::RefreshSettings(int32_t code) {
+  if (fDestroying) return;
+  if (code == 233 && fData != nullptr) fData->UpdateSettingsFromTextbuf(code);
+}
+
+}  // namespace qm::app
