@@ -54,7 +54,7 @@ extern bool Global_FirstKeyPressed;
 // possible. Ending the program is the controller's to ask.
 inline constexpr int32_t kMostUserStopLevel = 2;
 
-class TQMGvStringGrid : public platform::TDrawGrid, public TQMGridOwnerEvents {
+class TQMGvStringGrid : public platform::TDrawGrid, public TQMGridOwnerEvents, public TColumnsDialogGrid {
 public:
   TQMGvStringGrid();
 
@@ -74,6 +74,15 @@ public:
   // column) becomes current and is returned as a grid row; -1 when none.
   int32_t FindNextDeletedRow();
   TQMGridOutputActions OutputActions;
+
+  // ---- The columns dialog's view of the grid ----------------------------------
+  // A computed column needs a formula (else the user is asked to check the
+  // settings) that On_NewColumnToTry accepts; a set column goes straight
+  // to On_NewColumnCreating. Both events must be assigned.
+  bool HandleComputeNewColumn(TNewColumnType ANewColType, TDeleteOrKeep keeping, int32_t Col_to_delete,
+                              const std::u16string& formula) override;
+  void Repaint() override { Refresh(); }
+  int32_t ColEx() const override { return Col(); }
 
   // ---- Keys (list_grid_keys.cpp) --------------------------------------------
   TKeyPressMode KeyPressMode() const { return fKeyPressMode; }

@@ -12,6 +12,7 @@
 #include "platform/window/form.h"
 #include "platform/window/message_numbers.h"
 #include "views/list_grid.h"
+#include "views/message_routines.h"
 
 namespace qm::views {
 
@@ -244,6 +245,20 @@ void TQMGvStringGrid::SaveList(bool withoutDialog) {
   bool OK = true;
   if (On_SaveDlg && !withoutDialog) On_SaveDlg(*this, OK);
   if (OK && On_Save) On_Save(*this, OK);
+}
+
+bool TQMGvStringGrid::HandleComputeNewColumn(TNewColumnType ANewColType, TDeleteOrKeep keeping, int32_t Col_to_delete,
+                                             const std::u16string& formula) {
+  if (!On_NewColumnToTry || !On_NewColumnCreating) return false;
+  if (ANewColType == TNewColumnType::Computed) {
+    if (formula.empty()) {
+      ShowPleaseCheckSettings();
+      return false;
+    }
+    if (!On_NewColumnToTry(*this, ANewColType, formula)) return false;
+  }
+  On_NewColumnCreating(*this, ANewColType, keeping, Col_to_delete);
+  return true;
 }
 
 int32_t TQMGvStringGrid::FindNextDeletedRow() {

@@ -13,6 +13,7 @@
 #include "datamodel/grid_heading.h"
 #include "platform/rt/types.h"
 #include "platform/window/grid_types.h"
+#include "views/columns_dialog_grid.h"
 #include "views/grid_cell_rec.h"
 
 namespace qm::views {
@@ -20,7 +21,10 @@ namespace qm::views {
 class TQMGvStringGrid;
 
 using TQMGvStringGridNotifyEvent = std::function<void(TQMGvStringGrid& Sender)>;
-using TQMGvStringBooleanFunctionEvent = std::function<bool(TQMGvStringGrid& Sender)>;
+// The columns dialog's two events (TQMGvStringBooleanFunctionEvent and
+// TQMGvStringGridGridHeadersChangedEvent) are handed to it as they stand;
+// the grid's own yes-or-no questions have Sender the grid.
+using TQMGvStringGridBooleanFunctionEvent = std::function<bool(TQMGvStringGrid& Sender)>;
 using TQMGvStringBooleanKeyFunctionEvent = std::function<bool(TQMGvStringGrid& Sender, uint16_t Key)>;
 using TQMGvStringGridSelectionEvent =
     std::function<void(TQMGvStringGrid& Sender, const platform::TGridRect& Selection)>;
@@ -40,8 +44,6 @@ using TQMGvStringGridStringToStringFunctEvent =
     std::function<std::u16string(TQMGvStringGrid& Sender, const std::u16string& aText)>;
 using TQMGvStringGridGrowOrShrinkEvent =
     std::function<void(TQMGvStringGrid& Sender, const platform::TGridRect& Selection, bool growing)>;
-using TQMGvStringGridGridHeadersChangedEvent =
-    std::function<void(TQMGvStringGrid& Sender, const datamodel::TGrid_header_array& new_headers)>;
 using TQMGvStringGridSaveDlgEvent = std::function<void(TQMGvStringGrid& Sender, bool& OK)>;
 using TQMGvStringGridSaveWithFilenameEvent =
     std::function<bool(TQMGvStringGrid& Sender, const std::u16string& Afilename)>;
@@ -52,6 +54,10 @@ using TQMGvStringGridSortEvent = std::function<void(TQMGvStringGrid& Sender, int
 using TQMGvStringGridSourceFileReReadEvent =
     std::function<TGridCellRec(TQMGvStringGrid& Sender, int32_t ACol, int32_t ARow)>;
 using TQMGvStringGridTXTStringEvent = std::function<std::u16string(TQMGvStringGrid& Sender)>;
+using TQMGvStringGridTryNewColumnEvent =
+    std::function<bool(TQMGvStringGrid& Sender, TNewColumnType ANewColType, const std::u16string& ATypedString)>;
+using TQMGvStringGridNewColumnEvent = std::function<void(TQMGvStringGrid& Sender, TNewColumnType ANewColType,
+                                                         TDeleteOrKeep keeping, int32_t Col_to_delete)>;
 using TQMGvStringGridTypedinKeyEvent =
     std::function<void(TQMGvStringGrid& Sender, int32_t ACol, int32_t ADataRow, uint16_t& Key)>;
 
@@ -69,7 +75,8 @@ struct TQMGridOwnerEvents {
       On_SaveLemmasAsLemmaFile, On_SearchAndReplace, On_SearchAndReplaceFilenames, On_ShowFilenames, On_SpeakACell,
       On_Statistics, On_SummaryStats, On_ToggleShowRawNumbers, On_Undo, On_Zap;
 
-  TQMGvStringBooleanFunctionEvent On_ComputeColumnTotals, On_IsToolbarShowing, On_OKtoSaveCustomisedHeadings;
+  TQMGvStringGridBooleanFunctionEvent On_ComputeColumnTotals, On_IsToolbarShowing;
+  TQMGvStringBooleanFunctionEvent On_OKtoSaveCustomisedHeadings;
   TQMGvStringBooleanKeyFunctionEvent On_TypedKeyPreFiltered;
   TQMGvStringGridStringToStringFunctEvent On_AddColumnNumberToText, On_GetInitialSaveASFolder;
   TQMGvStringGridDoOrUndoEvent On_DeleteOrRestoreToEnd;
@@ -91,6 +98,8 @@ struct TQMGridOwnerEvents {
   TQMGvStringGridSortEvent On_Sort;
   TQMGvStringGridSourceFileReReadEvent On_SourceFileReRead;
   TQMGvStringGridTypedinKeyEvent On_TypedInKey;
+  TQMGvStringGridTryNewColumnEvent On_NewColumnToTry;
+  TQMGvStringGridNewColumnEvent On_NewColumnCreating;
 };
 
 // What the grid's output and layout commands run. Saving, export,

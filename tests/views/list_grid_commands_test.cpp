@@ -13,6 +13,7 @@
 #include "platform/window/form.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/message_numbers.h"
+#include "tests/platform/services/recording_responder.h"
 #include "views/list_grid.h"
 
 namespace qm::views {
@@ -292,6 +293,26 @@ TEST_F(ListGridCommandsTest, FindNextDeletedStopsWhenTheUserAsksToStop) {
   platform::SetYieldHook(previous);
   platform::panic_mode = 0;
   EXPECT_EQ(grid.FindNextDeletedRow(), 5);
+}
+
+TEST_F(ListGridCommandsTest, ANewColumnNeedsAnAcceptedFormulaUnlessItIsASetColumn) {
+  bool accept = true;
+  grid.On_NewColumnToTry = [&](TQMGvStringGrid&, TNewColumnType, const std::u16string& formula) {
+    log.push_back("try " + std::string(formula.begin(), formula.end()));
+    return accept;
+  };
+  grid.On_NewColumnCreating = [&](TQMGvStringGrid&, TNewColumnType type, TDeleteOrKeep keep, int32_t col) {
+    log.push_back("create" + Args({static_cast<int32_t>(type), static_cast<int32_t>(keep), col}));
+  };
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  EXPECT_FALSE(grid.HandleComputeNewColumn(TNewColumnType::Computed, TDeleteOrKeep::Keeping, 0, u""));
+  EXPECT_EQ(answers.Requests().size(), 1u);
+  accept = false;
+  EXPECT_FALSE(grid.HandleComputeNewColumn(TNewColumnType::Computed, TDeleteOrKeep::Keeping, 0, u"c2"));
+  accept = true;
+  EXPECT_TRUE(grid.HandleComputeNewColumn(TNewColumnType::Computed, TDeleteOrKeep::Keeping, 0, u"c2"));
+  EXPECT_TRUE(grid.HandleComputeNewColumn(TNewColumnType::SetColumn, TDeleteOrKeep::Deleting, 4, u""));
+  EXPECT_EQ(log, (std::vector<std::string>{"try c2", "try c2", "create(0,1,0)", "create(1,0,4)"}));
 }
 
 }  // namespace
