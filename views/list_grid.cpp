@@ -33,6 +33,11 @@ TQMGvStringGrid::TQMGvStringGrid() : _MinimumColumn1Width(platform::GetDeviceCap
   OnMouseUp = [this](platform::TMouseButton, platform::TShiftState, int32_t, int32_t) { ClearSelection(); };
   FixedFont = Font;
   SetPreferredLinesPerRow(1);
+  const TMyCanvasColourRec line_colours = TheGridDefaultColours();
+  DrawTextForGrid.SetBaseColour(line_colours.text);
+  DrawTextForGrid.SetBaseBackground(line_colours.background);
+  DrawTextForGrid.SetHighlightColour(line_colours.highlight_text);
+  DrawTextForGrid.SetHighlightBackground(line_colours.highlight_background);
   SetMessageHandler(platform::QM_GRID_COMMAND, [this](platform::TMessage& message) { HandleCommandMessage(message); });
 }
 
