@@ -4,7 +4,7 @@
 // an On_ event. Sorting by a heading click and the search for the next
 // deleted entry live here too.
 #include <algorithm>
-#include <array>
+#include <memory>
 #include <utility>
 
 #include "platform/rt/globals.h"
@@ -108,13 +108,9 @@ void TQMGvStringGrid::HandleCommandMessage(platform::TMessage& message) {
   // A command that pumps messages must not start a second one here.
   if (fHandling_Message) return;
   fHandling_Message = true;
-  try {
-    DoCommand(static_cast<int32_t>(message.WParam - platform::kGridCommandOffset));
-  } catch (...) {
-    fHandling_Message = false;
-    throw;
-  }
-  fHandling_Message = false;
+  // Cleared also when the command throws, or every later one would be lost.
+  const std::unique_ptr<bool, void (*)(bool*)> handling(&fHandling_Message, [](bool* flag) { *flag = false; });
+  DoCommand(static_cast<int32_t>(message.WParam - platform::kGridCommandOffset));
 }
 
 void TQMGvStringGrid::DoCommand(int32_t n) {
@@ -234,8 +230,7 @@ void TQMGvStringGrid::ColumnSortClicked(int32_t col) {
 void TQMGvStringGrid::SortByColumn(int32_t ACol) {
   if (!On_Sort) return;
   const int32_t column = ColumnAtPosition(ACol);
-  const bool set_column =
-      CurrentQMList != nullptr && std::ranges::find(CurrentQMList->ColumnSetnums(), column) != CurrentQMList->ColumnSetnums().end();
+  const bool set_column = CurrentQMList != nullptr && std::ranges::count(CurrentQMList->ColumnSetnums(), column) > 0;
   platform::TtriBool scratch = platform::TtriBool::tbUnknown;
   On_Sort(*this, column, set_column, scratch);
   Refresh();

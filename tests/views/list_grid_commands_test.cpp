@@ -4,6 +4,7 @@
 // the next deleted entry), and a second command arriving while one runs.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,15 @@ TEST_F(ListGridCommandsTest, ACommandArrivingWhileAnotherRunsIsDropped) {
   SendCommand(grid, 11);
   EXPECT_EQ(matches, 0);
   EXPECT_FALSE(grid.HandlingCommand());
+  SendCommand(grid, 7);
+  EXPECT_EQ(matches, 1);
+}
+
+TEST_F(ListGridCommandsTest, ACommandThatFailsDoesNotBlockTheNextOne) {
+  int matches = 0;
+  grid.On_Match = [&](TQMGvStringGrid&) { ++matches; };
+  grid.On_Zap = [](TQMGvStringGrid&) { throw std::runtime_error("zap failed"); };
+  EXPECT_THROW(SendCommand(grid, 11), std::runtime_error);
   SendCommand(grid, 7);
   EXPECT_EQ(matches, 1);
 }

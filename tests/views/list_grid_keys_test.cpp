@@ -40,7 +40,8 @@ public:
 class ListGridKeysTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    const std::pair<const char16_t*, int32_t> entries[] = {{u"alpha", 20}, {u"beta", 40}, {u"gamma", 10}, {u"delta", 30}};
+    const std::pair<const char16_t*, int32_t> entries[] = {
+        {u"alpha", 20}, {u"beta", 40}, {u"gamma", 10}, {u"delta", 30}};
     for (const auto& [word, freq] : entries) list.AddEntry(word, freq);
     grid.SetBounds(0, 0, 500, 300);
     grid.MatchGridToListType(platform::list_type::NoList, 11, &list);
