@@ -17,6 +17,11 @@ struct TGridCellRec : datamodel::drawgrid_data_rec {
   bool sorted_column = false;  // the cell's data column is the list's sort column
   bool as_percent = false;     // the number is shown as a percentage
   concordance::TTimeLineDataRec timeline;  // the periods of a time-line cell
+  // A concordance-line cell (alignment 6): the line, where its search word
+  // starts (1-based) and how many characters it has.
+  std::u16string conc_line;
+  int32_t midpoint = 0;
+  int32_t hit_characters = 0;
 };
 
 }  // namespace qm::views

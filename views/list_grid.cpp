@@ -8,6 +8,7 @@
 #include "datamodel/standard_headings.h"
 #include "platform/rt/globals.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/message_numbers.h"
 
 namespace qm::views {
 
@@ -32,6 +33,12 @@ TQMGvStringGrid::TQMGvStringGrid() : _MinimumColumn1Width(platform::GetDeviceCap
   OnMouseUp = [this](platform::TMouseButton, platform::TShiftState, int32_t, int32_t) { ClearSelection(); };
   FixedFont = Font;
   SetPreferredLinesPerRow(1);
+  const TMyCanvasColourRec line_colours = TheGridDefaultColours();
+  DrawTextForGrid.SetBaseColour(line_colours.text);
+  DrawTextForGrid.SetBaseBackground(line_colours.background);
+  DrawTextForGrid.SetHighlightColour(line_colours.highlight_text);
+  DrawTextForGrid.SetHighlightBackground(line_colours.highlight_background);
+  SetMessageHandler(platform::QM_GRID_COMMAND, [this](platform::TMessage& message) { HandleCommandMessage(message); });
 }
 
 void TQMGvStringGrid::MatchGridToListType(list_type aList_type, grid_alternatives aKindOfDisplay,
@@ -211,6 +218,7 @@ void TQMGvStringGrid::GridMouseDown(platform::TMouseButton button, platform::TSh
     }
     InvalidateGrid();
   } else if (On_JoinOrUnjoin) {
+    // A drag from one row onto another may join them.
     drag_row = cell.Y;
     drag_col = cell.X;
   }

@@ -21,9 +21,12 @@
 #include "platform/rt/longint_list.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
+#include "platform/window/combo_box.h"
 #include "platform/window/draw_grid.h"
 #include "views/decimal_format.h"
+#include "views/draw_text_for_grid.h"
 #include "views/grid_cell_rec.h"
+#include "views/list_grid_events.h"
 #include "views/standard_colours.h"
 
 namespace qm::views {
@@ -43,9 +46,58 @@ inline constexpr int32_t kStatusCellText = 8;
 // The display kind whose heading row shows no sort marks.
 inline constexpr grid_alternatives kKindWithoutSortMarks = 7;
 
-class TQMGvStringGrid : public platform::TDrawGrid {
+// Program-wide: set by the first key typed into any grid of the run, and
+// never cleared by a grid.
+extern bool Global_FirstKeyPressed;
+
+// The highest stop level a user's key may ask for: stop as soon as
+// possible. Ending the program is the controller's to ask.
+inline constexpr int32_t kMostUserStopLevel = 2;
+
+class TQMGvStringGrid : public platform::TDrawGrid, public TQMGridOwnerEvents, public TColumnsDialogGrid {
 public:
   TQMGvStringGrid();
+
+  // ---- Commands (list_grid_commands.cpp) ----------------------------------
+  // The answer to QM_GRID_COMMAND: WParam - kGridCommandOffset is the
+  // command number. A command arriving while another runs on this grid is
+  // dropped, not queued.
+  void HandleCommandMessage(platform::TMessage& message);
+  // Carries out command n (numbers outside the table do nothing).
+  void DoCommand(int32_t n);
+  bool HandlingCommand() const { return fHandling_Message; }
+  // On_Sort for the real column shown at position ACol, then a refresh.
+  void SortByColumn(int32_t ACol);
+  // On_SaveDlg first unless withoutDialog; On_Save when it said OK.
+  void SaveList(bool withoutDialog);
+  // The next deleted entry after the current one (its cell in the current
+  // column) becomes current and is returned as a grid row; -1 when none.
+  int32_t FindNextDeletedRow();
+  TQMGridOutputActions OutputActions;
+
+  // ---- The columns dialog's view of the grid ----------------------------------
+  // A computed column needs a formula (else the user is asked to check the
+  // settings) that On_NewColumnToTry accepts; a set column goes straight
+  // to On_NewColumnCreating. Both events must be assigned.
+  bool HandleComputeNewColumn(TNewColumnType ANewColType, TDeleteOrKeep keeping, int32_t Col_to_delete,
+                              const std::u16string& formula) override;
+  void Repaint() override { Refresh(); }
+  int32_t ColEx() const override { return Col(); }
+
+  // ---- Keys (list_grid_keys.cpp) --------------------------------------------
+  TKeyPressMode KeyPressMode() const { return fKeyPressMode; }
+  // A different mode is stored and On_KeyPressModeChanged raised.
+  void SetKeyPressMode(TKeyPressMode value);
+  std::function<void(TQMGvStringGrid& Sender, TKeyPressMode NewValue)> On_KeyPressModeChanged;
+  // A letter, digit, Enter or Space typed into the grid, by key-press mode.
+  void HandleTypedKey(uint16_t Key);
+  // Starts editing the current cell in the type-in box; false when the
+  // owner refuses the column (the user is told which columns can be
+  // edited) or there is nothing to edit with.
+  bool StartEditingCell(uint16_t Key);
+  // The owner's type-in box (not owned): typed searches and cell edits go
+  // into it.
+  platform::TComboBox* TypeInBox = nullptr;
 
   // ---- Binding -----------------------------------------------------------
   // Binds the grid to aQMList (not owned; rebind before the list goes):
@@ -150,8 +202,12 @@ public:
   int32_t drag_row = -1;
   int32_t drag_col = -1;
   int32_t HelpContext = 0;
-  TKeyPressMode KeyPressMode = TKeyPressMode::typing_in;
   uint8_t AlphabeticalSort = 0;
+  bool _PaddingSearchWord = false;
+  // Paints the concordance lines of the grid's cells, with the stretches
+  // of the owner's looks (none: every line in the painter's default look).
+  TDrawTextForGrid DrawTextForGrid;
+  const TExtraFontList* ConcLineStretches = nullptr;
   std::u16string Filename;
   datamodel::TGrid_header_array grid_headers;
   TGridColours Colours;
@@ -170,11 +226,12 @@ public:
       On_GetPlotDataAsString;
   std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetTimeLineDataAsString;
   std::function<int32_t(TQMGvStringGrid& Sender)> On_GetSaveAsCharacters;
-  std::function<void(TQMGvStringGrid& Sender, int32_t ARow, bool mark)> On_MarkOrUnmark;
-  std::function<void(TQMGvStringGrid& Sender)> On_JoinOrUnjoin;
+  TQMGvStringGridDoOrUndoEvent On_MarkOrUnmark;
 
 protected:
   bool SelectCell(int32_t col, int32_t row) override;
+  void ColumnSortClicked(int32_t col) override;
+  void DoKeyDown(uint16_t& key, platform::TShiftState shift) override;
   void UpdateColSize(int32_t col, int32_t& newWidth) override;
   void DrawCell(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
                 platform::TGridDrawState state) override;
@@ -193,6 +250,22 @@ private:
   // A caption wider than its heading cell, on as many lines as the cell
   // holds.
   void DrawWrappedHeading(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
+  // A concordance-line cell, through DrawTextForGrid; a taller cell first
+  // asks the owner for a longer context that still fits.
+  void DrawConcordanceLine(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
+                           TGridCellRec& rec, int32_t ACol, int32_t dr);
+  platform::TRect DrawConcLineOf(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
+                                 const TGridCellRec& rec);
+
+  // Commands and keys.
+  void Refresh() { InvalidateGrid(); }
+  void ColumnHelp();
+  void DeleteOrRestoreRow(bool deleting);
+  void TypeIntoBox(uint16_t Key);
+  void TellColumnCannotBeEdited(int32_t c);
+  bool HandleGridKey(uint16_t key, platform::TShiftState shift);
+  bool fHandling_Message = false;
+  TKeyPressMode fKeyPressMode = TKeyPressMode::typing_in;
 
   int32_t fPreferredLinesPerRow = 1;
   int32_t fHorizontalConcDisplacement = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/text/languages.h"
 #include "platform/window/system_colours.h"
 #include "views/list_grid.h"
 #include "views/plot_cell.h"
@@ -24,6 +25,8 @@ constexpr TColor kMatchedOutline = 0xFF0000;
 constexpr TColor kJoinedOutline = 0x0000FF;
 constexpr TColor kMarkOutline = 0x800080;
 constexpr TColor kSortMarkColour = 0x0000FF;
+// How often a taller cell asks its owner for a longer concordance line.
+constexpr int32_t kMostLongerContextTries = 11;
 
 TColor Mixed(TColor from, TColor to, int32_t step, int32_t steps) {
   const auto channel = [&](int shift) {
@@ -74,7 +77,6 @@ std::optional<int32_t> OriginX(uint8_t alignment, const TRect& rect, int32_t W, 
       return rect.Left + (rect.Width() - W) / 2;
     case 1:
     case 5:
-    case kAlignConcordanceLine:  // shown as plain text, its search word unmarked
       return right_to_left ? rect.Right - m : rect.Left + m;
     case 2:
     case 3:
@@ -150,7 +152,8 @@ void TQMGvStringGrid::DrawRowMarkers(TCanvas& canvas, const TRect& rect) const {
 
 void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool highlighted, TGridCellRec& rec,
                                       int32_t ACol, int32_t dr) {
-  if (rec.text.empty()) return;
+  const bool conc_line = rec.alignment == kAlignConcordanceLine && dr > 0 && ACol > 0;
+  if (rec.text.empty() && !(conc_line && !rec.conc_line.empty())) return;
   canvas.Font = dr == 0 || ACol == 0 ? FixedFont : Font;
   const int32_t m = canvas.TextExtent(u"I").cx;
   const int32_t W = canvas.TextExtent(rec.prefix + rec.text + rec.suffix).cx;
@@ -177,6 +180,10 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
     rec.text_colour = static_cast<datamodel::TColor>(Colours.special);
   }
 
+  if (conc_line) {
+    DrawConcordanceLine(canvas, rect, highlighted, rec, ACol, dr);
+    return;
+  }
   const std::optional<int32_t> x = OriginX(rec.alignment, rect, W, m, fRightToLeft);
   if (!x) return;
   if (dr == 0 && W > rect.Width() - 2 * m) {
@@ -184,6 +191,37 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
     return;
   }
   DrawTextPieces(canvas, rect, highlighted, rec, *x);
+}
+
+void TQMGvStringGrid::DrawConcordanceLine(TCanvas& canvas, const TRect& rect, bool highlighted, TGridCellRec& rec,
+                                          int32_t ACol, int32_t dr) {
+  DrawTextForGrid.SetHighlightBackground(Colours.selection_background);
+  DrawTextForGrid.fBidi = platform::BiDiModeFromLCID(static_cast<uint32_t>(flanguage.LCID()));
+  DrawTextForGrid.HorizontalConcDisplacement = fHorizontalConcDisplacement;
+  const auto fits = [&](const TGridCellRec& candidate) {
+    DrawTextForGrid.fjust_measuring = true;
+    DrawConcLineOf(canvas, rect, highlighted, candidate);
+    DrawTextForGrid.fjust_measuring = false;
+    return DrawTextForGrid.text_fits_within_Rect;
+  };
+  // A cell taller than two lines may show more of the text around the hit.
+  const bool tall = rect.Height() > 2 * canvas.TextExtent(u"Ig").cy;
+  if (tall && On_SourceFileNeededAndAvailable && On_SourceFileReRead && fits(rec)) {
+    for (int32_t attempt = 0; attempt < kMostLongerContextTries; ++attempt) {
+      if (!On_SourceFileNeededAndAvailable(*this, ACol, dr)) break;
+      TGridCellRec longer = On_SourceFileReRead(*this, ACol, dr);
+      if (longer.conc_line.size() <= rec.conc_line.size() || !fits(longer)) break;
+      rec = std::move(longer);
+    }
+  }
+  if (On_DataTweak) On_DataTweak(*this, ACol, dr, fKindOfDisplay, false, rec);
+  DrawConcLineOf(canvas, rect, highlighted, rec);
+}
+
+TRect TQMGvStringGrid::DrawConcLineOf(TCanvas& canvas, const TRect& rect, bool highlighted, const TGridCellRec& rec) {
+  return DrawTextForGrid.DrawConcText(rec.conc_line, rec.midpoint, rec.hit_characters, canvas, canvas.Font,
+                                      static_cast<uint32_t>(flanguage.LCID()), ConcLineStretches, rect, highlighted,
+                                      _PaddingSearchWord, static_cast<uint8_t>(fOutputMode));
 }
 
 void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool highlighted, const TGridCellRec& rec,
