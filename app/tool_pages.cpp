@@ -56,7 +56,7 @@ void SetUpGrid(TQMGvStringGrid& grid, const TToolWindowControls& controls, views
   const int32_t pager_width = controls.pager != nullptr ? controls.pager->Width() : 0;
   grid._MinimumColumn1Width =
       MinimumColumn1Width(grid.KindOfDisplay(), controls.pixels_per_inch, pager_width, grid._MinimumColumn1Width);
-  grid.KeyPressMode = static_cast<views::TKeyPressMode>(CurrentTypingMode());
+  grid.SetKeyPressMode(static_cast<views::TKeyPressMode>(CurrentTypingMode()));
   grid.SetPreferredLinesPerRow(t == 20 ? 3 : 1);
 }
 

@@ -17,14 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "views/list_grid.h"
-
-// The save-as record names its output-mode byte with the enum the list
-// grid declares too; until one header holds that enum, the record is read
-// here under a name of its own.
-#define TQMoutput TQMoutputOfExportSettings
 #include "views/export_settings.h"
-#undef TQMoutput
+#include "views/list_grid.h"
 
 namespace qm::views {
 

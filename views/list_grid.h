@@ -25,6 +25,7 @@
 #include "platform/window/draw_grid.h"
 #include "views/decimal_format.h"
 #include "views/draw_text_for_grid.h"
+#include "views/export_settings.h"
 #include "views/grid_cell_rec.h"
 #include "views/list_grid_events.h"
 #include "views/standard_colours.h"
@@ -32,9 +33,6 @@
 namespace qm::views {
 
 using datamodel::grid_alternatives;
-
-// Where a grid's drawing goes.
-enum class TQMoutput : uint8_t { Screen = 0, ClipboardPicture = 2, FileExport = 3, Printer = 4, PrintPreview = 5 };
 
 // What typed keys do in a grid.
 enum class TKeyPressMode : uint8_t { typing_in = 0, set_categories = 1, edit_data = 2 };
