@@ -8,6 +8,7 @@
 #include "tests/platform/services/recording_responder.h"
 #include "tests/views/fake_list.h"
 #include "tests/views/settings_folder.h"
+#include "views/colour_categories_form.h"
 #include "views/colour_category_building.h"
 #include "views/colour_category_items.h"
 #include "views/colour_category_texts.h"
@@ -196,6 +197,62 @@ TEST_F(ColourCategoryFind, DeleteAsksNamingTheItemsNumber) {
   EXPECT_TRUE(items.Delete(1));
   EXPECT_EQ(items.Count(), 1);
   EXPECT_FALSE(items.Delete(5));
+}
+
+class ColourCategoriesForm : public ColourCategoryFind {
+protected:
+  ColourCategoriesForm() {
+    list.GridHeadings().SetHeading(testing::TFakeList::kShare, HiddenHeading(testing::TFakeList::kShare));
+    form.OnListColoured = [this] { ++redraws; };
+    form.SetTheHeaders(list, testing::TFakeList::kFreq);
+  }
+  datamodel::grid_head_type32 HiddenHeading(int32_t column) {
+    datamodel::grid_head_type32 heading = list.GridHeadings().GetHeading(column);
+    heading.visible = false;
+    return heading;
+  }
+  TFormColourCategories form;
+  int redraws = 0;
+};
+
+TEST_F(ColourCategoriesForm, HeadersOfferTheShownColumnsAndEveryTest) {
+  std::vector<std::u16string> columns;
+  for (int i = 0; i < form.GvComboBoxDataColumn1.Items.Count(); ++i) columns.push_back(form.GvComboBoxDataColumn1.Items[i]);
+  EXPECT_EQ(columns, (std::vector<std::u16string>{u"Word", u"Freq.", u"Plot", u"Date"}));
+  EXPECT_EQ(form.GvComboBoxDataColumn2.ItemIndex(), 1);
+  EXPECT_EQ(form.GvComboBoxCondition2.Items.Count(), 16);
+  EXPECT_EQ(form.GvComboBoxCondition1.ItemIndex(), 0);
+  EXPECT_FALSE(form.ElCombo1.Visible);
+  EXPECT_FALSE(form.ButtonOK.Enabled);
+}
+
+TEST_F(ColourCategoriesForm, ChosenTestsShowTheBoxesTheyNeed) {
+  form.GvComboBoxCondition1.ChooseItem(datamodel::cc_between);
+  EXPECT_TRUE(form.ElCombo1.Visible);
+  EXPECT_TRUE(form.ElCombo1UpTo.Visible && form.Label1.Visible);
+  EXPECT_FALSE(form.ElCombo2ndWord1.Visible || form.GvSpinEdit1.Visible);
+  form.GvComboBoxCondition1.ChooseItem(datamodel::cc_near_left_side);
+  EXPECT_FALSE(form.ElCombo1UpTo.Visible);
+  EXPECT_TRUE(form.ElCombo2ndWord1.Visible && form.LabelWords1.Visible && form.GvSpinEdit1.Visible);
+}
+
+TEST_F(ColourCategoriesForm, AddThenFindColoursTheListAndCounts) {
+  form.GvComboBoxDataColumn1.ChooseItem(0);
+  form.GvComboBoxCondition1.ChooseItem(datamodel::cc_ends_with);
+  form.ElCombo1.SetText(u"ing");
+  EXPECT_EQ(form.LabelGoal.Caption, u"Word ends with 'ing'");
+  form.GvGlowButtonAdd.Click();
+  form.GvGlowButtonAdd.Click();
+  ASSERT_EQ(form.CheckListBox1.Items.Count(), 1);
+  EXPECT_TRUE(form.CheckListBox1.Checked(0));
+  EXPECT_TRUE(form.ButtonOK.Enabled);
+  form.ButtonOK.Click();
+  EXPECT_EQ(form.Categories().Items()[0].holder.data[cct_FIRST].found, 3);
+  EXPECT_EQ(form.Categories().Items()[0].holder.data[cct_FIRST].colour, CategoryColourChoices()[80]);
+  EXPECT_EQ(redraws, 1);
+
+  form.CheckListBox1.ClickCheck(0);
+  EXPECT_FALSE(form.ButtonOK.Enabled);
 }
 
 TEST(ColourCategoryItemLayout, ANarrowListStillGivesWholeLines) {
