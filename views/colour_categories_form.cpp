@@ -7,6 +7,7 @@
 #include "views/colour_category_texts.h"
 #include "views/ini_colours.h"
 #include "views/placed_control.h"
+#include "views/recent_colour_categories.h"
 
 namespace qm::views {
 
@@ -45,7 +46,7 @@ const std::vector<datamodel::TColor>& CategoryColourChoices() {
   return colours;
 }
 
-TFormColourCategories::TFormColourCategories()
+TFormColourCategories::TFormColourCategories(std::string settings_file)
     : CheckListBox1(Named<platform::TCheckListBox>(*this, "CheckListBox1")),
       GvComboBoxDataColumn1(Named<platform::TComboBox>(*this, "GvComboBoxDataColumn1")),
       GvComboBoxDataColumn2(Named<platform::TComboBox>(*this, "GvComboBoxDataColumn2")),
@@ -69,7 +70,8 @@ TFormColourCategories::TFormColourCategories()
       GvGlowButtonAdd(Named<platform::TButton>(*this, "GvGlowButtonAdd", u"Add a search")),
       GvGlowButtonDelete(Named<platform::TButton>(*this, "GvGlowButtonDelete", u"Delete")),
       ButtonOK(Named<platform::TButton>(*this, "ButtonOK", u"Find")),
-      GvGlowButtonClear(Named<platform::TButton>(*this, "GvGlowButtonClear", u"Clear colours")) {
+      GvGlowButtonClear(Named<platform::TButton>(*this, "GvGlowButtonClear", u"Clear colours")),
+      fSettingsFile(std::move(settings_file)) {
   for (std::size_t n = 0; n < 2; ++n) {
     const TConditionControls c = Condition(n);
     c.column.Style = platform::TComboBoxStyle::csDropDownList;
@@ -94,10 +96,37 @@ TFormColourCategories::TFormColourCategories()
   GvGlowButtonDelete.OnClick = [this] { DeleteSelected(); };
   ButtonOK.OnClick = [this] { ProcessTheConditions(); };
   GvGlowButtonClear.OnClick = [this] { ClearColours(); };
+  if (!fSettingsFile.empty()) {
+    TCategoryChoices kept = ChoicesFromControls();
+    ReadCategoryChoices(TMyIniFile(fSettingsFile), kept);
+    ShowChoices(kept);
+  }
   CheckListBox1.OnClickCheck = [this] {
     for (int32_t i = 0; i < CheckListBox1.Items.Count(); ++i) fCategories.SetTicked(i, CheckListBox1.Checked(i));
     ButtonOK.Enabled = fCategories.AnyTicked();
   };
+}
+
+TFormColourCategories::~TFormColourCategories() {
+  if (fSettingsFile.empty()) return;
+  TMyIniFile file(fSettingsFile);
+  WriteCategoryChoices(file, ChoicesFromControls());
+  file.UpdateFile();
+}
+
+void TFormColourCategories::ShowChoices(const TCategoryChoices& choices) {
+  for (std::size_t n = 0; n < 2; ++n) {
+    const TConditionControls c = Condition(n);
+    const TConditionChoice& choice = choices.conditions[n];
+    c.value.SetText(choice.typed);
+    c.upper.SetText(choice.upper);
+    c.span.SetValue(choice.span);
+    c.second_word.SetText(choice.second_word);
+  }
+  GvOfficeRadioGroup1.SetItemIndex(choices.link_index);
+  const auto& colours = CategoryColourChoices();
+  const auto colour = std::find(colours.begin(), colours.end(), choices.colour);
+  if (colour != colours.end()) WebColourListBox1.SetItemIndex(static_cast<int32_t>(colour - colours.begin()));
 }
 
 TFormColourCategories::TConditionControls TFormColourCategories::Condition(std::size_t n) const {

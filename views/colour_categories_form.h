@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "datamodel/base_data_class.h"
@@ -23,7 +24,11 @@ namespace qm::views {
 
 class TFormColourCategories : public TGvStylableForm {
 public:
-  TFormColourCategories();
+  // The choices are restored from settings_file and saved there when the
+  // dialog closes for good (RecentColourCategoriesFileName() in the
+  // program; empty keeps nothing).
+  explicit TFormColourCategories(std::string settings_file);
+  ~TFormColourCategories() override;
 
   platform::TCheckListBox& CheckListBox1;
   platform::TComboBox& GvComboBoxDataColumn1;
@@ -81,6 +86,11 @@ private:
   };
   TConditionControls Condition(std::size_t n) const;
   TConditionChoice ChoiceOf(const TConditionControls& controls) const;
+  // The typed values, spans, link and colour of choices; the tests are
+  // chosen afresh for each list.
+  void ShowChoices(const TCategoryChoices& choices);
+
+  std::string fSettingsFile;
 
   datamodel::TQMBaseDataClass* fCurrentList = nullptr;
   std::vector<std::unique_ptr<THeaderInfoRec>> fHolders;

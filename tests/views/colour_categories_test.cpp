@@ -211,7 +211,7 @@ protected:
     heading.visible = false;
     return heading;
   }
-  TFormColourCategories form;
+  TFormColourCategories form{""};
   int redraws = 0;
 };
 
@@ -297,6 +297,24 @@ TEST_F(RecentColourCategories, ChoicesComeBackFromTheFileAndBadValuesAreBounded)
   EXPECT_EQ(read.conditions[0].how, 0);
   EXPECT_EQ(read.conditions[0].span, 50);
   EXPECT_EQ(read.link_index, 0);
+}
+
+TEST_F(RecentColourCategories, TheDialogKeepsItsChoicesFromOneRunToTheNext) {
+  const std::string path = PathOf("recent_colour_categories.ini");
+  {
+    TFormColourCategories form(path);
+    form.ElCombo1.SetText(u"ing");
+    form.ElCombo2ndWord2.SetText(u"dog");
+    form.GvSpinEdit2.SetValue(9);
+    form.GvOfficeRadioGroup1.SetItemIndex(2);
+    form.WebColourListBox1.SetItemIndex(3);
+  }
+  TFormColourCategories form(path);
+  EXPECT_EQ(form.ElCombo1.Text(), u"ing");
+  EXPECT_EQ(form.ElCombo2ndWord2.Text(), u"dog");
+  EXPECT_EQ(form.GvSpinEdit2.Value(), 9);
+  EXPECT_EQ(form.GvOfficeRadioGroup1.ItemIndex(), 2);
+  EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 3);
 }
 
 }  // namespace
