@@ -47,7 +47,7 @@ const std::vector<datamodel::TColor>& CategoryColourChoices() {
 }
 
 TFormColourCategories::TFormColourCategories(std::string settings_file)
-    : CheckListBox1(Named<platform::TCheckListBox>(*this, "CheckListBox1")),
+    : CheckListBox1(Named<TColourCategoryListBox>(*this, "CheckListBox1")),
       GvComboBoxDataColumn1(Named<platform::TComboBox>(*this, "GvComboBoxDataColumn1")),
       GvComboBoxDataColumn2(Named<platform::TComboBox>(*this, "GvComboBoxDataColumn2")),
       GvComboBoxCondition1(Named<platform::TComboBox>(*this, "GvComboBoxCondition1")),
@@ -92,6 +92,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
     WebColourListBox1.Items.Add(ColourToIniText(colour));
   WebColourListBox1.SetItemIndex(kFirstColourChoice);
   ButtonOK.Enabled = false;
+  CheckListBox1.Categories = &fCategories;
   GvGlowButtonAdd.OnClick = [this] { AddASearch(); };
   GvGlowButtonDelete.OnClick = [this] { DeleteSelected(); };
   ButtonOK.OnClick = [this] { ProcessTheConditions(); };
@@ -112,6 +113,11 @@ TFormColourCategories::~TFormColourCategories() {
   TMyIniFile file(fSettingsFile);
   WriteCategoryChoices(file, ChoicesFromControls());
   file.UpdateFile();
+}
+
+void TFormColourCategories::SetComponentStyle(TGvStyle style) {
+  TGvStylableForm::SetComponentStyle(style);
+  CheckListBox1.ComponentStyle = style;
 }
 
 void TFormColourCategories::ShowChoices(const TCategoryChoices& choices) {

@@ -18,6 +18,7 @@
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
 #include "views/colour_category_items.h"
+#include "views/colour_category_list_box.h"
 #include "views/stylable_form.h"
 
 namespace qm::views {
@@ -30,7 +31,7 @@ public:
   explicit TFormColourCategories(std::string settings_file);
   ~TFormColourCategories() override;
 
-  platform::TCheckListBox& CheckListBox1;
+  TColourCategoryListBox& CheckListBox1;
   platform::TComboBox& GvComboBoxDataColumn1;
   platform::TComboBox& GvComboBoxDataColumn2;
   platform::TComboBox& GvComboBoxCondition1;
@@ -61,6 +62,9 @@ public:
   void SetTheHeaders(datamodel::TQMBaseDataClass& list, int32_t current_column);
   TCategoryChoices ChoicesFromControls() const;
   const TColourCategoryItems& Categories() const { return fCategories; }
+
+  // The category list follows the form's style.
+  void SetComponentStyle(TGvStyle style) override;
 
   // The buttons' work.
   void AddASearch();

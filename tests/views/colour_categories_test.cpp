@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/rt/resources.h"
+#include "platform/ui/image.h"
+#include "tests/views/picture_pixels.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/views/fake_list.h"
 #include "tests/views/settings_folder.h"
@@ -253,6 +255,40 @@ TEST_F(ColourCategoriesForm, AddThenFindColoursTheListAndCounts) {
 
   form.CheckListBox1.ClickCheck(0);
   EXPECT_FALSE(form.ButtonOK.Enabled);
+}
+
+// The rows of the picture that hold ink between the box and (well clear
+// of) the swatch.
+int InkRows(const platform::TBitmap& b, platform::TColor back) {
+  int rows = 0;
+  for (int32_t y = 0; y < b.Height(); ++y)
+    for (int32_t x = TColourCategoryListBox::kCheckWidth + 2; x < b.Width() - 2 * TColourCategoryListBox::kSwatchWidth; ++x)
+      if (b.Pixel(x, y) != back) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+TEST_F(ColourCategoriesForm, AnItemShowsItsColourAndItsCountOnceFound) {
+  form.GvComboBoxDataColumn1.ChooseItem(0);
+  form.GvComboBoxCondition1.ChooseItem(datamodel::cc_ends_with);
+  form.ElCombo1.SetText(u"ing");
+  form.WebColourListBox1.SetItemIndex(200);
+  form.GvGlowButtonAdd.Click();
+  form.CheckListBox1.SetBounds(0, 0, 300, 60);
+  form.CheckListBox1.ItemHeight = 60;
+  const platform::TColor back = StyleBackgroundColour(form.CheckListBox1.ComponentStyle);
+
+  platform::TImage before(300, 60);
+  form.CheckListBox1.PaintTo(before.Canvas(), 0, 0);
+  const platform::TBitmap unfound = testing::PixelsOf(before);
+  EXPECT_EQ(unfound.Pixel(295, 5), CategoryColourChoices()[200]);
+
+  form.ButtonOK.Click();
+  platform::TImage after(300, 60);
+  form.CheckListBox1.PaintTo(after.Canvas(), 0, 0);
+  EXPECT_GT(InkRows(testing::PixelsOf(after), back), InkRows(unfound, back));
 }
 
 TEST(ColourCategoryItemLayout, ANarrowListStillGivesWholeLines) {
