@@ -5,6 +5,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
 #include "views/dialog_questions.h"
 #include "views/message_routines.h"
 
@@ -64,6 +65,14 @@ bool TColourCategoryItems::ClearColours(datamodel::TQMBaseDataClass& list) {
   if (!AskOKToDoX(platform::ResourceText("_QMClearColours"), kColourCategoriesHelp)) return false;
   datamodel::TColourCategoryRecArrayArray none;
   list.ColourCategorise(none);
+  // The list leaves colours already given; categorising only colours
+  // entries the user typed no set text for, so clearing those loses nothing
+  // typed.
+  const int32_t set_column = platform::PredefinedSetColumnNumber(list.ListType());
+  if (set_column < 0) return true;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.GetACategoryString(i, set_column).empty() && list.GetACategoryColour(i, set_column) != 0)
+      list.ClearACategory(i, set_column);
   return true;
 }
 

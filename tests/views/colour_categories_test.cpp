@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
 #include "platform/ui/image.h"
 #include "tests/views/picture_pixels.h"
 #include "tests/platform/services/recording_responder.h"
@@ -184,6 +185,25 @@ TEST_F(ColourCategoryFind, CountsShowAfterFindOnlyForTickedItems) {
   items.Find(list);
   EXPECT_EQ(items.Items()[0].holder.data[cct_FIRST].found, 3);
   EXPECT_EQ(items.Items()[2].holder.data[cct_FIRST].found, 1);
+}
+
+TEST_F(ColourCategoryFind, ClearColoursTakesOffCategoryColoursButKeepsTypedSets) {
+  const int32_t set_column = platform::PredefinedSetColumnNumber(list.ListType());
+  ASSERT_GE(set_column, 0);
+  list.SetACategoryString(3, set_column, u"verb");
+  items.Add(EndsWith(u"ing", 0x0000FF));
+  items.Find(list);
+  ASSERT_EQ(list.GetACategoryColour(0, set_column), 0x0000FFu);
+  {
+    TScriptedAnswers answers(platform::mrNo);
+    EXPECT_FALSE(TColourCategoryItems::ClearColours(list));
+    EXPECT_EQ(list.GetACategoryColour(0, set_column), 0x0000FFu);
+  }
+  TScriptedAnswers answers(platform::mrYes);
+  EXPECT_TRUE(TColourCategoryItems::ClearColours(list));
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(list.GetACategoryColour(i, set_column), 0u) << i;
+  EXPECT_EQ(list.GetACategoryString(3, set_column), u"verb");
+  EXPECT_EQ(items.Count(), 1);
 }
 
 TEST_F(ColourCategoryFind, DeleteAsksNamingTheItemsNumber) {
