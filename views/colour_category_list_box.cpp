@@ -21,8 +21,10 @@ void TColourCategoryListBox::PaintItem(platform::TCanvas& canvas, int32_t index,
   }
   const TColourCategoryItem& item = Categories->Items()[static_cast<std::size_t>(index)];
   const bool highlighted = (state & (platform::odSelected | platform::odFocused)) != 0;
-  const platform::TColor back = highlighted ? StyleSelectionColour(ComponentStyle) : StyleBackgroundColour(ComponentStyle);
-  const platform::TColor ink = highlighted ? StyleSelectionTextColour(ComponentStyle) : StyleTextColour(ComponentStyle);
+  const platform::TColor back =
+      highlighted ? StyleSelectionColour(ComponentStyle) : StyleBackgroundColour(ComponentStyle);
+  const platform::TColor ink =
+      highlighted ? StyleSelectionTextColour(ComponentStyle) : StyleTextColour(ComponentStyle);
   canvas.Brush.Color = back;
   canvas.FillRect(rect);
 

@@ -17,8 +17,8 @@ namespace qm::views {
 
 // How often each word occurs in a text (not regarding case), in the
 // order of the words; none when the text could not be read.
-using TTextWordCounter =
-    std::function<std::optional<std::vector<double>>(const std::string& file_name, const std::vector<std::u16string>& words)>;
+using TTextWordCounter = std::function<std::optional<std::vector<double>>(
+    const std::string& file_name, const std::vector<std::u16string>& words)>;
 
 // Counts as the viewer highlights: whole words outside markup, not
 // regarding case, in the text read in its own encoding.

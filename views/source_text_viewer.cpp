@@ -54,7 +54,8 @@ bool TSourceTextViewer::GreyMarkup() {
 
 void TSourceTextViewer::ToggleMarkup() {
   SourceTextRichEdit.SetWithOrWithoutMarkup();
-  ClearMarkupCaption = platform::ResourceText(SourceTextRichEdit.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
+  ClearMarkupCaption =
+      platform::ResourceText(SourceTextRichEdit.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
 }
 
 bool TSourceTextViewer::AskStopHere() {

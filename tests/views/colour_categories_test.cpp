@@ -52,7 +52,8 @@ TEST(ColourConditionTexts, DescriptionsQuoteValuesAndChooseNumberOrTextWording) 
       {{.how = 7, .typed = u"abc", .heading = u"Word"}, u"Word comes after 'abc'"},
       {{.how = 10, .typed = u"2.5", .heading = u"%"}, u"% is less than or equal to '2.5'"},
       {{.how = 12, .typed = u"3", .upper = u"9", .heading = u"Freq."}, u"Freq. is between '3' and '9'"},
-      {{.how = 2, .typed = u"cat", .span = 4, .heading = u"Word", .second_word = u"dog"}, u"'cat' in Word found within 4 words of 'dog'"},
+      {{.how = 2, .typed = u"cat", .span = 4, .heading = u"Word", .second_word = u"dog"},
+       u"'cat' in Word found within 4 words of 'dog'"},
       {{.how = 14, .typed = u"5", .heading = u"Word"}, u"Word length is greater than 5"},
       {{.how = 13, .typed = u"five", .heading = u"Word"}, u"Word length equals ??"},
       {{.how = 0, .typed = u"x"}, u"ignore"},
@@ -84,7 +85,8 @@ TEST(ColourCategoryBuilding, RecordsHoldTheSoughtTextAsTheListComparesIt) {
   EXPECT_EQ(category.recs[cct_FIRST].s_seek_low, u"Ing");
   EXPECT_NE(category.recs[cct_FIRST].seek_low_flags & datamodel::kCategoryCaseSensitive, 0);
 
-  choices.conditions[0] = {.column = THeaderInfoRec{true, 2}, .heading = u"Freq.", .how = 12, .typed = u"3", .upper = u"9.5"};
+  choices.conditions[0] = {
+      .column = THeaderInfoRec{true, 2}, .heading = u"Freq.", .how = 12, .typed = u"3", .upper = u"9.5"};
   category = BuildCategoryFromChoices(choices);
   EXPECT_TRUE(category.recs[cct_FIRST].data_numerical);
   EXPECT_FLOAT_EQ(category.recs[cct_FIRST].n_seek_low, 3);
@@ -239,7 +241,8 @@ protected:
 
 TEST_F(ColourCategoriesForm, HeadersOfferTheShownColumnsAndEveryTest) {
   std::vector<std::u16string> columns;
-  for (int i = 0; i < form.GvComboBoxDataColumn1.Items.Count(); ++i) columns.push_back(form.GvComboBoxDataColumn1.Items[i]);
+  const platform::TStrings& items = form.GvComboBoxDataColumn1.Items;
+  for (int i = 0; i < items.Count(); ++i) columns.push_back(items[i]);
   EXPECT_EQ(columns, (std::vector<std::u16string>{u"Word", u"Freq.", u"Plot", u"Date"}));
   EXPECT_EQ(form.GvComboBoxDataColumn2.ItemIndex(), 1);
   EXPECT_EQ(form.GvComboBoxCondition2.Items.Count(), 16);
@@ -280,9 +283,11 @@ TEST_F(ColourCategoriesForm, AddThenFindColoursTheListAndCounts) {
 // The rows of the picture that hold ink between the box and (well clear
 // of) the swatch.
 int InkRows(const platform::TBitmap& b, platform::TColor back) {
+  const int32_t from = TColourCategoryListBox::kCheckWidth + 2;
+  const int32_t to = b.Width() - 2 * TColourCategoryListBox::kSwatchWidth;
   int rows = 0;
   for (int32_t y = 0; y < b.Height(); ++y)
-    for (int32_t x = TColourCategoryListBox::kCheckWidth + 2; x < b.Width() - 2 * TColourCategoryListBox::kSwatchWidth; ++x)
+    for (int32_t x = from; x < to; ++x)
       if (b.Pixel(x, y) != back) {
         ++rows;
         break;
