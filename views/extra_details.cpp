@@ -66,7 +66,7 @@ void TExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>& wo
   Progress = 0;
 }
 
-bool TExtraDetails::ShowSourceTextOf(const std::string& file_name, TSourceTextViewer& viewer) {
+bool TExtraDetails::ShowSourceTextOf(const std::string& file_name, TFormRichTextShowing& viewer) {
   if (!std::filesystem::exists(file_name)) return false;
   viewer.ClearStatusBar();
   if (!viewer.SourceTextRichEdit.LoadedASourceText(
@@ -78,7 +78,7 @@ bool TExtraDetails::ShowSourceTextOf(const std::string& file_name, TSourceTextVi
   return true;
 }
 
-bool TExtraDetails::OpenSelectedLine(int32_t index, TSourceTextViewer& viewer) {
+bool TExtraDetails::OpenSelectedLine(int32_t index, TFormRichTextShowing& viewer) {
   if (EDBusy || index < 0 || index >= static_cast<int32_t>(Lines.size())) return false;
   EDBusy = true;
   fopen_filename.clear();

@@ -47,10 +47,10 @@ public:
   // Opens the text of line index in viewer: a file line highlights every
   // word, a word line the text of the nearest file line above it and that
   // word only. False when nothing was opened.
-  bool OpenSelectedLine(int32_t index, TSourceTextViewer& viewer);
+  bool OpenSelectedLine(int32_t index, TFormRichTextShowing& viewer);
 
 private:
-  bool ShowSourceTextOf(const std::string& file_name, TSourceTextViewer& viewer);
+  bool ShowSourceTextOf(const std::string& file_name, TFormRichTextShowing& viewer);
 
   TTextWordCounter fCounter;
 };

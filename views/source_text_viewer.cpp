@@ -5,6 +5,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "views/message_routines.h"
+#include "views/placed_control.h"
 
 namespace qm::views {
 
@@ -20,45 +21,59 @@ std::u16string Percent(int64_t done, int64_t total) {
 
 }  // namespace
 
-TSourceTextViewer::TSourceTextViewer() : ClearMarkupCaption(platform::ResourceText("_QMRemoveMarkup")) {}
-
-void TSourceTextViewer::HighlightKWs() {
-  SourceTextRichEdit.HighlightKWs(current_KWS,
-                                  [this](int64_t done, int64_t total) { StatusPanels[0] = Percent(done, total); });
-  StatusPanels[1] =
-      platform::FormatResource("_QMNFound", {static_cast<double>(SourceTextRichEdit.HighlightsFoundCount())});
+TFormRichTextShowing::TFormRichTextShowing()
+    : GvOfficeStatusBar1(Placed<platform::TStatusBar>(*this)),
+      PopupMenuSourceText(Create<platform::TPopupMenu>()),
+      ClearMarkupItem(PopupMenuSourceText.Items().Add(platform::ResourceText("_QMRemoveMarkup"))) {
+  Caption = u"Text";
+  for (int32_t width : {80, 100, 130, 50}) GvOfficeStatusBar1.AddPanel().Width = width;
+  GvOfficeStatusBar1.OnDblClick = [this] { AskStopHere(); };
+  platform::TMenuItem& items = PopupMenuSourceText.Items();
+  items.Insert(0, u"next", 0, platform::scCtrl | u'N').OnClick = [this] { GotoNextKW(false); };
+  items.Insert(1, u"previous", 0, platform::scCtrl | u'P').OnClick = [this] { GotoNextKW(true); };
+  items.Insert(2, u"grey markup").OnClick = [this] { GreyMarkup(); };
+  ClearMarkupItem.OnClick = [this] { ToggleMarkup(); };
+  PopupMenu = &PopupMenuSourceText;
 }
 
-void TSourceTextViewer::ClearStatusBar() {
-  StatusPanels[0].clear();
-  StatusPanels[1].clear();
+void TFormRichTextShowing::HighlightKWs() {
+  SourceTextRichEdit.HighlightKWs(current_KWS, [this](int64_t done, int64_t total) {
+    GvOfficeStatusBar1.SetPanelText(0, Percent(done, total));
+  });
+  GvOfficeStatusBar1.SetPanelText(
+      1, platform::FormatResource("_QMNFound", {static_cast<double>(SourceTextRichEdit.HighlightsFoundCount())}));
 }
 
-bool TSourceTextViewer::GotoNextKW(bool backwards) {
+void TFormRichTextShowing::ClearStatusBar() {
+  GvOfficeStatusBar1.SetPanelText(0, u"");
+  GvOfficeStatusBar1.SetPanelText(1, u"");
+}
+
+bool TFormRichTextShowing::GotoNextKW(bool backwards) {
   if (!SourceTextRichEdit.GotoNextKW(backwards)) return false;
   selected_highlight = SourceTextRichEdit.CurrentHighlight();
-  StatusPanels[0] = platform::FormattedWithDecimals(selected_highlight + 1, 0);
+  GvOfficeStatusBar1.SetPanelText(0, platform::FormattedWithDecimals(selected_highlight + 1, 0));
   return true;
 }
 
-bool TSourceTextViewer::GreyMarkup() {
+bool TFormRichTextShowing::GreyMarkup() {
   const std::size_t length = SourceTextRichEdit.Text().size();
   if (length > kLongestTextGreyedUnasked) {
     const auto thousands = static_cast<double>(length / 1000 * 1000);
     if (!AskOKToDoX(platform::FormatResource("_QMGreyMarkupNChars", {thousands}), kViewerHelp)) return false;
   }
   SourceTextRichEdit.ColourMarkupGrey(
-      [this](int64_t done, int64_t total) { StatusPanels[0] = Percent(done, total); });
+      [this](int64_t done, int64_t total) { GvOfficeStatusBar1.SetPanelText(0, Percent(done, total)); });
   return true;
 }
 
-void TSourceTextViewer::ToggleMarkup() {
+void TFormRichTextShowing::ToggleMarkup() {
   SourceTextRichEdit.SetWithOrWithoutMarkup();
-  ClearMarkupCaption =
+  ClearMarkupItem.Caption =
       platform::ResourceText(SourceTextRichEdit.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
 }
 
-bool TSourceTextViewer::AskStopHere() {
+bool TFormRichTextShowing::AskStopHere() {
   if (platform::panic_mode != 0) return false;
   const auto length = static_cast<int64_t>(SourceTextRichEdit.Text().size());
   const std::u16string where = Percent(SourceTextRichEdit.Position(), length);

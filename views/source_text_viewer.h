@@ -1,27 +1,30 @@
-// The source-text viewer: a source text with chosen words highlighted, the
-// user stepping from one highlight to the next, greying or hiding the
-// markup. Its status line has four panels: progress and the current
-// highlight's number, then the number of highlights found.
+// TFormRichTextShowing: the source-text viewer, a window showing a source
+// text with chosen words highlighted, in which the user steps from one
+// highlight to the next and greys or hides the markup. Its status bar has
+// four panels: progress and the current highlight's number, then the
+// number of highlights found.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/window/menus.h"
+#include "platform/window/status_bar.h"
 #include "views/source_text_view.h"
+#include "views/stylable_form.h"
 
 namespace qm::views {
 
-class TSourceTextViewer {
+class TFormRichTextShowing : public TGvStylableForm {
 public:
-  TSourceTextViewer();
+  TFormRichTextShowing();
 
   TSourceTextRichEdit SourceTextRichEdit;
-  std::u16string Caption = u"Text";
-  std::array<std::u16string, 4> StatusPanels;
-  // The caption of the menu item that hides or restores the markup.
-  std::u16string ClearMarkupCaption;
+  platform::TStatusBar& GvOfficeStatusBar1;
+  platform::TPopupMenu& PopupMenuSourceText;
+  // The item that hides or restores the markup.
+  platform::TMenuItem& ClearMarkupItem;
   std::vector<std::u16string> current_KWS;
   int32_t selected_highlight = -1;
 

@@ -31,7 +31,7 @@ protected:
   SourceTextViewer() {
     viewer.SourceTextRichEdit.SetSourceText(u"The cat <b class=\"cat\">sat</b> on the Cat-mat; concatenate the CAT.");
   }
-  TSourceTextViewer viewer;
+  TFormRichTextShowing viewer;
 };
 
 TEST_F(SourceTextViewer, WholeWordsOutsideMarkupAreHighlightedWhateverTheirCase) {
@@ -42,7 +42,7 @@ TEST_F(SourceTextViewer, WholeWordsOutsideMarkupAreHighlightedWhateverTheirCase)
   std::vector<std::u16string> found;
   for (const TTextRange& r : edit.Highlights()) found.push_back(edit.Text().substr(r.start, r.length));
   EXPECT_EQ(found, (std::vector<std::u16string>{u"cat", u"Cat", u"mat", u"CAT"}));
-  EXPECT_EQ(viewer.StatusPanels[1], u"4 found");
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(1), u"4 found");
 }
 
 TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlights) {
@@ -51,29 +51,30 @@ TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlights) {
   ASSERT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);
   EXPECT_TRUE(viewer.GotoNextKW(false));
   EXPECT_EQ(viewer.selected_highlight, 0);
-  EXPECT_EQ(viewer.StatusPanels[0], u"1");
-  EXPECT_TRUE(viewer.GotoNextKW(false));
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"1");
+  // Ctrl+N from the pop-up menu steps on as "next" does.
+  EXPECT_TRUE(viewer.PopupMenuSourceText.IsShortCut(u'N', platform::ssCtrl));
   EXPECT_TRUE(viewer.GotoNextKW(false));
   EXPECT_EQ(viewer.SourceTextRichEdit.SelectedText(), u"CAT");
   EXPECT_FALSE(viewer.GotoNextKW(false));
   EXPECT_EQ(viewer.selected_highlight, 2);
   EXPECT_TRUE(viewer.GotoNextKW(true));
   EXPECT_EQ(viewer.selected_highlight, 1);
-  EXPECT_EQ(viewer.StatusPanels[0], u"2");
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"2");
 }
 
 TEST_F(SourceTextViewer, MarkupIsGreyedOrHiddenAndTheMenuSaysWhichWayBack) {
   EXPECT_TRUE(viewer.GreyMarkup());
   EXPECT_EQ(viewer.SourceTextRichEdit.GreyedMarkup().size(), 2u);
-  EXPECT_EQ(viewer.StatusPanels[0], u"100%");
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"100%");
 
-  const std::u16string remove = viewer.ClearMarkupCaption;
+  const std::u16string remove = viewer.ClearMarkupItem.Caption;
   viewer.ToggleMarkup();
   EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), u"The cat sat on the Cat-mat; concatenate the CAT.");
-  EXPECT_EQ(viewer.ClearMarkupCaption, u"Restore markup");
+  EXPECT_EQ(viewer.ClearMarkupItem.Caption, u"Restore markup");
   viewer.ToggleMarkup();
   EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), viewer.SourceTextRichEdit.Text());
-  EXPECT_EQ(viewer.ClearMarkupCaption, remove);
+  EXPECT_EQ(viewer.ClearMarkupItem.Caption, remove);
 }
 
 TEST(SourceTextMarkup, AnOpeningWithoutACloseWithinTheSpanIsPlainText) {
@@ -90,7 +91,7 @@ TEST(SourceTextGreying, LongTextsAskFirstNamingWholeThousands) {
     bool asks;
   };
   for (const TCase c : {TCase{25300, true}, TCase{20000, false}}) {
-    TSourceTextViewer viewer;
+    TFormRichTextShowing viewer;
     viewer.SourceTextRichEdit.SetSourceText(std::u16string(c.length, u'a'));
     TScriptedAnswers answers(platform::mrNo);
     EXPECT_EQ(viewer.GreyMarkup(), !c.asks) << c.length;
@@ -164,7 +165,7 @@ TEST_F(ExtraDetails, AWordLineOpensTheTextAboveWithThatWordAlone) {
   details.HighLightWords = {u"cat", u"dog"};
   details.Lines = {platform::Utf8ToUtf16(PathOf("gone.txt")), platform::Utf8ToUtf16(a), u"  cat: 2 found",
                    u"  dog: 1 found"};
-  TSourceTextViewer viewer;
+  TFormRichTextShowing viewer;
   ASSERT_TRUE(details.OpenSelectedLine(3, viewer));
   EXPECT_EQ(viewer.current_KWS, (std::vector<std::u16string>{u"dog"}));
   EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 1);
