@@ -136,12 +136,11 @@ void TFormColourCategories::ShowChoices(const TCategoryChoices& choices) {
 }
 
 TFormColourCategories::TConditionControls TFormColourCategories::Condition(std::size_t n) const {
-  auto& self = const_cast<TFormColourCategories&>(*this);
   if (n == 0)
-    return {self.GvComboBoxDataColumn1, self.GvComboBoxCondition1, self.ElCombo1, self.ElCombo1UpTo,
-            self.Label1,                self.GvSpinEdit1,          self.ElCombo2ndWord1, self.LabelWords1};
-  return {self.GvComboBoxDataColumn2, self.GvComboBoxCondition2, self.ElCombo2, self.ElCombo2Upto,
-          self.Label2,                self.GvSpinEdit2,          self.ElCombo2ndWord2, self.LabelWords2};
+    return {GvComboBoxDataColumn1, GvComboBoxCondition1, ElCombo1,        ElCombo1UpTo,
+            Label1,                GvSpinEdit1,          ElCombo2ndWord1, LabelWords1};
+  return {GvComboBoxDataColumn2, GvComboBoxCondition2, ElCombo2,        ElCombo2Upto,
+          Label2,                GvSpinEdit2,          ElCombo2ndWord2, LabelWords2};
 }
 
 void TFormColourCategories::SetTheHeaders(datamodel::TQMBaseDataClass& list, int32_t current_column) {
