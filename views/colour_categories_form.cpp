@@ -14,8 +14,6 @@ namespace qm::views {
 namespace {
 
 constexpr int32_t kFirstColourChoice = 80;
-constexpr int32_t kLeastSpan = 1;
-constexpr int32_t kMostSpan = 50;
 
 template <class T>
 T& Named(platform::TControl& parent, const char* name, std::u16string caption = {}) {
@@ -76,9 +74,9 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
     const TConditionControls c = Condition(n);
     c.column.Style = platform::TComboBoxStyle::csDropDownList;
     c.condition.Style = platform::TComboBoxStyle::csDropDownList;
-    c.span.SetMinValue(kLeastSpan);
-    c.span.SetMaxValue(kMostSpan);
-    c.span.SetValue(kLeastSpan);
+    c.span.SetMinValue(kLeastWordSpan);
+    c.span.SetMaxValue(kMostWordSpan);
+    c.span.SetValue(kLeastWordSpan);
     for (platform::TComboBox* box : {&c.column, &c.condition}) box->OnSelect = [this] { ConditionsChanged(); };
     for (platform::TCustomEdit* edit :
          std::initializer_list<platform::TCustomEdit*>{&c.value, &c.upper, &c.second_word, &c.span})

@@ -12,6 +12,10 @@
 
 namespace qm::views {
 
+// The "within" span of the neighbour tests, in words.
+inline constexpr int32_t kLeastWordSpan = 1;
+inline constexpr int32_t kMostWordSpan = 50;
+
 // What a data-column box item says of its column.
 struct THeaderInfoRec {
   bool is_numerical = false;

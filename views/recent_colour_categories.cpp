@@ -11,9 +11,6 @@ namespace qm::views {
 
 namespace {
 
-// The "within" spin edit's range.
-constexpr int32_t kLeastSpan = 1;
-constexpr int32_t kMostSpan = 50;
 constexpr char16_t kLinkSection[] = u"GvOfficeRadioGroup1";
 constexpr char16_t kColourSection[] = u"WebColourListBox1";
 
@@ -47,7 +44,7 @@ void ReadCategoryChoices(const TMyIniFile& file, TCategoryChoices& choices) {
     c.how = how >= 0 && how < kColourConditionCount ? how : 0;
     c.typed = file.ReadString(section, u"text", c.typed);
     c.upper = file.ReadString(section, u"upto", c.upper);
-    c.span = std::clamp(file.ReadInteger(section, u"span", c.span), kLeastSpan, kMostSpan);
+    c.span = std::clamp(file.ReadInteger(section, u"span", c.span), kLeastWordSpan, kMostWordSpan);
     c.second_word = file.ReadString(section, u"word", c.second_word);
   }
   choices.link_index = std::clamp(file.ReadInteger(kLinkSection, u"itemindex", choices.link_index), 0, 2);
