@@ -7,6 +7,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "views/placed_control.h"
 
 namespace qm::views {
 
@@ -33,24 +34,45 @@ bool IsFileLine(const std::u16string& line) { return !line.empty() && line.front
 
 std::u16string WordOfLine(const std::u16string& line) { return Trimmed(line.substr(0, line.find(u':'))); }
 
-void TExtraDetails::ClearForNewSearch(bool clear_highlight_words) {
+TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter)
+    : ElListBox1(Placed<platform::TListBox>(*this)),
+      PCProgressBar1(Placed<platform::TPCProgressBar>(*this)),
+      GvGlowButtonStop(Placed<platform::TButton>(*this, u"Stop")),
+      GvPopupMenu1(Create<platform::TPopupMenu>()),
+      Frequencies1(GvPopupMenu1.Items().Add(u"Frequencies")),
+      fCounter(std::move(counter)) {
+  Caption = u"Details";
+  GvGlowButtonStop.OnClick = [] { platform::panic_mode = 1; };
+  Frequencies1.OnClick = [this] { ComputeWordFrequencies(HighLightWords); };
+  ElListBox1.OnDblClick = [this] { OpenSelectedLine(ElListBox1.ItemIndex()); };
+}
+
+TFormExtraDetails::~TFormExtraDetails() = default;
+
+void TFormExtraDetails::SetProgress(int64_t done, int64_t total) {
+  PCProgressBar1.SetRangePos(1, total);
+  PCProgressBar1.SetRangePos(2, done);
+}
+
+void TFormExtraDetails::ClearForNewSearch(bool show_popup_menu, bool clear_highlight_words) {
+  PopupMenu = show_popup_menu ? &GvPopupMenu1 : nullptr;
   if (clear_highlight_words) HighLightWords.clear();
-  Progress = 0;
-  Lines.clear();
+  SetProgress(0, 0);
+  ElListBox1.Items.Clear();
   fopen_filename.clear();
 }
 
-void TExtraDetails::AddHighlightWords(const std::vector<std::u16string>& words, int32_t most) {
+void TFormExtraDetails::AddHighlightWords(const std::vector<std::u16string>& words, int32_t most) {
   const auto count = std::min(words.size(), static_cast<std::size_t>(std::max(0, most)));
   HighLightWords.insert(HighLightWords.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void TExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>& words) {
+void TFormExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>& words) {
   if (words.empty() || fListOfFilenames.empty()) return;
-  ClearForNewSearch(false);
-  const auto texts = static_cast<int32_t>(fListOfFilenames.size());
-  for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
-    Progress = i * 100 / texts;
+  ClearForNewSearch(true, false);
+  const auto texts = static_cast<int64_t>(fListOfFilenames.size());
+  for (int64_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
+    SetProgress(i, texts);
     const std::string& file_name = fListOfFilenames[static_cast<std::size_t>(i)];
     if (!std::filesystem::exists(file_name)) continue;
     const std::optional<std::vector<double>> counts = fCounter(file_name, words);
@@ -60,43 +82,43 @@ void TExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>& wo
       if ((*counts)[w] > 0)
         word_lines.push_back(u"  " + platform::FormatResource("_QMFunctionNFound", {words[w], (*counts)[w]}));
     if (word_lines.empty()) continue;
-    Lines.push_back(platform::Utf8ToUtf16(file_name));
-    Lines.insert(Lines.end(), word_lines.begin(), word_lines.end());
+    ElListBox1.Items.Add(platform::Utf8ToUtf16(file_name));
+    for (std::u16string& line : word_lines) ElListBox1.Items.Add(std::move(line));
   }
-  Progress = 0;
+  SetProgress(0, 0);
 }
 
-bool TExtraDetails::ShowSourceTextOf(const std::string& file_name, TFormRichTextShowing& viewer) {
+bool TFormExtraDetails::ShowSourceTextOf(const std::string& file_name) {
   if (!std::filesystem::exists(file_name)) return false;
-  viewer.ClearStatusBar();
-  if (!viewer.SourceTextRichEdit.LoadedASourceText(
-          file_name, viewer.SourceTextRichEdit.Lcid(),
-          [this](int64_t done, int64_t total) { Progress = total > 0 ? static_cast<int32_t>(done * 100 / total) : 0; }))
+  if (!fViewer) fViewer = std::make_unique<TFormRichTextShowing>();
+  fViewer->ClearStatusBar();
+  if (!fViewer->SourceTextRichEdit.LoadedASourceText(
+          file_name, fViewer->SourceTextRichEdit.Lcid(),
+          [this](int64_t done, int64_t total) { SetProgress(done, total); }))
     return false;
   fopen_filename = file_name;
-  viewer.Caption = platform::Utf8ToUtf16(file_name);
+  fViewer->Caption = platform::Utf8ToUtf16(file_name);
   return true;
 }
 
-bool TExtraDetails::OpenSelectedLine(int32_t index, TFormRichTextShowing& viewer) {
-  if (EDBusy || index < 0 || index >= static_cast<int32_t>(Lines.size())) return false;
+bool TFormExtraDetails::OpenSelectedLine(int32_t index) {
+  const platform::TStrings& lines = ElListBox1.Items;
+  if (EDBusy || index < 0 || index >= lines.Count()) return false;
   EDBusy = true;
   fopen_filename.clear();
   bool opened = false;
-  const std::u16string& line = Lines[static_cast<std::size_t>(index)];
+  const std::u16string& line = lines[index];
   if (IsFileLine(line)) {
-    opened = ShowSourceTextOf(platform::Utf16ToUtf8(line), viewer);
-    if (opened) viewer.current_KWS = HighLightWords;
+    opened = ShowSourceTextOf(platform::Utf16ToUtf8(line));
+    if (opened) fViewer->current_KWS = HighLightWords;
   } else {
-    for (int32_t above = index - 1; above >= 0 && !opened; --above) {
-      const std::u16string& candidate = Lines[static_cast<std::size_t>(above)];
-      if (IsFileLine(candidate)) opened = ShowSourceTextOf(platform::Utf16ToUtf8(candidate), viewer);
-    }
-    if (opened) viewer.current_KWS = {WordOfLine(line)};
+    for (int32_t above = index - 1; above >= 0 && !opened; --above)
+      if (IsFileLine(lines[above])) opened = ShowSourceTextOf(platform::Utf16ToUtf8(lines[above]));
+    if (opened) fViewer->current_KWS = {WordOfLine(line)};
   }
-  if (opened) viewer.HighlightKWs();
+  if (opened) fViewer->HighlightKWs();
   EDBusy = false;
-  Progress = 0;
+  SetProgress(0, 0);
   return opened;
 }
 

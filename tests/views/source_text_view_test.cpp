@@ -102,6 +102,12 @@ TEST(SourceTextGreying, LongTextsAskFirstNamingWholeThousands) {
   }
 }
 
+std::vector<std::u16string> LinesOf(const TFormExtraDetails& details) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < details.ElListBox1.Items.Count(); ++i) lines.push_back(details.ElListBox1.Items[i]);
+  return lines;
+}
+
 class ExtraDetails : public testing::SettingsFolderTest {
 protected:
   // Counts by a table of file name to word counts, read only for files
@@ -125,7 +131,7 @@ protected:
 
   std::map<std::string, std::map<std::u16string, double>> counts;
   int texts_counted = 0;
-  TExtraDetails details;
+  TFormExtraDetails details;
 };
 
 TEST_F(ExtraDetails, OnlyTextsHoldingAWordGiveLines) {
@@ -136,17 +142,17 @@ TEST_F(ExtraDetails, OnlyTextsHoldingAWordGiveLines) {
   counts[PathOf("gone.txt")] = {{u"cat", 5}};
   details.fListOfFilenames = {a, b, PathOf("gone.txt")};
   details.ComputeWordFrequencies({u"cat", u"dog", u"owl"});
-  EXPECT_EQ(details.Lines, (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 1 found",
+  EXPECT_EQ(LinesOf(details), (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 1 found",
                                                         u"  dog: 1 found"}));
   EXPECT_EQ(texts_counted, 2);
 }
 
 TEST_F(ExtraDetails, NoWordsOrNoTextsLeaveTheWindowAsItWas) {
-  details.Lines = {u"kept"};
+  details.ElListBox1.Items.Assign({u"kept"});
   details.ComputeWordFrequencies({});
   details.fListOfFilenames.clear();
   details.ComputeWordFrequencies({u"cat"});
-  EXPECT_EQ(details.Lines, (std::vector<std::u16string>{u"kept"}));
+  EXPECT_EQ(LinesOf(details), (std::vector<std::u16string>{u"kept"}));
   EXPECT_EQ(texts_counted, 0);
 }
 
@@ -154,41 +160,44 @@ TEST_F(ExtraDetails, StoppingEndsAfterTheCurrentText) {
   const std::string a = TextFile("a.txt", "cat");
   counts[a] = {{u"cat", 1}};
   details.fListOfFilenames = {a, a};
-  platform::panic_mode = 1;
+  details.GvGlowButtonStop.Click();
+  EXPECT_EQ(platform::panic_mode, 1);
   details.ComputeWordFrequencies({u"cat"});
   platform::panic_mode = 0;
-  EXPECT_TRUE(details.Lines.empty());
+  EXPECT_TRUE(LinesOf(details).empty());
 }
 
 TEST_F(ExtraDetails, AWordLineOpensTheTextAboveWithThatWordAlone) {
   const std::string a = TextFile("a.txt", "cat dog cat");
   details.HighLightWords = {u"cat", u"dog"};
-  details.Lines = {platform::Utf8ToUtf16(PathOf("gone.txt")), platform::Utf8ToUtf16(a), u"  cat: 2 found",
-                   u"  dog: 1 found"};
-  TFormRichTextShowing viewer;
-  ASSERT_TRUE(details.OpenSelectedLine(3, viewer));
+  details.ElListBox1.Items.Assign({platform::Utf8ToUtf16(PathOf("gone.txt")), platform::Utf8ToUtf16(a),
+                                    u"  cat: 2 found", u"  dog: 1 found"});
+  details.ElListBox1.SetItemIndex(3);
+  details.ElListBox1.DblClick();
+  ASSERT_NE(details.Viewer(), nullptr);
+  const TFormRichTextShowing& viewer = *details.Viewer();
   EXPECT_EQ(viewer.current_KWS, (std::vector<std::u16string>{u"dog"}));
   EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 1);
   EXPECT_EQ(viewer.Caption, platform::Utf8ToUtf16(a));
   EXPECT_EQ(details.fopen_filename, a);
 
-  ASSERT_TRUE(details.OpenSelectedLine(1, viewer));
+  ASSERT_TRUE(details.OpenSelectedLine(1));
   EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);
-  EXPECT_FALSE(details.OpenSelectedLine(0, viewer));
+  EXPECT_FALSE(details.OpenSelectedLine(0));
   EXPECT_FALSE(details.EDBusy);
 }
 
 TEST_F(ExtraDetails, TheViewersCountsAreTheDefault) {
   const std::string a = TextFile("a.txt", "Cat cat <cat> dog, catalogue");
-  TExtraDetails counting(CountWordsInSourceText);
+  TFormExtraDetails counting(CountWordsInSourceText);
   counting.fListOfFilenames = {a};
   counting.ComputeWordFrequencies({u"cat", u"dog"});
-  EXPECT_EQ(counting.Lines, (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 2 found",
+  EXPECT_EQ(LinesOf(counting), (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 2 found",
                                                          u"  dog: 1 found"}));
 }
 
 TEST(ExtraDetailsWords, HighlightWordsAreAddedUpToTheMost) {
-  TExtraDetails details(nullptr);
+  TFormExtraDetails details(nullptr);
   details.AddHighlightWords({u"a", u"b", u"c"}, 2);
   details.AddHighlightWords({u"d"}, 10);
   EXPECT_EQ(details.HighLightWords, (std::vector<std::u16string>{u"a", u"b", u"d"}));
