@@ -17,11 +17,13 @@
 
 #include <string>
 
-#include "app/my_ini_file.h"
+#include "views/my_ini_file.h"
 #include "platform/window/component.h"
 #include "platform/window/form.h"
 
 namespace qm::app {
+
+using views::TMyIniFile;
 
 enum class TFormStateDirection : bool { Write, Read };
 

@@ -17,7 +17,7 @@
 #include "platform/window/panel.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
-#include "tests/app/settings_folder.h"
+#include "tests/views/settings_folder.h"
 
 namespace qm::app {
 namespace {
@@ -59,7 +59,7 @@ struct TOptionsForm : TForm {
   TEdit& unnamed = Create<TEdit>();
 };
 
-class FormState : public testing::SettingsFolderTest {
+class FormState : public views::testing::SettingsFolderTest {
 protected:
   std::string MadeFile(const std::string& name) {
     const std::string path = PathOf(name);

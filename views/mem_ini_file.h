@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace qm::app {
+namespace qm::views {
 
 class TMyMemIniFile {
 public:
@@ -74,4 +74,4 @@ private:
   std::vector<TSection> fSections;
 };
 
-}  // namespace qm::app
+}  // namespace qm::views

@@ -1,12 +1,12 @@
 // Colours, values of several lines and the head of dialog settings files.
-#include "app/my_ini_file.h"
+#include "views/my_ini_file.h"
 
 #include <algorithm>
 
-#include "app/ini_colours.h"
+#include "views/ini_colours.h"
 #include "platform/rt/utf.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool TMyIniFile::UpdateFile() {
   return SaveLines(lines);
 }
 
-}  // namespace qm::app
+}  // namespace qm::views

@@ -13,7 +13,7 @@
 
 #include "platform/rt/files.h"
 
-namespace qm::app::testing {
+namespace qm::views::testing {
 
 class SettingsFolderTest : public ::testing::Test {
 protected:
@@ -50,4 +50,4 @@ protected:
   std::filesystem::path fFolder;
 };
 
-}  // namespace qm::app::testing
+}  // namespace qm::views::testing

@@ -1,10 +1,10 @@
 // Decoding and line handling of settings-file text.
-#include "app/settings_text.h"
+#include "views/settings_text.h"
 
 #include "platform/rt/utf.h"
 #include "platform/text/code_pages.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::u16string JoinedSettingsLines(const std::vector<std::u16string>& lines) {
   return text;
 }
 
-}  // namespace qm::app
+}  // namespace qm::views

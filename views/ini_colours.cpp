@@ -1,5 +1,5 @@
 // The colour forms of settings files.
-#include "app/ini_colours.h"
+#include "views/ini_colours.h"
 
 #include <array>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include "platform/rt/utf.h"
 #include "platform/window/system_colours.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool ColourFromIniText(const std::u16string& text, TColor& colour) {
   return read;
 }
 
-}  // namespace qm::app
+}  // namespace qm::views

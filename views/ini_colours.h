@@ -9,10 +9,10 @@
 
 #include "platform/ui/graphics.h"
 
-namespace qm::app {
+namespace qm::views {
 
 std::u16string ColourToIniText(platform::TColor colour);
 // False, with colour untouched, when the text is none of the forms.
 bool ColourFromIniText(const std::u16string& text, platform::TColor& colour);
 
-}  // namespace qm::app
+}  // namespace qm::views

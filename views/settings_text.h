@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace qm::app {
+namespace qm::views {
 
 std::u16string DecodedSettingsText(const std::vector<uint8_t>& bytes);
 
@@ -20,4 +20,4 @@ std::vector<std::u16string> SplitSettingsLines(const std::u16string& text);
 // The lines joined with CR LF after each.
 std::u16string JoinedSettingsLines(const std::vector<std::u16string>& lines);
 
-}  // namespace qm::app
+}  // namespace qm::views

@@ -1,15 +1,15 @@
 // The in-memory settings file: parsing, look-up and writing.
-#include "app/mem_ini_file.h"
+#include "views/mem_ini_file.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "app/settings_text.h"
+#include "views/settings_text.h"
 #include "platform/rt/files.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace {
 
@@ -187,4 +187,4 @@ bool TMyMemIniFile::SaveLines(const std::vector<std::u16string>& lines) const {
 
 bool TMyMemIniFile::UpdateFile() { return SaveLines(GetStrings()); }
 
-}  // namespace qm::app
+}  // namespace qm::views

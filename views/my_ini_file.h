@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/mem_ini_file.h"
+#include "views/mem_ini_file.h"
 #include "platform/ui/graphics.h"
 
-namespace qm::app {
+namespace qm::views {
 
 class TMyIniFile : public TMyMemIniFile {
 public:
@@ -41,4 +41,4 @@ public:
 // The lines written at the top of every such file, in order.
 const std::vector<std::u16string>& SettingsFileHeadLines();
 
-}  // namespace qm::app
+}  // namespace qm::views

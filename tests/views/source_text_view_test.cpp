@@ -1,0 +1,210 @@
+// The source-text viewer and the extra-details window: a text read in its
+// encoding, its words highlighted and stepped through, markup greyed and
+// hidden, and the counts of words per text with the lines that open them.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
+#include "tests/platform/services/recording_responder.h"
+#include "tests/views/settings_folder.h"
+#include "views/extra_details.h"
+#include "views/source_text_viewer.h"
+
+namespace qm::views {
+namespace {
+
+using platform::testing::TScriptedAnswers;
+
+TEST(SourceTextDecoding, EachEncodingGivesTheSameText) {
+  const std::u16string text = u"caf\u00e9";
+  EXPECT_EQ(DecodedSourceText(std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10)), text);
+  EXPECT_EQ(DecodedSourceText(std::string("\xFE\xFF\0c\0a\0f\0\xE9", 10)), text);
+  EXPECT_EQ(DecodedSourceText("\xEF\xBB\xBF" "caf\xC3\xA9"), text);
+  EXPECT_EQ(DecodedSourceText("caf\xC3\xA9"), text);
+  EXPECT_EQ(DecodedSourceText("caf\xE9"), text);
+}
+
+class SourceTextViewer : public ::testing::Test {
+protected:
+  SourceTextViewer() {
+    viewer.SourceTextRichEdit.SetSourceText(u"The cat <b class=\"cat\">sat</b> on the Cat-mat; concatenate the CAT.");
+  }
+  TFormRichTextShowing viewer;
+};
+
+TEST_F(SourceTextViewer, WholeWordsOutsideMarkupAreHighlightedWhateverTheirCase) {
+  viewer.current_KWS = {u"cat", u"mat"};
+  viewer.HighlightKWs();
+  const auto& edit = viewer.SourceTextRichEdit;
+  ASSERT_EQ(edit.HighlightsFoundCount(), 4);
+  std::vector<std::u16string> found;
+  for (const TTextRange& r : edit.Highlights()) found.push_back(edit.Text().substr(r.start, r.length));
+  EXPECT_EQ(found, (std::vector<std::u16string>{u"cat", u"Cat", u"mat", u"CAT"}));
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(1), u"4 found");
+}
+
+TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlights) {
+  viewer.current_KWS = {u"cat"};
+  viewer.HighlightKWs();
+  ASSERT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);
+  EXPECT_TRUE(viewer.GotoNextKW(false));
+  EXPECT_EQ(viewer.selected_highlight, 0);
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"1");
+  // Ctrl+N from the pop-up menu steps on as "next" does.
+  EXPECT_TRUE(viewer.PopupMenuSourceText.IsShortCut(u'N', platform::ssCtrl));
+  EXPECT_TRUE(viewer.GotoNextKW(false));
+  EXPECT_EQ(viewer.SourceTextRichEdit.SelectedText(), u"CAT");
+  EXPECT_FALSE(viewer.GotoNextKW(false));
+  EXPECT_EQ(viewer.selected_highlight, 2);
+  EXPECT_TRUE(viewer.GotoNextKW(true));
+  EXPECT_EQ(viewer.selected_highlight, 1);
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"2");
+}
+
+TEST_F(SourceTextViewer, MarkupIsGreyedOrHiddenAndTheMenuSaysWhichWayBack) {
+  EXPECT_TRUE(viewer.GreyMarkup());
+  EXPECT_EQ(viewer.SourceTextRichEdit.GreyedMarkup().size(), 2u);
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"100%");
+
+  const std::u16string remove = viewer.ClearMarkupItem.Caption;
+  viewer.ToggleMarkup();
+  EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), u"The cat sat on the Cat-mat; concatenate the CAT.");
+  EXPECT_EQ(viewer.ClearMarkupItem.Caption, u"Restore markup");
+  viewer.ToggleMarkup();
+  EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), viewer.SourceTextRichEdit.Text());
+  EXPECT_EQ(viewer.ClearMarkupItem.Caption, remove);
+}
+
+TEST(SourceTextMarkup, AnOpeningWithoutACloseWithinTheSpanIsPlainText) {
+  TSourceTextRichEdit edit;
+  edit.SetSourceText(u"a < b and c > d <i>");
+  edit.SetMarkupEtc(5, u'<', u'>');
+  edit.ColourMarkupGrey(nullptr);
+  EXPECT_EQ(edit.GreyedMarkup(), (std::vector<TTextRange>{{16, 3}}));
+}
+
+TEST(SourceTextGreying, LongTextsAskFirstNamingWholeThousands) {
+  struct TCase {
+    std::size_t length;
+    bool asks;
+  };
+  for (const TCase c : {TCase{25300, true}, TCase{20000, false}}) {
+    TFormRichTextShowing viewer;
+    viewer.SourceTextRichEdit.SetSourceText(std::u16string(c.length, u'a'));
+    TScriptedAnswers answers(platform::mrNo);
+    EXPECT_EQ(viewer.GreyMarkup(), !c.asks) << c.length;
+    ASSERT_EQ(answers.Requests().size(), c.asks ? 1u : 0u);
+    if (c.asks) {
+      EXPECT_NE(answers.Requests()[0].text.find(u"25,000 characters"), std::u16string::npos);
+    }
+  }
+}
+
+std::vector<std::u16string> LinesOf(const TFormExtraDetails& details) {
+  std::vector<std::u16string> lines;
+  for (int i = 0; i < details.ElListBox1.Items.Count(); ++i) lines.push_back(details.ElListBox1.Items[i]);
+  return lines;
+}
+
+class ExtraDetails : public testing::SettingsFolderTest {
+protected:
+  // Counts by a table of file name to word counts, read only for files
+  // that exist.
+  ExtraDetails()
+      : details([this](const std::string& file, const std::vector<std::u16string>& words)
+                    -> std::optional<std::vector<double>> {
+          ++texts_counted;
+          const auto known = counts.find(file);
+          if (known == counts.end()) return std::nullopt;
+          std::vector<double> result;
+          for (const auto& w : words) result.push_back(known->second.contains(w) ? known->second.at(w) : 0);
+          return result;
+        }) {}
+
+  std::string TextFile(const std::string& name, const std::string& content) {
+    const std::string path = PathOf(name);
+    WriteBytes(path, {content.begin(), content.end()});
+    return path;
+  }
+
+  std::map<std::string, std::map<std::u16string, double>> counts;
+  int texts_counted = 0;
+  TFormExtraDetails details;
+};
+
+TEST_F(ExtraDetails, OnlyTextsHoldingAWordGiveLines) {
+  const std::string a = TextFile("a.txt", "the cat and the dog");
+  const std::string b = TextFile("b.txt", "nothing here");
+  counts[a] = {{u"cat", 1}, {u"dog", 1}};
+  counts[b] = {};
+  counts[PathOf("gone.txt")] = {{u"cat", 5}};
+  details.fListOfFilenames = {a, b, PathOf("gone.txt")};
+  details.ComputeWordFrequencies({u"cat", u"dog", u"owl"});
+  EXPECT_EQ(LinesOf(details), (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 1 found",
+                                                        u"  dog: 1 found"}));
+  EXPECT_EQ(texts_counted, 2);
+}
+
+TEST_F(ExtraDetails, NoWordsOrNoTextsLeaveTheWindowAsItWas) {
+  details.ElListBox1.Items.Assign({u"kept"});
+  details.ComputeWordFrequencies({});
+  details.fListOfFilenames.clear();
+  details.ComputeWordFrequencies({u"cat"});
+  EXPECT_EQ(LinesOf(details), (std::vector<std::u16string>{u"kept"}));
+  EXPECT_EQ(texts_counted, 0);
+}
+
+TEST_F(ExtraDetails, StoppingEndsAfterTheCurrentText) {
+  const std::string a = TextFile("a.txt", "cat");
+  counts[a] = {{u"cat", 1}};
+  details.fListOfFilenames = {a, a};
+  details.GvGlowButtonStop.Click();
+  EXPECT_EQ(platform::panic_mode, 1);
+  details.ComputeWordFrequencies({u"cat"});
+  platform::panic_mode = 0;
+  EXPECT_TRUE(LinesOf(details).empty());
+}
+
+TEST_F(ExtraDetails, AWordLineOpensTheTextAboveWithThatWordAlone) {
+  const std::string a = TextFile("a.txt", "cat dog cat");
+  details.HighLightWords = {u"cat", u"dog"};
+  details.ElListBox1.Items.Assign({platform::Utf8ToUtf16(PathOf("gone.txt")), platform::Utf8ToUtf16(a),
+                                    u"  cat: 2 found", u"  dog: 1 found"});
+  details.ElListBox1.SetItemIndex(3);
+  details.ElListBox1.DblClick();
+  ASSERT_NE(details.Viewer(), nullptr);
+  const TFormRichTextShowing& viewer = *details.Viewer();
+  EXPECT_EQ(viewer.current_KWS, (std::vector<std::u16string>{u"dog"}));
+  EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 1);
+  EXPECT_EQ(viewer.Caption, platform::Utf8ToUtf16(a));
+  EXPECT_EQ(details.fopen_filename, a);
+
+  ASSERT_TRUE(details.OpenSelectedLine(1));
+  EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);
+  EXPECT_FALSE(details.OpenSelectedLine(0));
+  EXPECT_FALSE(details.EDBusy);
+}
+
+TEST_F(ExtraDetails, TheViewersCountsAreTheDefault) {
+  const std::string a = TextFile("a.txt", "Cat cat <cat> dog, catalogue");
+  TFormExtraDetails counting(CountWordsInSourceText);
+  counting.fListOfFilenames = {a};
+  counting.ComputeWordFrequencies({u"cat", u"dog"});
+  EXPECT_EQ(LinesOf(counting), (std::vector<std::u16string>{platform::Utf8ToUtf16(a), u"  cat: 2 found",
+                                                         u"  dog: 1 found"}));
+}
+
+TEST(ExtraDetailsWords, HighlightWordsAreAddedUpToTheMost) {
+  TFormExtraDetails details(nullptr);
+  details.AddHighlightWords({u"a", u"b", u"c"}, 2);
+  details.AddHighlightWords({u"d"}, 10);
+  EXPECT_EQ(details.HighLightWords, (std::vector<std::u16string>{u"a", u"b", u"d"}));
+  EXPECT_EQ(WordOfLine(u"  cat: 2 found"), u"cat");
+  EXPECT_TRUE(IsFileLine(u"/texts/a.txt"));
+  EXPECT_FALSE(IsFileLine(u"  cat: 2 found"));
+}
+
+}  // namespace
+}  // namespace qm::views

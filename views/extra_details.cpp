@@ -1,0 +1,125 @@
+// Counting words in texts and opening a text at its words.
+#include "views/extra_details.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "views/placed_control.h"
+
+namespace qm::views {
+
+namespace {
+
+std::u16string Trimmed(const std::u16string& s) {
+  const auto first = s.find_first_not_of(u" \t");
+  if (first == std::u16string::npos) return {};
+  return s.substr(first, s.find_last_not_of(u" \t") - first + 1);
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
+                                                          const std::vector<std::u16string>& words) {
+  TSourceTextRichEdit edit;
+  if (!edit.LoadedASourceText(file_name, 0, nullptr)) return std::nullopt;
+  std::vector<double> counts;
+  for (const std::u16string& word : words) counts.push_back(edit.HighlightKWs({word}, nullptr));
+  return counts;
+}
+
+bool IsFileLine(const std::u16string& line) { return !line.empty() && line.front() != u' '; }
+
+std::u16string WordOfLine(const std::u16string& line) { return Trimmed(line.substr(0, line.find(u':'))); }
+
+TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter)
+    : ElListBox1(Placed<platform::TListBox>(*this)),
+      PCProgressBar1(Placed<platform::TPCProgressBar>(*this)),
+      GvGlowButtonStop(Placed<platform::TButton>(*this, u"Stop")),
+      GvPopupMenu1(Create<platform::TPopupMenu>()),
+      Frequencies1(GvPopupMenu1.Items().Add(u"Frequencies")),
+      fCounter(std::move(counter)) {
+  Caption = u"Details";
+  GvGlowButtonStop.OnClick = [] { platform::panic_mode = 1; };
+  Frequencies1.OnClick = [this] { ComputeWordFrequencies(HighLightWords); };
+  ElListBox1.OnDblClick = [this] { OpenSelectedLine(ElListBox1.ItemIndex()); };
+}
+
+TFormExtraDetails::~TFormExtraDetails() = default;
+
+void TFormExtraDetails::SetProgress(int64_t done, int64_t total) {
+  PCProgressBar1.SetRangePos(1, total);
+  PCProgressBar1.SetRangePos(2, done);
+}
+
+void TFormExtraDetails::ClearForNewSearch(bool show_popup_menu, bool clear_highlight_words) {
+  PopupMenu = show_popup_menu ? &GvPopupMenu1 : nullptr;
+  if (clear_highlight_words) HighLightWords.clear();
+  SetProgress(0, 0);
+  ElListBox1.Items.Clear();
+  fopen_filename.clear();
+}
+
+void TFormExtraDetails::AddHighlightWords(const std::vector<std::u16string>& words, int32_t most) {
+  const auto count = std::min(words.size(), static_cast<std::size_t>(std::max(0, most)));
+  HighLightWords.insert(HighLightWords.end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void TFormExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>& words) {
+  if (words.empty() || fListOfFilenames.empty()) return;
+  ClearForNewSearch(true, false);
+  const auto texts = static_cast<int64_t>(fListOfFilenames.size());
+  for (int64_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
+    SetProgress(i, texts);
+    const std::string& file_name = fListOfFilenames[static_cast<std::size_t>(i)];
+    if (!std::filesystem::exists(file_name)) continue;
+    const std::optional<std::vector<double>> counts = fCounter(file_name, words);
+    if (!counts) continue;
+    std::vector<std::u16string> word_lines;
+    for (std::size_t w = 0; w < words.size() && w < counts->size(); ++w)
+      if ((*counts)[w] > 0)
+        word_lines.push_back(u"  " + platform::FormatResource("_QMFunctionNFound", {words[w], (*counts)[w]}));
+    if (word_lines.empty()) continue;
+    ElListBox1.Items.Add(platform::Utf8ToUtf16(file_name));
+    for (std::u16string& line : word_lines) ElListBox1.Items.Add(std::move(line));
+  }
+  SetProgress(0, 0);
+}
+
+bool TFormExtraDetails::ShowSourceTextOf(const std::string& file_name) {
+  if (!std::filesystem::exists(file_name)) return false;
+  if (!fViewer) fViewer = std::make_unique<TFormRichTextShowing>();
+  fViewer->ClearStatusBar();
+  if (!fViewer->SourceTextRichEdit.LoadedASourceText(
+          file_name, fViewer->SourceTextRichEdit.Lcid(),
+          [this](int64_t done, int64_t total) { SetProgress(done, total); }))
+    return false;
+  fopen_filename = file_name;
+  fViewer->Caption = platform::Utf8ToUtf16(file_name);
+  return true;
+}
+
+bool TFormExtraDetails::OpenSelectedLine(int32_t index) {
+  const platform::TStrings& lines = ElListBox1.Items;
+  if (EDBusy || index < 0 || index >= lines.Count()) return false;
+  EDBusy = true;
+  fopen_filename.clear();
+  bool opened = false;
+  const std::u16string& line = lines[index];
+  if (IsFileLine(line)) {
+    opened = ShowSourceTextOf(platform::Utf16ToUtf8(line));
+    if (opened) fViewer->current_KWS = HighLightWords;
+  } else {
+    for (int32_t above = index - 1; above >= 0 && !opened; --above)
+      if (IsFileLine(lines[above])) opened = ShowSourceTextOf(platform::Utf16ToUtf8(lines[above]));
+    if (opened) fViewer->current_KWS = {WordOfLine(line)};
+  }
+  if (opened) fViewer->HighlightKWs();
+  EDBusy = false;
+  SetProgress(0, 0);
+  return opened;
+}
+
+}  // namespace qm::views
