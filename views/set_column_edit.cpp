@@ -1,15 +1,12 @@
 // The set-column edit box and its history file.
 #include "views/set_column_edit.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/rt/files.h"
 #include "platform/rt/resources.h"
-#include "platform/rt/utf.h"
 #include "views/component_styles.h"
 #include "views/help_request.h"
 #include "views/placed_control.h"
+#include "views/user_text_file.h"
 #include "views/web_colours.h"
 
 namespace qm::views {
@@ -20,18 +17,6 @@ constexpr int32_t kSetColumnHelp = 1950;
 constexpr int32_t kFirstColourShown = 80;
 constexpr uint16_t kEnterKey = 13;
 constexpr uint16_t kExecuteKey = 43;
-
-// The file's text: UTF-16LE after a byte-order mark, else UTF-8.
-std::u16string ReadHistoryText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != 0xFF || static_cast<uint8_t>(bytes[1]) != 0xFE)
-    return platform::Utf8ToUtf16(bytes);
-  std::u16string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
-  return text;
-}
 
 }  // namespace
 
@@ -66,8 +51,9 @@ void TFormSetColumnEdit::LoadHistory(const std::string& folder) {
   fFilename = folder;
   if (!fFilename.empty() && fFilename.back() != '/') fFilename += '/';
   fFilename += kSetHistoryFileName;
-  if (!platform::DriveAndFileExist(fFilename)) return;
-  ElCombo.Items.SetText(ReadHistoryText(fFilename));
+  const std::optional<std::u16string> history = ReadUserTextFile(fFilename);
+  if (!history) return;
+  ElCombo.Items.SetText(*history);
   // A closing line break leaves no empty entry behind.
   while (ElCombo.Items.Count() > 0 && ElCombo.Items[ElCombo.Items.Count() - 1].empty())
     ElCombo.Items.Delete(ElCombo.Items.Count() - 1);
