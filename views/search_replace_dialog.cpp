@@ -226,10 +226,12 @@ bool TSearchReplaceDlg::WaitForAnswer() {
   platform::TApplication* application = platform::Application();
   if (Visible && !searchengine->fCancelled && (!replace_too || autosearch_confirm) && application != nullptr) {
     platform::TMessageLoop& loop = application->Messages();
+    fWaiting = true;
     while (!ButtonPressed && Visible && !searchengine->fCancelled && !loop.Terminated()) {
       loop.ProcessMessages();
       if (!ButtonPressed && Visible) loop.WaitForMessage(AnswerPollMs);
     }
+    fWaiting = false;
   }
   return (!autosearch_confirm || yes) && Visible;
 }

@@ -64,6 +64,8 @@ public:
   bool Busy() const { return fBusy; }
   bool ReplaceToo() const { return replace_too; }
   int32_t HitsThisSearch() const { return hits_this_search; }
+  // A hit is shown and the dialog waits for Yes, Skip and the others.
+  bool WaitingForAnswer() const { return fWaiting; }
   // The most a wait for an answer blocks before it looks again whether
   // the dialog is still waiting.
   int64_t AnswerPollMs = 200;
@@ -95,6 +97,7 @@ private:
   int32_t fShift = 0;
   int32_t fSearchRow = 0;
   bool fBusy = false;
+  bool fWaiting = false;
   bool yes = false;
   bool ButtonPressed = false;
   bool replace_too = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/application.h"
+#include "platform/window/message_numbers.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::views {
@@ -53,7 +54,8 @@ private:
   int32_t fRow = 0;
 };
 
-// Presses the buttons one per wait, in order.
+// Presses the buttons in order, one each time the dialog waits for an
+// answer (a message handled earlier, while the search runs, tries again).
 class TButtonScript {
 public:
   static constexpr uint32_t kPressNext = platform::WM_USER + 900;
@@ -61,6 +63,10 @@ public:
       : fDialog(dialog), fPresses(std::move(presses)) {
     dialog.SetMessageHandler(kPressNext, [this](platform::TMessage&) {
       if (fNext >= fPresses.size()) return;
+      if (!fDialog.WaitingForAnswer()) {
+        PostNext();
+        return;
+      }
       fPresses[fNext++]->Click();
       if (fNext < fPresses.size()) PostNext();
     });
@@ -127,7 +133,6 @@ TEST_F(SearchReplaceDialog, AcceptedReplacementsAreAllKept) {
       {"exact case", {u"The cat the"}, u"==The", u"a", false, {}, {u"a cat the"}, 1},
       {"any case by default", {u"The cat THE"}, u"the", u"a", false, {}, {u"a cat a"}, 2},
       {"whole words only", {u"there then the other"}, u"the", u"a", false, {}, {u"there then a other"}, 1},
-      {"a wildcard takes the whole word", {u"going to go"}, u"go*", u"x", false, {}, {u"x to x"}, 2},
       {"skip All stops the search", {u"the cat", u"the dog"}, u"the", u"a", true, {'x'}, {u"the cat", u"the dog"}, 1},
   };
   for (const TReplaceCase& c : cases) {

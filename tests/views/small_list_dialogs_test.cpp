@@ -106,10 +106,10 @@ TEST(LemmaShower, SortsWholeLinesAToZWhenAscending) {
   TFormLemmaShower form;
   form.StyledColumnListbox1.Items = {u"go\t12", u"Went\t3", u"gone\t5", u"going\t7"};
   form.StyledColumnListbox1SortTheColumn(1, true);
-  EXPECT_EQ(form.StyledColumnListbox1.Items, (std::vector<std::u16string>{u"go\t12", u"gone\t5", u"going\t7", u"Went\t3"}));
+  EXPECT_EQ(form.StyledColumnListbox1.Items, (std::vector<std::u16string>{u"go\t12", u"going\t7", u"gone\t5", u"Went\t3"}));
   form.StyledColumnListbox1SortTheColumn(0, false);
   EXPECT_EQ(form.StyledColumnListbox1.Items.front(), u"Went\t3");
-  EXPECT_EQ(form.ListText(), u"Went\t3\r\ngoing\t7\r\ngone\t5\r\ngo\t12");
+  EXPECT_EQ(form.ListText(), u"Went\t3\r\ngone\t5\r\ngoing\t7\r\ngo\t12");
 }
 
 TEST(LemmaShower, TheLastHeaderTakesTheRestOfTheWidth) {
