@@ -2,6 +2,7 @@
 #include "views/delete_if_form.h"
 
 #include "datamodel/heading_sets.h"
+#include "views/cell_matcher.h"
 #include "views/help_request.h"
 #include "views/placed_control.h"
 #include "views/text_typeface_form.h"
@@ -41,6 +42,11 @@ void TFormDeleteIf::ComboBox1Select() {
   const int32_t chosen = ComboBox1.ItemIndex();
   if (chosen < 0) return;
   DataColumn = static_cast<int32_t>(reinterpret_cast<intptr_t>(ComboBox1.Items.Objects(chosen)));
+}
+
+std::vector<int32_t> TFormDeleteIf::RowsToDelete() const {
+  if (fDataList == nullptr) return {};
+  return RowsMatchingSearch(*fDataList, DataColumn, EditContains.Text());
 }
 
 }  // namespace qm::views

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "datamodel/base_data_class.h"
 #include "platform/window/button.h"
@@ -25,6 +26,9 @@ public:
   // aColumn chosen (none when it is hidden).
   void SetTheHeaders(int32_t aColumn, datamodel::TQMBaseDataClass& AList);
   void ComboBox1Select();
+  // The entries of the list whose cell in the chosen column holds the
+  // text of "Line contains:" as a search word.
+  std::vector<int32_t> RowsToDelete() const;
 
   datamodel::TQMBaseDataClass* fDataList = nullptr;
   // The column chosen; the one given until the user picks another.

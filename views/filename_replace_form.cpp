@@ -43,4 +43,8 @@ void TFormSearchAndReplaceFilename::ElRadioGroup1Click() {
   EditFind.Caption = platform::ResourceText(label);
 }
 
+int32_t TFormSearchAndReplaceFilename::ReplaceInFileNames(datamodel::TQMBaseDataClass& list) const {
+  return list.DoAFilenameSearchAndReplace(EditFind.Text(), EditReplacement.Text(), WithinPathOnly());
+}
+
 }  // namespace qm::views

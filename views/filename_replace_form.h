@@ -3,6 +3,7 @@
 // that shows it makes the change (DoAFilenameSearchAndReplace).
 #pragma once
 
+#include "datamodel/base_data_class.h"
 #include "platform/window/button.h"
 #include "platform/window/edit.h"
 #include "platform/window/radio_group.h"
@@ -24,6 +25,8 @@ public:
   // The first edit's label follows what the replacement works within.
   void ElRadioGroup1Click();
   bool WithinPathOnly() const { return ElRadioGroup1.ItemIndex() == 0; }
+  // The choice carried out on the list's file names; how many changed.
+  int32_t ReplaceInFileNames(datamodel::TQMBaseDataClass& list) const;
 };
 
 }  // namespace qm::views

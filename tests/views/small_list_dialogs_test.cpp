@@ -38,6 +38,18 @@ TEST(DeleteIfForm, OffersTheVisibleColumnsAndKeepsTheGivenOneUntilAnotherIsPicke
   EXPECT_EQ(form.DataColumn, TFakeList::kDate);
 }
 
+TEST(DeleteIfForm, TheRowsToDeleteHoldTheTextAsASearchWord) {
+  TFakeList list;
+  for (const char16_t* word : {u"#1", u"cat", u"category", u"Cat", u"dog"}) list.AddEntry(word, 1);
+  TFormDeleteIf form;
+  EXPECT_TRUE(form.RowsToDelete().empty());  // no list yet
+  form.SetTheHeaders(TFakeList::kWord, list);
+  form.EditContains.SetText(u"cat");
+  EXPECT_EQ(form.RowsToDelete(), (std::vector<int32_t>{1, 3}));
+  form.EditContains.SetText(u"cat*");
+  EXPECT_EQ(form.RowsToDelete(), (std::vector<int32_t>{1, 2, 3}));
+}
+
 struct TPost {
   std::intptr_t window;
   uint32_t message;
@@ -120,6 +132,29 @@ TEST(LemmaShower, TheLastHeaderTakesTheRestOfTheWidth) {
   EXPECT_EQ(form.HeaderControl1.Sections[1].Width, 60);
   EXPECT_EQ(form.HeaderControl1.Sections[2].Width, 120);
   EXPECT_EQ(form.StyledColumnListbox1.HeaderControl(), &form.HeaderControl1);
+}
+
+// Records what it is asked to replace in its file names.
+class TFileNamesList : public TFakeList {
+public:
+  int32_t DoAFilenameSearchAndReplace(const std::u16string& search, const std::u16string& replace,
+                                      bool within_path_only) override {
+    asked = search + u">" + replace + (within_path_only ? u" in paths" : u" in names");
+    return 1;
+  }
+  std::u16string asked;
+};
+
+TEST(FilenameReplaceForm, TheChoiceGoesToTheList) {
+  TFileNamesList list;
+  TFormSearchAndReplaceFilename form;
+  form.EditFind.SetText(u"/old/");
+  form.EditReplacement.SetText(u"/new/");
+  EXPECT_EQ(form.ReplaceInFileNames(list), 1);
+  EXPECT_EQ(list.asked, u"/old/>/new/ in paths");
+  form.ElRadioGroup1.SetItemIndex(1);
+  form.ReplaceInFileNames(list);
+  EXPECT_EQ(list.asked, u"/old/>/new/ in names");
 }
 
 TEST(FilenameReplaceForm, TheFirstLabelFollowsTheChoice) {
