@@ -6,6 +6,7 @@
 
 #include "platform/rt/resources.h"
 #include "platform/window/application.h"
+#include "platform/window/screen.h"
 #include "views/help_request.h"
 #include "views/message_routines.h"
 #include "views/placed_control.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr int32_t kSearchHelp = 1440;
 constexpr int32_t kReplaceHelp = 1420;
+// The dialog stands this far from the screen's right and bottom edges
+// (below it, a caption's height more), clear of the grid's middle.
+constexpr int32_t kScreenMargin = 10;
+constexpr int32_t kCaptionHeight = 23;
 
 std::u16string Quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
 
@@ -46,6 +51,7 @@ TSearchReplaceDlg::TSearchReplaceDlg()
       ButtonSkipAll(Placed<platform::TButton>(*this, u"skip All")),
       CheckBoxConfirm(Placed<platform::TCheckBox>(*this, u"Confirm each")) {
   Caption = u"Search & Replace";
+  SetBounds(0, 0, 460, 330);
   ComboBoxColumn.Style = platform::TComboBoxStyle::csDropDownList;
   ButtonOK.Default = true;
   ButtonCancel.Cancel = true;
@@ -88,6 +94,9 @@ void TSearchReplaceDlg::Setup(TOnReplacementWanted OnReplace, TSearchedCells& ce
   SearchColumn = cells.CurrentColumn();
   searchworditems = std::make_unique<textinput::TSearchWordItems>(ignore_tags, lcid, false);
   searchengine = std::make_unique<textinput::TSearchAndDoEngine>(true, true, searchworditems->LCID());
+  const platform::TRect work = platform::Screen().WorkAreaRect();
+  SetBounds(work.Right - Width() - kScreenMargin, work.Bottom - Height() - kScreenMargin - kCaptionHeight, Width(),
+            Height());
 }
 
 void TSearchReplaceDlg::FormShow() {

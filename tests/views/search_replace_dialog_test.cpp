@@ -10,6 +10,7 @@
 
 #include "platform/window/application.h"
 #include "platform/window/message_numbers.h"
+#include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::views {
@@ -227,6 +228,9 @@ TEST_F(SearchReplaceDialog, AnEmptySearchHidesTheDialog) {
   EXPECT_FALSE(dialog.Visible);
   EXPECT_TRUE(dialog.ButtonOK.Enabled);
   EXPECT_EQ(SearchColumn, kWordColumn);
+  const platform::TRect screen = platform::Screen().WorkAreaRect();
+  EXPECT_EQ(dialog.Left() + dialog.Width(), screen.Right - 10);
+  EXPECT_LT(dialog.Top() + dialog.Height(), screen.Bottom - 10);
 }
 
 }  // namespace
