@@ -181,7 +181,6 @@ void TSearchReplaceDlg::SearchAllRows() {
   searchworditems->ClearHits();
   hits_this_search = 0;
   searchengine->fCancelled = false;
-  IsNumericalColumn = fCells->ColumnIsNumerical(SearchColumn);
   for (int32_t row = 0; row < fCells->RowCount() && !searchengine->fCancelled; ++row) {
     if (!fCells->CellText(SearchColumn, row, fOriginalWide) || fOriginalWide.empty()) continue;
     fReplacedWide = fOriginalWide;

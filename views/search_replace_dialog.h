@@ -85,7 +85,6 @@ private:
 
   TSearchedCells* fCells = nullptr;
   TOnReplacementWanted fOnReplacementWanted;
-  bool IsNumericalColumn = false;
   int32_t hits_this_search = 0;
   std::u16string fsearch_text;
   std::u16string freplace_text;
