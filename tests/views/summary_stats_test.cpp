@@ -1,0 +1,166 @@
+// Summary statistics of typed searches over a list: the counting, the
+// result lines per file and cumulatively, and the window that runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "tests/datamodel/main_word_entry.h"
+#include "views/summary_stats.h"
+#include "views/summary_stats_form.h"
+
+namespace qm::views {
+namespace {
+
+enum : int32_t { kWord = 1, kFreq = 2, kFile = 3, kHidden = 4 };
+
+// An entry shows its word, a frequency (as the grid shows it, with
+// thousands separators) and the file it came from.
+class TFileEntry : public datamodel::testing::TMainWordEntry {
+public:
+  using TMainWordEntry::TMainWordEntry;
+  std::u16string GetAWordAsString(int32_t RowNum, int32_t ColNum, bool use_Unicode) const override {
+    if (ColNum == kFreq) return freq;
+    if (ColNum == kFile) return file;
+    return TMainWordEntry::GetAWordAsString(RowNum, ColNum, use_Unicode);
+  }
+  std::u16string freq;
+  std::u16string file;
+};
+
+class TFileList : public datamodel::TQMBaseDataClass {
+public:
+  TFileList()
+      : TQMBaseDataClass(datamodel::EntriesClassOf<TFileEntry>(), 0, platform::list_type::NoList, true, 1252, 1033, 0) {
+    datamodel::testing::FindByMainWord(*this);
+    const char16_t* captions[] = {u"N", u"Word", u"Freq.", u"File", u"Hidden"};
+    for (int16_t c = 0; c <= kHidden; ++c) {
+      datamodel::grid_head_type32 h;
+      h.visible = c != kHidden;
+      h.data_column = c;
+      h.caption = captions[c];
+      h.is_numeric = c == kFreq;
+      h.decimals = c == kFreq ? 1 : 0;
+      GridHeadings().AddOne(h);
+    }
+  }
+  void Add(const std::u16string& word, const std::u16string& freq, const std::u16string& file) {
+    auto& e = *static_cast<TFileEntry*>(GetItem(AddWordEntry(word)));
+    e.freq = freq;
+    e.file = file;
+  }
+};
+
+// Four entries in two files.
+class SummaryStats : public ::testing::Test {
+protected:
+  void SetUp() override {
+    list.Add(u"going", u"1,200", u"b.txt");
+    list.Add(u"gone", u"30", u"a.txt");
+    list.Add(u"went", u"7", u"a.txt");
+    list.Add(u"go", u"5", u"a.txt");
+  }
+  void TearDown() override {
+    platform::panic_mode = 0;
+    platform::current_tool_var = platform::tool_type::KeyWordsTool;
+  }
+  TFileList list;
+};
+
+TEST_F(SummaryStats, CountsPerSearchCumulativelyAndPerFile) {
+  const TSummaryArrays arrays =
+      CountSummaryStats(list, true, true, kWord, kFreq, kFile, {u"go*", u"went", u"come"});
+  EXPECT_EQ(arrays.main_count, (std::vector<int32_t>{3, 1, 0}));
+  EXPECT_EQ(arrays.cumulative_count, (std::vector<float>{1235, 7, 0}));
+  EXPECT_EQ(arrays.breakdown_totals, (std::vector<int32_t>{2, 1, 0}));
+  ASSERT_EQ(arrays.breakdown_values.size(), 3u);
+  ASSERT_EQ(arrays.breakdown_values[0].size(), 2u);
+  EXPECT_EQ(arrays.breakdown_values[0][0].sw, u"a.txt");
+  EXPECT_EQ(arrays.breakdown_values[0][0].found, 2);
+  EXPECT_EQ(arrays.breakdown_values[0][0].out_of, 3);
+  EXPECT_EQ(arrays.breakdown_values[2][1].found, 0);  // a value the search misses keeps its place
+}
+
+TEST_F(SummaryStats, ResultLines) {
+  struct TLinesCase {
+    const char* name;
+    bool cumulative;
+    int32_t breakdown;
+    platform::tool_type tool;
+    std::vector<std::u16string> lines;
+  };
+  const std::vector<TLinesCase> cases = {
+      {"bare numbers", false, -1, platform::tool_type::KeyWordsTool, {u"3", u"0"}},
+      {"cumulative", true, -1, platform::tool_type::KeyWordsTool, {u"3 (1,235)", u"0 (0)"}},
+      {"per file",
+       false,
+       kFile,
+       platform::tool_type::KeyWordsTool,
+       {u"go*: 3", u"a.txt: 2/3", u"b.txt: 1/1", u"come: 0", u"a.txt: 0/3", u"b.txt: 0/1"}},
+      {"files counted in the concordance tool's file column",
+       true,
+       kFileBreakdownColumn,
+       platform::tool_type::ConcordanceTool,
+       {u"go*: 3 (1,235)", u"2 files", u"come: 0 (0)", u"0 files"}},
+  };
+  for (const TLinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSummaryArrays arrays = CountSummaryStats(list, c.cumulative, c.breakdown >= 0, kWord, kFreq, kFile,
+                                              {u"go*", u"come"});
+    if (c.breakdown == kFileBreakdownColumn) arrays.breakdown_values.assign(2, {});
+    EXPECT_EQ(SummaryResultLines({u"go*", u"come"}, arrays, c.cumulative, c.breakdown, c.tool), c.lines);
+  }
+}
+
+TEST_F(SummaryStats, TheWindowOffersShownColumnsAndCountsTheNonEmptyLines) {
+  TFormSummaryStats form;
+  form.SetTheHeaders(CountSummaryStats, kFreq, list);
+  EXPECT_EQ(list.decimal_places_string, u"0");
+  EXPECT_EQ(form.GroupBox1.Caption, u"Freq.");
+  EXPECT_EQ(form.ComboBoxSearch.Items.Count(), 3);      // Word, Freq., File
+  EXPECT_EQ(form.ComboBoxCumulative.Items.Count(), 1);  // Freq.
+  form.ComboBoxSearch.ChooseItem(0);
+  EXPECT_EQ(form.DataColumn(), kWord);
+  EXPECT_EQ(form.GroupBox1.Caption, u"Word");
+
+  form.ElMemoSearches.SetText(u"go*\n\nwent\n");
+  form.ButtonSearchClick();
+  EXPECT_EQ(form.ElMemoResults.Text(), u"3\n1");
+
+  // Breakdown ticked without a column chosen: still bare numbers.
+  form.CheckBoxBreakdown.SetChecked(true);
+  form.ButtonSearchClick();
+  EXPECT_EQ(form.ElMemoResults.Text(), u"3\n1");
+
+  form.ComboBoxBreakdown.ChooseItem(form.ComboBoxBreakdown.Items.IndexOf(u"File"));
+  form.CheckBoxCumulative.SetChecked(true);
+  form.ComboBoxCumulative.ChooseItem(0);
+  form.ButtonSearchClick();
+  EXPECT_EQ(form.ElMemoResults.Text(), u"go*: 3 (1,235)\na.txt: 2/3\nb.txt: 1/1\nwent: 1 (7)\na.txt: 1/3\nb.txt: 0/1");
+}
+
+TEST_F(SummaryStats, StopLeavesNoResults) {
+  TFormSummaryStats form;
+  form.SetTheHeaders(CountSummaryStats, kWord, list);
+  form.ElMemoSearches.SetText(u"go*");
+  form.ElPopupButtonStop.Click();
+  EXPECT_EQ(platform::panic_mode, 2);
+  form.ButtonSearchClick();
+  EXPECT_EQ(form.ElMemoResults.Text(), u"");
+}
+
+TEST_F(SummaryStats, LoadedSearchesReplaceTheTypedOnes) {
+  const std::string path = (std::filesystem::temp_directory_path() / "summary-searches-test.txt").string();
+  ASSERT_TRUE(platform::WriteUTF16TextFile(path, u"go*\r\nwent"));
+  TFormSummaryStats form;
+  form.ElMemoSearches.SetText(u"old");
+  form.LoadSearches(path + ".missing");
+  EXPECT_EQ(form.ElMemoSearches.Text(), u"old");
+  form.LoadSearches(path);
+  EXPECT_EQ(form.ElMemoSearches.Text(), u"go*\nwent");
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace qm::views

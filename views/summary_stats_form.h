@@ -1,0 +1,59 @@
+// TFormSummaryStats: the "Search Statistics" window. The user types (or
+// loads) one search per line, picks the column searched and, if wanted, a
+// numeric column to add up and a column to break the counts down by; Count
+// hands them to the counting routine the main window supplies and shows
+// the result lines. Modeless, made once and kept.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window/button.h"
+#include "platform/window/check_box.h"
+#include "platform/window/combo_box.h"
+#include "platform/window/memo.h"
+#include "platform/window/panel.h"
+#include "platform/window/progress_bar.h"
+#include "views/stylable_form.h"
+#include "views/summary_stats.h"
+
+namespace qm::views {
+
+class TFormSummaryStats : public TGvStylableForm {
+public:
+  TFormSummaryStats();
+
+  platform::TMemo& ElMemoSearches;
+  platform::TMemo& ElMemoResults;
+  platform::TPanel& GroupBox1;
+  platform::TComboBox& ComboBoxSearch;
+  platform::TCheckBox& CheckBoxCumulative;
+  platform::TComboBox& ComboBoxCumulative;
+  platform::TCheckBox& CheckBoxBreakdown;
+  platform::TComboBox& ComboBoxBreakdown;
+  platform::TButton& ButtonLoad;
+  platform::TButton& ButtonSearch;
+  platform::TButton& ButtonHelp;
+  platform::TButton& ElPopupButtonStop;
+  platform::TPCProgressBar& PCProgressBar1;
+
+  // Offers the list's shown columns (numeric ones for adding up), with
+  // aColumn as the column searched.
+  void SetTheHeaders(TSummaryStatsFunct AOnSummaryStats, int32_t aColumn, datamodel::TQMBaseDataClass& Alist);
+  void ComboBoxSearchSelect();
+  // Replaces the searches by the lines of the file; a file that cannot be
+  // read changes nothing.
+  void LoadSearches(const std::string& file_name);
+  void ButtonSearchClick();
+  int32_t DataColumn() const { return fDataColumn; }
+
+private:
+  void ButtonLoadClick();
+  std::vector<std::u16string> CollectSearches();
+
+  TSummaryStatsFunct fOnSummaryStats;
+  int32_t fDataColumn = -1;
+  datamodel::TQMBaseDataClass* fDataList = nullptr;
+};
+
+}  // namespace qm::views
