@@ -35,6 +35,8 @@ TTextStringGridVirtual::TTextStringGridVirtual()
   SetRowCount(0);
   SetFixedCols(0);
   SetFixedRows(0);
+  // A line is picked whole, number and text together.
+  Options = Options | platform::TGridOption::goRowSelect;
   OnDrawCell = [this](platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
                       platform::TGridDrawState state) { DrawTextCell(canvas, col, row, rect, state); };
   OnTopLeftChanged = [this] { TopLeftChanged(); };
