@@ -190,5 +190,29 @@ TEST_F(TextRowGrid, RowsPaintInTheirLanguagesColours) {
   EXPECT_EQ(colour_at(4), 0x800000u);  // the current row
 }
 
+TEST_F(TextRowGrid, RightToLeftLanguagesAreDrawnFromTheRightEdge) {
+  grid.SetOneLanguage(1, {1025, u"Arabic", 10, u""});
+  EXPECT_TRUE(grid.LanguageFromRow(1).RightToLeft);
+  EXPECT_FALSE(grid.LanguageFromRow(0).RightToLeft);
+  grid.SetRowTo(0, 4);  // keep rows 0 and 1 unselected
+  platform::TImage image(300, 400);
+  grid.PaintTo(image.Canvas(), 0, 0);
+  const platform::TBitmap pixels = testing::PixelsOf(image);
+  const auto inked = [&](int32_t row, bool right_side) {
+    const platform::TRect r = grid.CellRect(1, row);
+    const int32_t from = right_side ? r.Right - 40 : r.Left;
+    for (int32_t x = from; x < from + 40; ++x) {
+      for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        if (pixels.Pixel(x, y) != platform::clWhite) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(inked(0, false));
+  EXPECT_FALSE(inked(0, true));
+  EXPECT_TRUE(inked(1, true));
+  EXPECT_FALSE(inked(1, false));
+}
+
 }  // namespace
 }  // namespace qm::views
