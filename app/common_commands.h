@@ -1,0 +1,78 @@
+// The commands every list window of the suite shares: check marks kept in
+// the shared settings, find, close, the ruler, the suite's settings pages
+// (shown by the controller, not by the tool), tiling and help. The window
+// hands each command number to HandleCommonMenuCommand first; a false
+// answer leaves the number to the window's own table and its grid.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/window/edit.h"
+#include "views/list_grid.h"
+
+namespace qm::app {
+
+class TDataModuleQuillmark;
+
+// The help context of this tool's help item.
+inline constexpr int32_t kQuillmarkHelpContext = 2190;
+
+// What the dispatcher reaches in the window that uses it. An empty hook is
+// skipped; a missing grid or data module makes its commands do nothing.
+struct TCommonCommandWindow {
+  std::function<void()> OnOpen;                   // 3
+  std::function<void()> OnClose;                  // 26
+  std::function<bool()> MainFormIsActive;         // 12: empty counts as active
+  std::function<bool()> SaveActiveMemoAsText;     // 2: true when saved
+  std::function<void(bool again)> Find;           // 16, 57, with a find target
+  bool HasFindTarget = false;
+  bool DataLoaded = false;
+  views::TQMGvStringGrid* CurrentGrid = nullptr;  // 46
+  std::function<void()> SetToolbarAndStatusBar;   // 80, 81
+  std::function<void()> SendMainFormToBack;       // after a settings page
+  std::function<void()> CauseACrash;              // 56
+  TDataModuleQuillmark* DataModule = nullptr;     // 144
+  int32_t HelpContext = kQuillmarkHelpContext;
+};
+
+// What the commands leave behind for the window.
+struct TCommonCommandState {
+  bool Closing = false;                 // set by Close
+  bool ControllerAcknowledged = false;  // set by 701
+};
+
+// The controller code that shows a suite settings page (60-66, 69, 71,
+// 72), or nothing for any other command.
+std::optional<int32_t> SettingsPageCode(int32_t tag);
+// The controller code of a command that asks the controller for something
+// without a settings page (tiling 110/111, about 145), or nothing.
+std::optional<int32_t> ControllerRequestCode(int32_t tag);
+
+// Toggles a checkable item's mark in the shared settings (whatever the
+// command then does), then carries the command out. True when the command
+// was taken here.
+bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TCommonCommandState& state);
+
+// Vertical lines on or off in the grid; on, the grid takes the ruler and
+// plot colours of the shared settings. The grid is redrawn.
+void ApplyRuler(views::TQMGvStringGrid& grid, bool on);
+
+// The 0-based start of the next occurrence of what (case-sensitive) in
+// text, searching from just after the selection and going round to the
+// start when the selection reaches the last character; nothing when absent.
+std::optional<size_t> FindNextInText(const std::u16string& text, const std::u16string& what, size_t sel_start,
+                                     size_t sel_length);
+
+// Asks for the text to find, offering initial; nothing when cancelled.
+using TAskFindText = std::function<std::optional<std::u16string>(const std::u16string& initial)>;
+
+// Find (again false) and Find again in a text box: the text searched for
+// is the suite's shared search text, asked for unless this is Find again
+// and one is kept; the answer is kept for the suite's other windows. The
+// next occurrence is selected; nothing changes when there is none.
+void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindText& ask);
+
+}  // namespace qm::app

@@ -1,0 +1,286 @@
+// The commands all list windows share, over the shared settings of a
+// temporary $QM_HOME: check marks toggled there, the settings pages and
+// other requests sent to the controller, find, close, the ruler and help,
+// and the numbers left to the window.
+#include "app/common_commands.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_routes.h"
+#include "app/menu_tables.h"
+#include "app/tool_data_module.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/edit.h"
+#include "tests/platform/rt/temp_folder.h"
+#include "tests/platform/services/recorded_launches.h"
+
+namespace qm::app {
+namespace {
+
+// The controller's window is 44; the codes posted to it are kept.
+class TPostedCodes : public platform::TControllerLink {
+public:
+  explicit TPostedCodes(std::vector<int32_t>& codes) : fCodes(codes) {}
+  std::intptr_t ControllerWindow() override { return 44; }
+  bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t) override {
+    if (message == platform::kControllerRequestMessage) fCodes.push_back(ControllerCodeOf(wparam));
+    return true;
+  }
+
+private:
+  std::vector<int32_t>& fCodes;
+};
+
+class CommonCommandsTest : public platform::testing::TTempFolderTest {
+protected:
+  void SetUp() override {
+    TTempFolderTest::SetUp();
+    if (const char* old = std::getenv("QM_HOME")) fOldHome = old;
+    ::setenv("QM_HOME", fFolder.c_str(), 1);
+    platform::SetSettingsFolder(platform::DefaultSettingsFolder());
+    fOldOwnWindow = platform::global_own_HWnd;
+    platform::global_own_HWnd = 7;
+    platform::SetControllerLink(std::make_unique<TPostedCodes>(fCodes));
+    fWindow.OnOpen = [this] { fCalls.push_back("open"); };
+    fWindow.OnClose = [this] { fCalls.push_back("close"); };
+    fWindow.SendMainFormToBack = [this] { fCalls.push_back("back"); };
+    fWindow.SetToolbarAndStatusBar = [this] { fCalls.push_back("bars"); };
+    fWindow.CauseACrash = [this] { fCalls.push_back("crash"); };
+    fWindow.Find = [this](bool again) { fCalls.push_back(again ? "find again" : "find"); };
+  }
+  void TearDown() override {
+    platform::SetControllerLink(nullptr);
+    platform::global_own_HWnd = fOldOwnWindow;
+    platform::UseSettingsInMemory();
+    if (fOldHome) ::setenv("QM_HOME", fOldHome->c_str(), 1);
+    else ::unsetenv("QM_HOME");
+    TTempFolderTest::TearDown();
+  }
+  bool Command(int32_t tag) { return HandleCommonMenuCommand(tag, fWindow, fState); }
+  // What a later run of the program finds.
+  void SaveAndRestart() {
+    ASSERT_TRUE(platform::SaveSettings());
+    platform::SetSettingsFolder(platform::DefaultSettingsFolder());
+  }
+
+  std::optional<std::string> fOldHome;
+  std::intptr_t fOldOwnWindow = 0;
+  std::vector<int32_t> fCodes;
+  std::vector<std::string> fCalls;
+  TCommonCommandWindow fWindow;
+  TCommonCommandState fState;
+};
+
+struct TCommandCase {
+  int32_t tag;
+  bool taken;
+  std::vector<int32_t> codes;       // posted to the controller
+  std::vector<std::string> calls;   // hooks of the window run
+};
+
+TEST_F(CommonCommandsTest, EachCommonNumberHasItsEffectAndOthersAreLeftToTheWindow) {
+  const std::vector<TCommandCase> cases = {
+      {3, true, {}, {"open"}},
+      {26, true, {}, {"close"}},
+      {56, true, {}, {"crash"}},
+      {60, true, {1260}, {"back"}},
+      {61, true, {1130}, {"back"}},
+      {62, true, {1230}, {"back"}},
+      {63, true, {1600}, {"back"}},
+      {64, true, {1790}, {"back"}},
+      {65, true, {1460}, {"back"}},
+      {66, true, {66}, {"back"}},
+      {69, true, {1240}, {"back"}},
+      {71, true, {4440}, {"back"}},
+      {72, true, {72}, {"back"}},
+      {80, true, {}, {"bars"}},
+      {81, true, {}, {"bars"}},
+      {84, true, {}, {}},
+      {110, true, {110}, {}},
+      {111, true, {111}, {}},
+      {145, true, {951}, {}},
+      {144, true, {}, {}},
+      // The window's own numbers and the grid's are not taken here.
+      {8, false, {}, {}},
+      {91, false, {}, {}},
+      {175, false, {}, {}},
+      {17, false, {}, {}},
+      {-1, false, {}, {}},
+      {5000, false, {}, {}},
+  };
+  for (const TCommandCase& c : cases) {
+    fCodes.clear();
+    fCalls.clear();
+    EXPECT_EQ(Command(c.tag), c.taken) << c.tag;
+    EXPECT_EQ(fCodes, c.codes) << c.tag;
+    EXPECT_EQ(fCalls, c.calls) << c.tag;
+  }
+}
+
+TEST_F(CommonCommandsTest, TheWindowsRouteTakesWhatTheDispatcherTakes) {
+  const TCommonCommandHandler common = [this](int32_t n) { return Command(n); };
+  EXPECT_EQ(RouteMenuCommand(61, false, true, common), TCommandRoute::Common);
+  EXPECT_EQ(RouteMenuCommand(kNewCommand, false, true, common), TCommandRoute::Own);
+  EXPECT_EQ(RouteMenuCommand(17, false, true, common), TCommandRoute::Grid);
+}
+
+TEST_F(CommonCommandsTest, CheckMarksToggleInTheSharedSettingsWhateverTheCommandDoes) {
+  ASSERT_TRUE(CheckableMenuItems().Contains(46));
+  ASSERT_TRUE(CheckableMenuItems().Contains(92));
+  const bool ruler = platform::GetMenuItemChecked(46);
+  const bool other = platform::GetMenuItemChecked(92);
+  EXPECT_TRUE(Command(46));
+  EXPECT_FALSE(Command(92)) << "a check mark that no common command carries out";
+  SaveAndRestart();
+  EXPECT_EQ(platform::GetMenuItemChecked(46), !ruler);
+  EXPECT_EQ(platform::GetMenuItemChecked(92), !other) << "toggled although the dispatcher said no";
+  Command(46);
+  EXPECT_EQ(platform::GetMenuItemChecked(46), ruler);
+  const bool plain = platform::GetMenuItemChecked(3);
+  Command(3);
+  EXPECT_EQ(platform::GetMenuItemChecked(3), plain) << "not checkable";
+}
+
+TEST_F(CommonCommandsTest, CloseSetsTheClosingFlagAndTheAcknowledgementIsKept) {
+  EXPECT_TRUE(Command(26));
+  EXPECT_TRUE(fState.Closing);
+  EXPECT_FALSE(fState.ControllerAcknowledged);
+  EXPECT_TRUE(Command(701));
+  EXPECT_TRUE(fState.ControllerAcknowledged);
+}
+
+TEST_F(CommonCommandsTest, DeleteIsSwallowedOnlyWhileAnotherFormIsActive) {
+  bool main_active = true;
+  fWindow.MainFormIsActive = [&main_active] { return main_active; };
+  EXPECT_FALSE(Command(12));
+  main_active = false;
+  EXPECT_TRUE(Command(12));
+  EXPECT_TRUE(fCalls.empty());
+}
+
+TEST_F(CommonCommandsTest, FindWithoutATargetIsLeftToTheGrid) {
+  EXPECT_FALSE(Command(16));
+  EXPECT_FALSE(Command(57));
+  EXPECT_TRUE(fCalls.empty());
+  fWindow.HasFindTarget = true;
+  EXPECT_TRUE(Command(16));
+  EXPECT_TRUE(Command(57));
+  EXPECT_EQ(fCalls, (std::vector<std::string>{"find", "find again"}));
+}
+
+TEST_F(CommonCommandsTest, SavePlainTextIsTakenOnlyWhenSaved) {
+  EXPECT_FALSE(Command(2)) << "nothing to save it";
+  bool saved = false;
+  fWindow.SaveActiveMemoAsText = [&saved] { return saved; };
+  EXPECT_FALSE(Command(2));
+  saved = true;
+  EXPECT_TRUE(Command(2));
+}
+
+TEST_F(CommonCommandsTest, NoControllerMeansNoRequestButTheCommandIsTaken) {
+  platform::SetControllerLink(nullptr);
+  EXPECT_TRUE(Command(61));
+  EXPECT_EQ(fCalls, (std::vector<std::string>{"back"}));
+}
+
+TEST_F(CommonCommandsTest, TheRulerFollowsItsCheckMarkWithTheSharedColours) {
+  platform::TRulerAndPlotColoursRec rec;
+  platform::GetRulerAndPlotColours(rec);
+  rec.SetColour(0, 0x112233);
+  rec.SetColour(3, 0x445566);
+  rec.SetPlotDivisions(5);
+  platform::SetRulerAndPlotColours(rec);
+  views::TQMGvStringGrid grid;
+  fWindow.CurrentGrid = &grid;
+  const bool lines = grid.Options.Has(platform::TGridOption::goVertLine);
+  Command(46);
+  EXPECT_EQ(grid.Options.Has(platform::TGridOption::goVertLine), lines) << "no data: the grid is left alone";
+  fWindow.DataLoaded = true;
+  platform::SetMenuItemChecked(46, false);
+  Command(46);  // checked now
+  EXPECT_TRUE(grid.Options.Has(platform::TGridOption::goVertLine));
+  EXPECT_TRUE(grid.Options.Has(platform::TGridOption::goHorzLine)) << "other options kept";
+  EXPECT_EQ(grid.RulerAndPlotFeatures.tick, 0x112233u);
+  EXPECT_EQ(grid.RulerAndPlotFeatures.frame, 0x445566u);
+  EXPECT_EQ(grid.RulerAndPlotFeatures.divisions, 5);
+  Command(46);  // unchecked
+  EXPECT_FALSE(grid.Options.Has(platform::TGridOption::goVertLine));
+  EXPECT_TRUE(grid.Options.Has(platform::TGridOption::goHorzLine));
+}
+
+TEST_F(CommonCommandsTest, HelpOpensTheToolsTopic) {
+  const char* was = std::getenv("QM_HELP_URL");
+  const std::string kept = was != nullptr ? was : "";
+  ::setenv("QM_HELP_URL", "https://help.example/kw", 1);
+  platform::SetQMHelpAccessMode(1);
+  platform::testing::TRecordedLaunches launches(platform::testing::TLaunchOutcome::Started);
+  TDataModuleQuillmark module({2, false, false});
+  fWindow.DataModule = &module;
+  EXPECT_TRUE(Command(144));
+  ASSERT_EQ(launches.Requests().size(), 1u);
+  EXPECT_EQ(launches.Requests()[0].arguments.back(), "https://help.example/kw/KeyWords_info.htm");
+  platform::SetQMHelpAccessMode(0);
+  if (was != nullptr) ::setenv("QM_HELP_URL", kept.c_str(), 1);
+  else ::unsetenv("QM_HELP_URL");
+}
+
+struct TFindCase {
+  const char16_t* text;
+  const char16_t* what;
+  size_t sel_start, sel_length;
+  std::optional<size_t> found;
+};
+
+TEST(FindNextInText, SearchesOnFromTheSelectionAndWrapsFromTheEnd) {
+  const std::vector<TFindCase> cases = {
+      {u"a cat and a cat", u"cat", 0, 0, 2},
+      {u"a cat and a cat", u"cat", 2, 3, 12},
+      {u"a cat and a cat", u"cat", 12, 3, 2},  // from the end: round to the top
+      {u"a cat and a cat", u"cat", 14, 0, 2},  // from the last character
+      {u"a cat and a cat", u"Cat", 0, 0, std::nullopt},
+      {u"a cat and a dog", u"cat", 4, 0, std::nullopt},  // only at the end does it go round
+      {u"a cat", u"", 0, 0, std::nullopt},
+      {u"", u"cat", 0, 0, std::nullopt},
+  };
+  for (const TFindCase& c : cases) {
+    EXPECT_EQ(FindNextInText(c.text, c.what, c.sel_start, c.sel_length), c.found)
+        << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+  }
+}
+
+TEST_F(CommonCommandsTest, FindInATextBoxSharesTheSearchTextWithTheSuite) {
+  platform::TEdit edit;
+  edit.SetText(u"one two one two");
+  std::vector<std::u16string> offered;
+  std::optional<std::u16string> answer = u"two";
+  const TAskFindText ask = [&](const std::u16string& initial) {
+    offered.push_back(initial);
+    return answer;
+  };
+  platform::SetTempWideString(u"");
+  FindInTextControl(edit, true, ask);  // again, but nothing kept: asks
+  EXPECT_EQ(edit.SelStart(), 4);
+  EXPECT_EQ(edit.SelLength(), 3);
+  EXPECT_EQ(platform::GetTempWideString(), u"two");
+  FindInTextControl(edit, true, ask);  // again: no question
+  EXPECT_EQ(edit.SelStart(), 12);
+  EXPECT_EQ(offered.size(), 1u);
+  FindInTextControl(edit, false, ask);  // find: asks, offering the kept text
+  EXPECT_EQ(offered.back(), u"two");
+  EXPECT_EQ(edit.SelStart(), 4) << "from the end round to the top";
+  answer = std::nullopt;
+  FindInTextControl(edit, false, ask);
+  EXPECT_EQ(edit.SelStart(), 4) << "cancelled: nothing moves";
+  EXPECT_EQ(platform::GetTempWideString(), u"two");
+}
+
+}  // namespace
+}  // namespace qm::app
