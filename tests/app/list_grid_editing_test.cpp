@@ -1,11 +1,13 @@
 // Marking, joining, deleting and restoring rows from a grid, as sequences
 // of user actions on a small word list, each undone again.
 #include "app/list_grid_editing.h"
+#include "app/set_column_editing.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/rt/tables.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/datamodel/word_list_fixture.h"
 
@@ -126,6 +128,35 @@ TEST_F(ListGridEditing, RestoringToTheEndOfALongListTellsProgressEvery256Rows) {
   DeleteOrRestoreToEnd(grid, 0, false, [&](int32_t row, int32_t) { told.push_back(row); });
   EXPECT_EQ(told, (std::vector<int32_t>{255, 511}));
   for (int32_t i = 0; i < long_list.Count(); ++i) ASSERT_FALSE(long_list.IsDeleted(i)) << i;
+}
+
+TEST_F(ListGridEditing, CategoriesGoToTheListTypesSetColumnUnlessTheGridIsOnAnotherSetColumn) {
+  const int32_t own = platform::PredefinedSetColumnNumber(list.ListType());
+  ASSERT_GE(own, 0);
+  grid.SetCol(1);
+  EXPECT_EQ(GetSetColumn(grid), own) << "the word column is no set column";
+
+  datamodel::grid_head_type32 extra = list.OneGridHeading(2);
+  extra.data_column = 3;
+  extra.is_extra = true;
+  extra.is_set_column = true;
+  list.GridHeadings().AddOne(extra);
+  Bind();
+  grid.SetCol(3);
+  EXPECT_EQ(GetSetColumn(grid), 3);
+}
+
+TEST_F(ListGridEditing, ALetterKeyIsTheCategoryAndADigitClearsIt) {
+  const int32_t column = GetSetColumn(grid);
+  grid.SetRow(2);
+  CategoryChanged(grid, 1, u'A');
+  EXPECT_EQ(list.GetACategoryString(1, column), u"A");
+  EXPECT_EQ(grid.Row(), 3);
+  CategoryChanged(grid, 1, u'3');
+  EXPECT_EQ(list.GetACategoryString(1, column), u"");
+  CategoryChanged(grid, 2, u'B');
+  ClearSetColumn(grid);
+  EXPECT_EQ(list.GetACategoryString(2, column), u"");
 }
 
 }  // namespace
