@@ -5,6 +5,8 @@
 
 #include "app/menu_tables.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
 
 namespace qm::app {
 
@@ -36,6 +38,24 @@ int32_t EntryOfGridRow(const views::TQMGvStringGrid& grid, int32_t row) {
 
 void MoveDownOneRow(views::TQMGvStringGrid& grid) {
   if (grid.Row() < grid.RowCount() - 1) grid.SetRow(grid.Row() + 1);
+}
+
+// Gives every list row from first_row to the end the deleted state that
+// state_for (its present state) says, each undoable, yielding after each
+// row and telling progress after every 256th.
+void SetDeletedFromRow(views::TQMGvStringGrid& grid, int32_t first_row, const std::function<bool(bool)>& state_for,
+                       const TRowProgress& progress) {
+  TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return;
+  const int32_t last_row = list->Count() - 1;
+  for (int32_t row = first_row; row <= last_row; ++row) {
+    const int32_t entry = list->ConvertedForFrequency(row, grid.KindOfDisplay());
+    if (entry >= 0 && entry < list->Count()) list->SetEntryDeletedWithUndo(entry, state_for(list->IsDeleted(entry)));
+    platform::MyYieldProcess();
+    if (progress && row % kRowsBetweenProgressNotes == kRowsBetweenProgressNotes - 1)
+      progress(row, 100 * (row - first_row + 1) / (last_row - first_row + 1));
+  }
+  grid.InvalidateGrid();
 }
 
 }  // namespace
@@ -101,17 +121,20 @@ void DeleteOrRestoreRow(views::TQMGvStringGrid& grid, bool deleting) {
 
 void DeleteOrRestoreToEnd(views::TQMGvStringGrid& grid, int32_t first_row, bool deleting,
                           const TRowProgress& progress) {
-  TQMBaseDataClass* list = grid.CurrentQMList;
-  if (list == nullptr) return;
-  const int32_t last_row = list->Count() - 1;
-  for (int32_t row = first_row; row <= last_row; ++row) {
-    const int32_t entry = list->ConvertedForFrequency(row, grid.KindOfDisplay());
-    if (entry >= 0 && entry < list->Count()) list->SetEntryDeletedWithUndo(entry, deleting);
-    platform::MyYieldProcess();
-    if (progress && row % kRowsBetweenProgressNotes == kRowsBetweenProgressNotes - 1)
-      progress(row, 100 * (row - first_row + 1) / (last_row - first_row + 1));
-  }
-  grid.InvalidateGrid();
+  SetDeletedFromRow(grid, first_row, [deleting](bool) { return deleting; }, progress);
+}
+
+bool ReverseDelete(views::TQMGvStringGrid& grid, const TRowProgress& progress) {
+  if (grid.CurrentQMList == nullptr) return false;
+  platform::TMessageRequest question;
+  question.text = platform::ResourceText("_QMReverseDeletion");
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = platform::TMessageButtons::YesNo;
+  question.default_answer = platform::mrNo;
+  question.resource_id = "_QMReverseDeletion";
+  if (platform::AskUser(question) != platform::mrYes) return false;
+  SetDeletedFromRow(grid, 0, [](bool was_deleted) { return !was_deleted; }, progress);
+  return true;
 }
 
 }  // namespace qm::app

@@ -36,4 +36,8 @@ using TRowProgress = std::function<void(int32_t row, int32_t percent)>;
 void DeleteOrRestoreToEnd(views::TQMGvStringGrid& grid, int32_t first_row, bool deleting,
                           const TRowProgress& progress);
 
+// After the user agrees (the silent answer is No), every row's deleted
+// state is turned over, each undoable; false when the user declined.
+bool ReverseDelete(views::TQMGvStringGrid& grid, const TRowProgress& progress);
+
 }  // namespace qm::app

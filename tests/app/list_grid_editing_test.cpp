@@ -9,6 +9,7 @@
 
 #include "platform/rt/tables.h"
 #include "platform/toolhub/toolhub.h"
+#include "tests/platform/services/recording_responder.h"
 #include "tests/datamodel/word_list_fixture.h"
 
 namespace qm::app {
@@ -117,6 +118,22 @@ TEST_F(ListGridEditing, DeletingToTheEndIsUndoneRowByRow) {
   EXPECT_EQ(Described(list), (TRows{u"go", u"goes", u"went", u"gone!", u"walk!"}));
   ASSERT_TRUE(list.Undo());
   EXPECT_EQ(Described(list), (TRows{u"go", u"goes", u"went", u"gone!", u"walk"}));
+}
+
+TEST_F(ListGridEditing, ReversingTheDeletionAsksFirstAndTurnsEveryRowOver) {
+  DeleteOrRestoreToEnd(grid, 3, true, nullptr);
+  {
+    platform::testing::TScriptedAnswers no(platform::mrNo);
+    EXPECT_FALSE(ReverseDelete(grid, nullptr));
+    ASSERT_EQ(no.Requests().size(), 1u);
+    EXPECT_EQ(no.Requests()[0].resource_id, "_QMReverseDeletion");
+  }
+  EXPECT_EQ(Described(list), (TRows{u"go", u"goes", u"went", u"gone!", u"walk!"}));
+  platform::testing::TScriptedAnswers yes(platform::mrYes);
+  EXPECT_TRUE(ReverseDelete(grid, nullptr));
+  EXPECT_EQ(Described(list), (TRows{u"go!", u"goes!", u"went!", u"gone", u"walk"}));
+  ASSERT_TRUE(list.Undo());
+  EXPECT_EQ(Described(list), (TRows{u"go!", u"goes!", u"went!", u"gone", u"walk!"}));
 }
 
 TEST_F(ListGridEditing, RestoringToTheEndOfALongListTellsProgressEvery256Rows) {
