@@ -68,7 +68,8 @@ void MarkOrUnmark(views::TQMGvStringGrid& grid, bool marking) {
   } else {
     // The count is read again for every row: after a clearing, the next
     // row starts a new group.
-    for (int32_t entry : SelectedEntries(grid).Values()) {
+    const platform::TQMLongintList selected = SelectedEntries(grid);
+    for (int32_t entry : selected.Values()) {
       if (list->MarcacoesExistentes == 0) {
         list->SetMarcacao(entry, 1);
         continue;

@@ -31,6 +31,7 @@ class ListWindowFiles : public ::testing::Test {
 protected:
   // A key-words file saved by the holder itself; its saved name.
   std::string SavedKeyWordsFile(const std::string& name) {
+    std::filesystem::create_directories(std::filesystem::path(fScope.Path(name)).parent_path());
     keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
     EXPECT_TRUE(saved.SaveToFile(fScope.Path(name), 0, 0));
     return saved.SavedFilename();
@@ -222,8 +223,8 @@ TEST_F(ListWindowFiles, TheCaptionNamesAnIndexAndShowsOtherNamesInFull) {
 
 TEST_F(ListWindowFiles, TheLastFileMenuCaptionMakesNoAccelerator) {
   EXPECT_TRUE(LastFileMenuCaption(kTool).empty());
-  platform::SetLastFileName(static_cast<int32_t>(kTool), "C:\\new\\notes.qkw");
-  EXPECT_EQ(LastFileMenuCaption(kTool), u"C:\\New\\notes.qkw");
+  platform::SetLastFileName(static_cast<int32_t>(kTool), "C:\\new\\data.qkw");
+  EXPECT_EQ(LastFileMenuCaption(kTool), u"C:\\New\\data.qkw");
 }
 
 }  // namespace
