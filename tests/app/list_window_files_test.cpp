@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app_test_support.h"
 #include "keywords/keywords_holder.h"
@@ -188,6 +190,28 @@ TEST_F(ListWindowFiles, SavingNamesTheFileInTheCaptionAndRemembersItAsTheLastFil
   EXPECT_EQ(platform::GetLastFileName(static_cast<int32_t>(kTool)), file.filename);
   ASSERT_EQ(fScope.Asked().size(), 1u);
   EXPECT_EQ(fScope.Asked()[0].resource_id, "_QMSavedOK");
+}
+
+TEST_F(ListWindowFiles, TheLastFileSavedIsFoundByTheNextRunInTheSettingsFolderOfQmHome) {
+  const std::string home = fScope.Path("home");
+  std::optional<std::string> old_home;
+  if (const char* old = std::getenv("QM_HOME")) old_home = old;
+  ::setenv("QM_HOME", home.c_str(), 1);
+  platform::SetSettingsFolder(platform::DefaultSettingsFolder());
+
+  platform::TForm form;
+  file.filename = SavedKeyWordsFile("kept.qkw");
+  AfterSaving(form, file, kTool, true);
+  EXPECT_TRUE(platform::SaveSettings());
+  platform::SetSettingsFolder(platform::DefaultSettingsFolder());  // the next run
+  EXPECT_EQ(platform::GetLastFileName(static_cast<int32_t>(kTool)), file.filename);
+  EXPECT_EQ(LastFileMenuCaption(kTool), Utf8ToUtf16(file.filename));
+
+  platform::UseSettingsInMemory();
+  if (old_home)
+    ::setenv("QM_HOME", old_home->c_str(), 1);
+  else
+    ::unsetenv("QM_HOME");
 }
 
 TEST_F(ListWindowFiles, AFailedSaveIsToldAndTheWindowShowsNoFile) {
