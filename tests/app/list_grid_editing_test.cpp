@@ -2,6 +2,7 @@
 // of user actions on a small word list, each undone again.
 #include "app/list_grid_editing.h"
 #include "app/set_column_editing.h"
+#include "app/typed_search.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,18 @@ TEST_F(ListGridEditing, ALetterKeyIsTheCategoryAndADigitClearsIt) {
   CategoryChanged(grid, 2, u'B');
   ClearSetColumn(grid);
   EXPECT_EQ(list.GetACategoryString(2, column), u"");
+}
+
+TEST_F(ListGridEditing, TypingFindsTheWordOrTheNearestRowNeverNone) {
+  TWordList sorted;
+  for (const char16_t* w : {u"damson", u"banana", u"cherry", u"apple"}) sorted.AddRow(w);
+  sorted.DoAlphabeticalAscendingSort();
+  EXPECT_EQ(TypedSearch(&sorted, u"CHERRY"), 2);
+  const int32_t nearest = TypedSearch(&sorted, u"c");
+  EXPECT_TRUE(nearest == 1 || nearest == 2) << nearest;
+  EXPECT_EQ(TypedSearch(nullptr, u"c"), -1);
+  TWordList empty;
+  EXPECT_EQ(TypedSearch(&empty, u"c"), -1);
 }
 
 }  // namespace
