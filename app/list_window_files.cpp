@@ -1,0 +1,202 @@
+// The list window's data files: checks, last and dropped files, the save
+// question and what the window, the settings and the controller are told
+// afterwards.
+#include "app/list_window_files.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/tool_files.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/services/stored_file_check.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+
+namespace qm::app {
+
+namespace {
+
+using platform::list_type;
+using platform::tool_type;
+using platform::TQMStored_File_rec;
+namespace fs = std::filesystem;
+
+constexpr tool_type kViewerAndAligner = static_cast<tool_type>(11);
+constexpr int32_t kFileShownCode = 4601;
+constexpr int32_t kNoFileShownCode = 4600;
+constexpr int32_t kFileSavedOrOpenedCode = 615;
+
+bool FileExists(const std::string& name) {
+  std::error_code error;
+  return !name.empty() && fs::is_regular_file(name, error);
+}
+
+std::string LowerExtension(const std::string& name) {
+  std::string ext = fs::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool IsZip(const std::string& name) { return LowerExtension(name) == ".zip"; }
+
+void IsntQuMarkFile(const std::string& name) {
+  platform::TMessageRequest request;
+  request.text = platform::Utf8ToUtf16(name) + u" is not a Quillmark data file";
+  request.kind = platform::TMessageKind::Warning;
+  request.resource_id = "_QMIsntQuMarkFileX";
+  platform::AskUser(request);
+}
+
+void TellSaved(const std::string& name) {
+  platform::TMessageRequest request;
+  request.text = platform::Utf8ToUtf16(name) + u"\n" + platform::ResourceText("_QMSavedOK");
+  request.resource_id = "_QMSavedOK";
+  platform::AskUser(request);
+}
+
+// The file becomes the tool's last file, and the controller hears of it.
+void RememberAsLastFile(const TQMStored_File_rec& file, tool_type tool) {
+  platform::SetTempFilename(platform::Utf8ToUtf16(file.filename));
+  platform::SetLastFileName(static_cast<int32_t>(tool), file.filename);
+  platform::PostRequestToController(kFileSavedOrOpenedCode);
+}
+
+void ShowNoFile(platform::TControl& form, TQMStored_File_rec& file, tool_type tool) {
+  file.filename.clear();
+  UpdateTitle(form, file, tool, "");
+}
+
+}  // namespace
+
+bool IsStoredFileRecForTool(TQMStored_File_rec& file, tool_type tool) {
+  if (IsZip(file.filename)) return file.count > 0 && platform::IsStoredFileForTool(file.filename, tool);
+  list_type type = list_type::NoList;
+  if (!platform::IsAQuillmark32BitFile(file.filename, type)) return false;
+  if (platform::ToolTypeFromListType(type) != tool) return false;
+  file.type = type;
+  return true;
+}
+
+bool CheckStoredFileForTool(TQMStored_File_rec& file, tool_type tool) {
+  if (IsStoredFileRecForTool(file, tool)) {
+    if (tool == tool_type::WordListTool) file.type = platform::ListTypeFromFileExt(LowerExtension(file.filename));
+    return true;
+  }
+  if (tool == kViewerAndAligner && LowerExtension(file.filename) == ".txt") {
+    file.type = list_type::Texts;
+    return true;
+  }
+  list_type type = list_type::NoList;
+  const auto other_tool = platform::IsAQuillmark32BitFile(file.filename, type)
+                              ? platform::ToolTypeFromListType(type)
+                              : std::nullopt;
+  if (other_tool)
+    platform::WrongToolForFile(platform::Utf8ToUtf16(file.filename), *other_tool);
+  else
+    IsntQuMarkFile(file.filename);
+  file.Clear();
+  return false;
+}
+
+bool OpenLastFile(TQMStored_File_rec& file, tool_type tool, const TListFileOpener& open) {
+  const std::string last = platform::GetLastFileName(static_cast<int32_t>(tool));
+  if (!open || !FileExists(last)) return false;
+  file.filename = last;
+  return CheckStoredFileForTool(file, tool) && open(file.type);
+}
+
+bool HandleDroppedFiles(const std::vector<std::string>& files, TQMStored_File_rec& file, tool_type tool,
+                        const TListFileOpener& open) {
+  if (files.empty()) return false;
+  const std::string& dropped = files.front();
+  list_type type = list_type::NoList;
+  if (!platform::IsAQuillmark32BitFile(dropped, type)) return false;
+  const auto owner = platform::ToolTypeFromListType(type);
+  if (owner != tool) {
+    if (owner) platform::WrongToolForFile(platform::Utf8ToUtf16(dropped), *owner);
+    return false;
+  }
+  file.filename = dropped;
+  file.type = type;
+  return open && open(type);
+}
+
+bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, tool_type tool,
+                     const std::string& proposed_name) {
+  const int32_t tool_number = static_cast<int32_t>(tool);
+  std::string extension;
+  std::string name = file.filename;
+  if (!name.empty()) {
+    extension = fs::path(name).extension().string();
+    if (extension.empty()) extension = platform::GetToolExtension(tool_number);
+  } else {
+    extension = platform::DefaultExtFromToolType(tool);
+    name = proposed_name;
+  }
+  dialog.InitialDir = platform::GetLastOpenedFolder(tool_number);
+  dialog.DefaultExt = platform::CorrectedDefaultExt(extension);
+  dialog.Options = dialog.Options | platform::TOpenOptions::OverwritePrompt;
+  dialog.FileName = name;
+  // The current name stays until another is chosen and confirmed: a
+  // cancelled save must leave the window's file as it was.
+  if (!dialog.Execute()) return false;
+  file.filename = dialog.FileName;
+  platform::SetDefaultFolder(tool_number, fs::path(dialog.FileName).parent_path().string());
+  return true;
+}
+
+void UpdateTitle(platform::TControl& form, const TQMStored_File_rec& file, tool_type tool, const std::string& name) {
+  std::u16string caption;
+  if (name.empty()) {
+    caption = platform::Tool_Name(tool);
+    platform::PostRequestToController(kNoFileShownCode);
+  } else {
+    platform::PostRequestToController(kFileShownCode);
+    if (name != file.filename)
+      caption = platform::Utf8ToUtf16(name);
+    else if (file.type == list_type::WordListIndex)
+      caption = platform::FormatResource("_QMIndexFile", {platform::Utf8ToUtf16(fs::path(name).stem().string())});
+    else
+      caption = platform::Utf8ToUtf16(fs::path(name).filename().string());
+  }
+  form.Caption = caption;
+  if (!caption.empty() && platform::Application()) platform::Application()->Title = caption;
+}
+
+void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, bool ok) {
+  if (!ok) {
+    platform::FailedToSave(platform::Utf8ToUtf16(file.filename));
+    ShowNoFile(form, file, tool);
+    return;
+  }
+  TellSaved(file.filename);
+  UpdateTitle(form, file, tool, file.filename);
+  RememberAsLastFile(file, tool);
+}
+
+void AfterOpening(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, platform::TControl* notes_box,
+                  const std::u16string* notes, bool ok) {
+  if (!ok) {
+    platform::FailedToRead(platform::Utf8ToUtf16(file.filename));
+    ShowNoFile(form, file, tool);
+    return;
+  }
+  if (notes_box && notes) notes_box->SetText(*notes);
+  RememberAsLastFile(file, tool);
+}
+
+std::u16string LastFileMenuCaption(tool_type tool) {
+  std::u16string caption = platform::Utf8ToUtf16(platform::GetLastFileName(static_cast<int32_t>(tool)));
+  for (std::size_t at = caption.find(u"\\n"); at != std::u16string::npos; at = caption.find(u"\\n", at + 2))
+    caption[at + 1] = u'N';
+  return caption;
+}
+
+}  // namespace qm::app

@@ -1,0 +1,75 @@
+// The book-keeping around the list window's data files: whether a file
+// belongs to this tool (telling the user when not), opening the last file
+// and dropped files, asking where to save, and keeping the caption, the
+// last-file setting and the controller informed after opening or saving.
+// The reading and saving themselves are the results holder's.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rt/list_type_files.h"
+#include "platform/rt/types.h"
+#include "platform/window/control.h"
+#include "platform/window/file_dialogs.h"
+
+namespace qm::app {
+
+// Opens the current file as the given list type; true when it was read.
+using TListFileOpener = std::function<bool(platform::list_type)>;
+
+// Whether the record's file is a saved data file whose list type belongs
+// to tool (the record then takes that list type), or a batch zip of the
+// tool holding entries.
+bool IsStoredFileRecForTool(platform::TQMStored_File_rec& file, platform::tool_type tool);
+
+// The same check, telling the user why a file is refused: a file of
+// another tool is named as such, anything else is not one of the suite's
+// data files. A refused file leaves the record cleared. The viewer and
+// aligner (tool 11) takes any ".txt" as plain text.
+bool CheckStoredFileForTool(platform::TQMStored_File_rec& file, platform::tool_type tool);
+
+// The tool's last file, when it still exists and passes the check, becomes
+// the current file and is opened; false when nothing was opened.
+bool OpenLastFile(platform::TQMStored_File_rec& file, platform::tool_type tool, const TListFileOpener& open);
+
+// Only the first dropped file counts, whatever the length of its path. A
+// data file of this tool becomes the current file and is opened (the
+// opener's answer is the result); one of another tool is refused with a
+// message; any other file is ignored.
+bool HandleDroppedFiles(const std::vector<std::string>& files, platform::TQMStored_File_rec& file,
+                        platform::tool_type tool, const TListFileOpener& open);
+
+// Asks where to save, in the tool's last opened folder, proposing the
+// current name (or proposed_name when there is none) with its extension.
+// A chosen name becomes the current name and its folder the tool's default
+// folder. Cancelling, or declining to overwrite, keeps the current name.
+bool AskSaveFileName(platform::TSaveDialog& dialog, platform::TQMStored_File_rec& file,
+                     platform::tool_type tool, const std::string& proposed_name);
+
+// The window's caption: the tool's name when name is empty; "Index x" for
+// an index; else the file's name without its folder (a name other than the
+// current file's is shown in full). The controller hears whether a file is
+// shown (4601) or not (4600); a caption also becomes the application's title.
+void UpdateTitle(platform::TControl& form, const platform::TQMStored_File_rec& file, platform::tool_type tool,
+                 const std::string& name);
+
+// After the holder saved (ok) or failed to: saved, the user is told, the
+// caption names the file, the file becomes the tool's last file and the
+// controller hears of it (615); failed, the user is told and the window
+// shows no file.
+void AfterSaving(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool, bool ok);
+
+// After the holder read (ok) or failed to: read, notes (when given) go to
+// the notes box and the file becomes the tool's last file; failed, the
+// user is told and the window shows no file.
+void AfterOpening(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool,
+                  platform::TControl* notes_box, const std::u16string* notes, bool ok);
+
+// The caption of the "last file" menu item: the tool's last file, with
+// "\n" written "\N" so that no menu accelerator is made of it; empty when
+// there is none.
+std::u16string LastFileMenuCaption(platform::tool_type tool);
+
+}  // namespace qm::app

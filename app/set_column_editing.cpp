@@ -1,0 +1,40 @@
+// Categories typed into the set column from the grid.
+#include "app/set_column_editing.h"
+
+#include "platform/rt/tables.h"
+
+namespace qm::app {
+
+int32_t GetSetColumn(const views::TQMGvStringGrid& grid) {
+  const datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return -1;
+  const int32_t column = list->Original_Column(grid.Col());
+  if (column >= 0 && column < list->GridHeadings().Count()) {
+    const datamodel::grid_head_type32 heading = list->OneGridHeading(column);
+    if (heading.is_extra && heading.is_set_column) return column;
+  }
+  return platform::PredefinedSetColumnNumber(list->ListType());
+}
+
+void ClearSetColumn(views::TQMGvStringGrid& grid) {
+  const int32_t column = GetSetColumn(grid);
+  if (column < 0) return;
+  grid.CurrentQMList->ClearCategories(column);
+  grid.InvalidateGrid();
+}
+
+void CategoryChanged(views::TQMGvStringGrid& grid, int32_t row, char16_t key) {
+  datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  const int32_t column = GetSetColumn(grid);
+  if (list != nullptr && column >= 0) {
+    const int32_t entry = list->ConvertedForFrequency(row, grid.KindOfDisplay());
+    if (key >= u'0' && key <= u'9')
+      list->ClearACategory(entry, column);
+    else
+      list->SetACategoryString(entry, column, std::u16string(1, key));
+    grid.InvalidateGrid();
+  }
+  if (grid.Row() < grid.RowCount() - 1) grid.SetRow(grid.Row() + 1);
+}
+
+}  // namespace qm::app

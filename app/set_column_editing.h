@@ -1,0 +1,24 @@
+// The set column of a grid's list, where the user types categories: which
+// column it is, clearing it, and a key typed on a row.
+#pragma once
+
+#include <cstdint>
+
+#include "views/list_grid.h"
+
+namespace qm::app {
+
+// The data column under the grid's current column when it is a set column
+// the list holds; otherwise the list type's own set column (negative when
+// it has none).
+int32_t GetSetColumn(const views::TQMGvStringGrid& grid);
+
+// Empties every category of the set column, when there is one.
+void ClearSetColumn(views::TQMGvStringGrid& grid);
+
+// A key typed on list row `row` (0 the first entry): a digit clears the
+// row's category, any other key becomes it; the grid then moves down a row
+// unless on the last.
+void CategoryChanged(views::TQMGvStringGrid& grid, int32_t row, char16_t key);
+
+}  // namespace qm::app
