@@ -109,27 +109,29 @@ TEST_F(StartWizardTest, EachChoicePostsItsWorkRequestToTheMainWindow) {
     const char* what;
     std::string chosen;
     bool database;
-    platform::TButton TFormStartWizardK::*button;
+    int button;  // 0 one list, 1 a batch, 2 a database, 3 one database per zip
     TPosted request;
     std::vector<std::string> files;
     int32_t zips;
   };
   const TCase cases[] = {
-      {"one run", a, false, &TFormStartWizardK::Make1Button, {0, 1}, {a}, 0},
-      {"a batch of picked lists", b + ";" + a, false, &TFormStartWizardK::MakeBatchButton, {1, 1}, {a, b}, 0},
-      {"a batch over a pattern", PathOf("*.lst"), false, &TFormStartWizardK::MakeBatchButton, {1, 1},
+      {"one run", a, false, 0, {0, 1}, {a}, 0},
+      {"a batch of picked lists", b + ";" + a, false, 1, {1, 1}, {a, b}, 0},
+      {"a batch over a pattern", PathOf("*.lst"), false, 1, {1, 1},
        {a, b, fReference}, 0},
-      {"a batch of one zip", z1, false, &TFormStartWizardK::MakeBatchButton, {1, 1}, {z1}, 1},
-      {"a batch of several zips", z1 + ";" + z2, false, &TFormStartWizardK::MakeBatchButton, {2, 1}, {z1, z2}, 2},
-      {"one database", k1 + ";" + k2, true, &TFormStartWizardK::ButtonKWDatabase, {1, 2}, {k1, k2}, 0},
-      {"one database per zip", PathOf("*.zip"), true, &TFormStartWizardK::ButtonKWMultiKDB, {2, 2}, {z1, z2}, 2},
+      {"a batch of one zip", z1, false, 1, {1, 1}, {z1}, 1},
+      {"a batch of several zips", z1 + ";" + z2, false, 1, {2, 1}, {z1, z2}, 2},
+      {"one database", k1 + ";" + k2, true, 2, {1, 2}, {k1, k2}, 0},
+      {"one database per zip", PathOf("*.zip"), true, 3, {2, 2}, {z1, z2}, 2},
   };
+  platform::TButton* const buttons[] = {&fWizard.Make1Button, &fWizard.MakeBatchButton, &fWizard.ButtonKWDatabase,
+                                        &fWizard.ButtonKWMultiKDB};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     fPosted.clear();
     fWizard.PageControl1.SetActivePage(&fWizard.ElTabSheetKeyWords);
     Choose(c.chosen, c.database);
-    (fWizard.*c.button).Click();
+    buttons[c.button]->Click();
     EXPECT_EQ(Posted(), std::vector<TPosted>{c.request});
     EXPECT_EQ(fWizard.TheFilesChosen, c.files);
     EXPECT_EQ(fWizard.zips_chosen, c.zips);
