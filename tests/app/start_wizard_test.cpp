@@ -21,6 +21,7 @@
 #include "platform/window/message_numbers.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recording_responder.h"
+#include "tests/platform/window/scripted_file_chooser.h"
 
 namespace qm::app {
 namespace {
@@ -209,6 +210,19 @@ TEST_F(StartWizardTest, SwapExchangesTheWordListAndTheReferenceCorpus) {
   EXPECT_EQ(Utf16ToUtf8(fWizard.ElFileNameEditTexts.Text()), fReference);
   EXPECT_EQ(Utf16ToUtf8(fWizard.ElFileNameEditRefCorpus.Text()), a);
   EXPECT_TRUE(fWizard.Make1Button.Enabled);
+}
+
+TEST_F(StartWizardTest, ChoosingKeyWordListsLeavesTheWordListEditsFolderAlone) {
+  const std::string k1 = Write("k1.kws", ""), k2 = Write("k2.kws", "");
+  Choose(fReference);
+  const std::string word_list_folder = fWizard.ElFileNameEditTexts.InitialDir();
+  platform::testing::TScriptedFileChooser chooser({true, {k1, k2}, 1});
+  fWizard.PageControl1.SetActivePage(&fWizard.ElTabSheetKWDB);
+  ASSERT_TRUE(fWizard.ElFileNameEditKWDbase.RunDialog());
+  ASSERT_EQ(chooser.Requests().size(), 1u);
+  EXPECT_EQ(chooser.Requests()[0].initial_folder, platform::GetDefaultFolder(2));
+  EXPECT_EQ(fWizard.ElFileNameEditTexts.InitialDir(), word_list_folder);
+  EXPECT_TRUE(fWizard.ButtonKWDatabase.Enabled) << "two key-word lists picked";
 }
 
 TEST_F(StartWizardTest, HelpAsksForTheWizardsTopic) {
