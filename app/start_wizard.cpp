@@ -1,0 +1,265 @@
+// The getting-started wizard; see start_wizard.h.
+#include "app/start_wizard.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/maths/keyness.h"
+#include "platform/rt/file_checks.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tool_files.h"
+#include "platform/rt/types.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/tool_windows.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "platform/window/message_numbers.h"
+#include "views/tool_file_dialogs.h"
+#include "app/wizard_file_choice.h"
+
+namespace qm::app {
+
+namespace {
+
+using platform::Utf16ToUtf8;
+using platform::Utf8ToUtf16;
+
+constexpr auto kWordListTool = static_cast<int32_t>(platform::tool_type::WordListTool);
+constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
+
+std::string TextOf(const platform::TControl& edit) { return Utf16ToUtf8(edit.Text()); }
+
+int32_t CountOfZips(const std::vector<std::string>& files) {
+  return static_cast<int32_t>(std::count_if(files.begin(), files.end(), platform::IsAZipFile));
+}
+
+// Several files picked, a wildcard pattern, or one zip named.
+bool NamesSeveralFiles(const std::string& text) {
+  const std::vector<std::string> picked = PickedFiles(text);
+  return picked.size() > 1 || HoldsWildcard(text) || (picked.size() == 1 && platform::IsAZipFile(picked[0]));
+}
+
+std::u16string SettingsDescription(std::size_t files) {
+  std::u16string text;
+  if (files > 0) text = platform::FormatResource("_QMProcessingNmanyFiles", {static_cast<double>(files)});
+  platform::QM_keywords_settings_type32 keywords_settings;
+  platform::GetKeywordsSettings(keywords_settings);
+  return text + u"\r" + platform::SharedTextSettings().LanguageName() + u"\r" +
+         platform::FormatResource("_QMPValueIs", {platform::PValueStr(keywords_settings.MaxPValue())});
+}
+
+}  // namespace
+
+void TWizardFileNameEdit::SetText(std::u16string text) {
+  TFileNameEdit::SetText(std::move(text));
+  if (OnChange) OnChange();
+}
+
+TFormStartWizardK::TFormStartWizardK()
+    : PageControl1(Create<platform::TPageControl>()),
+      ElTabSheetKeyWords(Create<platform::TTabSheet>()),
+      ElTabSheetKWDB(Create<platform::TTabSheet>()),
+      ElFileNameEditTexts(Create<TWizardFileNameEdit>()),
+      ElFileNameEditRefCorpus(Create<TWizardFileNameEdit>()),
+      ElFileNameEditKWDbase(Create<TWizardFileNameEdit>()),
+      ElPopupButtonSwap(Create<platform::TButton>()),
+      Make1Button(Create<platform::TButton>()),
+      MakeBatchButton(Create<platform::TButton>()),
+      ButtonKWDatabase(Create<platform::TButton>()),
+      ButtonKWMultiKDB(Create<platform::TButton>()),
+      ButtonHelp(Create<platform::TButton>()),
+      ElLabelSettings(Create<platform::TLabel>()) {
+  Caption = u"Getting Started...";
+  PlaceControls();
+  SetUpFileEdits();
+  for (TWizardFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus, &ElFileNameEditKWDbase})
+    edit->OnChange = [this] { RefreshButtons(); };
+  PageControl1.OnChange = [this] { RefreshButtons(); };
+  Make1Button.OnClick = [this] { Make1ButtonClick(); };
+  MakeBatchButton.OnClick = [this] { MakeBatchButtonClick(); };
+  ButtonKWDatabase.OnClick = [this] { ButtonKWDatabaseClick(); };
+  ButtonKWMultiKDB.OnClick = [this] { ButtonKWMultiKDBClick(); };
+  ElPopupButtonSwap.OnClick = [this] { ElPopupButtonSwapClick(); };
+  ButtonHelp.OnClick = [this] {
+    if (OnHelp) OnHelp(kStartWizardHelpContext);
+  };
+  OnShow = [this] { FormShow(); };
+  OnActivate = [this] { FormActivate(); };
+  OnClose = [this](platform::TCloseAction&) { FormClose(); };
+}
+
+TFormStartWizardK::~TFormStartWizardK() {
+  // The shared library must not keep pointing at a window that is gone.
+  FormClose();
+}
+
+void TFormStartWizardK::PlaceControls() {
+  SetBounds(0, 0, 520, 360);
+  PageControl1.SetParent(this);
+  PageControl1.SetBounds(0, 0, 520, 280);
+  ElTabSheetKeyWords.Caption = u"Key words";
+  ElTabSheetKWDB.Caption = u"KW Database";
+  ElTabSheetKeyWords.SetPageControl(&PageControl1);
+  ElTabSheetKWDB.SetPageControl(&PageControl1);
+  struct TPlacing {
+    platform::TControl* control;
+    platform::TControl* parent;
+    int32_t top;
+    const char16_t* caption;
+  };
+  const TPlacing placings[] = {
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 8,
+       u"To make a keyword list, you need to choose one or more wordlists ..."},
+      {&ElFileNameEditTexts, &ElTabSheetKeyWords, 30, u""},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 60, u"... and a reference corpus wordlist."},
+      {&ElFileNameEditRefCorpus, &ElTabSheetKeyWords, 82, u""},
+      {&ElPopupButtonSwap, &ElTabSheetKeyWords, 112, u"Swap"},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 146, u"You can make one keyword list..."},
+      {&Make1Button, &ElTabSheetKeyWords, 166, u"Make a keyword list now"},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 200,
+       u"... or a batch of keyword lists, one per wordlist..."},
+      {&MakeBatchButton, &ElTabSheetKeyWords, 220, u"Make a batch now"},
+      {&Create<platform::TLabel>(), &ElTabSheetKWDB, 8,
+       u"To make a keyword database, you need to choose lots of key word lists, preferably from a batch file ..."},
+      {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
+      {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
+      {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
+      {&ElLabelSettings, this, 284, u""},
+      {&ButtonHelp, this, 324, u"Help"},
+  };
+  for (const TPlacing& placing : placings) {
+    placing.control->SetParent(placing.parent);
+    placing.control->SetBounds(8, placing.top, 480, 24);
+    placing.control->Caption = placing.caption;
+  }
+}
+
+void TFormStartWizardK::SetUpFileEdits() {
+  views::SetInitialFolderOfFileEdits(*this, platform::GetDefaultFolder(kKeyWordsTool));
+  const std::u16string word_list_filter = views::ToolOpenDialogFilter(platform::tool_type::WordListTool);
+  const std::string word_list_ext = platform::CorrectedDefaultExt(platform::GetToolExtension(kWordListTool));
+  for (TWizardFileNameEdit* edit : {&ElFileNameEditTexts, &ElFileNameEditRefCorpus}) {
+    edit->SetInitialDir(platform::GetDefaultFolder(kWordListTool));
+    edit->Dialog().Filter = word_list_filter;
+    edit->Dialog().DefaultExt = word_list_ext;
+  }
+  ElFileNameEditTexts.Dialog().Options = ElFileNameEditTexts.Dialog().Options | platform::TOpenOptions::AllowMultiSelect;
+  ElFileNameEditKWDbase.Dialog().Options =
+      ElFileNameEditKWDbase.Dialog().Options | platform::TOpenOptions::AllowMultiSelect;
+  ElFileNameEditKWDbase.Dialog().DefaultExt = platform::CorrectedDefaultExt(platform::GetKWDBExtension());
+  views::ToolOpenDialogFilterBatchFirst(platform::tool_type::KeyWordsTool, ElFileNameEditKWDbase.Dialog());
+}
+
+void TFormStartWizardK::FormShow() {
+  ElLabelSettings.Caption.clear();
+  PageControl1.SetActivePage(&ElTabSheetKeyWords);
+  platform::QM_keywords_settings_type32 keywords_settings;
+  platform::GetKeywordsSettings(keywords_settings);
+  ElFileNameEditTexts.SetText(Utf8ToUtf16(platform::GetLastFileName(kWordListTool)));
+  ElFileNameEditRefCorpus.SetText(keywords_settings.ReferenceCorpusName());
+  Already_Used = true;
+  RefreshButtons();
+}
+
+void TFormStartWizardK::FormActivate() {
+  platform::SetActiveChildToolWindow(kKeyWordsTool, Handle());
+}
+
+void TFormStartWizardK::FormClose() {
+  if (platform::GetActiveChildToolWindow(kKeyWordsTool) == Handle())
+    platform::SetActiveChildToolWindow(kKeyWordsTool, 0);
+}
+
+void TFormStartWizardK::RefreshButtons() {
+  ElLabelSettings.Caption.clear();
+  const bool on_key_words = PageControl1.ActivePage() == &ElTabSheetKeyWords;
+  const bool on_database = PageControl1.ActivePage() == &ElTabSheetKWDB;
+  const std::string texts = TextOf(ElFileNameEditTexts);
+  const std::vector<std::string> picked_texts = PickedFiles(texts);
+  const bool texts_named = HoldsWildcard(texts) || (picked_texts.size() == 1 && NamesExistingFile(picked_texts[0])) ||
+                           (picked_texts.size() > 1 && std::all_of(picked_texts.begin(), picked_texts.end(),
+                                                                   NamesExistingFile));
+  Make1Button.Enabled = NamesExistingFile(TextOf(ElFileNameEditRefCorpus)) && texts_named;
+  ElPopupButtonSwap.Enabled = Make1Button.Enabled && !HoldsWildcard(texts) && picked_texts.size() < 2;
+  MakeBatchButton.Enabled = Make1Button.Enabled && on_key_words && NamesSeveralFiles(texts);
+  const std::string key_word_lists = TextOf(ElFileNameEditKWDbase);
+  ButtonKWDatabase.Enabled = on_database && NamesSeveralFiles(key_word_lists);
+  ButtonKWMultiKDB.Enabled = ButtonKWDatabase.Enabled && HoldsWildcard(key_word_lists);
+  std::size_t files = picked_texts.size();
+  if (ButtonKWMultiKDB.Enabled) files = PickedFiles(key_word_lists).size();
+  ElLabelSettings.Caption = SettingsDescription(files);
+}
+
+bool TFormStartWizardK::AddFiles(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (!NamesExistingFile(file)) {
+      platform::FailedToFind(Utf8ToUtf16(file));
+      return false;
+    }
+  }
+  TheFilesChosen.insert(TheFilesChosen.end(), files.begin(), files.end());
+  zips_chosen += CountOfZips(files);
+  return true;
+}
+
+bool TFormStartWizardK::CollectFiles(TWizardWork work) {
+  TheFilesChosen.clear();
+  zips_chosen = 0;
+  const TWizardFileNameEdit& edit = work == TWizardWork::KeyWords ? ElFileNameEditTexts : ElFileNameEditKWDbase;
+  const std::string text = TextOf(edit);
+  if (work == TWizardWork::KeyWords) {
+    const std::string reference = TextOf(ElFileNameEditRefCorpus);
+    if (!NamesExistingFile(reference)) {
+      platform::FailedToFind(Utf8ToUtf16(reference));
+      return false;
+    }
+    platform::SetKeywordsSettingsReferenceCorpus(Utf8ToUtf16(reference));
+  }
+  const bool pattern = HoldsWildcard(text);
+  const std::vector<std::string> files = pattern ? ExpandFilePattern(text) : PickedFiles(text);
+  if (files.empty()) {
+    platform::FailedToFind(Utf8ToUtf16(text));
+    return false;
+  }
+  if (!AddFiles(files)) return false;
+  if (work == TWizardWork::KeyWords && !pattern) {
+    platform::SetDefaultFolder(kWordListTool, std::filesystem::path(files.front()).parent_path().string());
+    platform::SetLastFileName(kWordListTool, files.back());
+    ElFileNameEditTexts.SetInitialDir(platform::GetDefaultFolder(kWordListTool));
+  }
+  std::sort(TheFilesChosen.begin(), TheFilesChosen.end());
+  TheFilesChosen.erase(std::unique(TheFilesChosen.begin(), TheFilesChosen.end()), TheFilesChosen.end());
+  return true;
+}
+
+void TFormStartWizardK::PostWork(uintptr_t WParam, TWizardWork work) {
+  if (platform::global_own_HWnd == 0) return;
+  platform::PostMessageW(platform::global_own_HWnd, platform::QM_WORK_REQUEST, WParam, static_cast<intptr_t>(work));
+}
+
+void TFormStartWizardK::Make1ButtonClick() {
+  if (CollectFiles(TWizardWork::KeyWords)) PostWork(0, TWizardWork::KeyWords);
+}
+
+void TFormStartWizardK::MakeBatchButtonClick() {
+  if (CollectFiles(TWizardWork::KeyWords)) PostWork(zips_chosen < 2 ? 1 : 2, TWizardWork::KeyWords);
+}
+
+void TFormStartWizardK::ButtonKWDatabaseClick() {
+  if (CollectFiles(TWizardWork::Database)) PostWork(1, TWizardWork::Database);
+}
+
+void TFormStartWizardK::ButtonKWMultiKDBClick() {
+  if (CollectFiles(TWizardWork::Database)) PostWork(2, TWizardWork::Database);
+}
+
+void TFormStartWizardK::ElPopupButtonSwapClick() {
+  const std::u16string texts = ElFileNameEditTexts.Text();
+  ElFileNameEditTexts.SetText(ElFileNameEditRefCorpus.Text());
+  ElFileNameEditRefCorpus.SetText(texts);
+  RefreshButtons();
+}
+
+}  // namespace qm::app
