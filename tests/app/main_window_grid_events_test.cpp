@@ -305,11 +305,11 @@ TEST_F(GridEventsTest, ADoubleClickAsksForWhatItsCellOpens) {
 
   views::TQMGvStringGrid& files = *w.GridForListType(17);
   EXPECT_EQ(AnswerDoubleClick(files, 1, 0, jobs), TGridDoubleClick::Nothing) << "the heading row";
-  EXPECT_EQ(AnswerDoubleClick(files, 1, files.FixedRows, jobs), TGridDoubleClick::OpenSourceFile);
+  EXPECT_EQ(AnswerDoubleClick(files, 1, files.FixedRows(), jobs), TGridDoubleClick::OpenSourceFile);
   EXPECT_EQ(opened, std::vector<std::u16string>{u"/texts/log.txt"});
 
   views::TQMGvStringGrid& kws = KeyWordGrid();
-  EXPECT_EQ(AnswerDoubleClick(kws, 1, kws.FixedRows, jobs), TGridDoubleClick::Nothing);
+  EXPECT_EQ(AnswerDoubleClick(kws, 1, kws.FixedRows(), jobs), TGridDoubleClick::Nothing);
   EXPECT_EQ(set_column_edits, 0);
 }
 
@@ -323,7 +323,7 @@ TEST_F(GridEventsTest, TheSourceTextRequestHighlightsTheSelectedKeyWordsAndTurns
     requests.push_back(words);
     return shows_text;
   };
-  grid.SelectACell(1, grid.FixedRows);
+  grid.SelectACell(1, grid.FixedRows());
   const std::u16string first = WordOfDataRow(grid, 1);
 
   EXPECT_FALSE(AnswerSourceTexts(w, grid, jobs));
