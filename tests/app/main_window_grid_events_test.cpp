@@ -1,0 +1,341 @@
+// The main window's answers to its grids: the keys a heading click chooses
+// for each kind of list and the sort that follows, the status-bar report,
+// the save-as folder and characters, what a double click asks for, the
+// source-text request of the key-word grid, and how many key words the
+// source-text page highlights unasked.
+#include "app/main_window_grid_events.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/grid_owner_answers.h"
+#include "app/grid_sort_choice.h"
+#include "app/source_text_plan.h"
+#include "datamodel/heading_sets.h"
+#include "datamodel/stats_entry.h"
+#include "keywords/link_cluster_list.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "tests/app/app_test_support.h"
+
+namespace qm::app::testing {
+namespace {
+
+using keywords::T_WholeKeywordsHolder;
+using platform::list_type;
+
+// ---- The heading-click table ---------------------------------------------------------
+
+TEST(GridSortChoice, EachKindMapsTheClickedColumnToItsListsKeys) {
+  constexpr auto B = TSortToggle::Before;
+  constexpr auto A = TSortToggle::After;
+  constexpr int none = -1;
+  struct TCase {
+    views::grid_alternatives kind;
+    int32_t column;
+    bool set_column;
+    uint8_t mode;
+    int32_t level0;
+    int32_t level1;
+    TSortToggle toggle;
+  };
+  const TCase cases[] = {
+      // key words: (level 0, level 1), direction toggled first
+      {kKindKeyWords, 1, true, 0, 11, 6, B},   {kKindKeyWords, 1, false, 0, 0, 6, B},
+      {kKindKeyWords, 1, false, 1, 2, 6, B},   {kKindKeyWords, 1, false, 2, 3, 6, B},
+      {kKindKeyWords, 1, false, 3, 1, 0, B},   {kKindKeyWords, 2, false, 0, 4, 6, B},
+      {kKindKeyWords, 3, false, 0, 4, 6, B},   {kKindKeyWords, 4, false, 0, 10, 6, B},
+      {kKindKeyWords, 5, false, 0, 5, 6, B},   {kKindKeyWords, 6, false, 0, 5, 6, B},
+      {kKindKeyWords, 7, false, 0, 6, 0, B},   {kKindKeyWords, 8, false, 0, 6, 0, B},
+      {kKindKeyWords, 9, false, 0, 12, none, B}, {kKindKeyWords, 10, false, 0, 0, none, B},
+      // database: direction toggled afterwards
+      {kKindDatabase, 1, false, 0, keywords::kwdb_KW, none, A},
+      {kKindDatabase, 1, false, 1, keywords::kwdb_reverse_alphabetical, none, A},
+      {kKindDatabase, 1, false, 3, keywords::kwdb_KW, none, A},
+      {kKindDatabase, 3, false, 0, keywords::kwdb_N_Texts, none, A},
+      {kKindDatabase, 4, false, 0, keywords::kwdb_overall_freq, none, A},
+      {kKindDatabase, 5, false, 0, keywords::kwdb_n_associates, none, A},
+      {kKindDatabase, 6, false, 0, keywords::kwdb_associates, none, A},
+      {kKindDatabase, 7, false, 0, keywords::kwdb_category, none, A},
+      {kKindDatabase, 8, false, 0, keywords::kwdb_KW, none, A},
+      // associates
+      {kKindAssociates, 3, true, 0, keywords::KWDB_ass_by_category, none, A},
+      {kKindAssociates, 1, false, 1, keywords::kwdb_ass_reverse_alphabetical, none, A},
+      {kKindAssociates, 1, false, 2, keywords::KWDB_ass_by_word, none, A},
+      {kKindAssociates, 2, false, 0, keywords::KWDB_ass_by_strength, none, A},
+      {kKindAssociates, 4, false, 0, keywords::KWDB_ass_by_texts, none, A},
+      // clusters: direction toggled first
+      {kKindClusters, 3, true, 0, keywords::kwcluster_category, none, B},
+      {kKindClusters, 1, false, 0, keywords::kwcluster_cluster, none, B},
+      {kKindClusters, 2, false, 0, keywords::kwcluster_freq, none, B},
+      // plot
+      {kKindPlot, 2, true, 0, keywords::by_category, none, A},
+      {kKindPlot, 1, false, 0, keywords::by_KW, none, A},
+      {kKindPlot, 2, false, 0, keywords::by_KWdispersion, none, A},
+      {kKindPlot, 3, false, 0, keywords::by_KWKeyness, none, A},
+      {kKindPlot, 4, false, 0, keywords::by_links, none, A},
+      {kKindPlot, 5, false, 0, keywords::by_hits, none, A},
+      {kKindPlot, 6, false, 0, keywords::by_firstplotposition, none, A},
+      {kKindPlot, 9, false, 0, keywords::by_KW, none, A},
+      // links
+      {kKindLinks, 2, true, 0, keywords::kwlink_category, none, A},
+      {kKindLinks, 1, false, 0, keywords::kwlink_KW, none, A},
+      {kKindLinks, 2, false, 0, keywords::kwlink_nLinks, none, A},
+      {kKindLinks, 3, false, 0, keywords::kwlink_hits, none, A},
+      {kKindLinks, 4, false, 0, keywords::kwlink_first_word, none, A},
+  };
+  for (const TCase& c : cases) {
+    const auto got = SortChoiceFor(c.kind, c.column, c.set_column, c.mode);
+    const std::string what = "kind " + std::to_string(c.kind) + " column " + std::to_string(c.column) +
+                             (c.set_column ? " (set)" : "") + " mode " + std::to_string(c.mode);
+    ASSERT_TRUE(got.has_value()) << what;
+    EXPECT_EQ(got->level0, c.level0) << what;
+    EXPECT_EQ(got->level1.value_or(none), c.level1) << what;
+    EXPECT_EQ(got->toggle, c.toggle) << what;
+  }
+}
+
+TEST(GridSortChoice, ColumnZeroAndColumnsWithoutKeysChooseNothing) {
+  for (views::grid_alternatives kind : {kKindKeyWords, kKindDatabase, kKindAssociates, kKindClusters, kKindPlot,
+                                        kKindLinks})
+    EXPECT_FALSE(SortChoiceFor(kind, 0, false, 0).has_value()) << "kind " << kind;
+  EXPECT_FALSE(SortChoiceFor(kKindAssociates, 5, false, 0).has_value());
+  EXPECT_FALSE(SortChoiceFor(kKindClusters, 3, false, 0).has_value());
+  EXPECT_FALSE(SortChoiceFor(kKindLinks, 5, false, 0).has_value());
+  EXPECT_FALSE(SortChoiceFor(7, 1, false, 0).has_value()) << "a kind without keys of its own";
+}
+
+// ---- Answers that need no window -----------------------------------------------------
+
+TEST(GridOwnerAnswers, TheStatusBarShowsCountRowAndTheTextInThePanelOfItsKind) {
+  platform::TStatusBarPanels bar(9);
+  ShowStatusbarMessage(bar, 4, 8, u"WHALE", 1);
+  EXPECT_EQ(bar.PanelText(0), platform::ResourceText("_QM1Entry"));
+  EXPECT_EQ(bar.PanelText(1), platform::FormatResource("_QMRowNumber", {4.0}));
+  EXPECT_EQ(bar.PanelText(8), u"WHALE");
+
+  struct TCase {
+    int32_t kind;
+    int32_t panel;  // -1: the text shows nowhere
+  };
+  for (const TCase c : {TCase{2, 2}, TCase{3, 3}, TCase{8, 8}, TCase{5, -1}}) {
+    platform::TStatusBarPanels fresh(9);
+    ShowStatusbarMessage(fresh, 2, c.kind, u"text", 12);
+    EXPECT_EQ(fresh.PanelText(0), platform::FormatResource("_QMNEntries", {12.0}));
+    for (int32_t p = 2; p < 9; ++p)
+      EXPECT_EQ(fresh.PanelText(p), p == c.panel ? u"text" : u"") << "kind " << c.kind << " panel " << p;
+  }
+}
+
+TEST(GridOwnerAnswers, SaveAsStartsInTheGivenFolderOrTheToolsDefaultAndKeepsTheSharedCharacters) {
+  TProgramTestScope scope;
+  platform::current_tool_var = platform::tool_type::KeyWordsTool;
+  platform::SetDefaultFolder(static_cast<int32_t>(platform::current_tool_var), "/home/me/results");
+  EXPECT_EQ(InitialSaveAsFolder(u""), u"/home/me/results");
+  EXPECT_EQ(InitialSaveAsFolder(u"/given"), u"/given");
+
+  platform::SetConcSaveRecCharactersForTextOnly(77);
+  EXPECT_EQ(SaveAsCharacters(), 77);
+}
+
+TEST(SourceTextPlan, TheLargerTheTextTheFewerKeyWordsAreHighlightedUnasked) {
+  struct TCase {
+    int64_t tokens;
+    int32_t key_words;
+    int32_t expected;  // -1: too large to load unasked
+  };
+  const TCase cases[] = {
+      {0, 20, 9}, {0, 3, 3}, {399999, 20, 1}, {200000, 20, 5}, {0, 0, 0}, {400000, 20, -1}, {5000000, 20, -1},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(AutomaticKeyWordCount(c.tokens, c.key_words).value_or(-1), c.expected)
+        << c.tokens << " tokens, " << c.key_words << " key words";
+}
+
+TEST(SourceTextPlan, WhatThePageShowsForEachRequest) {
+  const std::vector<std::u16string> many{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"h", u"i", u"j", u"k", u"l"};
+  TSourceTextRequest r;
+  r.key_words = many;
+
+  r.tokens = 399999;
+  TSourceTextPlan p = PlanSourceText(r);
+  EXPECT_TRUE(p.load_text);
+  EXPECT_EQ(p.highlight, std::vector<std::u16string>{u"a"});
+
+  r.tokens = 400000;
+  p = PlanSourceText(r);
+  EXPECT_FALSE(p.load_text);
+  EXPECT_EQ(p.message, platform::ResourceText("_QMLargeSourceText") + u"\n" +
+                           platform::ResourceText("_QMOpenSourceTextsUsingMenu"));
+
+  r.multiple_texts = true;
+  r.tokens = 10;
+  p = PlanSourceText(r);
+  EXPECT_FALSE(p.load_text);
+  EXPECT_EQ(p.message.find(platform::ResourceText("_QMMultipleSourceTexts")), 0u);
+
+  // From a grid: several texts are listed with ten words at most ...
+  r.from_grid = true;
+  r.selected = many;
+  p = PlanSourceText(r);
+  EXPECT_TRUE(p.list_texts);
+  EXPECT_EQ(p.highlight.size(), 10u);
+  // ... and a single text is loaded with the selected words highlighted,
+  // so that the command shows something.
+  r.multiple_texts = false;
+  r.selected = {u"WHALE", u"SEA"};
+  p = PlanSourceText(r);
+  EXPECT_TRUE(p.load_text);
+  EXPECT_FALSE(p.list_texts);
+  EXPECT_EQ(p.highlight, r.selected);
+}
+
+TEST(GridDoubleClick, EachListOpensWhatItsColumnAsksFor) {
+  struct TCase {
+    int32_t list_type;
+    int32_t column;
+    int32_t data_row;
+    TGridDoubleClick asked;
+  };
+  using D = TGridDoubleClick;
+  const TCase cases[] = {
+      {1, 10, 1, D::EditSetColumn},  {1, 1, 3, D::Nothing},          {1, 10, 0, D::Nothing},
+      {2, 1, 1, D::ShowAssociates},  {2, 6, 2, D::ShowAssociates},   {2, 7, 1, D::EditSetColumn},
+      {2, 3, 1, D::Nothing},         {11, 6, 1, D::PlotPositions},   {11, 2, 1, D::Nothing},
+      {15, 5, 1, D::EditSetColumn},  {15, 1, 1, D::Nothing},         {17, 1, 1, D::OpenSourceFile},
+      {17, 3, 1, D::OpenSourceFile}, {17, 1, 0, D::Nothing},         {18, 4, 1, D::LinkDetails},
+      {18, 2, 1, D::Nothing},        {24, 1, 1, D::Nothing},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(DoubleClickFor(c.list_type, c.column, c.data_row), c.asked)
+        << "list " << c.list_type << " column " << c.column << " row " << c.data_row;
+}
+
+// ---- With the window ----------------------------------------------------------------
+
+class GridEventsTest : public ::testing::Test {
+protected:
+  GridEventsTest() { platform::current_tool_var = platform::tool_type::KeyWordsTool; }
+
+  REzuzOdeZadaz& Window() {
+    if (!window) {
+      window = &app.CreateForm<REzuzOdeZadaz>(module, TMainWindowJobs{});
+      window->SetData(Results());
+    }
+    return *window;
+  }
+  views::TQMGvStringGrid& KeyWordGrid() { return *Window().GridForListType(1); }
+  keywords::TKeyWordList& KeyWords() { return *Window().Data()->KWs(); }
+
+  // Four key words, in keyness order, from one text.
+  static std::unique_ptr<T_WholeKeywordsHolder> Results() {
+    auto h = std::make_unique<T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, list_type::KeyWords, false, false,
+                                                     nullptr);
+    keywords::TKeyWordList& kws = *h->KWs();
+    struct TRow {
+      const char16_t* word;
+      int32_t freq;
+      float keyness;
+    };
+    for (const TRow& row : {TRow{u"WHALE", 300, 900.0f}, TRow{u"ANCHOR", 900, 500.0f},
+                            TRow{u"MAST", 100, 200.0f}, TRow{u"BRINE", 500, 50.0f}}) {
+      keywords::TKeyword_entry_rec rec;
+      rec.freq_text = row.freq;
+      rec.keyness = row.keyness;
+      rec.n_files = 1;
+      rec.word = datamodel::MakeStoredWord(row.word, kws.OperatingInUnicode(), kws.Codepage);
+      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+    }
+    datamodel::one_text_stats_rec r;
+    r.filename = u"/texts/log.txt";
+    kws.Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, kws.Stats(), false));
+    kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
+    return h;
+  }
+
+  TProgramTestScope scope;
+  platform::TApplication app;
+  TDataModuleQuillmark module{{2, false, false}};
+  REzuzOdeZadaz* window = nullptr;
+};
+
+TEST_F(GridEventsTest, AHeadingClickSortsTheKeyWordsByItsColumnAndColumnZeroLeavesThem) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const auto words = [&] { return KeyWords().GetKWSAsStringList(); };
+  const std::vector<std::u16string> before = words();
+  bool ascending = false;
+  EXPECT_FALSE(SortGridByColumn(grid, 0, false, ascending));
+  EXPECT_EQ(words(), before);
+
+  ASSERT_TRUE(SortGridByColumn(grid, 2, false, ascending));
+  EXPECT_EQ(KeyWords().CurrentSortAt(0), keywords::kws_freq);
+  EXPECT_EQ(KeyWords().CurrentSortAt(1), keywords::kws_keyness);
+  const std::vector<std::u16string> first = words();
+  ASSERT_TRUE(SortGridByColumn(grid, 2, false, ascending));
+  const std::vector<std::u16string> second = words();
+  EXPECT_EQ(std::vector<std::u16string>(first.rbegin(), first.rend()), second) << "a second click turns the order";
+  EXPECT_EQ(ascending, KeyWords().GetASortAscends(0));
+  EXPECT_EQ(ascending ? second.front() : second.back(), u"MAST") << "the lowest frequency";
+}
+
+TEST_F(GridEventsTest, InstalledAnswersReportOnTheWindowsStatusBarAndGiveTheSharedCharacters) {
+  REzuzOdeZadaz& w = Window();
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  SetGridEvents(w, grid);
+  ASSERT_TRUE(grid.On_StatusbarMessage);
+  grid.On_StatusbarMessage(grid, 3, 4, u"MAST", 8);
+  EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(0), platform::FormatResource("_QMNEntries", {4.0}));
+  EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(8), u"MAST");
+
+  platform::SetConcSaveRecCharactersForTextOnly(120);
+  ASSERT_TRUE(grid.On_GetSaveAsCharacters);
+  EXPECT_EQ(grid.On_GetSaveAsCharacters(grid), 120);
+}
+
+TEST_F(GridEventsTest, ADoubleClickAsksForWhatItsCellOpens) {
+  REzuzOdeZadaz& w = Window();
+  std::vector<std::u16string> opened;
+  int set_column_edits = 0;
+  TGridEventJobs jobs;
+  jobs.OpenSourceFile = [&](const std::u16string& file) { opened.push_back(file); };
+  jobs.EditSetColumn = [&](views::TQMGvStringGrid&) { ++set_column_edits; };
+
+  views::TQMGvStringGrid& files = *w.GridForListType(17);
+  EXPECT_EQ(AnswerDoubleClick(files, 1, 0, jobs), TGridDoubleClick::Nothing) << "the heading row";
+  EXPECT_EQ(AnswerDoubleClick(files, 1, files.FixedRows(), jobs), TGridDoubleClick::OpenSourceFile);
+  EXPECT_EQ(opened, std::vector<std::u16string>{u"/texts/log.txt"});
+
+  views::TQMGvStringGrid& kws = KeyWordGrid();
+  EXPECT_EQ(AnswerDoubleClick(kws, 1, kws.FixedRows(), jobs), TGridDoubleClick::Nothing);
+  EXPECT_EQ(set_column_edits, 0);
+}
+
+TEST_F(GridEventsTest, TheSourceTextRequestHighlightsTheSelectedKeyWordsAndTurnsToThePage) {
+  REzuzOdeZadaz& w = Window();
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  std::vector<std::vector<std::u16string>> requests;
+  bool shows_text = false;
+  TGridEventJobs jobs;
+  jobs.ShowSourceText = [&](const std::vector<std::u16string>& words) {
+    requests.push_back(words);
+    return shows_text;
+  };
+  grid.SelectACell(1, grid.FixedRows());
+  const std::u16string first = WordOfDataRow(grid, 1);
+
+  EXPECT_FALSE(AnswerSourceTexts(w, grid, jobs));
+  EXPECT_NE(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText) << "nothing shown, the page stays";
+
+  shows_text = true;
+  EXPECT_TRUE(AnswerSourceTexts(w, grid, jobs));
+  EXPECT_EQ(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1], std::vector<std::u16string>{first});
+  EXPECT_FALSE(first.empty());
+}
+
+}  // namespace
+}  // namespace qm::app::testing
