@@ -70,14 +70,14 @@ std::u16string Trimmed(const std::u16string& s) {
 
 void TellShortcutInUse(uint16_t shortcut, const std::u16string& function_name,
                        const std::u16string& holder_caption) {
-  platform::TMessageDlgSpec spec;
-  spec.kind = platform::TMessageKind::Warning;
+  platform::TMessageDlgSpec dialog_spec;
+  dialog_spec.kind = platform::TMessageKind::Warning;
   platform::FormCentredMessageDlg(
       "MenuShortcutAlreadyInUse",
       platform::ShortCutToText(shortcut) + u" is already the shortcut of \"" +
           platform::StripHotkey(holder_caption) + u"\", so it cannot be given to \"" +
           function_name + u"\".",
-      spec);
+      dialog_spec);
 }
 
 }  // namespace

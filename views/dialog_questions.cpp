@@ -20,13 +20,13 @@ constexpr int32_t kColumnsHelp = 1320;
 
 TMessageDlgSpec Spec(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
                      platform::TModalResult default_answer) {
-  TMessageDlgSpec spec;
-  spec.kind = kind;
-  spec.buttons = buttons;
-  spec.help_button = help_context != 0;
-  spec.help_context = help_context;
-  spec.default_answer = default_answer;
-  return spec;
+  TMessageDlgSpec dialog_spec;
+  dialog_spec.kind = kind;
+  dialog_spec.buttons = buttons;
+  dialog_spec.help_button = help_context != 0;
+  dialog_spec.help_context = help_context;
+  dialog_spec.default_answer = default_answer;
+  return dialog_spec;
 }
 
 bool AskYesNo(std::string_view id, std::u16string text, int32_t help_context, platform::TModalResult default_answer) {

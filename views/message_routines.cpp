@@ -18,12 +18,12 @@ using platform::TMessageKind;
 
 constexpr TMessageDlgSpec Dialog(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
                                  bool help_button = true) {
-  TMessageDlgSpec spec;
-  spec.kind = kind;
-  spec.buttons = buttons;
-  spec.help_button = help_button;
-  spec.help_context = help_context;
-  return spec;
+  TMessageDlgSpec dialog_spec;
+  dialog_spec.kind = kind;
+  dialog_spec.buttons = buttons;
+  dialog_spec.help_button = help_button;
+  dialog_spec.help_context = help_context;
+  return dialog_spec;
 }
 
 constexpr TMessageDlgSpec Plain(TMessageKind kind, TMessageButtons buttons) {
@@ -32,17 +32,17 @@ constexpr TMessageDlgSpec Plain(TMessageKind kind, TMessageButtons buttons) {
 
 // Confirmations whose affirmative button is the default.
 constexpr TMessageDlgSpec DefaultingToYes(TMessageButtons buttons, int32_t help_context, bool help_button) {
-  TMessageDlgSpec spec = Dialog(TMessageKind::Confirmation, buttons, help_context, help_button);
-  spec.default_answer = buttons == TMessageButtons::YesNo ? mrYes : mrOk;
-  return spec;
+  TMessageDlgSpec dialog_spec = Dialog(TMessageKind::Confirmation, buttons, help_context, help_button);
+  dialog_spec.default_answer = buttons == TMessageButtons::YesNo ? mrYes : mrOk;
+  return dialog_spec;
 }
 
-platform::TModalResult Show(std::string_view id, std::u16string text, const TMessageDlgSpec& spec) {
-  return platform::FormCentredMessageDlg(id, std::move(text), spec);
+platform::TModalResult Show(std::string_view id, std::u16string text, const TMessageDlgSpec& dialog_spec) {
+  return platform::FormCentredMessageDlg(id, std::move(text), dialog_spec);
 }
 
-platform::TModalResult Show(std::string_view id, const TMessageDlgSpec& spec) {
-  return Show(id, ResourceText(id), spec);
+platform::TModalResult Show(std::string_view id, const TMessageDlgSpec& dialog_spec) {
+  return Show(id, ResourceText(id), dialog_spec);
 }
 
 constexpr int32_t kSearchHelp = 1440;

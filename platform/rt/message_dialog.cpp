@@ -17,9 +17,9 @@ std::u16string MessageKindCaption(TMessageKind kind) {
   return ResourceText("_QMInformation");
 }
 
-TModalResult DefaultAnswerOf(const TMessageDlgSpec& spec) {
-  if (spec.default_answer) return *spec.default_answer;
-  switch (spec.buttons) {
+TModalResult DefaultAnswerOf(const TMessageDlgSpec& dialog_spec) {
+  if (dialog_spec.default_answer) return *dialog_spec.default_answer;
+  switch (dialog_spec.buttons) {
     case TMessageButtons::Ok:
     case TMessageButtons::OkCancel: return mrOk;
     case TMessageButtons::YesNo:
@@ -29,20 +29,21 @@ TModalResult DefaultAnswerOf(const TMessageDlgSpec& spec) {
   return mrCancel;
 }
 
-TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text, const TMessageDlgSpec& spec) {
-  return FormCentredMessageDlg(MessageKindCaption(spec.kind), resource_id, std::move(text), spec);
+TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text,
+                                   const TMessageDlgSpec& dialog_spec) {
+  return FormCentredMessageDlg(MessageKindCaption(dialog_spec.kind), resource_id, std::move(text), dialog_spec);
 }
 
 TModalResult FormCentredMessageDlg(std::u16string first_text, std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& spec) {
+                                   const TMessageDlgSpec& dialog_spec) {
   TMessageRequest request;
   request.caption = std::move(first_text);
   request.text = std::move(text);
-  request.kind = spec.kind;
-  request.buttons = spec.buttons;
-  request.default_answer = DefaultAnswerOf(spec);
-  request.help_button = spec.help_button;
-  request.help_context = spec.help_context;
+  request.kind = dialog_spec.kind;
+  request.buttons = dialog_spec.buttons;
+  request.default_answer = DefaultAnswerOf(dialog_spec);
+  request.help_button = dialog_spec.help_button;
+  request.help_context = dialog_spec.help_context;
   request.resource_id = resource_id;
   return AskUser(request);
 }

@@ -26,13 +26,14 @@ struct TMessageDlgSpec {
 std::u16string MessageKindCaption(TMessageKind kind);
 
 // The answer a dialog with these buttons gives when nobody chooses.
-TModalResult DefaultAnswerOf(const TMessageDlgSpec& spec);
+TModalResult DefaultAnswerOf(const TMessageDlgSpec& dialog_spec);
 
 // Shows text, made from the resource string resource_id, captioned by the
 // dialog type; returns the answer.
-TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text, const TMessageDlgSpec& spec);
+TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text,
+                                   const TMessageDlgSpec& dialog_spec);
 // The same with a first text of its own in place of the type's caption.
 TModalResult FormCentredMessageDlg(std::u16string first_text, std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& spec);
+                                   const TMessageDlgSpec& dialog_spec);
 
 }  // namespace qm::platform

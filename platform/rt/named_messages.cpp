@@ -14,11 +14,11 @@ namespace {
 
 TModalResult Ask(std::string_view id, std::u16string text, TMessageKind kind, TMessageButtons buttons,
                  std::optional<TModalResult> default_answer = {}) {
-  TMessageDlgSpec spec;
-  spec.kind = kind;
-  spec.buttons = buttons;
-  spec.default_answer = default_answer;
-  return FormCentredMessageDlg(id, std::move(text), spec);
+  TMessageDlgSpec dialog_spec;
+  dialog_spec.kind = kind;
+  dialog_spec.buttons = buttons;
+  dialog_spec.default_answer = default_answer;
+  return FormCentredMessageDlg(id, std::move(text), dialog_spec);
 }
 
 void Tell(std::string_view id, std::u16string text) {

@@ -25,14 +25,14 @@ using platform::testing::TScriptedAnswers;
 constexpr const char* kXlrdCells = R"(import sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
 print('|'.join(s.name for s in book.sheets()))
-for spec in sys.argv[2:]:
-    s, r, c = (int(x) for x in spec.split(':'))
+for cell_ref in sys.argv[2:]:
+    s, r, c = (int(x) for x in cell_ref.split(':'))
     sheet = book.sheet_by_index(s)
     if r >= sheet.nrows or c >= sheet.ncols:
-        print(spec, 'none')
+        print(cell_ref, 'none')
         continue
     cell = sheet.cell(r, c)
-    print(spec, repr(cell.value), book.format_map[book.xf_list[cell.xf_index].format_key].format_str)
+    print(cell_ref, repr(cell.value), book.format_map[book.xf_list[cell.xf_index].format_key].format_str)
 )";
 
 class GridXlsExportTest : public testing::GridExportTest {
