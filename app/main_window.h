@@ -75,6 +75,9 @@ public:
   // outlive the window.
   REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs = {});
   ~REzuzOdeZadaz() override;
+  // The jobs are usually filled after the window exists, since they act on it.
+  void SetJobs(TMainWindowJobs jobs) { fJobs = std::move(jobs); }
+  TDataModuleQuillmark& DataModule() const { return fDataModule; }
 
   // ---- Components -------------------------------------------------------------
   platform::TPageControl& GvOfficePager1;

@@ -4,14 +4,20 @@
 //
 //   keywords [/log [log file]] [-C|-F|-G|-I|-K|-W] [file to open]
 //
-// The main window does not exist yet, so a key-word list or database named
-// on the command line is read and summed up on standard output; messages
-// go to standard error. The exit status is 0 when there was nothing to open
-// or the file was opened, 1 when it could not be.
+// After start-up the main window is made and joined to its jobs; a
+// key-word list or database named on the command line is opened into its
+// pages and the number of key words (or database entries) it shows is
+// written on standard output; messages go to standard error. With no
+// screen the run ends after that first idle moment. The exit status is 0
+// when there was nothing to open or the file was opened, 1 when it could
+// not be.
 #include <iostream>
+#include <optional>
 
 #include "app/command_line_start.h"
-#include "app/headless_opener.h"
+#include "app/main_window.h"
+#include "app/main_window_wiring.h"
+#include "app/tool_data_module.h"
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/wire_report_steps.h"
@@ -35,16 +41,21 @@ int main(int argc, char** argv) {
   using namespace qm::app;
   const TCommandLineParams params(argv + 1, argv + argc);
   const TCrashReporting crash_reporting;
+  // Made after the suite is joined, but outlives the window the start-up's
+  // application owns.
+  std::optional<TDataModuleQuillmark> data_module;
   TProgramStartUp startup;
   startup.BindToSuite();
   qm::platform::TApplication& application = startup.CreateApplication();
 
-  THeadlessOpener opener(std::cout);
+  REzuzOdeZadaz& window = application.CreateForm<REzuzOdeZadaz>(data_module.emplace());
+  WireMainWindow(window);
+  TMainWindowOpener opener(window, std::cout);
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   startup.Run([&] {
     TQMParamsFound found;
     outcome = StartUpOnFirstIdle(params, opener, found);
-    // With no main window to keep open, the run ends here.
+    // With no screen to show the window on, the run ends here.
     application.Terminate();
   });
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;

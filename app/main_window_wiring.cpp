@@ -1,0 +1,82 @@
+// Which routine answers each of the main window's jobs.
+#include "app/main_window_wiring.h"
+
+#include <memory>
+
+#include "app/common_commands.h"
+#include "app/list_window_files.h"
+#include "app/main_window_grid_events.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr platform::tool_type kTool = platform::tool_type::KeyWordsTool;
+
+TCommonCommandWindow CommonCommandWindow(REzuzOdeZadaz& window) {
+  TCommonCommandWindow common;
+  common.OnClose = [&window] { window.CloseData(); };
+  common.DataLoaded = window.Data() != nullptr;
+  common.CurrentGrid = window.HasDataAndCurrentGrid() ? window.GridForListType(static_cast<int32_t>(window.Data()->ThisList())) : nullptr;
+  common.DataModule = &window.DataModule();
+  return common;
+}
+
+}  // namespace
+
+bool OpenStoredFileIntoWindow(REzuzOdeZadaz& window, platform::list_type type) {
+  if (window.CheckSaveModified(true) == platform::TModalResult::mrCancel) return false;
+  auto holder = std::make_unique<keywords::T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, type, false, false,
+                                                                  nullptr);
+  const bool ok = holder->ReadWholeFromFile(window.StoredFile.filename, kTool);
+  AfterOpening(window, window.StoredFile, kTool, nullptr, nullptr, ok);
+  if (ok) window.SetData(std::move(holder));
+  return ok;
+}
+
+int32_t KeyWordsShown(const REzuzOdeZadaz& window) {
+  const views::TQMGvStringGrid* grid = window.GridForListType(static_cast<int32_t>(platform::list_type::KeyWords));
+  if (grid == nullptr || window.Data() == nullptr || window.Data()->KWs() == nullptr) return 0;
+  return grid->RowCount() - grid->FixedRows();
+}
+
+void WireMainWindow(REzuzOdeZadaz& window) {
+  // What the common commands leave behind lasts as long as the window's jobs.
+  auto common_state = std::make_shared<TCommonCommandState>();
+  const TListFileOpener open = [&window](platform::list_type type) { return OpenStoredFileIntoWindow(window, type); };
+
+  TMainWindowJobs jobs;
+  jobs.CommonCommand = [&window, common_state](int32_t number) {
+    return HandleCommonMenuCommand(number, CommonCommandWindow(window), *common_state);
+  };
+  jobs.OpenFileAndShow = open;
+  jobs.LastFile = [&window, open] { OpenLastFile(window.StoredFile, kTool, open); };
+  jobs.DroppedFiles = [&window, open](const std::vector<std::string>& files) {
+    HandleDroppedFiles(files, window.StoredFile, kTool, open);
+  };
+  window.SetJobs(std::move(jobs));
+  for (views::TQMGvStringGrid* grid : window.Grids)
+    if (grid != nullptr) SetGridEvents(window, *grid);
+}
+
+bool TMainWindowOpener::OpenFileAndShow(const std::string& file, platform::list_type type) {
+  fWindow.StoredFile.filename = file;
+  fWindow.StoredFile.type = type;
+  if (!OpenStoredFileIntoWindow(fWindow, type)) return false;
+  if (type == platform::list_type::KeyWordsDatabase)
+    fOut << file << ": key-word database of " << fWindow.Data()->KWDBList().Count() << " entries\n";
+  else
+    fOut << file << ": " << KeyWordsShown(fWindow) << " key words\n";
+  return true;
+}
+
+bool TMainWindowOpener::MakeKeyWordsFromTextFile(const std::string& file) {
+  platform::ShowErrorMessage(u"Key words are made from word lists, not from the text file " +
+                             platform::Utf8ToUtf16(file) + u": choose word lists in Getting Started.");
+  return false;
+}
+
+}  // namespace qm::app
