@@ -1,0 +1,91 @@
+// The main window joined to its jobs: a shared command reaches the common
+// dispatcher, a dropped key-words file is read into the pages, and every
+// grid answers the window's events.
+#include "app/main_window_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "datamodel/heading_sets.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/globals.h"
+#include "platform/window/application.h"
+#include "tests/app/app_test_support.h"
+
+namespace qm::app::testing {
+namespace {
+
+using keywords::T_WholeKeywordsHolder;
+using platform::list_type;
+
+class MainWindowWiring : public ::testing::Test {
+protected:
+  MainWindowWiring() {
+    platform::current_tool_var = platform::tool_type::KeyWordsTool;
+    window = &app.CreateForm<REzuzOdeZadaz>(module);
+    WireMainWindow(*window);
+  }
+
+  // A key-words file of the given words, saved by the holder itself; its
+  // saved name.
+  std::string SavedKeyWords(const std::string& name, const std::vector<std::u16string>& words) {
+    T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+    keywords::TKeyWordList& kws = *holder.KWs();
+    float keyness = 100.0f;
+    for (const std::u16string& word : words) {
+      keywords::TKeyword_entry_rec rec;
+      rec.freq_text = 10;
+      rec.keyness = keyness--;
+      rec.n_files = 1;
+      rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+    }
+    kws.SetGridHeadings(
+        datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
+    EXPECT_TRUE(holder.SaveToFile(scope.Path(name), 0, 0));
+    return holder.SavedFilename();
+  }
+
+  TProgramTestScope scope;
+  platform::TApplication app;
+  TDataModuleQuillmark module{{2, false, false}};
+  REzuzOdeZadaz* window = nullptr;
+};
+
+TEST_F(MainWindowWiring, ADroppedKeyWordsFileIsShownOnTheKeyWordsPage) {
+  const std::string file = SavedKeyWords("dropped.qkw", {u"WHALE", u"ANCHOR", u"MAST"});
+  app.Messages().PostDropFiles(window->Handle(), {file});
+  app.ProcessMessages();
+  ASSERT_NE(window->Data(), nullptr);
+  EXPECT_EQ(window->StoredFile.filename, file);
+  EXPECT_EQ(KeyWordsShown(*window), 3);
+}
+
+TEST_F(MainWindowWiring, TheCommonCloseCommandTakesTheResultsAway) {
+  window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
+  ASSERT_TRUE(OpenStoredFileIntoWindow(*window, list_type::KeyWords));
+  window->HandleMenuCommand(26);
+  EXPECT_EQ(window->Data(), nullptr);
+  EXPECT_EQ(KeyWordsShown(*window), 0);
+}
+
+TEST_F(MainWindowWiring, EveryGridAnswersTheWindowsEvents) {
+  for (views::TQMGvStringGrid* grid : window->Grids) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->On_StatusbarMessage) << grid->Name;
+    EXPECT_TRUE(grid->On_GetSaveAsCharacters) << grid->Name;
+  }
+}
+
+TEST_F(MainWindowWiring, TheCommandLinesFileIsOpenedIntoTheWindowAndCounted) {
+  const std::string file = SavedKeyWords("named.qkw", {u"WHALE", u"MAST"});
+  std::ostringstream out;
+  TMainWindowOpener opener(*window, out);
+  ASSERT_TRUE(opener.OpenFileAndShow(file, list_type::KeyWords));
+  EXPECT_EQ(out.str(), file + ": 2 key words\n");
+  EXPECT_FALSE(opener.OpenFileAndShow(scope.Path("missing.qkw"), list_type::KeyWords));
+}
+
+}  // namespace
+}  // namespace qm::app::testing
