@@ -6,6 +6,7 @@
 #include "app/common_commands.h"
 #include "app/list_window_files.h"
 #include "app/main_window_grid_events.h"
+#include "app/start_wizard.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
@@ -48,11 +49,19 @@ void WireMainWindow(REzuzOdeZadaz& window) {
   auto common_state = std::make_shared<TCommonCommandState>();
   const TListFileOpener open = [&window](platform::list_type type) { return OpenStoredFileIntoWindow(window, type); };
 
+  // The wizard is made when first asked for and kept with the window's jobs,
+  // so that what the user chose stays for the work request it posts.
+  auto wizard = std::make_shared<std::unique_ptr<TFormStartWizardK>>();
+
   TMainWindowJobs jobs;
   jobs.CommonCommand = [&window, common_state](int32_t number) {
     return HandleCommonMenuCommand(number, CommonCommandWindow(window), *common_state);
   };
   jobs.OpenFileAndShow = open;
+  jobs.NewFile = [wizard] {
+    if (*wizard == nullptr) *wizard = std::make_unique<TFormStartWizardK>();
+    (*wizard)->Show();
+  };
   jobs.LastFile = [&window, open] { OpenLastFile(window.StoredFile, kTool, open); };
   jobs.DroppedFiles = [&window, open](const std::vector<std::string>& files) {
     HandleDroppedFiles(files, window.StoredFile, kTool, open);

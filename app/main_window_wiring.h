@@ -1,7 +1,7 @@
 // Joins the main window to the routines that carry out its jobs: the
-// shared list-window commands, opening saved results (from the open
-// command, the last-file command, a dropped file or the command line) and
-// the answers to its grids' events.
+// shared list-window commands, the getting-started wizard, opening saved
+// results (from the open command, the last-file command, a dropped file or
+// the command line) and the answers to its grids' events.
 #pragma once
 
 #include <ostream>

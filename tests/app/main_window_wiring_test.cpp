@@ -10,7 +10,9 @@
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
+#include "app/start_wizard.h"
 #include "platform/window/application.h"
+#include "platform/window/screen.h"
 #include "tests/app/app_test_support.h"
 
 namespace qm::app::testing {
@@ -68,6 +70,13 @@ TEST_F(MainWindowWiring, TheCommonCloseCommandTakesTheResultsAway) {
   window->HandleMenuCommand(26);
   EXPECT_EQ(window->Data(), nullptr);
   EXPECT_EQ(KeyWordsShown(*window), 0);
+}
+
+TEST_F(MainWindowWiring, TheNewCommandShowsTheGettingStartedWizard) {
+  const auto shown_wizard = [] { return dynamic_cast<TFormStartWizardK*>(platform::Screen().ActiveForm()) != nullptr; };
+  EXPECT_FALSE(shown_wizard());
+  window->HandleMenuCommand(kNewCommand);
+  EXPECT_TRUE(shown_wizard());
 }
 
 TEST_F(MainWindowWiring, EveryGridAnswersTheWindowsEvents) {
