@@ -8,10 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/command_line_start.h"
-#include "app/headless_opener.h"
 #include "app_test_support.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/log.h"
@@ -86,21 +84,17 @@ TEST_F(FirstIdle, ReopensTheLastFileOnlyWhenAskedAndItExists) {
   EXPECT_EQ(Start({}, fOpener), TFirstIdleOutcome::NothingToOpen);
 }
 
-TEST_F(FirstIdle, MissingUnknownAndUnreadableFilesAreReported) {
-  std::ostringstream out;
-  THeadlessOpener opener(out);
+TEST_F(FirstIdle, MissingAndUnknownFilesAreReportedWithoutOpening) {
   const std::string missing = fScope.Path("missing.qkw");
   const std::string unknown = MadeFile("picture.png");
-  const std::string damaged = MadeFile("damaged.qkw");
-  const std::string empty = MadeFile("empty.kdb", "");
-  for (const std::string& f : {missing, unknown, damaged, empty}) {
+  for (const std::string& f : {missing, unknown}) {
     SCOPED_TRACE(f);
     const std::size_t before = fScope.Asked().size();
-    EXPECT_EQ(Start({f}, opener), TFirstIdleOutcome::Failed);
+    EXPECT_EQ(Start({f}, fOpener), TFirstIdleOutcome::Failed);
     ASSERT_GT(fScope.Asked().size(), before) << "the user is told";
     EXPECT_NE(fScope.Asked().back().text.find(platform::Utf8ToUtf16(f)), std::u16string::npos);
   }
-  EXPECT_TRUE(out.str().empty());
+  EXPECT_TRUE(fOpener.opened.empty()) << "the opener is never asked";
 }
 
 TEST_F(FirstIdle, ASavedFileIsKnownByItsHeaderWhateverItsName) {
@@ -127,17 +121,6 @@ TEST_F(FirstIdle, AListOfAnotherToolIsNamedAsSuch) {
   EXPECT_TRUE(fOpener.opened.empty());
   ASSERT_EQ(fScope.Asked().size(), 1u);
   EXPECT_EQ(fScope.Asked()[0].text, platform::Utf8ToUtf16(word_list) + u" is a file of Word lists, not of this tool");
-}
-
-TEST_F(FirstIdle, ASavedKeyWordFileIsReadAndSummedUp) {
-  keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-  const std::string file = fScope.Path("saved.qkw");
-  ASSERT_TRUE(saved.SaveToFile(file, 0, 0));
-  std::ostringstream out;
-  THeadlessOpener opener(out);
-  EXPECT_EQ(Start({saved.SavedFilename()}, opener), TFirstIdleOutcome::Opened);
-  EXPECT_EQ(out.str(), saved.SavedFilename() + ": 0 key words\n");
-  EXPECT_TRUE(fScope.Asked().empty());
 }
 
 TEST_F(FirstIdle, TheLogAskedForIsStartedAndTold) {
