@@ -1,7 +1,7 @@
 // The grid's output commands joined to their routines.
 #include "views/grid_output_actions.h"
 
-#include "views/columns_dialog.h"
+#include "views/grid_columns_actions.h"
 #include "views/grid_clipboard.h"
 #include "views/grid_print_preview.h"
 #include "views/print_preview_form.h"
@@ -51,20 +51,6 @@ void ShowPreview(TQMGvStringGrid& grid, const std::shared_ptr<const TOutputActio
   state.form->Show();
 }
 
-// The program's one columns dialog, made on first use.
-TFormColumns& PreparedColumnsDialog(TQMGvStringGrid& grid, TPrint_measurement_units units) {
-  static std::unique_ptr<TFormColumns> made;
-  if (FormColumns == nullptr) made = std::make_unique<TFormColumns>();
-  FormColumns->AssignDetails(grid, grid.On_OKtoSaveCustomisedHeadings, grid.On_GridHeadersChanged,
-                             grid.GetGridHeaders(grid.CurrentListType(), grid.CurrentQMList), units,
-                             grid.CurrentListType());
-  return *FormColumns;
-}
-
-void RaiseLayout(TQMGvStringGrid& grid) {
-  if (grid.On_Layout) grid.On_Layout(grid);
-}
-
 }  // namespace
 
 void InstallStandardOutputActions(TQMGvStringGrid& grid, TOutputActionDetails given) {
@@ -90,21 +76,8 @@ void InstallStandardOutputActions(TQMGvStringGrid& grid, TOutputActionDetails gi
     actions.PrintPreview = [details, preview](TQMGvStringGrid& g) { ShowPreview(g, details, *preview); };
   }
 
-  actions.ShowColumnsDialog = [details](TQMGvStringGrid& g) {
-    TFormColumns& dialog = PreparedColumnsDialog(g, details->units);
-    dialog.Show();
-    dialog.CheckAddDeleteSetColDisplay();
-    RaiseLayout(g);
-  };
-  actions.OfferNewColumn = [details](TQMGvStringGrid& g) {
-    if (!g.On_NewColumnToTry || !g.On_NewColumnCreating) return;
-    TFormColumns& dialog = PreparedColumnsDialog(g, details->units);
-    dialog.Pages.SetActivePage(&dialog.ComputePage);
-    dialog.LayoutPage.TabVisible = false;
-    dialog.ShowModal();
-    RaiseLayout(g);
-    dialog.LayoutPage.TabVisible = true;
-  };
+  InstallColumnsDialogActions(grid, details->print_info != nullptr &&
+                                          details->print_info->Units() != TPrint_measurement_units::inches);
 }
 
 }  // namespace qm::views

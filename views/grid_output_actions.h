@@ -9,7 +9,6 @@
 #include "platform/ui/printer.h"
 #include "platform/window/clipboard.h"
 #include "views/clipboard_settings.h"
-#include "views/column_widths.h"
 #include "views/grid_printing.h"
 #include "views/grid_save_choices.h"
 #include "views/grid_text_exports.h"
@@ -28,13 +27,14 @@ struct TOutputActionDetails {
   platform::TClipboard* clipboard = nullptr;
   // The user's choice of clipboard formats; none copies as the settings say.
   std::function<void(TQMGvStringGrid&, TQMClipboardSettings&)> clipboard_chooser;
+  // The print settings; their unit also sets the columns dialog's (inches
+  // unless they are metric).
   TQMPrinter_rec* print_info = nullptr;
   platform::TPrinter* printer = nullptr;
   TPrintDialog print_dialog;
   TConfirmManyPages confirm_many_pages;
   // Told when the preview window changed the page settings.
   std::function<void(const TQMPrinter_rec&)> print_info_changed;
-  TPrint_measurement_units units = TPrint_measurement_units::Inches;
 };
 
 // Fills every output action of the grid; an action whose details are

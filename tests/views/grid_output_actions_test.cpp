@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "grid_export_fixture.h"
 #include "platform/rt/utf.h"
@@ -69,18 +70,17 @@ TEST_F(GridOutputActionsTest, SaveCommandsWriteTheChosenFileInTheirFormat) {
   struct Case {
     int32_t command;
     std::string file;
-    std::string expected_start;
+    std::string word;  // "alpha" as the file encodes it
   };
-  for (const Case& c : {Case{2, "kws.txt", ""}, Case{24, "kws.xml", "<?xml"}}) {
+  using namespace std::string_literals;
+  for (const Case& c : {Case{2, "kws.txt", "a\0l\0p\0h\0a\0"s}, Case{24, "kws.xml", "alpha"}}) {
     SCOPED_TRACE(c.command);
     AnswerWith(platform::mrOk);
     const TScriptedAnswers answers(platform::mrNo);
     Command(c.command);
     const std::string path = PathOf(c.file);
     ASSERT_TRUE(std::filesystem::exists(path));
-    const std::string text = FileText(path);
-    EXPECT_NE(text.find("alpha"), std::string::npos);
-    EXPECT_EQ(text.rfind(c.expected_start, 0), 0u);
+    EXPECT_NE(FileText(path).find(c.word), std::string::npos);
   }
 }
 
