@@ -104,6 +104,26 @@ TEST_F(GridOutputActionsTest, CopyCommandPutsTheSelectionOnTheClipboard) {
   EXPECT_NE(clipboard.AsText().find(u"beta"), std::u16string::npos);
 }
 
+TEST_F(GridOutputActionsTest, PrintCommandPrintsTheGridAfterItsPreview) {
+  TQMPrinter_rec rec = DefaultPrinterRec();
+  platform::TPrinter printer;
+  printer.SetFileName(PathOf("grid.pdf"));
+  int32_t dialogs = 0;
+  TOutputActionDetails details;
+  details.print_info = &rec;
+  details.printer = &printer;
+  details.print_dialog = [&dialogs](TPrintDialogRequest& request, platform::TPrinter&) {
+    ++dialogs;
+    request.range = TPrintRange::AllPages;
+    return true;
+  };
+  InstallStandardOutputActions(grid, std::move(details));
+  Command(5);
+  Command(4);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_GT(std::filesystem::file_size(PathOf("grid.pdf")), 0u);
+}
+
 TEST_F(GridOutputActionsTest, PrintingWithoutAPrinterLeavesTheCommandsEmpty) {
   EXPECT_FALSE(grid.OutputActions.OfferToPrint);
   EXPECT_FALSE(grid.OutputActions.PrintPreview);
