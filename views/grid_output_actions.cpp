@@ -1,0 +1,83 @@
+// The grid's output commands joined to their routines.
+#include "views/grid_output_actions.h"
+
+#include "views/grid_columns_actions.h"
+#include "views/grid_clipboard.h"
+#include "views/grid_print_preview.h"
+#include "views/print_preview_form.h"
+#include "views/save_as_dialog.h"
+
+namespace qm::views {
+namespace {
+
+// The preview window and its handler, made on the first preview and kept.
+struct TPreviewState {
+  std::unique_ptr<TQMFormPrintPreview> form;
+  std::unique_ptr<TPreviewHandler> handler;
+};
+
+std::function<void(TQMGvStringGrid&)> SaveAction(save_as_format_type format,
+                                                 std::shared_ptr<const TOutputActionDetails> details) {
+  return [format, details](TQMGvStringGrid& grid) {
+    if (!GotSaveAsChoices(grid, format, details->save_as)) return;
+    const TWorkbookExportDetails workbook = details->workbook ? details->workbook(grid) : TWorkbookExportDetails{};
+    ExportGridAs(grid, SaveAsTxtDlgFeb2012->ExportSettings, format, workbook);
+  };
+}
+
+bool CanPrint(const TOutputActionDetails& details) {
+  return details.print_info != nullptr && details.printer != nullptr;
+}
+
+bool Print(TQMGvStringGrid& grid, const TOutputActionDetails& details) {
+  return OfferToPrint(grid, *details.print_info, *details.printer, details.print_dialog, details.confirm_many_pages);
+}
+
+void ShowPreview(TQMGvStringGrid& grid, const std::shared_ptr<const TOutputActionDetails>& details,
+                 TPreviewState& state) {
+  if (!state.form) {
+    state.form = std::make_unique<TQMFormPrintPreview>(*details->print_info, details->print_info_changed);
+    state.handler = std::make_unique<TPreviewHandler>(
+        grid, *details->print_info, [&grid, details] { Print(grid, *details); });
+    state.form->CellHandler = state.handler.get();
+  }
+  state.handler->PrintPreview();
+  if (const platform::TMetafile* page = state.handler->Page()) {
+    // The handler keeps its page for the next command; the window gets a copy.
+    auto shown = std::make_unique<platform::TMetafile>(page->Width(), page->Height());
+    shown->Canvas().PlayMetafile(*page, platform::TRect{0, 0, page->Width(), page->Height()});
+    state.form->KeepPage(std::move(shown));
+  }
+  state.form->Show();
+}
+
+}  // namespace
+
+void InstallStandardOutputActions(TQMGvStringGrid& grid, TOutputActionDetails given) {
+  const auto details = std::make_shared<const TOutputActionDetails>(std::move(given));
+  TQMGridOutputActions& actions = grid.OutputActions;
+  actions.SaveAsText = SaveAction(save_as_format_type::PlainText, details);
+  actions.SaveAsXML = SaveAction(save_as_format_type::XML, details);
+  actions.SaveAsXLS = SaveAction(save_as_format_type::Excel, details);
+  actions.SaveAsRTF = SaveAction(save_as_format_type::RTF, details);
+
+  actions.SaveToClipboard = {};
+  if (details->clipboard != nullptr) {
+    actions.SaveToClipboard = [details](TQMGvStringGrid& g) {
+      SaveToClipboard(g, details->clipboard_settings, *details->clipboard, details->clipboard_chooser);
+    };
+  }
+
+  actions.OfferToPrint = {};
+  actions.PrintPreview = {};
+  if (CanPrint(*details)) {
+    actions.OfferToPrint = [details](TQMGvStringGrid& g) { Print(g, *details); };
+    auto preview = std::make_shared<TPreviewState>();
+    actions.PrintPreview = [details, preview](TQMGvStringGrid& g) { ShowPreview(g, details, *preview); };
+  }
+
+  InstallColumnsDialogActions(grid, details->print_info != nullptr &&
+                                          details->print_info->Units() != TPrint_measurement_units::inches);
+}
+
+}  // namespace qm::views
