@@ -134,9 +134,9 @@ void TCairoCanvas::PrepareLayout(const std::u16string& text) {
   const std::string family = Font.Name.empty() ? std::string("Sans") : Utf16ToUtf8(Font.Name);
   pango_font_description_set_family(font, family.c_str());
   pango_font_description_set_size(font, std::max(Font.Size, 1) * PANGO_SCALE);
-  pango_font_description_set_weight(font, HasStyle(Font.Style, TFontStyles::fsBold) ? PANGO_WEIGHT_BOLD
+  pango_font_description_set_weight(font, HasStyle(Font.Style, TFontStyle::fsBold) ? PANGO_WEIGHT_BOLD
                                                                                      : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(font, HasStyle(Font.Style, TFontStyles::fsItalic) ? PANGO_STYLE_ITALIC
+  pango_font_description_set_style(font, HasStyle(Font.Style, TFontStyle::fsItalic) ? PANGO_STYLE_ITALIC
                                                                                       : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(fLayout, font);
   pango_font_description_free(font);
@@ -147,9 +147,9 @@ void TCairoCanvas::PrepareLayout(const std::u16string& text) {
 
 void TCairoCanvas::ApplyLineStyles() {
   PangoAttrList* attributes = pango_attr_list_new();
-  if (HasStyle(Font.Style, TFontStyles::fsUnderline))
+  if (HasStyle(Font.Style, TFontStyle::fsUnderline))
     pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-  if (HasStyle(Font.Style, TFontStyles::fsStrikeOut))
+  if (HasStyle(Font.Style, TFontStyle::fsStrikeOut))
     pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
   // An empty list clears the lines the previous text was laid out with.
   pango_layout_set_attributes(fLayout, attributes);

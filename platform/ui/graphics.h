@@ -56,8 +56,9 @@ struct TBrush {
   TBrushStyle Style = TBrushStyle::bsSolid;
 };
 
-// A set of font styles; None is upright, regular-weight text.
-enum class TFontStyles : uint8_t {
+// Font styles, combined with | into a set; None is upright, regular-weight
+// text.
+enum class TFontStyle : uint8_t {
   None = 0,
   fsBold = 1u << 0,
   fsItalic = 1u << 1,
@@ -65,13 +66,13 @@ enum class TFontStyles : uint8_t {
   fsStrikeOut = 1u << 3,
 };
 
-constexpr TFontStyles operator|(TFontStyles a, TFontStyles b) {
-  return static_cast<TFontStyles>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+constexpr TFontStyle operator|(TFontStyle a, TFontStyle b) {
+  return static_cast<TFontStyle>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
 }
-constexpr TFontStyles operator&(TFontStyles a, TFontStyles b) {
-  return static_cast<TFontStyles>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
+constexpr TFontStyle operator&(TFontStyle a, TFontStyle b) {
+  return static_cast<TFontStyle>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
 }
-constexpr bool HasStyle(TFontStyles set, TFontStyles style) { return (set & style) == style; }
+constexpr bool HasStyle(TFontStyle set, TFontStyle style) { return (set & style) == style; }
 
 struct TFont {
   std::u16string Name;  // empty: the system's sans-serif face
@@ -79,7 +80,7 @@ struct TFont {
   TColor Color = clBlack;
   // Counter-clockwise, in tenths of a degree: -900 writes top to bottom.
   int32_t Orientation = 0;
-  TFontStyles Style = TFontStyles::None;
+  TFontStyle Style = TFontStyle::None;
 };
 
 }  // namespace qm::platform

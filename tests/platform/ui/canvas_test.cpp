@@ -165,14 +165,14 @@ TEST(CanvasTextTest, BoldTextIsWiderThanRegular) {
   TCanvas& canvas = image.Canvas();
   canvas.Font.Size = 20;
   const TTextSize regular = TextSizeOfString(canvas, u"wordlist");
-  canvas.Font.Style = TFontStyles::fsBold;
+  canvas.Font.Style = TFontStyle::fsBold;
   EXPECT_GT(TextSizeOfString(canvas, u"wordlist").cx, regular.cx);
-  canvas.Font.Style = TFontStyles::None;
+  canvas.Font.Style = TFontStyle::None;
   EXPECT_EQ(TextSizeOfString(canvas, u"wordlist"), regular) << "the style is read at each call";
 }
 
 // The ink of "ooo" (no descenders) in rows below the font's baseline.
-int InkBelowBaseline(TFontStyles style) {
+int InkBelowBaseline(TFontStyle style) {
   TImage image(120, 60);
   TCanvas& canvas = image.Canvas();
   canvas.Font.Size = 20;
@@ -189,9 +189,9 @@ int InkBelowBaseline(TFontStyles style) {
 }
 
 TEST(CanvasTextTest, UnderlineAddsInkBelowTheBaseline) {
-  EXPECT_EQ(InkBelowBaseline(TFontStyles::None), 0);
-  EXPECT_GT(InkBelowBaseline(TFontStyles::fsUnderline), 0);
-  EXPECT_EQ(InkBelowBaseline(TFontStyles::fsStrikeOut | TFontStyles::fsItalic), 0) << "strike-out crosses the middle";
+  EXPECT_EQ(InkBelowBaseline(TFontStyle::None), 0);
+  EXPECT_GT(InkBelowBaseline(TFontStyle::fsUnderline), 0);
+  EXPECT_EQ(InkBelowBaseline(TFontStyle::fsStrikeOut | TFontStyle::fsItalic), 0) << "strike-out crosses the middle";
 }
 
 TEST(CanvasTextTest, SolidBrushFillsTheTextCell) {
