@@ -109,6 +109,19 @@ void TCairoCanvas::Ellipse(const TRect& r) {
   FillAndStroke();
 }
 
+void TCairoCanvas::Polygon(const std::vector<TPoint>& points) {
+  if (points.empty()) return;
+  // Edges through pixel centres, unsmoothed, so that upright edges cover
+  // whole pixels as a rectangle's do.
+  cairo_save(fCairo);
+  cairo_set_antialias(fCairo, CAIRO_ANTIALIAS_NONE);
+  cairo_new_path(fCairo);
+  for (const TPoint& p : points) cairo_line_to(fCairo, p.X + kHalfPixel, p.Y + kHalfPixel);
+  cairo_close_path(fCairo);
+  FillAndStroke();
+  cairo_restore(fCairo);
+}
+
 void TCairoCanvas::FillRect(const TRect& r) {
   if (r.IsEmpty()) return;
   cairo_rectangle(fCairo, r.Left, r.Top, r.Width(), r.Height());
@@ -121,10 +134,26 @@ void TCairoCanvas::PrepareLayout(const std::u16string& text) {
   const std::string family = Font.Name.empty() ? std::string("Sans") : Utf16ToUtf8(Font.Name);
   pango_font_description_set_family(font, family.c_str());
   pango_font_description_set_size(font, std::max(Font.Size, 1) * PANGO_SCALE);
+  pango_font_description_set_weight(font, HasStyle(Font.Style, TFontStyle::fsBold) ? PANGO_WEIGHT_BOLD
+                                                                                     : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(font, HasStyle(Font.Style, TFontStyle::fsItalic) ? PANGO_STYLE_ITALIC
+                                                                                      : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(fLayout, font);
   pango_font_description_free(font);
   const std::string utf8 = Utf16ToUtf8(text);
   pango_layout_set_text(fLayout, utf8.data(), static_cast<int>(utf8.size()));
+  ApplyLineStyles();
+}
+
+void TCairoCanvas::ApplyLineStyles() {
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (HasStyle(Font.Style, TFontStyle::fsUnderline))
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (HasStyle(Font.Style, TFontStyle::fsStrikeOut))
+    pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+  // An empty list clears the lines the previous text was laid out with.
+  pango_layout_set_attributes(fLayout, attributes);
+  pango_attr_list_unref(attributes);
 }
 
 TTextSize TCairoCanvas::TextExtent(const std::u16string& text) {
@@ -162,6 +191,15 @@ void TCairoCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
   cairo_fill(fCairo);
   cairo_restore(fCairo);
 }
+
+void TCairoCanvas::SetClipRect(const TRect& r) {
+  cairo_reset_clip(fCairo);
+  cairo_new_path(fCairo);
+  cairo_rectangle(fCairo, r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  cairo_clip(fCairo);
+}
+
+void TCairoCanvas::ClearClipRect() { cairo_reset_clip(fCairo); }
 
 bool TCairoCanvas::CopyRectToBitmap(const TRect& r, TBitmap& bitmap) {
   bitmap.SetSize(0, 0);

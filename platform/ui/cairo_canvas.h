@@ -23,10 +23,13 @@ public:
   void Rectangle(const TRect& r) override;
   void RoundRect(const TRect& r, int32_t corner_width, int32_t corner_height) override;
   void Ellipse(const TRect& r) override;
+  void Polygon(const std::vector<TPoint>& points) override;
   void FillRect(const TRect& r) override;
   void TextOut(int32_t x, int32_t y, const std::u16string& text) override;
   TTextSize TextExtent(const std::u16string& text) override;
   void SetPixel(int32_t x, int32_t y, TColor colour) override;
+  void SetClipRect(const TRect& r) override;
+  void ClearClipRect() override;
   bool CopyRectToBitmap(const TRect& r, TBitmap& bitmap) override;
   void DrawBitmap(const TRect& r, const TBitmap& bitmap) override;
   void PlayMetafile(const TMetafile& metafile, const TRect& r) override;
@@ -37,8 +40,10 @@ private:
   // Fills the current path with the brush when it is solid, then strokes
   // it with the pen.
   void FillAndStroke();
-  // Lays out text in the current font.
+  // Lays out text in the current font and its styles.
   void PrepareLayout(const std::u16string& text);
+  // Sets the underline and strike-out of the whole layout's text.
+  void ApplyLineStyles();
 
   cairo_t* fCairo;
   PangoLayout* fLayout;

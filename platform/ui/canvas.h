@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/bitmap.h"
 #include "platform/ui/graphics.h"
@@ -30,6 +31,8 @@ public:
   virtual void Rectangle(const TRect& r) = 0;
   virtual void RoundRect(const TRect& r, int32_t corner_width, int32_t corner_height) = 0;
   virtual void Ellipse(const TRect& r) = 0;
+  // The points joined in order and closed back to the first.
+  virtual void Polygon(const std::vector<TPoint>& points) = 0;
   // Filled with the brush colour whatever its style, with no outline.
   virtual void FillRect(const TRect& r) = 0;
 
@@ -39,6 +42,11 @@ public:
   virtual TTextSize TextExtent(const std::u16string& text) = 0;
 
   virtual void SetPixel(int32_t x, int32_t y, TColor colour) = 0;
+
+  // Later drawing reaches only the pixels inside r, until the clip is
+  // cleared or set again (a new rectangle replaces the old one).
+  virtual void SetClipRect(const TRect& r) = 0;
+  virtual void ClearClipRect() = 0;
 
   // False when the canvas cannot be read back (a page being printed); the
   // bitmap is then left empty. Parts of the rectangle outside the canvas

@@ -1,5 +1,5 @@
-// Drawing on a picture: the pixels shapes cover, text size and turning,
-// and saving and restoring pixels through bitmaps.
+// Drawing on a picture: the pixels shapes cover, clipping, text size,
+// styles and turning, and saving and restoring pixels through bitmaps.
 #include <gtest/gtest.h>
 
 #include "platform/ui/image.h"
@@ -54,6 +54,38 @@ TEST_F(CanvasTest, ClearBrushLeavesTheInside) {
     canvas.Ellipse(r);
   }
   EXPECT_EQ(Snapshot().Pixel(11, 11), kFill);
+}
+
+TEST_F(CanvasTest, TriangleIsFilledAndOutlined) {
+  canvas.Pen.Color = kPen;
+  canvas.Brush.Color = kFill;
+  canvas.Polygon({{2, 2}, {20, 2}, {2, 20}});
+  const TBitmap all = Snapshot();
+  EXPECT_EQ(all.Pixel(2, 2), kPen);
+  EXPECT_EQ(all.Pixel(10, 2), kPen) << "upright edges lie on whole pixels";
+  EXPECT_EQ(all.Pixel(2, 10), kPen);
+  EXPECT_EQ(all.Pixel(6, 6), kFill);
+  EXPECT_EQ(all.Pixel(16, 16), clWhite) << "beyond the slanted edge";
+  EXPECT_EQ(all.Pixel(21, 2), clWhite);
+  // Half of the 19 x 19 square, give or take the slanted edge's pixels.
+  EXPECT_NEAR(CountPixelsOtherThan(all, clWhite), 19 * 19 / 2, 19);
+}
+
+TEST_F(CanvasTest, DrawingOutsideTheClipLeavesThePixels) {
+  canvas.Brush.Color = kFill;
+  canvas.SetClipRect({10, 10, 20, 20});
+  canvas.FillRect({0, 0, 40, 30});
+  canvas.Rectangle({0, 0, 40, 30});
+  canvas.TextOut(0, 0, u"MMMMMMMM");
+  const TBitmap clipped = Snapshot();
+  EXPECT_EQ(CountPixelsOtherThan(clipped, clWhite), 10 * 10);
+  EXPECT_EQ(clipped.Pixel(19, 19), kFill);
+  EXPECT_EQ(clipped.Pixel(9, 15), clWhite);
+  EXPECT_EQ(clipped.Pixel(20, 15), clWhite);
+
+  canvas.ClearClipRect();
+  canvas.FillRect({0, 0, 40, 30});
+  EXPECT_EQ(CountPixelsOtherThan(Snapshot(), kFill), 0) << "cleared clip lets drawing reach everywhere";
 }
 
 TEST_F(CanvasTest, SetPixelColoursOnePixel) {
@@ -126,6 +158,40 @@ TEST(CanvasTextTest, TurnedTextHangsLeftOfItsOrigin) {
   ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 60 - size.cy, 10, size.cy, size.cx, inside));
   EXPECT_GT(CountPixelsOtherThan(inside, clWhite), 0);
   EXPECT_EQ(CountPixelsOtherThan(inside, clWhite), CountPixelsOtherThan(all, clWhite));
+}
+
+TEST(CanvasTextTest, BoldTextIsWiderThanRegular) {
+  TImage image(10, 10);
+  TCanvas& canvas = image.Canvas();
+  canvas.Font.Size = 20;
+  const TTextSize regular = TextSizeOfString(canvas, u"wordlist");
+  canvas.Font.Style = TFontStyle::fsBold;
+  EXPECT_GT(TextSizeOfString(canvas, u"wordlist").cx, regular.cx);
+  canvas.Font.Style = TFontStyle::None;
+  EXPECT_EQ(TextSizeOfString(canvas, u"wordlist"), regular) << "the style is read at each call";
+}
+
+// The ink of "ooo" (no descenders) in rows below the font's baseline.
+int InkBelowBaseline(TFontStyle style) {
+  TImage image(120, 60);
+  TCanvas& canvas = image.Canvas();
+  canvas.Font.Size = 20;
+  canvas.Font.Style = style;
+  canvas.Brush.Style = TBrushStyle::bsClear;
+  const TTextSize size = TextSizeOfString(canvas, u"ooo");
+  canvas.TextOut(0, 0, u"ooo");
+  // The lowest fifth of the line holds descenders and the underline, not
+  // the body of an "o".
+  const int32_t below = size.cy - size.cy / 5;
+  TBitmap bottom;
+  EXPECT_TRUE(CopyCanvasRectToBitmap(canvas, 0, below, size.cx, size.cy - below, bottom));
+  return CountPixelsOtherThan(bottom, clWhite);
+}
+
+TEST(CanvasTextTest, UnderlineAddsInkBelowTheBaseline) {
+  EXPECT_EQ(InkBelowBaseline(TFontStyle::None), 0);
+  EXPECT_GT(InkBelowBaseline(TFontStyle::fsUnderline), 0);
+  EXPECT_EQ(InkBelowBaseline(TFontStyle::fsStrikeOut | TFontStyle::fsItalic), 0) << "strike-out crosses the middle";
 }
 
 TEST(CanvasTextTest, SolidBrushFillsTheTextCell) {
