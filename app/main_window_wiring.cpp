@@ -10,6 +10,7 @@
 #include "keywords/keywords_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
+#include "views/grid_output_actions.h"
 
 namespace qm::app {
 
@@ -67,8 +68,13 @@ void WireMainWindow(REzuzOdeZadaz& window) {
     HandleDroppedFiles(files, window.StoredFile, kTool, open);
   };
   window.SetJobs(std::move(jobs));
-  for (views::TQMGvStringGrid* grid : window.Grids)
-    if (grid != nullptr) SetGridEvents(window, *grid);
+  for (views::TQMGvStringGrid* grid : window.Grids) {
+    if (grid == nullptr) continue;
+    SetGridEvents(window, *grid);
+    // Saving as text, XML, RTF and workbooks and the columns dialog; the
+    // clipboard and printing wait for a clipboard and a printer.
+    views::InstallStandardOutputActions(*grid, {});
+  }
 }
 
 bool TMainWindowOpener::OpenFileAndShow(const std::string& file, platform::list_type type) {
