@@ -151,6 +151,17 @@ TBytes SavedFile(TGxWorkbook& Workbook) {
   return output.Bytes();
 }
 
+TPythonRun FirstSheetAsXlrdReadsIt(TGxWorkbook& Workbook, const TTempDir& Dir, const std::string& Name,
+                                   const std::string& PrintArguments) {
+  const std::string path = Dir.File(Name);
+  WriteFile(path, SavedFile(Workbook));
+  const std::string script =
+      "import sys, xlrd\n"
+      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
+      "print(" + PrintArguments + ")\n";
+  return RunPython("xlrd", script, path);
+}
+
 std::vector<uint16_t> RecordIds(const TBytes& Stream) {
   std::vector<uint16_t> ids;
   for (const TRecordSpan& record : RecordSpans(Stream)) ids.push_back(record.Id);

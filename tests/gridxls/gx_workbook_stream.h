@@ -28,6 +28,10 @@ void LoadWorkbook(TGxWorkbook& Workbook, const TBytes& Stream);
 // The Workbook stream the workbook saves, and the compound file holding it.
 TBytes SavedStream(TGxWorkbook& Workbook);
 TBytes SavedFile(TGxWorkbook& Workbook);
+// Saves the workbook as Name in Dir and has xlrd print PrintArguments of its
+// first sheet, which the script calls s (read with formatting information).
+TPythonRun FirstSheetAsXlrdReadsIt(TGxWorkbook& Workbook, const TTempDir& Dir, const std::string& Name,
+                                   const std::string& PrintArguments);
 
 // The ids of the records of a stream, in order.
 std::vector<uint16_t> RecordIds(const TBytes& Stream);

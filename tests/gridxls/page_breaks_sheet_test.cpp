@@ -60,13 +60,8 @@ TEST_F(SheetPageBreaksTest, AnOutsideReaderSeesTheBreaks) {
   Breaks().InsertHPageBreak(5);
   Breaks().InsertVPageBreak(2);
   test::TTempDir dir;
-  const std::string path = dir.File("breaks.xls");
-  test::WriteFile(path, test::SavedFile(fBook));
-  const std::string script =
-      "import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
-      "print(s.horizontal_page_breaks, s.vertical_page_breaks)\n";
-  const test::TPythonRun run = test::RunPython("xlrd", script, path);
+  const test::TPythonRun run =
+      test::FirstSheetAsXlrdReadsIt(fBook, dir, "breaks.xls", "s.horizontal_page_breaks, s.vertical_page_breaks");
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "[(5, 0, 255), (20, 0, 255)] [(2, 0, 65535)]\n");

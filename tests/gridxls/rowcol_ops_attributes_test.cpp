@@ -125,13 +125,9 @@ TEST_F(RowColAttributesTest, AnOutsideReaderSeesWidthsHeightsAndHiddenRows) {
   Ops().SetRowHeight(0, 600);
   Ops().SetRowHidden(1, true);
   test::TTempDir dir;
-  const std::string path = dir.File("sizes.xls");
-  test::WriteFile(path, test::SavedFile(fBook));
-  const std::string script =
-      "import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
-      "print(s.colinfo_map[1].width, s.colinfo_map[2].hidden, s.rowinfo_map[0].height, s.rowinfo_map[1].hidden)\n";
-  const test::TPythonRun run = test::RunPython("xlrd", script, path);
+  const test::TPythonRun run = test::FirstSheetAsXlrdReadsIt(
+      fBook, dir, "sizes.xls",
+      "s.colinfo_map[1].width, s.colinfo_map[2].hidden, s.rowinfo_map[0].height, s.rowinfo_map[1].hidden");
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "5120 1 600 1\n");

@@ -74,13 +74,8 @@ TEST_F(SheetOutlineTest, AnOutsideReaderSeesTheLevels) {
   outline.SetRowOutlineLevel(1, 2);
   outline.SetColOutlineLevel(2, 1);
   test::TTempDir dir;
-  const std::string path = dir.File("outline.xls");
-  test::WriteFile(path, test::SavedFile(fBook));
-  const std::string script =
-      "import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
-      "print(s.rowinfo_map[1].outline_level, s.colinfo_map[2].outline_level)\n";
-  const test::TPythonRun run = test::RunPython("xlrd", script, path);
+  const test::TPythonRun run = test::FirstSheetAsXlrdReadsIt(
+      fBook, dir, "outline.xls", "s.rowinfo_map[1].outline_level, s.colinfo_map[2].outline_level");
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "2 1\n");

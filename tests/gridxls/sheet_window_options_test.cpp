@@ -106,13 +106,8 @@ TEST_F(SheetWindowOptionsTest, AnOutsideReaderSeesTheFrozenPanesAndZoom) {
   const TBytes saved = test::SavedStream(fBook);
   EXPECT_EQ(static_cast<int64_t>(saved.size()), fBook.TotalSize());
   test::TTempDir dir;
-  const std::string path = dir.File("frozen.xls");
-  test::WriteFile(path, test::SavedFile(fBook));
-  const std::string script =
-      "import sys, xlrd\n"
-      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
-      "print(s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos, s.scl_mag_factor)\n";
-  const test::TPythonRun run = test::RunPython("xlrd", script, path);
+  const test::TPythonRun run = test::FirstSheetAsXlrdReadsIt(
+      fBook, dir, "frozen.xls", "s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos, s.scl_mag_factor");
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "1 2 1 75\n");
