@@ -6,18 +6,18 @@
 
 namespace qm::views {
 
-enum class TPrint_measurement_units : uint8_t { Inches = 0, Centimetres = 1 };
+enum class TColumnWidthUnits : uint8_t { Inches = 0, Centimetres = 1 };
 
 inline constexpr double inch_to_cm = 2.54;
 
 // The pixels of a shown width: rounded to the nearest, halves to even.
-int16_t WidthInPixels(double shown, TPrint_measurement_units units, int32_t pixels_per_inch);
+int16_t WidthInPixels(double shown, TColumnWidthUnits units, int32_t pixels_per_inch);
 
 // The shown width of a column pixels wide (a hidden column's negative
 // width shows as its size).
-double ShownWidth(int32_t pixels, TPrint_measurement_units units, int32_t pixels_per_inch);
+double ShownWidth(int32_t pixels, TColumnWidthUnits units, int32_t pixels_per_inch);
 
 // A shown width converted when the user switches units.
-double ConvertedWidth(double shown, TPrint_measurement_units from, TPrint_measurement_units to);
+double ConvertedWidth(double shown, TColumnWidthUnits from, TColumnWidthUnits to);
 
 }  // namespace qm::views

@@ -185,7 +185,7 @@ TFormColumns::~TFormColumns() {
 
 void TFormColumns::AssignDetails(TColumnsDialogGrid& Paizinho, TQMGvStringBooleanFunctionEvent AONSaveCustomisedHeadings,
                                  TQMGvStringGridGridHeadersChangedEvent AOnGridHeadersChanged,
-                                 const datamodel::TGrid_header_array& AHeadings, TPrint_measurement_units AUnits,
+                                 const datamodel::TGrid_header_array& AHeadings, TColumnWidthUnits AUnits,
                                  platform::list_type aListType) {
   OnSaveCustomisedHeadings = std::move(AONSaveCustomisedHeadings);
   OnGridHeadersChanged = std::move(AOnGridHeadersChanged);
@@ -195,7 +195,7 @@ void TFormColumns::AssignDetails(TColumnsDialogGrid& Paizinho, TQMGvStringBoolea
   PreviousHeadings = AHeadings;
   // The unit is stored first, so that checking its button converts nothing.
   fUnits = AUnits;
-  (AUnits == TPrint_measurement_units::Inches ? UnitInches : UnitCentimetres).SetChecked(true);
+  (AUnits == TColumnWidthUnits::Inches ? UnitInches : UnitCentimetres).SetChecked(true);
 }
 
 void TFormColumns::FormShow() {

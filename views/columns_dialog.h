@@ -47,7 +47,7 @@ public:
   // width unit and list type.
   void AssignDetails(TColumnsDialogGrid& Paizinho, TQMGvStringBooleanFunctionEvent AONSaveCustomisedHeadings,
                      TQMGvStringGridGridHeadersChangedEvent AOnGridHeadersChanged,
-                     const datamodel::TGrid_header_array& AHeadings, TPrint_measurement_units AUnits,
+                     const datamodel::TGrid_header_array& AHeadings, TColumnWidthUnits AUnits,
                      platform::list_type aListType);
   void CheckAddDeleteSetColDisplay();
   void SelectHeadingOfGridColumn();
@@ -97,7 +97,7 @@ public:
   // events then edit nothing and nothing is sent.
   bool ColumnsBusy = true;
   platform::list_type fList_type = platform::list_type::WordList;
-  TPrint_measurement_units fUnits = TPrint_measurement_units::Inches;
+  TColumnWidthUnits fUnits = TColumnWidthUnits::Inches;
   datamodel::TGrid_header_array PreviousHeadings;
   datamodel::TGrid_header_array Headings;
   TColumnsDialogGrid* Grid = nullptr;

@@ -63,11 +63,11 @@ void TFormColumns::ElFloatSpinEditWidthAlter() {
 }
 
 void TFormColumns::RadioButtonUnitsClick() {
-  const TPrint_measurement_units chosen =
-      UnitCentimetres.Checked() ? TPrint_measurement_units::Centimetres : TPrint_measurement_units::Inches;
+  const TColumnWidthUnits chosen =
+      UnitCentimetres.Checked() ? TColumnWidthUnits::Centimetres : TColumnWidthUnits::Inches;
   if (ColumnsBusy || chosen == fUnits) return;
   const std::optional<double> shown = ReadShownNumber(WidthEdit.Text());
-  const TPrint_measurement_units previous = std::exchange(fUnits, chosen);
+  const TColumnWidthUnits previous = std::exchange(fUnits, chosen);
   if (shown) {
     // The pixels stay as they are: only the shown number changes.
     ColumnsBusy = true;

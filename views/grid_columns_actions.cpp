@@ -13,7 +13,7 @@ namespace {
 // The program's one columns dialog, handed this grid. When there is none,
 // one is made and kept by the grid's actions: it must go with the windows
 // before the application does, never at program exit.
-TFormColumns& PreparedColumnsDialog(TQMGvStringGrid& grid, TPrint_measurement_units units,
+TFormColumns& PreparedColumnsDialog(TQMGvStringGrid& grid, TColumnWidthUnits units,
                                     std::unique_ptr<TFormColumns>& made) {
   if (FormColumns == nullptr) made = std::make_unique<TFormColumns>();
   FormColumns->AssignDetails(grid, grid.On_OKtoSaveCustomisedHeadings, grid.On_GridHeadersChanged,
@@ -29,8 +29,8 @@ void RaiseLayout(TQMGvStringGrid& grid) {
 }  // namespace
 
 void InstallColumnsDialogActions(TQMGvStringGrid& grid, bool widths_in_centimetres) {
-  const TPrint_measurement_units units =
-      widths_in_centimetres ? TPrint_measurement_units::Centimetres : TPrint_measurement_units::Inches;
+  const TColumnWidthUnits units =
+      widths_in_centimetres ? TColumnWidthUnits::Centimetres : TColumnWidthUnits::Inches;
   auto made = std::make_shared<std::unique_ptr<TFormColumns>>();
   grid.OutputActions.ShowColumnsDialog = [units, made](TQMGvStringGrid& g) {
     TFormColumns& dialog = PreparedColumnsDialog(g, units, *made);

@@ -90,7 +90,7 @@ protected:
   ColumnsDialog() {
     fDialog.AssignDetails(
         fGrid, {}, [this](TColumnsDialogGrid&, const TGrid_header_array& headings) { fSent.push_back(headings); },
-        SampleHeadings(), TPrint_measurement_units::Inches, list_type::KeyWords);
+        SampleHeadings(), TColumnWidthUnits::Inches, list_type::KeyWords);
     fDialog.Show();
   }
 
@@ -205,7 +205,7 @@ TEST_F(ColumnsDialog, UnitsChangeTheShownWidthNotThePixels) {
   EXPECT_EQ(fDialog.WidthEdit.Text(), u"1.50");
   fSent.clear();
   fDialog.UnitCentimetres.Click();
-  EXPECT_EQ(fDialog.fUnits, TPrint_measurement_units::Centimetres);
+  EXPECT_EQ(fDialog.fUnits, TColumnWidthUnits::Centimetres);
   EXPECT_EQ(fDialog.WidthEdit.Text(), u"3.81");
   ASSERT_EQ(fSent.size(), 1u);
   EXPECT_EQ(fSent[0][1].width, 144);

@@ -46,7 +46,7 @@ TEST(WithPrecedenceBrackets, WrapsProductsThatFollowASum) {
 }
 
 TEST(ColumnWidths, PixelsFromInchesAndCentimetresHalvesToEven) {
-  using enum TPrint_measurement_units;
+  using enum TColumnWidthUnits;
   EXPECT_EQ(WidthInPixels(1.5, Inches, 96), 144);
   EXPECT_EQ(WidthInPixels(2.54, Centimetres, 96), 96);
   EXPECT_EQ(WidthInPixels(25.5 / 96, Inches, 96), 26);
