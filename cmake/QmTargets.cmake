@@ -6,7 +6,7 @@
 #
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
-#     with CTest test by test. QM_TEST_DATA_DIR names tests/testdata; the
+#     with CTest in shards of a few dozen cases. QM_TEST_DATA_DIR names tests/testdata; the
 #     leak checker is told which system libraries keep caches by design.
 
 function(qm_library)
@@ -35,8 +35,16 @@ function(qm_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0")
+  # CTest runs the executable in shards (see QmTestShards.cmake); the list
+  # of cases is read just before the tests run.
+  set(shards_file "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_shards.cmake")
+  file(GENERATE OUTPUT "${shards_file}" CONTENT
+"set(QM_EXE \"$<TARGET_FILE:${ARG_NAME}>\")
+set(QM_NAME \"${ARG_NAME}\")
+set(QM_TESTS_PER_SHARD 40)
+set(QM_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/QmTestShards.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${shards_file}")
 endfunction()
