@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/toolhub/defaults.h"
+#include "platform/toolhub/record_fields.h"
 #include "platform/toolhub/settings_files.h"
 
 namespace qm::platform {
@@ -108,14 +109,23 @@ template <class TRecord>
 void TToolhubState::LoadRecord(TRecord& rec) {
   const std::string path = Path(TRecord::kFileName);
   std::string contents;
-  if (!ReadSettingsFile(path, contents)) return;
-  if (contents.size() != TRecord::kSize) {
-    fMessages.push_back(path + " is damaged (" + std::to_string(contents.size()) +
-                        " bytes where " + std::to_string(TRecord::kSize) +
-                        " are expected); using the defaults");
+  if (!ReadSettingsFile(path, contents)) {
+    ReportEarlierBinaryFile(path);
     return;
   }
-  std::memcpy(rec.bytes.data(), contents.data(), TRecord::kSize);
+  if (contents.find('\0') != std::string::npos) {
+    fMessages.push_back(path + " is not a text file; using the defaults");
+    return;
+  }
+  rec = ParseRecordText<TRecord>(contents, path, fMessages);
+}
+
+void TToolhubState::ReportEarlierBinaryFile(const std::string& text_path) {
+  const std::string binary_path = std::filesystem::path(text_path).replace_extension(".dat").string();
+  std::error_code ec;
+  if (std::filesystem::exists(binary_path, ec))
+    fMessages.push_back(binary_path + " holds settings in the binary form of an earlier version; it is ignored (" +
+                        text_path + " is read and written instead)");
 }
 
 void TToolhubState::LoadScalars() {
@@ -149,8 +159,7 @@ bool TToolhubState::Save() {
 template <class TRecord>
 bool TToolhubState::SaveRecord(const TRecord& rec) {
   std::string error;
-  std::string_view bytes(reinterpret_cast<const char*>(rec.bytes.data()), TRecord::kSize);
-  if (WriteFileAtomically(Path(TRecord::kFileName), bytes, error)) return true;
+  if (WriteFileAtomically(Path(TRecord::kFileName), FormatRecordText(rec), error)) return true;
   fMessages.push_back(error);
   return false;
 }

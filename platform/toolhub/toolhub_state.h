@@ -72,6 +72,10 @@ private:
   bool ReadSettingsFile(const std::string& path, std::string& contents);
   template <class TRecord>
   void LoadRecord(TRecord& rec);
+  // A record file of an earlier version (the record's bytes, under the
+  // same name ending ".dat") beside a missing text file is named in a
+  // message and otherwise left alone.
+  void ReportEarlierBinaryFile(const std::string& text_path);
   template <class TRecord>
   bool SaveRecord(const TRecord& rec);
   void LoadScalars();
