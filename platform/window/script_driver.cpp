@@ -26,6 +26,8 @@ namespace qm::platform {
 namespace {
 
 constexpr const char* kTranscriptFile = "transcript.txt";
+// No window of the layer answers message 0.
+constexpr uint32_t kWakeMessage = 0;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -111,16 +113,28 @@ TScriptDriver::~TScriptDriver() {
 void TScriptDriver::Idle() {
   if (fApplication.Terminated()) return;
   DumpClipboardWhenChanged();
-  if (AnswerModalForm()) return;
+  if (AnswerModalForm()) {
+    WakeForTheNextIdleMoment();
+    return;
+  }
   if (fNext < fActions.size()) {
     // Taken before it runs: an action may open a modal form, whose idle
     // moments run the actions after it.
     const TScriptAction& action = fActions[fNext++];
+    fSeenBeforeAction = fTranscript.Text().size();
     fTranscript.Write("script line " + std::to_string(action.line) + ": " + action.source);
     Perform(action);
+    WakeForTheNextIdleMoment();
     return;
   }
   Finish();
+}
+
+void TScriptDriver::WakeForTheNextIdleMoment() {
+  // The loop waits for a message after each idle moment; a message nobody
+  // answers brings the next one when the action itself queued nothing.
+  if (TForm* main = fApplication.MainForm(); main != nullptr && !fApplication.Terminated())
+    PostMessageW(main->Handle(), kWakeMessage, 0, 0);
 }
 
 bool TScriptDriver::AnswerModalForm() {
@@ -152,6 +166,7 @@ void TScriptDriver::Finish() {
   if (TForm* form = Screen().ActiveForm(); IsShownModal(form)) {
     fTranscript.Write("script done; form " + FormClassName(*form) + " was left open and is cancelled");
     form->ModalResult = mrCancel;
+    WakeForTheNextIdleMoment();
     return;
   }
   fTranscript.Write("script done; the program closes");
@@ -332,7 +347,10 @@ void TScriptDriver::Snapshot(const TScriptAction& action) {
 }
 
 void TScriptDriver::Expect(const TScriptAction& action) {
-  if (!std::regex_search(fTranscript.Text(), std::regex(action.text)))
+  // What came before the action's own line: an expectation never matches
+  // itself.
+  const std::string seen = fTranscript.Text().substr(0, fSeenBeforeAction);
+  if (!std::regex_search(seen, std::regex(action.text)))
     Fail(action, "the transcript so far has nothing that matches " + action.text);
 }
 

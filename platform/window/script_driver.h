@@ -58,6 +58,7 @@ public:
 private:
   void Idle();
   bool AnswerModalForm();
+  void WakeForTheNextIdleMoment();
   void Finish();
   void Perform(const TScriptAction& action);
   [[noreturn]] void Fail(const TScriptAction& action, const std::string& why);
@@ -85,6 +86,7 @@ private:
   TScriptAnswers fAnswers;
   std::vector<TScriptAction> fActions;
   std::size_t fNext = 0;
+  std::size_t fSeenBeforeAction = 0;
   bool fFinished = false;
   int fClipboardDumps = 0;
   std::u16string fLastClipboardText;
