@@ -29,7 +29,7 @@ TToolhubState& Hub() {
     state->Load();
     // The first load of a run tells the user what it could not use, so
     // that a mistyped value in a settings file does not pass unnoticed.
-    for (const std::string& message : state->Messages()) std::cerr << "settings: " << message << '\n';
+    for (const std::string& message : state->Problems()) std::cerr << "settings: " << message << '\n';
   }
   return *state;
 }

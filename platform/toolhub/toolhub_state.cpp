@@ -77,8 +77,13 @@ void TToolhubState::ResetToDefaults() {
   fProgress = {};
 }
 
+void TToolhubState::NoteProblemsSince(std::size_t first) {
+  fProblems.insert(fProblems.end(), fMessages.begin() + static_cast<std::ptrdiff_t>(first), fMessages.end());
+}
+
 void TToolhubState::Load() {
   fMessages.clear();
+  fProblems.clear();
   ResetToDefaults();
   if (InMemoryOnly()) return;
   std::error_code ec;
@@ -109,15 +114,21 @@ template <class TRecord>
 void TToolhubState::LoadRecord(TRecord& rec) {
   const std::string path = Path(TRecord::kFileName);
   std::string contents;
+  const std::size_t first = fMessages.size();
   if (!ReadSettingsFile(path, contents)) {
+    const bool missing = !std::filesystem::exists(path);
     ReportEarlierBinaryFile(path);
+    // The missing file's own message is no problem; an unreadable file or
+    // an earlier binary one is.
+    if (!missing) NoteProblemsSince(first);
+    else if (fMessages.size() > first + 1) NoteProblemsSince(first + 1);
     return;
   }
-  if (contents.find('\0') != std::string::npos) {
+  if (contents.find('\0') != std::string::npos)
     fMessages.push_back(path + " is not a text file; using the defaults");
-    return;
-  }
-  rec = ParseRecordText<TRecord>(contents, path, fMessages);
+  else
+    rec = ParseRecordText<TRecord>(contents, path, fMessages);
+  NoteProblemsSince(first);
 }
 
 void TToolhubState::ReportEarlierBinaryFile(const std::string& text_path) {
@@ -132,6 +143,7 @@ void TToolhubState::LoadScalars() {
   const std::string path = Path(kScalarFileName);
   std::string contents;
   if (!ReadSettingsFile(path, contents)) return;
+  const std::size_t first = fMessages.size();
   for (auto& [key, value] : ParseScalarFile(contents, path, fMessages)) {
     const TScalarDefault* d = FindScalarDefault(BaseName(key));
     // Names this version does not know are kept for the version that wrote them.
@@ -143,6 +155,7 @@ void TToolhubState::LoadScalars() {
     }
     fScalars.insert_or_assign(key, std::move(value));
   }
+  NoteProblemsSince(first);
 }
 
 bool TToolhubState::Save() {

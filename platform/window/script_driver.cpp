@@ -98,6 +98,8 @@ TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment
   });
   fPreviousIdle = std::exchange(fApplication.OnIdle, [this] { Idle(); });
   fTranscript.Write("script " + fEnvironment.script_path + ": " + std::to_string(fActions.size()) + " action(s)");
+  // Made at an idle moment, the driver waits for the next one.
+  WakeForTheNextIdleMoment();
 }
 
 TScriptDriver::~TScriptDriver() {
@@ -249,6 +251,7 @@ void TScriptDriver::Command(const TScriptAction& action) {
   TMenuItem* item = main.Menu == nullptr ? nullptr : main.Menu->Items().FindByTag(static_cast<int32_t>(action.numbers[0]));
   if (item == nullptr) Fail(action, "the main form's menu has no command " + std::to_string(action.numbers[0]));
   if (!item->Enabled) Fail(action, "menu command " + std::to_string(action.numbers[0]) + " is disabled");
+  if (!item->OnClick) Fail(action, "menu command " + std::to_string(action.numbers[0]) + " does nothing: it has no handler");
   item->Click();
 }
 
@@ -273,6 +276,7 @@ void TScriptDriver::Click(const TScriptAction& action) {
   TComponent& part = NamedPart(action);
   if (auto* item = dynamic_cast<TMenuItem*>(&part)) {
     if (!item->Enabled) Fail(action, action.control + " is disabled");
+    if (!item->OnClick) Fail(action, action.control + " does nothing: it has no handler");
     item->Click();
   } else if (auto* control = dynamic_cast<TControl*>(&part)) {
     control->Click();

@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -51,8 +52,10 @@ TComponent* FindInMenu(const TMenu* menu, const std::function<bool(TComponent&)>
 
 }  // namespace
 
-std::string FormClassName(const TForm& form) {
-  const char* mangled = typeid(form).name();
+std::string FormClassName(const TForm& form) { return ClassNameOf(form); }
+
+std::string ClassNameOf(const TComponent& component) {
+  const char* mangled = typeid(component).name();
   int status = 0;
   std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                         &std::free);
@@ -75,9 +78,24 @@ TForm* FindForm(const std::string& name) {
   return shown != nullptr ? shown : any;
 }
 
+// "TButton#2": the second component of that class, in the order the walk
+// meets them; nullptr when the name is not of that form.
+TComponent* FindByClassAndNumber(const TForm& form, const std::string& name) {
+  const std::size_t hash = name.rfind('#');
+  if (hash == std::string::npos || hash == 0) return nullptr;
+  int wanted = 0;
+  const std::string number = name.substr(hash + 1);
+  auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), wanted);
+  if (ec != std::errc() || end != number.data() + number.size() || wanted < 1) return nullptr;
+  const std::string class_name = name.substr(0, hash);
+  int seen = 0;
+  return Walk(form, [&](TComponent& part) { return ClassNameOf(part) == class_name && ++seen == wanted; });
+}
+
 TComponent* FindFormPart(const TForm& form, const std::string& name) {
   const auto named = [&](TComponent& part) { return part.Name == name; };
   if (TComponent* found = Walk(form, named)) return found;
+  if (TComponent* found = FindByClassAndNumber(form, name)) return found;
   if (TComponent* found = FindInMenu(form.Menu, named)) return found;
   const std::u16string caption = Utf8ToUtf16(name);
   const auto captioned = [&](TComponent& part) { return CaptionOf(part) == caption; };

@@ -12,14 +12,18 @@
 
 namespace qm::platform {
 
-// The class of the form as written in the program, without namespaces.
+// The class of the component as written in the program, without
+// namespaces.
+std::string ClassNameOf(const TComponent& component);
 std::string FormClassName(const TForm& form);
 // The form of that class name or Name: the active one first, then a shown
 // one, then any; nullptr when there is none.
 TForm* FindForm(const std::string& name);
 // The component of form (owned, or a control standing on it) with that
-// Name, else the control or menu item whose caption (without its '&'
-// marks) is name; nullptr when none is.
+// Name; else, for "CLASS#N", the N-th component of that class (from 1,
+// owned components first, in the order they were made); else the control
+// or menu item whose caption (without its '&' marks) is name; nullptr
+// when none is.
 TComponent* FindFormPart(const TForm& form, const std::string& name);
 // The tab sheet of form whose caption (without '&') is caption.
 TTabSheet* FindTabSheet(const TForm& form, const std::u16string& caption);

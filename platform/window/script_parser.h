@@ -22,7 +22,8 @@
 //   quit                         the main form closed
 //
 // FORM is a form's class name (TFormStartWizardK) or its Name; CONTROL a
-// control's Name or, failing that, its caption.
+// control's Name, else CLASS#N (the N-th control of that class on the
+// form, from 1), else its caption.
 #pragma once
 
 #include <cstdint>

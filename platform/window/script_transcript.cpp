@@ -1,6 +1,7 @@
 // Writing the transcript.
 #include "platform/window/script_transcript.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -19,9 +20,13 @@ void TScriptTranscript::Write(const std::string& line) {
 
 void TScriptTranscript::Fail(const std::string& message) {
   Write("script failed: " + message);
-  // The script cannot go on and the run must not look like a success; the
-  // windows are left as they are for the snapshots already written.
-  std::exit(kScriptFailedExitStatus);
+  // The script cannot go on and the run must not look like a success. The
+  // process ends where it stands: the loop, its windows and the threads of
+  // the program cannot be unwound from inside a handler, so only what was
+  // written is flushed.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(kScriptFailedExitStatus);
 }
 
 }  // namespace qm::platform

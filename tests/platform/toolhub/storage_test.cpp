@@ -157,6 +157,17 @@ TEST_F(SettingsFolderTest, BinaryBytesInARecordTextFileGiveTheDefaults) {
   EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 3);
 }
 
+TEST_F(SettingsFolderTest, ADamagedValueIsAProblemAMissingFileIsNot) {
+  WriteFile(QM_keywords_settings_type32::kFileName, "# edited\nmax_p = small\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  ASSERT_EQ(state.Problems().size(), 1u) << testing::PrintToString(state.Problems());
+  EXPECT_NE(state.Problems()[0].find("keywords_settings.txt line 2: \"small\" is not a decimal number; max_p keeps its default"),
+            std::string::npos);
+  EXPECT_TRUE(HasMessageContaining(state, "text_settings.txt is missing"));
+  EXPECT_FLOAT_EQ(state.Record<QM_keywords_settings_type32>().MaxPValue(), 0.000001f);
+}
+
 TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {
   TToolhubState written(fFolder);
   ASSERT_TRUE(written.Save());

@@ -141,8 +141,10 @@ TEST_F(ScriptDriverTest, FollowsTheScriptAndTellsItAllInTheTranscript) {
 }
 
 TEST_F(ScriptDriverTest, WithoutAnAnswerADialogGetsItsDefaultAndTheProgramClosesWhenDone) {
-  const std::string transcript = Run("set TDemoForm.EditName Bob\nclick TDemoForm.ButtonGreet\n");
+  // A control without a Name is found by its class and number.
+  const std::string transcript = Run("set TDemoForm.TEdit#1 Bob\nclick TDemoForm.ButtonGreet\n");
   EXPECT_EQ(fLabel, u"");
+  EXPECT_NE(transcript.find("\"Greet Bob?\""), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("-> no (default)"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("script done; the program closes"), std::string::npos) << transcript;
 }
