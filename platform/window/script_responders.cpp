@@ -74,8 +74,8 @@ std::string AnswerOfModalResult(TModalResult result) {
 
 std::string InFolder(const std::string& folder, const std::string& file) {
   const std::filesystem::path path(file);
-  if (path.is_absolute() || folder.empty()) return std::filesystem::absolute(path).lexically_normal().string();
-  return (std::filesystem::path(folder) / path).lexically_normal().string();
+  const std::filesystem::path full = path.is_absolute() || folder.empty() ? path : std::filesystem::path(folder) / path;
+  return std::filesystem::absolute(full).lexically_normal().string();
 }
 
 TScriptMessageResponder::TScriptMessageResponder(TScriptAnswers& answers, TScriptTranscript& transcript,

@@ -51,7 +51,7 @@ private:
 TModalResult ModalResultOfAnswer(const std::string& answer);
 std::string AnswerOfModalResult(TModalResult result);
 // The file's full name: relative ones inside folder (the working folder
-// when folder is empty).
+// when folder is empty); always absolute.
 std::string InFolder(const std::string& folder, const std::string& file);
 
 }  // namespace qm::platform
