@@ -154,6 +154,34 @@ TEST_F(ScriptDriverTest, AModalFormLeftOpenWhenTheScriptEndsIsCancelled) {
   EXPECT_EQ(fLabel, u"asked: cancelled");
 }
 
+TEST_F(ScriptDriverTest, TheProgramFollowsTheScriptTheEnvironmentNamesAfterItsFirstIdleMoment) {
+  Write(fEnvironment.script_path, "set TDemoForm.EditName Eve\nclick TDemoForm.ButtonGreet\n");
+  Write(fEnvironment.answers_path, "_QMGreet yes\n");
+  ::setenv("QM_SCRIPT", fEnvironment.script_path.c_str(), 1);
+  ::setenv("QM_ANSWERS", fEnvironment.answers_path.c_str(), 1);
+  ::setenv("QM_EXIT_WHEN_IDLE", "1", 1);
+  TApplication application;
+  TDemoForm& form = application.CreateForm<TDemoForm>();
+  application.OnIdle = [&application] {
+    application.OnIdle = nullptr;
+    FollowScriptOrTerminate(application);
+  };
+  application.Run();
+  ::unsetenv("QM_SCRIPT");
+  ::unsetenv("QM_ANSWERS");
+  ::unsetenv("QM_EXIT_WHEN_IDLE");
+  EXPECT_EQ(form.LabelResult.Caption, u"Hello Eve");
+}
+
+TEST_F(ScriptDriverTest, WithoutAScriptTheProgramEndsAtItsFirstIdleMoment) {
+  TApplication application;
+  TDemoForm& form = application.CreateForm<TDemoForm>();
+  application.OnIdle = [&application] { FollowScriptOrTerminate(application); };
+  application.Run();
+  EXPECT_TRUE(application.Terminated());
+  EXPECT_EQ(form.LabelResult.Caption, u"");
+}
+
 struct TFailingScript {
   const char* name;
   const char* script;
