@@ -195,6 +195,11 @@ TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
               GetParam().message);
 }
 
+TEST_F(ScriptDriverTest, ABadLineOfTheAnswersFailsTheRunBeforeAnythingIsDone) {
+  EXPECT_EXIT(Run("quit\n", "_QMGreet yes\nJustAKey\n"), testing::ExitedWithCode(kScriptFailedExitStatus),
+              "answers.txt line 2: expected \"KEY ANSWER\": JustAKey");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, FailingScript,
     testing::Values(
