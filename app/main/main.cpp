@@ -21,6 +21,7 @@
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/wire_report_steps.h"
+#include "platform/window/script_driver.h"
 
 namespace {
 
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
   startup.Run([&] {
     TQMParamsFound found;
     outcome = StartUpOnFirstIdle(params, opener, found);
-    // With no screen to show the window on, the run ends here.
-    application.Terminate();
+    // With no screen to show the window on, the run ends here, unless a
+    // script ($QM_SCRIPT) drives the program.
+    qm::platform::FollowScriptOrTerminate(application);
   });
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "platform/services/controller_link.h"
 
 #include "platform/rt/globals.h"
+#include "platform/services/settings_editor.h"
 
 namespace qm::platform {
 
@@ -59,6 +60,9 @@ uintptr_t ControllerRequestWParam(int32_t code) {
 }
 
 bool PostRequestToController(int32_t code) {
+  // A settings page the missing controller cannot show is the settings
+  // file, opened in the editor; the request itself still fails.
+  if (InstalledLink()->ControllerWindow() == 0) EditSettingsOfRequest(code);
   return PostWithAnnouncement(kControllerRequestMessage, code, global_own_HWnd);
 }
 

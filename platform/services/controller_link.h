@@ -36,7 +36,9 @@ std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLi
 
 // Posts the announcement and then the request with code to the controller.
 // False, with nothing posted, when there is no controller, no own window,
-// or the two are the same window; false too when a post is refused.
+// or the two are the same window; false too when a post is refused. With
+// no controller, a settings-page request opens the page's settings file in
+// the editor instead (settings_editor.h).
 bool PostRequestToController(int32_t code);
 // The same guards and announcement; then the code with a value.
 bool PostValueRequestToController(int32_t code, intptr_t value);

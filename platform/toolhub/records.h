@@ -1,7 +1,8 @@
 // The fixed-size settings records of the suite, by the offsets that the
 // callers read. Each record is exactly its on-disk bytes (see
 // settings_block.h); bytes without a named accessor are carried unchanged.
-// kFileName names the file under the settings folder that holds the record.
+// kFileName names the text file under the settings folder that holds the
+// record (see record_text.h).
 #pragma once
 
 #include <cstddef>
@@ -75,7 +76,7 @@ using fixed_lang_details_rec32 = TLanguageBlockFields<1040>;
 
 // The text settings: language, word characters, markup and text markers.
 struct textsett_rec32 : TLanguageBlockFields<3028> {
-  static constexpr const char* kFileName = "text_settings.dat";
+  static constexpr const char* kFileName = "text_settings.txt";
   static constexpr int kFirstMarker = 14;  // sentence start
   static constexpr int kLastMarker = 21;   // section end
 
@@ -130,7 +131,7 @@ static_assert(sizeof(textsett_rec32::bytes) == 3028);
 
 // The key-word settings; also carried whole inside every key-word list.
 struct QM_keywords_settings_type32 : TLanguageBlockFields<2664> {
-  static constexpr const char* kFileName = "keywords_settings.dat";
+  static constexpr const char* kFileName = "keywords_settings.txt";
   static constexpr std::size_t kNameChars = 261;
 
   float MaxPValue() const { return GetFloat(1040); }
@@ -192,7 +193,7 @@ static_assert(sizeof(QM_keywords_settings_type32::bytes) == 2664);
 
 // The concordance settings.
 struct TConcSettingsRec32 : TSettingsBlock<2580> {
-  static constexpr const char* kFileName = "concordance_settings.dat";
+  static constexpr const char* kFileName = "concordance_settings.txt";
 
   std::u16string SearchWord() const { return GetWideText(0, 81); }
   void SetSearchWord(const std::u16string& v) { SetWideText(0, 81, v); }
@@ -307,7 +308,7 @@ static_assert(sizeof(TConcSettingsRec32::bytes) == 2580);
 
 // The relationship settings (also inside the index settings).
 struct TMutual_info_settings32 : TSettingsBlock<180> {
-  static constexpr const char* kFileName = "relationship_checks.dat";
+  static constexpr const char* kFileName = "relationship_checks.txt";
   static constexpr int kMeasures = 6;  // Dice, MI, MI3, Z, log-likelihood, T
 
   uint8_t LayoutVersion() const { return GetByte(0); }
@@ -349,7 +350,7 @@ private:
 // The word-list index settings: the text settings and relationship settings
 // an index was built with, then the index and cluster settings.
 struct TWordlistIndexSettingsRec : TSettingsBlock<3352> {
-  static constexpr const char* kFileName = "index_settings.dat";
+  static constexpr const char* kFileName = "index_settings.txt";
   static constexpr std::size_t kTextSettingsOffset = 4;
   static constexpr std::size_t kRelationshipOffset = 3032;
   static constexpr std::size_t kIndexOffset = 3212;
@@ -416,7 +417,7 @@ enum class kwdb_association_statistic : uint8_t {
 
 // The key-word database settings.
 struct TKWDBSettingsRec : TSettingsBlock<68> {
-  static constexpr const char* kFileName = "keywords_database_settings.dat";
+  static constexpr const char* kFileName = "keywords_database_settings.txt";
 
   int32_t texts_in_database() const { return GetInt32(0); }
   void Set_texts_in_database(int32_t v) { SetInt32(0, v); }
@@ -442,7 +443,7 @@ struct TKWDBSettingsRec : TSettingsBlock<68> {
 
 // Colours (as 0x00BBGGRR) and typefaces of lists, grids and clouds.
 struct TColoursAndTypefacesRec : TSettingsBlock<192> {
-  static constexpr const char* kFileName = "colours_and_typefaces.dat";
+  static constexpr const char* kFileName = "colours_and_typefaces.txt";
   static constexpr int kCloudColours = 4;
 
   // The four values and the byte that make a list's default extra fonts.
@@ -468,7 +469,7 @@ private:
 
 // Plot settings: copied whole by results holders.
 struct TPlotSettingsRec : TSettingsBlock<60> {
-  static constexpr const char* kFileName = "plot_settings.dat";
+  static constexpr const char* kFileName = "plot_settings.txt";
 };
 
 // The progress block handed over before a progress code is posted.
@@ -493,7 +494,7 @@ struct TProgressParamsRec : TSettingsBlock<832> {
 
 // Printer measurements used to size columns and clouds.
 struct TPrinterInfoRec : TSettingsBlock<920> {
-  static constexpr const char* kFileName = "printer_info.dat";
+  static constexpr const char* kFileName = "printer_info.txt";
 
   int32_t UnitsPerInch() const { return GetInt32(492); }
   void SetUnitsPerInch(int32_t v) { SetInt32(492, v); }
@@ -510,7 +511,7 @@ private:
 
 // Ruler and plot colours: five 32-bit values, the last the plot divisions.
 struct TRulerAndPlotColoursRec : TSettingsBlock<20> {
-  static constexpr const char* kFileName = "ruler_and_plot_colours.dat";
+  static constexpr const char* kFileName = "ruler_and_plot_colours.txt";
 
   uint32_t Colour(int i) const { return GetUInt32(4 * Index(i)); }
   void SetColour(int i, uint32_t v) { SetUInt32(4 * Index(i), v); }
@@ -526,11 +527,11 @@ private:
 
 // Clipboard settings: kept whole for the grid layer.
 struct TClipboardSettingsRec : TSettingsBlock<24> {
-  static constexpr const char* kFileName = "clipboard_settings.dat";
+  static constexpr const char* kFileName = "clipboard_settings.txt";
 };
 
 struct TWordCloudSettingsRec : TSettingsBlock<8> {
-  static constexpr const char* kFileName = "word_cloud_settings.dat";
+  static constexpr const char* kFileName = "word_cloud_settings.txt";
 
   uint8_t BackgroundShape() const { return GetByte(0); }
   void SetBackgroundShape(uint8_t v) { SetByte(0, v); }
@@ -539,7 +540,7 @@ struct TWordCloudSettingsRec : TSettingsBlock<8> {
 };
 
 struct TMovingWindowSettingsRec : TSettingsBlock<16> {
-  static constexpr const char* kFileName = "moving_window_settings.dat";
+  static constexpr const char* kFileName = "moving_window_settings.txt";
 
   int32_t CommonestWords() const { return GetInt32(4); }
   void SetCommonestWords(int32_t v) { SetInt32(4, v); }
@@ -548,7 +549,7 @@ struct TMovingWindowSettingsRec : TSettingsBlock<16> {
 };
 
 struct DetConsistSettings : TSettingsBlock<56> {
-  static constexpr const char* kFileName = "consistency_settings.dat";
+  static constexpr const char* kFileName = "consistency_settings.txt";
 
   int32_t NumberOfLists() const { return GetInt32(0); }
   void SetNumberOfLists(int32_t v) { SetInt32(0, v); }
@@ -562,7 +563,7 @@ struct DetConsistSettings : TSettingsBlock<56> {
 
 // Ranges of the collocate script: pairs of maximum and minimum int32 values.
 struct TCollocateScriptSettingsRec : TSettingsBlock<40> {
-  static constexpr const char* kFileName = "collocate_script_settings.dat";
+  static constexpr const char* kFileName = "collocate_script_settings.txt";
 
   int32_t MaxWordLength() const { return GetInt32(0); }
   void SetMaxWordLength(int32_t v) { SetInt32(0, v); }
@@ -586,9 +587,24 @@ struct TCollocateScriptSettingsRec : TSettingsBlock<40> {
   void SetMinCollocates(int32_t v) { SetInt32(36, v); }
 };
 
-// One text-selection criterion (a selection string or a context pair); its
-// inner layout belongs to the text reader.
-struct TSelectTextFile_RecW : TSettingsBlock<496> {};
+// One text-selection criterion (a selection string or a context pair), as
+// the text reader reads it.
+struct TSelectTextFile_RecW : TSettingsBlock<496> {
+  static constexpr std::size_t kTextChars = 81;
+
+  std::u16string Text() const { return GetWideText(0, kTextChars); }
+  void SetText(const std::u16string& v) { SetWideText(0, kTextChars, v); }
+  std::u16string Pattern() const { return GetWideText(162, kTextChars); }
+  void SetPattern(const std::u16string& v) { SetWideText(162, kTextChars, v); }
+  std::u16string FollowUp() const { return GetWideText(324, kTextChars); }
+  void SetFollowUp(const std::u16string& v) { SetWideText(324, kTextChars, v); }
+  int32_t Length() const { return GetInt32(488); }
+  void SetLength(int32_t v) { SetInt32(488, v); }
+  uint8_t StoredFlag() const { return GetByte(492); }
+  void SetStoredFlag(uint8_t v) { SetByte(492, v); }
+  bool TestPattern() const { return GetBool(493); }
+  void SetTestPattern(bool v) { SetBool(493, v); }
+};
 
 // The 28 criteria of one kind of text selection.
 template <const char* FileName>
@@ -610,8 +626,8 @@ private:
     return static_cast<std::size_t>(i - 1) * 496;
   }
 };
-inline constexpr char kSelectAtAllFile[] = "text_selection_at_all.dat";
-inline constexpr char kSelectWithinFile[] = "text_selection_within.dat";
+inline constexpr char kSelectAtAllFile[] = "text_selection_at_all.txt";
+inline constexpr char kSelectWithinFile[] = "text_selection_within.txt";
 using TTextSelectAtAllList = TTextSelectionList<kSelectAtAllFile>;
 using TTextSelectWithinList = TTextSelectionList<kSelectWithinFile>;
 

@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/toolhub/defaults.h"
+
 namespace qm::platform {
 
 namespace {
@@ -90,8 +92,26 @@ TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
 }
 
 std::string FormatScalarFile(const TScalarMap& values) {
-  std::string text = "# Quillmark settings: one name=value a line.\n";
-  for (const auto& [name, value] : values) text += name + "=" + Escape(value) + "\n";
+  std::string text =
+      "# Quillmark settings: one name=value a line (\\, \\n, \\r and \\t stand for\n"
+      "# a backslash, a line break, a return and a tab). A line \"# name=value\"\n"
+      "# shows a setting that is not set, with its default: remove the \"# \" and\n"
+      "# change the value to set it. A per-tool value is name.toolN=value.\n";
+  for (const TScalarDefault& setting : ScalarDefaults()) {
+    if (!setting.persistent) continue;
+    const std::string name(setting.name);
+    const auto it = values.find(name);
+    text += it != values.end() ? name + "=" + Escape(it->second) + "\n"
+                               : "# " + name + "=" + Escape(setting.value) + "\n";
+    // Its qualified values ("name.tool2") follow it.
+    for (auto q = values.lower_bound(name + "."); q != values.end() && q->first.starts_with(name + "."); ++q)
+      text += q->first + "=" + Escape(q->second) + "\n";
+  }
+  for (const auto& [name, value] : values) {
+    const std::string_view base = std::string_view(name).substr(0, name.find('.'));
+    const TScalarDefault* known = FindScalarDefault(base);
+    if (known == nullptr || !known->persistent) text += name + "=" + Escape(value) + "\n";
+  }
   return text;
 }
 

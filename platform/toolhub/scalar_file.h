@@ -19,7 +19,10 @@ using TScalarMap = std::map<std::string, std::string, std::less<>>;
 TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
                            std::vector<std::string>& messages);
 
-// The file's text, names in order.
+// The file's text: every known setting in order of name, as its value
+// when values holds one and else as a comment line with its default, and
+// then the names this version does not know, kept for the one that wrote
+// them.
 std::string FormatScalarFile(const TScalarMap& values);
 
 // Names are ASCII letters, digits, "_" and "."; nothing else is accepted.

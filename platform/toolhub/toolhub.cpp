@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -26,6 +27,9 @@ TToolhubState& Hub() {
   if (!state) {
     state = std::make_unique<TToolhubState>(DefaultSettingsFolder());
     state->Load();
+    // The first load of a run tells the user what it could not use, so
+    // that a mistyped value in a settings file does not pass unnoticed.
+    for (const std::string& message : state->Problems()) std::cerr << "settings: " << message << '\n';
   }
   return *state;
 }

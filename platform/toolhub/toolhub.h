@@ -3,10 +3,11 @@
 //
 // Getters copy out; setters change the settings in memory only, and
 // SaveSettings() makes them permanent. On first use the settings are loaded
-// from the settings folder (SettingsFolder()): the fixed-size records as
-// binary files and the scalar settings in one key=value text file. A missing
-// or damaged file gives the documented defaults (defaults.h) and a message in
-// SettingsMessages(); it never stops the program.
+// from the settings folder (SettingsFolder()): each fixed-size record as a
+// commented text file a person may edit (record_fields.h) and the scalar
+// settings in one name=value text file. A missing or damaged file or value
+// gives the documented defaults (defaults.h) and a message, naming the file
+// and line, in SettingsMessages(); it never stops the program.
 //
 // "tool" is the suite's tool number (0 the word-list tool, 2 the key-words
 // tool, ...); per-tool settings fall back to the tool-independent default.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/toolhub/defaults.h"
+#include "platform/toolhub/record_fields.h"
 #include "platform/toolhub/settings_files.h"
 
 namespace qm::platform {
@@ -76,8 +77,13 @@ void TToolhubState::ResetToDefaults() {
   fProgress = {};
 }
 
+void TToolhubState::NoteProblemsSince(std::size_t first) {
+  fProblems.insert(fProblems.end(), fMessages.begin() + static_cast<std::ptrdiff_t>(first), fMessages.end());
+}
+
 void TToolhubState::Load() {
   fMessages.clear();
+  fProblems.clear();
   ResetToDefaults();
   if (InMemoryOnly()) return;
   std::error_code ec;
@@ -108,20 +114,36 @@ template <class TRecord>
 void TToolhubState::LoadRecord(TRecord& rec) {
   const std::string path = Path(TRecord::kFileName);
   std::string contents;
-  if (!ReadSettingsFile(path, contents)) return;
-  if (contents.size() != TRecord::kSize) {
-    fMessages.push_back(path + " is damaged (" + std::to_string(contents.size()) +
-                        " bytes where " + std::to_string(TRecord::kSize) +
-                        " are expected); using the defaults");
+  const std::size_t first = fMessages.size();
+  if (!ReadSettingsFile(path, contents)) {
+    const bool missing = !std::filesystem::exists(path);
+    ReportEarlierBinaryFile(path);
+    // The missing file's own message is no problem; an unreadable file or
+    // an earlier binary one is.
+    if (!missing) NoteProblemsSince(first);
+    else if (fMessages.size() > first + 1) NoteProblemsSince(first + 1);
     return;
   }
-  std::memcpy(rec.bytes.data(), contents.data(), TRecord::kSize);
+  if (contents.find('\0') != std::string::npos)
+    fMessages.push_back(path + " is not a text file; using the defaults");
+  else
+    rec = ParseRecordText<TRecord>(contents, path, fMessages);
+  NoteProblemsSince(first);
+}
+
+void TToolhubState::ReportEarlierBinaryFile(const std::string& text_path) {
+  const std::string binary_path = std::filesystem::path(text_path).replace_extension(".dat").string();
+  std::error_code ec;
+  if (std::filesystem::exists(binary_path, ec))
+    fMessages.push_back(binary_path + " holds settings in the binary form of an earlier version; it is ignored (" +
+                        text_path + " is read and written instead)");
 }
 
 void TToolhubState::LoadScalars() {
   const std::string path = Path(kScalarFileName);
   std::string contents;
   if (!ReadSettingsFile(path, contents)) return;
+  const std::size_t first = fMessages.size();
   for (auto& [key, value] : ParseScalarFile(contents, path, fMessages)) {
     const TScalarDefault* d = FindScalarDefault(BaseName(key));
     // Names this version does not know are kept for the version that wrote them.
@@ -133,6 +155,7 @@ void TToolhubState::LoadScalars() {
     }
     fScalars.insert_or_assign(key, std::move(value));
   }
+  NoteProblemsSince(first);
 }
 
 bool TToolhubState::Save() {
@@ -149,8 +172,7 @@ bool TToolhubState::Save() {
 template <class TRecord>
 bool TToolhubState::SaveRecord(const TRecord& rec) {
   std::string error;
-  std::string_view bytes(reinterpret_cast<const char*>(rec.bytes.data()), TRecord::kSize);
-  if (WriteFileAtomically(Path(TRecord::kFileName), bytes, error)) return true;
+  if (WriteFileAtomically(Path(TRecord::kFileName), FormatRecordText(rec), error)) return true;
   fMessages.push_back(error);
   return false;
 }

@@ -47,6 +47,10 @@ public:
   bool Save();
   void ResetToDefaults();
   const std::vector<std::string>& Messages() const { return fMessages; }
+  // The messages about files that exist but could not be used whole
+  // (damaged values, unknown names, unreadable or binary files): what a
+  // person who edited a file needs to hear. A missing file is not one.
+  const std::vector<std::string>& Problems() const { return fProblems; }
 
   template <class TRecord>
   TRecord& Record() { return std::get<TRecord>(fRecords); }
@@ -72,6 +76,12 @@ private:
   bool ReadSettingsFile(const std::string& path, std::string& contents);
   template <class TRecord>
   void LoadRecord(TRecord& rec);
+  // A record file of an earlier version (the record's bytes, under the
+  // same name ending ".dat") beside a missing text file is named in a
+  // message and otherwise left alone.
+  void ReportEarlierBinaryFile(const std::string& text_path);
+  // Adds the messages from first on to the problems too.
+  void NoteProblemsSince(std::size_t first);
   template <class TRecord>
   bool SaveRecord(const TRecord& rec);
   void LoadScalars();
@@ -85,6 +95,7 @@ private:
   TScalarMap fScalars;  // only the values that were set or read
   TProgressParamsRec fProgress;
   std::vector<std::string> fMessages;
+  std::vector<std::string> fProblems;
 };
 
 }  // namespace qm::platform

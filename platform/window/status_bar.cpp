@@ -30,8 +30,22 @@ std::u16string TStatusBar::PanelText(int32_t panel) const {
   return panel >= 0 && panel < PanelCount() ? fPanels[static_cast<size_t>(panel)].Text : std::u16string();
 }
 
+namespace {
+TPanelTextObserver& PanelTextObserver() {
+  static TPanelTextObserver observer;
+  return observer;
+}
+}  // namespace
+
+TPanelTextObserver SetPanelTextObserver(TPanelTextObserver observer) {
+  PanelTextObserver().swap(observer);
+  return observer;
+}
+
 void TStatusBar::SetPanelText(int32_t panel, std::u16string_view text) {
-  if (panel >= 0 && panel < PanelCount()) fPanels[static_cast<size_t>(panel)].Text = text;
+  if (panel < 0 || panel >= PanelCount() || fPanels[static_cast<size_t>(panel)].Text == text) return;
+  fPanels[static_cast<size_t>(panel)].Text = text;
+  if (const TPanelTextObserver observer = PanelTextObserver()) observer(*this, panel, text);
 }
 
 int32_t TStatusBar::PanelAt(int32_t x) const {

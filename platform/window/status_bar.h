@@ -55,4 +55,10 @@ private:
   std::vector<TStatusPanel> fPanels;
 };
 
+// Told of every change of a panel's text through SetPanelText, on any bar
+// (the script driver's transcript); none by default. Installs the observer
+// (an empty one removes it) and returns the previous one.
+using TPanelTextObserver = std::function<void(const TStatusBar& Bar, int32_t Panel, std::u16string_view Text)>;
+TPanelTextObserver SetPanelTextObserver(TPanelTextObserver observer);
+
 }  // namespace qm::platform

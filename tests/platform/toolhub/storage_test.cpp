@@ -1,5 +1,5 @@
 // The settings folder: every record and scalar survives a save and a load,
-// and a missing, short or unreadable file gives the defaults with a message.
+// and a missing, damaged or unreadable file gives the defaults with a message.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,39 +131,61 @@ TEST_F(SettingsFolderTest, MissingRecordFileIsNamed) {
   TToolhubState read(fFolder);
   read.Load();
   ASSERT_EQ(read.Messages().size(), 1u);
-  EXPECT_TRUE(HasMessageContaining(read, "text_settings.dat is missing"));
+  EXPECT_TRUE(HasMessageContaining(read, "text_settings.txt is missing"));
   EXPECT_EQ(read.Record<textsett_rec32>().LCID(), 1033);
 }
 
-struct TDamagedCase {
-  const char* name;
-  std::size_t size;
-};
+TEST_F(SettingsFolderTest, ABinaryRecordFileOfAnEarlierVersionIsIgnoredWithAMessage) {
+  WriteFile("keywords_settings.dat", std::string(2664, '\x7F'));
+  TToolhubState state(fFolder);
+  state.Load();
+  EXPECT_TRUE(HasMessageContaining(state, "keywords_settings.dat holds settings in the binary form of an earlier version; it is ignored"));
+  QM_keywords_settings_type32 defaults;
+  FillDefaults(defaults);
+  EXPECT_EQ(state.Record<QM_keywords_settings_type32>(), defaults);
+}
 
-class DamagedRecordFile : public SettingsFolderTest,
-                          public testing::WithParamInterface<TDamagedCase> {};
-
-TEST_P(DamagedRecordFile, GivesTheDefaultsAndSaysSo) {
+TEST_F(SettingsFolderTest, BinaryBytesInARecordTextFileGiveTheDefaults) {
   TToolhubState written(fFolder);
   written.Record<QM_keywords_settings_type32>().SetMinFrequency(9);
   ASSERT_TRUE(written.Save());
-  WriteFile(QM_keywords_settings_type32::kFileName, std::string(GetParam().size, '\x7F'));
+  WriteFile(QM_keywords_settings_type32::kFileName, std::string(2664, '\0'));
 
   TToolhubState read(fFolder);
   read.Load();
-  EXPECT_TRUE(HasMessageContaining(
-      read, "keywords_settings.dat is damaged (" + std::to_string(GetParam().size) +
-                " bytes where 2664 are expected); using the defaults"));
-  QM_keywords_settings_type32 defaults;
-  FillDefaults(defaults);
-  EXPECT_EQ(read.Record<QM_keywords_settings_type32>(), defaults);
+  EXPECT_TRUE(HasMessageContaining(read, "keywords_settings.txt is not a text file; using the defaults"));
+  EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DamagedRecordFile,
-                         testing::Values(TDamagedCase{"Empty", 0}, TDamagedCase{"Short", 1000},
-                                         TDamagedCase{"OneByteShort", 2663},
-                                         TDamagedCase{"TooLong", 2665}),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_F(SettingsFolderTest, ADamagedValueIsAProblemAMissingFileIsNot) {
+  WriteFile(QM_keywords_settings_type32::kFileName, "# edited\nmax_p = small\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  ASSERT_EQ(state.Problems().size(), 1u) << testing::PrintToString(state.Problems());
+  EXPECT_NE(state.Problems()[0].find("keywords_settings.txt line 2: \"small\" is not a decimal number; max_p keeps its default"),
+            std::string::npos);
+  EXPECT_TRUE(HasMessageContaining(state, "text_settings.txt is missing"));
+  EXPECT_FLOAT_EQ(state.Record<QM_keywords_settings_type32>().MaxPValue(), 0.000001f);
+}
+
+TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {
+  TToolhubState written(fFolder);
+  ASSERT_TRUE(written.Save());
+  const fs::path file = fs::path(fFolder) / QM_keywords_settings_type32::kFileName;
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const std::string old_line = "min_frequency = 3\n";
+  ASSERT_NE(text.find(old_line), std::string::npos) << text;
+  text.replace(text.find(old_line), old_line.size(), "min_frequency = 7\nreference_corpus = \"/corpora/ref.lst\"\n");
+  WriteFile(QM_keywords_settings_type32::kFileName, text);
+
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_TRUE(read.Messages().empty()) << testing::PrintToString(read.Messages());
+  EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 7);
+  EXPECT_EQ(read.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/ref.lst");
+}
 
 TEST_F(SettingsFolderTest, UnreadableScalarLinesAreReportedByLineNumber) {
   WriteFile(TToolhubState::kScalarFileName,

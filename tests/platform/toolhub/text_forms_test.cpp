@@ -14,6 +14,15 @@ TEST(ScalarFile, ValuesWithBreaksAndBackslashesRoundTrip) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST(ScalarFile, ShowsEverySettingWithItsDefaultWhenNotSet) {
+  const std::string text = FormatScalarFile({{"Logging", "true"}, {"TokenLimit.tool2", "5"}, {"Later", "kept"}});
+  EXPECT_NE(text.find("\nLogging=true\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n# TokenLimit=1000\nTokenLimit.tool2=5\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nLater=kept\n"), std::string::npos) << text;
+  // Settings of the running session only are not offered.
+  EXPECT_EQ(text.find("TimesEndOfTextHeaderCut"), std::string::npos);
+}
+
 TEST(ScalarFile, ALaterLineWins) {
   std::vector<std::string> messages;
   TScalarMap values = ParseScalarFile("A=1\nA=2", "f", messages);

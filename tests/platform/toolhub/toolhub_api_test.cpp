@@ -52,7 +52,7 @@ protected:
 TEST_F(ToolhubApiTest, UsesTheFolderNamedByQmHome) {
   EXPECT_EQ(SettingsFolder(), fHome);
   ASSERT_TRUE(SaveSettings());
-  EXPECT_TRUE(fs::exists(fs::path(fHome) / "keywords_settings.dat"));
+  EXPECT_TRUE(fs::exists(fs::path(fHome) / "keywords_settings.txt"));
   EXPECT_TRUE(fs::exists(fs::path(fHome) / "settings.txt"));
 }
 

@@ -1,0 +1,163 @@
+// A settings record as the commented text file a person reads and edits:
+// one "name = value" line per named field, each after a comment that says
+// what the field means and what its default is. Bytes of the record that
+// no field names are written, where they differ from what the named fields
+// give, as "bytes.OFFSET = hex" lines, so that every record reads back
+// byte for byte.
+//
+// Reading starts from the defaults: a line whose name is not a field of
+// the record, or whose value cannot be read, is reported with the file and
+// its line number and leaves the field at its default.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/toolhub/defaults.h"
+#include "platform/toolhub/field_values.h"
+
+namespace qm::platform {
+
+template <class TRecord>
+struct TRecordField {
+  std::string name;
+  std::string meaning;
+  std::function<std::string(const TRecord&)> format;
+  // False, with why set and rec unchanged, when text is not a value of the
+  // field. A value kept only in part (a text longer than its slot) is set
+  // and true is returned with why saying so.
+  std::function<bool(TRecord& rec, std::string_view text, std::string& why)> parse;
+};
+
+// What a record's text file holds: a title for its head and its fields.
+template <class TRecord>
+struct TRecordTextForm {
+  std::string title;
+  std::vector<TRecordField<TRecord>> fields;
+};
+
+// The form of each stored record (record_fields.cpp).
+template <class TRecord>
+const TRecordTextForm<TRecord>& TextFormOf();
+
+// A field read with get (a member function or a callable on the record)
+// and written with set.
+template <class TRecord, class TGet, class TSet>
+TRecordField<TRecord> Field(std::string name, std::string meaning, TGet get, TSet set) {
+  using TValue = std::remove_cvref_t<std::invoke_result_t<TGet, const TRecord&>>;
+  TRecordField<TRecord> field{std::move(name), std::move(meaning), {}, {}};
+  field.format = [get](const TRecord& rec) { return FormatFieldValue(std::invoke(get, rec)); };
+  field.parse = [get, set](TRecord& rec, std::string_view text, std::string& why) {
+    TValue value{};
+    if (!ParseFieldValue(text, value, why)) return false;
+    std::invoke(set, rec, value);
+    if constexpr (std::is_same_v<TValue, std::u16string>) {
+      const std::u16string kept = std::invoke(get, rec);
+      if (kept != value)
+        why = "the text is longer than the " + std::to_string(kept.size()) + " characters the field keeps; the rest is dropped";
+    }
+    return true;
+  };
+  return field;
+}
+
+// The fields of an inner record (typefaces, the text settings inside the
+// index settings) as fields of the outer one, their names after prefix.
+template <class TOuter, class TInner, class TGetInner, class TSetInner>
+void AddInnerFields(std::vector<TRecordField<TOuter>>& fields, const std::string& prefix,
+                    const std::vector<TRecordField<TInner>>& inner_fields, TGetInner get_inner,
+                    TSetInner set_inner) {
+  for (const TRecordField<TInner>& inner : inner_fields) {
+    TRecordField<TOuter> field{prefix + inner.name, inner.meaning, {}, {}};
+    field.format = [get_inner, format = inner.format](const TOuter& rec) {
+      return format(std::invoke(get_inner, rec));
+    };
+    field.parse = [get_inner, set_inner, parse = inner.parse](TOuter& rec, std::string_view text, std::string& why) {
+      auto part = std::invoke(get_inner, rec);
+      if (!parse(part, text, why)) return false;
+      std::invoke(set_inner, rec, part);
+      return true;
+    };
+    fields.push_back(std::move(field));
+  }
+}
+
+// ---- The parts that do not depend on the record ------------------------------
+
+struct TSettingsLine {
+  int number = 0;
+  std::string name;
+  std::string value;
+};
+
+// The "name = value" lines of a file; comment and empty lines are skipped,
+// and a line of neither form is reported by its number.
+std::vector<TSettingsLine> SplitSettingsLines(std::string_view text, const std::string& file_label,
+                                              std::vector<std::string>& messages);
+std::string SettingsFileHead(const std::string& title);
+std::string SettingsFieldText(const std::string& name, const std::string& meaning, const std::string& default_value,
+                              const std::string& value);
+// "bytes.OFFSET = hex" lines for the bytes of actual that differ from named.
+std::string UnnamedBytesText(std::span<const uint8_t> named, std::span<const uint8_t> actual);
+bool IsUnnamedBytesLine(const TSettingsLine& line);
+// Puts the bytes of an "bytes.OFFSET" line into bytes; a line that does not
+// fit the record or is not hexadecimal is reported.
+void ApplyUnnamedBytes(const TSettingsLine& line, std::span<uint8_t> bytes, const std::string& file_label,
+                       std::vector<std::string>& messages);
+std::string LineMessage(const std::string& file_label, int line, const std::string& what);
+
+// ---- Writing and reading a record --------------------------------------------
+
+template <class TRecord>
+std::string FormatRecordText(const TRecord& rec) {
+  const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
+  TRecord defaults{};
+  FillDefaults(defaults);
+  TRecord named = defaults;
+  std::string text = SettingsFileHead(form.title);
+  for (const TRecordField<TRecord>& field : form.fields) {
+    std::string value = field.format(rec);
+    std::string why;
+    // A slot filled to its end without a terminator reads one character
+    // longer than its field keeps: the line shows what the field keeps,
+    // and the last character goes with the unnamed bytes.
+    if (field.parse(named, value, why) && !why.empty()) value = field.format(named);
+    text += SettingsFieldText(field.name, field.meaning, field.format(defaults), value);
+  }
+  return text + UnnamedBytesText(named.bytes, rec.bytes);
+}
+
+template <class TRecord>
+TRecord ParseRecordText(std::string_view text, const std::string& file_label, std::vector<std::string>& messages) {
+  const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
+  TRecord rec{};
+  FillDefaults(rec);
+  std::vector<TSettingsLine> unnamed;
+  for (const TSettingsLine& line : SplitSettingsLines(text, file_label, messages)) {
+    if (IsUnnamedBytesLine(line)) {
+      unnamed.push_back(line);
+      continue;
+    }
+    const auto field = std::ranges::find(form.fields, line.name, &TRecordField<TRecord>::name);
+    if (field == form.fields.end()) {
+      messages.push_back(LineMessage(file_label, line.number, "\"" + line.name + "\" is not a setting of this file; the line is ignored"));
+      continue;
+    }
+    std::string why;
+    if (!field->parse(rec, line.value, why))
+      messages.push_back(LineMessage(file_label, line.number, why + "; " + line.name + " keeps its default"));
+    else if (!why.empty())
+      messages.push_back(LineMessage(file_label, line.number, line.name + ": " + why));
+  }
+  for (const TSettingsLine& line : unnamed) ApplyUnnamedBytes(line, rec.bytes, file_label, messages);
+  return rec;
+}
+
+}  // namespace qm::platform

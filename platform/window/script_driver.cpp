@@ -1,0 +1,385 @@
+// Following a script through the window layer.
+#include "platform/window/script_driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "platform/rt/utf.h"
+#include "platform/services/transcript.h"
+#include "platform/window/check_box.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/combo_box.h"
+#include "platform/window/draw_grid.h"
+#include "platform/window/list_box.h"
+#include "platform/window/menus.h"
+#include "platform/window/page_control.h"
+#include "platform/window/radio_group.h"
+#include "platform/window/screen.h"
+#include "platform/window/script_lookup.h"
+#include "platform/window/script_responders.h"
+
+namespace qm::platform {
+
+namespace {
+
+constexpr const char* kTranscriptFile = "transcript.txt";
+// No window of the layer answers message 0.
+constexpr uint32_t kWakeMessage = 0;
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// The file's text; a file that cannot be read fails the run.
+std::string ReadScriptFile(TScriptTranscript& transcript, const std::string& path, const char* what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) transcript.Fail("cannot read the " + std::string(what) + " " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string CopyPath(const std::string& out_folder) {
+  if (out_folder.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(out_folder, ec);
+  return (std::filesystem::path(out_folder) / kTranscriptFile).string();
+}
+
+// The form the script acts on when it names none: the active one, else
+// the main form.
+TForm* ActiveOrMainForm(TApplication& application) {
+  TForm* active = Screen().ActiveForm();
+  return active != nullptr ? active : application.MainForm();
+}
+
+bool IsShownModal(const TForm* form) { return form != nullptr && form->Visible && form->Modal(); }
+
+}  // namespace
+
+TScriptEnvironment TScriptEnvironment::FromEnvironment() {
+  TScriptEnvironment environment;
+  environment.script_path = Environment("QM_SCRIPT");
+  environment.answers_path = Environment("QM_ANSWERS");
+  environment.out_folder = Environment("QM_OUT");
+  environment.exit_when_idle = Environment("QM_EXIT_WHEN_IDLE") == "1";
+  return environment;
+}
+
+TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment& environment)
+    : fApplication(application), fEnvironment(environment), fTranscript(CopyPath(environment.out_folder)) {
+  std::vector<std::string> errors;
+  if (!fEnvironment.answers_path.empty())
+    fAnswers = TScriptAnswers::Parse(ReadScriptFile(fTranscript, fEnvironment.answers_path, "answers file"),
+                                     fEnvironment.answers_path, errors);
+  if (!fEnvironment.script_path.empty()) {
+    TScriptParse parse = ParseScript(ReadScriptFile(fTranscript, fEnvironment.script_path, "script"),
+                                     fEnvironment.script_path);
+    fActions = std::move(parse.actions);
+    errors.insert(errors.end(), parse.errors.begin(), parse.errors.end());
+  }
+  if (!errors.empty()) {
+    for (const std::string& error : errors) fTranscript.Write(error);
+    fTranscript.Fail(std::to_string(errors.size()) + " bad line(s); nothing was done");
+  }
+
+  SetMessageResponder(std::make_unique<TScriptMessageResponder>(fAnswers, fTranscript, SetMessageResponder(nullptr)));
+  SetFileChooserResponder(std::make_unique<TScriptFileChooser>(fAnswers, fTranscript, fEnvironment.out_folder,
+                                                               SetFileChooserResponder(nullptr)));
+  SetTranscriptSink([this](const std::string& line) { fTranscript.Write(line); });
+  fPreviousPanelObserver = SetPanelTextObserver([this](const TStatusBar& bar, int32_t panel, std::u16string_view text) {
+    const TForm* form = bar.ParentForm();
+    fTranscript.Write("status " + (form != nullptr ? FormClassName(*form) : std::string("-")) + " panel " +
+                      std::to_string(panel) + ": \"" + Utf16ToUtf8(text) + "\"");
+  });
+  fPreviousIdle = std::exchange(fApplication.OnIdle, [this] { Idle(); });
+  fTranscript.Write("script " + fEnvironment.script_path + ": " + std::to_string(fActions.size()) + " action(s)");
+  // Made at an idle moment, the driver waits for the next one.
+  WakeForTheNextIdleMoment();
+}
+
+TScriptDriver::~TScriptDriver() {
+  fApplication.OnIdle = std::move(fPreviousIdle);
+  SetPanelTextObserver(std::move(fPreviousPanelObserver));
+  SetTranscriptSink(nullptr);
+  if (auto mine = SetFileChooserResponder(nullptr))
+    SetFileChooserResponder(static_cast<TScriptFileChooser&>(*mine).TakePrevious());
+  if (auto mine = SetMessageResponder(nullptr))
+    SetMessageResponder(static_cast<TScriptMessageResponder&>(*mine).TakePrevious());
+}
+
+void TScriptDriver::Idle() {
+  if (fApplication.Terminated()) return;
+  DumpClipboardWhenChanged();
+  if (AnswerModalForm()) {
+    WakeForTheNextIdleMoment();
+    return;
+  }
+  if (fNext < fActions.size()) {
+    // Taken before it runs: an action may open a modal form, whose idle
+    // moments run the actions after it.
+    const TScriptAction& action = fActions[fNext++];
+    fSeenBeforeAction = fTranscript.Text().size();
+    fTranscript.Write("script line " + std::to_string(action.line) + ": " + action.source);
+    Perform(action);
+    WakeForTheNextIdleMoment();
+    return;
+  }
+  Finish();
+}
+
+void TScriptDriver::WakeForTheNextIdleMoment() {
+  // The loop waits for a message after each idle moment; a message nobody
+  // answers brings the next one when the action itself queued nothing.
+  if (TForm* main = fApplication.MainForm(); main != nullptr && !fApplication.Terminated())
+    PostMessageW(main->Handle(), kWakeMessage, 0, 0);
+}
+
+bool TScriptDriver::AnswerModalForm() {
+  TForm* form = Screen().ActiveForm();
+  if (!IsShownModal(form)) return false;
+  const std::string name = FormClassName(*form);
+  std::optional<std::string> answer = fAnswers.Take(name);
+  if (!answer && !form->Name.empty()) answer = fAnswers.Take(form->Name);
+  if (!answer) return false;
+  if (const TModalResult result = ModalResultOfAnswer(*answer); result != mrNone) {
+    fTranscript.Write("form " + name + " -> " + *answer + " (answered)");
+    form->ModalResult = result;
+    return true;
+  }
+  auto* button = dynamic_cast<TControl*>(FindFormPart(*form, *answer));
+  if (button == nullptr) fTranscript.Fail("form " + name + ": the answer \"" + *answer + "\" is no control of it");
+  fTranscript.Write("form " + name + " -> click " + *answer + " (answered)");
+  button->Click();
+  return true;
+}
+
+void TScriptDriver::Finish() {
+  if (!fEnvironment.exit_when_idle && ScreenAvailable()) {
+    if (!fFinished) fTranscript.Write("script done");
+    fFinished = true;
+    return;
+  }
+  fFinished = true;
+  if (TForm* form = Screen().ActiveForm(); IsShownModal(form)) {
+    fTranscript.Write("script done; form " + FormClassName(*form) + " was left open and is cancelled");
+    form->ModalResult = mrCancel;
+    WakeForTheNextIdleMoment();
+    return;
+  }
+  fTranscript.Write("script done; the program closes");
+  if (TForm* main = fApplication.MainForm()) main->Close();
+  if (!fApplication.Terminated()) {
+    fTranscript.Write("the main form did not close; the program ends");
+    fApplication.Terminate();
+  }
+}
+
+void TScriptDriver::Fail(const TScriptAction& action, const std::string& why) {
+  fTranscript.Fail(fEnvironment.script_path + " line " + std::to_string(action.line) + ": " + action.source + ": " + why);
+}
+
+TForm& TScriptDriver::MainForm(const TScriptAction& action) {
+  TForm* main = fApplication.MainForm();
+  if (main == nullptr) Fail(action, "there is no main form");
+  return *main;
+}
+
+TForm& TScriptDriver::NamedForm(const TScriptAction& action, const std::string& name) {
+  TForm* form = FindForm(name);
+  if (form == nullptr) Fail(action, "there is no form " + name);
+  return *form;
+}
+
+TComponent& TScriptDriver::NamedPart(const TScriptAction& action) {
+  TComponent* part = FindFormPart(NamedForm(action, action.form), action.control);
+  if (part == nullptr) Fail(action, "form " + action.form + " has no control or menu item " + action.control);
+  if (const auto* control = dynamic_cast<const TControl*>(part); control != nullptr && !control->Enabled)
+    Fail(action, action.control + " is disabled");
+  return *part;
+}
+
+template <class T>
+T& TScriptDriver::PartAs(const TScriptAction& action, const char* kind) {
+  auto* part = dynamic_cast<T*>(&NamedPart(action));
+  if (part == nullptr) Fail(action, action.control + " is not " + kind);
+  return *part;
+}
+
+void TScriptDriver::Perform(const TScriptAction& action) {
+  switch (action.verb) {
+    case TScriptVerb::Command: return Command(action);
+    case TScriptVerb::Post:
+      if (!PostMessageW(MainForm(action).Handle(), static_cast<uint32_t>(action.numbers[0]),
+                        static_cast<uintptr_t>(action.numbers[1]), static_cast<intptr_t>(action.numbers[2])))
+        Fail(action, "the main form took no message");
+      return;
+    case TScriptVerb::Set: return SetText(action);
+    case TScriptVerb::Check: return Check(action);
+    case TScriptVerb::Click: return Click(action);
+    case TScriptVerb::Key:
+      ActiveOrMainForm(fApplication)->DispatchKeyDown(static_cast<uint16_t>(action.numbers[0]), action.shift);
+      return;
+    case TScriptVerb::Select: return Select(action);
+    case TScriptVerb::Grid: return SelectCells(action);
+    case TScriptVerb::Page: return TurnPage(action);
+    case TScriptVerb::Choose: return Choose(action);
+    case TScriptVerb::Drop:
+      if (!fApplication.Messages().PostDropFiles(MainForm(action).Handle(), {InFolder({}, action.text)}))
+        Fail(action, "the main form took no dropped file");
+      return;
+    case TScriptVerb::Snapshot: return Snapshot(action);
+    case TScriptVerb::WaitIdle: return;
+    case TScriptVerb::Expect: return Expect(action);
+    case TScriptVerb::Quit:
+      fTranscript.Write("quit: the main form closes");
+      MainForm(action).Close();
+      if (!fApplication.Terminated()) {
+        fTranscript.Write("the main form did not close; the program ends");
+        fApplication.Terminate();
+      }
+      return;
+  }
+}
+
+void TScriptDriver::Command(const TScriptAction& action) {
+  TForm& main = MainForm(action);
+  TMenuItem* item = main.Menu == nullptr ? nullptr : main.Menu->Items().FindByTag(static_cast<int32_t>(action.numbers[0]));
+  if (item == nullptr) Fail(action, "the main form's menu has no command " + std::to_string(action.numbers[0]));
+  if (!item->Enabled) Fail(action, "menu command " + std::to_string(action.numbers[0]) + " is disabled");
+  if (!item->OnClick) Fail(action, "menu command " + std::to_string(action.numbers[0]) + " does nothing: it has no handler");
+  item->Click();
+}
+
+void TScriptDriver::SetText(const TScriptAction& action) {
+  PartAs<TControl>(action, "a control").SetText(Utf8ToUtf16(action.text));
+}
+
+void TScriptDriver::Check(const TScriptAction& action) {
+  TComponent& part = NamedPart(action);
+  const bool wanted = action.numbers[0] == 1;
+  if (auto* box = dynamic_cast<TCheckBox*>(&part)) {
+    if (box->Checked() != wanted) box->Click();
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(&part); radio != nullptr && wanted) {
+    radio->Click();
+  } else {
+    Fail(action, action.control + (radio != nullptr ? " is a radio button, cleared only by checking another"
+                                                    : " is not a check box"));
+  }
+}
+
+void TScriptDriver::Click(const TScriptAction& action) {
+  TComponent& part = NamedPart(action);
+  if (auto* item = dynamic_cast<TMenuItem*>(&part)) {
+    if (!item->Enabled) Fail(action, action.control + " is disabled");
+    if (!item->OnClick) Fail(action, action.control + " does nothing: it has no handler");
+    item->Click();
+  } else if (auto* control = dynamic_cast<TControl*>(&part)) {
+    control->Click();
+  } else {
+    Fail(action, action.control + " cannot be clicked");
+  }
+}
+
+void TScriptDriver::Select(const TScriptAction& action) {
+  TComponent& part = NamedPart(action);
+  const auto index = static_cast<int32_t>(action.numbers[0]);
+  auto check_range = [&](int32_t count) {
+    if (index >= count) Fail(action, action.control + " has " + std::to_string(count) + " item(s), numbered from 0");
+  };
+  if (auto* list = dynamic_cast<TListBox*>(&part)) {
+    check_range(list->Items.Count());
+    list->ClickItem(index);
+  } else if (auto* combo = dynamic_cast<TComboBox*>(&part)) {
+    check_range(combo->Items.Count());
+    combo->ChooseItem(index);
+  } else if (auto* group = dynamic_cast<TRadioGroup*>(&part)) {
+    check_range(group->Items.Count());
+    if (group->ItemIndex() != index && group->SetItemIndex(index)) group->Click();
+  } else if (auto* pages = dynamic_cast<TPageControl*>(&part)) {
+    check_range(pages->PageCount());
+    if (!pages->ClickTab(index)) Fail(action, "the page control kept its page");
+  } else {
+    Fail(action, action.control + " is not a list, combo box, radio group or page control");
+  }
+}
+
+void TScriptDriver::SelectCells(const TScriptAction& action) {
+  TForm& form = *ActiveOrMainForm(fApplication);
+  TTabSheet* sheet = FindTabSheet(form, Utf8ToUtf16(action.control));
+  if (sheet == nullptr) Fail(action, "form " + FormClassName(form) + " has no page " + action.control);
+  if (sheet->PageControl() != nullptr && sheet->PageControl()->ActivePage() != sheet)
+    Fail(action, "page " + action.control + " is not shown; turn to it with \"page " + action.control + "\" first");
+  TDrawGrid* grid = FindVisible<TDrawGrid>(*sheet);
+  if (grid == nullptr) Fail(action, "page " + action.control + " shows no grid");
+  const auto& n = action.numbers;
+  if (!grid->FocusCell(static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]), false))
+    Fail(action, "the grid refused cell " + std::to_string(n[0]) + ", " + std::to_string(n[1]));
+  if (n.size() == 4 && !grid->FocusCell(static_cast<int32_t>(n[2]), static_cast<int32_t>(n[3]), true))
+    Fail(action, "the grid refused cell " + std::to_string(n[2]) + ", " + std::to_string(n[3]));
+}
+
+void TScriptDriver::TurnPage(const TScriptAction& action) {
+  const std::u16string caption = Utf8ToUtf16(action.control);
+  TTabSheet* sheet = FindTabSheet(*ActiveOrMainForm(fApplication), caption);
+  if (sheet == nullptr && fApplication.MainForm() != nullptr) sheet = FindTabSheet(*fApplication.MainForm(), caption);
+  if (sheet == nullptr || sheet->PageControl() == nullptr) Fail(action, "no shown form has a page " + action.control);
+  if (sheet->PageControl()->ActivePage() == sheet) return;
+  if (!sheet->PageControl()->ClickTab(sheet->PageIndex())) Fail(action, "the page control kept its page");
+}
+
+void TScriptDriver::Choose(const TScriptAction& action) {
+  TForm& form = *ActiveOrMainForm(fApplication);
+  TListBox* list = FindVisible<TListBox>(form);
+  if (list == nullptr) Fail(action, "form " + FormClassName(form) + " shows no list to choose from");
+  const auto index = static_cast<int32_t>(action.numbers[0]);
+  if (index < 0 || index >= list->Items.Count())
+    Fail(action, "the list has " + std::to_string(list->Items.Count()) + " item(s), numbered from 0");
+  list->ClickItem(index);
+  list->DblClick();
+}
+
+void TScriptDriver::Snapshot(const TScriptAction& action) {
+  TForm& form = action.form.empty() ? *ActiveOrMainForm(fApplication) : NamedForm(action, action.form);
+  const std::string path = InFolder(fEnvironment.out_folder, action.text);
+  if (!form.PaintToImage()->SaveToPng(path)) Fail(action, "cannot write " + path);
+  fTranscript.Write("snapshot of " + FormClassName(form) + " -> " + path);
+}
+
+void TScriptDriver::Expect(const TScriptAction& action) {
+  // What came before the action's own line: an expectation never matches
+  // itself.
+  const std::string seen = fTranscript.Text().substr(0, fSeenBeforeAction);
+  if (!std::regex_search(seen, std::regex(action.text)))
+    Fail(action, "the transcript so far has nothing that matches " + action.text);
+}
+
+void TScriptDriver::DumpClipboardWhenChanged() {
+  const TClipboard& clipboard = Clipboard();
+  if (!clipboard.HasText() || clipboard.AsText() == fLastClipboardText) return;
+  fLastClipboardText = clipboard.AsText();
+  const std::string name = "clipboard-" + std::to_string(++fClipboardDumps) + ".txt";
+  if (fEnvironment.out_folder.empty()) {
+    fTranscript.Write("clipboard: " + std::to_string(fLastClipboardText.size()) + " character(s) copied");
+    return;
+  }
+  const std::string path = InFolder(fEnvironment.out_folder, name);
+  std::ofstream(path, std::ios::binary) << Utf16ToUtf8(fLastClipboardText);
+  fTranscript.Write("clipboard -> " + path);
+}
+
+void FollowScriptOrTerminate(TApplication& application) {
+  const TScriptEnvironment environment = TScriptEnvironment::FromEnvironment();
+  if (environment.script_path.empty()) {
+    application.Terminate();
+    return;
+  }
+  application.Create<TScriptDriver>(application, environment);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,103 @@
+// The script driver: the running program driven without a person, through
+// the window layer's own forms, controls, menus and messages (so it drives
+// any display the layer shows on). It is set up from the environment:
+//
+//   QM_SCRIPT          the actions to follow (script_parser.h), one each
+//                      time the message loop has nothing left to do
+//   QM_ANSWERS         answers to dialogs (script_answers.h)
+//   QM_OUT             the folder for snapshots, clipboard dumps, files a
+//                      save dialog is not told where to put, and the copy
+//                      of the transcript (transcript.txt)
+//   QM_EXIT_WHEN_IDLE  1: once the script is done and the loop is idle,
+//                      the main form is closed as a person closes it
+//
+// Every dialog asked and its answer, every status-bar text (which carries
+// the progress of long work) and every action go to the transcript on
+// standard error (script_transcript.h). Without a screen the program also
+// ends once the script is done, QM_EXIT_WHEN_IDLE or not. A bad line of
+// the script, an action that cannot be done or a failed "expect" ends the
+// run with exit status 3 and a message naming the script line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rt/messages.h"
+#include "platform/window/application.h"
+#include "platform/window/component.h"
+#include "platform/window/file_chooser.h"
+#include "platform/window/script_answers.h"
+#include "platform/window/script_parser.h"
+#include "platform/window/script_transcript.h"
+#include "platform/window/status_bar.h"
+
+namespace qm::platform {
+
+struct TScriptEnvironment {
+  std::string script_path;
+  std::string answers_path;
+  std::string out_folder;
+  bool exit_when_idle = false;
+
+  static TScriptEnvironment FromEnvironment();
+};
+
+class TScriptDriver : public TComponent {
+public:
+  // Reads the script and the answers and takes the application's idle
+  // moments, the dialogs and the status bars from now on. Bad lines fail
+  // the run.
+  TScriptDriver(TApplication& application, const TScriptEnvironment& environment);
+  // Gives back the dialogs, the status bars and the idle moments.
+  ~TScriptDriver() override;
+
+  TScriptTranscript& Transcript() { return fTranscript; }
+
+private:
+  void Idle();
+  bool AnswerModalForm();
+  void WakeForTheNextIdleMoment();
+  void Finish();
+  void Perform(const TScriptAction& action);
+  [[noreturn]] void Fail(const TScriptAction& action, const std::string& why);
+  TForm& MainForm(const TScriptAction& action);
+  TForm& NamedForm(const TScriptAction& action, const std::string& name);
+  TComponent& NamedPart(const TScriptAction& action);
+  template <class T>
+  T& PartAs(const TScriptAction& action, const char* kind);
+
+  void Command(const TScriptAction& action);
+  void SetText(const TScriptAction& action);
+  void Check(const TScriptAction& action);
+  void Click(const TScriptAction& action);
+  void Select(const TScriptAction& action);
+  void SelectCells(const TScriptAction& action);
+  void TurnPage(const TScriptAction& action);
+  void Choose(const TScriptAction& action);
+  void Snapshot(const TScriptAction& action);
+  void Expect(const TScriptAction& action);
+  void DumpClipboardWhenChanged();
+
+  TApplication& fApplication;
+  TScriptEnvironment fEnvironment;
+  TScriptTranscript fTranscript;
+  TScriptAnswers fAnswers;
+  std::vector<TScriptAction> fActions;
+  std::size_t fNext = 0;
+  std::size_t fSeenBeforeAction = 0;
+  bool fFinished = false;
+  int fClipboardDumps = 0;
+  std::u16string fLastClipboardText;
+  std::function<void()> fPreviousIdle;
+  TPanelTextObserver fPreviousPanelObserver;
+};
+
+// What the program does at its first idle moment, once the command line is
+// handled: with $QM_SCRIPT set, the script driver takes over and the
+// program runs on; otherwise the application ends (there is no screen to
+// show the window on).
+void FollowScriptOrTerminate(TApplication& application);
+
+}  // namespace qm::platform

@@ -1,0 +1,217 @@
+// The script driver on a small program of its own: a script sets an edit,
+// clicks buttons, has a message and a modal form answered from the answers
+// file, takes a snapshot and quits, and the transcript tells all of it. A
+// failing script ends the run with status 3 and names its line.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/rt/messages.h"
+#include "platform/window/application.h"
+#include "platform/window/button.h"
+#include "platform/window/edit.h"
+#include "platform/window/label.h"
+#include "platform/window/script_driver.h"
+#include "platform/window/status_bar.h"
+
+namespace qm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TAskForm final : public TForm {
+public:
+  TAskForm() : ButtonOK(Create<TButton>()) {
+    ButtonOK.Name = "ButtonOK";
+    ButtonOK.ModalResult = mrOk;
+    ButtonOK.SetParent(this);
+    SetBounds(0, 0, 200, 100);
+  }
+  TButton& ButtonOK;
+};
+
+class TDemoForm final : public TForm {
+public:
+  TDemoForm()
+      : EditName(Create<TEdit>()), ButtonGreet(Create<TButton>()), ButtonAsk(Create<TButton>()),
+        LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()) {
+    EditName.Name = "EditName";
+    ButtonGreet.Name = "ButtonGreet";
+    ButtonAsk.Caption = u"&Ask";
+    LabelResult.Name = "LabelResult";
+    for (TControl* control : {static_cast<TControl*>(&EditName), static_cast<TControl*>(&ButtonGreet),
+                              static_cast<TControl*>(&ButtonAsk), static_cast<TControl*>(&LabelResult),
+                              static_cast<TControl*>(&StatusBar)})
+      control->SetParent(this);
+    EditName.SetBounds(10, 10, 150, 24);
+    ButtonGreet.SetBounds(170, 10, 80, 24);
+    LabelResult.SetBounds(10, 50, 240, 24);
+    StatusBar.AddPanel();
+    StatusBar.SetBounds(0, 176, 320, 24);
+    SetBounds(0, 0, 320, 200);
+    ButtonGreet.OnClick = [this] { Greet(); };
+    ButtonAsk.OnClick = [this] {
+      TAskForm form;
+      LabelResult.Caption = form.ShowModal() == mrOk ? u"asked: ok" : u"asked: cancelled";
+    };
+  }
+
+  TEdit& EditName;
+  TButton& ButtonGreet;
+  TButton& ButtonAsk;
+  TLabel& LabelResult;
+  TStatusBar& StatusBar;
+
+private:
+  void Greet() {
+    TMessageRequest request;
+    request.caption = u"Confirm";
+    request.text = u"Greet " + EditName.Text() + u"?";
+    request.kind = TMessageKind::Confirmation;
+    request.buttons = TMessageButtons::YesNo;
+    request.default_answer = mrNo;
+    request.resource_id = "_QMGreet";
+    if (AskUser(request) != mrYes) return;
+    LabelResult.Caption = u"Hello " + EditName.Text();
+    StatusBar.SetPanelText(0, u"greeted " + EditName.Text());
+  }
+};
+
+class ScriptDriverTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "script-driver-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    fFolder = pattern;
+    ::setenv("QM_PLATFORM", "headless", 1);
+    fEnvironment.out_folder = (fFolder / "out").string();
+    fEnvironment.script_path = (fFolder / "demo.qms").string();
+    fEnvironment.answers_path = (fFolder / "answers.txt").string();
+  }
+  void TearDown() override {
+    ::unsetenv("QM_PLATFORM");
+    fs::remove_all(fFolder);
+  }
+  void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+  // Runs the program on the script; the transcript it wrote.
+  std::string Run(const std::string& script, const std::string& answers = "") {
+    Write(fEnvironment.script_path, script);
+    Write(fEnvironment.answers_path, answers);
+    TApplication application;
+    fForm = &application.CreateForm<TDemoForm>();
+    TScriptDriver& driver = application.Create<TScriptDriver>(application, fEnvironment);
+    application.Run();
+    fLabel = fForm->LabelResult.Caption;
+    return driver.Transcript().Text();
+  }
+
+  fs::path fFolder;
+  TScriptEnvironment fEnvironment;
+  TDemoForm* fForm = nullptr;
+  std::u16string fLabel;
+};
+
+TEST_F(ScriptDriverTest, FollowsTheScriptAndTellsItAllInTheTranscript) {
+  const std::string transcript = Run(
+      "set TDemoForm.EditName Ada\n"
+      "click TDemoForm.ButtonGreet\n"
+      "expect dialog _QMGreet \"Confirm\" \"Greet Ada\\?\" \\[yes no\\] -> yes \\(answered\\)\n"
+      "click TDemoForm.Ask\n"
+      "snapshot demo.png\n"
+      "quit\n",
+      "# the answers\n_QMGreet yes\nTAskForm ButtonOK\n");
+  EXPECT_EQ(fLabel, u"asked: ok");
+  for (const char* line : {"script line 1: set TDemoForm.EditName Ada\n", "status TDemoForm panel 0: \"greeted Ada\"\n",
+                           "form TAskForm -> click ButtonOK (answered)\n", "quit: the main form closes\n"})
+    EXPECT_NE(transcript.find(line), std::string::npos) << line << " not in\n" << transcript;
+  const fs::path png = fs::path(fEnvironment.out_folder) / "demo.png";
+  EXPECT_NE(transcript.find("snapshot of TDemoForm -> " + png.string()), std::string::npos) << transcript;
+  std::ifstream in(png, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, sizeof signature);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::ifstream copy(fs::path(fEnvironment.out_folder) / "transcript.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), transcript);
+}
+
+TEST_F(ScriptDriverTest, WithoutAnAnswerADialogGetsItsDefaultAndTheProgramClosesWhenDone) {
+  // A control without a Name is found by its class and number.
+  const std::string transcript = Run("set TDemoForm.TEdit#1 Bob\nclick TDemoForm.ButtonGreet\n");
+  EXPECT_EQ(fLabel, u"");
+  EXPECT_NE(transcript.find("\"Greet Bob?\""), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("-> no (default)"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("script done; the program closes"), std::string::npos) << transcript;
+}
+
+TEST_F(ScriptDriverTest, AModalFormLeftOpenWhenTheScriptEndsIsCancelled) {
+  Run("click TDemoForm.Ask\n");
+  EXPECT_EQ(fLabel, u"asked: cancelled");
+}
+
+TEST_F(ScriptDriverTest, TheProgramFollowsTheScriptTheEnvironmentNamesAfterItsFirstIdleMoment) {
+  Write(fEnvironment.script_path, "set TDemoForm.EditName Eve\nclick TDemoForm.ButtonGreet\n");
+  Write(fEnvironment.answers_path, "_QMGreet yes\n");
+  ::setenv("QM_SCRIPT", fEnvironment.script_path.c_str(), 1);
+  ::setenv("QM_ANSWERS", fEnvironment.answers_path.c_str(), 1);
+  ::setenv("QM_EXIT_WHEN_IDLE", "1", 1);
+  TApplication application;
+  TDemoForm& form = application.CreateForm<TDemoForm>();
+  application.OnIdle = [&application] {
+    application.OnIdle = nullptr;
+    FollowScriptOrTerminate(application);
+  };
+  application.Run();
+  ::unsetenv("QM_SCRIPT");
+  ::unsetenv("QM_ANSWERS");
+  ::unsetenv("QM_EXIT_WHEN_IDLE");
+  EXPECT_EQ(form.LabelResult.Caption, u"Hello Eve");
+}
+
+TEST_F(ScriptDriverTest, WithoutAScriptTheProgramEndsAtItsFirstIdleMoment) {
+  TApplication application;
+  TDemoForm& form = application.CreateForm<TDemoForm>();
+  application.OnIdle = [&application] { FollowScriptOrTerminate(application); };
+  application.Run();
+  EXPECT_TRUE(application.Terminated());
+  EXPECT_EQ(form.LabelResult.Caption, u"");
+}
+
+struct TFailingScript {
+  const char* name;
+  const char* script;
+  const char* message;
+};
+
+class FailingScript : public ScriptDriverTest, public testing::WithParamInterface<TFailingScript> {};
+
+TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
+  EXPECT_EXIT(Run(GetParam().script, "_QMGreet perhaps\n"), testing::ExitedWithCode(kScriptFailedExitStatus),
+              GetParam().message);
+}
+
+TEST_F(ScriptDriverTest, ABadLineOfTheAnswersFailsTheRunBeforeAnythingIsDone) {
+  EXPECT_EXIT(Run("quit\n", "_QMGreet yes\nJustAKey\n"), testing::ExitedWithCode(kScriptFailedExitStatus),
+              "answers.txt line 2: expected \"KEY ANSWER\": JustAKey");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FailingScript,
+    testing::Values(
+        TFailingScript{"ExpectNotMet", "wait-idle\nexpect never said\n",
+                       "script failed: .*demo.qms line 2: expect never said: the transcript so far has nothing"},
+        TFailingScript{"BadLine", "quit\nclick nowhere\n", "demo.qms line 2: \"nowhere\" is not FORM.CONTROL"},
+        TFailingScript{"UnknownControl", "click TDemoForm.Nothing\n", "line 1: .*has no control or menu item Nothing"},
+        TFailingScript{"UnknownForm", "click TNoForm.Nothing\n", "line 1: .*there is no form TNoForm"},
+        TFailingScript{"NoSuchCommand", "command 5\n", "the main form's menu has no command 5"},
+        TFailingScript{"AnswerNotAButton", "click TDemoForm.ButtonGreet\n",
+                       "the answer \"perhaps\" is not one of its buttons"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm::platform
