@@ -7,7 +7,8 @@
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
 #     with CTest test by test. QM_TEST_DATA_DIR names tests/testdata; the
-#     leak checker is told which system libraries keep caches by design.
+#     leak checker is told which system libraries keep caches by design,
+#     and the program runs headless (QM_PLATFORM) unless a test says so.
 
 function(qm_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -38,5 +39,7 @@ function(qm_test)
   gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0")
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0"
+      # Tests run headless even on a desktop; those of the screen ask for it.
+      ENVIRONMENT_MODIFICATION "QM_PLATFORM=set:headless")
 endfunction()
