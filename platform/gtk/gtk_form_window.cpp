@@ -46,8 +46,8 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
   TWidgetWriting writing;
   std::u16string title = form.Caption;
   if (title.empty() && Application() != nullptr) title = Application()->Title;
-  if (Utf16ToUtf8(title) != gtk_window_get_title(Window()) + std::string())
-    gtk_window_set_title(Window(), Utf16ToUtf8(title).c_str());
+  const gchar* shown_title = gtk_window_get_title(Window());
+  if (shown_title == nullptr || Utf16ToUtf8(title) != shown_title) gtk_window_set_title(Window(), Utf16ToUtf8(title).c_str());
   UpdateMenu(form);
   // The screen decides the size once the window is up; the form lays out
   // its controls for it.

@@ -87,13 +87,13 @@ TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
   TProgramRun program(fScreen, fFolder, {file});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  // The program's transcript: the list was read into the pages.
-  EXPECT_NE(program.Output().find("3 key words"), std::string::npos) << program.Output();
   const auto geometry = fScreen.Run("xdotool getwindowgeometry " + window);
   ASSERT_TRUE(geometry.has_value());
   EXPECT_NE(geometry->find("960x"), std::string::npos) << *geometry;
   ExpectPicture("main-window");
   ExpectCleanExit(program, window);
+  // The program's transcript: the list was read into the pages.
+  EXPECT_NE(program.Output().find("3 key words"), std::string::npos) << program.Output();
 }
 
 TEST_F(ProgramOnScreen, TheWizardOpensFromItsShortcut) {

@@ -151,7 +151,8 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
                                                           {"QM_HOME", (folder / "home").string()},
                                                           {"TMPDIR", folder.string()},
                                                           {"XDG_RUNTIME_DIR", folder.string()},
-                                                          {"NO_AT_BRIDGE", "1"}});
+                                                          {"NO_AT_BRIDGE", "1"},
+                                                          {"GSETTINGS_BACKEND", "memory"}});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
