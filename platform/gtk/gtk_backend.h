@@ -32,8 +32,11 @@ public:
   void Wait(std::optional<int64_t> deadline_ms) override;
   void Wake() override;
 
-private:
+  // Brings the windows in step with the forms now: what a dialog does
+  // before it stands over them.
   void UpdateWindows(bool redraw);
+
+private:
   // The window a modal form stands over: the main form's.
   GtkWindow* OwnerFor(const TForm& form) const;
   void SetBusy(bool busy);

@@ -78,12 +78,20 @@ std::vector<std::pair<const char*, TModalResult>> ButtonsOf(TMessageButtons butt
 
 class TMessageDialogResponder final : public TMessageResponder {
 public:
+  explicit TMessageDialogResponder(std::function<void()> windows_up_to_date)
+      : fWindowsUpToDate(std::move(windows_up_to_date)) {}
+
   TModalResult Answer(const TMessageRequest& request) override {
     // The transcript the headless run writes, kept on the screen too.
     const std::string line = Utf16ToUtf8(request.caption) + ": " + Utf16ToUtf8(request.text) + "\n";
     std::fputs(line.c_str(), stderr);
-    GtkWidget* dialog = gtk_message_dialog_new(TopWindow(), GTK_DIALOG_MODAL, MessageTypeOf(request.kind),
-                                               GTK_BUTTONS_NONE, "%s", Utf16ToUtf8(request.text).c_str());
+    fWindowsUpToDate();
+    GtkWindow* parent = TopWindow();
+    // The caption heads the text, as a window's title may not show.
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(request.kind),
+                                               GTK_BUTTONS_NONE, "%s", Utf16ToUtf8(request.caption).c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", Utf16ToUtf8(request.text).c_str());
+    gtk_window_set_position(GTK_WINDOW(dialog), parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     gtk_window_set_title(GTK_WINDOW(dialog), Utf16ToUtf8(request.caption).c_str());
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [label, result] : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), label, result);
@@ -100,6 +108,9 @@ public:
       if (result == mrCancel) return mrCancel;
     return request.default_answer;
   }
+
+private:
+  std::function<void()> fWindowsUpToDate;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -164,7 +175,11 @@ void PlaceChooser(GtkFileChooser* chooser, const TFileDialogRequest& request, Gt
 
 class TFileChooserDialogResponder final : public TFileChooserResponder {
 public:
+  explicit TFileChooserDialogResponder(std::function<void()> windows_up_to_date)
+      : fWindowsUpToDate(std::move(windows_up_to_date)) {}
+
   TFileDialogAnswer Answer(const TFileDialogRequest& request) override {
+    fWindowsUpToDate();
     const GtkFileChooserAction action = ActionOf(request);
     GtkFileChooserNative* native =
         gtk_file_chooser_native_new(Utf16ToUtf8(request.title).c_str(), TopWindow(), action, nullptr, nullptr);
@@ -199,14 +214,19 @@ public:
     g_object_unref(native);
     return answer;
   }
+
+private:
+  std::function<void()> fWindowsUpToDate;
 };
 
 }  // namespace
 
-std::unique_ptr<TMessageResponder> MakeMessageDialogResponder() { return std::make_unique<TMessageDialogResponder>(); }
+std::unique_ptr<TMessageResponder> MakeMessageDialogResponder(std::function<void()> windows_up_to_date) {
+  return std::make_unique<TMessageDialogResponder>(std::move(windows_up_to_date));
+}
 
-std::unique_ptr<TFileChooserResponder> MakeFileChooserResponder() {
-  return std::make_unique<TFileChooserDialogResponder>();
+std::unique_ptr<TFileChooserResponder> MakeFileChooserResponder(std::function<void()> windows_up_to_date) {
+  return std::make_unique<TFileChooserDialogResponder>(std::move(windows_up_to_date));
 }
 
 }  // namespace qm::platform::gtk

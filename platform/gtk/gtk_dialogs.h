@@ -5,6 +5,7 @@
 // loop, so that posted messages and timers go on meanwhile.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/rt/messages.h"
@@ -12,7 +13,9 @@
 
 namespace qm::platform::gtk {
 
-std::unique_ptr<TMessageResponder> MakeMessageDialogResponder();
-std::unique_ptr<TFileChooserResponder> MakeFileChooserResponder();
+// A dialog stands over the program's windows: windows_up_to_date brings
+// them in step with the forms first.
+std::unique_ptr<TMessageResponder> MakeMessageDialogResponder(std::function<void()> windows_up_to_date);
+std::unique_ptr<TFileChooserResponder> MakeFileChooserResponder(std::function<void()> windows_up_to_date);
 
 }  // namespace qm::platform::gtk

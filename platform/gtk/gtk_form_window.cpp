@@ -163,9 +163,10 @@ void TGtkFormWindow::OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpo
 gboolean TGtkFormWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* self = static_cast<TGtkFormWindow*>(data);
   TForm* form = self->Form();
-  if (form == nullptr || !self->DispatchKey(*form, *event)) return FALSE;
+  if (form == nullptr) return FALSE;
+  // Whether or not the layer took the key, it may have acted on it.
   NoteUserAction();
-  return TRUE;
+  return self->DispatchKey(*form, *event);
 }
 
 bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
@@ -192,11 +193,12 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
       if (key == 0) return true;
     }
   }
+  if (route != TKeyRoute::AllToLayer) return false;
   const gunichar character = gdk_keyval_to_unicode(event.keyval);
-  if (route != TKeyRoute::AllToLayer || character < 0x20 || character > 0xFFFF || (shift & (ssCtrl | ssAlt)) != 0)
-    return false;
-  form.DispatchKeyPress(static_cast<char16_t>(character));
-  return true;
+  if (character >= 0x20 && character <= 0xFFFF && (shift & (ssCtrl | ssAlt)) == 0)
+    form.DispatchKeyPress(static_cast<char16_t>(character));
+  // What the program draws keeps every key but Tab, which moves the focus.
+  return key != VK_TAB;
 }
 
 void TGtkFormWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,

@@ -69,8 +69,10 @@ TScreenDisplay::TScreenDisplay() {
   TakeScreenMeasures();
   fBackend = std::make_unique<gtk::TGtkBackend>();
   SetDisplayBackend(fBackend.get());
-  fHeadlessMessages = SetMessageResponder(gtk::MakeMessageDialogResponder());
-  fHeadlessChooser = SetFileChooserResponder(gtk::MakeFileChooserResponder());
+  gtk::TGtkBackend& backend = *fBackend;
+  const auto windows_up_to_date = [&backend] { backend.UpdateWindows(false); };
+  fHeadlessMessages = SetMessageResponder(gtk::MakeMessageDialogResponder(windows_up_to_date));
+  fHeadlessChooser = SetFileChooserResponder(gtk::MakeFileChooserResponder(windows_up_to_date));
 }
 
 TScreenDisplay::~TScreenDisplay() {

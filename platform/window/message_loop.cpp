@@ -116,10 +116,12 @@ void TMessageLoop::WaitForWork(std::optional<int64_t> deadline_ms) {
     std::optional<int64_t> wake_at = fTimers.NextDue();
     if (deadline_ms) wake_at = wake_at ? std::min(*wake_at, *deadline_ms) : *deadline_ms;
     if (TDisplayBackend* display = DisplayBackend()) {
-      // The screen's events are handled while waiting, and may post.
+      // The screen's events are handled while waiting; what they changed
+      // (a modal form's result, say) is for the caller to look at.
       lock.unlock();
       display->Wait(wake_at);
       lock.lock();
+      return;
     } else {
       fClock.WaitUntil(fWake, lock, wake_at);
     }

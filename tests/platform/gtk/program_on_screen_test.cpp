@@ -1,13 +1,15 @@
 // The real program on a (virtual) screen: its main window comes up with a
 // key-word list in its pages, the getting-started wizard opens from its
-// shortcut, and the program ends cleanly when its window's exit shortcut is
-// pressed. Skipped where Xvfb and the desktop tools are not installed.
+// shortcut, a message dialog stands over the window until answered, and the
+// program ends cleanly when its window's exit shortcut is pressed. Skipped where Xvfb and the desktop tools are not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWindowMs = 8000;
-constexpr int kExitMs = 5000;
+// Bounds, not expectations: on a busy machine under the sanitizers the
+// program takes a few seconds to come up.
+constexpr int kWindowMs = 20000;
+constexpr int kExitMs = 10000;
 // The main window's title and the wizard's.
 constexpr const char* kMainWindow = "^Key ?[Ww]ords";
 constexpr const char* kWizard = "^Getting Started";
@@ -70,12 +74,15 @@ protected:
       fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
   }
 
-  // Presses the exit shortcut on the main window: the program ends with 0.
-  void ExpectCleanExit(TProgramRun& program, const std::string& window) {
+  // Presses the exit shortcut on the main window: the program ends with
+  // its status (1 when the file named on its command line could not be
+  // opened), and no sanitizer report.
+  void ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status = 0) {
     ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
     const std::optional<int> status = program.WaitForExit(kExitMs);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_EQ(*status, 0) << program.Errors();
+    EXPECT_EQ(*status, expected_status) << program.Errors();
+    EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
   }
 
   TVirtualScreen fScreen;
@@ -104,6 +111,28 @@ TEST_F(ProgramOnScreen, TheWizardOpensFromItsShortcut) {
   EXPECT_FALSE(fScreen.WaitForWindow(kWizard, kWindowMs).empty()) << "no wizard";
   ExpectPicture("wizard");
   ExpectCleanExit(program, window);
+}
+
+// A file the program cannot use is said in message dialogs over the main
+// window; once they are answered the program goes on and ends cleanly.
+TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
+  const fs::path broken = fFolder / "broken.qkw";
+  std::ofstream(broken) << "not a key-words list";
+  TProgramRun program(fScreen, fFolder, {broken.string()});
+  const std::string dialog = fScreen.WaitForWindow("^Error$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no message dialog; the program said: " << program.Errors();
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty());
+  ExpectPicture("message-dialog");
+  // The program says it twice (the file is of no use; it failed to read
+  // it): each dialog's one button, OK, lies along its foot.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  for (std::string shown = dialog; !shown.empty() && std::chrono::steady_clock::now() < end;
+       shown = fScreen.WaitForWindow("^Error$", 500))
+    fScreen.Click(shown, -1, 10, true);
+  EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
+  EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
+  ExpectCleanExit(program, window, 1);
 }
 
 }  // namespace

@@ -136,6 +136,22 @@ bool TVirtualScreen::PressKeys(const std::string& window, const std::string& key
   return Run("xdotool windowfocus --sync " + window + " key --delay 50 " + keys).has_value();
 }
 
+bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
+  const auto geometry = Run("xdotool getwindowgeometry --shell " + window);
+  if (!geometry) return false;
+  int width = 0, height = 0;
+  std::istringstream lines(*geometry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+  }
+  const int at_x = x < 0 ? width / 2 : x;
+  const int at_y = from_bottom ? height - y : y;
+  return Run("xdotool mousemove --window " + window + " " + std::to_string(at_x) + " " + std::to_string(at_y) +
+             " click 1")
+      .has_value();
+}
+
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
   return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
 }

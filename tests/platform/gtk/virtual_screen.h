@@ -36,6 +36,9 @@ public:
   std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
   // Presses keys ("ctrl+n") with the window focused.
   bool PressKeys(const std::string& window, const std::string& keys) const;
+  // Clicks the window at (x, y) from its left, and from its bottom when
+  // from_bottom; a negative x counts from the middle.
+  bool Click(const std::string& window, int x, int y, bool from_bottom) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
 
