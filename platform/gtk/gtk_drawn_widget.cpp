@@ -5,6 +5,8 @@
 // to the control. Keys reach it through its form (gtk_form_window.h).
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/gtk_keys.h"
@@ -49,14 +51,42 @@ public:
     g_signal_connect(area, "button-release-event", G_CALLBACK(OnRelease), this);
     g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotion), this);
     g_signal_connect(area, "scroll-event", G_CALLBACK(OnScroll), this);
-    SetWidget(area);
+    fArea = area;
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), area);
+    if (dynamic_cast<TDrawGrid*>(&control) != nullptr) {
+      // A grid's rows scroll by a bar over its right edge too.
+      fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
+      GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
+      gtk_widget_set_halign(bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), bar);
+      g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+    }
+    SetWidget(overlay);
   }
 
   TKeyRoute KeyRoute() const override { return TKeyRoute::AllToLayer; }
-  void Redraw() override { gtk_widget_queue_draw(Widget()); }
+  void Redraw() override { gtk_widget_queue_draw(fArea); }
+  GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
-  void UpdateKind(TControl&) override {}
+  // The bar shows the scrollable rows, the top one first in view.
+  void UpdateKind(TControl& control) override {
+    auto* grid = dynamic_cast<TDrawGrid*>(&control);
+    if (grid == nullptr || fRows == nullptr) return;
+    const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
+    const double page = std::min<double>(rows, grid->VisibleRowCount());
+    gtk_adjustment_configure(fRows, grid->TopRow() - grid->FixedRows(), 0, std::max(rows, 1.0), 1,
+                             std::max(page, 1.0), std::max(page, 1.0));
+  }
+
+  static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
+    if (WritingWidgets()) return;
+    auto* grid = dynamic_cast<TDrawGrid*>(static_cast<TDrawnWidget*>(data)->Control());
+    if (grid == nullptr) return;
+    grid->SetTopRow(grid->FixedRows() + static_cast<int32_t>(gtk_adjustment_get_value(rows)));
+    NoteUserAction();
+  }
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     TControl* control = static_cast<TDrawnWidget*>(data)->Control();
@@ -131,6 +161,9 @@ private:
     NoteUserAction();
     return TRUE;
   }
+
+  GtkWidget* fArea = nullptr;
+  GtkAdjustment* fRows = nullptr;
 };
 
 }  // namespace

@@ -22,7 +22,8 @@ constexpr const char* kCompactLooks = R"(
   * { font-family: "DejaVu Sans", sans-serif; font-size: 9pt; }
   button { padding: 1px 6px; min-height: 0; min-width: 0; }
   entry { padding-top: 1px; padding-bottom: 1px; min-height: 0; }
-  notebook > header > tabs > tab { padding: 1px 8px; min-height: 0; }
+  notebook > header { padding: 0; }
+  notebook > header > tabs > tab { padding: 0 8px; min-height: 0; }
   spinbutton button { padding: 0 2px; }
   combobox button, combobox entry { padding: 1px 4px; min-height: 0; }
   menubar > menuitem { padding: 2px 6px; min-height: 0; }
