@@ -1,6 +1,7 @@
 // A form's window, its menu bar, its widgets and its keys.
 #include "platform/gtk/gtk_form_window.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gtk/gtk_events.h"
@@ -49,10 +50,7 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
   const gchar* shown_title = gtk_window_get_title(Window());
   if (shown_title == nullptr || Utf16ToUtf8(title) != shown_title) gtk_window_set_title(Window(), Utf16ToUtf8(title).c_str());
   UpdateMenu(form);
-  // The screen decides the size once the window is up; the form lays out
-  // its controls for it.
-  if (fShownBefore && fLayoutWidth > 0 && (fLayoutWidth != form.Width() || fLayoutHeight != form.Height()))
-    form.SetBounds(form.Left(), form.Top(), fLayoutWidth, fLayoutHeight);
+  UpdateSize(form);
 
   std::unordered_set<TWindowHandle> seen;
   UpdateChildren(form, 0, 0, true, redraw, seen);
@@ -66,6 +64,8 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
     if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
     gtk_window_set_default_size(Window(), form.Width(), form.Height() + menu_height);
     fShownBefore = true;
+    fFormWidth = form.Width();
+    fFormHeight = form.Height();
   }
   if (!gtk_widget_get_visible(fWindow)) {
     gtk_widget_show(fLayout);
@@ -73,6 +73,21 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
     gtk_window_present(Window());
   }
   UpdateFocus(form);
+}
+
+void TGtkFormWindow::UpdateSize(TForm& form) {
+  if (!fShownBefore || fLayoutWidth <= 0) return;
+  const bool form_resized_itself = form.Width() != fFormWidth || form.Height() != fFormHeight;
+  if (form_resized_itself) {
+    int menu_height = 0;
+    if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
+    gtk_window_resize(Window(), std::max(1, form.Width()), std::max(1, form.Height() + menu_height));
+  } else if (fLayoutWidth != form.Width() || fLayoutHeight != form.Height()) {
+    // The user sized the window: the form lays out its controls for it.
+    form.SetBounds(form.Left(), form.Top(), fLayoutWidth, fLayoutHeight);
+  }
+  fFormWidth = form.Width();
+  fFormHeight = form.Height();
 }
 
 void TGtkFormWindow::Hide() {

@@ -38,6 +38,9 @@ public:
 
 private:
   void UpdateMenu(TForm& form);
+  // The window follows the form when the form changed its own size, and
+  // the form the window when the user sized the window.
+  void UpdateSize(TForm& form);
   // Places the widgets of parent's children (parent at x, y on the form).
   void UpdateChildren(TControl& parent, int x, int y, bool shown, bool redraw, std::unordered_set<TWindowHandle>& seen);
   void UpdateFocus(TForm& form);
@@ -63,6 +66,9 @@ private:
   TWindowHandle fFocused = 0;
   int fLayoutWidth = -1;
   int fLayoutHeight = -1;
+  // The form's size when last brought in step.
+  int fFormWidth = -1;
+  int fFormHeight = -1;
   bool fShownBefore = false;
 };
 
