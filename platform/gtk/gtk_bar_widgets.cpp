@@ -14,11 +14,6 @@ namespace qm::platform::gtk {
 
 namespace {
 
-template <class T>
-T* ControlOf(gpointer data) {
-  return dynamic_cast<T*>(static_cast<TControlWidget*>(data)->Control());
-}
-
 // The tabs and the frame of the pages; what stands on a page is placed
 // over it by the form like any other control.
 class TPagesWidget final : public TControlWidget {

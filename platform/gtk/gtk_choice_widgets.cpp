@@ -20,11 +20,6 @@ namespace qm::platform::gtk {
 
 namespace {
 
-template <class T>
-T* ControlOf(gpointer data) {
-  return dynamic_cast<T*>(static_cast<TControlWidget*>(data)->Control());
-}
-
 void SetMnemonicLabel(GtkWidget* widget, const std::u16string& caption) {
   const std::string wanted = MnemonicCaption(caption);
   const gchar* shown = gtk_button_get_label(GTK_BUTTON(widget));

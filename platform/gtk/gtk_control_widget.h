@@ -64,6 +64,13 @@ private:
   int fX = -1, fY = -1, fWidth = -1, fHeight = -1;
 };
 
+// The control of type T behind a signal's widget (data: its
+// TControlWidget); nullptr when it has gone.
+template <class T>
+T* ControlOf(gpointer data) {
+  return dynamic_cast<T*>(static_cast<TControlWidget*>(data)->Control());
+}
+
 // The widget of the control's kind; nullptr for a control that is only a
 // place for others (a plain control, a tab sheet, the form itself).
 std::unique_ptr<TControlWidget> MakeControlWidget(TControl& control);

@@ -82,7 +82,7 @@ private:
 
   static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
     if (WritingWidgets()) return;
-    auto* grid = dynamic_cast<TDrawGrid*>(static_cast<TDrawnWidget*>(data)->Control());
+    auto* grid = ControlOf<TDrawGrid>(data);
     if (grid == nullptr) return;
     grid->SetTopRow(grid->FixedRows() + static_cast<int32_t>(gtk_adjustment_get_value(rows)));
     NoteUserAction();
@@ -131,7 +131,7 @@ private:
   }
 
   static gboolean OnRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
-    if (auto* grid = dynamic_cast<TDrawGrid*>(static_cast<TDrawnWidget*>(data)->Control())) {
+    if (auto* grid = ControlOf<TDrawGrid>(data)) {
       grid->MouseUp(ButtonOf(event->button), ShiftStateOf(event->state), static_cast<int32_t>(event->x),
                     static_cast<int32_t>(event->y));
       NoteUserAction();
@@ -140,7 +140,7 @@ private:
   }
 
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
-    if (auto* grid = dynamic_cast<TDrawGrid*>(static_cast<TDrawnWidget*>(data)->Control())) {
+    if (auto* grid = ControlOf<TDrawGrid>(data)) {
       grid->MouseMove(ShiftStateOf(event->state), static_cast<int32_t>(event->x), static_cast<int32_t>(event->y));
       NoteUserAction();
     }
@@ -148,7 +148,7 @@ private:
   }
 
   static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
-    auto* grid = dynamic_cast<TDrawGrid*>(static_cast<TDrawnWidget*>(data)->Control());
+    auto* grid = ControlOf<TDrawGrid>(data);
     if (grid == nullptr) return FALSE;
     double dx = 0, dy = 0;
     if (event->direction == GDK_SCROLL_UP) dy = -1;

@@ -19,11 +19,6 @@ namespace qm::platform::gtk {
 
 namespace {
 
-template <class T>
-T* ControlOf(gpointer data) {
-  return dynamic_cast<T*>(static_cast<TControlWidget*>(data)->Control());
-}
-
 // What the user typed, as the control's text: the user's change marks the
 // edit modified.
 void TakeTypedText(TCustomEdit& edit, const std::string& text) {
