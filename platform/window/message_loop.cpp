@@ -116,15 +116,13 @@ void TMessageLoop::WaitForWork(std::optional<int64_t> deadline_ms) {
     std::optional<int64_t> wake_at = fTimers.NextDue();
     if (deadline_ms) wake_at = wake_at ? std::min(*wake_at, *deadline_ms) : *deadline_ms;
     if (TDisplayBackend* display = DisplayBackend()) {
-      // The screen's events are handled while waiting; what they changed
-      // (a modal form's result, say) is for the caller to look at.
+      // The screen's events are handled while waiting, and may post; what
+      // they changed (a modal form's result, say) is the caller's to see.
       lock.unlock();
       display->Wait(wake_at);
-      lock.lock();
       return;
-    } else {
-      fClock.WaitUntil(fWake, lock, wake_at);
     }
+    fClock.WaitUntil(fWake, lock, wake_at);
   }
 }
 
