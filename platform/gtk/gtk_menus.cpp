@@ -107,9 +107,18 @@ void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::fun
   GtkWidget* popup = gtk_menu_new();
   std::vector<int> path;
   FillShell(GTK_MENU_SHELL(popup), menu.Items(), path, source, chosen);
-  gtk_widget_show_all(popup);
+  // A menu with nothing to offer is not shown at all.
+  GList* items = gtk_container_get_children(GTK_CONTAINER(popup));
+  const bool empty = items == nullptr;
+  g_list_free(items);
   // The menu is ours until it closes; then it goes.
   g_object_ref_sink(popup);
+  if (empty) {
+    gtk_widget_destroy(popup);
+    g_object_unref(popup);
+    return;
+  }
+  gtk_widget_show_all(popup);
   g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkWidget* self, gpointer) {
                      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, +[](gpointer w) -> gboolean {
                        gtk_widget_destroy(GTK_WIDGET(w));

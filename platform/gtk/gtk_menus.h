@@ -22,7 +22,8 @@ using TMenuSource = std::function<TMenu*()>;
 
 // chosen runs after the layer's item was clicked.
 GtkWidget* BuildMenuBar(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen);
-// Shows the menu at the pointer; it destroys itself once closed.
+// Shows the menu at the pointer (not at all when no item is visible); it
+// destroys itself once closed.
 void PopupAtPointer(const TMenu& menu, const TMenuSource& source, const std::function<void()>& chosen,
                     const GdkEvent* trigger);
 
