@@ -81,6 +81,8 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   GvOfficePager1.OnChange = [this] { PageChanged(); };
   SetBounds(0, 0, 960, 600);
   ShowDataState();
+  // The menu answers before any list is open too (New, Open, Exit).
+  SetUpMenus(nullptr);
 }
 
 REzuzOdeZadaz::~REzuzOdeZadaz() {

@@ -6,8 +6,9 @@
 #
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
-#     with CTest in shards of a few dozen cases. QM_TEST_DATA_DIR names tests/testdata; the
-#     leak checker is told which system libraries keep caches by design.
+#     with CTest in shards of a few dozen cases. QM_TEST_DATA_DIR names
+#     tests/testdata; the leak checker is told which system libraries keep caches by design,
+#     and the program runs headless (QM_PLATFORM) unless a test says so.
 
 function(qm_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -36,14 +37,15 @@ function(qm_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   # CTest runs the executable in shards (see QmTestShards.cmake); the list
-  # of cases is read just before the tests run.
+  # of cases is read just before the tests run. Tests run headless even on
+  # a desktop; those of the screen ask for it themselves.
   set(shards_file "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_shards.cmake")
   file(GENERATE OUTPUT "${shards_file}" CONTENT
 "set(QM_EXE \"$<TARGET_FILE:${ARG_NAME}>\")
 set(QM_NAME \"${ARG_NAME}\")
 set(QM_TESTS_PER_SHARD 40)
 set(QM_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
-set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0\")
+set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0;QM_PLATFORM=headless\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/QmTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${shards_file}")

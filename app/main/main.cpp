@@ -7,8 +7,10 @@
 // After start-up the main window is made and joined to its jobs; a
 // key-word list or database named on the command line is opened into its
 // pages and the number of key words (or database entries) it shows is
-// written on standard output; messages go to standard error. With no
-// screen the run ends after that first idle moment. The exit status is 0
+// written on standard output; messages go to standard error. On a screen
+// ($DISPLAY or $WAYLAND_DISPLAY, unless QM_PLATFORM=headless) the window
+// stays until it is closed; with no screen the run ends after that first
+// idle moment. The exit status is 0
 // when there was nothing to open or the file was opened, 1 when it could
 // not be.
 #include <iostream>
@@ -21,6 +23,7 @@
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/wire_report_steps.h"
+#include "platform/gtk/screen_display.h"
 #include "platform/window/script_driver.h"
 
 namespace {
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
   using namespace qm::app;
   const TCommandLineParams params(argv + 1, argv + argc);
   const TCrashReporting crash_reporting;
+  // Outlives the application, whose forms have windows on it.
+  const qm::platform::TScreenDisplay display;
   // Made after the suite is joined, but outlives the window the start-up's
   // application owns.
   std::optional<TDataModuleQuillmark> data_module;
@@ -56,9 +61,9 @@ int main(int argc, char** argv) {
   startup.Run([&] {
     TQMParamsFound found;
     outcome = StartUpOnFirstIdle(params, opener, found);
-    // With no screen to show the window on, the run ends here, unless a
-    // script ($QM_SCRIPT) drives the program.
-    qm::platform::FollowScriptOrTerminate(application);
+    // Without a screen the run ends here, unless a script ($QM_SCRIPT)
+    // drives the program; on a screen it stays for its user.
+    qm::platform::FollowScriptOrTerminate(application, display.OnScreen());
   });
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/window/display_backend.h"
 #include "platform/window/message_numbers.h"
 
 namespace qm::platform {
@@ -34,7 +35,7 @@ bool TMessageLoop::Enqueue(TQueued entry) {
     entry.sequence = fNextSequence++;
     fQueue.push_back(std::move(entry));
   }
-  fWake.notify_all();
+  WakeWaiters();
   return true;
 }
 
@@ -49,7 +50,14 @@ void TMessageLoop::Deliver(TMessage& message) {
   if (TMessageTarget* target = FindWindowTarget(message.Target)) target->WindowProc(message);
 }
 
+void TMessageLoop::WakeWaiters() {
+  fWake.notify_all();
+  if (TDisplayBackend* display = DisplayBackend()) display->Wake();
+}
+
 void TMessageLoop::ProcessMessages() {
+  // The screen's events first: a click on Stop is what long work yields for.
+  if (TDisplayBackend* display = DisplayBackend()) display->Pump();
   uint64_t end;
   {
     std::lock_guard lock(fGuard);
@@ -107,6 +115,13 @@ void TMessageLoop::WaitForWork(std::optional<int64_t> deadline_ms) {
     if (deadline_ms && fClock.NowMs() >= *deadline_ms) return;
     std::optional<int64_t> wake_at = fTimers.NextDue();
     if (deadline_ms) wake_at = wake_at ? std::min(*wake_at, *deadline_ms) : *deadline_ms;
+    if (TDisplayBackend* display = DisplayBackend()) {
+      // The screen's events are handled while waiting, and may post; what
+      // they changed (a modal form's result, say) is the caller's to see.
+      lock.unlock();
+      display->Wait(wake_at);
+      return;
+    }
     fClock.WaitUntil(fWake, lock, wake_at);
   }
 }
@@ -150,7 +165,7 @@ void TMessageLoop::Terminate() {
     std::lock_guard lock(fGuard);
     fTerminated = true;
   }
-  fWake.notify_all();
+  WakeWaiters();
 }
 
 bool TMessageLoop::SetTimer(TWindowHandle target, uintptr_t id, int64_t interval_ms) {

@@ -10,7 +10,8 @@
 // has been emptied.
 //
 // Posts may come from any thread; everything else runs on the thread that
-// owns the loop.
+// owns the loop. With a screen (display_backend.h) the loop waits through
+// it, and ProcessMessages first handles the screen's events.
 #pragma once
 
 #include <atomic>
@@ -78,6 +79,8 @@ private:
   };
 
   bool Enqueue(TQueued entry);
+  // Ends the waits of this loop's waiters and the screen's.
+  void WakeWaiters();
   // Takes the first queued message if it was posted before end and hands
   // it to its window; false when there is none such.
   bool HandleNextMessage(uint64_t end);

@@ -1,6 +1,6 @@
 // TScreen: the desktop the forms stand on: its size and work area (the
-// whole screen here; there is no task bar), 96 pixels per inch, the forms
-// that exist and which shown form is active.
+// whole screen when headless; there is no task bar), 96 pixels per inch,
+// the forms that exist and which shown form is active.
 //
 // Showing a form makes it the active one; hiding the active form makes the
 // form shown before it active again, which then hears OnActivate once more,
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/graphics.h"
@@ -21,9 +22,11 @@ public:
   int32_t PixelsPerInch() const;
   int32_t Width() const { return fWidth; }
   int32_t Height() const { return fHeight; }
-  TRect WorkAreaRect() const { return {0, 0, fWidth, fHeight}; }
+  // The whole screen unless a display said otherwise.
+  TRect WorkAreaRect() const { return fWorkArea.value_or(TRect{0, 0, fWidth, fHeight}); }
   // What a display would report; negative sizes count as 0.
   void SetSize(int32_t width, int32_t height);
+  void SetWorkArea(const TRect& area) { fWorkArea = area; }
 
   // Every form that exists, in creation order.
   const std::vector<TForm*>& Forms() const { return fForms; }
@@ -42,6 +45,7 @@ private:
 
   int32_t fWidth = 1920;
   int32_t fHeight = 1080;
+  std::optional<TRect> fWorkArea;
   std::vector<TForm*> fForms;
   std::vector<TForm*> fShown;
 };

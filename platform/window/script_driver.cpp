@@ -373,10 +373,10 @@ void TScriptDriver::DumpClipboardWhenChanged() {
   fTranscript.Write("clipboard -> " + path);
 }
 
-void FollowScriptOrTerminate(TApplication& application) {
+void FollowScriptOrTerminate(TApplication& application, bool on_screen) {
   const TScriptEnvironment environment = TScriptEnvironment::FromEnvironment();
   if (environment.script_path.empty()) {
-    application.Terminate();
+    if (!on_screen) application.Terminate();
     return;
   }
   application.Create<TScriptDriver>(application, environment);

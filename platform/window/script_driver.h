@@ -96,8 +96,8 @@ private:
 
 // What the program does at its first idle moment, once the command line is
 // handled: with $QM_SCRIPT set, the script driver takes over and the
-// program runs on; otherwise the application ends (there is no screen to
-// show the window on).
-void FollowScriptOrTerminate(TApplication& application);
+// program runs on; otherwise a program on a screen stays for its user and
+// one without a screen ends, as there is nobody to show the window to.
+void FollowScriptOrTerminate(TApplication& application, bool on_screen);
 
 }  // namespace qm::platform

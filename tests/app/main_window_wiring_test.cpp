@@ -12,6 +12,7 @@
 #include "platform/rt/globals.h"
 #include "app/start_wizard.h"
 #include "platform/window/application.h"
+#include "platform/window/menus.h"
 #include "platform/window/screen.h"
 #include "tests/app/app_test_support.h"
 
@@ -76,6 +77,21 @@ TEST_F(MainWindowWiring, TheNewCommandShowsTheGettingStartedWizard) {
   const auto shown_wizard = [] { return dynamic_cast<TFormStartWizardK*>(platform::Screen().ActiveForm()) != nullptr; };
   EXPECT_FALSE(shown_wizard());
   window->HandleMenuCommand(kNewCommand);
+  EXPECT_TRUE(shown_wizard());
+}
+
+// The menu's items and shortcuts work from the start, before a list has
+// set the menu up for itself.
+TEST_F(MainWindowWiring, BeforeAnyListIsOpenTheMenuAndItsShortcutsAnswer) {
+  const auto shown_wizard = [] { return dynamic_cast<TFormStartWizardK*>(platform::Screen().ActiveForm()) != nullptr; };
+  ASSERT_NE(window->Menu, nullptr);
+  platform::TMenuItem* item = window->Menu->Items().FindByTag(kNewCommand);
+  ASSERT_NE(item, nullptr);
+  item->Click();
+  ASSERT_TRUE(shown_wizard());
+  platform::Screen().ActiveForm()->Hide();
+  EXPECT_FALSE(shown_wizard());
+  EXPECT_TRUE(window->DispatchKeyDown('N', platform::ssCtrl));
   EXPECT_TRUE(shown_wizard());
 }
 

@@ -164,7 +164,7 @@ TEST_F(ScriptDriverTest, TheProgramFollowsTheScriptTheEnvironmentNamesAfterItsFi
   TDemoForm& form = application.CreateForm<TDemoForm>();
   application.OnIdle = [&application] {
     application.OnIdle = nullptr;
-    FollowScriptOrTerminate(application);
+    FollowScriptOrTerminate(application, false);
   };
   application.Run();
   ::unsetenv("QM_SCRIPT");
@@ -176,7 +176,7 @@ TEST_F(ScriptDriverTest, TheProgramFollowsTheScriptTheEnvironmentNamesAfterItsFi
 TEST_F(ScriptDriverTest, WithoutAScriptTheProgramEndsAtItsFirstIdleMoment) {
   TApplication application;
   TDemoForm& form = application.CreateForm<TDemoForm>();
-  application.OnIdle = [&application] { FollowScriptOrTerminate(application); };
+  application.OnIdle = [&application] { FollowScriptOrTerminate(application, false); };
   application.Run();
   EXPECT_TRUE(application.Terminated());
   EXPECT_EQ(form.LabelResult.Caption, u"");

@@ -1,0 +1,105 @@
+// Waiting in GLib's loop, pumping it for the yield routine, and keeping the
+// windows in step with the forms.
+#include "platform/gtk/gtk_backend.h"
+
+#include <vector>
+
+#include "platform/gtk/gtk_events.h"
+#include "platform/window/application.h"
+#include "platform/window/clock.h"
+#include "platform/window/screen.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+// How often long work repaints what the program draws, at most.
+constexpr int64_t kBusyRedrawMs = 200;
+// Events handled in one pump at most, so that a flood of them never keeps
+// the work from going on.
+constexpr int kMostEventsPerPump = 200;
+
+gboolean OnDeadline(gpointer reached) {
+  *static_cast<bool*>(reached) = true;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+TGtkBackend::TGtkBackend() : fBusyCursor(gdk_cursor_new_from_name(gdk_display_get_default(), "wait")) {}
+
+TGtkBackend::~TGtkBackend() {
+  fWindows.clear();
+  if (fBusyCursor != nullptr) g_object_unref(fBusyCursor);
+}
+
+void TGtkBackend::Pump() {
+  SetBusy(true);
+  const int64_t now = SystemClock().NowMs();
+  const bool redraw = now - fLastBusyRedraw >= kBusyRedrawMs;
+  if (redraw) fLastBusyRedraw = now;
+  UpdateWindows(redraw);
+  for (int i = 0; i < kMostEventsPerPump && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+}
+
+void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
+  SetBusy(false);
+  UpdateWindows(false);
+  bool reached = false;
+  guint deadline_source = 0;
+  if (deadline_ms) {
+    const int64_t left = *deadline_ms - SystemClock().NowMs();
+    if (left <= 0) {
+      g_main_context_iteration(nullptr, FALSE);
+      fWoken = true;
+      return;
+    }
+    deadline_source = g_timeout_add(static_cast<guint>(left), OnDeadline, &reached);
+  }
+  g_main_context_iteration(nullptr, TRUE);
+  if (deadline_source != 0 && !reached) g_source_remove(deadline_source);
+  // A timer's tick comes next: what it changes is shown after it.
+  if (reached) fWoken = true;
+}
+
+void TGtkBackend::Wake() {
+  fWoken = true;
+  g_main_context_wakeup(nullptr);
+}
+
+void TGtkBackend::UpdateWindows(bool redraw) {
+  redraw = TakeUserActionNote() | fWoken.exchange(false) | redraw;
+  // A copy: an update may run the form's handlers, which may make forms.
+  const std::vector<TForm*> forms = Screen().Forms();
+  for (TForm* form : forms) {
+    auto found = fWindows.find(form->Handle());
+    if (!form->Visible) {
+      if (found != fWindows.end()) found->second->Hide();
+      continue;
+    }
+    if (found == fWindows.end()) found = fWindows.emplace(form->Handle(), std::make_unique<TGtkFormWindow>(*form)).first;
+    found->second->Update(*form, OwnerFor(*form), redraw);
+  }
+  std::erase_if(fWindows, [](const auto& entry) { return entry.second->Form() == nullptr; });
+  fClipboard.Update();
+}
+
+GtkWindow* TGtkBackend::OwnerFor(const TForm& form) const {
+  const TApplication* application = Application();
+  if (!form.Modal() || application == nullptr || application->MainForm() == &form) return nullptr;
+  const TForm* main_form = application->MainForm();
+  if (main_form == nullptr) return nullptr;
+  const auto found = fWindows.find(main_form->Handle());
+  return found == fWindows.end() ? nullptr : found->second->Window();
+}
+
+void TGtkBackend::SetBusy(bool busy) {
+  if (busy == fBusy) return;
+  fBusy = busy;
+  for (const auto& [handle, window] : fWindows)
+    if (GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window->Window())))
+      gdk_window_set_cursor(shown, busy ? fBusyCursor : nullptr);
+  gdk_display_flush(gdk_display_get_default());
+}
+
+}  // namespace qm::platform::gtk

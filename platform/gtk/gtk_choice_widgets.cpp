@@ -1,0 +1,336 @@
+// The controls the user clicks and chooses with: buttons, labels, check
+// boxes, radio buttons and groups, list boxes and check-list boxes with the
+// plain look, and panels.
+#include <string>
+#include <vector>
+
+#include "platform/gtk/gtk_control_widget.h"
+#include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_menus.h"
+#include "platform/rt/utf.h"
+#include "platform/window/button.h"
+#include "platform/window/check_box.h"
+#include "platform/window/label.h"
+#include "platform/window/list_box.h"
+#include "platform/window/panel.h"
+#include "platform/window/radio_group.h"
+#include "platform/window/system_colours.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+void SetMnemonicLabel(GtkWidget* widget, const std::u16string& caption) {
+  const std::string wanted = MnemonicCaption(caption);
+  const gchar* shown = gtk_button_get_label(GTK_BUTTON(widget));
+  if (shown == nullptr || wanted != shown) gtk_button_set_label(GTK_BUTTON(widget), wanted.c_str());
+}
+
+void SetToggle(GtkWidget* widget, bool active, bool inconsistent = false) {
+  gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(widget), inconsistent);
+  if (static_cast<bool>(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))) != active)
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), active);
+}
+
+// Clicks the control, when the click is the user's.
+void ClickFromUser(gpointer data) {
+  if (WritingWidgets()) return;
+  if (TControl* control = static_cast<TControlWidget*>(data)->Control()) {
+    control->Click();
+    NoteUserAction();
+  }
+}
+
+class TButtonWidget final : public TControlWidget {
+public:
+  explicit TButtonWidget(TControl& button) : TControlWidget(button) {
+    GtkWidget* widget = gtk_button_new_with_mnemonic("");
+    g_signal_connect_swapped(widget, "clicked", G_CALLBACK(ClickFromUser), this);
+    SetWidget(widget);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override { SetMnemonicLabel(Widget(), control.Caption); }
+};
+
+class TLabelWidget final : public TControlWidget {
+public:
+  explicit TLabelWidget(TLabel& label) : TControlWidget(label) {
+    GtkWidget* widget = gtk_label_new(nullptr);
+    gtk_label_set_xalign(GTK_LABEL(widget), 0);
+    gtk_label_set_yalign(GTK_LABEL(widget), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+    SetWidget(widget);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    const std::string wanted = MnemonicCaption(control.Caption);
+    if (wanted != gtk_label_get_label(GTK_LABEL(Widget())))
+      gtk_label_set_text_with_mnemonic(GTK_LABEL(Widget()), wanted.c_str());
+  }
+};
+
+class TCheckWidget final : public TControlWidget {
+public:
+  explicit TCheckWidget(TCheckBox& box) : TControlWidget(box) {
+    GtkWidget* widget = gtk_check_button_new_with_mnemonic("");
+    g_signal_connect_swapped(widget, "toggled", G_CALLBACK(ClickFromUser), this);
+    SetWidget(widget);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& box = static_cast<TCheckBox&>(control);
+    SetMnemonicLabel(Widget(), control.Caption);
+    SetToggle(Widget(), box.Checked(), box.State() == TCheckBoxState::cbGrayed);
+  }
+};
+
+// Radio buttons are grouped by the layer (the buttons of one parent): each
+// stands in a GTK group of its own with a partner never shown, which is
+// what is active while the layer's button is not checked.
+class TRadioWidget final : public TControlWidget {
+public:
+  explicit TRadioWidget(TRadioButton& button) : TControlWidget(button) {
+    GtkWidget* widget = gtk_radio_button_new_with_mnemonic(nullptr, "");
+    fUnchecked = gtk_radio_button_new_from_widget(GTK_RADIO_BUTTON(widget));
+    g_object_ref_sink(fUnchecked);
+    g_signal_connect(widget, "toggled", G_CALLBACK(+[](GtkToggleButton* self, gpointer data) {
+                       if (WritingWidgets() || !gtk_toggle_button_get_active(self)) return;
+                       // A click only ever checks.
+                       if (auto* radio = ControlOf<TRadioButton>(data); radio != nullptr && !radio->Checked()) {
+                         radio->Click();
+                         NoteUserAction();
+                       }
+                     }),
+                     this);
+    SetWidget(widget);
+  }
+  ~TRadioWidget() override {
+    gtk_widget_destroy(fUnchecked);
+    g_object_unref(fUnchecked);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    SetMnemonicLabel(Widget(), control.Caption);
+    SetToggle(static_cast<TRadioButton&>(control).Checked() ? Widget() : fUnchecked, true);
+  }
+
+  GtkWidget* fUnchecked = nullptr;
+};
+
+class TRadioGroupWidget final : public TControlWidget {
+public:
+  explicit TRadioGroupWidget(TRadioGroup& group) : TControlWidget(group) {
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    fGrid = gtk_grid_new();
+    gtk_container_add(GTK_CONTAINER(frame), fGrid);
+    SetWidget(frame);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& group = static_cast<TRadioGroup&>(control);
+    gtk_frame_set_label(GTK_FRAME(Widget()), control.Caption.empty() ? nullptr : Utf16ToUtf8(control.Caption).c_str());
+    std::vector<std::u16string> items;
+    for (int i = 0; i < group.Items.Count(); ++i) items.push_back(group.Items[i]);
+    if (items != fItems || group.Columns != fColumns) Rebuild(items, std::max(1, group.Columns));
+    for (size_t i = 0; i < fButtons.size(); ++i)
+      SetToggle(fButtons[i], static_cast<int>(i) == group.ItemIndex());
+  }
+
+  void Rebuild(const std::vector<std::u16string>& items, int columns) {
+    for (GtkWidget* button : fButtons) gtk_widget_destroy(button);
+    fButtons.clear();
+    GSList* group = nullptr;
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    for (size_t i = 0; i < items.size(); ++i) {
+      GtkWidget* button = gtk_radio_button_new_with_mnemonic(group, MnemonicCaption(items[i]).c_str());
+      group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(button));
+      g_object_set_data(G_OBJECT(button), "qm-index", GINT_TO_POINTER(i));
+      g_signal_connect(button, "toggled", G_CALLBACK(+[](GtkToggleButton* self, gpointer data) {
+                         if (WritingWidgets() || !gtk_toggle_button_get_active(self)) return;
+                         auto* chosen = ControlOf<TRadioGroup>(data);
+                         const int index = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(self), "qm-index"));
+                         if (chosen == nullptr || chosen->ItemIndex() == index) return;
+                         chosen->SetItemIndex(index);
+                         chosen->Click();
+                         NoteUserAction();
+                       }),
+                       this);
+      gtk_grid_attach(GTK_GRID(fGrid), button, static_cast<int>(i) / rows, static_cast<int>(i) % rows, 1, 1);
+      fButtons.push_back(button);
+    }
+    gtk_widget_show_all(fGrid);
+    fItems = items;
+    fColumns = columns;
+  }
+
+  GtkWidget* fGrid = nullptr;
+  std::vector<GtkWidget*> fButtons;
+  std::vector<std::u16string> fItems;
+  int fColumns = 0;
+};
+
+// A plain list box, or a check-list box (a toggle column first).
+class TListWidget final : public TControlWidget {
+public:
+  explicit TListWidget(TListBox& list) : TControlWidget(list), fChecks(dynamic_cast<TCheckListBox*>(&list) != nullptr) {
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+    fStore = gtk_list_store_new(2, G_TYPE_BOOLEAN, G_TYPE_STRING);
+    fView = gtk_tree_view_new_with_model(GTK_TREE_MODEL(fStore));
+    g_object_unref(fStore);
+    gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(fView), FALSE);
+    if (fChecks) {
+      GtkCellRenderer* toggle = gtk_cell_renderer_toggle_new();
+      g_signal_connect(toggle, "toggled", G_CALLBACK(+[](GtkCellRendererToggle*, gchar* path, gpointer data) {
+                         auto* list = ControlOf<TCheckListBox>(data);
+                         const int index = std::atoi(path);
+                         if (list == nullptr || index >= list->Items.Count() || list->Header(index)) return;
+                         list->ClickCheck(index);
+                         NoteUserAction();
+                       }),
+                       this);
+      gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(fView), -1, "", toggle, "active", 0, nullptr);
+    }
+    gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(fView), -1, "", gtk_cell_renderer_text_new(), "text", 1,
+                                                nullptr);
+    g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(fView)), "changed",
+                     G_CALLBACK(+[](GtkTreeSelection* selection, gpointer data) {
+                       if (WritingWidgets()) return;
+                       if (auto* list = ControlOf<TListBox>(data)) TakeSelection(*list, selection);
+                     }),
+                     this);
+    gtk_container_add(GTK_CONTAINER(scrolled), fView);
+    SetWidget(scrolled);
+  }
+  GtkWidget* FocusWidget() const override { return fView; }
+
+private:
+  static void TakeSelection(TListBox& list, GtkTreeSelection* selection) {
+    if (!list.MultiSelect()) {
+      GtkTreeIter iter;
+      GtkTreeModel* model = nullptr;
+      if (!gtk_tree_selection_get_selected(selection, &model, &iter)) return;
+      GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+      const int index = gtk_tree_path_get_indices(path)[0];
+      gtk_tree_path_free(path);
+      if (index != list.ItemIndex()) list.ClickItem(index);
+    } else {
+      for (int i = 0; i < list.Items.Count(); ++i) {
+        GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
+        list.SetSelected(i, gtk_tree_selection_path_is_selected(selection, path));
+        gtk_tree_path_free(path);
+      }
+      list.Click();
+    }
+    NoteUserAction();
+  }
+
+  void UpdateKind(TControl& control) override {
+    auto& list = static_cast<TListBox&>(control);
+    auto* checks = dynamic_cast<TCheckListBox*>(&list);
+    std::vector<std::u16string> items;
+    std::vector<bool> checked;
+    for (int i = 0; i < list.Items.Count(); ++i) {
+      items.push_back(list.Items[i]);
+      checked.push_back(checks != nullptr && checks->Checked(i));
+    }
+    if (items != fItems || checked != fChecked) {
+      gtk_list_store_clear(fStore);
+      for (size_t i = 0; i < items.size(); ++i)
+        gtk_list_store_insert_with_values(fStore, nullptr, -1, 0, static_cast<gboolean>(checked[i]), 1,
+                                          Utf16ToUtf8(items[i]).c_str(), -1);
+      fItems = std::move(items);
+      fChecked = std::move(checked);
+    }
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(fView));
+    gtk_tree_selection_set_mode(selection, list.MultiSelect() ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
+    for (int i = 0; i < list.Items.Count(); ++i) {
+      GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
+      const bool selected = list.MultiSelect() ? list.Selected(i) : i == list.ItemIndex();
+      if (selected != static_cast<bool>(gtk_tree_selection_path_is_selected(selection, path))) {
+        if (selected)
+          gtk_tree_selection_select_path(selection, path);
+        else
+          gtk_tree_selection_unselect_path(selection, path);
+      }
+      gtk_tree_path_free(path);
+    }
+  }
+
+  bool fChecks;
+  GtkListStore* fStore = nullptr;
+  GtkWidget* fView = nullptr;
+  std::vector<std::u16string> fItems;
+  std::vector<bool> fChecked;
+};
+
+// A panel covers what lies under it with its colour, as the layer paints
+// it, and shows its caption centred in its font.
+class TPanelWidget final : public TControlWidget {
+public:
+  explicit TPanelWidget(TPanel& panel) : TControlWidget(panel) {
+    GtkWidget* box = gtk_event_box_new();
+    GtkWidget* frame = gtk_frame_new(nullptr);
+    fLabel = gtk_label_new(nullptr);
+    gtk_container_add(GTK_CONTAINER(frame), fLabel);
+    gtk_container_add(GTK_CONTAINER(box), frame);
+    g_signal_connect(box, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
+                       if (TControl* panel = static_cast<TControlWidget*>(data)->Control()) {
+                         const TColor rgb = ColorToRGB(panel->Color);
+                         cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                              ((rgb >> 16) & 0xFF) / 255.0);
+                         cairo_paint(cr);
+                       }
+                       return FALSE;
+                     }),
+                     this);
+    SetWidget(box);
+  }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    const std::string wanted = Utf16ToUtf8(control.Caption);
+    if (wanted != gtk_label_get_text(GTK_LABEL(fLabel))) gtk_label_set_text(GTK_LABEL(fLabel), wanted.c_str());
+    if (control.Font.Size == fFontSize && control.Font.Style == fFontStyle) return;
+    fFontSize = control.Font.Size;
+    fFontStyle = control.Font.Style;
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_size_new(fFontSize * PANGO_SCALE));
+    if (HasStyle(fFontStyle, TFontStyle::fsBold)) pango_attr_list_insert(attributes, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+    if (HasStyle(fFontStyle, TFontStyle::fsItalic)) pango_attr_list_insert(attributes, pango_attr_style_new(PANGO_STYLE_ITALIC));
+    gtk_label_set_attributes(GTK_LABEL(fLabel), attributes);
+    pango_attr_list_unref(attributes);
+  }
+
+  GtkWidget* fLabel = nullptr;
+  int32_t fFontSize = 0;
+  TFontStyle fFontStyle = TFontStyle::None;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlWidget> MakeChoiceWidget(TControl& control) {
+  if (dynamic_cast<TButton*>(&control) != nullptr) return std::make_unique<TButtonWidget>(control);
+  if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TLabelWidget>(*label);
+  if (auto* box = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TCheckWidget>(*box);
+  if (auto* radio = dynamic_cast<TRadioButton*>(&control)) return std::make_unique<TRadioWidget>(*radio);
+  if (auto* group = dynamic_cast<TRadioGroup*>(&control)) return std::make_unique<TRadioGroupWidget>(*group);
+  // Owner-drawn lists are drawn by the program.
+  if (auto* list = dynamic_cast<TListBox*>(&control); list != nullptr && list->Style == TListBoxStyle::lbStandard)
+    return std::make_unique<TListWidget>(*list);
+  if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TPanelWidget>(*panel);
+  return nullptr;
+}
+
+}  // namespace qm::platform::gtk

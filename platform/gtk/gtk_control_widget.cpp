@@ -1,0 +1,94 @@
+// Placing widgets, the properties every control has, and choosing the kind.
+#include "platform/gtk/gtk_control_widget.h"
+
+#include <typeinfo>
+
+#include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_menus.h"
+#include "platform/rt/utf.h"
+#include "platform/window/form.h"
+#include "platform/window/page_control.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+gboolean OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
+  if (TControl* control = static_cast<TControlWidget*>(data)->Control(); control != nullptr && !control->Focused()) {
+    control->SetFocus();
+    NoteUserAction();
+  }
+  return FALSE;
+}
+
+gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) return FALSE;
+  TControl* control = static_cast<TControlWidget*>(data)->Control();
+  if (control == nullptr || control->PopupMenu == nullptr) return FALSE;
+  // Through the layer's own method, whose OnPopup readies the items.
+  control->PopupMenu->Popup(static_cast<int32_t>(event->x_root), static_cast<int32_t>(event->y_root));
+  NoteUserAction();
+  const TWindowHandle handle = control->Handle();
+  PopupAtPointer(
+      *control->PopupMenu,
+      [handle]() -> TMenu* {
+        auto* owner = dynamic_cast<TControl*>(FindWindowTarget(handle));
+        return owner == nullptr ? nullptr : owner->PopupMenu;
+      },
+      NoteUserAction, reinterpret_cast<GdkEvent*>(event));
+  return TRUE;
+}
+
+}  // namespace
+
+TControlWidget::TControlWidget(TControl& control) : fControl(control.Handle()) {}
+
+TControlWidget::~TControlWidget() {
+  if (fWidget != nullptr) gtk_widget_destroy(fWidget);
+}
+
+TControl* TControlWidget::Control() const { return dynamic_cast<TControl*>(FindWindowTarget(fControl)); }
+
+void TControlWidget::SetWidget(GtkWidget* widget) {
+  fWidget = widget;
+  g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  if (FocusWidget() != widget) g_signal_connect(FocusWidget(), "focus-in-event", G_CALLBACK(OnFocusIn), this);
+}
+
+void TControlWidget::Place(GtkLayout* layout, int x, int y, int width, int height, bool shown) {
+  if (fLayout != layout) {
+    gtk_layout_put(layout, fWidget, x, y);
+    fLayout = layout;
+  } else if (x != fX || y != fY) {
+    gtk_layout_move(layout, fWidget, x, y);
+  }
+  if (width != fWidth || height != fHeight) gtk_widget_set_size_request(fWidget, width, height);
+  fX = x, fY = y, fWidth = width, fHeight = height;
+  if (shown && !gtk_widget_get_visible(fWidget)) gtk_widget_show_all(fWidget);
+  if (!shown && gtk_widget_get_visible(fWidget)) gtk_widget_hide(fWidget);
+}
+
+void TControlWidget::Update(TControl& control) {
+  if (static_cast<bool>(gtk_widget_get_sensitive(fWidget)) != control.Enabled)
+    gtk_widget_set_sensitive(fWidget, control.Enabled);
+  const std::string hint = control.ShowHint ? Utf16ToUtf8(control.Hint) : std::string();
+  gchar* shown_hint = gtk_widget_get_tooltip_text(fWidget);
+  if (hint != (shown_hint == nullptr ? "" : shown_hint))
+    gtk_widget_set_tooltip_text(fWidget, hint.empty() ? nullptr : hint.c_str());
+  g_free(shown_hint);
+  UpdateKind(control);
+}
+
+std::unique_ptr<TControlWidget> MakeControlWidget(TControl& control) {
+  if (dynamic_cast<TForm*>(&control) != nullptr || dynamic_cast<TTabSheet*>(&control) != nullptr ||
+      typeid(control) == typeid(TControl))
+    return nullptr;
+  for (auto make : {MakeTextWidget, MakeChoiceWidget, MakeBarWidget})
+    if (auto widget = make(control)) return widget;
+  // What GTK has no widget for, the program draws.
+  return MakeDrawnWidget(control);
+}
+
+}  // namespace qm::platform::gtk

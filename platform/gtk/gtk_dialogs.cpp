@@ -1,0 +1,232 @@
+// Message dialogs and file choosers on the screen.
+#include "platform/gtk/gtk_dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/rt/utf.h"
+#include "platform/window/application.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+// The program's window with the focus, else the last one shown.
+GtkWindow* TopWindow() {
+  GtkWindow* top = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (!gtk_widget_get_visible(GTK_WIDGET(window)) || gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL)
+      continue;
+    if (gtk_window_has_toplevel_focus(window)) {
+      top = window;
+      break;
+    }
+    top = window;
+  }
+  g_list_free(windows);
+  return top;
+}
+
+// Handles messages (the layer's loop when there is one) until answered.
+void RunUntilAnswered(const bool& answered) {
+  if (TApplication* application = Application()) {
+    application->Messages().RunModal([&answered] { return answered; });
+    return;
+  }
+  while (!answered) g_main_context_iteration(nullptr, TRUE);
+}
+
+struct TResponse {
+  bool answered = false;
+  gint id = GTK_RESPONSE_NONE;
+};
+
+void OnResponse(gpointer, gint id, gpointer data) {
+  auto* response = static_cast<TResponse*>(data);
+  response->answered = true;
+  response->id = id;
+}
+
+GtkMessageType MessageTypeOf(TMessageKind kind) {
+  switch (kind) {
+    case TMessageKind::Warning: return GTK_MESSAGE_WARNING;
+    case TMessageKind::Error: return GTK_MESSAGE_ERROR;
+    case TMessageKind::Confirmation: return GTK_MESSAGE_QUESTION;
+    case TMessageKind::Information: break;
+  }
+  return GTK_MESSAGE_INFO;
+}
+
+std::vector<std::pair<const char*, TModalResult>> ButtonsOf(TMessageButtons buttons) {
+  switch (buttons) {
+    case TMessageButtons::Ok: return {{"_OK", mrOk}};
+    case TMessageButtons::OkCancel: return {{"_OK", mrOk}, {"_Cancel", mrCancel}};
+    case TMessageButtons::YesNo: return {{"_Yes", mrYes}, {"_No", mrNo}};
+    case TMessageButtons::YesNoCancel: return {{"_Yes", mrYes}, {"_No", mrNo}, {"_Cancel", mrCancel}};
+    case TMessageButtons::Cancel: return {{"_Cancel", mrCancel}};
+  }
+  return {{"_OK", mrOk}};
+}
+
+class TMessageDialogResponder final : public TMessageResponder {
+public:
+  explicit TMessageDialogResponder(std::function<void()> windows_up_to_date)
+      : fWindowsUpToDate(std::move(windows_up_to_date)) {}
+
+  TModalResult Answer(const TMessageRequest& request) override {
+    // The transcript the headless run writes, kept on the screen too.
+    const std::string line = Utf16ToUtf8(request.caption) + ": " + Utf16ToUtf8(request.text) + "\n";
+    std::fputs(line.c_str(), stderr);
+    fWindowsUpToDate();
+    GtkWindow* parent = TopWindow();
+    // The caption heads the text, as a window's title may not show.
+    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(request.kind),
+                                               GTK_BUTTONS_NONE, "%s", Utf16ToUtf8(request.caption).c_str());
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", Utf16ToUtf8(request.text).c_str());
+    gtk_window_set_position(GTK_WINDOW(dialog), parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    gtk_window_set_title(GTK_WINDOW(dialog), Utf16ToUtf8(request.caption).c_str());
+    const auto buttons = ButtonsOf(request.buttons);
+    for (const auto& [label, result] : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), label, result);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), request.default_answer);
+    TResponse response;
+    g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
+    gtk_widget_show_all(dialog);
+    RunUntilAnswered(response.answered);
+    gtk_widget_destroy(dialog);
+    for (const auto& [label, result] : buttons)
+      if (response.id == result) return result;
+    // Closed from the desktop: Cancel when there is one, else the default.
+    for (const auto& [label, result] : buttons)
+      if (result == mrCancel) return mrCancel;
+    return request.default_answer;
+  }
+
+private:
+  std::function<void()> fWindowsUpToDate;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// "description|patterns|description|patterns...", patterns joined by ';'.
+std::vector<GtkFileFilter*> FiltersOf(const std::u16string& filter) {
+  std::vector<GtkFileFilter*> filters;
+  if (filter.empty()) return filters;
+  const std::vector<std::string> parts = Split(Utf16ToUtf8(filter), '|');
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    GtkFileFilter* made = gtk_file_filter_new();
+    gtk_file_filter_set_name(made, parts[i].c_str());
+    for (std::string pattern : Split(parts[i + 1], ';')) {
+      pattern.erase(0, pattern.find_first_not_of(' '));
+      pattern.erase(pattern.find_last_not_of(' ') + 1);
+      if (pattern.empty()) continue;
+      // File names here tell case apart; the patterns do not.
+      gchar* lower = g_ascii_strdown(pattern.c_str(), -1);
+      gchar* upper = g_ascii_strup(pattern.c_str(), -1);
+      for (const char* variant : {pattern.c_str(), static_cast<const char*>(lower), static_cast<const char*>(upper)})
+        gtk_file_filter_add_pattern(made, variant);
+      g_free(lower);
+      g_free(upper);
+    }
+    filters.push_back(made);
+  }
+  return filters;
+}
+
+GtkFileChooserAction ActionOf(const TFileDialogRequest& request) {
+  if (request.kind == TFileDialogKind::Save) return GTK_FILE_CHOOSER_ACTION_SAVE;
+  // An open request with nothing to filter and no file to insist on asks
+  // for a folder.
+  const bool wants_files =
+      !request.filter.empty() || HasOption(request.options, TOpenOptions::FileMustExist) ||
+      HasOption(request.options, TOpenOptions::AllowMultiSelect);
+  return wants_files ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+}
+
+void PlaceChooser(GtkFileChooser* chooser, const TFileDialogRequest& request, GtkFileChooserAction action) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!request.initial_folder.empty() && fs::is_directory(request.initial_folder, error))
+    gtk_file_chooser_set_current_folder(chooser, request.initial_folder.c_str());
+  if (request.file_name.empty()) return;
+  const fs::path name(request.file_name);
+  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    if (name.has_parent_path() && fs::is_directory(name.parent_path(), error))
+      gtk_file_chooser_set_current_folder(chooser, name.parent_path().c_str());
+    gtk_file_chooser_set_current_name(chooser, name.filename().c_str());
+  } else if (fs::exists(name, error)) {
+    gtk_file_chooser_set_filename(chooser, name.c_str());
+  }
+}
+
+class TFileChooserDialogResponder final : public TFileChooserResponder {
+public:
+  explicit TFileChooserDialogResponder(std::function<void()> windows_up_to_date)
+      : fWindowsUpToDate(std::move(windows_up_to_date)) {}
+
+  TFileDialogAnswer Answer(const TFileDialogRequest& request) override {
+    fWindowsUpToDate();
+    const GtkFileChooserAction action = ActionOf(request);
+    GtkFileChooserNative* native =
+        gtk_file_chooser_native_new(Utf16ToUtf8(request.title).c_str(), TopWindow(), action, nullptr, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+    gtk_file_chooser_set_select_multiple(chooser, HasOption(request.options, TOpenOptions::AllowMultiSelect));
+    // The save dialog asks about replacing a file itself.
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+    const std::vector<GtkFileFilter*> filters = FiltersOf(request.filter);
+    for (GtkFileFilter* filter : filters) gtk_file_chooser_add_filter(chooser, filter);
+    if (request.filter_index >= 1 && request.filter_index <= static_cast<int32_t>(filters.size()))
+      gtk_file_chooser_set_filter(chooser, filters[request.filter_index - 1]);
+    PlaceChooser(chooser, request, action);
+
+    TResponse response;
+    g_signal_connect(native, "response", G_CALLBACK(OnResponse), &response);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
+    RunUntilAnswered(response.answered);
+
+    TFileDialogAnswer answer;
+    answer.filter_index = request.filter_index;
+    if (response.id == GTK_RESPONSE_ACCEPT) {
+      GSList* names = gtk_file_chooser_get_filenames(chooser);
+      for (GSList* item = names; item != nullptr; item = item->next) answer.files.emplace_back(static_cast<char*>(item->data));
+      g_slist_free_full(names, g_free);
+      const GtkFileFilter* chosen = gtk_file_chooser_get_filter(chooser);
+      for (size_t i = 0; i < filters.size(); ++i)
+        if (filters[i] == chosen) answer.filter_index = static_cast<int32_t>(i + 1);
+      answer.accepted = !answer.files.empty();
+    }
+    gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(native));
+    g_object_unref(native);
+    return answer;
+  }
+
+private:
+  std::function<void()> fWindowsUpToDate;
+};
+
+}  // namespace
+
+std::unique_ptr<TMessageResponder> MakeMessageDialogResponder(std::function<void()> windows_up_to_date) {
+  return std::make_unique<TMessageDialogResponder>(std::move(windows_up_to_date));
+}
+
+std::unique_ptr<TFileChooserResponder> MakeFileChooserResponder(std::function<void()> windows_up_to_date) {
+  return std::make_unique<TFileChooserDialogResponder>(std::move(windows_up_to_date));
+}
+
+}  // namespace qm::platform::gtk

@@ -1,0 +1,173 @@
+// What the program draws itself (the list grids and every grid built on the
+// draw grid, owner-drawn lists, header controls, plots and the rest GTK has
+// no widget for): a drawing area painted by the control's own painting
+// through the cairo canvas, with the mouse, the wheel and the focus handed
+// to the control. Keys reach it through its form (gtk_form_window.h).
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/gtk/gtk_control_widget.h"
+#include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_keys.h"
+#include "platform/ui/cairo_canvas.h"
+#include "platform/window/draw_grid.h"
+#include "platform/window/list_box.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+// Rows the wheel scrolls a grid by, one notch.
+constexpr int32_t kWheelRows = 3;
+
+TMouseButton ButtonOf(guint button) {
+  if (button == GDK_BUTTON_SECONDARY) return TMouseButton::mbRight;
+  if (button == GDK_BUTTON_MIDDLE) return TMouseButton::mbMiddle;
+  return TMouseButton::mbLeft;
+}
+
+// The item of an owner-drawn list under y; -1 below the last.
+int32_t ItemAt(TListBox& list, int32_t y) {
+  int32_t top = 0;
+  for (int32_t i = 0; i < list.Items.Count(); ++i) {
+    top += list.ItemHeightOf(i);
+    if (y < top) return i;
+  }
+  return -1;
+}
+
+class TDrawnWidget final : public TControlWidget {
+public:
+  explicit TDrawnWidget(TControl& control) : TControlWidget(control) {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_can_focus(area, TRUE);
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON_MOTION_MASK |
+                                    GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+    g_signal_connect(area, "draw", G_CALLBACK(OnDraw), this);
+    // Before the pop-up menu's handler: a right click on a grid moves to
+    // the cell first.
+    g_signal_connect(area, "button-press-event", G_CALLBACK(OnPress), this);
+    g_signal_connect(area, "button-release-event", G_CALLBACK(OnRelease), this);
+    g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotion), this);
+    g_signal_connect(area, "scroll-event", G_CALLBACK(OnScroll), this);
+    fArea = area;
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), area);
+    if (dynamic_cast<TDrawGrid*>(&control) != nullptr) {
+      // A grid's rows scroll by a bar over its right edge too.
+      fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
+      GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
+      gtk_widget_set_halign(bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), bar);
+      g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+    }
+    SetWidget(overlay);
+  }
+
+  TKeyRoute KeyRoute() const override { return TKeyRoute::AllToLayer; }
+  void Redraw() override { gtk_widget_queue_draw(fArea); }
+  GtkWidget* FocusWidget() const override { return fArea; }
+
+private:
+  // The bar shows the scrollable rows, the top one first in view.
+  void UpdateKind(TControl& control) override {
+    auto* grid = dynamic_cast<TDrawGrid*>(&control);
+    if (grid == nullptr || fRows == nullptr) return;
+    const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
+    const double page = std::min<double>(rows, grid->VisibleRowCount());
+    gtk_adjustment_configure(fRows, grid->TopRow() - grid->FixedRows(), 0, std::max(rows, 1.0), 1,
+                             std::max(page, 1.0), std::max(page, 1.0));
+  }
+
+  static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
+    if (WritingWidgets()) return;
+    auto* grid = ControlOf<TDrawGrid>(data);
+    if (grid == nullptr) return;
+    grid->SetTopRow(grid->FixedRows() + static_cast<int32_t>(gtk_adjustment_get_value(rows)));
+    NoteUserAction();
+  }
+
+  static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    TControl* control = static_cast<TDrawnWidget*>(data)->Control();
+    if (control == nullptr || control->Width() <= 0 || control->Height() <= 0) return TRUE;
+    // Painted off the screen first: the canvas draws on a surface of its own.
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, control->Width(), control->Height());
+    {
+      TCairoCanvas canvas(picture, kScreenPixelsPerInch);
+      control->PaintTo(canvas, 0, 0);
+    }
+    cairo_surface_flush(picture);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(picture);
+    return TRUE;
+  }
+
+  static gboolean OnPress(GtkWidget* area, GdkEventButton* event, gpointer data) {
+    TControl* control = static_cast<TDrawnWidget*>(data)->Control();
+    if (control == nullptr) return FALSE;
+    gtk_widget_grab_focus(area);
+    control->SetFocus();
+    NoteUserAction();
+    const TShiftState shift = ShiftStateOf(event->state);
+    const auto x = static_cast<int32_t>(event->x), y = static_cast<int32_t>(event->y);
+    if (auto* grid = dynamic_cast<TDrawGrid*>(control)) {
+      if (event->type == GDK_2BUTTON_PRESS)
+        grid->DblClick();
+      else if (event->type == GDK_BUTTON_PRESS)
+        grid->MouseDown(ButtonOf(event->button), shift, x, y);
+    } else if (event->button == GDK_BUTTON_PRIMARY) {
+      if (auto* list = dynamic_cast<TListBox*>(control); list != nullptr && event->type == GDK_BUTTON_PRESS) {
+        if (const int32_t item = ItemAt(*list, y); item >= 0) list->ClickItem(item, shift);
+      } else if (event->type == GDK_2BUTTON_PRESS) {
+        control->DblClick();
+      } else if (event->type == GDK_BUTTON_PRESS) {
+        control->Click();
+      }
+    }
+    // The right button goes on to the pop-up menu.
+    return event->button != GDK_BUTTON_SECONDARY;
+  }
+
+  static gboolean OnRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+    if (auto* grid = ControlOf<TDrawGrid>(data)) {
+      grid->MouseUp(ButtonOf(event->button), ShiftStateOf(event->state), static_cast<int32_t>(event->x),
+                    static_cast<int32_t>(event->y));
+      NoteUserAction();
+    }
+    return TRUE;
+  }
+
+  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    if (auto* grid = ControlOf<TDrawGrid>(data)) {
+      grid->MouseMove(ShiftStateOf(event->state), static_cast<int32_t>(event->x), static_cast<int32_t>(event->y));
+      NoteUserAction();
+    }
+    return TRUE;
+  }
+
+  static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+    auto* grid = ControlOf<TDrawGrid>(data);
+    if (grid == nullptr) return FALSE;
+    double dx = 0, dy = 0;
+    if (event->direction == GDK_SCROLL_UP) dy = -1;
+    if (event->direction == GDK_SCROLL_DOWN) dy = 1;
+    if (event->direction == GDK_SCROLL_LEFT) dx = -1;
+    if (event->direction == GDK_SCROLL_RIGHT) dx = 1;
+    if (event->direction == GDK_SCROLL_SMOOTH) gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
+    if (dy != 0) grid->SetTopRow(grid->TopRow() + static_cast<int32_t>(dy * kWheelRows));
+    if (dx != 0) grid->SetLeftCol(grid->LeftCol() + (dx > 0 ? 1 : -1));
+    NoteUserAction();
+    return TRUE;
+  }
+
+  GtkWidget* fArea = nullptr;
+  GtkAdjustment* fRows = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlWidget> MakeDrawnWidget(TControl& control) { return std::make_unique<TDrawnWidget>(control); }
+
+}  // namespace qm::platform::gtk

@@ -1,0 +1,237 @@
+// A form's window, its menu bar, its widgets and its keys.
+#include "platform/gtk/gtk_form_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_keys.h"
+#include "platform/gtk/gtk_menus.h"
+#include "platform/rt/utf.h"
+#include "platform/window/application.h"
+#include "platform/window/menus.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+const GtkTargetEntry kUriListTarget = {const_cast<gchar*>("text/uri-list"), 0, 0};
+
+bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) { return menu != nullptr && menu->IsShortCut(key, shift); }
+
+}  // namespace
+
+TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
+  fWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  fBox = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  fLayout = gtk_layout_new(nullptr, nullptr);
+  gtk_box_pack_end(GTK_BOX(fBox), fLayout, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(fWindow), fBox);
+  gtk_window_set_position(GTK_WINDOW(fWindow), GTK_WIN_POS_CENTER);
+  g_signal_connect(fWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(fWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(fLayout, "size-allocate", G_CALLBACK(OnLayoutAllocated), this);
+  gtk_drag_dest_set(fWindow, GTK_DEST_DEFAULT_ALL, &kUriListTarget, 1, GDK_ACTION_COPY);
+  g_signal_connect(fWindow, "drag-data-received", G_CALLBACK(OnDropReceived), this);
+}
+
+TGtkFormWindow::~TGtkFormWindow() {
+  // The widgets' owners go first, while the window still holds them.
+  fWidgets.clear();
+  gtk_widget_destroy(fWindow);
+}
+
+TForm* TGtkFormWindow::Form() const { return dynamic_cast<TForm*>(FindWindowTarget(fForm)); }
+
+void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
+  TWidgetWriting writing;
+  std::u16string title = form.Caption;
+  if (title.empty() && Application() != nullptr) title = Application()->Title;
+  const gchar* shown_title = gtk_window_get_title(Window());
+  if (shown_title == nullptr || Utf16ToUtf8(title) != shown_title) gtk_window_set_title(Window(), Utf16ToUtf8(title).c_str());
+  UpdateMenu(form);
+  UpdateSize(form);
+
+  std::unordered_set<TWindowHandle> seen;
+  UpdateChildren(form, 0, 0, true, redraw, seen);
+  std::erase_if(fWidgets, [&seen](const auto& entry) { return !seen.contains(entry.first); });
+  std::erase_if(fPlaces, [&seen](TWindowHandle handle) { return !seen.contains(handle); });
+
+  gtk_window_set_modal(Window(), form.Modal());
+  gtk_window_set_transient_for(Window(), owner);
+  if (!fShownBefore) {
+    int menu_height = 0;
+    if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
+    gtk_window_set_default_size(Window(), form.Width(), form.Height() + menu_height);
+    fShownBefore = true;
+    fFormWidth = form.Width();
+    fFormHeight = form.Height();
+  }
+  if (!gtk_widget_get_visible(fWindow)) {
+    gtk_widget_show(fLayout);
+    gtk_widget_show(fBox);
+    gtk_window_present(Window());
+  }
+  UpdateFocus(form);
+}
+
+void TGtkFormWindow::UpdateSize(TForm& form) {
+  if (!fShownBefore || fLayoutWidth <= 0) return;
+  const bool form_resized_itself = form.Width() != fFormWidth || form.Height() != fFormHeight;
+  if (form_resized_itself) {
+    int menu_height = 0;
+    if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
+    gtk_window_resize(Window(), std::max(1, form.Width()), std::max(1, form.Height() + menu_height));
+  } else if (fLayoutWidth != form.Width() || fLayoutHeight != form.Height()) {
+    // The user sized the window: the form lays out its controls for it.
+    form.SetBounds(form.Left(), form.Top(), fLayoutWidth, fLayoutHeight);
+  }
+  fFormWidth = form.Width();
+  fFormHeight = form.Height();
+}
+
+void TGtkFormWindow::Hide() {
+  if (gtk_widget_get_visible(fWindow)) gtk_widget_hide(fWindow);
+}
+
+void TGtkFormWindow::UpdateMenu(TForm& form) {
+  const std::string signature = form.Menu == nullptr ? std::string() : "menu:" + MenuSignature(*form.Menu);
+  if (signature == fMenuSignature) return;
+  fMenuSignature = signature;
+  if (fMenuBar != nullptr) gtk_widget_destroy(fMenuBar);
+  fMenuBar = nullptr;
+  if (form.Menu == nullptr) return;
+  const TWindowHandle handle = fForm;
+  fMenuBar = BuildMenuBar(
+      *form.Menu,
+      [handle]() -> TMenu* {
+        auto* owner = dynamic_cast<TForm*>(FindWindowTarget(handle));
+        return owner == nullptr ? nullptr : owner->Menu;
+      },
+      [this] {
+        // GTK has ticked its own item: the menu is built again from the
+        // layer's marks.
+        fMenuSignature.clear();
+        NoteUserAction();
+      });
+  gtk_box_pack_start(GTK_BOX(fBox), fMenuBar, FALSE, FALSE, 0);
+  gtk_widget_show_all(fMenuBar);
+}
+
+void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, bool redraw,
+                                    std::unordered_set<TWindowHandle>& seen) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    TControl& child = parent.Controls(i);
+    const TWindowHandle handle = child.Handle();
+    const bool child_shown = shown && child.Visible;
+    const int child_x = x + child.Left(), child_y = y + child.Top();
+    seen.insert(handle);
+    auto found = fWidgets.find(handle);
+    if (found == fWidgets.end() && child_shown && !fPlaces.contains(handle)) {
+      if (auto widget = MakeControlWidget(child))
+        found = fWidgets.emplace(handle, std::move(widget)).first;
+      else
+        fPlaces.insert(handle);
+    }
+    if (found != fWidgets.end()) {
+      TControlWidget& widget = *found->second;
+      if (child_shown) widget.Update(child);
+      widget.Place(GTK_LAYOUT(fLayout), child_x, child_y, child.Width(), child.Height(), child_shown);
+      if (child_shown && redraw) widget.Redraw();
+    }
+    UpdateChildren(child, child_x, child_y, child_shown, redraw, seen);
+  }
+}
+
+void TGtkFormWindow::UpdateFocus(TForm& form) {
+  TControl* active = form.ActiveControl();
+  const TWindowHandle handle = active == nullptr ? 0 : active->Handle();
+  if (handle == fFocused) return;
+  fFocused = handle;
+  if (TControlWidget* widget = WidgetOf(active)) gtk_widget_grab_focus(widget->FocusWidget());
+}
+
+TControlWidget* TGtkFormWindow::WidgetOf(const TControl* control) const {
+  if (control == nullptr) return nullptr;
+  const auto found = fWidgets.find(control->Handle());
+  return found == fWidgets.end() ? nullptr : found->second.get();
+}
+
+gboolean TGtkFormWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  if (TForm* form = static_cast<TGtkFormWindow*>(data)->Form()) {
+    form->Close();
+    NoteUserAction();
+  }
+  // The form decides; the window follows it.
+  return TRUE;
+}
+
+void TGtkFormWindow::OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  if (allocation->width == self->fLayoutWidth && allocation->height == self->fLayoutHeight) return;
+  self->fLayoutWidth = allocation->width;
+  self->fLayoutHeight = allocation->height;
+  // Laid out at the next update, not inside GTK's own allocation.
+  NoteUserAction();
+}
+
+gboolean TGtkFormWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  TForm* form = self->Form();
+  if (form == nullptr) return FALSE;
+  // Whether or not the layer took the key, it may have acted on it.
+  NoteUserAction();
+  return self->DispatchKey(*form, *event);
+}
+
+bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
+  using TKeyRoute = TControlWidget::TKeyRoute;
+  uint16_t key = VirtualKeyOf(event.keyval);
+  const TShiftState shift = ShiftStateOf(event.state);
+  TControl* focused = form.ActiveControl();
+  const TControlWidget* widget = WidgetOf(focused);
+  const TKeyRoute route = widget == nullptr ? TKeyRoute::KeysToLayer : widget->KeyRoute();
+  const bool widget_has_keys = route == TKeyRoute::Widget || route == TKeyRoute::WidgetWithEnter;
+  if (key != 0) {
+    const bool answered_by_buttons =
+        key == VK_ESCAPE || (key == VK_RETURN && route != TKeyRoute::WidgetWithEnter);
+    if (!widget_has_keys || answered_by_buttons) {
+      if (form.DispatchKeyDown(key, shift)) return true;
+    } else {
+      // The widget edits with the key itself; the layer hears only what
+      // the form and the control's handler make of it.
+      if (IsShortCutOf(form.Menu, key, shift) || IsShortCutOf(focused->PopupMenu, key, shift) ||
+          IsShortCutOf(form.PopupMenu, key, shift))
+        return true;
+      if (form.KeyPreview && form.OnKeyDown) form.OnKeyDown(key, shift);
+      if (key != 0 && focused->OnKeyDown) focused->OnKeyDown(key, shift);
+      if (key == 0) return true;
+    }
+  }
+  if (route != TKeyRoute::AllToLayer) return false;
+  const gunichar character = gdk_keyval_to_unicode(event.keyval);
+  if (character >= 0x20 && character <= 0xFFFF && (shift & (ssCtrl | ssAlt)) == 0)
+    form.DispatchKeyPress(static_cast<char16_t>(character));
+  // What the program draws keeps every key but Tab, which moves the focus.
+  return key != VK_TAB;
+}
+
+void TGtkFormWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
+                                    gpointer self) {
+  const TWindowHandle target = static_cast<TGtkFormWindow*>(self)->fForm;
+  gchar** uris = gtk_selection_data_get_uris(data);
+  if (uris == nullptr || Application() == nullptr) {
+    g_strfreev(uris);
+    return;
+  }
+  std::vector<std::string> files;
+  for (gchar** uri = uris; *uri != nullptr; ++uri)
+    if (gchar* file = g_filename_from_uri(*uri, nullptr, nullptr)) {
+      files.emplace_back(file);
+      g_free(file);
+    }
+  g_strfreev(uris);
+  if (!files.empty()) Application()->Messages().PostDropFiles(target, std::move(files));
+}
+
+}  // namespace qm::platform::gtk

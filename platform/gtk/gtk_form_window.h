@@ -1,0 +1,75 @@
+// TGtkFormWindow: a form on the screen. A top-level window holds the form's
+// main menu as a menu bar and, below it, a layout on which every control
+// with a widget stands at its place in the form; the layout's size is the
+// form's size. The window hears the form's keys first, the way a form
+// dispatches them (menu shortcuts, the default and cancel buttons), takes
+// files dropped from a file manager as the form's drop message, and asks
+// the form to close when the desktop closes it.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/gtk/gtk_control_widget.h"
+#include "platform/window/form.h"
+
+namespace qm::platform::gtk {
+
+class TGtkFormWindow {
+public:
+  explicit TGtkFormWindow(TForm& form);
+  ~TGtkFormWindow();
+  TGtkFormWindow(const TGtkFormWindow&) = delete;
+  TGtkFormWindow& operator=(const TGtkFormWindow&) = delete;
+
+  GtkWindow* Window() const { return GTK_WINDOW(fWindow); }
+  // The form; nullptr once it has gone.
+  TForm* Form() const;
+
+  // Brings the window, its menu and its widgets in step with the shown
+  // form; owner is the window a modal form stands over (may be nullptr).
+  // redraw asks what the program draws to paint again.
+  void Update(TForm& form, GtkWindow* owner, bool redraw);
+  void Hide();
+
+private:
+  void UpdateMenu(TForm& form);
+  // The window follows the form when the form changed its own size, and
+  // the form the window when the user sized the window.
+  void UpdateSize(TForm& form);
+  // Places the widgets of parent's children (parent at x, y on the form).
+  void UpdateChildren(TControl& parent, int x, int y, bool shown, bool redraw, std::unordered_set<TWindowHandle>& seen);
+  void UpdateFocus(TForm& form);
+  TControlWidget* WidgetOf(const TControl* control) const;
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data);
+  static void OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data);
+  static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
+                             gpointer self);
+  // The key as the form dispatches it; true when something took it.
+  bool DispatchKey(TForm& form, const GdkEventKey& event);
+
+  TWindowHandle fForm;
+  GtkWidget* fWindow = nullptr;
+  GtkWidget* fBox = nullptr;
+  GtkWidget* fMenuBar = nullptr;
+  GtkWidget* fLayout = nullptr;
+  std::string fMenuSignature;
+  std::unordered_map<TWindowHandle, std::unique_ptr<TControlWidget>> fWidgets;
+  // Controls that are only places for others: they have no widget.
+  std::unordered_set<TWindowHandle> fPlaces;
+  TWindowHandle fFocused = 0;
+  int fLayoutWidth = -1;
+  int fLayoutHeight = -1;
+  // The form's size when last brought in step.
+  int fFormWidth = -1;
+  int fFormHeight = -1;
+  bool fShownBefore = false;
+};
+
+}  // namespace qm::platform::gtk

@@ -1,0 +1,288 @@
+// The controls that hold text the user types: edits, memos, spin edits,
+// combo boxes, file and folder name edits, and the rich edit (read-only
+// text in runs of their own looks).
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/gtk/gtk_control_widget.h"
+#include "platform/gtk/gtk_events.h"
+#include "platform/rt/utf.h"
+#include "platform/window/combo_box.h"
+#include "platform/window/file_name_edits.h"
+#include "platform/window/memo.h"
+#include "platform/window/rich_edit.h"
+#include "platform/window/spin_edit.h"
+#include "platform/window/system_colours.h"
+
+namespace qm::platform::gtk {
+
+namespace {
+
+// What the user typed, as the control's text: the user's change marks the
+// edit modified.
+void TakeTypedText(TCustomEdit& edit, const std::string& text) {
+  const std::u16string typed = Utf8ToUtf16(text);
+  if (typed == edit.Text()) return;
+  edit.SetText(typed);
+  edit.Modified = true;
+  NoteUserAction();
+}
+
+void SetEntryText(GtkEntry* entry, const std::u16string& text) {
+  const std::string wanted = Utf16ToUtf8(text);
+  if (wanted != gtk_entry_get_text(entry)) gtk_entry_set_text(entry, wanted.c_str());
+}
+
+std::string BufferText(GtkTextBuffer* buffer) {
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
+// A text view in a scrolled window.
+GtkWidget* ScrolledTextView(GtkWidget*& view) {
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
+  view = gtk_text_view_new();
+  gtk_container_add(GTK_CONTAINER(scrolled), view);
+  return scrolled;
+}
+
+class TEntryWidget final : public TControlWidget {
+public:
+  explicit TEntryWidget(TCustomEdit& edit) : TControlWidget(edit) {
+    GtkWidget* entry = gtk_entry_new();
+    g_signal_connect(entry, "changed", G_CALLBACK(+[](GtkEditable* self, gpointer data) {
+                       if (WritingWidgets()) return;
+                       if (auto* edit = ControlOf<TCustomEdit>(data)) TakeTypedText(*edit, gtk_entry_get_text(GTK_ENTRY(self)));
+                     }),
+                     this);
+    SetWidget(entry);
+  }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& edit = static_cast<TCustomEdit&>(control);
+    GtkEntry* entry = GTK_ENTRY(Widget());
+    SetEntryText(entry, edit.Text());
+    gtk_editable_set_editable(GTK_EDITABLE(entry), !edit.ReadOnly);
+    if (gtk_entry_get_max_length(entry) != edit.MaxLength) gtk_entry_set_max_length(entry, edit.MaxLength);
+  }
+};
+
+class TMemoWidget final : public TControlWidget {
+public:
+  explicit TMemoWidget(TMemo& memo) : TControlWidget(memo) {
+    GtkWidget* scrolled = ScrolledTextView(fView);
+    g_signal_connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)), "changed",
+                     G_CALLBACK(+[](GtkTextBuffer* buffer, gpointer data) {
+                       if (WritingWidgets()) return;
+                       if (auto* memo = ControlOf<TMemo>(data)) TakeTypedText(*memo, BufferText(buffer));
+                     }),
+                     this);
+    SetWidget(scrolled);
+  }
+  GtkWidget* FocusWidget() const override { return fView; }
+  TKeyRoute KeyRoute() const override { return TKeyRoute::WidgetWithEnter; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& memo = static_cast<TMemo&>(control);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+    const std::string wanted = Utf16ToUtf8(memo.Text());
+    if (wanted != BufferText(buffer)) gtk_text_buffer_set_text(buffer, wanted.c_str(), -1);
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), !memo.ReadOnly);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), memo.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+  }
+
+  GtkWidget* fView = nullptr;
+};
+
+class TSpinWidget final : public TControlWidget {
+public:
+  explicit TSpinWidget(TSpinEdit& spin) : TControlWidget(spin) {
+    GtkWidget* button = gtk_spin_button_new_with_range(INT32_MIN, INT32_MAX, 1);
+    g_signal_connect(button, "value-changed", G_CALLBACK(+[](GtkSpinButton* self, gpointer data) {
+                       if (WritingWidgets()) return;
+                       auto* spin = ControlOf<TSpinEdit>(data);
+                       const int value = gtk_spin_button_get_value_as_int(self);
+                       if (spin == nullptr || spin->Value() == value) return;
+                       spin->SetValue(value);
+                       spin->Modified = true;
+                       NoteUserAction();
+                     }),
+                     this);
+    SetWidget(button);
+  }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& spin = static_cast<TSpinEdit&>(control);
+    GtkSpinButton* button = GTK_SPIN_BUTTON(Widget());
+    const bool bounded = spin.MinValue() != spin.MaxValue();
+    gtk_spin_button_set_range(button, bounded ? spin.MinValue() : INT32_MIN, bounded ? spin.MaxValue() : INT32_MAX);
+    gtk_spin_button_set_increments(button, spin.Increment, spin.Increment * 10.0);
+    if (gtk_spin_button_get_value_as_int(button) != spin.Value()) gtk_spin_button_set_value(button, spin.Value());
+  }
+};
+
+class TComboWidget final : public TControlWidget {
+public:
+  explicit TComboWidget(TComboBox& combo) : TControlWidget(combo) {
+    const bool typed = combo.Style == TComboBoxStyle::csDropDown;
+    GtkWidget* box = typed ? gtk_combo_box_text_new_with_entry() : gtk_combo_box_text_new();
+    g_signal_connect(box, "changed", G_CALLBACK(+[](GtkComboBox* self, gpointer data) {
+                       if (WritingWidgets()) return;
+                       auto* combo = ControlOf<TComboBox>(data);
+                       if (combo == nullptr) return;
+                       const int chosen = gtk_combo_box_get_active(self);
+                       if (chosen >= 0 && chosen != combo->ItemIndex()) {
+                         combo->ChooseItem(chosen);
+                         NoteUserAction();
+                       } else if (chosen < 0 && gtk_combo_box_get_has_entry(self)) {
+                         TakeTypedText(*combo, gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(self)))));
+                       }
+                     }),
+                     this);
+    SetWidget(box);
+  }
+  GtkWidget* FocusWidget() const override {
+    return gtk_combo_box_get_has_entry(GTK_COMBO_BOX(Widget())) ? gtk_bin_get_child(GTK_BIN(Widget())) : Widget();
+  }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& combo = static_cast<TComboBox&>(control);
+    GtkComboBoxText* box = GTK_COMBO_BOX_TEXT(Widget());
+    std::string items;
+    for (int i = 0; i < combo.Items.Count(); ++i) items += Utf16ToUtf8(combo.Items[i]) + '\n';
+    if (items != fItems) {
+      gtk_combo_box_text_remove_all(box);
+      for (int i = 0; i < combo.Items.Count(); ++i) gtk_combo_box_text_append_text(box, Utf16ToUtf8(combo.Items[i]).c_str());
+      fItems = std::move(items);
+    }
+    if (gtk_combo_box_get_active(GTK_COMBO_BOX(box)) != combo.ItemIndex())
+      gtk_combo_box_set_active(GTK_COMBO_BOX(box), combo.ItemIndex());
+    if (gtk_combo_box_get_has_entry(GTK_COMBO_BOX(box)))
+      SetEntryText(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(box))), combo.Text());
+  }
+
+  std::string fItems;
+};
+
+// A file-name edit: the entry and the button that opens its dialog; a
+// folder-name edit: the entry alone.
+class TNameEditWidget final : public TControlWidget {
+public:
+  TNameEditWidget(TControl& control, bool with_button) : TControlWidget(control) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+    fEntry = gtk_entry_new();
+    gtk_box_pack_start(GTK_BOX(box), fEntry, TRUE, TRUE, 0);
+    g_signal_connect(fEntry, "changed", G_CALLBACK(+[](GtkEditable* self, gpointer data) {
+                       if (WritingWidgets()) return;
+                       TControl* control = static_cast<TControlWidget*>(data)->Control();
+                       const std::u16string typed = Utf8ToUtf16(gtk_entry_get_text(GTK_ENTRY(self)));
+                       if (control == nullptr || control->Text() == typed) return;
+                       control->SetText(typed);
+                       NoteUserAction();
+                     }),
+                     this);
+    if (with_button) {
+      GtkWidget* button = gtk_button_new_with_label("\u2026");
+      gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
+      g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
+                         if (auto* edit = ControlOf<TFileNameEdit>(data)) edit->RunDialog();
+                         NoteUserAction();
+                       }),
+                       this);
+    }
+    SetWidget(box);
+  }
+  GtkWidget* FocusWidget() const override { return fEntry; }
+
+private:
+  void UpdateKind(TControl& control) override { SetEntryText(GTK_ENTRY(fEntry), control.Text()); }
+
+  GtkWidget* fEntry = nullptr;
+};
+
+std::string HexColour(TColor colour) {
+  const TColor rgb = ColorToRGB(colour);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+  return text;
+}
+
+class TRichWidget final : public TControlWidget {
+public:
+  explicit TRichWidget(TRichEdit& rich) : TControlWidget(rich) {
+    GtkWidget* scrolled = ScrolledTextView(fView);
+    gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), FALSE);
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), GTK_WRAP_WORD_CHAR);
+    SetWidget(scrolled);
+  }
+  GtkWidget* FocusWidget() const override { return fView; }
+
+private:
+  void UpdateKind(TControl& control) override {
+    auto& rich = static_cast<TRichEdit&>(control);
+    const std::string shown = rich.RichText();
+    const size_t signature = std::hash<std::string>{}(shown);
+    if (signature == fSignature) return;
+    fSignature = signature;
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+    gtk_text_buffer_set_text(buffer, "", 0);
+    GtkTextIter end;
+    bool first = true;
+    for (const TRichParagraph& paragraph : rich.Paragraphs()) {
+      gtk_text_buffer_get_end_iter(buffer, &end);
+      if (!first) gtk_text_buffer_insert(buffer, &end, "\n", 1);
+      first = false;
+      for (const TRichRun& run : paragraph.Runs) {
+        gtk_text_buffer_get_end_iter(buffer, &end);
+        const std::string text = Utf16ToUtf8(run.Text);
+        gtk_text_buffer_insert_with_tags(buffer, &end, text.c_str(), -1, TagOf(buffer, run.Attributes), nullptr);
+      }
+    }
+  }
+
+  // One tag per look, kept in the buffer's table under a name made of it.
+  static GtkTextTag* TagOf(GtkTextBuffer* buffer, const TTextAttributes& look) {
+    const std::string name = Utf16ToUtf8(look.Name) + '/' + std::to_string(look.Size) + '/' +
+                             std::to_string(look.Style) + '/' + HexColour(look.Color) + '/' +
+                             (look.BackColor == clNone ? std::string("none") : HexColour(look.BackColor));
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
+    if (GtkTextTag* tag = gtk_text_tag_table_lookup(table, name.c_str())) return tag;
+    GtkTextTag* tag = gtk_text_buffer_create_tag(
+        buffer, name.c_str(), "foreground", HexColour(look.Color).c_str(), "size-points", double(look.Size), "weight",
+        (look.Style & fsBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, "style",
+        (look.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, "underline",
+        (look.Style & fsUnderline) ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, "strikethrough",
+        static_cast<gboolean>((look.Style & fsStrikeOut) != 0), nullptr);
+    if (!look.Name.empty()) g_object_set(tag, "family", Utf16ToUtf8(look.Name).c_str(), nullptr);
+    if (look.BackColor != clNone) g_object_set(tag, "background", HexColour(look.BackColor).c_str(), nullptr);
+    return tag;
+  }
+
+  GtkWidget* fView = nullptr;
+  size_t fSignature = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlWidget> MakeTextWidget(TControl& control) {
+  if (auto* memo = dynamic_cast<TMemo*>(&control)) return std::make_unique<TMemoWidget>(*memo);
+  if (auto* spin = dynamic_cast<TSpinEdit*>(&control)) return std::make_unique<TSpinWidget>(*spin);
+  if (auto* combo = dynamic_cast<TComboBox*>(&control)) return std::make_unique<TComboWidget>(*combo);
+  if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) return std::make_unique<TEntryWidget>(*edit);
+  if (dynamic_cast<TFileNameEdit*>(&control) != nullptr) return std::make_unique<TNameEditWidget>(control, true);
+  if (dynamic_cast<TFolderNameEdit*>(&control) != nullptr) return std::make_unique<TNameEditWidget>(control, false);
+  if (auto* rich = dynamic_cast<TRichEdit*>(&control)) return std::make_unique<TRichWidget>(*rich);
+  return nullptr;
+}
+
+}  // namespace qm::platform::gtk

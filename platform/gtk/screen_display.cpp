@@ -1,0 +1,87 @@
+// Choosing the display, and joining the layer to GTK when it is the screen.
+#include "platform/gtk/screen_display.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/gtk/gtk_backend.h"
+#include "platform/gtk/gtk_dialogs.h"
+#include "platform/window/display_backend.h"
+#include "platform/window/screen.h"
+
+namespace qm::platform {
+
+namespace {
+
+// The forms lay their controls out in the layer's sizes: GTK's widgets are
+// made as compact as those sizes leave them room for.
+constexpr const char* kCompactLooks = R"(
+  * { font-family: "DejaVu Sans", sans-serif; font-size: 9pt; }
+  button { padding: 1px 6px; min-height: 0; min-width: 0; }
+  entry { padding-top: 1px; padding-bottom: 1px; min-height: 0; }
+  notebook > header { padding: 0; }
+  notebook > header > tabs > tab { padding: 0 8px; min-height: 0; }
+  spinbutton button { padding: 0 2px; }
+  combobox button, combobox entry { padding: 1px 4px; min-height: 0; }
+  menubar > menuitem { padding: 2px 6px; min-height: 0; }
+)";
+
+void UseCompactLooks() {
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kCompactLooks, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+// The layer's screen takes the desktop's measures: the size of the monitor
+// the program starts on and the part of it panels leave free.
+void TakeScreenMeasures() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle whole, work;
+  gdk_monitor_get_geometry(monitor, &whole);
+  gdk_monitor_get_workarea(monitor, &work);
+  Screen().SetSize(whole.width, whole.height);
+  Screen().SetWorkArea({work.x - whole.x, work.y - whole.y, work.x - whole.x + work.width, work.y - whole.y + work.height});
+}
+
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+bool ScreenWanted(const char* display, const char* wayland_display, const char* platform) {
+  if (platform != nullptr && std::string_view(platform) == "headless") return false;
+  return IsSet(display) || IsSet(wayland_display);
+}
+
+TScreenDisplay::TScreenDisplay() {
+  if (!ScreenWanted(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QM_PLATFORM"))) return;
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fputs("The screen named by DISPLAY or WAYLAND_DISPLAY cannot be opened: running without windows.\n", stderr);
+    return;
+  }
+  UseCompactLooks();
+  TakeScreenMeasures();
+  fBackend = std::make_unique<gtk::TGtkBackend>();
+  SetDisplayBackend(fBackend.get());
+  gtk::TGtkBackend& backend = *fBackend;
+  const auto windows_up_to_date = [&backend] { backend.UpdateWindows(false); };
+  fHeadlessMessages = SetMessageResponder(gtk::MakeMessageDialogResponder(windows_up_to_date));
+  fHeadlessChooser = SetFileChooserResponder(gtk::MakeFileChooserResponder(windows_up_to_date));
+}
+
+TScreenDisplay::~TScreenDisplay() {
+  if (!fBackend) return;
+  SetFileChooserResponder(std::move(fHeadlessChooser));
+  SetMessageResponder(std::move(fHeadlessMessages));
+  SetDisplayBackend(nullptr);
+  fBackend.reset();
+}
+
+}  // namespace qm::platform

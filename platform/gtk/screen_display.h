@@ -1,0 +1,40 @@
+// TScreenDisplay: where the program's windows go, chosen once at start-up.
+// On the screen when $DISPLAY or $WAYLAND_DISPLAY names one, unless
+// QM_PLATFORM=headless; headless otherwise, and also when the screen named
+// cannot be opened (said on standard error). On the screen the forms become
+// GTK windows, messages and file dialogs the desktop's, the clipboard the
+// desktop's, and the desktop's size and work area the layer's screen.
+// Everything goes back to headless when the object goes.
+#pragma once
+
+#include <memory>
+
+#include "platform/rt/messages.h"
+#include "platform/window/file_chooser.h"
+
+namespace qm::platform {
+
+namespace gtk {
+class TGtkBackend;
+}
+
+// Whether the environment asks for a screen; the arguments are the
+// variables' values (nullptr when unset).
+bool ScreenWanted(const char* display, const char* wayland_display, const char* platform);
+
+class TScreenDisplay {
+public:
+  TScreenDisplay();
+  ~TScreenDisplay();
+  TScreenDisplay(const TScreenDisplay&) = delete;
+  TScreenDisplay& operator=(const TScreenDisplay&) = delete;
+
+  bool OnScreen() const { return fBackend != nullptr; }
+
+private:
+  std::unique_ptr<gtk::TGtkBackend> fBackend;
+  std::unique_ptr<TMessageResponder> fHeadlessMessages;
+  std::unique_ptr<TFileChooserResponder> fHeadlessChooser;
+};
+
+}  // namespace qm::platform

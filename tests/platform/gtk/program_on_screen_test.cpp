@@ -1,0 +1,139 @@
+// The real program on a (virtual) screen: its main window comes up with a
+// key-word list in its pages, the getting-started wizard opens from its
+// shortcut, a message dialog stands over the window until answered, and the
+// program ends cleanly when its window's exit shortcut is pressed. Skipped where Xvfb and the desktop tools are not installed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "datamodel/heading_sets.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/tables.h"
+#include "tests/platform/gtk/virtual_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bounds, not expectations: on a busy machine under the sanitizers the
+// program takes a few seconds to come up.
+constexpr int kWindowMs = 20000;
+constexpr int kExitMs = 10000;
+// The main window's title and the wizard's.
+constexpr const char* kMainWindow = "^Key ?[Ww]ords";
+constexpr const char* kWizard = "^Getting Started";
+
+class ProgramOnScreen : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
+      if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!fScreen.Running()) GTEST_SKIP() << "Xvfb did not start";
+    fFolder = fs::temp_directory_path() / ("qm-screen-test-" + std::to_string(::getpid()));
+    fs::create_directories(fFolder / "home");
+  }
+  void TearDown() override {
+    if (!fFolder.empty()) fs::remove_all(fFolder);
+  }
+
+  // A key-words file of three words, saved by the holder itself.
+  std::string SavedKeyWords() {
+    keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+    keywords::TKeyWordList& kws = *holder.KWs();
+    float keyness = 100.0f;
+    for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
+      keywords::TKeyword_entry_rec rec;
+      rec.freq_text = 10;
+      rec.keyness = keyness--;
+      rec.n_files = 1;
+      rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+    }
+    kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
+    EXPECT_TRUE(holder.SaveToFile((fFolder / "whales.qkw").string(), 0, 0));
+    return holder.SavedFilename();
+  }
+
+  // Takes a picture of the screen (kept in $QM_SCREENSHOTS too, when that
+  // names a folder) and checks it shows more than an empty screen.
+  void ExpectPicture(const std::string& name) {
+    const fs::path png = fFolder / (name + ".png");
+    ASSERT_TRUE(fScreen.Screenshot(png));
+    const auto spread = fScreen.Run("convert '" + png.string() + "' -format '%[fx:standard_deviation]' info:");
+    ASSERT_TRUE(spread.has_value());
+    EXPECT_GT(std::atof(spread->c_str()), 0.01) << name << " shows an empty screen";
+    if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
+      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+  }
+
+  // Presses the exit shortcut on the main window: the program ends with
+  // its status (1 when the file named on its command line could not be
+  // opened), and no sanitizer report.
+  void ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status = 0) {
+    ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+    const std::optional<int> status = program.WaitForExit(kExitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_EQ(*status, expected_status) << program.Errors();
+    EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
+  }
+
+  TVirtualScreen fScreen;
+  fs::path fFolder;
+};
+
+TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
+  const std::string file = SavedKeyWords();
+  TProgramRun program(fScreen, fFolder, {file});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  const auto geometry = fScreen.Run("xdotool getwindowgeometry " + window);
+  ASSERT_TRUE(geometry.has_value());
+  EXPECT_NE(geometry->find("960x"), std::string::npos) << *geometry;
+  ExpectPicture("main-window");
+  ExpectCleanExit(program, window);
+  // The program's transcript: the list was read into the pages.
+  EXPECT_NE(program.Output().find("3 key words"), std::string::npos) << program.Output();
+}
+
+TEST_F(ProgramOnScreen, TheWizardOpensFromItsShortcut) {
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
+  EXPECT_FALSE(fScreen.WaitForWindow(kWizard, kWindowMs).empty()) << "no wizard";
+  ExpectPicture("wizard");
+  ExpectCleanExit(program, window);
+}
+
+// A file the program cannot use is said in message dialogs over the main
+// window; once they are answered the program goes on and ends cleanly.
+TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
+  const fs::path broken = fFolder / "broken.qkw";
+  std::ofstream(broken) << "not a key-words list";
+  TProgramRun program(fScreen, fFolder, {broken.string()});
+  const std::string dialog = fScreen.WaitForWindow("^Error$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no message dialog; the program said: " << program.Errors();
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty());
+  ExpectPicture("message-dialog");
+  // The program says it twice (the file is of no use; it failed to read
+  // it): each dialog's one button, OK, lies along its foot.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  for (std::string shown = dialog; !shown.empty() && std::chrono::steady_clock::now() < end;
+       shown = fScreen.WaitForWindow("^Error$", 500))
+    fScreen.Click(shown, -1, 10, true);
+  EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
+  EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
+  ExpectCleanExit(program, window, 1);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing

@@ -1,0 +1,198 @@
+// Xvfb, the program under it, and the desktop tools the tests use.
+#include "tests/platform/gtk/virtual_screen.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace qm::platform::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kServerStartMs = 5000;
+
+std::vector<char*> ArgvOf(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// The process's environment with name set to value (erased when empty).
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool changed = false;
+    for (const auto& [name, value] : changes) changed |= text.rfind(name + "=", 0) == 0;
+    if (!changed) result.push_back(text);
+  }
+  for (const auto& [name, value] : changes)
+    if (!value.empty()) result.push_back(name + "=" + value);
+  return result;
+}
+
+std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+bool ProgramInstalled(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TVirtualScreen::TVirtualScreen() {
+  if (!ProgramInstalled("Xvfb")) return;
+  // The server writes the display number it chose to the pipe.
+  int number_pipe[2];
+  if (pipe(number_pipe) != 0) return;
+  std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
+                                    "1280x800x24", "-nolisten", "tcp"};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, number_pipe[0]);
+  const std::vector<char*> argv = ArgvOf(words);
+  const bool started = posix_spawnp(&fServer, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(number_pipe[1]);
+  if (!started) {
+    close(number_pipe[0]);
+    fServer = -1;
+    return;
+  }
+  std::string number;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
+  fcntl(number_pipe[0], F_SETFL, O_NONBLOCK);
+  while (std::chrono::steady_clock::now() < end && (number.empty() || number.back() != '\n')) {
+    char c;
+    if (read(number_pipe[0], &c, 1) == 1)
+      number += c;
+    else
+      std::this_thread::sleep_for(10ms);
+  }
+  close(number_pipe[0]);
+  if (!number.empty() && number.back() == '\n') fDisplay = ":" + number.substr(0, number.size() - 1);
+}
+
+TVirtualScreen::~TVirtualScreen() {
+  if (fServer <= 0) return;
+  kill(fServer, SIGTERM);
+  if (!WaitForChild(fServer, 2000)) {
+    kill(fServer, SIGKILL);
+    WaitForChild(fServer, 2000);
+  }
+}
+
+std::optional<std::string> TVirtualScreen::Run(const std::string& command) const {
+  FILE* pipe = popen(("DISPLAY=" + fDisplay + " " + command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string output;
+  std::array<char, 256> buffer;
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  return output;
+}
+
+std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int timeout_ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'"); found && !found->empty())
+      return found->substr(0, found->find('\n'));
+    std::this_thread::sleep_for(100ms);
+  }
+  return {};
+}
+
+bool TVirtualScreen::PressKeys(const std::string& window, const std::string& keys) const {
+  return Run("xdotool windowfocus --sync " + window + " key --delay 50 " + keys).has_value();
+}
+
+bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
+  const auto geometry = Run("xdotool getwindowgeometry --shell " + window);
+  if (!geometry) return false;
+  int width = 0, height = 0;
+  std::istringstream lines(*geometry);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+  }
+  const int at_x = x < 0 ? width / 2 : x;
+  const int at_y = from_bottom ? height - y : y;
+  return Run("xdotool mousemove --window " + window + " " + std::to_string(at_x) + " " + std::to_string(at_y) +
+             " click 1")
+      .has_value();
+}
+
+bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
+  return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
+}
+
+TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
+                         const std::vector<std::string>& arguments)
+    : fOut(folder / "stdout.txt"), fErr(folder / "stderr.txt") {
+  std::vector<std::string> words = {QM_KEYWORDS_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment = EnvironmentWith({{"DISPLAY", screen.Display()},
+                                                          {"WAYLAND_DISPLAY", ""},
+                                                          {"QM_PLATFORM", ""},
+                                                          {"QM_HOME", (folder / "home").string()},
+                                                          {"TMPDIR", folder.string()},
+                                                          {"XDG_RUNTIME_DIR", folder.string()},
+                                                          {"NO_AT_BRIDGE", "1"},
+                                                          {"GSETTINGS_BACKEND", "memory"}});
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const std::vector<char*> argv = ArgvOf(words);
+  const std::vector<char*> envp = ArgvOf(environment);
+  if (posix_spawn(&fProgram, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) fProgram = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+TProgramRun::~TProgramRun() {
+  if (fProgram <= 0) return;
+  kill(fProgram, SIGKILL);
+  WaitForChild(fProgram, 2000);
+}
+
+std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
+  if (fProgram <= 0) return std::nullopt;
+  const std::optional<int> status = WaitForChild(fProgram, timeout_ms);
+  if (status) fProgram = -1;
+  return status;
+}
+
+std::string TProgramRun::Output() const { return FileText(fOut); }
+std::string TProgramRun::Errors() const { return FileText(fErr); }
+
+}  // namespace qm::platform::testing

@@ -1,0 +1,71 @@
+// What the screen tests drive the real program with: a virtual X server on
+// a display number it chooses itself, the program started on it in a
+// folder of the test's own, and the desktop tools that find its windows,
+// press its keys and take pictures of the screen.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qm::platform::testing {
+
+// Whether a program of that name is on the PATH.
+bool ProgramInstalled(const std::string& name);
+
+// Starts Xvfb and stops it when it goes.
+class TVirtualScreen {
+public:
+  TVirtualScreen();
+  ~TVirtualScreen();
+  TVirtualScreen(const TVirtualScreen&) = delete;
+  TVirtualScreen& operator=(const TVirtualScreen&) = delete;
+
+  bool Running() const { return !fDisplay.empty(); }
+  // ":N".
+  const std::string& Display() const { return fDisplay; }
+
+  // Runs a shell command with DISPLAY set to this screen; its standard
+  // output, or nothing when it failed.
+  std::optional<std::string> Run(const std::string& command) const;
+  // The first window whose name matches the pattern that appears within
+  // timeout_ms; empty when none does.
+  std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
+  // Presses keys ("ctrl+n") with the window focused.
+  bool PressKeys(const std::string& window, const std::string& keys) const;
+  // Clicks the window at (x, y) from its left, and from its bottom when
+  // from_bottom; a negative x counts from the middle.
+  bool Click(const std::string& window, int x, int y, bool from_bottom) const;
+  // A picture of the whole screen as a PNG file.
+  bool Screenshot(const std::filesystem::path& png) const;
+
+private:
+  pid_t fServer = -1;
+  std::string fDisplay;
+};
+
+// The program, started on a screen with arguments; killed if it is still
+// running when this goes.
+class TProgramRun {
+public:
+  TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+  ~TProgramRun();
+  TProgramRun(const TProgramRun&) = delete;
+  TProgramRun& operator=(const TProgramRun&) = delete;
+
+  // The exit status once it ended within timeout_ms; nothing otherwise.
+  std::optional<int> WaitForExit(int timeout_ms);
+  // What it wrote on standard output and standard error so far.
+  std::string Output() const;
+  std::string Errors() const;
+
+private:
+  pid_t fProgram = -1;
+  std::filesystem::path fOut;
+  std::filesystem::path fErr;
+};
+
+}  // namespace qm::platform::testing
