@@ -12,6 +12,7 @@
 // when there was nothing to open or the file was opened, 1 when it could
 // not be.
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/command_line_start.h"
@@ -20,17 +21,19 @@
 #include "app/tool_data_module.h"
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
+#include "crashreport/report/dialog_responder_view.h"
 #include "crashreport/report/wire_report_steps.h"
 
 namespace {
 
 // The crash-report library runs from the first step of the program to its
 // last: every uncaught exception and fatal signal in between ends in a
-// report.
+// report. Its dialogs are asked through the program's message responder.
 struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
     qm::crashreport::InstallCrashReportSteps();
+    qm::crashreport::InstallExceptionDialogView(std::make_shared<qm::crashreport::TResponderExceptionDialogView>());
   }
   ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
 };
