@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,7 +27,9 @@ constexpr std::size_t kBlockSize = 1 << 20;
 // What the lowered data limit leaves above what the program uses already.
 constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
 
-[[gnu::noinline]] void ReadThroughNullPointerForCrashTest() {
+// Unchecked, so that the read reaches the processor even in a build that
+// checks for null reads.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void ReadThroughNullPointerForCrashTest() {
   volatile int* nowhere = nullptr;
   std::printf("%d\n", *nowhere);
 }
@@ -52,19 +54,24 @@ std::size_t DataSegmentSize() {
 }
 
 // The blocks stay taken, as memory that another part of the program holds.
-std::vector<std::unique_ptr<char[]>>& HeldBlocks() {
-  static std::vector<std::unique_ptr<char[]>> blocks;
+std::vector<void*>& HeldBlocks() {
+  static std::vector<void*> blocks;
   return blocks;
 }
 
+// Blocks are taken with malloc and its failure becomes std::bad_alloc here,
+// as operator new does: a build with the address checker ends the program
+// in its own report when operator new finds no memory.
 [[gnu::noinline]] void ExhaustMemoryForCrashTest() {
   const rlimit limit{DataSegmentSize() + kDataHeadroom, RLIM_INFINITY};
   setrlimit(RLIMIT_DATA, &limit);
   HeldBlocks().reserve(2 * kDataHeadroom / kBlockSize);
   for (;;) {
-    HeldBlocks().push_back(std::make_unique<char[]>(kBlockSize));
+    void* block = std::malloc(kBlockSize);
+    if (block == nullptr) throw std::bad_alloc();
     // Touched, so that the memory is really the program's.
-    HeldBlocks().back()[0] = 1;
+    static_cast<volatile char*>(block)[0] = 1;
+    HeldBlocks().push_back(block);
   }
 }
 

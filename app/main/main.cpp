@@ -22,18 +22,21 @@
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/dialog_responder_view.h"
+#include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
 
 namespace {
 
 // The crash-report library runs from the first step of the program to its
 // last: every uncaught exception and fatal signal in between ends in a
-// report. Its dialogs are asked through the program's message responder.
+// report. Its dialogs are asked through the program's message responder,
+// and its screen is the program's window layer.
 struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
     qm::crashreport::InstallCrashReportSteps();
     qm::crashreport::InstallExceptionDialogView(std::make_shared<qm::crashreport::TResponderExceptionDialogView>());
+    qm::crashreport::InstallWindowLayerScreen();
   }
   ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
 };

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <execinfo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -34,18 +35,22 @@ void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
     site.Frames[site.FrameCount++] = reinterpret_cast<uintptr_t>(frames[i]);
 }
 
-// Notes the throw of the calling function's caller. Never inlined, so that
-// its own frame is the unwinder's first and the thrower's the second.
-[[gnu::noinline]] void NoteThrow(void* thrown, uintptr_t stackPosition) {
+// Notes the throw made by the call that returns to throwerReturn.
+[[gnu::noinline]] void NoteThrow(void* thrown, uintptr_t stackPosition, void* throwerReturn) {
   TThreadRaiseState& state = ThreadRaiseState();
   // The library's own throws while it reports would overwrite the site of
   // the exception being reported.
   if (!gRecording.load(std::memory_order_relaxed) || state.InHandling || state.InsideLibraryHandling)
     return;
-  void* frames[kMaxThrowFrames + 2];
-  const int count = backtrace(frames, kMaxThrowFrames + 2);
-  // frames[0] is in this function, frames[1] in the throw routine.
-  KeepFrames(tThrowSite, frames, 2, count);
+  constexpr int kOwnFrames = 4;
+  void* frames[kMaxThrowFrames + kOwnFrames];
+  const int count = backtrace(frames, kMaxThrowFrames + kOwnFrames);
+  // The frames of this function, of the replaced throw routine and of
+  // whatever wraps the unwinder come first.
+  int thrower = 0;
+  while (thrower < std::min(count, kOwnFrames) && frames[thrower] != throwerReturn)
+    ++thrower;
+  KeepFrames(tThrowSite, frames, thrower < std::min(count, kOwnFrames) ? thrower : 2, count);
   tThrowSite.Thrown = thrown;
   tThrowSite.ThreadID = CurrentThreadID();
   tThrowSite.StackPosition = stackPosition;
@@ -136,7 +141,7 @@ bool ReportedThrowFrames(uint32_t threadID, uintptr_t addr, std::vector<uintptr_
 // own calls bind to this definition, which notes the throw and goes on into
 // the next definition (the sanitizer's or the runtime's).
 extern "C" [[noreturn]] void __cxa_throw(void* thrown, void* type, void (*destructor)(void*)) {
-  qm::crashreport::NoteThrow(thrown, qm::crashreport::CallerStackPointer());
+  qm::crashreport::NoteThrow(thrown, qm::crashreport::CallerStackPointer(), __builtin_return_address(0));
   static const auto next = reinterpret_cast<qm::crashreport::TThrowRoutine>(dlsym(RTLD_NEXT, "__cxa_throw"));
   next(thrown, type, destructor);
   __builtin_unreachable();

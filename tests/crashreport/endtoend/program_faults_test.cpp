@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,7 +116,8 @@ TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   const std::string report = WaitForReport();
   EXPECT_NE(report.find(fault.exceptionText), std::string::npos) << report;
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
-  EXPECT_NE(report.find("|main|"), std::string::npos) << report;
+  // A call-stack row whose procedure is main.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
   if (fault.programGoesOn) EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
 }
 
