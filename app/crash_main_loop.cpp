@@ -1,8 +1,8 @@
 // The main loop's exception handler and the freeze watchdog's probe.
 #include "app/crash_main_loop.h"
 
-#include <condition_variable>
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -13,7 +13,6 @@
 #include "crashreport/capture/intercept_terminate.h"
 #include "crashreport/capture/manager_exception_manager.h"
 #include "crashreport/capture/safety_objects.h"
-#include "crashreport/capture/utils_modules.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -68,11 +67,11 @@ std::u16string MessageOf(const void* exception) {
 }  // namespace
 
 bool HandleMainLoopException() {
+  const std::exception_ptr current = std::current_exception();
   std::exception_ptr substitute;
-  const void* exception = crashreport::CurrentExceptionObject(std::current_exception(), substitute);
+  const void* exception = crashreport::CurrentExceptionObject(current, substitute);
   if (exception == nullptr || crashreport::IsObjectOfClassName(exception, crashreport::kAbortClassName)) return true;
-  if (crashreport::ExceptionManager(exception, 0, crashreport::TRaiserType::rtLocal,
-                                    crashreport::LibraryModuleHandle()))
+  if (crashreport::HandleCaughtException(current, crashreport::TRaiserType::rtLocal))
     platform::ShowErrorMessage(MessageOf(exception));
   return true;
 }

@@ -38,7 +38,9 @@ bool AlreadyReportedAsUnhandled(const void* obj, uintptr_t addr) {
 }  // namespace
 
 void ReportHandledException() {
-  if (tBusy || !LibraryActive)
+  // A catch block left by a rethrow ends while its exception is uncaught
+  // again: it was not handled.
+  if (tBusy || !LibraryActive || std::uncaught_exceptions() > 0)
     return;
   const TThreadRaiseState& state = ThreadRaiseState();
   if (state.InHandling || state.InsideLibraryHandling)

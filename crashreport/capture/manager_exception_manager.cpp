@@ -43,10 +43,18 @@ bool ExceptionManager(const void* Obj, uintptr_t Addr, TRaiserType RaiserType, T
   return HandleRaisedException(raised);
 }
 
-void HandleEscapedThreadException(std::exception_ptr exception) {
+bool HandleCaughtException(const std::exception_ptr& exception, TRaiserType RaiserType) {
   std::exception_ptr substitute;
-  if (const void* obj = CurrentExceptionObject(exception, substitute))
-    ExceptionManager(obj, 0, TRaiserType::rtUnknown, LibraryModuleHandle());
+  const void* obj = CurrentExceptionObject(exception, substitute);
+  if (obj == nullptr)
+    return true;
+  // A thrown value without a class stands in as another object: its throw
+  // is the thread's last.
+  return ExceptionManager(obj, substitute ? ThrowAddress(LastThrowSite()) : 0, RaiserType, LibraryModuleHandle());
+}
+
+void HandleEscapedThreadException(std::exception_ptr exception) {
+  HandleCaughtException(exception, TRaiserType::rtUnknown);
 }
 
 }  // namespace qm::crashreport

@@ -16,6 +16,11 @@ namespace qm::crashreport {
 // handleable exception falls back to the exception noted at the last raise.
 bool ExceptionManager(const void* Obj, uintptr_t Addr, TRaiserType RaiserType, TModuleHandle ModuleHandle);
 
+// A caught exception (the current one in a catch block, or one kept) handed
+// to ExceptionManager as the object it is, or a stand-in for a thrown value
+// without a class; true: the caller's own handling runs.
+bool HandleCaughtException(const std::exception_ptr& exception, TRaiserType RaiserType);
+
 // The handler of exceptions that escape the work of a library-wrapped
 // thread (TCrashThread): the exception goes to ExceptionManager, and the
 // thread then ends.

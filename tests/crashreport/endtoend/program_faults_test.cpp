@@ -118,7 +118,9 @@ TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
   // A call-stack row whose procedure is main.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
-  if (fault.programGoesOn) EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  if (fault.programGoesOn) {
+    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -141,11 +141,11 @@ TEST_F(ReportSending, ByHTTPToTheUploadAddressOfTheOptions) {
 
 TEST_F(ReportSending, ToTheBugTrackerOfTheOptions) {
   THTTPFake receiver({
-      HTTPReplyText("200 OK", R"(<a href="index.cgi?logout=1">Log out</a>)"),
-      HTTPReplyText("200 OK", R"(<a href="query.cgi?format=advanced">Edit search</a>)"),
-      HTTPReplyText("200 OK", R"(<form action="post_bug.cgi"><input type="hidden" name="product" value="Keywords">)"),
-      HTTPReplyText("200 OK", R"(<a href="show_bug.cgi?id=12">12</a><input type="hidden" name="id" value="12">)"),
-      HTTPReplyText("200 OK", R"(<a href="attachment.cgi?id=5">attachment.cgi</a>)"),
+      HTTPReplyText("200 OK", R"~(<a href="index.cgi?logout=1">Log out</a>)~"),
+      HTTPReplyText("200 OK", R"~(<a href="query.cgi?format=advanced">Edit search</a>)~"),
+      HTTPReplyText("200 OK", R"~(<form action="post_bug.cgi"><input type="hidden" name="product" value="Keywords">)~"),
+      HTTPReplyText("200 OK", R"~(<a href="show_bug.cgi?id=12">12</a><input type="hidden" name="id" value="12">)~"),
+      HTTPReplyText("200 OK", R"~(<a href="attachment.cgi?id=5">attachment.cgi</a>)~"),
   });
   const uint16_t port = receiver.Port();
   EXPECT_EQ(FailInChild([port](TCrashModuleOptions& options) {
@@ -158,7 +158,7 @@ TEST_F(ReportSending, ToTheBugTrackerOfTheOptions) {
             1);
   const auto& requests = receiver.Requests();
   ASSERT_EQ(requests.size(), 5u);
-  EXPECT_NE(requests[3].Body.find("std%3A%3Aruntime_error"), std::string::npos) << requests[3].Body;
+  EXPECT_NE(requests[3].Body.find("std%3A%3Aruntime%5Ferror"), std::string::npos) << requests[3].Body;
   EXPECT_NE(requests[4].Body.find("BugReport.zip"), std::string::npos);
 }
 

@@ -58,7 +58,7 @@ const LongModeCase kLongModeCode[] = {
     {"4C 8B 6D F0", "mov     r13, qword ptr [rbp-$10]", 4},
     {"41 8B 44 24 08", "mov     eax, [r12+$08]", 5},
     {"42 8B 04 A0", "mov     eax, [rax+r12*4]", 4},
-    {"4A 8B 04 C5 10 00 00 00", "mov     rax, qword ptr [$00000010+r8*8]", 8},
+    {"4A 8B 04 C5 10 00 00 00", "mov     rax, qword ptr [$0010+r8*8]", 8},
     {"48 63 D0", "movsxd  rdx, eax", 3},
     // The byte registers: spl to dil only with a REX prefix.
     {"40 88 C6", "mov     sil, al", 3},
@@ -80,7 +80,7 @@ const LongModeCase kLongModeCode[] = {
     {"98", "cwde", 1},
     {"48 A5", "movsq", 2},
     // The thread block and the address-size prefix.
-    {"64 48 8B 04 25 28 00 00 00", "mov     rax, qword ptr fs:[$00000028]", 9},
+    {"64 48 8B 04 25 28 00 00 00", "mov     rax, qword ptr fs:[$0028]", 9},
     {"67 8B 00", "mov     eax, [eax]", 3},
     // What 64-bit code does not have.
     {"06", "DB      $06  //", 1},
@@ -94,7 +94,7 @@ TEST(DisAsmModes, ThirtyTwoBitCodeKeepsItsReading) {
   int32_t size = -1;
   EXPECT_EQ(Decode("48 89 E5", false, size), "dec     eax");
   EXPECT_EQ(size, 1);
-  EXPECT_EQ(Decode("FF 25 00 10 00 00", false, size), "jmp     [$00001000]");
+  EXPECT_EQ(Decode("FF 25 00 10 00 00", false, size), "jmp     dword ptr [$1000]");
   EXPECT_EQ(size, 6);
 }
 

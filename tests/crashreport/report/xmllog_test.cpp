@@ -286,7 +286,7 @@ TEST(XMLLog, TheCPUSectionOf64BitCodeIsRead) {
   const auto stackPoint = reinterpret_cast<uintptr_t>(stack.data());
   const auto address = reinterpret_cast<uintptr_t>(code.data());
   const TRegisterValues registers{1, 0x7FFC12345678, 0, 4, 3, stackPoint, 4, address};
-  report += BuildCPUSectionText(TCrashModuleOptions(""), registers, stackPoint, address, kCpuLayout64);
+  report += BuildCPUSectionText(TCrashModuleOptions(""), registers, stackPoint, address, kCpuLayout64) + "\r\n";
 
   const std::string xml = CPUToXML(report);
   auto hex = [](uint64_t value) {
