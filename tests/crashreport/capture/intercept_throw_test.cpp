@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "crashreport/capture/central_rules.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/safety_objects.h"
+#include "crashreport/capture/stack_live.h"
 #include "intercept_test_library.h"
 
 namespace qm::crashreport {
@@ -57,6 +59,27 @@ TEST(ThrowSites, EachThrowIsNotedAtItsThrowingCallWithTheCallsAboveIt) {
   ASSERT_GE(first.FrameCount, 2);
   EXPECT_TRUE(IsInside(first.Frames[1], CallsThrowFirst));
   EXPECT_EQ(first.ThreadID, CurrentThreadID());
+}
+
+// The report's identifier is made of its call stack: throws of one class
+// at two places are two faults. The started library knows the program's
+// debug information.
+class ThrowSitesReported : public testing::StartedLibrary {};
+
+TEST_F(ThrowSitesReported, ThrowsAtTwoPlacesHaveCallStacksOfTheirOwnAndTwoIdentifiers) {
+  const TThrowSite first = SiteOf(CallsThrowFirst);
+  const TThrowSite second = SiteOf(ThrowSecond);
+  auto stackOf = [](const TThrowSite& site) {
+    return BuildUnwoundCallStack(ThrowAddress(site), std::vector<uintptr_t>(site.Frames, site.Frames + site.FrameCount),
+                                 site.ThreadID);
+  };
+  const auto firstStack = stackOf(first);
+  const auto secondStack = stackOf(second);
+  ASSERT_GE(firstStack->Count(), 3);
+  EXPECT_EQ(firstStack->GetItem(0)->ProcedureName, "ThrowFirst");
+  EXPECT_EQ(firstStack->GetItem(1)->ProcedureName, "CallsThrowFirst");
+  EXPECT_EQ(secondStack->GetItem(0)->ProcedureName, "ThrowSecond");
+  EXPECT_NE(ExceptionIdentifier("same header", *firstStack), ExceptionIdentifier("same header", *secondStack));
 }
 
 TEST(ThrowSites, NothingIsNotedWhileRecordingIsOff) {

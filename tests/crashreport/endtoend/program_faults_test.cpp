@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -107,6 +108,8 @@ struct TFaultCase {
   const char* exceptionText;
   bool programGoesOn;  // the loop reports and handles the next message
 };
+
+void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.fault; }
 
 class ProgramFaults : public ProgramFault, public ::testing::WithParamInterface<TFaultCase> {};
 
