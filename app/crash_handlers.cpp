@@ -67,12 +67,13 @@ std::string_view FailureText(TCrashLogAction action) {
   }
 }
 
-}  // namespace
-
+// The folder exists (made when missing) and a report can be written in it.
 bool CanWriteInFolder(const std::string& folder) {
   return !folder.empty() && crashreport::ForceFolders(folder) &&
          crashreport::CanWriteFile(WithTrailingSeparator(folder) + "keywords.clf");
 }
+
+}  // namespace
 
 std::string ChooseCrashReportFolder() {
   for (const std::string& folder : {platform::GetUserReadWriteFolder(), platform::ProgramFolder()}) {
