@@ -5,11 +5,16 @@
 #include <string_view>
 
 #include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/utils_files.h"
+#include "crashreport/capture/utils_paths.h"
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "platform/rt/log.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
 #include "platform/rt/tool_programs.h"
+#include "platform/toolhub/toolhub.h"
 
 namespace qm::app {
 
@@ -62,7 +67,30 @@ std::string_view FailureText(TCrashLogAction action) {
   }
 }
 
+// The folder exists (made when missing) and a report can be written in it.
+bool CanWriteInFolder(const std::string& folder) {
+  return !folder.empty() && crashreport::ForceFolders(folder) &&
+         crashreport::CanWriteFile(WithTrailingSeparator(folder) + "keywords.clf");
+}
+
 }  // namespace
+
+std::string ChooseCrashReportFolder() {
+  for (const std::string& folder : {platform::GetUserReadWriteFolder(), platform::ProgramFolder()}) {
+    if (!CanWriteInFolder(folder)) continue;
+    SetCrashReportFolder(folder);
+    try {
+      crashreport::CurrentCrashLogOptions().SetOutputPath(WithTrailingSeparator(folder));
+    } catch (const crashreport::ECrashLogAssertion&) {
+      // The library was not started in this program: nothing to point.
+    }
+    return folder;
+  }
+  platform::ShowErrorMessage(platform::Utf8ToUtf16(
+      "Crash reports cannot be saved: neither the folder " + platform::GetUserReadWriteFolder() +
+      " nor the folder " + platform::ProgramFolder() + " can be written."));
+  return {};
+}
 
 void SetCrashReportFolder(const std::string& folder) { ReportFolder() = folder; }
 const std::string& CrashReportFolder() { return ReportFolder(); }

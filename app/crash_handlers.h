@@ -16,6 +16,12 @@ void InstallCrashHandlers();
 // and takes the handlers back.
 void RemoveCrashHandlers();
 
+// Once the shared settings are bound: reports go to the user's read/write
+// folder (made with its parents when missing), else to the program's
+// folder; when neither can be written the user is told that no report can
+// be saved. Returns the folder chosen, empty for none.
+std::string ChooseCrashReportFolder();
+
 // Where the handlers send reports from now on (the user's read/write
 // folder once it is known); empty leaves the library's own choice.
 void SetCrashReportFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "app/crash_handlers.h"
+#include "app/crash_main_loop.h"
 #include "app/shared_settings_binding.h"
 #include "app/suite_link.h"
 #include "platform/rt/tables.h"
@@ -35,6 +36,7 @@ TProgramStartUp::TProgramStartUp(TStartUpSystem system) : fSystem(std::move(syst
 }
 
 TProgramStartUp::~TProgramStartUp() {
+  if (fApplication) LeaveCrashReportsFromMainLoop();
   fApplication.reset();
   if (!fBound) return;
   UnregisterToolWindow();
@@ -57,6 +59,7 @@ void TProgramStartUp::BindToSuite() {
 platform::TApplication& TProgramStartUp::CreateApplication() {
   fApplication = std::make_unique<platform::TApplication>();
   SetApplicationTitle(*fApplication, fSystem.tool);
+  JoinCrashReportsToMainLoop();
   return *fApplication;
 }
 

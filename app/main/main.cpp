@@ -14,6 +14,7 @@
 // when there was nothing to open or the file was opened, 1 when it could
 // not be.
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "app/command_line_start.h"
@@ -22,6 +23,8 @@
 #include "app/tool_data_module.h"
 #include "app/startup.h"
 #include "crashreport/capture/startup_library.h"
+#include "crashreport/report/dialog_responder_view.h"
+#include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
 #include "platform/gtk/screen_display.h"
 #include "platform/window/script_driver.h"
@@ -30,11 +33,14 @@ namespace {
 
 // The crash-report library runs from the first step of the program to its
 // last: every uncaught exception and fatal signal in between ends in a
-// report.
+// report. Its dialogs are asked through the program's message responder,
+// and its screen is the program's window layer.
 struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
     qm::crashreport::InstallCrashReportSteps();
+    qm::crashreport::InstallExceptionDialogView(std::make_shared<qm::crashreport::TResponderExceptionDialogView>());
+    qm::crashreport::InstallWindowLayerScreen();
   }
   ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
 };

@@ -5,8 +5,10 @@
 #include <mutex>
 #include <span>
 
+#include "crashreport/capture/intercept_throw.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/stack_live.h"
 #include "crashreport/capture/stack_scan.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
 #include "crashreport/capture/sysinfo_modules.h"
@@ -91,6 +93,10 @@ TCentralHandlerServices DefaultCentralHandlerServices() {
   TCentralHandlerServices services;
   services.ChooseModule = ChooseModuleOfRegister;
   services.BuildCallStack = [](uintptr_t addr, uintptr_t stackPoint, uintptr_t topOfStack, uint32_t threadID) {
+    // A throw noted with the unwinder needs no scan of the stack.
+    std::vector<uintptr_t> frames;
+    if (ReportedThrowFrames(threadID, addr, frames))
+      return BuildUnwoundCallStack(addr, frames, threadID);
     return BuildCallStack(addr, stackPoint, topOfStack, threadID);
   };
   services.AppendStoppedThreadStack = AppendStackCopy;

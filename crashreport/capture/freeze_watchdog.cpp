@@ -32,6 +32,17 @@ std::shared_ptr<TMainLoopProbe> InstalledProbe() {
   return gProbe;
 }
 
+// The probe installed at the time of each request: the program's main loop
+// exists only some time after the library has started its watchdog, and
+// goes before the library stops it.
+class TInstalledProbe final : public TMainLoopProbe {
+public:
+  TAnswer Probe(std::chrono::milliseconds timeout) override {
+    const std::shared_ptr<TMainLoopProbe> probe = InstalledProbe();
+    return probe ? probe->Probe(timeout) : TAnswer::paNoMainWindow;
+  }
+};
+
 std::chrono::milliseconds FreezeTimeoutOfOptions() {
   try {
     return std::chrono::seconds(std::max(CurrentCrashLogOptions().FreezeTimeout(), 0));
@@ -85,7 +96,7 @@ void SetMainLoopProbe(std::shared_ptr<TMainLoopProbe> probe) {
 
 TFreezeWatchdogSettings ProcessFreezeWatchdogSettings() {
   TFreezeWatchdogSettings settings;
-  settings.Probe = InstalledProbe();
+  settings.Probe = std::make_shared<TInstalledProbe>();
   settings.FreezeTimeout = FreezeTimeoutOfOptions;
   settings.Now = [] { return TFreezeClock::now(); };
   settings.MainThreadID = MainThreadID();

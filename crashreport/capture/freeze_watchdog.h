@@ -63,7 +63,7 @@ struct TFreezeWatchdogSettings {
   std::function<void(const TRaisedException& raised)> Report;
 };
 
-// The settings of this process: the installed probe, the library's own
+// The settings of this process: the probe installed at each request, the library's own
 // options (FreezeTimeout, the freeze message), the main thread and
 // HandleRaisedException.
 TFreezeWatchdogSettings ProcessFreezeWatchdogSettings();

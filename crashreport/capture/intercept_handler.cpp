@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
+#include "crashreport/capture/intercept_throw.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/options_shared.h"
@@ -19,6 +21,7 @@
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/safety_objects.h"
+#include "crashreport/capture/safety_reserve.h"
 
 namespace qm::crashreport {
 namespace {
@@ -88,7 +91,15 @@ public:
   TExceptionThread(const TExceptionThread&) = delete;
   TExceptionThread& operator=(const TExceptionThread&) = delete;
 
-  void Start() { fThread = std::thread([this] { Execute(); }); }
+  // False when no thread could be started.
+  bool Start() {
+    try {
+      fThread = std::thread([this] { Execute(); });
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
   // Read and written under the channel's lock.
   bool FExecuting = true;
   bool Result() const { return fResult; }
@@ -121,7 +132,14 @@ bool RunInHandlingThread(const TCentralHandlerCall& call, bool pumpAllowed) {
   channel.waiting = true;
   channel.waitingThread = CurrentThreadID();
   lock.unlock();
-  handlingThread.Start();
+  if (!handlingThread.Start()) {
+    // No thread can be had (memory is exhausted): the report is made here.
+    lock.lock();
+    channel.waiting = outerWaiting;
+    channel.waitingThread = outerThread;
+    lock.unlock();
+    return RunCentralHandler(call);
+  }
   lock.lock();
   const bool pumps = pumpAllowed && CurrentThreadID() == MainThreadID();
   while (handlingThread.FExecuting) {
@@ -239,9 +257,19 @@ bool HandleRaisedException(const TRaisedException& raised) {
     NoteUnhandled(raised);
   LastHandledAddress = raised.Addr;
 
+  // The throw's own stack, when this is the exception the thread threw last.
+  const TThrowSite& thrown = LastThrowSite();
+  if (raised.ReportedThreadID == 0 && raised.Addr != 0 && ThrowAddress(thrown) == raised.Addr)
+    PublishReportedThrowSite(&thrown);
+
   HandleInRaisingThread = IsObjectOfClassName(raised.Obj, "EMemoryLeak") || raised.ReportedThreadID != 0;
+  // What the program may have left of memory is not what a report needs.
+  const bool reserved = OutOfMemoryAreaReserved();
+  ReleaseOutOfMemoryArea();
   const bool result = HandleInRaisingThread ? RunCentralHandler(call) : RunInHandlingThread(call, pumpAllowed);
   ClearRaiseState();
+  if (reserved)
+    ReserveOutOfMemoryArea();
   return result;
 }
 
@@ -263,7 +291,8 @@ bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkExcept
   RecordRaisedException(obj, addr, isFrameworkException);
   if (!IsHandlingEnabledForThread() || !IsHandleableException(obj))
     return true;
-  SaveRaiseStackDump(addr, isFrameworkException);
+  // The address is the throwing call itself, not a return address.
+  SaveRaiseStackDump(addr, false);
   if (state.StackPoint == 0)
     state.StackPoint = state.RaiseStackPosition;
   TRaisedException raised;
@@ -308,6 +337,7 @@ void ClearRaiseState() {
   state.RaiseContext.ContextFlags = 0;
   state.RaiseExceptionRecord = TOsExceptionRecord{};
   SetActiveExceptionRecord(nullptr);
+  PublishReportedThrowSite(nullptr);
 }
 
 }  // namespace qm::crashreport

@@ -2,25 +2,21 @@
 #include "crashreport/capture/intercept_terminate.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/intercept_throw.h"
 
 namespace qm::crashreport {
 namespace {
-
-constexpr int kMaxFrames = 64;
 
 std::atomic<std::terminate_handler> gPreviousHandler{nullptr};
 
@@ -33,15 +29,6 @@ std::string DemangledName(const char* mangled) {
   return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
-bool IsThrowRoutine(void* frame) {
-  Dl_info info{};
-  if (dladdr(frame, &info) == 0 || info.dli_sname == nullptr)
-    return false;
-  return std::strstr(info.dli_sname, "__cxa_throw") != nullptr ||
-         std::strstr(info.dli_sname, "__cxa_rethrow") != nullptr ||
-         std::strstr(info.dli_sname, "rethrow_exception") != nullptr;
-}
-
 // Leaves the exception to whatever handled terminations before, without
 // this library reporting the abort that follows a second time.
 [[noreturn]] void PassToPreviousHandler() {
@@ -51,13 +38,27 @@ bool IsThrowRoutine(void* frame) {
   std::abort();
 }
 
+// The throw being terminated on: the one this thread noted last when it
+// threw this object (or a value without a class, which cannot be told
+// apart), else what the stack still shows of the throw; null when neither.
+const TThrowSite* ThrowSiteOf(const void* obj, bool substitute) {
+  const TThrowSite& noted = LastThrowSite();
+  if (noted.FrameCount != 0 && (substitute || noted.Thrown == ThrownObjectAddress(obj)))
+    return &noted;
+  // Static: a terminate caused by a stack overflow has little stack left.
+  static TThrowSite onStack;
+  return ThrowSiteOnStack(onStack) ? &onStack : nullptr;
+}
+
 [[noreturn]] void LibraryTerminateHandler() {
   const std::exception_ptr current = std::current_exception();
   std::exception_ptr substitute;
   const void* obj = CurrentExceptionObject(current, substitute);
   if (obj == nullptr || !LibraryActive)
     PassToPreviousHandler();
-  const bool passOn = GeneralRaiseHandler(obj, ThrowAddressOnStack(), true);
+  const TThrowSite* site = ThrowSiteOf(obj, substitute != nullptr);
+  PublishReportedThrowSite(site);
+  const bool passOn = GeneralRaiseHandler(obj, site ? ThrowAddress(*site) : 0, true);
   if (passOn)
     PassToPreviousHandler();
   _exit(1);
@@ -74,20 +75,6 @@ void InstallTerminateHandler() {
 void RemoveTerminateHandler() {
   if (std::get_terminate() == LibraryTerminateHandler)
     std::set_terminate(gPreviousHandler.exchange(nullptr));
-}
-
-uintptr_t ThrowAddressOnStack() {
-  void* frames[kMaxFrames];
-  const int count = backtrace(frames, kMaxFrames);
-  // The last throw-routine frame: the sanitizer's wrapper of the routine
-  // sits between it and the program.
-  int lastThrowFrame = -1;
-  for (int i = 0; i < count; ++i)
-    if (IsThrowRoutine(frames[i]))
-      lastThrowFrame = i;
-  if (lastThrowFrame < 0 || lastThrowFrame + 1 >= count)
-    return 0;
-  return reinterpret_cast<uintptr_t>(frames[lastThrowFrame + 1]);
 }
 
 const void* CurrentExceptionObject(const std::exception_ptr& current, std::exception_ptr& substitute) {

@@ -15,11 +15,6 @@ void InstallTerminateHandler();
 // Puts back the handler that was there before InstallTerminateHandler.
 void RemoveTerminateHandler();
 
-// The code address of the throw that is being terminated on, found on the
-// calling thread's stack as the caller of the runtime's throw routine; 0
-// when it cannot be found.
-uintptr_t ThrowAddressOnStack();
-
 // The current exception as an object the library can inspect: the thrown
 // object when it is a std::exception, else substitute (made here, owned by
 // the caller) standing for it; null when there is no current exception.

@@ -29,7 +29,8 @@ void RunWork(const std::function<void()>& work) {
   try {
     work();
   } catch (...) {
-    if (const auto& handler = ThreadExceptionHandler()) handler(std::current_exception());
+    // A copy: the library may take its handler back meanwhile.
+    if (const auto handler = ThreadExceptionHandler()) handler(std::current_exception());
   }
 }
 

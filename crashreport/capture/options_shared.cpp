@@ -85,6 +85,8 @@ std::unique_ptr<TSharedOptionsArea> OpenSharedOptionsArea(TModuleHandle module,
 void CloseSharedOptionsArea(std::unique_ptr<TSharedOptionsArea>& area) { area.reset(); }
 
 void OpenLibrarySharedOptionsArea() {
+  // An area still open from an earlier start would keep its old payload.
+  CloseLibrarySharedOptionsArea();
   std::unique_ptr<TSharedOptionsArea> area = OpenSharedOptionsArea(LibraryModuleHandle(), 1);
   const uint8_t nothing = 0;
   if (area) area->WritePayload({&nothing, 1});

@@ -9,6 +9,9 @@
 namespace qm::crashreport {
 
 inline constexpr std::size_t kOutOfMemoryReserveSize = 5242880;
+// What the limits of the process keep free for a report besides: the
+// debug information of a large program needs far more than the reserve.
+inline constexpr std::size_t kOutOfMemoryAllowanceSize = std::size_t(256) << 20;
 
 // Takes the reserve unless it is held already; false when the memory
 // cannot be had.

@@ -45,4 +45,15 @@ uintptr_t CallSiteOf(const TStackMemory& memory, uintptr_t returnAddress) {
   }
 }
 
+std::unique_ptr<TCrashStackList> BuildUnwoundCallStack(uintptr_t Addr, const std::vector<uintptr_t>& ReturnAddresses,
+                                                       uint32_t ThreadID, const TStackScanServices& Services) {
+  auto list = std::make_unique<TCrashStackList>();
+  const TStackMemory& memory = Services.Memory != nullptr ? *Services.Memory : ProcessStackMemory();
+  TStackRowAdder rows(*list, Services, TStackRowRequest{ThreadID, true, true, -1, 0, kAllDebugDetails});
+  if (Addr != 0) rows.AddRow(Addr, true);
+  for (std::size_t i = Addr != 0 ? 1 : 0; i < ReturnAddresses.size(); ++i)
+    if (ReturnAddresses[i] != 0) rows.AddRow(CallSiteOf(memory, ReturnAddresses[i]), false);
+  return list;
+}
+
 }  // namespace qm::crashreport

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "crashreport/capture/stack_scan.h"
 
@@ -17,5 +19,11 @@ namespace qm::crashreport {
 void AppendLiveStackFrames(TCrashStackList& List, uint32_t ThreadID, bool UseDebugInfo, int SkipCount, int MaxCount,
                            TCrashDebugDetails Details,
                            const TStackScanServices& Services = ProcessStackScanServices());
+
+// A new list for an exception whose return addresses were taken with the
+// unwinder (innermost first): the raise row at Addr, then one row per call.
+std::unique_ptr<TCrashStackList> BuildUnwoundCallStack(uintptr_t Addr, const std::vector<uintptr_t>& ReturnAddresses,
+                                                       uint32_t ThreadID,
+                                                       const TStackScanServices& Services = ProcessStackScanServices());
 
 }  // namespace qm::crashreport

@@ -12,11 +12,15 @@
 #include "crashreport/capture/intercept_signals.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_terminate.h"
+#include "crashreport/capture/intercept_throw.h"
+#include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/lists_runtime.h"
+#include "crashreport/capture/manager_exception_manager.h"
 #include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/options_shared.h"
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_lasterror.h"
+#include "crashreport/capture/safety_reserve.h"
 #include "crashreport/capture/startup_facts.h"
 #include "crashreport/capture/wire_library_services.h"
 
@@ -85,7 +89,10 @@ void LibraryStartUp() {
   // Made now: the signal handler must find it built.
   HandlerLock();
 
+  ReserveOutOfMemoryArea();
+  StartThrowRecording();
   InstallTerminateHandler();
+  ThreadExceptionHandler() = HandleEscapedThreadException;
   InstallFatalSignalHandlers();
   StartFreezeWatchdog();
 }
@@ -102,7 +109,10 @@ void LibraryShutDown() {
 
   StopFreezeWatchdog();
   RemoveFatalSignalHandlers();
+  ThreadExceptionHandler() = nullptr;
   RemoveTerminateHandler();
+  StopThrowRecording();
+  ReleaseOutOfMemoryArea();
   ResetLibraryEvents();
   LibraryActivitySwitch = false;
   FreeRuntimeLists();

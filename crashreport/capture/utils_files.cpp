@@ -19,8 +19,13 @@ namespace {
 
 // A folder made with one mkdir: the parent must exist. Private to the user,
 // since reports and settings may hold personal data.
+// The folder and, when missing, its parents: the user's configuration
+// folder itself may not exist yet on a new account.
 bool EnsureFolder(const std::string& folder) {
-  return FolderExists(folder) || mkdir(folder.c_str(), 0700) == 0 || FolderExists(folder);
+  if (FolderExists(folder)) return true;
+  const std::string parent = WithoutTrailingBackslash(ExtractFilePath(folder));
+  if (!parent.empty() && parent != folder && !ForceFolders(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || FolderExists(folder);
 }
 
 }  // namespace

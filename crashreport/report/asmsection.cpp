@@ -112,7 +112,7 @@ void BuildAssemblerSection(uintptr_t ExceptionAddress, const std::string& Header
   uintptr_t first = 0;
   uintptr_t last = 0;
   FindWindow(Sources.Memory, ExceptionAddress, first, last);
-  const TCodeSnapshot code(Sources.Memory, first, last);
+  const TCodeSnapshot code(Sources.Memory, first, last, Sources.LongMode);
 
   TDisAsm disasm;
   disasm.OnJumpInstr = DisAsmNameCallback;
@@ -128,7 +128,7 @@ void BuildAssemblerSection(uintptr_t ExceptionAddress, const std::string& Header
     if (address > ExceptionAddress) ++linesAfter;
     const TCodeWindow window = code.Window(address);
     int32_t size = 0;
-    std::string line = HexText(address, 8) + "  " + disasm.GetInstruction(window, size);
+    std::string line = HexText(address, Sources.LongMode ? 16 : 8) + "  " + disasm.GetInstruction(window, size);
     if (size == 0) break;  // the code is not readable here
     listing.AddInstruction(address, std::move(line), ExceptionAddress);
     const bool returns = IsReturnOpcode(window.Bytes[0]);

@@ -1,13 +1,13 @@
 // Reading the window of code and aligning the listing on instruction
-// boundaries with the instruction-length decoder.
+// boundaries.
 #include "crashreport/report/asmsection_code.h"
 
 #include "crashreport/capture/hook_decoder.h"
 
 namespace qm::crashreport {
 
-TCodeSnapshot::TCodeSnapshot(const TProcessMemory& Memory, uintptr_t First, uintptr_t Last)
-    : fFirst(First) {
+TCodeSnapshot::TCodeSnapshot(const TProcessMemory& Memory, uintptr_t First, uintptr_t Last, bool LongMode)
+    : fFirst(First), fLongMode(LongMode) {
   const size_t size = Last >= First ? Last - First + kMaxInstructionLength : 0;
   fBytes.resize(size);
   fReadable.resize(size);
@@ -21,12 +21,15 @@ TCodeWindow TCodeSnapshot::Window(uintptr_t Address) const {
   while (length < kMaxInstructionLength && start + length < fBytes.size() &&
          fReadable[start + length])
     ++length;
-  return TCodeWindow{length > 0 ? &fBytes[start] : nullptr, length, Address};
+  return TCodeWindow{length > 0 ? &fBytes[start] : nullptr, length, Address, fLongMode};
 }
 
 bool TCodeSnapshot::InstructionLength(uintptr_t Address, int32_t& Length) const {
   const TCodeWindow window = Window(Address);
-  return GetInstructionLength(window.Bytes, window.Length, Length);
+  if (!fLongMode) return GetInstructionLength(window.Bytes, window.Length, Length);
+  if (window.Length == 0) return false;
+  std::string text = TDisAsm().GetInstruction(window, Length);
+  return !text.starts_with("DB ");
 }
 
 namespace {

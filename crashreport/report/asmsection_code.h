@@ -14,18 +14,22 @@ namespace qm::crashreport {
 class TCodeSnapshot {
  public:
   // Reads the bytes from First through Last and the longest instruction
-  // after it; unreadable bytes are remembered as such.
-  TCodeSnapshot(const TProcessMemory& Memory, uintptr_t First, uintptr_t Last);
+  // after it; unreadable bytes are remembered as such. LongMode: the code
+  // is 64-bit.
+  TCodeSnapshot(const TProcessMemory& Memory, uintptr_t First, uintptr_t Last, bool LongMode = false);
 
   // The readable bytes from Address on (at most an instruction's length);
   // an empty window when the byte at Address is not readable.
   TCodeWindow Window(uintptr_t Address) const;
 
-  // The instruction-length decoder at Address.
+  // The instruction's length at Address: the instruction-length decoder's
+  // for 32-bit code, the disassembler's for 64-bit code (which the length
+  // decoder does not know).
   bool InstructionLength(uintptr_t Address, int32_t& Length) const;
 
  private:
   uintptr_t fFirst;
+  bool fLongMode;
   std::vector<uint8_t> fBytes;
   std::vector<bool> fReadable;
 };

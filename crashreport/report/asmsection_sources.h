@@ -18,6 +18,7 @@ using TLocationLookup = std::function<bool(uintptr_t Address, TCrashDebugInfo& R
 struct TAsmSectionSources {
   const TProcessMemory& Memory;
   TLocationLookup LookupWithOtherDebugData;  // may be empty: no names then
+  bool LongMode = false;                     // the code is 64-bit
 };
 
 // True when the lookup found a row with at least a procedure for Address.

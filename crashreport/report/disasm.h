@@ -1,5 +1,7 @@
-// The 32-bit x86 disassembler of the crash report: one instruction of machine
-// code becomes one line of assembler text, with callbacks through which the
+// The x86 disassembler of the crash report, for 32-bit code and for the
+// 64-bit code of x86-64 (REX prefixes, the 64-bit and extended registers,
+// RIP-relative addresses shown as the address they reach): one instruction
+// of machine code becomes one line of assembler text, with callbacks through which the
 // caller can put names in place of jump targets, addresses, memory references
 // and immediates.
 //
@@ -49,7 +51,11 @@ struct TCodeWindow {
   const uint8_t* Bytes = nullptr;
   size_t Length = 0;
   uintptr_t Address = 0;
+  bool LongMode = false;  // 64-bit code
 };
+
+// The mode of this process's own code.
+inline constexpr bool kNativeLongMode = sizeof(void*) == 8;
 
 class TDisAsm {
  public:

@@ -10,7 +10,10 @@
 namespace qm::crashreport {
 
 TDisAsmDecoder::TDisAsmDecoder(const TDisAsm& Owner, const TCodeWindow& Code)
-    : fOwner(Owner), fCode(Code), fLimit(std::min(Code.Length, kMaxInstructionLength)) {}
+    : fOwner(Owner),
+      fCode(Code),
+      fLimit(std::min(Code.Length, kMaxInstructionLength)),
+      fAddressSize(Code.LongMode ? 8 : 4) {}
 
 std::string TDisAsmDecoder::Decode(int32_t& Size) {
   if (fCode.Bytes == nullptr || fCode.Length == 0) {
@@ -18,7 +21,7 @@ std::string TDisAsmDecoder::Decode(int32_t& Size) {
     return {};
   }
   try {
-    Expand(OneByteTemplate(NextByte()));
+    Expand(OpcodeTemplate());
   } catch (const TOverrun&) {
     // Not a whole instruction inside the window: its first byte is data,
     // and the next call starts at the byte after it.
@@ -84,6 +87,7 @@ std::string TDisAsmDecoder::Directive(char Kind, char Argument, size_t& Length) 
       if (Argument == '2') return TwoByteTemplate(NextByte());
       return FloatingPointTemplate(static_cast<uint8_t>(Argument - 'a'), ModRM());
     case 'e':
+      if (fOperandSize == 8) return std::string{'r', Argument};
       return fOperandSize == 4 ? std::string{'e', Argument} : std::string{Argument};
     case 'g':
       return GroupTemplate(Argument, Reg());
@@ -97,10 +101,13 @@ std::string TDisAsmDecoder::Directive(char Kind, char Argument, size_t& Length) 
       return SizeSuffix(Argument);
     case 'p':
       fSegment = std::string{Argument, 's'};
-      return OneByteTemplate(NextByte());
+      return OpcodeTemplate();
     case 's':
-      (Argument == 'o' ? fOperandSize : fAddressSize) = 2;
-      return OneByteTemplate(NextByte());
+      if (Argument == 'o')
+        fOperandSize = 2;
+      else
+        fAddressSize = fCode.LongMode ? 4 : 2;
+      return OpcodeTemplate();
     default:
       Length = 1;
       AddText("@");
@@ -109,6 +116,15 @@ std::string TDisAsmDecoder::Directive(char Kind, char Argument, size_t& Length) 
 }
 
 std::string TDisAsmDecoder::SizeSuffix(char Digit) const {
+  if (fOperandSize == 8) {
+    switch (Digit) {  // cdqe, cqo, movsq, pushfq
+      case '2': return "dq";
+      case '4': return "q";
+      case '8': return "o";
+      case 'e': return "e";
+      default: return {};
+    }
+  }
   const bool full = fOperandSize == 4;
   switch (Digit) {
     case '2': return full ? "w" : "b";
@@ -120,7 +136,7 @@ std::string TDisAsmDecoder::SizeSuffix(char Digit) const {
 }
 
 void TDisAsmDecoder::SetDataSize(char SizeLetter) {
-  const bool full = fOperandSize == 4;
+  const bool full = fOperandSize >= 4;
   switch (SizeLetter) {
     case 'b': fDataSize = 1; break;
     case 'w': fDataSize = 2; break;
@@ -131,7 +147,7 @@ void TDisAsmDecoder::SetDataSize(char SizeLetter) {
     case 'v': fDataSize = fOperandSize; break;
     case 'c': fDataSize = full ? 2 : 1; break;
     case 'a': fDataSize = full ? 8 : 4; break;
-    case 'p': fDataSize = fAddressSize == 4 ? 6 : 4; break;
+    case 'p': fDataSize = fAddressSize == 2 ? 4 : 6; break;
     case ' ':
       fDataSize = 0;
       fForceSize = false;
@@ -167,6 +183,13 @@ std::string TDisAsmDecoder::Finish() const {
   for (const TPiece& piece : fPieces) {
     switch (piece.Kind) {
       case TPiece::TKind::Text: text += piece.Text; break;
+      case TPiece::TKind::RipTarget: {
+        const uintptr_t target = fCode.Address + fConsumed + static_cast<uintptr_t>(int64_t(piece.Size));
+        std::string reached = "$" + HexText(target, 8);
+        if (fOwner.OnAddressRef) fOwner.OnAddressRef(fOwner.Param, fCode.Bytes + piece.Offset, target, reached);
+        text += reached;
+        break;
+      }
       case TPiece::TKind::SizePlace:
         if (fForceSize) text += SizeWord(piece.Size);
         break;

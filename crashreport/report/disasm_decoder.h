@@ -29,10 +29,14 @@ class TDisAsmDecoder {
   // The expanded text before the finishing pass. Operand and callback texts
   // are whole pieces, so nothing they contain is read as a directive.
   struct TPiece {
-    enum class TKind { Text, SizePlace, Data };
+    // RipTarget: a RIP-relative memory operand, whose address is known
+    // only once the instruction's length is (Size is the displacement,
+    // Offset where its bytes are).
+    enum class TKind { Text, SizePlace, Data, RipTarget };
     TKind Kind;
     std::string Text;
     int32_t Size = 0;
+    size_t Offset = 0;
   };
 
   // Reading code (disasm_decoder.cpp).
@@ -42,6 +46,12 @@ class TDisAsmDecoder {
   uint8_t ModRM();
   uint8_t SIB();
   uint8_t Reg();
+
+  // The template of the next opcode byte, after any REX prefix; in 64-bit
+  // code the forms whose meaning differs there (disasm_long_mode.cpp).
+  std::string OpcodeTemplate();
+  std::optional<std::string> LongModeTemplate(uint8_t Opcode);
+  std::string RegisterInOpcode(uint8_t Opcode, int32_t Size);
 
   // The template scan (disasm_decoder.cpp).
   void Expand(std::string Text);
@@ -55,6 +65,9 @@ class TDisAsmDecoder {
   void Operand(char Letter, char SizeLetter, char Target);
   void ModRMOperand();
   std::string MemoryReference32(uint8_t Mod, uint8_t RM);
+  std::string RegisterName(uint8_t Number, int32_t Size) const;
+  std::string AddressRegister(uint8_t Number) const;
+  void RipRelative();
   std::string MemoryReference16(uint8_t Mod, uint8_t RM);
   std::string Displacement(uint8_t Mod, int32_t WideBytes);
   void AddMemoryOperand(std::string Text);
@@ -72,6 +85,8 @@ class TDisAsmDecoder {
   size_t fConsumed = 0;
   int32_t fOperandSize = 4;
   int32_t fAddressSize = 4;
+  // The REX prefix of 64-bit code: 0 when there is none.
+  uint8_t fRex = 0;
   std::string fSegment;
   std::optional<uint8_t> fModRM;
   std::optional<uint8_t> fSIB;

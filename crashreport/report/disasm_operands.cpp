@@ -11,18 +11,19 @@ namespace qm::crashreport {
 namespace {
 
 const std::array<const char*, 8> kRegisters8 = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
+// With a REX prefix the fifth to eighth byte registers are the low bytes
+// of sp, bp, si and di.
+const std::array<const char*, 8> kRegisters8Rex = {"al", "cl", "dl", "bl", "spl", "bpl", "sil", "dil"};
 const std::array<const char*, 8> kRegisters16 = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
 const std::array<const char*, 8> kRegisters32 = {"eax", "ecx", "edx", "ebx",
                                                  "esp", "ebp", "esi", "edi"};
+const std::array<const char*, 8> kRegisters64 = {"rax", "rcx", "rdx", "rbx",
+                                                 "rsp", "rbp", "rsi", "rdi"};
 const std::array<const char*, 8> kBases16 = {"[bx+si", "[bx+di", "[bp+si", "[bp+di",
                                              "[si",    "[di",    "[bp",    "[bx"};
 const std::array<const char*, 6> kSegments = {"es", "cs", "ss", "ds", "fs", "gs"};
 
-std::string RegisterName(uint8_t Number, int32_t Size) {
-  if (Size == 1) return kRegisters8[Number & 7];
-  if (Size == 2) return kRegisters16[Number & 7];
-  return kRegisters32[Number & 7];
-}
+constexpr uint8_t kRexR = 4, kRexX = 2, kRexB = 1;
 
 int64_t SignExtended(uint32_t Raw, int32_t Bytes) {
   const int shift = 64 - 8 * Bytes;
@@ -39,6 +40,21 @@ std::string SignedText(uint32_t Raw, int32_t Bytes) {
 
 }  // namespace
 
+// Number 0 to 15; 8 to 15 are the registers REX adds (r8 to r15).
+std::string TDisAsmDecoder::RegisterName(uint8_t Number, int32_t Size) const {
+  if (Number >= 8) {
+    const std::string name = "r" + std::to_string(Number);
+    if (Size == 1) return name + "b";
+    if (Size == 2) return name + "w";
+    return Size == 8 ? name : name + "d";
+  }
+  if (Size == 1) return fRex != 0 ? kRegisters8Rex[Number] : kRegisters8[Number];
+  if (Size == 2) return kRegisters16[Number];
+  return Size == 8 ? kRegisters64[Number] : kRegisters32[Number];
+}
+
+std::string TDisAsmDecoder::AddressRegister(uint8_t Number) const { return RegisterName(Number, fAddressSize); }
+
 void TDisAsmDecoder::Operand(char Letter, char SizeLetter, char Target) {
   SetDataSize(SizeLetter);
   switch (Letter) {
@@ -47,7 +63,7 @@ void TDisAsmDecoder::Operand(char Letter, char SizeLetter, char Target) {
       ModRMOperand();
       break;
     case 'R':  // moves to and from control registers ignore mod
-      AddText(RegisterName(ModRM() & 7, 4));
+      AddText(RegisterName((ModRM() & 7) | ((fRex & kRexB) ? 8 : 0), fCode.LongMode ? 8 : 4));
       break;
     case 'Q':
       if ((ModRM() >> 6) == 3)
@@ -56,7 +72,7 @@ void TDisAsmDecoder::Operand(char Letter, char SizeLetter, char Target) {
         ModRMOperand();
       break;
     case 'G':
-      AddText(RegisterName(Reg(), fDataSize));
+      AddText(RegisterName(Reg() | ((fRex & kRexR) ? 8 : 0), fDataSize));
       fForceSize = false;
       break;
     case 'I': Immediate(false); break;
@@ -86,11 +102,16 @@ void TDisAsmDecoder::ModRMOperand() {
   const uint8_t mod = modrm >> 6;
   const uint8_t rm = modrm & 7;
   if (mod == 3) {
-    AddText(RegisterName(rm, fDataSize));
+    AddText(RegisterName(rm | ((fRex & kRexB) ? 8 : 0), fDataSize));
     return;
   }
-  AddMemoryOperand(SegmentOverride() + (fAddressSize == 4 ? MemoryReference32(mod, rm)
-                                                          : MemoryReference16(mod, rm)));
+  if (fCode.LongMode && mod == 0 && rm == 5) {
+    AddMemoryOperand(SegmentOverride() + "[");
+    RipRelative();
+    return;
+  }
+  AddMemoryOperand(SegmentOverride() + (fAddressSize == 2 ? MemoryReference16(mod, rm)
+                                                          : MemoryReference32(mod, rm)));
 }
 
 std::string TDisAsmDecoder::MemoryReference32(uint8_t Mod, uint8_t RM) {
@@ -100,15 +121,17 @@ std::string TDisAsmDecoder::MemoryReference32(uint8_t Mod, uint8_t RM) {
     const uint8_t base = sib & 7;
     const uint8_t index = (sib >> 3) & 7;
     const int32_t scale = 1 << (sib >> 6);
+    const uint8_t baseNumber = base | ((fRex & kRexB) ? 8 : 0);
+    const uint8_t indexNumber = index | ((fRex & kRexX) ? 8 : 0);
     if (base == 5 && Mod == 0) {
       text = "[" + AbsoluteAddress(4);
     } else {
-      text = std::string("[") + kRegisters32[base];
+      text = "[" + AddressRegister(baseNumber);
       fRef.ARegister2 = static_cast<TRegister>(base);
       fRef.MultiplyReg2 = 1;
     }
-    if (index != 4) {
-      text += std::string("+") + kRegisters32[index];
+    if (indexNumber != 4) {
+      text += "+" + AddressRegister(indexNumber);
       if (scale > 1) text += "*" + std::to_string(scale);
       fRef.ARegister1 = static_cast<TRegister>(index);
       fRef.MultiplyReg1 = scale;
@@ -116,7 +139,7 @@ std::string TDisAsmDecoder::MemoryReference32(uint8_t Mod, uint8_t RM) {
   } else if (Mod == 0 && RM == 5) {
     text = "[" + AbsoluteAddress(4);
   } else {
-    text = std::string("[") + kRegisters32[RM];
+    text = "[" + AddressRegister(RM | ((fRex & kRexB) ? 8 : 0));
     fRef.ARegister1 = static_cast<TRegister>(RM);
     fRef.MultiplyReg1 = 1;
   }
@@ -136,6 +159,15 @@ std::string TDisAsmDecoder::Displacement(uint8_t Mod, int32_t WideBytes) {
   }
   if (Mod == 2) return "+" + AbsoluteAddress(WideBytes);
   return {};
+}
+
+// "$target]" after the caller's "[": the piece stands for the address,
+// made once the instruction's length is known.
+void TDisAsmDecoder::RipRelative() {
+  const size_t offset = fConsumed;
+  const auto displacement = static_cast<int32_t>(NextValue(4));
+  fPieces.push_back(TPiece{TPiece::TKind::RipTarget, {}, displacement, offset});
+  AddText("]");
 }
 
 void TDisAsmDecoder::AddMemoryOperand(std::string Text) {
@@ -184,7 +216,11 @@ void TDisAsmDecoder::RelativeTarget(char Target) {
 
 void TDisAsmDecoder::MemoryOffset() {
   std::string text = SegmentOverride();
-  if (fAddressSize == 4) {
+  if (fAddressSize == 8) {
+    const uint64_t low = NextValue(4);
+    const uint64_t offset = low | (uint64_t(NextValue(4)) << 32);
+    text += "[$" + HexText(offset, 16) + "]";
+  } else if (fAddressSize == 4) {
     text += "[" + AbsoluteAddress(4) + "]";
   } else {
     const uint32_t offset = NextValue(2);
@@ -200,7 +236,7 @@ void TDisAsmDecoder::FarAddress(char SizeLetter) {
     return;
   }
   std::string text = SegmentOverride();
-  text += fAddressSize == 4 ? AbsoluteAddress(4) : "$" + HexText(NextValue(2), 2);
+  text += fAddressSize == 2 ? "$" + HexText(NextValue(2), 2) : AbsoluteAddress(4);
   NextValue(2);  // the selector is consumed but not shown
   AddText(text);
 }

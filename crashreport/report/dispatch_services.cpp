@@ -20,6 +20,7 @@
 #include "crashreport/report/dispatch_archive.h"
 #include "crashreport/report/email_send.h"
 #include "crashreport/report/facts_windows.h"
+#include "crashreport/report/tracker_send.h"
 #include "crashreport/report/webapp_detect.h"
 
 namespace qm::crashreport {
@@ -31,7 +32,7 @@ std::mutex& TrackerLock() {
   return lock;
 }
 TTrackerSendStep& TrackerStep() {
-  static TTrackerSendStep step;
+  static TTrackerSendStep step = SendReportToTracker;
   return step;
 }
 
@@ -135,6 +136,7 @@ bool AttemptWebSend(const TSendingJob& job, const TWebTarget& target, const std:
     std::lock_guard<std::mutex> hold(TrackerLock());
     tracker = TrackerStep();
   }
+  RequestList(EventArguments().WebFieldsList, CallCustomWebFieldsRequestInModules, customWebFields);
   if (tracker) return tracker(job, target, attachments, customWebFields, suppressResultMessage);
   SetLastLibraryError(TCrashLogErrorCode::eeWebTrakerError, "Tracker: no bug-tracker channel is available.");
   return false;

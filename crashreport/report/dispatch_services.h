@@ -13,8 +13,8 @@ namespace qm::crashreport {
 TSendingJob CurrentSendingJob(const TCrashModuleOptions& Options);
 
 // Events fire through RunInRaisingThread for the current exception record;
-// the bug-tracker modes fail with the library's last error until a tracker
-// channel is installed with SetTrackerSendStep.
+// the bug-tracker modes file the report through the tracker's pages
+// (tracker_send.h) unless another step is installed with SetTrackerSendStep.
 TSendingServices DefaultSendingServices();
 
 using TTrackerSendStep =

@@ -178,6 +178,8 @@ bool THTTPConnectionBase::SendRequest(THTTPResponse& Response, bool UpdateStatus
     }
     if (!next.Folder.empty()) folder = next.Folder;
     target.Page = next.Page;
+    // The trackers' dialogues judge the page they were led to.
+    Response.ReplayPage = target.Page;
     target.Query = next.Query;
     FRequestMethod = TRequestMethod::rmGET;
     FFields.clear();

@@ -27,7 +27,7 @@ struct THTTPResponse {
   std::string StatusText;
   std::string Header;      // the reply's status line and headers, CR LF separated
   std::string HTML;        // the reply bodies of every round, redirects included
-  std::string ReplayPage;  // the page (no folder, no query) of the request sent
+  std::string ReplayPage;  // the page (no folder, no query) of the last request sent, redirects followed
   int32_t ErrorCode = 0;   // a transfer error code (http_errors.h) when the request failed
   std::string ErrorMessage;
 

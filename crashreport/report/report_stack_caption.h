@@ -1,7 +1,6 @@
-// The caption of a block of call-stack rows in the report: which thread the
-// rows belong to (the exception's thread marked "*"), its identifier,
-// priority and class, whether it is the main thread, and the row's own
-// note; or, for a leak, what leaked and how much.
+// The caption of a block of call-stack rows in the report: the group header
+// of the dialog's call-stack page with the report's marks (the exception's
+// thread marked "*", a leak "+"; see rows_group_header.h).
 #pragma once
 
 #include <cstdint>
@@ -10,13 +9,17 @@
 #include "crashreport/capture/debuginfo_row.h"
 #include "crashreport/capture/lists_threads.h"
 #include "crashreport/capture/options_module.h"
+#include "crashreport/report/rows_group_header.h"
 
 namespace qm::crashreport {
 
 struct TStackCaptionContext {
   const TCrashModuleOptions* Options = nullptr;
-  const TCrashThreadsList* Threads = nullptr;  // the handler's snapshot; null: none
+  // The threads register; priorities it has not learnt are read and kept.
+  // Null: none.
+  TCrashThreadsList* Threads = nullptr;
   uint32_t MainThreadID = 0;
+  uint32_t ExceptionThreadID = 0;  // 0: not known
 };
 
 std::string ReportStackGroupCaption(const TCrashDebugInfo& Row, const TStackCaptionContext& Context);

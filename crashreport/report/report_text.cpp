@@ -4,6 +4,7 @@
 
 #include "crashreport/capture/stack_scan.h"
 #include "crashreport/report/asmsection.h"
+#include "crashreport/report/disasm.h"
 #include "crashreport/report/report_lists_tables.h"
 #include "crashreport/report/report_stack_caption.h"
 #include "crashreport/report/report_table.h"
@@ -25,7 +26,8 @@ void BuildOwnAssemblerSection(uintptr_t address, const std::string& headerText, 
   const TAsmSectionSources sources{memory, [](uintptr_t at, TCrashDebugInfo& row) {
                                      ProcessStackScanServices().FillDebugInfo(at, 0, row, true, false);
                                      return IsDetailedRow(row);
-                                   }};
+                                   },
+                                   kNativeLongMode};
   BuildAssemblerSection(address, headerText, sources, text, header);
 }
 
@@ -67,7 +69,7 @@ TReportTextParts BuildReportText(const TReportTextInput& Input) {
   SetStep(Input, 7022);
   texts.GeneralText = BuildReportHeaderSections(Input.Header, Input.Facts, options);
   BuildAssemblerAndCPU(Input, texts);
-  const TStackCaptionContext captionContext{&options, Input.Threads, Input.MainThreadID};
+  const TStackCaptionContext captionContext{&options, Input.Threads, Input.MainThreadID, Input.ExceptionThreadID};
   const TStackGroupCaption defaultCaption = [&captionContext](const TCrashDebugInfo& row) {
     return ReportStackGroupCaption(row, captionContext);
   };

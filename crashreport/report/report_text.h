@@ -29,10 +29,10 @@ struct TReportTextInput {
   TReportHeaderInput Header;
   TSystemFacts Facts;
   const TCrashStackList* CallStack = nullptr;  // null: no call stack was built
-  // The handler's copy of the threads register, for the block captions;
-  // null: none.
-  const TCrashThreadsList* Threads = nullptr;
+  // The threads register, for the block captions; null: none.
+  TCrashThreadsList* Threads = nullptr;
   uint32_t MainThreadID = 0;
+  uint32_t ExceptionThreadID = 0;
   // The block captions; empty gives ReportStackGroupCaption.
   TStackGroupCaption StackCaption;
   TCrashModulesList* Modules = nullptr;      // read under its lock; null: empty

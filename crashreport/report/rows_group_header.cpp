@@ -7,6 +7,8 @@
 #include <climits>
 
 #include "crashreport/capture/debuginfo_row.h"
+#include "crashreport/capture/events_record.h"
+#include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/lists_threads.h"
@@ -59,14 +61,14 @@ TThreadFacts ListedThreadFacts(uint32_t threadID, TCrashThreadsList* threads,
 
 std::string BuildThreadHeaderText(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options, TCrashThreadsList* threads,
-                                  uint32_t mainThreadID,
-                                  const TThreadPriorityReader& readPriority) {
+                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority,
+                                  uint32_t exceptionThreadID) {
   using enum TMessageType;
   auto text = [&options](TMessageType type) { return options.GetExpandedCustomizedText(type); };
   std::string header;
   if (!row.RunningThread)
     header = text(mtCallStack_CallingThread) + ": ";
-  else if (row.ErrorLine)
+  else if (row.ErrorLine && (exceptionThreadID == 0 || row.ThreadID == exceptionThreadID))
     header = (withMarks ? "*" : "") + text(mtCallStack_ExceptionThread) + ": ";
   else
     header = text(mtCallStack_RunningThread) + ": ";
@@ -96,16 +98,17 @@ std::optional<int32_t> ReadThreadPriority(uint32_t threadID) {
 
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options, TCrashThreadsList* threads,
-                                  uint32_t mainThreadID,
-                                  const TThreadPriorityReader& readPriority) {
+                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority,
+                                  uint32_t exceptionThreadID) {
   if (row.IsALeak) return BuildLeakHeaderText(row, withMarks, options);
-  return BuildThreadHeaderText(row, withMarks, options, threads, mainThreadID, readPriority);
+  return BuildThreadHeaderText(row, withMarks, options, threads, mainThreadID, readPriority, exceptionThreadID);
 }
 
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options) {
-  return BuildStackGroupHeader(row, withMarks, options, KnownThreads.get(), MainThreadID(),
-                               ReadThreadPriority);
+  const TCrashExceptionRecord* active = ActiveExceptionRecord();
+  return BuildStackGroupHeader(row, withMarks, options, KnownThreads.get(), MainThreadID(), ReadThreadPriority,
+                               active != nullptr ? active->ExceptionThreadID : 0);
 }
 
 }  // namespace qm::crashreport

@@ -22,12 +22,17 @@ using TThreadPriorityReader = std::function<std::optional<int32_t>(uint32_t thre
 std::optional<int32_t> ReadThreadPriority(uint32_t threadID);
 
 // withMarks adds the report's marks: "+" before a leak, "*" before the
-// exception thread, and the class item even when no class is known.
+// exception thread, and the class item even when no class is known. Over
+// the library's threads register, the exception thread of the exception
+// being handled.
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options);
-// The same over a given thread register (none: no thread is listed).
+// The same over a given thread register (none: no thread is listed). The
+// exception thread is the one whose ID is exceptionThreadID; with 0 (not
+// known) any block that starts at its thread's current instruction is.
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options, TCrashThreadsList* threads,
-                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority);
+                                  uint32_t mainThreadID, const TThreadPriorityReader& readPriority,
+                                  uint32_t exceptionThreadID = 0);
 
 }  // namespace qm::crashreport

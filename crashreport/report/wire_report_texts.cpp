@@ -64,7 +64,9 @@ std::string BuildCurrentReportText(const TReportRequest& Request) {
   input.Header = HeaderInputOf(Request, ExceptionFactsOfObject(call.Obj));
   input.Facts = GatherSystemFacts(input.Header.Application.FileName);
   input.CallStack = Request.CallStack;
+  input.Threads = KnownThreads.get();
   input.MainThreadID = MainThreadID();
+  input.ExceptionThreadID = call.Params.ThreadID;
   input.Modules = RegisteredModules.get();
   input.Processes = RunningProcesses.get();
   input.Context = call.Params.Context;

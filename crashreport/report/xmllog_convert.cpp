@@ -294,24 +294,35 @@ std::string CPUToXML(std::string_view report) {
     auto line = [&lines](std::size_t number) -> std::string_view {
       return number <= lines.size() ? std::string_view(lines[number - 1]) : std::string_view();
     };
+    // The columns follow the width of an address: 8 digits in the section
+    // of 32-bit code, 16 in that of 64-bit code.
+    const bool wide = section.find("RAX") != std::string::npos;
+    const std::size_t digits = wide ? 16 : 8;
+    const std::size_t gap = 3;
     TXMLItem& registers = cpu.AddItem("Registers");
-    static constexpr const char* kRegisters[] = {"EAX", "EBX", "ECX", "EDX", "EDI", "ESI", "ESP", "EIP"};
+    static constexpr const char* kRegisters32[] = {"EAX", "EBX", "ECX", "EDX", "EDI", "ESI", "ESP", "EIP"};
+    static constexpr const char* kRegisters64[] = {"RAX", "RBX", "RCX", "RDX", "RDI", "RSI", "RSP", "RIP"};
+    const std::size_t rightRegister = 5 + digits + gap + 5 + 1;
     for (std::size_t i = 0; i < 8; ++i) {
-      const std::string value = Columns(line(3 + i % 4), i < 4 ? 6 : 22, 8);
-      if (value != "????    ") registers.AddField(kRegisters[i], value);
+      const std::string value = Columns(line(3 + i % 4), i < 4 ? 6 : rightRegister, digits);
+      if (!value.starts_with("????")) registers.AddField(wide ? kRegisters64[i] : kRegisters32[i], value);
     }
+    const std::size_t stackValue = digits + 3;
+    const std::size_t memoryAddress = stackValue + digits + gap;
+    const std::size_t memoryBytes = memoryAddress + digits + 2;
+    const std::size_t memoryChars = memoryBytes + 48 + 1;
     TXMLItem& stack = cpu.AddItem("Stack");
     for (std::size_t number = 10; number <= lines.size(); ++number) {
       TXMLItem& entry = stack.AddItem("Line");
-      entry.AddField("Address", Columns(line(number), 1, 8));
-      entry.AddField("Value", Columns(line(number), 11, 8));
+      entry.AddField("Address", Columns(line(number), 1, digits));
+      entry.AddField("Value", Columns(line(number), stackValue, digits));
     }
     TXMLItem& dump = cpu.AddItem("MemoryDump");
     for (std::size_t number = 10; number <= lines.size(); ++number) {
       TXMLItem& entry = dump.AddItem("Line");
-      entry.AddField("Address", Columns(line(number), 22, 8));
-      entry.AddField("Bytes", Columns(line(number), 32, 47));
-      entry.AddField("Chars", Columns(line(number), 81, 16));
+      entry.AddField("Address", Columns(line(number), memoryAddress, digits));
+      entry.AddField("Bytes", Columns(line(number), memoryBytes, 47));
+      entry.AddField("Chars", Columns(line(number), memoryChars, 16));
     }
   }
   return cpu.XMLText();

@@ -114,7 +114,7 @@ std::string CPUSectionText(std::string_view report) {
   const std::size_t second = report.find(kEmptyLine, first + kEmptyLine.size());
   if (second == npos) return {};
   const std::string_view text = report.substr(start, second - start);
-  if (text.find("EAX") == npos) return {};
+  if (text.find("EAX") == npos && text.find("RAX") == npos) return {};
   return std::string(text);
 }
 

@@ -10,6 +10,27 @@
 
 namespace qm::platform {
 
+namespace {
+
+std::mutex gLoopExceptionLock;
+TLoopExceptionHandler gLoopExceptionHandler;
+
+bool HandleEscapedException() {
+  TLoopExceptionHandler handler;
+  {
+    std::lock_guard lock(gLoopExceptionLock);
+    handler = gLoopExceptionHandler;
+  }
+  return handler && handler();
+}
+
+}  // namespace
+
+void SetLoopExceptionHandler(TLoopExceptionHandler handler) {
+  std::lock_guard lock(gLoopExceptionLock);
+  gLoopExceptionHandler = std::move(handler);
+}
+
 const TDropFiles* DroppedFilesOf(const TMessage& message) {
   if (message.Msg != WM_DROPFILES) return nullptr;
   return reinterpret_cast<const TDropFiles*>(message.WParam);
@@ -140,23 +161,31 @@ bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
   for (;;) {
     if (fTerminated) return false;
     if (ended()) return true;
-    // One message at a time, so that the loop ends right after the message
-    // that ended it; later ones are left to the loop outside.
-    if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) continue;
-    FireDueTimers();
-    bool empty;
-    {
-      std::lock_guard lock(fGuard);
-      empty = !HasWorkLocked();
+    try {
+      ModalStep(ended);
+    } catch (...) {
+      if (!HandleEscapedException()) throw;
     }
-    if (!empty || fTerminated || ended()) continue;
-    if (OnIdle) {
-      const std::function<void()> idle = OnIdle;
-      idle();
-    }
-    if (fTerminated || ended()) continue;
-    WaitForWork(std::nullopt);
   }
+}
+
+void TMessageLoop::ModalStep(const std::function<bool()>& ended) {
+  // One message at a time, so that the loop ends right after the message
+  // that ended it; later ones are left to the loop outside.
+  if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) return;
+  FireDueTimers();
+  bool empty;
+  {
+    std::lock_guard lock(fGuard);
+    empty = !HasWorkLocked();
+  }
+  if (!empty || fTerminated || ended()) return;
+  if (OnIdle) {
+    const std::function<void()> idle = OnIdle;
+    idle();
+  }
+  if (fTerminated || ended()) return;
+  WaitForWork(std::nullopt);
 }
 
 void TMessageLoop::Terminate() {

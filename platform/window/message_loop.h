@@ -12,6 +12,11 @@
 // Posts may come from any thread; everything else runs on the thread that
 // owns the loop. With a screen (display_backend.h) the loop waits through
 // it, and ProcessMessages first handles the screen's events.
+//
+// An exception that a message handler, a timer or the idle handler lets
+// escape is offered to the loop exception handler the program installed;
+// when that deals with it, Run and RunModal go on with the next message.
+// ProcessMessages leaves exceptions to its caller.
 #pragma once
 
 #include <atomic>
@@ -30,6 +35,12 @@
 #include "platform/window/window_handles.h"
 
 namespace qm::platform {
+
+// Called inside the catch block, so std::current_exception() is what
+// escaped; true when it was dealt with and the loop goes on. With no
+// handler, or false, the exception leaves the loop.
+using TLoopExceptionHandler = std::function<bool()>;
+void SetLoopExceptionHandler(TLoopExceptionHandler handler);
 
 class TMessageLoop {
 public:
@@ -81,6 +92,9 @@ private:
   bool Enqueue(TQueued entry);
   // Ends the waits of this loop's waiters and the screen's.
   void WakeWaiters();
+  // One turn of RunModal after its end checks: a message, else the due
+  // timers and, when that leaves nothing to do, the idle handler and a wait.
+  void ModalStep(const std::function<bool()>& ended);
   // Takes the first queued message if it was posted before end and hands
   // it to its window; false when there is none such.
   bool HandleNextMessage(uint64_t end);

@@ -70,12 +70,21 @@ TEST_F(UtilsFiles, CheckFileAccessFallsBackToThePerUserFolder) {
   EXPECT_EQ(path, UserFolder() + "/" + ExtractFileBaseName(ApplicationFileName()) + "/out.log");
 }
 
-TEST_F(UtilsFiles, CheckFileAccessFailsWhenNoFolderWorks) {
+// A new account has no configuration folder yet: it is made, with its
+// parents, for the per-user folder.
+TEST_F(UtilsFiles, CheckFileAccessMakesAMissingConfigurationFolder) {
   setenv("XDG_CONFIG_HOME", Path("no/such/home").c_str(), 1);
+  std::string path = Path("missing/out.log");
+  EXPECT_TRUE(CheckFileAccess(path, false, false));
+  EXPECT_EQ(path, Path("no/such/home/CrashLog/out.log"));
+}
+
+TEST_F(UtilsFiles, CheckFileAccessFailsWhenNoFolderWorks) {
+  WriteFile(Path("plain"), "x");
+  setenv("XDG_CONFIG_HOME", Path("plain/home").c_str(), 1);
   std::string path = Path("missing/out.log");
   EXPECT_FALSE(CheckFileAccess(path, false, false));
   EXPECT_EQ(path, Path("missing/out.log"));
-  EXPECT_FALSE(FolderExists(Path("no")));
 }
 
 TEST_F(UtilsFiles, ReadOnlyCheckNeedsAnExistingFile) {

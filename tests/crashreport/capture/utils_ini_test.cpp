@@ -67,7 +67,8 @@ TEST_F(UtilsIni, SettingsFileInAFolderOfItsOwn) {
 }
 
 TEST_F(UtilsIni, NothingIsReadOrWrittenWhenNoFolderWorks) {
-  setenv("XDG_CONFIG_HOME", Path("no/such/home").c_str(), 1);
+  WriteFile(Path("plain"), "x");
+  setenv("XDG_CONFIG_HOME", Path("plain/home").c_str(), 1);
   EXPECT_FALSE(WriteLibraryIniString(kLibrarySettingsFileName, "S", "k", "v"));
   EXPECT_EQ(ReadLibraryIniString(kLibrarySettingsFileName, "S", "k", "dflt"), "dflt");
 }

@@ -150,7 +150,8 @@ TEST(HTTPConnectionTest, RedirectsAreFollowedWithGetsAndPagesAdd) {
   EXPECT_EQ(requests[2].RequestLine(), "GET /bt/x.php HTTP/1.1");
   EXPECT_EQ(response.HTML, "moved;refresh;final");
   EXPECT_EQ(response.StatusCode, 200);
-  EXPECT_EQ(response.ReplayPage, "report.php");
+  // The page of the last request sent.
+  EXPECT_EQ(response.ReplayPage, "x.php");
   EXPECT_TRUE(connection->Fields().empty());
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <climits>
 #include <cstring>
 
+#include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/sysinfo_texts.h"
 #include "crashreport/capture/utils_text.h"
 #include "crashreport/report/report_cpu.h"
@@ -143,6 +145,33 @@ TEST(StackGroupCaption, ThreadAndLeakCaptions) {
   row.LeakCount = 2;
   EXPECT_EQ(ReportStackGroupCaption(row, context).front(), '+');
   EXPECT_NE(ReportStackGroupCaption(row, context).find("=16; "), std::string::npos);
+}
+
+// Every stopped thread's block starts at its current instruction; only the
+// exception's own thread is the exception thread, and priorities the
+// register does not know yet are read from the system.
+TEST(StackGroupCaption, OtherThreadsAreRunningThreadsWithTheirPriority) {
+  TCrashModuleOptions options("");
+  TCrashThreadsList threads;
+  TCrashThreadInfo exceptionThread;
+  exceptionThread.ID = 10;
+  exceptionThread.Priority = 5;
+  threads.Add(exceptionThread);
+  TCrashThreadInfo own;
+  own.ID = CurrentThreadID();
+  own.Priority = INT_MIN;
+  threads.Add(own);
+  const TStackCaptionContext context{&options, &threads, 10, 10};
+  TCrashDebugInfo row;
+  row.RunningThread = true;
+  row.ErrorLine = true;
+  row.ThreadID = CurrentThreadID();
+  const std::string caption = ReportStackGroupCaption(row, context);
+  EXPECT_EQ(caption.rfind("Running Thread: ID=" + std::to_string(CurrentThreadID()) + "; Priority=", 0), 0u)
+      << caption;
+  EXPECT_EQ(caption.find("??"), std::string::npos) << caption;
+  row.ThreadID = 10;
+  EXPECT_EQ(ReportStackGroupCaption(row, context), "*Exception Thread: ID=10; Priority=5; Class=; [Main]");
 }
 
 class ListsTables : public ::testing::Test {

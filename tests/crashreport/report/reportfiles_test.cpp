@@ -23,15 +23,10 @@ using logtesting::ReadBytes;
 using logtesting::SampleReport;
 using logtesting::WriteBytes;
 
-// The private folder is made on first use inside the test's folder (each
-// test runs in a process of its own).
-class ReportFileNames : public logtesting::TTempFolderTest {
- protected:
-  void SetUp() override {
-    TTempFolderTest::SetUp();
-    setenv("TMPDIR", fFolder.c_str(), 1);
-  }
-};
+// The private folder is the process's own, made once on first use and
+// kept for the process: a test must not move it (TMPDIR) into a folder of
+// its own that it removes, or every later test of the process loses it.
+class ReportFileNames : public logtesting::TTempFolderTest {};
 
 TEST_F(ReportFileNames, TemporaryFilesLiveInAPrivateFolder) {
   const std::string folder = ReportTempFolder();

@@ -13,6 +13,7 @@
 #include "crashreport/capture/cipher_tea.h"
 #include "crashreport/report/base64.h"
 #include "crashreport/report/logfile_log.h"
+#include "crashreport/report/report_cpu.h"
 #include "crashreport/report/xmllog_item.h"
 #include "crashreport/report/xmllog_sections.h"
 #include "tests/crashreport/report/logfile_test_support.h"
@@ -273,6 +274,32 @@ TEST_F(XMLLogOutside, AnXMLParserReadsTheCopyBack) {
   if (status == 3) GTEST_SKIP() << "xml.dom.minidom is missing from " << kDebianPython;
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(output, "2 'Line one\\r\\n\\r\\nkey: value' U?nit T\xC3\xA9st run\xC3\xA9\n");
+}
+
+// The CPU section of 64-bit code has 16-digit registers and addresses and
+// its columns further right; its registers are the R ones.
+TEST(XMLLog, TheCPUSectionOf64BitCodeIsRead) {
+  std::string report = FullReport();
+  report.erase(report.find("Registers:\r\n"));
+  alignas(8) const std::array<uint64_t, 16> stack{0x1122334455667788, 2};
+  const std::array<uint8_t, 256> code{0x48, 0x89, 0xE5, 'A', 'B'};
+  const auto stackPoint = reinterpret_cast<uintptr_t>(stack.data());
+  const auto address = reinterpret_cast<uintptr_t>(code.data());
+  const TRegisterValues registers{1, 0x7FFC12345678, 0, 4, 3, stackPoint, 4, address};
+  report += BuildCPUSectionText(TCrashModuleOptions(""), registers, stackPoint, address, kCpuLayout64) + "\r\n";
+
+  const std::string xml = CPUToXML(report);
+  auto hex = [](uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(value));
+    return std::string(text);
+  };
+  EXPECT_NE(xml.find("RAX=\"0000000000000001\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("RDI=\"00007FFC12345678\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("RIP=\"" + hex(address) + "\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Address=\"" + hex(stackPoint) + "\" Value=\"1122334455667788\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Address=\"" + hex(address) + "\" Bytes=\"48 89 E5 41 42 00"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("Chars=\"H..AB"), std::string::npos) << xml;
 }
 
 }  // namespace

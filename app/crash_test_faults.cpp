@@ -1,0 +1,106 @@
+// The faults the end-to-end crash-report tests ask for (see the header).
+#include "app/crash_test_faults.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "platform/window/application.h"
+#include "platform/window/window_handles.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr uint32_t kFailNow = 1;
+constexpr std::size_t kBlockSize = 1 << 20;
+// What the lowered data limit leaves above what the program uses already.
+constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
+
+// Unchecked, so that the read reaches the processor even in a build that
+// checks for null reads.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void ReadThroughNullPointerForCrashTest() {
+  volatile int* nowhere = nullptr;
+  std::printf("%d\n", *nowhere);
+}
+
+[[gnu::noinline]] void ThrowFromCommandForCrashTest() {
+  throw std::runtime_error("A command failed on purpose for the crash-report test.");
+}
+
+[[gnu::noinline]] void HangMainLoopForCrashTest() {
+  crashreport::TCrashModuleOptions& options = crashreport::CurrentCrashLogOptions();
+  options.SetFreezeTimeout(1);
+  options.SetFreezeActivate(true);
+  for (;;) pause();
+}
+
+// The data segment's size now (VmData), in bytes; 0 when unknown.
+std::size_t DataSegmentSize() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmData:")) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// The blocks stay taken, as memory that another part of the program holds.
+std::vector<void*>& HeldBlocks() {
+  static std::vector<void*> blocks;
+  return blocks;
+}
+
+// Blocks are taken with malloc and its failure becomes std::bad_alloc here,
+// as operator new does: a build with the address checker ends the program
+// in its own report when operator new finds no memory.
+[[gnu::noinline]] void ExhaustMemoryForCrashTest() {
+  const rlimit limit{DataSegmentSize() + kDataHeadroom, RLIM_INFINITY};
+  setrlimit(RLIMIT_DATA, &limit);
+  HeldBlocks().reserve(2 * kDataHeadroom / kBlockSize);
+  for (;;) {
+    void* block = std::malloc(kBlockSize);
+    if (block == nullptr) throw std::bad_alloc();
+    // Touched, so that the memory is really the program's.
+    static_cast<volatile char*>(block)[0] = 1;
+    HeldBlocks().push_back(block);
+  }
+}
+
+class TFaultWindow final : public platform::TMessageTarget {
+ public:
+  explicit TFaultWindow(std::string fault) : fFault(std::move(fault)), fHandle(platform::RegisterWindow(*this)) {}
+  platform::TWindowHandle Handle() const { return fHandle; }
+
+  void WindowProc(platform::TMessage& message) override {
+    if (message.Msg != kFailNow) return;
+    if (fFault == "null-read") ReadThroughNullPointerForCrashTest();
+    if (fFault == "throw-in-command") ThrowFromCommandForCrashTest();
+    if (fFault == "hang") HangMainLoopForCrashTest();
+    if (fFault == "out-of-memory") ExhaustMemoryForCrashTest();
+  }
+
+ private:
+  const std::string fFault;
+  const platform::TWindowHandle fHandle;
+};
+
+}  // namespace
+
+void InjectCrashTestFaultWhenAsked() {
+  const char* fault = std::getenv(kCrashTestFaultVariable);
+  if (fault == nullptr || *fault == '\0') return;
+  // Lives as long as the program: the message may come at any time.
+  static TFaultWindow window(fault);
+  platform::PostMessageW(window.Handle(), kFailNow, 0, 0);
+}
+
+}  // namespace qm::app

@@ -1,0 +1,148 @@
+// The replacement of the runtime's throw routine and the throw sites it
+// notes (see intercept_throw.h).
+#include "crashreport/capture/intercept_throw.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "crashreport/capture/intercept_thread_state.h"
+#include "crashreport/capture/safety_memory.h"
+#include "crashreport/capture/stack_calls.h"
+#include "crashreport/capture/stack_memory.h"
+
+namespace qm::crashreport {
+namespace {
+
+// The type is the thrown object's std::type_info, passed on untouched.
+using TThrowRoutine = void (*)(void*, void*, void (*)(void*));
+
+std::atomic<bool> gRecording{false};
+
+thread_local TThrowSite tThrowSite;
+
+std::mutex gReportedLock;
+TThrowSite gReported;  // FrameCount 0: none
+
+// Copies the return addresses of frames[from, count) into site.
+void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
+  site.FrameCount = 0;
+  for (int i = from; i < count && site.FrameCount < kMaxThrowFrames; ++i)
+    site.Frames[site.FrameCount++] = reinterpret_cast<uintptr_t>(frames[i]);
+}
+
+// Notes the throw made by the call that returns to throwerReturn.
+[[gnu::noinline]] void NoteThrow(void* thrown, uintptr_t stackPosition, void* throwerReturn) {
+  TThreadRaiseState& state = ThreadRaiseState();
+  // The library's own throws while it reports would overwrite the site of
+  // the exception being reported.
+  if (!gRecording.load(std::memory_order_relaxed) || state.InHandling || state.InsideLibraryHandling)
+    return;
+  constexpr int kOwnFrames = 4;
+  void* frames[kMaxThrowFrames + kOwnFrames];
+  const int count = backtrace(frames, kMaxThrowFrames + kOwnFrames);
+  // The frames of this function, of the replaced throw routine and of
+  // whatever wraps the unwinder come first.
+  int thrower = 0;
+  while (thrower < std::min(count, kOwnFrames) && frames[thrower] != throwerReturn)
+    ++thrower;
+  KeepFrames(tThrowSite, frames, thrower < std::min(count, kOwnFrames) ? thrower : 2, count);
+  tThrowSite.Thrown = thrown;
+  tThrowSite.ThreadID = CurrentThreadID();
+  tThrowSite.StackPosition = stackPosition;
+  state.RaiseStackPosition = stackPosition;
+}
+
+bool IsThrowRoutine(void* frame) {
+  Dl_info info{};
+  if (dladdr(frame, &info) == 0 || info.dli_sname == nullptr)
+    return false;
+  return std::strstr(info.dli_sname, "__cxa_throw") != nullptr ||
+         std::strstr(info.dli_sname, "__cxa_rethrow") != nullptr ||
+         std::strstr(info.dli_sname, "rethrow_exception") != nullptr;
+}
+
+}  // namespace
+
+const TThrowSite& LastThrowSite() { return tThrowSite; }
+
+uintptr_t ThrowAddress(const TThrowSite& site) {
+  if (site.FrameCount == 0)
+    return 0;
+  const uintptr_t returnAddress = site.Frames[0];
+  // The throw call is often a function's last instruction, so the return
+  // address may lie in the next function: the call itself names the thrower.
+  if (const auto call = CallBeforeReturnAddress(ProcessStackMemory(), returnAddress))
+    return call->CallSite;
+  return returnAddress - 1;
+}
+
+const void* ThrownObjectAddress(const void* exceptionObject) {
+  // What a dynamic_cast to void* does, with every read checked: the
+  // virtual table's offset-to-top entry leads to the most-derived object.
+  uintptr_t table = 0;
+  intptr_t offsetToTop = 0;
+  const auto object = reinterpret_cast<uintptr_t>(exceptionObject);
+  if (object == 0 || !SafeReadPointer(object, table) ||
+      !SafeRead(reinterpret_cast<const void*>(table - 2 * sizeof(void*)), &offsetToTop, sizeof offsetToTop))
+    return exceptionObject;
+  return reinterpret_cast<const void*>(object + offsetToTop);
+}
+
+bool ThrowSiteOnStack(TThrowSite& site) {
+  void* frames[kMaxThrowFrames + 32];
+  const int count = backtrace(frames, kMaxThrowFrames + 32);
+  int lastThrowFrame = -1;
+  // The last one: a sanitizer's wrapper of the routine may stand between
+  // the routine and the program.
+  for (int i = 0; i < count; ++i)
+    if (IsThrowRoutine(frames[i]))
+      lastThrowFrame = i;
+  if (lastThrowFrame < 0 || lastThrowFrame + 1 >= count)
+    return false;
+  KeepFrames(site, frames, lastThrowFrame + 1, count);
+  site.Thrown = nullptr;
+  site.ThreadID = CurrentThreadID();
+  site.StackPosition = CallerStackPointer();
+  return true;
+}
+
+void StartThrowRecording() {
+  void* frames[2];
+  backtrace(frames, 2);
+  gRecording = true;
+}
+
+void StopThrowRecording() { gRecording = false; }
+
+void PublishReportedThrowSite(const TThrowSite* site) {
+  std::lock_guard lock(gReportedLock);
+  if (site != nullptr)
+    gReported = *site;
+  else
+    gReported.FrameCount = 0;
+}
+
+bool ReportedThrowFrames(uint32_t threadID, uintptr_t addr, std::vector<uintptr_t>& frames) {
+  std::lock_guard lock(gReportedLock);
+  if (gReported.FrameCount == 0 || gReported.ThreadID != threadID || ThrowAddress(gReported) != addr)
+    return false;
+  frames.assign(gReported.Frames, gReported.Frames + gReported.FrameCount);
+  return true;
+}
+
+}  // namespace qm::crashreport
+
+// The runtime's throw routine, replaced for the whole program: the program's
+// own calls bind to this definition, which notes the throw and goes on into
+// the next definition (the sanitizer's or the runtime's).
+extern "C" [[noreturn]] void __cxa_throw(void* thrown, void* type, void (*destructor)(void*)) {
+  qm::crashreport::NoteThrow(thrown, qm::crashreport::CallerStackPointer(), __builtin_return_address(0));
+  static const auto next = reinterpret_cast<qm::crashreport::TThrowRoutine>(dlsym(RTLD_NEXT, "__cxa_throw"));
+  next(thrown, type, destructor);
+  __builtin_unreachable();
+}

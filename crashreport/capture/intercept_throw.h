@@ -1,0 +1,56 @@
+// Where each C++ exception was thrown. Every throw of the program passes
+// the library's replacement of the runtime's throw routine, which notes for
+// the throwing thread the return addresses of the calls active at the
+// throw, taken with the unwinder while the throwing frames still exist: by
+// the time a catch block, the window layer's loop or the terminate handler
+// hands the exception over, those frames may be gone. Noting allocates
+// nothing, so a throw under memory exhaustion is noted too.
+//
+// The report's call stack is built from these addresses when the exception
+// it describes is the one noted last in the raising thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qm::crashreport {
+
+inline constexpr int kMaxThrowFrames = 128;
+
+struct TThrowSite {
+  const void* Thrown = nullptr;  // the thrown object (its most-derived address)
+  uint32_t ThreadID = 0;
+  uintptr_t StackPosition = 0;  // the stack pointer in the throwing function
+  int FrameCount = 0;           // 0: nothing noted
+  // Return addresses, innermost first: Frames[0] returns into the function
+  // that threw.
+  uintptr_t Frames[kMaxThrowFrames] = {};
+};
+
+// The calling thread's last noted throw.
+const TThrowSite& LastThrowSite();
+// The first byte of the call that threw; 0 when nothing was noted.
+uintptr_t ThrowAddress(const TThrowSite& site);
+// The most-derived address of a thrown std::exception, to compare with
+// TThrowSite::Thrown; null for null.
+const void* ThrownObjectAddress(const void* exceptionObject);
+
+// A throw site built from the calling thread's stack as it is now, for an
+// exception that passed no noted throw (one thrown inside the runtime
+// itself): the frames above the runtime's throw routine. False when no
+// such routine is on the stack.
+bool ThrowSiteOnStack(TThrowSite& site);
+
+// Readies the unwinder (its first use loads code and allocates) and turns
+// the noting on; called at library start-up. Off again after Stop.
+void StartThrowRecording();
+void StopThrowRecording();
+
+// The throw being reported, handed from the raising thread to the thread
+// that builds the report; null forgets it.
+void PublishReportedThrowSite(const TThrowSite* site);
+// The return addresses of the reported throw when it was made in threadID
+// at addr; false otherwise.
+bool ReportedThrowFrames(uint32_t threadID, uintptr_t addr, std::vector<uintptr_t>& frames);
+
+}  // namespace qm::crashreport

@@ -1,0 +1,146 @@
+// The window layer's forms and pictures for the library (see
+// window_layer_screen.h).
+#include "crashreport/report/window_layer_screen.h"
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/rt/utf.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/form.h"
+#include "platform/window/screen.h"
+
+namespace qm::crashreport {
+
+namespace {
+
+// No form is ever given this handle.
+constexpr TWindowHandle kDesktop = std::numeric_limits<TWindowHandle>::max();
+
+platform::TForm* FormOf(TWindowHandle window) {
+  for (platform::TForm* form : platform::Screen().Forms())
+    if (TWindowHandle(form->Handle()) == window) return form;
+  return nullptr;
+}
+
+TWindowRect ScreenRect() {
+  return TWindowRect{0, 0, platform::Screen().Width(), platform::Screen().Height()};
+}
+
+TWindowRect RectOf(const platform::TForm& form) {
+  return TWindowRect{form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height()};
+}
+
+// The shown forms, bottom to top: the active one last.
+std::vector<platform::TForm*> ShownForms() {
+  std::vector<platform::TForm*> shown;
+  for (platform::TForm* form : platform::Screen().Forms())
+    if (form->Visible) shown.push_back(form);
+  platform::TForm* active = platform::Screen().ActiveForm();
+  std::stable_partition(shown.begin(), shown.end(), [active](platform::TForm* form) { return form != active; });
+  return shown;
+}
+
+// Copies the form's own picture to its place in the screenshot.
+void PaintForm(platform::TForm& form, const TWindowRect& area, TRgbImage& picture) {
+  const std::unique_ptr<platform::TImage> image = form.PaintToImage();
+  cairo_surface_t* surface = image->Surface();
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (data == nullptr) return;
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int32_t y = 0; y < image->Height(); ++y) {
+    const int32_t row = form.Top() + y - area.top;
+    if (row < 0 || uint32_t(row) >= picture.height) continue;
+    const auto* pixels = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
+    for (int32_t x = 0; x < image->Width(); ++x) {
+      const int32_t column = form.Left() + x - area.left;
+      if (column < 0 || column >= area.Width()) continue;
+      const uint32_t pixel = pixels[x];
+      picture.At(uint32_t(column), uint32_t(row)) =
+          TRgbColor{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)};
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<TWindowHandle> TWindowLayerSystem::TopLevelWindows() {
+  std::vector<TWindowHandle> windows;
+  for (platform::TForm* form : platform::Screen().Forms()) windows.push_back(TWindowHandle(form->Handle()));
+  return windows;
+}
+
+uint32_t TWindowLayerSystem::WindowProcess(TWindowHandle window) {
+  return FormOf(window) != nullptr ? uint32_t(getpid()) : 0;
+}
+
+bool TWindowLayerSystem::IsVisible(TWindowHandle window) {
+  const platform::TForm* form = FormOf(window);
+  return form != nullptr && form->Visible;
+}
+
+std::optional<TWindowRect> TWindowLayerSystem::WindowRect(TWindowHandle window) {
+  if (window == kDesktop) return ScreenRect();
+  if (const platform::TForm* form = FormOf(window)) return RectOf(*form);
+  return std::nullopt;
+}
+
+std::string TWindowLayerSystem::ClassName(TWindowHandle window) {
+  return FormOf(window) != nullptr ? "TForm" : std::string();
+}
+
+std::string TWindowLayerSystem::WindowText(TWindowHandle window) {
+  const platform::TForm* form = FormOf(window);
+  return form != nullptr ? platform::Utf16ToUtf8(form->Caption) : std::string();
+}
+
+TWindowHandle TWindowLayerSystem::DesktopWindow() { return kDesktop; }
+
+TWindowHandle TWindowLayerSystem::ForegroundWindow() {
+  const platform::TForm* active = platform::Screen().ActiveForm();
+  return active != nullptr ? TWindowHandle(active->Handle()) : 0;
+}
+
+std::optional<TWindowRect> TWindowLayerSystem::MonitorWorkAreaOf(TWindowHandle) { return PrimaryWorkArea(); }
+
+std::optional<TWindowRect> TWindowLayerSystem::MonitorRectAt(TWindowPoint point) {
+  const TWindowRect screen = ScreenRect();
+  if (point.x < screen.left || point.y < screen.top || point.x >= screen.right || point.y >= screen.bottom)
+    return std::nullopt;
+  return screen;
+}
+
+TWindowRect TWindowLayerSystem::PrimaryWorkArea() {
+  const platform::TRect work = platform::Screen().WorkAreaRect();
+  return TWindowRect{work.Left, work.Top, work.Right, work.Bottom};
+}
+
+bool TWindowLayerSystem::SetClipboardText(const std::string& text) {
+  platform::TClipboard& clipboard = platform::Clipboard();
+  try {
+    clipboard.Open();
+  } catch (const platform::EClipboardError&) {
+    return false;
+  }
+  clipboard.SetAsText(platform::Utf8ToUtf16(text));
+  clipboard.Close();
+  return true;
+}
+
+bool TWindowLayerScreenGrabber::Grab(const TWindowRect& area, TRgbImage& picture) {
+  for (uint32_t y = 0; y < picture.height; ++y)
+    for (uint32_t x = 0; x < picture.width; ++x) picture.At(x, y) = TRgbColor{0, 0, 0};
+  for (platform::TForm* form : ShownForms()) PaintForm(*form, area, picture);
+  return true;
+}
+
+void InstallWindowLayerScreen() {
+  InstallWindowSystem(std::make_shared<TWindowLayerSystem>());
+  InstallScreenGrabber(std::make_shared<TWindowLayerScreenGrabber>());
+}
+
+}  // namespace qm::crashreport

@@ -1,0 +1,51 @@
+// The program's own window layer as the crash-report library's screen: its
+// forms are the top-level windows (the shown ones visible, at their places
+// on the layer's screen), the screen is the one monitor, and a screenshot
+// is each shown form painting itself into the picture, bottom to top, on
+// black. Nothing of another program can reach the picture this way.
+#pragma once
+
+#include "crashreport/report/facts_window_system.h"
+#include "crashreport/report/screenshot_grabber.h"
+
+namespace qm::crashreport {
+
+class TWindowLayerSystem final : public TWindowSystem {
+public:
+  std::vector<TWindowHandle> TopLevelWindows() override;
+  uint32_t WindowProcess(TWindowHandle window) override;
+  bool IsVisible(TWindowHandle window) override;
+  bool IsIconic(TWindowHandle) override { return false; }
+  std::optional<TWindowRect> WindowRect(TWindowHandle window) override;
+  TWindowHandle Owner(TWindowHandle) override { return 0; }
+  std::string ClassName(TWindowHandle window) override;
+  bool IsToolWindow(TWindowHandle) override { return false; }
+  bool IsAppWindow(TWindowHandle window) override { return IsVisible(window); }
+  std::string WindowText(TWindowHandle window) override;
+  TWindowHandle DesktopWindow() override;
+  TWindowHandle ForegroundWindow() override;
+  std::optional<TWindowRect> MonitorWorkAreaOf(TWindowHandle window) override;
+  std::optional<TWindowRect> MonitorRectAt(TWindowPoint point) override;
+  TWindowRect PrimaryWorkArea() override;
+  // The library does not move or raise the program's forms, nor run the
+  // loop of the thread it reports on.
+  void SetWindowBounds(TWindowHandle, const TWindowRect&) override {}
+  void RequestRestore(TWindowHandle) override {}
+  void ShowNormal(TWindowHandle) override {}
+  void BringToFront(TWindowHandle) override {}
+  bool DispatchOneMessage() override { return false; }
+  bool SetClipboardText(const std::string& text) override;
+};
+
+class TWindowLayerScreenGrabber final : public TScreenGrabber {
+public:
+  bool Grab(const TWindowRect& area, TRgbImage& picture) override;
+  // The layer has no pointer of its own.
+  std::optional<TWindowPoint> CursorPosition() override { return std::nullopt; }
+  std::optional<TCursorImage> CurrentCursor() override { return std::nullopt; }
+};
+
+// Installs both for the program.
+void InstallWindowLayerScreen();
+
+}  // namespace qm::crashreport

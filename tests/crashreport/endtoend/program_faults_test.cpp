@@ -1,0 +1,142 @@
+// The real program, made to fail on purpose through its internal test
+// variable, leaves a crash report whose call stack names the function that
+// failed and main: a fatal signal, an exception that escapes a command, a
+// main loop that stops answering, and memory used up under a lowered limit.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 30s;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ProgramFault : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "crash-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fFolder = pattern;
+  }
+  void TearDown() override {
+    if (fChild > 0) {
+      kill(fChild, SIGKILL);
+      waitpid(fChild, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(fFolder, ignored);
+  }
+
+  // Starts the program with the fault asked for; its settings and reports
+  // stay inside the test's folder.
+  void Start(const std::string& fault) {
+    fChild = fork();
+    ASSERT_GE(fChild, 0);
+    if (fChild != 0) return;
+    setenv("XDG_CONFIG_HOME", (fFolder / "config").c_str(), 1);
+    setenv("HOME", fFolder.c_str(), 1);
+    setenv("QM_INTERNAL_CRASH_TEST_FAULT", fault.c_str(), 1);
+    // Under the address checker: an allocation that fails returns no
+    // memory instead of ending the program, and freed memory is given back
+    // at once, as the report's out-of-memory reserve expects.
+    const char* checker = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(checker ? checker : "") +
+                                ":allocator_may_return_null=1:quarantine_size_mb=0:detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
+    const std::string out = (fFolder / "output.txt").string();
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(126);
+    execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  // The text of the first report file found, once it holds a whole report;
+  // waits for it while the program runs.
+  std::string WaitForReport() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code ignored;
+      for (const auto& entry : fs::recursive_directory_iterator(fFolder, ignored))
+        if (entry.path().extension() == ".clf") {
+          const std::string text = ReadFile(entry.path());
+          if (text.find("Call Stack") != std::string::npos && text.find("Modules") != std::string::npos)
+            return text;
+        }
+      std::this_thread::sleep_for(50ms);
+    }
+    return "no report; the program said:\n" + ReadFile(fFolder / "output.txt");
+  }
+
+  // The program's exit status (-signal when a signal ended it).
+  int WaitForEnd() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (waitpid(fChild, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1000;
+      std::this_thread::sleep_for(20ms);
+    }
+    fChild = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+
+  fs::path fFolder;
+  pid_t fChild = 0;
+};
+
+struct TFaultCase {
+  const char* fault;
+  const char* failingFunction;
+  const char* exceptionText;
+  bool programGoesOn;  // the loop reports and handles the next message
+};
+
+void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.fault; }
+
+class ProgramFaults : public ProgramFault, public ::testing::WithParamInterface<TFaultCase> {};
+
+TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
+  const TFaultCase& fault = GetParam();
+  Start(fault.fault);
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find(fault.exceptionText), std::string::npos) << report;
+  EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
+  // A call-stack row whose procedure is main.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
+  if (fault.programGoesOn) {
+    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ProgramFaults,
+    ::testing::Values(
+        TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", false},
+        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", true},
+        TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", false},
+        TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", true}),
+    [](const ::testing::TestParamInfo<TFaultCase>& info) {
+      std::string name = info.param.fault;
+      std::erase(name, '-');
+      return name;
+    });
+
+}  // namespace

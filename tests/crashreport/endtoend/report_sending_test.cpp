@@ -1,0 +1,166 @@
+// A report of the running library, started as the program starts it (its
+// report steps and its dialogs asked through the message responder, which
+// without a screen gives the default answer), is sent as the options say:
+// by e-mail to an SMTP receiver, by HTTP to an upload receiver, and to a
+// bug-tracker receiver, each on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/startup_library.h"
+#include "crashreport/report/dialog_responder_view.h"
+#include "crashreport/report/wire_report_steps.h"
+#include "tests/crashreport/report/http_test_server.h"
+
+namespace qm::crashreport {
+namespace {
+
+using testing::HTTPReplyText;
+using testing::THTTPFake;
+using testing::TLoopbackTCPServer;
+using testing::TServerConnection;
+
+// An SMTP receiver of one message: every command is accepted; the
+// transcript keeps the commands and the message.
+class TSMTPReceiver {
+ public:
+  TSMTPReceiver()
+      : fServer([this](TServerConnection& c, int) {
+          c.Write("220 mail.test ready\r\n");
+          for (;;) {
+            const std::string line = c.ReadUntil("\r\n");
+            if (line.empty()) return;
+            Keep(line);
+            if (line.starts_with("DATA")) {
+              c.Write("354 go on\r\n");
+              Keep(c.ReadUntil("\r\n.\r\n"));
+              c.Write("250 queued\r\n");
+            } else if (line.starts_with("QUIT")) {
+              c.Write("221 bye\r\n");
+              return;
+            } else {
+              c.Write("250 ok\r\n");
+            }
+          }
+        }) {}
+  uint16_t Port() const { return fServer.Port(); }
+  std::string Transcript() {
+    fServer.Join();
+    std::lock_guard lock(fLock);
+    return fTranscript;
+  }
+
+ private:
+  void Keep(const std::string& text) {
+    std::lock_guard lock(fLock);
+    fTranscript += text;
+  }
+  std::mutex fLock;
+  std::string fTranscript;
+  TLoopbackTCPServer fServer;
+};
+
+class ReportSending : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "crash-send-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fFolder = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(fFolder, ignored);
+  }
+
+  // In a child that starts the library as the program does, sets the
+  // options and lets an exception escape; the child's exit status.
+  int FailInChild(const std::function<void(TCrashModuleOptions& options)>& configure) {
+    const pid_t child = fork();
+    if (child == 0) {
+      setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+      StartCrashLogLibrary();
+      InstallCrashReportSteps();
+      InstallExceptionDialogView(std::make_shared<TResponderExceptionDialogView>());
+      TCrashModuleOptions& options = CurrentCrashLogOptions();
+      options.SetOutputPath(fFolder + "/");
+      options.SetCommonSendOptions({});
+      configure(options);
+      FailUncaught();
+      _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  }
+
+  [[noreturn]] static void ThrowForTheSendingTest() { throw std::runtime_error("sent on purpose"); }
+  static void FailUncaught() noexcept { ThrowForTheSendingTest(); }
+
+  std::string fFolder;
+};
+
+TEST_F(ReportSending, ByEMailToTheSMTPServerOfTheOptions) {
+  TSMTPReceiver receiver;
+  const uint16_t port = receiver.Port();
+  EXPECT_EQ(FailInChild([port](TCrashModuleOptions& options) {
+              options.SetEMailSendMode(TEmailSendMode::esmSMTPClient);
+              options.SetSMTPHost("127.0.0.1");
+              options.SetSMTPPort(port);
+              options.SetSMTPFrom("program@example.org");
+              options.SetEMailAddresses("developer@example.org");
+            }),
+            1);
+  const std::string transcript = receiver.Transcript();
+  EXPECT_NE(transcript.find("RCPT TO:<developer@example.org>"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("BugReport.zip"), std::string::npos) << transcript;
+}
+
+TEST_F(ReportSending, ByHTTPToTheUploadAddressOfTheOptions) {
+  THTTPFake receiver({HTTPReplyText("200 OK", "ok")});
+  const uint16_t port = receiver.Port();
+  EXPECT_EQ(FailInChild([port](TCrashModuleOptions& options) {
+              options.SetWebSendMode(TWebSendMode::wsmHTTP);
+              options.SetWebURL("http://127.0.0.1/upload.php");
+              options.SetWebPort(port);
+            }),
+            1);
+  const auto& requests = receiver.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].RequestLine().rfind("POST /upload.php", 0), 0u) << requests[0].RequestLine();
+  EXPECT_NE(requests[0].Body.find("BugReport.zip"), std::string::npos);
+}
+
+TEST_F(ReportSending, ToTheBugTrackerOfTheOptions) {
+  THTTPFake receiver({
+      HTTPReplyText("200 OK", R"~(<a href="index.cgi?logout=1">Log out</a>)~"),
+      HTTPReplyText("200 OK", R"~(<a href="query.cgi?format=advanced">Edit search</a>)~"),
+      HTTPReplyText("200 OK", R"~(<form action="post_bug.cgi"><input type="hidden" name="product" value="Keywords">)~"),
+      HTTPReplyText("200 OK", R"~(<a href="show_bug.cgi?id=12">12</a><input type="hidden" name="id" value="12">)~"),
+      HTTPReplyText("200 OK", R"~(<a href="attachment.cgi?id=5">attachment.cgi</a>)~"),
+  });
+  const uint16_t port = receiver.Port();
+  EXPECT_EQ(FailInChild([port](TCrashModuleOptions& options) {
+              options.SetWebSendMode(TWebSendMode::wsmBugTracker1);
+              options.SetWebURL("http://127.0.0.1/bt");
+              options.SetWebPort(port);
+              options.SetTrakerUserID("reporter");
+              options.SetTrakerProject("Keywords");
+            }),
+            1);
+  const auto& requests = receiver.Requests();
+  ASSERT_EQ(requests.size(), 5u);
+  EXPECT_NE(requests[3].Body.find("std%3A%3Aruntime%5Ferror"), std::string::npos) << requests[3].Body;
+  EXPECT_NE(requests[4].Body.find("BugReport.zip"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qm::crashreport

@@ -1,0 +1,102 @@
+// The disassembler's text for 64-bit code: REX prefixes, the 64-bit and
+// extended registers, the byte registers REX changes, operands that are
+// 64-bit without REX.W, RIP-relative addresses (shown as the address they
+// reach), movsxd and the 64-bit immediate; and the bytes that 32-bit code
+// reads otherwise. Each encoding was checked with the binutils
+// disassembler (objdump -M intel).
+#include <gtest/gtest.h>
+
+#include "crashreport/report/disasm.h"
+#include "tests/crashreport/capture/hook_test_bytes.h"
+
+namespace qm::crashreport {
+namespace {
+
+using testing::CodeBytes;
+
+constexpr uintptr_t kAddress = 0x401000;
+
+struct LongModeCase {
+  const char* Bytes;
+  const char* Text;
+  int32_t Size;
+};
+
+void PrintTo(const LongModeCase& c, std::ostream* out) { *out << c.Bytes; }
+
+std::string Decode(const char* bytes, bool longMode, int32_t& size) {
+  const std::vector<uint8_t> code = CodeBytes(bytes);
+  return TDisAsm().GetInstruction(TCodeWindow{code.data(), code.size(), kAddress, longMode}, size);
+}
+
+class DisAsmLongModeTest : public ::testing::TestWithParam<LongModeCase> {};
+
+TEST_P(DisAsmLongModeTest, DecodesToTheExpectedTextAndSize) {
+  int32_t size = -1;
+  EXPECT_EQ(Decode(GetParam().Bytes, true, size), GetParam().Text);
+  EXPECT_EQ(size, GetParam().Size);
+}
+
+const LongModeCase kLongModeCode[] = {
+    // Registers in the opcode, REX.B, and the default 64-bit stack width.
+    {"55", "push    rbp", 1},
+    {"41 57", "push    r15", 2},
+    {"41 5C", "pop     r12", 2},
+    {"5D", "pop     rbp", 1},
+    {"90", "nop", 1},
+    {"41 90", "xchg    eax, r8d", 2},
+    {"48 B8 88 77 66 55 44 33 22 11", "mov     rax, $1122334455667788", 10},
+    {"B8 01 00 00 00", "mov     eax, $00000001", 5},
+    {"41 B8 01 00 00 00", "mov     r8d, $00000001", 6},
+    {"41 B0 07", "mov     r8b, $07", 3},
+    // ModRM with REX.W, REX.R and REX.B.
+    {"48 89 E5", "mov     rbp, rsp", 3},
+    {"4C 89 C7", "mov     rdi, r8", 3},
+    {"49 89 C7", "mov     r15, rax", 3},
+    {"48 83 EC 20", "sub     rsp, +$20", 4},
+    {"48 8B 45 F8", "mov     rax, qword ptr [rbp-$08]", 4},
+    {"4C 8B 6D F0", "mov     r13, qword ptr [rbp-$10]", 4},
+    {"41 8B 44 24 08", "mov     eax, [r12+$08]", 5},
+    {"42 8B 04 A0", "mov     eax, [rax+r12*4]", 4},
+    {"4A 8B 04 C5 10 00 00 00", "mov     rax, qword ptr [$0010+r8*8]", 8},
+    {"48 63 D0", "movsxd  rdx, eax", 3},
+    // The byte registers: spl to dil only with a REX prefix.
+    {"40 88 C6", "mov     sil, al", 3},
+    {"88 C6", "mov     dh, al", 2},
+    // RIP-relative operands reach the address after the instruction plus
+    // the displacement.
+    {"4C 8B 05 10 00 00 00", "mov     r8, qword ptr [$00401017]", 7},
+    {"48 8D 3D F9 FF FF FF", "lea     rdi, [$00401000]", 7},
+    {"FF 25 00 10 00 00", "jmp     qword ptr [$00402006]", 6},
+    {"83 3D 00 01 00 00 05", "cmp     dword ptr [$00401107], +$05", 7},
+    // Calls, jumps and pushes through memory or a register are 64-bit.
+    {"41 FF D4", "call    r12", 3},
+    {"FF 75 10", "push    qword ptr [rbp+$10]", 3},
+    {"E8 10 00 00 00", "call    +$00000010", 5},
+    {"C3", "ret", 1},
+    // Operand-size suffixes.
+    {"48 98", "cdqe", 2},
+    {"48 99", "cqo", 2},
+    {"98", "cwde", 1},
+    {"48 A5", "movsq", 2},
+    // The thread block and the address-size prefix.
+    {"64 48 8B 04 25 28 00 00 00", "mov     rax, qword ptr fs:[$0028]", 9},
+    {"67 8B 00", "mov     eax, [eax]", 3},
+    // What 64-bit code does not have.
+    {"06", "DB      $06  //", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(X8664, DisAsmLongModeTest, ::testing::ValuesIn(kLongModeCode));
+
+// The same bytes read as 32-bit code keep their 32-bit meaning: REX bytes
+// are inc and dec there.
+TEST(DisAsmModes, ThirtyTwoBitCodeKeepsItsReading) {
+  int32_t size = -1;
+  EXPECT_EQ(Decode("48 89 E5", false, size), "dec     eax");
+  EXPECT_EQ(size, 1);
+  EXPECT_EQ(Decode("FF 25 00 10 00 00", false, size), "jmp     dword ptr [$1000]");
+  EXPECT_EQ(size, 6);
+}
+
+}  // namespace
+}  // namespace qm::crashreport

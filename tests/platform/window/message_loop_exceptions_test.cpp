@@ -1,0 +1,72 @@
+// An exception that a message handler lets escape: with the program's loop
+// exception handler installed, Run and RunModal hand it over and go on with
+// the next message; without one (or when the handler declines) it leaves
+// the loop; ProcessMessages always leaves it to its caller.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/window/message_loop.h"
+#include "tests/platform/window/recording_window.h"
+
+namespace qm::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::TLog;
+using testing::TRecordingWindow;
+
+constexpr uint32_t kFails = 1, kWorks = 2, kEnds = 3;
+
+class LoopExceptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a.On(kFails, [](TMessage&) { throw std::runtime_error("a command failed"); });
+    a.On(kEnds, [this](TMessage&) { loop.Terminate(); });
+  }
+  void TearDown() override { SetLoopExceptionHandler(nullptr); }
+  void PostFailingThenWorking() {
+    loop.Post(a.Handle(), kFails);
+    loop.Post(a.Handle(), kWorks);
+    loop.Post(a.Handle(), kEnds);
+  }
+  TFakeClock clock;
+  TMessageLoop loop{clock};
+  TLog log;
+  TRecordingWindow a{"a", log};
+  std::vector<std::string> handed;
+};
+
+TEST_F(LoopExceptions, TheHandlerGetsTheExceptionAndTheLoopGoesOn) {
+  SetLoopExceptionHandler([this] {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      handed.push_back(error.what());
+    }
+    return true;
+  });
+  PostFailingThenWorking();
+  loop.Run();
+  EXPECT_THAT(handed, ElementsAre("a command failed"));
+  EXPECT_THAT(log, ElementsAre("a:1", "a:2", "a:3"));
+}
+
+TEST_F(LoopExceptions, WithoutAHandlerOrWhenItDeclinesTheExceptionLeavesTheLoop) {
+  loop.Post(a.Handle(), kFails);
+  EXPECT_THROW(loop.Run(), std::runtime_error);
+  SetLoopExceptionHandler([] { return false; });
+  loop.Post(a.Handle(), kFails);
+  EXPECT_THROW(loop.RunModal([] { return false; }), std::runtime_error);
+  EXPECT_THAT(log, ElementsAre("a:1", "a:1"));
+}
+
+TEST_F(LoopExceptions, ProcessMessagesLeavesItToTheCaller) {
+  SetLoopExceptionHandler([] { return true; });
+  loop.Post(a.Handle(), kFails);
+  EXPECT_THROW(loop.ProcessMessages(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace qm::platform
