@@ -2,8 +2,23 @@
 // the answers every grid is given.
 #include "app/main_window_grid_events.h"
 
+#include <algorithm>
+#include <optional>
 
+#include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
+#include "app/grid_sort_choice.h"
+#include "app/grid_views.h"
+#include "app/list_grid_editing.h"
+#include "app/set_column_editing.h"
+#include "datamodel/progress.h"
+#include "platform/rt/datetime.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "views/source_text_view.h"
 
 namespace qm::app {
 namespace {
@@ -17,6 +32,58 @@ constexpr int32_t kPlotList = 11;
 constexpr int32_t kAssociatesList = 15;
 constexpr int32_t kFileNamesList = 17;
 constexpr int32_t kLinksList = 18;
+
+constexpr int32_t kProgressPanel = 2;
+// The menu items of the three key-press modes, in mode order.
+constexpr int32_t kTypeInModeItem = 176;
+constexpr int32_t kEditDataModeItem = 178;
+
+std::u16string Percent(int32_t percent) { return platform::Utf8ToUtf16(std::to_string(percent) + "%"); }
+
+platform::TModalResult AskYesNo(const char* resource_id, std::u16string text, platform::TModalResult default_answer) {
+  platform::TMessageRequest question;
+  question.text = std::move(text);
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = platform::TMessageButtons::YesNo;
+  question.default_answer = default_answer;
+  question.resource_id = resource_id;
+  return platform::AskUser(question);
+}
+
+// The database row's word gets its associates on the associates page.
+void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
+  keywords::TKWDBList& database = window.Data()->KWDBList();
+  const int32_t entry = database.Find_WordStr(word, false);
+  if (entry < 0) return;
+  database.CopyAssociates(entry);
+  if (platform::TTabSheet* page = window.PageForListType(kAssociatesList)) {
+    page->Caption = platform::FormatResource("_QMAssociatedOfS", {word});
+    page->TabVisible = true;
+    window.GvOfficePager1.SetActivePage(page);
+  }
+  window.RefreshWindow(false);
+}
+
+// The first text of the key words' statistics, its words highlighted, on
+// the source-text page; false when there is no text to show.
+bool ShowSourceTextOf(REzuzOdeZadaz& window, const std::vector<std::u16string>& words) {
+  keywords::TKeyWordList* kws = window.Data() != nullptr ? window.Data()->KWs() : nullptr;
+  if (kws == nullptr || kws->Stats().Count() == 0) return false;
+  views::TSourceTextRichEdit text;
+  const std::string file = platform::Utf16ToUtf8(kws->Stats().FullFileName(0));
+  if (!text.LoadedASourceText(file, kws->LCID(), [&window](int64_t done, int64_t total) {
+        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                               Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
+        platform::MyYieldProcess();
+      })) {
+    platform::FailedToRead(platform::Utf8ToUtf16(file));
+    return false;
+  }
+  const int32_t found = text.HighlightKWs(words, {});
+  window.SourceTextRichEdit1.SetText(text.Text());
+  window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
+  return true;
+}
 
 }  // namespace
 
@@ -90,12 +157,195 @@ bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, cons
   return shown;
 }
 
-void SetGridEvents(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid) {
+void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, bool is_set_column) {
+  if (column == 0 || window.Data() == nullptr || grid.CurrentQMList == nullptr) return;
+  BeforeHeadingSort(*grid.CurrentQMList);
+  bool ascending = true;
+  SortGridByColumn(grid, column, is_set_column, ascending);
+  datamodel::GlobalProgress().Hide();
+}
+
+void CheckEscapeForStop() {
+  if (AskYesNo("_QMEscapeStop", u"Stop what is running?", platform::mrNo) != platform::mrYes) return;
+  if (platform::panic_mode > 0 ||
+      AskYesNo("_QMLetItFinish", u"Let it finish the current text first?", platform::mrYes) == platform::mrNo)
+    platform::panic_mode = views::kMostUserStopLevel;
+}
+
+void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) {
+  REzuzOdeZadaz& window = services.Window();
+  TGridDialogs& dialogs = services.Dialogs();
+  // The answers act only while results are shown in the grid.
+  const auto has_list = [&window](const views::TQMGvStringGrid& g) {
+    return window.Data() != nullptr && g.CurrentQMList != nullptr;
+  };
+  const auto refreshed = [&window, has_list](std::function<void(views::TQMGvStringGrid&)> act) {
+    return [&window, has_list, act](views::TQMGvStringGrid& g) {
+      if (!has_list(g)) return;
+      act(g);
+      window.RefreshWindow(false);
+    };
+  };
+  const auto progress = [&window](int32_t, int32_t percent) {
+    window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, Percent(percent));
+  };
+
   grid.On_StatusbarMessage = [&window](views::TQMGvStringGrid&, int32_t row, int32_t total_rows,
                                        const std::u16string& info, int32_t kind) {
     ShowStatusbarMessage(window.GvOfficeStatusBar1, row, kind, info, total_rows);
   };
   grid.On_GetSaveAsCharacters = [](views::TQMGvStringGrid&) { return SaveAsCharacters(); };
+  grid.On_SetSaveAsCharacters = [](views::TQMGvStringGrid&, int32_t n) {
+    platform::SetConcSaveRecCharactersForTextOnly(n);
+  };
+  grid.On_GetInitialSaveASFolder = [](views::TQMGvStringGrid&, const std::u16string& given) {
+    return InitialSaveAsFolder(given);
+  };
+  grid.On_GetFilename = [&window](views::TQMGvStringGrid&) {
+    return platform::Utf8ToUtf16(window.StoredFile.filename);
+  };
+
+  // Sorting and typing.
+  grid.On_Sort = [&window](views::TQMGvStringGrid& g, int32_t column, bool is_set_column, platform::TtriBool&) {
+    SSort(window, g, column, is_set_column);
+  };
+  grid.On_TypedKeyPreFiltered = [](views::TQMGvStringGrid&, uint16_t) { return false; };
+  grid.On_IsToolbarShowing = [&services](views::TQMGvStringGrid&) { return services.ToolbarShowing(); };
+  grid.On_ShowOrHideToolbar = [&services](views::TQMGvStringGrid&, bool showing) {
+    services.ShowOrHideToolbar(showing);
+  };
+  grid.On_KeyPressModeChanged = [](views::TQMGvStringGrid&, views::TKeyPressMode mode) {
+    for (int32_t item = kTypeInModeItem; item <= kEditDataModeItem; ++item)
+      platform::SetMenuItemChecked(item, item - kTypeInModeItem == static_cast<int32_t>(mode));
+  };
+  grid.On_TryStartingNewEdit = [has_list](views::TQMGvStringGrid& g, int32_t column, int32_t row) {
+    return has_list(g) && CanEditCell(g, column, row);
+  };
+  grid.On_EscapePressed = [](views::TQMGvStringGrid&) { CheckEscapeForStop(); };
+
+  // Marking, joining, deleting and restoring.
+  grid.On_MarkOrUnmark = [has_list](views::TQMGvStringGrid& g, int32_t, bool marking) {
+    if (has_list(g)) MarkOrUnmark(g, marking);
+  };
+  grid.On_JoinOrUnjoin = [has_list](views::TQMGvStringGrid& g, int32_t row, bool joining, bool all) {
+    if (has_list(g)) JoinOrUnjoin(g, row, joining, all);
+  };
+  grid.On_DeleteOrRestoreRow = [has_list](views::TQMGvStringGrid& g, bool deleting) {
+    if (!has_list(g)) return;
+    // The grid moves down a row itself after this event (key or command):
+    // the shared routine's own move would skip a row.
+    const int32_t row = g.Row();
+    DeleteOrRestoreRow(g, deleting);
+    g.SetRow(row);
+  };
+  grid.On_DeleteOrRestoreToEnd = [has_list, progress](views::TQMGvStringGrid& g, int32_t row, bool deleting) {
+    if (has_list(g)) DeleteOrRestoreToEnd(g, std::max(0, row), deleting, progress);
+  };
+  grid.On_ReverseDelete = [has_list, progress](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ReverseDelete(g, progress);
+  };
+  grid.On_DeleteIf = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) DeleteIfMatching(g, dialogs.delete_if);
+  };
+  grid.On_FindNextDeleted = [](views::TQMGvStringGrid&, int32_t found) {
+    if (found < 0) platform::ShowMessageBox({}, u"No more " + platform::ResourceText("_QMDeletedEntries") + u" found.");
+  };
+  grid.On_Undo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Undo(); });
+  grid.On_Redo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Redo(); });
+  grid.On_Zap = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Zap(true); });
+  grid.On_RandomReduce = refreshed([](views::TQMGvStringGrid& g) {
+    if (const std::optional<int32_t> wanted = AskRandomReduction(g.CurrentQMList->Count()))
+      g.CurrentQMList->RandomReduceTo(*wanted);
+  });
+
+  // The set column.
+  grid.On_ClearSetColumn = refreshed([](views::TQMGvStringGrid& g) { ClearSetColumn(g); });
+  grid.On_EditSetColumn = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) EditSetColumn(g, dialogs.set_column_edit);
+  };
+  grid.On_CategoryChanged = [has_list](views::TQMGvStringGrid& g, int32_t row, int32_t, uint16_t& key) {
+    if (!has_list(g)) return;
+    CategoryChanged(g, row, static_cast<char16_t>(key));
+    g.InvalidateGrid();
+  };
+
+  // Columns.
+  grid.On_NewColumnToTry = [has_list](views::TQMGvStringGrid& g, views::TNewColumnType type,
+                                      const std::u16string& formula) {
+    return has_list(g) && NewColumnToTry(g, type, formula);
+  };
+  grid.On_NewColumnCreating = [&window, has_list](views::TQMGvStringGrid& g, views::TNewColumnType type,
+                                                  views::TDeleteOrKeep keeping, int32_t column) {
+    if (!has_list(g)) return;
+    keywords::T_WholeKeywordsHolder* holder = window.Data();
+    NewColumnCreating(g.CurrentQMList, type, keeping, column, window.PixelsPerInch(),
+                      [holder](const std::u16string& caption) {
+                        holder->AddOneLaterNote(platform::FormatResource("_QMFunctionXComputed", {caption}) +
+                                                u" - " + platform::DateTimeToString(platform::Now()));
+                      });
+    window.RefreshWindow(true);
+  };
+  grid.On_GridHeadersChanged = [&grid, has_list](views::TColumnsDialogGrid&,
+                                                  const datamodel::TGrid_header_array& headings) {
+    if (has_list(grid)) GridHeadersChanged(grid, headings);
+  };
+  grid.On_OKtoSaveCustomisedHeadings = [&grid, has_list](views::TColumnsDialogGrid&) {
+    return has_list(grid) && SaveCustomisedHeadings(grid);
+  };
+  grid.On_ComputeColumnTotals = [has_list](views::TQMGvStringGrid& g) {
+    return has_list(g) && ComputeColumnTotals(g);
+  };
+  grid.On_AutosizeAllColumns = [](views::TQMGvStringGrid&) { AutosizeNotAvailable(); };
+
+  // Searches.
+  grid.On_Search = [has_list, &dialogs](views::TQMGvStringGrid& g, int32_t, int32_t) {
+    if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, false);
+  };
+  grid.On_SearchAndReplace = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, true);
+  };
+  grid.On_SpeakACell = grid.On_SearchAndReplace;
+  grid.On_SearchAndReplaceFilenames = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) SearchAndReplaceFilenames(g, dialogs, *window.Data(), window.StoredFile.filename);
+  };
+
+  // Views opened from the grid.
+  grid.On_ComputeWordCloud = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (!has_list(g)) return;
+    const std::string file = ShowWordCloud(g, dialogs, window.Caption, PrintOutputFolder());
+    if (!file.empty()) window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
+  };
+  grid.On_ChangeLanguageNow = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (!has_list(g) || !ChangeGridLanguage(g, dialogs)) return;
+    platform::textsett_rec32 text_settings;
+    platform::GetTextSettings(text_settings);
+    window.Data()->SetTextSettings_Language(text_settings.LanguageBlock());
+    window.MemoNotes.Lines.Add(platform::FormatResource("_QMLanguageChangedTo", {text_settings.LanguageName()}) +
+                             u" " + platform::DateTimeToString(platform::Now()));
+    window.MemoNotes.Modified = true;
+    g.SetLanguage(text_settings.LanguageBlock());
+    g.InvalidateGrid();
+  };
+  grid.On_SummaryStats = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g) && g.CurrentListType() == platform::list_type::KeyWords) ShowSummaryStats(g, dialogs);
+  };
+  grid.On_ColourCategorise = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ShowColourCategories(g, dialogs);
+  };
+  TGridEventJobs jobs;
+  jobs.EditSetColumn = [&dialogs](views::TQMGvStringGrid& g) { EditSetColumn(g, dialogs.set_column_edit); };
+  jobs.ShowAssociates = [&window](const std::u16string& word) { ShowAssociatesOf(window, word); };
+  jobs.OpenSourceFile = [](const std::u16string& file) { OpenSourceFile(file); };
+  jobs.ShowSourceText = [&window](const std::vector<std::u16string>& words) {
+    return ShowSourceTextOf(window, words);
+  };
+  grid.OnDblClick = [&grid, has_list, jobs] {
+    if (has_list(grid)) AnswerDoubleClick(grid, grid.Col(), grid.Row(), jobs);
+    datamodel::GlobalProgress().Hide();
+  };
+  grid.On_SourceTexts = [&window, has_list, jobs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
+    if (has_list(g)) AnswerSourceTexts(window, g, jobs);
+  };
 }
 
 }  // namespace qm::app
