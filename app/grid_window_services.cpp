@@ -10,6 +10,7 @@
 #include "app/list_grid_editing.h"
 #include "app/main_window.h"
 #include "app/main_window_grid_events.h"
+#include "app/suite_link.h"
 #include "app/set_column_editing.h"
 #include "app/tool_pages.h"
 #include "app/typed_search.h"
@@ -31,6 +32,8 @@ constexpr int32_t kMainToolbarItem = 81;
 constexpr int32_t kStatusBarItem = 80;
 constexpr int32_t kProgressPanel = 2;
 constexpr int32_t kRowsAboveTypedFind = 10;
+// The menu items of the key-press modes: type-in, set categories, edit data.
+constexpr int32_t kTypeInModeItem = 176;
 
 // Kinds of display whose rows a typed search finds.
 constexpr views::grid_alternatives kFileNamesKind = 9;
@@ -44,6 +47,18 @@ views::TQMPrinter_rec SharedPrintInfo() {
   if (rec.Fetched() == 0 || rec.UnitsPerInch() <= 0 || rec.PageRect(2) <= 0 || rec.PageRect(3) <= 0)
     rec = views::DefaultPrinterRec();
   return rec;
+}
+
+// A clipboard record that asks for neither text nor picture was never set
+// by the user: a copy then takes everything, as a grid starts.
+bool AsksForSomething(const views::TQMClipboardSettings& settings) {
+  return settings.ClipboardInclude_Text() || settings.ClipboardInclude_Image();
+}
+
+views::TQMClipboardSettings SharedClipboardSettings() {
+  views::TQMClipboardSettings settings;
+  platform::GetClipboardSettings(settings);
+  return AsksForSomething(settings) ? settings : views::TQMClipboardSettings{};
 }
 
 }  // namespace
@@ -73,6 +88,10 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
   GvOfficeCheckBoxCaseSensitiveSearch.Caption = u"case-sensitive search";
   GvOfficeCheckBoxCaseSensitiveSearch.SetParent(&window.GvDockPanel1);
   GvOfficeCheckBoxCaseSensitiveSearch.SetBounds(210, 4, 160, 24);
+  // A user who never chose a key-press mode types to find, not to edit.
+  if (!platform::GetMenuItemChecked(kTypeInModeItem) && !platform::GetMenuItemChecked(kTypeInModeItem + 1) &&
+      !platform::GetMenuItemChecked(kTypeInModeItem + 2))
+    platform::SetMenuItemChecked(kTypeInModeItem, true);
   for (views::TQMGvStringGrid* grid : window.Grids)
     if (grid != nullptr) InstallOnGrid(*grid);
 }
@@ -93,6 +112,7 @@ TGridWindowServices::~TGridWindowServices() {
 
 void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
   grid.TypeInBox = &ElComboBoxTyping;
+  grid.SetKeyPressMode(static_cast<views::TKeyPressMode>(CurrentTypingMode()));
   SetGridEvents(*this, grid);
 
   views::TOutputActionDetails details;
@@ -108,14 +128,14 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
     workbook.plot_divisions = g.RulerAndPlotFeatures.divisions;
     return workbook;
   };
-  platform::GetClipboardSettings(details.clipboard_settings);
+  details.clipboard_settings = SharedClipboardSettings();
   details.clipboard = &platform::Clipboard();
   // The key-word list's copies follow the choices of the clipboard-format
   // dialog, which reads and keeps the suite's clipboard settings.
   details.clipboard_chooser = [this](views::TQMGvStringGrid& g, views::TQMClipboardSettings& settings) {
     if (g.CurrentListType() != platform::list_type::KeyWords) return;
     if (!fDialogs->clipboard_chooser) fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
-    settings = fDialogs->clipboard_chooser->cl();
+    if (AsksForSomething(fDialogs->clipboard_chooser->cl())) settings = fDialogs->clipboard_chooser->cl();
   };
   details.print_info = &fPrintInfo;
   details.printer = &fPrinter;
@@ -146,7 +166,11 @@ bool TGridWindowServices::AskPrintFile(views::TPrintDialogRequest& request, plat
 }
 
 views::TQMGvStringGrid* TGridWindowServices::CurrentGrid() const {
-  return fWindow.Data() != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
+  if (fWindow.Data() == nullptr) return nullptr;
+  // The program may have turned the page quietly (without the pager's
+  // change event): the page shown decides.
+  ToolWindowList().SetCurrentPageTab(fWindow.GvOfficePager1.ActivePageIndex() + 1);
+  return ToolWindowList().CurrentGrid();
 }
 
 TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {

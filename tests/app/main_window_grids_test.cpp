@@ -212,7 +212,7 @@ TEST_F(MainWindowGrids, TypingInTheGridFindsTheWordInTheTypeInBox) {
   views::TQMGvStringGrid& grid = KeyWordGrid();
   grid.SelectACell(kWordCol, FirstDataRow());
   ASSERT_TRUE(grid.SetFocus());
-  for (char16_t key : std::u16string(u"MAST")) window->DispatchKeyDown(key, {});
+  for (char16_t key : std::u16string(u"MAST")) EXPECT_TRUE(window->DispatchKeyDown(key, {}));
   EXPECT_EQ(window->GridServices().ElComboBoxTyping.Text(), u"MAST");
   EXPECT_EQ(grid.GetADrawgridDataRec(kWordCol, grid.GridRowToDataRow(grid.Row()), true).text, u"MAST");
 }
@@ -254,12 +254,14 @@ TEST_F(MainWindowGrids, RulerActsOnTheGridOfThePageShown) {
   views::TQMGvStringGrid& key_words = KeyWordGrid();
   views::TQMGvStringGrid& plot = *window->GridForListType(11);
   const bool key_words_lines = key_words.Options.Has(platform::TGridOption::goVertLine);
-  window->GvOfficePager1.SetActivePage(window->PageForListType(11));
-  const bool before = plot.Options.Has(platform::TGridOption::goVertLine);
-  Command(46);
-  EXPECT_NE(plot.Options.Has(platform::TGridOption::goVertLine), before);
-  EXPECT_EQ(key_words.Options.Has(platform::TGridOption::goVertLine), key_words_lines)
-      << "the key-words grid is not the page shown";
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(11)->PageIndex()));
+  for (int turn = 0; turn < 2; ++turn) {
+    Command(46);
+    const bool ruler = platform::GetMenuItemChecked(46);
+    EXPECT_EQ(plot.Options.Has(platform::TGridOption::goVertLine), ruler) << "turn " << turn;
+    EXPECT_EQ(key_words.Options.Has(platform::TGridOption::goVertLine), key_words_lines)
+        << "the key-words grid is not the page shown";
+  }
 }
 
 }  // namespace
