@@ -21,7 +21,15 @@ namespace {
 constexpr int32_t kCloudWeights = 2;
 constexpr size_t kLanguageNameChars = 51;
 
-platform::TModalResult Ask(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
+std::u16string Lowered(std::u16string text) {
+  for (char16_t& c : text)
+    if (c < 0x80) c = static_cast<char16_t>(std::towlower(c));
+  return text;
+}
+
+}  // namespace
+
+platform::TModalResult AskQuestion(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
                            platform::TModalResult default_answer) {
   platform::TMessageRequest question;
   question.text = std::move(text);
@@ -31,14 +39,6 @@ platform::TModalResult Ask(const char* resource_id, std::u16string text, platfor
   question.resource_id = resource_id;
   return platform::AskUser(question);
 }
-
-std::u16string Lowered(std::u16string text) {
-  for (char16_t& c : text)
-    if (c < 0x80) c = static_cast<char16_t>(std::towlower(c));
-  return text;
-}
-
-}  // namespace
 
 std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, const std::u16string& caption,
                           const std::string& folder) {
@@ -78,7 +78,7 @@ int32_t SearchAndReplaceFilenames(views::TQMGvStringGrid& grid, TGridDialogs& di
   const int32_t changed = form.ReplaceInFileNames(*names);
   grid.InvalidateGrid();
   if (changed > 0 &&
-      Ask("OKtoSaveAgainAs", u"Save the results again as " + platform::Utf8ToUtf16(file_name) + u"?",
+      AskQuestion("OKtoSaveAgainAs", u"Save the results again as " + platform::Utf8ToUtf16(file_name) + u"?",
           platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes) {
     if (holder.SaveToFile(file_name, 0, 0))
       platform::ShowMessageBox({}, u"Saved OK: " + platform::Utf8ToUtf16(file_name));
@@ -111,7 +111,7 @@ void OpenSourceFile(const std::u16string& file_name) {
   const size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string{} : file.substr(0, slash);
   if (web_page &&
-      Ask("OpenFileInBrowserOrNotepad",
+      AskQuestion("OpenFileInBrowserOrNotepad",
           u"Open " + platform::Utf8ToUtf16(slash == std::string::npos ? file : file.substr(slash + 1)) +
               u" in your browser? (No: in a text editor)",
           platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes) {
@@ -140,7 +140,8 @@ void OpenSearchReplaceOverGrid(views::TQMGvStringGrid& grid, TGridDialogs& dialo
       list->SetModified(true);
     };
   }
-  dialogs.search_replace->Setup(std::move(on_replace), *dialogs.searched_cells, static_cast<uint32_t>(grid.Language().LCID()),
+  dialogs.search_replace->Setup(std::move(on_replace), *dialogs.searched_cells,
+                                static_cast<uint32_t>(grid.Language().LCID()),
                                 views::IgnoreTagsOf(u"<", u">"));
   dialogs.search_replace->Show();
 }

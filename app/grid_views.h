@@ -13,6 +13,7 @@
 
 #include "datamodel/quillmark_holder.h"
 #include "keywords/word_cloud_form.h"
+#include "platform/rt/messages.h"
 #include "views/clipboard_format_chooser.h"
 #include "views/colour_categories_form.h"
 #include "views/delete_if_form.h"
@@ -48,6 +49,11 @@ void ShowSummaryStats(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
 // The colour-categories window over the grid's list; the grid is redrawn
 // when the list's colours change.
 void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
+
+// A question the grids' commands ask, by resource id (so that a scripted
+// answer can pick it).
+platform::TModalResult AskQuestion(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
+                                   platform::TModalResult default_answer);
 
 // The word cloud of the grid's list, drawn and saved as a picture in
 // folder; the picture's file, empty when there was no list.

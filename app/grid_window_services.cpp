@@ -134,7 +134,8 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
   // dialog, which reads and keeps the suite's clipboard settings.
   details.clipboard_chooser = [this](views::TQMGvStringGrid& g, views::TQMClipboardSettings& settings) {
     if (g.CurrentListType() != platform::list_type::KeyWords) return;
-    if (!fDialogs->clipboard_chooser) fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
+    if (!fDialogs->clipboard_chooser)
+      fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
     if (AsksForSomething(fDialogs->clipboard_chooser->cl())) settings = fDialogs->clipboard_chooser->cl();
   };
   details.print_info = &fPrintInfo;

@@ -3,6 +3,7 @@
 #include "app/main_window_grid_events.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "app/grid_new_columns.h"
@@ -12,6 +13,7 @@
 #include "app/list_grid_editing.h"
 #include "app/set_column_editing.h"
 #include "datamodel/progress.h"
+#include "keywords/kw_plot_list.h"
 #include "platform/rt/datetime.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
@@ -40,16 +42,6 @@ constexpr int32_t kEditDataModeItem = 178;
 
 std::u16string Percent(int32_t percent) { return platform::Utf8ToUtf16(std::to_string(percent) + "%"); }
 
-platform::TModalResult AskYesNo(const char* resource_id, std::u16string text, platform::TModalResult default_answer) {
-  platform::TMessageRequest question;
-  question.text = std::move(text);
-  question.kind = platform::TMessageKind::Confirmation;
-  question.buttons = platform::TMessageButtons::YesNo;
-  question.default_answer = default_answer;
-  question.resource_id = resource_id;
-  return platform::AskUser(question);
-}
-
 // The database row's word gets its associates on the associates page.
 void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
   keywords::TKWDBList& database = window.Data()->KWDBList();
@@ -62,6 +54,26 @@ void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
     window.GvOfficePager1.SetActivePage(page);
   }
   window.RefreshWindow(false);
+}
+
+// The hit positions of a plot row, each with its share of the text, in the
+// lemma-forms window.
+void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid,
+                       int32_t data_row) {
+  auto* plots = dynamic_cast<keywords::TKWPlotList*>(grid.CurrentQMList);
+  const keywords::TKWPlotEntry* row = plots != nullptr ? plots->PlotEntryOfRow(data_row - 1) : nullptr;
+  if (row == nullptr || row->plot_positions == nullptr) return;
+  const int32_t words = std::max(1, row->data.words_in_file);
+  std::vector<std::u16string> lines;
+  for (int32_t i = 0; i < row->plot_positions->Count(); ++i) {
+    const int32_t position = row->plot_positions->GetPlotData(i).position;
+    char share[32];
+    std::snprintf(share, sizeof share, "%3.2f%%", position * 100.0 / words);
+    lines.push_back(platform::Utf8ToUtf16(std::to_string(position) + "\t" + share));
+  }
+  const int32_t ppi = window.PixelsPerInch();
+  ShowLemmaForms(dialogs, platform::FormatResource("_QMPlotDetails", {WordOfDataRow(grid, data_row)}),
+                 MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines);
 }
 
 // The first text of the key words' statistics, its words highlighted, on
@@ -166,9 +178,12 @@ void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, 
 }
 
 void CheckEscapeForStop() {
-  if (AskYesNo("_QMEscapeStop", u"Stop what is running?", platform::mrNo) != platform::mrYes) return;
+  if (AskQuestion("_QMEscapeStop", u"Stop what is running?", platform::TMessageButtons::YesNo, platform::mrNo) !=
+      platform::mrYes)
+    return;
   if (platform::panic_mode > 0 ||
-      AskYesNo("_QMLetItFinish", u"Let it finish the current text first?", platform::mrYes) == platform::mrNo)
+      AskQuestion("_QMLetItFinish", u"Let it finish the current text first?", platform::TMessageButtons::YesNo,
+                  platform::mrYes) == platform::mrNo)
     platform::panic_mode = views::kMostUserStopLevel;
 }
 
@@ -313,7 +328,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_ComputeWordCloud = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (!has_list(g)) return;
     const std::string file = ShowWordCloud(g, dialogs, window.Caption, PrintOutputFolder());
-    if (!file.empty()) window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
+    if (!file.empty())
+      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
   };
   grid.On_ChangeLanguageNow = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (!has_list(g) || !ChangeGridLanguage(g, dialogs)) return;
@@ -336,6 +352,9 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   jobs.EditSetColumn = [&dialogs](views::TQMGvStringGrid& g) { EditSetColumn(g, dialogs.set_column_edit); };
   jobs.ShowAssociates = [&window](const std::u16string& word) { ShowAssociatesOf(window, word); };
   jobs.OpenSourceFile = [](const std::u16string& file) { OpenSourceFile(file); };
+  jobs.ShowPlotPositions = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
+    ShowPlotPositions(window, dialogs, g, data_row);
+  };
   jobs.ShowSourceText = [&window](const std::vector<std::u16string>& words) {
     return ShowSourceTextOf(window, words);
   };

@@ -24,6 +24,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/keys.h"
 #include "platform/window/mouse_buttons.h"
 #include "tests/app/app_test_support.h"
 #include "views/columns_dialog.h"
@@ -262,6 +263,18 @@ TEST_F(MainWindowGrids, RulerActsOnTheGridOfThePageShown) {
     EXPECT_EQ(key_words.Options.Has(platform::TGridOption::goVertLine), key_words_lines)
         << "the key-words grid is not the page shown";
   }
+}
+
+TEST_F(MainWindowGrids, EscapeInAGridAsksToStopButNeverEndsTheProgram) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  ASSERT_TRUE(grid.SetFocus());
+  platform::testing::TScriptedAnswers yes(platform::mrYes);
+  platform::panic_mode = 1;  // a stop at the end of the file was asked already
+  for (int press = 0; press < 3; ++press) {
+    EXPECT_TRUE(window->DispatchKeyDown(platform::VK_ESCAPE, {}));
+    EXPECT_EQ(platform::panic_mode, 2) << "press " << press;
+  }
+  platform::panic_mode = 0;
 }
 
 }  // namespace
