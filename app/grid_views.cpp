@@ -164,4 +164,17 @@ void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
   dialogs.colour_categories->Show();
 }
 
+void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
+                      const std::vector<std::string>& files) {
+  if (words.empty() || files.empty()) return;
+  if (!dialogs.extra_details)
+    dialogs.extra_details = std::make_unique<views::TFormExtraDetails>(views::CountWordsInSourceText);
+  views::TFormExtraDetails& form = *dialogs.extra_details;
+  form.ClearForNewSearch(true, true);
+  form.AddHighlightWords(words, static_cast<int32_t>(words.size()));
+  form.fListOfFilenames = files;
+  form.Show();
+  form.ComputeWordFrequencies(words);
+}
+
 }  // namespace qm::app

@@ -17,6 +17,7 @@
 #include "views/clipboard_format_chooser.h"
 #include "views/colour_categories_form.h"
 #include "views/delete_if_form.h"
+#include "views/extra_details.h"
 #include "views/filename_replace_form.h"
 #include "views/lang_change_form.h"
 #include "views/lemma_shower_form.h"
@@ -41,7 +42,12 @@ struct TGridDialogs {
   std::unique_ptr<views::TFormSummaryStats> summary_stats;
   std::unique_ptr<views::TFormColourCategories> colour_categories;
   std::unique_ptr<views::TFormChooseClipboardFormat> clipboard_chooser;
+  std::unique_ptr<views::TFormExtraDetails> extra_details;
 };
+
+// The frequencies of words in each of files, in the extra-details window.
+void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
+                      const std::vector<std::string>& files);
 
 // The summary-statistics window over the grid's list, for its current
 // column.

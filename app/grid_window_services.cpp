@@ -23,6 +23,7 @@
 #include "platform/window/screen.h"
 #include "views/grid_output_actions.h"
 #include "views/grid_printing.h"
+#include "views/prepare_form_controls.h"
 
 namespace qm::app {
 
@@ -88,6 +89,7 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
   GvOfficeCheckBoxCaseSensitiveSearch.Caption = u"case-sensitive search";
   GvOfficeCheckBoxCaseSensitiveSearch.SetParent(&window.GvDockPanel1);
   GvOfficeCheckBoxCaseSensitiveSearch.SetBounds(210, 4, 160, 24);
+  views::PrepareFormControls(window);
   // A user who never chose a key-press mode types to find, not to edit.
   if (!platform::GetMenuItemChecked(kTypeInModeItem) && !platform::GetMenuItemChecked(kTypeInModeItem + 1) &&
       !platform::GetMenuItemChecked(kTypeInModeItem + 2))

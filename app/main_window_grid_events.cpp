@@ -12,13 +12,16 @@
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
 #include "app/set_column_editing.h"
+#include "app/source_text_plan.h"
 #include "datamodel/progress.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/datetime.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "views/source_text_view.h"
 
@@ -36,6 +39,7 @@ constexpr int32_t kFileNamesList = 17;
 constexpr int32_t kLinksList = 18;
 
 constexpr int32_t kProgressPanel = 2;
+constexpr int32_t kChooseTextsCode = 1240;
 // The menu items of the three key-press modes, in mode order.
 constexpr int32_t kTypeInModeItem = 176;
 constexpr int32_t kEditDataModeItem = 178;
@@ -76,13 +80,46 @@ void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMG
                  MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines);
 }
 
-// The first text of the key words' statistics, its words highlighted, on
-// the source-text page; false when there is no text to show.
-bool ShowSourceTextOf(REzuzOdeZadaz& window, const std::vector<std::u16string>& words) {
+// The selected key words looked up in the texts the key words came from
+// (the user agreeing to use those); otherwise the controller is asked to
+// let the user choose texts, and the user is told when it cannot be.
+void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid) {
+  keywords::TKeyWordList* kws = window.Data()->KWs();
+  if (kws == nullptr || kws->Stats().Count() == 0) return;
+  const datamodel::TQMStatsList& stats = kws->Stats();
+  if (platform::NoTextsChosenSoUseThese(platform::Utf8ToUtf16(window.StoredFile.filename), stats.Count()) !=
+      platform::mrYes) {
+    if (!platform::PostRequestToController(kChooseTextsCode))
+      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                             u"Texts are chosen in the suite's controller, which is not running.");
+    return;
+  }
+  std::vector<std::string> files;
+  for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
+  ShowWordsInFiles(dialogs, SelectedWords(grid), files);
+}
+
+// The source-text page for the selected words: with one text, that text
+// with the words highlighted; with several, the texts listed with the
+// words' frequencies. False when no text is shown on the page.
+bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::vector<std::u16string>& words) {
   keywords::TKeyWordList* kws = window.Data() != nullptr ? window.Data()->KWs() : nullptr;
   if (kws == nullptr || kws->Stats().Count() == 0) return false;
+  const datamodel::TQMStatsList& stats = kws->Stats();
+  TSourceTextRequest request;
+  request.from_grid = true;
+  request.multiple_texts = stats.Count() > 1;
+  request.selected = words;
+  const TSourceTextPlan plan = PlanSourceText(request);
+  if (plan.list_texts) {
+    std::vector<std::string> files;
+    for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
+    ShowWordsInFiles(dialogs, plan.highlight, files);
+    return false;
+  }
+  if (!plan.load_text) return false;
   views::TSourceTextRichEdit text;
-  const std::string file = platform::Utf16ToUtf8(kws->Stats().FullFileName(0));
+  const std::string file = platform::Utf16ToUtf8(stats.FullFileName(0));
   if (!text.LoadedASourceText(file, kws->LCID(), [&window](int64_t done, int64_t total) {
         window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
                                                Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
@@ -91,7 +128,7 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, const std::vector<std::u16string>& 
     platform::FailedToRead(platform::Utf8ToUtf16(file));
     return false;
   }
-  const int32_t found = text.HighlightKWs(words, {});
+  const int32_t found = text.HighlightKWs(plan.highlight, {});
   window.SourceTextRichEdit1.SetText(text.Text());
   window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
   return true;
@@ -355,12 +392,15 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   jobs.ShowPlotPositions = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
     ShowPlotPositions(window, dialogs, g, data_row);
   };
-  jobs.ShowSourceText = [&window](const std::vector<std::u16string>& words) {
-    return ShowSourceTextOf(window, words);
+  jobs.ShowSourceText = [&window, &dialogs](const std::vector<std::u16string>& words) {
+    return ShowSourceTextOf(window, dialogs, words);
   };
   grid.OnDblClick = [&grid, has_list, jobs] {
     if (has_list(grid)) AnswerDoubleClick(grid, grid.Col(), grid.Row(), jobs);
     datamodel::GlobalProgress().Hide();
+  };
+  grid.On_FindFiles = [&window, has_list, &dialogs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
+    if (has_list(g)) FindFiles(window, dialogs, g);
   };
   grid.On_SourceTexts = [&window, has_list, jobs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
     if (has_list(g)) AnswerSourceTexts(window, g, jobs);
