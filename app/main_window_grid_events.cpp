@@ -8,11 +8,13 @@
 
 #include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
+#include "app/grid_row_texts.h"
 #include "app/grid_sort_choice.h"
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
 #include "app/set_column_editing.h"
 #include "app/source_text_plan.h"
+#include "concordance/plotting_list.h"
 #include "datamodel/progress.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/datetime.h"
@@ -40,6 +42,7 @@ constexpr int32_t kLinksList = 18;
 
 constexpr int32_t kProgressPanel = 2;
 constexpr int32_t kChooseTextsCode = 1240;
+constexpr int32_t kPlotPositionsInStatusBar = 50;
 // The menu items of the three key-press modes, in mode order.
 constexpr int32_t kTypeInModeItem = 176;
 constexpr int32_t kEditDataModeItem = 178;
@@ -252,6 +255,14 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   };
   grid.On_GetInitialSaveASFolder = [](views::TQMGvStringGrid&, const std::u16string& given) {
     return InitialSaveAsFolder(given);
+  };
+  // The status bar's text of a plot cell: the text's size and the row's
+  // first positions.
+  grid.On_GetPlotDataAsString = [](views::TQMGvStringGrid& g, const std::vector<int64_t>&) {
+    auto* plots = dynamic_cast<concordance::TQMPlottingList*>(g.CurrentQMList);
+    const datamodel::TGeneralPlotDataList* row =
+        plots != nullptr ? plots->GeneralPlotListOfRow(g.GridRowToDataRow(g.Row()) - 1) : nullptr;
+    return row != nullptr ? PlotDataAsString(*row, kPlotPositionsInStatusBar) : std::u16string();
   };
   grid.On_GetFilename = [&window](views::TQMGvStringGrid&) {
     return platform::Utf8ToUtf16(window.StoredFile.filename);
