@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -275,6 +276,27 @@ TEST_F(MainWindowGrids, EscapeInAGridAsksToStopButNeverEndsTheProgram) {
     EXPECT_EQ(platform::panic_mode, 2) << "press " << press;
   }
   platform::panic_mode = 0;
+}
+
+TEST_F(MainWindowGrids, InSetCategoriesModeAKeyBecomesTheRowsCategory) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  Command(177);
+  EXPECT_EQ(grid.KeyPressMode(), views::TKeyPressMode::set_categories);
+  EXPECT_TRUE(platform::GetMenuItemChecked(177));
+  grid.SelectACell(kWordCol, FirstDataRow());
+  ASSERT_TRUE(grid.SetFocus());
+  EXPECT_TRUE(window->DispatchKeyDown(u'A', {}));
+  EXPECT_EQ(grid.GetADrawgridDataRec(kSetCol, 1, true).text, u"A");
+  EXPECT_EQ(grid.Row(), FirstDataRow() + 1) << "the next row is ready for its category";
+  Command(54);  // Clear the set column
+  EXPECT_EQ(grid.GetADrawgridDataRec(kSetCol, 1, true).text, u"");
+  Command(176);
+}
+
+TEST_F(MainWindowGrids, TheWordCloudIsDrawnIntoTheOutputFolder) {
+  Command(179);
+  EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
+  EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
 }
 
 }  // namespace
