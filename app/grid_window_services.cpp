@@ -237,6 +237,11 @@ void TGridWindowServices::ClearSetColumnOfCurrentGrid() {
   }
 }
 
+void TGridWindowServices::ShowSourceTextOfKeyWords() {
+  views::TQMGvStringGrid* grid = fWindow.GridForListType(static_cast<int32_t>(platform::list_type::KeyWords));
+  if (grid != nullptr && grid->On_SourceTexts) grid->On_SourceTexts(*grid, grid->Selection());
+}
+
 void TGridWindowServices::CopySourceText() {
   std::u16string text = fWindow.SourceTextRichEdit1.Text();
   platform::TClipboard& clipboard = platform::Clipboard();

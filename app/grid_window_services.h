@@ -62,6 +62,9 @@ public:
   // The window's own commands that belong to the grids.
   void ClearSetColumnOfCurrentGrid();
   void CopySourceText();
+  // The source-text command on the source-text page: the key-word grid's
+  // selected words, as that grid asks.
+  void ShowSourceTextOfKeyWords();
   TGridDialogs& Dialogs() { return *fDialogs; }
   REzuzOdeZadaz& Window() { return fWindow; }
 

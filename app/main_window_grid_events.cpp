@@ -16,6 +16,7 @@
 #include "app/source_text_plan.h"
 #include "concordance/plotting_list.h"
 #include "datamodel/progress.h"
+#include "keywords/kw_links.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/datetime.h"
 #include "platform/rt/globals.h"
@@ -81,6 +82,28 @@ void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMG
   const int32_t ppi = window.PixelsPerInch();
   ShowLemmaForms(dialogs, platform::FormatResource("_QMPlotDetails", {WordOfDataRow(grid, data_row)}),
                  MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines);
+}
+
+// The key words a link row is linked with that still have a plot row,
+// each with its link strength, in the lemma-forms window.
+void ShowLinkDetails(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid, int32_t data_row) {
+  auto* links = dynamic_cast<keywords::TKWLinkList*>(grid.CurrentQMList);
+  if (links == nullptr) return;
+  const keywords::TKWLink_entry_rec row = links->LinkData(data_row - 1);
+  if (row.integer_links.empty()) return;
+  std::vector<std::u16string> lines;
+  for (size_t i = 0; i < row.integer_links.size(); ++i) {
+    if (links->Plots().RowOfPartner(row.integer_links[i]) < 0) continue;
+    const int32_t strength = i < row.integer_strengths.size() ? row.integer_strengths[i] : 0;
+    lines.push_back(links->PartnerWord(row.integer_links[i]) + u"\t" +
+                    platform::Utf8ToUtf16(std::to_string(strength)));
+  }
+  const int32_t ppi = window.PixelsPerInch();
+  ShowLemmaForms(dialogs, platform::FormatResource("_QMLinkDetails", {WordOfDataRow(grid, data_row)}),
+                 MakeTwoColumnHeaders(platform::ResourceText("_QMLinks"),
+                                      platform::FormatResource("_QMXFrequency", {platform::ResourceText("_QMCollocate")}),
+                                      2 * ppi, ppi),
+                 lines);
 }
 
 // The selected key words looked up in the texts the key words came from
@@ -402,6 +425,9 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   jobs.OpenSourceFile = [](const std::u16string& file) { OpenSourceFile(file); };
   jobs.ShowPlotPositions = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
     ShowPlotPositions(window, dialogs, g, data_row);
+  };
+  jobs.ShowLinkDetails = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
+    ShowLinkDetails(window, dialogs, g, data_row);
   };
   jobs.ShowSourceText = [&window, &dialogs](const std::vector<std::u16string>& words) {
     return ShowSourceTextOf(window, dialogs, words);

@@ -49,6 +49,7 @@ void WireMainWindow(REzuzOdeZadaz& window) {
     return HandleCommonMenuCommand(number, grids.CommonCommandWindow(), grids.CommonCommandState());
   };
   jobs.CopySourceText = [&grids] { grids.CopySourceText(); };
+  jobs.ShowSourceText = [&grids] { grids.ShowSourceTextOfKeyWords(); };
   jobs.ClearSetColumn = [&grids] { grids.ClearSetColumnOfCurrentGrid(); };
   jobs.OpenFileAndShow = open;
   jobs.NewFile = [wizard] {
