@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/toolhub/shared_colours.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/screen.h"
+#include "views/form_typefaces.h"
 
 namespace qm::app {
 
@@ -185,6 +189,21 @@ void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindTe
   if (!at) return;
   edit.SetSelStart(static_cast<int32_t>(*at));
   edit.SetSelLength(static_cast<int32_t>(what.size()));
+}
+
+void RefreshLoggingState() {
+  const std::string log_file = platform::GetLogFilename();
+  std::error_code ignored;
+  platform::keeping_log = platform::GetLogging() && !log_file.empty() && std::filesystem::exists(log_file, ignored);
+  if (platform::keeping_log) platform::SetLogFilename(log_file);
+}
+
+void InitialiseFromSettingsLibrary(platform::TComponent& main_form) {
+  platform::GetDefaultColoursAndTypefaces(platform::global_colours_and_typefaces);
+  platform::textsett_rec32 text_settings;
+  platform::GetTextSettings(text_settings);
+  views::SetTypefacesOfForm(main_form, text_settings.Typeface());
+  RefreshLoggingState();
 }
 
 platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,

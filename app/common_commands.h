@@ -76,6 +76,13 @@ using TAskFindText = std::function<std::optional<std::u16string>(const std::u16s
 // next occurrence is selected; nothing changes when there is none.
 void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindText& ask);
 
+// Start-up from the suite's shared settings: the default colours and
+// typefaces copied again, the text settings' typeface on the main form,
+// and logging on only when the settings ask for it and name a log file
+// that exists.
+void InitialiseFromSettingsLibrary(platform::TComponent& main_form);
+void RefreshLoggingState();
+
 // Where a tool's main window opens and how big (one screen; the window
 // layer knows of no second monitor): left d + h x (tool + 1), top d + 3h,
 // with h the caption height and d a quarter inch per window of the tool

@@ -82,6 +82,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   OnCloseQuery = [this](bool& CanClose) { CanClose = CheckSaveModified(true) == platform::mrYes; };
   OnShow = [this] { WaitForControllerWindow(16000); };
   GvOfficePager1.OnChange = [this] { PageChanged(); };
+  InitialiseFromSettingsLibrary(*this);
   PlaceToolWindow(*this);
   ShowDataState();
 }

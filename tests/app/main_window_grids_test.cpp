@@ -16,17 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "app/common_commands.h"
 #include "app/grid_window_services.h"
 #include "app/main_window.h"
 #include "app/main_window_wiring.h"
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
+#include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/keys.h"
 #include "platform/window/mouse_buttons.h"
+#include "platform/window/screen.h"
 #include "tests/app/app_test_support.h"
 #include "views/columns_dialog.h"
 
@@ -297,6 +300,16 @@ TEST_F(MainWindowGrids, TheWordCloudIsDrawnIntoTheOutputFolder) {
   Command(179);
   EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
+}
+
+TEST_F(MainWindowGrids, TheWindowIsPlacedAsTheSuitePlacesItsTools) {
+  const platform::TScreen& screen = platform::Screen();
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const platform::TRect expected = ToolWindowBounds(screen.Width(), screen.Height(), 23, tool,
+                                                    platform::GetToolsOpen(tool) - 1, screen.PixelsPerInch());
+  EXPECT_EQ(window->Width(), expected.Right - expected.Left);
+  EXPECT_EQ(window->Height(), expected.Bottom - expected.Top);
+  EXPECT_GE(window->Width(), 640);
 }
 
 }  // namespace
