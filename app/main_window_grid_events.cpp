@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/grid_lemma_match.h"
 #include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
 #include "app/grid_row_texts.h"
@@ -342,6 +343,15 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_RandomReduce = refreshed([](views::TQMGvStringGrid& g) {
     if (const std::optional<int32_t> wanted = AskRandomReduction(g.CurrentQMList->Count()))
       g.CurrentQMList->RandomReduceTo(*wanted);
+  });
+
+  // Lemma and match lists.
+  grid.On_Lemmas = [has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ApplyLemmaList(g);
+  };
+  grid.On_Match = refreshed([&window](views::TQMGvStringGrid& g) {
+    keywords::T_WholeKeywordsHolder* holder = window.Data();
+    ApplyMatchList(g, [holder](const std::u16string& line) { holder->AddOneLaterNote(line); });
   });
 
   // The set column.

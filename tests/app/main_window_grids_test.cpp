@@ -312,5 +312,14 @@ TEST_F(MainWindowGrids, TheWindowIsPlacedAsTheSuitePlacesItsTools) {
   EXPECT_GE(window->Width(), 640);
 }
 
+TEST_F(MainWindowGrids, LemmasAndMatchesWithoutTheirListsTellTheUser) {
+  for (int32_t command : {25, 7}) {
+    const size_t asked = scope.Asked().size();
+    Command(command);
+    ASSERT_EQ(scope.Asked().size(), asked + 1) << "command " << command;
+    EXPECT_NE(scope.Asked().back().text.find(u"Choose one in Settings"), std::u16string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace qm::app::testing
