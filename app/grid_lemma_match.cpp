@@ -1,14 +1,19 @@
 // Lemma and match lists applied from the grid.
 #include "app/grid_lemma_match.h"
 
+#include "app/documents.h"
 #include "app/grid_views.h"
 #include "app/tool_pages.h"
 #include "datamodel/base_list.h"
+#include "platform/rt/file_checks.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/file_dialogs.h"
 
 namespace qm::app {
 
@@ -84,6 +89,29 @@ void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const
       list->Zap(true);
   }
   grid.InvalidateGrid();
+}
+
+bool SaveLemmasAsLemmaFile(views::TQMGvStringGrid& grid) {
+  datamodel::TQMBaseList* list = BaseList(grid);
+  if (list == nullptr) return false;
+  const std::vector<std::u16string> lines = list->LemmaListFromThisList();
+  if (lines.empty()) {
+    platform::ShowMessageBox({}, u"The list has no joined forms to save as lemmas.");
+    return false;
+  }
+  platform::TSaveDialog dialog;
+  dialog.DefaultExt = "txt";
+  dialog.InitialDir = platform::GetUserReadWriteFolder();
+  dialog.Filter = platform::ResourceText("_QMSaveLemmasAsLemmaList");
+  if (!dialog.Execute() || !platform::OKToOverwrite(dialog.FileName)) return false;
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  if (!platform::WriteUTF16TextFile(dialog.FileName, text)) {
+    platform::FailedToSave(platform::Utf8ToUtf16(dialog.FileName));
+    return false;
+  }
+  OpenHelpPage(dialog.FileName);
+  return true;
 }
 
 }  // namespace qm::app

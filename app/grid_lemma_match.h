@@ -22,4 +22,8 @@ bool EnsureMatchList();
 // The match action applied; the note handler hears what was done.
 void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note);
 
+// The list's lemmas written as a lemma-list file the user names (UTF-16),
+// then opened; false when there were none or the user cancelled.
+bool SaveLemmasAsLemmaFile(views::TQMGvStringGrid& grid);
+
 }  // namespace qm::app

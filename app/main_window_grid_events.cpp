@@ -354,6 +354,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     ApplyMatchList(g, [holder](const std::u16string& line) { holder->AddOneLaterNote(line); });
   });
 
+  grid.On_SaveLemmasAsLemmaFile = [has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) SaveLemmasAsLemmaFile(g);
+  };
+
   // The set column.
   grid.On_ClearSetColumn = refreshed([](views::TQMGvStringGrid& g) { ClearSetColumn(g); });
   grid.On_EditSetColumn = [has_list, &dialogs](views::TQMGvStringGrid& g) {
