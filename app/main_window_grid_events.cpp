@@ -65,6 +65,19 @@ void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
   window.RefreshWindow(false);
 }
 
+// What the window changes in a data cell's record before it is shown: a
+// key word's number of texts is "??" when the list does not know its texts.
+void TweakCell(views::TQMGvStringGrid& grid, int32_t column, views::grid_alternatives kind,
+               views::TGridCellRec& rec) {
+  if (!rec.in_data || rec.fixed_cell) return;
+  if (kind != kKindKeyWords || column != keywords::TKeyWordEntry::kTextsColumn) return;
+  const auto* kws = dynamic_cast<const keywords::TKeyWordList*>(grid.CurrentQMList);
+  if (kws == nullptr || kws->n_texts_identified) return;
+  rec.data_kind = datamodel::TDataKind::Text;
+  rec.text = u"??";
+  rec.value = 0;
+}
+
 // The hit positions of a plot row, each with its share of the text, in the
 // lemma-forms window.
 void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid,
@@ -288,6 +301,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
         plots != nullptr ? plots->GeneralPlotListOfRow(g.GridRowToDataRow(g.Row()) - 1) : nullptr;
     return row != nullptr ? PlotDataAsString(*row, kPlotPositionsInStatusBar) : std::u16string();
   };
+  grid.On_DataTweak = [](views::TQMGvStringGrid& g, int32_t column, int32_t, views::grid_alternatives kind, bool,
+                         views::TGridCellRec& rec) { TweakCell(g, column, kind, rec); };
   grid.On_GetFilename = [&window](views::TQMGvStringGrid&) {
     return platform::Utf8ToUtf16(window.StoredFile.filename);
   };

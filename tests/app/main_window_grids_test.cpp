@@ -321,5 +321,12 @@ TEST_F(MainWindowGrids, LemmasAndMatchesWithoutTheirListsTellTheUser) {
   }
 }
 
+TEST_F(MainWindowGrids, TextCountsOfAListThatDoesNotKnowItsTextsShowAsQuestionMarks) {
+  ASSERT_FALSE(KeyWords().n_texts_identified);
+  views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(4, 1, false);
+  KeyWordGrid().DecimalFormatIt(rec, 4, 1);
+  EXPECT_EQ(rec.text, u"??");
+}
+
 }  // namespace
 }  // namespace qm::app::testing
