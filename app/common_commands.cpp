@@ -2,13 +2,21 @@
 // ask of the controller.
 #include "app/common_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <utility>
 
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/toolhub/shared_colours.h"
+#include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/screen.h"
+#include "views/form_typefaces.h"
 
 namespace qm::app {
 
@@ -27,6 +35,10 @@ constexpr int32_t kMainToolbar = 81;
 constexpr int32_t kPageSetup = 84;
 constexpr int32_t kHelp = 144;
 constexpr int32_t kControllerAcknowledged = 701;
+
+constexpr int32_t kCaptionHeight = 23;
+constexpr int32_t kLeastWindowWidth = 640;
+constexpr int32_t kLeastWindowHeight = 460;
 
 // Command → the controller's settings page.
 constexpr std::array<std::pair<int32_t, int32_t>, 10> kSettingsPages{{
@@ -177,6 +189,39 @@ void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindTe
   if (!at) return;
   edit.SetSelStart(static_cast<int32_t>(*at));
   edit.SetSelLength(static_cast<int32_t>(what.size()));
+}
+
+void RefreshLoggingState() {
+  const std::string log_file = platform::GetLogFilename();
+  std::error_code ignored;
+  platform::keeping_log = platform::GetLogging() && !log_file.empty() && std::filesystem::exists(log_file, ignored);
+  if (platform::keeping_log) platform::SetLogFilename(log_file);
+}
+
+void InitialiseFromSettingsLibrary(platform::TComponent& main_form) {
+  platform::GetDefaultColoursAndTypefaces(platform::global_colours_and_typefaces);
+  platform::textsett_rec32 text_settings;
+  platform::GetTextSettings(text_settings);
+  views::SetTypefacesOfForm(main_form, text_settings.Typeface());
+  RefreshLoggingState();
+}
+
+platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,
+                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch) {
+  const int32_t d = tools_open * pixels_per_inch / 4;
+  const int32_t left = d + caption_height * (tool_number + 1);
+  const int32_t top = d + caption_height * 3;
+  const int32_t width = std::max(kLeastWindowWidth, screen_width / 4 * 3);
+  const int32_t height = std::max(kLeastWindowHeight, screen_height / 4 * 3);
+  return {left, top, left + width, top + height};
+}
+
+void PlaceToolWindow(platform::TControl& window) {
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const platform::TScreen& screen = platform::Screen();
+  const platform::TRect r = ToolWindowBounds(screen.Width(), screen.Height(), kCaptionHeight, tool,
+                                             platform::GetToolsOpen(tool), screen.PixelsPerInch());
+  window.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 }  // namespace qm::app

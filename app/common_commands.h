@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/window/control.h"
 #include "platform/window/edit.h"
 #include "views/list_grid.h"
 
@@ -74,5 +75,21 @@ using TAskFindText = std::function<std::optional<std::u16string>(const std::u16s
 // and one is kept; the answer is kept for the suite's other windows. The
 // next occurrence is selected; nothing changes when there is none.
 void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindText& ask);
+
+// Start-up from the suite's shared settings: the default colours and
+// typefaces copied again, the text settings' typeface on the main form,
+// and logging on only when the settings ask for it and name a log file
+// that exists.
+void InitialiseFromSettingsLibrary(platform::TComponent& main_form);
+void RefreshLoggingState();
+
+// Where a tool's main window opens and how big (one screen; the window
+// layer knows of no second monitor): left d + h x (tool + 1), top d + 3h,
+// with h the caption height and d a quarter inch per window of the tool
+// already open; three quarters of the screen, at least 640 x 460.
+platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,
+                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch);
+// The window takes those bounds for this tool on the screen.
+void PlaceToolWindow(platform::TControl& window);
 
 }  // namespace qm::app

@@ -1,12 +1,19 @@
 // Marks, joins, deletions and restorations made from the grid.
 #include "app/list_grid_editing.h"
 
+#include <charconv>
 #include <memory>
 
 #include "app/menu_tables.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/window/button.h"
+#include "platform/window/edit.h"
+#include "platform/window/label.h"
+#include "views/placed_control.h"
+#include "views/stylable_form.h"
 
 namespace qm::app {
 
@@ -15,6 +22,34 @@ namespace {
 using datamodel::TQMBaseDataClass;
 
 constexpr int32_t kRowsBetweenProgressNotes = 256;
+
+bool first_sort_of_run = true;
+
+// The input box that asks how many entries to keep.
+class TFormAskNumber : public views::TGvStylableForm {
+public:
+  TFormAskNumber(const std::u16string& caption, const std::u16string& prompt, const std::u16string& initial)
+      : Prompt(views::Placed<platform::TLabel>(*this, prompt)),
+        EditNumber(views::Placed<platform::TEdit>(*this)),
+        ButtonOK(views::Placed<platform::TButton>(*this, u"OK")),
+        ButtonCancel(views::Placed<platform::TButton>(*this, u"Cancel")) {
+    Name = "InputNumber";
+    Caption = caption;
+    EditNumber.Name = "EditNumber";
+    EditNumber.SetText(initial);
+    ButtonOK.Name = "ButtonOK";
+    ButtonOK.ModalResult = platform::mrOk;
+    ButtonOK.Default = true;
+    ButtonCancel.Name = "ButtonCancel";
+    ButtonCancel.ModalResult = platform::mrCancel;
+  }
+  platform::TLabel& Prompt;
+  platform::TEdit& EditNumber;
+  platform::TButton& ButtonOK;
+  platform::TButton& ButtonCancel;
+};
+
+std::u16string Decimal(int32_t n) { return platform::Utf8ToUtf16(std::to_string(n)); }
 
 // The grid's list when its rows may be joined as lemmas, else nullptr.
 TQMBaseDataClass* LemmatisableList(const views::TQMGvStringGrid& grid) {
@@ -136,6 +171,59 @@ bool ReverseDelete(views::TQMGvStringGrid& grid, const TRowProgress& progress) {
   if (platform::AskUser(question) != platform::mrYes) return false;
   SetDeletedFromRow(grid, 0, [](bool was_deleted) { return !was_deleted; }, progress);
   return true;
+}
+
+int32_t DeleteIfMatching(views::TQMGvStringGrid& grid, std::unique_ptr<views::TFormDeleteIf>& form) {
+  TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return 0;
+  if (!form) form = std::make_unique<views::TFormDeleteIf>();
+  form->SetTheHeaders(list->Original_Column(grid.Col()), *list);
+  if (form->ShowModal() != platform::mrOk) return 0;
+  const std::vector<int32_t> rows = form->RowsToDelete();
+  for (int32_t entry : rows) list->SetEntryDeletedWithUndo(entry, true);
+  grid.InvalidateGrid();
+  return static_cast<int32_t>(rows.size());
+}
+
+bool CanEditCell(views::TQMGvStringGrid& grid, int32_t column, int32_t row) {
+  TQMBaseDataClass* list = grid.CurrentQMList;
+  return list != nullptr && row < list->Count() && list->CanEdit(column);
+}
+
+bool StoreTypedValue(views::TQMGvStringGrid& grid, const std::u16string& value) {
+  TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr || list->ColumnBeingEdited() <= 0) return false;
+  const int32_t row = grid.RowToQMBaseListRow();
+  if (row < 0 || row >= list->Count()) return false;
+  list->SetModified(true);
+  list->SetAWordAsString(row, list->ColumnBeingEdited(), value);
+  grid.InvalidateGrid();
+  return true;
+}
+
+std::optional<int32_t> AskRandomReduction(int32_t count) {
+  TFormAskNumber form(platform::ResourceText("_QMREduceData"), platform::ResourceText("_QMHowManyEntries"),
+                      Decimal(count));
+  if (form.ShowModal() != platform::mrOk) return std::nullopt;
+  const std::string typed = platform::Utf16ToUtf8(form.EditNumber.Text());
+  int32_t wanted = 0;
+  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), wanted);
+  if (error != std::errc{} || end != typed.data() + typed.size() || wanted <= 0 || wanted >= count)
+    return std::nullopt;
+  platform::TMessageRequest question;
+  question.text = u"Reduce the data to " + Decimal(wanted) + u" of its " + Decimal(count) + u" entries?";
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = platform::TMessageButtons::OkCancel;
+  question.default_answer = platform::mrCancel;
+  question.resource_id = "ReduceDataOK";
+  if (platform::AskUser(question) != platform::mrOk) return std::nullopt;
+  return wanted;
+}
+
+void BeforeHeadingSort(datamodel::TQMBaseDataClass& list) {
+  if (!first_sort_of_run) return;
+  list.SetASortAscends(0, false);
+  first_sort_of_run = false;
 }
 
 }  // namespace qm::app

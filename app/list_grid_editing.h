@@ -6,7 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "views/delete_if_form.h"
 #include "views/list_grid.h"
 
 namespace qm::app {
@@ -39,5 +43,24 @@ void DeleteOrRestoreToEnd(views::TQMGvStringGrid& grid, int32_t first_row, bool 
 // After the user agrees (the silent answer is No), every row's deleted
 // state is turned over, each undoable; false when the user declined.
 bool ReverseDelete(views::TQMGvStringGrid& grid, const TRowProgress& progress);
+
+// The delete-if dialog over the grid's current column: every entry whose
+// cell there holds the text the user gives is deleted, each undoable. The
+// number deleted; 0 when the user cancelled.
+int32_t DeleteIfMatching(views::TQMGvStringGrid& grid, std::unique_ptr<views::TFormDeleteIf>& form);
+
+// Whether the grid's cell (column, list row) may be edited.
+bool CanEditCell(views::TQMGvStringGrid& grid, int32_t column, int32_t row);
+// The text typed in the type-in box goes into the column being edited of
+// the current row; false when no column is being edited.
+bool StoreTypedValue(views::TQMGvStringGrid& grid, const std::u16string& value);
+
+// How many of count entries to keep, asked of the user: nothing when the
+// answer is not a whole number between 1 and count - 1, or not confirmed.
+std::optional<int32_t> AskRandomReduction(int32_t count);
+
+// Before a heading click sorts the list: the first sort of the run makes
+// its main sort descending first.
+void BeforeHeadingSort(datamodel::TQMBaseDataClass& list);
 
 }  // namespace qm::app

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/common_commands.h"
+#include "app/grid_window_services.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -72,6 +74,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   controls.command_handler = [this](int32_t n) { HandleMenuCommand(n); };
   controls.pixels_per_inch = PixelsPerInch();
   ToolbarButtons = SetUpToolWindows(ToolWindowList(), controls);
+  fGridServices = std::make_unique<TGridWindowServices>(*this);
 
   StoredFile.type = list_type::NoList;
   InstallMessageHandlers();
@@ -79,7 +82,8 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   OnCloseQuery = [this](bool& CanClose) { CanClose = CheckSaveModified(true) == platform::mrYes; };
   OnShow = [this] { WaitForControllerWindow(16000); };
   GvOfficePager1.OnChange = [this] { PageChanged(); };
-  SetBounds(0, 0, 960, 600);
+  InitialiseFromSettingsLibrary(*this);
+  PlaceToolWindow(*this);
   ShowDataState();
   // The menu answers before any list is open too (New, Open, Exit).
   SetUpMenus(nullptr);

@@ -30,6 +30,8 @@
 
 namespace qm::app {
 
+class TGridWindowServices;
+
 // One grid page of the window: where it stands, its caption, its grid's
 // name, display kind and list type.
 struct TGridPageLayout {
@@ -132,6 +134,9 @@ public:
   // is expected; true when its window is known.
   bool WaitForControllerWindow(int64_t timeout_ms);
   views::TTaggedButtons ToolbarButtons;
+  // What the window gives its grids (type-in box, clipboard, printer, the
+  // grids' events), made with the window.
+  TGridWindowServices& GridServices() const { return *fGridServices; }
   bool page_has_changed = false;
   std::u16string last_caption;
 
@@ -157,6 +162,7 @@ private:
   TMainWindowJobs fJobs;
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;
   bool fDestroying = false;
+  std::unique_ptr<TGridWindowServices> fGridServices;
 };
 
 }  // namespace qm::app

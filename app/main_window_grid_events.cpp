@@ -2,8 +2,32 @@
 // the answers every grid is given.
 #include "app/main_window_grid_events.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
 
+#include "app/grid_lemma_match.h"
+#include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
+#include "app/grid_row_texts.h"
+#include "app/grid_sort_choice.h"
+#include "app/grid_views.h"
+#include "app/list_grid_editing.h"
+#include "app/set_column_editing.h"
+#include "app/source_text_plan.h"
+#include "concordance/plotting_list.h"
+#include "datamodel/progress.h"
+#include "keywords/kw_links.h"
+#include "keywords/kw_plot_list.h"
+#include "platform/rt/datetime.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/toolhub.h"
+#include "views/source_text_view.h"
 
 namespace qm::app {
 namespace {
@@ -17,6 +41,138 @@ constexpr int32_t kPlotList = 11;
 constexpr int32_t kAssociatesList = 15;
 constexpr int32_t kFileNamesList = 17;
 constexpr int32_t kLinksList = 18;
+
+constexpr int32_t kProgressPanel = 2;
+constexpr int32_t kChooseTextsCode = 1240;
+constexpr int32_t kPlotPositionsInStatusBar = 50;
+// The menu items of the three key-press modes, in mode order.
+constexpr int32_t kTypeInModeItem = 176;
+constexpr int32_t kEditDataModeItem = 178;
+
+std::u16string Percent(int32_t percent) { return platform::Utf8ToUtf16(std::to_string(percent) + "%"); }
+
+// The database row's word gets its associates on the associates page.
+void ShowAssociatesOf(REzuzOdeZadaz& window, const std::u16string& word) {
+  keywords::TKWDBList& database = window.Data()->KWDBList();
+  const int32_t entry = database.Find_WordStr(word, false);
+  if (entry < 0) return;
+  database.CopyAssociates(entry);
+  if (platform::TTabSheet* page = window.PageForListType(kAssociatesList)) {
+    page->Caption = platform::FormatResource("_QMAssociatedOfS", {word});
+    page->TabVisible = true;
+    window.GvOfficePager1.SetActivePage(page);
+  }
+  window.RefreshWindow(false);
+}
+
+// What the window changes in a data cell's record before it is shown: a
+// key word's number of texts is "??" when the list does not know its texts.
+void TweakCell(views::TQMGvStringGrid& grid, int32_t column, views::grid_alternatives kind,
+               views::TGridCellRec& rec) {
+  if (!rec.in_data || rec.fixed_cell) return;
+  if (kind != kKindKeyWords || column != keywords::TKeyWordEntry::kTextsColumn) return;
+  const auto* kws = dynamic_cast<const keywords::TKeyWordList*>(grid.CurrentQMList);
+  if (kws == nullptr || kws->n_texts_identified) return;
+  rec.data_kind = datamodel::TDataKind::Text;
+  rec.text = u"??";
+  rec.value = 0;
+}
+
+// The hit positions of a plot row, each with its share of the text, in the
+// lemma-forms window.
+void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid,
+                       int32_t data_row) {
+  auto* plots = dynamic_cast<keywords::TKWPlotList*>(grid.CurrentQMList);
+  const keywords::TKWPlotEntry* row = plots != nullptr ? plots->PlotEntryOfRow(data_row - 1) : nullptr;
+  if (row == nullptr || row->plot_positions == nullptr) return;
+  const int32_t words = std::max(1, row->data.words_in_file);
+  std::vector<std::u16string> lines;
+  for (int32_t i = 0; i < row->plot_positions->Count(); ++i) {
+    const int32_t position = row->plot_positions->GetPlotData(i).position;
+    char share[32];
+    std::snprintf(share, sizeof share, "%3.2f%%", position * 100.0 / words);
+    lines.push_back(platform::Utf8ToUtf16(std::to_string(position) + "\t" + share));
+  }
+  const int32_t ppi = window.PixelsPerInch();
+  ShowLemmaForms(dialogs, platform::FormatResource("_QMPlotDetails", {WordOfDataRow(grid, data_row)}),
+                 MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines);
+}
+
+// The key words a link row is linked with that still have a plot row,
+// each with its link strength, in the lemma-forms window.
+void ShowLinkDetails(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid, int32_t data_row) {
+  auto* links = dynamic_cast<keywords::TKWLinkList*>(grid.CurrentQMList);
+  if (links == nullptr) return;
+  const keywords::TKWLink_entry_rec row = links->LinkData(data_row - 1);
+  if (row.integer_links.empty()) return;
+  std::vector<std::u16string> lines;
+  for (size_t i = 0; i < row.integer_links.size(); ++i) {
+    if (links->Plots().RowOfPartner(row.integer_links[i]) < 0) continue;
+    const int32_t strength = i < row.integer_strengths.size() ? row.integer_strengths[i] : 0;
+    lines.push_back(links->PartnerWord(row.integer_links[i]) + u"\t" +
+                    platform::Utf8ToUtf16(std::to_string(strength)));
+  }
+  const int32_t ppi = window.PixelsPerInch();
+  ShowLemmaForms(dialogs, platform::FormatResource("_QMLinkDetails", {WordOfDataRow(grid, data_row)}),
+                 MakeTwoColumnHeaders(platform::ResourceText("_QMLinks"),
+                                      platform::FormatResource("_QMXFrequency", {platform::ResourceText("_QMCollocate")}),
+                                      2 * ppi, ppi),
+                 lines);
+}
+
+// The selected key words looked up in the texts the key words came from
+// (the user agreeing to use those); otherwise the controller is asked to
+// let the user choose texts, and the user is told when it cannot be.
+void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid) {
+  keywords::TKeyWordList* kws = window.Data()->KWs();
+  if (kws == nullptr || kws->Stats().Count() == 0) return;
+  const datamodel::TQMStatsList& stats = kws->Stats();
+  if (platform::NoTextsChosenSoUseThese(platform::Utf8ToUtf16(window.StoredFile.filename), stats.Count()) !=
+      platform::mrYes) {
+    if (!platform::PostRequestToController(kChooseTextsCode))
+      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                             u"Texts are chosen in the suite's controller, which is not running.");
+    return;
+  }
+  std::vector<std::string> files;
+  for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
+  ShowWordsInFiles(dialogs, SelectedWords(grid), files);
+}
+
+// The source-text page for the selected words: with one text, that text
+// with the words highlighted; with several, the texts listed with the
+// words' frequencies. False when no text is shown on the page.
+bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::vector<std::u16string>& words) {
+  keywords::TKeyWordList* kws = window.Data() != nullptr ? window.Data()->KWs() : nullptr;
+  if (kws == nullptr || kws->Stats().Count() == 0) return false;
+  const datamodel::TQMStatsList& stats = kws->Stats();
+  TSourceTextRequest request;
+  request.from_grid = true;
+  request.multiple_texts = stats.Count() > 1;
+  request.selected = words;
+  const TSourceTextPlan plan = PlanSourceText(request);
+  if (plan.list_texts) {
+    std::vector<std::string> files;
+    for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
+    ShowWordsInFiles(dialogs, plan.highlight, files);
+    return false;
+  }
+  if (!plan.load_text) return false;
+  views::TSourceTextRichEdit text;
+  const std::string file = platform::Utf16ToUtf8(stats.FullFileName(0));
+  if (!text.LoadedASourceText(file, kws->LCID(), [&window](int64_t done, int64_t total) {
+        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                               Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
+        platform::MyYieldProcess();
+      })) {
+    platform::FailedToRead(platform::Utf8ToUtf16(file));
+    return false;
+  }
+  const int32_t found = text.HighlightKWs(plan.highlight, {});
+  window.SourceTextRichEdit1.SetText(text.Text());
+  window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
+  return true;
+}
 
 }  // namespace
 
@@ -90,12 +246,231 @@ bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, cons
   return shown;
 }
 
-void SetGridEvents(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid) {
+void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, bool is_set_column) {
+  if (column == 0 || window.Data() == nullptr || grid.CurrentQMList == nullptr) return;
+  BeforeHeadingSort(*grid.CurrentQMList);
+  bool ascending = true;
+  SortGridByColumn(grid, column, is_set_column, ascending);
+  datamodel::GlobalProgress().Hide();
+}
+
+void CheckEscapeForStop() {
+  if (AskQuestion("_QMEscapeStop", u"Stop what is running?", platform::TMessageButtons::YesNo, platform::mrNo) !=
+      platform::mrYes)
+    return;
+  if (platform::panic_mode > 0 ||
+      AskQuestion("_QMLetItFinish", u"Let it finish the current text first?", platform::TMessageButtons::YesNo,
+                  platform::mrYes) == platform::mrNo)
+    platform::panic_mode = views::kMostUserStopLevel;
+}
+
+void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) {
+  REzuzOdeZadaz& window = services.Window();
+  TGridDialogs& dialogs = services.Dialogs();
+  // The answers act only while results are shown in the grid.
+  const auto has_list = [&window](const views::TQMGvStringGrid& g) {
+    return window.Data() != nullptr && g.CurrentQMList != nullptr;
+  };
+  const auto refreshed = [&window, has_list](std::function<void(views::TQMGvStringGrid&)> act) {
+    return [&window, has_list, act](views::TQMGvStringGrid& g) {
+      if (!has_list(g)) return;
+      act(g);
+      window.RefreshWindow(false);
+    };
+  };
+  const auto progress = [&window](int32_t, int32_t percent) {
+    window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, Percent(percent));
+  };
+
   grid.On_StatusbarMessage = [&window](views::TQMGvStringGrid&, int32_t row, int32_t total_rows,
                                        const std::u16string& info, int32_t kind) {
     ShowStatusbarMessage(window.GvOfficeStatusBar1, row, kind, info, total_rows);
   };
   grid.On_GetSaveAsCharacters = [](views::TQMGvStringGrid&) { return SaveAsCharacters(); };
+  grid.On_SetSaveAsCharacters = [](views::TQMGvStringGrid&, int32_t n) {
+    platform::SetConcSaveRecCharactersForTextOnly(n);
+  };
+  grid.On_GetInitialSaveASFolder = [](views::TQMGvStringGrid&, const std::u16string& given) {
+    return InitialSaveAsFolder(given);
+  };
+  // The status bar's text of a plot cell: the text's size and the row's
+  // first positions.
+  grid.On_GetPlotDataAsString = [](views::TQMGvStringGrid& g, const std::vector<int64_t>&) {
+    auto* plots = dynamic_cast<concordance::TQMPlottingList*>(g.CurrentQMList);
+    const datamodel::TGeneralPlotDataList* row =
+        plots != nullptr ? plots->GeneralPlotListOfRow(g.GridRowToDataRow(g.Row()) - 1) : nullptr;
+    return row != nullptr ? PlotDataAsString(*row, kPlotPositionsInStatusBar) : std::u16string();
+  };
+  grid.On_DataTweak = [](views::TQMGvStringGrid& g, int32_t column, int32_t, views::grid_alternatives kind, bool,
+                         views::TGridCellRec& rec) { TweakCell(g, column, kind, rec); };
+  grid.On_GetFilename = [&window](views::TQMGvStringGrid&) {
+    return platform::Utf8ToUtf16(window.StoredFile.filename);
+  };
+
+  // Sorting and typing.
+  grid.On_Sort = [&window](views::TQMGvStringGrid& g, int32_t column, bool is_set_column, platform::TtriBool&) {
+    SSort(window, g, column, is_set_column);
+  };
+  grid.On_TypedKeyPreFiltered = [](views::TQMGvStringGrid&, uint16_t) { return false; };
+  grid.On_IsToolbarShowing = [&services](views::TQMGvStringGrid&) { return services.ToolbarShowing(); };
+  grid.On_ShowOrHideToolbar = [&services](views::TQMGvStringGrid&, bool showing) {
+    services.ShowOrHideToolbar(showing);
+  };
+  grid.On_KeyPressModeChanged = [](views::TQMGvStringGrid&, views::TKeyPressMode mode) {
+    for (int32_t item = kTypeInModeItem; item <= kEditDataModeItem; ++item)
+      platform::SetMenuItemChecked(item, item - kTypeInModeItem == static_cast<int32_t>(mode));
+  };
+  grid.On_TryStartingNewEdit = [has_list](views::TQMGvStringGrid& g, int32_t column, int32_t row) {
+    return has_list(g) && CanEditCell(g, column, row);
+  };
+  grid.On_EscapePressed = [](views::TQMGvStringGrid&) { CheckEscapeForStop(); };
+
+  // Marking, joining, deleting and restoring.
+  grid.On_MarkOrUnmark = [has_list](views::TQMGvStringGrid& g, int32_t, bool marking) {
+    if (has_list(g)) MarkOrUnmark(g, marking);
+  };
+  grid.On_JoinOrUnjoin = [has_list](views::TQMGvStringGrid& g, int32_t row, bool joining, bool all) {
+    if (has_list(g)) JoinOrUnjoin(g, row, joining, all);
+  };
+  grid.On_DeleteOrRestoreRow = [has_list](views::TQMGvStringGrid& g, bool deleting) {
+    if (!has_list(g)) return;
+    // The grid moves down a row itself after this event (key or command):
+    // the shared routine's own move would skip a row.
+    const int32_t row = g.Row();
+    DeleteOrRestoreRow(g, deleting);
+    g.SetRow(row);
+  };
+  grid.On_DeleteOrRestoreToEnd = [has_list, progress](views::TQMGvStringGrid& g, int32_t row, bool deleting) {
+    if (has_list(g)) DeleteOrRestoreToEnd(g, std::max(0, row), deleting, progress);
+  };
+  grid.On_ReverseDelete = [has_list, progress](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ReverseDelete(g, progress);
+  };
+  grid.On_DeleteIf = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) DeleteIfMatching(g, dialogs.delete_if);
+  };
+  grid.On_FindNextDeleted = [](views::TQMGvStringGrid&, int32_t found) {
+    if (found < 0) platform::ShowMessageBox({}, u"No more " + platform::ResourceText("_QMDeletedEntries") + u" found.");
+  };
+  grid.On_Undo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Undo(); });
+  grid.On_Redo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Redo(); });
+  grid.On_Zap = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Zap(true); });
+  grid.On_RandomReduce = refreshed([](views::TQMGvStringGrid& g) {
+    if (const std::optional<int32_t> wanted = AskRandomReduction(g.CurrentQMList->Count()))
+      g.CurrentQMList->RandomReduceTo(*wanted);
+  });
+
+  // Lemma and match lists.
+  grid.On_Lemmas = [has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ApplyLemmaList(g);
+  };
+  grid.On_Match = refreshed([&window](views::TQMGvStringGrid& g) {
+    keywords::T_WholeKeywordsHolder* holder = window.Data();
+    ApplyMatchList(g, [holder](const std::u16string& line) { holder->AddOneLaterNote(line); });
+  });
+
+  grid.On_SaveLemmasAsLemmaFile = [has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) SaveLemmasAsLemmaFile(g);
+  };
+
+  // The set column.
+  grid.On_ClearSetColumn = refreshed([](views::TQMGvStringGrid& g) { ClearSetColumn(g); });
+  grid.On_EditSetColumn = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) EditSetColumn(g, dialogs.set_column_edit);
+  };
+  grid.On_CategoryChanged = [has_list](views::TQMGvStringGrid& g, int32_t row, int32_t, uint16_t& key) {
+    if (!has_list(g)) return;
+    CategoryChanged(g, row, static_cast<char16_t>(key));
+    g.InvalidateGrid();
+  };
+
+  // Columns.
+  grid.On_NewColumnToTry = [has_list](views::TQMGvStringGrid& g, views::TNewColumnType type,
+                                      const std::u16string& formula) {
+    return has_list(g) && NewColumnToTry(g, type, formula);
+  };
+  grid.On_NewColumnCreating = [&window, has_list](views::TQMGvStringGrid& g, views::TNewColumnType type,
+                                                  views::TDeleteOrKeep keeping, int32_t column) {
+    if (!has_list(g)) return;
+    keywords::T_WholeKeywordsHolder* holder = window.Data();
+    NewColumnCreating(g.CurrentQMList, type, keeping, column, window.PixelsPerInch(),
+                      [holder](const std::u16string& caption) {
+                        holder->AddOneLaterNote(platform::FormatResource("_QMFunctionXComputed", {caption}) +
+                                                u" - " + platform::DateTimeToString(platform::Now()));
+                      });
+    window.RefreshWindow(true);
+  };
+  grid.On_GridHeadersChanged = [&grid, has_list](views::TColumnsDialogGrid&,
+                                                  const datamodel::TGrid_header_array& headings) {
+    if (has_list(grid)) GridHeadersChanged(grid, headings);
+  };
+  grid.On_OKtoSaveCustomisedHeadings = [&grid, has_list](views::TColumnsDialogGrid&) {
+    return has_list(grid) && SaveCustomisedHeadings(grid);
+  };
+  grid.On_ComputeColumnTotals = [has_list](views::TQMGvStringGrid& g) {
+    return has_list(g) && ComputeColumnTotals(g);
+  };
+  grid.On_AutosizeAllColumns = [](views::TQMGvStringGrid&) { AutosizeNotAvailable(); };
+
+  // Searches.
+  grid.On_Search = [has_list, &dialogs](views::TQMGvStringGrid& g, int32_t, int32_t) {
+    if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, false);
+  };
+  grid.On_SearchAndReplace = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, true);
+  };
+  grid.On_SpeakACell = grid.On_SearchAndReplace;
+  grid.On_SearchAndReplaceFilenames = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) SearchAndReplaceFilenames(g, dialogs, *window.Data(), window.StoredFile.filename);
+  };
+
+  // Views opened from the grid.
+  grid.On_ComputeWordCloud = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (!has_list(g)) return;
+    const std::string file = ShowWordCloud(g, dialogs, window.Caption, PrintOutputFolder());
+    if (!file.empty())
+      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
+  };
+  grid.On_ChangeLanguageNow = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (!has_list(g) || !ChangeGridLanguage(g, dialogs)) return;
+    platform::textsett_rec32 text_settings;
+    platform::GetTextSettings(text_settings);
+    window.Data()->SetTextSettings_Language(text_settings.LanguageBlock());
+    window.MemoNotes.Lines.Add(platform::FormatResource("_QMLanguageChangedTo", {text_settings.LanguageName()}) +
+                             u" " + platform::DateTimeToString(platform::Now()));
+    window.MemoNotes.Modified = true;
+    g.SetLanguage(text_settings.LanguageBlock());
+    g.InvalidateGrid();
+  };
+  grid.On_SummaryStats = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g) && g.CurrentListType() == platform::list_type::KeyWords) ShowSummaryStats(g, dialogs);
+  };
+  grid.On_ColourCategorise = [has_list, &dialogs](views::TQMGvStringGrid& g) {
+    if (has_list(g)) ShowColourCategories(g, dialogs);
+  };
+  TGridEventJobs jobs;
+  jobs.EditSetColumn = [&dialogs](views::TQMGvStringGrid& g) { EditSetColumn(g, dialogs.set_column_edit); };
+  jobs.ShowAssociates = [&window](const std::u16string& word) { ShowAssociatesOf(window, word); };
+  jobs.OpenSourceFile = [](const std::u16string& file) { OpenSourceFile(file); };
+  jobs.ShowPlotPositions = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
+    ShowPlotPositions(window, dialogs, g, data_row);
+  };
+  jobs.ShowLinkDetails = [&window, &dialogs](views::TQMGvStringGrid& g, int32_t data_row) {
+    ShowLinkDetails(window, dialogs, g, data_row);
+  };
+  jobs.ShowSourceText = [&window, &dialogs](const std::vector<std::u16string>& words) {
+    return ShowSourceTextOf(window, dialogs, words);
+  };
+  grid.OnDblClick = [&grid, has_list, jobs] {
+    if (has_list(grid)) AnswerDoubleClick(grid, grid.Col(), grid.Row(), jobs);
+    datamodel::GlobalProgress().Hide();
+  };
+  grid.On_FindFiles = [&window, has_list, &dialogs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
+    if (has_list(g)) FindFiles(window, dialogs, g);
+  };
+  grid.On_SourceTexts = [&window, has_list, jobs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
+    if (has_list(g)) AnswerSourceTexts(window, g, jobs);
+  };
 }
 
 }  // namespace qm::app

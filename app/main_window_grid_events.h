@@ -1,8 +1,7 @@
 // The main window's answers to its list grids' events: which events the
 // window installs on every grid, what a double click on a data cell opens,
 // and how the key-word grid's source-text request fills the source-text
-// page. What opens lies with the jobs the program gives; an empty job does
-// nothing.
+// page.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/grid_window_services.h"
 #include "app/main_window.h"
 #include "views/list_grid.h"
 
@@ -55,8 +55,16 @@ TGridDoubleClick AnswerDoubleClick(views::TQMGvStringGrid& grid, int32_t col, in
 // is filled with their words and, when it shows a text, becomes active.
 bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, const TGridEventJobs& jobs);
 
-// Installs the window's answers on the grid: the status-bar report and the
-// save-as characters.
-void SetGridEvents(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid);
+// The answer to a click on a column heading: the list is sorted by the
+// clicked column with the keys its kind of display gives that column.
+void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, bool is_set_column);
+
+// The Escape key: after the user confirms, running work is asked to stop
+// as soon as possible (never to end the program).
+void CheckEscapeForStop();
+
+// Installs every answer of the window on the grid (its owner events, the
+// status bar, typing, double clicks); the services outlive the grid's use.
+void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid);
 
 }  // namespace qm::app

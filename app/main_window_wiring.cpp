@@ -5,27 +5,17 @@
 
 #include "app/common_commands.h"
 #include "app/list_window_files.h"
-#include "app/main_window_grid_events.h"
+#include "app/grid_window_services.h"
 #include "app/start_wizard.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
-#include "views/grid_output_actions.h"
 
 namespace qm::app {
 
 namespace {
 
 constexpr platform::tool_type kTool = platform::tool_type::KeyWordsTool;
-
-TCommonCommandWindow CommonCommandWindow(REzuzOdeZadaz& window) {
-  TCommonCommandWindow common;
-  common.OnClose = [&window] { window.CloseData(); };
-  common.DataLoaded = window.Data() != nullptr;
-  common.CurrentGrid = window.HasDataAndCurrentGrid() ? window.GridForListType(static_cast<int32_t>(window.Data()->ThisList())) : nullptr;
-  common.DataModule = &window.DataModule();
-  return common;
-}
 
 }  // namespace
 
@@ -46,8 +36,6 @@ int32_t KeyWordsShown(const REzuzOdeZadaz& window) {
 }
 
 void WireMainWindow(REzuzOdeZadaz& window) {
-  // What the common commands leave behind lasts as long as the window's jobs.
-  auto common_state = std::make_shared<TCommonCommandState>();
   const TListFileOpener open = [&window](platform::list_type type) { return OpenStoredFileIntoWindow(window, type); };
 
   // The wizard is made when first asked for and kept with the window's jobs,
@@ -55,9 +43,14 @@ void WireMainWindow(REzuzOdeZadaz& window) {
   auto wizard = std::make_shared<std::unique_ptr<TFormStartWizardK>>();
 
   TMainWindowJobs jobs;
-  jobs.CommonCommand = [&window, common_state](int32_t number) {
-    return HandleCommonMenuCommand(number, CommonCommandWindow(window), *common_state);
+  // The grids' own services answer the shared commands, on the grid shown.
+  TGridWindowServices& grids = window.GridServices();
+  jobs.CommonCommand = [&grids](int32_t number) {
+    return HandleCommonMenuCommand(number, grids.CommonCommandWindow(), grids.CommonCommandState());
   };
+  jobs.CopySourceText = [&grids] { grids.CopySourceText(); };
+  jobs.ShowSourceText = [&grids] { grids.ShowSourceTextOfKeyWords(); };
+  jobs.ClearSetColumn = [&grids] { grids.ClearSetColumnOfCurrentGrid(); };
   jobs.OpenFileAndShow = open;
   jobs.NewFile = [wizard] {
     if (*wizard == nullptr) *wizard = std::make_unique<TFormStartWizardK>();
@@ -68,13 +61,6 @@ void WireMainWindow(REzuzOdeZadaz& window) {
     HandleDroppedFiles(files, window.StoredFile, kTool, open);
   };
   window.SetJobs(std::move(jobs));
-  for (views::TQMGvStringGrid* grid : window.Grids) {
-    if (grid == nullptr) continue;
-    SetGridEvents(window, *grid);
-    // Saving as text, XML, RTF and workbooks and the columns dialog; the
-    // clipboard and printing wait for a clipboard and a printer.
-    views::InstallStandardOutputActions(*grid, {});
-  }
 }
 
 bool TMainWindowOpener::OpenFileAndShow(const std::string& file, platform::list_type type) {

@@ -1,7 +1,9 @@
 // Categories typed into the set column from the grid.
 #include "app/set_column_editing.h"
 
+#include "platform/rt/globals.h"
 #include "platform/rt/tables.h"
+#include "platform/toolhub/toolhub.h"
 
 namespace qm::app {
 
@@ -35,6 +37,31 @@ void CategoryChanged(views::TQMGvStringGrid& grid, int32_t row, char16_t key) {
     grid.InvalidateGrid();
   }
   if (grid.Row() < grid.RowCount() - 1) grid.SetRow(grid.Row() + 1);
+}
+
+bool EditSetColumn(views::TQMGvStringGrid& grid, std::unique_ptr<views::TFormSetColumnEdit>& form) {
+  datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  const int32_t column = GetSetColumn(grid);
+  if (list == nullptr || column < 0) return false;
+  const std::unique_ptr<platform::TQMLongintList> rows = grid.GetSelectedRowsAsList();
+  if (rows->Count() == 0) return false;
+  if (!form) {
+    form = std::make_unique<views::TFormSetColumnEdit>();
+    form->LoadHistory(platform::GetUserReadWriteFolder());
+  }
+  form->ClearColourChanged();
+  if (form->ShowModal() != platform::mrOk) return false;
+  for (int32_t entry : rows->Values()) {
+    platform::MyYieldProcess();
+    if (entry < 0 || entry >= list->Count()) continue;
+    if (form->ColourChanged)
+      list->SetACategoryColour(entry, column, form->ElCombo.Color);
+    else
+      list->SetACategoryString(entry, column, form->ElCombo.Text());
+  }
+  list->SetModified(true);
+  grid.InvalidateGrid();
+  return true;
 }
 
 }  // namespace qm::app

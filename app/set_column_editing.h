@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "views/list_grid.h"
+#include "views/set_column_edit.h"
 
 namespace qm::app {
 
@@ -20,5 +22,11 @@ void ClearSetColumn(views::TQMGvStringGrid& grid);
 // row's category, any other key becomes it; the grid then moves down a row
 // unless on the last.
 void CategoryChanged(views::TQMGvStringGrid& grid, int32_t row, char16_t key);
+
+// The set-column edit box (made on first use, its history loaded) over the
+// selected rows: when it closes with OK each row takes the colour dropped
+// on the box, or else the text typed. False when there is no set column,
+// no row or the user cancelled.
+bool EditSetColumn(views::TQMGvStringGrid& grid, std::unique_ptr<views::TFormSetColumnEdit>& form);
 
 }  // namespace qm::app

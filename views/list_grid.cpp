@@ -43,9 +43,13 @@ TQMGvStringGrid::TQMGvStringGrid() : _MinimumColumn1Width(platform::GetDeviceCap
 
 void TQMGvStringGrid::MatchGridToListType(list_type aList_type, grid_alternatives aKindOfDisplay,
                                           TQMBaseDataClass* aQMList) {
-  On_GetSaveAsCharacters = [](TQMGvStringGrid& Sender) {
-    return Sender.CurrentQMList ? Sender.CurrentQMList->SaveAsCharacters() : 60;
-  };
+  // The list's own count unless the owner answers (and keeps answering
+  // through every later binding).
+  if (!On_GetSaveAsCharacters) {
+    On_GetSaveAsCharacters = [](TQMGvStringGrid& Sender) {
+      return Sender.CurrentQMList ? Sender.CurrentQMList->SaveAsCharacters() : 60;
+    };
+  }
   fCurrentListType = aList_type;
   fKindOfDisplay = aKindOfDisplay;
   CurrentQMList = aQMList;

@@ -95,11 +95,11 @@ bool TQMGvStringGrid::HandleGridKey(uint16_t key, TShiftState shift) {
         return true;
       }
       if (!On_DeleteOrRestoreRow) return false;
-      On_DeleteOrRestoreRow(*this, false);
+      DeleteOrRestoreRow(false);
       return true;
     case platform::VK_DELETE:
       if (!On_DeleteOrRestoreRow) return false;
-      On_DeleteOrRestoreRow(*this, true);
+      DeleteOrRestoreRow(true);
       return true;
     case VK_NUMPAD8:
     case VK_NUMPAD2:

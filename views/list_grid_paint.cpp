@@ -6,6 +6,7 @@
 
 #include "platform/text/languages.h"
 #include "platform/window/system_colours.h"
+#include "views/drawing_routines.h"
 #include "views/list_grid.h"
 #include "views/plot_cell.h"
 #include "views/timeline_cell.h"
@@ -27,39 +28,6 @@ constexpr TColor kMarkOutline = 0x800080;
 constexpr TColor kSortMarkColour = 0x0000FF;
 // How often a taller cell asks its owner for a longer concordance line.
 constexpr int32_t kMostLongerContextTries = 11;
-
-TColor Mixed(TColor from, TColor to, int32_t step, int32_t steps) {
-  const auto channel = [&](int shift) {
-    const int32_t a = static_cast<int32_t>((from >> shift) & 0xFF);
-    const int32_t b = static_cast<int32_t>((to >> shift) & 0xFF);
-    return static_cast<TColor>(a + (b - a) * step / std::max(1, steps - 1)) << shift;
-  };
-  return channel(0) | channel(8) | channel(16);
-}
-
-// Top to bottom from one colour to the other in at most 128 bands.
-void FillVerticalGradient(TCanvas& canvas, const TRect& rect, TColor from, TColor to) {
-  const int32_t bands = std::min(kMostGradientBands, rect.Height());
-  for (int32_t i = 0; i < bands; ++i) {
-    canvas.Brush.Color = Mixed(from, to, i, bands);
-    const int32_t top = rect.Top + rect.Height() * i / bands;
-    const int32_t bottom = rect.Top + rect.Height() * (i + 1) / bands;
-    canvas.FillRect({rect.Left, top, rect.Right, bottom});
-  }
-}
-
-// A small filled triangle, 6 pixels wide and 5 high, its centre at
-// centre_x, pointing down or up.
-void FillSortTriangle(TCanvas& canvas, int32_t centre_x, int32_t top, bool pointing_down) {
-  constexpr int32_t kHeight = 5;
-  constexpr int32_t kHalfWidth = 3;
-  canvas.Brush.Color = kSortMarkColour;
-  for (int32_t k = 0; k < kHeight; ++k) {
-    const int32_t from_point = pointing_down ? kHeight - 1 - k : k;  // 0 at the point
-    const int32_t half = std::max(1, (from_point + 1) * kHalfWidth / kHeight);
-    canvas.FillRect({centre_x - half, top + k, centre_x + half, top + k + 1});
-  }
-}
 
 // As much of text as fits between x and right.
 std::u16string FittedText(TCanvas& canvas, std::u16string text, int32_t width) {
@@ -121,11 +89,16 @@ void TQMGvStringGrid::PaintCell(TCanvas& canvas, const TRect& rect, int32_t ACol
 }
 
 void TQMGvStringGrid::PaintFixedCell(TCanvas& canvas, const TRect& rect, int32_t ACol, int32_t dr) {
-  FillVerticalGradient(canvas, rect, platform::ColorToRGB(FixedColor), FixedGradientEndColour);
+  GradientFillRect(canvas, platform::ColorToRGB(FixedColor), FixedGradientEndColour, false, rect, kMostGradientBands);
   if (fOutputMode != TQMoutput::Screen) return;
   if (dr == 0 && ACol >= FixedCols() && fKindOfDisplay != kKindWithoutSortMarks) {
     const uint8_t mark = CurrentQMList->GetColumnSortMark(ACol);
-    if (mark == 1 || mark == 2) FillSortTriangle(canvas, rect.Right - 10, rect.Bottom - 5, mark == 1);
+    if (mark == 1 || mark == 2) {
+      // 6 pixels wide and 5 high, 10 pixels left of the cell's right edge.
+      canvas.Brush.Color = kSortMarkColour;
+      canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+      DrawTriangle(canvas, kSortMarkColour, {rect.Right - 10, rect.Bottom - 5}, 5, 6, mark == 1);
+    }
   } else if (dr > 0 && ACol == 0) {
     DrawRowMarkers(canvas, rect);
   }

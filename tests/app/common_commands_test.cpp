@@ -282,5 +282,22 @@ TEST_F(CommonCommandsTest, FindInATextBoxSharesTheSearchTextWithTheSuite) {
   EXPECT_EQ(platform::GetTempWideString(), u"two");
 }
 
+TEST(ToolWindowPlacement, TheWindowOpensBelowTheOthersOfItsToolAtLeast640By460) {
+  struct TCase {
+    int32_t screen_width, screen_height, tool, tools_open, ppi;
+    platform::TRect bounds;
+  };
+  const TCase cases[] = {
+      // One window of the tool already open at 96 pixels per inch: a quarter inch further on.
+      {1920, 1080, 2, 1, 96, {24 + 20 * 3, 24 + 60, 24 + 60 + 1440, 24 + 60 + 810}},
+      {1920, 1080, 2, 3, 96, {72 + 60, 72 + 60, 72 + 60 + 1440, 72 + 60 + 810}},
+      // A small screen: the least size.
+      {800, 600, 0, 0, 96, {20, 60, 20 + 640, 60 + 460}},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(ToolWindowBounds(c.screen_width, c.screen_height, 20, c.tool, c.tools_open, c.ppi), c.bounds)
+        << c.screen_width << "x" << c.screen_height << ", " << c.tools_open << " open";
+}
+
 }  // namespace
 }  // namespace qm::app

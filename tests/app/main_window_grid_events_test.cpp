@@ -281,10 +281,9 @@ TEST_F(GridEventsTest, AHeadingClickSortsTheKeyWordsByItsColumnAndColumnZeroLeav
   EXPECT_EQ(ascending ? second.front() : second.back(), u"MAST") << "the lowest frequency";
 }
 
-TEST_F(GridEventsTest, InstalledAnswersReportOnTheWindowsStatusBarAndGiveTheSharedCharacters) {
+TEST_F(GridEventsTest, TheWindowsAnswersReportOnItsStatusBarAndGiveTheSharedCharacters) {
   REzuzOdeZadaz& w = Window();
   views::TQMGvStringGrid& grid = KeyWordGrid();
-  SetGridEvents(w, grid);
   ASSERT_TRUE(grid.On_StatusbarMessage);
   grid.On_StatusbarMessage(grid, 3, 4, u"MAST", 8);
   EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(0), platform::FormatResource("_QMNEntries", {4.0}));

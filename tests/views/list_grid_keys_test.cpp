@@ -168,7 +168,9 @@ TEST_F(ListGridKeysTest, RowKeysDeleteRestoreAndSizeRows) {
   std::vector<bool> deleting;
   EXPECT_FALSE(Press(platform::VK_DELETE));  // nobody to ask: the key goes on
   grid.On_DeleteOrRestoreRow = [&](TQMGvStringGrid&, bool d) { deleting.push_back(d); };
+  const int32_t row = grid.Row();
   EXPECT_TRUE(Press(platform::VK_DELETE));
+  EXPECT_EQ(grid.Row(), row + 1) << "as the Delete command, the next row becomes current";
   EXPECT_TRUE(Press(platform::VK_INSERT));
   EXPECT_EQ(deleting, (std::vector<bool>{true, false}));
 
@@ -177,9 +179,9 @@ TEST_F(ListGridKeysTest, RowKeysDeleteRestoreAndSizeRows) {
   EXPECT_TRUE(Press(platform::VK_INSERT, platform::ssCtrl));
   EXPECT_EQ(copies, 1);
 
-  const int32_t height = grid.RowHeights(1);
+  const int32_t height = grid.RowHeights(grid.Row());
   EXPECT_TRUE(Press(VK_NUMPAD8));
-  EXPECT_EQ(grid.RowHeights(1), 2 * height);
+  EXPECT_EQ(grid.RowHeights(grid.Row()), 2 * height);
   EXPECT_TRUE(Press(VK_NUMPAD4));
   EXPECT_EQ(grid.HorizontalConcDisplacement(), -1);
 }

@@ -1,0 +1,117 @@
+// Lemma and match lists applied from the grid.
+#include "app/grid_lemma_match.h"
+
+#include "app/documents.h"
+#include "app/grid_views.h"
+#include "app/tool_pages.h"
+#include "datamodel/base_list.h"
+#include "platform/rt/file_checks.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/file_dialogs.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr int32_t kLemmaList = 0;
+constexpr int32_t kMatchList = 1;
+constexpr int32_t kNoMatchAction = 4;
+constexpr int32_t kLemmaSettingsCode = 2790;
+constexpr int32_t kMatchSettingsCode = 1330;
+
+// The match actions' names, by action.
+constexpr const char* kMatchActionNames[] = {"_QMMatchAndMark", "_QMDeleteMatches", "_QMDeleteNonMatches",
+                                             "_QMRemoveMatchMarking"};
+
+bool Loaded(int32_t n) { return platform::Global_stopLemmaMatchLoaded[static_cast<size_t>(n)]; }
+
+bool LoadedOrLoads(int32_t n) { return Loaded(n) || LoadLemmaMatchStopList(ToolWindowList(), n); }
+
+// The user is told what is missing, and the controller (when it runs)
+// shows the settings page where it is chosen.
+void AskForSettings(const std::u16string& missing, int32_t settings_code) {
+  platform::ShowMessageBox({}, missing + u" Choose one in Settings, Stop-, Lemma- && Matchlists.");
+  platform::PostRequestToController(settings_code);
+}
+
+datamodel::TQMBaseList* BaseList(views::TQMGvStringGrid& grid) {
+  return dynamic_cast<datamodel::TQMBaseList*>(grid.CurrentQMList);
+}
+
+}  // namespace
+
+bool EnsureLemmaList() {
+  if (LoadedOrLoads(kLemmaList)) return true;
+  AskForSettings(u"No lemma list could be loaded.", kLemmaSettingsCode);
+  return false;
+}
+
+void ApplyLemmaList(views::TQMGvStringGrid& grid) {
+  datamodel::TQMBaseList* list = BaseList(grid);
+  if (list == nullptr || !EnsureLemmaList()) return;
+  list->CheckLemmas(false);
+  grid.InvalidateGrid();
+}
+
+bool EnsureMatchList() {
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  if (!LoadedOrLoads(kMatchList)) {
+    AskForSettings(u"No match list could be loaded.", kMatchSettingsCode);
+    return false;
+  }
+  if (platform::GetMatchActionWanted(tool) >= kNoMatchAction) {
+    AskForSettings(u"No action is chosen for the match list.", kMatchSettingsCode);
+    return false;
+  }
+  return true;
+}
+
+void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note) {
+  datamodel::TQMBaseList* list = BaseList(grid);
+  if (list == nullptr || !EnsureMatchList()) return;
+  const int32_t action = platform::GetMatchActionWanted(static_cast<int32_t>(platform::current_tool_var));
+  const int32_t found = list->CheckMatches();
+  if (found > 0) {
+    if (note)
+      note(platform::ResourceText(kMatchActionNames[action]) + u": " +
+           platform::FormatResource("_QMNmanyMatchListItemsFound", {int64_t{found}}));
+    grid.InvalidateGrid();
+    // Deleting matches or non-matches: the deleted entries go once agreed.
+    if ((action == 1 || action == 2) &&
+        AskQuestion("_QMZapNEntries", u"Remove the deleted entries from the list for good?",
+                    platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes)
+      list->Zap(true);
+  }
+  grid.InvalidateGrid();
+}
+
+bool SaveLemmasAsLemmaFile(views::TQMGvStringGrid& grid) {
+  datamodel::TQMBaseList* list = BaseList(grid);
+  if (list == nullptr) return false;
+  const std::vector<std::u16string> lines = list->LemmaListFromThisList();
+  if (lines.empty()) {
+    platform::ShowMessageBox({}, u"The list has no joined forms to save as lemmas.");
+    return false;
+  }
+  platform::TSaveDialog dialog;
+  dialog.DefaultExt = "txt";
+  dialog.InitialDir = platform::GetUserReadWriteFolder();
+  dialog.Filter = platform::ResourceText("_QMSaveLemmasAsLemmaList");
+  if (!dialog.Execute() || !platform::OKToOverwrite(dialog.FileName)) return false;
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  if (!platform::WriteUTF16TextFile(dialog.FileName, text)) {
+    platform::FailedToSave(platform::Utf8ToUtf16(dialog.FileName));
+    return false;
+  }
+  OpenHelpPage(dialog.FileName);
+  return true;
+}
+
+}  // namespace qm::app

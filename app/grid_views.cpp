@@ -1,0 +1,180 @@
+// The windows and texts the grids open.
+#include "app/grid_views.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/services/editor_launch.h"
+#include "platform/toolhub/toolhub.h"
+#include "views/list_grid_cells.h"
+#include "views/recent_colour_categories.h"
+#include "views/summary_stats.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr int32_t kCloudWeights = 2;
+constexpr size_t kLanguageNameChars = 51;
+
+std::u16string Lowered(std::u16string text) {
+  for (char16_t& c : text)
+    if (c < 0x80) c = static_cast<char16_t>(std::towlower(c));
+  return text;
+}
+
+}  // namespace
+
+platform::TModalResult AskQuestion(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
+                           platform::TModalResult default_answer) {
+  platform::TMessageRequest question;
+  question.text = std::move(text);
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = buttons;
+  question.default_answer = default_answer;
+  question.resource_id = resource_id;
+  return platform::AskUser(question);
+}
+
+std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, const std::u16string& caption,
+                          const std::string& folder) {
+  datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return {};
+  if (!dialogs.word_cloud) dialogs.word_cloud = std::make_unique<keywords::TFormWordCloud>();
+  keywords::TFormWordCloud& cloud = *dialogs.word_cloud;
+  list->nextWordCloudNum = 0;
+  cloud.ResortAfterLoading = true;
+  const std::u16string title = platform::FormatResource(
+      "_QMListTypeCloudFromFile", {platform::list_type_as_string(list->ListType()) + u" " + caption});
+  cloud.ComputeTheCloud(list, title, [list] { return list->GetNextCloudDatum(); }, list->Count(),
+                        list->highest_frequency, kCloudWeights);
+  const std::string file = folder + "/word_cloud.png";
+  if (!cloud.Image().SaveToPng(file)) {
+    platform::FailedToSave(platform::Utf8ToUtf16(file));
+    return {};
+  }
+  return file;
+}
+
+bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
+  if (!dialogs.lang_change) dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+  views::TFormLangChange& form = *dialogs.lang_change;
+  form.SetAlternatives(platform::GetNamesOfFavouriteLanguages());
+  form.SetCurrentLangTo(grid.Language().LanguageName().substr(0, kLanguageNameChars));
+  return form.ShowModal() == platform::mrOk;
+}
+
+int32_t SearchAndReplaceFilenames(views::TQMGvStringGrid& grid, TGridDialogs& dialogs,
+                                  datamodel::TQuillmarkholder& holder, const std::string& file_name) {
+  datamodel::TQMBaseDataClass* names = holder.QMBaseFilenames();
+  if (names == nullptr) return 0;
+  if (!dialogs.filename_replace) dialogs.filename_replace = std::make_unique<views::TFormSearchAndReplaceFilename>();
+  views::TFormSearchAndReplaceFilename& form = *dialogs.filename_replace;
+  if (form.ShowModal() != platform::mrOk) return 0;
+  const int32_t changed = form.ReplaceInFileNames(*names);
+  grid.InvalidateGrid();
+  if (changed > 0 &&
+      AskQuestion("OKtoSaveAgainAs", u"Save the results again as " + platform::Utf8ToUtf16(file_name) + u"?",
+          platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes) {
+    if (holder.SaveToFile(file_name, 0, 0))
+      platform::ShowMessageBox({}, u"Saved OK: " + platform::Utf8ToUtf16(file_name));
+    else
+      platform::FailedToSave(platform::Utf8ToUtf16(file_name));
+  }
+  return changed;
+}
+
+views::TArray_of_stringAndIntegerRec MakeTwoColumnHeaders(const std::u16string& first, const std::u16string& second,
+                                                          int32_t first_width, int32_t second_width) {
+  return {{first, first_width}, {second, second_width}};
+}
+
+void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
+                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines) {
+  if (!dialogs.lemma_forms) dialogs.lemma_forms = std::make_unique<views::TFormLemmaShower>();
+  views::TFormLemmaShower& form = *dialogs.lemma_forms;
+  form.SetTheHeaders(headers);
+  form.StyledColumnListbox1.Items = lines;
+  form.Caption = caption;
+  form.Show();
+}
+
+void OpenSourceFile(const std::u16string& file_name) {
+  const std::string file = platform::Utf16ToUtf8(file_name);
+  const size_t dot = file_name.rfind(u'.');
+  const std::u16string extension = dot == std::u16string::npos ? std::u16string{} : Lowered(file_name.substr(dot));
+  const bool web_page = extension == u".html" || extension == u".htm" || extension == u".xml";
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string{} : file.substr(0, slash);
+  if (web_page &&
+      AskQuestion("OpenFileInBrowserOrNotepad",
+          u"Open " + platform::Utf8ToUtf16(slash == std::string::npos ? file : file.substr(slash + 1)) +
+              u" in your browser? (No: in a text editor)",
+          platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes) {
+    if (!platform::OpenWithDesktop(file)) platform::FailedToFind(file_name);
+    return;
+  }
+  platform::OpenInNotepad(file, folder);
+}
+
+void AutosizeNotAvailable() {
+  platform::ShowMessageBox({}, u"Sizing every column to its contents is not available in this version.");
+}
+
+void OpenSearchReplaceOverGrid(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, bool replace) {
+  if (dialogs.search_replace && dialogs.search_replace->Busy()) return;
+  if (!dialogs.search_replace) dialogs.search_replace = std::make_unique<views::TSearchReplaceDlg>();
+  dialogs.searched_cells = std::make_unique<views::TListGridCells>(grid);
+  views::TOnReplacementWanted on_replace;
+  if (replace) {
+    on_replace = [&grid](views::TSearchedCells& cells, const std::u16string& replacement) {
+      datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+      if (list == nullptr) return;
+      const int32_t entry = grid.GridRowToDataRow(cells.CurrentRow()) - 1;
+      if (entry < 0 || entry >= list->Count()) return;
+      list->SetAWordAsString(entry, list->Original_Column(cells.CurrentColumn()), replacement);
+      list->SetModified(true);
+    };
+  }
+  dialogs.search_replace->Setup(std::move(on_replace), *dialogs.searched_cells,
+                                static_cast<uint32_t>(grid.Language().LCID()),
+                                views::IgnoreTagsOf(u"<", u">"));
+  dialogs.search_replace->Show();
+}
+
+void ShowSummaryStats(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
+  datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return;
+  if (!dialogs.summary_stats) dialogs.summary_stats = std::make_unique<views::TFormSummaryStats>();
+  dialogs.summary_stats->SetTheHeaders(views::CountSummaryStats, list->Original_Column(grid.Col()), *list);
+  dialogs.summary_stats->Show();
+}
+
+void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
+  datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
+  if (list == nullptr) return;
+  if (!dialogs.colour_categories)
+    dialogs.colour_categories = std::make_unique<views::TFormColourCategories>(views::RecentColourCategoriesFileName());
+  dialogs.colour_categories->SetTheHeaders(*list, list->Original_Column(grid.Col()));
+  dialogs.colour_categories->OnListColoured = [&grid] { grid.InvalidateGrid(); };
+  dialogs.colour_categories->Show();
+}
+
+void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
+                      const std::vector<std::string>& files) {
+  if (words.empty() || files.empty()) return;
+  if (!dialogs.extra_details)
+    dialogs.extra_details = std::make_unique<views::TFormExtraDetails>(views::CountWordsInSourceText);
+  views::TFormExtraDetails& form = *dialogs.extra_details;
+  form.ClearForNewSearch(true, true);
+  form.AddHighlightWords(words, static_cast<int32_t>(words.size()));
+  form.fListOfFilenames = files;
+  form.Show();
+  form.ComputeWordFrequencies(words);
+}
+
+}  // namespace qm::app

@@ -1,0 +1,97 @@
+// Windows and texts the grids open rather than change their list: the
+// small dialogs the grid events use (each made on first use and kept with
+// the window), the word cloud, the language change, the search and replace
+// over file names, the lemma-forms window, opening a source file, and the
+// not-available message of column autosizing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datamodel/quillmark_holder.h"
+#include "keywords/word_cloud_form.h"
+#include "platform/rt/messages.h"
+#include "views/clipboard_format_chooser.h"
+#include "views/colour_categories_form.h"
+#include "views/delete_if_form.h"
+#include "views/extra_details.h"
+#include "views/filename_replace_form.h"
+#include "views/lang_change_form.h"
+#include "views/lemma_shower_form.h"
+#include "views/list_grid.h"
+#include "views/search_replace_dialog.h"
+#include "views/searched_cells.h"
+#include "views/set_column_edit.h"
+#include "views/summary_stats_form.h"
+
+namespace qm::app {
+
+// The dialogs of the grid events, made when first asked for.
+struct TGridDialogs {
+  std::unique_ptr<views::TFormDeleteIf> delete_if;
+  std::unique_ptr<views::TFormSetColumnEdit> set_column_edit;
+  std::unique_ptr<views::TFormLangChange> lang_change;
+  std::unique_ptr<views::TFormSearchAndReplaceFilename> filename_replace;
+  std::unique_ptr<views::TFormLemmaShower> lemma_forms;
+  std::unique_ptr<views::TSearchReplaceDlg> search_replace;
+  std::unique_ptr<views::TSearchedCells> searched_cells;
+  std::unique_ptr<keywords::TFormWordCloud> word_cloud;
+  std::unique_ptr<views::TFormSummaryStats> summary_stats;
+  std::unique_ptr<views::TFormColourCategories> colour_categories;
+  std::unique_ptr<views::TFormChooseClipboardFormat> clipboard_chooser;
+  std::unique_ptr<views::TFormExtraDetails> extra_details;
+};
+
+// The frequencies of words in each of files, in the extra-details window.
+void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
+                      const std::vector<std::string>& files);
+
+// The summary-statistics window over the grid's list, for its current
+// column.
+void ShowSummaryStats(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
+// The colour-categories window over the grid's list; the grid is redrawn
+// when the list's colours change.
+void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
+
+// A question the grids' commands ask, by resource id (so that a scripted
+// answer can pick it).
+platform::TModalResult AskQuestion(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
+                                   platform::TModalResult default_answer);
+
+// The word cloud of the grid's list, drawn and saved as a picture in
+// folder; the picture's file, empty when there was no list.
+std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, const std::u16string& caption,
+                          const std::string& folder);
+
+// The language dialog, offered the favourite languages; true when the
+// user chose one and the controller was asked to change to it.
+bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
+
+// The file names of the list replaced as the user asks; when any changed
+// and the user agrees, the holder is saved again under file_name. The
+// number of names changed.
+int32_t SearchAndReplaceFilenames(views::TQMGvStringGrid& grid, TGridDialogs& dialogs,
+                                  datamodel::TQuillmarkholder& holder, const std::string& file_name);
+
+// Two columns for the lemma-forms window: captions and widths.
+views::TArray_of_stringAndIntegerRec MakeTwoColumnHeaders(const std::u16string& first, const std::u16string& second,
+                                                          int32_t first_width, int32_t second_width);
+// The lemma-forms window, with its caption, columns and lines, shown.
+void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
+                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines);
+
+// An .html, .htm or .xml file may open in the browser (the user is asked);
+// any other in the text editor.
+void OpenSourceFile(const std::u16string& file_name);
+
+// Column autosizing is not offered: the user is told so.
+void AutosizeNotAvailable();
+
+// The grid's search and replace over its current column; with replace the
+// accepted replacements are stored in the list.
+void OpenSearchReplaceOverGrid(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, bool replace);
+
+}  // namespace qm::app

@@ -1,0 +1,258 @@
+// The main window's grid services: made with the window, installed on
+// every grid page at once.
+#include "app/grid_window_services.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/command_routes.h"
+#include "app/grid_views.h"
+#include "app/list_grid_editing.h"
+#include "app/main_window.h"
+#include "app/main_window_grid_events.h"
+#include "app/suite_link.h"
+#include "app/set_column_editing.h"
+#include "app/tool_pages.h"
+#include "app/typed_search.h"
+#include "platform/rt/files.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/keys.h"
+#include "platform/window/screen.h"
+#include "views/grid_output_actions.h"
+#include "views/grid_printing.h"
+#include "views/prepare_form_controls.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr int32_t kMainToolbarItem = 81;
+constexpr int32_t kStatusBarItem = 80;
+constexpr int32_t kProgressPanel = 2;
+constexpr int32_t kRowsAboveTypedFind = 10;
+// The menu items of the key-press modes: type-in, set categories, edit data.
+constexpr int32_t kTypeInModeItem = 176;
+
+// Kinds of display whose rows a typed search finds.
+constexpr views::grid_alternatives kFileNamesKind = 9;
+constexpr views::grid_alternatives kKeyWordsKind = 11;
+constexpr views::grid_alternatives kDatabaseKind = 12;
+
+views::TQMPrinter_rec SharedPrintInfo() {
+  views::TQMPrinter_rec rec;
+  platform::GetPrinterInfo(rec);
+  // Settings never fetched for a grid describe no page: the defaults do.
+  if (rec.Fetched() == 0 || rec.UnitsPerInch() <= 0 || rec.PageRect(2) <= 0 || rec.PageRect(3) <= 0)
+    rec = views::DefaultPrinterRec();
+  return rec;
+}
+
+// A clipboard record that asks for neither text nor picture was never set
+// by the user: a copy then takes everything, as a grid starts.
+bool AsksForSomething(const views::TQMClipboardSettings& settings) {
+  return settings.ClipboardInclude_Text() || settings.ClipboardInclude_Image();
+}
+
+views::TQMClipboardSettings SharedClipboardSettings() {
+  views::TQMClipboardSettings settings;
+  platform::GetClipboardSettings(settings);
+  return AsksForSomething(settings) ? settings : views::TQMClipboardSettings{};
+}
+
+}  // namespace
+
+std::string PrintOutputFolder() {
+  const char* out = std::getenv("QM_OUT");
+  if (out != nullptr && *out != '\0') {
+    std::error_code ignored;
+    std::filesystem::create_directories(out, ignored);
+    return out;
+  }
+  return platform::PrivateTempFolder();
+}
+
+TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
+    : ElComboBoxTyping(window.Create<platform::TComboBox>()),
+      GvOfficeCheckBoxCaseSensitiveSearch(window.Create<platform::TCheckBox>()),
+      fWindow(window),
+      fPrintInfo(SharedPrintInfo()),
+      fDialogs(std::make_unique<TGridDialogs>()) {
+  ElComboBoxTyping.Name = "ElComboBoxTyping";
+  ElComboBoxTyping.SetParent(&window.GvDockPanel1);
+  ElComboBoxTyping.SetBounds(4, 4, 200, 24);
+  ElComboBoxTyping.OnChange = [this] { EditTypingChange(); };
+  ElComboBoxTyping.OnKeyDown = [this](uint16_t& key, platform::TShiftState) { EditTypingKeyDown(key); };
+  GvOfficeCheckBoxCaseSensitiveSearch.Name = "GvOfficeCheckBoxCaseSensitiveSearch";
+  GvOfficeCheckBoxCaseSensitiveSearch.Caption = u"case-sensitive search";
+  GvOfficeCheckBoxCaseSensitiveSearch.SetParent(&window.GvDockPanel1);
+  GvOfficeCheckBoxCaseSensitiveSearch.SetBounds(210, 4, 160, 24);
+  views::PrepareFormControls(window);
+  // A user who never chose a key-press mode types to find, not to edit.
+  if (!platform::GetMenuItemChecked(kTypeInModeItem) && !platform::GetMenuItemChecked(kTypeInModeItem + 1) &&
+      !platform::GetMenuItemChecked(kTypeInModeItem + 2))
+    platform::SetMenuItemChecked(kTypeInModeItem, true);
+  for (views::TQMGvStringGrid* grid : window.Grids)
+    if (grid != nullptr) InstallOnGrid(*grid);
+}
+
+TGridWindowServices::~TGridWindowServices() {
+  // The grids may outlive this object by a moment: they ask nothing more.
+  for (views::TQMGvStringGrid* grid : fWindow.Grids) {
+    if (grid == nullptr) continue;
+    static_cast<views::TQMGridOwnerEvents&>(*grid) = {};
+    grid->OutputActions = {};
+    grid->On_StatusbarMessage = {};
+    grid->On_DataTweak = {};
+    grid->On_KeyPressModeChanged = {};
+    grid->On_MarkOrUnmark = {};
+    grid->TypeInBox = nullptr;
+  }
+}
+
+void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
+  grid.TypeInBox = &ElComboBoxTyping;
+  grid.SetKeyPressMode(static_cast<views::TKeyPressMode>(CurrentTypingMode()));
+  SetGridEvents(*this, grid);
+
+  views::TOutputActionDetails details;
+  details.save_as.GetInitialSaveAsFolder = [](views::TQMGvStringGrid&) {
+    return platform::GetDefaultFolder(static_cast<int32_t>(platform::current_tool_var));
+  };
+  details.save_as.SetSaveAsCharacters = [](views::TQMGvStringGrid&, int32_t n) {
+    platform::SetConcSaveRecCharactersForTextOnly(n);
+  };
+  details.workbook = [this](views::TQMGvStringGrid& g) {
+    views::TWorkbookExportDetails workbook;
+    workbook.title = views::ExpandPageNumber(fPrintInfo.HeaderText(), 0, 0);
+    workbook.plot_divisions = g.RulerAndPlotFeatures.divisions;
+    return workbook;
+  };
+  details.clipboard_settings = SharedClipboardSettings();
+  details.clipboard = &platform::Clipboard();
+  // The key-word list's copies follow the choices of the clipboard-format
+  // dialog, which reads and keeps the suite's clipboard settings.
+  details.clipboard_chooser = [this](views::TQMGvStringGrid& g, views::TQMClipboardSettings& settings) {
+    if (g.CurrentListType() != platform::list_type::KeyWords) return;
+    if (!fDialogs->clipboard_chooser)
+      fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
+    if (AsksForSomething(fDialogs->clipboard_chooser->cl())) settings = fDialogs->clipboard_chooser->cl();
+  };
+  details.print_info = &fPrintInfo;
+  details.printer = &fPrinter;
+  details.print_dialog = [this](views::TPrintDialogRequest& request, platform::TPrinter& printer) {
+    return AskPrintFile(request, printer);
+  };
+  details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
+  views::InstallStandardOutputActions(grid, std::move(details));
+}
+
+// The printer writes PDF files: the user is told which file the pages go
+// to and may cancel.
+bool TGridWindowServices::AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer) {
+  const std::string file = PrintOutputFolder() + "/print-" + std::to_string(++fPrintJobs) + ".pdf";
+  platform::TMessageRequest question;
+  question.caption = request.title;
+  question.text = request.title + u"\nThe pages are printed to " + platform::Utf8ToUtf16(file) + u".";
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = platform::TMessageButtons::OkCancel;
+  question.default_answer = platform::mrOk;
+  question.resource_id = "_QMAllPagesEqualsNPagesToPrint";
+  if (platform::AskUser(question) != platform::mrOk) return false;
+  request.range = views::TPrintRange::AllPages;
+  printer.SetFileName(file);
+  fLastPrintFile = file;
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Printed to " + platform::Utf8ToUtf16(file));
+  return true;
+}
+
+views::TQMGvStringGrid* TGridWindowServices::CurrentGrid() const {
+  if (fWindow.Data() == nullptr) return nullptr;
+  // The program may have turned the page quietly (without the pager's
+  // change event): the page shown decides.
+  ToolWindowList().SetCurrentPageTab(fWindow.GvOfficePager1.ActivePageIndex() + 1);
+  return ToolWindowList().CurrentGrid();
+}
+
+TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
+  TCommonCommandWindow common;
+  common.OnOpen = [this] { fWindow.HandleMenuCommand(kOpenCommand); };
+  common.OnClose = [this] { fWindow.CloseData(); };
+  common.MainFormIsActive = [this] {
+    const platform::TForm* active = platform::Screen().ActiveForm();
+    return active == nullptr || active == &fWindow;
+  };
+  common.DataLoaded = fWindow.Data() != nullptr;
+  common.CurrentGrid = CurrentGrid();
+  common.SetToolbarAndStatusBar = [this] {
+    fWindow.GvDockPanel1.Visible = platform::GetMenuItemChecked(kMainToolbarItem) && fWindow.Data() != nullptr;
+    fWindow.GvOfficeStatusBar1.Visible = platform::GetMenuItemChecked(kStatusBarItem);
+  };
+  common.DataModule = &fWindow.DataModule();
+  return common;
+}
+
+bool TGridWindowServices::ToolbarShowing() const { return fWindow.GvDockPanel1.Visible; }
+
+void TGridWindowServices::ShowOrHideToolbar(bool showing) { fWindow.GvDockPanel1.Visible = showing; }
+
+void TGridWindowServices::EditTypingChange() {
+  views::TQMGvStringGrid* grid = CurrentGrid();
+  const std::u16string text = ElComboBoxTyping.Text();
+  if (grid == nullptr || text.empty() || grid->CurrentQMList == nullptr) return;
+  int32_t found = -1;
+  if (grid->KeyPressMode() == views::TKeyPressMode::typing_in) {
+    switch (grid->KindOfDisplay()) {
+      case kFileNamesKind:
+        found = TypedSearchStats(grid->CurrentQMList, GvOfficeCheckBoxCaseSensitiveSearch.Checked(), text, true);
+        break;
+      case kKeyWordsKind:
+      case kDatabaseKind: found = TypedSearch(grid->CurrentQMList, text); break;
+      default: break;
+    }
+  } else if (grid->KeyPressMode() == views::TKeyPressMode::edit_data && grid->KindOfDisplay() == kKeyWordsKind) {
+    StoreTypedValue(*grid, text);
+    return;
+  }
+  if (found < 0) return;
+  // The entry's grid row: below the header lines and the heading row.
+  const int32_t row = found + grid->FixedRows() + static_cast<int32_t>(grid->HeaderStrings().size());
+  if (row > kRowsAboveTypedFind + 1) grid->SetTopRow(row - kRowsAboveTypedFind);
+  grid->SetRow(std::min(row, grid->RowCount() - 1));
+  grid->InvalidateGrid();
+}
+
+void TGridWindowServices::EditTypingKeyDown(uint16_t key) {
+  if (key != platform::VK_RETURN) return;
+  if (ToolbarShowing() && !platform::GetMenuItemChecked(kMainToolbarItem)) ShowOrHideToolbar(false);
+  if (views::TQMGvStringGrid* grid = CurrentGrid(); grid != nullptr && grid->Visible) grid->SetFocus();
+}
+
+void TGridWindowServices::ClearSetColumnOfCurrentGrid() {
+  if (views::TQMGvStringGrid* grid = CurrentGrid()) {
+    ClearSetColumn(*grid);
+    fWindow.RefreshWindow(false);
+  }
+}
+
+void TGridWindowServices::ShowSourceTextOfKeyWords() {
+  views::TQMGvStringGrid* grid = fWindow.GridForListType(static_cast<int32_t>(platform::list_type::KeyWords));
+  if (grid != nullptr && grid->On_SourceTexts) grid->On_SourceTexts(*grid, grid->Selection());
+}
+
+void TGridWindowServices::CopySourceText() {
+  std::u16string text = fWindow.SourceTextRichEdit1.Text();
+  platform::TClipboard& clipboard = platform::Clipboard();
+  try {
+    clipboard.Open();
+    clipboard.SetAsText(text);
+    clipboard.Close();
+  } catch (const platform::EClipboardError& e) {
+    if (clipboard.IsOpen()) clipboard.Close();
+    platform::ShowErrorMessage(u"The text could not be copied: " + platform::Utf8ToUtf16(e.what()));
+  }
+}
+
+}  // namespace qm::app

@@ -1,0 +1,332 @@
+// The program's main window, made and joined as the program makes it, with
+// a small key-word list opened into it: each grid command and event goes
+// through the window (menu command numbers, heading clicks, keys) and the
+// effect is read back from the list, the window's clipboard, the printed
+// PDF and the grid of the page shown.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/common_commands.h"
+#include "app/grid_window_services.h"
+#include "app/main_window.h"
+#include "app/main_window_wiring.h"
+#include "datamodel/heading_sets.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/globals.h"
+#include "platform/toolhub/tool_windows.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/keys.h"
+#include "platform/window/mouse_buttons.h"
+#include "platform/window/screen.h"
+#include "tests/app/app_test_support.h"
+#include "views/columns_dialog.h"
+
+namespace qm::app::testing {
+namespace {
+
+using keywords::T_WholeKeywordsHolder;
+using platform::list_type;
+
+// Grid columns of the key-word list, as its standard headings give them.
+constexpr int32_t kWordCol = 1;
+constexpr int32_t kSetCol = 10;
+
+struct TFixtureWord {
+  const char16_t* word;
+  int32_t freq;
+  int32_t ref_freq;
+  float keyness;
+  int32_t texts;
+};
+
+// Each column orders these differently from its neighbours.
+constexpr std::array<TFixtureWord, 5> kWords{{
+    {u"WHALE", 40, 10, 90.5f, 3},
+    {u"ANCHOR", 12, 2, 30.25f, 1},
+    {u"MAST", 25, 30, 12.0f, 2},
+    {u"BOSUN", 8, 1, 45.0f, 4},
+    {u"KRAKEN", 60, 90, 5.5f, 5},
+}};
+
+class MainWindowGrids : public ::testing::Test {
+protected:
+  MainWindowGrids() {
+    ::setenv("QM_OUT", scope.folder.c_str(), 1);
+    platform::current_tool_var = platform::tool_type::KeyWordsTool;
+    // As the program makes it: the window on the application, then joined.
+    window = &app.CreateForm<REzuzOdeZadaz>(module);
+    WireMainWindow(*window);
+    window->StoredFile.filename = SavedKeyWords();
+    EXPECT_TRUE(OpenStoredFileIntoWindow(*window, list_type::KeyWords));
+    window->Show();
+  }
+  ~MainWindowGrids() override { ::unsetenv("QM_OUT"); }
+
+  std::string SavedKeyWords() {
+    T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+    keywords::TKeyWordList& kws = *holder.KWs();
+    for (const TFixtureWord& w : kWords) {
+      keywords::TKeyword_entry_rec rec;
+      rec.freq_text = w.freq;
+      rec.freq_ref = w.ref_freq;
+      rec.keyness = w.keyness;
+      rec.n_files = w.texts;
+      rec.word = datamodel::MakeStoredWord(w.word, kws.OperatingInUnicode(), kws.Codepage);
+      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+    }
+    kws.SetGridHeadings(
+        datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
+    EXPECT_TRUE(holder.SaveToFile(scope.Path("fixture.qkw"), 0, 0));
+    return holder.SavedFilename();
+  }
+
+  views::TQMGvStringGrid& KeyWordGrid() { return *window->GridForListType(1); }
+  keywords::TKeyWordList& KeyWords() { return *window->Data()->KWs(); }
+  int32_t FirstDataRow() { return KeyWordGrid().FixedRows(); }
+
+  // A menu command as the menu gives it; what it posts to the grid is run.
+  void Command(int32_t number) {
+    window->HandleMenuCommand(number);
+    app.ProcessMessages();
+  }
+
+  void ClickHeading(views::TQMGvStringGrid& grid, int32_t col) {
+    const platform::TRect r = grid.CellRect(col, grid.FixedRows() - 1);
+    const int32_t x = (r.Left + r.Right) / 2;
+    const int32_t y = (r.Top + r.Bottom) / 2;
+    grid.MouseDown(platform::TMouseButton::mbLeft, {}, x, y);
+    grid.MouseUp(platform::TMouseButton::mbLeft, {}, x, y);
+  }
+
+  std::vector<std::u16string> ColumnTexts(int32_t col) {
+    std::vector<std::u16string> texts;
+    for (int32_t row = 1; row <= KeyWords().Count(); ++row)
+      texts.push_back(KeyWordGrid().GetADrawgridDataRec(col, row, true).text);
+    return texts;
+  }
+  std::vector<float> ColumnValues(int32_t col) {
+    std::vector<float> values;
+    for (int32_t row = 1; row <= KeyWords().Count(); ++row)
+      values.push_back(KeyWordGrid().GetADrawgridDataRec(col, row, false).value);
+    return values;
+  }
+
+  TProgramTestScope scope;
+  platform::TApplication app;
+  TDataModuleQuillmark module{{2, false, false}};
+  REzuzOdeZadaz* window = nullptr;
+};
+
+template <class T>
+bool Ordered(const std::vector<T>& v) {
+  return std::is_sorted(v.begin(), v.end()) || std::is_sorted(v.rbegin(), v.rend());
+}
+
+TEST_F(MainWindowGrids, AHeadingClickSortsTheKeyWordsByThatColumn) {
+  struct TCase {
+    int32_t col;
+    keywords::keyword_sort_system key;
+  };
+  const TCase cases[] = {
+      {kWordCol, keywords::kws_word},  {2, keywords::kws_freq},      {3, keywords::kws_freq},
+      {4, keywords::kws_n_texts},      {5, keywords::kws_ref_freq},  {6, keywords::kws_ref_freq},
+      {7, keywords::kws_keyness},      {8, keywords::kws_keyness},   {9, keywords::kws_joined_count},
+      {kSetCol, keywords::kws_category},
+  };
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  ASSERT_GE(grid.ColCount(), kSetCol + 1);
+  for (const TCase& c : cases) {
+    const int32_t shown = [&] {
+      for (int32_t at = 1; at < grid.ColCount(); ++at)
+        if (grid.ColumnAtPosition(at) == c.col) return at;
+      return -1;
+    }();
+    ASSERT_GE(shown, 1) << "column " << c.col;
+    if (grid.ColWidths(shown) == 0) grid.SetColWidths(shown, 60);  // a hidden column is shown to be clicked
+    ClickHeading(grid, shown);
+    EXPECT_EQ(KeyWords().CurrentSortAt(0), c.key) << "column " << c.col;
+    if (c.col == kWordCol)
+      EXPECT_TRUE(Ordered(ColumnTexts(c.col))) << "column " << c.col;
+    else
+      EXPECT_TRUE(Ordered(ColumnValues(c.col))) << "column " << c.col;
+  }
+  // A second click on the same column turns the order round.
+  ClickHeading(grid, 2);
+  const std::vector<float> once = ColumnValues(2);
+  ClickHeading(grid, 2);
+  const std::vector<float> twice = ColumnValues(2);
+  EXPECT_EQ(std::vector<float>(once.rbegin(), once.rend()), twice);
+}
+
+TEST_F(MainWindowGrids, DeleteMarksTheRowDeletedAndUndoRestoresIt) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  grid.SelectACell(kWordCol, FirstDataRow());
+  const int32_t entry = grid.RowToQMBaseListRow();
+  Command(12);
+  EXPECT_TRUE(KeyWords().IsDeleted(entry));
+  EXPECT_EQ(grid.Row(), FirstDataRow() + 1) << "one row down, not two";
+  EXPECT_TRUE(KeyWords().CanUnDo());
+  Command(82);
+  EXPECT_FALSE(KeyWords().IsDeleted(entry));
+}
+
+TEST_F(MainWindowGrids, MarkedRowsAreJoinedUnderTheFirst) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  grid.SelectACell(kWordCol, FirstDataRow());
+  Command(18);
+  grid.SelectACell(kWordCol, FirstDataRow() + 1);
+  Command(18);
+  EXPECT_EQ(KeyWords().GetMarcacao(0), 1);
+  EXPECT_EQ(KeyWords().GetMarcacao(1), 2);
+  Command(19);
+  EXPECT_TRUE(KeyWords().HasJoinedEntries(0));
+  Command(82);
+  EXPECT_FALSE(KeyWords().HasJoinedEntries(0)) << "a join is undone like any edit";
+}
+
+TEST_F(MainWindowGrids, TheColumnsDialogAddsAComputedColumn) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const int32_t columns = grid.ColCount();
+  Command(29);
+  ASSERT_NE(views::FormColumns, nullptr);
+  views::FormColumns->ElComboBoxCalculator.SetText(u"col(2)*2");
+  views::FormColumns->ButtonComputeOKClick();
+  views::FormColumns->Hide();
+  ASSERT_EQ(grid.ColCount(), columns + 1);
+  const int32_t added = grid.ColumnAtPosition(columns);
+  for (int32_t row = 1; row <= KeyWords().Count(); ++row)
+    EXPECT_FLOAT_EQ(grid.GetADrawgridDataRec(added, row, false).value,
+                    2 * grid.GetADrawgridDataRec(2, row, false).value)
+        << "row " << row;
+  EXPECT_TRUE(KeyWords().Modified());
+}
+
+TEST_F(MainWindowGrids, TypingInTheGridFindsTheWordInTheTypeInBox) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  grid.SelectACell(kWordCol, FirstDataRow());
+  ASSERT_TRUE(grid.SetFocus());
+  for (char16_t key : std::u16string(u"MAST")) EXPECT_TRUE(window->DispatchKeyDown(key, {}));
+  EXPECT_EQ(window->GridServices().ElComboBoxTyping.Text(), u"MAST");
+  EXPECT_EQ(grid.GetADrawgridDataRec(kWordCol, grid.GridRowToDataRow(grid.Row()), true).text, u"MAST");
+}
+
+TEST_F(MainWindowGrids, CopyPutsTheSelectedRowsOnTheWindowsClipboard) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  grid.SelectACell(kWordCol, FirstDataRow());
+  platform::Clipboard().Clear();
+  Command(22);
+  ASSERT_TRUE(platform::Clipboard().HasText());
+  const std::u16string text = platform::Clipboard().AsText();
+  EXPECT_NE(text.find(u"WHALE"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"ANCHOR"), std::u16string::npos) << "only the selected row";
+}
+
+TEST_F(MainWindowGrids, PrintWritesAPdfOfTheRowsInTheOutputFolder) {
+  Command(4);
+  const std::string file = window->GridServices().LastPrintFile();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.rfind(scope.folder.string(), 0), 0u) << file;
+  std::ifstream in(file, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+  // The rows are there as text.
+  const std::string text_file = scope.Path("print.txt");
+  const std::string command = "pdftotext '" + file + "' '" + text_file + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::stringstream text;
+  text << std::ifstream(text_file).rdbuf();
+  for (const TFixtureWord& w : kWords) {
+    std::string word;
+    for (const char16_t* c = w.word; *c; ++c) word += static_cast<char>(*c);
+    EXPECT_NE(text.str().find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(MainWindowGrids, RulerActsOnTheGridOfThePageShown) {
+  views::TQMGvStringGrid& key_words = KeyWordGrid();
+  views::TQMGvStringGrid& plot = *window->GridForListType(11);
+  const bool key_words_lines = key_words.Options.Has(platform::TGridOption::goVertLine);
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(11)->PageIndex()));
+  for (int turn = 0; turn < 2; ++turn) {
+    Command(46);
+    const bool ruler = platform::GetMenuItemChecked(46);
+    EXPECT_EQ(plot.Options.Has(platform::TGridOption::goVertLine), ruler) << "turn " << turn;
+    EXPECT_EQ(key_words.Options.Has(platform::TGridOption::goVertLine), key_words_lines)
+        << "the key-words grid is not the page shown";
+  }
+}
+
+TEST_F(MainWindowGrids, EscapeInAGridAsksToStopButNeverEndsTheProgram) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  ASSERT_TRUE(grid.SetFocus());
+  platform::testing::TScriptedAnswers yes(platform::mrYes);
+  platform::panic_mode = 1;  // a stop at the end of the file was asked already
+  for (int press = 0; press < 3; ++press) {
+    EXPECT_TRUE(window->DispatchKeyDown(platform::VK_ESCAPE, {}));
+    EXPECT_EQ(platform::panic_mode, 2) << "press " << press;
+  }
+  platform::panic_mode = 0;
+}
+
+TEST_F(MainWindowGrids, InSetCategoriesModeAKeyBecomesTheRowsCategory) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  Command(177);
+  EXPECT_EQ(grid.KeyPressMode(), views::TKeyPressMode::set_categories);
+  EXPECT_TRUE(platform::GetMenuItemChecked(177));
+  grid.SelectACell(kWordCol, FirstDataRow());
+  ASSERT_TRUE(grid.SetFocus());
+  EXPECT_TRUE(window->DispatchKeyDown(u'A', {}));
+  EXPECT_EQ(grid.GetADrawgridDataRec(kSetCol, 1, true).text, u"A");
+  EXPECT_EQ(grid.Row(), FirstDataRow() + 1) << "the next row is ready for its category";
+  Command(54);  // Clear the set column
+  EXPECT_EQ(grid.GetADrawgridDataRec(kSetCol, 1, true).text, u"");
+  Command(176);
+}
+
+TEST_F(MainWindowGrids, TheWordCloudIsDrawnIntoTheOutputFolder) {
+  Command(179);
+  EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
+  EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
+}
+
+TEST_F(MainWindowGrids, TheWindowIsPlacedAsTheSuitePlacesItsTools) {
+  const platform::TScreen& screen = platform::Screen();
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const platform::TRect expected = ToolWindowBounds(screen.Width(), screen.Height(), 23, tool,
+                                                    platform::GetToolsOpen(tool) - 1, screen.PixelsPerInch());
+  EXPECT_EQ(window->Width(), expected.Right - expected.Left);
+  EXPECT_EQ(window->Height(), expected.Bottom - expected.Top);
+  EXPECT_GE(window->Width(), 640);
+}
+
+TEST_F(MainWindowGrids, LemmasAndMatchesWithoutTheirListsTellTheUser) {
+  for (int32_t command : {25, 7}) {
+    const size_t asked = scope.Asked().size();
+    Command(command);
+    ASSERT_EQ(scope.Asked().size(), asked + 1) << "command " << command;
+    EXPECT_NE(scope.Asked().back().text.find(u"Choose one in Settings"), std::u16string::npos);
+  }
+}
+
+TEST_F(MainWindowGrids, TextCountsOfAListThatDoesNotKnowItsTextsShowAsQuestionMarks) {
+  ASSERT_FALSE(KeyWords().n_texts_identified);
+  views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(4, 1, false);
+  KeyWordGrid().DecimalFormatIt(rec, 4, 1);
+  EXPECT_EQ(rec.text, u"??");
+}
+
+}  // namespace
+}  // namespace qm::app::testing
