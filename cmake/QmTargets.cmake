@@ -26,6 +26,20 @@ function(qm_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The test framework's headers, compiled once for every test executable:
+# they cost more to parse than most test files themselves. Every test is
+# compiled with -pthread, as those of the drawing libraries must be, so that
+# one header serves all.
+function(qm_test_precompiled_headers)
+  file(WRITE ${CMAKE_BINARY_DIR}/qm_test_pch.cpp "")
+  add_library(qm_test_pch OBJECT ${CMAKE_BINARY_DIR}/qm_test_pch.cpp)
+  target_link_libraries(qm_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_compile_options(qm_test_pch PRIVATE -pthread)
+  target_compile_definitions(qm_test_pch PRIVATE
+    QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
+  target_precompile_headers(qm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 function(qm_test)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,8 +48,10 @@ function(qm_test)
   endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_options(${ARG_NAME} PRIVATE -pthread)
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
+  target_precompile_headers(${ARG_NAME} REUSE_FROM qm_test_pch)
   # CTest runs the executable in shards (see QmTestShards.cmake); the list
   # of cases is read just before the tests run. Tests run headless even on
   # a desktop; those of the screen ask for it themselves.
