@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app/suite_link.h"
@@ -41,7 +42,7 @@ std::vector<list_type> ListTypesOf(const datamodel::TListTypeSet& set) {
 
 }  // namespace
 
-REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
+REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMaker& make_jobs)
     : GvOfficePager1(Create<platform::TPageControl>()),
       GvOfficePageSourceText(Create<platform::TTabSheet>()),
       SourceTextRichEdit1(Create<platform::TRichEdit>()),
@@ -52,8 +53,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
       GvPanelToolname(Create<platform::TPanel>()),
       GridPopupMenu(Create<platform::TPopupMenu>()),
       NotesPopupMenu(Create<platform::TPopupMenu>()),
-      fDataModule(dm),
-      fJobs(std::move(jobs)) {
+      fDataModule(dm) {
   Name = "REzuzOdeZadaz";
   platform::global_own_HWnd = Handle();
   RegisterToolWindow();
@@ -81,6 +81,9 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   GvOfficePager1.OnChange = [this] { PageChanged(); };
   SetBounds(0, 0, 960, 600);
   ShowDataState();
+  // Last: the jobs join themselves to the controls made above.
+  fJobs = make_jobs(*this);
+  if (fJobs == nullptr) throw std::logic_error("the main window was made without its jobs");
 }
 
 REzuzOdeZadaz::~REzuzOdeZadaz() {
@@ -287,7 +290,8 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
 void REzuzOdeZadaz::PageChanged() {
   page_has_changed = true;
   ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
-  if (fData != nullptr) RefreshWindow(false);
+  if (fData == nullptr || fJobs == nullptr) return;
+  RefreshWindow(fJobs->ComputeForNewPage());
 }
 
 // ---- The save question -----------------------------------------------------------
@@ -303,9 +307,7 @@ platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
     switch (platform::DoYouWantToSave(platform::Utf8ToUtf16(StoredFile.filename), ListTypesOf(modified))) {
       case platform::mrCancel: result = platform::mrCancel; break;
       case platform::mrYes: {
-        TQMGvStringGrid* grid = ToolWindowList().CurrentGrid();
-        const bool saved = grid != nullptr && fJobs.SaveGrid && fJobs.SaveGrid(*grid);
-        result = saved ? platform::mrYes : platform::mrNo;
+        result = fJobs->SaveResults() ? platform::mrYes : platform::mrNo;
         break;
       }
       default: result = platform::mrYes; break;

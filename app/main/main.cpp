@@ -1,24 +1,20 @@
 // keywords: the key-words tool. It starts as a program of the suite (the
 // crash-report handlers, the shared settings, the controller when one is
-// installed) and reads its command line at the first idle moment:
+// installed), makes its main window with its jobs and reads its command
+// line at the first idle moment:
 //
-//   keywords [/log [log file]] [-C|-F|-G|-I|-K|-W] [file to open]
+//   keywords [/log [log file]] [-C|-F|-G|-I|-K|-W] [file]    (--help: usage)
 //
-// After start-up the main window is made and joined to its jobs; a
-// key-word list or database named on the command line is opened into its
-// pages and the number of key words (or database entries) it shows is
-// written on standard output; messages go to standard error. With no
-// screen the run ends after that first idle moment. The exit status is 0
-// when there was nothing to open or the file was opened, 1 when it could
+// A key-word list or database named on the command line is opened into
+// its pages, a plain text has key words made of it against the reference
+// corpus of the settings; the number of key words (or database entries)
+// shown is written on standard output, messages go to standard error. With
+// no screen the run ends after that first idle moment. The exit status is
+// 0 when there was nothing to open or the file was opened, 1 when it could
 // not be.
 #include <iostream>
-#include <optional>
 
-#include "app/command_line_start.h"
-#include "app/main_window.h"
-#include "app/main_window_wiring.h"
-#include "app/tool_data_module.h"
-#include "app/startup.h"
+#include "app/keywords_program.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/wire_report_steps.h"
 
@@ -38,25 +34,8 @@ struct TCrashReporting {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace qm::app;
-  const TCommandLineParams params(argv + 1, argv + argc);
+  const qm::app::TCommandLineParams params(argv + 1, argv + argc);
+  if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;
-  // Made after the suite is joined, but outlives the window the start-up's
-  // application owns.
-  std::optional<TDataModuleQuillmark> data_module;
-  TProgramStartUp startup;
-  startup.BindToSuite();
-  qm::platform::TApplication& application = startup.CreateApplication();
-
-  REzuzOdeZadaz& window = application.CreateForm<REzuzOdeZadaz>(data_module.emplace());
-  WireMainWindow(window);
-  TMainWindowOpener opener(window, std::cout);
-  TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
-  startup.Run([&] {
-    TQMParamsFound found;
-    outcome = StartUpOnFirstIdle(params, opener, found);
-    // With no screen to show the window on, the run ends here.
-    application.Terminate();
-  });
-  return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
+  return qm::app::RunKeywordsProgram(params, std::cout);
 }
