@@ -73,14 +73,15 @@ protected:
 
   // The user opens Getting Started, chooses the word lists and the
   // reference corpus, and presses the button.
-  void MakeFromWizard(const std::string& texts, platform::TButton TFormStartWizardK::*button) {
+  void MakeFromWizard(const std::string& texts, bool batch) {
     Window().HandleMenuCommand(kNewCommand);
     TFormStartWizardK& wizard = Jobs().Wizard;
     ASSERT_TRUE(wizard.Visible);
     wizard.ElFileNameEditTexts.SetText(platform::Utf8ToUtf16(texts));
     wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(fReference));
-    ASSERT_TRUE((wizard.*button).Enabled);
-    (wizard.*button).Click();
+    platform::TButton& button = batch ? wizard.MakeBatchButton : wizard.Make1Button;
+    ASSERT_TRUE(button.Enabled);
+    button.Click();
     Idle();
   }
 
@@ -91,7 +92,7 @@ protected:
 
 TEST_F(KeywordsProgramTest, KeyWordsFromTheWizardsChoicesAreSavedAndOpenedAgainEqual) {
   platform::testing::TScriptedAnswers answers(platform::mrYes);
-  MakeFromWizard(fTexts[1], &TFormStartWizardK::Make1Button);
+  MakeFromWizard(fTexts[1], false);
   const TKeyWordRows made = Shown();
   ASSERT_GT(made.size(), 1u) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
   EXPECT_EQ(KeyWordsShown(Window()), static_cast<int32_t>(made.size()));
@@ -122,7 +123,7 @@ TEST_F(KeywordsProgramTest, KeyWordsFromTheWizardsChoicesAreSavedAndOpenedAgainE
 TEST_F(KeywordsProgramTest, YesToTheSaveQuestionSavesAndAFailedSaveKeepsTheResults) {
   {
     platform::testing::TScriptedAnswers answers(platform::mrYes);
-    MakeFromWizard(fTexts[0], &TFormStartWizardK::Make1Button);
+    MakeFromWizard(fTexts[0], false);
   }
   ASSERT_NE(Window().Data(), nullptr);
   Window().Data()->KWs()->SetModified(true);
@@ -155,6 +156,7 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
       ASSERT_TRUE(writer.AddFromMemory(fs::path(list).filename().string(),
                                        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0));
     }
+    ASSERT_TRUE(writer.CloseArchive());
   }
   // The batch form is set up as the user would, as soon as it shows.
   TFormBatchProcessSetup& form = Jobs().BatchSetup;
@@ -168,12 +170,13 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
   // Yes: a workbook too, and the zip opened to choose a list from.
   platform::testing::TScriptedAnswers answers(platform::mrYes);
   platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("batch.xls")));
-  MakeFromWizard(zip, &TFormStartWizardK::MakeBatchButton);
+  MakeFromWizard(zip, true);
   platform::SetYieldHook({});
 
   ASSERT_TRUE(fs::exists(PathOf("batch/batch.zip")));
   EXPECT_NE(Listing(PathOf("batch/batch.zip")).find("3 files"), std::string::npos);
-  std::ifstream workbook(PathOf("batch.xls"), std::ios::binary);
+  // The workbook is named after the zip it was made from.
+  std::ifstream workbook(PathOf("batch_lists.xls"), std::ios::binary);
   char magic[4] = {};
   workbook.read(magic, 4);
   EXPECT_EQ(std::string(magic, 4), "\xD0\xCF\x11\xE0") << "a compound file";

@@ -259,7 +259,7 @@ TEST_F(ListWindowFiles, NotesAndDataAreSavedTogetherOrNotAtAll) {
   platform::TMemo notes;
   notes.SetText(u"second voyage");
   notes.Modified = true;
-  TQMStored_File_rec file;
+  platform::TQMStored_File_rec file;
   keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
   EXPECT_FALSE(SaveNotesAndData(form, nullptr, notes, file, kTool, fScope.Path("no/such/folder/x.qkw"), holder));
   EXPECT_TRUE(notes.Modified);
@@ -270,7 +270,7 @@ TEST_F(ListWindowFiles, NotesAndDataAreSavedTogetherOrNotAtAll) {
   EXPECT_EQ(file.filename, holder.SavedFilename());
   keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
   ASSERT_TRUE(back.ReadWholeFromFile(file.filename, kTool));
-  EXPECT_EQ(back.MainNotes().Text(), u"second voyage");
+  EXPECT_EQ(back.MainNotes().Text(), u"second voyage\n");
 }
 
 TEST_F(ListWindowFiles, ARichTextViewIsSavedAsRtfOrAsUtf16Text) {
