@@ -191,7 +191,8 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
     const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
     if (current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordLinks)) &&
         current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters))) {
-      fWindow.GvOfficePager1.SetActivePage(fWindow.PageForListType(wanted));
+      // As if the user turned to it, so that the page shows its list.
+      fWindow.GvOfficePager1.ClickTab(fWindow.PageForListType(wanted)->PageIndex());
       return;
     }
   } else {

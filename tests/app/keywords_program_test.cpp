@@ -12,6 +12,7 @@
 
 #include "app/main_window_jobs.h"
 #include "app/main_window_wiring.h"
+#include "app/tool_pages.h"
 #include "platform/rt/file_checks.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
@@ -195,7 +196,7 @@ class KeywordsCommandLineTest : public KeywordsProgramTest {
 protected:
   std::string Story() {
     std::ofstream story(PathOf("story.txt"));
-    for (int i = 0; i < 200; ++i) story << "Beta saw alpha by the sea of gamma.\n";
+    for (int i = 0; i < 60; ++i) story << "Beta saw alpha by the sea of gamma.\n";
     return PathOf("story.txt");
   }
   std::ostringstream fOut;
@@ -214,6 +215,47 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
   platform::QM_keywords_settings_type32 after;
   platform::GetKeywordsSettings(after);
   EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
+}
+
+// A text's key words are made without plots; turning to the plot page
+// computes them (and the links), and the links command shows its page.
+TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({Story()}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_NE(w.Data(), nullptr);
+  EXPECT_EQ(w.Data()->KWPlots().Count(), 0);
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  EXPECT_TRUE(w.Data()->KWs()->Settings.PlotsComputed());
+  EXPECT_GT(w.Data()->KWPlots().Count(), 0);
+  EXPECT_EQ(ToolWindowList().CurrentGrid()->CurrentQMList, &w.Data()->KWPlots());
+
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWords))->PageIndex()));
+  w.HandleMenuCommand(41);  // Compute > Links
+  Idle();
+  EXPECT_TRUE(w.Data()->KWs()->Settings.LinksComputed());
+  if (w.Data()->KWLinks().Count() > 0)
+    EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
+}
+
+// Merging the file shown with itself is refused; the results stay.
+TEST_F(KeywordsProgramTest, MergingAFileWithItselfIsRefused) {
+  platform::testing::TScriptedAnswers answers(platform::mrYes);
+  MakeFromWizard(fTexts[1], false);
+  {
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("address.kws")));
+    Window().HandleMenuCommand(1);
+    Idle();
+  }
+  const std::string saved = Window().StoredFile.filename;
+  const TKeyWordRows shown = Shown();
+  platform::testing::TScriptedFileChooser chooser(Chosen(saved));
+  Jobs().MergeWith();
+  EXPECT_EQ(answers.Requests().back().resource_id, "_QMCantMergeWithSameFile");
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Window().StoredFile.filename, saved);
 }
 
 TEST_F(KeywordsCommandLineTest, BadInputIsToldAndLeavesNothingBehind) {
