@@ -32,8 +32,6 @@ using platform::tool_type;
 
 namespace {
 
-constexpr tool_type kTool = tool_type::KeyWordsTool;
-constexpr int32_t kToolNumber = static_cast<int32_t>(kTool);
 constexpr int32_t kStopList = 2;
 constexpr uint8_t kEntriesPanel = 1;
 constexpr uint8_t kMessagePanel = 2;

@@ -74,6 +74,9 @@ public:
   textinput::TQMFileDetails ChosenTexts;
 
 private:
+  static constexpr platform::tool_type kTool = platform::tool_type::KeyWordsTool;
+  static constexpr int32_t kToolNumber = static_cast<int32_t>(kTool);
+
   // ---- The window's part in the key-word jobs
   platform::TModalResult CheckSaveModified() override;
   void TakeTagTranslations() override;

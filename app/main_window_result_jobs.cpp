@@ -15,25 +15,17 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
-#include "platform/zip/zip_reader.h"
+#include "platform/rt/file_checks.h"
 #include "views/message_routines.h"
 
 namespace qm::app {
 
 namespace fs = std::filesystem;
 using platform::list_type;
-using platform::tool_type;
 
 namespace {
 
-constexpr tool_type kTool = tool_type::KeyWordsTool;
-constexpr int32_t kToolNumber = static_cast<int32_t>(kTool);
 constexpr int32_t kReComputeAssociatesHelp = 2230;
-
-bool IsAZip(const std::string& name) {
-  platform::TZipReader zip;
-  return zip.Open(name);
-}
 
 }  // namespace
 
@@ -63,7 +55,7 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
   }
   file.type = type;
   bool opened = false;
-  if (type != list_type::KeyWordsDatabase && IsAZip(file.filename)) {
+  if (type != list_type::KeyWordsDatabase && platform::IsAZipFile(file.filename)) {
     OpenBatchZipToChoose();
   } else {
     std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
