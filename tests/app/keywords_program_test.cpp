@@ -190,6 +190,9 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
   ASSERT_TRUE(choose.OpenSelectedMember());
   ASSERT_NE(Window().Data(), nullptr);
   EXPECT_GT(KeyWordsShown(Window()), 0);
+  // Named on the command line, the batch's zip is opened the same way.
+  EXPECT_EQ(CommandLineFileListType(PathOf("batch/batch.zip")), list_type::KeyWords);
+  EXPECT_NE(CommandLineFileListType(zip), list_type::KeyWords) << "a zip of word lists is no batch of this tool";
 }
 
 class KeywordsCommandLineTest : public KeywordsProgramTest {
