@@ -129,6 +129,12 @@ TEST_F(KeywordsProgramTest, YesToTheSaveQuestionSavesAndAFailedSaveKeepsTheResul
   ASSERT_NE(Window().Data(), nullptr);
   Window().Data()->KWs()->SetModified(true);
   const TKeyWordRows made = Shown();
+  {  // The save dialog is cancelled: nothing is saved and nothing lost.
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    platform::testing::TScriptedFileChooser chooser(platform::TFileDialogAnswer{});
+    EXPECT_EQ(Window().CheckSaveModified(false), platform::mrNo);
+  }
+  EXPECT_EQ(Shown(), made);
   {  // The folder named cannot be written in: the save fails.
     platform::testing::TScriptedAnswers answers(platform::mrYes);
     platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("missing-folder/speech.kws")));
