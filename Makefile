@@ -58,7 +58,9 @@ demo: demo-deps
 	@examples/fetch-demo-data.sh
 	@rm -rf $(DEMO_OUT) && mkdir -p $(DEMO_OUT)
 	@$(RELEASE)/examples/prepare_demo_word_lists $(DEMO_CACHE)/texts $(DEMO_CACHE)/reference $(DEMO_OUT) 2016
-	@$(RELEASE)/examples/keywords_demo $(DEMO_OUT) address-2016
+	@$(RELEASE)/examples/keywords_demo $(DEMO_OUT) address-2016 2> $(DEMO_OUT)/transcript.txt || \
+	  { cat $(DEMO_OUT)/transcript.txt; exit 1; }
+	@echo "  transcript     $(DEMO_OUT)/transcript.txt (the program's messages)"
 	@echo
 	@echo "the program: $(RELEASE)/app/keywords (keywords --help); the demo's files: $(DEMO_OUT)/"
 
