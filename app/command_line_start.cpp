@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/list_type_files.h"
@@ -61,6 +62,9 @@ bool OnlyAToolNamed(const TQMParamsFound& found) {
 list_type CommandLineFileListType(const std::string& file) {
   list_type stored{};
   if (platform::IsAQuillmark32BitFile(file, stored)) return stored;
+  // A batch's zip holds key-word lists, one of which the user picks.
+  if (platform::IsAZipFile(file) && platform::IsStoredFileForTool(file, platform::current_tool_var))
+    return list_type::KeyWords;
   return platform::ListTypeFromFileExt(std::filesystem::path(file).extension().string());
 }
 

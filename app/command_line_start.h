@@ -22,8 +22,9 @@ class TCommandLineOpener {
 };
 
 // The kind of a file named on the command line: the list type its header
-// names when it is a saved data file of the suite, else the one its
-// extension stands for (".txt" a plain text); NoList when neither tells.
+// names when it is a saved data file of the suite, key words for a batch
+// zip of this tool, else the one its extension stands for (".txt" a plain
+// text); NoList when neither tells.
 platform::list_type CommandLineFileListType(const std::string& file);
 
 enum class TFirstIdleOutcome {

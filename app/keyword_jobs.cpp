@@ -8,7 +8,9 @@
 #include "datamodel/progress.h"
 #include "keywords/database_run.h"
 #include "platform/rt/files.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -32,11 +34,6 @@ constexpr int32_t kOneDatabase = 1;
 constexpr int32_t kOneDatabasePerZip = 2;
 constexpr uintptr_t kLastListKind = 2;
 
-template <class... Args, class F>
-void Call(const F& step, Args&&... args) {
-  if (step) step(std::forward<Args>(args)...);
-}
-
 bool IsAZip(const std::string& name) {
   platform::TZipReader zip;
   return zip.Open(name);
@@ -52,12 +49,12 @@ TWorkRequest DecodeWorkRequest(uintptr_t WParam, intptr_t LParam) {
   return {};
 }
 
-TKeyWordJobs::TKeyWordJobs(TKeyWordJobWindow window, TFormBatchProcessSetup& batch_form)
-    : fWindow(std::move(window)), fBatchForm(batch_form) {}
+TKeyWordJobs::TKeyWordJobs(TKeyWordJobWindow& window, TFormBatchProcessSetup& batch_form)
+    : fWindow(window), fBatchForm(batch_form) {}
 
 void TKeyWordJobs::WMWorkRequest(platform::TMessage& message) {
-  if (fWindow.CheckSaveModified && fWindow.CheckSaveModified() == platform::mrCancel) return;
-  Call(fWindow.TakeTagTranslations);
+  if (fWindow.CheckSaveModified() == platform::mrCancel) return;
+  fWindow.TakeTagTranslations();
   const TWorkRequest request = DecodeWorkRequest(message.WParam, message.LParam);
   switch (request.job) {
     case TWorkRequestJob::KeyWordList:
@@ -71,12 +68,8 @@ void TKeyWordJobs::WMWorkRequest(platform::TMessage& message) {
   }
 }
 
-std::unique_ptr<keywords::T_WholeKeywordsHolder> TKeyWordJobs::NewHolder(list_type type) const {
-  return std::make_unique<keywords::T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, type, false, false, nullptr);
-}
-
 void TKeyWordJobs::ClearData() {
-  Call(fWindow.ClearData, true);
+  fWindow.ClearData(true);
   fData.reset();
 }
 
@@ -86,8 +79,8 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   ClearData();
   const bool batch = kind != kOneRun;
   if (batch && !BatchSetUp()) return;
-  fData = NewHolder(list_type::KeyWords);
-  Call(fWindow.BringControllerToFront);
+  fData = fWindow.NewHolder(list_type::KeyWords);
+  fWindow.BringControllerToFront();
   fData->ResultsToExcelFilename.clear();
   if (batch && views::AskCopyResultsToExcelToo()) {
     platform::TSaveDialog workbook;
@@ -107,12 +100,10 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   } else {
     AfterOneRun(done);
   }
-  if (done) {
-    LastAction = kLastActionKeyWordList;
-    Call(fWindow.RefreshWindow, true);
-    Call(fWindow.SetDialogsForListType, list_type::KeyWords);
-  }
-  Call(fWindow.ReturnFocusToTool);
+  if (done) LastAction = kLastActionKeyWordList;
+  // A batch's results are in its files (and its zip, when it made one).
+  if (done && !batch) fWindow.ShowResults(std::move(fData), list_type::KeyWords);
+  fWindow.ReturnFocusToTool();
   datamodel::GlobalProgress().Hide();
 }
 
@@ -133,8 +124,7 @@ void TKeyWordJobs::AfterBatch(bool done) {
   const std::string zip_name = fData->last_batch_zip_Fullname;
   ClearData();
   if (!done || !BatchProcedures.Zip_Too || zip_name.empty()) return;
-  if (!fWindow.OpenBatchZip || !fWindow.OpenBatchZip(zip_name, static_cast<int32_t>(TheFilesChosen.size())))
-    ClearData();
+  if (!fWindow.OpenBatchZip(zip_name, static_cast<int32_t>(TheFilesChosen.size()))) ClearData();
 }
 
 void TKeyWordJobs::AfterOneRun(bool done) {
@@ -144,21 +134,27 @@ void TKeyWordJobs::AfterOneRun(bool done) {
   }
   const keywords::TKeyWordList& kws = *fData->KWs();
   if (kws.Count() == 0) return;
+  platform::SetLastFileName(static_cast<int32_t>(platform::tool_type::WordListTool), TheFilesChosen.front());
   // Several texts, or a single key word, are named after what the run
   // noted as its text; otherwise the list is named after its word list.
   const bool named_by_settings = kws.Count() == 1 || TheFilesChosen.size() > 1;
   const fs::path named = named_by_settings ? fs::path(platform::Utf16ToUtf8(kws.Settings.TextName()))
                                            : fs::path(TheFilesChosen.front());
-  fData->SetSuggestedFilename(named.stem().string());
+  fData->SetSuggestedFilename(fs::path(platform::AcceptableFilename(named.filename().string())).stem().string());
+  if (kws.LimitReached()) {
+    datamodel::GlobalProgress().Hide();
+    platform::LimitOfKeywordEntriesReached(kws.Count(), kws.Settings.NumberWanted());
+  }
 }
 
 // ---- Results chosen in a batch zip ---------------------------------------------------
 
 bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& /*header*/,
                                          int32_t index) {
-  if (fWindow.CheckSaveModified && fWindow.CheckSaveModified() == platform::mrCancel) return false;
-  Call(fWindow.ClearData, false);
-  fData = NewHolder(list_type::KeyWords);
+  // Unsaved results are kept unless the user lets them go.
+  if (fWindow.CheckSaveModified() != platform::mrYes) return false;
+  fWindow.ClearData(false);
+  fData = fWindow.NewHolder(list_type::KeyWords);
   // The holder takes the member's header as it reads it again.
   const bool opened = member.Seek(0) && fData->StartReadFromStream(member) && fData->ReadWholeFromStream(member);
   LastAction = kLastActionOpenFile;
@@ -167,11 +163,10 @@ bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const 
     fData.reset();
     return false;
   }
-  Call(fWindow.SetDialogsForListType, list_type::KeyWords);
-  Call(fWindow.AfterOpening, true);
+  fWindow.AfterOpening(true);
   const std::u16string text = fs::path(platform::Utf16ToUtf8(fData->KWs()->Settings.TextName())).filename().u16string();
-  Call(fWindow.SetCaption, platform::FormatResource("_QMFilenameNinBatch", {text, static_cast<int64_t>(index) + 1}));
-  Call(fWindow.RefreshWindow, true);
+  fWindow.ShowResults(std::move(fData), list_type::KeyWords);
+  fWindow.SetCaption(platform::FormatResource("_QMFilenameNinBatch", {text, static_cast<int64_t>(index) + 1}));
   return true;
 }
 
@@ -183,20 +178,19 @@ void TKeyWordJobs::MakeKeyWordDatabase(int32_t kind) {
   if (kind == kOneDatabasePerZip) {
     OneDatabasePerZip();
   } else {
-    fData = NewHolder(list_type::KeyWordsDatabase);
-    Call(fWindow.BringControllerToFront);
-    if (keywords::ComputeKWDatabase(*fData, TheFilesChosen)) {
-      Call(fWindow.SetDialogsForListType, list_type::KeyWordsDatabase);
-    } else {
+    fData = fWindow.NewHolder(list_type::KeyWordsDatabase);
+    fWindow.BringControllerToFront();
+    const bool made = keywords::ComputeKWDatabase(*fData, TheFilesChosen);
+    if (!made) {
       ClearData();
       views::ShowKWDBSettingsWrong();
     }
-    Call(fWindow.ShowStatusText, platform::ResourceText("_QMDone"));
+    fWindow.ShowStatusText(platform::ResourceText("_QMDone"));
     LastAction = kLastActionKeyWordDatabase;
+    if (made) fWindow.ShowResults(std::move(fData), list_type::KeyWordsDatabase);
   }
-  Call(fWindow.ReturnFocusToTool);
+  fWindow.ReturnFocusToTool();
   datamodel::GlobalProgress().Hide();
-  Call(fWindow.RefreshWindow, true);
 }
 
 // Each zip's database is saved under a name of its own: one that exists
@@ -209,7 +203,7 @@ void TKeyWordJobs::OneDatabasePerZip() {
   for (const std::string& name : TheFilesChosen) {
     if (!IsAZip(name)) continue;
     platform::MyYieldProcess();
-    fData = NewHolder(list_type::KeyWordsDatabase);
+    fData = fWindow.NewHolder(list_type::KeyWordsDatabase);
     if (keywords::ComputeKWDatabase(*fData, {name})) {
       const std::string target = platform::ForcedToBeNewFile(
           (fs::path(DatabaseFolderDialog.Folder) / fs::path(name).stem()).string() + extension);
@@ -222,7 +216,7 @@ void TKeyWordJobs::OneDatabasePerZip() {
     }
     ClearData();
   }
-  Call(fWindow.ShowStatusText, platform::ResourceText("_QMDone"));
+  fWindow.ShowStatusText(platform::ResourceText("_QMDone"));
 }
 
 }  // namespace qm::app

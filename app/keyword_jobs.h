@@ -3,8 +3,8 @@
 // from word lists, once or as a batch, or key-word databases. Each job
 // makes a fresh key-words holder and runs its computation on the files the
 // wizard chose; what belongs to the window (asking to save, clearing and
-// refreshing the pages, bringing windows forward, opening a batch's zip)
-// it lends through TKeyWordJobWindow.
+// showing the results, bringing windows forward, opening a batch's zip)
+// it asks of TKeyWordJobWindow.
 #pragma once
 
 #include <cstdint>
@@ -35,22 +35,27 @@ struct TWorkRequest {
 };
 TWorkRequest DecodeWorkRequest(uintptr_t WParam, intptr_t LParam);
 
-// The window's steps in a job; any left empty does nothing (a missing save
-// question counts as "no need to save").
-struct TKeyWordJobWindow {
-  std::function<platform::TModalResult()> CheckSaveModified;
-  std::function<void()> TakeTagTranslations;
-  std::function<void(bool)> ClearData;
-  std::function<void()> BringControllerToFront;
-  std::function<void()> ReturnFocusToTool;
+// The window's part in a job. Every step is the window's to answer.
+class TKeyWordJobWindow {
+public:
+  virtual ~TKeyWordJobWindow() = default;
+  // mrCancel stops the job.
+  virtual platform::TModalResult CheckSaveModified() = 0;
+  virtual void TakeTagTranslations() = 0;
+  // A fresh holder for a run or a file, given the window's callbacks, tag
+  // handling and the stop and lemma lists the settings want (loaded now).
+  virtual std::unique_ptr<keywords::T_WholeKeywordsHolder> NewHolder(platform::list_type type) = 0;
+  virtual void ClearData(bool reset_stored_file) = 0;
+  virtual void BringControllerToFront() = 0;
+  virtual void ReturnFocusToTool() = 0;
   // The zip a batch made, opened to choose its results; false when not.
-  std::function<bool(const std::string& zip_name, int32_t results)> OpenBatchZip;
-  std::function<void(bool anything_new)> RefreshWindow;
-  std::function<void(platform::list_type)> SetDialogsForListType;
-  std::function<void(const std::u16string&)> ShowStatusText;
-  std::function<void(const std::u16string&)> SetCaption;
+  virtual bool OpenBatchZip(const std::string& zip_name, int32_t results) = 0;
+  // The window takes the results and shows them on the pages of type.
+  virtual void ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> results, platform::list_type type) = 0;
+  virtual void ShowStatusText(const std::u16string& text) = 0;
+  virtual void SetCaption(const std::u16string& text) = 0;
   // Notes and book-keeping after results were opened (or not).
-  std::function<void(bool opened)> AfterOpening;
+  virtual void AfterOpening(bool opened) = 0;
 };
 
 // What the window's page list records as its last action.
@@ -60,7 +65,7 @@ inline constexpr int32_t kLastActionOpenFile = 10;
 
 class TKeyWordJobs {
 public:
-  TKeyWordJobs(TKeyWordJobWindow window, TFormBatchProcessSetup& batch_form);
+  TKeyWordJobs(TKeyWordJobWindow& window, TFormBatchProcessSetup& batch_form);
   virtual ~TKeyWordJobs() = default;
 
   // The wizard's choices: saved word lists (or zips of them, or key-word
@@ -68,7 +73,7 @@ public:
   std::vector<std::string> TheFilesChosen;
   std::string ReferenceCorpus;
 
-  // The results the window shows; empty after a batch or a failure.
+  // The results being made; the window takes them once they are.
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;
   int32_t LastAction = 0;
   // Where one database per zip goes; its dialog starts in the default folder.
@@ -80,6 +85,12 @@ public:
   void WMWorkRequest(platform::TMessage& message);
   virtual void MakeKeyWordList(int32_t kind);
   virtual void MakeKeyWordDatabase(int32_t kind);
+  // Key words of a plain text against the reference corpus of the
+  // settings: the text's word list is made and saved in the word-list
+  // tool's default folder (under a name of its own when one is taken),
+  // then compared as a one-run list. False, with the user told, when
+  // there is no reference corpus or no word list could be made.
+  bool MakeKeyWordsFromTextFile(const std::string& text_file);
   // The batch choice's open event: the chosen member of a batch zip (its
   // bytes after the header) becomes the results; false, with the results
   // as they were, when the user cancels the save question.
@@ -87,7 +98,6 @@ public:
                              int32_t index);
 
 private:
-  std::unique_ptr<keywords::T_WholeKeywordsHolder> NewHolder(platform::list_type type) const;
   void ClearData();
   // Shows the set-up form and waits until it is Ready or gone.
   bool BatchSetUp();
@@ -95,7 +105,7 @@ private:
   void AfterOneRun(bool done);
   void OneDatabasePerZip();
 
-  TKeyWordJobWindow fWindow;
+  TKeyWordJobWindow& fWindow;
   TFormBatchProcessSetup& fBatchForm;
 };
 

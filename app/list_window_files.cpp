@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "datamodel/quillmark_holder.h"
+#include "platform/rt/files.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
@@ -18,6 +20,7 @@
 #include "platform/services/stored_file_check.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
+#include "views/list_grid.h"
 
 namespace qm::app {
 
@@ -190,6 +193,48 @@ void AfterOpening(platform::TControl& form, TQMStored_File_rec& file, tool_type 
   }
   if (notes_box && notes) notes_box->SetText(*notes);
   RememberAsLastFile(file, tool);
+}
+
+bool SaveNotesAndData(platform::TControl& form, views::TQMGvStringGrid* grid, platform::TMemo& notes,
+                      TQMStored_File_rec& file, tool_type tool, const std::string& name,
+                      datamodel::TQuillmarkholder& holder) {
+  holder.MainNotes().SetText(notes.Text());
+  if (!holder.SaveToFile(name, form.Height(), form.Width())) return false;
+  file.filename = holder.SavedFilename();
+  if (grid != nullptr) grid->Filename = platform::Utf8ToUtf16(file.filename);
+  notes.Modified = false;
+  UpdateTitle(form, file, tool, file.filename);
+  return true;
+}
+
+bool SaveRichEditAsTextOrRtf(platform::TSaveDialog& dialog, const std::string& proposed_name,
+                             const platform::TRichEdit& edit) {
+  dialog.FileName = proposed_name;
+  dialog.Filter = platform::ResourceText("_QMTXTorRTFFilter");
+  dialog.FilterIndex = 1;
+  dialog.DefaultExt = "txt";
+  dialog.Options = dialog.Options | platform::TOpenOptions::OverwritePrompt;
+  if (!dialog.Execute()) return false;
+  const std::string& name = dialog.FileName;
+  const bool rich = LowerExtension(name) == ".rtf";
+  if (!rich) return SaveTextAsUtf16(name, edit.Text());
+  const std::string rtf = edit.RichText();
+  const bool saved =
+      platform::SaveFileAtomically(name, [&](platform::TStream& s) { return s.Write(rtf.data(), rtf.size()); });
+  if (!saved) platform::FailedToSave(platform::Utf8ToUtf16(name));
+  return saved;
+}
+
+bool SaveTextAsUtf16(const std::string& name, const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  const bool saved =
+      platform::SaveFileAtomically(name, [&](platform::TStream& s) { return s.Write(bytes.data(), bytes.size()); });
+  if (!saved) platform::FailedToSave(platform::Utf8ToUtf16(name));
+  return saved;
 }
 
 std::u16string LastFileMenuCaption(tool_type tool) {

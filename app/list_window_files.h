@@ -13,6 +13,15 @@
 #include "platform/rt/types.h"
 #include "platform/window/control.h"
 #include "platform/window/file_dialogs.h"
+#include "platform/window/memo.h"
+#include "platform/window/rich_edit.h"
+
+namespace qm::datamodel {
+class TQuillmarkholder;
+}
+namespace qm::views {
+class TQMGvStringGrid;
+}
 
 namespace qm::app {
 
@@ -66,6 +75,26 @@ void AfterSaving(platform::TControl& form, platform::TQMStored_File_rec& file, p
 // user is told and the window shows no file.
 void AfterOpening(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool,
                   platform::TControl* notes_box, const std::u16string* notes, bool ok);
+
+// Saves the holder with the notes box's text as its notes under name,
+// with the form's size: the grid (when given) and the current file take
+// the name the holder saved under; a saved holder's notes count as saved
+// and the caption names the file. False when it was not saved (the file on
+// disk, if any, is then as it was).
+bool SaveNotesAndData(platform::TControl& form, views::TQMGvStringGrid* grid, platform::TMemo& notes,
+                      platform::TQMStored_File_rec& file, platform::tool_type tool, const std::string& name,
+                      datamodel::TQuillmarkholder& holder);
+
+// Asks where to save a rich-text view (proposing proposed_name) and saves
+// it there: as rich text when the name ends in ".rtf", else as plain UTF-16
+// text. False when the user cancelled or it could not be written (the
+// user is told).
+bool SaveRichEditAsTextOrRtf(platform::TSaveDialog& dialog, const std::string& proposed_name,
+                             const platform::TRichEdit& edit);
+
+// Writes text as UTF-16 with its byte-order mark, whole or not at all;
+// false, with the user told, when it could not be written.
+bool SaveTextAsUtf16(const std::string& name, const std::u16string& text);
 
 // The caption of the "last file" menu item: the tool's last file, with
 // "\n" written "\N" so that no menu accelerator is made of it; empty when

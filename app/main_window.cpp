@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app/common_commands.h"
@@ -43,7 +44,7 @@ std::vector<list_type> ListTypesOf(const datamodel::TListTypeSet& set) {
 
 }  // namespace
 
-REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
+REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMaker& make_jobs)
     : GvOfficePager1(Create<platform::TPageControl>()),
       GvOfficePageSourceText(Create<platform::TTabSheet>()),
       SourceTextRichEdit1(Create<platform::TRichEdit>()),
@@ -54,8 +55,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
       GvPanelToolname(Create<platform::TPanel>()),
       GridPopupMenu(Create<platform::TPopupMenu>()),
       NotesPopupMenu(Create<platform::TPopupMenu>()),
-      fDataModule(dm),
-      fJobs(std::move(jobs)) {
+      fDataModule(dm) {
   Name = "REzuzOdeZadaz";
   platform::global_own_HWnd = Handle();
   RegisterToolWindow();
@@ -85,6 +85,9 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs)
   InitialiseFromSettingsLibrary(*this);
   PlaceToolWindow(*this);
   ShowDataState();
+  // Last: the jobs join themselves to the controls made above.
+  fJobs = make_jobs(*this);
+  if (fJobs == nullptr) throw std::logic_error("the main window was made without its jobs");
   // The menu answers before any list is open too (New, Open, Exit).
   SetUpMenus(nullptr);
 }
@@ -293,7 +296,8 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
 void REzuzOdeZadaz::PageChanged() {
   page_has_changed = true;
   ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
-  if (fData != nullptr) RefreshWindow(false);
+  if (fData == nullptr || fJobs == nullptr) return;
+  RefreshWindow(fJobs->ComputeForNewPage());
 }
 
 // ---- The save question -----------------------------------------------------------
@@ -309,9 +313,7 @@ platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
     switch (platform::DoYouWantToSave(platform::Utf8ToUtf16(StoredFile.filename), ListTypesOf(modified))) {
       case platform::mrCancel: result = platform::mrCancel; break;
       case platform::mrYes: {
-        TQMGvStringGrid* grid = ToolWindowList().CurrentGrid();
-        const bool saved = grid != nullptr && fJobs.SaveGrid && fJobs.SaveGrid(*grid);
-        result = saved ? platform::mrYes : platform::mrNo;
+        result = fJobs->SaveResults() ? platform::mrYes : platform::mrNo;
         break;
       }
       default: result = platform::mrYes; break;

@@ -3,7 +3,7 @@
 // page of its own in a list grid, and sends every menu and tool-bar
 // command, the wizard's work requests and the controller's messages to the
 // code that carries them out. The jobs themselves (making, opening, saving
-// results) are reached through TMainWindowJobs, which the program fills.
+// results) are the window's own TMainWindowJobs, made with the window.
 #pragma once
 
 #include <array>
@@ -52,34 +52,53 @@ inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
     {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17},
 }};
 
-// The jobs of the window that other parts of the program carry out. An
-// empty one does nothing (and reports failure where it answers).
-struct TMainWindowJobs {
-  TCommonCommandHandler CommonCommand;               // true when it took the number
-  std::function<bool()> OpenDialog;                  // a file chosen into the stored-file record
-  std::function<bool(platform::list_type)> OpenFileAndShow;
-  std::function<void()> NewFile;
-  std::function<void()> LastFile;
-  std::function<bool(views::TQMGvStringGrid&)> SaveGrid;  // true when it saved
-  std::function<void(uintptr_t, intptr_t)> WorkRequest;
-  std::function<void(const std::vector<std::string>&)> DroppedFiles;
-  std::function<void()> CopySourceText;
-  std::function<void()> ShowSourceText;
-  std::function<std::optional<std::string>()> AskExportFileName;
-  std::function<void()> ReadChosenTexts;
-  std::function<void()> ClearSetColumn;
-  std::function<void()> Yikes;
+class REzuzOdeZadaz;
+
+// The jobs of the window that other parts of the program carry out. Every
+// one must be answered: a job that cannot run here tells the user so.
+class TMainWindowJobs {
+public:
+  virtual ~TMainWindowJobs() = default;
+  // True when the shared dispatcher took the number.
+  virtual bool CommonCommand(int32_t number) = 0;
+  // A file chosen into the stored-file record; false when none was.
+  virtual bool OpenDialog() = 0;
+  // Reads the stored file as list type type into the window, replacing
+  // its results: the caller has asked whether to save them.
+  virtual bool OpenFileAndShow(platform::list_type type) = 0;
+  virtual void NewFile() = 0;
+  virtual void LastFile() = 0;
+  // Saves the window's results (asking for a name when they have none);
+  // true when they were saved.
+  virtual bool SaveResults() = 0;
+  virtual void WorkRequest(platform::TMessage& message) = 0;
+  virtual void DroppedFiles(const std::vector<std::string>& files) = 0;
+  virtual void CopySourceText() = 0;
+  virtual void ShowSourceText() = 0;
+  virtual std::optional<std::string> AskExportFileName() = 0;
+  virtual void ReadChosenTexts() = 0;
+  virtual void ClearSetColumn() = 0;
+  virtual void Yikes() = 0;
+  // The user turned to another page: what it shows and is not computed yet
+  // is computed now; true when anything was.
+  virtual bool ComputeForNewPage() = 0;
+  // Key words of a plain text against the settings' reference corpus.
+  virtual bool MakeKeyWordsFromTextFile(const std::string& text_file) = 0;
 };
+
+// Makes the window's jobs once the window's controls exist.
+using TMainWindowJobsMaker = std::function<std::unique_ptr<TMainWindowJobs>(REzuzOdeZadaz& window)>;
+// The key-words tool's own jobs (main_window_jobs.cpp).
+std::unique_ptr<TMainWindowJobs> MakeKeyWordsToolJobs(REzuzOdeZadaz& window);
 
 class REzuzOdeZadaz : public views::TGvStylableForm {
 public:
   // dm: the data module whose menus and help the window uses; it must
-  // outlive the window.
-  REzuzOdeZadaz(TDataModuleQuillmark& dm, TMainWindowJobs jobs = {});
+  // outlive the window. The window makes its jobs last, with make_jobs.
+  explicit REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMaker& make_jobs = MakeKeyWordsToolJobs);
   ~REzuzOdeZadaz() override;
-  // The jobs are usually filled after the window exists, since they act on it.
-  void SetJobs(TMainWindowJobs jobs) { fJobs = std::move(jobs); }
   TDataModuleQuillmark& DataModule() const { return fDataModule; }
+  TMainWindowJobs& Jobs() const { return *fJobs; }
 
   // ---- Components -------------------------------------------------------------
   platform::TPageControl& GvOfficePager1;
@@ -159,8 +178,9 @@ private:
   platform::TTabSheet& AddPage(const std::string& name, const std::u16string& caption);
 
   TDataModuleQuillmark& fDataModule;
-  TMainWindowJobs fJobs;
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;
+  // Last, so that the jobs go before the controls and results they use.
+  std::unique_ptr<TMainWindowJobs> fJobs;
   bool fDestroying = false;
   std::unique_ptr<TGridWindowServices> fGridServices;
 };

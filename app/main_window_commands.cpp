@@ -41,15 +41,16 @@ void LogStopLevel(const char* resource_id) {
 void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
   const bool on_source_text = OnSourceTextPage();
   const TCommandRoute route =
-      RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr, fJobs.CommonCommand);
+      RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr,
+                       [this](int32_t n) { return fJobs->CommonCommand(n); });
   if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow)
     GvOfficePager1.SetActivePage(GridPages[0]);
   switch (route) {
     case TCommandRoute::SourceTextCopy:
-      if (fJobs.CopySourceText) fJobs.CopySourceText();
+      fJobs->CopySourceText();
       break;
     case TCommandRoute::SourceTextShow:
-      if (fJobs.ShowSourceText) fJobs.ShowSourceText();
+      fJobs->ShowSourceText();
       break;
     case TCommandRoute::Own: HandleOwnCommand(number); break;
     case TCommandRoute::Grid: PostToCurrentGrid(number); break;
@@ -62,20 +63,20 @@ void REzuzOdeZadaz::HandleOwnCommand(int32_t number) {
   switch (number) {
     case kOpenCommand: OpenCommand(); break;
     case kNewCommand:
-      if (fJobs.NewFile) fJobs.NewFile();
+      fJobs->NewFile();
       break;
     case kYikesCommand:
-      if (fJobs.Yikes) fJobs.Yikes();
+      fJobs->Yikes();
       break;
     case kClearSetColumnCommand:
-      if (HasDataAndCurrentGrid() && fJobs.ClearSetColumn) {
-        fJobs.ClearSetColumn();
+      if (HasDataAndCurrentGrid()) {
+        fJobs->ClearSetColumn();
         RefreshWindow(false);
       }
       break;
     case kExitCommand: Close(); break;
     case kLastFileCommand:
-      if (fJobs.LastFile) fJobs.LastFile();
+      fJobs->LastFile();
       break;
     case kExportDatabaseCommand: ExportDatabaseCommand(); break;
     default: break;
@@ -93,12 +94,12 @@ void REzuzOdeZadaz::OpenCommand() {
   // Results not saved (the user stopped, or the save failed) are never
   // replaced by the file being opened.
   if (CheckSaveModified(false) != platform::mrYes) return;
-  if (fJobs.OpenDialog && fJobs.OpenDialog() && fJobs.OpenFileAndShow) fJobs.OpenFileAndShow(StoredFile.type);
+  if (fJobs->OpenDialog()) fJobs->OpenFileAndShow(StoredFile.type);
 }
 
 void REzuzOdeZadaz::ExportDatabaseCommand() {
-  if (fData == nullptr || fData->KWDBList().Count() == 0 || !fJobs.AskExportFileName) return;
-  const std::optional<std::string> name = fJobs.AskExportFileName();
+  if (fData == nullptr || fData->KWDBList().Count() == 0) return;
+  const std::optional<std::string> name = fJobs->AskExportFileName();
   if (!name) return;
   if (fData->KWDBList().ExportAsText(*name))
     views::OfferToViewSavedFile(*name, u"");
@@ -118,7 +119,7 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
   SetMessageHandler(platform::QM_CONTROLLER_REQUEST,
                     [this](platform::TMessage& m) { ActOnControllerCode(ControllerCodeOf(m.WParam)); });
   SetMessageHandler(platform::QM_WORK_REQUEST, [this](platform::TMessage& m) {
-    if (fJobs.WorkRequest) fJobs.WorkRequest(m.WParam, m.LParam);
+    fJobs->WorkRequest(m);
   });
   SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
     views::SetStatusBarPanelText(&GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(m.LParam)),
@@ -137,8 +138,8 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
     platform::PostRequestToController(m.WParam == 0 ? kPassedOnCode : kPassedOnWithValueCode);
   });
   SetMessageHandler(platform::WM_DROPFILES, [this](platform::TMessage& m) {
-    if (const platform::TDropFiles* dropped = platform::DroppedFilesOf(m); dropped != nullptr && fJobs.DroppedFiles)
-      fJobs.DroppedFiles(dropped->Files);
+    if (const platform::TDropFiles* dropped = platform::DroppedFilesOf(m); dropped != nullptr)
+      fJobs->DroppedFiles(dropped->Files);
   });
 }
 
@@ -178,13 +179,14 @@ void REzuzOdeZadaz::ActOnControllerCode(int32_t code) {
       platform::list_type type = platform::list_type::NoList;
       if (name.empty() || !platform::IsStoredFileForTool(name, tool) || !platform::IsAQuillmark32BitFile(name, type))
         break;
+      if (CheckSaveModified(true) != platform::mrYes) break;
       StoredFile.filename = name;
       StoredFile.type = type;
-      if (fJobs.OpenFileAndShow && fJobs.OpenFileAndShow(type)) Show();
+      if (fJobs->OpenFileAndShow(type)) Show();
       break;
     }
     case TControllerAction::ReReadChosenTexts:
-      if (fJobs.ReadChosenTexts) fJobs.ReadChosenTexts();
+      fJobs->ReadChosenTexts();
       break;
     case TControllerAction::None: break;
   }

@@ -1,72 +1,71 @@
-// keywords_demo: the key-words tool's main job, headless, as the main window
-// runs it. It makes the word list of a reference corpus and the word list of
-// a set of study texts, compares them with the settings in use, prints the
-// key-word list as the tool exports it as text, then the strongest key words
-// (and the strongest negative ones) with their frequencies, keyness and p
-// values and, for a single study text, each key word's dispersion through
-// the text and its links to other key words; it saves the word lists, the
-// key-word data file and text export, a word cloud of the key words and the
-// workbook a batch would write for the text (Excel 97-2003) in the output
-// folder, and says where they are.
+// keywords_demo: runs the key-words program itself on the demo's word
+// lists, as a person would through its main window, and says what it made.
+// It builds the program exactly as `keywords` does and drives its window
+// the way examples/demo.qmscript does through the script driver:
 //
-//   keywords_demo <study texts folder> <reference folder> <output folder>
-//                 [<start of the study file names>]
+//   1. File > New: the getting-started wizard takes the study word list and
+//      the reference corpus's word list, and "Make a keyword list now";
+//   2. Compute > Plot and Compute > Links on the key-words page;
+//   3. File > Save as the data file; the key-words grid exported as text,
+//      XML and workbook; the main window and the word cloud as pictures;
+//   4. the strongest key words printed, with their dispersion and links.
 //
-// Study texts are the files of the folder whose names start with the
-// optional text (all of them without it).
+//   keywords_demo <word lists folder> [<name of the results>]
+//
+// The folder is where prepare_demo_word_lists left study and reference;
+// everything made goes there too.
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/kw_workbook_writer.h"
-#include "examples/demo_word_lists.h"
+#include "app/keywords_program.h"
+#include "app/main_window_jobs.h"
+#include "app/main_window_wiring.h"
 #include "keywords/keyword_entry.h"
-#include "keywords/keywords_holder.h"
-#include "keywords/kw_plot_holder.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/maths/keyness.h"
 #include "platform/rt/globals.h"
-#include "platform/rt/types.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/file_chooser.h"
+#include "views/grid_text_exports.h"
 
 namespace fs = std::filesystem;
 using namespace qm;
 
 namespace {
 
-std::vector<std::string> TextFilesOf(const fs::path& folder, const std::string& start) {
-  std::vector<std::string> files;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.is_regular_file() && e.path().filename().string().starts_with(start)) files.push_back(e.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
-}
+constexpr int32_t kNewCommand = 8;
+constexpr int32_t kSaveCommand = 1;
+constexpr int32_t kPlotCommand = 39;
+constexpr int32_t kLinksCommand = 41;
 
-// Makes and saves the word list of the texts, and says so.
-std::string MadeWordListFile(const std::vector<std::string>& texts, const fs::path& target) {
-  const examples::TMadeWordList made = examples::MadeWordListFile(texts, target);
-  std::printf("%-10s %6zu texts, %9d running words, %7d distinct words -> %s\n", target.stem().c_str(),
-              texts.size(), made.running_words, made.distinct_words, made.file.c_str());
-  return made.file;
-}
+// Answers every save dialog with the one name the demo wants next.
+class TDemoChooser final : public platform::TFileChooserResponder {
+public:
+  std::string next;
+  platform::TFileDialogAnswer Answer(const platform::TFileDialogRequest&) override {
+    platform::TFileDialogAnswer answer;
+    answer.accepted = !next.empty();
+    answer.files = {next};
+    return answer;
+  }
+};
 
-// The dispersion and the links of every plotted key word.
 struct TPlotFacts {
   float dispersion = 0;
   int32_t links = 0;
 };
-using TPlotFactsByWord = std::map<std::u16string, TPlotFacts>;
 
-TPlotFactsByWord PlotFactsOf(const keywords::TKWPlotList& plots) {
-  TPlotFactsByWord facts;
+std::map<std::u16string, TPlotFacts> PlotFactsOf(const keywords::TKWPlotList& plots) {
+  std::map<std::u16string, TPlotFacts> facts;
   for (int32_t i = 0; i < plots.Count(); ++i) {
     const keywords::TKWPlotEntry* e = plots.Entry(i);
     if (!e->data.IsOverallEntry) facts[e->data.w.Wide()] = {e->data.dispersion, e->data.links};
@@ -74,64 +73,8 @@ TPlotFactsByWord PlotFactsOf(const keywords::TKWPlotList& plots) {
   return facts;
 }
 
-void PrintKeyWord(const keywords::TKeyWordEntry& e, bool unicode, const TPlotFactsByWord& plots) {
-  const std::u16string word = e.ThisListsMainWordAsWideString(unicode);
-  const double p = platform::PValueOfKeyness(e.data.keyness);
-  // Padded by characters, not bytes, so that curly apostrophes keep the
-  // columns straight.
-  const std::string padding(word.size() < 22 ? 22 - word.size() : 0, ' ');
-  std::printf("  %s%s %7d %9d %12.2f %12.3g", platform::Utf16ToUtf8(word).c_str(), padding.c_str(), e.data.freq_text,
-              e.data.freq_ref, e.data.keyness, p);
-  if (const auto found = plots.find(word); found != plots.end())
-    std::printf(" %10.3f %6d", found->second.dispersion, found->second.links);
-  std::printf("\n");
-}
-
-// The text of a UTF-16LE file with a byte-order mark, as the tool's text
-// exports are written, in UTF-8 for the terminal.
-std::string Utf16FileAsUtf8(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::u16string text;
-  for (std::size_t i = bytes.starts_with("\xFF\xFE") ? 2 : 0; i + 1 < bytes.size(); i += 2)
-    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
-  return platform::Utf16ToUtf8(text);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s <study texts folder> <reference folder> <output folder> [name start]\n", argv[0]);
-    return 2;
-  }
-  const fs::path out = argv[3];
-  fs::create_directories(out);
-  platform::SetSettingsFolder((out / "settings").string());  // never the user's own settings
-  platform::Global_run_without_error_messages = true;
-  platform::current_tool_var = platform::tool_type::KeyWordsTool;
-  keywords::InstallKeyWordListMaker();
-  keywords::InstallKeyWordPlotComputer();
-
-  const std::string reference = MadeWordListFile(TextFilesOf(argv[2], ""), out / "reference");
-  const std::string study = MadeWordListFile(TextFilesOf(argv[1], argc > 4 ? argv[4] : ""), out / "study");
-  if (reference.empty() || study.empty()) {
-    std::fprintf(stderr, "could not make the word lists: %s\n",
-                 platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
-    return 1;
-  }
-
-  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
-                                         nullptr);
-  if (!holder.ComputeKWs({study}, reference, "", platform::TBatchMode::NotInBatch,
-                         keywords::TKWHandlingAmount::OnePass, platform::list_type::KeyWords, false) ||
-      holder.KWs() == nullptr) {
-    std::fprintf(stderr, "no key words: %s\n", platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
-    return 1;
-  }
-  keywords::ComputeAllLinks(holder);
-  const TPlotFactsByWord plots = PlotFactsOf(holder.KWPlots());
-  keywords::TKeyWordList& list = *holder.KWs();
+void PrintKeyWords(const keywords::TKeyWordList& list, const keywords::TKWPlotList& plots) {
+  const auto facts = PlotFactsOf(plots);
   std::vector<const keywords::TKeyWordEntry*> positive, negative;
   for (int32_t i = 0; i < list.Count(); ++i) {
     const auto* e = static_cast<const keywords::TKeyWordEntry*>(list.GetItem(i));
@@ -140,44 +83,102 @@ int main(int argc, char** argv) {
   const auto stronger = [](auto* a, auto* b) { return std::abs(a->data.keyness) > std::abs(b->data.keyness); };
   std::sort(positive.begin(), positive.end(), stronger);
   std::sort(negative.begin(), negative.end(), stronger);
-
-  const std::string text_export = (out / "key-words.txt").string();
-  if (!holder.SaveWholeListAsText(text_export)) {
-    std::fprintf(stderr, "could not export the key words as text\n");
-    return 1;
-  }
-  std::printf("\nthe key-word list (its text export: word, frequency in the text):\n%s",
-              Utf16FileAsUtf8(text_export).c_str());
-
+  const auto print = [&](const keywords::TKeyWordEntry& e) {
+    const std::u16string word = e.ThisListsMainWordAsWideString(list.OperatingInUnicode());
+    // Padded by characters, so that curly apostrophes keep the columns.
+    const std::string padding(word.size() < 22 ? 22 - word.size() : 0, ' ');
+    std::printf("  %s%s %7d %9d %12.2f %12.3g", platform::Utf16ToUtf8(word).c_str(), padding.c_str(),
+                e.data.freq_text, e.data.freq_ref, e.data.keyness, platform::PValueOfKeyness(e.data.keyness));
+    if (const auto found = facts.find(word); found != facts.end())
+      std::printf(" %10.3f %6d", found->second.dispersion, found->second.links);
+    std::printf("\n");
+  };
   std::printf("\n%d key words (log-likelihood, p <= 0.000001)\n", list.Count());
   std::printf("  %-22s %7s %9s %12s %12s%s\n", "word", "freq", "ref freq", "keyness", "p",
-              plots.empty() ? "" : " dispersion  links");
-  for (std::size_t i = 0; i < std::min<std::size_t>(30, positive.size()); ++i)
-    PrintKeyWord(*positive[i], list.OperatingInUnicode(), plots);
+              facts.empty() ? "" : " dispersion  links");
+  for (std::size_t i = 0; i < std::min<std::size_t>(30, positive.size()); ++i) print(*positive[i]);
   std::printf("  ... the strongest negative key words:\n");
-  for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i)
-    PrintKeyWord(*negative[i], list.OperatingInUnicode(), plots);
+  for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i) print(*negative[i]);
+}
 
-  keywords::TFormWordCloud cloud;
-  cloud.ResortAfterLoading = true;
-  cloud.ComputeTheCloud(&list, u"key words", [&list] { return list.GetNextCloudDatum(); }, 2, 2147483647,
-                        list.Count());
-  const std::string picture = (out / "cloud.png").string();
-  if (cloud.Image().SaveToPng(picture)) std::printf("\nword cloud: %s\n", picture.c_str());
+// The key-words grid written as the save-as dialog would, in one format.
+bool Export(views::TQMGvStringGrid& grid, views::save_as_format_type format, const std::string& file) {
+  views::TQMExportSettings settings;
+  settings.filename = file;
+  settings.save_format = format;
+  return views::ExportGridAs(grid, settings, format, {});
+}
 
-  if (!holder.SaveToFile((out / "study").string(), 0, 0)) {
-    std::fprintf(stderr, "could not save the key words\n");
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <word lists folder> [name of the results]\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = fs::absolute(argv[1]);
+  const std::string name = argc > 2 ? argv[2] : "study";
+  const std::string ext = platform::DefaultExtFromListType(platform::list_type::WordList);
+  const std::string study = (out / ("study" + ext)).string();
+  const std::string reference = (out / ("reference" + ext)).string();
+  platform::SetSettingsFolder((out / "settings").string());  // never the user's own settings
+  auto chooser = std::make_unique<TDemoChooser>();
+  TDemoChooser& answers = *chooser;
+  platform::SetFileChooserResponder(std::move(chooser));
+
+  app::TKeywordsProgram program;
+  app::REzuzOdeZadaz& window = program.Window();
+  auto& jobs = dynamic_cast<app::TKeyWordsToolJobs&>(window.Jobs());
+  std::vector<std::string> made;
+  bool ok = false;
+  const int status = program.Run({}, std::cout, false, [&] {
+    window.HandleMenuCommand(kNewCommand);
+    jobs.Wizard.ElFileNameEditTexts.SetText(platform::Utf8ToUtf16(study));
+    jobs.Wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(reference));
+    jobs.Wizard.Make1Button.Click();
+    program.Application().ProcessMessages();
+    if (window.Data() == nullptr || window.Data()->KWs() == nullptr) return;
+    for (const int32_t command : {kPlotCommand, kLinksCommand}) {
+      window.GvOfficePager1.SetActivePage(window.PageForListType(1));
+      window.HandleMenuCommand(command);
+      program.Application().ProcessMessages();
+    }
+    window.GvOfficePager1.SetActivePage(window.PageForListType(1));
+    program.Application().ProcessMessages();
+
+    answers.next = (out / (name + platform::DefaultExtFromListType(platform::list_type::KeyWords))).string();
+    window.HandleMenuCommand(kSaveCommand);
+    program.Application().ProcessMessages();
+    if (!window.StoredFile.filename.empty()) made.push_back("data file      " + window.StoredFile.filename);
+
+    views::TQMGvStringGrid& grid = *window.GridForListType(1);
+    const std::pair<views::save_as_format_type, const char*> exports[] = {
+        {views::save_as_format_type::PlainText, ".txt"},
+        {views::save_as_format_type::XML, ".xml"},
+        {views::save_as_format_type::Excel, ".xls"}};
+    for (const auto& [format, extension] : exports) {
+      const std::string file = (out / (name + extension)).string();
+      if (Export(grid, format, file)) made.push_back(std::string("export ") + (extension + 1) + "     " + file);
+    }
+    const std::string snapshot = (out / "main-window.png").string();
+    if (window.PaintToImage()->SaveToPng(snapshot)) made.push_back("main window    " + snapshot);
+
+    keywords::TKeyWordList& list = *window.Data()->KWs();
+    keywords::TFormWordCloud cloud;
+    cloud.ResortAfterLoading = true;
+    cloud.ComputeTheCloud(&list, u"key words", [&list] { return list.GetNextCloudDatum(); }, 2, 2147483647,
+                          list.Count());
+    const std::string picture = (out / "word-cloud.png").string();
+    if (cloud.Image().SaveToPng(picture)) made.push_back("word cloud     " + picture);
+
+    PrintKeyWords(list, window.Data()->KWPlots());
+    ok = true;
+  });
+  if (!ok) {
+    std::fprintf(stderr, "no key words were made: %s\n", platform::Utf16ToUtf8(platform::Global_FailureMessage).c_str());
     return 1;
   }
-  std::printf("\nkey-word file: %s\nkey-word text export: %s\n", holder.SavedFilename().c_str(),
-              text_export.c_str());
-
-  // Last, because the workbook leaves the list in alphabetical order.
-  keywords::TKWBatchWorkbook workbook(std::make_unique<app::TXLSKeyWordWorkbook>(), (out / "key-words.xls").string());
-  if (!workbook.AddText(list, u"study")) {
-    std::fprintf(stderr, "could not write the workbook\n");
-    return 1;
-  }
-  std::printf("workbook: %s\n", workbook.Path().c_str());
-  return 0;
+  std::printf("\nwhat the run made:\n");
+  for (const std::string& line : made) std::printf("  %s\n", line.c_str());
+  return status;
 }

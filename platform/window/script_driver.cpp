@@ -373,13 +373,14 @@ void TScriptDriver::DumpClipboardWhenChanged() {
   fTranscript.Write("clipboard -> " + path);
 }
 
-void FollowScriptOrTerminate(TApplication& application, bool on_screen) {
+bool FollowScriptOrTerminate(TApplication& application, bool on_screen) {
   const TScriptEnvironment environment = TScriptEnvironment::FromEnvironment();
   if (environment.script_path.empty()) {
     if (!on_screen) application.Terminate();
-    return;
+    return on_screen;
   }
   application.Create<TScriptDriver>(application, environment);
+  return true;
 }
 
 }  // namespace qm::platform

@@ -98,6 +98,7 @@ private:
 // handled: with $QM_SCRIPT set, the script driver takes over and the
 // program runs on; otherwise a program on a screen stays for its user and
 // one without a screen ends, as there is nobody to show the window to.
-void FollowScriptOrTerminate(TApplication& application, bool on_screen);
+// True when the program runs on.
+bool FollowScriptOrTerminate(TApplication& application, bool on_screen);
 
 }  // namespace qm::platform

@@ -19,28 +19,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the window was asked to do, in order.
-struct TWindowLog {
+// What the window was asked to do, in order, and the results it was given.
+struct TWindowLog final : TKeyWordJobWindow {
   std::vector<std::string> steps;
-  platform::TModalResult save_answer = platform::mrNo;
+  platform::TModalResult save_answer = platform::mrYes;
   std::vector<std::pair<std::string, int32_t>> zips_opened;
   std::u16string caption;
+  std::unique_ptr<keywords::T_WholeKeywordsHolder> results;
 
-  TKeyWordJobWindow Window() {
-    TKeyWordJobWindow w;
-    w.CheckSaveModified = [this] {
-      steps.push_back("save?");
-      return save_answer;
-    };
-    w.TakeTagTranslations = [this] { steps.push_back("translations"); };
-    w.OpenBatchZip = [this](const std::string& zip, int32_t results) {
-      zips_opened.emplace_back(zip, results);
-      return true;
-    };
-    w.ShowStatusText = [this](const std::u16string& text) { steps.push_back(platform::Utf16ToUtf8(text)); };
-    w.SetCaption = [this](const std::u16string& text) { caption = text; };
-    return w;
+  platform::TModalResult CheckSaveModified() override {
+    steps.push_back("save?");
+    return save_answer;
   }
+  void TakeTagTranslations() override { steps.push_back("translations"); }
+  std::unique_ptr<keywords::T_WholeKeywordsHolder> NewHolder(platform::list_type type) override {
+    return std::make_unique<keywords::T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, type, false, false, nullptr);
+  }
+  void ClearData(bool) override { results.reset(); }
+  void BringControllerToFront() override {}
+  void ReturnFocusToTool() override {}
+  bool OpenBatchZip(const std::string& zip, int32_t n) override {
+    zips_opened.emplace_back(zip, n);
+    return true;
+  }
+  void ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> r, platform::list_type) override {
+    results = std::move(r);
+  }
+  void ShowStatusText(const std::u16string& text) override { steps.push_back(platform::Utf16ToUtf8(text)); }
+  void SetCaption(const std::u16string& text) override { caption = text; }
+  void AfterOpening(bool) override {}
 };
 
 class TRecordingJobs : public TKeyWordJobs {
@@ -96,7 +103,7 @@ TEST_F(KeyWordJobsTest, WorkRequestsAskToSaveThenStartTheJobTheyName) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "W " << c.w << " L " << c.l);
     fLog.steps.clear();
-    TRecordingJobs jobs(fLog.Window(), *fForm);
+    TRecordingJobs jobs(fLog, *fForm);
     platform::TMessage m = WorkRequest(c.w, c.l);
     jobs.WMWorkRequest(m);
     EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations"}));
@@ -104,7 +111,7 @@ TEST_F(KeyWordJobsTest, WorkRequestsAskToSaveThenStartTheJobTheyName) {
   }
   fLog.steps.clear();
   fLog.save_answer = platform::mrCancel;
-  TRecordingJobs jobs(fLog.Window(), *fForm);
+  TRecordingJobs jobs(fLog, *fForm);
   platform::TMessage m = WorkRequest(0, 1);
   jobs.WMWorkRequest(m);
   EXPECT_EQ(fLog.steps, std::vector<std::string>{"save?"});
@@ -112,7 +119,7 @@ TEST_F(KeyWordJobsTest, WorkRequestsAskToSaveThenStartTheJobTheyName) {
 }
 
 TEST_F(KeyWordJobsTest, BatchRunsOnceItsFormIsReadyAndOpensItsZip) {
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   jobs.TheFilesChosen = fTexts;
   jobs.ReferenceCorpus = fReference;
   PressOKWhenAsked();
@@ -129,7 +136,7 @@ TEST_F(KeyWordJobsTest, BatchRunsOnceItsFormIsReadyAndOpensItsZip) {
 }
 
 TEST_F(KeyWordJobsTest, BatchWhoseFormIsClosedDoesNothing) {
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   jobs.TheFilesChosen = fTexts;
   jobs.ReferenceCorpus = fReference;
   platform::SetYieldHook([this] { fForm->Hide(); });
@@ -144,13 +151,13 @@ TEST_F(KeyWordJobsTest, BatchWhoseFormIsClosedDoesNothing) {
 TEST_F(KeyWordJobsTest, OneRunKeepsItsResultsNamedAfterTheWordList) {
   // An earlier batch's grouping does not make a single run a batch.
   datamodel::BatchProcedures.mode = platform::TBatchMode::OnePerText;
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   jobs.TheFilesChosen = {fTexts[1]};
   jobs.ReferenceCorpus = fReference;
   jobs.MakeKeyWordList(0);
-  ASSERT_NE(jobs.fData, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
-  EXPECT_GT(jobs.fData->KWs()->Count(), 1);
-  EXPECT_EQ(jobs.fData->SuggestedFilename(), "address");
+  ASSERT_NE(fLog.results, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(fLog.results->KWs()->Count(), 1);
+  EXPECT_EQ(fLog.results->SuggestedFilename(), "address");
   EXPECT_EQ(jobs.LastAction, kLastActionKeyWordList);
   EXPECT_FALSE(fForm->Visible);
 }
@@ -158,7 +165,7 @@ TEST_F(KeyWordJobsTest, OneRunKeepsItsResultsNamedAfterTheWordList) {
 // The results of a batch come in one at a time, as the user picks them;
 // cancelling the save question keeps the results in hand.
 TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancelled) {
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   MakeBatch(jobs);
   TFormBatchChoose choose;
   choose.fOnOpenBatchFile = [&jobs](platform::TMemoryStream& member, const platform::TCheckSignature& header,
@@ -168,28 +175,28 @@ TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancell
 
   choose.ListBox1.SetItemIndex(2);
   ASSERT_TRUE(choose.OpenSelectedMember());
-  ASSERT_NE(jobs.fData, nullptr);
-  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
+  ASSERT_NE(fLog.results, nullptr);
+  EXPECT_EQ(fLog.results->KWs()->Settings.TextName(), u"/texts/letter.txt");
   EXPECT_EQ(fLog.caption, u"letter.txt, number 3 in the batch");
   EXPECT_EQ(jobs.LastAction, kLastActionOpenFile);
 
   fLog.save_answer = platform::mrCancel;
-  const keywords::T_WholeKeywordsHolder* in_hand = jobs.fData.get();
+  const keywords::T_WholeKeywordsHolder* in_hand = fLog.results.get();
   choose.ListBox1.SetItemIndex(0);
   EXPECT_FALSE(choose.OpenSelectedMember());
-  EXPECT_EQ(jobs.fData.get(), in_hand);
-  EXPECT_EQ(jobs.fData->KWs()->Settings.TextName(), u"/texts/letter.txt");
+  EXPECT_EQ(fLog.results.get(), in_hand);
+  EXPECT_EQ(fLog.results->KWs()->Settings.TextName(), u"/texts/letter.txt");
 }
 
 TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   MakeBatch(jobs);
   jobs.TheFilesChosen = {fLog.zips_opened.at(0).first};
   fLog.steps.clear();
   platform::TMessage request = WorkRequest(1, 2);
   jobs.WMWorkRequest(request);
-  ASSERT_NE(jobs.fData, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
-  EXPECT_GT(jobs.fData->KWDBList().Count(), 0);
+  ASSERT_NE(fLog.results, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(fLog.results->KWDBList().Count(), 0);
   EXPECT_EQ(jobs.LastAction, kLastActionKeyWordDatabase);
   EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "Done"}));
 }
@@ -198,7 +205,7 @@ TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
 // earlier database of the same name stays, and other files are passed over.
 TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
   {
-    TKeyWordJobs batch(fLog.Window(), *fForm);
+    TKeyWordJobs batch(fLog, *fForm);
     MakeBatch(batch);
   }
   const std::string zip = PathOf("batch/batch.zip");
@@ -210,7 +217,7 @@ TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
   folder.files = {PathOf("databases")};
   platform::testing::TScriptedFileChooser chooser(folder);
 
-  TKeyWordJobs jobs(fLog.Window(), *fForm);
+  TKeyWordJobs jobs(fLog, *fForm);
   jobs.TheFilesChosen = {fTexts[0], zip};
   for (const char* expected : {"databases/batch.kdb", "databases/batch (2).kdb"}) {
     fLog.steps.clear();

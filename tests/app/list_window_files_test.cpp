@@ -18,6 +18,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/form.h"
 #include "platform/window/memo.h"
+#include "platform/window/rich_edit.h"
 #include "tests/platform/window/scripted_file_chooser.h"
 
 namespace qm::app {
@@ -249,6 +250,47 @@ TEST_F(ListWindowFiles, TheLastFileMenuCaptionMakesNoAccelerator) {
   EXPECT_TRUE(LastFileMenuCaption(kTool).empty());
   platform::SetLastFileName(static_cast<int32_t>(kTool), "C:\\new\\data.qkw");
   EXPECT_EQ(LastFileMenuCaption(kTool), u"C:\\New\\data.qkw");
+}
+
+// Notes go into the saved file with the data; a failed save changes
+// nothing on disk and keeps the notes unsaved.
+TEST_F(ListWindowFiles, NotesAndDataAreSavedTogetherOrNotAtAll) {
+  platform::TForm form;
+  platform::TMemo notes;
+  notes.SetText(u"second voyage");
+  notes.Modified = true;
+  platform::TQMStored_File_rec file;
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  EXPECT_FALSE(SaveNotesAndData(form, nullptr, notes, file, kTool, fScope.Path("no/such/folder/x.qkw"), holder));
+  EXPECT_TRUE(notes.Modified);
+  EXPECT_TRUE(file.filename.empty());
+
+  ASSERT_TRUE(SaveNotesAndData(form, nullptr, notes, file, kTool, fScope.Path("voyage.qkw"), holder));
+  EXPECT_FALSE(notes.Modified);
+  EXPECT_EQ(file.filename, holder.SavedFilename());
+  keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  ASSERT_TRUE(back.ReadWholeFromFile(file.filename, kTool));
+  EXPECT_EQ(back.MainNotes().Text(), u"second voyage\n");
+}
+
+TEST_F(ListWindowFiles, ARichTextViewIsSavedAsRtfOrAsUtf16Text) {
+  platform::TRichEdit edit;
+  edit.AddLine(u"Call me Ishmael.");
+  for (const char* name : {"text.rtf", "text.txt"}) {
+    platform::TFileDialogAnswer answer;
+    answer.accepted = true;
+    answer.files = {fScope.Path(name)};
+    platform::testing::TScriptedFileChooser chooser(answer);
+    platform::TSaveDialog dialog;
+    ASSERT_TRUE(SaveRichEditAsTextOrRtf(dialog, "text", edit)) << name;
+  }
+  std::ifstream rtf(fScope.Path("text.rtf"), std::ios::binary);
+  const std::string rich{std::istreambuf_iterator<char>(rtf), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(rich.starts_with("{\\rtf1")) << rich;
+  EXPECT_NE(rich.find("Call me Ishmael."), std::string::npos);
+  std::ifstream txt(fScope.Path("text.txt"), std::ios::binary);
+  const std::string plain{std::istreambuf_iterator<char>(txt), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(plain.starts_with(std::string("\xFF\xFE" "C\0a\0l\0l\0", 10)));
 }
 
 }  // namespace

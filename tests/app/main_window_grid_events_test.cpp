@@ -222,7 +222,7 @@ protected:
 
   REzuzOdeZadaz& Window() {
     if (!window) {
-      window = &app.CreateForm<REzuzOdeZadaz>(module, TMainWindowJobs{});
+      window = &app.CreateForm<REzuzOdeZadaz>(module);
       window->SetData(Results());
     }
     return *window;

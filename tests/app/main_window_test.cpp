@@ -85,11 +85,51 @@ TEST(ControllerCodes, EachCodeHasItsAction) {
 
 // ---- The window ----------------------------------------------------------------------
 
+// The window's jobs as a test sets them; one left empty does nothing.
+struct TTestJobs {
+  std::function<bool(int32_t)> CommonCommand;
+  std::function<bool()> OpenDialog;
+  std::function<bool()> SaveResults;
+  std::function<void(uintptr_t, intptr_t)> WorkRequest;
+  std::function<void(const std::vector<std::string>&)> DroppedFiles;
+  std::function<std::optional<std::string>()> AskExportFileName;
+};
+
+class TFakeJobs final : public TMainWindowJobs {
+public:
+  explicit TFakeJobs(const TTestJobs& jobs) : fJobs(jobs) {}
+  bool CommonCommand(int32_t n) override { return fJobs.CommonCommand && fJobs.CommonCommand(n); }
+  bool OpenDialog() override { return fJobs.OpenDialog && fJobs.OpenDialog(); }
+  bool OpenFileAndShow(list_type) override { return false; }
+  void NewFile() override {}
+  void LastFile() override {}
+  bool SaveResults() override { return fJobs.SaveResults && fJobs.SaveResults(); }
+  void WorkRequest(platform::TMessage& m) override {
+    if (fJobs.WorkRequest) fJobs.WorkRequest(m.WParam, m.LParam);
+  }
+  void DroppedFiles(const std::vector<std::string>& files) override {
+    if (fJobs.DroppedFiles) fJobs.DroppedFiles(files);
+  }
+  void CopySourceText() override {}
+  void ShowSourceText() override {}
+  std::optional<std::string> AskExportFileName() override {
+    return fJobs.AskExportFileName ? fJobs.AskExportFileName() : std::nullopt;
+  }
+  void ReadChosenTexts() override {}
+  void ClearSetColumn() override {}
+  void Yikes() override {}
+  bool ComputeForNewPage() override { return false; }
+  bool MakeKeyWordsFromTextFile(const std::string&) override { return false; }
+
+private:
+  const TTestJobs& fJobs;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
   MainWindowTest() {
     platform::current_tool_var = platform::tool_type::KeyWordsTool;
-    jobs.SaveGrid = [this](views::TQMGvStringGrid&) {
+    jobs.SaveResults = [this] {
       ++saves;
       return save_succeeds;
     };
@@ -101,7 +141,9 @@ protected:
   }
 
   REzuzOdeZadaz& Window() {
-    if (!window) window = &app.CreateForm<REzuzOdeZadaz>(module, jobs);
+    if (!window)
+      window = &app.CreateForm<REzuzOdeZadaz>(
+          module, [this](REzuzOdeZadaz&) -> std::unique_ptr<TMainWindowJobs> { return std::make_unique<TFakeJobs>(jobs); });
     return *window;
   }
 
@@ -135,7 +177,7 @@ protected:
   TProgramTestScope scope;
   platform::TApplication app;
   TDataModuleQuillmark module{{2, false, false}};
-  TMainWindowJobs jobs;
+  TTestJobs jobs;
   REzuzOdeZadaz* window = nullptr;
   int saves = 0;
   int open_dialogs = 0;

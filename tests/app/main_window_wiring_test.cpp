@@ -1,6 +1,6 @@
-// The main window joined to its jobs: a shared command reaches the common
-// dispatcher, a dropped key-words file is read into the pages, and every
-// grid answers the window's events.
+// The main window made with its own jobs: a shared command reaches the
+// common dispatcher, a dropped key-words file is read into the pages, and
+// every grid answers the window's events and the jobs' commands.
 #include "app/main_window_wiring.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,6 @@ protected:
   MainWindowWiring() {
     platform::current_tool_var = platform::tool_type::KeyWordsTool;
     window = &app.CreateForm<REzuzOdeZadaz>(module);
-    WireMainWindow(*window);
   }
 
   // A key-words file of the given words, saved by the holder itself; its
@@ -67,7 +66,7 @@ TEST_F(MainWindowWiring, ADroppedKeyWordsFileIsShownOnTheKeyWordsPage) {
 
 TEST_F(MainWindowWiring, TheCommonCloseCommandTakesTheResultsAway) {
   window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
-  ASSERT_TRUE(OpenStoredFileIntoWindow(*window, list_type::KeyWords));
+  ASSERT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
   window->HandleMenuCommand(26);
   EXPECT_EQ(window->Data(), nullptr);
   EXPECT_EQ(KeyWordsShown(*window), 0);
@@ -100,6 +99,10 @@ TEST_F(MainWindowWiring, EveryGridAnswersTheWindowsEvents) {
     ASSERT_NE(grid, nullptr);
     EXPECT_TRUE(grid->On_StatusbarMessage) << grid->Name;
     EXPECT_TRUE(grid->On_GetSaveAsCharacters) << grid->Name;
+    for (const auto* event : {&grid->On_Plot, &grid->On_ComputeLinks, &grid->On_Clusters, &grid->On_Associates,
+                              &grid->On_MergeWith, &grid->On_GetStarted})
+      EXPECT_TRUE(*event) << grid->Name;
+    EXPECT_TRUE(grid->On_Save && grid->On_SaveDlg) << grid->Name;
   }
 }
 

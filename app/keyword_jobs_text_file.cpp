@@ -1,0 +1,110 @@
+// Key words straight from a plain text named on the command line: the
+// text's word list is made and saved as the word-list tool would, then
+// compared with the reference corpus of the settings as a one-run list.
+#include <filesystem>
+
+#include "app/keyword_jobs.h"
+#include "datamodel/progress.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/file_details.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::app {
+
+namespace fs = std::filesystem;
+using platform::list_type;
+using platform::tool_type;
+
+namespace {
+
+// A text gives at most this many key words.
+constexpr int32_t kMostKeyWordsOfAText = 5000;
+
+// The settings a text's run changes for itself, given back however it ends.
+class TTextRunSettings {
+public:
+  TTextRunSettings() {
+    platform::QM_keywords_settings_type32 settings;
+    platform::GetKeywordsSettings(settings);
+    fMaxWanted = settings.NumberWanted();
+    fFastMinimal = platform::GetFastMinimalProcessing(kTool);
+    platform::SetKeyWordsSettingsMaxWanted(kMostKeyWordsOfAText);
+    platform::SetFastMinimalProcessing(kTool, true);
+  }
+  ~TTextRunSettings() {
+    platform::SetKeyWordsSettingsMaxWanted(fMaxWanted);
+    platform::SetFastMinimalProcessing(kTool, fFastMinimal);
+  }
+  TTextRunSettings(const TTextRunSettings&) = delete;
+  TTextRunSettings& operator=(const TTextRunSettings&) = delete;
+
+private:
+  static constexpr int32_t kTool = static_cast<int32_t>(tool_type::KeyWordsTool);
+  int32_t fMaxWanted = 0;
+  bool fFastMinimal = false;
+};
+
+// The text's word list, saved in the word-list tool's default folder under
+// a name no other file has; empty (the user told) when it was not made.
+std::string SavedWordListOf(const std::string& text_file) {
+  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList,
+                                          platform::Global_stopLemmaMatchLoaded[2],
+                                          platform::Global_stopLemmaMatchLoaded[0], nullptr);
+  textinput::TQMFileDetails details(false, tool_type::WordListTool, nullptr);
+  int32_t converted = 0;
+  if (!details.ToolAddAFile(text_file) ||
+      !holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, list_type::WordList, converted) ||
+      holder.Words().Count() == 0) {
+    platform::ShowErrorMessage(u"No word list could be made of " + platform::Utf8ToUtf16(text_file) +
+                               u": it holds no words that the text settings let through.");
+    return {};
+  }
+  const std::string folder = platform::GetDefaultFolder(static_cast<int32_t>(tool_type::WordListTool));
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+  const std::string target = platform::ForcedToBeNewFile(
+      (fs::path(folder) / fs::path(text_file).stem()).string() + platform::DefaultExtFromListType(list_type::WordList));
+  // Saved as the word-list tool's own file, whichever tool is running.
+  const tool_type running = platform::current_tool_var;
+  platform::current_tool_var = tool_type::WordListTool;
+  const bool saved = holder.SaveToFile(target, 0, 0);
+  platform::current_tool_var = running;
+  if (!saved) {
+    platform::FailedToSave(platform::Utf8ToUtf16(target));
+    return {};
+  }
+  return holder.SavedFilename();
+}
+
+}  // namespace
+
+bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
+  platform::QM_keywords_settings_type32 settings;
+  platform::GetKeywordsSettings(settings);
+  const std::string reference = platform::Utf16ToUtf8(settings.ReferenceCorpusName());
+  if (reference.empty() || !platform::DriveAndFileExist(reference)) {
+    platform::NoReferenceCorpus(platform::Utf8ToUtf16(reference));
+    return false;
+  }
+  if (!platform::DriveAndFileExist(text_file)) {
+    platform::FailedToFind(platform::Utf8ToUtf16(text_file));
+    return false;
+  }
+  const TTextRunSettings run_settings;
+  const std::string word_list = SavedWordListOf(text_file);
+  datamodel::GlobalProgress().Hide();
+  if (word_list.empty()) return false;
+  TheFilesChosen = {word_list};
+  ReferenceCorpus = reference;
+  LastAction = 0;
+  MakeKeyWordList(0);
+  return LastAction == kLastActionKeyWordList;
+}
+
+}  // namespace qm::app

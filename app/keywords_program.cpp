@@ -1,0 +1,73 @@
+// The key-words program; see keywords_program.h.
+#include "app/keywords_program.h"
+
+#include "app/kw_workbook_writer.h"
+#include "app/main_window_wiring.h"
+#include "keywords/keywords_holder.h"
+#include "keywords/kw_plot_holder.h"
+#include "platform/window/script_driver.h"
+
+namespace qm::app {
+
+const char* const kKeywordsUsage =
+    "usage: keywords [/log [log file]] [-C|-F|-G|-I|-K|-W] [file]\n"
+    "\n"
+    "Opens the key-words tool's main window. The file may be\n"
+    "  a saved key-word list or key-word database  shown on its pages\n"
+    "  a batch zip of key-word lists               its lists offered to choose from\n"
+    "  a plain text (.txt)                         key words made of it against the\n"
+    "                                              reference corpus of the settings\n"
+    "With no file, the last file is opened again when the settings say so.\n"
+    "\n"
+    "  /log [file]  keep a log (in QMlog.txt of the temporary folder without a file)\n"
+    "  -C -F -G -I -K -W  switches of the suite, collected and not acted on\n"
+    "  --help       this text\n"
+    "\n"
+    "Settings are read from $QM_HOME (by default $XDG_CONFIG_HOME/quillmark).\n"
+    "Without a screen, the program reports on standard output what it opened or\n"
+    "made, and messages on standard error, then ends.\n";
+
+bool AsksForUsage(const TCommandLineParams& params) {
+  return params.size() == 1 && (params[0] == "--help" || params[0] == "-h" || params[0] == "/?");
+}
+
+TKeywordsProgram::TKeywordsProgram(TStartUpSystem system) : fStartUp(std::move(system)) {
+  fStartUp.BindToSuite();
+  keywords::InstallKeyWordListMaker();
+  keywords::InstallKeyWordPlotComputer();
+  InstallKeyWordWorkbookWriter();
+  platform::TApplication& application = fStartUp.CreateApplication();
+  fWindow = &application.CreateForm<REzuzOdeZadaz>(fDataModule.emplace());
+  fWindow->ControllerExpected = fStartUp.ControllerWasRunning() || fStartUp.ControllerStarted();
+}
+
+int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, bool on_screen,
+                          const std::function<void()>& before_end) {
+  TMainWindowOpener opener(*fWindow, out);
+  TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
+  fStartUp.Run([&] {
+    TQMParamsFound found;
+    outcome = StartUpOnFirstIdle(params, opener, found);
+    if (before_end) {
+      before_end();
+      Application().Terminate();
+      return;
+    }
+    const bool runs_on = platform::FollowScriptOrTerminate(Application(), on_screen);
+    if (!runs_on && outcome == TFirstIdleOutcome::NothingToOpen)
+      out << "keywords: no file named and no last file to open again; without a screen there is nothing "
+             "more to do (keywords --help tells what the program takes)\n";
+  });
+  return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
+}
+
+int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen) {
+  if (AsksForUsage(params)) {
+    out << kKeywordsUsage;
+    return 0;
+  }
+  TKeywordsProgram program;
+  return program.Run(params, out, on_screen);
+}
+
+}  // namespace qm::app

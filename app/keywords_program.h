@@ -1,0 +1,57 @@
+// TKeywordsProgram: the key-words program as `keywords` runs it, made in
+// one place so that tests build exactly what a person runs: the suite
+// joined, the key-word computations installed (lists, plots, the batch
+// workbook writer), the application with its data module and the main
+// window with its jobs. Run reads the command line at the first idle
+// moment; then a script ($QM_SCRIPT) may drive the program, a screen keeps
+// it for its user, and otherwise the run ends.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+#include "app/command_line.h"
+#include "app/command_line_start.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "app/tool_data_module.h"
+
+namespace qm::app {
+
+// What `keywords --help` prints.
+extern const char* const kKeywordsUsage;
+
+// Whether the parameters ask for the usage ("--help", "-h" or "/?").
+bool AsksForUsage(const TCommandLineParams& params);
+
+class TKeywordsProgram {
+public:
+  explicit TKeywordsProgram(TStartUpSystem system = {});
+  TKeywordsProgram(const TKeywordsProgram&) = delete;
+  TKeywordsProgram& operator=(const TKeywordsProgram&) = delete;
+
+  REzuzOdeZadaz& Window() const { return *fWindow; }
+  platform::TApplication& Application() const { return *fStartUp.Application(); }
+
+  // Runs the message loop: params are read at its first idle moment and
+  // what was opened or made is reported on out. Then before_end runs, when
+  // given, and the run ends; without it the program follows $QM_SCRIPT or
+  // stays on its screen, and a run that ends having opened nothing says so.
+  // The program's exit status: 1 when the named file could not be opened,
+  // else 0.
+  int Run(const TCommandLineParams& params, std::ostream& out, bool on_screen = false,
+          const std::function<void()>& before_end = {});
+
+private:
+  // Made after the suite is joined, but outlives the window that the
+  // start-up's application owns.
+  std::optional<TDataModuleQuillmark> fDataModule;
+  TProgramStartUp fStartUp;
+  REzuzOdeZadaz* fWindow = nullptr;
+};
+
+// The whole program: usage, or the run above.
+int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen = false);
+
+}  // namespace qm::app

@@ -1,0 +1,256 @@
+// The key-words tool's jobs: their making (the one place where the
+// window's forms, dialogs and grid events are joined), the window's part in
+// the key-word jobs, and the small jobs of the window's own commands.
+#include "app/main_window_jobs.h"
+
+#include <filesystem>
+
+#include "app/app_error.h"
+#include "app/grid_window_services.h"
+#include "app/list_window_files.h"
+#include "app/main_window_grid_events.h"
+#include "app/tool_pages.h"
+#include "datamodel/progress.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
+#include "platform/services/status_bar.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
+#include "platform/window/message_numbers.h"
+#include "textinput/reading_settings.h"
+#include "views/grid_output_actions.h"
+
+namespace qm::app {
+
+namespace fs = std::filesystem;
+using platform::list_type;
+using platform::tool_type;
+
+namespace {
+
+constexpr int32_t kStopList = 2;
+constexpr uint8_t kEntriesPanel = 1;
+constexpr uint8_t kMessagePanel = 2;
+constexpr uint8_t kDonePanel = 3;
+constexpr int32_t kNewInstanceCode = 4602;
+
+textinput::TSharedChosenFilesClass::TNotifyEvent ChosenTextsError() {
+  return [](textinput::TSharedChosenFilesClass&) { throw EAppError(u"Text filename handling error"); };
+}
+
+}  // namespace
+
+std::unique_ptr<TMainWindowJobs> MakeKeyWordsToolJobs(REzuzOdeZadaz& window) {
+  return std::make_unique<TKeyWordsToolJobs>(window);
+}
+
+TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
+    : KeyWordJobs(*this, BatchSetup),
+      ChosenTexts(platform::GetRestrictTo3LetterExtensions(), kTool, ChosenTextsError()),
+      fWindow(window),
+      fTagsToTranslate(static_cast<uint32_t>(platform::SharedTextSettings().LCID()),
+                       static_cast<uint16_t>(platform::SharedTextSettings().CodePage())),
+      fTagHandler(tool_type::Controller, static_cast<uint32_t>(platform::SharedTextSettings().LCID()),
+                  static_cast<uint16_t>(platform::SharedTextSettings().CodePage())) {
+  Wizard.OnHelp = [&window](int32_t context) { window.DataModule().HandleHelpRequest(context); };
+  BatchChoose.fOnOpenBatchFile = [this](platform::TMemoryStream& member, const platform::TCheckSignature& header,
+                                        int32_t index) {
+    return KeyWordJobs.OpenChosenBatchMember(member, header, index);
+  };
+  for (views::TQMGvStringGrid* grid : window.Grids) JoinGrid(*grid);
+}
+
+TKeyWordsToolJobs::~TKeyWordsToolJobs() = default;
+
+// Each grid: the window's own answers, the standard outputs, and the
+// key-word jobs its commands start.
+void TKeyWordsToolJobs::JoinGrid(views::TQMGvStringGrid& grid) {
+  SetGridEvents(fWindow, grid);
+  views::InstallStandardOutputActions(grid, {});
+  grid.On_SaveDlg = [this](views::TQMGvStringGrid&, bool& OK) { OK = SaveDialog(); };
+  grid.On_Save = [this](views::TQMGvStringGrid&, bool& OK) { OK = SaveResults(); };
+  grid.On_MergeWith = [this](views::TQMGvStringGrid&) { MergeWith(); };
+  grid.On_NewFile = [this](int32_t) { NewFile(); };
+  grid.On_GetStarted = [this](views::TQMGvStringGrid&) { NewFile(); };
+  grid.On_Plot = [this](views::TQMGvStringGrid&) { Plot(); };
+  grid.On_ComputeLinks = [this](views::TQMGvStringGrid&) { ComputeLinksOrClusters(false); };
+  grid.On_Clusters = [this](views::TQMGvStringGrid&) { ComputeLinksOrClusters(true); };
+  grid.On_Associates = [this](views::TQMGvStringGrid&) { Associates(); };
+}
+
+// ---- The window's part in the key-word jobs -----------------------------------------
+
+platform::TModalResult TKeyWordsToolJobs::CheckSaveModified() { return fWindow.CheckSaveModified(false); }
+
+void TKeyWordsToolJobs::TakeTagTranslations() {
+  fTagHandler.UpdateFromSharedSettings(textinput::CurrentReadingSettings(), fTagsToTranslate);
+}
+
+std::unique_ptr<keywords::T_WholeKeywordsHolder> TKeyWordsToolJobs::NewHolder(list_type type) {
+  if (platform::GetLemmaMatchStopWanted(kToolNumber, kStopList) &&
+      !platform::Global_stopLemmaMatchLoaded[kStopList])
+    LoadLemmaMatchStopList(ToolWindowList(), kStopList);
+  REzuzOdeZadaz& w = fWindow;
+  // The holder hears of texts it could not use; it is named once it exists.
+  auto made = std::make_shared<keywords::T_WholeKeywordsHolder*>(nullptr);
+  auto holder = std::make_unique<keywords::T_WholeKeywordsHolder>(
+      [&w](auto& centre) { centre = datamodel::CentreOfForm(w.Left(), w.Top(), w.Width(), w.Height()); },
+      [&w](int32_t n) {
+        if (w.HasDataAndCurrentGrid())
+          platform::SetStatusBarPanelText(&w.GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(n)),
+                                          kEntriesPanel);
+      },
+      [made](const datamodel::TChosenTextDetails& text) {
+        if (*made != nullptr)
+          (*made)->dudfiles.push_back(platform::Utf8ToUtf16((fs::path(text.folder) / text.short_name).string()));
+      },
+      type, platform::Global_stopLemmaMatchLoaded[kStopList], platform::Global_stopLemmaMatchLoaded[0], &fTagHandler);
+  *made = holder.get();
+  return holder;
+}
+
+void TKeyWordsToolJobs::ClearData(bool reset_stored_file) {
+  fWindow.ClearData(reset_stored_file);
+  fWindow.RefreshWindow(false);
+}
+
+void TKeyWordsToolJobs::BringControllerToFront() {
+  // Without the controller the progress shows on this window's status bar.
+  if (platform::GetShellWnd() == 0) datamodel::GlobalProgress().SetProgressStatusBar(&fWindow.GvOfficeStatusBar1);
+}
+
+void TKeyWordsToolJobs::ReturnFocusToTool() {
+  datamodel::GlobalProgress().Hide();
+  fWindow.Show();
+}
+
+bool TKeyWordsToolJobs::OpenBatchZip(const std::string& zip_name, int32_t results) {
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  file.filename = zip_name;
+  file.type = list_type::KeyWords;
+  file.count = results;
+  AfterSaving(fWindow, file, kTool, true);
+  return OpenFileAndShow(list_type::KeyWords);
+}
+
+void TKeyWordsToolJobs::ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> results, list_type type) {
+  if (type == list_type::KeyWordsDatabase) {
+    fWindow.StoredFile.filename.clear();
+    fWindow.StoredFile.type = type;
+  }
+  fWindow.SetData(std::move(results));
+}
+
+void TKeyWordsToolJobs::ShowStatusText(const std::u16string& text) {
+  platform::SetStatusBarPanelText(&fWindow.GvOfficeStatusBar1, text, kDonePanel);
+}
+
+void TKeyWordsToolJobs::SetCaption(const std::u16string& text) { fWindow.Caption = text; }
+
+void TKeyWordsToolJobs::AfterOpening(bool opened) {
+  // A batch member has no file of its own: saving it asks for a name.
+  if (opened) fWindow.StoredFile.filename.clear();
+  platform::Global_Busy_Dont_Show_Data = false;
+}
+
+void TKeyWordsToolJobs::TellOnStatusBar(const std::u16string& text) {
+  platform::SetStatusBarPanelText(&fWindow.GvOfficeStatusBar1, text, kMessagePanel);
+}
+
+void TKeyWordsToolJobs::ShowProgressAtCentre() {
+  datamodel::GlobalProgress().ClearAllAndShow(
+      datamodel::CentreOfForm(fWindow.Left(), fWindow.Top(), fWindow.Width(), fWindow.Height()),
+      platform::TShellOrTool::AtTool);
+}
+
+// ---- The window's own commands -----------------------------------------------------
+
+bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
+  // The grid services give the commands the grid of the page shown; the
+  // jobs add what opening and the notes page need of them.
+  TGridWindowServices& grids = fWindow.GridServices();
+  TCommonCommandWindow common = grids.CommonCommandWindow();
+  common.OnOpen = [this] {
+    if (fWindow.CheckSaveModified(false) == platform::mrYes && OpenDialog()) OpenFileAndShow(fWindow.StoredFile.type);
+  };
+  common.SaveActiveMemoAsText = [this] {
+    if (fWindow.GvOfficePager1.ActivePage() != &fWindow.GvOfficePageNotes) return false;
+    SaveNotesAsText();
+    return true;
+  };
+  return HandleCommonMenuCommand(number, common, grids.CommonCommandState());
+}
+
+void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
+  KeyWordJobs.TheFilesChosen = Wizard.TheFilesChosen;
+  KeyWordJobs.ReferenceCorpus = platform::Utf16ToUtf8(Wizard.ElFileNameEditRefCorpus.Text());
+  KeyWordJobs.WMWorkRequest(message);
+}
+
+bool TKeyWordsToolJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
+  fWindow.StoredFile.Clear();
+  const bool made = KeyWordJobs.MakeKeyWordsFromTextFile(text_file);
+  fWindow.StoredFile.filename.clear();
+  return made;
+}
+
+void TKeyWordsToolJobs::NewFile() {
+  if (fWindow.Data() != nullptr) {
+    if (!platform::PostRequestToController(kNewInstanceCode))
+      TellOnStatusBar(u"Close the results shown (File > Close) before making new ones: "
+                      u"no other copy of the program can be started here.");
+    return;
+  }
+  ReadChosenTexts();
+  if (!Wizard.Visible) Wizard.Show();
+}
+
+void TKeyWordsToolJobs::LastFile() {
+  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
+  if (!OpenLastFile(fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); }))
+    TellOnStatusBar(u"There is no last file to open.");
+}
+
+void TKeyWordsToolJobs::DroppedFiles(const std::vector<std::string>& files) {
+  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
+  HandleDroppedFiles(files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
+}
+
+void TKeyWordsToolJobs::CopySourceText() { fWindow.GridServices().CopySourceText(); }
+
+void TKeyWordsToolJobs::ShowSourceText() { fWindow.GridServices().ShowSourceTextOfKeyWords(); }
+
+std::optional<std::string> TKeyWordsToolJobs::AskExportFileName() {
+  ExportDialog.Filter = platform::ResourceText("_QMTextFilesFilter");
+  ExportDialog.DefaultExt = "txt";
+  ExportDialog.Options = ExportDialog.Options | platform::TOpenOptions::OverwritePrompt;
+  if (!ExportDialog.Execute()) return std::nullopt;
+  return ExportDialog.FileName;
+}
+
+void TKeyWordsToolJobs::ReadChosenTexts() {
+  ChosenTexts.ClearThem();
+  const platform::TChosenTextFilesRec chosen = platform::GetChosenTextFiles(kToolNumber);
+  if (chosen.count > 0) ChosenTexts.ReadChosenFromFile(chosen.path);
+}
+
+void TKeyWordsToolJobs::ClearSetColumn() { fWindow.GridServices().ClearSetColumnOfCurrentGrid(); }
+
+bool TKeyWordsToolJobs::SaveNotesAsText() {
+  const std::string current = fWindow.StoredFile.filename;
+  NotesDialog.FileName = current.empty() ? std::string("notes.txt") : fs::path(current).stem().string() + " notes.txt";
+  NotesDialog.Filter = platform::ResourceText("_QMTextFilesFilter");
+  NotesDialog.DefaultExt = "txt";
+  NotesDialog.Options = NotesDialog.Options | platform::TOpenOptions::OverwritePrompt;
+  return NotesDialog.Execute() && SaveTextAsUtf16(NotesDialog.FileName, fWindow.MemoNotes.Text());
+}
+
+void TKeyWordsToolJobs::Yikes() {
+  platform::AddToLogFile(u"Yikes: command 9");
+  TellOnStatusBar(u"Something unexpected happened: see the log.");
+}
+
+}  // namespace qm::app

@@ -1,0 +1,105 @@
+// TKeyWordsToolJobs: the key-words tool's answers to its main window's
+// jobs. Made by the window as the last step of its construction, it owns
+// everything the jobs use (the getting-started wizard, the batch forms,
+// the open and save dialogs, the tag handling, the chosen texts) and joins
+// the window's grids to the jobs their commands raise. Every job is
+// carried out here or tells the user why it cannot be.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/batch_choose_form.h"
+#include "app/batch_setup_form.h"
+#include "app/common_commands.h"
+#include "app/keyword_jobs.h"
+#include "app/main_window.h"
+#include "app/start_wizard.h"
+#include "platform/window/file_dialogs.h"
+#include "textinput/file_details.h"
+#include "textinput/tag_swap_lists.h"
+#include "textinput/text_tag_handler.h"
+
+namespace qm::app {
+
+class TKeyWordsToolJobs final : public TMainWindowJobs, private TKeyWordJobWindow {
+public:
+  explicit TKeyWordsToolJobs(REzuzOdeZadaz& window);
+  ~TKeyWordsToolJobs() override;
+
+  // ---- The window's jobs
+  bool CommonCommand(int32_t number) override;
+  bool OpenDialog() override;
+  bool OpenFileAndShow(platform::list_type type) override;
+  void NewFile() override;
+  void LastFile() override;
+  bool SaveResults() override;
+  void WorkRequest(platform::TMessage& message) override;
+  void DroppedFiles(const std::vector<std::string>& files) override;
+  void CopySourceText() override;
+  void ShowSourceText() override;
+  std::optional<std::string> AskExportFileName() override;
+  void ReadChosenTexts() override;
+  void ClearSetColumn() override;
+  void Yikes() override;
+  bool ComputeForNewPage() override;
+  bool MakeKeyWordsFromTextFile(const std::string& text_file) override;
+
+  // ---- The grids' jobs
+  // Asks where to save; true when a name was chosen.
+  bool SaveDialog();
+  // Merges a chosen saved key-word list into the results.
+  void MergeWith();
+  // Plots and then links of the key words.
+  void Plot();
+  // Links (clusters: their clusters) of the plotted key words; the page
+  // asked for is shown when the user was elsewhere.
+  void ComputeLinksOrClusters(bool clusters);
+  // The database's associates, computed again when the user agrees.
+  void Associates();
+  // The notes page's text, in a file the user names.
+  bool SaveNotesAsText();
+
+  // ---- What the jobs own
+  TFormStartWizardK Wizard;
+  TFormBatchProcessSetup BatchSetup;
+  TFormBatchChoose BatchChoose;
+  TKeyWordJobs KeyWordJobs;
+  platform::TOpenDialog OpenResultsDialog;
+  platform::TSaveDialog SaveResultsDialog;
+  platform::TSaveDialog ExportDialog;
+  platform::TSaveDialog NotesDialog;
+  textinput::TQMFileDetails ChosenTexts;
+
+private:
+  static constexpr platform::tool_type kTool = platform::tool_type::KeyWordsTool;
+  static constexpr int32_t kToolNumber = static_cast<int32_t>(kTool);
+
+  // ---- The window's part in the key-word jobs
+  platform::TModalResult CheckSaveModified() override;
+  void TakeTagTranslations() override;
+  std::unique_ptr<keywords::T_WholeKeywordsHolder> NewHolder(platform::list_type type) override;
+  void ClearData(bool reset_stored_file) override;
+  void BringControllerToFront() override;
+  void ReturnFocusToTool() override;
+  bool OpenBatchZip(const std::string& zip_name, int32_t results) override;
+  void ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> results, platform::list_type type) override;
+  void ShowStatusText(const std::u16string& text) override;
+  void SetCaption(const std::u16string& text) override;
+  void AfterOpening(bool opened) override;
+
+  void JoinGrid(views::TQMGvStringGrid& grid);
+  // Tells the user, on the status bar, what cannot be done here.
+  void TellOnStatusBar(const std::u16string& text);
+  bool ReadResults(keywords::T_WholeKeywordsHolder& holder);
+  bool OpenBatchZipToChoose();
+  void ShowProgressAtCentre();
+
+  REzuzOdeZadaz& fWindow;
+  textinput::TTagsToTranslateList fTagsToTranslate;
+  textinput::TTextTagHandler fTagHandler;
+};
+
+}  // namespace qm::app

@@ -1,0 +1,237 @@
+// The key-words tool's jobs on results: opening them (a saved list, a
+// database, a member of a batch zip), saving them, merging another list
+// in, and computing plots, links, clusters and associates on demand.
+#include <filesystem>
+
+#include "app/app_error.h"
+#include "app/list_window_files.h"
+#include "app/main_window_jobs.h"
+#include "app/tool_pages.h"
+#include "datamodel/progress.h"
+#include "keywords/kw_plot_holder.h"
+#include "platform/rt/files.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/rt/file_checks.h"
+#include "views/message_routines.h"
+
+namespace qm::app {
+
+namespace fs = std::filesystem;
+using platform::list_type;
+
+namespace {
+
+constexpr int32_t kReComputeAssociatesHelp = 2230;
+
+}  // namespace
+
+// ---- Opening -----------------------------------------------------------------------
+
+bool TKeyWordsToolJobs::OpenDialog() {
+  OpenResultsDialog.Options = platform::TOpenOptions::None;
+  OpenResultsDialog.Title = platform::ResourceText("_QMChoose1KWListOrDatabase");
+  const std::string last = platform::GetLastFileName(kToolNumber);
+  OpenResultsDialog.InitialDir = last.empty() ? platform::GetDefaultFolder(kToolNumber)
+                                              : fs::path(last).parent_path().string();
+  OpenResultsDialog.FileName = last;
+  if (!OpenResultsDialog.Execute()) return false;
+  platform::SetLastOpenedFolder(kToolNumber, fs::path(OpenResultsDialog.FileName).parent_path().string());
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  file.filename = OpenResultsDialog.FileName;
+  if (CheckStoredFileForTool(file, kTool)) return true;
+  UpdateTitle(fWindow, file, kTool, "");
+  return false;
+}
+
+bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  if (!platform::DriveAndFileExist(file.filename)) {
+    platform::FailedToFind(platform::Utf8ToUtf16(file.filename));
+    return false;
+  }
+  file.type = type;
+  bool opened = false;
+  if (type != list_type::KeyWordsDatabase && platform::IsAZipFile(file.filename)) {
+    OpenBatchZipToChoose();
+  } else {
+    std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
+    opened = ReadResults(*holder);
+    if (opened) {
+      fWindow.SetData(std::move(holder));
+      UpdateTitle(fWindow, file, kTool, file.filename);
+    }
+  }
+  KeyWordJobs.LastAction = kLastActionOpenFile;
+  datamodel::GlobalProgress().Hide();
+  platform::Global_Busy_Dont_Show_Data = false;
+  return opened;
+}
+
+bool TKeyWordsToolJobs::ReadResults(keywords::T_WholeKeywordsHolder& holder) {
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  ShowProgressAtCentre();
+  datamodel::GlobalProgress().ProgressLongMessage(
+      platform::FormatResource("_QMLoadingX", {platform::Utf8ToUtf16(file.filename)}));
+  const bool read = holder.ReadWholeFromFile(file.filename, kTool);
+  const std::u16string notes = read ? holder.MainNotes().Text() : std::u16string();
+  app::AfterOpening(fWindow, file, kTool, &fWindow.MemoNotes, &notes, read);
+  return read;
+}
+
+// The batch's lists stay in the zip; the one the user picks in the batch
+// form is opened then.
+bool TKeyWordsToolJobs::OpenBatchZipToChoose() {
+  const std::string zip = fWindow.StoredFile.filename;
+  if (platform::DoYouWantToOpenBatchFileToSeeIndividualLists(platform::Utf8ToUtf16(zip)) != platform::mrYes)
+    return false;
+  try {
+    return BatchChoose.OpenAZipAndChoose(zip);
+  } catch (const EAppError& e) {
+    platform::ShowErrorMessage(e.Message);
+    return false;
+  }
+}
+
+// ---- Saving --------------------------------------------------------------------------
+
+bool TKeyWordsToolJobs::SaveDialog() {
+  if (fWindow.Data() == nullptr) return false;
+  const bool chosen = AskSaveFileName(SaveResultsDialog, fWindow.StoredFile, kTool, fWindow.Data()->SuggestedFilename());
+  if (chosen) fWindow.Caption = platform::Utf8ToUtf16(fWindow.StoredFile.filename);
+  return chosen;
+}
+
+bool TKeyWordsToolJobs::SaveResults() {
+  if (fWindow.Data() == nullptr) return false;
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  if (file.filename.empty() && !SaveDialog()) return false;
+  const std::string name = file.filename;
+  const bool saved = SaveNotesAndData(fWindow, ToolWindowList().CurrentGrid(), fWindow.MemoNotes, file, kTool, name,
+                                      *fWindow.Data());
+  if (saved) fWindow.Data()->SetListsModified(false);
+  AfterSaving(fWindow, file, kTool, saved);
+  return saved;
+}
+
+// ---- Merging -----------------------------------------------------------------------------
+
+void TKeyWordsToolJobs::MergeWith() {
+  keywords::T_WholeKeywordsHolder* data = fWindow.Data();
+  if (data == nullptr) return;
+  platform::TQMStored_File_rec& file = fWindow.StoredFile;
+  const platform::TQMStored_File_rec remembered = file;
+  if (!OpenDialog()) {
+    file = remembered;
+    return;
+  }
+  const std::string chosen = file.filename;
+  if (chosen == remembered.filename) {
+    platform::CantMergeWithSameFile(platform::Utf8ToUtf16(chosen));
+    file = remembered;
+    return;
+  }
+  std::unique_ptr<keywords::T_WholeKeywordsHolder> other = NewHolder(file.type);
+  std::u16string caption = fWindow.Caption;
+  if (other->ReadWholeFromFile(chosen, kTool) && data->MergeWith(*other, platform::Utf8ToUtf16(chosen))) {
+    caption = platform::Utf8ToUtf16(fs::path(remembered.filename).stem().string()) + u" " +
+              platform::ResourceText("_QMAnd") + u" " + platform::Utf8ToUtf16(fs::path(chosen).filename().string());
+    fWindow.Caption = caption;
+  } else {
+    platform::FailedToRead(platform::Utf8ToUtf16(chosen));
+  }
+  platform::Global_Busy_Dont_Show_Data = false;
+  data->SetSuggestedFilename(platform::Utf16ToUtf8(caption));
+  // The merged results are new: saving them asks for a name.
+  file.filename.clear();
+  file.type = remembered.type;
+  fWindow.RefreshWindow(true);
+}
+
+// ---- Plots, links, clusters and associates ------------------------------------------
+
+void TKeyWordsToolJobs::Plot() {
+  keywords::T_WholeKeywordsHolder* data = fWindow.Data();
+  if (data == nullptr) return;
+  ShowProgressAtCentre();
+  if (keywords::ComputePlots(*data)) keywords::ComputeAllLinks(*data);
+  fWindow.RefreshWindow(true);
+  datamodel::GlobalProgress().Hide();
+  if (data->KWLinks().links_limit_reached)
+    platform::LimitOfKeywordLinksReached(data->KWs()->Settings.LinkHitsLimit());
+  if (data->KWPlots().sw_limit_reached) platform::LimitOfConcordanceEntriesReached(data->KWPlots().Count());
+  if (!data->KWs()->Settings.PlotsComputed())
+    TellOnStatusBar(u"No plot: the key words' source text could not be read.");
+}
+
+void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
+  keywords::T_WholeKeywordsHolder* data = fWindow.Data();
+  if (data == nullptr) return;
+  platform::panic_mode = 0;
+  ShowProgressAtCentre();
+  const bool computed = keywords::ComputeAllLinks(*data);
+  datamodel::GlobalProgress().Hide();
+  if (!computed) {
+    TellOnStatusBar(u"No links: plot the key words first (Compute > Plot).");
+    return;
+  }
+  const int32_t wanted = static_cast<int32_t>(clusters ? list_type::KeyWordClusters : list_type::KeyWordLinks);
+  if (data->KWLinks().Count() > 0) {
+    const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
+    if (current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordLinks)) &&
+        current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters))) {
+      // As if the user turned to it, so that the page shows its list.
+      fWindow.GvOfficePager1.ClickTab(fWindow.PageForListType(wanted)->PageIndex());
+      return;
+    }
+  } else {
+    platform::NoKeyWordLinksFound();
+  }
+  fWindow.RefreshWindow(true);
+}
+
+void TKeyWordsToolJobs::Associates() {
+  keywords::T_WholeKeywordsHolder* data = fWindow.Data();
+  if (data == nullptr) return;
+  if (data->KWDBList().Count() == 0) {
+    TellOnStatusBar(u"Associates come from a key-word database: open or make one first.");
+    return;
+  }
+  if (!views::AskOKToDoX(platform::ResourceText("_QMReComputeAssociates"), kReComputeAssociatesHelp)) return;
+  ShowProgressAtCentre();
+  const int32_t texts = data->KWs() != nullptr ? data->KWs()->Stats().Count() : 0;
+  data->KWDBList().ComputeAssociates(texts);
+  datamodel::GlobalProgress().Hide();
+  fWindow.RefreshWindow(true);
+}
+
+bool TKeyWordsToolJobs::ComputeForNewPage() {
+  keywords::T_WholeKeywordsHolder* data = fWindow.Data();
+  if (data == nullptr || data->KWs() == nullptr) return false;
+  const platform::TTabSheet* page = fWindow.GvOfficePager1.ActivePage();
+  const bool plot_page = page == fWindow.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot)) ||
+                         page == fWindow.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)) ||
+                         page == fWindow.PageForListType(static_cast<int32_t>(list_type::KeyWordClusters));
+  const platform::QM_keywords_settings_type32& settings = data->KWs()->Settings;
+  if (!plot_page || (settings.PlotsComputed() && settings.LinksComputed())) return false;
+  if (settings.SeveralTexts()) {
+    views::ShowMultipleSourceTextsPlot();
+    return false;
+  }
+  bool computed = false;
+  if (!settings.PlotsComputed()) {
+    ShowProgressAtCentre();
+    computed = keywords::ComputePlots(*data);
+  }
+  if (data->KWs()->Settings.PlotsComputed() && !data->KWs()->Settings.LinksComputed()) {
+    ShowProgressAtCentre();
+    computed = keywords::ComputeAllLinks(*data) || computed;
+  }
+  datamodel::GlobalProgress().Hide();
+  return computed;
+}
+
+}  // namespace qm::app

@@ -1,0 +1,301 @@
+// The program as `keywords` runs it, driven through its real main window:
+// key words made from the getting-started wizard's choices, saved and
+// opened again; the save question; a batch over a zip of word lists with
+// its zip and workbook; key words of a plain text named on the command
+// line; and the usage.
+#include "app/keywords_program.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/main_window_jobs.h"
+#include "app/main_window_wiring.h"
+#include "app/tool_pages.h"
+#include "platform/rt/file_checks.h"
+#include "platform/zip/zip_writer.h"
+#include "tests/app/batch_test_support.h"
+#include "tests/platform/services/recording_responder.h"
+#include "tests/platform/window/scripted_file_chooser.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::list_type;
+
+using TKeyWordRows = std::vector<std::pair<std::u16string, float>>;
+
+TKeyWordRows RowsOf(const keywords::TKeyWordList& list) {
+  TKeyWordRows rows;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    const auto* e = static_cast<const keywords::TKeyWordEntry*>(list.GetItem(i));
+    rows.emplace_back(e->ThisListsMainWordAsWideString(list.OperatingInUnicode()), e->data.keyness);
+  }
+  return rows;
+}
+
+platform::TFileDialogAnswer Chosen(const std::string& file) {
+  platform::TFileDialogAnswer answer;
+  answer.accepted = true;
+  answer.files = {file};
+  return answer;
+}
+
+// Nothing outside the test is reached: no controller is running or started.
+TStartUpSystem Isolated(const std::string& folder) {
+  TStartUpSystem system;
+  system.mutex_path = folder + "/no-suite-mutex";
+  system.starter.ToolFile = [](platform::tool_type) { return std::string(); };
+  system.starter.Launch = [](const std::string&, const std::string&) { return false; };
+  system.starter.ControllerWindow = [] { return std::intptr_t{0}; };
+  system.starter.ControllerReady = [] { return false; };
+  return system;
+}
+
+class KeywordsProgramTest : public BatchTest {
+protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    fForm.reset();  // the program has its own batch form
+    platform::Global_run_without_error_messages = false;
+    platform::SetDefaultFolder(static_cast<int32_t>(platform::tool_type::WordListTool), PathOf("wordlists"));
+    fProgram = std::make_unique<TKeywordsProgram>(Isolated(fFolder.string()));
+  }
+  void TearDown() override {
+    fProgram.reset();
+    BatchTest::TearDown();
+  }
+
+  REzuzOdeZadaz& Window() { return fProgram->Window(); }
+  TKeyWordsToolJobs& Jobs() { return dynamic_cast<TKeyWordsToolJobs&>(Window().Jobs()); }
+  void Idle() { fProgram->Application().ProcessMessages(); }
+
+  // The user opens Getting Started, chooses the word lists and the
+  // reference corpus, and presses the button.
+  void MakeFromWizard(const std::string& texts, bool batch) {
+    Window().HandleMenuCommand(kNewCommand);
+    TFormStartWizardK& wizard = Jobs().Wizard;
+    ASSERT_TRUE(wizard.Visible);
+    wizard.ElFileNameEditTexts.SetText(platform::Utf8ToUtf16(texts));
+    wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(fReference));
+    platform::TButton& button = batch ? wizard.MakeBatchButton : wizard.Make1Button;
+    ASSERT_TRUE(button.Enabled);
+    button.Click();
+    Idle();
+  }
+
+  TKeyWordRows Shown() { return Window().Data() && Window().Data()->KWs() ? RowsOf(*Window().Data()->KWs()) : TKeyWordRows{}; }
+
+  std::unique_ptr<TKeywordsProgram> fProgram;
+};
+
+TEST_F(KeywordsProgramTest, KeyWordsFromTheWizardsChoicesAreSavedAndOpenedAgainEqual) {
+  platform::testing::TScriptedAnswers answers(platform::mrYes);
+  MakeFromWizard(fTexts[1], false);
+  const TKeyWordRows made = Shown();
+  ASSERT_GT(made.size(), 1u) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_EQ(KeyWordsShown(Window()), static_cast<int32_t>(made.size()));
+  EXPECT_EQ(Window().Data()->SuggestedFilename(), "address");
+
+  {  // File > Save: the results have no name yet, so the save dialog asks.
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("saved/address.kws")));
+    fs::create_directories(PathOf("saved"));
+    Window().HandleMenuCommand(1);
+    Idle();
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+  }
+  const std::string saved = Window().StoredFile.filename;
+  ASSERT_TRUE(fs::exists(saved)) << saved;
+  EXPECT_TRUE(Window().Data()->GetModifiedLists().none());
+  EXPECT_EQ(Window().Caption, platform::Utf8ToUtf16(fs::path(saved).filename().string()));
+
+  Window().HandleMenuCommand(26);  // close
+  EXPECT_EQ(Window().Data(), nullptr);
+  {  // File > Open, choosing the saved file.
+    platform::testing::TScriptedFileChooser chooser(Chosen(saved));
+    Window().HandleMenuCommand(kOpenCommand);
+    Idle();
+  }
+  EXPECT_EQ(Shown(), made);
+}
+
+TEST_F(KeywordsProgramTest, YesToTheSaveQuestionSavesAndAFailedSaveKeepsTheResults) {
+  {
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    MakeFromWizard(fTexts[0], false);
+  }
+  ASSERT_NE(Window().Data(), nullptr);
+  Window().Data()->KWs()->SetModified(true);
+  const TKeyWordRows made = Shown();
+  {  // The save dialog is cancelled: nothing is saved and nothing lost.
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    platform::testing::TScriptedFileChooser chooser(platform::TFileDialogAnswer{});
+    EXPECT_EQ(Window().CheckSaveModified(false), platform::mrNo);
+  }
+  EXPECT_EQ(Shown(), made);
+  {  // The folder named cannot be written in: the save fails.
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("missing-folder/speech.kws")));
+    EXPECT_EQ(Window().CheckSaveModified(false), platform::mrNo);
+  }
+  EXPECT_EQ(Shown(), made) << "the results stay after a failed save";
+  EXPECT_FALSE(fs::exists(PathOf("missing-folder")));
+  EXPECT_TRUE(Window().Data()->GetModifiedLists().any()) << "still unsaved";
+  {
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("speech.kws")));
+    EXPECT_EQ(Window().CheckSaveModified(true), platform::mrYes);
+  }
+  EXPECT_TRUE(fs::exists(Window().StoredFile.filename));
+  EXPECT_TRUE(Window().Data()->GetModifiedLists().none());
+}
+
+TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook) {
+  const std::string zip = PathOf("lists.zip");
+  {
+    platform::TZipWriter writer;
+    ASSERT_TRUE(writer.OpenArchive(zip));
+    for (const std::string& list : fTexts) {
+      std::ifstream in(list, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      ASSERT_TRUE(writer.AddFromMemory(fs::path(list).filename().string(),
+                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0));
+    }
+    ASSERT_TRUE(writer.CloseArchive());
+  }
+  // The batch form is set up as the user would, as soon as it shows.
+  TFormBatchProcessSetup& form = Jobs().BatchSetup;
+  platform::SetYieldHook([&] {
+    if (form.Visible && !form.BatchBusy) {
+      form.CheckBoxZipToo.SetChecked(true);
+      form.ElFolderNameEditBatch.SetText(platform::Utf8ToUtf16(PathOf("batch")));
+      form.ButtonOK.Click();
+    }
+  });
+  // Yes: a workbook too, and the zip opened to choose a list from.
+  platform::testing::TScriptedAnswers answers(platform::mrYes);
+  platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("batch.xls")));
+  MakeFromWizard(zip, true);
+  platform::SetYieldHook({});
+
+  ASSERT_TRUE(fs::exists(PathOf("batch/batch.zip")));
+  EXPECT_NE(Listing(PathOf("batch/batch.zip")).find("3 files"), std::string::npos);
+  // The workbook is named after the zip it was made from.
+  std::ifstream workbook(PathOf("batch_lists.xls"), std::ios::binary);
+  char magic[4] = {};
+  workbook.read(magic, 4);
+  EXPECT_EQ(std::string(magic, 4), "\xD0\xCF\x11\xE0") << "a compound file";
+  EXPECT_EQ(Window().Data(), nullptr) << "a batch's results stay in its zip until one is chosen";
+
+  TFormBatchChoose& choose = Jobs().BatchChoose;
+  ASSERT_TRUE(choose.Visible);
+  ASSERT_EQ(choose.ListBox1.Items.Count(), 3);
+  choose.ListBox1.SetItemIndex(1);
+  ASSERT_TRUE(choose.OpenSelectedMember());
+  ASSERT_NE(Window().Data(), nullptr);
+  EXPECT_GT(KeyWordsShown(Window()), 0);
+  // Named on the command line, the batch's zip is opened the same way.
+  EXPECT_EQ(CommandLineFileListType(PathOf("batch/batch.zip")), list_type::KeyWords);
+  EXPECT_NE(CommandLineFileListType(zip), list_type::KeyWords) << "a zip of word lists is no batch of this tool";
+}
+
+class KeywordsCommandLineTest : public KeywordsProgramTest {
+protected:
+  std::string Story() {
+    std::ofstream story(PathOf("story.txt"));
+    for (int i = 0; i < 60; ++i) story << "Beta saw alpha by the sea of gamma.\n";
+    return PathOf("story.txt");
+  }
+  std::ostringstream fOut;
+};
+
+TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorpusOfTheSettings) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::QM_keywords_settings_type32 before;
+  platform::GetKeywordsSettings(before);
+  const std::string story = Story();
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  EXPECT_EQ(fProgram->Run({story}, fOut), 0) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(KeyWordsShown(Window()), 0);
+  EXPECT_EQ(fOut.str(), story + ": " + std::to_string(KeyWordsShown(Window())) + " key words\n");
+  EXPECT_TRUE(fs::exists(PathOf("wordlists/story" + platform::DefaultExtFromListType(list_type::WordList))));
+  platform::QM_keywords_settings_type32 after;
+  platform::GetKeywordsSettings(after);
+  EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
+}
+
+// A text's key words are made without plots; turning to the plot page
+// computes them (and the links), and the links command shows its page.
+TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({Story()}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_NE(w.Data(), nullptr);
+  EXPECT_EQ(w.Data()->KWPlots().Count(), 0);
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  EXPECT_TRUE(w.Data()->KWs()->Settings.PlotsComputed());
+  EXPECT_GT(w.Data()->KWPlots().Count(), 0);
+  EXPECT_EQ(ToolWindowList().CurrentGrid()->CurrentQMList, &w.Data()->KWPlots());
+
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWords))->PageIndex()));
+  w.HandleMenuCommand(41);  // Compute > Links
+  Idle();
+  EXPECT_TRUE(w.Data()->KWs()->Settings.LinksComputed());
+  if (w.Data()->KWLinks().Count() > 0)
+    EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
+}
+
+// Merging the file shown with itself is refused; the results stay.
+TEST_F(KeywordsProgramTest, MergingAFileWithItselfIsRefused) {
+  platform::testing::TScriptedAnswers answers(platform::mrYes);
+  MakeFromWizard(fTexts[1], false);
+  {
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("address.kws")));
+    Window().HandleMenuCommand(1);
+    Idle();
+  }
+  const std::string saved = Window().StoredFile.filename;
+  const TKeyWordRows shown = Shown();
+  platform::testing::TScriptedFileChooser chooser(Chosen(saved));
+  Jobs().MergeWith();
+  EXPECT_EQ(answers.Requests().back().resource_id, "_QMCantMergeWithSameFile");
+  EXPECT_EQ(Shown(), shown);
+  EXPECT_EQ(Window().StoredFile.filename, saved);
+}
+
+TEST_F(KeywordsCommandLineTest, BadInputIsToldAndLeavesNothingBehind) {
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  const std::string story = Story();
+  // No reference corpus in the settings.
+  EXPECT_EQ(fProgram->Run({story}, fOut), 1);
+  ASSERT_FALSE(answers.Requests().empty());
+  EXPECT_EQ(answers.Requests().back().resource_id, "_QMNoReferenceCorpusX");
+  EXPECT_FALSE(fs::exists(PathOf("wordlists")));
+  EXPECT_EQ(Window().Data(), nullptr);
+}
+
+TEST_F(KeywordsCommandLineTest, TextsWithoutWordsAndMissingFilesAreTold) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  std::ofstream(PathOf("empty.txt")) << "   \n";
+  TKeyWordsToolJobs& jobs = Jobs();
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  EXPECT_FALSE(jobs.MakeKeyWordsFromTextFile(PathOf("empty.txt")));
+  EXPECT_FALSE(jobs.MakeKeyWordsFromTextFile(PathOf("missing.txt")));
+  EXPECT_EQ(answers.Requests().size(), 2u);
+  EXPECT_EQ(Window().Data(), nullptr);
+}
+
+TEST(KeywordsUsage, HelpPrintsTheUsage) {
+  std::ostringstream out;
+  EXPECT_EQ(RunKeywordsProgram({"--help"}, out), 0);
+  EXPECT_EQ(out.str(), kKeywordsUsage);
+  EXPECT_TRUE(AsksForUsage({"-h"}));
+  EXPECT_FALSE(AsksForUsage({"story.txt"}));
+}
+
+}  // namespace
+}  // namespace qm::app::testing
