@@ -78,7 +78,7 @@ TEST_F(XlsFileTest, SavedCellsReadBackByAnOutsideReader) {
             "0 1 2 12.5 General\n"
             "1 0 4 1 General\n"
             "1 1 2 0.5 0%\n"
-            "2 0 2 1234.5 $###,###.00_);[Red]\\($###,###.00\\)\n"
+            "2 0 2 1234.5 $#,##0.00_);[Red]\\($#,##0.00\\)\n"
             "2 1 3 45413.0 M/d/yyyy\n"
             "3 0 1 '1,2' General\n");
 }
