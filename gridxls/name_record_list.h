@@ -1,0 +1,26 @@
+// TNameRecordList: the workbook's defined names (NAME records) in file
+// order, whose positions are the name indexes formulas use. Sheet names
+// (print areas, print titles and names of one sheet) follow their sheet
+// when sheets are inserted or deleted.
+#pragma once
+
+#include <cstdint>
+
+#include "gridxls/name_record.h"
+#include "gridxls/record_lists.h"
+
+namespace qm::gridxls {
+
+class TNameRecordList final : public TBaseRecordList {
+ public:
+  TNameRecord* Items(int32_t Index) const { return static_cast<TNameRecord*>(Item(Index)); }
+
+  // SheetCount sheets inserted before BeforeSheet: names of the sheets
+  // from BeforeSheet on move with them.
+  void InsertSheets(int32_t BeforeSheet, int32_t SheetCount);
+  // The names of the SheetCount deleted sheets from SheetIndex on go with
+  // their sheets; those of later sheets move back.
+  void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
+};
+
+}  // namespace qm::gridxls
