@@ -15,4 +15,14 @@ void TNameRecordList::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
   InsertSheets(SheetIndex, -SheetCount);
 }
 
+void TNameRecordList::CopySheetNames(const TSheetInfo& SheetInfo) {
+  const int32_t existing = Count();
+  for (int32_t i = 0; i < existing; ++i) {
+    if (Items(i)->RangeSheet() != SheetInfo.FormulaSheet) continue;
+    std::unique_ptr<TBaseRecord> copy = Items(i)->CopyTo();
+    static_cast<TNameRecord&>(*copy).ArrangeCopySheet(SheetInfo);
+    Add(std::move(copy));
+  }
+}
+
 }  // namespace qm::gridxls

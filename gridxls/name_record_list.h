@@ -8,6 +8,7 @@
 
 #include "gridxls/name_record.h"
 #include "gridxls/record_lists.h"
+#include "gridxls/sheet_info.h"
 
 namespace qm::gridxls {
 
@@ -21,6 +22,10 @@ class TNameRecordList final : public TBaseRecordList {
   // The names of the SheetCount deleted sheets from SheetIndex on go with
   // their sheets; those of later sheets move back.
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
+  // A copy of every name of sheet SheetInfo.FormulaSheet for the copied
+  // sheet SheetInfo.InsSheet, its references to the source sheet pointed at
+  // the copy. The copies come last, so the indexes formulas use stay.
+  void CopySheetNames(const TSheetInfo& SheetInfo);
 };
 
 }  // namespace qm::gridxls

@@ -69,6 +69,25 @@ void TReferences::AddExternRef(const TBaseRecord& aRecord) {
   }
 }
 
+int32_t TReferences::GetSheet(uint16_t SheetRef) const {
+  if (SheetRef >= FExternRefs.size()) return -1;
+  const TExternRef& entry = FExternRefs[SheetRef];
+  if (LocalSupBook < 0 || entry.SupBookRecord != LocalSupBook || entry.FirstSheet != entry.LastSheet) return -1;
+  return entry.FirstSheet < kNoSheet ? entry.FirstSheet : -1;
+}
+
+uint16_t TReferences::SetSheet(uint16_t Sheet) {
+  if (LocalSupBook < 0) RaiseXls(msg::ExcelFileInvalid);
+  const uint16_t local = static_cast<uint16_t>(LocalSupBook);
+  for (std::size_t i = 0; i < FExternRefs.size(); ++i) {
+    const TExternRef& entry = FExternRefs[i];
+    if (entry.SupBookRecord == local && entry.FirstSheet == Sheet && entry.LastSheet == Sheet)
+      return static_cast<uint16_t>(i);
+  }
+  FExternRefs.push_back({local, Sheet, Sheet});
+  return static_cast<uint16_t>(FExternRefs.size() - 1);
+}
+
 void TReferences::InsertSheets(int32_t BeforeSheet, int32_t SheetCount) {
   if (LocalSupBook < 0) return;
   for (TExternRef& entry : FExternRefs) {

@@ -43,6 +43,12 @@ class TReferences {
 
   int32_t EntryCount() const { return static_cast<int32_t>(FExternRefs.size()); }
   const TExternRef& Entry(int32_t Index) const { return FExternRefs.at(static_cast<std::size_t>(Index)); }
+  // The sheet of a local entry naming one sheet; -1 for any other entry
+  // and for an index beyond the table.
+  int32_t GetSheet(uint16_t SheetRef) const;
+  // The first local entry naming Sheet alone, appended when there is none.
+  // Only a workbook with a local SUPBOOK has local entries to copy.
+  uint16_t SetSheet(uint16_t Sheet);
 
   // SheetCount sheets inserted before BeforeSheet (deleted from it on when
   // negative): local entries on deleted sheets become 0xFFFF, those after

@@ -201,11 +201,20 @@ void TWorkbookGlobals::SetSheetVisible(int32_t Index, TXlsSheetVisible Value) {
   FBoundSheets.BoundSheets().SetSheetVisible(Index, Value);
 }
 
-void TWorkbookGlobals::InsertSheets(int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
-                                    int32_t SheetCount) {
+void TWorkbookGlobals::InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags,
+                                    std::u16string_view Name, int32_t SheetCount) {
   for (int32_t i = 0; i < SheetCount; ++i) FBoundSheets.InsertSheet(BeforeSheet, OptionFlags, Name);
   FReferences.InsertSheets(BeforeSheet, SheetCount);
   FNames.InsertSheets(BeforeSheet, SheetCount);
+  if (CopyFrom < 0) return;
+  TSheetInfo info;
+  info.FormulaSheet = CopyFrom < BeforeSheet ? CopyFrom : CopyFrom + SheetCount;
+  info.GetSheet = [this](uint16_t SheetRef) { return FReferences.GetSheet(SheetRef); };
+  info.SetSheet = [this](uint16_t Sheet) { return static_cast<int32_t>(FReferences.SetSheet(Sheet)); };
+  for (int32_t i = 0; i < SheetCount; ++i) {
+    info.InsSheet = BeforeSheet + i;
+    FNames.CopySheetNames(info);
+  }
 }
 
 void TWorkbookGlobals::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {

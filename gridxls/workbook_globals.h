@@ -118,7 +118,10 @@ class TWorkbookGlobals final : public TBaseSection {
   // records, and the external references and defined names, which follow
   // their sheets. Deleting raises "Can't delete a sheet on a file containing
   // macros" in a workbook with a macro project.
-  void InsertSheets(int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name, int32_t SheetCount);
+  // Each copy of sheet CopyFrom (none when negative) gets a copy of its
+  // sheet names.
+  void InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
+                    int32_t SheetCount);
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
 
  private:

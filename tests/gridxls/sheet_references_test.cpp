@@ -1,7 +1,7 @@
 // References to sheets that live in the workbook globals: the table of
 // external references and the defined names (names, print areas, print
-// titles) follow their sheets when sheets are inserted and deleted, in the
-// model and in the saved file as an outside reader reads it.
+// titles) follow their sheets when sheets are inserted, copied and deleted,
+// in the model and in the saved file as an outside reader reads it.
 #include <gtest/gtest.h>
 
 #include "gridxls/biff_fields.h"
@@ -141,6 +141,9 @@ TEST(SheetReferencesTest, NamesAndPrintAreasFollowTheirSheetsIntoTheSavedFile) {
        "A,B,C\nPrint_Area B B 0 4 0 3\nPrint_Titles C C 0 2 0 256\nSales * C 1 5 1 2\nLocal A A 0 1 0 1\n"},
       {"a sheet inserted before B", [](TGxXLSFile& f) { f.InsertAndCopySheets(-1, 2, 1); },
        "A,Sheet,B,C\nPrint_Area B B 0 4 0 3\nPrint_Titles C C 0 2 0 256\nSales * C 1 5 1 2\nLocal A A 0 1 0 1\n"},
+      {"sheet B copied before C", [](TGxXLSFile& f) { f.InsertAndCopySheets(2, 3, 1); },
+       "A,B,Sheet,C\nPrint_Area B B 0 4 0 3\nPrint_Titles C C 0 2 0 256\nSales * C 1 5 1 2\nLocal A A 0 1 0 1\n"
+       "Print_Area Sheet Sheet 0 4 0 3\n"},
       {"sheet A deleted",
        [](TGxXLSFile& f) {
          f.SetActiveSheet(1);
