@@ -148,7 +148,8 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
 
 int64_t TWorkbookGlobals::CommonSize() {
   return TBaseSection::TotalSize() + TTemplateRecord::GetSize(FIsXltTemplate) + FMiscRecords.TotalSize() +
-         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FReferences.TotalSize() + FNames.TotalSize() + FSST.TotalSize();
+         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FReferences.TotalSize() + FNames.TotalSize() +
+         FSST.TotalSize();
 }
 
 int64_t TWorkbookGlobals::TotalSize() {

@@ -18,12 +18,13 @@ namespace {
 constexpr std::u16string_view NotConnected = u"The workbook is not connected";
 constexpr std::u16string_view TextSaveNotSupported = u"Saving as text is not supported";
 constexpr std::u16string_view CantOpenFile = u"Can't open the file \"%s\"";
-constexpr std::u16string_view OlderWorkbookFormat = u"The file \"%s\" is a workbook in an older format than this engine reads";
+constexpr std::u16string_view OlderWorkbookFormat =
+    u"The file \"%s\" is a workbook in an older format than this engine reads";
 // Workbooks of the older record format keep their records in this stream.
 constexpr std::u16string_view OlderWorkbookStreamName = u"Book";
 
-// Opens the compound file in aStream at its Workbook stream; FileName names
-// the file in the messages when the input is no workbook we read.
+// Selects the Workbook stream of File; FileName names the file in the
+// messages when the input is no workbook we read.
 void SelectWorkbookStream(TOle2File& File, const std::u16string& FileName) {
   if (File.NotXls97()) RaiseXls(msg::FileInvalid, {FileName});
   const std::optional<TOle2Directory> workbook = File.FindDir(msg::WorkbookStreamName);
