@@ -197,7 +197,7 @@ void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t S
   for (int32_t i = 0; i < SheetCount; ++i)
     copies.push_back(CopyFrom < 0 ? TWorkSheet::CreateFromData(FGlobals, FGlobals.SST()) : Sheets(CopyFrom).CopyTo());
   const uint16_t flags = CopyFrom < 0 ? 0 : FGlobals.SheetOptionFlags(CopyFrom);
-  FGlobals.InsertSheets(InsertBefore, flags, msg::NewSheetNameStart, SheetCount);
+  FGlobals.InsertSheets(CopyFrom, InsertBefore, flags, msg::NewSheetNameStart, SheetCount);
   FSheets.insert(FSheets.begin() + InsertBefore, std::make_move_iterator(copies.begin()),
                  std::make_move_iterator(copies.end()));
 }

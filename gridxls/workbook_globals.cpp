@@ -12,16 +12,8 @@ namespace {
 
 namespace id {
 constexpr uint16_t STYLE = 0x0293;
-constexpr uint16_t SUPBOOK = 0x01AE;
-constexpr uint16_t EXTERNNAME = 0x0023;
-constexpr uint16_t EXTERNSHEET = 0x0017;
-constexpr uint16_t NAME = 0x0018;
 constexpr uint16_t MSODRAWINGGROUP = 0x00EB;
 }  // namespace id
-
-bool IsTailRecord(uint16_t aId) {
-  return aId == id::SUPBOOK || aId == id::EXTERNNAME || aId == id::EXTERNSHEET || aId == id::NAME;
-}
 
 }  // namespace
 
@@ -78,7 +70,8 @@ void TWorkbookGlobals::Clear() {
   FSST.Clear();
   FBoundSheets.Clear();
   FMiscRecords.Clear();
-  FTailRecords.Clear();
+  FReferences.Clear();
+  FNames.Clear();
   FDrawingGroup.Clear();
   FXF.Clear();
   FFonts.Clear();
@@ -132,6 +125,10 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
       FFormats.Add(RecordAs<TFormatRecord>(aRecord));
       return;
     case xlr::BOUNDSHEET: FBoundSheets.Add(RecordAs<TBoundSheetRecord>(aRecord)); return;
+    case xlr::SUPBOOK: FReferences.AddSupBook(std::move(aRecord)); return;
+    case xlr::EXTERNNAME: FReferences.AddExternName(std::move(aRecord)); return;
+    case xlr::EXTERNSHEET: FReferences.AddExternRef(*aRecord); return;
+    case xlr::NAME: FNames.Add(std::move(aRecord)); return;
     case xlr::SST: FSST.Load(*aRecord); return;
     case xlr::TEMPLATE: FIsXltTemplate = true; return;
     case xlr::WINDOW1: FWindow1 = static_cast<TWindow1Record*>(aRecord.get()); break;
@@ -145,14 +142,14 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
     default: break;
   }
   if (dynamic_cast<TIgnoreRecord*>(aRecord.get()) != nullptr) return;
-  if (IsTailRecord(aRecord->Id())) FTailRecords.Add(std::move(aRecord));
-  else if (aRecord->Id() == id::MSODRAWINGGROUP) FDrawingGroup.Add(std::move(aRecord));
+  if (aRecord->Id() == id::MSODRAWINGGROUP) FDrawingGroup.Add(std::move(aRecord));
   else FMiscRecords.Add(std::move(aRecord));
 }
 
 int64_t TWorkbookGlobals::CommonSize() {
   return TBaseSection::TotalSize() + TTemplateRecord::GetSize(FIsXltTemplate) + FMiscRecords.TotalSize() +
-         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FTailRecords.TotalSize() + FSST.TotalSize();
+         FXF.TotalSize() + FFonts.TotalSize() + FFormats.TotalSize() + FReferences.TotalSize() + FNames.TotalSize() +
+         FSST.TotalSize();
 }
 
 int64_t TWorkbookGlobals::TotalSize() {
@@ -178,7 +175,8 @@ void TWorkbookGlobals::SaveSections(TOle2File& DataStream, const std::function<v
   if (FIsXltTemplate) TTemplateRecord::SaveNewRecord(DataStream);
   FMiscRecords.SaveToStream(DataStream);
   SaveBoundSheets();
-  FTailRecords.SaveToStream(DataStream);
+  FReferences.SaveToStream(DataStream);
+  FNames.SaveToStream(DataStream);
   if (WithDrawingGroup) FDrawingGroup.SaveToStream(DataStream);
   FSST.SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
@@ -204,14 +202,27 @@ void TWorkbookGlobals::SetSheetVisible(int32_t Index, TXlsSheetVisible Value) {
   FBoundSheets.BoundSheets().SetSheetVisible(Index, Value);
 }
 
-void TWorkbookGlobals::InsertSheets(int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
-                                    int32_t SheetCount) {
+void TWorkbookGlobals::InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags,
+                                    std::u16string_view Name, int32_t SheetCount) {
   for (int32_t i = 0; i < SheetCount; ++i) FBoundSheets.InsertSheet(BeforeSheet, OptionFlags, Name);
+  FReferences.InsertSheets(BeforeSheet, SheetCount);
+  FNames.InsertSheets(BeforeSheet, SheetCount);
+  if (CopyFrom < 0) return;
+  TSheetInfo info;
+  info.FormulaSheet = CopyFrom < BeforeSheet ? CopyFrom : CopyFrom + SheetCount;
+  info.GetSheet = [this](uint16_t SheetRef) { return FReferences.GetSheet(SheetRef); };
+  info.SetSheet = [this](uint16_t Sheet) { return static_cast<int32_t>(FReferences.SetSheet(Sheet)); };
+  for (int32_t i = 0; i < SheetCount; ++i) {
+    info.InsSheet = BeforeSheet + i;
+    FNames.CopySheetNames(info);
+  }
 }
 
 void TWorkbookGlobals::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
   if (FHasMacro) RaiseXls(msg::CantDeleteSheetWithMacros);
   for (int32_t i = 0; i < SheetCount; ++i) FBoundSheets.DeleteSheet(SheetIndex);
+  FReferences.InsertSheets(SheetIndex, -SheetCount);
+  FNames.DeleteSheets(SheetIndex, SheetCount);
 }
 
 int32_t TWorkbookGlobals::ActiveSheet() const { return FWindow1 != nullptr ? FWindow1->ActiveSheet() : 0; }

@@ -5,8 +5,8 @@
 // in a fixed order:
 //   BOF, TEMPLATE (for a template), the kept records (with the XF, FONT
 //   and FORMAT lists at the places their first records had), BOUNDSHEETs,
-//   external references, names and drawing group (kept as read, in file
-//   order), SST with CONTINUE and EXTSST, EOF.
+//   the external-reference table, the defined names, the drawing group
+//   (kept as read), SST with CONTINUE and EXTSST, EOF.
 // TBoundSheetList pairs the BOUNDSHEET records with the sheet-name index.
 #pragma once
 
@@ -18,8 +18,10 @@
 #include "gridxls/base_section.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
+#include "gridxls/name_record_list.h"
 #include "gridxls/palette_record.h"
 #include "gridxls/record_lists.h"
+#include "gridxls/references.h"
 #include "gridxls/setting_records.h"
 #include "gridxls/sheet_names.h"
 #include "gridxls/sst.h"
@@ -78,6 +80,8 @@ class TWorkbookGlobals final : public TBaseSection {
   TFontRecordList& Fonts() { return FFonts; }
   TFormatRecordList& Formats() { return FFormats; }
   TBoundSheetList& BoundSheets() { return FBoundSheets; }
+  TReferences& References() { return FReferences; }
+  TNameRecordList& Names() { return FNames; }
 
   int32_t SheetCount() const { return FBoundSheets.Count(); }
   void SheetSetOffset(int32_t Index, uint32_t Offset);
@@ -111,9 +115,13 @@ class TWorkbookGlobals final : public TBaseSection {
   void SetColorPalette(int32_t Index, uint32_t Color);
 
   // The globals' share of inserting and deleting sheets: the BOUNDSHEET
-  // records. Deleting raises "Can't delete a sheet on a file containing
+  // records, and the external references and defined names, which follow
+  // their sheets. Deleting raises "Can't delete a sheet on a file containing
   // macros" in a workbook with a macro project.
-  void InsertSheets(int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name, int32_t SheetCount);
+  // Each copy of sheet CopyFrom (none when negative) gets a copy of its
+  // sheet names.
+  void InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
+                    int32_t SheetCount);
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
 
  private:
@@ -126,8 +134,9 @@ class TWorkbookGlobals final : public TBaseSection {
   TSST FSST;
   TBoundSheetList FBoundSheets;
   TBaseRecordList FMiscRecords;
-  // External references and names, and the drawing group, kept as read.
-  TBaseRecordList FTailRecords;
+  TReferences FReferences;
+  TNameRecordList FNames;
+  // The drawing group, kept as read.
   TBaseRecordList FDrawingGroup;
   TXFRecordList FXF;
   TFontRecordList FFonts;

@@ -3,6 +3,7 @@
 #include "gridxls/xls_file.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "gridxls/ole2_file.h"
@@ -17,6 +18,23 @@ namespace {
 constexpr std::u16string_view NotConnected = u"The workbook is not connected";
 constexpr std::u16string_view TextSaveNotSupported = u"Saving as text is not supported";
 constexpr std::u16string_view CantOpenFile = u"Can't open the file \"%s\"";
+constexpr std::u16string_view OlderWorkbookFormat =
+    u"The file \"%s\" is a workbook in an older format than this engine reads";
+// Workbooks of the older record format keep their records in this stream.
+constexpr std::u16string_view OlderWorkbookStreamName = u"Book";
+
+// Selects the Workbook stream of File; FileName names the file in the
+// messages when the input is no workbook we read.
+void SelectWorkbookStream(TOle2File& File, const std::u16string& FileName) {
+  if (File.NotXls97()) RaiseXls(msg::FileInvalid, {FileName});
+  const std::optional<TOle2Directory> workbook = File.FindDir(msg::WorkbookStreamName);
+  if (!workbook || workbook->ObjType != STGTY::STGTY_STREAM) {
+    const std::optional<TOle2Directory> older = File.FindDir(OlderWorkbookStreamName);
+    if (older && older->ObjType == STGTY::STGTY_STREAM) RaiseXls(OlderWorkbookFormat, {FileName});
+    RaiseXls(msg::FileInvalid, {FileName});
+  }
+  File.SelectStream(msg::WorkbookStreamName);
+}
 
 // The compound file in Source with its Workbook stream left empty: what a
 // save writes the rebuilt stream into.
@@ -50,16 +68,18 @@ TGxWorkbook& TGxXLSFile::GetTWorkbook() { return Model(); }
 void TGxXLSFile::OpenFile(const std::u16string& FileName) {
   platform::TMemoryStream data;
   if (!data.LoadFromFile(platform::Utf16ToUtf8(FileName))) RaiseXls(CantOpenFile, {FileName});
-  LoadFromStream(data);
+  LoadNamed(data, FileName);
 }
 
-void TGxXLSFile::LoadFromStream(platform::TStream& aStream) {
+void TGxXLSFile::LoadFromStream(platform::TStream& aStream) { LoadNamed(aStream, {}); }
+
+void TGxXLSFile::LoadNamed(platform::TStream& aStream, const std::u16string& FileName) {
   Model();
   // Loaded aside and taken over only when complete, so that a damaged
   // file never leaves a half-read workbook behind.
   auto loaded = std::make_unique<TGxWorkbook>();
-  TOle2File file(aStream);
-  file.SelectStream(msg::WorkbookStreamName);
+  TOle2File file(aStream, true);
+  SelectWorkbookStream(file, FileName);
   loaded->LoadFromStream(file);
   ByteArray otherStreams = OtherStreamsOf(file);
 
@@ -88,14 +108,13 @@ void TGxXLSFile::Save(bool /*AutoClose*/, const std::u16string& FileName, const 
     platform::TStream* out = DataStream;
     if (out == nullptr) {
       const int32_t ordinal = static_cast<int32_t>(format);
-      if (!OnGetOutStream) {
-        if (OnGetFileName) OnGetFileName(*this, ordinal, name);
-        std::error_code error;
-        if (!AllowOverwritingFiles && std::filesystem::exists(platform::Utf16ToUtf8(name), error))
-          RaiseXls(msg::CantWriteToFile, {name});
-      } else {
-        OnGetOutStream(*this, ordinal, out);
-      }
+      if (OnGetOutStream) OnGetOutStream(*this, ordinal, out);
+      else if (OnGetFileName) OnGetFileName(*this, ordinal, name);
+      // Whenever a named file is to be created, even when the owner's stream
+      // event left it to us, an existing file is kept unless overwriting is on.
+      std::error_code error;
+      if (out == nullptr && !AllowOverwritingFiles && std::filesystem::exists(platform::Utf16ToUtf8(name), error))
+        RaiseXls(msg::CantWriteToFile, {name});
     }
     if (format != TExcelSaveFormatNative::snXLS) RaiseXls(TextSaveNotSupported);
     SaveXls(name, out);

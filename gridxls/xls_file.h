@@ -142,6 +142,9 @@ class TGxXLSFile {
 
  private:
   TGxWorkbook& Model();
+  // LoadFromStream with the name of the file the stream was read from, for
+  // the messages about input that is no workbook we read.
+  void LoadNamed(platform::TStream& aStream, const std::u16string& FileName);
   // The sorted cells of a stored row of the active worksheet, else null.
   TCellRecordList* StoredRow(int32_t aRow);
   // The active sheet when it is a worksheet, else null.

@@ -68,9 +68,10 @@ std::u16string WithoutThousands(const std::u16string& T, const TLocaleSettings& 
 
 // The number format for a currency amount: the positive part by the
 // locale's currency format, then the negative part by its negative
-// currency format.
+// currency format. The units digit is always shown, so that nothing is
+// shown as "$" alone and less than a unit as "$0.50", not "$.50".
 std::u16string CurrencyNumberFormat(const TLocaleSettings& s, bool withDecimals) {
-  std::u16string N = u"###,###";
+  std::u16string N = u"#,##0";
   if (withDecimals) N += u"." + std::u16string(s.CurrencyDecimals, u'0');
   const std::u16string& C = s.CurrencyString;
   const std::u16string sp = u"\\ ";
@@ -148,8 +149,9 @@ void TGxXLSFile::SetCellStringFrom(int32_t aRow, int32_t aCol, const std::u16str
     T.erase(T.size() - s.CurrencyString.size());
     currency = true;
   }
-  const std::size_t decimal = T.find(s.DecimalSeparator);
-  const bool hasDecimals = decimal != std::u16string::npos && decimal > 0;
+  // Digits typed after the separator are shown, also when none stand before
+  // it: "$.50" is half a dollar as much as "$0.50" is.
+  const bool hasDecimals = T.find(s.DecimalSeparator) != std::u16string::npos;
 
   double number = 0;
   if (TryStrToFloat(WithoutThousands(T, s), s.DecimalSeparator, number)) {

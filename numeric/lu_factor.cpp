@@ -9,7 +9,10 @@ namespace qm::numeric {
 
 namespace {
 
-constexpr double kTinyPivot = 1e-100;
+// A pivot this small beside the matrix's largest element marks the matrix
+// singular. The floor follows the matrix's scale, so a regular matrix of
+// tiny elements is not taken for a singular one.
+constexpr double kTinyPivotRatio = 1e-100;
 
 }  // namespace
 
@@ -18,12 +21,15 @@ TLUOutcome FactoriseLU(TLUFactors& F) {
   F.Sign = 1;
   F.Pivot.assign(static_cast<std::size_t>(n) + 1, 0);
   std::vector<double> scale(static_cast<std::size_t>(n) + 1, 0.0);
+  double largestOfAll = 0.0;
   for (int32_t i = 1; i <= n; ++i) {
     double largest = 0.0;
     for (int32_t j = 1; j <= n; ++j) largest = std::max(largest, std::fabs(F.At(i, j)));
     if (largest == 0.0) return TLUOutcome::ZeroRow;
     scale[static_cast<std::size_t>(i)] = 1.0 / largest;
+    largestOfAll = std::max(largestOfAll, largest);
   }
+  const double tinyPivot = kTinyPivotRatio * largestOfAll;
   TLUOutcome outcome = TLUOutcome::Regular;
   for (int32_t j = 1; j <= n; ++j) {
     for (int32_t i = 1; i < j; ++i) {
@@ -49,8 +55,8 @@ TLUOutcome FactoriseLU(TLUFactors& F) {
       scale[static_cast<std::size_t>(pivotRow)] = scale[static_cast<std::size_t>(j)];
     }
     F.Pivot[static_cast<std::size_t>(j)] = pivotRow;
-    if (std::fabs(F.At(j, j)) < kTinyPivot) {
-      F.At(j, j) = kTinyPivot;
+    if (std::fabs(F.At(j, j)) < tinyPivot) {
+      F.At(j, j) = tinyPivot;
       outcome = TLUOutcome::TinyPivot;
     }
     if (j < n) {

@@ -11,7 +11,7 @@ namespace qm::numeric {
 enum class TLUOutcome {
   Regular,
   ZeroRow,     // nothing factorised
-  TinyPivot,   // factorised to the end with pivots raised to 1e-100
+  TinyPivot,   // factorised to the end with pivots raised to 1e-100 of the largest element
 };
 
 struct TLUFactors {

@@ -21,19 +21,23 @@ namespace qm::numeric {
 class TIntVector;
 
 // Mean and the unbiased variance (sum of squares about the mean over n - 1).
-// A single value has no spread: its variance is 0. With ClampNegative a
-// variance below 0 (rounding) becomes 0.
+// The squares are taken about the mean in a second pass, with the rounding
+// of the mean corrected, so data with a large mean and a small spread keep
+// their digits. A single value has no spread: its variance is 0. With
+// ClampNegative a variance below 0 (rounding) becomes 0.
 template <class T>
 void MeanVarOf(std::span<const T> x, bool ClampNegative, double& Mean, double& Variance) {
   const double n = static_cast<double>(x.size());
-  double sum = 0.0, sumSquares = 0.0;
-  for (T v : x) {
-    const double d = static_cast<double>(v);
-    sum += d;
-    sumSquares += d * d;
-  }
+  double sum = 0.0;
+  for (T v : x) sum += static_cast<double>(v);
   Mean = x.empty() ? 0.0 : sum / n;
-  Variance = x.size() < 2 ? 0.0 : (sumSquares - sum * sum / n) / (n - 1.0);
+  double deviations = 0.0, squares = 0.0;
+  for (T v : x) {
+    const double d = static_cast<double>(v) - Mean;
+    deviations += d;
+    squares += d * d;
+  }
+  Variance = x.size() < 2 ? 0.0 : (squares - deviations * deviations / n) / (n - 1.0);
   if (ClampNegative && Variance < 0.0) Variance = 0.0;
 }
 

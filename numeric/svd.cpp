@@ -1,5 +1,8 @@
 // Golub-Reinsch singular value decomposition. The work is done on plain
 // arrays indexed from 1 (a[i][j]: row i, column j of A) and copied back.
+// The sweeps square the elements, so the matrix is first brought to a
+// largest element near 1 by a power of two (exact, so results are unchanged
+// wherever nothing overflowed) and the singular values are scaled back.
 #include "numeric/svd.h"
 
 #include <algorithm>
@@ -24,7 +27,20 @@ private:
 
 bool Negligible(double x, double anorm) { return std::fabs(x) + anorm == anorm; }
 
-double Hypot(double a, double b) { return std::sqrt(a * a + b * b); }
+// Square roots of sums of two squares that neither overflow nor underflow.
+double Hypot(double a, double b) { return std::hypot(a, b); }
+
+// The power of two that brings the largest element of A near 1; 1 for a
+// matrix of zeros.
+double NormalisingFactor(const TMatrix& A) {
+  double largest = 0.0;
+  for (int32_t r = 1; r <= A.NrOfRows(); ++r)
+    for (int32_t c = 1; c <= A.NrOfColumns(); ++c) largest = std::max(largest, std::fabs(A.GetElem(c, r)));
+  if (largest == 0.0 || !std::isfinite(largest)) return 1.0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  return std::ldexp(1.0, -exponent);
+}
 
 }  // namespace
 
@@ -32,8 +48,9 @@ bool SingularValues(TMatrix& A, TMatrix& V, TVector& W) {
   const int m = A.NrOfRows(), n = A.NrOfColumns();
   TGrid a(m, n), v(n, n);
   std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0), rv1(static_cast<std::size_t>(n) + 1, 0.0);
+  const double factor = NormalisingFactor(A);
   for (int i = 1; i <= m; ++i)
-    for (int j = 1; j <= n; ++j) a(i, j) = A.GetElem(j, i);
+    for (int j = 1; j <= n; ++j) a(i, j) = A.GetElem(j, i) * factor;
 
   // Householder reduction to bidiagonal form.
   double g = 0.0, scale = 0.0, anorm = 0.0;
@@ -228,7 +245,7 @@ bool SingularValues(TMatrix& A, TMatrix& V, TVector& W) {
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) V.SetElem(j, i, v(i, j));
   if (n >= 1) W.Resize(n);
-  for (int i = 1; i <= n; ++i) W.SetElem(i, w[static_cast<std::size_t>(i)]);
+  for (int i = 1; i <= n; ++i) W.SetElem(i, w[static_cast<std::size_t>(i)] / factor);
   return converged;
 }
 

@@ -3,6 +3,7 @@
 // anything else stays the text as typed.
 #include <gtest/gtest.h>
 
+#include "gridxls/number_format.h"
 #include "gridxls/xls_file.h"
 #include "platform/rt/utf.h"
 
@@ -40,7 +41,7 @@ TEST_P(SetCellStringTest, StoresTheValueTheTextStandsFor) {
   EXPECT_EQ(fFile.GetFormatList(stored.XF).Format, c.Format);
 }
 
-constexpr const char16_t* kCurrency = u"$###,###_);[Red]\\($###,###\\)";
+constexpr const char16_t* kCurrency = u"$#,##0_);[Red]\\($#,##0\\)";
 
 INSTANTIATE_TEST_SUITE_P(
     EnUs, SetCellStringTest,
@@ -58,6 +59,26 @@ INSTANTIATE_TEST_SUITE_P(
         TTypedCase{u"5/1/2024", 45413.0, u"M/d/yyyy"}, TTypedCase{u"12:30", 12.5 / 24, u"h:mm AM/PM"},
         TTypedCase{u"2024-05-01 12:30", 45413 + 12.5 / 24, u"M/d/yyyy h:mm AM/PM"},
         TTypedCase{u"inf", std::u16string(u"inf"), u""}));
+
+// What the cell shows under the format the text gave it: a currency amount
+// shows its units digit, and digits typed after the separator stay shown.
+TEST(SetCellStringFormatTest, TypedAmountsShowAsTyped) {
+  TGxXLSFile file;
+  file.Connect();
+  file.NewFile(1);
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"$0", "$0 "},           {u"$0.50", "$0.50 "}, {u"$.50", "$0.50 "},
+      {u"$1,234.5", "$1,234.50 "}, {u"$12", "$12 "},   {u".5%", "0.50%"},
+  };
+  for (const auto& [text, shown] : cases) {
+    file.SetCellString(1, 1, text);
+    const TXlsCellValue stored = file.GetCellValueX(1, 1);
+    TXlsColor color = 0;
+    const TFormattedValue result =
+        XlsFormatValue(stored.Value, file.GetFormatList(stored.XF).Format, false, color);
+    EXPECT_EQ(platform::Utf16ToUtf8(result.Text), shown) << platform::Utf16ToUtf8(text);
+  }
+}
 
 TEST(SetCellStringFormatTest, AGivenFormatIsTheStartingPoint) {
   TGxXLSFile file;

@@ -78,7 +78,7 @@ TEST_F(XlsFileTest, SavedCellsReadBackByAnOutsideReader) {
             "0 1 2 12.5 General\n"
             "1 0 4 1 General\n"
             "1 1 2 0.5 0%\n"
-            "2 0 2 1234.5 $###,###.00_);[Red]\\($###,###.00\\)\n"
+            "2 0 2 1234.5 $#,##0.00_);[Red]\\($#,##0.00\\)\n"
             "2 1 3 45413.0 M/d/yyyy\n"
             "3 0 1 '1,2' General\n");
 }
@@ -128,14 +128,29 @@ TEST_F(XlsFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
 
 TEST_F(XlsFileTest, AnExistingFileIsNotReplacedUnlessAllowed) {
   const std::string path = fDir.File("taken.xls");
-  test::WriteFile(path, {1, 2, 3});
-  TXLSAdapter adapter;
-  std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
-  file->Connect();
-  file->NewFile(1);
-  EXPECT_EQ(MessageOf([&] { file->Save(false, platform::Utf8ToUtf16(path)); }),
-            u"Can't write to file \"" + platform::Utf8ToUtf16(path) + u"\". Check it is not in use by another user");
-  EXPECT_EQ(ReadFile(path), (TBytes{1, 2, 3}));
+  const std::u16string name = platform::Utf8ToUtf16(path);
+  struct TCase {
+    const char* what;
+    TOnGetFileNameEvent onGetFileName;
+    TOnGetOutStreamEvent onGetOutStream;
+  };
+  const TCase cases[] = {
+      {"no events", {}, {}},
+      {"the file name event names it", [&](TGxXLSFile&, int32_t, std::u16string& n) { n = name; }, {}},
+      {"the stream event leaves no stream", {}, [](TGxXLSFile&, int32_t, platform::TStream*&) {}},
+  };
+  for (const TCase& c : cases) {
+    test::WriteFile(path, {1, 2, 3});
+    TXLSAdapter adapter;
+    std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
+    file->Connect();
+    file->NewFile(1);
+    const std::u16string given = c.onGetFileName ? Path("other.xls") : name;
+    EXPECT_EQ(MessageOf([&] { file->Save(false, given, c.onGetFileName, c.onGetOutStream); }),
+              u"Can't write to file \"" + name + u"\". Check it is not in use by another user")
+        << c.what;
+    EXPECT_EQ(ReadFile(path), (TBytes{1, 2, 3})) << c.what;
+  }
 }
 
 TEST_F(XlsFileTest, TextFormatsAreRefusedAfterTheWorkbookIsWritten) {
@@ -165,6 +180,28 @@ TEST_F(XlsFileTest, AFailedOpenLeavesTheWorkbookAsItWas) {
   EXPECT_TRUE(fFile.GetInvalidateFormulas());
   EXPECT_THROW(fFile.OpenFile(Path("missing.xls")), Exception);
   EXPECT_EQ(fFile.SheetCount(), 1);
+}
+
+TEST_F(XlsFileTest, AFileThatIsNoWorkbookWeReadIsNamed) {
+  const std::string path = fDir.File("input.xls");
+  const std::u16string name = platform::Utf8ToUtf16(path);
+  struct TCase {
+    const char* what;
+    TBytes bytes;
+    std::u16string message;
+  };
+  const TCase cases[] = {
+      {"an older workbook", test::CompoundFileBytes({{u"Book", {0x09, 0x08, 0x08, 0x00, 0x00, 0x05, 0x05, 0x00}}}),
+       u"The file \"" + name + u"\" is a workbook in an older format than this engine reads"},
+      {"a compound file without a workbook", test::CompoundFileBytes({{u"Other", {1, 2, 3}}}),
+       u"The file \"" + name + u"\" is invalid"},
+      {"no compound file", TBytes(600, 0x41), u"The file \"" + name + u"\" is invalid"},
+  };
+  for (const TCase& c : cases) {
+    test::WriteFile(path, c.bytes);
+    EXPECT_EQ(MessageOf([&] { fFile.OpenFile(name); }), c.message) << c.what;
+    EXPECT_EQ(fFile.SheetCount(), 1) << c.what;
+  }
 }
 
 TEST_F(XlsFileTest, DeletingTheActiveLastSheetActivatesTheNewLast) {

@@ -251,6 +251,41 @@ TEST(SingularValues, OfAKnownMatrix) {
   EXPECT_NEAR(values[2], 5.0, 1e-12);
 }
 
+// Well-conditioned matrices of very large or very small elements; numpy
+// gives the same singular values, inverses and determinants.
+TEST(SingularValues, OfScaledMatricesNeitherOverflowNorUnderflow) {
+  for (double scale : {1e155, 1e-160, 1e300, 1e-300}) {
+    TMatrix u(nullptr), v(nullptr);
+    TVector w(nullptr);
+    SetRows(u, {{3 * scale, 2 * scale, 2 * scale}, {2 * scale, 3 * scale, -2 * scale}});
+    ASSERT_TRUE(SingularValues(u, v, w));
+    std::vector<double> values = {w.GetElem(1), w.GetElem(2), w.GetElem(3)};
+    std::sort(values.begin(), values.end());
+    EXPECT_NEAR(values[0] / scale, 0.0, 1e-12) << scale;
+    EXPECT_NEAR(values[1] / scale, 3.0, 1e-12) << scale;
+    EXPECT_NEAR(values[2] / scale, 5.0, 1e-12) << scale;
+  }
+  TMatrix a(nullptr);
+  SetRows(a, {{1e155, -2e155}, {3e155, 4e155}});
+  EXPECT_NEAR(a.Norm(TNormType::ntSpectral) / 1e155, std::sqrt(15.0 + std::sqrt(125.0)), 1e-12);
+}
+
+TEST(Decomposition, PivotsAreJudgedAgainstTheMatrixScale) {
+  for (double scale : {1e-200, 1e-120, 1e200}) {
+    TMatrix a(nullptr), l(nullptr), u(nullptr);
+    SetRows(a, {{4 * scale, 7 * scale}, {2 * scale, 6 * scale}});
+    EXPECT_TRUE(a.LUdecomposition(l, u)) << scale;
+    ASSERT_TRUE(a.Invert()) << scale;
+    ExpectNear(RowsOf(a), {{0.6 / scale, -0.7 / scale}, {-0.2 / scale, 0.4 / scale}}, 1e-12 / scale);
+  }
+  TMatrix b(nullptr);
+  SetRows(b, {{2e-102, 1e-102, 1e-102}, {4e-102, -6e-102, 0}, {-2e-102, 7e-102, 2e-102}});
+  EXPECT_NEAR(b.Determinant() / 1e-305, -1.6, 1e-12);
+  SetRows(b, {{1e-200, 2e-200}, {2e-200, 4e-200}});  // singular at any scale
+  EXPECT_EQ(b.Determinant(), 0.0);
+  EXPECT_FALSE(b.Invert());
+}
+
 TEST(Distances, BetweenRows) {
   TMatrix a(nullptr), d(nullptr);
   SetRows(a, {{0, 0}, {3, 4}});

@@ -64,6 +64,17 @@ TEST(MatrixStatistics, MeanVarOverARange) {
   EXPECT_DOUBLE_EQ(m.Sum(0, 0, 0, 0), 10.0);
 }
 
+TEST(MatrixStatistics, VarianceKeepsItsDigitsBesideALargeMean) {
+  // A 5 x 6 block of 1e9 - 1 + 0.5 (i mod 5); numpy gives the variance 15/29.
+  TMatrix m(nullptr);
+  m.Resize(5, 6);
+  for (int32_t i = 0; i < 30; ++i) m.SetElem(i % 5 + 1, i / 5 + 1, 1e9 - 1.0 + 0.5 * ((i + 1) % 5));
+  double mean = 0, variance = 0;
+  m.MeanVar(0, 0, 0, 0, mean, variance);
+  EXPECT_DOUBLE_EQ(mean, 1e9);
+  EXPECT_NEAR(variance, 0.5172413793103449, 1e-12);
+}
+
 TEST(MatrixStatistics, MeansAndTheirErrors) {
   TMatrix m(nullptr);
   SetRows(m, {{1, 2}, {4, 8}});

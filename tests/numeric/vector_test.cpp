@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/errors.h"
@@ -263,6 +264,33 @@ TEST(VectorStatistics, MeanVar) {
     EXPECT_DOUBLE_EQ(mean, c.mean);
     EXPECT_NEAR(variance, c.variance, 1e-12);
   }
+}
+
+// Thirty values Base + Step * (i mod Period); the expected figures were
+// computed with numpy. Summing squares in one pass leaves no digit of these
+// variances (it gives 0 for the first).
+struct TLargeMeanCase {
+  double base, step;
+  int period;
+  double mean, variance;
+};
+
+template <class TVec>
+void ExpectSteadyVariance(const TLargeMeanCase& c) {
+  TVec v(nullptr);
+  v.Resize(30);
+  using TElem = std::remove_cvref_t<decltype(v.GetElem(1))>;
+  for (int32_t i = 1; i <= 30; ++i) v.SetElem(i, static_cast<TElem>(c.base + c.step * (i % c.period)));
+  double mean = 0, variance = 0;
+  v.MeanVar(1, 30, mean, variance);
+  EXPECT_DOUBLE_EQ(mean, c.mean);
+  EXPECT_NEAR(variance, c.variance, 1e-12 * c.variance);
+}
+
+TEST(VectorStatistics, VarianceKeepsItsDigitsBesideALargeMean) {
+  ExpectSteadyVariance<TVector>({1e9 - 1.0, 0.5, 5, 1e9, 0.5172413793103449});
+  ExpectSteadyVariance<TVector>({1e12, 0.25, 3, 1e12 + 0.25, 0.04310344827586207});
+  ExpectSteadyVariance<TIntVector>({2000000000, 1, 7, 2000000002.9, 4.024137931034492});
 }
 
 TEST(VectorStatistics, OrderStatistics) {
