@@ -27,7 +27,6 @@ int64_t Global_LowestJumpTo = 0;
 
 namespace {
 
-constexpr int kChunkShift = 21;
 // What a window into the middle of a text looks at to tell its encoding.
 constexpr std::size_t kDetectionBytes = 4096;
 
@@ -78,7 +77,7 @@ bool TBufferProcessor::SetupTheBuffer() {
   const int64_t size = AnalyseFile(fone_data_to_process);
   file_analysed = true;
   fFileHandledInfo.file_size = std::max<int64_t>(size, 0);
-  fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
+  fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size / fChunkBytes);
   if (size <= 0) {
     Log(u"SetupTheBuffer failed");
     return false;

@@ -30,6 +30,7 @@
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/chunk_stream.h"
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
 #include "textinput/text_tag_handler.h"
@@ -177,6 +178,9 @@ public:
 
   TWordlistSettingsRec WordlistSettings;
   bool adding_cluster_wordlist_notes = false;
+  // Texts are read at most this many bytes at a time; tests make it small
+  // to show that where the chunks fall changes no count.
+  int64_t ReadChunkBytes = textinput::kChunkBytes;
 
 private:
   bool ReadWordlistSections(platform::TStream& Stream);

@@ -225,6 +225,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
       TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
                                          list_type::WordList, text, TheTree, *handler,
                                          [&TheTree](bool IsUnicode) { TheTree.ConvertToUnicode(IsUnicode); });
+      processor.SetChunkBytes(ReadChunkBytes);
       ok = processor.SetupTheBuffer() && processor.ReadAndProcess(c + 1);
       if (ok) {
         const textinput::TFileHandledRec& info = processor.FileHandledInfo();
