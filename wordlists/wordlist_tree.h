@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "datamodel/general_tree.h"
@@ -129,7 +130,7 @@ private:
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // word holds the word's characters and its tag_chars tag characters.
   template <class Ch>
-  void HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
+  void HandleWord(std::basic_string<Ch>& word, int32_t length, int32_t tag_chars, bool is_number,
                   const TWordPlace& place);
   template <class Ch>
   void AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
@@ -157,6 +158,16 @@ private:
   const std::string& KeyOf(const TWordlistNodeRec& rec);
   TRecordKeyIndex fRecordOfKey;
   std::string fKey;  // reused, so that a lookup allocates nothing
+  // The word being handled, in a buffer reused from word to word.
+  template <class Ch>
+  std::basic_string<Ch>& ScratchWord() {
+    if constexpr (std::is_same_v<Ch, char>)
+      return fWord8;
+    else
+      return fWord16;
+  }
+  std::string fWord8;
+  std::u16string fWord16;
 
   T_WholeWordlistHolder& WLH;
   std::unique_ptr<TUserWordFilter> fUserFilter;
