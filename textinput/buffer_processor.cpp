@@ -23,7 +23,7 @@
 
 namespace qm::textinput {
 
-int64_t Global_LowestJumpTo = 0;
+thread_local int64_t Global_LowestJumpTo = 0;
 
 namespace {
 

@@ -36,8 +36,9 @@ namespace qm::textinput {
 inline constexpr std::size_t kUTF8SignatureBytes = 3;
 
 // Offset of the first jump-to position of the current text within the
-// current chunk; the search engine starts there.
-extern int64_t Global_LowestJumpTo;
+// current chunk; the search engine starts there. One per thread, since
+// texts may be read on worker threads.
+extern thread_local int64_t Global_LowestJumpTo;
 
 using TOnUnicodeChangeEvent = std::function<void(bool IsUnicode)>;
 using TUpdateAllFileHandledInfoEvent = std::function<void(const TFileHandledRec& info, bool IsFirstFile)>;

@@ -1,6 +1,7 @@
 // The word-list tree's index of counted records (see record_key_index.h).
 #include "wordlists/record_key_index.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -36,7 +37,8 @@ void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
 }
 
 void TRecordKeyIndex::Clear() {
-  fSlots.clear();
+  // The table keeps its size: a tree emptied for the next text refills it.
+  if (fCount > 0) std::fill(fSlots.begin(), fSlots.end(), TSlot{});
   fKeys.clear();
   fCount = 0;
 }

@@ -298,12 +298,19 @@ void TWordlistTree::AddUnitLength(int32_t x, int k) {
   if (x <= 0) return;
   AddToTriple(UnitTriple(ftemp_stats, k), x);
   AddToTriple(UnitTriple(fOverall_Stats, k), x);
+  if (fOverallSteps) fOverallSteps->push_back({k, x});
+}
+
+void TWordlistTree::ReplayOverallSteps(const std::vector<TOverallStep>& steps) {
+  for (const TOverallStep& step : steps)
+    AddToTriple(step.kind == 0 ? fOverall_Stats.sttr : UnitTriple(fOverall_Stats, step.kind), step.value);
 }
 
 void TWordlistTree::CloseTypeTokenChunk() {
   const int32_t t = Clearables.valid_type_token_ratio_types;
   AddToTriple(ftemp_stats.sttr, t);
   AddToTriple(fOverall_Stats.sttr, t);
+  if (fOverallSteps) fOverallSteps->push_back({0, t});
   Clearables.token_counter = 0;
   Clearables.valid_type_token_ratio_types = 0;
   Clearables.run_ws_atTokenStart = WLH.WordlistSettings.running_words;

@@ -20,6 +20,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "datamodel/general_tree.h"
 #include "datamodel/stats_record.h"
@@ -92,6 +93,24 @@ public:
   // Closes a unit of kind k (1 sentence .. 4 section) of x words in the
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
+
+  // ---- Texts read on worker threads (wordlist_tree_merge.cpp) -------------------------
+  // A step made to the run's statistics: a unit of kind 1..4, or (kind 0)
+  // a type/token chunk, of value words.
+  struct TOverallStep {
+    int32_t kind = 0;
+    int32_t value = 0;
+  };
+  // A tree that reads one text alone records every step it makes to the
+  // run's statistics here, so that the run's tree can make the same steps,
+  // in the same order, when the text's turn comes.
+  std::vector<TOverallStep>* fOverallSteps = nullptr;
+  void ReplayOverallSteps(const std::vector<TOverallStep>& steps);
+  // Counts into this tree the words that text_tree (which read one text
+  // alone, numbered as Clearables.file_number here) counted, new keys in
+  // the order the text first gave them, so that this tree grows exactly as
+  // if it had read the text itself. text_tree's records are taken.
+  void MergeTextWords(TWordlistTree& text_tree);
 
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
