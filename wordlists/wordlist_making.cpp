@@ -136,6 +136,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       // A text a worker could not read (or read in the wrong character
       // mode) is read here, as on one thread.
       std::unique_ptr<TTextReading> reading = pool ? pool->Take(i, ftextsettings.MustUseUnicode()) : nullptr;
+      if (pool && !reading) break;  // stopped while the text was being read
       const bool counted_in = reading && reading->ok;
       if (counted_in)
         CountInTextReading(*reading, overall_rws, tree, folder_texts, starting_a_folder,

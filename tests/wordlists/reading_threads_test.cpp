@@ -60,5 +60,25 @@ TEST_F(ReadingThreadsTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
   }
 }
 
+TEST_F(ReadingThreadsTest, StopLevelEndsARunOnSeveralThreads) {
+  const std::vector<std::string> files = Corpus(false);
+  auto h = NewHolder();
+  h->ReadingThreads = 4;
+  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+  for (const std::string& f : files) ASSERT_TRUE(texts.ToolAddAFile(f));
+  // Only the main thread yields (also while it waits for the workers): the
+  // stop comes from there, as a user's would, at its first yield.
+  int yields = 0;
+  const platform::TYieldHook old = platform::SetYieldHook([&yields] {
+    if (++yields == 1) platform::panic_mode = 2;
+  });
+  int32_t converted = 0;
+  h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted);
+  platform::SetYieldHook(old);
+  EXPECT_GT(yields, 0);
+  EXPECT_LT(h->Stats().Count(), static_cast<int32_t>(files.size()));
+  platform::panic_mode = 0;
+}
+
 }  // namespace
 }  // namespace qm::wordlists::testing
