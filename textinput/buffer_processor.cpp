@@ -23,11 +23,10 @@
 
 namespace qm::textinput {
 
-int64_t Global_LowestJumpTo = 0;
+thread_local int64_t Global_LowestJumpTo = 0;
 
 namespace {
 
-constexpr int kChunkShift = 21;
 // What a window into the middle of a text looks at to tell its encoding.
 constexpr std::size_t kDetectionBytes = 4096;
 
@@ -78,7 +77,7 @@ bool TBufferProcessor::SetupTheBuffer() {
   const int64_t size = AnalyseFile(fone_data_to_process);
   file_analysed = true;
   fFileHandledInfo.file_size = std::max<int64_t>(size, 0);
-  fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
+  fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size / fChunkBytes);
   if (size <= 0) {
     Log(u"SetupTheBuffer failed");
     return false;
@@ -112,11 +111,11 @@ bool TBufferProcessor::SetupTheBuffer() {
 }
 
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
-  TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize);
+  TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize, fChunkBytes);
   Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
-    fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size >> kChunkShift);
+    fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size / fChunkBytes);
     file_analysed = true;
   }
   bool result = true;
@@ -179,8 +178,8 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
     Global_LowestJumpTo = (jump != 0 && chunk_start != 0) ? jump - chunk_start : jump;
     if (stream.Last_chunk_ended_at >= jump) result = ProcessAChunkOfFile(fnum, chunknum, fChunksToDo);
   }
+  // The kinds are done with; their memory serves the next chunk.
   fChunk.kinds.clear();
-  fChunk.kinds.shrink_to_fit();
   return result;
 }
 

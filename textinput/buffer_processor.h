@@ -11,6 +11,7 @@
 // the chunks put together are exactly the text, whatever its encoding.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,9 @@ namespace qm::textinput {
 inline constexpr std::size_t kUTF8SignatureBytes = 3;
 
 // Offset of the first jump-to position of the current text within the
-// current chunk; the search engine starts there.
-extern int64_t Global_LowestJumpTo;
+// current chunk; the search engine starts there. One per thread, since
+// texts may be read on worker threads.
+extern thread_local int64_t Global_LowestJumpTo;
 
 using TOnUnicodeChangeEvent = std::function<void(bool IsUnicode)>;
 using TUpdateAllFileHandledInfoEvent = std::function<void(const TFileHandledRec& info, bool IsFirstFile)>;
@@ -87,6 +89,9 @@ public:
     return fFileHandledInfo.utf8_signature ? static_cast<int32_t>(kUTF8SignatureBytes) : FileSignatureBytes;
   }
   int32_t ChunksToDo() const { return fChunksToDo; }
+  // Whole-file mode reads at most this many bytes at a time (2 MB unless a
+  // test makes it small); set before SetupTheBuffer.
+  void SetChunkBytes(int64_t bytes) { fChunkBytes = std::max<int64_t>(bytes, 16); }
 
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }
   void SetReadTheWholeFile(bool v) { fReadTheWholeFile = v; }
@@ -180,6 +185,7 @@ private:
   bool fReadTheWholeFile = true;
   bool file_analysed = false;
   int32_t fChunksToDo = 0;
+  int64_t fChunkBytes = kChunkBytes;
   TEncoding fEncoding = TEncoding::Bytes;
   int32_t FileSignatureBytes = 0;
   // Characters of the chunk before its text (a byte-order mark or signature).

@@ -34,8 +34,12 @@ int64_t AnalyseFile(const TChosenFileDetailsFullRec& d) {
   return member.is_folder ? -1 : static_cast<int64_t>(member.uncompressed_size);
 }
 
-TMyMemoryStream::TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size)
-    : the_lot(whole_lot), fStartReadingFrom(start_reading_from), fSpareBufferSize(spare_buffer_size) {}
+TMyMemoryStream::TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size,
+                                 int64_t chunk_bytes)
+    : the_lot(whole_lot),
+      fStartReadingFrom(start_reading_from),
+      fSpareBufferSize(spare_buffer_size),
+      fChunkBytes(chunk_bytes) {}
 
 bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
   const std::string name = ChosenFullFilename(d);
@@ -78,7 +82,7 @@ int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
   int64_t start = get_chunk_from;
   int64_t count = 0;
   if (the_lot) {
-    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, kChunkBytes) : 0;
+    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, fChunkBytes) : 0;
   } else {
     fStartReadingFrom -= fStartReadingFrom % kWindowAlignment;
     start = fStartReadingFrom;

@@ -19,8 +19,9 @@ inline constexpr int64_t kWindowAlignment = 256;
 class TMyMemoryStream {
 public:
   // start_reading_from: the window's requested start, lowered to a multiple
-  // of 256 when a window is read.
-  TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size);
+  // of 256 when a window is read; chunk_bytes: the most a chunk holds.
+  TMyMemoryStream(bool whole_lot, uint32_t& start_reading_from, int32_t spare_buffer_size,
+                  int64_t chunk_bytes = kChunkBytes);
 
   // Opens the text; false when it cannot be read (missing, damaged member,
   // or enciphered, which this program cannot decipher).
@@ -45,6 +46,7 @@ private:
   bool the_lot;
   uint32_t& fStartReadingFrom;
   int32_t fSpareBufferSize;
+  int64_t fChunkBytes;
   int64_t fcomplete_file_size = 0;
   platform::TFileStream fFile;
   std::vector<uint8_t> fZipMember;

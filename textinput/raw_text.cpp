@@ -102,20 +102,54 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
   return units;
 }
 
+namespace {
+
+// Where a chunk of n units may end (after unit k - 1), by the rules of
+// BytesToKeep; 0 when nowhere. unit(k) gives the k-th unit of the text.
+template <typename UnitAt>
+std::size_t UnitsToKeep(std::size_t n, UnitAt unit) {
+  for (std::size_t k = n; k > 0; --k)
+    if (unit(k - 1) < 0x20) return k;
+  // Backwards, a ">" enters a tag and a "<" leaves it; a tag still open at
+  // the end is passed over first.
+  std::size_t from = n;
+  for (std::size_t k = n; k > 0; --k) {
+    if (unit(k - 1) == '>') break;
+    if (unit(k - 1) == '<') {
+      from = k - 1;
+      break;
+    }
+  }
+  bool inside_tag = false;
+  for (std::size_t k = from; k > 0; --k) {
+    const uint32_t u = unit(k - 1);
+    if (u == '>') inside_tag = true;
+    else if (u == '<') inside_tag = false;
+    else if (u == ' ' && !inside_tag) return k;
+  }
+  for (std::size_t k = n; k > 0; --k)
+    if (unit(k - 1) == ' ') return k;
+  return 0;
+}
+
+}  // namespace
+
 std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian) {
   if (utf16) {
     const std::size_t units = (bytes.size() - text_start) / 2;
-    for (std::size_t k = units; k > 0; --k) {
-      const std::size_t at = text_start + 2 * (k - 1);
-      const uint16_t unit = big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
-      if (unit < 32) return at + 2;
-    }
-    return text_start + 2 * units;
+    const auto unit = [&](std::size_t k) -> uint32_t {
+      const std::size_t at = text_start + 2 * k;
+      return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
+    };
+    std::size_t keep = UnitsToKeep(units, unit);
+    if (keep == 0) keep = (units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF) ? units - 1 : units;
+    return text_start + 2 * keep;
   }
-  for (std::size_t k = bytes.size(); k > text_start; --k)
-    if (At(bytes, k - 1) < 0x20) return k;
+  const std::string_view text = bytes.substr(text_start);
+  if (const std::size_t keep = UnitsToKeep(text.size(), [&](std::size_t k) -> uint32_t { return At(text, k); }))
+    return text_start + keep;
   // Step back over an unfinished UTF-8 sequence at the end.
-  for (std::size_t back = 1; back <= 3 && back <= bytes.size() - text_start; ++back) {
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const uint8_t b = At(bytes, bytes.size() - back);
     if ((b & 0xC0) == 0x80) continue;
     const std::size_t length = SequenceLength(b);

@@ -30,12 +30,15 @@ bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut);
 // UTF-16 units of bytes (an odd last byte ignored), in either byte order.
 std::u16string UnitsOf(std::string_view bytes, bool big_endian);
 
-// The number of bytes of a chunk to keep so that it ends right after its last
-// character below 32 (a UTF-16 unit in UTF-16 text, a byte otherwise),
-// counting from text_start. Without such a character the whole chunk is kept,
-// less an unfinished UTF-8 sequence at its end (bytes of other encodings
-// never look like one that matters: the next chunk starts where this one
-// stops).
+// The number of bytes of a chunk to keep so that it ends where no word can
+// go on (a UTF-16 unit in UTF-16 text, a byte otherwise), counting from
+// text_start: right after its last character below 32; without one, right
+// after its last space outside markup (a space inside a tag may belong to
+// a word that keeps its tag), then after any last space. A chunk with
+// neither (a single 2 MB "word") is kept whole, less an unfinished UTF-8
+// sequence or a UTF-16 lead surrogate at its end. Spaces and control
+// characters never occur inside a multi-byte character of UTF-8 or of the
+// double-byte code pages, so the cut never splits a character.
 std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian);
 
 }  // namespace qm::textinput

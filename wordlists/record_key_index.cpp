@@ -1,6 +1,7 @@
 // The word-list tree's index of counted records (see record_key_index.h).
 #include "wordlists/record_key_index.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -16,7 +17,7 @@ constexpr std::size_t kFirstSize = 1024;
 std::size_t TRecordKeyIndex::SlotOf(std::string_view key, std::size_t hash) const {
   const std::size_t mask = fSlots.size() - 1;
   std::size_t at = hash & mask;
-  while (fSlots[at].rec != nullptr && (fSlots[at].hash != hash || fSlots[at].key != key)) at = (at + 1) & mask;
+  while (fSlots[at].rec != nullptr && (fSlots[at].hash != hash || KeyOf(fSlots[at]) != key)) at = (at + 1) & mask;
   return at;
 }
 
@@ -30,12 +31,15 @@ void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
   const std::size_t hash = std::hash<std::string_view>{}(key);
   TSlot& slot = fSlots[SlotOf(key, hash)];
   if (slot.rec != nullptr) return;
-  slot = {hash, std::string(key), rec};
+  slot = {hash, fKeys.size(), key.size(), rec};
+  fKeys.append(key);
   ++fCount;
 }
 
 void TRecordKeyIndex::Clear() {
-  fSlots.clear();
+  // The table keeps its size: a tree emptied for the next text refills it.
+  if (fCount > 0) std::fill(fSlots.begin(), fSlots.end(), TSlot{});
+  fKeys.clear();
   fCount = 0;
 }
 
@@ -43,7 +47,7 @@ void TRecordKeyIndex::Grow() {
   std::vector<TSlot> old = std::move(fSlots);
   fSlots = std::vector<TSlot>(old.empty() ? kFirstSize : old.size() * 2);
   for (TSlot& s : old)
-    if (s.rec != nullptr) fSlots[SlotOf(s.key, s.hash)] = std::move(s);
+    if (s.rec != nullptr) fSlots[SlotOf(KeyOf(s), s.hash)] = s;
 }
 
 }  // namespace qm::wordlists

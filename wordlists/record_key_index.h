@@ -1,9 +1,10 @@
 // TRecordKeyIndex: the word-list tree's shortcut to the records of words it
-// has counted before. An open-addressing table of (key bytes, record) kept
-// in one array, so that finding a word seen before costs about one cache
-// line, where a node-based map costs a chain of them. It only remembers
-// where records are: forgetting everything (Clear) is always safe, and
-// records are never removed one by one.
+// has counted before. An open-addressing table of (hash, key, record) kept
+// in one array, the keys' bytes side by side in one arena, so that finding
+// a word seen before costs about one cache line where a node-based map
+// costs a chain of them, and growing the table moves no string. It only
+// remembers where records are: forgetting everything (Clear) is always
+// safe, and records are never removed one by one.
 #pragma once
 
 #include <cstddef>
@@ -28,13 +29,16 @@ public:
 private:
   struct TSlot {
     std::size_t hash = 0;
-    std::string key;
+    std::size_t key_at = 0;  // where the key's bytes begin in fKeys
+    std::size_t key_length = 0;
     TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
   };
   std::size_t SlotOf(std::string_view key, std::size_t hash) const;
+  std::string_view KeyOf(const TSlot& slot) const { return {fKeys.data() + slot.key_at, slot.key_length}; }
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full
+  std::string fKeys;
   std::size_t fCount = 0;
 };
 

@@ -158,18 +158,21 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     if (marker >= kFirstTextMarker && marker <= kLastTextMarker) HandleMarker(marker);
     if (start < 0) continue;
     if (platform::panic_mode >= 2) return;
-    std::basic_string<Ch> word = text.substr(start, end - start);
+    // The word is copied into a buffer kept from word to word: no word
+    // costs an allocation of its own.
+    std::basic_string<Ch>& word = ScratchWord<Ch>();
+    word.assign(text, static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     if (spaces_in_tag > 0) std::erase(word, static_cast<Ch>(' '));
     const int32_t length = static_cast<int32_t>(word.size()) - tag_chars;
     const TWordPlace place{start_of_buffer + int64_t{start} * static_cast<int64_t>(sizeof(Ch)),
                            FeatureOfWordEnd(ending_kind, marker)};
-    HandleWord(std::move(word), length, tag_chars, is_number, place);
+    HandleWord(word, length, tag_chars, is_number, place);
     platform::MyYieldProcess();
   }
 }
 
 template <class Ch>
-void TWordlistTree::HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
+void TWordlistTree::HandleWord(std::basic_string<Ch>& word, int32_t length, int32_t tag_chars, bool is_number,
                                const TWordPlace& place) {
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   ++settings.running_words;
@@ -295,12 +298,19 @@ void TWordlistTree::AddUnitLength(int32_t x, int k) {
   if (x <= 0) return;
   AddToTriple(UnitTriple(ftemp_stats, k), x);
   AddToTriple(UnitTriple(fOverall_Stats, k), x);
+  if (fOverallSteps) fOverallSteps->push_back({k, x});
+}
+
+void TWordlistTree::ReplayOverallSteps(const std::vector<TOverallStep>& steps) {
+  for (const TOverallStep& step : steps)
+    AddToTriple(step.kind == 0 ? fOverall_Stats.sttr : UnitTriple(fOverall_Stats, step.kind), step.value);
 }
 
 void TWordlistTree::CloseTypeTokenChunk() {
   const int32_t t = Clearables.valid_type_token_ratio_types;
   AddToTriple(ftemp_stats.sttr, t);
   AddToTriple(fOverall_Stats.sttr, t);
+  if (fOverallSteps) fOverallSteps->push_back({0, t});
   Clearables.token_counter = 0;
   Clearables.valid_type_token_ratio_types = 0;
   Clearables.run_ws_atTokenStart = WLH.WordlistSettings.running_words;

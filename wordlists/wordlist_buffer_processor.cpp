@@ -9,13 +9,9 @@
 
 namespace qm::wordlists {
 
-namespace {
-
 datamodel::TFileHandledFormats FormatsOf(const textinput::TFileHandledRec& info) {
   return {info.html, info.zip_member, info.utf16, info.converted, info.utf8_signature};
 }
-
-}  // namespace
 
 TWordlistBufferProcessor::TWordlistBufferProcessor(
     T_WholeWordlistHolder& AWHL, platform::textsett_rec32& holderTextSettings,
@@ -61,7 +57,9 @@ bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t 
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;
   TheTree.fOverall_Stats.tokens += added;
   TheTree.ftemp_stats.tokens += added;
-  platform::PostToOwnWindow(platform::kTypesSoFarMessage, 0, TheTree.fOverall_Stats.types);
+  // A text read on a worker is reported when the run counts it in.
+  if (!platform::OnWorkerThread())
+    platform::PostToOwnWindow(platform::kTypesSoFarMessage, 0, TheTree.fOverall_Stats.types);
   return true;
 }
 

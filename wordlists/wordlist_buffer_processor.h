@@ -7,12 +7,16 @@
 
 #include <cstdint>
 
+#include "datamodel/holder_links.h"
 #include "textinput/buffer_processor.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
 
 class T_WholeWordlistHolder;
+
+// The formats of a text as the holder keeps them.
+datamodel::TFileHandledFormats FormatsOf(const textinput::TFileHandledRec& info);
 
 class TWordlistBufferProcessor : public textinput::TBufferProcessor {
 public:

@@ -30,6 +30,8 @@
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/buffer_records.h"
+#include "textinput/chunk_stream.h"
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
 #include "textinput/text_tag_handler.h"
@@ -42,6 +44,7 @@ class TIndexHandler;
 class TMutualInfoList;
 class TWordlistTree;
 class TWordlistBufferProcessor;
+struct TTextReading;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
 // which builds on word lists, installs the maker of its own list; without
@@ -61,6 +64,10 @@ extern TWordListComparer WordListComparer;
 // The counts of the units (words, sentences, paragraphs, headings,
 // sections) a text begins with.
 using TTextStatsIntegerArray = std::array<int32_t, 5>;
+
+// What a text read without error holds and whether the run used it.
+void ContentsOfText(const textinput::TFileHandledRec& info, bool read_in_unicode, textinput::TFileContentsSet& fset,
+                    textinput::TFileWantedType& fwanted);
 
 class T_WholeWordlistHolder : public datamodel::TQuillmarkholder {
 public:
@@ -177,6 +184,13 @@ public:
 
   TWordlistSettingsRec WordlistSettings;
   bool adding_cluster_wordlist_notes = false;
+  // Texts are read at most this many bytes at a time; tests make it small
+  // to show that where the chunks fall changes no count.
+  int64_t ReadChunkBytes = textinput::kChunkBytes;
+  // Threads that read the texts of a run of several: 0 as $QM_THREADS
+  // says (one when it is not set), 1 the main thread alone; never more
+  // than $QM_THREADS when that is set.
+  int32_t ReadingThreads = 0;
 
 private:
   bool ReadWordlistSections(platform::TStream& Stream);
@@ -209,6 +223,21 @@ private:
   // After a text read into an index: its section starts go to the index
   // and its last token is marked as the end of the text.
   bool EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor, int32_t tokens_at_start);
+  // ---- Texts read on worker threads (wordlist_making_threads.cpp) ----------------------
+  // True when this run's texts may be read on workers: a word list (not an
+  // index) of several texts, read with the holder's own markup handler,
+  // without the continuous stop list or the log, which only the main
+  // thread may use.
+  bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
+  void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
+                          const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;
+  // On a worker: reads the text into the reading's own tree.
+  static void ReadTextAlone(TTextReading& reading);
+  // What MadeOneFileWordlist does for a text read without error, from a
+  // reading made on a worker.
+  void CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
+                          std::vector<std::string>& batch_zip_strings, bool starting_a_folder, double aJulianDate,
+                          int32_t& wdcount, textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted);
   void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                      const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
                      const TTextStatsIntegerArray& remembered, int32_t& wdcount);

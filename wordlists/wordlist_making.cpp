@@ -18,9 +18,11 @@
 #include "platform/services/controller_link.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/html_entities.h"
 #include "textinput/reading_settings.h"
 #include "wordlists/index_handler.h"
 #include "wordlists/text_copy.h"
+#include "wordlists/text_reading_pool.h"
 #include "wordlists/wordlist_buffer_processor.h"
 #include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist_tree.h"
@@ -108,6 +110,17 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     const bool precomposed = platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(ftextsettings.LCID())) ||
                              ftextsettings.RequiresPrecomposed();
     int32_t overall_rws = 0;
+    std::unique_ptr<TTextReadingPool> pool;
+    if (MayReadTextsOnWorkers(tree, type_of_list, texts)) {
+      // Loaded here once, before any worker could load them at once.
+      textinput::LoadUserEntitiesOnce(textinput::CurrentReadingSettings().user_read_write_folder);
+      pool = std::make_unique<TTextReadingPool>(
+          TTextReadingPool::ThreadsFor(ReadingThreads), texts,
+          [&, settings = textinput::CurrentReadingSettings()](TTextReading& reading, int32_t c) {
+            PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed);
+          },
+          &T_WholeWordlistHolder::ReadTextAlone);
+    }
     for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
       progress.ThisPercent(0);
       progress.OverallPercent(i * 100 / std::max(1, texts));
@@ -120,7 +133,17 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       int32_t wdcount = 0;
       textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
       textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
-      if (MadeOneFileWordlist(i, texts, overall_rws, d, type_of_list, tree, folder_texts, {}, starting_a_folder,
+      // A text a worker could not read (or read in the wrong character
+      // mode) is read here, as on one thread.
+      std::unique_ptr<TTextReading> reading = pool ? pool->Take(i, ftextsettings.MustUseUnicode()) : nullptr;
+      if (pool && !reading) break;  // stopped while the text was being read
+      const bool counted_in = reading && reading->ok;
+      if (counted_in)
+        CountInTextReading(*reading, overall_rws, tree, folder_texts, starting_a_folder,
+                           DataToProcess.FileJulianDate(i), wdcount, fset, fwanted);
+      if (reading) pool->Recycle(std::move(reading));
+      if (counted_in ||
+          MadeOneFileWordlist(i, texts, overall_rws, d, type_of_list, tree, folder_texts, {}, starting_a_folder,
                               precomposed, DataToProcess.FileJulianDate(i), wdcount, convertedtoUnicode, fset,
                               fwanted)) {
         DataToProcess.SetFileWordCount(i, wdcount);
@@ -225,16 +248,10 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
       TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
                                          list_type::WordList, text, TheTree, *handler,
                                          [&TheTree](bool IsUnicode) { TheTree.ConvertToUnicode(IsUnicode); });
+      processor.SetChunkBytes(ReadChunkBytes);
       ok = processor.SetupTheBuffer() && processor.ReadAndProcess(c + 1);
       if (ok) {
-        const textinput::TFileHandledRec& info = processor.FileHandledInfo();
-        fset = textinput::TFileContentsSet::Ansi;
-        if (info.zip_member)
-          fset = textinput::TFileContentsSet::Zip;
-        else if (handler->fUse_Unicode && !info.converted)
-          fset = textinput::TFileContentsSet::UTF16;
-        if (info.utf8_signature) fset = textinput::TFileContentsSet::UTF8;
-        fwanted = info.rejected ? textinput::TFileWantedType::NotFound : textinput::TFileWantedType::Used;
+        ContentsOfText(processor.FileHandledInfo(), handler->fUse_Unicode, fset, fwanted);
         EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);
         if (TheTree.fIndexHandler) ok = EndIndexedText(*TheTree.fIndexHandler, processor, tokens_at_start);
         break;
@@ -256,6 +273,17 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   }
   if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
   return ok;
+}
+
+void ContentsOfText(const textinput::TFileHandledRec& info, bool read_in_unicode, textinput::TFileContentsSet& fset,
+                    textinput::TFileWantedType& fwanted) {
+  fset = textinput::TFileContentsSet::Ansi;
+  if (info.zip_member)
+    fset = textinput::TFileContentsSet::Zip;
+  else if (read_in_unicode && !info.converted)
+    fset = textinput::TFileContentsSet::UTF16;
+  if (info.utf8_signature) fset = textinput::TFileContentsSet::UTF8;
+  fwanted = info.rejected ? textinput::TFileWantedType::NotFound : textinput::TFileWantedType::Used;
 }
 
 bool T_WholeWordlistHolder::EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor,

@@ -18,7 +18,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "datamodel/general_tree.h"
 #include "datamodel/stats_record.h"
@@ -92,6 +94,24 @@ public:
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
 
+  // ---- Texts read on worker threads (wordlist_tree_merge.cpp) -------------------------
+  // A step made to the run's statistics: a unit of kind 1..4, or (kind 0)
+  // a type/token chunk, of value words.
+  struct TOverallStep {
+    int32_t kind = 0;
+    int32_t value = 0;
+  };
+  // A tree that reads one text alone records every step it makes to the
+  // run's statistics here, so that the run's tree can make the same steps,
+  // in the same order, when the text's turn comes.
+  std::vector<TOverallStep>* fOverallSteps = nullptr;
+  void ReplayOverallSteps(const std::vector<TOverallStep>& steps);
+  // Counts into this tree the words that text_tree (which read one text
+  // alone, numbered as Clearables.file_number here) counted, new keys in
+  // the order the text first gave them, so that this tree grows exactly as
+  // if it had read the text itself. text_tree's records are taken.
+  void MergeTextWords(TWordlistTree& text_tree);
+
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
   // Appends the node to the holder's word list when its frequency is
@@ -129,7 +149,7 @@ private:
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // word holds the word's characters and its tag_chars tag characters.
   template <class Ch>
-  void HandleWord(std::basic_string<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
+  void HandleWord(std::basic_string<Ch>& word, int32_t length, int32_t tag_chars, bool is_number,
                   const TWordPlace& place);
   template <class Ch>
   void AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
@@ -157,6 +177,16 @@ private:
   const std::string& KeyOf(const TWordlistNodeRec& rec);
   TRecordKeyIndex fRecordOfKey;
   std::string fKey;  // reused, so that a lookup allocates nothing
+  // The word being handled, in a buffer reused from word to word.
+  template <class Ch>
+  std::basic_string<Ch>& ScratchWord() {
+    if constexpr (std::is_same_v<Ch, char>)
+      return fWord8;
+    else
+      return fWord16;
+  }
+  std::string fWord8;
+  std::u16string fWord16;
 
   T_WholeWordlistHolder& WLH;
   std::unique_ptr<TUserWordFilter> fUserFilter;

@@ -22,9 +22,14 @@ TYieldHook& YieldHook() {
 }
 }  // namespace
 
+static thread_local bool gOnWorkerThread = false;
+
 void MyYieldProcess() {
-  if (YieldHook()) YieldHook()();
+  if (!gOnWorkerThread && YieldHook()) YieldHook()();
 }
+
+void MarkWorkerThread() { gOnWorkerThread = true; }
+bool OnWorkerThread() { return gOnWorkerThread; }
 
 TYieldHook SetYieldHook(TYieldHook hook) { return std::exchange(YieldHook(), std::move(hook)); }
 

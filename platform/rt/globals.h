@@ -23,6 +23,11 @@ void MyYieldProcess();
 using TYieldHook = std::function<void()>;
 // Installs a hook (an empty one removes it) and returns the previous one.
 TYieldHook SetYieldHook(TYieldHook hook);
+// Marks the calling thread as a worker (one that reads texts beside the
+// main thread): MyYieldProcess does nothing there, since only the main
+// thread runs the message loop.
+void MarkWorkerThread();
+bool OnWorkerThread();
 
 // Silent run: failures are formatted into Global_FailureMessage instead of
 // being shown, and questions get their default answer.

@@ -7,7 +7,8 @@
 namespace qm::platform {
 
 namespace {
-TBugReportStep gStep;
+// Each thread that reads texts has its own step.
+thread_local TBugReportStep gStep;
 }
 
 void SetBugReportStep(const std::u16string& caption, const std::u16string& routine) {

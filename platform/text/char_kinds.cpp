@@ -107,14 +107,26 @@ uint16_t BidiClass(char32_t c) {
 }
 
 // 8-bit text: decoded once, each byte gets the kinds of the character whose
-// bytes it belongs to; bytes that did not decode get 0.
+// bytes it belongs to; bytes that did not decode get 0. A single-byte page
+// needs no decoding: each byte's kinds come from a table of the page's 256.
 bool FillBytes(std::string_view text, uint32_t lcid, std::span<uint16_t> kinds,
                uint16_t (*kindsOf)(char32_t)) {
   if (kinds.size() < text.size()) return false;
+  const uint32_t codePage = LCIDToCodePage(lcid);
+  if (const std::array<char16_t, 256>* characters =
+          SingleByteCharacters(codePage)) {
+    std::array<uint16_t, 256> byteKinds;
+    for (std::size_t b = 0; b < byteKinds.size(); ++b) {
+      const char16_t c = (*characters)[b];
+      byteKinds[b] = (c == 0xFFFD || U_IS_SURROGATE(c)) ? 0 : kindsOf(c);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+      kinds[i] = byteKinds[static_cast<uint8_t>(text[i])];
+    return true;
+  }
   std::u16string decoded;
   std::vector<int32_t> offsets;
-  if (!MultiByteToWideCharWithOffsets(LCIDToCodePage(lcid), text, decoded,
-                                      offsets))
+  if (!MultiByteToWideCharWithOffsets(codePage, text, decoded, offsets))
     return false;
   std::fill(kinds.begin(), kinds.begin() + text.size(), uint16_t{0});
   ForEachByteCharacter(text, decoded, offsets,

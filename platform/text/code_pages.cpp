@@ -6,9 +6,12 @@
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -210,6 +213,52 @@ bool ConvertWithRetry(std::size_t guessedSize, TResult& result,
 
 }  // namespace
 
+// Decoded once per page by the converter, so that texts of these pages are
+// decoded by table, not through ICU. Entries of a std::map never move, so
+// the pointer stays valid after the lock.
+const std::array<char16_t, 256>* SingleByteCharacters(uint32_t codePage) {
+  static std::mutex lock;
+  static std::map<uint32_t, std::unique_ptr<std::array<char16_t, 256>>> tables;
+  std::lock_guard<std::mutex> guard(lock);
+  auto found = tables.find(codePage);
+  if (found != tables.end()) return found->second.get();
+  UConverter* converter = ConverterFor(codePage);
+  std::unique_ptr<std::array<char16_t, 256>> table;
+  if (converter != nullptr && ucnv_getMaxCharSize(converter) == 1) {
+    table = std::make_unique<std::array<char16_t, 256>>();
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      UChar unit[4] = {0xFFFD};
+      UErrorCode error = U_ZERO_ERROR;
+      const int32_t n = ucnv_toUChars(converter, unit, 4, &byte, 1, &error);
+      (*table)[b] = (U_SUCCESS(error) && n == 1) ? unit[0] : char16_t{0xFFFD};
+    }
+    ApplyUnitFixes(codePage, TFixDirection::AfterDecoding, *table);
+  }
+  return tables.emplace(codePage, std::move(table)).first->second.get();
+}
+
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+// Decodes bytes without ICU when the page allows it: a single-byte page by
+// its table, ASCII in UTF-8 as itself. False when ICU must do it.
+bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& result) {
+  const std::array<char16_t, 256>* table = SingleByteCharacters(codePage);
+  if (table == nullptr && !(codePage == kUTF8CodePage && IsAscii(bytes))) return false;
+  result.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    result[i] = table != nullptr ? (*table)[b] : static_cast<char16_t>(b);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsSupportedCodePage(uint32_t codePage) {
   return ConverterName(codePage) != nullptr;
 }
@@ -226,6 +275,10 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
   if (converter == nullptr) return false;
   if (bytes.empty()) return true;
   if (bytes.size() > kLargestText) return false;
+  if (DecodedByTable(codePage, bytes, result)) {
+    if (precomposed) result = FoldStringW(result);
+    return true;
+  }
   bool converted = ConvertWithRetry(
       bytes.size() + 1, result,
       [&](char16_t* target, int32_t capacity, UErrorCode* error) {
@@ -245,6 +298,11 @@ bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
   UConverter* converter = ConverterFor(codePage);
   if (converter == nullptr || bytes.size() > kLargestText) return false;
   if (bytes.empty()) return true;
+  if (DecodedByTable(codePage, bytes, result)) {
+    offsets.resize(bytes.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i) offsets[i] = static_cast<int32_t>(i);
+    return true;
+  }
   // No page here gives more than one unit per byte; the margin is for safety,
   // and running out of it is reported rather than cut short.
   const std::size_t capacity = bytes.size() * 2 + 2;

@@ -12,6 +12,7 @@
 //     surrogate pair always travels as one character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
                                     std::u16string& result,
                                     std::vector<int32_t>& offsets);
 
+// The character each of the 256 bytes of a single-byte page stands for
+// (U+FFFD for a byte the page does not assign); nullptr for the pages of
+// more than one byte per character and for unsupported pages.
+const std::array<char16_t, 256>* SingleByteCharacters(uint32_t codePage);
 // The conversions the later code calls: always give a result. An unsupported
 // code page is treated as the system default code page.
 std::u16string ConvertedToWideString(uint32_t codePage, std::string_view text);

@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,14 +54,22 @@ TCollator OpenCollator(uint32_t lcid, uint32_t flags) {
 // Collators are shared; ICU allows concurrent comparisons on one collator,
 // so only the cache itself needs the lock.
 const UCollator* CollatorFor(uint32_t lcid, uint32_t flags) {
+  // A sort asks for the same collator for every comparison: the last one
+  // found is kept per thread (collators live as long as the program).
+  thread_local uint32_t lastLcid = 0, lastFlags = 0;
+  thread_local const UCollator* last = nullptr;
+  if (last != nullptr && lastLcid == lcid && lastFlags == flags) return last;
   static std::mutex lock;
   static std::map<std::pair<uint32_t, uint32_t>, TCollator> cache;
   std::lock_guard<std::mutex> guard(lock);
   auto key = std::make_pair(LanguageOrDefault(lcid).lcid, flags & kCollatorFlags);
   auto found = cache.find(key);
-  if (found != cache.end()) return found->second.get();
-  TCollator collator = OpenCollator(key.first, key.second);
-  return cache.emplace(key, std::move(collator)).first->second.get();
+  if (found == cache.end())
+    found = cache.emplace(key, OpenCollator(key.first, key.second)).first;
+  lastLcid = lcid;
+  lastFlags = flags;
+  last = found->second.get();
+  return last;
 }
 
 int Clamped(int difference) { return (difference > 0) - (difference < 0); }
@@ -100,6 +109,22 @@ int CompareStringW(uint32_t lcid, uint32_t flags, std::u16string_view a,
 int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
                    std::string_view b) {
   uint32_t codePage = LCIDToCodePage(lcid);
+  // Sorting a word list compares 8-bit words millions of times: a
+  // single-byte page's words are decoded by table into buffers kept for
+  // the next call. (The collators normalise, so NFC is not needed first.)
+  if (const std::array<char16_t, 256>* characters =
+          SingleByteCharacters(codePage)) {
+    thread_local std::u16string wideA, wideB;
+    const auto decode = [characters](std::string_view bytes,
+                                     std::u16string& wide) {
+      wide.resize(bytes.size());
+      for (std::size_t i = 0; i < bytes.size(); ++i)
+        wide[i] = (*characters)[static_cast<uint8_t>(bytes[i])];
+    };
+    decode(a, wideA);
+    decode(b, wideB);
+    return CompareStringW(lcid, flags, wideA, wideB);
+  }
   return CompareStringW(lcid, flags, ConvertedToWideString(codePage, a),
                         ConvertedToWideString(codePage, b));
 }

@@ -20,6 +20,12 @@ const UNormalizer2* NFCNormaliser() {
 std::u16string FoldStringW(std::u16string_view text) {
   const UNormalizer2* nfc = NFCNormaliser();
   if (nfc == nullptr || text.empty()) return std::u16string(text);
+  // Most text is in NFC already (all of ASCII is): the quick check finds
+  // that without normalising.
+  UErrorCode check = U_ZERO_ERROR;
+  const int32_t normal_prefix =
+      unorm2_spanQuickCheckYes(nfc, text.data(), static_cast<int32_t>(text.size()), &check);
+  if (U_SUCCESS(check) && static_cast<std::size_t>(normal_prefix) == text.size()) return std::u16string(text);
   // NFC is rarely longer than its source; when it is, the length reported
   // by the first attempt sizes the second.
   std::u16string result(text.size(), u'\0');

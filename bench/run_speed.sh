@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Whole processes timed side by side in one run, with the ratios the speed
+# of word-list making is judged by:
+#   1. the word-list job on the 473 MB corpus against the plain counter
+#      (time and peak memory), on one thread;
+#   2. the job on the 17 MB reference against python_counter.py;
+#   3. the 500 Brown texts as separate texts, one thread against all cores;
+#   4. the key words of all 233 addresses (keywords_bench).
+# Each pair runs alternately, ROUNDS times, and the medians are compared.
+#   bench/run_speed.sh [BUILD] [CORPUS]
+# BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release);
+# CORPUS: where /work/shared/bench/make_corpus.sh put big.txt and ref.txt
+# (default .cache/bench-corpus; made there when missing).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+corpus="${2:-$root/.cache/bench-corpus}"
+rounds="${ROUNDS:-3}"
+yardsticks="${YARDSTICKS:-/work/shared/bench}"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+[ -f "$corpus/big.txt" ] || bash "$yardsticks/make_corpus.sh" "$corpus" >/dev/null
+"$root/examples/fetch-demo-data.sh"
+
+# Runs a command, prints "seconds peak-KB".
+measure() { /usr/bin/time -f "%e %M" -o "$out/time" "$@" >/dev/null 2>&1; cat "$out/time"; }
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+# compare NAME-A NAME-B -- command A -- command B: medians and A/B ratios.
+compare() {
+  local a="$1" b="$2"; shift 3
+  local cmd_a=() cmd_b=()
+  while [ "$1" != "--" ]; do cmd_a+=("$1"); shift; done; shift
+  cmd_b=("$@")
+  : >"$out/a"; : >"$out/b"
+  for _ in $(seq "$rounds"); do measure "${cmd_a[@]}" >>"$out/a"; measure "${cmd_b[@]}" >>"$out/b"; done
+  local ta tb ma mb
+  ta=$(cut -d' ' -f1 "$out/a" | median); tb=$(cut -d' ' -f1 "$out/b" | median)
+  ma=$(cut -d' ' -f2 "$out/a" | median); mb=$(cut -d' ' -f2 "$out/b" | median)
+  printf '%-26s %7.2f s %8d KB\n%-26s %7.2f s %8d KB\n' "$a" "$ta" "$ma" "$b" "$tb" "$mb"
+  awk -v ta="$ta" -v tb="$tb" -v ma="$ma" -v mb="$mb" -v a="$a" -v b="$b" \
+    'BEGIN { printf "  ratio %s / %s: time %.2f, peak memory %.2f\n\n", a, b, ta / tb, ma / mb }'
+}
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+job="$build/bench/wordlist_job"
+compare "word-list job (1 thread)" "plain counter" -- \
+  env QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
+compare "word-list job 17 MB" "python_counter.py" -- \
+  env QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
+mapfile -t brown < <(ls -d "$root"/.cache/demo/reference/* | sort)
+compare "500 Brown texts, 1 thread" "500 Brown texts, $(nproc) thr" -- \
+  env QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"
+cmp -s "$out/brown1.qwl" "$out/brownN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
+if [ -x "$build/bench/keywords_bench" ]; then
+  echo; echo "key words of all 233 addresses:"
+  "$build/bench/keywords_bench" --benchmark_filter=EachAddress 2>/dev/null | grep -E "^BM_" || true
+fi
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,84 @@
+// Texts read on worker threads give the same word list, statistics and
+// saved file, byte for byte, as texts read one by one on the main thread.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/rt/files.h"
+#include "platform/text/code_pages.h"
+#include "tests/wordlists/wordlist_test_support.h"
+#include "textinput/file_details.h"
+
+namespace qm::wordlists::testing {
+namespace {
+
+class ReadingThreadsTest : public WordlistTest {
+protected:
+  // Texts of every kind a run meets: 8-bit, UTF-16, markup, numbers,
+  // sentences and paragraphs, a text without words and words repeated
+  // across texts; texts from the fifth on switch the run to UTF-16.
+  std::vector<std::string> Corpus(bool with_unicode) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 14; ++i) {
+      std::string text;
+      for (int line = 0; line < 30 + 7 * i; ++line)
+        text += "The cat " + std::to_string(line % 5) + " sat on the mat, didn't it? Text " +
+                std::string(1, static_cast<char>('a' + i)) + " <b>bold</b> well-known words.\r\n\r\n";
+      if (i == 3) text = "... !!! ---\r\n";
+      const std::string path = PathOf("text" + std::to_string(100 + i) + ".txt");
+      if (with_unicode && i >= 5 && i % 2 == 1) {
+        EXPECT_TRUE(platform::WriteUTF16TextFile(path, u"caf\u00E9 na\u00EFve " + platform::ConvertedToWideString(1252, text)));
+      } else {
+        std::ofstream(path, std::ios::binary) << text;
+      }
+      files.push_back(path);
+    }
+    return files;
+  }
+
+  // The saved file of the word list of files made with threads threads.
+  std::string SavedList(const std::vector<std::string>& files, int32_t threads, const std::string& name) {
+    auto h = NewHolder();
+    h->ReadingThreads = threads;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    for (const std::string& f : files) EXPECT_TRUE(texts.ToolAddAFile(f));
+    int32_t converted = 0;
+    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
+    EXPECT_TRUE(h->SaveToFile(PathOf(name), 0, 0));
+    std::ifstream in(h->SavedFilename(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(ReadingThreadsTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
+  for (const bool with_unicode : {false, true}) {
+    const std::vector<std::string> files = Corpus(with_unicode);
+    const std::string one = SavedList(files, 1, "one");
+    ASSERT_GT(one.size(), 1000u);
+    EXPECT_EQ(SavedList(files, 4, "four"), one) << (with_unicode ? "with UTF-16 texts" : "8-bit texts");
+  }
+}
+
+TEST_F(ReadingThreadsTest, StopLevelEndsARunOnSeveralThreads) {
+  const std::vector<std::string> files = Corpus(false);
+  auto h = NewHolder();
+  h->ReadingThreads = 4;
+  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+  for (const std::string& f : files) ASSERT_TRUE(texts.ToolAddAFile(f));
+  // Only the main thread yields (also while it waits for the workers): the
+  // stop comes from there, as a user's would, at its first yield.
+  int yields = 0;
+  const platform::TYieldHook old = platform::SetYieldHook([&yields] {
+    if (++yields == 1) platform::panic_mode = 2;
+  });
+  int32_t converted = 0;
+  h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted);
+  platform::SetYieldHook(old);
+  EXPECT_GT(yields, 0);
+  EXPECT_LT(h->Stats().Count(), static_cast<int32_t>(files.size()));
+  platform::panic_mode = 0;
+}
+
+}  // namespace
+}  // namespace qm::wordlists::testing

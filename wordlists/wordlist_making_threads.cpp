@@ -1,0 +1,116 @@
+// Texts of a word-list run read on worker threads, each into a tree of its
+// own, and counted into the run in the texts' order (see
+// text_reading_pool.h).
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/html_entities.h"
+#include "wordlists/text_reading_pool.h"
+#include "wordlists/wordlist_buffer_processor.h"
+#include "wordlists/wordlist_holder.h"
+
+namespace qm::wordlists {
+
+bool T_WholeWordlistHolder::MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list,
+                                                  int32_t texts) const {
+  return texts > 1 && type_of_list == platform::list_type::WordList && !tree.fIndexHandler &&
+         !tree.fcontinuous_stoplist_processing && fTextTagHandler == nullptr && !platform::keeping_log &&
+         TTextReadingPool::ThreadsFor(ReadingThreads) > 1;
+}
+
+void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
+                                               const textinput::TChosenFileDetailsFullRec& d,
+                                               const textinput::TReadingSettings& settings,
+                                               bool ARequiringPrecomposedCharacters) const {
+  reading.c = c;
+  reading.d = d;
+  reading.precomposed = ARequiringPrecomposedCharacters;
+  reading.unicode_at_start = ftextsettings.MustUseUnicode();
+  reading.done = false;
+  reading.ok = false;
+  reading.steps.clear();
+  reading.header_cuts = 0;
+  reading.settings = settings;
+  reading.settings.on_end_of_text_header_cut = [r = &reading] { ++r->header_cuts; };
+  if (!reading.holder) {
+    // A holder's making resets the stop level, which belongs to the run.
+    const int32_t stop_level = platform::panic_mode;
+    reading.holder = std::make_unique<T_WholeWordlistHolder>(nullptr, nullptr, nullptr,
+                                                             platform::list_type::WordList, false, false, nullptr);
+    platform::panic_mode = stop_level;
+  }
+  T_WholeWordlistHolder& alone = *reading.holder;
+  alone.ftextsettings = ftextsettings;
+  alone.WordlistSettings = WordlistSettings;
+  alone.WordlistSettings.running_words = 0;
+  alone.ReadChunkBytes = ReadChunkBytes;
+  alone.fStats->Overall_stats.sttr_basis = fStats->Overall_stats.sttr_basis;
+  if (!reading.tree) {
+    reading.tree = std::make_unique<TWordlistTree>(alone, datamodel::one_text_stats_rec{});
+    reading.tree->fOverallSteps = &reading.steps;
+  }
+  TWordlistTree& tree = *reading.tree;
+  // Back to a tree that has read nothing, in 8-bit words.
+  tree.SetUnicode(false);
+  tree.EmptyAndReseed();
+  tree.fOverall_Stats = datamodel::one_text_stats_rec{};
+  tree.ftemp_stats = datamodel::one_text_stats_rec{};
+  tree.Clearables = TWLTree_rec{};
+  tree.Clearables.file_number = c + 1;
+  tree.has_defined_tags = false;
+}
+
+void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
+  T_WholeWordlistHolder& alone = *reading.holder;
+  TWordlistTree& tree = *reading.tree;
+  try {
+    textinput::TTextTagHandler& handler = alone.TagHandlerForTexts(reading.settings);
+    TWordlistBufferProcessor processor(alone, alone.ftextsettings, reading.settings, reading.c == 0,
+                                       reading.precomposed, platform::list_type::WordList, reading.d, tree, handler,
+                                       [&tree](bool IsUnicode) { tree.ConvertToUnicode(IsUnicode); });
+    processor.SetChunkBytes(alone.ReadChunkBytes);
+    reading.ok = processor.SetupTheBuffer() && processor.ReadAndProcess(reading.c + 1) && platform::panic_mode < 2;
+    reading.info = processor.FileHandledInfo();
+    reading.tag_handler_unicode = handler.fUse_Unicode;
+  } catch (const std::exception&) {
+    reading.ok = false;
+  }
+}
+
+void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
+                                               std::vector<std::string>& batch_zip_strings, bool starting_a_folder,
+                                               double aJulianDate, int32_t& wdcount,
+                                               textinput::TFileContentsSet& fset,
+                                               textinput::TFileWantedType& fwanted) {
+  const int32_t c = reading.c;
+  TTextStatsIntegerArray remembered{};
+  BeginTextCounts(TheTree, c + 1, platform::list_type::WordList, starting_a_folder, reading.d, batch_zip_strings,
+                  remembered);
+  TWordlistTree& alone = *reading.tree;
+  // What reading the text did to the run: its size, its words, the steps
+  // of the run's statistics and the character mode.
+  datamodel::one_text_stats_rec& overall = TheTree.fOverall_Stats;
+  overall.text_size =
+      static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading.d.size, INT32_MAX));
+  if (reading.holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
+  TheTree.MergeTextWords(alone);
+  TheTree.ReplayOverallSteps(reading.steps);
+  TheTree.ftemp_stats = alone.ftemp_stats;
+  TheTree.Clearables = alone.Clearables;
+  TheTree.has_defined_tags = TheTree.has_defined_tags || alone.has_defined_tags;
+  overall.tokens += alone.ftemp_stats.tokens;
+  overall.types = TheTree.DistinctWords();
+  WordlistSettings.running_words += reading.holder->WordlistSettings.running_words;
+  for (int32_t i = 0; i < reading.header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
+
+  ContentsOfText(reading.info, reading.tag_handler_unicode, fset, fwanted);
+  EndTextCounts(TheTree, c, overall_rws, reading.d, aJulianDate, remembered, wdcount);
+  UpdateAllFileHandledInfo(FormatsOf(reading.info), c == 0);
+}
+
+}  // namespace qm::wordlists
