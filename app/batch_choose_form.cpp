@@ -28,7 +28,7 @@ constexpr int32_t kStatusBarMargin = 10;
 }  // namespace
 
 TFormBatchChoose::TFormBatchChoose()
-    : ListBox1(Create<platform::TListBox>()), StatusBar1(Create<platform::TStatusBar>()) {
+    : ListBox1(CreateNamed<platform::TListBox>("ListBox1")), StatusBar1(CreateNamed<platform::TStatusBar>("StatusBar1")) {
   Caption = u"Batch";
   SetBounds(0, 0, 360, 420);
   ListBox1.Hint = u"double-click to open";

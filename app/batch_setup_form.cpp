@@ -36,17 +36,17 @@ int32_t CurrentTool() { return static_cast<int32_t>(platform::current_tool_var);
 }  // namespace
 
 TFormBatchProcessSetup::TFormBatchProcessSetup()
-    : RadioGroupTool(Create<platform::TRadioGroup>()),
-      CheckBoxZipToo(Create<platform::TCheckBox>()),
-      CheckBoxMinimalProcessing(Create<platform::TCheckBox>()),
-      CheckBoxKeepBoth(Create<platform::TCheckBox>()),
-      LabelFolder(Create<platform::TLabel>()),
-      ElFolderNameEditBatch(Create<platform::TFolderNameEdit>()),
-      Label1(Create<platform::TLabel>()),
-      ButtonOK(Create<platform::TButton>()),
-      GvGlowButtonStop(Create<platform::TButton>()),
-      PCProgressBar1(Create<platform::TPCProgressBar>()),
-      FolderDialog(Create<TFolderDialog>()) {
+    : RadioGroupTool(CreateNamed<platform::TRadioGroup>("RadioGroupTool")),
+      CheckBoxZipToo(CreateNamed<platform::TCheckBox>("CheckBoxZipToo")),
+      CheckBoxMinimalProcessing(CreateNamed<platform::TCheckBox>("CheckBoxMinimalProcessing")),
+      CheckBoxKeepBoth(CreateNamed<platform::TCheckBox>("CheckBoxKeepBoth")),
+      LabelFolder(CreateNamed<platform::TLabel>("LabelFolder")),
+      ElFolderNameEditBatch(CreateNamed<platform::TFolderNameEdit>("ElFolderNameEditBatch")),
+      Label1(CreateNamed<platform::TLabel>("Label1")),
+      ButtonOK(CreateNamed<platform::TButton>("ButtonOK")),
+      GvGlowButtonStop(CreateNamed<platform::TButton>("GvGlowButtonStop")),
+      PCProgressBar1(CreateNamed<platform::TPCProgressBar>("PCProgressBar1")),
+      FolderDialog(CreateNamed<TFolderDialog>("FolderDialog")) {
   Caption = u"Batch Processing";
   SetBounds(0, 0, 440, 260);
   RBCaption = {u"one file with all individual results in it", u"one file per folder, individual results",

@@ -58,19 +58,19 @@ void TWizardFileNameEdit::SetText(std::u16string text) {
 }
 
 TFormStartWizardK::TFormStartWizardK()
-    : PageControl1(Create<platform::TPageControl>()),
-      ElTabSheetKeyWords(Create<platform::TTabSheet>()),
-      ElTabSheetKWDB(Create<platform::TTabSheet>()),
-      ElFileNameEditTexts(Create<TWizardFileNameEdit>()),
-      ElFileNameEditRefCorpus(Create<TWizardFileNameEdit>()),
-      ElFileNameEditKWDbase(Create<TWizardFileNameEdit>()),
-      ElPopupButtonSwap(Create<platform::TButton>()),
-      Make1Button(Create<platform::TButton>()),
-      MakeBatchButton(Create<platform::TButton>()),
-      ButtonKWDatabase(Create<platform::TButton>()),
-      ButtonKWMultiKDB(Create<platform::TButton>()),
-      ButtonHelp(Create<platform::TButton>()),
-      ElLabelSettings(Create<platform::TLabel>()) {
+    : PageControl1(CreateNamed<platform::TPageControl>("PageControl1")),
+      ElTabSheetKeyWords(CreateNamed<platform::TTabSheet>("ElTabSheetKeyWords")),
+      ElTabSheetKWDB(CreateNamed<platform::TTabSheet>("ElTabSheetKWDB")),
+      ElFileNameEditTexts(CreateNamed<TWizardFileNameEdit>("ElFileNameEditTexts")),
+      ElFileNameEditRefCorpus(CreateNamed<TWizardFileNameEdit>("ElFileNameEditRefCorpus")),
+      ElFileNameEditKWDbase(CreateNamed<TWizardFileNameEdit>("ElFileNameEditKWDbase")),
+      ElPopupButtonSwap(CreateNamed<platform::TButton>("ElPopupButtonSwap")),
+      Make1Button(CreateNamed<platform::TButton>("Make1Button")),
+      MakeBatchButton(CreateNamed<platform::TButton>("MakeBatchButton")),
+      ButtonKWDatabase(CreateNamed<platform::TButton>("ButtonKWDatabase")),
+      ButtonKWMultiKDB(CreateNamed<platform::TButton>("ButtonKWMultiKDB")),
+      ButtonHelp(CreateNamed<platform::TButton>("ButtonHelp")),
+      ElLabelSettings(CreateNamed<platform::TLabel>("ElLabelSettings")) {
   Caption = u"Getting Started...";
   PlaceControls();
   SetUpFileEdits();

@@ -37,6 +37,13 @@ public:
     Adopt(std::move(component));
     return made;
   }
+  // The same, named, so that scripts and FindComponent can reach it.
+  template <class T, class... Args>
+  T& CreateNamed(std::string name, Args&&... args) {
+    T& made = Create<T>(std::forward<Args>(args)...);
+    made.Name = std::move(name);
+    return made;
+  }
 
 protected:
   // Destroys the owned components now, last made first; owners whose
