@@ -129,6 +129,9 @@ protected:
   void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
   // A numeric cell shown sets is_negative from its row's keyness.
   void NumericCellShown(int32_t row) override;
+  // The p value computed from the keyness in double, so that a p below the
+  // smallest float is not shown, copied or exported as 0.
+  double CellValue(int32_t ACol, int32_t ARow) override;
 
 private:
   void InstallSortRoutine(datamodel::TSortLevel level, keyword_sort_system key);

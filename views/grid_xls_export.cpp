@@ -6,9 +6,11 @@
 
 #include "datamodel/standard_headings.h"
 #include "platform/rt/format.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_columns.h"
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_sheets.h"
@@ -77,7 +79,17 @@ void TGridWorkbook::Prepare() {
   if (fTotalsShown) WriteStatistics();
 }
 
-void TGridWorkbook::Save(const std::string& fileName) { fExcelFile->SaveAs(platform::Utf8ToUtf16(fileName)); }
+void TGridWorkbook::Save(const std::string& fileName) {
+  fExcelFile->SaveAs(platform::Utf8ToUtf16(fileName));
+  const int32_t cut = fExcelFile->TextsCutAtLastSave();
+  if (cut == 0) return;
+  platform::TMessageRequest request;
+  request.text = platform::FormatResource(
+      "_QMTextsCutInWorkbook", {int64_t{cut}, static_cast<int64_t>(xlswriter::kMaxWrittenTextLength)});
+  request.kind = platform::TMessageKind::Warning;
+  request.resource_id = "_QMTextsCutInWorkbook";
+  platform::AskUser(request);
+}
 
 int32_t TGridWorkbook::SheetForCell(int32_t& row, int32_t& col) const {
   int32_t byRow = 0;
