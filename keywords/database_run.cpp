@@ -68,7 +68,8 @@ private:
   // database's notes and is shown to the user once the run is over.
   void PassedOver(const std::string& name, const std::u16string& why);
   std::u16string WhyPassedOver(const std::string& name, const TSourceHolder* source, bool read) const;
-  void TellWhatWasPassedOver();
+  // Into the notes only when the database was made.
+  void TellWhatWasPassedOver(bool into_notes);
   bool FileStep(const std::string& name);
   bool ZipStep(const std::string& name);
   bool ZipMemberStep(platform::TZipReader& zip, std::size_t k, bool& stop_archive);
@@ -100,11 +101,11 @@ std::u16string TKWDatabaseRun::WhyPassedOver(const std::string& name, const TSou
                                   {shown, int64_t{fDatabase.Settings().min_keywords_in_list()}});
 }
 
-void TKWDatabaseRun::TellWhatWasPassedOver() {
+void TKWDatabaseRun::TellWhatWasPassedOver(bool into_notes) {
   if (fPassedOver.empty()) return;
   std::u16string text = platform::ResourceText("_QMKWListsPassedOver");
   for (const std::u16string& why : fPassedOver) {
-    fHolder.AddOneDuringMainComputationNote(why);
+    if (into_notes) fHolder.AddOneDuringMainComputationNote(why);
     text += u"\n" + why;
   }
   platform::TMessageRequest request;
@@ -206,8 +207,8 @@ bool TKWDatabaseRun::Run(const std::vector<std::string>& fnames) {
         list_type::KeyWordsDatabase, static_cast<platform::TTimeLinePlotbase>(platform::GetTimeLinePlotBase()),
         platform::GetTimeLinePlotBaseRounding() != 0));
     fHolder.AddNotes(0, {}, {});
-    TellWhatWasPassedOver();
   }
+  TellWhatWasPassedOver(result);
   platform::Global_Busy_Dont_Show_Data = false;
   return result;
 }

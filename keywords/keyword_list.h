@@ -56,7 +56,7 @@ class TKeyWordList : public TKWEntryRowsList {
 public:
   static constexpr datamodel::grid_alternatives kKeyWordsGridKind = 11;
   // Saves raise the list's version to at least this.
-  static constexpr int32_t kMinimumKeyWordListVersion = 12;
+  static constexpr int32_t kMinimumKeyWordListVersion = wordlists::kMinimumKeyWordListVersion;
   // The data columns with a meaning of their own.
   enum TColumn : int32_t {
     kRowColumn = 0,

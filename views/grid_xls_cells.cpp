@@ -14,6 +14,7 @@
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_format_str.h"
 #include "xlswriter/xls_sheet.h"
+#include "xlswriter/xls_workbook.h"
 
 namespace qm::views {
 

@@ -23,6 +23,8 @@ namespace {
 constexpr int32_t kBiff8Rows = 0xFFFE;
 constexpr int32_t kSheetColumns = 256;
 constexpr int32_t kMinimumColumnWidthPx = 100;
+// Wider than a screen is no help to a reader.
+constexpr uint16_t kMaximumColumnWidthPx = 1000;
 constexpr int32_t kBasicStatistics = 5;
 
 // Sheet names are at most 31 characters and hold none of []:*?/\.
@@ -80,6 +82,7 @@ void TGridWorkbook::Prepare() {
 }
 
 void TGridWorkbook::Save(const std::string& fileName) {
+  FitColumnWidths();
   fExcelFile->SaveAs(platform::Utf8ToUtf16(fileName));
   const int32_t cut = fExcelFile->TextsCutAtLastSave();
   if (cut == 0) return;
@@ -155,6 +158,23 @@ void TGridWorkbook::SetColumnWidths() {
       Sheet(s).Columns().GetItem(static_cast<uint16_t>(col))->SetWidthPx(
           std::max<int32_t>(kMinimumColumnWidthPx, HeadingAt(position).width));
     }
+}
+
+// A column as wide as its widest cell below the title, and never narrower
+// than the grid's column.
+void TGridWorkbook::FitColumnWidths() {
+  for (int32_t s = 0; s < fDataSheets; ++s) {
+    xlswriter::TColumns& columns = Sheet(s).Columns();
+    for (const int32_t position : fChosenColumns) {
+      int32_t row = 0;
+      int32_t col = position;
+      SheetForCell(row, col);
+      const int32_t least = std::max<int32_t>(kMinimumColumnWidthPx, HeadingAt(position).width);
+      const auto at = static_cast<uint16_t>(col);
+      columns.AutoFit(at, at, 1, kBiff8Rows + 1, kMaximumColumnWidthPx);
+      if (columns.GetItem(at)->WidthPx() < least) columns.GetItem(at)->SetWidthPx(least);
+    }
+  }
 }
 
 void TGridWorkbook::WriteTitleRow() {

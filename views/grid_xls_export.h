@@ -60,6 +60,7 @@ private:
 
   void NameSheets();
   void SetColumnWidths();
+  void FitColumnWidths();
   void WriteTitleRow();
   void WriteStatistics();
 

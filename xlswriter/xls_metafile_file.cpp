@@ -34,39 +34,37 @@ uint32_t U32At(std::string_view B, size_t At) {
   return Value;
 }
 
+// The whole of AIn through the stream Z (set up by the caller, ended here)
+// into at most AOutSize bytes; false unless the stream came to its end.
+bool Through(z_stream& Z, int (*AStep)(z_streamp, int), int (*AEnd)(z_streamp), std::string_view AIn,
+             size_t AOutSize, std::string& AOut) {
+  AOut.assign(AOutSize, '\0');
+  Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AIn.data()));
+  Z.avail_in = static_cast<uInt>(AIn.size());
+  Z.next_out = reinterpret_cast<Bytef*>(AOut.data());
+  Z.avail_out = static_cast<uInt>(AOut.size());
+  const int Result = AStep(&Z, Z_FINISH);
+  AOut.resize(Z.total_out);
+  AEnd(&Z);
+  return Result == Z_STREAM_END;
+}
+
 std::string Inflated(std::string_view AData, uint32_t AExpectedSize) {
-  if (AExpectedSize == 0 || AExpectedSize > kMostMetafileBytes ||
-      AData.size() > std::numeric_limits<uInt>::max())
+  if (AExpectedSize == 0 || AExpectedSize > kMostMetafileBytes || AData.size() > std::numeric_limits<uInt>::max())
     Invalid();
-  std::string Out(AExpectedSize, '\0');
   z_stream Z{};
-  if (inflateInit(&Z) != Z_OK) Invalid();
-  Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.data()));
-  Z.avail_in = static_cast<uInt>(AData.size());
-  Z.next_out = reinterpret_cast<Bytef*>(Out.data());
-  Z.avail_out = static_cast<uInt>(Out.size());
-  const int Result = inflate(&Z, Z_FINISH);
-  const uLong Produced = Z.total_out;
-  inflateEnd(&Z);
-  if (Result != Z_STREAM_END) Invalid();
-  Out.resize(Produced);
+  std::string Out;
+  if (inflateInit(&Z) != Z_OK || !Through(Z, inflate, inflateEnd, AData, AExpectedSize, Out)) Invalid();
   return Out;
 }
 
 std::string Gzipped(std::string_view AData) {
-  z_stream Z{};
   constexpr int kGzipWindow = 15 + 16;
+  z_stream Z{};
   if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) Invalid();
-  std::string Out(deflateBound(&Z, static_cast<uLong>(AData.size())) + 32, '\0');
-  Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.data()));
-  Z.avail_in = static_cast<uInt>(AData.size());
-  Z.next_out = reinterpret_cast<Bytef*>(Out.data());
-  Z.avail_out = static_cast<uInt>(Out.size());
-  const int Result = deflate(&Z, Z_FINISH);
-  const uLong Produced = Z.total_out;
-  deflateEnd(&Z);
-  if (Result != Z_STREAM_END) Invalid();
-  Out.resize(Produced);
+  std::string Out;
+  if (!Through(Z, deflate, deflateEnd, AData, deflateBound(&Z, static_cast<uLong>(AData.size())) + 32, Out))
+    Invalid();
   return Out;
 }
 

@@ -47,7 +47,7 @@ bool IsRowColumnReference(std::u16string_view AName) {
 }  // namespace
 
 bool IsValidRangeName(std::u16string_view AName) {
-  if (AName.empty() || AName.size() > 255) return false;
+  if (AName.empty()) return false;
   if (!IsNameLetter(AName[0]) && AName[0] != u'_' && AName[0] != u'\\') return false;
   for (char16_t C : AName)
     if (!IsNameLetter(C) && !IsDigit(C) && C != u'_' && C != u'.' && C != u'\\') return false;

@@ -20,10 +20,11 @@ namespace qm::xlswriter {
 
 class TSheet;
 
-// A name the applications that read the format accept for a range: up to
-// 255 characters, a letter, "_" or "\\" first, then letters, digits, "_",
-// "." and "\\"; and not a cell reference ("A1", "iv65536", "R1C1", "R",
-// "C"), which a formula would read as the cell instead.
+// A name the applications that read the format accept for a range: a
+// letter, "_" or a backslash first, then letters, digits, "_", "." and
+// backslashes; and not a cell reference ("A1", "iv65536", "R1C1", "R",
+// "C"), which a formula would read as the cell instead. (A name too long
+// for its record is refused when the workbook is saved.)
 bool IsValidRangeName(std::u16string_view AName);
 
 class TRange : public TRangeRects {

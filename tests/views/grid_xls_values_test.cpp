@@ -1,0 +1,128 @@
+// What a grid's workbook holds when read back with python3's xlrd: the
+// fill colours of descriptive cells and of colour categories, columns as
+// wide as the grid's columns or their widest text, numbers with the
+// decimals the grid shows (a key word's p value of 3.7e-68 kept as such,
+// not 0), and pairs of numbers in two columns.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "concordance/derived_lists.h"
+#include "datamodel/heading_sets.h"
+#include "grid_export_fixture.h"
+#include "keywords/keyword_list.h"
+#include "platform/rt/globals.h"
+#include "tests/platform/services/recording_responder.h"
+#include "views/grid_xls_export.h"
+
+namespace qm::views {
+namespace {
+
+using platform::testing::TScriptedAnswers;
+
+// For each "sheet:row:column" asked: the value, the number format and the
+// colour a solid fill shows (its palette index), or "none"; for each
+// "width:column" the column's width in 1/256 of a character.
+constexpr const char* kXlrdValues = R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+for ask in sys.argv[2:]:
+    if ask.startswith('width:'):
+        c = int(ask[6:])
+        info = book.sheet_by_index(0).colinfo_map.get(c)
+        print(ask, info.width if info else 'default')
+        continue
+    s, r, c = (int(x) for x in ask.split(':'))
+    sheet = book.sheet_by_index(s)
+    if r >= sheet.nrows or c >= sheet.ncols:
+        print(ask, 'none')
+        continue
+    cell = sheet.cell(r, c)
+    xf = book.xf_list[cell.xf_index]
+    fill = xf.background.pattern_colour_index if xf.background.fill_pattern == 1 else '-'
+    value = ('%.4g' % cell.value) if cell.ctype == xlrd.XL_CELL_NUMBER else repr(cell.value)
+    print(ask, value, book.format_map[xf.format_key].format_str, fill)
+)";
+
+class GridXlsValuesTest : public testing::GridExportTest {
+protected:
+  void SetUp() override {
+    GridExportTest::SetUp();
+    const std::string missing = testing::PythonModuleMissing("xlrd");
+    if (!missing.empty()) GTEST_SKIP() << missing;
+  }
+
+  std::string SaveAndRead(const std::vector<std::string>& asked) {
+    TWorkbookExportDetails details;
+    details.title = u"Key words";
+    details.plot_divisions = 8;
+    EXPECT_EQ(SaveToXLS(grid, settings, Path(), details), TExportOutcome::Saved);
+    std::vector<std::string> arguments{Path()};
+    arguments.insert(arguments.end(), asked.begin(), asked.end());
+    return testing::RunPython(kXlrdValues, arguments);
+  }
+
+  std::string Path() const { return PathOf("values.xls"); }
+};
+
+// The key-word list as the main window shows it: its p value column keeps
+// six decimals on screen, and the workbook keeps the value itself.
+TEST_F(GridXlsValuesTest, KeyWordsKeepTheirPValuesAndTheDecimalsShown) {
+  keywords::TKeyWordList kws(datamodel::EntriesClassOf<keywords::TKeyWordEntry>(), nullptr, 0);
+  kws.SetUnicode(true);
+  kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(platform::list_type::KeyWords,
+                                                           platform::TTimeLinePlotbase{}, false));
+  struct TRow {
+    const char16_t* word;
+    float keyness;
+  };
+  for (const TRow& row : {TRow{u"LIBRARY", 304.3586f}, TRow{u"BOOK", 25.0f}}) {
+    keywords::TKeyword_entry_rec rec;
+    rec.freq_text = 40;
+    rec.freq_ref = 3;
+    rec.keyness = row.keyness;
+    rec.word = datamodel::MakeStoredWord(row.word, true, kws.Codepage);
+    kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, true));
+  }
+  Bind({}, platform::list_type::KeyWords, &kws);
+  const TScriptedAnswers answers(platform::mrNo);
+  // Row 2 the headings; LIBRARY on row 3, BOOK on row 4; column 7 keyness,
+  // 8 the p value.
+  EXPECT_EQ(SaveAndRead({"0:2:8", "0:3:1", "0:3:7", "0:3:8", "0:4:8", "width:1", "width:8"}),
+            // Fill colour 19 of the library's palette is 26 of the file's.
+            "0:2:8 'P' General 26\n"
+            "0:3:1 'LIBRARY' General -\n"
+            "0:3:7 304.4 0.00 -\n"
+            "0:3:8 3.7e-68 0.000000 -\n"
+            "0:4:8 5.733e-07 0.000000 -\n"
+            "width:1 5486\n"
+            "width:8 3657\n");
+}
+
+TEST_F(GridXlsValuesTest, CategoryColoursPairsAndWideTextsAreWritten) {
+  list.AddEntry(std::u16string(60, u'w'), 5);
+  Bind();
+  // row: the list's entry; alpha 0, beta 1.
+  grid.On_DataTweak = [](TQMGvStringGrid&, int32_t, int32_t row, grid_alternatives, bool, TGridCellRec& rec) {
+    if (row == 0 && rec.cell_column == testing::TFakeList::kWord) {
+      rec.category_colour_set = true;
+      rec.back_colour = 0x0000FF;  // red
+    }
+    if (row == 1 && rec.cell_column == testing::TFakeList::kShare) {
+      rec.value_pair = true;
+      rec.pair_first = 1.5f;
+      rec.pair_second = 2.25f;
+    }
+  };
+  const TScriptedAnswers answers(platform::mrNo);
+  // The word column fits its widest word; the others keep the grid's width
+  // (at least 100 pixels).
+  EXPECT_EQ(SaveAndRead({"0:3:1", "0:4:3", "0:4:4", "width:1", "width:2"}),
+            "0:3:1 '<alpha>' General 10\n"
+            "0:4:3 1.5 0.00 -\n"
+            "0:4:4 2.25 0.00 -\n"
+            "width:1 25673\n"
+            "width:2 3657\n");
+}
+
+}  // namespace
+}  // namespace qm::views
