@@ -85,21 +85,7 @@ TEST(XLSLimits, RangeNamesAFormulaCouldNotUseAreRefused) {
   }
 }
 
-class XLSLimitsFiles : public TWriterFolderTest {
- protected:
-  void SetUp() override {
-    TWriterFolderTest::SetUp();
-    const std::string missing = PythonMissingReason("xlrd");
-    if (!missing.empty()) GTEST_SKIP() << missing;
-  }
-
-  std::string Run(const char* AScript, const std::string& APath) {
-    int exitCode = 0;
-    const std::string output = RunPython(AScript, APath, exitCode);
-    EXPECT_EQ(exitCode, 0) << output;
-    return output;
-  }
-};
+class XLSLimitsFiles : public TXlrdFolderTest {};
 
 // Each cell of column 0: its xlrd type, and the error's text or the value.
 constexpr const char* kCellsOfColumnA = R"(import sys, xlrd
@@ -121,7 +107,7 @@ TEST_F(XLSLimitsFiles, NonFiniteNumbersAreWrittenAsErrorValues) {
                            -std::numeric_limits<double>::infinity(), 1.5, 3.7e-68};
   for (int r = 0; r < 5; ++r) cells.GetItem(r, 0)->SetValue(TCellValue(values[r]));
   file.SaveAs(WidePathOf("numbers.xls"));
-  EXPECT_EQ(Run(kCellsOfColumnA, PathOf("numbers.xls")),
+  EXPECT_EQ(RunChecked(kCellsOfColumnA, PathOf("numbers.xls")),
             "0 error #NUM!\n1 error #NUM!\n2 error #NUM!\n3 2 1.5\n4 2 3.7e-68\n");
 }
 
@@ -134,7 +120,7 @@ TEST_F(XLSLimitsFiles, TextsLongerThanACellShowsAreCutAndCounted) {
   cells.GetItem(2, 0)->SetValue(TCellValue(std::u16string(32766, u'c') + u"\U0001F600" + u"d"));
   file.SaveAs(WidePathOf("texts.xls"));
   EXPECT_EQ(file.TextsCutAtLastSave(), 2);
-  EXPECT_EQ(Run(kCellsOfColumnA, PathOf("texts.xls")),
+  EXPECT_EQ(RunChecked(kCellsOfColumnA, PathOf("texts.xls")),
             "0 text 32767 'aa'\n1 text 32767 'bb'\n2 text 32766 'cc'\n");
   EXPECT_EQ(cells.GetItem(1, 0)->Value().TextLength(), 40000u) << "the cell keeps its text; only the file is cut";
 }
@@ -182,7 +168,7 @@ TEST_F(XLSLimitsFiles, MetafilePicturesAreSavedAsGzipOfTheMetafile) {
                          TCase{"emf stored", kBLIPEMF, 0xFE}}) {
     const std::string path = PathOf(std::string(c.name) + ".emz");
     MSOSavePicture(path, GivenMetafile(c.type, metafile, c.compression));
-    EXPECT_EQ(Run(kGunzip, path), "b'" + metafile + "'\n") << c.name;
+    EXPECT_EQ(RunChecked(kGunzip, path), "b'" + metafile + "'\n") << c.name;
   }
   // Data that does not inflate makes no file.
   std::string damaged = GivenMetafile(kBLIPEMF, metafile, 0);
