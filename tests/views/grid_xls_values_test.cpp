@@ -2,7 +2,8 @@
 // fill colours of descriptive cells and of colour categories, columns as
 // wide as the grid's columns or their widest text, numbers with the
 // decimals the grid shows (a key word's p value of 3.7e-68 kept as such,
-// not 0), and pairs of numbers in two columns.
+// not 0), pairs of numbers in two columns, and a time line's period
+// headings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/rt/globals.h"
 #include "tests/platform/services/recording_responder.h"
 #include "views/grid_xls_export.h"
+#include "views/timeline_cell.h"
 
 namespace qm::views {
 namespace {
@@ -122,6 +124,27 @@ TEST_F(GridXlsValuesTest, CategoryColoursPairsAndWideTextsAreWritten) {
             "0:4:4 2.25 0.00 -\n"
             "width:1 25673\n"
             "width:2 3657\n");
+}
+
+// A time line's heading rows: over each period's two columns its date, and
+// under it "Hits" and "Words", over the numbers they name.
+TEST_F(GridXlsValuesTest, TimeLinesGetTheirPeriodHeadingRows) {
+  concordance::TTimelineList timelines(0, 1252, 1033);
+  timelines.SetGridHeadings(datamodel::NewStandardGridHeaderList(platform::list_type::TimeLine,
+                                                                 platform::TTimeLinePlotbase::Year, false));
+  timelines.OverallTimeLine.basis = static_cast<uint8_t>(platform::TTimeLinePlotbase::Year);
+  timelines.OverallTimeLine.start = 2451545;  // the Julian day of 1 January 2000
+  timelines.OverallTimeLine.per_period = {{3, 100}, {5, 120}};
+  Bind({}, platform::list_type::TimeLine, &timelines);
+  constexpr int32_t kPlotColumn = 6;
+  grid.grid_headers[kPlotColumn].alignment = 4;
+  const TScriptedAnswers answers(platform::mrNo);
+  EXPECT_EQ(JulianDateStrFromTimelineData(timelines.OverallTimeLine, 2), u"2001");
+  // A label that reads as a whole number takes the whole-number format.
+  EXPECT_EQ(SaveAndRead({"0:1:6", "0:1:7", "0:1:8", "0:1:9", "0:2:6", "0:2:7", "0:2:8", "0:2:9"}),
+            "0:1:6 '2000' 0 26\n0:1:7 '2000' 0 26\n0:1:8 '2001' 0 26\n0:1:9 '2001' 0 26\n"
+            "0:2:6 'Hits' General 26\n0:2:7 'Words' General 26\n0:2:8 'Hits' General 26\n"
+            "0:2:9 'Words' General 26\n");
 }
 
 }  // namespace
