@@ -6,6 +6,7 @@
 // headings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "concordance/derived_lists.h"
@@ -124,6 +125,18 @@ TEST_F(GridXlsValuesTest, CategoryColoursPairsAndWideTextsAreWritten) {
             "0:4:4 2.25 0.00 -\n"
             "width:1 25673\n"
             "width:2 3657\n");
+}
+
+// A text longer than a workbook cell shows is cut there, and the user told.
+TEST_F(GridXlsValuesTest, TextsTooLongForACellAreCutWithTheUserTold) {
+  list.AddEntry(std::u16string(40000, u'x'), 1);
+  Bind();
+  const TScriptedAnswers answers(platform::mrOk);
+  EXPECT_EQ(SaveAndRead({"0:6:1"}).substr(0, 10), "0:6:1 'xxx");
+  const auto told = std::find_if(answers.Requests().begin(), answers.Requests().end(),
+                                 [](const platform::TMessageRequest& r) { return r.resource_id == "_QMTextsCutInWorkbook"; });
+  ASSERT_NE(told, answers.Requests().end());
+  EXPECT_NE(told->text.find(u"32767"), std::u16string::npos);
 }
 
 // A time line's heading rows: over each period's two columns its date, and
