@@ -248,4 +248,13 @@ bool ComputeCollocateAssociation(T_WholeConcordHolder& holder, const TReferenceF
   return scored;
 }
 
+bool WordPassesLimits(const platform::TCollocateScriptSettingsRec& script, std::u16string_view word, int32_t freq,
+                      int32_t texts) {
+  const auto within = [](int64_t value, int32_t least, int32_t most) { return value >= least && value <= most; };
+  return platform::panic_mode == 0 &&
+         within(static_cast<int64_t>(word.size()), script.MinWordLength(), script.MaxWordLength()) &&
+         within(freq, script.MinWordFrequency(), script.MaxWordFrequency()) &&
+         within(texts, script.MinTexts(), script.MaxTexts());
+}
+
 }  // namespace qm::concordance

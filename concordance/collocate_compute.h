@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "concordance/conc_holder.h"
+#include "platform/toolhub/records.h"
 
 namespace qm::concordance {
 
@@ -52,5 +53,11 @@ bool ComputeAssociationScores(T_WholeConcordHolder& holder, const TReferenceFreq
 bool ComputeCollocateAssociation(T_WholeConcordHolder& holder, const TReferenceFrequencies* reference,
                                  int32_t Acolumn_for_joint,
                                  const TGetUserSpecifiedFrequencyEvent& AGetUserSpecifiedFrequency);
+
+// A word of a word list gets collocates of its own in a collocate script
+// when no stop was asked for and its length (in UTF-16 units), frequency
+// and number of texts lie within the script's ranges, bounds included.
+bool WordPassesLimits(const platform::TCollocateScriptSettingsRec& script, std::u16string_view word, int32_t freq,
+                      int32_t texts);
 
 }  // namespace qm::concordance

@@ -41,6 +41,7 @@ TConcordanceList::TConcordanceList(platform::TConcSettingsRec32& settings, TConc
   SetCurrentMainSort(kFileNameSort);
   SetASortAscends(0, true);
   LastSortSettings = SortSettings;
+  InstallFinds();
 }
 
 int32_t TConcordanceList::Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) {
@@ -169,6 +170,13 @@ int32_t TConcordanceList::SaveAsCharacters() const {
 void TConcordanceList::ClearHighlightCollocFreqs() {
   for (int32_t i = 0; i < Count(); ++i)
     if (TConcordanceEntry* line = Line(i)) line->Highlight_number = -1;
+}
+
+bool TConcordanceList::AnyUnknownAverageWordFrequency() const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (const TConcordanceEntry* line = Line(i); line != nullptr && line->fData.other_context_words.Count() == 0)
+      return true;
+  return false;
 }
 
 void TConcordanceList::ChangeTagColours(const TextTagArray& new_arr) {

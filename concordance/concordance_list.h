@@ -85,6 +85,9 @@ public:
   const TConcordEntryRec& ConcordData(int32_t ARow, bool re_reading_from_source = false);
   TConcordanceEntry* Line(int32_t index) const;
   void ClearHighlightCollocFreqs();
+  // Some line has no list of the words around it, so the average word
+  // frequency of a line cannot be known for every line.
+  bool AnyUnknownAverageWordFrequency() const;
   void ClearHighlightRec() { HighlightRec = {}; }
   // The number of word positions of the line holding the highlighted word,
   // each entered in the line's highlight set; counted once per line until
@@ -146,6 +149,8 @@ public:
   TOnlyWithinTags tag_string_only;  // the pair of tags a line may be shown only within
 
 private:
+  // Finds compare the whole line (list_finds.cpp).
+  void InstallFinds();
   // The value of a line that a sort level compares.
   struct TSortKey {
     std::u16string text;

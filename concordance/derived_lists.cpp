@@ -35,6 +35,7 @@ TCollocateList::TCollocateList(platform::TConcSettingsRec32& settings, int32_t A
       fSettings(settings) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return CollocateValue(*this, ACol, ARow, true); };
   ComputeLeftAndRightSpan();
+  InstallFinds();
 }
 
 bool TCollocateList::ComputeLeftAndRightSpan() {
@@ -55,6 +56,7 @@ TConcordanceClusterList::TConcordanceClusterList(int32_t ASignature, uint16_t co
     : TQMBaseList(datamodel::EntriesClassOf<TConcordanceClusterEntry>(), ASignature, false, codepg, anLCID,
                   platform::list_type::ConcordanceClusters, kClusterGrid) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return ClusterValue(*this, ACol, ARow); };
+  InstallFinds();
 }
 
 TTimelineList::TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)

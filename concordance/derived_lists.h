@@ -114,6 +114,8 @@ public:
   int32_t CurrentCollocFreqnum = 0;  // the position index the frequency key compares
 
 private:
+  // Finds compare the collocate (list_finds.cpp).
+  void InstallFinds();
   void JoinFormsUnderHeadword(std::u16string_view form, std::u16string_view head);
 
   platform::TConcSettingsRec32& fSettings;
@@ -146,6 +148,14 @@ public:
 class TPatternsList final : public datamodel::TQMBaseList {
 public:
   TPatternsList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
+
+  // A frequency column shows its number; a word column the position's word,
+  // and with GetDataForStatusbar its frequency after it in brackets, or the
+  // below-minimum text where the position holds no word (pattern_cells.cpp).
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
+
+  bool GetDataForStatusbar = false;
 };
 
 // ---- Clusters -----------------------------------------------------------------------
@@ -195,6 +205,9 @@ public:
   bool ReadFromStream(platform::TStream& s) override;
 
 private:
+  // Finds compare the cluster, the whole text turned round for a typed
+  // search in a descending list (list_finds.cpp).
+  void InstallFinds();
   std::array<TClusterEntryRec, datamodel::kSortLevels> fSortBases;
 };
 

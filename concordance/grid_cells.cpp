@@ -8,12 +8,12 @@
 
 namespace qm::concordance {
 
-void SetNumericCell(datamodel::drawgrid_data_rec& rec, float value) {
+void SetNumericCell(datamodel::drawgrid_data_rec& rec, double value) {
   rec.data_kind = rec.decimals > 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
   rec.value = value;
 }
 
-void SetColouredNumericCell(datamodel::drawgrid_data_rec& rec, float value) {
+void SetColouredNumericCell(datamodel::drawgrid_data_rec& rec, double value) {
   SetNumericCell(rec, value);
   if (rec.is_percentage && platform::GetShouldColourPercentages())
     rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));

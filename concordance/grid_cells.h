@@ -14,11 +14,11 @@ namespace qm::concordance {
 
 // Makes rec a numeric cell showing value: a decimal cell when its column
 // shows decimals, a whole number otherwise.
-void SetNumericCell(datamodel::drawgrid_data_rec& rec, float value);
+void SetNumericCell(datamodel::drawgrid_data_rec& rec, double value);
 
 // SetNumericCell; a percentage column also takes the colour of its value
 // when the user has percentages coloured.
-void SetColouredNumericCell(datamodel::drawgrid_data_rec& rec, float value);
+void SetColouredNumericCell(datamodel::drawgrid_data_rec& rec, double value);
 
 // The value at ARow of list's computed column ACol, list being of list
 // type `type`.

@@ -39,13 +39,18 @@ struct drawgrid_data_rec : grid_head_type32 {
   std::u16string prefix;                      // 376
   std::u16string suffix;                      // 380
   std::u16string text;                        // 384
-  float value = 0;                            // 392
+  double value = 0;                           // 392: a number in double, so that tiny p values keep their size
   bool in_data = false;                       // 397: a data row
   bool fixed_cell = false;                    // 398: heading row or row-number column
   bool main_column = false;                   // 399: the list's main word column
   bool has_prefix = false;                    // 405
   bool has_suffix = false;                    // 406
   double julian_date = 0;                     // 488
+  // The cell holds two numbers, which a workbook export writes to two
+  // columns.
+  bool value_pair = false;
+  float pair_first = 0;
+  float pair_second = 0;
 };
 
 }  // namespace qm::datamodel

@@ -143,6 +143,12 @@ public:
   // settings; returns its length in units of its width.
   int32_t Capitalised(std::u16string& word) const;
   int32_t Capitalised(std::string& word) const;
+  // Sorts the tab-separated lines a small list box shows (a lemma list's
+  // forms and their counts): column 0 by the file name before the first
+  // tab, any other column by the whole number after it; descending unless
+  // ascending. Lines that compare equal keep their order
+  // (holder_list_box_sort.cpp).
+  static void SortLemmaListShowing(std::vector<std::u16string>& lines, int32_t column, bool ascending);
   void SetTextSettingsMustUseUnicode(bool Value) { ftextsettings.SetMustUseUnicode(Value); }
   // Copies the language block of ALanguage and gives every list its LCID.
   void SetTextSettings_Language(const platform::fixed_lang_details_rec32& ALanguage);

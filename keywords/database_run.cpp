@@ -10,6 +10,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/services/neighbour_dialogs.h"
@@ -63,7 +64,12 @@ private:
     return source.KWs() != nullptr && source.KWs()->Count() >= fDatabase.Settings().min_keywords_in_list();
   }
   bool Take(const T_WholeKeywordsHolder& source);
-  void PassedOver(const std::string& name) const;
+  // A list not added, with why ("Failed to read x"); it goes into the
+  // database's notes and is shown to the user once the run is over.
+  void PassedOver(const std::string& name, const std::u16string& why);
+  std::u16string WhyPassedOver(const std::string& name, const TSourceHolder* source, bool read) const;
+  // Into the notes only when the database was made.
+  void TellWhatWasPassedOver(bool into_notes);
   bool FileStep(const std::string& name);
   bool ZipStep(const std::string& name);
   bool ZipMemberStep(platform::TZipReader& zip, std::size_t k, bool& stop_archive);
@@ -73,6 +79,7 @@ private:
   TKWDBList& fDatabase;
   platform::QM_keywords_settings_type32 fSettings;
   int32_t fListsTaken = 0;
+  std::vector<std::u16string> fPassedOver;
 };
 
 bool TKWDatabaseRun::Take(const T_WholeKeywordsHolder& source) {
@@ -80,17 +87,46 @@ bool TKWDatabaseRun::Take(const T_WholeKeywordsHolder& source) {
   return fDatabase.AddToDatabase(*source.KWs());
 }
 
-void TKWDatabaseRun::PassedOver(const std::string& name) const {
+void TKWDatabaseRun::PassedOver(const std::string& name, const std::u16string& why) {
   if (platform::keeping_log)
     platform::AddToLogFile(platform::FormatResource("_QMNoValidWordlistWords", {platform::Utf8ToUtf16(name)}));
+  fPassedOver.push_back(why);
+}
+
+std::u16string TKWDatabaseRun::WhyPassedOver(const std::string& name, const TSourceHolder* source, bool read) const {
+  const std::u16string shown = platform::Utf8ToUtf16(name);
+  if (source == nullptr) return platform::FormatResource("_QMCouldnTFindFileS", {shown});
+  if (!read || source->KWs() == nullptr) return platform::FormatResource("_QMFailedToReadX", {shown});
+  return platform::FormatResource("_QMKWListTooSmallX",
+                                  {shown, int64_t{fDatabase.Settings().min_keywords_in_list()}});
+}
+
+void TKWDatabaseRun::TellWhatWasPassedOver(bool into_notes) {
+  if (fPassedOver.empty()) return;
+  std::u16string text = platform::ResourceText("_QMKWListsPassedOver");
+  for (const std::u16string& why : fPassedOver) {
+    if (into_notes) fHolder.AddOneDuringMainComputationNote(why);
+    text += u"\n" + why;
+  }
+  platform::TMessageRequest request;
+  request.caption = platform::ResourceText("_QMKeyWordDatabase");
+  request.text = text;
+  request.kind = platform::TMessageKind::Warning;
+  request.resource_id = "_QMKWListsPassedOver";
+  platform::AskUser(request);
 }
 
 bool TKWDatabaseRun::FileStep(const std::string& name) {
   if (platform::panic_mode != 0) return true;
+  if (!platform::DriveAndFileExist(name)) {
+    PassedOver(name, WhyPassedOver(name, nullptr, false));
+    return true;
+  }
   std::unique_ptr<TSourceHolder> source = NewSourceHolder();
-  if (!platform::DriveAndFileExist(name) || !source->ReadWholeFromFile(name, tool_type::KeyWordsTool) ||
-      source->KWs() == nullptr || source->KWs()->Stats().Count() < 1 || !HasEnoughKeyWords(*source)) {
-    PassedOver(name);
+  const bool read = source->ReadWholeFromFile(name, tool_type::KeyWordsTool) && source->KWs() != nullptr &&
+                    source->KWs()->Stats().Count() >= 1;
+  if (!read || !HasEnoughKeyWords(*source)) {
+    PassedOver(name, WhyPassedOver(name, source.get(), read));
     return true;
   }
   platform::MyYieldProcess();
@@ -115,8 +151,9 @@ bool TKWDatabaseRun::ZipMemberStep(platform::TZipReader& zip, std::size_t k, boo
   }
   std::unique_ptr<TSourceHolder> source = NewSourceHolder();
   source->TakeHeader(header);
-  if (source->ReadWholeFromStream(s) && HasEnoughKeyWords(*source)) return Take(*source);
-  PassedOver(zip.Members()[k].name);
+  const bool read = source->ReadWholeFromStream(s);
+  if (read && HasEnoughKeyWords(*source)) return Take(*source);
+  PassedOver(member.name, WhyPassedOver(member.name, source.get(), read));
   return true;
 }
 
@@ -171,6 +208,7 @@ bool TKWDatabaseRun::Run(const std::vector<std::string>& fnames) {
         platform::GetTimeLinePlotBaseRounding() != 0));
     fHolder.AddNotes(0, {}, {});
   }
+  TellWhatWasPassedOver(result);
   platform::Global_Busy_Dont_Show_Data = false;
   return result;
 }

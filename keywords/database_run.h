@@ -15,8 +15,11 @@ namespace qm::keywords {
 class T_WholeKeywordsHolder;
 
 // True when the database was begun, every name was handled and the
-// database was finished. Files passed over (missing, unreadable or with
-// too few key words) are logged when logging is on.
+// database was finished. Files and zip members passed over (missing,
+// unreadable or with too few key words) are named, with why, in the
+// database's notes and in one message to the user after the run (in a
+// silent run the message goes to Global_FailureMessage), and logged when
+// logging is on.
 bool ComputeKWDatabase(T_WholeKeywordsHolder& holder, const std::vector<std::string>& fnames);
 
 }  // namespace qm::keywords

@@ -11,7 +11,7 @@ datamodel::drawgrid_data_rec TKWEntryRowsList::DrawgridDataRec(int32_t ACol, int
   datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
   if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
   if (rec.is_numeric) {
-    const float value = NumericalData(rec.cell_column, ARow);
+    const double value = CellValue(rec.cell_column, ARow);
     if (ColoursPercentages())
       concordance::SetColouredNumericCell(rec, value);
     else

@@ -25,6 +25,10 @@ protected:
   // Whether percentage cells take the colour of their value, where the
   // user has percentages coloured.
   virtual bool ColoursPercentages() const { return false; }
+  // The number a numeric cell shows, shows in exports and copies: by
+  // default NumericalData; a list whose numbers do not fit a float (p values
+  // far below 1e-38) gives them here in double.
+  virtual double CellValue(int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); }
   // Told of every numeric cell shown, with its entry row.
   virtual void NumericCellShown(int32_t /*row*/) {}
 

@@ -8,19 +8,12 @@
 #include "platform/rt/strings.h"
 #include "platform/text/decimal_text.h"
 #include "platform/text/word_search.h"
-#include "wordlists/stored_word_stream.h"
 
 namespace qm::keywords {
 
 using datamodel::TStoredWord;
-using wordlists::ReadStoredWord;
 
 namespace {
-
-bool WriteWord(platform::TStream& s, const TStoredWord& w, bool use_Unicode) {
-  return use_Unicode ? platform::WriteUnknownLengthPointer(s, w.Wide())
-                     : platform::WriteUnknownLengthPointer(s, w.Ansi());
-}
 
 std::u16string DecimalText(int32_t n) { return platform::IntToDecStr(n); }
 
@@ -92,28 +85,11 @@ void TKeyWordEntry::SetASuffixAsString(int32_t /*RowNum*/, int32_t ColNum, const
 }
 
 bool TKeyWordEntry::SaveToStream(platform::TStream& Stream, bool use_Unicode) const {
-  return platform::WriteInt32(Stream, data.freq_text) && platform::WriteInt32(Stream, data.freq_ref) &&
-         platform::WriteFloat(Stream, data.keyness) && platform::WriteInt32(Stream, data.n_files) &&
-         Stream.Write(data.keyness_extra.data(), data.keyness_extra.size()) &&
-         WriteWord(Stream, data.prefix, use_Unicode) && WriteWord(Stream, data.suffix, use_Unicode) &&
-         WriteWord(Stream, data.word, use_Unicode);
+  return wordlists::WriteKeyWordRow(Stream, data, use_Unicode);
 }
 
 bool TKeyWordEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
-  TKeyword_entry_rec d;
-  const bool long_entry = ParentVersion() > kLastShortEntryVersion;
-  if (!platform::ReadInt32(Stream, d.freq_text) || !platform::ReadInt32(Stream, d.freq_ref) ||
-      !platform::ReadFloat(Stream, d.keyness))
-    return false;
-  const TStoredWord empty = use_Unicode ? TStoredWord(std::u16string()) : TStoredWord(std::string());
-  d.prefix = empty;
-  d.suffix = empty;
-  if (long_entry && !(platform::ReadInt32(Stream, d.n_files) &&
-                      Stream.Read(d.keyness_extra.data(), d.keyness_extra.size()) &&
-                      ReadStoredWord(Stream, use_Unicode, d.prefix) && ReadStoredWord(Stream, use_Unicode, d.suffix)))
-    return false;
-  if (!ReadStoredWord(Stream, use_Unicode, d.word)) return false;
-  data = std::move(d);
+  if (!wordlists::ReadKeyWordRow(Stream, use_Unicode, ParentVersion() > kLastShortEntryVersion, data)) return false;
   if (Parent() != nullptr) {
     datamodel::TStoredListInfo& info = Parent()->StoredListInfo.data;
     if (!info.has_affixes && (!data.prefix.IsEmpty() || !data.suffix.IsEmpty())) info.has_affixes = true;

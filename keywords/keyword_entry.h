@@ -1,13 +1,8 @@
 // TKeyWordEntry: one key word of a key-word list. Its record holds the
 // frequencies in the text and in the reference corpus, the keyness, the
 // number of texts, the rest of what the keyness routine computed, and the
-// word with its prefix and suffix in the list's character mode.
-//
-// Its part of a list stream (lists of version 11 on):
-//   48 bytes: int32 frequency, int32 reference frequency, float32 keyness,
-//             int32 texts, then the 32 bytes of the keyness routine
-//   the prefix, the suffix and the word as counted words
-// Lists of version 10 and below hold only the first 12 bytes and the word.
+// word with its prefix and suffix in the list's character mode. Its part
+// of a list stream is in wordlists/keyword_rows.h.
 #pragma once
 
 #include <array>
@@ -17,24 +12,13 @@
 
 #include "datamodel/list_object.h"
 #include "datamodel/stored_word.h"
+#include "wordlists/keyword_rows.h"
 
 namespace qm::keywords {
 
-// The data of one key word. The keyness routine fills the first 48 bytes
-// (see kw_keyness.h); the list keeps its extra 32 bytes as they come.
-struct TKeyword_entry_rec {
-  static constexpr std::size_t kFixedBytes = 48;
-  static constexpr std::size_t kKeynessExtraBytes = 32;
-
-  int32_t freq_text = 0;  // 0: frequency in the text
-  int32_t freq_ref = 0;   // 4: frequency in the reference corpus
-  float keyness = 0;      // 8: negative when less frequent than expected
-  int32_t n_files = 0;    // 12: texts of the text's word list it occurs in
-  std::array<uint8_t, kKeynessExtraBytes> keyness_extra{};  // 16
-  datamodel::TStoredWord word;
-  datamodel::TStoredWord prefix;
-  datamodel::TStoredWord suffix;
-};
+// The data of one key word and its stream form belong to the word-list
+// layer, so that word-list files keep their key words without this layer.
+using wordlists::TKeyword_entry_rec;
 
 class TKeyWordEntry : public datamodel::TQMBaseListObject {
 public:
@@ -46,7 +30,7 @@ public:
   static constexpr int32_t kSetColumn = 10;
   // Lists up to this version hold 12 bytes per entry (frequencies and
   // keyness) and no affixes.
-  static constexpr int32_t kLastShortEntryVersion = 10;
+  static constexpr int32_t kLastShortEntryVersion = wordlists::kLastShortKeyWordEntryVersion;
 
   // An empty entry, as list streams make them before reading.
   TKeyWordEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode);

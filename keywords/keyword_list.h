@@ -56,7 +56,7 @@ class TKeyWordList : public TKWEntryRowsList {
 public:
   static constexpr datamodel::grid_alternatives kKeyWordsGridKind = 11;
   // Saves raise the list's version to at least this.
-  static constexpr int32_t kMinimumKeyWordListVersion = 12;
+  static constexpr int32_t kMinimumKeyWordListVersion = wordlists::kMinimumKeyWordListVersion;
   // The data columns with a meaning of their own.
   enum TColumn : int32_t {
     kRowColumn = 0,
@@ -129,6 +129,9 @@ protected:
   void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;
   // A numeric cell shown sets is_negative from its row's keyness.
   void NumericCellShown(int32_t row) override;
+  // The p value computed from the keyness in double, so that a p below the
+  // smallest float is not shown, copied or exported as 0.
+  double CellValue(int32_t ACol, int32_t ARow) override;
 
 private:
   void InstallSortRoutine(datamodel::TSortLevel level, keyword_sort_system key);

@@ -49,6 +49,11 @@ float TKeyWordList::NumericalData(int32_t ACol, int32_t ARow) {
   }
 }
 
+double TKeyWordList::CellValue(int32_t ACol, int32_t ARow) {
+  if (ACol == kPValueColumn && ARow >= 0 && ARow < Count()) return PValueOfKeyness(Entry(ARow)->data.keyness);
+  return NumericalData(ACol, ARow);
+}
+
 void TKeyWordList::NumericCellShown(int32_t row) { is_negative = Entry(row)->data.keyness < 0; }
 
 void TKeyWordList::FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) {

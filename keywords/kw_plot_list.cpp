@@ -233,6 +233,13 @@ int32_t TKWPlotList::CompareWords(TQMBaseListObject* item) const {
   return r;
 }
 
+int32_t TKWPlotList::Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                               const datamodel::TStoredWord& prefix, int32_t upto) {
+  CompareWordsFunct = RoutineFor(by_KW);
+  const datamodel::TStoredWord wide = w.IsUnicode() ? w : datamodel::TStoredWord(w.ToWide(Codepage));
+  return TQMPlottingList::Find_Word(wide, suffix, prefix, upto);
+}
+
 datamodel::TQMBaseListSortCompare TKWPlotList::RoutineFor(keyword_plot_sort_system key) {
   switch (key) {
     case by_KW: return [this](TQMBaseListObject* item) { return CompareWords(item); };

@@ -119,6 +119,13 @@ public:
                                                bool textOnly) override;
   datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
 
+  // The row of key word w (its affixes are not part of a plot row), found by
+  // the words whatever the sort: a search through the sort's own key would
+  // compare keyness or hits with the word. An 8-bit w is widened first.
+  using TQMPlottingList::Find_Word;
+  int32_t Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                    const datamodel::TStoredWord& prefix, int32_t upto) override;
+
   void SetSort(keyword_plot_sort_system key);
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
   void EnsureAlphabeticalAscendingSort() override;

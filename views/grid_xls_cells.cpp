@@ -1,14 +1,20 @@
 // The workbook export's cells: descriptive and heading cells, numbers with
-// their formats, time-line pairs, plot-division headings and text aligned
-// as on screen.
+// the decimals the grid shows, pairs of numbers, time-line pairs and their
+// period headings, plot-division headings, and text aligned as on screen
+// on the fill of its colour category.
+#include <algorithm>
 #include <string>
+
+#include "concordance/derived_lists.h"
 
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
 #include "views/grid_xls_export.h"
+#include "views/timeline_cell.h"
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_format_str.h"
 #include "xlswriter/xls_sheet.h"
+#include "xlswriter/xls_workbook.h"
 
 namespace qm::views {
 
@@ -42,12 +48,17 @@ xlswriter::TCellHAlignment AlignmentOf(uint8_t alignment) {
   }
 }
 
-auto CellOf(xlswriter::TSheet& sheet, int32_t row, int32_t col) {
-  return sheet.Cells().GetItem(static_cast<uint16_t>(row), static_cast<uint16_t>(col));
-}
+auto CellOf(xlswriter::TSheet& sheet, int32_t row, int32_t col) { return sheet.Cells().GetItem(row, col); }
 
 void SetNumberFormat(xlswriter::TSheet& sheet, int32_t row, int32_t col, int32_t code) {
   CellOf(sheet, row, col)->SetFormatStringIndex(xlswriter::BuiltInFormatPosition(ExcelFormatIndex(code)));
+}
+
+// "0", "0.00", "0.000000", "0.0%": a number with the decimals the grid shows.
+std::u16string NumberFormatWithDecimals(int32_t decimals, bool percent) {
+  std::u16string format = u"0";
+  if (decimals > 0) format += u"." + std::u16string(static_cast<std::size_t>(std::min(decimals, 30)), u'0');
+  return percent ? format + u"%" : format;
 }
 
 }  // namespace
@@ -83,8 +94,9 @@ void TGridWorkbook::SetDescriptiveCell(xlswriter::TSheet& sheet, int32_t row, in
                                        const std::u16string* text) {
   if (!CellFits(row, col)) return;
   auto cell = CellOf(sheet, row, col);
+  // A solid fill shows the library's background colour.
   cell->SetFillPattern(xlswriter::TXLPattern::xlPatternSolid);
-  cell->SetFillPatternFGColorIndex(kDescriptiveFill);
+  cell->SetFillPatternBGColorIndex(kDescriptiveFill);
   cell->SetFontBold(true);
   if (text != nullptr) cell->SetValue(*text);
 }
@@ -108,12 +120,36 @@ void TGridWorkbook::SetNumber(xlswriter::TSheet& sheet, int32_t row, int32_t col
   SetNumberFormat(sheet, row, col, code);
 }
 
+void TGridWorkbook::SetNumberWithDecimals(xlswriter::TSheet& sheet, int32_t row, int32_t col, double value,
+                                          int32_t decimals, bool percent) {
+  if (!CellFits(row, col)) return;
+  auto cell = CellOf(sheet, row, col);
+  cell->SetValue(value);
+  const int32_t position = fExcelFile->Workbook().FormatStrings().AddOrFindFormat(
+      NumberFormatWithDecimals(decimals, percent));
+  cell->SetFormatStringIndex(position);
+}
+
 void TGridWorkbook::WriteNumberCell(const TGridCellRec& rec, int32_t col, int32_t row) {
   const int32_t sheet = SheetForCell(row, col);
-  if (rec.as_percent)
-    SetNumber(Sheet(sheet), row, col, static_cast<double>(rec.value) / 100, 3);
-  else
-    SetNumber(Sheet(sheet), row, col, rec.value, rec.data_kind == datamodel::TDataKind::WholeNumber ? 1 : 2);
+  const int32_t decimals = rec.data_kind == datamodel::TDataKind::WholeNumber ? 0 : rec.decimals;
+  if (rec.as_percent) {
+    SetNumberWithDecimals(Sheet(sheet), row, col, rec.value / 100, decimals, true);
+  } else if (rec.value_pair) {
+    SetNumberWithDecimals(Sheet(sheet), row, col, rec.pair_first, decimals, false);
+    SetNumberWithDecimals(Sheet(sheet), row, col + 1, rec.pair_second, decimals, false);
+  } else {
+    SetNumberWithDecimals(Sheet(sheet), row, col, rec.value, decimals, false);
+  }
+  FillWithCategoryColour(rec, Sheet(sheet), row, col);
+}
+
+void TGridWorkbook::FillWithCategoryColour(const TGridCellRec& rec, xlswriter::TSheet& sheet, int32_t row,
+                                           int32_t col) {
+  if (!rec.category_colour_set || !CellFits(row, col)) return;
+  auto cell = CellOf(sheet, row, col);
+  cell->SetFillPattern(xlswriter::TXLPattern::xlPatternSolid);
+  cell->SetFillPatternBGColorRGB(rec.back_colour);
 }
 
 void TGridWorkbook::WriteTimelineCells(int32_t col, int32_t row, const TGridCellRec& rec) {
@@ -129,8 +165,13 @@ void TGridWorkbook::WriteTimelineCells(int32_t col, int32_t row, const TGridCell
 
 void TGridWorkbook::WriteDescriptiveRows(const TGridCellRec& rec, int32_t col, int32_t row) {
   HeadingCell(row, col, false, &rec.caption);
+  if (HeadingAt(col).alignment != kPlotHeadingAlignment) return;
+  if (fGrid.CurrentListType() == platform::list_type::TimeLine) {
+    WriteTimelineHeadings(col, row);
+    return;
+  }
   // Only a plot list has the sheet these headings belong on.
-  if (HeadingAt(col).alignment != kPlotHeadingAlignment || !fHasPlotSheet) return;
+  if (!fHasPlotSheet) return;
   const int32_t divisions = fDetails.plot_divisions;
   for (int32_t i = 0; i <= divisions + 2; ++i) {
     std::u16string text;
@@ -144,12 +185,31 @@ void TGridWorkbook::WriteDescriptiveRows(const TGridCellRec& rec, int32_t col, i
   }
 }
 
+// Over each period's pair of columns: the date the period starts on, and
+// under it "Hits" and "Words", on the sheet the time lines are written to.
+void TGridWorkbook::WriteTimelineHeadings(int32_t col, int32_t row) {
+  const auto* timelines = dynamic_cast<const concordance::TTimelineList*>(fGrid.CurrentQMList);
+  if (timelines == nullptr || row < 1) return;
+  const concordance::TTimeLineDataRec& overall = timelines->OverallTimeLine;
+  const std::u16string hits = platform::ResourceText("_QMHits");
+  const std::u16string words = platform::ResourceText("_QMWords");
+  for (int32_t i = 1; i <= static_cast<int32_t>(overall.per_period.size()); ++i) {
+    const std::u16string label = JulianDateStrFromTimelineData(overall, i);
+    for (int32_t j = 1; j <= 2; ++j) {
+      const int32_t column = col + 2 * (i - 1) + j - 1;
+      HeadingCell(row - 1, column, true, &label);
+      HeadingCell(row, column, true, j == 1 ? &hits : &words);
+    }
+  }
+}
+
 void TGridWorkbook::WriteTextCell(const TGridCellRec& rec, int32_t col, int32_t row) {
   const int32_t sheet = SheetForCell(row, col);
   if (!CellFits(row, col)) return;
   auto cell = CellOf(Sheet(sheet), row, col);
   cell->SetHAlign(AlignmentOf(rec.alignment));
   cell->SetValue(rec.prefix + rec.text + rec.suffix);
+  FillWithCategoryColour(rec, Sheet(sheet), row, col);
 }
 
 }  // namespace qm::views

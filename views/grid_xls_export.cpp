@@ -6,9 +6,11 @@
 
 #include "datamodel/standard_headings.h"
 #include "platform/rt/format.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_columns.h"
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_sheets.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr int32_t kBiff8Rows = 0xFFFE;
 constexpr int32_t kSheetColumns = 256;
 constexpr int32_t kMinimumColumnWidthPx = 100;
+// Wider than a screen is no help to a reader.
+constexpr uint16_t kMaximumColumnWidthPx = 1000;
 constexpr int32_t kBasicStatistics = 5;
 
 // Sheet names are at most 31 characters and hold none of []:*?/\.
@@ -77,7 +81,18 @@ void TGridWorkbook::Prepare() {
   if (fTotalsShown) WriteStatistics();
 }
 
-void TGridWorkbook::Save(const std::string& fileName) { fExcelFile->SaveAs(platform::Utf8ToUtf16(fileName)); }
+void TGridWorkbook::Save(const std::string& fileName) {
+  FitColumnWidths();
+  fExcelFile->SaveAs(platform::Utf8ToUtf16(fileName));
+  const int32_t cut = fExcelFile->TextsCutAtLastSave();
+  if (cut == 0) return;
+  platform::TMessageRequest request;
+  request.text = platform::FormatResource(
+      "_QMTextsCutInWorkbook", {int64_t{cut}, static_cast<int64_t>(xlswriter::kMaxWrittenTextLength)});
+  request.kind = platform::TMessageKind::Warning;
+  request.resource_id = "_QMTextsCutInWorkbook";
+  platform::AskUser(request);
+}
 
 int32_t TGridWorkbook::SheetForCell(int32_t& row, int32_t& col) const {
   int32_t byRow = 0;
@@ -143,6 +158,23 @@ void TGridWorkbook::SetColumnWidths() {
       Sheet(s).Columns().GetItem(static_cast<uint16_t>(col))->SetWidthPx(
           std::max<int32_t>(kMinimumColumnWidthPx, HeadingAt(position).width));
     }
+}
+
+// A column as wide as its widest cell below the title, and never narrower
+// than the grid's column.
+void TGridWorkbook::FitColumnWidths() {
+  for (int32_t s = 0; s < fDataSheets; ++s) {
+    xlswriter::TColumns& columns = Sheet(s).Columns();
+    for (const int32_t position : fChosenColumns) {
+      int32_t row = 0;
+      int32_t col = position;
+      SheetForCell(row, col);
+      const int32_t least = std::max<int32_t>(kMinimumColumnWidthPx, HeadingAt(position).width);
+      const auto at = static_cast<uint16_t>(col);
+      columns.AutoFit(at, at, 1, kBiff8Rows + 1, kMaximumColumnWidthPx);
+      if (columns.GetItem(at)->WidthPx() < least) columns.GetItem(at)->SetWidthPx(least);
+    }
+  }
 }
 
 void TGridWorkbook::WriteTitleRow() {

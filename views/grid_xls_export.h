@@ -60,13 +60,18 @@ private:
 
   void NameSheets();
   void SetColumnWidths();
+  void FitColumnWidths();
   void WriteTitleRow();
   void WriteStatistics();
 
   void SetDescriptiveCell(xlswriter::TSheet& sheet, int32_t row, int32_t col, const std::u16string* text);
   void HeadingCell(int32_t row, int32_t col, bool lastSheet, const std::u16string* text);
   void SetNumber(xlswriter::TSheet& sheet, int32_t row, int32_t col, double value, int32_t code);
+  void SetNumberWithDecimals(xlswriter::TSheet& sheet, int32_t row, int32_t col, double value, int32_t decimals,
+                             bool percent);
   void WriteNumberCell(const TGridCellRec& rec, int32_t col, int32_t row);
+  void FillWithCategoryColour(const TGridCellRec& rec, xlswriter::TSheet& sheet, int32_t row, int32_t col);
+  void WriteTimelineHeadings(int32_t col, int32_t row);
   void WriteTimelineCells(int32_t col, int32_t row, const TGridCellRec& rec);
   void WriteDescriptiveRows(const TGridCellRec& rec, int32_t col, int32_t row);
   void WriteTextCell(const TGridCellRec& rec, int32_t col, int32_t row);

@@ -13,6 +13,7 @@
 #include "platform/rt/tables.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/index_handler.h"
+#include "wordlists/keyword_rows.h"
 #include "wordlists/list_shells.h"
 
 namespace qm::wordlists {
@@ -47,8 +48,7 @@ T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm A
   UpdateSettingsFromTextbuf(kWordlistSettingsTag);
   const int32_t signature = platform::CurrentSignature(platform::current_tool_var);
   const int32_t keywords_signature = platform::CurrentSignature(platform::tool_type::KeyWordsTool);
-  fKeywordsList = KeyWordListMaker ? KeyWordListMaker(keywords_signature)
-                                   : MakeEmptyListShell(keywords_signature, list_type::KeyWords, 0);
+  fKeywordsList = KeyWordListMaker ? KeyWordListMaker(keywords_signature) : MakeKeyWordRowsList(keywords_signature);
   fDetailedConsistencyList = MakeEmptyListShell(signature, list_type::DetailedConsistency, kConsistencyGridKind);
   fDetailedConsistencyRelations =
       MakeEmptyListShell(signature, list_type::ConsistencyRelations, kConsistencyRelationsGridKind);

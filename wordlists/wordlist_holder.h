@@ -47,8 +47,10 @@ class TWordlistBufferProcessor;
 struct TTextReading;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
-// which builds on word lists, installs the maker of its own list; without
-// one the holder keeps an empty list that reads only an empty list.
+// which builds on word lists, installs the maker of its own list, which
+// shows and sorts its key words; without one the holder keeps the key
+// words as they were read (MakeKeyWordRowsList), so that reading a
+// word-list file never depends on the key-words layer having been set up.
 using TKeyWordListMaker = std::function<std::unique_ptr<datamodel::TQMBaseList>(int32_t signature)>;
 extern TKeyWordListMaker KeyWordListMaker;
 

@@ -18,6 +18,10 @@ enum class TCellHyperlinkType : uint8_t { hltAuto, hltURL, hltFile, hltUNC, hltC
 
 // The longest text a cell takes, in characters.
 inline constexpr size_t kMaxCellTextLength = 65535;
+// The longest text the applications that read the format show in a cell: a
+// longer one is written cut to this many characters (never inside a
+// surrogate pair), and the file counts it (TXLSFile::TextsCutAtLastSave).
+inline constexpr size_t kMaxWrittenTextLength = 32767;
 
 // What a cell holds besides its format. The extra texts are fields of
 // their own rather than entries of one tagged string, so that no text can

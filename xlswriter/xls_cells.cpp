@@ -47,12 +47,13 @@ std::string TCells::GetItemKey(const TCustomXLSItem& AItem) const {
   return MakeKey(cell.Row(), cell.Col());
 }
 
-TCells::TCellHandle TCells::GetItem(uint16_t ARow, uint16_t ACol) {
-  CheckColumn(ACol);
+TCells::TCellHandle TCells::GetItem(int32_t ARow, int32_t ACol) {
+  if (ARow < 0 || ARow > kMaxRow || ACol < 0 || ACol > kMaxColumn) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
+  const TCellPosition Position{static_cast<uint16_t>(ARow), static_cast<uint16_t>(ACol)};
   // Every fetch of an unstored position starts from a new cell, so that it
   // takes the line formats as they are now.
-  if (!Find(ARow, ACol)) MakeTmpCell(TCellPosition{ARow, ACol});
-  return TCellHandle(*this, TCellPosition{ARow, ACol});
+  if (!Find(Position.Row, Position.Col)) MakeTmpCell(Position);
+  return TCellHandle(*this, Position);
 }
 
 TCell* TCells::Find(uint16_t ARow, uint16_t ACol) const {

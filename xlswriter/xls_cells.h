@@ -24,6 +24,7 @@ public:
 
   // The last column of a sheet; rows take the whole 16-bit range.
   static constexpr uint16_t kMaxColumn = 255;
+  static constexpr uint16_t kMaxRow = 65535;
 
   TCells(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData);
 
@@ -32,8 +33,10 @@ public:
   std::string GetItemKey(const TCustomXLSItem& AItem) const override;
 
   // The cell at a position: the stored one, else a new temporary cell;
-  // throws EXLSError EXLS_BADROWCOL for a column above kMaxColumn.
-  TCellHandle GetItem(uint16_t ARow, uint16_t ACol);
+  // throws EXLSError EXLS_BADROWCOL for a row outside 0..kMaxRow or a
+  // column outside 0..kMaxColumn: a position past the sheet is refused,
+  // never wrapped onto the first rows or columns.
+  TCellHandle GetItem(int32_t ARow, int32_t ACol);
   // The stored cell at a position, or nullptr; valid until the store
   // changes.
   TCell* Find(uint16_t ARow, uint16_t ACol) const;

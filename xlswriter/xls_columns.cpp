@@ -32,9 +32,9 @@ void TColumn::Clear() {
 TColumns::TColumns(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData)
     : TCustomRowCols(AOwner, ACommonWorkbookCellData) {}
 
-TColumns::TColumnHandle TColumns::GetItem(uint16_t AIndex) {
-  if (AIndex > TColumn::kMaxIndex) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
-  return TColumnHandle(*this, AIndex);
+TColumns::TColumnHandle TColumns::GetItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex > TColumn::kMaxIndex) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
+  return TColumnHandle(*this, static_cast<uint16_t>(AIndex));
 }
 
 TColumn* TColumns::Find(uint16_t AIndex) const { return static_cast<TColumn*>(TCustomRowCols::Find(AIndex)); }

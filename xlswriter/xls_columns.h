@@ -49,7 +49,8 @@ public:
 
   // Throws EXLSError EXLS_BADROWCOL for an index above 255: a sheet has no
   // such column to write.
-  TColumnHandle GetItem(uint16_t AIndex);
+  // A column outside 0..255 throws EXLSError EXLS_BADROWCOL.
+  TColumnHandle GetItem(int32_t AIndex);
   TColumn* Find(uint16_t AIndex) const;
   TColumn* GetItemByIndex(int Index) const;
   TColumn& ItemAt(uint16_t AIndex);

@@ -13,9 +13,10 @@ TCellComments::TCellComments(TSheet* ASheet)
 
 TCellComments::~TCellComments() = default;
 
-TCellComments::TCommentHandle TCellComments::GetItem(uint16_t ARow, uint16_t AColumn) {
-  if (AColumn > TCells::kMaxColumn) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
-  return TCommentHandle(*this, TCellPosition{ARow, AColumn});
+TCellComments::TCommentHandle TCellComments::GetItem(int32_t ARow, int32_t AColumn) {
+  if (ARow < 0 || ARow > TCells::kMaxRow || AColumn < 0 || AColumn > TCells::kMaxColumn)
+    throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
+  return TCommentHandle(*this, TCellPosition{static_cast<uint16_t>(ARow), static_cast<uint16_t>(AColumn)});
 }
 
 TCellComment* TCellComments::Find(uint16_t ARow, uint16_t AColumn) const {

@@ -43,7 +43,8 @@ class TCellComments {
 
   // The comment of a cell: the stored one, else the temporary one; throws
   // EXLSError EXLS_BADROWCOL for a column above the last of a sheet.
-  TCommentHandle GetItem(uint16_t ARow, uint16_t AColumn);
+  // A position past the sheet throws EXLSError EXLS_BADROWCOL.
+  TCommentHandle GetItem(int32_t ARow, int32_t AColumn);
   // The stored comment of a cell, or nullptr; valid until the store
   // changes.
   TCellComment* Find(uint16_t ARow, uint16_t AColumn) const;

@@ -81,6 +81,11 @@ class TXLSFile {
   char ListSeparator() const { return FListSeparator; }
   void SetListSeparator(char Value);
 
+  // Cell texts the last save wrote cut to kMaxWrittenTextLength
+  // characters, so that whoever saved can tell the user.
+  int32_t TextsCutAtLastSave() const { return FTextsCutAtLastSave; }
+  void SetTextsCutAtLastSave(int32_t Value) { FTextsCutAtLastSave = Value; }
+
   // Called during every save with the fraction done: 0 first, 1 last.
   const TProgressEvent& OnProgress() const { return FOnProgress; }
   void SetOnProgress(TProgressEvent Value) { FOnProgress = std::move(Value); }
@@ -92,6 +97,7 @@ class TXLSFile {
   bool FDataFromFile = false;
   int32_t FCodePage = 0;
   char FListSeparator = 0;
+  int32_t FTextsCutAtLastSave = 0;
 };
 
 }  // namespace qm::xlswriter

@@ -46,6 +46,16 @@ bool ReadNumber(std::string_view Text, double& Value) {
   return Error == std::errc() && End == Text.data() + Text.size();
 }
 
+// Text that begins like a number ("1.5.5", "2x", ".5.") but is none: no
+// name or reference starts so, unless it is a range of whole rows (1:3) or
+// names a sheet (2019!A1).
+bool IsMalformedNumber(std::string_view Text) {
+  if (Text.empty()) return false;
+  const bool Numeric = std::isdigit(static_cast<unsigned char>(Text[0])) ||
+                       (Text[0] == '.' && Text.size() > 1 && std::isdigit(static_cast<unsigned char>(Text[1])));
+  return Numeric && Text.find_first_of(":!") == std::string_view::npos;
+}
+
 int SubtypeOfLink(TXLSLinkType AType) {
   switch (AType) {
     case TXLSLinkType::tlLocalRef: return osCellRef;
@@ -146,6 +156,8 @@ void TXLSFormulaParser::ClassifyToken(TToken& AToken) {
     AToken.Data = Upper == "TRUE";
   } else if (Value == kMissingArgument) {
     AToken.TokenSubtype = osMissingArg;
+  } else if (IsMalformedNumber(Value)) {
+    BadFormula();
   } else if (FindXLSFunctionByName(Upper)) {
     AToken.TokenType = TTokenType::ttFunction;
   } else {

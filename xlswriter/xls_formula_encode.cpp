@@ -65,7 +65,12 @@ std::string EncodeFunction(const TToken& AToken) {
   const TXLSFunctionRec* Function = FindXLSFunctionByName(AnsiUpperCaseEach(AToken.Value));
   if (!Function) throw EXLSError::CreateFmt(TXLSErrorCode::EXLS_BADFORMULAFUNCTION, AToken.Value);
   const int Arguments = TokenOperandCount(AToken);
-  if (Arguments > kMaxArguments) throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA);
+  // A function of a fixed number of arguments given another number would
+  // be written as a formula the reading application refuses or misreads.
+  const TArgumentsAccepted Accepted = ArgumentsAccepted(*Function);
+  if (Arguments > kMaxArguments || Arguments < Accepted.Least ||
+      (Accepted.Most != kVariableArgs && Arguments > Accepted.Most))
+    throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA);
   std::string Bytes;
   FmtAppendU8(Bytes, InClass(kPtgFuncVar, AToken.RefRequired));
   FmtAppendU8(Bytes, static_cast<uint8_t>(Arguments));

@@ -91,4 +91,23 @@ const TXLSFunctionRec* FindXLSFunctionByCode(uint16_t ACode) {
   return nullptr;
 }
 
+TArgumentsAccepted ArgumentsAccepted(const TXLSFunctionRec& AFunction) {
+  if (AFunction.ArgsCount == kVariableArgs) return {0, kVariableArgs};
+  switch (AFunction.Code) {
+    case 1:    // IF
+    case 70:   // WEEKDAY
+    case 101:  // HLOOKUP
+    case 102:  // VLOOKUP
+    case 115:  // LEFT
+    case 116:  // RIGHT
+    case 120:  // SUBSTITUTE
+    case 197:  // TRUNC
+      return {AFunction.ArgsCount - 1, AFunction.ArgsCount};
+    case 344:  // SUBTOTAL
+      return {AFunction.ArgsCount, kVariableArgs};
+    default:
+      return {AFunction.ArgsCount, AFunction.ArgsCount};
+  }
+}
+
 }  // namespace qm::xlswriter

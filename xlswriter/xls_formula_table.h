@@ -49,6 +49,15 @@ inline constexpr int32_t kVariableArgs = -1;
 inline constexpr std::string_view kUserFunctionName = "<UDF>";
 inline constexpr uint16_t kUserFunctionCode = 255;
 
+// How many arguments a call of the function may have. ArgsCount is the
+// most a fixed function takes; a few of them leave their last argument out
+// (IF, LEFT, VLOOKUP...), and SUBTOTAL takes two or more.
+struct TArgumentsAccepted {
+  int32_t Least = 0;
+  int32_t Most = 0;  // kVariableArgs: no limit of the function's own
+};
+TArgumentsAccepted ArgumentsAccepted(const TXLSFunctionRec& AFunction);
+
 // Every row, in table order.
 std::span<const TXLSFunctionRec> XLSFunctions();
 // The row of an upper-case name, or nullptr.

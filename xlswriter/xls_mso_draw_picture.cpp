@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "xlswriter/xls_error.h"
+#include "xlswriter/xls_metafile_file.h"
 #include "xlswriter/xls_mso_draw.h"
 
 namespace qm::xlswriter {
@@ -134,8 +135,7 @@ std::string MSOGivenPicture(int32_t ABLIPType, std::string_view AStored) {
 
 void MSOSavePicture(const std::string& AFileName, std::string_view AGiven) {
   const int32_t Kind = MSOPictureKind(AGiven);
-  if (Kind == kBLIPEMF || Kind == kBLIPWMF) throw EXLSError(TXLSErrorCode::EXLS_INVALIDDRAWING);
-  std::string Bytes(AGiven);
+  std::string Bytes = Kind == kBLIPEMF || Kind == kBLIPWMF ? MetafileFileBytes(AGiven) : std::string(AGiven);
   if (Kind == kBLIPDIB && Bytes.size() >= kBitmapFileHeaderSize) {
     const auto Put = [&](size_t At, uint32_t Value) {
       for (size_t I = 0; I < 4; ++I) Bytes[At + I] = static_cast<char>((Value >> (8 * I)) & 0xFF);

@@ -39,10 +39,11 @@ TMSOStoredPicture MSOStorePicture(std::string_view AGiven);
 std::string MSOGivenPicture(int32_t ABLIPType, std::string_view AStored);
 
 // Writes a picture of the given form to AFileName, created or replaced.
-// A bitmap gets its file header completed. Throws Exception "Cannot create
-// file "<name>"" when the file cannot be written, and EXLSError
-// EXLS_INVALIDDRAWING for a metafile: its data is held compressed and
-// would make no readable file.
+// A bitmap gets its file header completed; a metafile becomes a gzip
+// member of the whole metafile (MetafileFileBytes), as .emz and .wmz files
+// hold it. Throws Exception "Cannot create file "<name>"" when the file
+// cannot be written, and EXLSError EXLS_INVALIDDRAWING for metafile data
+// that makes no picture; nothing is written then.
 void MSOSavePicture(const std::string& AFileName, std::string_view AGiven);
 
 // The whole content of a picture file. Throws Exception "Cannot open file

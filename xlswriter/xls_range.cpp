@@ -1,7 +1,10 @@
 // Ranges: walking their cells to set values and formats, merging, borders.
 #include "xlswriter/xls_range.h"
 
+#include <algorithm>
+
 #include "platform/rt/utf.h"
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_cells.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_format.h"
@@ -18,9 +21,45 @@ std::unique_ptr<TRange> TRange::CreateFromA1Ref(TSheet* ASheet, std::string_view
   return Range;
 }
 
+namespace {
+
+bool IsNameLetter(char16_t C) {
+  return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C > 0x7F;
+}
+
+bool IsDigit(char16_t C) { return C >= u'0' && C <= u'9'; }
+
+// "R", "C", "R1", "C12", "R1C1", "r2c": the row-and-column form of a
+// reference, in either case.
+bool IsRowColumnReference(std::u16string_view AName) {
+  std::size_t At = 0;
+  const auto Part = [&](char16_t Letter) {
+    if (At >= AName.size() || (AName[At] != Letter && AName[At] != Letter + (u'a' - u'A'))) return false;
+    ++At;
+    while (At < AName.size() && IsDigit(AName[At])) ++At;
+    return true;
+  };
+  const bool Row = Part(u'R');
+  const bool Column = Part(u'C');
+  return (Row || Column) && At == AName.size();
+}
+
+}  // namespace
+
+bool IsValidRangeName(std::u16string_view AName) {
+  if (AName.empty()) return false;
+  if (!IsNameLetter(AName[0]) && AName[0] != u'_' && AName[0] != u'\\') return false;
+  for (char16_t C : AName)
+    if (!IsNameLetter(C) && !IsDigit(C) && C != u'_' && C != u'.' && C != u'\\') return false;
+  TCellCoord Coord;
+  const std::string Ascii(AName.begin(), AName.end());
+  const bool AllAscii = std::all_of(AName.begin(), AName.end(), [](char16_t C) { return C < 0x80; });
+  return !(AllAscii && ParseCellRef(Ascii, Coord)) && !IsRowColumnReference(AName);
+}
+
 void TRange::SetName(const std::u16string& Value) {
   const bool Taken = !Value.empty() && FSheet->Ranges().FindByName(Value, this) != nullptr;
-  if (Taken || Value.find(u' ') != std::u16string::npos)
+  if (Taken || (!Value.empty() && !IsValidRangeName(Value)))
     throw EXLSError::CreateFmt(TXLSErrorCode::EXLS_INVALIDNAME, platform::Utf16ToUtf8(Value));
   FName = Value;
 }

@@ -20,6 +20,13 @@ namespace qm::xlswriter {
 
 class TSheet;
 
+// A name the applications that read the format accept for a range: a
+// letter, "_" or a backslash first, then letters, digits, "_", "." and
+// backslashes; and not a cell reference ("A1", "iv65536", "R1C1", "R",
+// "C"), which a formula would read as the cell instead. (A name too long
+// for its record is refused when the workbook is saved.)
+bool IsValidRangeName(std::u16string_view AName);
+
 class TRange : public TRangeRects {
  public:
   // Empty, unnamed, not merged.
@@ -30,10 +37,10 @@ class TRange : public TRangeRects {
 
   TSheet* Sheet() const { return FSheet; }
   const std::u16string& Name() const { return FName; }
-  // Throws EXLSError EXLS_INVALIDNAME for a name with a blank, which no
-  // formula could refer to, and for the name of another range of the same
-  // sheet in any letter case, which would make two names of one scope in
-  // the file. The empty name leaves the range unnamed.
+  // Throws EXLSError EXLS_INVALIDNAME for a name no formula could refer to
+  // (IsValidRangeName) and for the name of another range of the same sheet
+  // in any letter case, which would make two names of one scope in the
+  // file. The empty name leaves the range unnamed: it is never written.
   void SetName(const std::u16string& Value);
   bool Merged() const { return FMerged; }
   bool Empty() const { return RectsCount() == 0; }

@@ -29,8 +29,10 @@ void ApplyPrintTitles(TPageSetup& APage, const TRangeRects& AArea) {
 }
 
 void AddNamedRange(TSheet& ASheet, const TXLSLinkName& AName) {
-  // A name without an area, or one the sheet already has, makes no range.
-  if (AName.Area.RectsCount() == 0 || AName.Name.empty() || ASheet.Ranges().FindByName(AName.Name) != nullptr)
+  // A name without an area, one no formula could use, or one the sheet
+  // already has, makes no range.
+  if (AName.Area.RectsCount() == 0 || !IsValidRangeName(AName.Name) ||
+      ASheet.Ranges().FindByName(AName.Name) != nullptr)
     return;
   TRange& range = ASheet.Ranges().Add();
   range.AddRangeRects(AName.Area);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "xlswriter/xls_cell.h"
+#include "xlswriter/xls_cells.h"
+#include "xlswriter/xls_error.h"
 #include "xlswriter/xls_measures.h"
 
 namespace qm::xlswriter {
@@ -29,6 +31,11 @@ void TRow::Clear() {
 
 TRows::TRows(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData)
     : TCustomRowCols(AOwner, ACommonWorkbookCellData) {}
+
+TRows::TRowHandle TRows::GetItem(int32_t AIndex) {
+  if (AIndex < 0 || AIndex > TCells::kMaxRow) throw EXLSError(TXLSErrorCode::EXLS_BADROWCOL);
+  return TRowHandle(*this, static_cast<uint16_t>(AIndex));
+}
 
 TRow* TRows::Find(uint16_t AIndex) const { return static_cast<TRow*>(TCustomRowCols::Find(AIndex)); }
 

@@ -49,7 +49,8 @@ public:
 
   TRows(TSheetItemStores* AOwner, TCommonWorkbookCellData* ACommonWorkbookCellData);
 
-  TRowHandle GetItem(uint16_t AIndex) { return TRowHandle(*this, AIndex); }
+  // A row outside 0..65535 throws EXLSError EXLS_BADROWCOL.
+  TRowHandle GetItem(int32_t AIndex);
   TRow* Find(uint16_t AIndex) const;
   TRow* GetItemByIndex(int Index) const;
   TRow& ItemAt(uint16_t AIndex);

@@ -2,6 +2,7 @@
 #include "xlswriter/xls_sheet_writer_cells.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_fmt_bytes.h"
@@ -26,8 +27,17 @@ std::string CellHeader(const TCell& ACell, uint16_t AXFIndex) {
 // a payload byte and the marker that tells it from a number.
 constexpr uint8_t kStringResult = 0x00;
 constexpr uint8_t kBooleanResult = 0x01;
+constexpr uint8_t kErrorResult = 0x02;
 constexpr uint8_t kEmptyResult = 0x03;
+// The format has no NaN or infinity: such a number is written as the error
+// value #NUM!, which the applications that read the format show as such,
+// instead of bytes that they take for a number or refuse.
+constexpr uint8_t kNumError = 0x24;
 constexpr uint16_t kRecalculateOnLoad = 0x0002;
+
+bool IsNonFinite(const TCellValue& AValue) {
+  return (AValue.IsNumeric() || AValue.IsDate()) && !std::isfinite(AValue.AsDouble());
+}
 
 void AppendNonNumberResult(std::string& ABody, uint8_t AType, uint8_t AValue) {
   FmtAppendU8(ABody, AType);
@@ -72,6 +82,11 @@ std::optional<TCellRecord> MakeCellRecord(const TCell& ACell, uint16_t AXFIndex,
   const TCellValue& value = ACell.Value();
   std::string body = CellHeader(ACell, AXFIndex);
   if (value.IsEmpty() || value.IsNull()) return TCellRecord{kRecordBLANK, std::move(body)};
+  if (IsNonFinite(value)) {
+    FmtAppendU8(body, kNumError);
+    FmtAppendU8(body, 1);
+    return TCellRecord{kRecordBOOLERR, std::move(body)};
+  }
   if (value.IsNumeric()) {
     AppendF64(body, value.AsDouble());
     return TCellRecord{kRecordNUMBER, std::move(body)};
@@ -96,7 +111,8 @@ std::vector<TCellRecord> MakeFormulaRecords(const TCell& ACell, uint16_t AXFInde
   const TCellValue& value = ACell.Value();
   std::string body = CellHeader(ACell, AXFIndex);
   const bool textResult = value.IsString() && value.TextLength() > 0;
-  if (value.IsNumeric()) AppendF64(body, value.AsDouble());
+  if (IsNonFinite(value)) AppendNonNumberResult(body, kErrorResult, kNumError);
+  else if (value.IsNumeric()) AppendF64(body, value.AsDouble());
   else if (value.IsDate()) AppendF64(body, DateTimeToSerial1900(value.AsDouble()));
   else if (value.IsBoolean()) AppendNonNumberResult(body, kBooleanResult, value.AsBoolean() ? 1 : 0);
   else if (textResult) AppendNonNumberResult(body, kStringResult, 0);

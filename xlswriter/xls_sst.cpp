@@ -1,6 +1,7 @@
 // Building the shared string table from the cells of a workbook.
 #include "xlswriter/xls_sst.h"
 
+#include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_rich_string.h"
 #include "xlswriter/xls_text.h"
@@ -44,6 +45,14 @@ std::string CellEntry(const TCell& ACell, TVirtualFontTable& AFonts) {
 
 }  // namespace
 
+std::u16string CutForCell(const std::u16string& AText) {
+  if (AText.size() <= kMaxWrittenTextLength) return AText;
+  size_t Length = kMaxWrittenTextLength;
+  const char16_t Last = AText[Length - 1];
+  if (Last >= 0xD800 && Last <= 0xDBFF) --Length;  // a high surrogate without its partner
+  return AText.substr(0, Length);
+}
+
 uint32_t TSharedStringTable::AddEntry(const std::string& AEntry) {
   const int32_t found = FSST.IndexByKey(AEntry);
   if (found >= 0) return static_cast<uint32_t>(found);
@@ -54,11 +63,11 @@ uint32_t TSharedStringTable::AddEntry(const std::string& AEntry) {
 std::string MakeSSTEntry(const TCellValue& AValue) {
   switch (AValue.VarType()) {
     case TVarType::varString:
-      return CountedEntry(AnsiToBiffString(AValue.AnsiText()));
+      return CountedEntry(AnsiToBiffString(AValue.AnsiText().substr(0, kMaxWrittenTextLength)));
     case TVarType::varOleStr:
     case TVarType::varUString: {
       std::string wide(1, static_cast<char>(kSSTUTF16Option));
-      AppendUTF16LE(wide, AValue.WideText());
+      AppendUTF16LE(wide, CutForCell(AValue.WideText()));
       return CountedEntry(wide);
     }
     default:
@@ -74,6 +83,7 @@ TSSTIndex BuildSST(TWorkbook& AWorkbook, TSharedStringTable& ATable) {
     sheetIndex.reserve(static_cast<size_t>(cells.Count()));
     for (int c = 0; c < cells.Count(); ++c) {
       const TCell& cell = *cells.GetItemByIndex(c);
+      if (cell.Value().IsString() && cell.Value().TextLength() > kMaxWrittenTextLength) ATable.CountCutText();
       sheetIndex.push_back(cell.Value().IsString() ? ATable.AddEntry(CellEntry(cell, AWorkbook.FontTable())) : 0);
     }
   }

@@ -35,6 +35,9 @@ class TSharedStringTable {
   // The index of the entry with exactly these bytes, appended when new.
   uint32_t AddEntry(const std::string& AEntry);
   int32_t Count() const { return FSST.Count(); }
+  // Cell texts cut to kMaxWrittenTextLength by BuildSST.
+  int32_t TextsCut() const { return FTextsCut; }
+  void CountCutText() { ++FTextsCut; }
   const std::string& Entry(int32_t AIndex) const { return FSST.GetString(AIndex); }
 
   // SST with its CONTINUE records, then EXTSST. A record is continued
@@ -44,13 +47,16 @@ class TSharedStringTable {
   void Write(TBiffRecordWriter& ARecords) const;
 
  private:
+  int32_t FTextsCut = 0;
   THashedStringList FSST;
 };
 
 // The entry of a string value: 8-bit text converted with the library code
 // page and compressed when every character is below U+0100, OLE and
 // UTF-16 text always as UTF-16LE. Empty for a value that is not a string.
+// Texts longer than kMaxWrittenTextLength are cut (CutForCell).
 std::string MakeSSTEntry(const TCellValue& AValue);
+std::u16string CutForCell(const std::u16string& AText);
 
 // Per sheet, per cell of its store in store order: the cell's SST index
 // (0 for a cell without a string value).

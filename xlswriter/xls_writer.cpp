@@ -98,6 +98,7 @@ std::string TXLSWriter::WriteWorkbook(const std::u16string& APassword) {
   TBiffRecordWriter records;
   TSharedStringTable sst;
   const TSSTIndex sstIndex = BuildSST(FWorkbook, sst);
+  FXLSFile.SetTextsCutAtLastSave(sst.TextsCut());
   progress.SetRate(0.05);
   TMSOData drawings;
   PrepareDrawings(FWorkbook, drawings);

@@ -219,5 +219,30 @@ TEST_F(AssociationTest, FailuresAreNotMarkedComputed) {
   EXPECT_FALSE(holder_->work_done.Association_computed);
 }
 
+TEST(CollocateScript, WordsWithinTheScriptsRangesPass) {
+  platform::TCollocateScriptSettingsRec script;
+  script.SetMinWordLength(2);
+  script.SetMaxWordLength(5);
+  script.SetMinWordFrequency(3);
+  script.SetMaxWordFrequency(100);
+  script.SetMinTexts(1);
+  script.SetMaxTexts(4);
+  struct TCase {
+    std::u16string word;
+    int32_t freq, texts;
+    bool passes;
+  };
+  const TCase cases[] = {
+      {u"ab", 3, 1, true},     {u"abcde", 100, 4, true},  // every bound included
+      {u"a", 50, 2, false},    {u"abcdef", 50, 2, false},  // length
+      {u"abc", 2, 2, false},   {u"abc", 101, 2, false},    // frequency
+      {u"abc", 50, 0, false},  {u"abc", 50, 5, false},     // texts
+  };
+  for (const TCase& c : cases) EXPECT_EQ(WordPassesLimits(script, c.word, c.freq, c.texts), c.passes);
+  platform::panic_mode = 1;
+  EXPECT_FALSE(WordPassesLimits(script, u"abc", 50, 2)) << "a stop was asked for";
+  platform::panic_mode = 0;
+}
+
 }  // namespace
 }  // namespace qm::concordance

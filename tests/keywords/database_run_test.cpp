@@ -1,11 +1,19 @@
 // The key-words database run over saved key-word files and zip archives of
-// them: lists with too few key words passed over, the settings of the
+// them: lists with too few key words, damaged or missing passed over and
+// named in the notes and to the user, the settings of the
 // first list kept, the texts of an archive counted, and the runs that
 // fail (no names, an empty archive, a member of another kind).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "keywords/database_run.h"
 #include "keywords/keywords_holder.h"
+#include "platform/rt/format.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/keywords/kwdb_test_support.h"
 
@@ -76,6 +84,40 @@ TEST_F(DatabaseRunTest, ListsWithTooFewKeyWordsArePassedOver) {
   EXPECT_EQ(holder->KWs()->Stats().FullFileName(1), u"/texts/three.txt");
   EXPECT_EQ(holder->KWs()->Settings.NumberWanted(), 101) << "the settings of the first list taken";
   EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+// Each list passed over is named, with why, in the database's notes and in
+// the message the user gets (here a silent run's failure message).
+TEST_F(DatabaseRunTest, ListsPassedOverAreNamedInTheNotesAndToTheUser) {
+  std::vector<TTextKeyWords> texts = kThreeTexts;
+  texts[1].rows.resize(1);
+  std::vector<std::string> names = SavedFiles(texts);
+  const std::string damaged = PathOf("damaged.kws");
+  {
+    std::ifstream in(names[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  }
+  names.push_back(damaged);
+  names.push_back(PathOf("missing.kws"));
+  auto holder = NewHolder(list_type::KeyWordsDatabase);
+  platform::Global_FailureMessage.clear();
+  ASSERT_TRUE(ComputeKWDatabase(*holder, names));
+  EXPECT_EQ(holder->KWDBList().Settings().texts_in_database(), 2);
+  const std::u16string notes = holder->MainNotes().Text();
+  struct TCase {
+    std::u16string why;
+  };
+  const TCase cases[] = {
+      {platform::FormatResource("_QMKWListTooSmallX", {platform::Utf8ToUtf16(names[1]), int64_t{2}})},
+      {platform::FormatResource("_QMFailedToReadX", {platform::Utf8ToUtf16(damaged)})},
+      {platform::FormatResource("_QMCouldnTFindFileS", {platform::Utf8ToUtf16(PathOf("missing.kws"))})},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_NE(notes.find(u"\t" + c.why), std::u16string::npos) << platform::Utf16ToUtf8(c.why);
+    EXPECT_NE(platform::Global_FailureMessage.find(c.why), std::u16string::npos) << platform::Utf16ToUtf8(c.why);
+  }
+  EXPECT_EQ(notes.find(platform::Utf8ToUtf16(names[0])), std::u16string::npos) << "a list taken is not named";
 }
 
 TEST_F(DatabaseRunTest, EveryMemberOfAnArchiveIsATextOfTheDatabase) {

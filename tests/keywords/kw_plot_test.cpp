@@ -279,5 +279,32 @@ TEST_F(KWPlotTest, SortingByHitsOrdersEqualHitsAlphabetically) {
   EXPECT_EQ(words, (std::vector<std::u16string>{u"cat", u"dog", u"fox", u"emu"}));
 }
 
+// A search in the plot list finds the key word the key-word list finds,
+// whichever column the plots are sorted by and whether the key words are
+// 8-bit or UTF-16.
+TEST_F(KWPlotTest, FindingAKeyWordFindsItsPlotRowInEverySort) {
+  struct Case {
+    keyword_plot_sort_system sort;
+    bool unicode_key_words;
+  };
+  const Case cases[] = {{by_KWKeyness, true}, {by_KWKeyness, false}, {by_hits, true},
+                        {by_KWdispersion, false}, {by_KW, true}, {by_KW, false}};
+  for (const Case& c : cases) {
+    kws_ = NewList(c.unicode_key_words);
+    WriteSource("library.txt", "the LIBRARY opened; a book in the LIBRARY; a BOOK read; the reader left");
+    Fill(*kws_, {KW(u"READER", 9.0f), KW(u"LIBRARY", 30.0f), KW(u"BOOK", 20.0f)});
+    ASSERT_TRUE(Compute());
+    plots_.SetSort(c.sort);
+    plots_.DoASort(-1, 0, plots_.Count() - 1, false);
+    const int32_t key_word_row = kws_->Find_WordStr(u"LIBRARY", false);
+    ASSERT_GE(key_word_row, 0);
+    const int32_t plot_row = plots_.Find_Word(kws_->KeywordData(key_word_row).word);
+    ASSERT_GE(plot_row, 0) << "sort " << int(c.sort) << (c.unicode_key_words ? " UTF-16" : " 8-bit");
+    EXPECT_EQ(plots_.WordOfRow(plot_row), u"LIBRARY");
+    EXPECT_EQ(plots_.Find_WordStr(u"library", false), plot_row);
+    EXPECT_EQ(plots_.Find_WordStr(u"LIBRARIES", false), -1);
+  }
+}
+
 }  // namespace
 }  // namespace qm::keywords

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "datamodel/batch_procedures.h"
+#include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_batch_workbook.h"
 #include "keywords/kw_keyness.h"
@@ -401,6 +403,21 @@ TEST_F(KeyWordRunTest, AWordListHolderComparingTwoListsTakesTheKeyWords) {
     wordlists::T_WholeWordlistHolder back(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
     ASSERT_TRUE(back.ReadWholeFromFile(holder.SavedFilename(), platform::tool_type::WordListTool));
     EXPECT_EQ(Words(static_cast<TKeyWordList&>(back.KeywordsList())), c.expected);
+
+    // Read where the key-words layer never set itself up (a word list read
+    // before any key-words holder was made): the key words are kept, and
+    // saved again as they were.
+    const wordlists::TKeyWordListMaker maker = std::exchange(wordlists::KeyWordListMaker, nullptr);
+    wordlists::T_WholeWordlistHolder plain(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    const bool read = plain.ReadWholeFromFile(holder.SavedFilename(), platform::tool_type::WordListTool);
+    const bool saved = read && plain.SaveToFile(PathOf("again.lst"), 0, 0);
+    wordlists::KeyWordListMaker = maker;
+    ASSERT_TRUE(read) << c.handle_amount;
+    EXPECT_EQ(plain.KeywordsList().Count(), static_cast<int32_t>(c.expected.size()));
+    ASSERT_TRUE(saved);
+    wordlists::T_WholeWordlistHolder again(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
+    ASSERT_TRUE(again.ReadWholeFromFile(plain.SavedFilename(), platform::tool_type::WordListTool));
+    EXPECT_EQ(Words(static_cast<TKeyWordList&>(again.KeywordsList())), c.expected);
   }
   wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList, false, false, nullptr);
   EXPECT_FALSE(holder.ComparedWordlists(fTextFile, PathOf("nowhere.lst"), 0));
@@ -536,6 +553,39 @@ TEST_F(KeyWordBatchTest, WorkbookHasASheetPerTextAndAnOverview) {
   EXPECT_EQ(workbook->Text(1, 1, 0), h->KWs()->GridHeadings().GetHeadingCaption(1));
   EXPECT_EQ(workbook->Text(1, 2, 0), u"ALPHA");
   EXPECT_EQ(workbook->saved_as, (std::vector<std::string>(2, PathOf("results_texts.xls"))));
+}
+
+// A p value far below the smallest float is shown, copied and written to
+// the batch workbook as it is, not as 0; the keyness keeps its float.
+TEST_F(KeyWordBatchTest, TinyPValuesReachTheGridAndTheWorkbookWhole) {
+  auto kws = NewList();
+  kws->SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
+  TKeyWordRow library;
+  library.word = u"LIBRARY";
+  library.freq = 40;
+  library.ref_freq = 3;
+  library.keyness = 304.3586f;
+  TKeyWordRow book = library;
+  book.word = u"BOOK";
+  book.keyness = 25.0f;
+  Fill(*kws, {library, book});
+  struct TCase {
+    int32_t row;
+    double p;
+  };
+  for (const TCase& c : {TCase{0, 3.7e-68}, TCase{1, 5.733e-07}}) {
+    int32_t grid_row = c.row + 1;
+    const datamodel::drawgrid_data_rec rec =
+        kws->DrawgridDataRec(TKeyWordList::kPValueColumn, grid_row, kws->BaseGridKind, true);
+    EXPECT_NEAR(rec.value / c.p, 1.0, 1e-3) << c.row;
+  }
+  TWorkbookRecord record;
+  TKWBatchWorkbook workbook(std::make_unique<TRecordingWorkbook>(record), PathOf("p.xls"));
+  ASSERT_TRUE(workbook.AddText(*kws, u"/texts/library.txt"));
+  // The text's sheet: headings on row 1, LIBRARY on row 2; column 7 the p value.
+  const TKWCellValue& p = record.sheets.at(1).cells.at({2, TKeyWordList::kPValueColumn - 1});
+  ASSERT_TRUE(std::holds_alternative<double>(p));
+  EXPECT_NEAR(std::get<double>(p) / 3.7e-68, 1.0, 1e-3);
 }
 
 // The key-word files are the batch's results; a workbook that misses some

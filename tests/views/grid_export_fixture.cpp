@@ -57,8 +57,9 @@ void GridExportTest::TearDown() {
   std::filesystem::remove_all(folder);
 }
 
-void GridExportTest::Bind(const std::vector<std::u16string>& headerLines, platform::list_type type) {
-  grid.MatchGridToListType(type, 11, &list);
+void GridExportTest::Bind(const std::vector<std::u16string>& headerLines, platform::list_type type,
+                          datamodel::TQMBaseDataClass* shown) {
+  grid.MatchGridToListType(type, 11, shown != nullptr ? shown : &list);
   if (!headerLines.empty()) grid.SetHeaderStrings(headerLines);
   settings.columns.clear();
   settings.rows.clear();

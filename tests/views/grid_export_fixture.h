@@ -27,10 +27,10 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Binds the list, shows the header lines and chooses every row (heading
-  // row first) and column.
+  // Binds the list (shown, or the fake list), shows the header lines and
+  // chooses every row (heading row first) and column.
   void Bind(const std::vector<std::u16string>& headerLines = {},
-            platform::list_type type = platform::list_type::NoList);
+            platform::list_type type = platform::list_type::NoList, datamodel::TQMBaseDataClass* shown = nullptr);
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
   static std::string FileText(const std::string& path);
 

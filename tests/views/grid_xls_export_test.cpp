@@ -74,7 +74,7 @@ TEST_F(GridXlsExportTest, WithoutStatisticsTheHeadingRowIsRowTwoAndNumbersKeepTh
             "0:2:5 '1990' 0\n"
             "0:3:1 '<alpha>' General\n"
             "0:3:2 30.0 0\n"
-            "0:3:3 0.25 0%\n"
+            "0:3:3 0.25 0.00%\n"
             "0:5:1 'gamma' General\n");
 }
 

@@ -135,8 +135,10 @@ TEST_F(WordlistFileTest, ChangingToUnicodeConvertsTheRowsHeld) {
   EXPECT_EQ(h->Words().Find_Word(datamodel::TStoredWord(std::u16string(u"caf\u00E9"))), 1);
 }
 
-TEST_F(WordlistFileTest, KeyWordRowsNeedTheKeyWordListsMakerToBeRead) {
-  // A stand-in for the key-words layer's list: any list with rows.
+// Without a maker the holder reads the key-word list's own format (see
+// keyword_rows.h); rows written by another list are refused, not misread.
+TEST_F(WordlistFileTest, RowsOfAnotherListNeedTheirMakerToBeRead) {
+  // A stand-in for a list of another format: any list with rows.
   KeyWordListMaker = [](int32_t signature) -> std::unique_ptr<datamodel::TQMBaseList> {
     return std::make_unique<TQMWordList>(datamodel::EntriesClassOf<TWordlistEntry>(), nullptr, signature,
                                          list_type::KeyWords);

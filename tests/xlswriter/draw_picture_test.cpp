@@ -137,7 +137,8 @@ TEST_F(DrawPictureFiles, BitmapSavedWithItsFileHeaderCompleted) {
   EXPECT_EQ(Saved.substr(14), Stored);
 }
 
-TEST_F(DrawPictureFiles, MetafileIsRefusedRatherThanSavedUnreadable) {
+// Metafiles that inflate are saved: limits_test.cpp.
+TEST_F(DrawPictureFiles, MetafileOfNoKnownCompressionIsRefusedRatherThanSavedUnreadable) {
   try {
     MSOSavePicture(PathOf("m.emz"), Metafile(2));
     ADD_FAILURE() << "saved";

@@ -41,6 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"=SUM(A1:B2)", "\x25\x00\x00\x01\x00\x00\xC0\x01\xC0"s + Call(1, 4)},
         // call row without arguments.
         CompileCase{"=NOW()", Call(0, 74)},
+        // the last argument of IF may be left out.
+        CompileCase{"=IF(A1,1)", Cell(0x44, 0, 0) + Num(1) + Call(2, 1)},
         // missing-argument row for the empty third argument.
         CompileCase{"=IF(A1,1,)", Cell(0x44, 0, 0) + Num(1) + U8(0x16) + Call(3, 1)},
         // a blank before ")" still leaves the argument empty.
@@ -152,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
         // references to no sheet, or to a sheet the workbook does not have
         RefusedCase{"=Sheet2!"}, RefusedCase{"=Sheet9!A1"}, RefusedCase{"=sheet2!A1"},
         // a string or quoted name left open
-        RefusedCase{"=\"abc"}, RefusedCase{"='My Sheet!A1"}));
+        RefusedCase{"=\"abc"}, RefusedCase{"='My Sheet!A1"},
+        // a function of fixed arguments given too few or too many
+        RefusedCase{"=ROUND(1)"}, RefusedCase{"=ROUND(1,2,3)"}, RefusedCase{"=NOW(1)"},
+        RefusedCase{"=IF(A1)"}, RefusedCase{"=LEFT(\"ab\",1,2)"},
+        // text that begins like a number but is none
+        RefusedCase{"=1.5.5"}, RefusedCase{"=SUM(1.5.5,2)"}, RefusedCase{"=2x+1"}, RefusedCase{"=.5."}));
 
 TEST_F(FormulaTest, StringsUpTo255CharactersCompile) {
   TXLSFormulaParser Parser(LinkTable);

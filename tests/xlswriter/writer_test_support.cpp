@@ -187,4 +187,17 @@ std::string RunPython(const std::string& AScript, const std::string& AArgument, 
   return output;
 }
 
+void TXlrdFolderTest::SetUp() {
+  TWriterFolderTest::SetUp();
+  const std::string missing = PythonMissingReason("xlrd");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+}
+
+std::string TXlrdFolderTest::RunChecked(const char* AScript, const std::string& APath) {
+  int exitCode = 0;
+  const std::string output = RunPython(AScript, APath, exitCode);
+  EXPECT_EQ(exitCode, 0) << output;
+  return output;
+}
+
 }  // namespace qm::xlswriter::testing

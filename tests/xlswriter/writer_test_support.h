@@ -70,4 +70,13 @@ const char* XlrdListingScript();
 // standard output, and in AExitCode the exit status.
 std::string RunPython(const std::string& AScript, const std::string& AArgument, int& AExitCode);
 
+// A folder test whose files are read by python3 with xlrd: skipped when
+// /usr/bin/python3 cannot import it.
+class TXlrdFolderTest : public TWriterFolderTest {
+ protected:
+  void SetUp() override;
+  // AScript's output over APath; the script must succeed.
+  std::string RunChecked(const char* AScript, const std::string& APath);
+};
+
 }  // namespace qm::xlswriter::testing
