@@ -8,7 +8,6 @@
 #include "app/app_error.h"
 #include "app/grid_window_services.h"
 #include "app/list_window_files.h"
-#include "app/main_window_grid_events.h"
 #include "app/tool_pages.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -21,7 +20,6 @@
 #include "platform/window/application.h"
 #include "platform/window/message_numbers.h"
 #include "textinput/reading_settings.h"
-#include "views/grid_output_actions.h"
 
 namespace qm::app {
 
@@ -65,11 +63,9 @@ TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
 
 TKeyWordsToolJobs::~TKeyWordsToolJobs() = default;
 
-// Each grid: the window's own answers, the standard outputs, and the
-// key-word jobs its commands start.
+// Each grid: the key-word jobs its commands start (the window's grid
+// services gave it the window's own answers and outputs).
 void TKeyWordsToolJobs::JoinGrid(views::TQMGvStringGrid& grid) {
-  SetGridEvents(fWindow, grid);
-  views::InstallStandardOutputActions(grid, {});
   grid.On_SaveDlg = [this](views::TQMGvStringGrid&, bool& OK) { OK = SaveDialog(); };
   grid.On_Save = [this](views::TQMGvStringGrid&, bool& OK) { OK = SaveResults(); };
   grid.On_MergeWith = [this](views::TQMGvStringGrid&) { MergeWith(); };
