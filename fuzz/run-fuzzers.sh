@@ -1,6 +1,6 @@
 #!/bin/bash
 # Runs every fuzz target of a fuzz build for a set time, a few at once.
-#   fuzz/run-fuzzers.sh <fuzz build folder> <seconds per target> <targets at once>
+#   fuzz/run-fuzzers.sh <fuzz build folder> <seconds per target> <targets at once> [target...]
 # Each target starts from the seeds its writer made and the kept corpus in
 # tests/fuzz-corpus/<target>; inputs that reach new code are merged into the
 # kept corpus afterwards, so that `make test` replays them. Inputs that made
@@ -9,6 +9,7 @@ set -u
 build=$1
 seconds=$2
 jobs=$3
+shift 3
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/crashes" "$build/logs" "$build/work"
 
@@ -30,8 +31,10 @@ run_one() {
 
 failed=0
 running=0
-for target in "$build"/fuzz/fuzz_*; do
-  name=${target##*/fuzz_}
+if [ "$#" -eq 0 ]; then
+  set -- $(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//')
+fi
+for name in "$@"; do
   run_one "$name" &
   running=$((running + 1))
   if [ "$running" -ge "$jobs" ]; then

@@ -7,6 +7,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/xf_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -68,6 +69,12 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
     if (FGlobals.SheetCount() > 0 && SheetCount() == FGlobals.SheetCount()) break;
   }
   if (SheetCount() != FGlobals.SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  // Every cell takes a format and every format a font: a workbook without
+  // either, or with a format that cannot be decoded, would open and then
+  // fail on the first cell shown. Decoding each format now refuses it.
+  TXFRecordList& formats = FGlobals.XF();
+  if (FGlobals.Fonts().Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
+  for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(FGlobals.Fonts(), FGlobals.Formats());
   FGlobals.SST().Sort();
 }
 
