@@ -75,6 +75,9 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
   TXFRecordList& formats = FGlobals.XF();
   if (FGlobals.Fonts().Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
   for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(FGlobals.Fonts(), FGlobals.Formats());
+  // Nor is a workbook opened that could never be saved again: one with no
+  // visible sheet, or with a hidden sheet selected.
+  CheckVisibility();
   FGlobals.SST().Sort();
 }
 

@@ -7,6 +7,7 @@
 
 #include "gridxls/workbook.h"
 #include "gridxls/xls_messages.h"
+#include "gx_test_support.h"
 #include "gx_workbook_stream.h"
 
 namespace qm::gridxls {
@@ -42,6 +43,17 @@ TEST(WorkbookDamageTest, GlobalsWithoutFontsOrCellFormatsAreRefused) {
   const uint16_t kFont = 0x0031, kXF = 0x00E0;
   for (uint16_t id : {kFont, kXF}) EXPECT_TRUE(Refused(WithoutRecords(test::WorkbookStream(), id))) << id;
   EXPECT_FALSE(Refused(test::WorkbookStream()));
+}
+
+TEST(WorkbookDamageTest, ACellPastTheLastColumnIsRefused) {
+  test::TWorkbookStreamOptions options;
+  options.ExtraSheetRecords = [](TBytes& s) {
+    // NUMBER at row 0, column 65,281 (0xFF01), XF 15, value 0.
+    TBytes number = {0, 0, 0x01, 0xFF, 15, 0};
+    number.resize(14, 0);
+    test::AppendRecord(s, 0x0203, number);
+  };
+  EXPECT_TRUE(Refused(test::WorkbookStream(options)));
 }
 
 TEST(WorkbookDamageTest, AStreamCutShortAnywhereLoadsOrIsRefused) {
