@@ -70,11 +70,13 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
   }
   if (SheetCount() != FGlobals.SheetCount()) RaiseXls(msg::ExcelFileInvalid);
   // Every cell takes a format and every format a font: a workbook without
-  // either, or with a format that cannot be decoded, would open and then
-  // fail on the first cell shown. Decoding each format now refuses it.
+  // either, or with a format or font that cannot be decoded, would open and
+  // then fail on the first cell shown. Decoding each one now refuses it.
   TXFRecordList& formats = FGlobals.XF();
-  if (FGlobals.Fonts().Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
-  for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(FGlobals.Fonts(), FGlobals.Formats());
+  TFontRecordList& fonts = FGlobals.Fonts();
+  if (fonts.Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
+  for (int32_t i = 0; i < fonts.Count(); ++i) fonts.Items(i)->GxFont();
+  for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(fonts, FGlobals.Formats());
   // Nor is a workbook opened that could never be saved again: one with no
   // visible sheet, or with a hidden sheet selected.
   CheckVisibility();
