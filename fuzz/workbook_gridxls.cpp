@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "gridxls/workbook.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/stream.h"
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   for (int32_t i = 0; i < file.FontListCount() && i < 8; ++i) file.GetFontList(i);
   for (int32_t i = 0; i < file.FormatListCount() && i < 32; ++i) file.GetFormatList(i);
+  // The sheets are walked as a user clicks through them, and the sheet
+  // that was active is active again for the save, as when the user goes back.
+  const int32_t active = file.GetTWorkbook().ActiveSheet() + 1;
   for (int32_t sheet = 1; sheet <= file.SheetCount(); ++sheet) {
     file.SelectSheet(sheet);
     if (!file.IsWorksheet(sheet)) continue;
@@ -34,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       }
     }
   }
+  file.SelectSheet(active);
   platform::TMemoryStream output;
   file.Save(false, u"saved-again.xls", {}, {}, &output);
   return 0;

@@ -78,8 +78,10 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
   for (int32_t i = 0; i < fonts.Count(); ++i) fonts.Items(i)->GxFont();
   for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(fonts, FGlobals.Formats());
   // Nor is a workbook opened that could never be saved again: one with no
-  // visible sheet, or with a hidden sheet selected.
+  // visible sheet, or with a hidden sheet selected; nor one whose active
+  // sheet, shown first, is not there.
   CheckVisibility();
+  if (ActiveSheet() < 0 || ActiveSheet() >= SheetCount()) RaiseXls(msg::ExcelFileInvalid);
   FGlobals.SST().Sort();
 }
 
