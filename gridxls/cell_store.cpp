@@ -43,6 +43,9 @@ TCellRecordList& TCellList::RowList(int32_t Row) {
 }
 
 void TCellList::AddRecord(std::unique_ptr<TCellRecord> aRecord, int32_t aRow) {
+  // A cell read from a file beyond the sheet's last column would load, and
+  // then fail on every later use of its row.
+  CheckRowCol(aRow, aRecord->Column());
   RowList(aRow).Add(std::move(aRecord));
 }
 

@@ -33,7 +33,12 @@ constexpr int32_t HeightPos = 6;
 constexpr int32_t ActiveSheetPos = 10;
 constexpr int32_t FirstSheetVisiblePos = 12;
 constexpr int32_t SelectedTabsPos = 14;
+constexpr int32_t FieldsSize = SelectedTabsPos + 2;
 }  // namespace window1
+
+TWindow1Record::TWindow1Record(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
+  if (DataSize() < window1::FieldsSize) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
+}
 
 uint16_t TWindow1Record::ActiveSheet() const { return GetWord(Data(), window1::ActiveSheetPos); }
 

@@ -41,7 +41,9 @@ inline constexpr uint16_t DIMENSIONS = 0x0200;
 
 class TWindow1Record final : public TRecordKind<TWindow1Record, TBaseRecord> {
  public:
-  using TRecordKind::TRecordKind;
+  // Raises "Record with ID 0x.. is invalid" when the window's fields are
+  // not all there, so that a short record is refused at open, not at save.
+  TWindow1Record(uint16_t aId, std::vector<uint8_t> aData);
   uint16_t ActiveSheet() const;
   // Selects tab a alone and shows the tabs from the first.
   void SetActiveSheet(uint16_t a);

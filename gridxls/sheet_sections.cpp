@@ -347,7 +347,7 @@ void TGxUnsupportedSheet::Clear() {
 }
 
 void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
-                                         std::unique_ptr<TBaseRecord> First, TSST&) {
+                                         std::unique_ptr<TBaseRecord> First, TSST& SST) {
   Clear();
   // Sections nested in this one (an embedded chart) end with EOFs of their own.
   int32_t depth = 0;
@@ -359,6 +359,9 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
       FEOF = std::move(record);
       break;
     }
+    // A shared-string cell is written back through the string table, even
+    // in a section kept as read.
+    if (auto* label = dynamic_cast<TLabelSSTRecord*>(record.get())) label->AttachToSST(&SST);
     if (record->Id() == xlr::CODENAME && depth == 0) FCodeName = RecordAs<TCodeNameRecord>(record);
     else FRecords.Add(std::move(record));
   }

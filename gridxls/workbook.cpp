@@ -7,6 +7,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/xf_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -68,6 +69,19 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
     if (FGlobals.SheetCount() > 0 && SheetCount() == FGlobals.SheetCount()) break;
   }
   if (SheetCount() != FGlobals.SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  // Every cell takes a format and every format a font: a workbook without
+  // either, or with a format or font that cannot be decoded, would open and
+  // then fail on the first cell shown. Decoding each one now refuses it.
+  TXFRecordList& formats = FGlobals.XF();
+  TFontRecordList& fonts = FGlobals.Fonts();
+  if (fonts.Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
+  for (int32_t i = 0; i < fonts.Count(); ++i) fonts.Items(i)->GxFont();
+  for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(fonts, FGlobals.Formats());
+  // Nor is a workbook opened that could never be saved again: one with no
+  // visible sheet, or with a hidden sheet selected; nor one whose active
+  // sheet, shown first, is not there.
+  CheckVisibility();
+  if (ActiveSheet() < 0 || ActiveSheet() >= SheetCount()) RaiseXls(msg::ExcelFileInvalid);
   FGlobals.SST().Sort();
 }
 

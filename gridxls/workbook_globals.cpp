@@ -2,6 +2,7 @@
 // the sheet list, switches and palette of the workbook.
 #include "gridxls/workbook_globals.h"
 
+#include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/structure_records.h"
 #include "gridxls/xls_messages.h"
@@ -110,6 +111,9 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
 }
 
 void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
+  // A shared-string cell belongs to a sheet; kept here it could never be
+  // written back through the string table.
+  if (dynamic_cast<TLabelSSTRecord*>(aRecord.get()) != nullptr) RaiseXls(msg::ExcelFileInvalid);
   switch (aRecord->Id()) {
     case xlr::XF:
       AddPlaceholderOnce(FXF, FXFPlaced);

@@ -24,6 +24,15 @@ bool IsKept(char c) { return static_cast<unsigned char>(c) >= 32 || c == '\t'; }
 
 }  // namespace
 
+int64_t TTextFileCharSource::Remaining() {
+  const std::istream::pos_type here = fIn.tellg();
+  if (here == std::istream::pos_type(-1)) return 0;
+  fIn.seekg(0, std::ios::end);
+  const std::istream::pos_type end = fIn.tellg();
+  fIn.seekg(here);
+  return end == std::istream::pos_type(-1) ? 0 : static_cast<int64_t>(end - here);
+}
+
 void ReadSourceLine(TCharSource& Source, bool& AtEnd, TLineEndMode Mode, std::string& Line) {
   Line.clear();
   char previous = 0, c;

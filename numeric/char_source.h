@@ -31,6 +31,8 @@ public:
   // The next character; false at the end of the source.
   virtual bool Next(char& c) = 0;
   virtual bool AtEnd() = 0;
+  // The characters left to read: what bounds the data a reader may build.
+  virtual int64_t Remaining() = 0;
 };
 
 // Reads a stream one byte per character.
@@ -39,6 +41,7 @@ public:
   explicit TStreamCharSource(TStream& Stream) : fStream(Stream) {}
   bool Next(char& c) override { return fStream.Read(&c, 1); }
   bool AtEnd() override { return fStream.AtEnd(); }
+  int64_t Remaining() override { return fStream.Remaining(); }
 
 private:
   TStream& fStream;
@@ -50,6 +53,7 @@ public:
   explicit TTextFileCharSource(std::istream& In) : fIn(In) {}
   bool Next(char& c) override { return static_cast<bool>(fIn.get(c)); }
   bool AtEnd() override { return fIn.peek() == std::istream::traits_type::eof(); }
+  int64_t Remaining() override;
 
 private:
   std::istream& fIn;

@@ -116,8 +116,12 @@ void TMatrix::LoadBinary(const std::string& FName) {
   const TBinaryHeader header = ReadHeader(in, FName);
   if (!header.ReservedZero() || header.NrOfColumns < 0 || header.NrOfRows < 0)
     RaiseError(": binary matrix data has wrong format");
+  // An empty matrix stores no element, so its other count is not bounded by
+  // the elements; it is bounded by the file, as a count no file this small
+  // could mean is damage (and would drive loops over the columns for ever).
   const int64_t cells = int64_t{header.NrOfColumns} * header.NrOfRows;
-  if (cells > (fileSize - static_cast<std::streamoff>(kRecordSize)) / 8)
+  if (cells > (fileSize - static_cast<std::streamoff>(kRecordSize)) / 8 || header.NrOfColumns > fileSize ||
+      header.NrOfRows > fileSize)
     throw EFileError("the file " + FName + " is shorter than its header says");
   std::vector<char> data(static_cast<std::size_t>(cells) * 8);
   if (!in.read(data.data(), static_cast<std::streamsize>(data.size())))
@@ -125,8 +129,9 @@ void TMatrix::LoadBinary(const std::string& FName) {
   Resize(header.NrOfColumns, header.NrOfRows);
   FDataID = header.DataID;
   std::size_t i = 0;
-  for (int32_t c = 1; c <= FNCol; ++c)
-    for (int32_t r = 1; r <= FNRow; ++r, ++i) SetElem(c, r, std::bit_cast<double>(GetUInt64(&data[8 * i])));
+  for (int64_t c = 1; c <= FNCol; ++c)
+    for (int64_t r = 1; r <= FNRow; ++r, ++i)
+      SetElem(static_cast<int32_t>(c), static_cast<int32_t>(r), std::bit_cast<double>(GetUInt64(&data[8 * i])));
 }
 
 }  // namespace qm::numeric

@@ -49,11 +49,11 @@ bool TNumMatrix<TElem>::LoadFromStream(TStream& InStream, bool AdjustMatrixSize)
     return false;
   if (AdjustMatrixSize) Resize(hiC, hiR);
   bool ok = FNCol >= hiC && FNRow >= hiR;
-  for (int32_t r = loR; ok && r <= hiR; ++r)
-    for (int32_t c = loC; ok && c <= hiC; ++c) {
+  for (int64_t r = loR; ok && r <= hiR; ++r)
+    for (int64_t c = loC; ok && c <= hiC; ++c) {
       TElem value{};
       ok = ReadStreamElem(InStream, value);
-      if (ok) SetElem(c, r, value);
+      if (ok) SetElem(static_cast<int32_t>(c), static_cast<int32_t>(r), value);
     }
   Changed();
   return ok;
@@ -88,14 +88,14 @@ bool TNumMatrix<TElem>::LoadFromFile(const std::string& FileName, bool AdjustMat
   if (!RangeFitsFile(loC, loR, hiC, hiR, 2, fileBytes, fileBytes, AdjustMatrixSize)) return false;
   if (AdjustMatrixSize) Resize(hiC, hiR);
   const bool fits = FNCol >= hiC && FNRow >= hiR;
-  for (int32_t r = loR; fits && r <= hiR; ++r)
-    for (int32_t c = loC; c <= hiC; ++c) {
+  for (int64_t r = loR; fits && r <= hiR; ++r)
+    for (int64_t c = loC; c <= hiC; ++c) {
       if constexpr (std::is_integral_v<TElem>) {
         int32_t value = 0;
-        if (reader.NextInteger(value)) SetElem(c, r, value);
+        if (reader.NextInteger(value)) SetElem(static_cast<int32_t>(c), static_cast<int32_t>(r), value);
       } else {
         double value = 0.0;
-        if (reader.NextReal(value)) SetElem(c, r, value);
+        if (reader.NextReal(value)) SetElem(static_cast<int32_t>(c), static_cast<int32_t>(r), value);
       }
     }
   Changed();

@@ -3,6 +3,7 @@
 // instantiates it.
 #pragma once
 
+#include <algorithm>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -19,9 +20,18 @@
 namespace qm::numeric {
 
 // The XML reader sets the counts from the file; a file may leave most cells
-// out (zeros are not written), so its size does not bound the matrix. This
-// bound refuses counts no real matrix file asks for.
+// out (zeros are not written), so its size alone does not bound the matrix.
+// A small matrix is always allowed; beyond that, each byte of the file may
+// stand for a few zero cells, so that a tiny file cannot claim a vast matrix;
+// and no file asks for more cells than the last bound.
+inline constexpr int64_t kXMLCellsOfAnyFile = int64_t{1} << 20;
+inline constexpr int64_t kXMLCellsPerFileByte = 16;
 inline constexpr int64_t kMaxXMLCells = int64_t{1} << 26;
+
+inline bool XMLCountsFit(int32_t Cols, int32_t Rows, int64_t FileBytes) {
+  const int64_t cells = int64_t{std::max(Cols, 0)} * std::max(Rows, 0);
+  return cells <= std::min(kMaxXMLCells, std::max(kXMLCellsOfAnyFile, kXMLCellsPerFileByte * FileBytes));
+}
 
 // The integer behind Key and its opening double quote in Text, or 0.
 inline int32_t QuotedInteger(const std::string& Text, std::string_view Key) {
@@ -91,6 +101,7 @@ template <class TElem>
 bool TNumMatrix<TElem>::ReadXML(TCharSource& Source, const std::string& DataID) {
   const std::string wantedID = LowerCase(DataID);
   std::string identifier;
+  const int64_t sourceBytes = Source.Remaining();
   for (bool accepted = false; !accepted;) {
     if (Source.AtEnd()) return false;
     std::string line;
@@ -113,7 +124,7 @@ bool TNumMatrix<TElem>::ReadXML(TCharSource& Source, const std::string& DataID) 
   int32_t cols = FNCol, rows = FNRow;
   bool countsApplied = false;
   auto applyCounts = [&]() {
-    if (int64_t{std::max(cols, 0)} * std::max(rows, 0) > kMaxXMLCells) return false;
+    if (!XMLCountsFit(cols, rows, sourceBytes)) return false;
     if (!countsApplied || cols != FNCol || rows != FNRow) Resize(cols, rows);
     countsApplied = true;
     return true;

@@ -34,10 +34,10 @@ bool TNumVector<TElem>::LoadFromStream(TStream& InStream, bool AdjustVectorSize)
   if (AdjustVectorSize && high > InStream.Size()) return false;
   if (AdjustVectorSize) Resize(high);
   bool ok = NrOfElem() >= high;
-  for (int32_t i = low; ok && i <= high; ++i) {
+  for (int64_t i = low; ok && i <= high; ++i) {
     TElem value{};
     ok = ReadStreamElem(InStream, value);
-    if (ok) SetElem(i, value);
+    if (ok) SetElem(static_cast<int32_t>(i), value);
   }
   Changed();
   return ok;
@@ -65,14 +65,14 @@ bool TNumVector<TElem>::LoadFromFile(const std::string& FileName, bool AdjustVec
   if (AdjustVectorSize && last > fileSize) return false;
   if (AdjustVectorSize) Resize(last);
   const bool fits = NrOfElem() >= last;
-  for (int32_t i = first; fits && i <= last; ++i) {
+  for (int64_t i = first; fits && i <= last; ++i) {
     double value = 0.0;
     if (!reader.NextReal(value)) continue;
     if constexpr (std::is_integral_v<TElem>) {
       value = std::nearbyint(value);
       if (!(value >= -2147483648.0 && value <= 2147483647.0)) continue;
     }
-    SetElem(i, static_cast<TElem>(value));
+    SetElem(static_cast<int32_t>(i), static_cast<TElem>(value));
   }
   Changed();
   return fits;

@@ -60,8 +60,11 @@ void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t 
   int32_t n_trees = 1;
   if (IndexSettings.ClustersPerText()) {
     n_trees = fStats && fStats->Count() > 0 ? fStats->Count() : 0;
+    // Without statistics the last token's text number counts the texts; read
+    // from the file, it is believed only as far as there are tokens.
     if (n_trees == 0 && fTokenFileStream.fTokenEntries > 0)
-      n_trees = fTokenFileStream.ReadTokenRec(fTokenFileStream.fTokenEntries - 1).file_number;
+      n_trees = std::min(fTokenFileStream.ReadTokenRec(fTokenFileStream.fTokenEntries - 1).file_number,
+                         fTokenFileStream.fTokenEntries);
     n_trees = std::max(n_trees, 1);
   }
   std::vector<TNeighbourTree> trees(static_cast<std::size_t>(n_trees), TNeighbourTree(min_freq, min_len, max_len));
@@ -79,7 +82,7 @@ void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t 
       // lengths that fit in it are counted.
       const int32_t available = std::min(max_len, fTokenFileStream.fTokenEntries - s);
       if (available <= o || !fTokenFileStream.ReadSeveralTextOrderRecs(s, available, window)) continue;
-      if (o == 0) next = window[0].next_known_token;
+      if (o == 0) next = NextInChain(place, window[0].next_known_token);
       int32_t boundaries_before = 0;
       for (int32_t Lg = 1; Lg <= available; ++Lg) {
         if (Lg >= 2 && EndsUnitForClusters(window[static_cast<std::size_t>(Lg - 2)].word_type_number, stop_at))

@@ -48,7 +48,9 @@ bool TIndexHandler::ExportData(const std::string& aFilename, uint8_t stats, cons
     const std::u16string wanted = UpperCased(aWord, fLCID);
     TIndexTypeRec rec;
     for (int32_t t = 0; t < fTypeFileStream.fTypeEntries; ++t) {
-      if (fTypeFileStream.ReadType(static_cast<uint32_t>(t), rec) != TTypeFileStream::TTypeRead::Read) break;
+      if (fTypeFileStream.ReadType(static_cast<uint32_t>(t), rec) != TTypeFileStream::TTypeRead::Read ||
+          !TypeRecFitsIndex(rec, fTokenFileStream.fTokenEntries))
+        break;
       if (UpperCased(rec.w, fLCID) != wanted) continue;
       int32_t text = -1;
       int32_t place = rec.first_token_place;
@@ -60,7 +62,7 @@ bool TIndexHandler::ExportData(const std::string& aFilename, uint8_t stats, cons
           positions.AddLine(name + kLineEnd + ResourceText("_QMBytePositions"));
         }
         positions.Append(token.file_byte_position);
-        place = token.next_known_token;
+        place = NextInChain(place, token.next_known_token);
       }
       break;
     }

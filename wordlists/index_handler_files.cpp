@@ -132,7 +132,9 @@ bool TIndexHandler::OpenExistingFiles() {
     const int32_t n = fTokenFileStream.ReadNEntries();
     if (n < 0) throw EIndexError("header");
     fTokenFileStream.fTokenEntries = n;
-    if (!fTokenFileStream.ReadSettingsBlock(IndexSettings)) throw EIndexError("settings");
+    if (!fTokenFileStream.ReadSettingsBlock(IndexSettings) || IndexSettings.TokensNotCounted() < 0 ||
+        IndexSettings.TokensNotCounted() > n)
+      throw EIndexError("settings");
     textsett_rec32 text = IndexSettings.TextSettings();
     if (text.LanguageName().empty()) GetTextSettings(text);
     TextSettings = text;
@@ -180,7 +182,9 @@ bool TIndexHandler::ReadAllTypes() {
   for (int32_t t = 0; t < n; ++t) {
     if ((t & 1023) == 0) MyYieldProcess();
     TIndexTypeRec rec;
-    if (fTypeFileStream.ReadType(static_cast<uint32_t>(t), rec) != TTypeFileStream::TTypeRead::Read) return false;
+    if (fTypeFileStream.ReadType(static_cast<uint32_t>(t), rec) != TTypeFileStream::TTypeRead::Read ||
+        !TypeRecFitsIndex(rec, fTokenFileStream.fTokenEntries))
+      return false;
     if (adding) {
       // Texts added now are all new, so no type counts as met in them yet.
       rec.last_running_word_count = -1;

@@ -59,8 +59,6 @@ std::vector<TTokenAndPlaceRec> TIndexHandler::ListOfAllContextsToAWord(const std
   std::vector<TTokenAndPlaceRec> places;
   const TIndexTypeRec* rec = PointerFromWordType(WordNumberFromWord(w));
   if (!rec) return places;
-  // The chain is followed at most freq times, so a damaged chain that loops
-  // cannot hold the walk.
   int32_t place = rec->first_token_place;
   for (int32_t steps = 0; place >= 0 && steps < rec->freq; ++steps) {
     MyYieldProcess();
@@ -68,7 +66,7 @@ std::vector<TTokenAndPlaceRec> TIndexHandler::ListOfAllContextsToAWord(const std
     item.index_place = place;
     item.token = fTokenFileStream.ReadTokenRec(place);
     places.push_back(item);
-    place = item.token.next_known_token;
+    place = NextInChain(place, item.token.next_known_token);
   }
   return places;
 }

@@ -28,6 +28,12 @@ bool WriteTokensFileRec(TStream& s, const TTokensFileRec& rec) {
          WriteInt32(s, rec.file_number) && WriteInt32(s, rec.file_byte_position);
 }
 
+bool TypeRecFitsIndex(const TIndexTypeRec& rec, int32_t token_entries) {
+  const auto isPlace = [&](int32_t place) { return place >= -1 && place < token_entries; };
+  return rec.freq >= 0 && rec.freq <= token_entries && isPlace(rec.first_token_place) &&
+         isPlace(rec.last_token_place);
+}
+
 bool ReadIndexTypeRecFixed(TStream& s, TIndexTypeRec& rec) {
   TIndexTypeRec r;
   if (!ReadInt32(s, r.first_token_place) || !ReadInt32(s, r.last_token_place) ||

@@ -82,6 +82,18 @@ struct TIndexTypeRec {
   std::u16string w;
 };
 
+// Whether a type record read from .types fits an index of token_entries
+// tokens: its frequency counts tokens of the index, and its chain starts and
+// ends at tokens of the index.
+bool TypeRecFitsIndex(const TIndexTypeRec& rec, int32_t token_entries);
+
+// The token after place in its type's chain, or -1 at the chain's end. A
+// chain is built in text order, so a link that does not lead forward is
+// damage, and ends the walk: a chain that loops on itself cannot hold it.
+inline int32_t NextInChain(int32_t place, int32_t next_known_token) {
+  return next_known_token > place ? next_known_token : -1;
+}
+
 // The 24 fixed bytes, without the word.
 bool ReadIndexTypeRecFixed(platform::TStream& s, TIndexTypeRec& rec);
 bool WriteIndexTypeRecFixed(platform::TStream& s, const TIndexTypeRec& rec);

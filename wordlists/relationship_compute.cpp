@@ -134,7 +134,7 @@ void TIndexHandler::PairStep(const TIndexTypeRec& B, TOnClusterIdentified& onPai
       if (EndsUnitForRelationships(window[static_cast<std::size_t>(d - 1)].word_type_number, stop_at)) break;
       collocate(window[static_cast<std::size_t>(d)], d);
     }
-    place = window[0].next_known_token;
+    place = NextInChain(place, window[0].next_known_token);
   }
   for (auto& [c, pair] : pairs) {
     pair.joint_freq_over_span = 0;

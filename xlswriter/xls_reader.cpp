@@ -129,6 +129,8 @@ void TXLSReader::Read() {
     throw;
   }
   FWorkbook.SetProcessingState(TXLSProcessingState::psDataFromFile);
+  // A workbook of no sheet opens, and then can be neither shown nor saved.
+  if (FWorkbook.Sheets().Count() == 0) throw EXLSError(TXLSErrorCode::EXLS_NOSHEETS);
   Finish();
 }
 

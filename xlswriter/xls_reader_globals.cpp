@@ -47,11 +47,18 @@ void TXLSReader::ReadBoundSheet(TReaderBody& ABody) {
 
 void TXLSReader::ReadFont(TReaderBody& ABody) {
   TVirtualFontTable& fonts = FWorkbook.FontTable();
+  // The default fonts give way to the file's only once one of its fonts
+  // has been read whole: a damaged first record must not leave no font.
+  TFontData font = fonts.ClearBuffer();
+  if (!RecordToFontData(ABody.Bytes(ABody.Remaining()), font)) RaiseRecordNotProcessed();
+  // Formats read before the first font point into the default fonts, which
+  // the file's fonts would replace under them.
+  if (!FFontRecordsExist && FXFRecordsExist) RaiseRecordNotProcessed();
   if (!FFontRecordsExist) {
     fonts.Clear();
     FFontRecordsExist = true;
   }
-  if (!RecordToFontData(ABody.Bytes(ABody.Remaining()), fonts.ClearBuffer())) RaiseRecordNotProcessed();
+  fonts.ClearBuffer() = font;
   fonts.SaveChangedBufferWithDuplicates();
 }
 
@@ -64,11 +71,8 @@ void TXLSReader::ReadFormat(TReaderBody& ABody) {
 
 void TXLSReader::ReadXF(TReaderBody& ABody) {
   TVirtualXFTable& xfs = FWorkbook.XFTable();
-  if (!FXFRecordsExist) {
-    xfs.Clear();
-    FXFRecordsExist = true;
-  }
-  TXFData& xf = xfs.ClearBuffer();
+  // As with the fonts: the default formats stay until one XF reads whole.
+  TXFData xf = xfs.ClearBuffer();
   if (!RecordToXFData(ABody.Bytes(ABody.Remaining()), xf)) RaiseRecordNotProcessed();
   if (xf.FontIndex > kMissingFileFontIndex - 1) --xf.FontIndex;
   // A font the file does not hold would fail every later use of the
@@ -76,6 +80,11 @@ void TXLSReader::ReadXF(TReaderBody& ABody) {
   if (xf.FontIndex >= FWorkbook.FontTable().Count()) xf.FontIndex = 0;
   const int formatPosition = FWorkbook.FormatStrings().IndexOfIfmt(xf.FormatIndex);
   xf.FormatIndex = static_cast<uint16_t>(formatPosition < 0 ? 0 : formatPosition);
+  if (!FXFRecordsExist) {
+    xfs.Clear();
+    FXFRecordsExist = true;
+  }
+  xfs.ClearBuffer() = xf;
   xfs.SaveChangedBufferWithDuplicates();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "platform/rt/stream.h"
 #include "platform/storage/cfb_format.h"
@@ -213,17 +214,17 @@ class TReader {
   void FillStorage(TStorage& storage, uint32_t top, int depth) {
     if (depth > kMaxNesting) Malformed("storages are nested too deeply");
     std::vector<uint32_t> pending;
+    // A damaged tree need not be in name order, so a repeated name (which
+    // no tree could be rebuilt with) is looked for among all siblings.
+    const auto nameOrder = [](std::u16string_view a, std::u16string_view b) { return CompareStorageNames(a, b) < 0; };
+    std::set<std::u16string_view, decltype(nameOrder)> names(nameOrder);
     uint32_t at = top;
     while (at != cfb::kNoStream || !pending.empty()) {
       for (; at != cfb::kNoStream; at = EntryAt(at).left) pending.push_back(at);
       const TDirEntry& entry = fEntries[pending.back()];
       pending.pop_back();
-      TStorage::TChild child = Element(entry, depth);
-      // Siblings come in name order, so a repeated name follows its twin.
-      const auto& siblings = storage.Children();
-      if (!siblings.empty() && CompareStorageNames(siblings.back().Name(), child.Name()) == 0)
-        Malformed("two elements of one storage share a name");
-      storage.Adopt(std::move(child));
+      if (!names.insert(entry.name).second) Malformed("two elements of one storage share a name");
+      storage.Adopt(Element(entry, depth));
       at = entry.right;
     }
   }

@@ -89,6 +89,13 @@ std::unique_ptr<TCompoundFile> TCompoundFile::OpenFile(const std::string& path) 
   try {
     std::unique_ptr<TStorage> root = ParseCompoundFile(ReadWholeFile(locked, path));
     return std::unique_ptr<TCompoundFile>(new TCompoundFile(std::move(root), path, nullptr, locked));
+  } catch (const TStorageError& e) {
+    close(locked);
+    // The parser does not know the file's name; the person reading the
+    // message needs it.
+    const std::string what = e.what();
+    if (what.find(path) != std::string::npos) throw;
+    throw TStorageError(path + ": " + what);
   } catch (...) {
     close(locked);
     throw;

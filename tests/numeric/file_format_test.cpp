@@ -237,6 +237,8 @@ TEST_F(XMLFormat, MalformedInputLeavesCountsAndStorageInStep) {
        "<matrix sig=\"NumLibSuite\" dim=\"2\">\n<numcols>2000000000</numcols><numrows>2000000000</numrows>"
        "<cell ix=\"1\" iy=\"1\">1</cell></matrix>",
        1, 1},
+      {"counts a tiny file cannot hold",
+       "<matrix sig=\"NumLibSuite\" dim=\"2\">\n<numcols>8192</numcols><numrows>8191</numrows></matrix>", 1, 1},
       {"an unknown tag", "<matrix sig=\"NumLibSuite\" dim=\"2\">\n<numcols>2</numcols><bogus>1</bogus></matrix>", 2, 1},
   };
   for (const auto& c : cases) {
@@ -319,6 +321,10 @@ TEST_F(BinaryFormat, MalformedFilesRaiseAndChangeNothing) {
   huge[3] = 0x7F;  // 2^31 - 254 columns in a file of one data record
   WriteFile("huge.bin", huge);
   EXPECT_THROW(target.LoadBinary(Path("huge.bin")), EFileError);
+  std::string endless = bytes;  // 2^31 - 1 columns of no row: no element, and no file that small
+  endless.replace(0, 8, std::string("\xFF\xFF\xFF\x7F\0\0\0\0", 8));
+  WriteFile("endless.bin", endless);
+  EXPECT_THROW(target.LoadBinary(Path("endless.bin")), EFileError);
   std::string negative = bytes;
   negative[7] = static_cast<char>(0xFF);
   WriteFile("negative.bin", negative);

@@ -177,6 +177,22 @@ const TDamage kDamages[] = {
     {"ForeignTokensFile",
      [](const std::string& tokens, const std::string&) { WriteBytes(tokens, std::vector<uint8_t>(4000, 'x')); },
      false},
+    {"FrequencyBeyondTheTokens",
+     [](const std::string&, const std::string& types) {
+       std::vector<uint8_t> bytes = FileBytes(types);
+       const int32_t firstType = platform::GetInt32At(bytes.data(), 61);
+       platform::PutInt32At(bytes.data(), static_cast<std::size_t>(firstType) + 20, INT32_MAX);
+       WriteBytes(types, bytes);
+     },
+     false},
+    {"TokensNotCountedBeyondTheTokens",
+     [](const std::string& tokens, const std::string&) {
+       std::vector<uint8_t> bytes = FileBytes(tokens);
+       const int32_t n = platform::GetInt32At(bytes.data(), 57);
+       platform::PutInt32At(bytes.data(), 61 + 16 * static_cast<std::size_t>(n) + 3240, INT32_MIN);
+       WriteBytes(tokens, bytes);
+     },
+     true},
     {"TypesFileMissing", [](const std::string&, const std::string& types) { std::filesystem::remove(types); },
      false},
 };
@@ -199,6 +215,21 @@ TEST_P(DamagedIndex, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Index, DamagedIndex, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IndexFiles, AChainThatLoopsBackEndsTheWalk) {
+  BuiltAndReopened(kThreeTexts);
+  const std::string tokens = Handler(TIndexHandler::kReadIndex)->TokenOrderFilename;
+  std::vector<uint8_t> bytes = FileBytes(tokens);
+  // "the" is at tokens 0, 6, 10 and 16; the link out of 10 is bent back to 0.
+  ASSERT_EQ(platform::GetInt32At(bytes.data(), 61 + 16 * 10 + 4), 16);
+  platform::PutInt32At(bytes.data(), 61 + 16 * 10 + 4, 0);
+  WriteBytes(tokens, bytes);
+  auto reader = Handler(TIndexHandler::kReadIndex);
+  ASSERT_TRUE(reader->LoadedTheFiles());
+  std::vector<int32_t> places;
+  for (const TTokenAndPlaceRec& item : reader->ListOfAllContextsToAWord(u"the")) places.push_back(item.index_place);
+  EXPECT_EQ(places, (std::vector<int32_t>{0, 6, 10}));
+}
 
 TEST_F(IndexFiles, HalfPresentSetIsReportedAndRefused) {
   BuiltAndReopened(kThreeTexts);

@@ -32,8 +32,11 @@ TEST_P(ReaderMalformed, RefusedWithAClearMessage) {
   const TMalformedCase& c = GetParam();
   TXLSFile file;
   EXPECT_EQ(ThrownText([&] { ReadRecordStream(file, c.Stream); }), c.Message);
-  // What was read before the fault stays; the workbook is usable.
+  // What was read before the fault stays; the workbook is usable: it still
+  // has a font and a cell format for its cells to take.
   EXPECT_EQ(file.Workbook().ProcessingState(), TXLSProcessingState::psDataFromFile);
+  EXPECT_GT(file.Workbook().FontTable().Count(), 0);
+  EXPECT_GT(file.Workbook().XFTable().Count(), 0);
 }
 
 std::string SST(std::string_view AStrings) { return Rec(kRecordSST, U32(1) + U32(1) + std::string(AStrings)); }

@@ -135,6 +135,31 @@ TEST_P(DamagedFile, IsRefusedWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged directory tree need not keep its siblings in name order; twins
+// that are not neighbours in the walk are refused as well, since no tree
+// could be rebuilt with them.
+TEST(DamagedFile, TwinNamesOutOfNameOrderAreRefused) {
+  TLockBytes memory;
+  auto file = TCompoundFile::CreateInMemory(memory);
+  file->Root().CreateStorage(u"Aa");
+  AddStream(file->Root(), u"Bb", Pattern(10, 1));
+  AddStream(file->Root(), u"Cc", Pattern(10, 2));
+  file->Commit();
+  std::vector<uint8_t> bytes = memory.Bytes();
+  // The stream "Cc" becomes "AA", the twin of the storage, with "Bb" between.
+  const std::size_t entry = TFileMap(bytes).EntryNamed(u"Cc");
+  const std::u16string twin = u"AA";
+  for (std::size_t u = 0; u < twin.size(); ++u) PutUInt16At(bytes.data(), entry + 2 * u, twin[u]);
+  TLockBytes damaged;
+  damaged.WriteAt(0, bytes.data(), bytes.size());
+  try {
+    TCompoundFile::OpenInMemory(damaged);
+    FAIL() << "a storage and a stream of one name were opened";
+  } catch (const TStorageError& e) {
+    EXPECT_NE(std::string(e.what()).find("share a name"), std::string::npos) << e.what();
+  }
+}
+
 // Random damage to the header, tables and directory: every outcome is
 // either a tree or a TStorageError.
 TEST(DamagedFileSweep, RandomBytesNeverCrashTheReader) {
