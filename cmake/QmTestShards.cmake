@@ -47,6 +47,6 @@ foreach(index RANGE ${last})
   set(name "${QM_NAME}:${index}/${shards}")
   add_test("${name}" "${QM_EXE}")
   set_tests_properties("${name}" PROPERTIES
-    WORKING_DIRECTORY "${QM_WORKDIR}"
+    WORKING_DIRECTORY "${QM_WORKDIR}" TIMEOUT 900
     ENVIRONMENT "${QM_ENV};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
 endforeach()

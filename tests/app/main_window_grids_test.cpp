@@ -19,7 +19,6 @@
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
 #include "app/main_window.h"
-#include "app/main_window_wiring.h"
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
@@ -65,11 +64,10 @@ protected:
   MainWindowGrids() {
     ::setenv("QM_OUT", scope.folder.c_str(), 1);
     platform::current_tool_var = platform::tool_type::KeyWordsTool;
-    // As the program makes it: the window on the application, then joined.
+    // As the program makes it: the window on the application, with its jobs.
     window = &app.CreateForm<REzuzOdeZadaz>(module);
-    WireMainWindow(*window);
     window->StoredFile.filename = SavedKeyWords();
-    EXPECT_TRUE(OpenStoredFileIntoWindow(*window, list_type::KeyWords));
+    EXPECT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
     window->Show();
   }
   ~MainWindowGrids() override { ::unsetenv("QM_OUT"); }

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
@@ -81,9 +84,31 @@ class ReportSending : public ::testing::Test {
     std::filesystem::remove_all(fFolder, ignored);
   }
 
+  // Waits until every other thread of this process sleeps (the receivers
+  // park in accept()): a thread forked in the middle of an allocation would
+  // leave the child an allocator lock that nobody can release.
+  static void WaitForOtherThreadsToSleep() {
+    const std::string self = std::to_string(gettid());
+    for (int tries = 0; tries < 500; ++tries) {
+      bool all_asleep = true;
+      for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The state follows the command name in brackets.
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'S') all_asleep = false;
+      }
+      if (all_asleep) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   // In a child that starts the library as the program does, sets the
   // options and lets an exception escape; the child's exit status.
   int FailInChild(const std::function<void(TCrashModuleOptions& options)>& configure) {
+    WaitForOtherThreadsToSleep();
     const pid_t child = fork();
     if (child == 0) {
       setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
