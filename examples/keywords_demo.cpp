@@ -101,12 +101,19 @@ void PrintKeyWords(const keywords::TKeyWordList& list, const keywords::TKWPlotLi
   for (std::size_t i = 0; i < std::min<std::size_t>(10, negative.size()); ++i) print(*negative[i]);
 }
 
-// The key-words grid written as the save-as dialog would, in one format.
+// The key-words grid written as the save-as dialog would, in one format,
+// with every row and column it offers.
 bool Export(views::TQMGvStringGrid& grid, views::save_as_format_type format, const std::string& file) {
   views::TQMExportSettings settings;
   settings.filename = file;
   settings.save_format = format;
-  return views::ExportGridAs(grid, settings, format, {});
+  for (int32_t row = 0; row < grid.RowCount(); ++row) settings.rows.push_back(row);
+  for (int32_t column = 1; column < grid.ColCount(); ++column) settings.columns.push_back(column);
+  settings.first_row = settings.rows.front();
+  settings.last_row = settings.rows.back();
+  settings.first_column = settings.columns.front();
+  settings.last_column = settings.columns.back();
+  return views::ExportGridAs(grid, settings, format, {}) && fs::file_size(file) > 2;
 }
 
 }  // namespace
