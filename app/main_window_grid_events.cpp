@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/concordance_hand_over.h"
 #include "app/grid_lemma_match.h"
 #include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
@@ -208,6 +209,23 @@ std::vector<std::u16string> SelectedWords(views::TQMGvStringGrid& grid) {
     if (data_row >= 1 && data_row <= grid.CurrentQMList->Count()) words.push_back(WordOfDataRow(grid, data_row));
   }
   return words;
+}
+
+// The selected rows' words handed to the concordance tool, with the texts
+// of the key-word list to search; with no controller to pass the request
+// on, the user is told so.
+void HandOverToConcordance(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid) {
+  auto* list = dynamic_cast<datamodel::TQMBaseList*>(grid.CurrentQMList);
+  if (list == nullptr) return;
+  TConcordanceSelection selection{list, grid.KindOfDisplay(), {}};
+  const platform::TGridRect sel = grid.Selection();
+  for (int32_t r = sel.Top; r <= sel.Bottom; ++r) selection.selected_rows.push_back(grid.GridRowToDataRow(r));
+  keywords::TKeyWordList* keywords = window.Data()->KWs();
+  TConcordanceHandOver hand_over;
+  if (!hand_over.CComputeConcordance(selection, keywords != nullptr ? &keywords->Stats() : nullptr,
+                                     window.Data()->TextSettings()))
+    window.GvOfficeStatusBar1.SetPanelText(
+        kProgressPanel, u"The concordance tool cannot be asked for a concordance here: no controller program runs.");
 }
 
 TGridDoubleClick AnswerDoubleClick(views::TQMGvStringGrid& grid, int32_t col, int32_t row,
@@ -470,6 +488,9 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   };
   grid.On_SourceTexts = [&window, has_list, jobs](views::TQMGvStringGrid& g, const platform::TGridRect&) {
     if (has_list(g)) AnswerSourceTexts(window, g, jobs);
+  };
+  grid.On_ComputeConcordance = [&window, has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) HandOverToConcordance(window, g);
   };
 }
 

@@ -294,6 +294,12 @@ TEST_F(MainWindowGrids, InSetCategoriesModeAKeyBecomesTheRowsCategory) {
   Command(176);
 }
 
+TEST_F(MainWindowGrids, AConcordanceAskedForWithNoControllerIsReportedNotDropped) {
+  KeyWordGrid().SelectACell(kWordCol, FirstDataRow());
+  Command(50);
+  EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"concordance tool cannot be asked"), std::u16string::npos);
+}
+
 TEST_F(MainWindowGrids, TheWordCloudIsDrawnIntoTheOutputFolder) {
   Command(179);
   EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
