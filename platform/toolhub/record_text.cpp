@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/rt/text_lines.h"
+
 namespace qm::platform {
 
 namespace {
@@ -11,13 +13,6 @@ constexpr std::string_view kUnnamedPrefix = "bytes.";
 // Differing bytes closer than this are written on one line.
 constexpr std::size_t kJoinGap = 4;
 constexpr std::size_t kBytesPerLine = 32;
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -45,21 +40,15 @@ std::string LineMessage(const std::string& file_label, int line, const std::stri
 std::vector<TSettingsLine> SplitSettingsLines(std::string_view text, const std::string& file_label,
                                               std::vector<std::string>& messages) {
   std::vector<TSettingsLine> lines;
-  int number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
+  ForEachMeaningfulLine(text, [&](int number, std::string_view line) {
     const std::size_t equals = line.find('=');
     const std::string_view name = equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(0, equals));
     if (name.empty() || name.find_first_of(" \t") != std::string_view::npos) {
       messages.push_back(LineMessage(file_label, number, "not a line of the form \"name = value\"; the line is ignored"));
-      continue;
+      return;
     }
     lines.push_back({number, std::string(name), std::string(Trimmed(line.substr(equals + 1)))});
-  }
+  });
   return lines;
 }
 

@@ -1,6 +1,7 @@
 // Reading the lines of a script into actions.
 #include "platform/window/script_parser.h"
 
+#include "platform/rt/text_lines.h"
 #include <charconv>
 #include <optional>
 #include <regex>
@@ -63,12 +64,6 @@ std::optional<int64_t> Number(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return negative ? -v : v;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
 class TLineParser {
@@ -233,13 +228,7 @@ private:
 
 TScriptParse ParseScript(std::string_view text, const std::string& script_label) {
   TScriptParse parse;
-  int number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
+  ForEachMeaningfulLine(text, [&](int number, std::string_view line) {
     TScriptAction action;
     action.line = number;
     action.source = std::string(line);
@@ -248,7 +237,7 @@ TScriptParse ParseScript(std::string_view text, const std::string& script_label)
       parse.actions.push_back(std::move(action));
     else
       parse.errors.push_back(script_label + " line " + std::to_string(number) + ": " + why + ": " + std::string(line));
-  }
+  });
   return parse;
 }
 
