@@ -189,6 +189,9 @@ TEST(FacadeProgress, ReportsZeroFirstThenMarksThenCellsThenOne) {
 // the records as they were before encryption.
 std::vector<TRecord> DecryptedRecords(const std::string& AStream, std::u16string_view APassword) {
   std::vector<TRecord> records = ParseRecords(AStream);
+  // The stream is filled to the end of its block with encrypted zeros,
+  // which can read as records: the stream ends at its last EOF.
+  while (!records.empty() && records.back().Id != kRecordEOF) records.pop_back();
   const TRecord* filePass = FindRecord(records, kRecordFILEPASS);
   EXPECT_NE(filePass, nullptr);
   if (filePass == nullptr) return records;
