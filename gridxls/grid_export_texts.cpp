@@ -5,9 +5,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/rt/format.h"
+#include "platform/text/code_pages.h"
 #include "platform/text/case_mapping.h"
 
 namespace qm::gridxls {
@@ -48,7 +50,88 @@ void Append(std::u16string& Text, const std::u16string& Piece) {
   Text += Piece;
 }
 
+// Groups whose text is never shown.
+bool IsHiddenDestination(std::string_view word) {
+  static constexpr std::string_view hidden[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header",
+                                                "footer", "listtable", "listoverridetable", "generator"};
+  for (std::string_view h : hidden)
+    if (word == h) return true;
+  return false;
+}
+
+int32_t HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-'; }
+
 }  // namespace
+
+std::u16string RtfToPlainText(const std::string& Rtf) {
+  std::u16string text;
+  std::string bytes;  // code page 1252 bytes waiting to be converted
+  const auto flush = [&] {
+    text += platform::ConvertedToWideString(1252, bytes);
+    bytes.clear();
+  };
+  // The depth of the group being skipped, 0 while text is shown.
+  int32_t depth = 0;
+  int32_t skipUntil = 0;
+  for (std::size_t i = 0; i < Rtf.size(); ++i) {
+    const char c = Rtf[i];
+    if (c == '{' || c == '}') {
+      depth += c == '{' ? 1 : -1;
+      if (skipUntil > depth) skipUntil = 0;
+      continue;
+    }
+    if (c == '\r' || c == '\n') continue;
+    const bool shown = skipUntil == 0;
+    if (c != '\\') {
+      if (shown) bytes += c;
+      continue;
+    }
+    if (i + 1 >= Rtf.size()) break;
+    const char next = Rtf[i + 1];
+    if (next == '\'' && i + 3 < Rtf.size()) {
+      const int32_t hi = HexDigit(Rtf[i + 2]);
+      const int32_t lo = HexDigit(Rtf[i + 3]);
+      if (shown && hi >= 0 && lo >= 0) bytes += static_cast<char>(hi * 16 + lo);
+      i += 3;
+      continue;
+    }
+    if (!IsLetter(next)) {
+      if (next == '*' && shown) skipUntil = depth;
+      else if (shown) bytes += next;
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < Rtf.size() && IsLetter(Rtf[j])) ++j;
+    const std::string word = Rtf.substr(i + 1, j - i - 1);
+    const std::size_t numberStart = j;
+    while (j < Rtf.size() && IsNumberChar(Rtf[j])) ++j;
+    const std::string number = Rtf.substr(numberStart, j - numberStart);
+    if (j < Rtf.size() && Rtf[j] == ' ') ++j;
+    i = j - 1;
+    if (shown && IsHiddenDestination(word)) skipUntil = depth;
+    if (!shown || skipUntil != 0) continue;
+    flush();
+    if (word == "par" || word == "line") text += u'\n';
+    else if (word == "tab") text += u'\t';
+    else if (word == "u" && number.find_first_of("0123456789") != std::string::npos) {
+      text += static_cast<char16_t>(std::strtol(number.c_str(), nullptr, 10) & 0xFFFF);
+      // The character's stand-in for readers without Unicode.
+      if (i + 1 < Rtf.size() && Rtf[i + 1] != '\\' && Rtf[i + 1] != '{' && Rtf[i + 1] != '}') ++i;
+    }
+  }
+  flush();
+  while (!text.empty() && text.back() == u'\n') text.pop_back();
+  return text;
+}
 
 std::u16string CleanCellText(const std::u16string& Text, bool RawRTF, const TGvStringGrid& Grid) {
   std::u16string T = Text;

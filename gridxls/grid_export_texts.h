@@ -9,6 +9,11 @@
 
 namespace qm::gridxls {
 
+// The text of a rich text (RTF): paragraph and line marks as line breaks,
+// tabs, hex-escaped bytes of code page 1252 and \u escapes as characters;
+// font, colour and style tables, pictures and other hidden groups left out.
+std::u16string RtfToPlainText(const std::string& Rtf);
+
 // A rich text ("{\rtf...") becomes its plain text unless RawRTF; CR LF and
 // a lone CR become LF.
 std::u16string CleanCellText(const std::u16string& Text, bool RawRTF, const TGvStringGrid& Grid);

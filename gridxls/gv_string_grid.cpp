@@ -1,9 +1,10 @@
-// TGvStringGrid's filling operations for a grid that takes no imported
+// TGvStringGrid's rich-text reading, and its filling operations for a grid that takes no imported
 // cells: each raises the same clear error, so that an import never seems to
 // succeed on a grid that cannot hold what it read.
 #include "gridxls/gv_string_grid.h"
 
 #include "gridxls/grid_excel_messages.h"
+#include "gridxls/grid_export_texts.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -13,6 +14,8 @@ namespace {
 [[noreturn]] void Refuse() { RaiseXls(msg::CannotTakeImportedCells); }
 
 }  // namespace
+
+std::u16string TGvStringGrid::RichTextToPlain(const std::string& Rtf) const { return RtfToPlainText(Rtf); }
 
 void TGvStringGrid::ClearAll() { Refuse(); }
 void TGvStringGrid::SetDefRowHeightEx(int32_t) { Refuse(); }

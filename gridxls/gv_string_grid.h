@@ -129,8 +129,9 @@ class TGvStringGrid {
   virtual std::u16string SaveCell(int32_t Col, int32_t Row) const = 0;
   virtual bool GetReadOnly(int32_t Col, int32_t Row) const = 0;
   virtual bool GetWordWrapEx() const = 0;
-  // The plain text of a rich text, as the grid's rich-text editor gives it.
-  virtual std::u16string RichTextToPlain(const std::string& Rtf) const = 0;
+  // The plain text of a rich text, as the grid's rich-text editor gives
+  // it; RtfToPlainText unless the grid has an editor of its own.
+  virtual std::u16string RichTextToPlain(const std::string& Rtf) const;
   virtual bool IsComment(int32_t Col, int32_t Row, std::u16string& Comment) const = 0;
   // Negative when the row heads no outline node.
   virtual int32_t GetNodeLevel(int32_t Row) const = 0;
