@@ -84,7 +84,7 @@ int32_t TGridColourChooser::Nearest(TGvColor Colour, TAllowed Allowed) const {
 
 int32_t TGridColourChooser::NearestColorIndex(TGvColor Colour) {
   const int32_t winner = Nearest(Colour, [](int32_t) { return true; });
-  if (FUsedColors.empty()) return winner;
+  if (FUsedColors.empty() || Distance(Colour, FGlobals.GetColorPalette(winner - 1)) == 0) return winner;
   if (FUsedColors.size() < 3) FUsedColors.resize(3);
   FUsedColors[0] = FUsedColors[1] = FUsedColors[2] = true;
   const int32_t free = Nearest(Colour, [this](int32_t i) {

@@ -251,7 +251,8 @@ void TGvGridExcelIO::ImportOutlineNodes(TSheetImport& Run) {
       if (Run.Sheet.GetRowOutlineLevel(a) != level) continue;
       int32_t n = 1;
       while (a + n <= Run.LastRow && Run.Sheet.GetRowOutlineLevel(a + n) >= level) ++n;
-      Run.Grid.AddNode(a - 1, n + 1);
+      // The node row is the sheet row before the run, as a grid row.
+      Run.Grid.AddNode(a - 1 - FXlsStartRow + FGridStartRow, n + 1);
       a += n - 1;
     }
   }

@@ -1,0 +1,213 @@
+// The workbook bridge on a grid kept in memory: a grid exported and
+// imported back equal (texts, numbers, fonts, colours, sizes, merged
+// blocks, outline nodes), the workbook read by python3-xlrd, the choice of
+// target sheet in an existing file, overwriting, and the import's errors.
+#include "gridxls/grid_excel_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gridxls/gv_memory_grid.h"
+#include "gridxls/xls_file.h"
+#include "gx_test_support.h"
+#include "platform/rt/utf.h"
+#include "tests/platform/services/recording_responder.h"
+
+namespace qm::gridxls {
+namespace {
+
+using test::MessageOf;
+
+constexpr TGvColor kYellow = 0x00FFFF;
+constexpr TGvColor kBlue = 0xFF0000;
+
+// Heading row and row numbers fixed; words, counts and shares below.
+void FillSample(TGvMemoryGrid& grid) {
+  const char16_t* texts[4][4] = {{u"N", u"Word", u"Freq.", u"Share"},
+                                 {u"1", u"alpha", u"30", u"25.5"},
+                                 {u"2", u"beta", u"20", u"12.25"},
+                                 {u"3", u"gamma delta", u"", u""}};
+  for (int32_t r = 0; r < 4; ++r)
+    for (int32_t c = 0; c < 4; ++c) grid.Cell(c, r).Text = texts[r][c];
+  grid.SetColors(1, 1, kYellow);
+  grid.Cell(1, 1).Font = {u"Courier New", -16, 96, kBlue, {true, true, false, false}};
+  grid.MergeCells(1, 3, 3, 1);
+  grid.SetColWidths(1, 120);
+  grid.SetRowHeights(2, 30);
+  grid.Cell(2, 1).HAlignment = TGvHAlignment::Right;
+  grid.SetNode(1, 1, 3);
+}
+
+class GridExcelIOTest : public ::testing::Test {
+ protected:
+  std::u16string Path(const std::string& name) const { return platform::Utf8ToUtf16(folder.File(name)); }
+
+  test::TTempDir folder;
+  TGvGridExcelIO io;
+};
+
+TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
+  TGvMemoryGrid source(4, 4);
+  FillSample(source);
+  io.GvStringGrid = &source;
+  io.SetGridStartCol(0);
+  io.SetGridStartRow(0);
+  ASSERT_TRUE(io.XLSExport(Path("grid.xls")));
+
+  TGvMemoryGrid copy(1, 1);
+  io.GvStringGrid = &copy;
+  io.Options.ImportCellProperties = true;
+  io.XLSImport(Path("grid.xls"));
+  ASSERT_EQ(copy.GetRowCountEx(), 4);
+  ASSERT_EQ(copy.GetColCountEx(), 4);
+  for (int32_t r = 0; r < 4; ++r)
+    for (int32_t c = 0; c < 4; ++c) {
+      if (r == 3 && c > 1) continue;  // inside the merged block
+      EXPECT_EQ(copy.GetWideCells(c, r), source.GetWideCells(c, r)) << c << "," << r;
+    }
+  const TGvMemoryCell& styled = copy.Cell(1, 1);
+  EXPECT_EQ(styled.Background, kYellow);
+  EXPECT_EQ(styled.Font.Color, kBlue);
+  EXPECT_EQ(styled.Font.Name, u"Courier New");
+  EXPECT_EQ(styled.Font.Height, -16);
+  EXPECT_EQ(styled.Font.Style, (TGvFontStyle{true, true, false, false}));
+  EXPECT_EQ(copy.GetAllColWidths(1), 120);
+  EXPECT_EQ(copy.GetAllColWidths(2), source.GetAllColWidths(2));
+  EXPECT_EQ(copy.GetRowHeights(2), 30);
+  EXPECT_EQ(copy.GetRowHeights(1), source.GetRowHeights(1));
+  ASSERT_TRUE(copy.GetGridObject(1, 3));
+  EXPECT_EQ(copy.GetGridObject(1, 3)->SpanX, 2);
+  EXPECT_FALSE(copy.GetGridObject(2, 3)->IsBaseCell);
+  EXPECT_EQ(copy.Cell(2, 1).HAlignment, TGvHAlignment::Right);
+  EXPECT_EQ(copy.Cell(1, 2).HAlignment, TGvHAlignment::Left);
+  EXPECT_EQ(copy.Nodes(), (std::vector<std::pair<int32_t, int32_t>>{{1, 3}}));
+  EXPECT_EQ(copy.VAlignment(), TGvVAlignment::Bottom);
+}
+
+TEST_F(GridExcelIOTest, OutsideReaderSeesNumbersTextsAndMergedCells) {
+  TGvMemoryGrid source(4, 4);
+  FillSample(source);
+  io.GvStringGrid = &source;
+  io.SetXlsStartRow(3);
+  ASSERT_TRUE(io.XLSExport(Path("grid.xls")));
+  const test::TPythonRun run = test::RunPython("xlrd", R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+print(book.sheet_names())
+for r in range(2, s.nrows):
+    print([s.cell_value(r, c) for c in range(s.ncols)])
+print(s.merged_cells)
+font = book.font_list[book.xf_list[s.cell_xf_index(2, 0)].font_index]
+print(font.name, font.weight, font.italic, book.colour_map[font.colour_index])
+print(book.colour_map[book.xf_list[s.cell_xf_index(2, 0)].background.pattern_colour_index])
+)",
+                                                   folder.File("grid.xls"));
+  if (!run.available) GTEST_SKIP() << "python3-xlrd is not installed";
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "['Sheet1']\n"
+            "['alpha', 30.0, 25.5]\n"
+            "['beta', 20.0, 12.25]\n"
+            "['gamma delta', '', '']\n"
+            "[(4, 5, 0, 3)]\n"
+            "Courier New 700 1 (0, 0, 255)\n"
+            "(255, 255, 0)\n");
+}
+
+TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
+  TGvMemoryGrid source(4, 4);
+  FillSample(source);
+  io.GvStringGrid = &source;
+  ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Data"));
+  ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"DATA"));
+  ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Other", 0));
+  ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Second", 2));
+  io.LoadSheetNames(Path("book.xls"));
+  EXPECT_EQ(io.SheetNames(), (std::vector<std::u16string>{u"DATA", u"Second", u"Other"}));
+  EXPECT_EQ(MessageOf([&] {
+              io.XLSExport(Path("book.xls"), u"Other", -1, 1, TInsertInSheet::InsertInSheet_InsertRows);
+            }).substr(0, 28),
+            u"Rows and columns cannot be i");
+}
+
+TEST_F(GridExcelIOTest, OverwriteModes) {
+  TGvMemoryGrid source(2, 2);
+  source.Cell(1, 1).Text = u"new";
+  io.GvStringGrid = &source;
+  const std::string path = folder.File("kept.xls");
+  std::ofstream(path) << "old bytes";
+
+  io.Options.ExportOverwrite = TOverwriteMode::omWarn;
+  {
+    const platform::testing::TScriptedAnswers answers(platform::mrNo);
+    EXPECT_FALSE(io.XLSExport(Path("kept.xls")));
+    ASSERT_EQ(answers.Requests().size(), 1u);
+    EXPECT_EQ(answers.Requests()[0].text, u"File " + Path("kept.xls") + u" already exists\nOk to overwrite ?");
+  }
+  EXPECT_EQ(std::filesystem::file_size(path), 9u) << "declined: the old file stays";
+  {
+    const platform::testing::TScriptedAnswers answers(platform::mrYes);
+    EXPECT_TRUE(io.XLSExport(Path("kept.xls")));
+  }
+  TGvMemoryGrid copy(1, 1);
+  io.GvStringGrid = &copy;
+  io.XLSImport(Path("kept.xls"));
+  EXPECT_EQ(copy.GetWideCells(1, 1), u"new");
+}
+
+TEST_F(GridExcelIOTest, ImportErrorsNameTheSheetOrTheRange) {
+  TGvMemoryGrid source(2, 2);
+  io.GvStringGrid = &source;
+  ASSERT_TRUE(io.XLSExport(Path("one.xls"), u"Sheet2"));
+  std::ofstream(folder.File("list.TXT")) << "a\tb\n";
+  const struct {
+    std::function<void()> call;
+    std::u16string message;
+  } cases[] = {
+      {[&] { io.XLSImport(Path("one.xls"), std::u16string()); }, u"Invalid sheet name: \"\""},
+      {[&] { io.XLSImport(Path("one.xls"), u"missing"); }, u"Invalid sheet name: \"missing\""},
+      {[&] { io.XLSImport(Path("one.xls"), 5); },
+       u"The index \"5\" of the property \"ActiveSheet\" is not in the range 1-1"},
+      {[&] { io.XLSImport(Path("list.TXT")); },
+       u"The index \"1\" of the property \"ActiveSheet\" is not in the range 1-0"},
+      {[&] { io.XLSImport(Path("one.xls"), u"sheet2"); }, u"<no exception>"},
+      {[&] { io.XLSImport(Path("one.xls"), 0); }, u"<no exception>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message);
+  io.LoadSheetNames(Path("list.TXT"));
+  EXPECT_EQ(io.SheetNamesCount(), 0);
+
+  TGvGridExcelIO unattached;
+  EXPECT_EQ(MessageOf([&] { unattached.XLSExport(Path("none.xls")); }),
+            u"There is no GvStringGrid assigned to this component");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("none.xls")));
+}
+
+TEST(GridExcelIOOptionsTest, SettersKeepTheirRanges) {
+  TGvGridExcelIO io;
+  io.SetGridStartCol(-1);
+  EXPECT_EQ(io.GridStartCol(), 1);
+  io.SetGridStartCol(0);
+  EXPECT_EQ(io.GridStartCol(), 0);
+  io.SetXlsStartRow(0);
+  EXPECT_EQ(io.XlsStartRow(), 1);
+  io.SetZoom(5);
+  EXPECT_EQ(io.Zoom(), 10);
+  io.SetZoom(1000);
+  EXPECT_EQ(io.Zoom(), 400);
+
+  TGridIOOptions source;
+  source.ImportCellProperties = true;
+  source.ImportActiveSheet = true;
+  source.ExportHardBorders = true;
+  TGridIOOptions target;
+  target.Assign(source);
+  EXPECT_TRUE(target.ImportCellProperties);
+  EXPECT_TRUE(target.ImportActiveSheet);
+  EXPECT_FALSE(target.ExportHardBorders) << "only the import switches are copied";
+}
+
+}  // namespace
+}  // namespace qm::gridxls
