@@ -1,0 +1,140 @@
+// A list grid saved through the workbook bridge (SaveToExcel): the chosen
+// range with the screen's colours, fonts, widths and numbers with their
+// decimals, read by python3-xlrd and imported back equal; the saved file
+// handed to the desktop's opener; a failure shown and the old file kept.
+#include "views/grid_save_to_excel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "grid_export_fixture.h"
+#include "gridxls/gv_memory_grid.h"
+#include "gridxls/xls_messages.h"
+#include "platform/rt/utf.h"
+#include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/recording_responder.h"
+
+namespace qm::views {
+namespace {
+
+using testing::TFakeList;
+
+constexpr platform::TColor kYellow = 0x00FFFF;
+constexpr platform::TColor kRed = 0x0000FF;
+
+class GridSaveToExcelTest : public testing::GridExportTest {
+protected:
+  void SetUp() override {
+    GridExportTest::SetUp();
+    Bind();
+    grid.Font.Name = u"Courier New";
+    grid.Font.Size = 12;
+    // The owner colours the words, as a category colour does.
+    grid.On_DataTweak = [](TQMGvStringGrid&, int32_t, int32_t, grid_alternatives, bool, TGridCellRec& rec) {
+      if (rec.cell_column != TFakeList::kWord || !rec.in_data) return;
+      rec.back_colour = kYellow;
+      rec.back_colour_set = true;
+      rec.text_colour = kRed;
+    };
+    grid.SetColWidths(TFakeList::kWord, 150);
+    grid.SetColWidths(TFakeList::kFreq, 70);
+    grid.SetColWidths(TFakeList::kShare, 90);
+  }
+
+  // Words, frequencies and shares of every row.
+  TGridExcelRange WordsToShares() const {
+    return {TFakeList::kWord, grid.FixedRows(), TFakeList::kShare, grid.RowCount() - 1};
+  }
+  std::string Path() const { return PathOf("list.xls"); }
+};
+
+TEST_F(GridSaveToExcelTest, TheWorkbookHoldsWhatTheGridShows) {
+  const std::string missing = testing::PythonModuleMissing("xlrd");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  std::ofstream(Path()) << "an older file";
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  EXPECT_EQ(grid.OutputMode(), TQMoutput::Screen);
+  ASSERT_EQ(launches.Requests().size(), 1u);
+  EXPECT_EQ(launches.Requests()[0].arguments.back(), Path()) << "the saved file is opened";
+
+  const std::string read = testing::RunPython(R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+print(book.sheet_names(), s.nrows, s.ncols)
+def fmt(r, c):
+    return book.format_map[book.xf_list[s.cell_xf_index(r, c)].format_key].format_str
+for r in range(2, s.nrows):
+    print([s.cell_value(r, c) for c in range(s.ncols)], fmt(r, 1), fmt(r, 2))
+xf = book.xf_list[s.cell_xf_index(3, 0)]
+font = book.font_list[xf.font_index]
+print(font.name, font.height, book.colour_map[font.colour_index], book.colour_map[xf.background.pattern_colour_index])
+print([s.colinfo_map[c].width for c in range(3)])
+)",
+                                              {Path()});
+  EXPECT_EQ(read,
+            "['Sheet1'] 6 3\n"
+            "['Word', 'Freq.', '%'] General General\n"
+            "['<alpha>', 30.0, 25.0] #,##0 #,##0.00\n"
+            "['beta', 20.0, 50.0] #,##0 #,##0.00\n"
+            "['gamma', 10.0, 12.5] #,##0 #,##0.00\n"
+            "Courier New 240 (255, 0, 0) (255, 255, 0)\n"
+            // (150 - 2) * 256 / 7 and so on: the widths less the text margins.
+            "[5413, 2487, 3218]\n");
+}
+
+TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+
+  TListGridExcelSource shown(grid, WordsToShares());
+  gridxls::TGvMemoryGrid copy(1, 1);
+  gridxls::TGvGridExcelIO io;
+  io.GvStringGrid = &copy;
+  io.SetXlsStartRow(3);
+  io.SetGridStartRow(0);
+  io.Options.ImportCellProperties = true;
+  io.XLSImport(platform::Utf8ToUtf16(Path()));
+  ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
+  for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
+    for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c)
+      EXPECT_EQ(copy.GetWideCells(c, r), shown.GetWideCells(c, r)) << c << "," << r;
+  EXPECT_EQ(copy.GetWideCells(TFakeList::kShare, 3), u"12.50") << "decimals kept";
+  for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c)
+    EXPECT_EQ(copy.GetAllColWidths(c), grid.ColWidths(c)) << c;
+  const gridxls::TGvMemoryCell& word = copy.Cell(TFakeList::kWord, 1);
+  EXPECT_EQ(word.Background, kYellow);
+  EXPECT_EQ(word.Font.Color, kRed);
+  EXPECT_EQ(word.Font.Name, u"Courier New");
+  EXPECT_EQ(word.Font.Height, shown.GetVisualProperties(TFakeList::kWord, 1, false).Font.Height);
+  EXPECT_EQ(copy.Cell(TFakeList::kFreq, 1).HAlignment, gridxls::TGvHAlignment::Right);
+}
+
+TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
+  const std::string folderAsFile = PathOf("taken");
+  std::filesystem::create_directory(folderAsFile);
+  const platform::testing::TRecordedLaunches launches;
+  const platform::testing::TScriptedAnswers answers(platform::mrOk);
+  EXPECT_FALSE(SaveToExcel(grid, folderAsFile, WordsToShares()));
+  EXPECT_TRUE(std::filesystem::is_directory(folderAsFile));
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_NE(answers.Requests()[0].text.find(u"taken"), std::u16string::npos);
+  EXPECT_TRUE(launches.Requests().empty());
+  EXPECT_EQ(grid.OutputMode(), TQMoutput::Screen);
+}
+
+TEST_F(GridSaveToExcelTest, AListGridTakesNoImportedCells) {
+  TListGridExcelSource shown(grid, WordsToShares());
+  gridxls::TGvGridExcelIO io;
+  io.GvStringGrid = &shown;
+  try {
+    io.XLSImport(platform::Utf8ToUtf16(PathOf("any.xls")));
+    ADD_FAILURE() << "an import into a list grid went through";
+  } catch (const gridxls::Exception& e) {
+    EXPECT_EQ(e.Message(), u"This grid cannot take imported cells");
+  }
+}
+
+}  // namespace
+}  // namespace qm::views

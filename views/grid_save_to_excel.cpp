@@ -1,0 +1,51 @@
+// SaveToExcel: the list grid, seen through TListGridExcelSource, exported
+// by the workbook bridge in the grid's file-export output mode.
+#include "views/grid_save_to_excel.h"
+
+#include "gridxls/xls_messages.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+#include "views/grid_export_walk.h"
+
+namespace qm::views {
+
+namespace {
+
+constexpr int32_t kFirstSheetRow = 3;
+
+}  // namespace
+
+bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGridExcelRange& range,
+                 gridxls::TGvGridExcelIO& io, bool withRow0, bool withCol0) {
+  const TFileExportMode exporting(grid);
+  TListGridExcelSource source(grid, range);
+  io.GvStringGrid = &source;
+  io.SetGridStartRow(withRow0 ? 0 : 1);
+  io.SetGridStartCol(withCol0 ? 0 : 1);
+  io.SetXlsStartRow(kFirstSheetRow);
+  io.Options.ExportOverwrite = gridxls::TOverwriteMode::omAlways;
+  io.Options.ExportHiddenColumns = false;
+  io.Options.ExportImages = false;
+  io.Options.ExportCellSizes = true;
+  io.Options.ExportCellFormats = true;
+  io.Options.ExportShowInExcel = true;
+  bool saved = false;
+  try {
+    saved = io.XLSExport(platform::Utf8ToUtf16(fileName));
+  } catch (const gridxls::Exception& e) {
+    platform::ShowErrorMessage(e.Message());
+  } catch (const std::exception& e) {
+    platform::ShowErrorMessage(platform::Utf8ToUtf16(e.what()));
+  }
+  io.GvStringGrid = nullptr;
+  grid.Repaint();
+  return saved;
+}
+
+bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGridExcelRange& range, bool withRow0,
+                 bool withCol0) {
+  gridxls::TGvGridExcelIO io;
+  return SaveToExcel(grid, fileName, range, io, withRow0, withCol0);
+}
+
+}  // namespace qm::views
