@@ -18,7 +18,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
 #include "platform/services/editor_launch.h"
-#include "platform/text/case_mapping.h"
+#include "gridxls/text_routines.h"
 
 namespace qm::gridxls {
 
@@ -115,10 +115,10 @@ void TGvGridExcelIO::PrepareTargetSheet(TGxXLSFile& File, const std::u16string& 
     return;
   }
   File.OpenFile(FileName);
-  const std::u16string wanted = platform::WideUpperCase(SheetName);
+  const std::u16string wanted = WideUpper(SheetName);
   for (int32_t i = 1; i <= File.SheetCount(); ++i) {
     File.SetActiveSheet(i);
-    if (platform::WideUpperCase(File.GetActiveSheetName()) != wanted) continue;
+    if (WideUpper(File.GetActiveSheetName()) != wanted) continue;
     switch (InsertInSheet) {
       case TInsertInSheet::InsertInSheet_Clear: TGridBridgeSheet(File).ClearSheet(); break;
       case TInsertInSheet::InsertInSheet_OverwriteCells: break;

@@ -9,7 +9,7 @@
 #include "gridxls/grid_excel_messages.h"
 #include "gridxls/number_format.h"
 #include "gridxls/xls_messages.h"
-#include "platform/text/case_mapping.h"
+#include "gridxls/text_routines.h"
 
 namespace qm::gridxls {
 
@@ -23,7 +23,7 @@ constexpr double kDays1904 = 1462;
 int32_t Rounded(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 bool IsTextFile(const std::u16string& FileName) {
-  const std::u16string upper = platform::WideUpperCase(FileName);
+  const std::u16string upper = WideUpper(FileName);
   const auto endsWith = [&upper](std::u16string_view ext) {
     return upper.size() >= ext.size() && upper.compare(upper.size() - ext.size(), ext.size(), ext) == 0;
   };
@@ -117,12 +117,12 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   FSheetNames.assign(static_cast<std::size_t>(n), {});
   FWorkSheetNum = n;
   bool matched = false;
-  const std::u16string wanted = platform::WideUpperCase(SheetName);
+  const std::u16string wanted = WideUpper(SheetName);
   for (int32_t i = 1; i <= n; ++i) {
     FWorkSheet = i;
     file.SetActiveSheet(i);
     FSheetNames[static_cast<std::size_t>(i - 1)] = file.GetActiveSheetName();
-    if (!SheetName.empty() && platform::WideUpperCase(file.GetActiveSheetName()) == wanted) {
+    if (!SheetName.empty() && WideUpper(file.GetActiveSheetName()) == wanted) {
       sheetIndex = i;
       matched = true;
     }
