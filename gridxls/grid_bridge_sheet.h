@@ -15,6 +15,12 @@
 
 namespace qm::gridxls {
 
+// Print option bits: the orientation is not set; portrait (else landscape).
+inline constexpr int32_t kPrintOptionNoOrientation = 0x04;
+inline constexpr int32_t kPrintOptionPortrait = 0x02;
+// The deepest outline level of a row.
+inline constexpr int32_t kDeepestOutlineLevel = 7;
+
 // A workbook file object for one call of the bridge: connected when made,
 // closed and disconnected when it goes, errors of either step ignored.
 class TConnectedXLSFile {

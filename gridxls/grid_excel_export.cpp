@@ -24,11 +24,8 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kPrintOptionNoOrientation = 0x04;
-constexpr int32_t kPrintOptionPortrait = 0x02;
 constexpr int32_t kLastSheetRow = 65536;
 constexpr int32_t kLastSheetCol = 256;
-constexpr int32_t kDeepestOutline = 7;
 
 // Round half to even, as the workbook's sizes are rounded; 0 below 1.
 int32_t SheetSize(double value) {
@@ -65,8 +62,9 @@ struct TGvGridExcelIO::TSheetExport {
 };
 
 TGvStringGrid& TGvGridExcelIO::Grid() {
-  if (GvStringGrid == nullptr) RaiseXls(msg::NoGridAssigned);
-  return *GvStringGrid;
+  if (FWorkbook != nullptr && FWorkbook->SheetCount() > 0) return FWorkbook->GetGrid();
+  if (FGrid == nullptr) RaiseXls(msg::NoGridAssigned);
+  return *FGrid;
 }
 
 bool TGvGridExcelIO::ConfirmOverwrite(const std::u16string& FileName) const {
@@ -95,16 +93,45 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
   {
     TConnectedXLSFile connected;
     TGxXLSFile& file = connected.File;
-    PrepareTargetSheet(file, FileName, SheetName, SheetPos, InsertInSheet, exportIntoExisting);
-    FWorkSheetNum = 1;
-    FWorkSheet = 1;
-    ExportSheet(file);
+    if (FWorkbook != nullptr && SheetName.empty() && SheetPos == -1) {
+      ExportAllSheets(file);
+    } else {
+      PrepareTargetSheet(file, FileName, SheetName, SheetPos, InsertInSheet, exportIntoExisting);
+      FWorkSheetNum = 1;
+      FWorkSheet = 1;
+      ExportSheet(file);
+    }
     if (!SheetName.empty()) TGridBridgeSheet(file).SetActiveSheetName(SheetName);
     file.SelectSheet(SelectSheet);
     file.Save(true, FileName);
   }
   if (Options.ExportShowInExcel) platform::OpenWithDesktop(path.string());
   return true;
+}
+
+void TGvGridExcelIO::ExportAllSheets(TGxXLSFile& File) {
+  FWorkSheetNum = FWorkbook->SheetCount();
+  File.NewFile(FWorkSheetNum);
+  TGridBridgeSheet sheet(File);
+  // Names no grid tab can clash with while the sheets are renamed one by one.
+  for (int32_t i = 1; i <= FWorkSheetNum; ++i) {
+    File.SetActiveSheet(i);
+    const std::u16string n = platform::IntToDecStr(i);
+    sheet.SetActiveSheetName(u"_xx_@" + n + u"__" + n);
+  }
+  const int32_t active = FWorkbook->ActiveSheet();
+  try {
+    for (FWorkSheet = 1; FWorkSheet <= FWorkSheetNum; ++FWorkSheet) {
+      File.SetActiveSheet(FWorkSheet);
+      FWorkbook->SetActiveSheet(FWorkSheet - 1);
+      ExportSheet(File);
+      sheet.SetActiveSheetName(FWorkbook->SheetName(FWorkSheet - 1));
+    }
+  } catch (...) {
+    FWorkbook->SetActiveSheet(active);
+    throw;
+  }
+  FWorkbook->SetActiveSheet(active);
 }
 
 void TGvGridExcelIO::PrepareTargetSheet(TGxXLSFile& File, const std::u16string& FileName,
@@ -196,7 +223,7 @@ void TGvGridExcelIO::ExportSheet(TGxXLSFile& File) {
         ExportCell(run, Options.ExportHiddenColumns ? c : grid.RealColIndex(c), r, xr, xc);
       }
       const int32_t level = grid.GetNodeLevel(r);
-      if (Options.ExportCellProperties && level >= 0 && level <= kDeepestOutline)
+      if (Options.ExportCellProperties && level >= 0 && level <= kDeepestOutlineLevel)
         sheet.SetRowOutlineLevel(xr + 1, std::min(xr + grid.GetNodeSpan(r) - 1, kLastSheetRow), level);
     }
   }

@@ -15,11 +15,6 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kPrintOptionNoOrientation = 0x04;
-constexpr int32_t kPrintOptionPortrait = 0x02;
-constexpr int32_t kDeepestOutline = 7;
-constexpr double kDays1904 = 1462;
-
 int32_t Rounded(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 bool IsTextFile(const std::u16string& FileName) {
@@ -76,7 +71,10 @@ struct TGvGridExcelIO::TSheetImport {
   }
 };
 
-void TGvGridExcelIO::XLSImport(const std::u16string& FileName) { Import(FileName, -1, {}); }
+void TGvGridExcelIO::XLSImport(const std::u16string& FileName) {
+  Import(FileName, -1, {});
+  if (FWorkbook != nullptr && !Options.ImportActiveSheet) FWorkbook->SetActiveSheet(0);
+}
 
 void TGvGridExcelIO::XLSImport(const std::u16string& FileName, const std::u16string& SheetName) {
   if (SheetName.empty()) RaiseXls(msg::InvalidSheetName, {SheetName});
@@ -107,13 +105,18 @@ void TGvGridExcelIO::LoadSheetNames(const std::u16string& FileName) {
 
 void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber, const std::u16string& SheetName) {
   int32_t sheetIndex = SheetNumber;
-  TGvStringGrid& grid = Grid();
-  if (!grid.CanImport()) RaiseXls(msg::CannotTakeImportedCells);
+  const bool allSheets = FWorkbook != nullptr && SheetNumber < 0 && SheetName.empty();
+  if (!allSheets && !Grid().CanImport()) RaiseXls(msg::CannotTakeImportedCells);
   TConnectedXLSFile connected;
   TGxXLSFile& file = connected.File;
   OpenForImport(file, FileName);
+  if (allSheets) {
+    FWorkbook->SetActiveSheet(0);
+    if (Options.ImportClearCells) FWorkbook->ClearSheets();
+  }
 
   const int32_t n = file.SheetCount();
+  const int32_t fileActive = n > 0 ? file.GetTWorkbook().ActiveSheet() + 1 : 0;
   FSheetNames.assign(static_cast<std::size_t>(n), {});
   FWorkSheetNum = n;
   bool matched = false;
@@ -121,11 +124,23 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   for (int32_t i = 1; i <= n; ++i) {
     FWorkSheet = i;
     file.SetActiveSheet(i);
-    FSheetNames[static_cast<std::size_t>(i - 1)] = file.GetActiveSheetName();
-    if (!SheetName.empty() && WideUpper(file.GetActiveSheetName()) == wanted) {
+    const std::u16string name = file.GetActiveSheetName();
+    FSheetNames[static_cast<std::size_t>(i - 1)] = name;
+    if (!SheetName.empty() && WideUpper(name) == wanted) {
       sheetIndex = i;
       matched = true;
     }
+    if (!allSheets) continue;
+    FWorkbook->AddSheet();
+    FWorkbook->SetActiveSheet(FWorkbook->SheetCount() - 1);
+    FWorkbook->SetSheetName(FWorkbook->SheetCount() - 1, name);
+    if (!Grid().CanImport()) RaiseXls(msg::CannotTakeImportedCells);
+    ImportSheet(file);
+    Grid().SetVAlignment(TGvVAlignment::Bottom);
+  }
+  if (allSheets) {
+    if (Options.ImportActiveSheet) FWorkbook->SetActiveSheet(fileActive - 1);
+    return;
   }
   if (!SheetName.empty() && !matched) RaiseXls(msg::InvalidSheetName, {SheetName});
   if (sheetIndex < 1) sheetIndex = 1;
@@ -136,7 +151,7 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   file.SetActiveSheet(sheetIndex);
   file.SelectSheet(sheetIndex);
   ImportSheet(file);
-  grid.SetVAlignment(TGvVAlignment::Bottom);
+  Grid().SetVAlignment(TGvVAlignment::Bottom);
 }
 
 void TGvGridExcelIO::ImportSheet(TGxXLSFile& File) {
@@ -239,14 +254,14 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
     grid.SetFloats(h, g, number);
     return;
   }
-  const double offset = Run.Sheet.Options1904Dates() ? kDays1904 : 0;
+  const double offset = Run.Sheet.Options1904Dates() ? kDays1904Offset : 0;
   if (hasDate && hasTime) setText();
   else if (hasDate) grid.SetDates(h, g, number + offset);
   else grid.SetTimes(h, g, number + offset);
 }
 
 void TGvGridExcelIO::ImportOutlineNodes(TSheetImport& Run) {
-  for (int32_t level = 1; level <= kDeepestOutline; ++level) {
+  for (int32_t level = 1; level <= kDeepestOutlineLevel; ++level) {
     for (int32_t a = FXlsStartRow; a <= Run.LastRow; ++a) {
       if (Run.Sheet.GetRowOutlineLevel(a) != level) continue;
       int32_t n = 1;

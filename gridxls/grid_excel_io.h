@@ -1,9 +1,10 @@
 // TGvGridExcelIO: moves a grid's content to and from Excel 97-2003
 // workbooks. XLSExport writes the grid's cells (texts, values, formats),
 // column widths, row heights, merged cells, row outline levels and print
-// settings into one sheet of a new or existing workbook; XLSImport reads
-// one sheet back into a grid that takes imported cells; LoadSheetNames
-// lists a file's sheets.
+// settings into one sheet of a new or existing workbook, or every sheet of
+// a grid workbook into a new file; XLSImport reads one sheet back into a
+// grid that takes imported cells, or every sheet into a grid workbook;
+// LoadSheetNames lists a file's sheets.
 //
 // Grid row r corresponds to sheet row r + XlsStartRow - GridStartRow, grid
 // column c to sheet column c + XlsStartCol - GridStartCol. Each call works
@@ -18,6 +19,7 @@
 
 #include "gridxls/grid_appearance.h"
 #include "gridxls/grid_io_options.h"
+#include "gridxls/gv_grid_workbook.h"
 #include "gridxls/gv_string_grid.h"
 #include "gridxls/gx_format.h"
 
@@ -46,8 +48,20 @@ class TGvGridExcelIO {
   TGvGridExcelIO(const TGvGridExcelIO&) = delete;
   TGvGridExcelIO& operator=(const TGvGridExcelIO&) = delete;
 
-  // The grid worked on (not owned).
-  TGvStringGrid* GvStringGrid = nullptr;
+  // The grid worked on (not owned); setting it clears GvGridWorkbook.
+  void SetGvStringGrid(TGvStringGrid* Value) {
+    FGrid = Value;
+    FWorkbook = nullptr;
+  }
+  TGvStringGrid* GvStringGrid() const { return FGrid; }
+  // A tabbed workbook of grids (not owned); setting it clears
+  // GvStringGrid. While it is set, the grid worked on is the one of its
+  // active sheet.
+  void SetGvGridWorkbook(TGvGridWorkbook* Value) {
+    FWorkbook = Value;
+    FGrid = nullptr;
+  }
+  TGvGridWorkbook* GvGridWorkbook() const { return FWorkbook; }
   bool AutoResizeGrid = true;
   TGridIOOptions Options;
   // Cell texts through the grid's wide-string access rather than as stored.
@@ -79,13 +93,17 @@ class TGvGridExcelIO {
 
   // Exports the grid into the sheet SheetName (a new sheet at SheetPos
   // when the file has none of that name, the first sheet of a new file
-  // when SheetName is empty), selects sheet SelectSheet and saves. False
+  // when SheetName is empty), selects sheet SelectSheet and saves. With a
+  // grid workbook, no SheetName and SheetPos -1, every sheet of the grid
+  // workbook goes into a new file, named as its tab. False
   // when the user declined to overwrite; errors of the file and the grid
   // are raised.
   bool XLSExport(const std::u16string& FileName, const std::u16string& SheetName = {}, int32_t SheetPos = -1,
                  int32_t SelectSheet = 1, TInsertInSheet InsertInSheet = TInsertInSheet::InsertInSheet_Clear);
 
-  // The file's first sheet.
+  // The file's first sheet; into a grid workbook every sheet, the grid
+  // workbook ending on its first tab (or, with ImportActiveSheet, on the
+  // file's active sheet).
   void XLSImport(const std::u16string& FileName);
   // The sheet of that name, in any case; an empty or unknown name raises
   // "Invalid sheet name: "%s"".
@@ -116,8 +134,13 @@ class TGvGridExcelIO {
   void ImportCell(TSheetImport& Run, int32_t x, int32_t y);
   void ImportOutlineNodes(TSheetImport& Run);
 
+  // The grid worked on; raises "There is no GvStringGrid assigned to this
+  // component" without one.
   TGvStringGrid& Grid();
+  void ExportAllSheets(TGxXLSFile& File);
 
+  TGvStringGrid* FGrid = nullptr;
+  TGvGridWorkbook* FWorkbook = nullptr;
   int32_t FGridStartRow = 1;
   int32_t FGridStartCol = 1;
   int32_t FXlsStartRow = 1;

@@ -7,19 +7,12 @@
 
 namespace qm::gridxls {
 
-namespace {
-
-// Days from 1899-12-30 to 1904-01-01.
-constexpr double kDays1904 = 1462;
-
-}  // namespace
-
 std::u16string WideUpper(std::u16string_view Text) { return platform::WideUpperCase(Text); }
 
 std::u16string FormatDateTime1904(std::u16string_view Format, bool Dates1904, double Value,
                                   const TLocaleSettings* Settings) {
   const std::optional<std::u16string> text = FormatDateTimePattern(
-      Format, Dates1904 ? Value + kDays1904 : Value, Settings != nullptr ? *Settings : UserFormatSettings());
+      Format, Dates1904 ? Value + kDays1904Offset : Value, Settings != nullptr ? *Settings : UserFormatSettings());
   return text ? *text : u"##";
 }
 

@@ -15,6 +15,10 @@
 
 namespace qm::gridxls {
 
+// Days from 1899-12-30 to 1904-01-01: what a serial of the 1904 date
+// system needs added.
+inline constexpr double kDays1904Offset = 1462;
+
 // Every character upper-cased one for one, whatever the script.
 std::u16string WideUpper(std::u16string_view Text);
 

@@ -19,7 +19,7 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
                  gridxls::TGvGridExcelIO& io, bool withRow0, bool withCol0) {
   const TFileExportMode exporting(grid);
   TListGridExcelSource source(grid, range);
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   io.SetGridStartRow(withRow0 ? 0 : 1);
   io.SetGridStartCol(withCol0 ? 0 : 1);
   io.SetXlsStartRow(kFirstSheetRow);
@@ -37,7 +37,7 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
   } catch (const std::exception& e) {
     platform::ShowErrorMessage(platform::Utf8ToUtf16(e.what()));
   }
-  io.GvStringGrid = nullptr;
+  io.SetGvStringGrid(nullptr);
   grid.Repaint();
   return saved;
 }

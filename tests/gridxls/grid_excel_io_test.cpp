@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gridxls/gv_grid_workbook.h"
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
@@ -51,13 +52,13 @@ class GridExcelIOTest : public ::testing::Test {
 TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   io.SetGridStartCol(0);
   io.SetGridStartRow(0);
   ASSERT_TRUE(io.XLSExport(Path("grid.xls")));
 
   TGvMemoryGrid copy(1, 1);
-  io.GvStringGrid = &copy;
+  io.SetGvStringGrid(&copy);
   io.Options.ImportCellProperties = true;
   io.XLSImport(Path("grid.xls"));
   ASSERT_EQ(copy.GetRowCountEx(), 4);
@@ -89,7 +90,7 @@ TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
 TEST_F(GridExcelIOTest, OutsideReaderSeesNumbersTextsAndMergedCells) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   io.SetXlsStartRow(3);
   ASSERT_TRUE(io.XLSExport(Path("grid.xls")));
   const test::TPythonRun run = test::RunPython("xlrd", R"(import sys, xlrd
@@ -119,7 +120,7 @@ print(book.colour_map[book.xf_list[s.cell_xf_index(2, 0)].background.pattern_col
 TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Data"));
   ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"DATA"));
   ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Other", 0));
@@ -135,7 +136,7 @@ TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
 TEST_F(GridExcelIOTest, OverwriteModes) {
   TGvMemoryGrid source(2, 2);
   source.Cell(1, 1).Text = u"new";
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   const std::string path = folder.File("kept.xls");
   std::ofstream(path) << "old bytes";
 
@@ -152,14 +153,14 @@ TEST_F(GridExcelIOTest, OverwriteModes) {
     EXPECT_TRUE(io.XLSExport(Path("kept.xls")));
   }
   TGvMemoryGrid copy(1, 1);
-  io.GvStringGrid = &copy;
+  io.SetGvStringGrid(&copy);
   io.XLSImport(Path("kept.xls"));
   EXPECT_EQ(copy.GetWideCells(1, 1), u"new");
 }
 
 TEST_F(GridExcelIOTest, ImportErrorsNameTheSheetOrTheRange) {
   TGvMemoryGrid source(2, 2);
-  io.GvStringGrid = &source;
+  io.SetGvStringGrid(&source);
   ASSERT_TRUE(io.XLSExport(Path("one.xls"), u"Sheet2"));
   std::ofstream(folder.File("list.TXT")) << "a\tb\n";
   const struct {
@@ -183,6 +184,39 @@ TEST_F(GridExcelIOTest, ImportErrorsNameTheSheetOrTheRange) {
   EXPECT_EQ(MessageOf([&] { unattached.XLSExport(Path("none.xls")); }),
             u"There is no GvStringGrid assigned to this component");
   EXPECT_FALSE(std::filesystem::exists(folder.File("none.xls")));
+}
+
+TEST_F(GridExcelIOTest, AGridWorkbookGoesWholeIntoANewFileAndComesBackTabByTab) {
+  TGvMemoryWorkbook tabs;
+  for (const char16_t* name : {u"Words", u"Sheet1", u"Counts"}) {
+    tabs.AddSheet();
+    tabs.SetSheetName(tabs.SheetCount() - 1, name);
+    TGvMemoryGrid& sheet = tabs.Sheet(tabs.SheetCount() - 1);
+    sheet.SetColCountEx(2);
+    sheet.SetRowCountEx(2);
+    sheet.Cell(1, 1).Text = name;
+  }
+  tabs.SetActiveSheet(1);
+  io.SetGvGridWorkbook(&tabs);
+  // Sheet 2 is the file's active sheet.
+  ASSERT_TRUE(io.XLSExport(Path("tabs.xls"), {}, -1, 2));
+  EXPECT_EQ(tabs.ActiveSheet(), 1) << "the grid workbook ends on the tab it was on";
+  io.LoadSheetNames(Path("tabs.xls"));
+  EXPECT_EQ(io.SheetNames(), (std::vector<std::u16string>{u"Words", u"Sheet1", u"Counts"}));
+
+  TGvMemoryWorkbook copy;
+  io.SetGvGridWorkbook(&copy);
+  io.XLSImport(Path("tabs.xls"));
+  ASSERT_EQ(copy.SheetCount(), 3);
+  EXPECT_EQ(copy.ActiveSheet(), 0);
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(copy.SheetName(i), tabs.SheetName(i));
+    EXPECT_EQ(copy.Sheet(i).GetWideCells(1, 1), tabs.SheetName(i));
+  }
+  io.Options.ImportActiveSheet = true;
+  io.XLSImport(Path("tabs.xls"));
+  EXPECT_EQ(copy.SheetCount(), 3) << "the tabs are cleared first";
+  EXPECT_EQ(copy.ActiveSheet(), 1) << "the file's active sheet";
 }
 
 TEST(GridExcelIOOptionsTest, SettersKeepTheirRanges) {

@@ -91,7 +91,7 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
   TListGridExcelSource shown(grid, WordsToShares());
   gridxls::TGvMemoryGrid copy(1, 1);
   gridxls::TGvGridExcelIO io;
-  io.GvStringGrid = &copy;
+  io.SetGvStringGrid(&copy);
   io.SetXlsStartRow(3);
   io.SetGridStartRow(0);
   io.Options.ImportCellProperties = true;
@@ -127,7 +127,7 @@ TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
 TEST_F(GridSaveToExcelTest, AListGridTakesNoImportedCells) {
   TListGridExcelSource shown(grid, WordsToShares());
   gridxls::TGvGridExcelIO io;
-  io.GvStringGrid = &shown;
+  io.SetGvStringGrid(&shown);
   try {
     io.XLSImport(platform::Utf8ToUtf16(PathOf("any.xls")));
     ADD_FAILURE() << "an import into a list grid went through";
