@@ -6,6 +6,7 @@
 // omAlways (or omWarn answered Yes) the export starts from a new workbook
 // and the save writes it beside the old file before renaming it over, so a
 // failed export never loses the file that was there.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 

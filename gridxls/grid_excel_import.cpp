@@ -2,6 +2,7 @@
 // read into a grid, with texts as the sheet shows them (or typed values),
 // fonts, colours, fills, rotation, alignment, merged blocks, sizes and row
 // outline nodes.
+#include <algorithm>
 #include <cmath>
 
 #include "gridxls/grid_bridge_sheet.h"

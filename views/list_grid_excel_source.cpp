@@ -2,6 +2,7 @@
 // workbook bridge asks for them.
 #include "views/list_grid_excel_source.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/window/system_colours.h"
