@@ -99,6 +99,9 @@ void TGxXLSFile::NewFile(int32_t SheetCount) {
   platform::TMemoryStream empty(TemplateWorkbookBytes());
   LoadFromStream(empty);
   if (SheetCount > 1) InsertAndCopySheets(-1, 2, SheetCount - 1);
+  // The new sheets come as the template's sheet, selected; only the first
+  // stays selected, so that any other one may be hidden before saving.
+  SelectSheet(1);
   IsFileModified = false;
 }
 
