@@ -7,27 +7,50 @@
 
 namespace qm::gridxls {
 
-void TGxXLSFile::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount, bool) {
+namespace {
+
+constexpr int32_t RowCount = 65536;
+constexpr int32_t ColumnCount = 256;
+constexpr std::u16string_view OnlyFormulasNotSupported = u"Copying only the formulas of rows or columns is not supported";
+
+// The 0-based first of aCount rows or columns from the 1-based First, all
+// inside the sheet: the model takes them as 16-bit numbers, where a row 0
+// or a count past the sheet would silently reach other rows.
+uint16_t CheckedBand(int32_t First, int32_t aCount, int32_t Total, std::u16string_view Message) {
+  if (First < 1 || First > Total) RaiseXls(Message, {First - 1});
+  if (aCount < 0 || First - 1 + aCount > Total) RaiseXls(Message, {First - 1 + aCount});
+  return static_cast<uint16_t>(First - 1);
+}
+
+}  // namespace
+
+void TGxXLSFile::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
+                                   bool OnlyFormulas) {
   if (ActiveWorkSheet() == nullptr) return;
+  if (OnlyFormulas) RaiseXls(OnlyFormulasNotSupported);
   Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, FirstRow - 1, LastRow - 1, DestRow - 1, aCount, 0, 0, 0, 0);
   IsFileModified = true;
 }
 
-void TGxXLSFile::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount, bool) {
+void TGxXLSFile::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
+                                   bool OnlyFormulas) {
   if (ActiveWorkSheet() == nullptr) return;
+  if (OnlyFormulas) RaiseXls(OnlyFormulasNotSupported);
   Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, 0, 0, 0, 0, FirstCol - 1, LastCol - 1, DestCol - 1, aCount);
   IsFileModified = true;
 }
 
 void TGxXLSFile::DeleteRows(int32_t aRow, int32_t aCount) {
   if (ActiveWorkSheet() == nullptr) return;
-  Model().DeleteRowsAndCols(FActiveSheet - 1, static_cast<uint16_t>(aRow - 1), static_cast<uint16_t>(aCount), 0, 0);
+  const uint16_t first = CheckedBand(aRow, aCount, RowCount, msg::InvalidRow);
+  Model().DeleteRowsAndCols(FActiveSheet - 1, first, static_cast<uint16_t>(aCount), 0, 0);
   IsFileModified = true;
 }
 
 void TGxXLSFile::DeleteCols(int32_t aCol, int32_t aCount) {
   if (ActiveWorkSheet() == nullptr) return;
-  Model().DeleteRowsAndCols(FActiveSheet - 1, 0, 0, static_cast<uint16_t>(aCol - 1), static_cast<uint16_t>(aCount));
+  const uint16_t first = CheckedBand(aCol, aCount, ColumnCount, msg::InvalidColumn);
+  Model().DeleteRowsAndCols(FActiveSheet - 1, 0, 0, first, static_cast<uint16_t>(aCount));
   IsFileModified = true;
 }
 
