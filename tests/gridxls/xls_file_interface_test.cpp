@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
@@ -387,6 +390,70 @@ TEST_F(XlsFileInterfaceTest, CellsOfAnotherWorkbookArePastedWithTheirFormats) {
   EXPECT_EQ(target.GetCellValue(3, 2), TXlsVariant(std::u16string(u"pasted")));
   EXPECT_EQ(target.GetCellValue(4, 3), TXlsVariant(0.5));
   EXPECT_EQ(target.GetFormatList(target.GetCellFormat(4, 3)).Format, u"0%");
+}
+
+// For every sheet of an outside workbook, what the outside reader finds:
+// "S sheet visibility", then "C column width hidden" for every column with
+// its own width, "R row height hidden" for every row with its own record
+// and "M top bottom left right" for every merged range, all 1-based.
+constexpr const char* kLayoutScript =
+    "import sys, xlrd\n"
+    "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+    "for i, s in enumerate(b.sheets()):\n"
+    "    print('S', i + 1, s.visibility)\n"
+    "    for c, info in sorted(s.colinfo_map.items()):\n"
+    "        print('C', c + 1, info.width, info.hidden)\n"
+    "    for r, info in sorted(s.rowinfo_map.items()):\n"
+    "        print('R', r + 1, info.height, info.hidden)\n"
+    "    for r1, r2, c1, c2 in s.merged_cells:\n"
+    "        print('M', r1 + 1, r2, c1 + 1, c2)\n";
+
+// The same lines as our reader answers them through the interface.
+std::string OurLayoutLines(TExcelFile& File, const std::string& OutsideLines) {
+  std::istringstream in(OutsideLines);
+  std::ostringstream out;
+  std::string kind;
+  int32_t mergedIndex = 0;
+  while (in >> kind) {
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    if (kind == "S") {
+      in >> a >> b;
+      File.SetActiveSheet(a);
+      mergedIndex = 0;
+      out << "S " << a << ' ' << static_cast<int>(File.GetActiveSheetVisible()) << '\n';
+    } else if (kind == "C") {
+      in >> a >> b >> c;
+      out << "C " << a << ' ' << File.GetColumnWidth(a) << ' ' << File.GetColumnHidden(a) << '\n';
+    } else if (kind == "R") {
+      in >> a >> b >> c;
+      out << "R " << a << ' ' << File.GetRowHeight(a) << ' ' << File.GetRowHidden(a) << '\n';
+    } else {
+      in >> a >> b >> c >> d;
+      const TXlsCellRange merged = File.GetCellMergedList(mergedIndex++);
+      out << "M " << merged.Top << ' ' << merged.Bottom << ' ' << merged.Left << ' ' << merged.Right << '\n';
+    }
+  }
+  return out.str();
+}
+
+TEST(XlsFileOutsideWorkbookTest, SizesHiddenStateAndMergesOfOutsideWorkbooksAgreeWithAnOutsideReader) {
+  const std::filesystem::path samples = "/usr/lib/R/site-library/readxl/extdata";
+  std::error_code error;
+  if (!std::filesystem::is_directory(samples, error)) GTEST_SKIP() << "no outside sample workbooks installed";
+  int32_t compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(samples)) {
+    if (entry.path().extension() != ".xls") continue;
+    const test::TPythonRun run = test::RunPython("xlrd", kLayoutScript, entry.path().string());
+    if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
+    ASSERT_EQ(run.status, 0) << run.output;
+    TXLSAdapter adapter;
+    std::unique_ptr<TExcelFile> file = adapter.GetWorkbook();
+    file->Connect();
+    file->OpenFile(platform::Utf8ToUtf16(entry.path().string()));
+    EXPECT_EQ(OurLayoutLines(*file, run.output), run.output) << entry.path();
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
 }
 
 TEST(RowCommentsTest, PicturesAreFoundByTheRowTheyStartIn) {
