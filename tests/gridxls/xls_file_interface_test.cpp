@@ -373,6 +373,8 @@ TEST_F(XlsFileInterfaceTest, ClearedSheetsAndTheTemplateStore) {
   fromStore->OpenFile(u"report.xls");
   EXPECT_EQ(store.Asked, u"report.xls");
   EXPECT_EQ(fromStore->GetCellValue(3, 3), TXlsVariant(std::u16string(u"stored")));
+  fromStore->OpenFileAndSearch(u"elsewhere.xls");
+  EXPECT_EQ(store.Asked, u"elsewhere.xls");
 }
 
 TEST_F(XlsFileInterfaceTest, CellsOfAnotherWorkbookArePastedWithTheirFormats) {
