@@ -135,7 +135,12 @@ TEST_F(XlsFileInterfaceTest, SheetAndWorkbookOptionsReadBackByBothReaders) {
   fFile.SetPageHeader(u"&CKey words");
   fFile.SetMargins({0.5, 0.75, 0.5, 0.75, 0.25, 0.25});
   fFile.SetPrintGridLines(true);
+  fFile.SetPrintScale(80);
+  fFile.SetPrintPaperSize(9);
+  fFile.SetPrintCopies(2);
+  fFile.SetPrintHCentered(true);
   fFile.SetRowOutlineLevel(3, 5, 1);
+  fFile.SetRowOutlineLevel(5, 3, 2);
   fFile.SetOptionsPrecisionAsDisplayed(true);
   fFile.SetOptions1904Dates(true);
   fFile.SetOptionsR1C1(true);
@@ -156,6 +161,10 @@ TEST_F(XlsFileInterfaceTest, SheetAndWorkbookOptionsReadBackByBothReaders) {
   EXPECT_EQ(back->GetPageHeader(), u"&CKey words");
   EXPECT_EQ(back->GetMargins().Top, 0.75L);
   EXPECT_TRUE(back->GetPrintGridLines());
+  EXPECT_EQ((std::array{back->GetPrintScale(), back->GetPrintPaperSize(), back->GetPrintCopies()}),
+            (std::array{80, 9, 2}));
+  EXPECT_TRUE(back->GetPrintHCentered());
+  EXPECT_FALSE(back->GetPrintVCentered());
   EXPECT_EQ(back->GetRowOutlineLevel(4), 1);
   EXPECT_EQ(back->GetRowOutlineLevel(6), 0);
   EXPECT_TRUE(back->GetOptionsPrecisionAsDisplayed());
@@ -326,6 +335,18 @@ TEST_F(XlsFileInterfaceTest, RowsAndColumnFormatsReachTheirStoredCells) {
   EXPECT_EQ(fFile.GetColumnFormat(4), 15);
   EXPECT_EQ(fFile.GetCellFormat(2, 4), 15);
   EXPECT_EQ(fFile.GetRowFormat(3), -1);
+}
+
+TEST_F(XlsFileInterfaceTest, AutofitSizesColumnsAndRowsToTheirText) {
+  fFile.SetCellValue(1, 2, std::u16string(u"a rather long heading for a narrow column"));
+  fFile.SetRowHeight(1, 900);
+  fFile.SetAutoRowHeight(1, true);
+  fFile.AutofitCol(1, 3, false, 1.0L);
+  EXPECT_GT(fFile.GetColumnWidth(2), fFile.GetDefaultColWidth());
+  EXPECT_EQ(fFile.GetColumnWidth(1), fFile.GetDefaultColWidth());
+  fFile.AutofitRow(1, 1, false, true, 1.0L);
+  EXPECT_LT(fFile.GetRowHeight(1), 900);
+  EXPECT_TRUE(fFile.GetAutoRowHeight(1));
 }
 
 TEST_F(XlsFileInterfaceTest, MarkedRowsAreDeletedOrBrokenIntoPages) {
