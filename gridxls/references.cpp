@@ -78,13 +78,27 @@ int32_t TReferences::GetSheet(uint16_t SheetRef) const {
 
 uint16_t TReferences::SetSheet(uint16_t Sheet) {
   if (LocalSupBook < 0) RaiseXls(msg::ExcelFileInvalid);
+  return LocalEntry(Sheet, Sheet);
+}
+
+uint16_t TReferences::AddSheet(int32_t SheetCount, int32_t FirstSheet, int32_t LastSheet) {
+  if (LocalSupBook < 0) {
+    std::vector<uint8_t> data(kLocalSupBookSize);
+    SetWord(data, 0, SheetCount);
+    SetWord(data, 2, kLocalMarker);
+    AddSupBook(std::make_unique<TBaseRecord>(xlr::SUPBOOK, std::move(data)));
+  }
+  return LocalEntry(static_cast<uint16_t>(FirstSheet), static_cast<uint16_t>(LastSheet));
+}
+
+uint16_t TReferences::LocalEntry(uint16_t FirstSheet, uint16_t LastSheet) {
   const uint16_t local = static_cast<uint16_t>(LocalSupBook);
   for (std::size_t i = 0; i < FExternRefs.size(); ++i) {
     const TExternRef& entry = FExternRefs[i];
-    if (entry.SupBookRecord == local && entry.FirstSheet == Sheet && entry.LastSheet == Sheet)
+    if (entry.SupBookRecord == local && entry.FirstSheet == FirstSheet && entry.LastSheet == LastSheet)
       return static_cast<uint16_t>(i);
   }
-  FExternRefs.push_back({local, Sheet, Sheet});
+  FExternRefs.push_back({local, FirstSheet, LastSheet});
   return static_cast<uint16_t>(FExternRefs.size() - 1);
 }
 

@@ -49,6 +49,10 @@ class TReferences {
   // The first local entry naming Sheet alone, appended when there is none.
   // Only a workbook with a local SUPBOOK has local entries to copy.
   uint16_t SetSheet(uint16_t Sheet);
+  // The first local entry for sheets FirstSheet..LastSheet, appended when
+  // there is none; a workbook without a local SUPBOOK first gets one for
+  // SheetCount sheets.
+  uint16_t AddSheet(int32_t SheetCount, int32_t FirstSheet, int32_t LastSheet);
 
   // SheetCount sheets inserted before BeforeSheet (deleted from it on when
   // negative): local entries on deleted sheets become 0xFFFF, those after
@@ -63,6 +67,8 @@ class TReferences {
   int64_t TotalSize() const;
 
  private:
+  // The first local entry for the sheets, appended when there is none.
+  uint16_t LocalEntry(uint16_t FirstSheet, uint16_t LastSheet);
   struct TSupBook {
     std::unique_ptr<TBaseRecord> Record;
     std::vector<std::unique_ptr<TBaseRecord>> ExternNames;

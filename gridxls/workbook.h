@@ -50,7 +50,24 @@ class TGxWorkbook {
   void InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount);
   void DeleteSheets(int32_t SheetPos, int32_t SheetCount);
 
+  // Rows and columns of one worksheet (workbook_rows_cols.cpp): aRowCount
+  // copies of rows FirstRow..LastRow inserted at DestRow, and aColCount
+  // copies of columns FirstCol..LastCol at DestCol; the other sheets'
+  // formulas and the defined names follow. Arguments that leave the sheet
+  // or copy a block into itself raise "Ivalid arguments to call
+  // InsertAndCopyRows".
+  void InsertAndCopyRowsAndCols(int32_t SheetNo, int32_t FirstRow, int32_t LastRow, int32_t DestRow,
+                                int32_t aRowCount, int32_t FirstCol, int32_t LastCol, int32_t DestCol,
+                                int32_t aColCount);
+  // aRowCount rows from aRow and aColCount columns from aCol removed.
+  void DeleteRowsAndCols(int32_t SheetNo, uint16_t aRow, uint16_t aRowCount, uint16_t aCol, uint16_t aColCount);
+
  private:
+  // The context for changing sheet SheetNo while fixing FormulaSheet.
+  TSheetInfo SheetInfoFor(int32_t SheetNo, int32_t FormulaSheet);
+  // Every other sheet's formulas and the defined names follow rows and
+  // columns inserted (negative counts: removed) in sheet SheetNo.
+  void ArrangeOthers(int32_t SheetNo, int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount);
   void Clear();
   void LoadSections(TOle2File& DataStream);
   std::unique_ptr<TGxSheet> NewSection(uint16_t aType);

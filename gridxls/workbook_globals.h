@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gridxls/base_section.h"
+#include "gridxls/file_values.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
 #include "gridxls/name_record_list.h"
@@ -28,6 +29,8 @@
 #include "gridxls/xf_records.h"
 
 namespace qm::gridxls {
+
+class TFormulaContext;
 
 class TBoundSheetList {
  public:
@@ -124,7 +127,16 @@ class TWorkbookGlobals final : public TBaseSection {
                     int32_t SheetCount);
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
 
+  // Defined names (workbook_globals_names.cpp). Replaces the name of the
+  // same scope (NameSheetIndex, -1 for the workbook) and the same text
+  // regardless of case, else appends it; a new name that may not be
+  // defined raises "Invalid named range: "%s"". The option flags the name
+  // rules change come back in Range. CellList resolves the formula's sheets.
+  void AddName(TXlsNamedRange& Range, TFormulaContext& CellList);
+
  private:
+  // A built-in name in OptionFlags drops the last COUNTRY record.
+  void CheckInternalNames(uint16_t OptionFlags);
   void Place(std::unique_ptr<TBaseRecord> aRecord);
   // The size of everything but the bound sheets and the drawing group.
   int64_t CommonSize();

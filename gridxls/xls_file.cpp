@@ -47,7 +47,7 @@ ByteArray OtherStreamsOf(TOle2File& Source) {
 
 }  // namespace
 
-std::unique_ptr<TGxXLSFile> TXLSAdapter::GetWorkbook() {
+std::unique_ptr<TExcelFile> TXLSAdapter::GetWorkbook() {
   return std::make_unique<TGxXLSFile>(this, AllowOverwritingFiles);
 }
 
@@ -67,7 +67,13 @@ TGxWorkbook& TGxXLSFile::GetTWorkbook() { return Model(); }
 
 void TGxXLSFile::OpenFile(const std::u16string& FileName) {
   platform::TMemoryStream data;
-  if (!data.LoadFromFile(platform::Utf16ToUtf8(FileName))) RaiseXls(CantOpenFile, {FileName});
+  if (FAdapter != nullptr && FAdapter->TemplateStore != nullptr) {
+    ByteArray stored;
+    FAdapter->TemplateStore->GetData(FileName, stored);
+    data.Bytes() = std::move(stored);
+  } else if (!data.LoadFromFile(platform::Utf16ToUtf8(FileName))) {
+    RaiseXls(CantOpenFile, {FileName});
+  }
   LoadNamed(data, FileName);
 }
 
@@ -93,6 +99,9 @@ void TGxXLSFile::NewFile(int32_t SheetCount) {
   platform::TMemoryStream empty(TemplateWorkbookBytes());
   LoadFromStream(empty);
   if (SheetCount > 1) InsertAndCopySheets(-1, 2, SheetCount - 1);
+  // The new sheets come as the template's sheet, selected; only the first
+  // stays selected, so that any other one may be hidden before saving.
+  SelectSheet(1);
   IsFileModified = false;
 }
 

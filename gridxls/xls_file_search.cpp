@@ -54,7 +54,9 @@ std::u16string SearchFile(const std::u16string& BasePath, const std::u16string& 
 }
 
 void TGxXLSFile::OpenFileAndSearch(const std::u16string& FileName) {
-  OpenFile(FAdapter != nullptr ? SearchFile(FAdapter->BasePathToOpen, FileName) : FileName);
+  // A template store holds the files by name: nothing is looked for on disk.
+  const bool search = FAdapter != nullptr && FAdapter->TemplateStore == nullptr;
+  OpenFile(search ? SearchFile(FAdapter->BasePathToOpen, FileName) : FileName);
 }
 
 }  // namespace qm::gridxls

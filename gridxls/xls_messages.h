@@ -85,6 +85,7 @@ inline constexpr std::u16string_view ListIndexOutOfBounds = u"List index out of 
 inline constexpr std::u16string_view CantDeleteSheetWithMacros = u"Can't delete a sheet on a file containing macros";
 inline constexpr std::u16string_view InvalidSheet = u"Invalid sheet: %s";
 inline constexpr std::u16string_view DuplicatedSheetName = u"Sheet name already exists: %s";
+inline constexpr std::u16string_view InvalidNamedRange = u"Invalid named range: \"%s\"";
 inline constexpr std::u16string_view InvalidSheetNumber = u"Sheet number \"%d\" invalid. Must be between %d and %d";
 inline constexpr std::u16string_view InvalidInsertAndCopyRowsArguments = u"Ivalid arguments to call InsertAndCopyRows";
 inline constexpr std::u16string_view NoVisibleSheetSelected = u"To save this file, you must select a visible sheet";

@@ -17,6 +17,6 @@ struct TXlsCellRange {
 // Every cell of a sheet.
 inline constexpr TXlsCellRange WholeSheetRange{0, 0, 255, 65535};
 
-enum class TXlsSheetVisible { sv_Hidden, sv_VeryHidden, sv_Visible };
+enum class TXlsSheetVisible { sv_Visible, sv_Hidden, sv_VeryHidden };
 
 }  // namespace qm::gridxls

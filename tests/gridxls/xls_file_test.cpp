@@ -136,13 +136,13 @@ TEST_F(XlsFileTest, AnExistingFileIsNotReplacedUnlessAllowed) {
   };
   const TCase cases[] = {
       {"no events", {}, {}},
-      {"the file name event names it", [&](TGxXLSFile&, int32_t, std::u16string& n) { n = name; }, {}},
-      {"the stream event leaves no stream", {}, [](TGxXLSFile&, int32_t, platform::TStream*&) {}},
+      {"the file name event names it", [&](TExcelFile&, int32_t, std::u16string& n) { n = name; }, {}},
+      {"the stream event leaves no stream", {}, [](TExcelFile&, int32_t, platform::TStream*&) {}},
   };
   for (const TCase& c : cases) {
     test::WriteFile(path, {1, 2, 3});
     TXLSAdapter adapter;
-    std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
+    std::unique_ptr<TExcelFile> file = adapter.GetWorkbook();
     file->Connect();
     file->NewFile(1);
     const std::u16string given = c.onGetFileName ? Path("other.xls") : name;
@@ -157,7 +157,7 @@ TEST_F(XlsFileTest, TextFormatsAreRefusedAfterTheWorkbookIsWritten) {
   TXLSAdapter adapter;
   adapter.SaveFormat = {TExcelSaveFormatNative::snXLS, TExcelSaveFormatNative::snCSVComma};
   adapter.AllowOverwritingFiles = true;
-  std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
+  std::unique_ptr<TExcelFile> file = adapter.GetWorkbook();
   file->Connect();
   file->NewFile(1);
   const std::u16string path = Path("both.xls");
@@ -278,7 +278,7 @@ TEST_F(XlsFileTest, OpeningBySearchLooksInTheBaseFolder) {
   fFile.Save(false, Path("in-base.xls"));
   TXLSAdapter adapter;
   adapter.BasePathToOpen = platform::Utf8ToUtf16(std::filesystem::path(fDir.File("x")).parent_path().string());
-  std::unique_ptr<TGxXLSFile> file = adapter.GetWorkbook();
+  std::unique_ptr<TExcelFile> file = adapter.GetWorkbook();
   file->Connect();
   file->OpenFileAndSearch(u"in-base.xls");
   EXPECT_EQ(file->GetCellValue(1, 1), TXlsVariant(4.0));
