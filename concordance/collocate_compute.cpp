@@ -247,8 +247,8 @@ bool ComputeCollocateAssociation(T_WholeConcordHolder& holder, const TReferenceF
   holder.Settings().SetAssociationMeasure(shared.AssociationMeasure());
   holder.preferred_column_for_joint = Acolumn_for_joint;
   if (reference == nullptr || holder.CollocateList().Count() == 0) return false;
-  const bool scored =
-      ComputeAssociationScores(holder, *reference, false, holder.preferred_column_for_joint, AGetUserSpecifiedFrequency);
+  const bool scored = ComputeAssociationScores(holder, *reference, false, holder.preferred_column_for_joint,
+                                               AGetUserSpecifiedFrequency);
   holder.CollocateList().SetModified(scored);
   holder.work_done.Association_computed = scored;
   return scored;

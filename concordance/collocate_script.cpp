@@ -95,11 +95,13 @@ std::u16string CollocateFileText(T_WholeConcordHolder& word_holder, const std::u
       continue;
     text += RowCells(list, row + 1);
     // A score that cannot be computed leaves its cell empty.
-    for (float score : *d.scores)
-      text += u"\t" + (score == TCollocateEntryRec32::kNoScore ? std::u16string{}
-                                                               : platform::FormattedWithDecimals(score, kScoreDecimals));
+    for (float score : *d.scores) {
+      text += u'\t';
+      if (score != TCollocateEntryRec32::kNoScore) text += platform::FormattedWithDecimals(score, kScoreDecimals);
+    }
     text += u"\r\n";
-    if (platform::CompareStringW(list.LCID(), platform::kCompareIgnoreCase, d.collocate, word) != 0) worth_saving = true;
+    if (platform::CompareStringW(list.LCID(), platform::kCompareIgnoreCase, d.collocate, word) != 0)
+      worth_saving = true;
   }
   return worth_saving ? text : std::u16string{};
 }
@@ -126,7 +128,8 @@ int32_t ComputeAndSaveCollocatesForWholeWordList(T_WholeConcordHolder& holder, c
   std::error_code error;
   fs::create_directories(SaveFolder, error);
   if (!fs::is_directory(SaveFolder, error)) return 0;
-  // The holder keeps no translations of its own: its runs do not translate tags.
+  // The holder keeps no translation list of its own; the tag handler
+  // prepares what it needs of the one read here.
   textinput::TTagsToTranslateList translations(holder.TextSettings().LCID(),
                                               static_cast<uint16_t>(holder.TextSettings().CodePage()));
   holder.TextTagHandler().UpdateFromSharedSettings(textinput::CurrentReadingSettings(), translations);
