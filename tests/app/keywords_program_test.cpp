@@ -2,7 +2,8 @@
 // key words made from the getting-started wizard's choices, saved and
 // opened again; the save question; a batch over a zip of word lists with
 // its zip and workbook; key words of a plain text named on the command
-// line; and the usage.
+// line, with its plots and their positions sorted in the lemma-forms
+// window; and the usage.
 #include "app/keywords_program.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Collocates of the fixture concordance counted by hand, the position
-// columns, and association scores that are marked computed only when
-// something was scored.
+// columns, the cells, and association scores that are marked computed only
+// when something was scored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
