@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "datamodel/quillmark_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
@@ -94,13 +95,21 @@ views::TArray_of_stringAndIntegerRec MakeTwoColumnHeaders(const std::u16string& 
 }
 
 void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
-                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines) {
+                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines,
+                    const views::TSortStringsOnColumn& sort_handler) {
   if (!dialogs.lemma_forms) dialogs.lemma_forms = std::make_unique<views::TFormLemmaShower>();
   views::TFormLemmaShower& form = *dialogs.lemma_forms;
   form.SetTheHeaders(headers);
   form.StyledColumnListbox1.Items = lines;
+  form.SetSortHandler(sort_handler);
   form.Caption = caption;
   form.Show();
+}
+
+void SortLemmaListShowing(views::TStyledColumnListbox& Sender, int32_t column, bool ascending) {
+  std::vector<std::u16string> lines = Sender.Items;
+  datamodel::TQuillmarkholder::SortLemmaListShowing(lines, column, ascending);
+  Sender.Items = std::move(lines);
 }
 
 void OpenSourceFile(const std::u16string& file_name) {

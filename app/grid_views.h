@@ -79,9 +79,16 @@ int32_t SearchAndReplaceFilenames(views::TQMGvStringGrid& grid, TGridDialogs& di
 // Two columns for the lemma-forms window: captions and widths.
 views::TArray_of_stringAndIntegerRec MakeTwoColumnHeaders(const std::u16string& first, const std::u16string& second,
                                                           int32_t first_width, int32_t second_width);
-// The lemma-forms window, with its caption, columns and lines, shown.
+// The lemma-forms window, with its caption, columns and lines, shown; its
+// columns sort with sort_handler, or with the window's own sort when none
+// is given.
 void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
-                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines);
+                    const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines,
+                    const views::TSortStringsOnColumn& sort_handler = {});
+// The results holder's sort of a small list box's lines, as the list box's
+// sort handler: column 0 by the name before the tab, any other by the
+// number after it; the sorted lines replace the items at once.
+void SortLemmaListShowing(views::TStyledColumnListbox& Sender, int32_t column, bool ascending);
 
 // An .html, .htm or .xml file may open in the browser (the user is asked);
 // any other in the text editor.

@@ -96,7 +96,8 @@ void ShowPlotPositions(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMG
   }
   const int32_t ppi = window.PixelsPerInch();
   ShowLemmaForms(dialogs, platform::FormatResource("_QMPlotDetails", {WordOfDataRow(grid, data_row)}),
-                 MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines);
+                 MakeTwoColumnHeaders(platform::ResourceText("_QMPlotPositions"), u"%", 2 * ppi, ppi), lines,
+                 SortLemmaListShowing);
 }
 
 // The key words a link row is linked with that still have a plot row,
@@ -118,7 +119,7 @@ void ShowLinkDetails(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvS
                  MakeTwoColumnHeaders(platform::ResourceText("_QMLinks"),
                                       platform::FormatResource("_QMXFrequency", {platform::ResourceText("_QMCollocate")}),
                                       2 * ppi, ppi),
-                 lines);
+                 lines, SortLemmaListShowing);
 }
 
 // The selected key words looked up in the texts the key words came from

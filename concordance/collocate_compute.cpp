@@ -194,7 +194,8 @@ int32_t ColToSpan(const TCollocateList& list, int32_t column, int32_t row, bool 
 }
 
 bool ComputeAssociationScores(T_WholeConcordHolder& holder, const TReferenceFrequencies& reference,
-                              int32_t joint_column, const TGetUserSpecifiedFrequencyEvent& AGetUserSpecifiedFrequency) {
+                              bool all_six_measures, int32_t joint_column,
+                              const TGetUserSpecifiedFrequencyEvent& AGetUserSpecifiedFrequency) {
   TCollocateList& list = holder.CollocateList();
   if (!reference.Find || holder.SWs().Count() == 0) return false;
   const auto measure = static_cast<platform::TMutualInfoProc>(holder.Settings().AssociationMeasure());
@@ -218,6 +219,7 @@ bool ComputeAssociationScores(T_WholeConcordHolder& holder, const TReferenceFreq
     auto* entry = dynamic_cast<TCollocateEntry*>(list.GetItem(row));
     if (entry == nullptr) continue;
     TCollocateEntryRec32& d = entry->data;
+    if (all_six_measures) d.scores.emplace().fill(TCollocateEntryRec32::kNoScore);
     const auto joint = static_cast<int32_t>(std::lround(CollocateValue(list, joint_column, row, true)));
     if (joint <= 0) continue;
     d.score = TCollocateEntryRec32::kNoScore;
@@ -228,6 +230,10 @@ bool ComputeAssociationScores(T_WholeConcordHolder& holder, const TReferenceFreq
     int32_t collocate_freq = 0;
     if (!node_known || !reference.Find(d.collocate, collocate_freq)) continue;
     d.score = static_cast<float>(platform::RelationshipComputation(measure, joint, node_freq, collocate_freq, total, span));
+    if (d.scores)
+      for (int m = 0; m < platform::kMutualInfoProcCount; ++m)
+        (*d.scores)[static_cast<std::size_t>(m)] = static_cast<float>(platform::RelationshipComputation(
+            static_cast<platform::TMutualInfoProc>(m), joint, node_freq, collocate_freq, total, span));
     scored_any = true;
   }
   return scored_any;
@@ -241,8 +247,8 @@ bool ComputeCollocateAssociation(T_WholeConcordHolder& holder, const TReferenceF
   holder.Settings().SetAssociationMeasure(shared.AssociationMeasure());
   holder.preferred_column_for_joint = Acolumn_for_joint;
   if (reference == nullptr || holder.CollocateList().Count() == 0) return false;
-  const bool scored =
-      ComputeAssociationScores(holder, *reference, holder.preferred_column_for_joint, AGetUserSpecifiedFrequency);
+  const bool scored = ComputeAssociationScores(holder, *reference, false, holder.preferred_column_for_joint,
+                                               AGetUserSpecifiedFrequency);
   holder.CollocateList().SetModified(scored);
   holder.work_done.Association_computed = scored;
   return scored;

@@ -42,10 +42,12 @@ using TGetUserSpecifiedFrequencyEvent = std::function<int32_t(const std::u16stri
 
 // Scores every row whose joint value (column joint_column) is positive by
 // the measure in the holder's settings; rows whose node word or collocate
-// the reference lacks keep the "none" score. False when nothing could be
-// scored.
+// the reference lacks keep the "none" score. With all_six_measures every
+// row also keeps the scores of all six measures. False when nothing could
+// be scored.
 bool ComputeAssociationScores(T_WholeConcordHolder& holder, const TReferenceFrequencies& reference,
-                              int32_t joint_column, const TGetUserSpecifiedFrequencyEvent& AGetUserSpecifiedFrequency);
+                              bool all_six_measures, int32_t joint_column,
+                              const TGetUserSpecifiedFrequencyEvent& AGetUserSpecifiedFrequency);
 
 // reference is null when the reference corpus could not be read; the
 // association then stays not computed, so that a failure never reads as

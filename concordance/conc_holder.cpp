@@ -88,6 +88,7 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
   SetStandardGridHeadings();
   RebuildQMBaseLists();
   fSWs = std::make_unique<textinput::TSearchWordItems>();
+  fCollocateList->AllSearchWords = [this] { return fSWs->AllTypedSearchWordsAsOne(); };
 }
 
 T_WholeConcordHolder::~T_WholeConcordHolder() { QMBaseLists().Clear(); }

@@ -115,14 +115,12 @@ bool TCollocateList::SetSortKey(datamodel::TSortLevel level, TCollocateSort key)
     SortSettings.SortLevelsAvailable = 0;
   }
   const uint32_t lcid = LCID();
-  const platform::TConcSettingsRec32* settings = &fSettings;
   const int32_t freqnum = CurrentCollocFreqnum;
-  // A lemma value counts for a row with forms while the lemma flag is on.
-  const auto lemma = [settings](const TCollocateEntryRec32& d, int32_t own, int32_t lemma_value) {
-    return settings->LemmaTotals() && d.lemma_total > 0 ? lemma_value : own;
+  const auto lemma = [this](const TCollocateEntryRec32& d, int32_t own, int32_t lemma_value) {
+    return ShowsLemmaValues(d) ? lemma_value : own;
   };
-  const auto freq_at = [settings, freqnum](const TCollocateEntryRec32& d) {
-    const std::vector<int32_t>& freqs = settings->LemmaTotals() && d.lemma_total > 0 ? d.lemma_freqs : d.freqs;
+  const auto freq_at = [this, freqnum](const TCollocateEntryRec32& d) {
+    const std::vector<int32_t>& freqs = ShowsLemmaValues(d) ? d.lemma_freqs : d.freqs;
     return freqnum >= 0 && freqnum < static_cast<int32_t>(freqs.size()) ? freqs[static_cast<std::size_t>(freqnum)] : 0;
   };
   std::function<int32_t(const TCollocateEntryRec32&, const TCollocateEntryRec32&)> compare;

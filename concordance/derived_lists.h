@@ -7,13 +7,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "concordance/conc_plot_list.h"
 #include "datamodel/base_list.h"
 #include "datamodel/plot_data.h"
+#include "platform/maths/association.h"
 #include "platform/toolhub/records.h"
 
 namespace qm::concordance {
@@ -50,6 +53,9 @@ struct TCollocateEntryRec32 {
   int32_t lemma_highest = 0;
   std::vector<int32_t> lemma_freqs;
   bool lemmatised = false;
+  // The scores of all six measures, in the measures' order, while a
+  // collocate script scores them; never saved.
+  std::optional<std::array<float, platform::kMutualInfoProcCount>> scores;
 
   bool operator==(const TCollocateEntryRec32&) const = default;
 };
@@ -100,6 +106,18 @@ public:
   void DoPostJoinOrUnjoiningOperation() override;
   // "head -> form1,form2" for each row with forms.
   std::vector<std::u16string> LemmaListFromThisList() override;
+
+  // Cells (collocate_cells.cpp): the collocate with its prefix and suffix,
+  // the search word, the category, and the numbers, which are the lemma
+  // values for rows whose lemma values are in force.
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
+  // Whether the row's lemma values stand for it: the holder's lemma flag
+  // is on and forms are joined under the row.
+  bool ShowsLemmaValues(const TCollocateEntryRec32& d) const;
+  // The holder's search words joined by "/", for rows of merged search
+  // words.
+  std::function<std::u16string()> AllSearchWords;
 
   TSpanPositions spans;
   TSpanPositions context_span;

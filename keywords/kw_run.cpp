@@ -70,16 +70,6 @@ void EnsureAlphabetical(TQMWordList& list) {
   if (!ordered) list.DoAlphabeticalAscendingSort();
 }
 
-// The running words of a word list: as counted when it was made, or the
-// sum of its current frequencies when the settings ask for that.
-int32_t TokenTotal(T_WholeWordlistHolder& holder) {
-  platform::TWordlistIndexSettingsRec index_settings;
-  platform::GetWordlistIndexSettings(index_settings);
-  if (!index_settings.RecomputeTokens()) return holder.Stats().Overall_stats.tokens;
-  holder.Words().RecomputeTokens();
-  return holder.Stats().Overall_stats.sum_of_running_words_used;
-}
-
 }  // namespace
 
 TKWRun::TKWRun(T_WholeKeywordsHolder& holder, TKWHandlingAmount handle_amount, list_type list_type,
@@ -159,7 +149,7 @@ bool TKWRun::ReadReference(const std::string& name) {
   fKWs.SetCodepageAndUnicode(words.OperatingInUnicode(), static_cast<uint16_t>(settings.CodePage()));
   fHolder.SetQMBaseListsLCIDToTextSettingsLCID();
   EnsureAlphabetical(words);
-  fKWs.Settings.SetReferenceTokens(TokenTotal(*fReference));
+  fKWs.Settings.SetReferenceTokens(wordlists::RunningWordsCounted(fReference->Words(), fReference->Stats()));
   fKWs.Settings.SetReferenceCorpusName(shown);
   return true;
 }
@@ -284,7 +274,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text) {
   TQMWordList& reference = fReference->Words();
   platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   EnsureAlphabetical(words);
-  settings.SetTextTokens(TokenTotal(text));
+  settings.SetTextTokens(wordlists::RunningWordsCounted(text.Words(), text.Stats()));
   if (words.OperatingInUnicode() != reference.OperatingInUnicode()) {
     // Only the converted list can change its order: the other is already
     // in alphabetical ascending order under the comparison of UTF-16 words,

@@ -35,20 +35,34 @@ TLUFactors FactorsOf(const TMatrix& matrix) {
 
 double TMatrix::Correlate(const TMatrix& OtherMat) const {
   if (OtherMat.FNCol != FNCol || OtherMat.FNRow != FNRow) RaiseError(": matrices do not match");
-  const double n = static_cast<double>(Mat.size());
-  double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-  for (std::size_t i = 0; i < Mat.size(); ++i) {
+  const std::size_t count = Mat.size();
+  if (count < 3) return 0.0;
+  const double n = static_cast<double>(count);
+  double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
     const double x = Mat[i], y = OtherMat.Mat[i];
     sx += x;
     sy += y;
     sxx += x * x;
     syy += y * y;
-    sxy += x * y;
   }
-  if (Mat.size() < 3 || sxx <= 0.0 || syy <= 0.0) return 0.0;
-  const double centredXX = sxx - sx * sx / n, centredYY = syy - sy * sy / n;
+  if (sxx <= 0.0 || syy <= 0.0) return 0.0;
+  // The products are taken about the means in a second pass, with the
+  // rounding of the means corrected: sums of raw squares of data with a
+  // large mean lose the digits that tell the values apart.
+  const double meanX = sx / n, meanY = sy / n;
+  double dx = 0.0, dy = 0.0, dxx = 0.0, dyy = 0.0, dxy = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double x = Mat[i] - meanX, y = OtherMat.Mat[i] - meanY;
+    dx += x;
+    dy += y;
+    dxx += x * x;
+    dyy += y * y;
+    dxy += x * y;
+  }
+  const double centredXX = dxx - dx * dx / n, centredYY = dyy - dy * dy / n;
   if (centredXX == 0.0 || centredYY == 0.0) return 0.0;
-  return (sxy - sx * sy / n) / std::sqrt(std::fabs(centredXX * centredYY));
+  return (dxy - dx * dy / n) / (std::sqrt(std::fabs(centredXX)) * std::sqrt(std::fabs(centredYY)));
 }
 
 bool TMatrix::LUdecomposition(TMatrix& MatL, TMatrix& MatU) {

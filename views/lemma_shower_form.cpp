@@ -13,10 +13,15 @@ TFormLemmaShower::TFormLemmaShower()
     : HeaderControl1(Placed<THeaderControl>(*this)),
       StyledColumnListbox1(Placed<TStyledColumnListbox>(*this)) {
   Caption = u"Lemma forms";
-  StyledColumnListbox1.OnSortTheColumn = [this](TStyledColumnListbox&, int32_t column, bool ascending) {
-    StyledColumnListbox1SortTheColumn(column, ascending);
-  };
+  SetSortHandler({});
   TakeTextSettingsTypeface(*this);
+}
+
+void TFormLemmaShower::SetSortHandler(const TSortStringsOnColumn& handler) {
+  StyledColumnListbox1.OnSortTheColumn =
+      handler ? handler : [this](TStyledColumnListbox&, int32_t column, bool ascending) {
+        StyledColumnListbox1SortTheColumn(column, ascending);
+      };
 }
 
 void TFormLemmaShower::SetTheHeaders(const TArray_of_stringAndIntegerRec& Headers) {

@@ -34,6 +34,9 @@ public:
   std::u16string ListText() const;
   // The default sort: whole lines, A to Z when ascending.
   void StyledColumnListbox1SortTheColumn(int32_t column, bool ascending);
+  // The columns sort with handler, or with the default sort when it is
+  // empty.
+  void SetSortHandler(const TSortStringsOnColumn& handler);
 };
 
 }  // namespace qm::views

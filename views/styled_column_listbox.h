@@ -19,6 +19,10 @@ namespace qm::views {
 
 using TArrayOfStrings = std::vector<std::vector<std::u16string>>;
 
+class TStyledColumnListbox;
+// Sorts the list box's items on a column (0 to 5) in a direction.
+using TSortStringsOnColumn = std::function<void(TStyledColumnListbox& sender, int32_t column, bool ascending)>;
+
 // Whether text reads as a whole or decimal number: an optional sign, then
 // digits, with single commas or points between digits ("1,000", "-3.14").
 bool IsANumber(std::u16string_view text);
@@ -42,7 +46,7 @@ public:
   std::function<std::u16string(TStyledColumnListbox& sender, int32_t index, const std::u16string& current)>
       OnConvertItemText;
   // The owner sorts Items on the column.
-  std::function<void(TStyledColumnListbox& sender, int32_t column, bool ascending)> OnSortTheColumn;
+  TSortStringsOnColumn OnSortTheColumn;
   // When set, it draws every item instead of the list.
   std::function<void(TStyledColumnListbox& sender, int32_t index, const platform::TRect& rect, bool selected)>
       OnDrawItem;

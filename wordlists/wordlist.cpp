@@ -205,4 +205,12 @@ datamodel::TWordFreqAndSourceNum TQMWordList::GetNextCloudDatum() {
   return datum;
 }
 
+int32_t RunningWordsCounted(const TQMWordList& words, datamodel::TQMStatsList& stats) {
+  platform::TWordlistIndexSettingsRec index_settings;
+  platform::GetWordlistIndexSettings(index_settings);
+  if (!index_settings.RecomputeTokens()) return stats.Overall_stats.tokens;
+  stats.Overall_stats.sum_of_running_words_used = words.ComputedCurrentTokens();
+  return stats.Overall_stats.sum_of_running_words_used;
+}
+
 }  // namespace qm::wordlists

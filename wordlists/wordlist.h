@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datamodel/base_list.h"
+#include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
 #include "wordlists/index_type_stream.h"
 #include "wordlists/wordlist_entry.h"
@@ -188,5 +189,11 @@ private:
   std::vector<int32_t> fFreqNums;
   datamodel::grid_alternatives fGridKind = kAlphabeticalGridKind;
 };
+
+// The running words of a word list that comparisons count: those counted
+// when it was made (the overall record of stats), or, when the word-list
+// index settings ask for a recount, the sum of its current frequencies,
+// which stats then keeps as the running words used.
+int32_t RunningWordsCounted(const TQMWordList& words, datamodel::TQMStatsList& stats);
 
 }  // namespace qm::wordlists

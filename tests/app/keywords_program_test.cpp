@@ -2,14 +2,18 @@
 // key words made from the getting-started wizard's choices, saved and
 // opened again; the save question; a batch over a zip of word lists with
 // its zip and workbook; key words of a plain text named on the command
-// line; and the usage.
+// line, with its plots and their positions sorted in the lemma-forms
+// window; and the usage.
 #include "app/keywords_program.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "app/grid_views.h"
+#include "app/grid_window_services.h"
 #include "app/main_window_jobs.h"
 #include "app/main_window_wiring.h"
 #include "app/tool_pages.h"
@@ -247,6 +251,44 @@ TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
   EXPECT_TRUE(w.Data()->KWs()->Settings.LinksComputed());
   if (w.Data()->KWLinks().Count() > 0)
     EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
+}
+
+// A double click on a plot row's positions lists them in the lemma-forms
+// window; a click on the "%" heading sorts them by the whole number after
+// the tab, highest first, then lowest first (a sort of the whole lines as
+// text would put position 99 above 480).
+TEST_F(KeywordsCommandLineTest, PlotPositionsShowInTheLemmaFormsWindowAndSortByTheirNumbers) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({Story()}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  views::TQMGvStringGrid& plots = *ToolWindowList().CurrentGrid();
+  ASSERT_GT(w.Data()->KWPlots().Count(), 0);
+  plots.SelectACell(6, plots.FixedRows());
+  plots.DblClick();
+  ASSERT_NE(w.GridServices().Dialogs().lemma_forms, nullptr);
+  views::TFormLemmaShower& form = *w.GridServices().Dialogs().lemma_forms;
+  EXPECT_TRUE(form.Visible);
+  std::vector<std::u16string>& lines = form.StyledColumnListbox1.Items;
+  ASSERT_GT(lines.size(), 10u);
+  // Each line's position, or its whole percentage.
+  const auto numbers = [&lines](bool percentages) {
+    std::vector<int> n;
+    for (const std::u16string& line : lines)
+      n.push_back(std::stoi(platform::Utf16ToUtf8(percentages ? line.substr(line.find(u'\t') + 1) : line)));
+    return n;
+  };
+  const std::vector<int> shown = numbers(false);
+  ASSERT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+
+  form.HeaderControl1.ClickSection(1);
+  const std::vector<int> percentages = numbers(true);
+  EXPECT_TRUE(std::is_sorted(percentages.rbegin(), percentages.rend()));
+  EXPECT_EQ(numbers(false).front(), shown.back()) << platform::Utf16ToUtf8(lines.front());
+  form.HeaderControl1.ClickSection(1);
+  EXPECT_EQ(numbers(false), shown) << "equal percentages keep their order";
 }
 
 // Merging the file shown with itself is refused; the results stay.

@@ -1,6 +1,6 @@
 // Collocates of the fixture concordance counted by hand, the position
-// columns, and association scores that are marked computed only when
-// something was scored.
+// columns, the cells, and association scores that are marked computed only
+// when something was scored.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +145,37 @@ TEST_F(DerivedListsTest, FormsJoinUnderTheirHeadAndTheHeadShowsLemmaTotals) {
   EXPECT_EQ(RowData(*holder_, sat).lemma_total, 0);
 }
 
+// The grid's text of a data row's cell.
+std::u16string CellText(TCollocateList& list, int32_t column, int32_t row) {
+  int32_t grid_row = row + 1;
+  const datamodel::drawgrid_data_rec rec = list.DrawgridDataRec(column, grid_row, list.BaseGridKind, true);
+  return rec.prefix + rec.text + rec.suffix;
+}
+
+float CellValue(TCollocateList& list, int32_t column, int32_t row) {
+  int32_t grid_row = row + 1;
+  return static_cast<float>(list.DrawgridDataRec(column, grid_row, list.BaseGridKind, false).value);
+}
+
+TEST_F(DerivedListsTest, CellsShowTheCollocateItsSearchWordAndTheLemmaValuesOfAHead) {
+  const platform::tool_type tool = platform::current_tool_var;
+  ASSERT_GT(platform::LoadedOne(tool, WriteFile("lemmas.txt", "sat -> ran\n"), platform::kLemmaList, 1033), 0);
+  WriteFile("a.txt", kText);
+  MakeHolder({u"CAT"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  ASSERT_TRUE(ComputeCollocates(*holder_));
+  TCollocateList& list = holder_->CollocateList();
+  list.CheckLemmas(false);
+  platform::ClearOne(tool, platform::kLemmaList);
+  const int32_t sat = 4;
+  ASSERT_EQ(RowData(*holder_, sat).collocate, u"sat");
+  EXPECT_EQ(CellText(list, 1, sat), u"sat");
+  EXPECT_EQ(CellText(list, 2, sat), u"cat") << "the search word, in lower case";
+  EXPECT_EQ(CellValue(list, 6, sat), 3.0f) << "sat 2 and ran 1 joined under it";
+  EXPECT_EQ(CellValue(list, 6, 0), 5.0f) << "the, without forms, shows its own total";
+  EXPECT_EQ(CellValue(list, 7, 0), 3.0f);
+}
+
 struct MergeCase {
   bool merged;
   std::vector<int32_t> sw_numbers_of_the;
@@ -164,6 +195,12 @@ TEST_P(CollocateMergeTest, SearchWordsKeepTheirOwnRowsUnlessMerged) {
     if (RowData(*holder_, i).collocate == u"the") sw_numbers.push_back(RowData(*holder_, i).sw_number);
   std::sort(sw_numbers.begin(), sw_numbers.end());
   EXPECT_EQ(sw_numbers, GetParam().sw_numbers_of_the);
+  // The search-word cell: the row's own, or all of them in brackets.
+  for (int32_t i = 0; i < holder_->CollocateList().Count(); ++i)
+    if (RowData(*holder_, i).collocate == u"the") {
+      EXPECT_EQ(CellText(holder_->CollocateList(), 2, i),
+                GetParam().merged ? u"(cat/mat)" : RowData(*holder_, i).search_word);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Merging, CollocateMergeTest,

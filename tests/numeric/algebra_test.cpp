@@ -113,6 +113,39 @@ TEST(Correlation, OfTheElementsAsPairs) {
   EXPECT_THROW(x.Correlate(y), ENumLibMatrixError);
 }
 
+struct TCorrelationCase {
+  const char* name;
+  TRows x, y;
+  double r;  // exact values worked in rational arithmetic, then rounded
+};
+
+TEST(Correlation, KeepsItsDigitsBesideALargeMean) {
+  const TCorrelationCase cases[] = {
+      {"small", {{1, 2}, {3, 4}}, {{1, 3}, {2, 5}}, 0.83152184062029990},
+      // The same pairs moved by 1e9: one-pass sums of squares gave 0.
+      {"shifted by 1e9",
+       {{1000000001, 1000000002}, {1000000003, 1000000004}},
+       {{1000000001, 1000000003}, {1000000002, 1000000005}},
+       0.83152184062029990},
+      {"tenths at 1e9",
+       {{1000000000.1, 1000000000.2, 1000000000.3}, {1000000000.4, 1000000000.5, 1000000000.6}},
+       {{1000000000.3, 1000000000.1, 1000000000.4}, {1000000000.6, 1000000000.5, 1000000000.9}},
+       0.86070689517902204},
+      {"falling at 1e9",
+       {{1e9, 1000000000.5}, {1000000001, 1000000001.5}},
+       {{-1e9, -1000000000.25}, {-1000000001, -1000000001}},
+       -0.93933643662772424},
+      {"constant at 1e9", {{1000000000.5, 1000000000.5}, {1000000000.5, 1000000000.5}}, {{1, 2}, {3, 4}}, 0.0},
+      {"all zero", {{0, 0}, {0, 0}}, {{1, 2}, {3, 4}}, 0.0},
+  };
+  for (const TCorrelationCase& c : cases) {
+    TMatrix x(nullptr), y(nullptr);
+    SetRows(x, c.x);
+    SetRows(y, c.y);
+    EXPECT_NEAR(x.Correlate(y), c.r, 1e-12) << c.name;
+  }
+}
+
 TEST(Decomposition, LTimesUGivesThePermutedMatrix) {
   TMatrix a(nullptr), l(nullptr), u(nullptr), product(nullptr);
   const TRows rows = {{2, 1, 1}, {4, -6, 0}, {-2, 7, 2}};
