@@ -8,7 +8,9 @@
 // A worksheet's records are written back in this order: BOF, the records
 // before its cells, COLINFO, the cell store (DIMENSIONS, ROW and cell
 // records), the records between its cells and WINDOW2, the records from
-// WINDOW2 on, MERGEDCELLS, CODENAME, EOF.
+// WINDOW2 on, MERGEDCELLS, CODENAME, EOF. The drawing (its MSODRAWING
+// records with the objects' OBJ and TXO records) and the NOTE records are
+// written after the records that follow the cells, just before WINDOW2.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "gridxls/base_section.h"
 #include "gridxls/cell_store.h"
 #include "gridxls/col_info.h"
+#include "gridxls/drawing.h"
+#include "gridxls/note_record.h"
 #include "gridxls/range_lists.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
@@ -106,6 +110,8 @@ class TWorkSheet final : public TGxSheet {
   TGxCells& Cells() { return FCells; }
   TColInfoList& Columns() { return FColumns; }
   TRangeList& Ranges() { return FRanges; }
+  TDrawing& Drawing() { return FDrawing; }
+  TNoteList& Notes() { return FNotes; }
   // Merges the rectangle together with every merged rectangle it meets.
   void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
@@ -147,6 +153,10 @@ class TWorkSheet final : public TGxSheet {
   TColInfoList FColumns;
   TGxCells FCells;
   TRangeList FRanges;
+  // The notes are declared after the drawing, so that they are freed while
+  // the shapes they remove are still there.
+  TDrawing FDrawing;
+  TNoteList FNotes;
   int32_t FDefRowHeight = 255;
   int32_t FDefColWidth = 2930;
   TDimensionsRec FOriginalDimensions;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gridxls/base_section.h"
+#include "gridxls/drawing_group.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
 #include "gridxls/name_record_list.h"
@@ -82,6 +83,7 @@ class TWorkbookGlobals final : public TBaseSection {
   TBoundSheetList& BoundSheets() { return FBoundSheets; }
   TReferences& References() { return FReferences; }
   TNameRecordList& Names() { return FNames; }
+  TDrawingGroup& DrawingGroup() { return FDrawingGroup; }
 
   int32_t SheetCount() const { return FBoundSheets.Count(); }
   void SheetSetOffset(int32_t Index, uint32_t Offset);
@@ -136,8 +138,7 @@ class TWorkbookGlobals final : public TBaseSection {
   TBaseRecordList FMiscRecords;
   TReferences FReferences;
   TNameRecordList FNames;
-  // The drawing group, kept as read.
-  TBaseRecordList FDrawingGroup;
+  TDrawingGroup FDrawingGroup;
   TXFRecordList FXF;
   TFontRecordList FFonts;
   TFormatRecordList FFormats;
