@@ -135,6 +135,7 @@ void TWorkSheet::Clear() {
   FRanges.Clear();
   FNotes.Clear();
   FDrawing.Clear();
+  FHLinks.Clear();
 }
 
 void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
@@ -184,6 +185,15 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       FDrawing.LoadFromStream(DataStream, RecordHeader, std::move(record), &SST);
       continue;
     }
+    if (recordId == xlr::HLINK) {
+      FHLinks.Add(RecordAs<THLinkRecord>(record));
+      continue;
+    }
+    // The reader lets a tip through only right after its link.
+    if (recordId == xlr::HLINKTOOLTIP) {
+      FHLinks.Items(FHLinks.Count() - 1)->AddHint(RecordAs<TScreenTipRecord>(record));
+      continue;
+    }
     if (recordId == xlr::NOTE) {
       FNotes.AddRecord(RecordAs<TNoteRecord>(record));
       continue;
@@ -231,7 +241,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
 int64_t TWorkSheet::FixTotalSize(bool NeedsRecalc) {
   return TGxSheet::FixTotalSize(NeedsRecalc) + FMiscRecords1.TotalSize() + FColumns.TotalSize() +
          FCells.TotalSize() + FMiscAfterCells.TotalSize() + FDrawing.TotalSize() + FNotes.TotalSize() +
-         FMiscRecords2.TotalSize() + FRanges.TotalSize();
+         FMiscRecords2.TotalSize() + FRanges.TotalSize() + FHLinks.TotalSize();
 }
 
 void TWorkSheet::SaveToStream(TOle2File& DataStream) {
@@ -245,6 +255,7 @@ void TWorkSheet::SaveToStream(TOle2File& DataStream) {
   FNotes.SaveToStream(DataStream);
   FMiscRecords2.SaveToStream(DataStream);
   FRanges.SaveToStream(DataStream);
+  FHLinks.SaveToStream(DataStream);
   if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }
@@ -325,7 +336,8 @@ TBaseRecordList* TWorkSheet::ListOf(const TBaseRecord* aRecord) {
 
 int64_t TWorkSheet::TotalRangeSize(int32_t, const TXlsCellRange& CellRange) {
   return TGxSheet::FixTotalSize(false) + FMiscRecords1.TotalSize() + FColumns.TotalRangeSize(CellRange) +
-         FCells.TotalRangeSize(CellRange) + FMiscRecords2.TotalSize() + FRanges.TotalRangeSize(CellRange);
+         FCells.TotalRangeSize(CellRange) + FMiscRecords2.TotalSize() + FRanges.TotalRangeSize(CellRange) +
+         FHLinks.TotalRangeSize(CellRange);
 }
 
 void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange& CellRange) {
@@ -336,6 +348,7 @@ void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCel
   FCells.SaveRangeToStream(DataStream, CellRange);
   FMiscRecords2.SaveToStream(DataStream);
   FRanges.SaveRangeToStream(DataStream, CellRange);
+  FHLinks.SaveRangeToStream(DataStream, CellRange);
   if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }
@@ -362,6 +375,7 @@ std::unique_ptr<TGxSheet> TWorkSheet::DoCopyTo() const {
   copy->FDrawing.CopyFrom(FDrawing, nullptr);
   copy->FNotes.CopyFrom(FNotes);
   copy->FNotes.FixDwgIds(copy->FDrawing);
+  copy->FHLinks.CopyFrom(FHLinks);
   copy->FDefColWidth = FDefColWidth;
   copy->FDefRowHeight = FDefRowHeight;
   copy->FOriginalDimensions = FOriginalDimensions;

@@ -10,7 +10,9 @@
 // records), the records between its cells and WINDOW2, the records from
 // WINDOW2 on, MERGEDCELLS, CODENAME, EOF. The drawing (its MSODRAWING
 // records with the objects' OBJ and TXO records) and the NOTE records are
-// written after the records that follow the cells, just before WINDOW2.
+// written after the records that follow the cells, just before WINDOW2;
+// the hyperlinks after the range entries (merged cells, conditional
+// formats), sorted by cell.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "gridxls/cell_store.h"
 #include "gridxls/col_info.h"
 #include "gridxls/drawing.h"
+#include "gridxls/hyperlink_records.h"
 #include "gridxls/note_record.h"
 #include "gridxls/range_lists.h"
 #include "gridxls/record_lists.h"
@@ -112,6 +115,7 @@ class TWorkSheet final : public TGxSheet {
   TRangeList& Ranges() { return FRanges; }
   TDrawing& Drawing() { return FDrawing; }
   TNoteList& Notes() { return FNotes; }
+  THLinkList& HLinks() { return FHLinks; }
   // Merges the rectangle together with every merged rectangle it meets.
   void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
@@ -157,6 +161,7 @@ class TWorkSheet final : public TGxSheet {
   // the shapes they remove are still there.
   TDrawing FDrawing;
   TNoteList FNotes;
+  THLinkList FHLinks;
   int32_t FDefRowHeight = 255;
   int32_t FDefColWidth = 2930;
   TDimensionsRec FOriginalDimensions;
