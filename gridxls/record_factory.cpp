@@ -3,6 +3,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
+#include "gridxls/chart_records.h"
 #include "gridxls/col_info.h"
 #include "gridxls/cond_format.h"
 #include "gridxls/formula_record_cell.h"
@@ -113,6 +114,9 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::TXO: return Make<TTXORecord>(aId, aData);
     case xlr::NOTE: return Make<TNoteRecord>(aId, aData);
     case xlr::CF: return Make<TCFRecord>(aId, aData);
+    case xlr::CHART_BEGIN: return Make<TBeginRecord>(aId, aData);
+    case xlr::CHART_END: return Make<TEndRecord>(aId, aData);
+    case xlr::BRAI: return Make<TChartAIRecord>(aId, aData);
     case xlr::HLINK: return Make<THLinkRecord>(aId, aData);
     case xlr::HLINKTOOLTIP: return Make<TScreenTipRecord>(aId, aData);
     case xlr::CODENAME: return Make<TCodeNameRecord>(aId, aData);

@@ -3,7 +3,8 @@
 //                        found by id, and its code name;
 //   TWorkSheet           a worksheet: its cells, rows and columns in their
 //                        own stores, every other record kept as read;
-//   TGxUnsupportedSheet  a chart, macro or other sheet, kept whole.
+//   TGxUnsupportedSheet  a macro or other sheet, kept whole (charts:
+//                        chart_sheet.h).
 //
 // A worksheet's records are written back in this order: BOF, the records
 // before its cells, COLINFO, the cell store (DIMENSIONS, ROW and cell
