@@ -102,6 +102,7 @@ void TDrawing::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader
   }
   FDgContainer = std::move(root);
   FRecordCache->Shape.Sort();
+  if (FRecordCache->Solver != nullptr) FRecordCache->Solver->FixPointers();
 }
 
 void TDrawing::SaveToStream(TOle2File& DataStream) {

@@ -6,7 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
+#include "platform/rt/stream.h"
+
+#include "gridxls/blip_image_types.h"
 #include "gridxls/escher_anchor.h"
 #include "gridxls/escher_caches.h"
 #include "gridxls/escher_record.h"
@@ -15,6 +20,7 @@ namespace qm::gridxls {
 
 class TDrawingGroup;
 class TEscherClientDataRecord;
+class TEscherOPTRecord;
 class TSST;
 
 class TDrawing {
@@ -34,6 +40,33 @@ class TDrawing {
   // Frees the tree, keeping the drawing group's counts right.
   void Clear();
 
+  // Replaces this drawing by a copy of aDrawing for another sheet: the copy
+  // takes a new drawing id and cluster, and every shape a new shape id;
+  // objects keep their object ids, so that the copied notes find them.
+  void CopyFrom(const TDrawing& aDrawing, TEscherSheetSizes* dSheet);
+
+  // Pictures, numbered from 0 in the order their properties were loaded or
+  // made. An index not below DrawingCount raises "Index out of range".
+  int32_t DrawingCount() const { return FRecordCache ? FRecordCache->Blip.Count() : 0; }
+  TClientAnchor GetAnchor(int32_t Index) const;
+  void SetAnchor(int32_t Index, const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
+  void GetDrawingFromStream(int32_t Index, platform::TStream& Data, TXlsImgTypes& DataType) const;
+  std::u16string GetDrawingName(int32_t Index) const;
+  int32_t GetDrawingRow(int32_t Index) const;
+  // Empty Data stands for the built-in empty bitmap.
+  void AddImage(std::span<const uint8_t> Data, TXlsImgTypes DataType, std::u16string_view Name,
+                const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
+  void DeleteImage(int32_t Index);
+
+  // Rows or columns inserted (positive counts) or deleted (negative) in
+  // sheet SheetInfo.InsSheet.
+  void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
+                                const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
+  // Objects that move and resize with their cells and lie wholly in the
+  // deleted rows or columns go with them; the others move.
+  void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
+  void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
+
   // A new comment shape placed by aAnchor's cells and offsets (its flag is
   // set to 3); returns its client data atom, whose text box follows it.
   TEscherClientDataRecord* AddNewComment(const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
@@ -50,6 +83,10 @@ class TDrawing {
   void ResetCache();
   void CreateBasicDrawing();
   TEscherContainerRecord& PatriarchOrRaise() const;
+  TEscherOPTRecord& Picture(int32_t Index) const;
+  // Frees the top-level shape that holds aRecord.
+  void RemoveShapeOf(TEscherRecord& aRecord);
+  void DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol);
 
   // Declared before the tree so that the tree, freed first, still finds it.
   std::unique_ptr<TEscherDwgCache> FRecordCache;

@@ -23,6 +23,8 @@ class TDrawingGroup {
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First);
   void SaveToStream(TOle2File& DataStream);
   int64_t TotalSize() const;
+  // Frees the tree.
+  void Clear() { FDggContainer.reset(); }
   // Adds what a workbook with objects needs and the group lacks.
   void EnsureDwgGroup();
 

@@ -7,6 +7,7 @@
 #include "gridxls/biff_fields.h"
 #include "gridxls/escher_anchor.h"
 #include "gridxls/escher_caches.h"
+#include "gridxls/escher_rules.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -228,6 +229,7 @@ TEscherSPRecord::~TEscherSPRecord() {
     // Only a shape whose id was loaded was ever counted.
     if (DwgCache->Dg != nullptr && Data.size() >= 8) DwgCache->Dg->DecShapeCount();
     DwgCache->Shape.Remove(this);
+    if (DwgCache->Solver != nullptr) DwgCache->Solver->DeleteRef(this);
   }
   fShape.Detach(this);
 }
@@ -298,6 +300,24 @@ void TEscherSolverContainerRecord::CheckMax(uint32_t aRuleId) { MaxRuleId = std:
 uint32_t TEscherSolverContainerRecord::IncMaxRuleId() {
   MaxRuleId += 2;
   return MaxRuleId;
+}
+
+void TEscherSolverContainerRecord::DeleteRef(const TEscherSPRecord* aShape) {
+  TEscherRecordList& rules = ContainedRecords();
+  for (int32_t i = rules.Count() - 1; i >= 0; --i)
+    if (auto* rule = dynamic_cast<TRuleRecord*>(rules[i]); rule != nullptr && rule->DeleteRef(aShape))
+      rules.Delete(i);
+}
+
+void TEscherSolverContainerRecord::FixPointers() {
+  for (int32_t i = 0; i < ContainedRecords().Count(); ++i)
+    if (auto* rule = dynamic_cast<TRuleRecord*>(ContainedRecords()[i])) rule->FixPointers();
+}
+
+void TEscherSolverContainerRecord::ArrangeCopyRowsAndCols(TEscherSheetSizes* dSheet) {
+  const int32_t present = ContainedRecords().Count();
+  for (int32_t i = 0; i < present; ++i)
+    if (auto* rule = dynamic_cast<TRuleRecord*>(ContainedRecords()[i])) rule->ArrangeCopyRowsAndCols(dSheet);
 }
 
 void TEscherSolverContainerRecord::SaveToStream(TOle2File& DataStream, TBreakList& BreakList) {

@@ -157,6 +157,12 @@ class TEscherSolverContainerRecord : public TEscherKind<TEscherSolverContainerRe
 
   void CheckMax(uint32_t aRuleId);
   uint32_t IncMaxRuleId();
+  // A shape freed: every rule forgets it, and the rules it belonged to go.
+  void DeleteRef(const TEscherSPRecord* aShape);
+  // Once the drawing is loaded, the rules find their shapes.
+  void FixPointers();
+  // After a pass of shape copies, the rules of the copied shapes are copied.
+  void ArrangeCopyRowsAndCols(TEscherSheetSizes* dSheet);
   void SaveToStream(TOle2File& DataStream, TBreakList& BreakList) override;
 
   uint32_t MaxRuleId = 0;

@@ -6,6 +6,7 @@
 #include "gridxls/escher_anchor.h"
 #include "gridxls/escher_ids.h"
 #include "gridxls/escher_opt.h"
+#include "gridxls/escher_rules.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -55,6 +56,12 @@ std::unique_ptr<TEscherRecord> MakeAtom(const TEscherRecordHeader& h, TEscherDwg
       return Make<TEscherClientDataRecord>(h, g, d, p);
     case escher::ClientTextbox:
       return Make<TEscherClientTextBoxRecord>(h, g, d, p);
+    case escher::ConnectorRule:
+      return Make<TEscherConnectorRuleRecord>(h, g, d, p);
+    case escher::ArcRule:
+      return Make<TEscherArcRuleRecord>(h, g, d, p);
+    case escher::CalloutRule:
+      return Make<TEscherCalloutRuleRecord>(h, g, d, p);
     default:
       return Make<TEscherDataRecord>(h, g, d, p);
   }

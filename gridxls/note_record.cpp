@@ -92,4 +92,29 @@ void TNoteRecord::ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset) {
   TBaseRowColRecord::ArrangeCopyRowsAndCols(RowOffset, ColOffset);
 }
 
+// ---- TNoteList ---------------------------------------------------------------
+
+void TNoteList::AddRecord(std::unique_ptr<TNoteRecord> aRecord) {
+  const auto key = [](const TNoteRecord& r) { return (int32_t{r.Row()} << 8) | r.Column(); };
+  int32_t at = Count();
+  while (at > 0 && key(*Items(at - 1)) > key(*aRecord)) --at;
+  Insert(at, std::move(aRecord));
+}
+
+void TNoteList::CopyFrom(const TNoteList& aList) {
+  for (int32_t i = 0; i < aList.Count(); ++i) TBaseRecordList::Add(aList.Items(i)->CopyTo());
+}
+
+void TNoteList::FixDwgIds(const TDrawing& Drawing) {
+  for (int32_t i = 0; i < Count(); ++i) Items(i)->FixDwgIds(Drawing);
+}
+
+TNoteRecord& TNoteList::AddNewComment(int32_t Row, int32_t Col, std::u16string_view Txt, TDrawing& Drawing,
+                                      const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet) {
+  std::unique_ptr<TNoteRecord> note = TNoteRecord::CreateFromData(Row, Col, Txt, Drawing, aAnchor, sSheet);
+  TNoteRecord& result = *note;
+  AddRecord(std::move(note));
+  return result;
+}
+
 }  // namespace qm::gridxls

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gridxls/escher_anchor.h"
+#include "gridxls/record_lists.h"
 #include "gridxls/rowcol_records.h"
 
 namespace qm::gridxls {
@@ -50,6 +51,20 @@ class TNoteRecord final : public TRecordKind<TNoteRecord, TBaseRowColRecord> {
 
  private:
   class TEscherClientTextBoxRecord* TextBox() const;
+};
+
+// A sheet's notes, kept in row and column order.
+class TNoteList final : public TBaseRowColRecordList {
+ public:
+  TNoteRecord* Items(int32_t Index) const { return static_cast<TNoteRecord*>(Item(Index)); }
+  // Files aRecord after every note of an earlier or the same cell.
+  void AddRecord(std::unique_ptr<TNoteRecord> aRecord);
+  // Copies aList's notes; they share aList's shapes until FixDwgIds.
+  void CopyFrom(const TNoteList& aList);
+  void FixDwgIds(const TDrawing& Drawing);
+  // A new comment on the cell, filed with the others.
+  TNoteRecord& AddNewComment(int32_t Row, int32_t Col, std::u16string_view Txt, TDrawing& Drawing,
+                             const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
 };
 
 }  // namespace qm::gridxls

@@ -130,6 +130,47 @@ void TRangeValuesList::CopyRowsExclusive(int32_t FirstRow, int32_t LastRow, int3
   }
 }
 
+void TRangeValuesList::CopyRowsInclusive(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
+                                         int32_t& MinR1, int32_t& MaxR2, bool UseCols) {
+  const int32_t h = LastRow - FirstRow + 1;
+  const int32_t c = aCount * h;
+  const bool forward = FirstRow < DestRow;
+  const int32_t s1 = forward ? FirstRow : FirstRow + c;
+  const int32_t s2 = forward ? LastRow : LastRow + c;
+  const auto place = [&](TExcelRange R, int32_t a, int32_t b) {
+    if (a < 0 || b > Limit(UseCols)) RaiseXls(msg::TooManyEntries, {int64_t{a < 0 ? a : b}, int64_t{Limit(UseCols)}});
+    First(R, UseCols) = static_cast<uint16_t>(a);
+    Last(R, UseCols) = static_cast<uint16_t>(b);
+    MinR1 = std::min(MinR1, a);
+    MaxR2 = std::max(MaxR2, b);
+    return R;
+  };
+  const std::size_t present = fRanges.size();
+  for (std::size_t i = 0; i < present; ++i) {
+    TExcelRange r = fRanges[i];
+    const int32_t a = First(r, UseCols);
+    const int32_t b = Last(r, UseCols);
+    if (b < s1 || a > s2) continue;
+    if (forward && b == DestRow - 1 && a <= s1) {
+      fRanges[i] = place(r, a, b + c);
+      continue;
+    }
+    if (!forward && a == DestRow + c && b >= s2) {
+      fRanges[i] = place(r, a - c, b);
+      continue;
+    }
+    if ((forward && b > DestRow - 1) || (!forward && a < DestRow + c)) continue;
+    if (a <= s1 && b >= s2) {
+      fRanges.push_back(place(r, DestRow, DestRow + c - 1));
+      continue;
+    }
+    const int32_t partFirst = std::max(a, s1) - s1;
+    const int32_t partLast = std::min(b, s2) - s1;
+    for (int32_t f = 0; f < aCount; ++f)
+      fRanges.push_back(place(r, DestRow + h * f + partFirst, DestRow + h * f + partLast));
+  }
+}
+
 int32_t TRangeValuesList::RepeatCountR(int32_t aCount) const {
   return aCount <= 0 ? 1 : (aCount - 1) / MaxRangesPerRecord + 1;
 }

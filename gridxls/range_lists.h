@@ -56,6 +56,10 @@ class TRangeValuesList {
   void DeleteRows(int32_t aRow, int32_t aCount, bool Allow1Cell, bool UseCols);
   // Copies the rectangles that lie inside the (already shifted) source block.
   void CopyRowsExclusive(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount, bool UseCols);
+  // Copies, or stretches over the copies, the rectangles that overlap the
+  // (already shifted) source block; MinR1 and MaxR2 follow the new ends.
+  void CopyRowsInclusive(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount, int32_t& MinR1,
+                         int32_t& MaxR2, bool UseCols);
 
   int32_t RepeatCountR(int32_t aCount) const;
   int32_t RecordSizeR(int32_t Line, int32_t aCount) const;

@@ -1,14 +1,15 @@
 // The record factory and the loading of records with their continuation.
-//
-// Records whose classes belong to the drawing and hyperlink layers stay
-// plain records until those layers exist.
 #include "gridxls/record_factory.h"
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
+#include "gridxls/chart_records.h"
 #include "gridxls/col_info.h"
+#include "gridxls/cond_format.h"
 #include "gridxls/formula_record_cell.h"
+#include "gridxls/hyperlink_records.h"
 #include "gridxls/name_record.h"
+#include "gridxls/note_record.h"
 #include "gridxls/palette_record.h"
 #include "gridxls/xf_records.h"
 #include "gridxls/label_records.h"
@@ -111,6 +112,13 @@ std::unique_ptr<TBaseRecord> CreateRecord(uint16_t aId, std::vector<uint8_t> aDa
     case xlr::SST: return Make<TSSTRecord>(aId, aData);
     case xlr::DVAL: return Make<TDValRecord>(aId, aData);
     case xlr::TXO: return Make<TTXORecord>(aId, aData);
+    case xlr::NOTE: return Make<TNoteRecord>(aId, aData);
+    case xlr::CF: return Make<TCFRecord>(aId, aData);
+    case xlr::CHART_BEGIN: return Make<TBeginRecord>(aId, aData);
+    case xlr::CHART_END: return Make<TEndRecord>(aId, aData);
+    case xlr::BRAI: return Make<TChartAIRecord>(aId, aData);
+    case xlr::HLINK: return Make<THLinkRecord>(aId, aData);
+    case xlr::HLINKTOOLTIP: return Make<TScreenTipRecord>(aId, aData);
     case xlr::CODENAME: return Make<TCodeNameRecord>(aId, aData);
     case xlr::DIMENSIONS: return Make<TDimensionsRecord>(aId, aData);
     case xlr::ROW: return Make<TRowRecord>(aId, aData);

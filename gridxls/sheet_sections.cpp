@@ -4,6 +4,8 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
+#include "gridxls/cond_format.h"
+#include "gridxls/drawing_tree_io.h"
 #include "gridxls/formula_record_loading.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
@@ -93,7 +95,9 @@ void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRec
 // ---- TWorkSheet -------------------------------------------------------------
 
 TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
-    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals.SST(), FColumns) {}
+    : TGxSheet(aWorkbookGlobals),
+      FCells(aWorkbookGlobals.SST(), FColumns),
+      FDrawing(&aWorkbookGlobals.DrawingGroup()) {}
 
 std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST) {
   auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);
@@ -129,6 +133,9 @@ void TWorkSheet::Clear() {
   FCells.Clear();
   FColumns.Clear();
   FRanges.Clear();
+  FNotes.Clear();
+  FDrawing.Clear();
+  FHLinks.Clear();
 }
 
 void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader,
@@ -174,10 +181,33 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       FCodeName = RecordAs<TCodeNameRecord>(record);
       continue;
     }
+    if (recordId == MsoDrawingId) {
+      FDrawing.LoadFromStream(DataStream, RecordHeader, std::move(record), &SST);
+      continue;
+    }
+    if (recordId == xlr::HLINK) {
+      FHLinks.Add(RecordAs<THLinkRecord>(record));
+      continue;
+    }
+    // The reader lets a tip through only right after its link.
+    if (recordId == xlr::HLINKTOOLTIP) {
+      FHLinks.Items(FHLinks.Count() - 1)->AddHint(RecordAs<TScreenTipRecord>(record));
+      continue;
+    }
+    if (recordId == xlr::NOTE) {
+      FNotes.AddRecord(RecordAs<TNoteRecord>(record));
+      continue;
+    }
     if (recordId == xlr::MERGECELLS) {
       auto merged = std::make_unique<TMergedCells>();
       merged->LoadFromStream(std::move(record));
       FRanges.Add(std::move(merged));
+      continue;
+    }
+    if (recordId == xlr::CONDFMT) {
+      auto format = std::make_unique<TCondFmt>();
+      format->LoadFromStream(DataStream, RecordHeader, std::move(record));
+      FRanges.Add(std::move(format));
       continue;
     }
     if (TFormulaLoading::BelongsToFormula(recordId)) {
@@ -204,12 +234,14 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
   }
   formulas.ExpandSharedFormulas(FCells.CellList());
   FCells.FixRows();
+  FNotes.FixDwgIds(FDrawing);
   FBOF = std::move(First);
 }
 
 int64_t TWorkSheet::FixTotalSize(bool NeedsRecalc) {
   return TGxSheet::FixTotalSize(NeedsRecalc) + FMiscRecords1.TotalSize() + FColumns.TotalSize() +
-         FCells.TotalSize() + FMiscAfterCells.TotalSize() + FMiscRecords2.TotalSize() + FRanges.TotalSize();
+         FCells.TotalSize() + FMiscAfterCells.TotalSize() + FDrawing.TotalSize() + FNotes.TotalSize() +
+         FMiscRecords2.TotalSize() + FRanges.TotalSize() + FHLinks.TotalSize();
 }
 
 void TWorkSheet::SaveToStream(TOle2File& DataStream) {
@@ -219,8 +251,11 @@ void TWorkSheet::SaveToStream(TOle2File& DataStream) {
   FColumns.SaveToStream(DataStream);
   FCells.SaveToStream(DataStream);
   FMiscAfterCells.SaveToStream(DataStream);
+  FDrawing.SaveToStream(DataStream);
+  FNotes.SaveToStream(DataStream);
   FMiscRecords2.SaveToStream(DataStream);
   FRanges.SaveToStream(DataStream);
+  FHLinks.SaveToStream(DataStream);
   if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }
@@ -301,7 +336,8 @@ TBaseRecordList* TWorkSheet::ListOf(const TBaseRecord* aRecord) {
 
 int64_t TWorkSheet::TotalRangeSize(int32_t, const TXlsCellRange& CellRange) {
   return TGxSheet::FixTotalSize(false) + FMiscRecords1.TotalSize() + FColumns.TotalRangeSize(CellRange) +
-         FCells.TotalRangeSize(CellRange) + FMiscRecords2.TotalSize() + FRanges.TotalRangeSize(CellRange);
+         FCells.TotalRangeSize(CellRange) + FMiscRecords2.TotalSize() + FRanges.TotalRangeSize(CellRange) +
+         FHLinks.TotalRangeSize(CellRange);
 }
 
 void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange& CellRange) {
@@ -312,6 +348,7 @@ void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCel
   FCells.SaveRangeToStream(DataStream, CellRange);
   FMiscRecords2.SaveToStream(DataStream);
   FRanges.SaveRangeToStream(DataStream, CellRange);
+  FHLinks.SaveRangeToStream(DataStream, CellRange);
   if (FCodeName) FCodeName->SaveToStream(DataStream);
   FEOF->SaveToStream(DataStream);
 }
@@ -332,6 +369,13 @@ std::unique_ptr<TGxSheet> TWorkSheet::DoCopyTo() const {
   copy->FColumns.CopyFrom(FColumns);
   copy->FCells.CopyFrom(FCells);
   copy->FRanges.CopyFrom(FRanges);
+  // The copy's drawing takes a drawing id and shape ids of its own; its
+  // notes are re-linked at once, as until then they share this sheet's
+  // shapes.
+  copy->FDrawing.CopyFrom(FDrawing, nullptr);
+  copy->FNotes.CopyFrom(FNotes);
+  copy->FNotes.FixDwgIds(copy->FDrawing);
+  copy->FHLinks.CopyFrom(FHLinks);
   copy->FDefColWidth = FDefColWidth;
   copy->FDefRowHeight = FDefRowHeight;
   copy->FOriginalDimensions = FOriginalDimensions;

@@ -3,12 +3,17 @@
 //                        found by id, and its code name;
 //   TWorkSheet           a worksheet: its cells, rows and columns in their
 //                        own stores, every other record kept as read;
-//   TGxUnsupportedSheet  a chart, macro or other sheet, kept whole.
+//   TGxUnsupportedSheet  a macro or other sheet, kept whole (charts:
+//                        chart_sheet.h).
 //
 // A worksheet's records are written back in this order: BOF, the records
 // before its cells, COLINFO, the cell store (DIMENSIONS, ROW and cell
 // records), the records between its cells and WINDOW2, the records from
-// WINDOW2 on, MERGEDCELLS, CODENAME, EOF.
+// WINDOW2 on, MERGEDCELLS, CODENAME, EOF. The drawing (its MSODRAWING
+// records with the objects' OBJ and TXO records) and the NOTE records are
+// written after the records that follow the cells, just before WINDOW2;
+// the hyperlinks after the range entries (merged cells, conditional
+// formats), sorted by cell.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,9 @@
 #include "gridxls/base_section.h"
 #include "gridxls/cell_store.h"
 #include "gridxls/col_info.h"
+#include "gridxls/drawing.h"
+#include "gridxls/hyperlink_records.h"
+#include "gridxls/note_record.h"
 #include "gridxls/range_lists.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
@@ -106,6 +114,9 @@ class TWorkSheet final : public TGxSheet {
   TGxCells& Cells() { return FCells; }
   TColInfoList& Columns() { return FColumns; }
   TRangeList& Ranges() { return FRanges; }
+  TDrawing& Drawing() { return FDrawing; }
+  TNoteList& Notes() { return FNotes; }
+  THLinkList& HLinks() { return FHLinks; }
   // Merges the rectangle together with every merged rectangle it meets.
   void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
@@ -147,6 +158,11 @@ class TWorkSheet final : public TGxSheet {
   TColInfoList FColumns;
   TGxCells FCells;
   TRangeList FRanges;
+  // The notes are declared after the drawing, so that they are freed while
+  // the shapes they remove are still there.
+  TDrawing FDrawing;
+  TNoteList FNotes;
+  THLinkList FHLinks;
   int32_t FDefRowHeight = 255;
   int32_t FDefColWidth = 2930;
   TDimensionsRec FOriginalDimensions;

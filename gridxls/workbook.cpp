@@ -6,6 +6,7 @@
 #include <set>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/chart_sheet.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/xf_records.h"
 #include "gridxls/xls_messages.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr uint16_t kGlobalsSection = 0x0005;
 constexpr uint16_t kWorksheetSection = 0x0010;
+constexpr uint16_t kChartSection = 0x0020;
 
 }  // namespace
 
@@ -26,6 +28,7 @@ void TGxWorkbook::Clear() {
 
 std::unique_ptr<TGxSheet> TGxWorkbook::NewSection(uint16_t aType) {
   if (aType == kWorksheetSection) return std::make_unique<TWorkSheet>(FGlobals);
+  if (aType == kChartSection) return std::make_unique<TGxChart>(FGlobals);
   return std::make_unique<TGxUnsupportedSheet>(FGlobals);
 }
 

@@ -105,7 +105,8 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
       FEOF = std::move(record);
       break;
     }
-    Place(std::move(record));
+    if (recordId == id::MSODRAWINGGROUP) FDrawingGroup.LoadFromStream(DataStream, RecordHeader, std::move(record));
+    else Place(std::move(record));
   }
   FBOF = std::move(First);
 }
@@ -146,8 +147,7 @@ void TWorkbookGlobals::Place(std::unique_ptr<TBaseRecord> aRecord) {
     default: break;
   }
   if (dynamic_cast<TIgnoreRecord*>(aRecord.get()) != nullptr) return;
-  if (aRecord->Id() == id::MSODRAWINGGROUP) FDrawingGroup.Add(std::move(aRecord));
-  else FMiscRecords.Add(std::move(aRecord));
+  FMiscRecords.Add(std::move(aRecord));
 }
 
 int64_t TWorkbookGlobals::CommonSize() {

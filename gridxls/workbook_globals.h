@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gridxls/base_section.h"
+#include "gridxls/drawing_group.h"
 #include "gridxls/file_values.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
@@ -85,6 +86,7 @@ class TWorkbookGlobals final : public TBaseSection {
   TBoundSheetList& BoundSheets() { return FBoundSheets; }
   TReferences& References() { return FReferences; }
   TNameRecordList& Names() { return FNames; }
+  TDrawingGroup& DrawingGroup() { return FDrawingGroup; }
 
   int32_t SheetCount() const { return FBoundSheets.Count(); }
   void SheetSetOffset(int32_t Index, uint32_t Offset);
@@ -148,8 +150,7 @@ class TWorkbookGlobals final : public TBaseSection {
   TBaseRecordList FMiscRecords;
   TReferences FReferences;
   TNameRecordList FNames;
-  // The drawing group, kept as read.
-  TBaseRecordList FDrawingGroup;
+  TDrawingGroup FDrawingGroup;
   TXFRecordList FXF;
   TFontRecordList FFonts;
   TFormatRecordList FFormats;
