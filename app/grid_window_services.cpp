@@ -77,9 +77,17 @@ std::string PrintOutputFolder() {
 TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
     : ElComboBoxTyping(window.Create<platform::TComboBox>()),
       GvOfficeCheckBoxCaseSensitiveSearch(window.Create<platform::TCheckBox>()),
+      StatusBarPopupMenu(window.Create<platform::TPopupMenu>()),
       fWindow(window),
       fPrintInfo(SharedPrintInfo()),
-      fDialogs(std::make_unique<TGridDialogs>()) {
+      fDialogs(std::make_unique<TGridDialogs>()),
+      fSourceText(window, [this] { return NextPrintFile(); }) {
+  for (const auto& [caption, mode] : {std::pair{u"Find", 0}, {u"Set", 1}, {u"Edit", 2}}) {
+    StatusBarPopupMenu.Items().Add(caption, mode).OnClick = [this, mode] {
+      if (views::TQMGvStringGrid* grid = CurrentGrid()) grid->SetKeyPressMode(static_cast<views::TKeyPressMode>(mode));
+    };
+  }
+  window.GvOfficeStatusBar1.PopupMenu = &StatusBarPopupMenu;
   ElComboBoxTyping.Name = "ElComboBoxTyping";
   ElComboBoxTyping.SetParent(&window.GvDockPanel1);
   ElComboBoxTyping.SetBounds(4, 4, 200, 24);
@@ -108,6 +116,7 @@ TGridWindowServices::~TGridWindowServices() {
     grid->On_DataTweak = {};
     grid->On_KeyPressModeChanged = {};
     grid->On_MarkOrUnmark = {};
+    grid->OnMouseMove = {};
     grid->TypeInBox = nullptr;
   }
 }
@@ -151,8 +160,12 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
 
 // The printer writes PDF files: the user is told which file the pages go
 // to and may cancel.
+std::string TGridWindowServices::NextPrintFile() {
+  return PrintOutputFolder() + "/print-" + std::to_string(++fPrintJobs) + ".pdf";
+}
+
 bool TGridWindowServices::AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer) {
-  const std::string file = PrintOutputFolder() + "/print-" + std::to_string(++fPrintJobs) + ".pdf";
+  const std::string file = NextPrintFile();
   platform::TMessageRequest question;
   question.caption = request.title;
   question.text = request.title + u"\nThe pages are printed to " + platform::Utf8ToUtf16(file) + u".";
@@ -242,17 +255,6 @@ void TGridWindowServices::ShowSourceTextOfKeyWords() {
   if (grid != nullptr && grid->On_SourceTexts) grid->On_SourceTexts(*grid, grid->Selection());
 }
 
-void TGridWindowServices::CopySourceText() {
-  std::u16string text = fWindow.SourceTextRichEdit1.Text();
-  platform::TClipboard& clipboard = platform::Clipboard();
-  try {
-    clipboard.Open();
-    clipboard.SetAsText(text);
-    clipboard.Close();
-  } catch (const platform::EClipboardError& e) {
-    if (clipboard.IsOpen()) clipboard.Close();
-    platform::ShowErrorMessage(u"The text could not be copied: " + platform::Utf8ToUtf16(e.what()));
-  }
-}
+void TGridWindowServices::CopySourceText() { fSourceText.Copy(); }
 
 }  // namespace qm::app
