@@ -1,6 +1,8 @@
 // The pointer over the main window's grids.
 #include "app/grid_pointer.h"
 
+#include <algorithm>
+
 #include "app/main_window.h"
 #include "platform/rt/resources.h"
 
@@ -10,6 +12,11 @@ namespace {
 
 // The status-bar panel that shows the hit under the pointer.
 constexpr int32_t kHitPanel = 2;
+constexpr int32_t kPlotListType = 11;
+
+std::u16string HitText(const concordance::TContextHitnumAndWordnum_rec& hit) {
+  return platform::FormatResource("_QMHitWordContext", {int64_t{hit.hitnum} + 1, int64_t{hit.wrdnum}, hit.ctx});
+}
 
 }  // namespace
 
@@ -27,8 +34,26 @@ std::u16string PlotPointerText(views::TQMGvStringGrid& grid, keywords::TKWPlotLi
   const concordance::TContextHitnumAndWordnum_rec hit =
       plots.NearestContextWord(*hits, words, word, rect.Width(), cell.Y);
   if (hit == concordance::TContextHitnumAndWordnum_rec{}) return {};
-  return platform::FormatResource("_QMHitWordContext",
-                                  {int64_t{hit.hitnum} + 1, int64_t{hit.wrdnum}, hit.ctx});
+  return HitText(hit);
+}
+
+bool StepToPlotHit(REzuzOdeZadaz& window, int32_t step) {
+  keywords::T_WholeKeywordsHolder* data = window.Data();
+  views::TQMGvStringGrid* grid = window.GridForListType(kPlotListType);
+  if (data == nullptr || grid == nullptr || grid->CurrentQMList != &data->KWPlots() ||
+      window.GvOfficePager1.ActivePage() != window.PageForListType(kPlotListType))
+    return false;
+  keywords::TKWPlotList& plots = data->KWPlots();
+  int32_t data_row = 0;
+  const datamodel::TGeneralPlotDataList* hits = plots.NextGeneralPlotList(step, data_row);
+  if (hits == nullptr) return false;
+  concordance::TContextHitnumAndWordnum_rec& hit = plots.LastGoodContextHitnumAndWordNumRec;
+  const datamodel::TV2GeneralPlotDataRec point = hits->GetPlotData(hit.hitnum);
+  hit.wrdnum = point.position;
+  hit.ctx = point.context;
+  grid->SelectACell(std::max(grid->Col(), grid->FixedCols()), data_row + grid->FixedRows());
+  window.GvOfficeStatusBar1.SetPanelText(kHitPanel, HitText(hit));
+  return true;
 }
 
 void ShowGridHint(views::TQMGvStringGrid& grid, int32_t x, int32_t y) {

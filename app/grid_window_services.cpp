@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/command_routes.h"
+#include "app/grid_pointer.h"
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
 #include "app/main_window.h"
@@ -24,6 +25,7 @@
 #include "views/grid_output_actions.h"
 #include "views/grid_printing.h"
 #include "views/prepare_form_controls.h"
+#include "views/status_bar_panels.h"
 
 namespace qm::app {
 
@@ -88,6 +90,10 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
     };
   }
   window.GvOfficeStatusBar1.PopupMenu = &StatusBarPopupMenu;
+  window.GvOfficeStatusBar1.OnPanelClick = [this](platform::TStatusPanel& panel, int32_t index) {
+    if (panel.IsButton && (index == views::pnlPreviousArrow || index == views::pnlNextArrow))
+      StepToPlotHit(fWindow, index == views::pnlPreviousArrow ? -1 : +1);
+  };
   ElComboBoxTyping.Name = "ElComboBoxTyping";
   ElComboBoxTyping.SetParent(&window.GvDockPanel1);
   ElComboBoxTyping.SetBounds(4, 4, 200, 24);

@@ -5,6 +5,7 @@
 // bar); the status bar's and the source-text page's pop-up menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "tests/app/main_window_grids_fixture.h"
 #include "tests/platform/window/scripted_file_chooser.h"
 #include "views/delete_if_form.h"
+#include "views/status_bar_panels.h"
 #include "views/save_as_dialog.h"
 #include "views/set_column_edit.h"
 
@@ -146,21 +148,38 @@ TEST_F(MainWindowDialogs, OverAHeadingTheGridHintsWhatTheColumnHolds) {
   EXPECT_FALSE(grid.ShowHint);
 }
 
-TEST_F(MainWindowDialogs, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
-  keywords::TKWPlotList& plots = window->Data()->KWPlots();
-  constexpr int32_t kWords = 1000;
-  keywords::TKWPlot_entry_rec rec;
-  rec.words_in_file = kWords;
-  rec.hits = 2;
-  rec.w = datamodel::MakeStoredWord(u"WHALE", plots.OperatingInUnicode(), plots.Codepage);
-  auto hits = std::make_unique<datamodel::TGeneralPlotDataList>(kWords, 8);
-  hits->Add({100, u"the whale sang"});
-  hits->Add({900, u"a whale dived"});
-  plots.Add(std::make_unique<keywords::TKWPlotEntry>(&plots, rec, std::move(hits), plots.OperatingInUnicode(), false));
-  plots.words_in_file = kWords;
-  window->RefreshWindow(false);
-  views::TQMGvStringGrid& grid = *window->GridForListType(11);
-  ASSERT_EQ(grid.CurrentQMList, &plots);
+class PlotPageTest : public MainWindowDialogs {
+protected:
+  static constexpr int32_t kTextWords = 1000;
+
+  // The plot page shown, with one key word hit at words 100 and 900 of
+  // the text.
+  void SetUp() override {
+    ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(11)->PageIndex()));
+    keywords::TKWPlotList& plots = Plots();
+    keywords::TKWPlot_entry_rec rec;
+    rec.words_in_file = kTextWords;
+    rec.hits = 2;
+    rec.w = datamodel::MakeStoredWord(u"WHALE", plots.OperatingInUnicode(), plots.Codepage);
+    auto hits = std::make_unique<datamodel::TGeneralPlotDataList>(kTextWords, 8);
+    hits->Add({100, u"the whale sang"});
+    hits->Add({900, u"a whale dived"});
+    plots.Add(
+        std::make_unique<keywords::TKWPlotEntry>(&plots, rec, std::move(hits), plots.OperatingInUnicode(), false));
+    plots.words_in_file = kTextWords;
+    window->RefreshWindow(false);
+    ASSERT_EQ(Grid().CurrentQMList, &plots);
+  }
+  keywords::TKWPlotList& Plots() { return window->Data()->KWPlots(); }
+  views::TQMGvStringGrid& Grid() { return *window->GridForListType(11); }
+  std::u16string HitPanel() { return window->GvOfficeStatusBar1.PanelText(2); }
+  static std::u16string Hit(int64_t number, int64_t word, const std::u16string& context) {
+    return platform::FormatResource("_QMHitWordContext", {number, word, context});
+  }
+};
+
+TEST_F(PlotPageTest, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
+  views::TQMGvStringGrid& grid = Grid();
   grid.SetBounds(0, 0, 3000, 400);
   int32_t plot_col = -1;
   for (int32_t col = 0; col < grid.ColCount(); ++col)
@@ -171,15 +190,30 @@ TEST_F(MainWindowDialogs, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext)
   ASSERT_GT(cell.Width(), 0);
 
   grid.MouseMove({}, cell.Left + cell.Width() * 9 / 10, cell.Top + 1);
-  EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(2),
-            platform::FormatResource("_QMHitWordContext", {int64_t{2}, int64_t{900}, u"a whale dived"}));
+  EXPECT_EQ(HitPanel(), Hit(2, 900, u"a whale dived"));
   // Far from any hit, nothing new is said.
   grid.MouseMove({}, cell.Left + cell.Width() / 2, cell.Top + 1);
-  EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(2),
-            platform::FormatResource("_QMHitWordContext", {int64_t{2}, int64_t{900}, u"a whale dived"}));
+  EXPECT_EQ(HitPanel(), Hit(2, 900, u"a whale dived"));
   grid.MouseMove({}, cell.Left + cell.Width() / 10, cell.Top + 1);
-  EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(2),
-            platform::FormatResource("_QMHitWordContext", {int64_t{1}, int64_t{100}, u"the whale sang"}));
+  EXPECT_EQ(HitPanel(), Hit(1, 100, u"the whale sang"));
+}
+
+TEST_F(PlotPageTest, TheStatusBarArrowsStepFromHitToHit) {
+  platform::TStatusBar& bar = window->GvOfficeStatusBar1;
+  ASSERT_TRUE(bar.Panels(views::pnlNextArrow).IsButton) << "the arrows show on the plot page";
+  const auto click = [&](int32_t panel) { bar.OnPanelClick(bar.Panels(panel), panel); };
+  // From the start, the first row is the overall row when it is shown:
+  // step until the key word's row is reached.
+  std::vector<std::u16string> seen;
+  for (int step = 0; step < 4; ++step) {
+    click(views::pnlNextArrow);
+    seen.push_back(HitPanel());
+  }
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Hit(1, 100, u"the whale sang")), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Hit(2, 900, u"a whale dived")), seen.end());
+  click(views::pnlPreviousArrow);
+  EXPECT_EQ(HitPanel(), Hit(1, 100, u"the whale sang"));
+  EXPECT_EQ(Grid().Row(), Grid().RowCount() - 1) << "the hit's row is selected";
 }
 
 // ---- Pop-up menus ----------------------------------------------------------------------------------
