@@ -90,6 +90,7 @@ click TSaveAsTxtDlgFeb2012.OKButton
 wait-idle
 command 28
 set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.xls
+check TSaveAsTxtDlgFeb2012.IncludeHeadings 1
 click TSaveAsTxtDlgFeb2012.OKButton
 wait-idle
 snapshot REzuzOdeZadaz main-window.png
@@ -123,6 +124,7 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   EXPECT_NE(xml.find("<Key_word>GAMMA</Key_word>"), std::string::npos) << xml;
 
   const std::string cells = WorkbookCells(fFolder / "speech.xls");
+  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
   EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
   EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
 
