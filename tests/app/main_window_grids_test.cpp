@@ -240,6 +240,17 @@ TEST_F(MainWindowGrids, LemmasAndMatchesWithoutTheirListsTellTheUser) {
   }
 }
 
+TEST_F(MainWindowGrids, ANegativeKeyWordShowsItsKeyness) {
+  constexpr int32_t kKeynessCol = 7;
+  auto* mast = static_cast<keywords::TKeyWordEntry*>(KeyWords().GetItem(2));
+  mast->data.keyness = -12.5f;
+  const int32_t row = 3;
+  views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(kKeynessCol, row, false);
+  ASSERT_FLOAT_EQ(rec.value, -12.5f);
+  KeyWordGrid().DecimalFormatIt(rec, kKeynessCol, row);
+  EXPECT_EQ(rec.text, u"-12.50");
+}
+
 TEST_F(MainWindowGrids, TextCountsOfAListThatDoesNotKnowItsTextsShowAsQuestionMarks) {
   ASSERT_FALSE(KeyWords().n_texts_identified);
   views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(4, 1, false);
