@@ -61,21 +61,20 @@ demo-deps: deps
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $(DEMO_PACKAGES) >/dev/null; }
 
 # The key-words program itself on the 2016 address against the Brown
-# corpus: the word lists are prepared (the word-list tool's part), then
-# keywords_demo drives the program's main window as examples/demo.qmscript
-# does. Compiler output goes to $(DEMO_LOG), shown only when a build fails.
+# corpus: the word lists are prepared (the word-list tool's part), then the
+# program follows examples/demo.qmscript without a screen
+# (examples/run-demo.sh). Compiler output goes to $(DEMO_LOG), shown only
+# when a build fails.
 demo: demo-deps
 	@mkdir -p $(RELEASE)
 	@echo "building keywords (optimised; log in $(DEMO_LOG)) ..."
 	@{ cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF && \
-	   cmake --build $(RELEASE) -j$(JOBS) --target keywords keywords_demo prepare_demo_word_lists; \
+	   cmake --build $(RELEASE) -j$(JOBS) --target keywords prepare_demo_word_lists; \
 	 } > $(DEMO_LOG) 2>&1 || { tail -40 $(DEMO_LOG); exit 1; }
 	@examples/fetch-demo-data.sh
 	@rm -rf $(DEMO_OUT) && mkdir -p $(DEMO_OUT)
 	@$(RELEASE)/examples/prepare_demo_word_lists $(DEMO_CACHE)/texts $(DEMO_CACHE)/reference $(DEMO_OUT) 2016
-	@$(RELEASE)/examples/keywords_demo $(DEMO_OUT) address-2016 2> $(DEMO_OUT)/transcript.txt || \
-	  { cat $(DEMO_OUT)/transcript.txt; exit 1; }
-	@echo "  transcript     $(DEMO_OUT)/transcript.txt (the program's messages)"
+	@examples/run-demo.sh $(RELEASE)/app/keywords $(DEMO_OUT)
 	@echo
 	@echo "the program: $(RELEASE)/app/keywords (keywords --help); the demo's files: $(DEMO_OUT)/"
 

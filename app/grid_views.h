@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datamodel/quillmark_holder.h"
+#include "app/word_cloud_window.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/messages.h"
 #include "views/clipboard_format_chooser.h"
@@ -39,6 +40,7 @@ struct TGridDialogs {
   std::unique_ptr<views::TSearchReplaceDlg> search_replace;
   std::unique_ptr<views::TSearchedCells> searched_cells;
   std::unique_ptr<keywords::TFormWordCloud> word_cloud;
+  std::unique_ptr<TWordCloudWindow> word_cloud_window;
   std::unique_ptr<views::TFormSummaryStats> summary_stats;
   std::unique_ptr<views::TFormColourCategories> colour_categories;
   std::unique_ptr<views::TFormChooseClipboardFormat> clipboard_chooser;
@@ -61,8 +63,9 @@ void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
 platform::TModalResult AskQuestion(const char* resource_id, std::u16string text, platform::TMessageButtons buttons,
                                    platform::TModalResult default_answer);
 
-// The word cloud of the grid's list, drawn and saved as a picture in
-// folder; the picture's file, empty when there was no list.
+// The word cloud of the grid's list, drawn, shown in the word-cloud window
+// and saved as a picture in folder; the picture's file, empty when there
+// was no list.
 std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, const std::u16string& caption,
                           const std::string& folder);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/command_routes.h"
+#include "app/grid_pointer.h"
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
 #include "app/main_window.h"
@@ -24,6 +25,7 @@
 #include "views/grid_output_actions.h"
 #include "views/grid_printing.h"
 #include "views/prepare_form_controls.h"
+#include "views/status_bar_panels.h"
 
 namespace qm::app {
 
@@ -77,9 +79,21 @@ std::string PrintOutputFolder() {
 TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
     : ElComboBoxTyping(window.Create<platform::TComboBox>()),
       GvOfficeCheckBoxCaseSensitiveSearch(window.Create<platform::TCheckBox>()),
+      StatusBarPopupMenu(window.Create<platform::TPopupMenu>()),
       fWindow(window),
       fPrintInfo(SharedPrintInfo()),
-      fDialogs(std::make_unique<TGridDialogs>()) {
+      fDialogs(std::make_unique<TGridDialogs>()),
+      fSourceText(window, [this] { return NextPrintFile(); }) {
+  for (const auto& [caption, mode] : {std::pair{u"Find", 0}, {u"Set", 1}, {u"Edit", 2}}) {
+    StatusBarPopupMenu.Items().Add(caption, mode).OnClick = [this, mode] {
+      if (views::TQMGvStringGrid* grid = CurrentGrid()) grid->SetKeyPressMode(static_cast<views::TKeyPressMode>(mode));
+    };
+  }
+  window.GvOfficeStatusBar1.PopupMenu = &StatusBarPopupMenu;
+  window.GvOfficeStatusBar1.OnPanelClick = [this](platform::TStatusPanel& panel, int32_t index) {
+    if (panel.IsButton && (index == views::pnlPreviousArrow || index == views::pnlNextArrow))
+      StepToPlotHit(fWindow, index == views::pnlPreviousArrow ? -1 : +1);
+  };
   ElComboBoxTyping.Name = "ElComboBoxTyping";
   ElComboBoxTyping.SetParent(&window.GvDockPanel1);
   ElComboBoxTyping.SetBounds(4, 4, 200, 24);
@@ -108,6 +122,7 @@ TGridWindowServices::~TGridWindowServices() {
     grid->On_DataTweak = {};
     grid->On_KeyPressModeChanged = {};
     grid->On_MarkOrUnmark = {};
+    grid->OnMouseMove = {};
     grid->TypeInBox = nullptr;
   }
 }
@@ -151,8 +166,12 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
 
 // The printer writes PDF files: the user is told which file the pages go
 // to and may cancel.
+std::string TGridWindowServices::NextPrintFile() {
+  return PrintOutputFolder() + "/print-" + std::to_string(++fPrintJobs) + ".pdf";
+}
+
 bool TGridWindowServices::AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer) {
-  const std::string file = PrintOutputFolder() + "/print-" + std::to_string(++fPrintJobs) + ".pdf";
+  const std::string file = NextPrintFile();
   platform::TMessageRequest question;
   question.caption = request.title;
   question.text = request.title + u"\nThe pages are printed to " + platform::Utf8ToUtf16(file) + u".";
@@ -242,17 +261,6 @@ void TGridWindowServices::ShowSourceTextOfKeyWords() {
   if (grid != nullptr && grid->On_SourceTexts) grid->On_SourceTexts(*grid, grid->Selection());
 }
 
-void TGridWindowServices::CopySourceText() {
-  std::u16string text = fWindow.SourceTextRichEdit1.Text();
-  platform::TClipboard& clipboard = platform::Clipboard();
-  try {
-    clipboard.Open();
-    clipboard.SetAsText(text);
-    clipboard.Close();
-  } catch (const platform::EClipboardError& e) {
-    if (clipboard.IsOpen()) clipboard.Close();
-    platform::ShowErrorMessage(u"The text could not be copied: " + platform::Utf8ToUtf16(e.what()));
-  }
-}
+void TGridWindowServices::CopySourceText() { fSourceText.Copy(); }
 
 }  // namespace qm::app

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/common_commands.h"
+#include "app/source_text_page.h"
 #include "platform/ui/printer.h"
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
@@ -61,16 +62,22 @@ public:
 
   // The window's own commands that belong to the grids.
   void ClearSetColumnOfCurrentGrid();
+  // The source-text page's copy: its selected key word, else its text.
   void CopySourceText();
   // The source-text command on the source-text page: the key-word grid's
   // selected words, as that grid asks.
   void ShowSourceTextOfKeyWords();
   TGridDialogs& Dialogs() { return *fDialogs; }
+  TSourceTextPage& SourceText() { return fSourceText; }
+  // The status bar's pop-up menu: "Find", "Set" and "Edit" set the key-press
+  // mode of the grid shown (tags 0, 1 and 2).
+  platform::TPopupMenu& StatusBarPopupMenu;
   REzuzOdeZadaz& Window() { return fWindow; }
 
 private:
   void InstallOnGrid(views::TQMGvStringGrid& grid);
   bool AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer);
+  std::string NextPrintFile();
 
   REzuzOdeZadaz& fWindow;
   platform::TPrinter fPrinter;
@@ -79,6 +86,7 @@ private:
   int32_t fPrintJobs = 0;
   TCommonCommandState fCommonState;
   std::unique_ptr<TGridDialogs> fDialogs;
+  TSourceTextPage fSourceText;
 };
 
 }  // namespace qm::app

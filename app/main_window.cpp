@@ -296,6 +296,9 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
 void REzuzOdeZadaz::PageChanged() {
   page_has_changed = true;
   ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+  // "<" and ">" step through the hits of the plot shown.
+  views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
+                                   fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
   if (fData == nullptr || fJobs == nullptr) return;
   RefreshWindow(fJobs->ComputeForNewPage());
 }

@@ -10,6 +10,7 @@
 #include "app/grid_lemma_match.h"
 #include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
+#include "app/grid_pointer.h"
 #include "app/grid_row_texts.h"
 #include "app/grid_sort_choice.h"
 #include "app/grid_views.h"
@@ -171,7 +172,7 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::v
     return false;
   }
   const int32_t found = text.HighlightKWs(plan.highlight, {});
-  window.SourceTextRichEdit1.SetText(text.Text());
+  window.GridServices().SourceText().Show(std::move(text));
   window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
   return true;
 }
@@ -305,6 +306,7 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
                                        const std::u16string& info, int32_t kind) {
     ShowStatusbarMessage(window.GvOfficeStatusBar1, row, kind, info, total_rows);
   };
+  SetGridPointerEvents(window, grid);
   grid.On_GetSaveAsCharacters = [](views::TQMGvStringGrid&) { return SaveAsCharacters(); };
   grid.On_SetSaveAsCharacters = [](views::TQMGvStringGrid&, int32_t n) {
     platform::SetConcSaveRecCharactersForTextOnly(n);

@@ -172,6 +172,9 @@ std::span<const TStandardColumn> StandardTable(list_type t) {
   }
 }
 
+// The column-total rows' floor (FillColumnTotalRow) serves keyness too.
+constexpr float kLowestShownKeyness = -99999.0f;
+
 grid_head_type32 CompletedRecord(const TStandardColumn& column, int16_t data_column) {
   grid_head_type32 h;
   h.alignment = column.alignment;
@@ -184,6 +187,8 @@ grid_head_type32 CompletedRecord(const TStandardColumn& column, int16_t data_col
   h.text_colour = SystemWindowTextColour;
   h.back_colour = data_column == 0 ? SystemButtonFaceColour : SystemWindowColour;
   h.hint = h.caption = WideHStringFromN(column.number);
+  // Negative key words have negative keyness: it is shown like any other.
+  if (column.number == hKeyness) h.min_shown = kLowestShownKeyness;
   ApplyPercentageRule(h);
   ForceColoursToDiffer(h.text_colour, h.back_colour);
   return h;

@@ -150,7 +150,8 @@ std::u16string TKWPlotList::WordOfRow(int32_t row) const {
 }
 
 TGeneralPlotDataList* TKWPlotList::GeneralPlotListOfRow(int32_t row) {
-  if (row < 0 || row >= Count()) return nullptr;
+  // The row is a shown row: with the overall row above the entries there
+  // is one more of them than entries.
   TKWPlotEntry* entry = PlotEntryOfRow(row);
   return entry != nullptr ? entry->plot_positions.get() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -69,6 +70,17 @@ TSaveAsTxtDlgFeb2012::TSaveAsTxtDlgFeb2012()
       OKButton(Placed<TButton>(*this, u"OK")),
       HelpButton(Placed<TButton>(*this, u"&Help")) {
   Caption = u"Save As";
+  // Named as they are here, so that a script can fill the dialog in.
+  const std::pair<platform::TComponent*, const char*> names[] = {
+      {&FileNameEdit, "FileNameEdit"},       {&BrowseButton, "BrowseButton"},
+      {&RowsSelectionOnly, "RowsSelectionOnly"}, {&RowsEdit, "RowsEdit"},
+      {&ExcludeLemmatised, "ExcludeLemmatised"}, {&ColumnsSelectionOnly, "ColumnsSelectionOnly"},
+      {&ColumnsEdit, "ColumnsEdit"},         {&IncludeNumbers, "IncludeNumbers"},
+      {&IncludeHeadings, "IncludeHeadings"}, {&SeparateThousands, "SeparateThousands"},
+      {&TabSeparator, "TabSeparator"},       {&SpecifySeparator, "SpecifySeparator"},
+      {&SeparatorEdit, "SeparatorEdit"},     {&ConcCharacters, "ConcCharacters"},
+      {&OKButton, "OKButton"},               {&HelpButton, "HelpButton"}};
+  for (const auto& [control, name] : names) control->Name = name;
   IncludeNumbers.SetChecked(true);
   IncludeHeadings.SetChecked(true);
   SeparateThousands.SetChecked(true);

@@ -147,7 +147,7 @@ constexpr TResourceEntry kResources[] = {
     {"_QMHalting", u"Halting"},
     {"_QMHeadingEndMarkedBy", u"Heading end marked by %s"},
     {"_QMHeadingStartMarkedBy", u"Heading start marked by %s"},
-    {"_QMHitWordContext", u"%s"},
+    {"_QMHitWordContext", u"hit %d, word %d: %s"},
     {"_QMHits", u"Hits"},
     {"_QMHowManyEntries", u"How many entries do you want to keep?"},
     {"_QMHyphensSeparateWords", u"Hyphens separate words: %s"},

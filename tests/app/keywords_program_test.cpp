@@ -249,8 +249,9 @@ TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
   w.HandleMenuCommand(41);  // Compute > Links
   Idle();
   EXPECT_TRUE(w.Data()->KWs()->Settings.LinksComputed());
-  if (w.Data()->KWLinks().Count() > 0)
+  if (w.Data()->KWLinks().Count() > 0) {
     EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
+  }
 }
 
 // A double click on a plot row's positions lists them in the lemma-forms

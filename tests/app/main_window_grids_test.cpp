@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "app/common_commands.h"
+#include "app/grid_views.h"
 #include "app/grid_window_services.h"
 #include "app/main_window.h"
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
@@ -29,103 +31,11 @@
 #include "platform/window/keys.h"
 #include "platform/window/mouse_buttons.h"
 #include "platform/window/screen.h"
-#include "tests/app/app_test_support.h"
+#include "tests/app/main_window_grids_fixture.h"
 #include "views/columns_dialog.h"
 
 namespace qm::app::testing {
 namespace {
-
-using keywords::T_WholeKeywordsHolder;
-using platform::list_type;
-
-// Grid columns of the key-word list, as its standard headings give them.
-constexpr int32_t kWordCol = 1;
-constexpr int32_t kSetCol = 10;
-
-struct TFixtureWord {
-  const char16_t* word;
-  int32_t freq;
-  int32_t ref_freq;
-  float keyness;
-  int32_t texts;
-};
-
-// Each column orders these differently from its neighbours.
-constexpr std::array<TFixtureWord, 5> kWords{{
-    {u"WHALE", 40, 10, 90.5f, 3},
-    {u"ANCHOR", 12, 2, 30.25f, 1},
-    {u"MAST", 25, 30, 12.0f, 2},
-    {u"BOSUN", 8, 1, 45.0f, 4},
-    {u"KRAKEN", 60, 90, 5.5f, 5},
-}};
-
-class MainWindowGrids : public ::testing::Test {
-protected:
-  MainWindowGrids() {
-    ::setenv("QM_OUT", scope.folder.c_str(), 1);
-    platform::current_tool_var = platform::tool_type::KeyWordsTool;
-    // As the program makes it: the window on the application, with its jobs.
-    window = &app.CreateForm<REzuzOdeZadaz>(module);
-    window->StoredFile.filename = SavedKeyWords();
-    EXPECT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
-    window->Show();
-  }
-  ~MainWindowGrids() override { ::unsetenv("QM_OUT"); }
-
-  std::string SavedKeyWords() {
-    T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-    keywords::TKeyWordList& kws = *holder.KWs();
-    for (const TFixtureWord& w : kWords) {
-      keywords::TKeyword_entry_rec rec;
-      rec.freq_text = w.freq;
-      rec.freq_ref = w.ref_freq;
-      rec.keyness = w.keyness;
-      rec.n_files = w.texts;
-      rec.word = datamodel::MakeStoredWord(w.word, kws.OperatingInUnicode(), kws.Codepage);
-      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
-    }
-    kws.SetGridHeadings(
-        datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
-    EXPECT_TRUE(holder.SaveToFile(scope.Path("fixture.qkw"), 0, 0));
-    return holder.SavedFilename();
-  }
-
-  views::TQMGvStringGrid& KeyWordGrid() { return *window->GridForListType(1); }
-  keywords::TKeyWordList& KeyWords() { return *window->Data()->KWs(); }
-  int32_t FirstDataRow() { return KeyWordGrid().FixedRows(); }
-
-  // A menu command as the menu gives it; what it posts to the grid is run.
-  void Command(int32_t number) {
-    window->HandleMenuCommand(number);
-    app.ProcessMessages();
-  }
-
-  void ClickHeading(views::TQMGvStringGrid& grid, int32_t col) {
-    const platform::TRect r = grid.CellRect(col, grid.FixedRows() - 1);
-    const int32_t x = (r.Left + r.Right) / 2;
-    const int32_t y = (r.Top + r.Bottom) / 2;
-    grid.MouseDown(platform::TMouseButton::mbLeft, {}, x, y);
-    grid.MouseUp(platform::TMouseButton::mbLeft, {}, x, y);
-  }
-
-  std::vector<std::u16string> ColumnTexts(int32_t col) {
-    std::vector<std::u16string> texts;
-    for (int32_t row = 1; row <= KeyWords().Count(); ++row)
-      texts.push_back(KeyWordGrid().GetADrawgridDataRec(col, row, true).text);
-    return texts;
-  }
-  std::vector<float> ColumnValues(int32_t col) {
-    std::vector<float> values;
-    for (int32_t row = 1; row <= KeyWords().Count(); ++row)
-      values.push_back(KeyWordGrid().GetADrawgridDataRec(col, row, false).value);
-    return values;
-  }
-
-  TProgramTestScope scope;
-  platform::TApplication app;
-  TDataModuleQuillmark module{{2, false, false}};
-  REzuzOdeZadaz* window = nullptr;
-};
 
 template <class T>
 bool Ordered(const std::vector<T>& v) {
@@ -300,8 +210,13 @@ TEST_F(MainWindowGrids, AConcordanceAskedForWithNoControllerIsReportedNotDropped
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"concordance tool cannot be asked"), std::u16string::npos);
 }
 
-TEST_F(MainWindowGrids, TheWordCloudIsDrawnIntoTheOutputFolder) {
+TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   Command(179);
+  const TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
+  ASSERT_NE(cloud, nullptr);
+  EXPECT_TRUE(cloud->Visible);
+  EXPECT_GT(cloud->Picture.Pixels().Width(), 0);
+  EXPECT_NE(cloud->Caption.find(u"key words"), std::u16string::npos) << platform::Utf16ToUtf8(cloud->Caption);
   EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
 }
@@ -323,6 +238,17 @@ TEST_F(MainWindowGrids, LemmasAndMatchesWithoutTheirListsTellTheUser) {
     ASSERT_EQ(scope.Asked().size(), asked + 1) << "command " << command;
     EXPECT_NE(scope.Asked().back().text.find(u"Choose one in Settings"), std::u16string::npos);
   }
+}
+
+TEST_F(MainWindowGrids, ANegativeKeyWordShowsItsKeyness) {
+  constexpr int32_t kKeynessCol = 7;
+  auto* mast = static_cast<keywords::TKeyWordEntry*>(KeyWords().GetItem(2));
+  mast->data.keyness = -12.5f;
+  const int32_t row = 3;
+  views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(kKeynessCol, row, false);
+  ASSERT_FLOAT_EQ(rec.value, -12.5f);
+  KeyWordGrid().DecimalFormatIt(rec, kKeynessCol, row);
+  EXPECT_EQ(rec.text, u"-12.50");
 }
 
 TEST_F(MainWindowGrids, TextCountsOfAListThatDoesNotKnowItsTextsShowAsQuestionMarks) {

@@ -1,0 +1,219 @@
+// The source-text page and its pop-up menu.
+#include "app/source_text_page.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "app/list_window_files.h"
+#include "app/main_window.h"
+#include "platform/rt/format.h"
+#include "platform/rt/named_messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/ui/drawing_error.h"
+#include "platform/window/clipboard.h"
+#include "views/message_routines.h"
+
+namespace qm::app {
+
+namespace {
+
+constexpr int32_t kHighlightPanel = 0;
+constexpr int32_t kProgressPanel = 2;
+constexpr int32_t kViewerHelp = 5650;
+constexpr std::size_t kLongestTextGreyedUnasked = 20000;
+constexpr platform::TColor kMarkupGrey = 0x808080;
+constexpr platform::TColor kSelectedBackground = 0xFFE0C0;
+// Margins of a printed page, in points (the printer's units).
+constexpr int32_t kPrintMargin = 54;
+
+enum class TLook : uint8_t { Plain, Grey, KeyWord, Selected };
+
+platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichEdit& text) {
+  platform::TTextAttributes attributes;
+  const views::TTextLook& plain = text.PlainLook();
+  const views::TTextLook& key = text.KeyWordLook();
+  switch (look) {
+    case TLook::Plain: attributes.Color = plain.text; break;
+    case TLook::Grey: attributes.Color = kMarkupGrey; break;
+    case TLook::KeyWord:
+    case TLook::Selected:
+      attributes.Color = key.text;
+      attributes.BackColor = look == TLook::Selected ? kSelectedBackground : key.background;
+      attributes.Style = key.bold ? platform::fsBold : 0;
+      break;
+  }
+  return attributes;
+}
+
+void Mark(std::vector<TLook>& looks, const views::TTextRange& range, TLook look) {
+  const auto size = static_cast<int32_t>(looks.size());
+  const int32_t end = std::min(size, range.start + range.length);
+  for (int32_t i = std::max(0, range.start); i < end; ++i) looks[static_cast<std::size_t>(i)] = look;
+}
+
+// The text's lines cut to fit width in the canvas's font.
+std::vector<std::u16string> WrappedLines(platform::TCanvas& canvas, const std::u16string& text, int32_t width) {
+  std::vector<std::u16string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(u'\n', start), text.size());
+    std::u16string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    while (line.size() > 1 && canvas.TextExtent(line).cx > width) {
+      std::size_t cut = line.size() - 1;
+      while (cut > 1 && canvas.TextExtent(line.substr(0, cut)).cx > width) cut = cut * 3 / 4;
+      const std::size_t blank = line.rfind(u' ', cut);
+      if (blank != std::u16string::npos && blank > 0) cut = blank + 1;
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, cut);
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window, std::function<std::string()> print_file)
+    : PopupMenuSourceText(window.Create<platform::TPopupMenu>()),
+      ClearMarkupItem(PopupMenuSourceText.Items().Add(platform::ResourceText("_QMRemoveMarkup"))),
+      fWindow(window),
+      fPrintFile(std::move(print_file)),
+      fSaveDialog(window.Create<platform::TSaveDialog>()) {
+  platform::TMenuItem& items = PopupMenuSourceText.Items();
+  items.Insert(0, u"Save").OnClick = [this] { Save(); };
+  items.Insert(1, u"Print").OnClick = [this] { Print(); };
+  items.Insert(2, u"Copy ").OnClick = [this] { Copy(); };
+  items.Insert(3, u"next", 0, platform::scCtrl | u'N').OnClick = [this] { GotoNextKW(false); };
+  items.Insert(4, u"previous", 0, platform::scCtrl | u'P').OnClick = [this] { GotoNextKW(true); };
+  items.Insert(5, u"grey markup").OnClick = [this] { GreyMarkup(); };
+  ClearMarkupItem.OnClick = [this] { ToggleMarkup(); };
+  window.SourceTextRichEdit1.PopupMenu = &PopupMenuSourceText;
+}
+
+void TSourceTextPage::Show(views::TSourceTextRichEdit text) {
+  fText = std::move(text);
+  fShown = true;
+  ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
+  Render();
+}
+
+bool TSourceTextPage::HasText() const {
+  // The window empties its page when its results go.
+  return fShown && !fWindow.SourceTextRichEdit1.Text().empty();
+}
+
+void TSourceTextPage::Render() {
+  platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
+  edit.Clear();
+  if (fText.MarkupHidden()) {
+    edit.SelAttributes = AttributesOf(TLook::Plain, fText);
+    edit.AppendText(fText.ShownText());
+    return;
+  }
+  const std::u16string& text = fText.Text();
+  std::vector<TLook> looks(text.size(), TLook::Plain);
+  for (const views::TTextRange& range : fText.GreyedMarkup()) Mark(looks, range, TLook::Grey);
+  for (const views::TTextRange& range : fText.Highlights()) Mark(looks, range, TLook::KeyWord);
+  if (fText.CurrentHighlight() >= 0) Mark(looks, fText.Selection(), TLook::Selected);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = start + 1;
+    while (end < text.size() && looks[end] == looks[start]) ++end;
+    edit.SelAttributes = AttributesOf(looks[start], fText);
+    edit.AppendText(text.substr(start, end - start));
+    start = end;
+  }
+}
+
+bool TSourceTextPage::Save() {
+  if (!HasText()) return false;
+  const std::string caption = platform::Utf16ToUtf8(fWindow.Caption);
+  const std::string stem = std::filesystem::path(caption).stem().string();
+  return SaveRichEditAsTextOrRtf(fSaveDialog, (stem.empty() ? std::string("source text") : stem) + ".txt",
+                                 fWindow.SourceTextRichEdit1);
+}
+
+bool TSourceTextPage::Print() {
+  if (!HasText()) return false;
+  platform::TPrinter printer;
+  const std::string file = fPrintFile();
+  printer.SetFileName(file);
+  printer.BeginDoc();
+  platform::TCanvas& canvas = printer.Canvas();
+  const platform::TRect page = printer.PageRect();
+  canvas.Font.Name = fWindow.SourceTextRichEdit1.Font.Name;
+  canvas.Font.Size = std::max(8, fWindow.SourceTextRichEdit1.Font.Size);
+  canvas.TextOut(kPrintMargin, kPrintMargin / 2, fWindow.Caption);
+  const int32_t line_height = canvas.TextExtent(u"Xg").cy + 2;
+  int32_t y = kPrintMargin;
+  for (const std::u16string& line :
+       WrappedLines(canvas, fWindow.SourceTextRichEdit1.Text(), page.Width() - 2 * kPrintMargin)) {
+    if (y + line_height > page.Height() - kPrintMargin) {
+      printer.NewPage();
+      y = kPrintMargin;
+    }
+    canvas.TextOut(kPrintMargin, y, line);
+    y += line_height;
+  }
+  try {
+    printer.EndDoc();
+  } catch (const platform::EDrawingError&) {
+    platform::FailedToSave(platform::Utf8ToUtf16(file));
+    return false;
+  }
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Printed to " + platform::Utf8ToUtf16(file));
+  return true;
+}
+
+bool TSourceTextPage::Copy() {
+  if (!HasText()) return false;
+  const std::u16string selected = fText.CurrentHighlight() >= 0 ? fText.SelectedText() : std::u16string();
+  platform::TClipboard& clipboard = platform::Clipboard();
+  try {
+    clipboard.Open();
+    clipboard.SetAsText(selected.empty() ? fWindow.SourceTextRichEdit1.Text() : selected);
+    clipboard.Close();
+  } catch (const platform::EClipboardError& e) {
+    if (clipboard.IsOpen()) clipboard.Close();
+    platform::ShowErrorMessage(u"The text could not be copied: " + platform::Utf8ToUtf16(e.what()));
+    return false;
+  }
+  return true;
+}
+
+bool TSourceTextPage::GotoNextKW(bool backwards) {
+  if (!HasText() || fText.MarkupHidden() || !fText.GotoNextKW(backwards)) return false;
+  fWindow.GvOfficeStatusBar1.SetPanelText(kHighlightPanel,
+                                          platform::FormattedWithDecimals(fText.CurrentHighlight() + 1, 0));
+  Render();
+  return true;
+}
+
+bool TSourceTextPage::GreyMarkup() {
+  if (!HasText()) return false;
+  const std::size_t length = fText.Text().size();
+  if (length > kLongestTextGreyedUnasked) {
+    const auto thousands = static_cast<double>(length / 1000 * 1000);
+    if (!views::AskOKToDoX(platform::FormatResource("_QMGreyMarkupNChars", {thousands}), kViewerHelp)) return false;
+  }
+  fText.ColourMarkupGrey([this](int64_t done, int64_t total) {
+    fWindow.GvOfficeStatusBar1.SetPanelText(
+        kProgressPanel, platform::Utf8ToUtf16(std::to_string(done) + "/" + std::to_string(total)));
+  });
+  Render();
+  return true;
+}
+
+bool TSourceTextPage::ToggleMarkup() {
+  if (!HasText()) return false;
+  fText.SetWithOrWithoutMarkup();
+  ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
+  Render();
+  return true;
+}
+
+}  // namespace qm::app

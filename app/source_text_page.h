@@ -1,0 +1,62 @@
+// The main window's source-text page: the text of a source file with the
+// chosen key words highlighted. The text and its highlights are kept as a
+// model (views/source_text_view.h) and drawn into the page's rich edit;
+// the page's pop-up menu saves and prints the text, copies the selection,
+// steps from key word to key word, greys the markup and hides or shows it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui/printer.h"
+#include "platform/window/file_dialogs.h"
+#include "platform/window/menus.h"
+#include "views/source_text_view.h"
+
+namespace qm::app {
+
+class REzuzOdeZadaz;
+
+class TSourceTextPage {
+public:
+  // print_file: the file the next print job writes. The window outlives
+  // the page; the menu is made on the window and given to the page's edit.
+  TSourceTextPage(REzuzOdeZadaz& window, std::function<std::string()> print_file);
+
+  // The page shows text, its highlights drawn.
+  void Show(views::TSourceTextRichEdit text);
+  const views::TSourceTextRichEdit& Text() const { return fText; }
+
+  // The pop-up menu's items, in its order. Each is false (and does
+  // nothing) while the page shows no text.
+  bool Save();
+  bool Print();
+  // The selected key word, or the whole text when none is selected.
+  bool Copy();
+  // The next (previous) highlighted key word is selected and its number,
+  // from 1, shown on panel 0; false when there is none that way.
+  bool GotoNextKW(bool backwards);
+  // Long texts ask first; the position reached shows on panel 2.
+  bool GreyMarkup();
+  // Hides the markup when shown, shows it when hidden; the item says
+  // which it will do next.
+  bool ToggleMarkup();
+
+  platform::TPopupMenu& PopupMenuSourceText;
+  platform::TMenuItem& ClearMarkupItem;
+
+private:
+  bool HasText() const;
+  // The model drawn into the rich edit: highlights bold in the key-word
+  // look, the selected one marked, greyed markup grey.
+  void Render();
+
+  REzuzOdeZadaz& fWindow;
+  std::function<std::string()> fPrintFile;
+  platform::TSaveDialog& fSaveDialog;
+  views::TSourceTextRichEdit fText;
+  bool fShown = false;
+};
+
+}  // namespace qm::app

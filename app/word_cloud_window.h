@@ -1,0 +1,41 @@
+// The word-cloud window: the picture the key-word engine draws of a list's
+// words (keywords/word_cloud_form.h), shown on a form of its own so that a
+// person sees the cloud the command made, and a script can take a
+// snapshot of it.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/bitmap.h"
+#include "platform/ui/image.h"
+#include "platform/window/control.h"
+#include "views/stylable_form.h"
+
+namespace qm::app {
+
+// The control that shows a picture, top-left, at its own size.
+class TCloudPicture : public platform::TControl {
+public:
+  // Keeps a copy of the picture's pixels; false when it cannot be read.
+  bool Take(platform::TImage& picture);
+  const platform::TBitmap& Pixels() const { return fPixels; }
+
+protected:
+  void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
+
+private:
+  platform::TBitmap fPixels;
+};
+
+class TWordCloudWindow : public views::TGvStylableForm {
+public:
+  TWordCloudWindow();
+
+  // Shows picture with caption, the window sized to it within the screen.
+  // False when the picture cannot be read.
+  bool ShowCloud(platform::TImage& picture, const std::u16string& caption);
+
+  TCloudPicture& Picture;
+};
+
+}  // namespace qm::app

@@ -1,0 +1,312 @@
+// The main window's dialogs and pages as a person meets them: a dialog is
+// opened by its menu command through the real window, answered while it
+// is shown (as a person would, by its controls), and the effect is read
+// back; the pointer over the grids (hints, the plot's hits on the status
+// bar); the status bar's and the source-text page's pop-up menus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/grid_pointer.h"
+#include "app/grid_window_services.h"
+#include "app/list_grid_editing.h"
+#include "keywords/kw_plot_list.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/screen.h"
+#include "tests/app/main_window_grids_fixture.h"
+#include "tests/platform/window/scripted_file_chooser.h"
+#include "views/delete_if_form.h"
+#include "views/status_bar_panels.h"
+#include "views/save_as_dialog.h"
+#include "views/set_column_edit.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowDialogs : public MainWindowGrids {
+protected:
+  // Runs the command; the first modal form of class F it shows is
+  // answered by `answer`, which must close it. False when no such form
+  // was shown; a form the answer left open is cancelled.
+  template <class F>
+  bool CommandAnsweredBy(int32_t number, const std::function<void(F&)>& answer) {
+    bool shown = false;
+    app.OnIdle = [&] {
+      auto* form = dynamic_cast<F*>(platform::Screen().ActiveForm());
+      if (shown || form == nullptr || !form->Modal()) return;
+      shown = true;
+      answer(*form);
+      EXPECT_NE(form->ModalResult, platform::mrNone) << "the answer left the dialog open";
+      if (form->ModalResult == platform::mrNone) form->ModalResult = platform::mrCancel;
+    };
+    Command(number);
+    app.OnIdle = {};
+    return shown;
+  }
+
+  int32_t EntryOf(const std::u16string& word) {
+    for (int32_t i = 0; i < KeyWords().Count(); ++i) {
+      const auto* e = static_cast<const keywords::TKeyWordEntry*>(KeyWords().GetItem(i));
+      if (e->ThisListsMainWordAsWideString(KeyWords().OperatingInUnicode()) == word) return i;
+    }
+    return -1;
+  }
+
+  int32_t GridRowOf(const std::u16string& word) {
+    for (int32_t row = FirstDataRow(); row < KeyWordGrid().RowCount(); ++row)
+      if (KeyWordGrid().GetADrawgridDataRec(kWordCol, KeyWordGrid().GridRowToDataRow(row), true).text == word)
+        return row;
+    return -1;
+  }
+
+  static std::string ReadFile(const fs::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+  }
+};
+
+// ---- Modal dialogs opened by their commands -------------------------------------------
+
+TEST_F(MainWindowDialogs, TheSaveAsDialogFilledInAndConfirmedExportsTheGrid) {
+  // The word as 8-bit or UTF-16 bytes, as each format keeps it.
+  const std::string word = "WHALE";
+  const std::string wide("W\0H\0A\0L\0E\0", 10);
+  for (const auto& [command, file] : {std::pair{2, "kws.txt"}, {24, "kws.xml"}, {28, "kws.xls"}}) {
+    const fs::path target = scope.folder / file;
+    const bool shown = CommandAnsweredBy<views::TSaveAsTxtDlgFeb2012>(command, [&](views::TSaveAsTxtDlgFeb2012& d) {
+      d.FileNameEdit.SetText(platform::Utf8ToUtf16(target.string()));
+      d.OKButton.Click();
+    });
+    ASSERT_TRUE(shown) << command;
+    const std::string bytes = ReadFile(target);
+    EXPECT_TRUE(bytes.find(word) != std::string::npos || bytes.find(wide) != std::string::npos) << file;
+  }
+  EXPECT_NE(ReadFile(scope.folder / "kws.xml").find("<Key_word>WHALE</Key_word>"), std::string::npos);
+}
+
+TEST_F(MainWindowDialogs, TheSaveAsDialogClosedWithoutOKWritesNothing) {
+  const fs::path target = scope.folder / "never.txt";
+  ASSERT_TRUE(CommandAnsweredBy<views::TSaveAsTxtDlgFeb2012>(2, [&](views::TSaveAsTxtDlgFeb2012& d) {
+    d.FileNameEdit.SetText(platform::Utf8ToUtf16(target.string()));
+    d.Close();  // its title bar's close box: the dialog has no Cancel button
+  }));
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST_F(MainWindowDialogs, DeleteIfDeletesTheEntriesWhoseCellHoldsTheText) {
+  KeyWordGrid().SelectACell(kWordCol, FirstDataRow());
+  ASSERT_TRUE(CommandAnsweredBy<views::TFormDeleteIf>(85, [](views::TFormDeleteIf& d) {
+    d.EditContains.SetText(u"MAST");
+    d.ButtonOK.Click();
+  }));
+  EXPECT_TRUE(KeyWords().IsDeleted(EntryOf(u"MAST")));
+  EXPECT_FALSE(KeyWords().IsDeleted(EntryOf(u"WHALE")));
+}
+
+TEST_F(MainWindowDialogs, TheSetColumnDialogGivesTheSelectedRowItsCategory) {
+  const int32_t row = GridRowOf(u"BOSUN");
+  ASSERT_GT(row, 0);
+  KeyWordGrid().SelectACell(kWordCol, row);
+  ASSERT_TRUE(CommandAnsweredBy<views::TFormSetColumnEdit>(180, [](views::TFormSetColumnEdit& d) {
+    d.ElCombo.SetText(u"crew");
+    d.ButtonOK.Click();
+  }));
+  EXPECT_EQ(KeyWordGrid().GetADrawgridDataRec(kSetCol, KeyWordGrid().GridRowToDataRow(row), true).text, u"crew");
+  // Cancelled, the dialog changes nothing.
+  KeyWordGrid().SelectACell(kWordCol, GridRowOf(u"MAST"));
+  ASSERT_TRUE(CommandAnsweredBy<views::TFormSetColumnEdit>(180, [](views::TFormSetColumnEdit& d) {
+    d.ElCombo.SetText(u"rigging");
+    d.ButtonCancel.Click();
+  }));
+  EXPECT_EQ(KeyWordGrid().GetADrawgridDataRec(kSetCol, KeyWordGrid().GridRowToDataRow(GridRowOf(u"MAST")), true).text,
+            u"");
+}
+
+// ---- The pointer over the grids ------------------------------------------------------------
+
+TEST_F(MainWindowDialogs, OverAHeadingTheGridHintsWhatTheColumnHolds) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const platform::TRect heading = grid.CellRect(kWordCol, 0);
+  grid.MouseMove({}, heading.Left + 2, heading.Top + 2);
+  const std::u16string expected = KeyWords().GridHeadings().GetHeading(grid.ColumnAtPosition(kWordCol)).hint;
+  EXPECT_EQ(grid.Hint, expected);
+  EXPECT_EQ(grid.ShowHint, !expected.empty());
+  const platform::TRect cell = grid.CellRect(kWordCol, FirstDataRow());
+  grid.MouseMove({}, cell.Left + 2, cell.Top + 2);
+  EXPECT_EQ(grid.Hint, u"");
+  EXPECT_FALSE(grid.ShowHint);
+}
+
+class PlotPageTest : public MainWindowDialogs {
+protected:
+  static constexpr int32_t kTextWords = 1000;
+
+  // The plot page shown, with one key word hit at words 100 and 900 of
+  // the text.
+  void SetUp() override {
+    ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(11)->PageIndex()));
+    keywords::TKWPlotList& plots = Plots();
+    keywords::TKWPlot_entry_rec rec;
+    rec.words_in_file = kTextWords;
+    rec.hits = 2;
+    rec.w = datamodel::MakeStoredWord(u"WHALE", plots.OperatingInUnicode(), plots.Codepage);
+    auto hits = std::make_unique<datamodel::TGeneralPlotDataList>(kTextWords, 8);
+    hits->Add({100, u"the whale sang"});
+    hits->Add({900, u"a whale dived"});
+    plots.Add(
+        std::make_unique<keywords::TKWPlotEntry>(&plots, rec, std::move(hits), plots.OperatingInUnicode(), false));
+    plots.words_in_file = kTextWords;
+    window->RefreshWindow(false);
+    ASSERT_EQ(Grid().CurrentQMList, &plots);
+  }
+  keywords::TKWPlotList& Plots() { return window->Data()->KWPlots(); }
+  views::TQMGvStringGrid& Grid() { return *window->GridForListType(11); }
+  std::u16string HitPanel() { return window->GvOfficeStatusBar1.PanelText(2); }
+  static std::u16string Hit(int64_t number, int64_t word, const std::u16string& context) {
+    return platform::FormatResource("_QMHitWordContext", {number, word, context});
+  }
+};
+
+TEST_F(PlotPageTest, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
+  views::TQMGvStringGrid& grid = Grid();
+  grid.SetBounds(0, 0, 3000, 400);
+  int32_t plot_col = -1;
+  for (int32_t col = 0; col < grid.ColCount(); ++col)
+    if (grid.ColumnAtPosition(col) == kPlotColumn) plot_col = col;
+  ASSERT_GE(plot_col, 0);
+  // The last row: the overall row may stand above it.
+  const platform::TRect cell = grid.CellRect(plot_col, grid.RowCount() - 1);
+  ASSERT_GT(cell.Width(), 0);
+
+  grid.MouseMove({}, cell.Left + cell.Width() * 9 / 10, cell.Top + 1);
+  EXPECT_EQ(HitPanel(), Hit(2, 900, u"a whale dived"));
+  // Far from any hit, nothing new is said.
+  grid.MouseMove({}, cell.Left + cell.Width() / 2, cell.Top + 1);
+  EXPECT_EQ(HitPanel(), Hit(2, 900, u"a whale dived"));
+  grid.MouseMove({}, cell.Left + cell.Width() / 10, cell.Top + 1);
+  EXPECT_EQ(HitPanel(), Hit(1, 100, u"the whale sang"));
+}
+
+TEST_F(PlotPageTest, TheStatusBarArrowsStepFromHitToHit) {
+  platform::TStatusBar& bar = window->GvOfficeStatusBar1;
+  ASSERT_TRUE(bar.Panels(views::pnlNextArrow).IsButton) << "the arrows show on the plot page";
+  const auto click = [&](int32_t panel) { bar.OnPanelClick(bar.Panels(panel), panel); };
+  // From the start, the first row is the overall row when it is shown:
+  // step until the key word's row is reached.
+  std::vector<std::u16string> seen;
+  for (int step = 0; step < 4; ++step) {
+    click(views::pnlNextArrow);
+    seen.push_back(HitPanel());
+  }
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Hit(1, 100, u"the whale sang")), seen.end());
+  EXPECT_NE(std::find(seen.begin(), seen.end(), Hit(2, 900, u"a whale dived")), seen.end());
+  click(views::pnlPreviousArrow);
+  EXPECT_EQ(HitPanel(), Hit(1, 100, u"the whale sang"));
+  EXPECT_EQ(Grid().Row(), Grid().RowCount() - 1) << "the hit's row is selected";
+}
+
+// ---- Pop-up menus ----------------------------------------------------------------------------------
+
+platform::TMenuItem& ItemCaptioned(platform::TPopupMenu& menu, const std::u16string& caption) {
+  platform::TMenuItem& items = menu.Items();
+  for (int i = 0; i < items.Count(); ++i)
+    if (items.Items(i).Caption == caption) return items.Items(i);
+  ADD_FAILURE() << "no item " << platform::Utf16ToUtf8(caption);
+  return items;
+}
+
+TEST_F(MainWindowDialogs, TheStatusBarMenuSetsTheKeyPressModeOfTheGridShown) {
+  platform::TPopupMenu* menu = window->GvOfficeStatusBar1.PopupMenu;
+  ASSERT_NE(menu, nullptr);
+  const std::pair<const char16_t*, views::TKeyPressMode> cases[] = {{u"Set", views::TKeyPressMode::set_categories},
+                                                                    {u"Edit", views::TKeyPressMode::edit_data},
+                                                                    {u"Find", views::TKeyPressMode::typing_in}};
+  for (const auto& [caption, mode] : cases) {
+    ItemCaptioned(*menu, caption).Click();
+    EXPECT_EQ(KeyWordGrid().KeyPressMode(), mode) << platform::Utf16ToUtf8(caption);
+  }
+}
+
+class SourceTextPageTest : public MainWindowDialogs {
+protected:
+  void SetUp() override {
+    views::TSourceTextRichEdit text;
+    text.SetSourceText(u"<p>The whale met the whale and the mast.</p>");
+    ASSERT_EQ(text.HighlightKWs({u"whale"}, {}), 2);
+    window->GridServices().SourceText().Show(std::move(text));
+    ASSERT_EQ(window->SourceTextRichEdit1.PopupMenu, &Menu());
+  }
+  platform::TPopupMenu& Menu() { return window->GridServices().SourceText().PopupMenuSourceText; }
+  void Choose(const std::u16string& caption) { ItemCaptioned(Menu(), caption).Click(); }
+  std::u16string Panel(int32_t panel) { return window->GvOfficeStatusBar1.PanelText(panel); }
+};
+
+TEST_F(SourceTextPageTest, NextAndPreviousStepThroughTheKeyWordsAndCopyTakesTheOneReached) {
+  Choose(u"next");
+  EXPECT_EQ(Panel(0), u"1");
+  Choose(u"next");
+  EXPECT_EQ(Panel(0), u"2");
+  Choose(u"previous");
+  EXPECT_EQ(Panel(0), u"1");
+  platform::Clipboard().Clear();
+  Choose(u"Copy ");
+  EXPECT_EQ(platform::Clipboard().AsText(), u"whale");
+  // The word reached is drawn apart from the other key words.
+  int32_t bold_runs = 0;
+  for (const platform::TRichParagraph& paragraph : window->SourceTextRichEdit1.Paragraphs())
+    for (const platform::TRichRun& run : paragraph.Runs)
+      if (run.Text == u"whale" && (run.Attributes.Style & platform::fsBold) != 0) ++bold_runs;
+  EXPECT_EQ(bold_runs, 2);
+}
+
+TEST_F(SourceTextPageTest, MarkupIsGreyedThenHiddenAndShownAgain) {
+  Choose(u"grey markup");
+  bool greyed = false;
+  for (const platform::TRichRun& run : window->SourceTextRichEdit1.Paragraphs().front().Runs)
+    greyed = greyed || (run.Text == u"<p>" && run.Attributes.Color != platform::TTextAttributes{}.Color);
+  EXPECT_TRUE(greyed);
+
+  const std::u16string hide = platform::ResourceText("_QMRemoveMarkup");
+  const std::u16string restore = platform::ResourceText("_QMRestoreMarkup");
+  Choose(hide);
+  EXPECT_EQ(window->SourceTextRichEdit1.Text(), u"The whale met the whale and the mast.");
+  EXPECT_EQ(window->GridServices().SourceText().ClearMarkupItem.Caption, restore);
+  Choose(restore);
+  EXPECT_EQ(window->SourceTextRichEdit1.Text(), u"<p>The whale met the whale and the mast.</p>");
+  EXPECT_EQ(window->GridServices().SourceText().ClearMarkupItem.Caption, hide);
+}
+
+TEST_F(SourceTextPageTest, SaveWritesTheTextAndPrintWritesItsPages) {
+  const std::string saved = scope.Path("source.txt");
+  platform::testing::TScriptedFileChooser chooser({true, {saved}, 1});
+  Choose(u"Save");
+  const std::string bytes = ReadFile(saved);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2)) << "UTF-16 with its byte-order mark";
+
+  Choose(u"Print");
+  const std::u16string said = Panel(2);
+  ASSERT_EQ(said.rfind(u"Printed to ", 0), 0u) << platform::Utf16ToUtf8(said);
+  const std::string pdf = platform::Utf16ToUtf8(said.substr(11));
+  EXPECT_EQ(ReadFile(pdf).substr(0, 4), "%PDF");
+}
+
+TEST_F(SourceTextPageTest, WithTheResultsGoneTheMenuDoesNothing) {
+  window->SourceTextRichEdit1.Clear();
+  EXPECT_FALSE(window->GridServices().SourceText().GotoNextKW(false));
+  EXPECT_FALSE(window->GridServices().SourceText().Copy());
+}
+
+}  // namespace
+}  // namespace qm::app::testing

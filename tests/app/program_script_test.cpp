@@ -1,0 +1,138 @@
+// The real `keywords` program run as `make demo` runs it: no screen, a
+// script ($QM_SCRIPT) that chooses the word lists in the getting-started
+// wizard, makes the key words, saves them and exports the key-words grid
+// as text, XML and workbook through the save-as dialog, and shows the word
+// cloud; the dialogs answered from $QM_ANSWERS. The files the run leaves
+// must hold the key words of the fixture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/rt/utf.h"
+#include "tests/app/batch_test_support.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A UTF-16 little-endian file, with its byte-order mark, as UTF-8.
+std::string Utf16FileAsUtf8(const fs::path& path) {
+  const std::string bytes = ReadFile(path);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return platform::Utf16ToUtf8(text);
+}
+
+// What an outside reader of workbooks finds in the first sheet's cells.
+std::string WorkbookCells(const fs::path& workbook) {
+  const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                              "print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])\" '" +
+                              workbook.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+class ProgramScriptTest : public BatchTest {
+protected:
+  // Runs the program with the script and answers (their @OUT@ replaced by
+  // the test's folder); its exit status.
+  int RunProgram(std::string script, std::string answers) {
+    for (std::string* text : {&script, &answers})
+      for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
+    std::ofstream(PathOf("run.qmscript")) << script;
+    std::ofstream(PathOf("run.answers")) << answers;
+    const std::string command = "cd '" + fFolder.string() + "' && QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
+                                "' QM_SCRIPT=run.qmscript QM_ANSWERS=run.answers QM_OUT='" + fFolder.string() +
+                                "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" QM_KEYWORDS_PROGRAM "' > program.txt 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
+};
+
+// The demo's path (examples/demo.qmscript) on fixture word lists.
+constexpr const char* kDemoScript = R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
+click TFormStartWizardK.Make1Button
+wait-idle
+expect [0-9]+ entries
+command 1
+wait-idle
+command 2
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.txt
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+command 24
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.xml
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+command 28
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.xls
+check TSaveAsTxtDlgFeb2012.IncludeHeadings 1
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+snapshot REzuzOdeZadaz main-window.png
+command 179
+wait-idle
+snapshot TWordCloudWindow word-cloud.png
+quit
+)";
+
+constexpr const char* kDemoAnswers = R"(save @OUT@/speech.qkw
+_QMViewFileNow no
+_QMViewFileNow no
+_QMViewFileNow no
+)";
+
+TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
+  ASSERT_EQ(RunProgram(kDemoScript, kDemoAnswers), 0) << ProgramSaid();
+
+  // ALPHA and GAMMA are far commoner in the text than in the reference;
+  // the export is in keyness order, strongest first.
+  const std::string text = Utf16FileAsUtf8(fFolder / "speech.txt");
+  EXPECT_NE(text.find("Key word"), std::string::npos) << text;
+  const std::size_t alpha = text.find("\tALPHA\t");
+  const std::size_t gamma = text.find("\tGAMMA\t");
+  ASSERT_NE(alpha, std::string::npos) << text;
+  ASSERT_NE(gamma, std::string::npos) << text;
+  EXPECT_LT(alpha, gamma) << text;
+
+  const std::string xml = ReadFile(fFolder / "speech.xml");
+  EXPECT_NE(xml.find("<Key_word>ALPHA</Key_word>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<Key_word>GAMMA</Key_word>"), std::string::npos) << xml;
+
+  const std::string cells = WorkbookCells(fFolder / "speech.xls");
+  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
+  EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
+
+  for (const char* made : {"speech.qkw", "main-window.png", "word-cloud.png", "transcript.txt"})
+    EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
+  // Every export's "view the file now?" took the scripted answer.
+  EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
+}
+
+}  // namespace
+}  // namespace qm::app::testing
