@@ -1,7 +1,7 @@
 // The real program on a (virtual) screen: its main window comes up with a
 // key-word list in its pages, the getting-started wizard opens from its
 // shortcut, a message dialog stands over the window until answered, and the
-// program ends cleanly when its window's exit shortcut is pressed. Skipped where Xvfb and the desktop tools are not installed.
+// program ends cleanly when its window's exit shortcut is pressed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,81 +16,33 @@
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/tables.h"
-#include "tests/platform/gtk/virtual_screen.h"
+#include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Bounds, not expectations: on a busy machine under the sanitizers the
-// program takes a few seconds to come up.
-constexpr int kWindowMs = 20000;
-constexpr int kExitMs = 10000;
-// The main window's title and the wizard's.
-constexpr const char* kMainWindow = "^Key ?[Ww]ords";
-constexpr const char* kWizard = "^Getting Started";
-
-class ProgramOnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
-      if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!fScreen.Running()) GTEST_SKIP() << "Xvfb did not start";
-    fFolder = fs::temp_directory_path() / ("qm-screen-test-" + std::to_string(::getpid()));
-    fs::create_directories(fFolder / "home");
+// A key-words file of three words, saved by the holder itself.
+std::string SavedKeyWords(const fs::path& folder) {
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  keywords::TKeyWordList& kws = *holder.KWs();
+  float keyness = 100.0f;
+  for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
+    keywords::TKeyword_entry_rec rec;
+    rec.freq_text = 10;
+    rec.keyness = keyness--;
+    rec.n_files = 1;
+    rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+    kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
   }
-  void TearDown() override {
-    if (!fFolder.empty()) fs::remove_all(fFolder);
-  }
-
-  // A key-words file of three words, saved by the holder itself.
-  std::string SavedKeyWords() {
-    keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-    keywords::TKeyWordList& kws = *holder.KWs();
-    float keyness = 100.0f;
-    for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
-      keywords::TKeyword_entry_rec rec;
-      rec.freq_text = 10;
-      rec.keyness = keyness--;
-      rec.n_files = 1;
-      rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
-      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
-    }
-    kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
-    EXPECT_TRUE(holder.SaveToFile((fFolder / "whales.qkw").string(), 0, 0));
-    return holder.SavedFilename();
-  }
-
-  // Takes a picture of the screen (kept in $QM_SCREENSHOTS too, when that
-  // names a folder) and checks it shows more than an empty screen.
-  void ExpectPicture(const std::string& name) {
-    const fs::path png = fFolder / (name + ".png");
-    ASSERT_TRUE(fScreen.Screenshot(png));
-    const auto spread = fScreen.Run("convert '" + png.string() + "' -format '%[fx:standard_deviation]' info:");
-    ASSERT_TRUE(spread.has_value());
-    EXPECT_GT(std::atof(spread->c_str()), 0.01) << name << " shows an empty screen";
-    if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
-      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
-  }
-
-  // Presses the exit shortcut on the main window: the program ends with
-  // its status (1 when the file named on its command line could not be
-  // opened), and no sanitizer report.
-  void ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status = 0) {
-    ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
-    const std::optional<int> status = program.WaitForExit(kExitMs);
-    ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_EQ(*status, expected_status) << program.Errors();
-    EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
-  }
-
-  TVirtualScreen fScreen;
-  fs::path fFolder;
-};
+  kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
+  EXPECT_TRUE(holder.SaveToFile((folder / "whales.qkw").string(), 0, 0));
+  return holder.SavedFilename();
+}
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
-  const std::string file = SavedKeyWords();
+  const std::string file = SavedKeyWords(fFolder);
   TProgramRun program(fScreen, fFolder, {file});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -132,8 +133,22 @@ std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int t
   return {};
 }
 
+bool TVirtualScreen::WaitForWindowGone(const std::string& window, int timeout_ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto shown = Run("xdotool search --onlyvisible --name '.*'");
+    if (shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 bool TVirtualScreen::PressKeys(const std::string& window, const std::string& keys) const {
   return Run("xdotool windowfocus --sync " + window + " key --delay 50 " + keys).has_value();
+}
+
+bool TVirtualScreen::Type(const std::string& window, const std::string& text) const {
+  return Run("xdotool windowfocus --sync " + window + " type --delay 20 '" + text + "'").has_value();
 }
 
 bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
@@ -154,6 +169,40 @@ bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bo
 
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
   return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
+}
+
+double TVirtualScreen::Spread(const std::filesystem::path& picture) const {
+  const auto spread = Run("convert '" + picture.string() + "' -format '%[fx:standard_deviation]' info:");
+  return spread && !spread->empty() ? std::atof(spread->c_str()) : -1;
+}
+
+std::optional<TVirtualScreen::TAreaMeasure> TVirtualScreen::MeasureArea(const std::string& window, int x, int y,
+                                                                        int width, int height) const {
+  const std::string area = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                           std::to_string(y);
+  const auto measured = Run("import -window " + window + " miff:- | convert miff:- -crop " + area +
+                            " +repage -format '%[fx:mean] %[fx:standard_deviation]' info:");
+  TAreaMeasure measure;
+  if (!measured || std::sscanf(measured->c_str(), "%lf %lf", &measure.mean, &measure.spread) != 2) return std::nullopt;
+  return measure;
+}
+
+bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int width, int height, int timeout_ms,
+                                    std::optional<TAreaMeasure> before) const {
+  // Tolerances far above the noise of one picture of the same drawing
+  // (none) and far below the change a drawn text makes.
+  constexpr double kDrawn = 0.02, kChanged = 0.005;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto now = MeasureArea(window, x, y, width, height);
+    if (now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged)) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+std::optional<std::string> TVirtualScreen::Clipboard(const std::string& type) const {
+  return Run("timeout 5 xclip -selection clipboard -o -t '" + type + "'");
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
