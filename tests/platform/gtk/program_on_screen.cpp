@@ -14,7 +14,7 @@ namespace qm::platform::testing {
 namespace fs = std::filesystem;
 
 void ProgramOnScreen::SetUp() {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "xclip"})
+  for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
     if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
   if (!fScreen.Running()) GTEST_SKIP() << "Xvfb did not start";
   fFolder = fs::temp_directory_path() / ("qm-screen-test-" + std::to_string(::getpid()));

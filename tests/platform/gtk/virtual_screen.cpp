@@ -201,10 +201,6 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
   return false;
 }
 
-std::optional<std::string> TVirtualScreen::Clipboard(const std::string& type) const {
-  return Run("timeout 5 xclip -selection clipboard -o -t '" + type + "'");
-}
-
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
                          const std::vector<std::string>& arguments)
     : fOut(folder / "stdout.txt"), fErr(folder / "stderr.txt") {
@@ -214,6 +210,7 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
                                                           {"WAYLAND_DISPLAY", ""},
                                                           {"QM_PLATFORM", ""},
                                                           {"QM_HOME", (folder / "home").string()},
+                                                          {"HOME", folder.string()},
                                                           {"TMPDIR", folder.string()},
                                                           {"XDG_RUNTIME_DIR", folder.string()},
                                                           {"NO_AT_BRIDGE", "1"},

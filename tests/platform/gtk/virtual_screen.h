@@ -59,9 +59,6 @@ public:
   // The standard deviation of a picture's pixels (0 to 1): 0 for one
   // colour all over; -1 when it cannot be read.
   double Spread(const std::filesystem::path& picture) const;
-  // What the desktop's clipboard holds as that type ("TARGETS": the
-  // types it offers, a line each); nothing when it holds none.
-  std::optional<std::string> Clipboard(const std::string& type) const;
 
 private:
   pid_t fServer = -1;
