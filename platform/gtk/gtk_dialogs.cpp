@@ -10,15 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/gtk_modal.h"
 #include "platform/rt/message_dialog.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
 
 namespace qm::platform::gtk {
 
-namespace {
-
-// The program's window with the focus, else the last one shown.
 GtkWindow* TopWindow() {
   GtkWindow* top = nullptr;
   GList* windows = gtk_window_list_toplevels();
@@ -35,6 +33,8 @@ GtkWindow* TopWindow() {
   g_list_free(windows);
   return top;
 }
+
+namespace {
 
 // Handles messages (the layer's loop when there is one) until answered.
 void RunUntilAnswered(const bool& answered) {

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "datamodel/heading_sets.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/tables.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
 
 namespace qm::platform::testing {
@@ -86,6 +89,23 @@ std::string SavedStudyWordList(const fs::path& file) {
 
 std::string SavedReferenceWordList(const fs::path& file) {
   return keywords::testing::SavedWordList(ReferenceSpec(), file.string());
+}
+
+std::string SavedKeyWordList(const fs::path& file) {
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  keywords::TKeyWordList& kws = *holder.KWs();
+  float keyness = 100.0f;
+  for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
+    keywords::TKeyword_entry_rec rec;
+    rec.freq_text = 10;
+    rec.keyness = keyness--;
+    rec.n_files = 1;
+    rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+    kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+  }
+  kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
+  EXPECT_TRUE(holder.SaveToFile(file.string(), 0, 0));
+  return holder.SavedFilename();
 }
 
 }  // namespace qm::platform::testing

@@ -52,5 +52,8 @@ protected:
 // are more frequent in the reference.
 std::string SavedStudyWordList(const std::filesystem::path& file);
 std::string SavedReferenceWordList(const std::filesystem::path& file);
+// A key-words file of three words (WHALE, ANCHOR, MAST), saved by the
+// holder itself.
+std::string SavedKeyWordList(const std::filesystem::path& file);
 
 }  // namespace qm::platform::testing

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/heading_sets.h"
-#include "keywords/keywords_holder.h"
-#include "platform/rt/tables.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
@@ -23,26 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A key-words file of three words, saved by the holder itself.
-std::string SavedKeyWords(const fs::path& folder) {
-  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-  keywords::TKeyWordList& kws = *holder.KWs();
-  float keyness = 100.0f;
-  for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
-    keywords::TKeyword_entry_rec rec;
-    rec.freq_text = 10;
-    rec.keyness = keyness--;
-    rec.n_files = 1;
-    rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
-    kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
-  }
-  kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
-  EXPECT_TRUE(holder.SaveToFile((folder / "whales.qkw").string(), 0, 0));
-  return holder.SavedFilename();
-}
+// The first row of the main window's grid, drawn once the list is shown,
+// and the first printer of the print dialog's list, "Print to File" where
+// no other printer is set up.
+constexpr int kFirstRowX = 205, kFirstRowY = 91, kFirstRowWidth = 50, kFirstRowHeight = 14;
+constexpr int kPrintToFileX = 70, kPrintToFileY = 54;
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
-  const std::string file = SavedKeyWords(fFolder);
+  const std::string file = SavedKeyWordList(fFolder / "whales.qkw");
   TProgramRun program(fScreen, fFolder, {file});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
@@ -85,6 +70,27 @@ TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
   EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
   EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
   ExpectCleanExit(program, window, 1);
+}
+
+// Print (Ctrl+P) asks in the desktop's print dialog; its "Print to File"
+// gets the program's pages, drawn by its own painting, as a PDF file.
+TEST_F(ProgramOnScreen, PrintingGoesThroughTheDesktopsPrintDialogToAFile) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+p"));
+  const std::string dialog = fScreen.WaitForWindow("^Print$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no print dialog; the program said: " << program.Errors();
+  ExpectPicture("print-dialog");
+  ASSERT_TRUE(fScreen.Click(dialog, kPrintToFileX, kPrintToFileY, false));
+  ASSERT_TRUE(fScreen.PressKeys(dialog, "alt+p"));
+  const fs::path printed = fFolder / "output.pdf";
+  ASSERT_TRUE(WaitForFile(printed, kWindowMs)) << program.Errors();
+  const auto text = fScreen.Run("pdftotext '" + printed.string() + "' -");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("WHALE"), std::string::npos) << *text;
+  ExpectCleanExit(program, window);
 }
 
 }  // namespace

@@ -167,6 +167,19 @@ bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bo
       .has_value();
 }
 
+bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::uintmax_t last_size = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > 0 && size == last_size) return true;
+    if (!error) last_size = size;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
   return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
 }
@@ -217,6 +230,9 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
                                                           {"GSETTINGS_BACKEND", "memory"}});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // Files the program writes where it stands (the desktop's "Print to
+  // File" among them) go to the test's folder.
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::vector<char*> argv = ArgvOf(words);

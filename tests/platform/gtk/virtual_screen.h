@@ -15,6 +15,8 @@ namespace qm::platform::testing {
 
 // Whether a program of that name is on the PATH.
 bool ProgramInstalled(const std::string& name);
+// True once the file exists and has stopped growing, within timeout_ms.
+bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 
 // Starts Xvfb and stops it when it goes.
 class TVirtualScreen {
