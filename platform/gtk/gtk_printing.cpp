@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_modal.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform::gtk {
@@ -39,9 +40,10 @@ struct TPrintJob {
 };
 
 // The print operation goes on in GTK's own idle work, which the program's
-// repainting must not hold back: the waits run GLib's loop alone.
+// repainting must not hold back: the waits run GLib's loop alone, until
+// the display goes.
 void IterateUntil(const bool& reached) {
-  while (!reached) g_main_context_iteration(nullptr, TRUE);
+  while (!reached && !DisplayLost()) g_main_context_iteration(nullptr, TRUE);
 }
 
 void OnBeginPrint(GtkPrintOperation*, GtkPrintContext* context, gpointer data) {

@@ -10,6 +10,7 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/gtk_printing.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/screen.h"
 
@@ -67,6 +68,7 @@ TScreenDisplay::TScreenDisplay() {
     std::fputs("The screen named by DISPLAY or WAYLAND_DISPLAY cannot be opened: running without windows.\n", stderr);
     return;
   }
+  gtk::WatchForLostDisplay();
   UseCompactLooks();
   TakeScreenMeasures();
   fBackend = std::make_unique<gtk::TGtkBackend>();

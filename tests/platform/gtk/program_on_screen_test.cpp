@@ -1,7 +1,9 @@
 // The real program on a (virtual) screen: its main window comes up with a
 // key-word list in its pages, the getting-started wizard opens from its
-// shortcut, a message dialog stands over the window until answered, and the
-// program ends cleanly when its window's exit shortcut is pressed.
+// shortcut, a message dialog stands over the window until answered, the
+// program ends cleanly when its window's exit shortcut is pressed, and with
+// a message when the display goes away; printing goes through the desktop's
+// print dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,19 @@ TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
   EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
   EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
   ExpectCleanExit(program, window, 1);
+}
+
+// The display going away ends the program with its own message, at a
+// moment it holds nothing half-done, not from inside GTK.
+TEST_F(ProgramOnScreen, ADisplayThatGoesAwayEndsTheProgramWithAMessage) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  fScreen.Stop();
+  const std::optional<int> status = program.WaitForExit(kExitMs);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 4) << program.Errors();
+  EXPECT_NE(program.Errors().find("The display went away"), std::string::npos) << program.Errors();
 }
 
 // Print (Ctrl+P) asks in the desktop's print dialog; its "Print to File"

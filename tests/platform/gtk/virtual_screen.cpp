@@ -104,13 +104,16 @@ TVirtualScreen::TVirtualScreen() {
   if (!number.empty() && number.back() == '\n') fDisplay = ":" + number.substr(0, number.size() - 1);
 }
 
-TVirtualScreen::~TVirtualScreen() {
+TVirtualScreen::~TVirtualScreen() { Stop(); }
+
+void TVirtualScreen::Stop() {
   if (fServer <= 0) return;
   kill(fServer, SIGTERM);
   if (!WaitForChild(fServer, 2000)) {
     kill(fServer, SIGKILL);
     WaitForChild(fServer, 2000);
   }
+  fServer = -1;
 }
 
 std::optional<std::string> TVirtualScreen::Run(const std::string& command) const {

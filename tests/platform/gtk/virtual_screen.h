@@ -27,6 +27,8 @@ public:
   TVirtualScreen& operator=(const TVirtualScreen&) = delete;
 
   bool Running() const { return !fDisplay.empty(); }
+  // Ends the server: every connection to it is lost.
+  void Stop();
   // ":N".
   const std::string& Display() const { return fDisplay; }
 
