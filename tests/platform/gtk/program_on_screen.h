@@ -18,8 +18,9 @@ namespace qm::platform::testing {
 // program takes a few seconds to come up.
 inline constexpr int kWindowMs = 20000;
 inline constexpr int kExitMs = 10000;
-// The main window's title and the wizard's.
-inline constexpr const char* kMainWindow = "^Key ?[Ww]ords";
+// The main window's title (the tool's name, or the name of the list file
+// it shows, whales.qkw in these tests) and the wizard's.
+inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
 inline constexpr const char* kWizard = "^Getting Started";
 
 class ProgramOnScreen : public ::testing::Test {
