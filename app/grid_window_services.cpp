@@ -19,6 +19,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/ui/print_dialog.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
@@ -157,7 +158,9 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
   };
   details.print_info = &fPrintInfo;
   details.printer = &fPrinter;
+  // On a screen the desktop's print dialog asks; without one, the PDF file.
   details.print_dialog = [this](views::TPrintDialogRequest& request, platform::TPrinter& printer) {
+    if (const platform::TScreenPrintDialog& screen = platform::ScreenPrintDialog()) return screen(request, printer);
     return AskPrintFile(request, printer);
   };
   details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };

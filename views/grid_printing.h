@@ -9,6 +9,7 @@
 
 #include "platform/rt/datetime.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/print_dialog.h"
 #include "platform/ui/printer.h"
 #include "views/grid_pages.h"
 
@@ -72,15 +73,8 @@ void PrintGridPages(TQMGvStringGrid& grid, const TQMPrinter_rec& rec, const TQMP
                     platform::TPrinter& printer, bool selection_only);
 
 // What the print dialog is asked and answers.
-enum class TPrintRange : uint8_t { AllPages, Selection, PageNums };
-struct TPrintDialogRequest {
-  std::u16string title;
-  int32_t min_page = 1;
-  int32_t max_page = 1;
-  int32_t from_page = 1;
-  int32_t to_page = 1;
-  TPrintRange range = TPrintRange::PageNums;
-};
+using TPrintRange = platform::TPrintRange;
+using TPrintDialogRequest = platform::TPrintDialogRequest;
 // Shows the dialog: false when cancelled. It may change the printer (the
 // file, the page), and the pages are then cut again for it.
 using TPrintDialog = std::function<bool(TPrintDialogRequest& request, platform::TPrinter& printer)>;

@@ -46,6 +46,9 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
       fPrintInfo(aPrintInfo),
       fPrintSettingsChanged(std::move(aOnPrintInfoChanged)) {
   Caption = u"Print Preview";
+  // The page below a row of controls: the form's size is what shows them
+  // on a screen.
+  SetBounds(0, 0, 600, 840);
   ScrollBox.Hint = u"drag the image";
   ScrollBox.SetBounds(0, 40, 600, 800);
   page_fits_scrollbox_percent = zoom_percent;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_events.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/screen.h"
@@ -34,6 +35,8 @@ TGtkBackend::~TGtkBackend() {
 }
 
 void TGtkBackend::Pump() {
+  // Without the display the work goes on to its end.
+  if (DisplayLost()) return;
   SetBusy(true);
   const int64_t now = SystemClock().NowMs();
   const bool redraw = now - fLastBusyRedraw >= kBusyRedrawMs;
@@ -43,6 +46,8 @@ void TGtkBackend::Pump() {
 }
 
 void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
+  // Waiting is the moment the program holds nothing half-done.
+  if (DisplayLost()) EndForLostDisplay();
   SetBusy(false);
   UpdateWindows(false);
   bool reached = false;
@@ -57,6 +62,7 @@ void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
     deadline_source = g_timeout_add(static_cast<guint>(left), OnDeadline, &reached);
   }
   g_main_context_iteration(nullptr, TRUE);
+  if (DisplayLost()) EndForLostDisplay();
   if (deadline_source != 0 && !reached) g_source_remove(deadline_source);
   // A timer's tick comes next: what it changes is shown after it.
   if (reached) fWoken = true;

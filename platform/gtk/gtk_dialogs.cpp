@@ -10,14 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/gtk_modal.h"
+#include "platform/rt/message_dialog.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
 
 namespace qm::platform::gtk {
 
-namespace {
-
-// The program's window with the focus, else the last one shown.
 GtkWindow* TopWindow() {
   GtkWindow* top = nullptr;
   GList* windows = gtk_window_list_toplevels();
@@ -34,6 +33,8 @@ GtkWindow* TopWindow() {
   g_list_free(windows);
   return top;
 }
+
+namespace {
 
 // Handles messages (the layer's loop when there is one) until answered.
 void RunUntilAnswered(const bool& answered) {
@@ -87,12 +88,15 @@ public:
     std::fputs(line.c_str(), stderr);
     fWindowsUpToDate();
     GtkWindow* parent = TopWindow();
-    // The caption heads the text, as a window's title may not show.
+    // The caption heads the text, as a window's title may not show; a
+    // message without one is titled by its kind.
+    const std::string caption =
+        Utf16ToUtf8(request.caption.empty() ? MessageKindCaption(request.kind) : request.caption);
     GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeOf(request.kind),
-                                               GTK_BUTTONS_NONE, "%s", Utf16ToUtf8(request.caption).c_str());
+                                               GTK_BUTTONS_NONE, "%s", caption.c_str());
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", Utf16ToUtf8(request.text).c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-    gtk_window_set_title(GTK_WINDOW(dialog), Utf16ToUtf8(request.caption).c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
     const auto buttons = ButtonsOf(request.buttons);
     for (const auto& [label, result] : buttons) gtk_dialog_add_button(GTK_DIALOG(dialog), label, result);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), request.default_answer);
@@ -173,6 +177,17 @@ void PlaceChooser(GtkFileChooser* chooser, const TFileDialogRequest& request, Gt
   }
 }
 
+// A dialog asked without a title is named by what it does, as the desktop
+// names its own.
+std::string TitleOf(const TFileDialogRequest& request, GtkFileChooserAction action) {
+  if (!request.title.empty()) return Utf16ToUtf8(request.title);
+  switch (action) {
+    case GTK_FILE_CHOOSER_ACTION_SAVE: return "Save As";
+    case GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER: return "Select Folder";
+    default: return "Open";
+  }
+}
+
 class TFileChooserDialogResponder final : public TFileChooserResponder {
 public:
   explicit TFileChooserDialogResponder(std::function<void()> windows_up_to_date)
@@ -182,7 +197,7 @@ public:
     fWindowsUpToDate();
     const GtkFileChooserAction action = ActionOf(request);
     GtkFileChooserNative* native =
-        gtk_file_chooser_native_new(Utf16ToUtf8(request.title).c_str(), TopWindow(), action, nullptr, nullptr);
+        gtk_file_chooser_native_new(TitleOf(request, action).c_str(), TopWindow(), action, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
     gtk_file_chooser_set_select_multiple(chooser, HasOption(request.options, TOpenOptions::AllowMultiSelect));

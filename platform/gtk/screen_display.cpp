@@ -9,6 +9,8 @@
 
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_dialogs.h"
+#include "platform/gtk/gtk_printing.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/screen.h"
 
@@ -66,6 +68,7 @@ TScreenDisplay::TScreenDisplay() {
     std::fputs("The screen named by DISPLAY or WAYLAND_DISPLAY cannot be opened: running without windows.\n", stderr);
     return;
   }
+  gtk::WatchForLostDisplay();
   UseCompactLooks();
   TakeScreenMeasures();
   fBackend = std::make_unique<gtk::TGtkBackend>();
@@ -74,10 +77,17 @@ TScreenDisplay::TScreenDisplay() {
   const auto windows_up_to_date = [&backend] { backend.UpdateWindows(false); };
   fHeadlessMessages = SetMessageResponder(gtk::MakeMessageDialogResponder(windows_up_to_date));
   fHeadlessChooser = SetFileChooserResponder(gtk::MakeFileChooserResponder(windows_up_to_date));
+  fPrinting = std::make_unique<gtk::TGtkPrinting>();
+  SetScreenPrintDialog([this, windows_up_to_date](TPrintDialogRequest& request, TPrinter& printer) {
+    windows_up_to_date();
+    return fPrinting->AskAndPrepare(request, printer);
+  });
 }
 
 TScreenDisplay::~TScreenDisplay() {
   if (!fBackend) return;
+  SetScreenPrintDialog(nullptr);
+  fPrinting.reset();
   SetFileChooserResponder(std::move(fHeadlessChooser));
   SetMessageResponder(std::move(fHeadlessMessages));
   SetDisplayBackend(nullptr);

@@ -2,8 +2,9 @@
 // On the screen when $DISPLAY or $WAYLAND_DISPLAY names one, unless
 // QM_PLATFORM=headless; headless otherwise, and also when the screen named
 // cannot be opened (said on standard error). On the screen the forms become
-// GTK windows, messages and file dialogs the desktop's, the clipboard the
-// desktop's, and the desktop's size and work area the layer's screen.
+// GTK windows, messages, file and print dialogs the desktop's, the
+// clipboard the desktop's, and the desktop's size and work area the layer's
+// screen.
 // Everything goes back to headless when the object goes.
 #pragma once
 
@@ -16,6 +17,7 @@ namespace qm::platform {
 
 namespace gtk {
 class TGtkBackend;
+class TGtkPrinting;
 }
 
 // Whether the environment asks for a screen; the arguments are the
@@ -33,6 +35,7 @@ public:
 
 private:
   std::unique_ptr<gtk::TGtkBackend> fBackend;
+  std::unique_ptr<gtk::TGtkPrinting> fPrinting;
   std::unique_ptr<TMessageResponder> fHeadlessMessages;
   std::unique_ptr<TFileChooserResponder> fHeadlessChooser;
 };

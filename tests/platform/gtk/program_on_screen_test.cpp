@@ -1,7 +1,9 @@
 // The real program on a (virtual) screen: its main window comes up with a
 // key-word list in its pages, the getting-started wizard opens from its
-// shortcut, a message dialog stands over the window until answered, and the
-// program ends cleanly when its window's exit shortcut is pressed. Skipped where Xvfb and the desktop tools are not installed.
+// shortcut, a message dialog stands over the window until answered, the
+// program ends cleanly when its window's exit shortcut is pressed, and with
+// a message when the display goes away; printing goes through the desktop's
+// print dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,87 +12,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "datamodel/heading_sets.h"
-#include "keywords/keywords_holder.h"
-#include "platform/rt/tables.h"
-#include "tests/platform/gtk/virtual_screen.h"
+#include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Bounds, not expectations: on a busy machine under the sanitizers the
-// program takes a few seconds to come up.
-constexpr int kWindowMs = 20000;
-constexpr int kExitMs = 10000;
-// The main window's title and the wizard's.
-constexpr const char* kMainWindow = "^Key ?[Ww]ords";
-constexpr const char* kWizard = "^Getting Started";
-
-class ProgramOnScreen : public ::testing::Test {
-protected:
-  void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
-      if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
-    if (!fScreen.Running()) GTEST_SKIP() << "Xvfb did not start";
-    fFolder = fs::temp_directory_path() / ("qm-screen-test-" + std::to_string(::getpid()));
-    fs::create_directories(fFolder / "home");
-  }
-  void TearDown() override {
-    if (!fFolder.empty()) fs::remove_all(fFolder);
-  }
-
-  // A key-words file of three words, saved by the holder itself.
-  std::string SavedKeyWords() {
-    keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
-    keywords::TKeyWordList& kws = *holder.KWs();
-    float keyness = 100.0f;
-    for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
-      keywords::TKeyword_entry_rec rec;
-      rec.freq_text = 10;
-      rec.keyness = keyness--;
-      rec.n_files = 1;
-      rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
-      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
-    }
-    kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
-    EXPECT_TRUE(holder.SaveToFile((fFolder / "whales.qkw").string(), 0, 0));
-    return holder.SavedFilename();
-  }
-
-  // Takes a picture of the screen (kept in $QM_SCREENSHOTS too, when that
-  // names a folder) and checks it shows more than an empty screen.
-  void ExpectPicture(const std::string& name) {
-    const fs::path png = fFolder / (name + ".png");
-    ASSERT_TRUE(fScreen.Screenshot(png));
-    const auto spread = fScreen.Run("convert '" + png.string() + "' -format '%[fx:standard_deviation]' info:");
-    ASSERT_TRUE(spread.has_value());
-    EXPECT_GT(std::atof(spread->c_str()), 0.01) << name << " shows an empty screen";
-    if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
-      fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
-  }
-
-  // Presses the exit shortcut on the main window: the program ends with
-  // its status (1 when the file named on its command line could not be
-  // opened), and no sanitizer report.
-  void ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status = 0) {
-    ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
-    const std::optional<int> status = program.WaitForExit(kExitMs);
-    ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_EQ(*status, expected_status) << program.Errors();
-    EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
-  }
-
-  TVirtualScreen fScreen;
-  fs::path fFolder;
-};
+// The first row of the main window's grid, drawn once the list is shown,
+// and the first printer of the print dialog's list, "Print to File" where
+// no other printer is set up.
+constexpr int kFirstRowX = 205, kFirstRowY = 91, kFirstRowWidth = 50, kFirstRowHeight = 14;
+constexpr int kPrintToFileX = 70, kPrintToFileY = 54;
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
-  const std::string file = SavedKeyWords();
+  const std::string file = SavedKeyWordList(fFolder / "whales.qkw");
   TProgramRun program(fScreen, fFolder, {file});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
@@ -133,6 +73,40 @@ TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
   EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
   EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
   ExpectCleanExit(program, window, 1);
+}
+
+// The display going away ends the program with its own message, at a
+// moment it holds nothing half-done, not from inside GTK.
+TEST_F(ProgramOnScreen, ADisplayThatGoesAwayEndsTheProgramWithAMessage) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  fScreen.Stop();
+  const std::optional<int> status = program.WaitForExit(kExitMs);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 4) << program.Errors();
+  EXPECT_NE(program.Errors().find("The display went away"), std::string::npos) << program.Errors();
+}
+
+// Print (Ctrl+P) asks in the desktop's print dialog; its "Print to File"
+// gets the program's pages, drawn by its own painting, as a PDF file.
+TEST_F(ProgramOnScreen, PrintingGoesThroughTheDesktopsPrintDialogToAFile) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+p"));
+  const std::string dialog = fScreen.WaitForWindow("^Print$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no print dialog; the program said: " << program.Errors();
+  ExpectPicture("print-dialog");
+  ASSERT_TRUE(fScreen.Click(dialog, kPrintToFileX, kPrintToFileY, false));
+  ASSERT_TRUE(fScreen.PressKeys(dialog, "alt+p"));
+  const fs::path printed = fFolder / "output.pdf";
+  ASSERT_TRUE(WaitForFile(printed, kWindowMs)) << program.Errors();
+  const auto text = fScreen.Run("pdftotext '" + printed.string() + "' -");
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("WHALE"), std::string::npos) << *text;
+  ExpectCleanExit(program, window);
 }
 
 }  // namespace

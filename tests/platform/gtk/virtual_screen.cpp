@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,13 +104,16 @@ TVirtualScreen::TVirtualScreen() {
   if (!number.empty() && number.back() == '\n') fDisplay = ":" + number.substr(0, number.size() - 1);
 }
 
-TVirtualScreen::~TVirtualScreen() {
+TVirtualScreen::~TVirtualScreen() { Stop(); }
+
+void TVirtualScreen::Stop() {
   if (fServer <= 0) return;
   kill(fServer, SIGTERM);
   if (!WaitForChild(fServer, 2000)) {
     kill(fServer, SIGKILL);
     WaitForChild(fServer, 2000);
   }
+  fServer = -1;
 }
 
 std::optional<std::string> TVirtualScreen::Run(const std::string& command) const {
@@ -132,8 +136,22 @@ std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int t
   return {};
 }
 
+bool TVirtualScreen::WaitForWindowGone(const std::string& window, int timeout_ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto shown = Run("xdotool search --onlyvisible --name '.*'");
+    if (shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 bool TVirtualScreen::PressKeys(const std::string& window, const std::string& keys) const {
   return Run("xdotool windowfocus --sync " + window + " key --delay 50 " + keys).has_value();
+}
+
+bool TVirtualScreen::Type(const std::string& window, const std::string& text) const {
+  return Run("xdotool windowfocus --sync " + window + " type --delay 20 '" + text + "'").has_value();
 }
 
 bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
@@ -152,8 +170,51 @@ bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bo
       .has_value();
 }
 
+bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::uintmax_t last_size = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > 0 && size == last_size) return true;
+    if (!error) last_size = size;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
   return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
+}
+
+double TVirtualScreen::Spread(const std::filesystem::path& picture) const {
+  const auto spread = Run("convert '" + picture.string() + "' -format '%[fx:standard_deviation]' info:");
+  return spread && !spread->empty() ? std::atof(spread->c_str()) : -1;
+}
+
+std::optional<TVirtualScreen::TAreaMeasure> TVirtualScreen::MeasureArea(const std::string& window, int x, int y,
+                                                                        int width, int height) const {
+  const std::string area = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                           std::to_string(y);
+  const auto measured = Run("import -window " + window + " miff:- | convert miff:- -crop " + area +
+                            " +repage -format '%[fx:mean] %[fx:standard_deviation]' info:");
+  TAreaMeasure measure;
+  if (!measured || std::sscanf(measured->c_str(), "%lf %lf", &measure.mean, &measure.spread) != 2) return std::nullopt;
+  return measure;
+}
+
+bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int width, int height, int timeout_ms,
+                                    std::optional<TAreaMeasure> before) const {
+  // Tolerances far above the noise of one picture of the same drawing
+  // (none) and far below the change a drawn text makes.
+  constexpr double kDrawn = 0.02, kChanged = 0.005;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    const auto now = MeasureArea(window, x, y, width, height);
+    if (now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged)) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
@@ -165,12 +226,16 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
                                                           {"WAYLAND_DISPLAY", ""},
                                                           {"QM_PLATFORM", ""},
                                                           {"QM_HOME", (folder / "home").string()},
+                                                          {"HOME", folder.string()},
                                                           {"TMPDIR", folder.string()},
                                                           {"XDG_RUNTIME_DIR", folder.string()},
                                                           {"NO_AT_BRIDGE", "1"},
                                                           {"GSETTINGS_BACKEND", "memory"}});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // Files the program writes where it stands (the desktop's "Print to
+  // File" among them) go to the test's folder.
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const std::vector<char*> argv = ArgvOf(words);

@@ -15,6 +15,8 @@ namespace qm::platform::testing {
 
 // Whether a program of that name is on the PATH.
 bool ProgramInstalled(const std::string& name);
+// True once the file exists and has stopped growing, within timeout_ms.
+bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 
 // Starts Xvfb and stops it when it goes.
 class TVirtualScreen {
@@ -25,6 +27,8 @@ public:
   TVirtualScreen& operator=(const TVirtualScreen&) = delete;
 
   bool Running() const { return !fDisplay.empty(); }
+  // Ends the server: every connection to it is lost.
+  void Stop();
   // ":N".
   const std::string& Display() const { return fDisplay; }
 
@@ -34,13 +38,31 @@ public:
   // The first window whose name matches the pattern that appears within
   // timeout_ms; empty when none does.
   std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
+  // True once no shown window has that id, within timeout_ms.
+  bool WaitForWindowGone(const std::string& window, int timeout_ms) const;
   // Presses keys ("ctrl+n") with the window focused.
   bool PressKeys(const std::string& window, const std::string& keys) const;
+  // Types the text with the window focused.
+  bool Type(const std::string& window, const std::string& text) const;
   // Clicks the window at (x, y) from its left, and from its bottom when
   // from_bottom; a negative x counts from the middle.
   bool Click(const std::string& window, int x, int y, bool from_bottom) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
+  // The mean and the standard deviation (0 to 1) of the pixels in the
+  // window's area (x, y from its top left, width, height).
+  struct TAreaMeasure {
+    double mean = 0;
+    double spread = 0;
+  };
+  std::optional<TAreaMeasure> MeasureArea(const std::string& window, int x, int y, int width, int height) const;
+  // Waits (up to timeout_ms) for the area to show something drawn (more
+  // than one colour) that differs from before, when before is given.
+  bool WaitForDrawing(const std::string& window, int x, int y, int width, int height, int timeout_ms,
+                      std::optional<TAreaMeasure> before = std::nullopt) const;
+  // The standard deviation of a picture's pixels (0 to 1): 0 for one
+  // colour all over; -1 when it cannot be read.
+  double Spread(const std::filesystem::path& picture) const;
 
 private:
   pid_t fServer = -1;

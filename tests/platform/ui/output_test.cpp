@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/drawing_error.h"
 #include "platform/ui/image.h"
@@ -123,6 +126,52 @@ TEST_F(OutputTest, AbortedPrintWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_THROW(printer.Canvas(), EDrawingError);
   EXPECT_THROW(printer.EndDoc(), EDrawingError);
+}
+
+// A print dialog that prints the pages itself takes the next job's pages
+// in place of the file, once; a destination that fails fails the job.
+TEST_F(OutputTest, ADestinationTakesTheNextJobsPagesInPlaceOfTheFile) {
+  const std::string path = folder.File("not-written.pdf");
+  TPrinter printer;
+  printer.SetFileName(path);
+  printer.SetPage(600, {0, 0, 4960, 7016});
+  std::vector<std::pair<double, double>> taken;
+  printer.SetPagesDestination([&](const std::vector<cairo_surface_t*>& pages, double width, double height,
+                                  std::string&) {
+    for (cairo_surface_t* page : pages) {
+      double x, y, w, h;
+      cairo_recording_surface_ink_extents(page, &x, &y, &w, &h);
+      EXPECT_GT(w, 0) << "a page with nothing drawn";
+    }
+    taken.assign(pages.size(), {width, height});
+    return true;
+  });
+  printer.BeginDoc();
+  printer.Canvas().Rectangle({0, 0, 600, 600});
+  printer.NewPage();
+  printer.Canvas().Rectangle({0, 0, 1200, 600});
+  printer.EndDoc();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_NEAR(taken[0].first, 595.2, 0.01);
+  EXPECT_NEAR(taken[0].second, 841.92, 0.01);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  printer.BeginDoc();
+  printer.EndDoc();
+  EXPECT_EQ(FileStart(path, 5), "%PDF-") << "the next job goes to the file again";
+
+  printer.SetPagesDestination([](const std::vector<cairo_surface_t*>&, double, double, std::string& error) {
+    error = "the printer is offline";
+    return false;
+  });
+  printer.BeginDoc();
+  try {
+    printer.EndDoc();
+    ADD_FAILURE() << "a failed destination was taken as printed";
+  } catch (const EDrawingError& e) {
+    EXPECT_STREQ(e.what(), "the printer is offline");
+  }
+  EXPECT_FALSE(printer.Printing());
 }
 
 TEST(PrinterPageTest, RefusesAnUnusablePage) {

@@ -1,0 +1,22 @@
+// A display that goes away (the X server ends, the connection drops). GTK
+// alone ends the process at once, wherever it is, even in the middle of a
+// save. Watched here instead, the loss is only noted: work in progress
+// runs to its end without the screen (nothing is left half-written), and
+// the program ends with a message when it next waits for the user.
+#pragma once
+
+namespace qm::platform::gtk {
+
+// Takes over the X connection's fatal-error handling; nothing on other
+// displays (where the display's own rules hold).
+void WatchForLostDisplay();
+
+// Whether the display has gone.
+bool DisplayLost();
+
+// Says so on standard error and ends the process with kLostDisplayExitStatus.
+[[noreturn]] void EndForLostDisplay();
+
+inline constexpr int kLostDisplayExitStatus = 4;
+
+}  // namespace qm::platform::gtk

@@ -1,0 +1,111 @@
+// The screen tests' fixture (see program_on_screen.h).
+#include "tests/platform/gtk/program_on_screen.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+#include "datamodel/heading_sets.h"
+#include "keywords/keywords_holder.h"
+#include "platform/rt/tables.h"
+#include "tests/keywords/kw_wordlist_fixture.h"
+
+namespace qm::platform::testing {
+
+namespace fs = std::filesystem;
+
+void ProgramOnScreen::SetUp() {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
+    if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
+  if (!fScreen.Running()) GTEST_SKIP() << "Xvfb did not start";
+  fFolder = fs::temp_directory_path() / ("qm-screen-test-" + std::to_string(::getpid()));
+  fs::create_directories(Home());
+}
+
+void ProgramOnScreen::TearDown() {
+  if (!fFolder.empty()) fs::remove_all(fFolder);
+}
+
+void ProgramOnScreen::ExpectPicture(const std::string& name) {
+  const fs::path png = fFolder / (name + ".png");
+  ASSERT_TRUE(fScreen.Screenshot(png));
+  EXPECT_GT(fScreen.Spread(png), 0.01) << name << " shows an empty screen";
+  if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+}
+
+void ProgramOnScreen::ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status) {
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ExpectEnded(program, expected_status);
+}
+
+void ProgramOnScreen::ExpectEnded(TProgramRun& program, int expected_status) {
+  const std::optional<int> status = program.WaitForExit(kExitMs);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, expected_status) << program.Errors();
+  EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
+}
+
+void ProgramOnScreen::ChooseInFileChooser(const std::string& title_pattern, const fs::path& file, bool save) {
+  const std::string chooser = fScreen.WaitForWindow(title_pattern, kWindowMs);
+  ASSERT_FALSE(chooser.empty()) << "no file chooser " << title_pattern;
+  // Ctrl+L opens an open chooser's location entry, whatever it shows
+  // first; a save chooser starts in its name box.
+  ASSERT_TRUE(fScreen.PressKeys(chooser, save ? "ctrl+a" : "ctrl+l"));
+  ASSERT_TRUE(fScreen.Type(chooser, file.string()));
+  // A Return that comes while the chooser still looks the typed path up
+  // is lost: it is pressed again until the chooser goes.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() < end) {
+    fScreen.PressKeys(chooser, "Return");
+    gone = fScreen.WaitForWindowGone(chooser, 1000);
+  }
+  EXPECT_TRUE(gone) << "the file chooser stayed";
+}
+
+namespace {
+
+keywords::testing::TWordListSpec StudySpec() {
+  return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}},
+          6250,
+          {u"/texts/address.txt"}};
+}
+
+keywords::testing::TWordListSpec ReferenceSpec() {
+  return {{{u"ALPHA", 17913, 90}, {u"BETA", 11, 4}, {u"GAMMA", 2137, 50}, {u"THE", 200000, 500},
+           {u"OF", 190000, 500}, {u"LOW", 20000, 200}},
+          3610454,
+          {u"/ref/corpus.txt"}};
+}
+
+}  // namespace
+
+std::string SavedStudyWordList(const fs::path& file) {
+  return keywords::testing::SavedWordList(StudySpec(), file.string());
+}
+
+std::string SavedReferenceWordList(const fs::path& file) {
+  return keywords::testing::SavedWordList(ReferenceSpec(), file.string());
+}
+
+std::string SavedKeyWordList(const fs::path& file) {
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+  keywords::TKeyWordList& kws = *holder.KWs();
+  float keyness = 100.0f;
+  for (const std::u16string word : {u"WHALE", u"ANCHOR", u"MAST"}) {
+    keywords::TKeyword_entry_rec rec;
+    rec.freq_text = 10;
+    rec.keyness = keyness--;
+    rec.n_files = 1;
+    rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+    kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+  }
+  kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
+  EXPECT_TRUE(holder.SaveToFile(file.string(), 0, 0));
+  return holder.SavedFilename();
+}
+
+}  // namespace qm::platform::testing
