@@ -70,4 +70,28 @@ void TSheetPageBreaks::DeleteVPageBreak(int32_t aCol) {
 
 bool TSheetPageBreaks::HasVPageBreak(int32_t Col) { return Read<TVPageBreakList>().HasPageBreak(Col); }
 
+void TSheetPageBreaks::InsertRows(int32_t aRow, int32_t aCount) {
+  auto breaks = Read<THPageBreakList>();
+  breaks.InsertRows(aRow, aCount);
+  Write(breaks);
+}
+
+void TSheetPageBreaks::DeleteRows(int32_t aRow, int32_t aCount) {
+  auto breaks = Read<THPageBreakList>();
+  breaks.DeleteRows(aRow, aCount);
+  Write(breaks);
+}
+
+void TSheetPageBreaks::InsertCols(int32_t aCol, int32_t aCount) {
+  auto breaks = Read<TVPageBreakList>();
+  breaks.InsertCols(aCol, aCount);
+  Write(breaks);
+}
+
+void TSheetPageBreaks::DeleteCols(int32_t aCol, int32_t aCount) {
+  auto breaks = Read<TVPageBreakList>();
+  breaks.DeleteCols(aCol, aCount);
+  Write(breaks);
+}
+
 }  // namespace qm::gridxls

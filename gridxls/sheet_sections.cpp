@@ -93,7 +93,7 @@ void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRec
 // ---- TWorkSheet -------------------------------------------------------------
 
 TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
-    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals.SST(), FColumns) {}
+    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals, FColumns) {}
 
 std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST) {
   auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);

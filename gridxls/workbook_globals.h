@@ -123,6 +123,13 @@ class TWorkbookGlobals final : public TBaseSection {
   void InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
                     int32_t SheetCount);
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
+  // The defined names' share of rows and columns inserted (deleted when
+  // the counts are negative) on sheet SheetIndex.
+  void ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRowPos, int32_t aRowCount, int32_t aColPos,
+                                int32_t aColCount);
+  // The context of fixing FormulaSheet's references while sheet InsSheet
+  // changes, with 3-D references looked up in this workbook's table.
+  TSheetInfo SheetInfo(int32_t InsSheet, int32_t FormulaSheet);
 
  private:
   void Place(std::unique_ptr<TBaseRecord> aRecord);
