@@ -67,6 +67,7 @@ class TGxSheet : public TBaseSection {
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
+  friend class TSheetAutoFilter;
 
   virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
   // Points the settings record of aRecord's id at it.
@@ -168,6 +169,7 @@ class TWorkSheet final : public TGxSheet {
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
+  friend class TSheetAutoFilter;
 
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);

@@ -96,6 +96,7 @@ inline constexpr std::u16string_view InvalidCellErrorCode = u"Invalid cell error
 inline constexpr std::u16string_view SharedFormulaNotFound = u"Can't find Shared Formula";
 inline constexpr std::u16string_view PropertyIndexOutOfRange = u"The index \"%d\" of the property \"%s\" is not in the range %d-%d";
 inline constexpr std::u16string_view TooManyPageBreaks = u"Too many manual Page breaks for this sheet";
+inline constexpr std::u16string_view InvalidNamedRange = u"Invalid named range: \"%s\"";
 inline constexpr std::u16string_view CantWriteToFile = u"Can't write to file \"%s\". Check it is not in use by another user";
 
 // Formulas.
