@@ -40,6 +40,9 @@ class TSheetPageBreaks {
   // first of them was, else at the end of the records before the cells.
   template <class TList>
   void Write(TList& Breaks);
+  // Keys from Key on moved by Count inserted (Insert) or deleted ones.
+  template <class TList>
+  void MoveKeys(int32_t Key, int32_t Count, bool Insert);
 
   TWorkSheet& FSheet;
 };

@@ -140,11 +140,17 @@ class TWorkSheet final : public TGxSheet {
   TGxCells& Cells() { return FCells; }
   TColInfoList& Columns() { return FColumns; }
   TRangeList& Ranges() { return FRanges; }
-  // Merges the rectangle together with every merged rectangle it meets.
+  // Merges the rectangle (corners in any order) together with every merged
+  // rectangle it meets; a single cell or a rectangle off the sheet is not
+  // merged.
   void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   // The merged rectangle that holds a cell.
   bool CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& CellBounds) const;
+  // The merged rectangles of every merged-cells record, in order; an index
+  // outside them reads all zeros.
+  int32_t CellMergedListCount() const;
+  TXlsCellRange CellMergedList(int32_t Index) const;
 
   // Gives the sheet a zoom record (100 %) right after its WINDOW2; nothing
   // for a sheet without WINDOW2 and a record after it.

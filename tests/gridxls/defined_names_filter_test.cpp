@@ -21,6 +21,7 @@ namespace {
 
 using test::MessageOf;
 using test::TBytes;
+using test::Words;
 
 constexpr uint16_t kCountry = 0x008C;
 
@@ -115,15 +116,6 @@ TEST_F(DefinedNamesTest, AnAutoFilterSetsItsRecordAndBuiltInNameAndIsRemovedWith
   EXPECT_FALSE(filter.HasAutoFilter());
   EXPECT_EQ(filter.GetAutoFilterRange(0).Left, -1);
   EXPECT_NE(Globals().GetName(0, std::u16string(1, char16_t{13})), nullptr);
-}
-
-TBytes Words(std::initializer_list<uint16_t> words) {
-  TBytes bytes;
-  for (uint16_t w : words) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(w >> 8));
-  }
-  return bytes;
 }
 
 TEST(ReferenceTextsTest, PrefixesAndNamesComeFromTheirBooks) {

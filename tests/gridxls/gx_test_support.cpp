@@ -44,6 +44,15 @@ TBytes PatternBytes(std::size_t n, uint8_t seed) {
   return bytes;
 }
 
+TBytes Words(std::initializer_list<uint16_t> words) {
+  TBytes bytes;
+  for (uint16_t w : words) {
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  return bytes;
+}
+
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data) {
   out.push_back(static_cast<uint8_t>(id));
   out.push_back(static_cast<uint8_t>(id >> 8));

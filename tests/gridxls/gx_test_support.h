@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ TBytes CompoundFileBytes(const std::vector<TNamedStream>& streams, const std::u1
 
 // n bytes that differ from position to position and from seed to seed.
 TBytes PatternBytes(std::size_t n, uint8_t seed);
+
+// 16-bit words as little-endian bytes.
+TBytes Words(std::initializer_list<uint16_t> words);
 
 // Appends one BIFF8 record, header and data.
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data);

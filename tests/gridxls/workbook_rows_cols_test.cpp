@@ -205,5 +205,29 @@ TEST(WorkbookRowsColsTest, OnlyFormulasAreCopiedWhenAsked) {
   EXPECT_EQ(cells.GetFormula(5, 2), u"=SUM(A1:A5)");
 }
 
+std::vector<int32_t> Bounds(const TXlsCellRange& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+TEST(WorkbookRowsColsTest, MergedCellsGrowOverWhatTheyMeetAndUnmergeOnlyExactly) {
+  TGxXLSFile file(nullptr, true);
+  file.Connect();
+  file.NewFile(1);
+  TWorkSheet& sheet = file.GetTWorkbook().GetWorkSheet(0);
+  sheet.MergeCells(2, 2, 0, 0);
+  ASSERT_EQ(sheet.CellMergedListCount(), 1);
+  EXPECT_EQ(Bounds(sheet.CellMergedList(0)), (std::vector<int32_t>{0, 0, 2, 2}));
+  sheet.MergeCells(1, 1, 3, 3);
+  ASSERT_EQ(sheet.CellMergedListCount(), 1);
+  EXPECT_EQ(Bounds(sheet.CellMergedList(0)), (std::vector<int32_t>{0, 0, 3, 3}));
+  sheet.MergeCells(9, 9, 9, 9);
+  sheet.MergeCells(5, 0, 6, 256);
+  EXPECT_EQ(sheet.CellMergedListCount(), 1);
+  sheet.UnMergeCells(0, 0, 4, 4);
+  EXPECT_EQ(sheet.CellMergedListCount(), 1);
+  EXPECT_EQ(Bounds(sheet.CellMergedList(1)), (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(Bounds(sheet.CellMergedList(-1)), (std::vector<int32_t>{0, 0, 0, 0}));
+  sheet.UnMergeCells(3, 3, 0, 0);
+  EXPECT_EQ(sheet.CellMergedListCount(), 0);
+}
+
 }  // namespace
 }  // namespace qm::gridxls
