@@ -21,6 +21,13 @@ void TWorkSheet::CheckRoomToInsert(int32_t DestRow, int32_t RowCount, int32_t De
     if (!list.Sorted) list.Sort();
     lastCol = std::max<int32_t>(lastCol, list.Items(list.Count() - 1)->Column());
   }
+  // A formatted row without cells moves too.
+  TRowRecordList& rows = FCells.RowList();
+  for (int32_t row = rows.Count() - 1; row > lastRow; --row)
+    if (rows.HasRow(row)) {
+      lastRow = row;
+      break;
+    }
   if (RowCount > 0 && lastRow >= DestRow && lastRow + RowCount > MaxRow)
     RaiseXls(msg::TooManyEntries, {int64_t{lastRow} + RowCount, int64_t{MaxRow}});
   if (ColCount > 0 && lastCol >= DestCol && lastCol + ColCount > MaxCol)

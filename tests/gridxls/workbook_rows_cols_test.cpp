@@ -38,31 +38,35 @@ void BuildBook(TGxXLSFile& File) {
   book.GetWorkSheet(1).Cells().CellList().SetFormula(0, 0, u"=Data!A3*2");
 }
 
-// Every sheet as xlrd reads it (column A, merged cells, page breaks), each
-// formula as xlrd prints the tokens of its FORMULA record, and every name.
+// Every sheet of each file (paths joined by ";") as xlrd reads it (column
+// A, merged cells, page breaks), each formula as xlrd prints the tokens of
+// its FORMULA record, and every name; "--" after each file. xlrd prints a
+// 3-D cell as a one-cell area.
 constexpr const char* kLayoutScript =
     "import sys, struct, xlrd, olefile\n"
     "from xlrd.formula import decompile_formula, FMLA_TYPE_CELL\n"
-    "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
-    "stream = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()\n"
-    "pos, section, formulas = 0, -1, {}\n"
-    "while pos + 4 <= len(stream):\n"
+    "for path in sys.argv[1].split(';'):\n"
+    "  b = xlrd.open_workbook(path, formatting_info=True)\n"
+    "  stream = olefile.OleFileIO(path).openstream('Workbook').read()\n"
+    "  pos, section, formulas = 0, -1, {}\n"
+    "  while pos + 4 <= len(stream):\n"
     "    rid, size = struct.unpack('<HH', stream[pos:pos + 4])\n"
     "    body = stream[pos + 4:pos + 4 + size]\n"
     "    pos += 4 + size\n"
     "    if rid == 0x0809: section += 1\n"
     "    if rid == 0x0006:\n"
-    "        r, c, cce = struct.unpack('<HH', body[0:4]) + struct.unpack('<H', body[20:22])\n"
-    "        text = decompile_formula(b, body[22:22 + cce], cce, FMLA_TYPE_CELL, r, c)\n"
-    "        formulas.setdefault(section - 1, []).append(xlrd.cellname(r, c) + '=' + text)\n"
-    "for i, s in enumerate(b.sheets()):\n"
+    "      r, c, cce = struct.unpack('<HH', body[0:4]) + struct.unpack('<H', body[20:22])\n"
+    "      text = decompile_formula(b, body[22:22 + cce], cce, FMLA_TYPE_CELL, r, c)\n"
+    "      formulas.setdefault(section - 1, []).append(xlrd.cellname(r, c) + '=' + text)\n"
+    "  for i, s in enumerate(b.sheets()):\n"
     "    column = ['%g' % v if v != '' else '.' for v in (s.cell_value(r, 0) for r in range(s.nrows))]\n"
     "    while column and column[-1] == '.': column.pop()\n"
     "    print(s.name, ' '.join(column), sorted(s.merged_cells), [p[0] for p in s.horizontal_page_breaks],\n"
     "          [p[0] for p in s.vertical_page_breaks], ' '.join(formulas.get(i, [])))\n"
-    "for n in b.name_obj_list:\n"
+    "  for n in b.name_obj_list:\n"
     "    s, r1, r2, c1, c2 = n.area2d(clipped=False)\n"
-    "    print(n.name, s.name, r1, r2, c1, c2)\n";
+    "    print(n.name, s.name, r1, r2, c1, c2)\n"
+    "  print('--')\n";
 
 struct TChangeCase {
   const char* what;
@@ -98,9 +102,12 @@ TEST(WorkbookRowsColsTest, CellsFormulasMergesBreaksAndNamesMoveWithTheirCells) 
        "Print_Area Data 0 5 0 1\nTotal Data 5 6 1 2\n",
        u"=SUM(A1:A5)", 5, 1, u"='Data'!A3*2"},
   };
+  test::TTempDir dir;
+  std::string paths;
+  std::string expected;
+  int32_t saved = 0;
   for (const TChangeCase& c : cases) {
-    test::TTempDir dir;
-    const std::string path = dir.File("rows.xls");
+    const std::string path = dir.File("rows" + std::to_string(++saved) + ".xls");
     {
       TGxXLSFile file(nullptr, true);
       file.Connect();
@@ -115,11 +122,15 @@ TEST(WorkbookRowsColsTest, CellsFormulasMergesBreaksAndNamesMoveWithTheirCells) 
     EXPECT_EQ(book.GetWorkSheet(0).Cells().CellList().GetFormula(c.dataFormulaRow, c.dataFormulaCol), c.dataFormula)
         << c.what;
     EXPECT_EQ(book.GetWorkSheet(1).Cells().CellList().GetFormula(0, 0), c.sumsFormula) << c.what;
-    const test::TPythonRun run = test::RunPython("xlrd, olefile", kLayoutScript, path);
-    if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
-    EXPECT_EQ(run.status, 0) << c.what << "\n" << run.output;
-    EXPECT_EQ(run.output, c.expected) << c.what;
+    paths += (paths.empty() ? "" : ";") + path;
+    expected += c.expected + "--\n";
   }
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", kLayoutScript, paths);
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
+  EXPECT_EQ(run.status, 0) << run.output;
+  // The files in the order of the cases: nothing changed, rows copied,
+  // rows deleted, column copied, column deleted.
+  EXPECT_EQ(run.output, expected);
 }
 
 TEST(WorkbookRowsColsTest, BlocksThatCannotBeCopiedAreRefusedBeforeAnythingChanges) {
