@@ -33,10 +33,10 @@ void TSheetAutoFilter::SetAutoFilter(int32_t SheetIndex, int32_t Row, int32_t Co
   CheckRowCol(Row, Col2);
   // The name comes first: a sheet index the workbook does not have leaves
   // the sheet as it was.
-  uint16_t flags = kFilterDatabaseFlags;
-  FSheet.FWorkbookGlobals.AddName(std::u16string(1, kFilterDatabaseName),
-                                  u"=" + AbsoluteCell(Row, Col1) + u":" + AbsoluteCell(Row, Col2), SheetIndex, flags,
-                                  FSheet.Cells().CellList());
+  TXlsNamedRange name{std::u16string(1, kFilterDatabaseName),
+                      u"=" + AbsoluteCell(Row, Col1) + u":" + AbsoluteCell(Row, Col2), kFilterDatabaseFlags,
+                      SheetIndex};
+  FSheet.FWorkbookGlobals.AddName(name, FSheet.Cells().CellList());
   if (FSheet.FAutoFilterInfo == nullptr) {
     TBaseRecordList& list = FSheet.FMiscRecords1;
     int32_t at = list.Count();

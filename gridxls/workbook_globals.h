@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gridxls/base_section.h"
+#include "gridxls/file_values.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
 #include "gridxls/name_record_list.h"
@@ -127,13 +128,15 @@ class TWorkbookGlobals final : public TBaseSection {
   // the counts are negative) on sheet SheetIndex.
   void ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRowPos, int32_t aRowCount, int32_t aColPos,
                                 int32_t aColCount);
-  // Defines Name as Formula for sheet NameSheetIndex (0-based; -1 for the
-  // whole workbook), parsed in CellList's context (workbook_names.cpp). A
-  // name of that scope that differs only in case is replaced, whatever it
-  // is; any other name must be valid ("Invalid named range: "%s"").
-  // OptionFlags comes back with the built-in flag of a built-in name.
-  void AddName(std::u16string_view Name, std::u16string_view Formula, int32_t NameSheetIndex, uint16_t& OptionFlags,
-               TFormulaContext& CellList);
+  // Defines Range.Name as Range.RangeFormula for sheet Range.NameSheetIndex
+  // (0-based; -1 for the whole workbook), parsed in CellList's context
+  // (workbook_globals_names.cpp). A name of that scope that differs only in
+  // case is replaced, whatever it is; any other name must be valid
+  // ("Invalid named range: "%s""). Range.OptionFlags comes back with the
+  // built-in flag of a built-in name.
+  void AddName(TXlsNamedRange& Range, TFormulaContext& CellList);
+  // A built-in name in OptionFlags takes the place of the COUNTRY record.
+  void CheckInternalNames(uint16_t OptionFlags);
   // The last name of that scope and text, compared without regard to
   // case; none when there is none.
   TNameRecord* GetName(int32_t NameSheetIndex, std::u16string_view aName) const;
@@ -147,8 +150,6 @@ class TWorkbookGlobals final : public TBaseSection {
   int64_t CommonSize();
   void SaveSections(TOle2File& DataStream, const std::function<void()>& SaveBoundSheets, bool WithDrawingGroup);
   void AddPlaceholderOnce(TBaseRecordList& aList, bool& Added);
-  // A built-in name takes the place of the COUNTRY record.
-  void CheckInternalNames(uint16_t OptionFlags);
   void DeleteCountry();
 
   TSST FSST;

@@ -46,8 +46,7 @@ void BuildBook(TGxXLSFile& File) {
   TCellList& data = book.GetWorkSheet(0).Cells().CellList();
   for (int32_t row = 0; row < 3; ++row) data.SetValueX2(row, 0, TXlsCellValue{double(row + 1), -1, false}, {}, false);
   data.SetValueX2(0, 1, TXlsCellValue{std::u16string(u"big"), -1, false}, {}, false);
-  uint16_t flags = 0;
-  book.Globals().AddName(u"Two", u"=Data!$A$2", -1, flags, data);
+  test::DefineName(book.Globals(), u"Two", u"=Data!$A$2", -1, data);
   TCellList& calc = book.GetWorkSheet(1).Cells().CellList();
   calc.SetValueX2(0, 0, TXlsCellValue{10.0, -1, false}, {}, false);
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kCases)); ++i) calc.SetFormula(i, 1, kCases[i].written);

@@ -45,13 +45,12 @@ class DefinedNamesTest : public ::testing::Test {
 TEST_F(DefinedNamesTest, ANameOfTheSameScopeIsReplacedWhateverItsCase) {
   // A name no one may define any more, as an older file may hold it.
   Globals().Names().Add(TNameRecord::CreateFromData(u"r", u"=Data!$A$1", -1, 0, u"Data", Context()));
-  uint16_t flags = 0;
-  Globals().AddName(u"R", u"=Data!$B$2", -1, flags, Context());
+  test::DefineName(Globals(), u"R", u"=Data!$B$2", -1, Context());
   ASSERT_EQ(Globals().Names().Count(), 1);
   EXPECT_EQ(Globals().Names().Items(0)->GetC1(), 1);
   // The same text for one sheet is another name.
-  Globals().AddName(u"Sales", u"=Data!$C$3", 0, flags, Context());
-  Globals().AddName(u"SALES", u"=Data!$D$4", -1, flags, Context());
+  test::DefineName(Globals(), u"Sales", u"=Data!$C$3", 0, Context());
+  test::DefineName(Globals(), u"SALES", u"=Data!$D$4", -1, Context());
   EXPECT_EQ(Globals().Names().Count(), 3);
   EXPECT_EQ(Globals().GetName(0, u"sales")->GetC1(), 2);
   EXPECT_EQ(Globals().GetName(-1, u"sales")->GetC1(), 3);
@@ -59,20 +58,17 @@ TEST_F(DefinedNamesTest, ANameOfTheSameScopeIsReplacedWhateverItsCase) {
 }
 
 TEST_F(DefinedNamesTest, InvalidNamesAndFormulasChangeNothing) {
-  uint16_t flags = 0;
-  EXPECT_EQ(MessageOf([&] { Globals().AddName(u"A1", u"=Data!$A$1", -1, flags, Context()); }),
+  EXPECT_EQ(MessageOf([&] { test::DefineName(Globals(), u"A1", u"=Data!$A$1", -1, Context()); }),
             u"Invalid named range: \"A1\"");
-  EXPECT_NE(MessageOf([&] { Globals().AddName(u"Good", u"=SUM(", -1, flags, Context()); }), u"<no exception>");
+  EXPECT_NE(MessageOf([&] { test::DefineName(Globals(), u"Good", u"=SUM(", -1, Context()); }), u"<no exception>");
   EXPECT_EQ(Globals().Names().Count(), 0);
   EXPECT_EQ(Countries(), 1);
 }
 
 TEST_F(DefinedNamesTest, ABuiltInNameTakesThePlaceOfTheCountryRecord) {
-  uint16_t flags = 0;
-  Globals().AddName(u"Plain", u"=Data!$A$1", -1, flags, Context());
+  EXPECT_EQ(test::DefineName(Globals(), u"Plain", u"=Data!$A$1", -1, Context()), 0);
   EXPECT_EQ(Countries(), 1);
-  Globals().AddName(std::u16string(1, char16_t{6}), u"=$A$1:$B$5", 0, flags, Context());
-  EXPECT_EQ(flags, BuiltInNameFlag);
+  EXPECT_EQ(test::DefineName(Globals(), std::u16string(1, char16_t{6}), u"=$A$1:$B$5", 0, Context()), BuiltInNameFlag);
   EXPECT_EQ(Countries(), 0);
 }
 

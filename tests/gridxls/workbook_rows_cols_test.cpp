@@ -31,10 +31,8 @@ void BuildBook(TGxXLSFile& File) {
   book.GetWorkSheet(0).MergeCells(7, 0, 8, 1);
   book.InsertHPageBreak(0, 6);
   book.InsertVPageBreak(0, 2);
-  uint16_t flags = 0;
-  book.Globals().AddName(std::u16string(1, char16_t{6}), u"=$A$1:$B$5", 0, flags, data);
-  flags = 0;
-  book.Globals().AddName(u"Total", u"=Data!$C$6", -1, flags, data);
+  test::DefineName(book.Globals(), std::u16string(1, char16_t{6}), u"=$A$1:$B$5", 0, data);
+  test::DefineName(book.Globals(), u"Total", u"=Data!$C$6", -1, data);
   book.GetWorkSheet(1).Cells().CellList().SetFormula(0, 0, u"=Data!A3*2");
 }
 

@@ -1,5 +1,5 @@
-// The workbook's defined names: adding or replacing one by its scope and
-// text, and finding one.
+// TWorkbookGlobals: the workbook's defined names added or replaced by their
+// scope and text, and found.
 #include <algorithm>
 
 #include "gridxls/range_name_rules.h"
@@ -14,24 +14,27 @@ constexpr uint16_t kCountry = 0x008C;
 
 }  // namespace
 
-void TWorkbookGlobals::AddName(std::u16string_view Name, std::u16string_view Formula, int32_t NameSheetIndex,
-                               uint16_t& OptionFlags, TFormulaContext& CellList) {
-  const bool valid = IsValidRangeName(Name, OptionFlags);
-  const std::u16string sheetName = SheetCount() > 0 ? SheetName(std::max(NameSheetIndex, 0)) : std::u16string();
+void TWorkbookGlobals::AddName(TXlsNamedRange& Range, TFormulaContext& CellList) {
+  auto flags = static_cast<uint16_t>(Range.OptionFlags);
+  const bool valid = IsValidRangeName(Range.Name, flags);
+  Range.OptionFlags = flags;
+  const std::u16string sheetName = SheetCount() > 0 ? SheetName(std::max(Range.NameSheetIndex, 0)) : std::u16string();
   // The new record is whole before anything changes: a formula that does
   // not parse leaves the names as they were.
+  auto made = [&] {
+    return TNameRecord::CreateFromData(Range.Name, Range.RangeFormula, Range.NameSheetIndex, flags, sheetName, CellList);
+  };
   for (int32_t i = 0; i < FNames.Count(); ++i) {
     const TNameRecord& name = *FNames.Items(i);
-    if (name.RangeSheet() != NameSheetIndex || CompareSheetNames(name.Name(), Name) != 0) continue;
-    std::unique_ptr<TNameRecord> record =
-        TNameRecord::CreateFromData(Name, Formula, NameSheetIndex, OptionFlags, sheetName, CellList);
+    if (name.RangeSheet() != Range.NameSheetIndex || CompareSheetNames(name.Name(), Range.Name) != 0) continue;
+    std::unique_ptr<TNameRecord> record = made();
     FNames.Delete(i);
     FNames.Insert(i, std::move(record));
     return;
   }
-  if (!valid) RaiseXls(msg::InvalidNamedRange, {std::u16string(Name)});
-  FNames.Add(TNameRecord::CreateFromData(Name, Formula, NameSheetIndex, OptionFlags, sheetName, CellList));
-  CheckInternalNames(OptionFlags);
+  if (!valid) RaiseXls(msg::InvalidNamedRange, {Range.Name});
+  FNames.Add(made());
+  CheckInternalNames(flags);
 }
 
 TNameRecord* TWorkbookGlobals::GetName(int32_t NameSheetIndex, std::u16string_view aName) const {
