@@ -10,6 +10,7 @@
 #include "gridxls/ole2_file.h"
 #include "gridxls/rk_value.h"
 #include "gridxls/setting_records.h"
+#include "gridxls/workbook_globals.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -21,21 +22,21 @@ constexpr double k1904Shift = 1462;
 constexpr int32_t kRowBlock = 32;
 constexpr int32_t kDimensionsDataSize = 14;
 
-void CheckRowCol(int32_t Row, int32_t Col) {
-  if (Row < 0 || Row > MaxRow) RaiseXls(msg::InvalidRow, {int64_t{Row}});
-  if (Col < 0 || Col > MaxCol) RaiseXls(msg::InvalidColumn, {int64_t{Col}});
-}
-
 void EnsureSorted(TCellRecordList& aList) {
   if (!aList.Sorted) aList.Sort();
 }
 
 }  // namespace
 
+void CheckRowCol(int32_t Row, int32_t Col) {
+  if (Row < 0 || Row > MaxRow) RaiseXls(msg::InvalidRow, {int64_t{Row}});
+  if (Col < 0 || Col > MaxCol) RaiseXls(msg::InvalidColumn, {int64_t{Col}});
+}
+
 // ---- TCellList --------------------------------------------------------------
 
-TCellList::TCellList(TSST& aSST, TRowRecordList& aRowRecordList, TColInfoList& aColInfoList)
-    : FSST(aSST), FRowRecordList(aRowRecordList), FColInfoList(aColInfoList) {}
+TCellList::TCellList(TWorkbookGlobals& aGlobals, TRowRecordList& aRowRecordList, TColInfoList& aColInfoList)
+    : FGlobals(aGlobals), FRowRecordList(aRowRecordList), FColInfoList(aColInfoList) {}
 
 TCellRecordList& TCellList::RowList(int32_t Row) {
   while (Count() <= Row) AddItem(std::make_unique<TCellRecordList>());
@@ -107,7 +108,7 @@ std::unique_ptr<TCellRecord> TCellList::MakeRecord(int32_t Row, int32_t Col, uin
     return record;
   }
   if (text != nullptr) {
-    auto label = TLabelSSTRecord::CreateFromData(row, col, XF, &FSST);
+    auto label = TLabelSSTRecord::CreateFromData(row, col, XF, &FGlobals.SST());
     if (RTFRuns.empty()) label->SetAsString(*text);
     else label->SetAsRichString({*text, RTFRuns});
     return label;
@@ -117,28 +118,37 @@ std::unique_ptr<TCellRecord> TCellList::MakeRecord(int32_t Row, int32_t Col, uin
   return boolean;
 }
 
-void TCellList::SetValueX2(int32_t Row, int32_t Col, const TXlsCellValue& Value, const TRTFRunList& RTFRuns,
-                           bool Options1904) {
+TCellList::TCellPlace TCellList::PlaceCell(int32_t Row, int32_t Col) {
   CheckRowCol(Row, Col);
   FRowRecordList.AddRow(Row);
-  const auto defaultXF = static_cast<uint16_t>(DefaultXF(Row, Col));
-  int32_t index = 0;
-  const bool found = Row < Count() && Item(Row)->Find(Col, index);
-  uint16_t xf = found ? Item(Row)->Items(index)->XF() : defaultXF;
-  if (Value.XF >= 0) xf = static_cast<uint16_t>(Value.XF);
-  // The new record is complete before the old one goes, so that a value
-  // that cannot be stored leaves the cell as it was.
-  std::unique_ptr<TCellRecord> record = MakeRecord(Row, Col, xf, defaultXF, Value, RTFRuns, Options1904);
-  if (found) Item(Row)->Delete(index);
-  if (record == nullptr && found) FixRowAfterRemoval(Row);
-  TrimTrailingRows(Row, record != nullptr);
-  if (record == nullptr) return;
+  TCellPlace place;
+  place.DefaultXF = static_cast<uint16_t>(DefaultXF(Row, Col));
+  place.Found = Row < Count() && Item(Row)->Find(Col, place.Index);
+  place.XF = place.Found ? Item(Row)->Items(place.Index)->XF() : place.DefaultXF;
+  return place;
+}
+
+void TCellList::ReplaceCell(int32_t Row, int32_t Col, const TCellPlace& Place, std::unique_ptr<TCellRecord> Record) {
+  if (Place.Found) Item(Row)->Delete(Place.Index);
+  if (Record == nullptr && Place.Found) FixRowAfterRemoval(Row);
+  TrimTrailingRows(Row, Record != nullptr);
+  if (Record == nullptr) return;
   TRowRecord* rowRecord = FRowRecordList.Items(Row);
   if (rowRecord->MaxCol() < Col + 1) rowRecord->SetMaxCol(static_cast<uint16_t>(Col + 1));
   if (rowRecord->MinCol() > Col) rowRecord->SetMinCol(static_cast<uint16_t>(Col));
   TCellRecordList& cells = RowList(Row);
+  int32_t index = 0;
   cells.Find(Col, index);
-  cells.Insert(index, std::move(record));
+  cells.Insert(index, std::move(Record));
+}
+
+void TCellList::SetValueX2(int32_t Row, int32_t Col, const TXlsCellValue& Value, const TRTFRunList& RTFRuns,
+                           bool Options1904) {
+  const TCellPlace place = PlaceCell(Row, Col);
+  const uint16_t xf = Value.XF >= 0 ? static_cast<uint16_t>(Value.XF) : place.XF;
+  // The new record is complete before the old one goes, so that a value
+  // that cannot be stored leaves the cell as it was.
+  ReplaceCell(Row, Col, place, MakeRecord(Row, Col, xf, place.DefaultXF, Value, RTFRuns, Options1904));
 }
 
 void TCellList::FixRowAfterRemoval(int32_t Row) {
@@ -197,8 +207,18 @@ void TCellList::DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& Sheet
   }
 }
 
+namespace {
+
+// Keeps only the formula cells of a copied row.
+void KeepOnlyFormulas(TCellRecordList& aList) {
+  for (int32_t i = aList.Count() - 1; i >= 0; --i)
+    if (aList.Items(i)->Id() != xlr::FORMULA) aList.Delete(i);
+}
+
+}  // namespace
+
 void TCellList::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
-                                  const TSheetInfo& SheetInfo) {
+                                  const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   const int32_t rowsPerCopy = LastRow - FirstRow + 1;
   for (const auto& cells : Entries())
     cells->ArrangeInsertRowsAndCols(DestRow, aCount * rowsPerCopy, 0, 0, SheetInfo);
@@ -209,6 +229,7 @@ void TCellList::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t Des
       auto copied = std::make_unique<TCellRecordList>();
       if (source + offset >= 0 && source + offset < Count()) {
         copied->CopyFrom(Item(source + offset));
+        if (OnlyFormulas) KeepOnlyFormulas(*copied);
         if (copied->Count() > 0) copied->ArrangeCopyRowsAndCols(at - copied->Items(0)->Row(), 0);
       }
       while (Count() < at) AddItem(std::make_unique<TCellRecordList>());
@@ -220,7 +241,7 @@ void TCellList::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t Des
 }
 
 void TCellList::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
-                                  const TSheetInfo& SheetInfo) {
+                                  const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   const int32_t width = LastCol - FirstCol + 1;
   const int32_t inserted = aCount * width;
   ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo);
@@ -231,6 +252,7 @@ void TCellList::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t Des
       for (const auto& cells : Entries()) {
         int32_t index = 0;
         if (!cells->Find(source + offset, index)) continue;
+        if (OnlyFormulas && cells->Items(index)->Id() != xlr::FORMULA) continue;
         std::unique_ptr<TBaseRecord> copied = cells->Items(index)->CopyTo();
         auto& cell = static_cast<TCellRecord&>(*copied);
         cell.ArrangeCopyRowsAndCols(0, dest - cell.Column());
@@ -252,9 +274,9 @@ void TCellList::CopyFrom(const TCellList& aList) {
 
 // ---- TGxCells ---------------------------------------------------------------
 
-TGxCells::TGxCells(TSST& aSST, TColInfoList& aColInfoList)
+TGxCells::TGxCells(TWorkbookGlobals& aGlobals, TColInfoList& aColInfoList)
     : FRowList(std::make_unique<TRowRecordList>()),
-      FCellList(std::make_unique<TCellList>(aSST, *FRowList, aColInfoList)) {}
+      FCellList(std::make_unique<TCellList>(aGlobals, *FRowList, aColInfoList)) {}
 
 void TGxCells::Clear() {
   FCellList->Clear();
@@ -294,14 +316,14 @@ void TGxCells::DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetI
 }
 
 void TGxCells::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
-                                 const TSheetInfo& SheetInfo) {
+                                 const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   FRowList->InsertAndCopyRows(FirstRow, LastRow, DestRow, aCount, SheetInfo);
-  FCellList->InsertAndCopyRows(FirstRow, LastRow, DestRow, aCount, SheetInfo);
+  FCellList->InsertAndCopyRows(FirstRow, LastRow, DestRow, aCount, SheetInfo, OnlyFormulas);
 }
 
 void TGxCells::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
-                                 const TSheetInfo& SheetInfo) {
-  FCellList->InsertAndCopyCols(FirstCol, LastCol, DestCol, aCount, SheetInfo);
+                                 const TSheetInfo& SheetInfo, bool OnlyFormulas) {
+  FCellList->InsertAndCopyCols(FirstCol, LastCol, DestCol, aCount, SheetInfo, OnlyFormulas);
   FixMinMaxCols();
 }
 

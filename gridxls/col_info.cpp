@@ -151,6 +151,14 @@ void TColInfoList::ArrangeInsertCols(int32_t DestCol, int32_t aColCount, const T
     Item(i)->Column = static_cast<uint16_t>(std::min<int32_t>(Item(i)->Column + aColCount, UINT16_MAX));
 }
 
+void TColInfoList::DeleteCols(int32_t aCol, int32_t aCount) {
+  if (!Sorted) Sort();
+  for (int32_t i = Count() - 1; i >= 0 && Item(i)->Column >= aCol; --i) {
+    if (Item(i)->Column < aCol + aCount) Delete(i);
+    else Item(i)->Column = static_cast<uint16_t>(Item(i)->Column - aCount);
+  }
+}
+
 void TColInfoList::CopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
                             const TSheetInfo&) {
   const int32_t width = LastCol - FirstCol + 1;

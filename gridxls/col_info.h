@@ -76,6 +76,9 @@ class TColInfoList final : public TBaseList<TColInfo> {
   // Moves the entries from DestCol on right by aColCount when the sheet
   // being changed is this one.
   void ArrangeInsertCols(int32_t DestCol, int32_t aColCount, const TSheetInfo& SheetInfo);
+  // Columns aCol..aCol + aCount - 1 deleted: their entries go and the
+  // entries after them move left.
+  void DeleteCols(int32_t aCol, int32_t aCount);
   // Copies the entries of columns FirstCol..LastCol aColCount times, side
   // by side from DestCol on, replacing entries already there.
   void CopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount, const TSheetInfo& SheetInfo);

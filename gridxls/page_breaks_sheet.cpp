@@ -70,4 +70,17 @@ void TSheetPageBreaks::DeleteVPageBreak(int32_t aCol) {
 
 bool TSheetPageBreaks::HasVPageBreak(int32_t Col) { return Read<TVPageBreakList>().HasPageBreak(Col); }
 
+template <class TList>
+void TSheetPageBreaks::MoveKeys(int32_t Key, int32_t Count, bool Insert) {
+  auto breaks = Read<TList>();
+  if (Insert) breaks.InsertKeys(Key, Count);
+  else breaks.DeleteKeys(Key, Count);
+  Write(breaks);
+}
+
+void TSheetPageBreaks::InsertRows(int32_t aRow, int32_t aCount) { MoveKeys<THPageBreakList>(aRow, aCount, true); }
+void TSheetPageBreaks::DeleteRows(int32_t aRow, int32_t aCount) { MoveKeys<THPageBreakList>(aRow, aCount, false); }
+void TSheetPageBreaks::InsertCols(int32_t aCol, int32_t aCount) { MoveKeys<TVPageBreakList>(aCol, aCount, true); }
+void TSheetPageBreaks::DeleteCols(int32_t aCol, int32_t aCount) { MoveKeys<TVPageBreakList>(aCol, aCount, false); }
+
 }  // namespace qm::gridxls

@@ -25,6 +25,13 @@ class TSheetPageBreaks {
   void DeleteVPageBreak(int32_t aCol);
   bool HasVPageBreak(int32_t Col);
 
+  // The breaks follow aCount rows (columns) inserted at, or deleted from,
+  // aRow (aCol): breaks on deleted rows go.
+  void InsertRows(int32_t aRow, int32_t aCount);
+  void DeleteRows(int32_t aRow, int32_t aCount);
+  void InsertCols(int32_t aCol, int32_t aCount);
+  void DeleteCols(int32_t aCol, int32_t aCount);
+
  private:
   // The sheet's breaks of one kind, from every record of that kind.
   template <class TList>
@@ -33,6 +40,9 @@ class TSheetPageBreaks {
   // first of them was, else at the end of the records before the cells.
   template <class TList>
   void Write(TList& Breaks);
+  // Keys from Key on moved by Count inserted (Insert) or deleted ones.
+  template <class TList>
+  void MoveKeys(int32_t Key, int32_t Count, bool Insert);
 
   TWorkSheet& FSheet;
 };

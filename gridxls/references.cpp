@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/excel_string.h"
+#include "gridxls/formula_sheet_prefix.h"
+#include "gridxls/name_record_list.h"
 #include "gridxls/ole2_file.h"
 #include "gridxls/record_readers.h"
 #include "gridxls/xls_messages.h"
@@ -98,8 +101,75 @@ uint16_t TReferences::LocalEntry(uint16_t FirstSheet, uint16_t LastSheet) {
     if (entry.SupBookRecord == local && entry.FirstSheet == FirstSheet && entry.LastSheet == LastSheet)
       return static_cast<uint16_t>(i);
   }
+  if (FExternRefs.size() > UINT16_MAX) RaiseXls(msg::TooManyEntries, {EntryCount(), int64_t{UINT16_MAX}});
   FExternRefs.push_back({local, FirstSheet, LastSheet});
   return static_cast<uint16_t>(FExternRefs.size() - 1);
+}
+
+const TExternRef& TReferences::CheckedEntry(int32_t SheetRef) const {
+  if (SheetRef < 0 || SheetRef >= EntryCount())
+    RaiseXls(msg::PropertyIndexOutOfRange,
+             {int64_t{SheetRef}, std::u16string(u"Sheet Reference"), int64_t{0}, int64_t{EntryCount()}});
+  return FExternRefs[static_cast<std::size_t>(SheetRef)];
+}
+
+const TReferences::TSupBook& TReferences::CheckedSupBook(const TExternRef& Entry) const {
+  const auto count = static_cast<int64_t>(FSupBooks.size());
+  if (Entry.SupBookRecord >= count)
+    RaiseXls(msg::PropertyIndexOutOfRange, {int64_t{Entry.SupBookRecord}, std::u16string(u"idx"), int64_t{0}, count - 1});
+  return FSupBooks[Entry.SupBookRecord];
+}
+
+std::u16string TReferences::OutsideSheetName(const TBaseRecord& SupBook, int32_t SheetIndex) {
+  if (SheetIndex < 0 || SupBook.DataSize() < 2 || SheetIndex >= GetWord(SupBook.Data(), 0)) return {};
+  const TBaseRecord* link = &SupBook;
+  int32_t pos = 2;
+  // The book's path comes first, then the names of its sheets.
+  for (int32_t skipped = 0; skipped <= SheetIndex; ++skipped) TExcelString(2, link, pos);
+  return TExcelString(2, link, pos).Value();
+}
+
+std::u16string TReferences::GetSheetName(int32_t SheetRef, const TLocalSheetName& LocalSheetName) const {
+  const TExternRef& entry = CheckedEntry(SheetRef);
+  const TSupBook& book = CheckedSupBook(entry);
+  const bool local = entry.SupBookRecord == LocalSupBook;
+  // Sheet fields 0xFFFE and 0xFFFF name no sheet.
+  auto sheetName = [&](uint16_t Field) -> std::u16string {
+    const auto sheet = static_cast<int16_t>(Field);
+    if (sheet < 0) return {};
+    if (!local) return OutsideSheetName(*book.Record, sheet);
+    return LocalSheetName(sheet);
+  };
+  std::u16string bookName;
+  if (!local && !IsLocal(*book.Record) && book.Record->DataSize() >= 4 && GetWord(book.Record->Data(), 2) != 0x3A01) {
+    const TBaseRecord* link = book.Record.get();
+    int32_t pos = 2;
+    bookName = DecodeBookPath(TExcelString(2, link, pos).Value());
+  }
+  const std::u16string first = sheetName(entry.FirstSheet);
+  const std::u16string last = entry.LastSheet != entry.FirstSheet ? sheetName(entry.LastSheet) : std::u16string();
+  return SheetReferencePrefix(bookName, first, last);
+}
+
+std::u16string TReferences::GetName(int32_t SheetRef, int32_t NameIndex, const TNameRecordList& Names) const {
+  const TSupBook* book = nullptr;
+  if (SheetRef >= 0) {
+    const TExternRef& entry = CheckedEntry(SheetRef);
+    if (entry.SupBookRecord != LocalSupBook) book = &CheckedSupBook(entry);
+  }
+  if (book == nullptr) {
+    if (NameIndex < 0 || NameIndex >= Names.Count())
+      RaiseXls(msg::PropertyIndexOutOfRange,
+               {int64_t{NameIndex}, std::u16string(u"Name Index"), int64_t{0}, int64_t{Names.Count() - 1}});
+    return Names.Items(NameIndex)->Name();
+  }
+  const auto count = static_cast<int64_t>(book->ExternNames.size());
+  if (NameIndex < 0 || NameIndex >= count)
+    RaiseXls(msg::PropertyIndexOutOfRange, {int64_t{NameIndex}, std::u16string(u"Name Index"), int64_t{0}, count - 1});
+  // EXTERNNAME: the length at offset 6, the option byte at 7, the characters.
+  const TBaseRecord* link = book->ExternNames[static_cast<std::size_t>(NameIndex)].get();
+  int32_t pos = 6;
+  return TExcelString(1, link, pos).Value();
 }
 
 void TReferences::InsertSheets(int32_t BeforeSheet, int32_t SheetCount) {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gridxls/base_record.h"
@@ -15,6 +17,10 @@
 namespace qm::gridxls {
 
 class TOle2File;
+class TNameRecordList;
+
+// The name of sheet Index of this workbook.
+using TLocalSheetName = std::function<std::u16string(int32_t Index)>;
 
 namespace xlr {
 inline constexpr uint16_t SUPBOOK = 0x01AE;
@@ -54,6 +60,16 @@ class TReferences {
   // SheetCount sheets.
   uint16_t AddSheet(int32_t SheetCount, int32_t FirstSheet, int32_t LastSheet);
 
+  // The prefix of a 3-D reference through entry SheetRef, such as
+  // "'Sheet1'!" or "'C:\dir\[Book.xls]Sheet1'!"; empty for deleted sheets.
+  // An entry outside the table raises "The index "%d" of the property "%s"
+  // is not in the range %d-%d".
+  std::u16string GetSheetName(int32_t SheetRef, const TLocalSheetName& LocalSheetName) const;
+  // The text of name NameIndex: a defined name of this workbook for a
+  // negative SheetRef or a local entry, else an EXTERNNAME of the entry's
+  // book. Indexes outside their lists raise as above.
+  std::u16string GetName(int32_t SheetRef, int32_t NameIndex, const TNameRecordList& Names) const;
+
   // SheetCount sheets inserted before BeforeSheet (deleted from it on when
   // negative): local entries on deleted sheets become 0xFFFF, those after
   // them move; the local SUPBOOK's sheet count follows. Raises "Too many
@@ -73,6 +89,12 @@ class TReferences {
     std::unique_ptr<TBaseRecord> Record;
     std::vector<std::unique_ptr<TBaseRecord>> ExternNames;
   };
+
+  const TExternRef& CheckedEntry(int32_t SheetRef) const;
+  const TSupBook& CheckedSupBook(const TExternRef& Entry) const;
+  // The name of sheet SheetIndex of an outside book as its SUPBOOK lists
+  // it; empty for an index the book does not have.
+  static std::u16string OutsideSheetName(const TBaseRecord& SupBook, int32_t SheetIndex);
 
   std::vector<TSupBook> FSupBooks;
   std::vector<TExternRef> FExternRefs;

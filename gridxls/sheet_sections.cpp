@@ -2,6 +2,8 @@
 // loading, saving and copying, and sheets kept whole.
 #include "gridxls/sheet_sections.h"
 
+#include <utility>
+
 #include "gridxls/biff_fields.h"
 #include "gridxls/cell_records.h"
 #include "gridxls/cond_format.h"
@@ -95,9 +97,7 @@ void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRec
 // ---- TWorkSheet -------------------------------------------------------------
 
 TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
-    : TGxSheet(aWorkbookGlobals),
-      FCells(aWorkbookGlobals.SST(), FColumns),
-      FDrawing(&aWorkbookGlobals.DrawingGroup()) {}
+    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals, FColumns), FDrawing(&aWorkbookGlobals.DrawingGroup()) {}
 
 std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST) {
   auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);
@@ -260,7 +260,18 @@ void TWorkSheet::SaveToStream(TOle2File& DataStream) {
   FEOF->SaveToStream(DataStream);
 }
 
+namespace {
+
+// Corners given in any order name the same rectangle.
+void OrderCorners(int32_t& FirstRow, int32_t& FirstCol, int32_t& LastRow, int32_t& LastCol) {
+  if (LastRow < FirstRow) std::swap(FirstRow, LastRow);
+  if (LastCol < FirstCol) std::swap(FirstCol, LastCol);
+}
+
+}  // namespace
+
 void TWorkSheet::MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol) {
+  OrderCorners(FirstRow, FirstCol, LastRow, LastCol);
   // Growing over one rectangle may reach another one: repeat until the
   // rectangle stops changing.
   TMergedCells* last = nullptr;
@@ -282,6 +293,7 @@ void TWorkSheet::MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow,
 }
 
 void TWorkSheet::UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol) {
+  OrderCorners(FirstRow, FirstCol, LastRow, LastCol);
   for (int32_t i = 0; i < FRanges.Count(); ++i)
     if (auto* merged = dynamic_cast<TMergedCells*>(FRanges.Item(i)))
       merged->UnMergeCells(FirstRow, FirstCol, LastRow, LastCol);
@@ -292,6 +304,22 @@ bool TWorkSheet::CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& Cel
     if (const auto* merged = dynamic_cast<const TMergedCells*>(FRanges.Item(i)))
       if (merged->CheckCell(aRow, aCol, CellBounds)) return true;
   return false;
+}
+
+int32_t TWorkSheet::CellMergedListCount() const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < FRanges.Count(); ++i)
+    if (const auto* merged = dynamic_cast<const TMergedCells*>(FRanges.Item(i))) count += merged->MergedCount();
+  return count;
+}
+
+TXlsCellRange TWorkSheet::CellMergedList(int32_t Index) const {
+  for (int32_t i = 0; i < FRanges.Count() && Index >= 0; ++i)
+    if (const auto* merged = dynamic_cast<const TMergedCells*>(FRanges.Item(i))) {
+      if (Index < merged->MergedCount()) return merged->MergedCell(Index);
+      Index -= merged->MergedCount();
+    }
+  return {};
 }
 
 void TWorkSheet::AddZoomRecord() {

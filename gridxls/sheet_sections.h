@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gridxls/base_section.h"
 #include "gridxls/cell_store.h"
@@ -28,6 +29,7 @@
 #include "gridxls/range_lists.h"
 #include "gridxls/record_lists.h"
 #include "gridxls/setting_records.h"
+#include "gridxls/sheet_rowcol_follower.h"
 #include "gridxls/structure_records.h"
 
 namespace qm::gridxls {
@@ -46,6 +48,20 @@ class TGxSheet : public TBaseSection {
   // A copy for another place in the same workbook.
   std::unique_ptr<TGxSheet> CopyTo() const { return DoCopyTo(); }
 
+  // Rows and columns inserted, copied and deleted on this sheet, and the
+  // sheet's references following such a change on another sheet
+  // (SheetInfo.InsSheet) or a copy of this sheet (worksheet_rows_cols.cpp).
+  // A sheet kept whole has nothing that moves.
+  virtual void InsertAndCopyRowsAndCols(int32_t /*FirstRow*/, int32_t /*LastRow*/, int32_t /*DestRow*/,
+                                        int32_t /*aRowCount*/, int32_t /*FirstCol*/, int32_t /*LastCol*/,
+                                        int32_t /*DestCol*/, int32_t /*aColCount*/, const TSheetInfo& /*SheetInfo*/,
+                                        bool /*OnlyFormulas*/) {}
+  virtual void DeleteRowsAndCols(int32_t /*aRow*/, int32_t /*aRowCount*/, int32_t /*aCol*/, int32_t /*aColCount*/,
+                                 const TSheetInfo& /*SheetInfo*/) {}
+  virtual void ArrangeInsertRowsAndCols(int32_t /*InsRowPos*/, int32_t /*InsRowCount*/, int32_t /*InsColPos*/,
+                                        int32_t /*InsColCount*/, const TSheetInfo& /*SheetInfo*/) {}
+  virtual void ArrangeCopySheet(const TSheetInfo& /*SheetInfo*/) {}
+
   TWindow2Record* Window2() const { return FWindow2; }
   // Whether the sheet's tab is selected (false without a WINDOW2).
   bool Selected() const { return FWindow2 != nullptr && FWindow2->Selected(); }
@@ -59,6 +75,7 @@ class TGxSheet : public TBaseSection {
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
+  friend class TSheetAutoFilter;
 
   virtual std::unique_ptr<TGxSheet> DoCopyTo() const = 0;
   // Points the settings record of aRecord's id at it.
@@ -111,17 +128,40 @@ class TWorkSheet final : public TGxSheet {
   void SaveRangeToStream(TOle2File& DataStream, int32_t SheetIndex, const TXlsCellRange& CellRange) override;
   void FixRows() override { FCells.FixRows(); }
 
+  void InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aRowCount,
+                                int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
+                                const TSheetInfo& SheetInfo, bool OnlyFormulas) override;
+  void DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount,
+                         const TSheetInfo& SheetInfo) override;
+  void ArrangeInsertRowsAndCols(int32_t InsRowPos, int32_t InsRowCount, int32_t InsColPos, int32_t InsColCount,
+                                const TSheetInfo& SheetInfo) override;
+  void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
+  // Raises "Too many entries for this kind of record (%d out of a maximum
+  // of %d)" when inserting RowCount rows at DestRow or ColCount columns at
+  // DestCol would push cells off the sheet.
+  void CheckRoomToInsert(int32_t DestRow, int32_t RowCount, int32_t DestCol, int32_t ColCount);
+  // Lists of the sheet's own that hold cell positions (notes, hyperlinks,
+  // the drawing) are told of every row and column change; not owned, and
+  // not carried to a copy, whose lists are its own.
+  void AddRowColFollower(TSheetRowColFollower& aFollower) { FRowColFollowers.push_back(&aFollower); }
+
   TGxCells& Cells() { return FCells; }
   TColInfoList& Columns() { return FColumns; }
   TRangeList& Ranges() { return FRanges; }
   TDrawing& Drawing() { return FDrawing; }
   TNoteList& Notes() { return FNotes; }
   THLinkList& HLinks() { return FHLinks; }
-  // Merges the rectangle together with every merged rectangle it meets.
+  // Merges the rectangle (corners in any order) together with every merged
+  // rectangle it meets; a single cell or a rectangle off the sheet is not
+  // merged.
   void MergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   void UnMergeCells(int32_t FirstRow, int32_t FirstCol, int32_t LastRow, int32_t LastCol);
   // The merged rectangle that holds a cell.
   bool CellMergedBounds(int32_t aRow, int32_t aCol, TXlsCellRange& CellBounds) const;
+  // The merged rectangles of every merged-cells record, in order; an index
+  // outside them reads all zeros.
+  int32_t CellMergedListCount() const;
+  TXlsCellRange CellMergedList(int32_t Index) const;
 
   // Gives the sheet a zoom record (100 %) right after its WINDOW2; nothing
   // for a sheet without WINDOW2 and a record after it.
@@ -146,6 +186,7 @@ class TWorkSheet final : public TGxSheet {
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
+  friend class TSheetAutoFilter;
 
   void FixCachePointers();
   void DoCreateFromData(TSST& SST);
@@ -166,6 +207,7 @@ class TWorkSheet final : public TGxSheet {
   int32_t FDefRowHeight = 255;
   int32_t FDefColWidth = 2930;
   TDimensionsRec FOriginalDimensions;
+  std::vector<TSheetRowColFollower*> FRowColFollowers;
 };
 
 class TGxUnsupportedSheet final : public TGxSheet {

@@ -215,6 +215,13 @@ void TGxWorkbook::InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t S
     copies.push_back(CopyFrom < 0 ? TWorkSheet::CreateFromData(FGlobals, FGlobals.SST()) : Sheets(CopyFrom).CopyTo());
   const uint16_t flags = CopyFrom < 0 ? 0 : FGlobals.SheetOptionFlags(CopyFrom);
   FGlobals.InsertSheets(CopyFrom, InsertBefore, flags, msg::NewSheetNameStart, SheetCount);
+  // A copy's references to its source sheet become references to itself,
+  // as its copied names' do; the source's index is the one it has now.
+  if (CopyFrom >= 0) {
+    const int32_t source = CopyFrom < InsertBefore ? CopyFrom : CopyFrom + SheetCount;
+    for (int32_t i = 0; i < SheetCount; ++i)
+      copies[static_cast<std::size_t>(i)]->ArrangeCopySheet(FGlobals.SheetInfo(InsertBefore + i, source));
+  }
   FSheets.insert(FSheets.begin() + InsertBefore, std::make_move_iterator(copies.begin()),
                  std::make_move_iterator(copies.end()));
 }

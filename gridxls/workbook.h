@@ -1,7 +1,9 @@
 // TGxWorkbook: the in-memory model of a BIFF8 "Workbook" stream, the
 // workbook globals followed by one section per sheet. It reads the stream
 // section by section and writes it back with every sheet's stream offset
-// recomputed, and inserts and deletes whole sheets.
+// recomputed, inserts and deletes whole sheets, and inserts, copies and
+// deletes rows and columns of a sheet with every reference to them fixed
+// (workbook_rows_cols.cpp).
 #pragma once
 
 #include <cstdint>
@@ -50,24 +52,27 @@ class TGxWorkbook {
   void InsertSheets(int32_t CopyFrom, int32_t InsertBefore, int32_t SheetCount);
   void DeleteSheets(int32_t SheetPos, int32_t SheetCount);
 
-  // Rows and columns of one worksheet (workbook_rows_cols.cpp): aRowCount
-  // copies of rows FirstRow..LastRow inserted at DestRow, and aColCount
-  // copies of columns FirstCol..LastCol at DestCol; the other sheets'
-  // formulas and the defined names follow. Arguments that leave the sheet
-  // or copy a block into itself raise "Ivalid arguments to call
-  // InsertAndCopyRows".
+  // Inserts aRowCount copies of rows FirstRow..LastRow at DestRow of sheet
+  // SheetNo, then aColCount copies of columns FirstCol..LastCol at DestCol
+  // (OnlyFormulas: the copies hold only formula cells). Formulas of every
+  // sheet, defined names, print areas and titles, merged cells and page
+  // breaks follow. A block that is reversed, leaves the sheet, or whose
+  // destination lies inside it raises "Ivalid arguments to call
+  // InsertAndCopyRows" before anything changes; a sheet outside the
+  // workbook "Sheet number "%d" invalid. Must be between %d and %d".
   void InsertAndCopyRowsAndCols(int32_t SheetNo, int32_t FirstRow, int32_t LastRow, int32_t DestRow,
                                 int32_t aRowCount, int32_t FirstCol, int32_t LastCol, int32_t DestCol,
-                                int32_t aColCount);
-  // aRowCount rows from aRow and aColCount columns from aCol removed.
+                                int32_t aColCount, bool OnlyFormulas = false);
+  // Deletes rows aRow..aRow + aRowCount - 1 and columns aCol..aCol +
+  // aColCount - 1 of sheet SheetNo; what lies after them moves back and the
+  // references to them follow. Counts reaching past the sheet's edge stop
+  // at it.
   void DeleteRowsAndCols(int32_t SheetNo, uint16_t aRow, uint16_t aRowCount, uint16_t aCol, uint16_t aColCount);
+  // A manual page break before row aRow (column aCol) of worksheet SheetNo.
+  void InsertHPageBreak(int32_t SheetNo, int32_t aRow);
+  void InsertVPageBreak(int32_t SheetNo, int32_t aCol);
 
  private:
-  // The context for changing sheet SheetNo while fixing FormulaSheet.
-  TSheetInfo SheetInfoFor(int32_t SheetNo, int32_t FormulaSheet);
-  // Every other sheet's formulas and the defined names follow rows and
-  // columns inserted (negative counts: removed) in sheet SheetNo.
-  void ArrangeOthers(int32_t SheetNo, int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount);
   void Clear();
   void LoadSections(TOle2File& DataStream);
   std::unique_ptr<TGxSheet> NewSection(uint16_t aType);

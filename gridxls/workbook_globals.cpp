@@ -212,14 +212,24 @@ void TWorkbookGlobals::InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint1
   FReferences.InsertSheets(BeforeSheet, SheetCount);
   FNames.InsertSheets(BeforeSheet, SheetCount);
   if (CopyFrom < 0) return;
+  for (int32_t i = 0; i < SheetCount; ++i)
+    FNames.CopySheetNames(SheetInfo(BeforeSheet + i, CopyFrom < BeforeSheet ? CopyFrom : CopyFrom + SheetCount));
+}
+
+TSheetInfo TWorkbookGlobals::SheetInfo(int32_t InsSheet, int32_t FormulaSheet) {
   TSheetInfo info;
-  info.FormulaSheet = CopyFrom < BeforeSheet ? CopyFrom : CopyFrom + SheetCount;
+  info.InsSheet = InsSheet;
+  info.FormulaSheet = FormulaSheet;
   info.GetSheet = [this](uint16_t SheetRef) { return FReferences.GetSheet(SheetRef); };
   info.SetSheet = [this](uint16_t Sheet) { return static_cast<int32_t>(FReferences.SetSheet(Sheet)); };
-  for (int32_t i = 0; i < SheetCount; ++i) {
-    info.InsSheet = BeforeSheet + i;
-    FNames.CopySheetNames(info);
-  }
+  return info;
+}
+
+void TWorkbookGlobals::ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRowPos, int32_t aRowCount,
+                                                int32_t aColPos, int32_t aColCount) {
+  const TSheetInfo info = SheetInfo(SheetIndex, -1);
+  for (int32_t i = 0; i < FNames.Count(); ++i)
+    FNames.Items(i)->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, info);
 }
 
 void TWorkbookGlobals::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {

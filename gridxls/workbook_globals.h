@@ -128,22 +128,33 @@ class TWorkbookGlobals final : public TBaseSection {
   void InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
                     int32_t SheetCount);
   void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
-
-  // Defined names (workbook_globals_names.cpp). Replaces the name of the
-  // same scope (NameSheetIndex, -1 for the workbook) and the same text
-  // regardless of case, else appends it; a new name that may not be
-  // defined raises "Invalid named range: "%s"". The option flags the name
-  // rules change come back in Range. CellList resolves the formula's sheets.
+  // The defined names' share of rows and columns inserted (deleted when
+  // the counts are negative) on sheet SheetIndex.
+  void ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRowPos, int32_t aRowCount, int32_t aColPos,
+                                int32_t aColCount);
+  // Defines Range.Name as Range.RangeFormula for sheet Range.NameSheetIndex
+  // (0-based; -1 for the whole workbook), parsed in CellList's context
+  // (workbook_globals_names.cpp). A name of that scope that differs only in
+  // case is replaced, whatever it is; any other name must be valid
+  // ("Invalid named range: "%s""). Range.OptionFlags comes back with the
+  // built-in flag of a built-in name.
   void AddName(TXlsNamedRange& Range, TFormulaContext& CellList);
+  // A built-in name in OptionFlags takes the place of the COUNTRY record.
+  void CheckInternalNames(uint16_t OptionFlags);
+  // The last name of that scope and text, compared without regard to
+  // case; none when there is none.
+  TNameRecord* GetName(int32_t NameSheetIndex, std::u16string_view aName) const;
+  // The context of fixing FormulaSheet's references while sheet InsSheet
+  // changes, with 3-D references looked up in this workbook's table.
+  TSheetInfo SheetInfo(int32_t InsSheet, int32_t FormulaSheet);
 
  private:
-  // A built-in name in OptionFlags drops the last COUNTRY record.
-  void CheckInternalNames(uint16_t OptionFlags);
   void Place(std::unique_ptr<TBaseRecord> aRecord);
   // The size of everything but the bound sheets and the drawing group.
   int64_t CommonSize();
   void SaveSections(TOle2File& DataStream, const std::function<void()>& SaveBoundSheets, bool WithDrawingGroup);
   void AddPlaceholderOnce(TBaseRecordList& aList, bool& Added);
+  void DeleteCountry();
 
   TSST FSST;
   TBoundSheetList FBoundSheets;

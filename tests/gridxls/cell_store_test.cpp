@@ -8,7 +8,7 @@
 #include "gridxls/cell_store.h"
 #include "gridxls/label_records.h"
 #include "gridxls/setting_records.h"
-#include "gridxls/sst.h"
+#include "gridxls/workbook_globals.h"
 #include "gx_record_stream.h"
 
 namespace qm::gridxls {
@@ -35,9 +35,10 @@ class CellStoreTest : public ::testing::Test {
     return bytes;
   }
 
-  TSST fSST;
+  TWorkbookGlobals fGlobals;
+  TSST& fSST = fGlobals.SST();
   TColInfoList fColumns;
-  TGxCells fCells{fSST, fColumns};
+  TGxCells fCells{fGlobals, fColumns};
 };
 
 struct TKindCase {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "gridxls/workbook_globals.h"
 #include "gridxls/xls_messages.h"
 #include "platform/storage/cfb_writer.h"
 #include "platform/storage/storage_tree.h"
@@ -41,6 +42,22 @@ TBytes CompoundFileBytes(const std::vector<TNamedStream>& streams, const std::u1
 TBytes PatternBytes(std::size_t n, uint8_t seed) {
   TBytes bytes(n);
   for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>((i * 7 + seed * 13 + i / 251) & 0xFF);
+  return bytes;
+}
+
+int32_t DefineName(TWorkbookGlobals& Globals, std::u16string Name, std::u16string Formula, int32_t Scope,
+                   TFormulaContext& Context) {
+  TXlsNamedRange range{std::move(Name), std::move(Formula), 0, Scope};
+  Globals.AddName(range, Context);
+  return range.OptionFlags;
+}
+
+TBytes Words(std::initializer_list<uint16_t> words) {
+  TBytes bytes;
+  for (uint16_t w : words) {
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  }
   return bytes;
 }
 

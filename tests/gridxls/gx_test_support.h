@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gridxls/sheet_info.h"
+
+namespace qm::gridxls {
+class TFormulaContext;
+class TWorkbookGlobals;
+}  // namespace qm::gridxls
 
 namespace qm::gridxls::test {
 
@@ -23,6 +29,14 @@ TBytes CompoundFileBytes(const std::vector<TNamedStream>& streams, const std::u1
 
 // n bytes that differ from position to position and from seed to seed.
 TBytes PatternBytes(std::size_t n, uint8_t seed);
+
+// Defines a name through the workbook's AddName (Scope -1: the whole
+// workbook); the result is the option flags it took.
+int32_t DefineName(TWorkbookGlobals& Globals, std::u16string Name, std::u16string Formula, int32_t Scope,
+                   TFormulaContext& Context);
+
+// 16-bit words as little-endian bytes.
+TBytes Words(std::initializer_list<uint16_t> words);
 
 // Appends one BIFF8 record, header and data.
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data);

@@ -16,15 +16,7 @@ namespace qm::gridxls {
 namespace {
 
 using test::TBytes;
-
-TBytes Words(std::initializer_list<uint16_t> words) {
-  TBytes bytes;
-  for (uint16_t w : words) {
-    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(w >> 8));
-  }
-  return bytes;
-}
+using test::Words;
 
 std::unique_ptr<TBaseRecord> LocalSupBook(uint16_t SheetCount) {
   return std::make_unique<TBaseRecord>(xlr::SUPBOOK, Words({SheetCount, 0x0401}));
