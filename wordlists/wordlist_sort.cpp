@@ -2,6 +2,7 @@
 // each key compares against, and the finds that use the alphabetical key.
 #include "wordlists/wordlist.h"
 
+#include "datamodel/word_routines.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
 #include "platform/text/collation.h"
@@ -17,6 +18,9 @@ using datamodel::TStoredWord;
 namespace {
 
 const TWordlist_entry_rec& DataOf(TQMBaseListObject* item) { return static_cast<TWordlistEntry*>(item)->data; }
+
+// Below this many rows, making the collation keys costs more than it saves.
+constexpr int32_t kCollationKeysFrom = 64;
 
 }  // namespace
 
@@ -74,6 +78,8 @@ void TQMWordList::SetBase(TQMBaseListObject* P, TSortLevel SortStage) {
   const TWordlistEntry& base = *static_cast<TWordlistEntry*>(P);
   switch (fcurrentsort.at(SortStage)) {
     case wordlist_alphabetical:
+      fBaseCollationKey = CollationKeyOf(P);
+      [[fallthrough]];
     case wordlist_prefix:
     case wordlist_suffix:
       base_compare_pointer = base.data.w;
@@ -114,6 +120,12 @@ int32_t TQMWordList::CompareStored(const TStoredWord& a, const TStoredWord& b) c
 // Word, then prefix, then suffix; a find without affixes compares the word
 // alone.
 int32_t TQMWordList::AlphabeticalComparison(TQMBaseListObject* Item) const {
+  if (fBaseCollationKey != nullptr && ListBusy() && !typed_search) {
+    if (const std::string* key = CollationKeyOf(Item)) {
+      const int r = key->compare(*fBaseCollationKey);
+      return (r > 0) - (r < 0);
+    }
+  }
   const TWordlist_entry_rec& d = DataOf(Item);
   int32_t r = CompareStored(d.w, base_compare_pointer);
   if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
@@ -137,7 +149,14 @@ int32_t TQMWordList::CustomStringComparison(TQMBaseListObject* Item) const {
 
 void TQMWordList::BeforeSort() {
   TQMBaseList::BeforeSort();
-  if (CustomSortStringList.empty()) return;
+  if (CustomSortStringList.empty()) {
+    for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+      if (fcurrentsort[level] == wordlist_alphabetical && SortSettings.mainsorts[level]) {
+        MakeCollationKeys();
+        break;
+      }
+    return;
+  }
   // A custom alphabet replaces the ordinary one at every level, keeping
   // the other levels as they are.
   for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level) {
@@ -147,7 +166,44 @@ void TQMWordList::BeforeSort() {
   }
 }
 
+void TQMWordList::MakeCollationKeys() {
+  fCollationKeys.clear();
+  fBaseCollationKey = nullptr;
+  const bool wide = comparefunct == datamodel::CompareWideWords;
+  if (Count() < kCollationKeysFrom || (!wide && comparefunct != datamodel::CompareAnsiWords)) return;
+  const uint32_t lcid = LCID();
+  const uint32_t flags = platform::my_default_sort;
+  std::string part;
+  const auto append_key = [&](const TStoredWord& w, std::string& key) {
+    const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
+                           : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
+    key += part;
+    return made;
+  };
+  fCollationKeys.reserve(static_cast<std::size_t>(Count()));
+  for (int32_t i = 0; i < Count(); ++i) {
+    TQMBaseListObject* item = GetItem(i);
+    const TWordlist_entry_rec& d = DataOf(item);
+    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) break;
+    std::string key;
+    if (!append_key(d.w, key)) break;
+    key += '\0';
+    if (!append_key(d.prefix, key)) break;
+    key += '\0';
+    if (!append_key(d.suffix, key)) break;
+    fCollationKeys.emplace(item, std::move(key));
+  }
+  if (static_cast<int32_t>(fCollationKeys.size()) != Count()) fCollationKeys.clear();
+}
+
+const std::string* TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {
+  const auto found = fCollationKeys.find(Item);
+  return found == fCollationKeys.end() ? nullptr : &found->second;
+}
+
 void TQMWordList::AfterSort() {
+  fCollationKeys.clear();
+  fBaseCollationKey = nullptr;
   TQMBaseList::AfterSort();
   ComputeFrequencyOrder();
 }
@@ -171,6 +227,7 @@ void TQMWordList::EnsureAlphabeticalAscendingSort() {
 
 int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix,
                                int32_t upto) {
+  fBaseCollationKey = nullptr;
   CompareWordsFunct = [this](TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
   return TQMBaseList::Find_Word(w, suffix, prefix, upto);
 }
