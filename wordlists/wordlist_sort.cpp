@@ -2,12 +2,16 @@
 // each key compares against, and the finds that use the alphabetical key.
 #include "wordlists/wordlist.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "datamodel/word_routines.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
 #include "platform/text/collation.h"
 #include "platform/text/custom_sort.h"
 #include "platform/toolhub/toolhub.h"
+#include "wordlists/text_reading_pool.h"
 
 namespace qm::wordlists {
 
@@ -21,6 +25,8 @@ const TWordlist_entry_rec& DataOf(TQMBaseListObject* item) { return static_cast<
 
 // Below this many rows, making the collation keys costs more than it saves.
 constexpr int32_t kCollationKeysFrom = 64;
+// Rows of collation keys that pay for a thread of their own.
+constexpr std::size_t kCollationKeysPerThread = 4096;
 
 }  // namespace
 
@@ -171,29 +177,50 @@ void TQMWordList::MakeCollationKeys() {
   fBaseCollationKey = nullptr;
   const bool wide = comparefunct == datamodel::CompareWideWords;
   if (Count() < kCollationKeysFrom || (!wide && comparefunct != datamodel::CompareAnsiWords)) return;
+  std::vector<TQMBaseListObject*> items(static_cast<std::size_t>(Count()));
+  for (int32_t i = 0; i < Count(); ++i) {
+    items[static_cast<std::size_t>(i)] = GetItem(i);
+    const TWordlist_entry_rec& d = DataOf(items[static_cast<std::size_t>(i)]);
+    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return;
+  }
   const uint32_t lcid = LCID();
   const uint32_t flags = platform::my_default_sort;
-  std::string part;
-  const auto append_key = [&](const TStoredWord& w, std::string& key) {
-    const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
-                           : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
-    key += part;
-    return made;
+  // Collating is nearly all of a sort's cost and each row's key is its
+  // own: the rows are shared out among threads.
+  std::vector<std::string> keys(items.size());
+  const auto make_keys = [&](std::size_t from, std::size_t to) {
+    std::string part;
+    const auto append_key = [&](const TStoredWord& w, std::string& key) {
+      const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
+                             : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
+      key += part;
+      return made;
+    };
+    for (std::size_t i = from; i < to; ++i) {
+      const TWordlist_entry_rec& d = DataOf(items[i]);
+      std::string& key = keys[i];
+      const bool made = append_key(d.w, key) && (key += '\0', append_key(d.prefix, key)) &&
+                        (key += '\0', append_key(d.suffix, key));
+      if (!made) {
+        key.clear();
+        return false;
+      }
+    }
+    return true;
   };
-  fCollationKeys.reserve(static_cast<std::size_t>(Count()));
-  for (int32_t i = 0; i < Count(); ++i) {
-    TQMBaseListObject* item = GetItem(i);
-    const TWordlist_entry_rec& d = DataOf(item);
-    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) break;
-    std::string key;
-    if (!append_key(d.w, key)) break;
-    key += '\0';
-    if (!append_key(d.prefix, key)) break;
-    key += '\0';
-    if (!append_key(d.suffix, key)) break;
-    fCollationKeys.emplace(item, std::move(key));
+  const std::size_t threads = static_cast<std::size_t>(
+      TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
+  const std::size_t share = (items.size() + threads - 1) / threads;
+  std::vector<char> made(threads, 0);
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&, t] { made[t] = make_keys(t * share, std::min(items.size(), (t + 1) * share)); });
+    made[0] = make_keys(0, std::min(items.size(), share));
   }
-  if (static_cast<int32_t>(fCollationKeys.size()) != Count()) fCollationKeys.clear();
+  if (std::find(made.begin(), made.end(), 0) != made.end()) return;
+  fCollationKeys.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) fCollationKeys.emplace(items[i], std::move(keys[i]));
 }
 
 const std::string* TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {

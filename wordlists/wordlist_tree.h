@@ -110,7 +110,8 @@ public:
   // Counts into this tree the words that text_tree (which read one text
   // alone, numbered as Clearables.file_number here) counted, new keys in
   // the order the text first gave them, so that this tree grows exactly as
-  // if it had read the text itself. text_tree's records are taken.
+  // if it had read the text itself. text_tree's records are taken: it is
+  // left to be emptied (EmptyAndReseed) before it reads again.
   void MergeTextWords(TWordlistTree& text_tree);
 
   // ---- Hooks of the general tree ------------------------------------------------------

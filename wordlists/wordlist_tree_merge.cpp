@@ -39,9 +39,6 @@ void TWordlistTree::MergeTextWords(TWordlistTree& text_tree) {
     Add_One_To_Nearest(node);
     fRecordOfKey.Insert(KeyOf(added), &added);
   }
-  text_tree.Clear();
-  text_tree.fRecordOfKey.Clear();
-  text_tree.fRecords.clear();
 }
 
 }  // namespace qm::wordlists
