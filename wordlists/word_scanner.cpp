@@ -277,15 +277,25 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   rec.last_text = Clearables.file_number;
   rec.last_running = WLH.WordlistSettings.running_words;
   anything probe{&rec};
-  if (anything* found = WhereIs(probe)) {
+  anything* found = nullptr;
+  if (!fRecordsOnly) {
+    found = WhereIs(probe);
+  } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
+    // The index holds every record here: it answers for the decoded word.
+    found = &probe;
+    probe.this_ = known;
+  }
+  if (found != nullptr) {
     Do_Found_Match(*found);
     auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
     fRecordOfKey.Insert(KeyOf(known), &known);
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
-  anything node{&added};
-  Add_One_To_Nearest(node);
+  if (!fRecordsOnly) {
+    anything node{&added};
+    Add_One_To_Nearest(node);
+  }
   fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
 }

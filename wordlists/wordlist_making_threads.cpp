@@ -53,6 +53,7 @@ void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
   if (!reading.tree) {
     reading.tree = std::make_unique<TWordlistTree>(alone, datamodel::one_text_stats_rec{});
     reading.tree->fOverallSteps = &reading.steps;
+    reading.tree->fRecordsOnly = true;
   }
 }
 

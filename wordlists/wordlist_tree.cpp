@@ -90,6 +90,10 @@ void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
     for (TStoredWord* w : {&rec.w, &rec.prefix, &rec.suffix})
       if (!w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
   SetUnicode(true);
+  // Records only: the index must find every word again, under its new key.
+  if (fRecordsOnly)
+    for (TWordlistNodeRec& rec : fRecords)
+      if (rec.freq > 0) fRecordOfKey.Insert(KeyOf(rec), &rec);
 }
 
 template <class Ch>

@@ -113,6 +113,11 @@ public:
   // if it had read the text itself. text_tree's records are taken: it is
   // left to be emptied (EmptyAndReseed) before it reads again.
   void MergeTextWords(TWordlistTree& text_tree);
+  // A tree that reads one text for a run keeps its words as records and
+  // their index only, every record in the index: the run's tree puts them
+  // in order when it counts them in, once per distinct word of the run
+  // instead of once per distinct word of each text.
+  bool fRecordsOnly = false;
 
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
