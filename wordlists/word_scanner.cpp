@@ -279,7 +279,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   anything probe{&rec};
   anything* found = nullptr;
   if (!fRecordsOnly) {
-    found = WhereIs(probe);
+    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) found = WhereIs(probe);
   } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
     // The index holds every record here: it answers for the decoded word.
     found = &probe;

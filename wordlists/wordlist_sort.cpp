@@ -215,7 +215,14 @@ void TQMWordList::MakeCollationKeys() {
   {
     std::vector<std::jthread> helpers;
     for (std::size_t t = 1; t < threads; ++t)
-      helpers.emplace_back([&, t] { made[t] = make_keys(t * share, std::min(items.size(), (t + 1) * share)); });
+      helpers.emplace_back([&, t] {
+        // A failure (even of memory) only costs the sort its keys.
+        try {
+          made[t] = make_keys(t * share, std::min(items.size(), (t + 1) * share));
+        } catch (...) {
+          made[t] = 0;
+        }
+      });
     made[0] = make_keys(0, std::min(items.size(), share));
   }
   if (std::find(made.begin(), made.end(), 0) != made.end()) return;

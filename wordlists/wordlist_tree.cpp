@@ -76,10 +76,14 @@ void TWordlistTree::EmptyAndReseed() {
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
   Seed_Tree();
+  fIndexHoldsEveryWord = true;
 }
 
 void TWordlistTree::SetUnicode(bool Value) {
-  if (Value != IsUnicode()) fRecordOfKey.Clear();
+  if (Value != IsUnicode()) {
+    fRecordOfKey.Clear();
+    fIndexHoldsEveryWord = false;
+  }
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
 }
@@ -197,6 +201,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 void TWordlistTree::Do_Deleting(anything& item) {
   if (item.this_ == nullptr) return;
   fRecordOfKey.Clear();
+  fIndexHoldsEveryWord = false;
   RecordOf(item) = TWordlistNodeRec{};
   item.this_ = nullptr;
 }

@@ -184,6 +184,11 @@ private:
   std::string_view KeyOf(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix);
   std::string_view KeyOf(const TWordlistNodeRec& rec);
   TRecordKeyIndex fRecordOfKey;
+  // Every word record of the tree is in the index (seed keys, which have
+  // a suffix no word has, never equal a word): a word the index does not
+  // find is new, without a search of the tree. False from the moment the
+  // index is emptied while the tree keeps records, until it is reseeded.
+  bool fIndexHoldsEveryWord = true;
   std::string fKey;  // reused, so that a lookup allocates nothing
   // Buffers reused from word to word for the words that cannot be seen
   // where they stand: 0 a tag without its spaces, 1 a word cut to the

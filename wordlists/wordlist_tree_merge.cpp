@@ -17,7 +17,7 @@ void TWordlistTree::MergeTextWords(TWordlistTree& text_tree) {
   for (TWordlistNodeRec& rec : text_tree.fRecords) {
     if (rec.freq == 0) continue;
     TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec));
-    if (known == nullptr) {
+    if (known == nullptr && (!fIndexHoldsEveryWord || text_tree.IsUnicode() != IsUnicode())) {
       anything probe{&rec};
       if (anything* found = WhereIs(probe)) {
         known = static_cast<TWordlistNodeRec*>(found->this_);
