@@ -2,6 +2,8 @@
 #include "textinput/buffer_filters.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 
 #include "platform/text/char_kinds.h"
 #include "textinput/chunk_text.h"
@@ -27,6 +29,15 @@ int32_t IgnoreTagLengthAt(const std::basic_string<Ch>& text, const TKinds& kinds
   return 0;
 }
 
+// The first place at or after from that holds the character code, or npos.
+template <typename Ch>
+std::size_t FindCode(const std::basic_string<Ch>& text, char16_t code, std::size_t from) {
+  if constexpr (std::is_same_v<Ch, char>) {
+    if (code > 0xFF) return std::string::npos;
+  }
+  return text.find(static_cast<Ch>(code), from);
+}
+
 template <typename Ch>
 void SetKinds(TKinds& kinds, int32_t from, int32_t to, uint16_t kind) {
   std::fill(kinds.begin() + from, kinds.begin() + to, kind);
@@ -36,9 +47,9 @@ void SetKinds(TKinds& kinds, int32_t from, int32_t to, uint16_t kind) {
 
 template <typename Ch>
 void BlankUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span) {
-  const int32_t n = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < n; ++i) {
-    if (CodeOf(text[static_cast<std::size_t>(i)]) != start) continue;
+  for (std::size_t at = FindCode(text, start, 0); at != std::basic_string<Ch>::npos;
+       at = FindCode(text, start, at + 1)) {
+    const auto i = static_cast<int32_t>(at);
     const int32_t length = IgnoreTagLengthAt(text, kinds, i, start, end, span,
                                              [](uint16_t k) { return (k & kMarkupKind) != 0; });
     if (length > 0) BlankOutSomeBytes(text, kinds, i, i + length, kMarkupKind);
@@ -62,12 +73,16 @@ void MarkUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text,
 
 template <typename Ch>
 void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours) {
-  const int32_t n = static_cast<int32_t>(text.size());
-  for (int32_t i = 1; i <= n - 2; ++i) {
-    const uint16_t k = kinds[static_cast<std::size_t>(i)];
-    if ((k & cls) == 0 || (k & kMarkupKind) != 0) continue;
-    if ((kinds[static_cast<std::size_t>(i - 1)] & neighbours) && (kinds[static_cast<std::size_t>(i + 1)] & neighbours))
-      text[static_cast<std::size_t>(i)] = static_cast<Ch>(' ');
+  // Every character of every chunk passes here: written without branches
+  // and through pointers that cannot alias, the loop runs in vector steps.
+  Ch* __restrict out = text.data();
+  const uint16_t* __restrict k = kinds.data();
+  const std::size_t n = text.size();
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const uint16_t here = k[i];
+    const bool blank = ((here & cls) != 0) & ((here & kMarkupKind) == 0) & ((k[i - 1] & neighbours) != 0) &
+                       ((k[i + 1] & neighbours) != 0);
+    out[i] = blank ? static_cast<Ch>(' ') : out[i];
   }
 }
 
@@ -156,8 +171,19 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
   const auto is_letter = [&](std::size_t i) {
     return i < text.size() && (kinds[i] & platform::kCharAlpha) != 0 && (kinds[i] & kMarkupKind) == 0;
   };
+  // Nearly every character is tested and nearly none is allowed: a table
+  // answers for the first 256 codes without a search of allowables.
+  std::array<bool, 256> allowed_low{};
+  for (const Ch c : allowables)
+    if (CodeOf(c) < allowed_low.size()) allowed_low[CodeOf(c)] = true;
+  const auto is_allowable = [&](Ch c) {
+    const char16_t code = CodeOf(c);
+    return code < allowed_low.size() ? allowed_low[code] : allowables.find(c) != std::basic_string<Ch>::npos;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (allowables.find(text[i]) == std::basic_string<Ch>::npos || (kinds[i] & kMarkupKind) != 0) continue;
+    while (i < text.size() && !is_allowable(text[i])) ++i;
+    if (i == text.size()) break;
+    if ((kinds[i] & kMarkupKind) != 0) continue;
     const bool after_letter = i > 0 && is_letter(i - 1);
     const bool before_letter = is_letter(i + 1);
     if ((after_letter && before_letter) || (at_right && after_letter) || (at_left && before_letter))

@@ -2,7 +2,8 @@
 #include "wordlists/record_key_index.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace qm::wordlists {
@@ -11,24 +12,66 @@ namespace {
 
 constexpr std::size_t kFirstSize = 1024;
 
+// Keys are words of a few bytes, looked up once per running word: a few
+// multiplications spread them well enough over the table, at a fraction
+// of the cost of a general-purpose string hash.
+std::size_t HashOf(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
+  uint64_t tail = 0;
+  for (std::size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h);
+}
+
+// Equality of two keys of n bytes, compared eight at a time in place: a
+// call to memcmp costs more than the few bytes of a word.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+
 }  // namespace
 
 // The slot holding key, or the empty slot where it would go.
 std::size_t TRecordKeyIndex::SlotOf(std::string_view key, std::size_t hash) const {
   const std::size_t mask = fSlots.size() - 1;
   std::size_t at = hash & mask;
-  while (fSlots[at].rec != nullptr && (fSlots[at].hash != hash || KeyOf(fSlots[at]) != key)) at = (at + 1) & mask;
-  return at;
+  for (;; at = (at + 1) & mask) {
+    const TSlot& slot = fSlots[at];
+    if (slot.rec == nullptr) return at;
+    if (slot.hash == hash && slot.key_length == key.size() &&
+        SameBytes(fKeys.data() + slot.key_at, key.data(), key.size()))
+      return at;
+  }
 }
 
 TWordlistNodeRec* TRecordKeyIndex::Find(std::string_view key) const {
   if (fSlots.empty()) return nullptr;
-  return fSlots[SlotOf(key, std::hash<std::string_view>{}(key))].rec;
+  return fSlots[SlotOf(key, HashOf(key))].rec;
 }
 
 void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
   if ((fCount + 1) * 2 > fSlots.size()) Grow();
-  const std::size_t hash = std::hash<std::string_view>{}(key);
+  const std::size_t hash = HashOf(key);
   TSlot& slot = fSlots[SlotOf(key, hash)];
   if (slot.rec != nullptr) return;
   slot = {hash, fKeys.size(), key.size(), rec};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/rt/globals.h"
+#include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
@@ -15,19 +16,20 @@ namespace {
 
 // Readings kept ahead of the text whose turn it is, per thread: enough to
 // keep every thread busy while the main thread counts one in.
-constexpr std::size_t kReadingsAheadPerThread = 1;
+constexpr std::size_t kReadingsAheadPerThread = 3;
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
 
 }  // namespace
 
-int32_t TTextReadingPool::ThreadsFor(int32_t threads) {
+int32_t TTextReadingPool::ThreadsFor(int32_t threads, int32_t texts) {
   const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-  int32_t n = threads > 0 ? threads : 1;
+  int32_t n = threads > 0 ? threads : platform::GetReadingThreads();
+  if (n <= 0) n = cores;
   if (const char* chosen = std::getenv("QM_THREADS"); chosen && *chosen) {
     const int32_t most = std::atoi(chosen);
-    if (most > 0) n = threads > 0 ? std::min(n, most) : most;
+    if (most > 0) n = std::min(n, most);
   }
-  return std::min(n, cores);
+  return std::max(1, std::min({n, cores, texts}));
 }
 
 TTextReadingPool::TTextReadingPool(int32_t threads, int32_t texts, TMakeReading make_reading, TRead read)

@@ -69,11 +69,10 @@ public:
   // once per reading kept ahead, not once per text.
   void Recycle(std::unique_ptr<TTextReading> reading);
 
-  // Threads a run may use: `threads` when above 0, else $QM_THREADS when
-  // set, else 1 (the counting-in on the main thread is not yet cheap enough
-  // for more threads to pay on a busy machine); never more than $QM_THREADS
-  // when both are set, nor more than the cores.
-  static int32_t ThreadsFor(int32_t threads);
+  // Threads a run of `texts` texts may use: `threads` when above 0, else
+  // the ReadingThreads setting when above 0, else one per core; never more
+  // than $QM_THREADS when it is set, nor more than the cores or the texts.
+  static int32_t ThreadsFor(int32_t threads, int32_t texts);
 
 private:
   void Ask(int32_t c);

@@ -51,11 +51,11 @@ TCountMeanSD& UnitTriple(datamodel::one_text_stats_rec& rec, int k) {
 }
 
 template <class Ch>
-std::u16string AsWide(const std::basic_string<Ch>& text, uint32_t codepage) {
+std::u16string AsWide(std::basic_string_view<Ch> text, uint32_t codepage) {
   if constexpr (std::is_same_v<Ch, char16_t>)
-    return text;
+    return std::u16string(text);
   else
-    return datamodel::TStoredWord(text).ToWide(codepage);
+    return datamodel::TStoredWord(std::string(text)).ToWide(codepage);
 }
 
 bool StartsWord(uint16_t k) {
@@ -78,11 +78,11 @@ uint8_t FeatureOfWordEnd(uint16_t ending_kind, int32_t marker) {
 }  // namespace
 
 template <class Ch>
-datamodel::TStoredWord TWordlistTree::StoredFrom(const std::basic_string<Ch>& text) const {
+datamodel::TStoredWord TWordlistTree::StoredFrom(std::basic_string_view<Ch> text) const {
   if constexpr (std::is_same_v<Ch, char>) {
-    if (IsUnicode()) return datamodel::TStoredWord(datamodel::TStoredWord(text).ToWide(temp_codepage));
+    if (IsUnicode()) return datamodel::TStoredWord(AsWide(text, temp_codepage));
   }
-  return datamodel::TStoredWord(text);
+  return datamodel::TStoredWord(std::basic_string<Ch>(text));
 }
 
 bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer) {
@@ -113,6 +113,8 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     int32_t marker = 0;
     for (; i < n; ++i) {
       const uint16_t k = kinds[i];
+      // Most characters between words are plain spaces and punctuation.
+      if (!(k & (kTextMarkerBit | kMarkupKind)) && !StartsWord(k)) continue;
       if (k & kTextMarkerBit) {
         if (k == kTextMarkerKind) continue;
         marker = k & 0x7FF;
@@ -137,6 +139,10 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
       ++Clearables.wd_contagems[0];
       for (; i < n; ++i) {
         const uint16_t k = kinds[i];
+        // Most characters of a word are letters.
+        if ((k & (kTextMarkerBit | kMarkupKind | platform::kCharDigit | platform::kCharDefined | platform::kCharAlpha)) ==
+            (platform::kCharDefined | platform::kCharAlpha))
+          continue;
         if (k & kTextMarkerBit) break;
         if (k & kMarkupKind) {
           ++(k == kMarkupKind ? spaces_in_tag : tag_chars);
@@ -158,11 +164,15 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     if (marker >= kFirstTextMarker && marker <= kLastTextMarker) HandleMarker(marker);
     if (start < 0) continue;
     if (platform::panic_mode >= 2) return;
-    // The word is copied into a buffer kept from word to word: no word
-    // costs an allocation of its own.
-    std::basic_string<Ch>& word = ScratchWord<Ch>();
-    word.assign(text, static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-    if (spaces_in_tag > 0) std::erase(word, static_cast<Ch>(' '));
+    // The word is seen where it stands in the chunk; only a tag holding
+    // spaces needs a copy (in a buffer kept from word to word), without them.
+    std::basic_string_view<Ch> word(text.data() + start, static_cast<std::size_t>(end - start));
+    if (spaces_in_tag > 0) {
+      std::basic_string<Ch>& unspaced = ScratchWord<Ch>(0);
+      unspaced.assign(word);
+      std::erase(unspaced, static_cast<Ch>(' '));
+      word = unspaced;
+    }
     const int32_t length = static_cast<int32_t>(word.size()) - tag_chars;
     const TWordPlace place{start_of_buffer + int64_t{start} * static_cast<int64_t>(sizeof(Ch)),
                            FeatureOfWordEnd(ending_kind, marker)};
@@ -172,8 +182,9 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
 }
 
 template <class Ch>
-void TWordlistTree::HandleWord(std::basic_string<Ch>& word, int32_t length, int32_t tag_chars, bool is_number,
+void TWordlistTree::HandleWord(std::basic_string_view<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
                                const TWordPlace& place) {
+  using TView = std::basic_string_view<Ch>;
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   ++settings.running_words;
   // The tag found inside the word: before it when the word begins with
@@ -185,16 +196,16 @@ void TWordlistTree::HandleWord(std::basic_string<Ch>& word, int32_t length, int3
     const std::size_t open = word.find(static_cast<Ch>('<'));
     if (open == 0) {
       const std::size_t close = word.find(static_cast<Ch>('>'));
-      if (close != std::basic_string<Ch>::npos) word_start = static_cast<int32_t>(close) + 1;
-    } else if (open != std::basic_string<Ch>::npos) {
+      if (close != TView::npos) word_start = static_cast<int32_t>(close) + 1;
+    } else if (open != TView::npos) {
       tag_start = static_cast<int32_t>(open);
     }
   }
   length = std::max(0, length);
-  std::basic_string<Ch> tag;
+  TView tag;
   if (tag_chars > 0) tag = word.substr(std::min<std::size_t>(tag_start, word.size()), tag_chars);
-  word.erase(0, std::min<std::size_t>(word_start, word.size()));
-  if (word.size() > static_cast<std::size_t>(length)) word.resize(static_cast<std::size_t>(length));
+  word.remove_prefix(std::min<std::size_t>(word_start, word.size()));
+  if (word.size() > static_cast<std::size_t>(length)) word = word.substr(0, static_cast<std::size_t>(length));
 
   if (fcontinuous_stoplist_processing &&
       platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2)) {
@@ -205,13 +216,16 @@ void TWordlistTree::HandleWord(std::basic_string<Ch>& word, int32_t length, int3
   if (is_number && !WLH.TextSettings().NumbersIncluded()) {
     --Clearables.wd_contagems[0];
     ++Clearables.numbers_removed_count;
-    word.assign(1, static_cast<Ch>('#'));
+    static constexpr Ch kNumberSign = static_cast<Ch>('#');
+    word = TView(&kNumberSign, 1);
   }
   const int32_t max_length = settings.max_word_length;
   if (length > max_length && max_length > 0 && !platform::GetExactWordLength() &&
       static_cast<int32_t>(word.size()) >= max_length) {
-    word.resize(max_length);
-    word.back() = static_cast<Ch>('+');
+    std::basic_string<Ch>& cut = ScratchWord<Ch>(1);
+    cut.assign(word.substr(0, static_cast<std::size_t>(max_length)));
+    cut.back() = static_cast<Ch>('+');
+    word = cut;
   }
   if (length < settings.min_word_length) {
     --Clearables.wd_contagems[0];
@@ -226,13 +240,13 @@ void TWordlistTree::HandleWord(std::basic_string<Ch>& word, int32_t length, int3
   // A list of tags: the tag is the word, and a word without one is left out.
   if (tags_treatment == 2 && tag.empty()) return;
   if (tags_treatment == 2)
-    AddWordToTree(tag, std::basic_string<Ch>());
+    AddWordToTree(tag, TView());
   else
     AddWordToTree(word, tag);
 }
 
 template <class Ch>
-void TWordlistTree::AddWordToIndex(const std::basic_string<Ch>& w, const std::basic_string<Ch>& tag, int32_t length,
+void TWordlistTree::AddWordToIndex(std::basic_string_view<Ch> w, std::basic_string_view<Ch> tag, int32_t length,
                                    int32_t tag_chars, const TWordPlace& place) {
   // Byte positions are int32 in the index's token records.
   const auto byte_position = static_cast<int32_t>(std::min<int64_t>(place.byte_position, INT32_MAX));
@@ -243,8 +257,7 @@ void TWordlistTree::AddWordToIndex(const std::basic_string<Ch>& w, const std::ba
 }
 
 template <class Ch>
-void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix) {
-  const std::basic_string<Ch> none;
+void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix) {
   ++Clearables.valid_type_token_ratio_types;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.
@@ -258,21 +271,31 @@ void TWordlistTree::AddWordToTree(const std::basic_string<Ch>& w, const std::bas
   TWordlistNodeRec rec;
   rec.w = StoredFrom(w);
   rec.prefix = StoredFrom(prefix);
-  rec.suffix = StoredFrom(none);
+  rec.suffix = StoredFrom(std::basic_string_view<Ch>());
   rec.freq = 1;
   rec.n_texts = 1;
   rec.last_text = Clearables.file_number;
   rec.last_running = WLH.WordlistSettings.running_words;
   anything probe{&rec};
-  if (anything* found = WhereIs(probe)) {
+  anything* found = nullptr;
+  if (!fRecordsOnly) {
+    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) found = WhereIs(probe);
+  } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
+    // The index holds every record here: it answers for the decoded word.
+    found = &probe;
+    probe.this_ = known;
+  }
+  if (found != nullptr) {
     Do_Found_Match(*found);
     auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
     fRecordOfKey.Insert(KeyOf(known), &known);
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
-  anything node{&added};
-  Add_One_To_Nearest(node);
+  if (!fRecordsOnly) {
+    anything node{&added};
+    Add_One_To_Nearest(node);
+  }
   fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "datamodel/base_list.h"
@@ -174,6 +175,15 @@ private:
   datamodel::TQMBaseListSortCompare ComparisonFor(wordlist_sort_system key);
   int32_t CompareStored(const datamodel::TStoredWord& a, const datamodel::TStoredWord& b) const;
   std::u16string CustomSortKeyOf(const TWordlistEntry& e) const;
+  // An alphabetical sort of many rows collates each row once: the rows'
+  // collation keys (word, prefix and suffix joined by zero bytes) are made
+  // before the sort and compared as bytes, which orders exactly as the
+  // comparison routine does. Made only when the list's comparison is one
+  // of the collating ones and every row has its three words.
+  void MakeCollationKeys();
+  const std::string* CollationKeyOf(datamodel::TQMBaseListObject* Item) const;
+  std::unordered_map<const datamodel::TQMBaseListObject*, std::string> fCollationKeys;
+  const std::string* fBaseCollationKey = nullptr;
   // Keeps the frequency order a permutation of the rows before it is used.
   bool FrequencyOrderIsPermutation() const;
   // Running words and texts of the holder's statistics (0 without them).

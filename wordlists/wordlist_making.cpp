@@ -115,7 +115,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       // Loaded here once, before any worker could load them at once.
       textinput::LoadUserEntitiesOnce(textinput::CurrentReadingSettings().user_read_write_folder);
       pool = std::make_unique<TTextReadingPool>(
-          TTextReadingPool::ThreadsFor(ReadingThreads), texts,
+          TTextReadingPool::ThreadsFor(ReadingThreads, texts), texts,
           [&, settings = textinput::CurrentReadingSettings()](TTextReading& reading, int32_t c) {
             PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed);
           },

@@ -20,7 +20,7 @@ bool T_WholeWordlistHolder::MayReadTextsOnWorkers(const TWordlistTree& tree, pla
                                                   int32_t texts) const {
   return texts > 1 && type_of_list == platform::list_type::WordList && !tree.fIndexHandler &&
          !tree.fcontinuous_stoplist_processing && fTextTagHandler == nullptr && !platform::keeping_log &&
-         TTextReadingPool::ThreadsFor(ReadingThreads) > 1;
+         TTextReadingPool::ThreadsFor(ReadingThreads, texts) > 1;
 }
 
 void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
@@ -53,21 +53,23 @@ void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
   if (!reading.tree) {
     reading.tree = std::make_unique<TWordlistTree>(alone, datamodel::one_text_stats_rec{});
     reading.tree->fOverallSteps = &reading.steps;
+    reading.tree->fRecordsOnly = true;
   }
-  TWordlistTree& tree = *reading.tree;
-  // Back to a tree that has read nothing, in 8-bit words.
-  tree.SetUnicode(false);
-  tree.EmptyAndReseed();
-  tree.fOverall_Stats = datamodel::one_text_stats_rec{};
-  tree.ftemp_stats = datamodel::one_text_stats_rec{};
-  tree.Clearables = TWLTree_rec{};
-  tree.Clearables.file_number = c + 1;
-  tree.has_defined_tags = false;
 }
 
 void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
   T_WholeWordlistHolder& alone = *reading.holder;
   TWordlistTree& tree = *reading.tree;
+  // Back to a tree that has read nothing, in 8-bit words. The worker does
+  // it, so that the main thread neither frees what a worker made nor
+  // spends its time on more than counting readings in.
+  tree.SetUnicode(false);
+  tree.EmptyAndReseed();
+  tree.fOverall_Stats = datamodel::one_text_stats_rec{};
+  tree.ftemp_stats = datamodel::one_text_stats_rec{};
+  tree.Clearables = TWLTree_rec{};
+  tree.Clearables.file_number = reading.c + 1;
+  tree.has_defined_tags = false;
   try {
     textinput::TTextTagHandler& handler = alone.TagHandlerForTexts(reading.settings);
     TWordlistBufferProcessor processor(alone, alone.ftextsettings, reading.settings, reading.c == 0,

@@ -2,11 +2,16 @@
 // each key compares against, and the finds that use the alphabetical key.
 #include "wordlists/wordlist.h"
 
+#include <algorithm>
+#include <thread>
+
+#include "datamodel/word_routines.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
 #include "platform/text/collation.h"
 #include "platform/text/custom_sort.h"
 #include "platform/toolhub/toolhub.h"
+#include "wordlists/text_reading_pool.h"
 
 namespace qm::wordlists {
 
@@ -17,6 +22,11 @@ using datamodel::TStoredWord;
 namespace {
 
 const TWordlist_entry_rec& DataOf(TQMBaseListObject* item) { return static_cast<TWordlistEntry*>(item)->data; }
+
+// Below this many rows, making the collation keys costs more than it saves.
+constexpr int32_t kCollationKeysFrom = 64;
+// Rows of collation keys that pay for a thread of their own.
+constexpr std::size_t kCollationKeysPerThread = 4096;
 
 }  // namespace
 
@@ -74,6 +84,8 @@ void TQMWordList::SetBase(TQMBaseListObject* P, TSortLevel SortStage) {
   const TWordlistEntry& base = *static_cast<TWordlistEntry*>(P);
   switch (fcurrentsort.at(SortStage)) {
     case wordlist_alphabetical:
+      fBaseCollationKey = CollationKeyOf(P);
+      [[fallthrough]];
     case wordlist_prefix:
     case wordlist_suffix:
       base_compare_pointer = base.data.w;
@@ -114,6 +126,12 @@ int32_t TQMWordList::CompareStored(const TStoredWord& a, const TStoredWord& b) c
 // Word, then prefix, then suffix; a find without affixes compares the word
 // alone.
 int32_t TQMWordList::AlphabeticalComparison(TQMBaseListObject* Item) const {
+  if (fBaseCollationKey != nullptr && ListBusy() && !typed_search) {
+    if (const std::string* key = CollationKeyOf(Item)) {
+      const int r = key->compare(*fBaseCollationKey);
+      return (r > 0) - (r < 0);
+    }
+  }
   const TWordlist_entry_rec& d = DataOf(Item);
   int32_t r = CompareStored(d.w, base_compare_pointer);
   if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
@@ -137,7 +155,14 @@ int32_t TQMWordList::CustomStringComparison(TQMBaseListObject* Item) const {
 
 void TQMWordList::BeforeSort() {
   TQMBaseList::BeforeSort();
-  if (CustomSortStringList.empty()) return;
+  if (CustomSortStringList.empty()) {
+    for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+      if (fcurrentsort[level] == wordlist_alphabetical && SortSettings.mainsorts[level]) {
+        MakeCollationKeys();
+        break;
+      }
+    return;
+  }
   // A custom alphabet replaces the ordinary one at every level, keeping
   // the other levels as they are.
   for (TSortLevel level = 0; level < datamodel::kSortLevels; ++level) {
@@ -147,7 +172,72 @@ void TQMWordList::BeforeSort() {
   }
 }
 
+void TQMWordList::MakeCollationKeys() {
+  fCollationKeys.clear();
+  fBaseCollationKey = nullptr;
+  const bool wide = comparefunct == datamodel::CompareWideWords;
+  if (Count() < kCollationKeysFrom || (!wide && comparefunct != datamodel::CompareAnsiWords)) return;
+  std::vector<TQMBaseListObject*> items(static_cast<std::size_t>(Count()));
+  for (int32_t i = 0; i < Count(); ++i) {
+    items[static_cast<std::size_t>(i)] = GetItem(i);
+    const TWordlist_entry_rec& d = DataOf(items[static_cast<std::size_t>(i)]);
+    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return;
+  }
+  const uint32_t lcid = LCID();
+  const uint32_t flags = platform::my_default_sort;
+  // Collating is nearly all of a sort's cost and each row's key is its
+  // own: the rows are shared out among threads.
+  std::vector<std::string> keys(items.size());
+  const auto make_keys = [&](std::size_t from, std::size_t to) {
+    std::string part;
+    const auto append_key = [&](const TStoredWord& w, std::string& key) {
+      const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
+                             : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
+      key += part;
+      return made;
+    };
+    for (std::size_t i = from; i < to; ++i) {
+      const TWordlist_entry_rec& d = DataOf(items[i]);
+      std::string& key = keys[i];
+      const bool made = append_key(d.w, key) && (key += '\0', append_key(d.prefix, key)) &&
+                        (key += '\0', append_key(d.suffix, key));
+      if (!made) {
+        key.clear();
+        return false;
+      }
+    }
+    return true;
+  };
+  const std::size_t threads = static_cast<std::size_t>(
+      TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
+  const std::size_t share = (items.size() + threads - 1) / threads;
+  std::vector<char> made(threads, 0);
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+      helpers.emplace_back([&, t] {
+        // A failure (even of memory) only costs the sort its keys.
+        try {
+          made[t] = make_keys(t * share, std::min(items.size(), (t + 1) * share));
+        } catch (...) {
+          made[t] = 0;
+        }
+      });
+    made[0] = make_keys(0, std::min(items.size(), share));
+  }
+  if (std::find(made.begin(), made.end(), 0) != made.end()) return;
+  fCollationKeys.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) fCollationKeys.emplace(items[i], std::move(keys[i]));
+}
+
+const std::string* TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {
+  const auto found = fCollationKeys.find(Item);
+  return found == fCollationKeys.end() ? nullptr : &found->second;
+}
+
 void TQMWordList::AfterSort() {
+  fCollationKeys.clear();
+  fBaseCollationKey = nullptr;
   TQMBaseList::AfterSort();
   ComputeFrequencyOrder();
 }
@@ -171,6 +261,7 @@ void TQMWordList::EnsureAlphabeticalAscendingSort() {
 
 int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix,
                                int32_t upto) {
+  fBaseCollationKey = nullptr;
   CompareWordsFunct = [this](TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
   return TQMBaseList::Find_Word(w, suffix, prefix, upto);
 }

@@ -76,10 +76,14 @@ void TWordlistTree::EmptyAndReseed() {
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
   Seed_Tree();
+  fIndexHoldsEveryWord = true;
 }
 
 void TWordlistTree::SetUnicode(bool Value) {
-  if (Value != IsUnicode()) fRecordOfKey.Clear();
+  if (Value != IsUnicode()) {
+    fRecordOfKey.Clear();
+    fIndexHoldsEveryWord = false;
+  }
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
 }
@@ -90,14 +94,18 @@ void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
     for (TStoredWord* w : {&rec.w, &rec.prefix, &rec.suffix})
       if (!w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
   SetUnicode(true);
+  // Records only: the index must find every word again, under its new key.
+  if (fRecordsOnly)
+    for (TWordlistNodeRec& rec : fRecords)
+      if (rec.freq > 0) fRecordOfKey.Insert(KeyOf(rec), &rec);
 }
 
 template <class Ch>
-const std::string& TWordlistTree::KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix) {
+std::string_view TWordlistTree::KeyOf(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix) {
   // The word's bytes, then, for a tagged word, a NUL character (which no
   // word holds) and the tag's; the suffix (empty for every word of a text)
-  // would follow a second NUL. Most keys stay short enough to need no
-  // allocation of their own.
+  // would follow a second NUL. An untagged word is its own key, uncopied.
+  if (prefix.empty()) return {reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch)};
   fKey.assign(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch));
   if (!prefix.empty()) {
     fKey.append(sizeof(Ch), '\0');
@@ -106,22 +114,24 @@ const std::string& TWordlistTree::KeyOf(const std::basic_string<Ch>& w, const st
   return fKey;
 }
 
-template const std::string& TWordlistTree::KeyOf(const std::string&, const std::string&);
-template const std::string& TWordlistTree::KeyOf(const std::u16string&, const std::u16string&);
+template std::string_view TWordlistTree::KeyOf(std::string_view, std::string_view);
+template std::string_view TWordlistTree::KeyOf(std::u16string_view, std::u16string_view);
 
-const std::string& TWordlistTree::KeyOf(const TWordlistNodeRec& rec) {
-  if (rec.w.IsUnicode()) KeyOf(rec.w.Wide(), rec.prefix.Wide());
-  else KeyOf(rec.w.Ansi(), rec.prefix.Ansi());
+std::string_view TWordlistTree::KeyOf(const TWordlistNodeRec& rec) {
+  const std::string_view key =
+      rec.w.IsUnicode() ? KeyOf<char16_t>(rec.w.Wide(), rec.prefix.Wide()) : KeyOf<char>(rec.w.Ansi(), rec.prefix.Ansi());
   const std::string_view suffix = rec.suffix.IsUnicode()
                                       ? std::string_view(reinterpret_cast<const char*>(rec.suffix.Wide().data()),
                                                          rec.suffix.Wide().size() * sizeof(char16_t))
                                       : std::string_view(rec.suffix.Ansi());
-  if (!suffix.empty()) {
-    const std::size_t nul = rec.suffix.IsUnicode() ? sizeof(char16_t) : 1;
-    if (rec.prefix.IsEmpty()) fKey.append(nul, '\0');
+  if (suffix.empty()) return key;
+  const std::size_t nul = rec.suffix.IsUnicode() ? sizeof(char16_t) : 1;
+  if (rec.prefix.IsEmpty()) {
+    fKey.assign(key);
     fKey.append(nul, '\0');
-    fKey.append(suffix);
   }
+  fKey.append(nul, '\0');
+  fKey.append(suffix);
   return fKey;
 }
 
@@ -191,6 +201,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 void TWordlistTree::Do_Deleting(anything& item) {
   if (item.this_ == nullptr) return;
   fRecordOfKey.Clear();
+  fIndexHoldsEveryWord = false;
   RecordOf(item) = TWordlistNodeRec{};
   item.this_ = nullptr;
 }

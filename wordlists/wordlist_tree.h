@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -109,8 +110,14 @@ public:
   // Counts into this tree the words that text_tree (which read one text
   // alone, numbered as Clearables.file_number here) counted, new keys in
   // the order the text first gave them, so that this tree grows exactly as
-  // if it had read the text itself. text_tree's records are taken.
+  // if it had read the text itself. text_tree's records are taken: it is
+  // left to be emptied (EmptyAndReseed) before it reads again.
   void MergeTextWords(TWordlistTree& text_tree);
+  // A tree that reads one text for a run keeps its words as records and
+  // their index only, every record in the index: the run's tree puts them
+  // in order when it counts them in, once per distinct word of the run
+  // instead of once per distinct word of each text.
+  bool fRecordsOnly = false;
 
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
@@ -149,16 +156,16 @@ private:
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // word holds the word's characters and its tag_chars tag characters.
   template <class Ch>
-  void HandleWord(std::basic_string<Ch>& word, int32_t length, int32_t tag_chars, bool is_number,
+  void HandleWord(std::basic_string_view<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
                   const TWordPlace& place);
   template <class Ch>
-  void AddWordToTree(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
+  void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix);
   template <class Ch>
-  void AddWordToIndex(const std::basic_string<Ch>& w, const std::basic_string<Ch>& tag, int32_t length,
+  void AddWordToIndex(std::basic_string_view<Ch> w, std::basic_string_view<Ch> tag, int32_t length,
                       int32_t tag_chars, const TWordPlace& place);
   // 8-bit text of a tree that works in UTF-16 is decoded first.
   template <class Ch>
-  datamodel::TStoredWord StoredFrom(const std::basic_string<Ch>& text) const;
+  datamodel::TStoredWord StoredFrom(std::basic_string_view<Ch> text) const;
   void HandleMarker(int32_t code);
   void CloseTypeTokenChunk();
   datamodel::TStoredWord Stored(std::u16string_view text) const;
@@ -172,21 +179,29 @@ private:
   // their stored word and tag finds them without a descent of the tree.
   // Keys are the stored characters' bytes, so the index is emptied
   // whenever the tree changes width or a record is deleted.
+  // A key lives until the next call (it may be held in fKey).
   template <class Ch>
-  const std::string& KeyOf(const std::basic_string<Ch>& w, const std::basic_string<Ch>& prefix);
-  const std::string& KeyOf(const TWordlistNodeRec& rec);
+  std::string_view KeyOf(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix);
+  std::string_view KeyOf(const TWordlistNodeRec& rec);
   TRecordKeyIndex fRecordOfKey;
+  // Every word record of the tree is in the index (seed keys, which have
+  // a suffix no word has, never equal a word): a word the index does not
+  // find is new, without a search of the tree. False from the moment the
+  // index is emptied while the tree keeps records, until it is reseeded.
+  bool fIndexHoldsEveryWord = true;
   std::string fKey;  // reused, so that a lookup allocates nothing
-  // The word being handled, in a buffer reused from word to word.
+  // Buffers reused from word to word for the words that cannot be seen
+  // where they stand: 0 a tag without its spaces, 1 a word cut to the
+  // longest length.
   template <class Ch>
-  std::basic_string<Ch>& ScratchWord() {
+  std::basic_string<Ch>& ScratchWord(std::size_t which) {
     if constexpr (std::is_same_v<Ch, char>)
-      return fWord8;
+      return fWords8[which];
     else
-      return fWord16;
+      return fWords16[which];
   }
-  std::string fWord8;
-  std::u16string fWord16;
+  std::array<std::string, 2> fWords8;
+  std::array<std::u16string, 2> fWords16;
 
   T_WholeWordlistHolder& WLH;
   std::unique_ptr<TUserWordFilter> fUserFilter;

@@ -17,7 +17,7 @@ void TWordlistTree::MergeTextWords(TWordlistTree& text_tree) {
   for (TWordlistNodeRec& rec : text_tree.fRecords) {
     if (rec.freq == 0) continue;
     TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec));
-    if (known == nullptr) {
+    if (known == nullptr && (!fIndexHoldsEveryWord || text_tree.IsUnicode() != IsUnicode())) {
       anything probe{&rec};
       if (anything* found = WhereIs(probe)) {
         known = static_cast<TWordlistNodeRec*>(found->this_);
@@ -39,9 +39,6 @@ void TWordlistTree::MergeTextWords(TWordlistTree& text_tree) {
     Add_One_To_Nearest(node);
     fRecordOfKey.Insert(KeyOf(added), &added);
   }
-  text_tree.Clear();
-  text_tree.fRecordOfKey.Clear();
-  text_tree.fRecords.clear();
 }
 
 }  // namespace qm::wordlists

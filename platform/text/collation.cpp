@@ -129,6 +129,41 @@ int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
                         ConvertedToWideString(codePage, b));
 }
 
+bool CollationKeyW(uint32_t lcid, uint32_t flags, std::u16string_view a,
+                   std::string& key) {
+  const UCollator* collator = CollatorFor(lcid, flags);
+  if (collator == nullptr) return false;
+  const auto length = static_cast<int32_t>(a.size());
+  std::size_t capacity = std::max<std::size_t>(key.capacity(), 4 * a.size() + 16);
+  for (;;) {
+    key.resize(capacity);
+    // The size needed, the terminating zero byte counted.
+    const int32_t needed =
+        ucol_getSortKey(collator, a.data(), length,
+                        reinterpret_cast<uint8_t*>(key.data()),
+                        static_cast<int32_t>(key.size()));
+    if (needed <= 0) return false;
+    if (static_cast<std::size_t>(needed) <= key.size()) {
+      key.resize(static_cast<std::size_t>(needed) - 1);
+      return true;
+    }
+    capacity = static_cast<std::size_t>(needed);
+  }
+}
+
+bool CollationKeyA(uint32_t lcid, uint32_t flags, std::string_view a,
+                   std::string& key) {
+  const uint32_t codePage = LCIDToCodePage(lcid);
+  if (const std::array<char16_t, 256>* characters =
+          SingleByteCharacters(codePage)) {
+    std::u16string wide(a.size(), u'\0');
+    for (std::size_t i = 0; i < a.size(); ++i)
+      wide[i] = (*characters)[static_cast<uint8_t>(a[i])];
+    return CollationKeyW(lcid, flags, wide, key);
+  }
+  return CollationKeyW(lcid, flags, ConvertedToWideString(codePage, a), key);
+}
+
 int AnsiStrComp(std::string_view a, std::string_view b) {
   return CompareStringA(kDefaultLCID, 0, a, b);
 }

@@ -239,6 +239,7 @@ constexpr TScalarDefault kScalarDefaults[] = {
     {"QMHelpAccessMode", Int, "1", true, 0, 255},
     {"RandomRange", Int, "100", true, 1, 32767},
     {"Randomising", Bool, "false", true},
+    {"ReadingThreads", Int, "0", true, 0, 1024},
     {"RemoveDuplicatesAutomatically", Bool, "false", true},
     {"RestrictTo3LetterExtensions", Bool, "false", true},
     {"RetrieveLastFile", Bool, "false", true},

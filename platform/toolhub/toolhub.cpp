@@ -465,6 +465,8 @@ bool GetPostProcessSaveFilenames() { return Hub().GetBool("PostProcessSaveFilena
 void SetPostProcessSaveFilenames(bool v) { Hub().SetBool("PostProcessSaveFilenames", v); }
 bool GetRandomising() { return Hub().GetBool("Randomising"); }
 void SetRandomising(bool v) { Hub().SetBool("Randomising", v); }
+int32_t GetReadingThreads() { return Clamped<int32_t>(Hub().GetInt("ReadingThreads")); }
+void SetReadingThreads(int32_t v) { Hub().SetInt("ReadingThreads", v); }
 int16_t GetRandomRange() { return Clamped<int16_t>(Hub().GetInt("RandomRange")); }
 void SetRandomRange(int16_t v) { Hub().SetInt("RandomRange", v); }
 void SetNewChoiceOfTextFiles(bool changed, bool /*announce: no other tool to tell*/) {

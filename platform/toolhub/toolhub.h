@@ -280,6 +280,10 @@ bool GetPostProcessSaveFilenames();
 void SetPostProcessSaveFilenames(bool v);
 bool GetRandomising();
 void SetRandomising(bool v);
+// Threads that read the texts of a word list made of several texts and
+// collate the words of a long list; 0 for as many as the machine has cores.
+int32_t GetReadingThreads();
+void SetReadingThreads(int32_t v);
 int16_t GetRandomRange();
 void SetRandomRange(int16_t v);
 // Told when the chosen texts change.

@@ -5,6 +5,7 @@
 
 #include "platform/rt/stream.h"
 #include "platform/rt/strings.h"
+#include "platform/text/collation.h"
 #include "tests/wordlists/wordlist_test_support.h"
 
 namespace qm::wordlists::testing {
@@ -160,6 +161,41 @@ TEST_F(WordlistListTest, SortKeysOrderTheRows) {
     for (const TRow& r : RowsOf(h->Words())) words.push_back(r.word);
     EXPECT_EQ(words, c.words) << "key " << int(c.key) << (c.ascending ? " ascending" : " descending");
   }
+}
+
+// A long list is sorted through collation keys made once per row; every
+// neighbouring pair must then be in the order the word comparison gives,
+// with or without case, in 8-bit and in UTF-16 lists, tagged rows too.
+TEST_F(WordlistListTest, ALongListSortsInTheOrderOfTheWordComparison) {
+  const std::u16string stems[] = {u"apple", u"Apple", u"APPLE", u"\u00e9t\u00e9", u"ete", u"\u00c9T\u00c9",
+                                  u"don't", u"dont", u"well-known", u"wellknown", u"co-op", u"coop",
+                                  u"\u00e6ther", u"zebra", u"Zebra", u"na\u00efve", u"naive", u"a"};
+  std::vector<TRow> rows;
+  for (int round = 0; round < 12; ++round)
+    for (const std::u16string& stem : stems)
+      rows.push_back({stem + (round % 2 ? u"s" : u"") + std::u16string(round / 2, u'x'), 1, 1,
+                      round % 3 == 0 ? u"<b>" : u""});
+  const uint32_t default_sort = platform::my_default_sort;
+  for (const bool unicode : {true, false}) {
+    for (const uint32_t flags : {0u, platform::kCompareIgnoreCase}) {
+      platform::my_default_sort = flags;
+      auto h = NewHolder();
+      TQMWordList& list = h->Words();
+      list.SetCodepageAndUnicode(unicode, 1252);
+      for (const TRow& r : rows)
+        list.AddEntry({r.n_files, r.f, TStoredWord(r.word), TStoredWord(r.prefix), TStoredWord(std::u16string())});
+      list.DoAlphabeticalAscendingSort();
+      ASSERT_EQ(list.Count(), static_cast<int32_t>(rows.size()));
+      for (int32_t i = 1; i < list.Count(); ++i) {
+        const TWordlist_entry_rec& a = list.Entry(i - 1)->data;
+        const TWordlist_entry_rec& b = list.Entry(i)->data;
+        int order = list.comparefunct(list.LCID(), a.w, b.w);
+        if (order == 0) order = list.comparefunct(list.LCID(), a.prefix, b.prefix);
+        EXPECT_LE(order, 0) << (unicode ? "UTF-16" : "8-bit") << " flags " << flags << " row " << i;
+      }
+    }
+  }
+  platform::my_default_sort = default_sort;
 }
 
 TEST_F(WordlistListTest, UTF16WordsAddedToAn8BitListAreStoredIn8Bit) {
