@@ -38,13 +38,16 @@ inline TWordListSpec ReferenceSpec() {
 
 class BatchTest : public keywords::testing::KeywordsTest {
 protected:
+  static constexpr int32_t kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
+
   void SetUp() override {
     KeywordsTest::SetUp();
     for (const char* name : {"speech", "address", "letter"})
       fTexts.push_back(keywords::testing::SavedWordList(
           TextSpec(u"/texts/" + platform::Utf8ToUtf16(name) + u".txt"), PathOf(std::string(name) + ".lst")));
     fReference = keywords::testing::SavedWordList(ReferenceSpec(), PathOf("corpus.lst"));
-    platform::SetDefaultFolder(static_cast<int32_t>(platform::tool_type::KeyWordsTool), PathOf("results"));
+    fKeyWordsFolder = platform::GetDefaultFolder(kKeyWordsTool);
+    platform::SetDefaultFolder(kKeyWordsTool, PathOf("results"));
     platform::SetTempZipFolder(fFolder.string());
     fForm = std::make_unique<TFormBatchProcessSetup>();
   }
@@ -53,6 +56,8 @@ protected:
     platform::SetYieldHook({});
     datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
     platform::panic_mode = 0;
+    // Forms of later tests in this process read the folder as they are made.
+    platform::SetDefaultFolder(kKeyWordsTool, fKeyWordsFolder);
     KeywordsTest::TearDown();
   }
 
@@ -97,6 +102,7 @@ protected:
   std::string fReference;
   std::unique_ptr<TFormBatchProcessSetup> fForm;
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fHolder;
+  std::string fKeyWordsFolder;
   platform::TDateTime fNow = 0;
 };
 
