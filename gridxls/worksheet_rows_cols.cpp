@@ -1,14 +1,42 @@
 // A worksheet's rows and columns inserted, copied and deleted: its cells
-// (with their formulas' references), column formats, merged cells and
-// manual page breaks move with them, and so does every list of the sheet
-// that follows rows and columns. The workbook has checked the arguments.
+// (with their formulas' references), column formats, merged cells,
+// conditional formats, manual page breaks, notes, hyperlinks and drawing
+// move with them, and so does every list of the sheet that follows rows
+// and columns. The workbook has checked the arguments.
 #include <algorithm>
 
 #include "gridxls/page_breaks_sheet.h"
+#include "gridxls/rowcol_ops_attributes.h"
 #include "gridxls/sheet_sections.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
+
+namespace {
+
+// The sheet's row heights and column widths as they are after the change,
+// so that an object that moves but keeps its size keeps it in points.
+class TWorkSheetSizes final : public TEscherSheetSizes {
+ public:
+  explicit TWorkSheetSizes(TWorkSheet& aSheet) : FSheet(aSheet) {}
+  int32_t GetColWidth(int32_t aCol) const override { return TRowColAttributes(FSheet).GetColWidth(aCol, true); }
+  int32_t GetRowHeight(int32_t aRow) const override { return TRowColAttributes(FSheet).GetRowHeight(aRow, true); }
+
+ private:
+  TWorkSheet& FSheet;
+};
+
+// Notes of cells in the deleted rows FirstRow..LastRow and columns
+// FirstCol..LastCol go, with their shapes.
+void DeleteNotesInside(TNoteList& Notes, int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) {
+  for (int32_t i = Notes.Count() - 1; i >= 0; --i) {
+    const TNoteRecord& note = *Notes.Items(i);
+    if (note.Row() >= FirstRow && note.Row() <= LastRow && note.Column() >= FirstCol && note.Column() <= LastCol)
+      Notes.Delete(i);
+  }
+}
+
+}  // namespace
 
 void TWorkSheet::CheckRoomToInsert(int32_t DestRow, int32_t RowCount, int32_t DestCol, int32_t ColCount) {
   TCellList& cells = FCells.CellList();
@@ -38,15 +66,24 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
                                           int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
                                           const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   TSheetPageBreaks breaks(*this);
+  TWorkSheetSizes sizes(*this);
   if (aRowCount > 0) {
+    const int32_t inserted = (LastRow - FirstRow + 1) * aRowCount;
     FCells.InsertAndCopyRows(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, OnlyFormulas);
     FRanges.InsertAndCopyRowsOrCols(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, false);
-    breaks.InsertRows(DestRow, (LastRow - FirstRow + 1) * aRowCount);
+    FNotes.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo);
+    breaks.InsertRows(DestRow, inserted);
+    FHLinks.InsertAndCopyRange({0, FirstRow, MaxCol, LastRow}, DestRow, 0, aRowCount, 0, SheetInfo);
+    FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, &sizes);
   }
   if (aColCount > 0) {
+    const int32_t inserted = (LastCol - FirstCol + 1) * aColCount;
     FCells.InsertAndCopyCols(FirstCol, LastCol, DestCol, aColCount, SheetInfo, OnlyFormulas);
     FRanges.InsertAndCopyRowsOrCols(FirstCol, LastCol, DestCol, aColCount, SheetInfo, true);
-    breaks.InsertCols(DestCol, (LastCol - FirstCol + 1) * aColCount);
+    FNotes.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo);
+    breaks.InsertCols(DestCol, inserted);
+    FHLinks.InsertAndCopyRange({FirstCol, 0, LastCol, MaxRow}, 0, DestCol, 0, aColCount, SheetInfo);
+    FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, &sizes);
   }
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
@@ -56,18 +93,28 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
 void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount,
                                    const TSheetInfo& SheetInfo) {
   TSheetPageBreaks breaks(*this);
+  TWorkSheetSizes sizes(*this);
   if (aRowCount != 0) {
     FCells.DeleteRows(aRow, aRowCount, SheetInfo);
+    // A note's shape goes with the note, before the drawing sees it.
+    DeleteNotesInside(FNotes, aRow, aRow + aRowCount - 1, 0, MaxCol);
+    FDrawing.DeleteRows(aRow, aRowCount, SheetInfo, &sizes);
     FRanges.DeleteRowsOrCols(aRow, aRowCount, SheetInfo, false);
+    FNotes.ArrangeInsertRowsAndCols(aRow, -aRowCount, 0, 0, SheetInfo);
     breaks.DeleteRows(aRow, aRowCount);
+    FHLinks.DeleteRange({0, aRow, MaxCol, aRow + aRowCount - 1}, 1, 0, SheetInfo);
   }
   if (aColCount != 0) {
     FCells.DeleteCols(aCol, aColCount, SheetInfo);
     // The widths and formats of the columns after the deleted ones stay
     // with their columns, as their cells do.
     FColumns.DeleteCols(aCol, aColCount);
+    DeleteNotesInside(FNotes, 0, MaxRow, aCol, aCol + aColCount - 1);
+    FDrawing.DeleteCols(aCol, aColCount, SheetInfo, &sizes);
     FRanges.DeleteRowsOrCols(aCol, aColCount, SheetInfo, true);
+    FNotes.ArrangeInsertRowsAndCols(0, 0, aCol, -aColCount, SheetInfo);
     breaks.DeleteCols(aCol, aColCount);
+    FHLinks.DeleteRange({aCol, 0, aCol + aColCount - 1, MaxRow}, 0, 1, SheetInfo);
   }
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, SheetInfo);
@@ -76,6 +123,8 @@ void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol
 void TWorkSheet::ArrangeInsertRowsAndCols(int32_t InsRowPos, int32_t InsRowCount, int32_t InsColPos,
                                           int32_t InsColCount, const TSheetInfo& SheetInfo) {
   FCells.CellList().ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
+  // Charts in the drawing may refer to cells of the changed sheet.
+  FDrawing.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo, nullptr);
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
 }

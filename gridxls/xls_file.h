@@ -360,6 +360,9 @@ class TGxXLSFile : public TExcelFile {
   TCellRecordList* StoredRow(int32_t aRow);
   // The active sheet when it is a worksheet, else null.
   TWorkSheet* ActiveWorkSheet();
+  // Hyperlink Index (1-based) of the active worksheet; raises "The index
+  // \"%d\" of the property \"%s\" is not in the range %d-%d" outside them.
+  THLinkRecord& HyperLinkRecord(int32_t Index);
   // The active sheet of any kind; raises for a sheet number outside the workbook.
   TGxSheet& ActiveAnySheet();
   bool Options1904();

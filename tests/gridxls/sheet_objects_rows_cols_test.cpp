@@ -1,0 +1,136 @@
+// Rows and columns inserted, copied and deleted through the spreadsheet
+// file on a sheet with a hyperlink, a comment, a picture and a conditional
+// format: each follows its cells, or goes with them, as our own reader and
+// an outside one read the saved file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <sstream>
+
+#include "gridxls/biff_fields.h"
+#include "gridxls/cond_format.h"
+#include "gridxls/xls_file.h"
+#include "gx_test_support.h"
+#include "platform/rt/utf.h"
+
+namespace qm::gridxls {
+namespace {
+
+// 0-based: a link on C5, a comment on D6, a picture over B8:C10 that moves
+// and resizes with its cells, a conditional format on E8:E9.
+void BuildSheet(TGxXLSFile& File) {
+  File.NewFile(1);
+  File.SetActiveSheet(1);
+  THyperLink link;
+  link.Text = u"https://example.org/";
+  link.Description = u"site";
+  File.AddHyperLink({3, 5, 3, 5}, link);
+  TImageProperties box;
+  box.Col1 = 5, box.Row1 = 6, box.Col2 = 7, box.Row2 = 9;
+  File.SetCellComment(6, 4, u"a note", box);
+  TWorkSheet& sheet = File.GetTWorkbook().GetWorkSheet(0);
+  sheet.Drawing().AddImage({}, TXlsImgTypes::xli_Bmp, u"pic", TClientAnchor{0, 1, 0, 7, 0, 2, 0, 9, 0}, nullptr);
+  // A CONDFMT without rules: count 0, flag 1, bounds and one rectangle.
+  std::vector<uint8_t> condFmt(22, 0);
+  SetWord(condFmt, 2, 1);
+  for (int32_t at : {4, 14}) {
+    SetWord(condFmt, at, 7);
+    SetWord(condFmt, at + 2, 8);
+    SetWord(condFmt, at + 4, 4);
+    SetWord(condFmt, at + 6, 4);
+  }
+  SetWord(condFmt, 12, 1);
+  auto format = std::make_unique<TCondFmt>();
+  format->LoadFromStream(std::make_unique<TBaseRecord>(xlr::CONDFMT, condFmt));
+  sheet.Ranges().Add(std::move(format));
+}
+
+// Where each object lies, 0-based ("-" when it is gone): the link's first
+// cell, the comment's cell, the picture's first cell, the conditional
+// format's rows and column.
+std::string Places(TGxXLSFile& File) {
+  TWorkSheet& sheet = File.GetTWorkbook().GetWorkSheet(0);
+  std::ostringstream out;
+  if (File.HyperLinkCount() == 1) {
+    const TXlsCellRange r = File.GetHyperLinkCellRange(1);
+    out << "link " << r.Top - 1 << "," << r.Left - 1;
+  } else {
+    out << "link -";
+  }
+  if (sheet.Notes().Count() == 1)
+    out << " note " << sheet.Notes().Items(0)->Row() << "," << sheet.Notes().Items(0)->Column();
+  else
+    out << " note -";
+  if (sheet.Drawing().DrawingCount() == 1) {
+    const TClientAnchor a = sheet.Drawing().GetAnchor(0);
+    out << " picture " << a.Row1 << "," << a.Col1;
+  } else {
+    out << " picture -";
+  }
+  bool found = false;
+  for (int32_t i = 0; i < sheet.Ranges().Count(); ++i)
+    if (auto* format = dynamic_cast<TCondFmt*>(sheet.Ranges().Item(i)); format != nullptr && format->RangeCount() > 0) {
+      out << " format " << format->AllRange.R1 << "-" << format->AllRange.R2 << "," << format->AllRange.C1;
+      found = true;
+    }
+  if (!found) out << " format -";
+  return out.str();
+}
+
+// The same places as xlrd reads them (the picture and the format it does
+// not read).
+constexpr const char* kXlrdScript =
+    "import sys, xlrd\n"
+    "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
+    "links = ['link %d,%d' % (h.frowx, h.fcolx) for h in s.hyperlink_list] or ['link -']\n"
+    "notes = ['note %d,%d' % k for k in sorted(s.cell_note_map)] or ['note -']\n"
+    "print(' '.join(links + notes))\n";
+
+TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells) {
+  const struct {
+    const char* what;
+    std::function<void(TGxXLSFile&)> change;
+    std::string places;
+  } cases[] = {
+      {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 picture 7,1 format 7-8,4"},
+      {"rows 2-3 copied above themselves", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
+       "link 6,2 note 7,3 picture 9,1 format 9-10,4"},
+      {"rows 2-3 deleted", [](TGxXLSFile& f) { f.DeleteRows(2, 2); }, "link 2,2 note 3,3 picture 5,1 format 5-6,4"},
+      {"the link's row deleted", [](TGxXLSFile& f) { f.DeleteRows(5, 1); },
+       "link - note 4,3 picture 6,1 format 6-7,4"},
+      {"the comment's row deleted", [](TGxXLSFile& f) { f.DeleteRows(6, 1); },
+       "link 4,2 note - picture 6,1 format 6-7,4"},
+      {"the picture's and the format's rows deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 3); },
+       "link 4,2 note 5,3 picture - format -"},
+      {"column A copied before itself", [](TGxXLSFile& f) { f.InsertAndCopyCols(1, 1, 1, 1, false); },
+       "link 4,3 note 5,4 picture 7,2 format 7-8,5"},
+      {"column A deleted", [](TGxXLSFile& f) { f.DeleteCols(1, 1); }, "link 4,1 note 5,2 picture 7,0 format 7-8,3"},
+      {"the link's column deleted", [](TGxXLSFile& f) { f.DeleteCols(3, 1); },
+       "link - note 5,2 picture 7,1 format 7-8,3"},
+  };
+  for (const auto& c : cases) {
+    test::TTempDir dir;
+    const std::string path = dir.File("objects.xls");
+    {
+      TGxXLSFile file(nullptr, true);
+      file.Connect();
+      BuildSheet(file);
+      c.change(file);
+      EXPECT_EQ(Places(file), c.places) << c.what;
+      file.Save(false, platform::Utf8ToUtf16(path));
+    }
+    TGxXLSFile reread(nullptr, true);
+    reread.Connect();
+    reread.OpenFile(platform::Utf8ToUtf16(path));
+    reread.SetActiveSheet(1);
+    EXPECT_EQ(Places(reread), c.places) << c.what << " (reread)";
+    const test::TPythonRun run = test::RunPython("xlrd", kXlrdScript, path);
+    if (!run.available) continue;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, c.places.substr(0, c.places.find(" picture")) + "\n") << c.what << " (xlrd)";
+  }
+}
+
+}  // namespace
+}  // namespace qm::gridxls
