@@ -79,13 +79,14 @@ std::string Places(TGxXLSFile& File) {
 }
 
 // The same places as xlrd reads them (the picture and the format it does
-// not read).
+// not read), a line for each file (paths joined by ";").
 constexpr const char* kXlrdScript =
     "import sys, xlrd\n"
-    "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
-    "links = ['link %d,%d' % (h.frowx, h.fcolx) for h in s.hyperlink_list] or ['link -']\n"
-    "notes = ['note %d,%d' % k for k in sorted(s.cell_note_map)] or ['note -']\n"
-    "print(' '.join(links + notes))\n";
+    "for path in sys.argv[1].split(';'):\n"
+    "    s = xlrd.open_workbook(path, formatting_info=True).sheet_by_index(0)\n"
+    "    links = ['link %d,%d' % (h.frowx, h.fcolx) for h in s.hyperlink_list] or ['link -']\n"
+    "    notes = ['note %d,%d' % k for k in sorted(s.cell_note_map)] or ['note -']\n"
+    "    print(' '.join(links + notes))\n";
 
 TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells) {
   const struct {
@@ -109,9 +110,11 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
       {"the link's column deleted", [](TGxXLSFile& f) { f.DeleteCols(3, 1); },
        "link - note 5,2 picture 7,1 format 7-8,3"},
   };
+  test::TTempDir dir;
+  std::string paths;
+  std::string outsidePlaces;
   for (const auto& c : cases) {
-    test::TTempDir dir;
-    const std::string path = dir.File("objects.xls");
+    const std::string path = dir.File(std::string(c.what) + ".xls");
     {
       TGxXLSFile file(nullptr, true);
       file.Connect();
@@ -125,11 +128,13 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
     reread.OpenFile(platform::Utf8ToUtf16(path));
     reread.SetActiveSheet(1);
     EXPECT_EQ(Places(reread), c.places) << c.what << " (reread)";
-    const test::TPythonRun run = test::RunPython("xlrd", kXlrdScript, path);
-    if (!run.available) continue;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, c.places.substr(0, c.places.find(" picture")) + "\n") << c.what << " (xlrd)";
+    paths += (paths.empty() ? "" : ";") + path;
+    outsidePlaces += c.places.substr(0, c.places.find(" picture")) + "\n";
   }
+  const test::TPythonRun run = test::RunPython("xlrd", kXlrdScript, paths);
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, outsidePlaces);
 }
 
 }  // namespace
