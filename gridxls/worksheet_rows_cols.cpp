@@ -6,25 +6,12 @@
 #include <algorithm>
 
 #include "gridxls/page_breaks_sheet.h"
-#include "gridxls/rowcol_ops_attributes.h"
 #include "gridxls/sheet_sections.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
 
 namespace {
-
-// The sheet's row heights and column widths as they are after the change,
-// so that an object that moves but keeps its size keeps it in points.
-class TWorkSheetSizes final : public TEscherSheetSizes {
- public:
-  explicit TWorkSheetSizes(TWorkSheet& aSheet) : FSheet(aSheet) {}
-  int32_t GetColWidth(int32_t aCol) const override { return TRowColAttributes(FSheet).GetColWidth(aCol, true); }
-  int32_t GetRowHeight(int32_t aRow) const override { return TRowColAttributes(FSheet).GetRowHeight(aRow, true); }
-
- private:
-  TWorkSheet& FSheet;
-};
 
 // Notes of cells in the deleted rows FirstRow..LastRow and columns
 // FirstCol..LastCol go, with their shapes.
@@ -66,7 +53,9 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
                                           int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
                                           const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   TSheetPageBreaks breaks(*this);
-  TWorkSheetSizes sizes(*this);
+  // The drawing is given no sheet sizes: it keeps no measured rectangle of
+  // the objects it loaded, so objects that keep their size move by whole
+  // cells rather than being rebuilt from a rectangle they never had.
   if (aRowCount > 0) {
     const int32_t inserted = (LastRow - FirstRow + 1) * aRowCount;
     FCells.InsertAndCopyRows(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, OnlyFormulas);
@@ -74,7 +63,7 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     FNotes.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo);
     breaks.InsertRows(DestRow, inserted);
     FHLinks.InsertAndCopyRange({0, FirstRow, MaxCol, LastRow}, DestRow, 0, aRowCount, 0, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, &sizes);
+    FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, nullptr);
   }
   if (aColCount > 0) {
     const int32_t inserted = (LastCol - FirstCol + 1) * aColCount;
@@ -83,7 +72,7 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     FNotes.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo);
     breaks.InsertCols(DestCol, inserted);
     FHLinks.InsertAndCopyRange({FirstCol, 0, LastCol, MaxRow}, 0, DestCol, 0, aColCount, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, &sizes);
+    FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, nullptr);
   }
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
@@ -93,12 +82,11 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
 void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount,
                                    const TSheetInfo& SheetInfo) {
   TSheetPageBreaks breaks(*this);
-  TWorkSheetSizes sizes(*this);
   if (aRowCount != 0) {
     FCells.DeleteRows(aRow, aRowCount, SheetInfo);
     // A note's shape goes with the note, before the drawing sees it.
     DeleteNotesInside(FNotes, aRow, aRow + aRowCount - 1, 0, MaxCol);
-    FDrawing.DeleteRows(aRow, aRowCount, SheetInfo, &sizes);
+    FDrawing.DeleteRows(aRow, aRowCount, SheetInfo, nullptr);
     FRanges.DeleteRowsOrCols(aRow, aRowCount, SheetInfo, false);
     FNotes.ArrangeInsertRowsAndCols(aRow, -aRowCount, 0, 0, SheetInfo);
     breaks.DeleteRows(aRow, aRowCount);
@@ -110,7 +98,7 @@ void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol
     // with their columns, as their cells do.
     FColumns.DeleteCols(aCol, aColCount);
     DeleteNotesInside(FNotes, 0, MaxRow, aCol, aCol + aColCount - 1);
-    FDrawing.DeleteCols(aCol, aColCount, SheetInfo, &sizes);
+    FDrawing.DeleteCols(aCol, aColCount, SheetInfo, nullptr);
     FRanges.DeleteRowsOrCols(aCol, aColCount, SheetInfo, true);
     FNotes.ArrangeInsertRowsAndCols(0, 0, aCol, -aColCount, SheetInfo);
     breaks.DeleteCols(aCol, aColCount);
