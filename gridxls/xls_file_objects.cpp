@@ -1,5 +1,5 @@
-// TGxXLSFile: formula text, comments, hyperlinks and the autofilter of the
-// active worksheet. Rows and columns are 1-based here and 0-based in the
+// TGxXLSFile: formula text, comments, pictures, hyperlinks and the
+// autofilter of the active worksheet. Rows and columns are 1-based here and 0-based in the
 // sheet; on a sheet that is no worksheet the queries give the interface's
 // defaults and the changes do nothing.
 #include <string>
@@ -26,9 +26,10 @@ int32_t RowNoteIndex(const TNoteList& Notes, int32_t aRow, int32_t aPos) {
   return -1;
 }
 
-TClientAnchor CommentAnchor(const TImageProperties& Properties) {
+// Properties' cells are 1-based, the anchor's 0-based.
+TClientAnchor AnchorOf(const TImageProperties& Properties, uint16_t Flag) {
   const auto word = [](int32_t v) { return static_cast<uint16_t>(v); };
-  return {0,
+  return {Flag,
           word(Properties.Col1 - 1),
           word(Properties.dx1),
           word(Properties.Row1 - 1),
@@ -37,6 +38,18 @@ TClientAnchor CommentAnchor(const TImageProperties& Properties) {
           word(Properties.dx2),
           word(Properties.Row2 - 1),
           word(Properties.dy2)};
+}
+
+uint16_t AnchorFlag(TGxAnchorType Anchor) {
+  switch (Anchor) {
+    case TGxAnchorType::at_MoveAndResize:
+      return 0;
+    case TGxAnchorType::at_MoveAndDontResize:
+      return 2;
+    case TGxAnchorType::at_DontMoveAndDontResize:
+      break;
+  }
+  return 3;
 }
 
 TXlsCellRange Shifted(const TXlsCellRange& Range, int32_t By) {
@@ -103,7 +116,7 @@ void TGxXLSFile::SetCellComment(int32_t aRow, int32_t aCol, const std::u16string
   } else if (index >= 0) {
     notes.Items(index)->SetText(Value);
   } else {
-    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), CommentAnchor(Properties), nullptr);
+    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), AnchorOf(Properties, 0), nullptr);
   }
   IsFileModified = true;
 }
@@ -118,6 +131,59 @@ void TGxXLSFile::AssignComment(int32_t aRow, int32_t aPos, const std::u16string&
     sheet->Notes().Delete(index);
   else
     sheet->Notes().Items(index)->SetText(Comment);
+  IsFileModified = true;
+}
+
+int32_t TGxXLSFile::PicturePosition(int32_t aRow, int32_t aPos) const {
+  return aRow > 0 ? RowPictures->GetRow(aRow).Items(aPos) : aPos;
+}
+
+int32_t TGxXLSFile::GetRowPictureCount(int32_t aRow) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return 0;
+  return aRow > 0 ? RowPictures->GetRow(aRow).Count() : sheet->Drawing().DrawingCount();
+}
+
+std::u16string TGxXLSFile::GetRowPictureName(int32_t aRow, int32_t aPos) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  return sheet == nullptr ? std::u16string() : sheet->Drawing().GetDrawingName(PicturePosition(aRow, aPos));
+}
+
+void TGxXLSFile::AssignPictureProperties(int32_t aRow, int32_t aPos, const TImageProperties& Props,
+                                         TGxAnchorType Anchor) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  sheet->Drawing().SetAnchor(PicturePosition(aRow, aPos), AnchorOf(Props, AnchorFlag(Anchor)), nullptr);
+  IsFileModified = true;
+}
+
+void TGxXLSFile::GetPicture(int32_t aRow, int32_t aPos, platform::TStream* Pic, TXlsImgTypes& PicType,
+                            TClientAnchor& Anchor) {
+  Anchor = {};
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  const int32_t position = PicturePosition(aRow, aPos);
+  if (Pic != nullptr) sheet->Drawing().GetDrawingFromStream(position, *Pic, PicType);
+  Anchor = sheet->Drawing().GetAnchor(position);
+  ++Anchor.Col1, ++Anchor.Col2, ++Anchor.Row1, ++Anchor.Row2;
+}
+
+void TGxXLSFile::DeleteImage(int32_t Index) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  const int32_t count = sheet->Drawing().DrawingCount();
+  if (Index < 0 || Index >= count)
+    RaiseXls(msg::PropertyIndexOutOfRange,
+             {int64_t{Index}, std::u16string(u"ImageIndex"), int64_t{0}, int64_t{count - 1}});
+  sheet->Drawing().DeleteImage(Index);
+  IsFileModified = true;
+}
+
+void TGxXLSFile::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TImageProperties& Properties,
+                          TGxAnchorType Anchor) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), nullptr);
   IsFileModified = true;
 }
 

@@ -1,7 +1,7 @@
-// TGxXLSFile: the picture operations, which the spreadsheet file does not
-// join to the sheet's drawing yet. On a sheet that is no worksheet they
-// give the interface's defaults; on a worksheet they refuse with a message naming what is
-// missing, so that nothing is silently dropped or reported as absent.
+// TGxXLSFile: replacing and clearing a picture's data, which the sheet's
+// drawing does not offer yet. On a sheet that is no worksheet they do
+// nothing; on a worksheet they refuse with a message naming what is
+// missing, so that nothing is silently dropped.
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -13,19 +13,9 @@ constexpr std::u16string_view NotAvailable = u"%s of a sheet cannot be reached t
 
 [[noreturn]] void RaiseNotAvailable(std::u16string_view What) { RaiseXls(NotAvailable, {std::u16string(What)}); }
 
-constexpr std::u16string_view Pictures = u"Pictures";
+constexpr std::u16string_view Pictures = u"Picture data";
 
 }  // namespace
-
-int32_t TGxXLSFile::GetRowPictureCount(int32_t) {
-  if (ActiveWorkSheet() == nullptr) return 0;
-  RaiseNotAvailable(Pictures);
-}
-
-std::u16string TGxXLSFile::GetRowPictureName(int32_t, int32_t) {
-  if (ActiveWorkSheet() == nullptr) return {};
-  RaiseNotAvailable(Pictures);
-}
 
 void TGxXLSFile::AssignPicture(int32_t, int32_t, const ByteArray&, TXlsImgTypes) {
   if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
@@ -36,24 +26,7 @@ void TGxXLSFile::AssignPicture(int32_t, int32_t, const ByteArray&, TXlsImgTypes,
   if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
 }
 
-void TGxXLSFile::AssignPictureProperties(int32_t, int32_t, const TImageProperties&, TGxAnchorType) {
-  if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
-}
-
-void TGxXLSFile::GetPicture(int32_t, int32_t, platform::TStream*, TXlsImgTypes&, TClientAnchor& Anchor) {
-  Anchor = {};
-  if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
-}
-
-void TGxXLSFile::DeleteImage(int32_t) {
-  if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
-}
-
 void TGxXLSFile::ClearImage(int32_t) {
-  if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
-}
-
-void TGxXLSFile::AddImage(const ByteArray&, TXlsImgTypes, const TImageProperties&, TGxAnchorType) {
   if (ActiveWorkSheet() != nullptr) RaiseNotAvailable(Pictures);
 }
 

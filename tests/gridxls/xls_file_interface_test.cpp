@@ -145,6 +145,16 @@ void WriteObjects(TExcelFile& File) {
   File.SetCellValue(1, 1, 4.0);
   File.SetCellFormula(1, 2, u"=A1*2");
   File.SetCellFormulaX(1, 3, u"=SUM(A1:B1)", 12.0);
+  TImageProperties place;
+  place.Col1 = 2, place.Row1 = 5, place.Col2 = 3, place.Row2 = 7, place.FileName = u"logo";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  place.FileName = u"gone";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  place.Row1 = 9, place.Row2 = 10, place.FileName = u"moved";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  File.DeleteImage(1);
+  place.Row1 = 12, place.Row2 = 13;
+  File.AssignPictureProperties(0, 1, place, TGxAnchorType::at_DontMoveAndDontResize);
 }
 
 TEST_F(XlsFileInterfaceTest, CommentsHyperlinksFilterAndFormulasReadBackThroughOurReader) {
@@ -181,6 +191,20 @@ TEST_F(XlsFileInterfaceTest, CommentsHyperlinksFilterAndFormulasReadBackThroughO
   EXPECT_EQ(back->GetCellFormula(1, 3), u"=SUM(A1:B1)");
   EXPECT_EQ(back->GetCellFormula(1, 1), u"");
   EXPECT_EQ(std::get<double>(back->GetCellValue(1, 3)), 12.0);
+
+  back->BeginSheet();
+  EXPECT_EQ(back->GetRowPictureCount(0), 2);
+  EXPECT_EQ(back->GetRowPictureCount(5), 1);
+  EXPECT_EQ(back->GetRowPictureCount(12), 1);
+  platform::TMemoryStream data;
+  TXlsImgTypes type = TXlsImgTypes::xli_Unknown;
+  TClientAnchor anchor;
+  back->GetPicture(12, 0, &data, type, anchor);
+  EXPECT_EQ(type, TXlsImgTypes::xli_Bmp);
+  EXPECT_GT(data.Size(), 0);
+  EXPECT_EQ((std::array<int, 5>{anchor.Flag, anchor.Row1, anchor.Col1, anchor.Row2, anchor.Col2}),
+            (std::array<int, 5>{3, 12, 2, 13, 3}));
+  EXPECT_EQ(MessageOf([&] { back->GetRowPictureName(6, 0); }), u"List index out of bounds (0)");
 }
 
 TEST_F(XlsFileInterfaceTest, CommentsHyperlinksFilterAndFormulasReadBackThroughAnOutsideReader) {
@@ -365,8 +389,10 @@ TEST_F(XlsFileInterfaceTest, WritersRefuseWhatTheRecordsCannotHold) {
        u"The index \"1\" of the property \"HyperLinkIndex\" is not in the range 1-0"},
       {"comment of a row without", [&] { fFile.AssignComment(1, 0, u"note"); },
        u"The index \"0\" of the property \"CommentIndex\" is not in the range 0--1"},
-      {"pictures", [&] { fFile.AddImage({}, TXlsImgTypes::xli_Png, {}, TGxAnchorType::at_MoveAndResize); },
-       u"Pictures of a sheet cannot be reached through the spreadsheet file yet"},
+      {"picture data", [&] { fFile.ClearImage(0); },
+       u"Picture data of a sheet cannot be reached through the spreadsheet file yet"},
+      {"picture of a sheet without", [&] { fFile.DeleteImage(0); },
+       u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
   };
   fFile.SetActiveSheet(1);
   fFile.SetActiveSheetCodeName(u"Used");
