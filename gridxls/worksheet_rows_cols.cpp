@@ -4,6 +4,8 @@
 // move with them, and so does every list of the sheet that follows rows
 // and columns. The workbook has checked the arguments.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "gridxls/page_breaks_sheet.h"
 #include "gridxls/sheet_sections.h"
@@ -21,6 +23,27 @@ void DeleteNotesInside(TNoteList& Notes, int32_t FirstRow, int32_t LastRow, int3
     if (note.Row() >= FirstRow && note.Row() <= LastRow && note.Column() >= FirstCol && note.Column() <= LastCol)
       Notes.Delete(i);
   }
+}
+
+// Copies, each with a shape of its own, of the notes of the block of Size
+// rows (columns when UseCols) that starts at First after the inserted
+// space, into the aCount blocks inserted at Dest.
+void CopyNotes(TNoteList& Notes, int32_t First, int32_t Size, int32_t Dest, int32_t aCount, bool UseCols) {
+  const int32_t present = Notes.Count();
+  std::vector<std::unique_ptr<TNoteRecord>> copies;
+  for (int32_t i = 0; i < present; ++i) {
+    const TNoteRecord& note = *Notes.Items(i);
+    const int32_t at = UseCols ? note.Column() : note.Row();
+    if (at < First || at >= First + Size) continue;
+    for (int32_t k = 0; k < aCount; ++k) {
+      std::unique_ptr<TBaseRecord> copy = note.CopyTo();
+      std::unique_ptr<TNoteRecord> moved = RecordAs<TNoteRecord>(copy);
+      const int32_t offset = Dest + k * Size - First;
+      moved->ArrangeCopyRowsAndCols(UseCols ? 0 : offset, UseCols ? offset : 0);
+      copies.push_back(std::move(moved));
+    }
+  }
+  for (auto& copy : copies) Notes.AddRecord(std::move(copy));
 }
 
 }  // namespace
@@ -61,6 +84,8 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     FCells.InsertAndCopyRows(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, OnlyFormulas);
     FRanges.InsertAndCopyRowsOrCols(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, false);
     FNotes.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo);
+    const int32_t height = LastRow - FirstRow + 1;
+    CopyNotes(FNotes, FirstRow >= DestRow ? FirstRow + inserted : FirstRow, height, DestRow, aRowCount, false);
     breaks.InsertRows(DestRow, inserted);
     FHLinks.InsertAndCopyRange({0, FirstRow, MaxCol, LastRow}, DestRow, 0, aRowCount, 0, SheetInfo);
     FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, nullptr);
@@ -70,6 +95,8 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     FCells.InsertAndCopyCols(FirstCol, LastCol, DestCol, aColCount, SheetInfo, OnlyFormulas);
     FRanges.InsertAndCopyRowsOrCols(FirstCol, LastCol, DestCol, aColCount, SheetInfo, true);
     FNotes.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo);
+    const int32_t width = LastCol - FirstCol + 1;
+    CopyNotes(FNotes, FirstCol >= DestCol ? FirstCol + inserted : FirstCol, width, DestCol, aColCount, true);
     breaks.InsertCols(DestCol, inserted);
     FHLinks.InsertAndCopyRange({FirstCol, 0, LastCol, MaxRow}, 0, DestCol, 0, aColCount, SheetInfo);
     FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, nullptr);

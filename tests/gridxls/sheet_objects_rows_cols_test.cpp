@@ -58,10 +58,10 @@ std::string Places(TGxXLSFile& File) {
   } else {
     out << "link -";
   }
-  if (sheet.Notes().Count() == 1)
-    out << " note " << sheet.Notes().Items(0)->Row() << "," << sheet.Notes().Items(0)->Column();
-  else
-    out << " note -";
+  for (int32_t i = 0; i < sheet.Notes().Count(); ++i)
+    out << " note " << sheet.Notes().Items(i)->Row() << "," << sheet.Notes().Items(i)->Column() << " "
+        << platform::Utf16ToUtf8(sheet.Notes().Items(i)->Text());
+  if (sheet.Notes().Count() == 0) out << " note -";
   if (sheet.Drawing().DrawingCount() == 1) {
     const TClientAnchor a = sheet.Drawing().GetAnchor(0);
     out << " picture " << a.Row1 << "," << a.Col1;
@@ -85,7 +85,7 @@ constexpr const char* kXlrdScript =
     "for path in sys.argv[1].split(';'):\n"
     "    s = xlrd.open_workbook(path, formatting_info=True).sheet_by_index(0)\n"
     "    links = ['link %d,%d' % (h.frowx, h.fcolx) for h in s.hyperlink_list] or ['link -']\n"
-    "    notes = ['note %d,%d' % k for k in sorted(s.cell_note_map)] or ['note -']\n"
+    "    notes = ['note %d,%d %s' % (k + (n.text,)) for k, n in sorted(s.cell_note_map.items())] or ['note -']\n"
     "    print(' '.join(links + notes))\n";
 
 TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells) {
@@ -94,21 +94,25 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
     std::function<void(TGxXLSFile&)> change;
     std::string places;
   } cases[] = {
-      {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 picture 7,1 format 7-8,4"},
+      {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 a note picture 7,1 format 7-8,4"},
       {"rows 2-3 copied above themselves", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
-       "link 6,2 note 7,3 picture 9,1 format 9-10,4"},
-      {"rows 2-3 deleted", [](TGxXLSFile& f) { f.DeleteRows(2, 2); }, "link 2,2 note 3,3 picture 5,1 format 5-6,4"},
+       "link 6,2 note 7,3 a note picture 9,1 format 9-10,4"},
+      {"rows 2-3 deleted", [](TGxXLSFile& f) { f.DeleteRows(2, 2); }, "link 2,2 note 3,3 a note picture 5,1 format 5-6,4"},
       {"the link's row deleted", [](TGxXLSFile& f) { f.DeleteRows(5, 1); },
-       "link - note 4,3 picture 6,1 format 6-7,4"},
+       "link - note 4,3 a note picture 6,1 format 6-7,4"},
       {"the comment's row deleted", [](TGxXLSFile& f) { f.DeleteRows(6, 1); },
        "link 4,2 note - picture 6,1 format 6-7,4"},
       {"the picture's and the format's rows deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 3); },
-       "link 4,2 note 5,3 picture - format -"},
+       "link 4,2 note 5,3 a note picture - format -"},
+      {"the comment's row copied below it", [](TGxXLSFile& f) { f.InsertAndCopyRows(6, 6, 8, 1, false); },
+       "link 4,2 note 5,3 a note note 7,3 a note picture 8,1 format 8-9,4"},
+      {"the comment's column copied before it", [](TGxXLSFile& f) { f.InsertAndCopyCols(4, 4, 1, 2, false); },
+       "link 4,4 note 5,0 a note note 5,1 a note note 5,5 a note picture 7,3 format 7-8,6"},
       {"column A copied before itself", [](TGxXLSFile& f) { f.InsertAndCopyCols(1, 1, 1, 1, false); },
-       "link 4,3 note 5,4 picture 7,2 format 7-8,5"},
-      {"column A deleted", [](TGxXLSFile& f) { f.DeleteCols(1, 1); }, "link 4,1 note 5,2 picture 7,0 format 7-8,3"},
+       "link 4,3 note 5,4 a note picture 7,2 format 7-8,5"},
+      {"column A deleted", [](TGxXLSFile& f) { f.DeleteCols(1, 1); }, "link 4,1 note 5,2 a note picture 7,0 format 7-8,3"},
       {"the link's column deleted", [](TGxXLSFile& f) { f.DeleteCols(3, 1); },
-       "link - note 5,2 picture 7,1 format 7-8,3"},
+       "link - note 5,2 a note picture 7,1 format 7-8,3"},
   };
   test::TTempDir dir;
   std::string paths;
