@@ -51,7 +51,8 @@ void TGxXLSFile::BeginSheet() {
   RowPictures = std::make_unique<TRowComments>();
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
-  for (int32_t i = 0; i < sheet->Drawing().DrawingCount(); ++i) RowPictures->Add(sheet->Drawing().GetDrawingRow(i) + 1, i);
+  for (int32_t i = 0; i < sheet->Drawing().DrawingCount(); ++i)
+    RowPictures->Add(sheet->Drawing().GetDrawingRow(i) + 1, i);
 }
 
 bool TGxXLSFile::GetIsXltTemplate() { return Model().Globals().IsXltTemplate(); }

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/client_data_records.h"
 #include "gridxls/cond_format.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
@@ -46,9 +48,21 @@ void BuildSheet(TGxXLSFile& File) {
   sheet.Ranges().Add(std::move(format));
 }
 
+// The first cell of the comment box of a note, "?" without one.
+std::string BoxOf(const TNoteRecord& Note) {
+  auto* shape = Note.Dwg != nullptr ? dynamic_cast<TEscherContainerRecordBase*>(Note.Dwg->FindRoot()) : nullptr;
+  if (shape != nullptr)
+    for (int32_t i = 0; i < shape->ContainedRecords().Count(); ++i)
+      if (auto* anchor = dynamic_cast<TEscherClientAnchorRecord*>(shape->ContainedRecords()[i])) {
+        const TClientAnchor a = anchor->GetAnchor();
+        return std::to_string(a.Row1) + "," + std::to_string(a.Col1);
+      }
+  return "?";
+}
+
 // Where each object lies, 0-based ("-" when it is gone): the link's first
-// cell, the comment's cell, the picture's first cell, the conditional
-// format's rows and column.
+// cell, each comment's cell, text and box, the picture's first cell, the
+// conditional format's rows and column.
 std::string Places(TGxXLSFile& File) {
   TWorkSheet& sheet = File.GetTWorkbook().GetWorkSheet(0);
   std::ostringstream out;
@@ -60,7 +74,7 @@ std::string Places(TGxXLSFile& File) {
   }
   for (int32_t i = 0; i < sheet.Notes().Count(); ++i)
     out << " note " << sheet.Notes().Items(i)->Row() << "," << sheet.Notes().Items(i)->Column() << " "
-        << platform::Utf16ToUtf8(sheet.Notes().Items(i)->Text());
+        << platform::Utf16ToUtf8(sheet.Notes().Items(i)->Text()) << " box " << BoxOf(*sheet.Notes().Items(i));
   if (sheet.Notes().Count() == 0) out << " note -";
   if (sheet.Drawing().DrawingCount() == 1) {
     const TClientAnchor a = sheet.Drawing().GetAnchor(0);
@@ -94,25 +108,27 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
     std::function<void(TGxXLSFile&)> change;
     std::string places;
   } cases[] = {
-      {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 a note picture 7,1 format 7-8,4"},
+      {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 a note box 5,4 picture 7,1 format 7-8,4"},
       {"rows 2-3 copied above themselves", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
-       "link 6,2 note 7,3 a note picture 9,1 format 9-10,4"},
-      {"rows 2-3 deleted", [](TGxXLSFile& f) { f.DeleteRows(2, 2); }, "link 2,2 note 3,3 a note picture 5,1 format 5-6,4"},
+       "link 6,2 note 7,3 a note box 7,4 picture 9,1 format 9-10,4"},
+      {"rows 2-3 deleted", [](TGxXLSFile& f) { f.DeleteRows(2, 2); },
+       "link 2,2 note 3,3 a note box 3,4 picture 5,1 format 5-6,4"},
       {"the link's row deleted", [](TGxXLSFile& f) { f.DeleteRows(5, 1); },
-       "link - note 4,3 a note picture 6,1 format 6-7,4"},
+       "link - note 4,3 a note box 4,4 picture 6,1 format 6-7,4"},
       {"the comment's row deleted", [](TGxXLSFile& f) { f.DeleteRows(6, 1); },
        "link 4,2 note - picture 6,1 format 6-7,4"},
       {"the picture's and the format's rows deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 3); },
-       "link 4,2 note 5,3 a note picture - format -"},
+       "link 4,2 note 5,3 a note box 5,4 picture - format -"},
       {"the comment's row copied below it", [](TGxXLSFile& f) { f.InsertAndCopyRows(6, 6, 8, 1, false); },
-       "link 4,2 note 5,3 a note note 7,3 a note picture 8,1 format 8-9,4"},
+       "link 4,2 note 5,3 a note box 5,4 note 7,3 a note box 7,4 picture 8,1 format 8-9,4"},
       {"the comment's column copied before it", [](TGxXLSFile& f) { f.InsertAndCopyCols(4, 4, 1, 2, false); },
-       "link 4,4 note 5,0 a note note 5,1 a note note 5,5 a note picture 7,3 format 7-8,6"},
+       "link 4,4 note 5,0 a note box 5,1 note 5,1 a note box 5,2 note 5,5 a note box 5,6 picture 7,3 format 7-8,6"},
       {"column A copied before itself", [](TGxXLSFile& f) { f.InsertAndCopyCols(1, 1, 1, 1, false); },
-       "link 4,3 note 5,4 a note picture 7,2 format 7-8,5"},
-      {"column A deleted", [](TGxXLSFile& f) { f.DeleteCols(1, 1); }, "link 4,1 note 5,2 a note picture 7,0 format 7-8,3"},
+       "link 4,3 note 5,4 a note box 5,5 picture 7,2 format 7-8,5"},
+      {"column A deleted", [](TGxXLSFile& f) { f.DeleteCols(1, 1); },
+       "link 4,1 note 5,2 a note box 5,3 picture 7,0 format 7-8,3"},
       {"the link's column deleted", [](TGxXLSFile& f) { f.DeleteCols(3, 1); },
-       "link - note 5,2 a note picture 7,1 format 7-8,3"},
+       "link - note 5,2 a note box 5,3 picture 7,1 format 7-8,3"},
   };
   test::TTempDir dir;
   std::string paths;
@@ -133,7 +149,8 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
     reread.SetActiveSheet(1);
     EXPECT_EQ(Places(reread), c.places) << c.what << " (reread)";
     paths += (paths.empty() ? "" : ";") + path;
-    outsidePlaces += c.places.substr(0, c.places.find(" picture")) + "\n";
+    const std::string outside = std::regex_replace(c.places, std::regex(" box [0-9,]+"), "");
+    outsidePlaces += outside.substr(0, outside.find(" picture")) + "\n";
   }
   const test::TPythonRun run = test::RunPython("xlrd", kXlrdScript, paths);
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
