@@ -30,9 +30,9 @@ class TGxChart final : public TGxSheet {
   void AddZoomRecord();
   void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text);
   void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
-                                const TSheetInfo& SheetInfo);
+                                const TSheetInfo& SheetInfo) override;
   void ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset);
-  void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
 
   TChartRecordList& ChartRecords() { return FChartRecords; }
   TSCLRecord* Zoom() const { return FZoom; }

@@ -180,6 +180,14 @@ void TCondFmt::InsertAndCopyRowsOrCols(int32_t FirstRow, int32_t LastRow, int32_
   uint16_t& last = UseCols ? AllRange.C2 : AllRange.R2;
   const bool overlapped = FirstRow <= last && LastRow >= first;
   TRangeEntry::InsertAndCopyRowsOrCols(FirstRow, LastRow, DestRow, aCount, SheetInfo, UseCols);
+  // The bounding range and the rules' references move with the rectangles
+  // past the inserted space; a stale bounding range no longer covers them.
+  const int32_t moved = aCount * (LastRow - FirstRow + 1);
+  MoveBounds(first, last, DestRow, moved, UseCols ? kLastCol : kLastRow);
+  if (UseCols)
+    CFs.ArrangeInsertRowsAndCols(0, 0, DestRow, moved, SheetInfo);
+  else
+    CFs.ArrangeInsertRowsAndCols(DestRow, moved, 0, 0, SheetInfo);
   if (!overlapped) return;
   int32_t minFirst = first;
   int32_t maxLast = last;

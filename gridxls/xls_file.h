@@ -360,6 +360,12 @@ class TGxXLSFile : public TExcelFile {
   TCellRecordList* StoredRow(int32_t aRow);
   // The active sheet when it is a worksheet, else null.
   TWorkSheet* ActiveWorkSheet();
+  // Hyperlink Index (1-based) of the active worksheet; raises "The index
+  // \"%d\" of the property \"%s\" is not in the range %d-%d" outside them.
+  THLinkRecord& HyperLinkRecord(int32_t Index);
+  // The drawing position of picture aPos of row aRow (1-based; aRow 0 or
+  // less: aPos is the position), as BeginSheet indexed the rows.
+  int32_t PicturePosition(int32_t aRow, int32_t aPos) const;
   // The active sheet of any kind; raises for a sheet number outside the workbook.
   TGxSheet& ActiveAnySheet();
   bool Options1904();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t RowCount = 65536;
 constexpr int32_t ColumnCount = 256;
-constexpr std::u16string_view OnlyFormulasNotSupported = u"Copying only the formulas of rows or columns is not supported";
 
 // The 0-based first of aCount rows or columns from the 1-based First, all
 // inside the sheet: the model takes them as 16-bit numbers, where a row 0
@@ -27,16 +26,16 @@ uint16_t CheckedBand(int32_t First, int32_t aCount, int32_t Total, std::u16strin
 void TGxXLSFile::InsertAndCopyRows(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aCount,
                                    bool OnlyFormulas) {
   if (ActiveWorkSheet() == nullptr) return;
-  if (OnlyFormulas) RaiseXls(OnlyFormulasNotSupported);
-  Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, FirstRow - 1, LastRow - 1, DestRow - 1, aCount, 0, 0, 0, 0);
+  Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, FirstRow - 1, LastRow - 1, DestRow - 1, aCount, 0, 0, 0, 0,
+                                   OnlyFormulas);
   IsFileModified = true;
 }
 
 void TGxXLSFile::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aCount,
                                    bool OnlyFormulas) {
   if (ActiveWorkSheet() == nullptr) return;
-  if (OnlyFormulas) RaiseXls(OnlyFormulasNotSupported);
-  Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, 0, 0, 0, 0, FirstCol - 1, LastCol - 1, DestCol - 1, aCount);
+  Model().InsertAndCopyRowsAndCols(FActiveSheet - 1, 0, 0, 0, 0, FirstCol - 1, LastCol - 1, DestCol - 1, aCount,
+                                   OnlyFormulas);
   IsFileModified = true;
 }
 

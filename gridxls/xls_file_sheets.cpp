@@ -47,7 +47,13 @@ void TGxXLSFile::ClearSheet() {
 
 // The workbook does not carry the sheets' drawings yet, so no picture can
 // be found by row: the index starts empty on every sheet.
-void TGxXLSFile::BeginSheet() { RowPictures = std::make_unique<TRowComments>(); }
+void TGxXLSFile::BeginSheet() {
+  RowPictures = std::make_unique<TRowComments>();
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  for (int32_t i = 0; i < sheet->Drawing().DrawingCount(); ++i)
+    RowPictures->Add(sheet->Drawing().GetDrawingRow(i) + 1, i);
+}
 
 bool TGxXLSFile::GetIsXltTemplate() { return Model().Globals().IsXltTemplate(); }
 

@@ -113,6 +113,14 @@ TEST_F(ChartSheetTest, SeriesFollowInsertedRowsAndLiteralSeriesStay) {
   fChart.ArrangeInsertRowsAndCols(0, 2, 300, 0, RowsOfTheDataSheet());
 }
 
+// The workbook reaches every sheet through the sheet's own operations.
+TEST_F(ChartSheetTest, SeriesFollowChangesReachingTheChartAsASheet) {
+  LoadChart(fChart, fBook.Globals().SST(), ChartRecords());
+  TGxSheet& sheet = fChart;
+  sheet.ArrangeInsertRowsAndCols(0, 2, 300, 0, RowsOfTheDataSheet());
+  EXPECT_EQ(GetWord(fChart.ChartRecords().AICache()[0]->Data(), 8 + 3), 2);
+}
+
 TEST_F(ChartSheetTest, DamagedChartsAreRefusedWithTheirMessages) {
   TBytes nested;
   test::AppendRecord(nested, xlr::BOF, Bof());

@@ -122,6 +122,119 @@ TEST_F(XlsFileInterfaceTest, LayoutReadsBackThroughAnOutsideReader) {
             "name Local 0 Sheet1 1 3 1 4\n");
 }
 
+// Comments, hyperlinks, the autofilter and formula text set on the first
+// sheet, one of each changed and one removed.
+void WriteObjects(TExcelFile& File) {
+  File.SetActiveSheet(1);
+  TImageProperties box;
+  box.Col1 = 3, box.Row1 = 1, box.Col2 = 5, box.Row2 = 4;
+  File.SetCellComment(2, 2, u"first", box);
+  File.SetCellComment(2, 5, u"second", box);
+  File.SetCellComment(3, 1, u"gone", box);
+  File.SetCellComment(2, 2, u"first, changed", box);
+  File.SetCellComment(3, 1, u"", box);
+  File.AssignComment(2, 1, u"second, changed");
+  THyperLink site{THyperLinkType::hl_URL, u"site", u"", u"", u"https://example.org/", u"tip"};
+  THyperLink other{THyperLinkType::hl_URL, u"other", u"", u"", u"https://example.com/", u""};
+  File.AddHyperLink({1, 10, 2, 11}, other);
+  File.AddHyperLink({1, 1, 1, 1}, site);
+  File.DeleteHyperLink(1);
+  File.AddHyperLink({4, 4, 4, 4}, other);
+  File.SetHyperLinkCellRange(2, {3, 7, 3, 7});
+  File.SetAutoFilter(1, 1, 3);
+  File.SetCellValue(1, 1, 4.0);
+  File.SetCellFormula(1, 2, u"=A1*2");
+  File.SetCellFormulaX(1, 3, u"=SUM(A1:B1)", 12.0);
+  TImageProperties place;
+  place.Col1 = 2, place.Row1 = 5, place.Col2 = 3, place.Row2 = 7, place.FileName = u"logo";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  place.FileName = u"gone";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  place.Row1 = 9, place.Row2 = 10, place.FileName = u"moved";
+  File.AddImage({}, TXlsImgTypes::xli_Bmp, place, TGxAnchorType::at_MoveAndResize);
+  File.DeleteImage(1);
+  place.Row1 = 12, place.Row2 = 13;
+  File.AssignPictureProperties(0, 1, place, TGxAnchorType::at_DontMoveAndDontResize);
+}
+
+TEST_F(XlsFileInterfaceTest, CommentsHyperlinksFilterAndFormulasReadBackThroughOurReader) {
+  WriteObjects(fFile);
+  std::unique_ptr<TExcelFile> back = SavedAndReopened("objects.xls");
+  back->SetActiveSheet(1);
+  EXPECT_EQ(back->GetRowCommentCount(2), 2);
+  EXPECT_EQ(back->GetRowCommentCount(3), 0);
+  EXPECT_EQ(back->GetRowComment(2, 0), u"first, changed");
+  EXPECT_EQ(back->GetRowCommentColumn(2, 1), 5);
+  EXPECT_EQ(back->GetCellComment(2, 5), u"second, changed");
+  EXPECT_EQ(back->GetCellComment(3, 1), u"");
+
+  ASSERT_EQ(back->HyperLinkCount(), 2);
+  std::vector<std::u16string> links;
+  for (int32_t i = 1; i <= 2; ++i) {
+    const TXlsCellRange r = back->GetHyperLinkCellRange(i);
+    const THyperLink link = back->GetHyperLink(i);
+    links.push_back(platform::Utf8ToUtf16(std::to_string(r.Top) + "," + std::to_string(r.Left) + " ") + link.Text +
+                    u" " + link.Hint);
+  }
+  // Saved in cell order.
+  EXPECT_EQ(links, (std::vector<std::u16string>{u"1,1 https://example.org/ tip", u"7,3 https://example.com/ "}));
+
+  EXPECT_TRUE(back->HasAutoFilter());
+  EXPECT_TRUE(back->HasAutoFilter(1, 3));
+  EXPECT_FALSE(back->HasAutoFilter(2, 1));
+  const TXlsCellRange filter = back->GetAutoFilterRange();
+  EXPECT_EQ((std::array{filter.Left, filter.Top, filter.Right, filter.Bottom}), (std::array{1, 1, 3, 1}));
+  back->RemoveAutoFilter();
+  EXPECT_FALSE(back->HasAutoFilter());
+
+  EXPECT_EQ(back->GetCellFormula(1, 2), u"=A1*2");
+  EXPECT_EQ(back->GetCellFormula(1, 3), u"=SUM(A1:B1)");
+  EXPECT_EQ(back->GetCellFormula(1, 1), u"");
+  EXPECT_EQ(std::get<double>(back->GetCellValue(1, 3)), 12.0);
+
+  back->BeginSheet();
+  EXPECT_EQ(back->GetRowPictureCount(0), 2);
+  EXPECT_EQ(back->GetRowPictureCount(5), 1);
+  EXPECT_EQ(back->GetRowPictureCount(12), 1);
+  platform::TMemoryStream data;
+  TXlsImgTypes type = TXlsImgTypes::xli_Unknown;
+  TClientAnchor anchor;
+  back->GetPicture(12, 0, &data, type, anchor);
+  EXPECT_EQ(type, TXlsImgTypes::xli_Bmp);
+  EXPECT_GT(data.Size(), 0);
+  EXPECT_EQ((std::array<int, 5>{anchor.Flag, anchor.Row1, anchor.Col1, anchor.Row2, anchor.Col2}),
+            (std::array<int, 5>{3, 12, 2, 13, 3}));
+  EXPECT_EQ(MessageOf([&] { back->GetRowPictureName(6, 0); }), u"List index out of bounds (0)");
+}
+
+TEST_F(XlsFileInterfaceTest, CommentsHyperlinksFilterAndFormulasReadBackThroughAnOutsideReader) {
+  WriteObjects(fFile);
+  fFile.Save(false, Path("objects.xls"));
+  const std::string output = ReadByXlrd(
+      "objects.xls",
+      "import sys, xlrd\n"
+      "s = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)\n"
+      "for k, n in sorted(s.cell_note_map.items()): print('note', k, n.text)\n"
+      "for h in s.hyperlink_list: print('link', h.frowx, h.fcolx, h.url_or_path, h.quicktip)\n"
+      "print('formula result', s.cell_value(0, 2))\n");
+  if (output == "<no xlrd>") GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
+  EXPECT_EQ(output,
+            "note (1, 1) first, changed\n"
+            "note (1, 4) second, changed\n"
+            "link 0 0 https://example.org/ tip\n"
+            "link 6 2 https://example.com/ None\n"
+            "formula result 12.0\n");
+}
+
+TEST_F(XlsFileInterfaceTest, OnlyFormulasOfCopiedRowsArePassedOn) {
+  fFile.SetActiveSheet(1);
+  fFile.SetCellValue(1, 1, 3.0);
+  fFile.SetCellFormula(1, 2, u"=A1+1");
+  fFile.InsertAndCopyRows(1, 1, 2, 1, true);
+  EXPECT_EQ(fFile.GetCellFormula(2, 2), u"=A2+1");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(fFile.GetCellValue(2, 1)));
+}
+
 TEST_F(XlsFileInterfaceTest, SheetAndWorkbookOptionsReadBackByBothReaders) {
   fFile.SetActiveSheet(2);
   fFile.SetActiveSheetName(u"Key words");
@@ -264,8 +377,6 @@ TEST_F(XlsFileInterfaceTest, WritersRefuseWhatTheRecordsCannotHold) {
       {"row 0 deleted", [&] { fFile.DeleteRows(0, 1); }, u"Invalid Row (-1)"},
       {"rows deleted past the sheet", [&] { fFile.DeleteRows(65536, 2); }, u"Invalid Row (65537)"},
       {"column 257 deleted", [&] { fFile.DeleteCols(257, 1); }, u"Invalid Column (256)"},
-      {"only formulas copied", [&] { fFile.InsertAndCopyRows(1, 1, 2, 1, true); },
-       u"Copying only the formulas of rows or columns is not supported"},
       {"palette entry 0", [&] { fFile.GetColorPalette(0); },
        u"The index \"0\" of the property \"Palette index\" is not in the range 1-56"},
       {"palette entry 57", [&] { fFile.SetColorPalette(57, 0); },
@@ -274,10 +385,14 @@ TEST_F(XlsFileInterfaceTest, WritersRefuseWhatTheRecordsCannotHold) {
       {"sheet name taken", [&] { fFile.SetActiveSheetName(u"SHEET1"); }, u"Sheet name already exists: SHEET1"},
       {"the clipboard", [&] { fFile.CopyToClipboard(); },
        u"The workbook engine cannot use the clipboard; copy the cells from the grid"},
-      {"comments", [&] { fFile.SetCellComment(1, 1, u"note", {}); },
-       u"Comments of a sheet cannot be reached through the spreadsheet file yet"},
-      {"formulas", [&] { fFile.SetCellFormula(1, 1, u"=1+1"); },
-       u"Formulas of a sheet cannot be reached through the spreadsheet file yet"},
+      {"hyperlink of a sheet without", [&] { fFile.GetHyperLink(1); },
+       u"The index \"1\" of the property \"HyperLinkIndex\" is not in the range 1-0"},
+      {"comment of a row without", [&] { fFile.AssignComment(1, 0, u"note"); },
+       u"The index \"0\" of the property \"CommentIndex\" is not in the range 0--1"},
+      {"picture data", [&] { fFile.ClearImage(0); },
+       u"Picture data of a sheet cannot be reached through the spreadsheet file yet"},
+      {"picture of a sheet without", [&] { fFile.DeleteImage(0); },
+       u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
   };
   fFile.SetActiveSheet(1);
   fFile.SetActiveSheetCodeName(u"Used");
