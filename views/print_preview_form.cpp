@@ -16,6 +16,16 @@ constexpr int32_t kLargestZoomEntry = 150;
 constexpr int32_t kZoomEntryStep = 10;
 constexpr int32_t kZoomEntryTolerance = 5;
 
+// The row of controls above the page: each control's left edge and width,
+// all of one height, with the page below the row.
+constexpr int32_t kRowHeight = 40;
+constexpr int32_t kControlTop = 8, kControlHeight = 24;
+constexpr int32_t kZoomLeft = 8, kZoomWidth = 130;
+constexpr int32_t kHeaderLeft = 146, kFooterLeft = 372;
+constexpr int32_t kEditWidth = 150, kShowWidth = 64;
+// What shows around the page: the grey of a desk.
+constexpr platform::TColor kDeskColour = 0x808080;
+
 int32_t zoom_percent = 50;
 
 std::u16string PercentEntry(int32_t n) { return platform::IntToDecStr(n) + u"%"; }
@@ -43,14 +53,16 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
       CheckBoxHeader(Placed<platform::TCheckBox>(*this, u"Show")),
       EditFooter(Placed<platform::TEdit>(*this)),
       CheckBoxFooter(Placed<platform::TCheckBox>(*this, u"Show")),
+      PageView(Placed<TPreviewPageView>(ScrollBox)),
       fPrintInfo(aPrintInfo),
       fPrintSettingsChanged(std::move(aOnPrintInfoChanged)) {
   Caption = u"Print Preview";
   // The page below a row of controls: the form's size is what shows them
   // on a screen.
-  SetBounds(0, 0, 600, 840);
   ScrollBox.Hint = u"drag the image";
-  ScrollBox.SetBounds(0, 40, 600, 800);
+  PageView.OnPaint = [this](platform::TCanvas& canvas, const platform::TRect& area) { PaintPage(canvas, area); };
+  OnResize = [this] { FormResize(); };
+  SetBounds(0, 0, 600, 840);
   page_fits_scrollbox_percent = zoom_percent;
   ApplyPageSizes();
   FillZoomBox();
@@ -66,6 +78,23 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
   CheckBoxFooter.OnClick = [this] { CheckBoxHeaderOrFooterVisibleClick(); };
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
+}
+
+void TPreviewPageView::Paint(platform::TCanvas& canvas, const platform::TRect& area) {
+  if (OnPaint)
+    OnPaint(canvas, area);
+  else
+    TControl::Paint(canvas, area);
+}
+
+void TQMFormPrintPreview::LayOutControls() {
+  ComboBoxZoom.SetBounds(kZoomLeft, kControlTop, kZoomWidth, kControlHeight);
+  EditHeader.SetBounds(kHeaderLeft, kControlTop, kEditWidth, kControlHeight);
+  CheckBoxHeader.SetBounds(kHeaderLeft + kEditWidth + 4, kControlTop, kShowWidth, kControlHeight);
+  EditFooter.SetBounds(kFooterLeft, kControlTop, kEditWidth, kControlHeight);
+  CheckBoxFooter.SetBounds(kFooterLeft + kEditWidth + 4, kControlTop, kShowWidth, kControlHeight);
+  ScrollBox.SetBounds(0, kRowHeight, Width(), Height() - kRowHeight);
+  PageView.SetBounds(0, 0, ScrollBox.Width(), ScrollBox.Height());
 }
 
 void TQMFormPrintPreview::FillZoomBox() {
@@ -111,6 +140,7 @@ void TQMFormPrintPreview::FormShow() {
 }
 
 void TQMFormPrintPreview::FormResize() {
+  LayOutControls();
   const int32_t page_height = PagePixels().cy;
   if (page_height > 0)
     page_fits_scrollbox_percent =
@@ -122,16 +152,35 @@ void TQMFormPrintPreview::KeepPage(std::unique_ptr<platform::TMetafile> page) {
   fAnythingToShow = fPage != nullptr && fPage->Width() > 0 && fPage->Height() > 0;
 }
 
-std::unique_ptr<platform::TImage> TQMFormPrintPreview::ShowTheMetafile() {
-  if (!fAnythingToShow) return nullptr;
-  const platform::TTextSize page = {fPage->Width(), fPage->Height()};
-  const int32_t width = std::max<int32_t>(1, std::lround(zoom_percent * page.cx / 100.0));
-  const int32_t height = std::max<int32_t>(1, std::lround(zoom_percent * page.cy / 100.0));
+platform::TTextSize TQMFormPrintPreview::ZoomedPageSize() {
+  const int32_t width = std::max<int32_t>(1, std::lround(zoom_percent * fPage->Width() / 100.0));
+  const int32_t height = std::max<int32_t>(1, std::lround(zoom_percent * fPage->Height() / 100.0));
   LX = ScrollBox.Width() - width;
   LY = ScrollBox.Height() - height;
-  auto image = std::make_unique<platform::TImage>(width, height);
-  image->Canvas().PlayMetafile(*fPage, {0, 0, width, height});
+  return {width, height};
+}
+
+std::unique_ptr<platform::TImage> TQMFormPrintPreview::ShowTheMetafile() {
+  if (!fAnythingToShow) return nullptr;
+  const platform::TTextSize size = ZoomedPageSize();
+  auto image = std::make_unique<platform::TImage>(size.cx, size.cy);
+  image->Canvas().PlayMetafile(*fPage, {0, 0, size.cx, size.cy});
   return image;
+}
+
+void TQMFormPrintPreview::PaintPage(platform::TCanvas& canvas, const platform::TRect& area) {
+  canvas.Brush.Color = kDeskColour;
+  canvas.FillRect(area);
+  if (!fAnythingToShow) return;
+  const platform::TTextSize size = ZoomedPageSize();
+  const platform::TRect page = {area.Left + fImageLeft, area.Top + fImageTop, area.Left + fImageLeft + size.cx,
+                                area.Top + fImageTop + size.cy};
+  canvas.SetClipRect(area);
+  // The page's paper, then what the grid printed on it.
+  canvas.Brush.Color = platform::clWhite;
+  canvas.FillRect(page);
+  canvas.PlayMetafile(*fPage, page);
+  canvas.ClearClipRect();
 }
 
 void TQMFormPrintPreview::ApplyZoom(int32_t percent) {

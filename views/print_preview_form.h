@@ -26,6 +26,16 @@ inline constexpr int32_t kPrintPreviewHelpContext = 1340;
 
 using TPrinterInfoChangeEvent = std::function<void(const TQMPrinter_rec& X)>;
 
+// The control the page is painted on, inside the scroll box: a control of
+// the program's own drawing, so a screen paints it as it paints the grids.
+class TPreviewPageView final : public platform::TControl {
+public:
+  std::function<void(platform::TCanvas& canvas, const platform::TRect& area)> OnPaint;
+
+protected:
+  void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
+};
+
 class TQMFormPrintPreview : public TGvStylableForm {
 public:
   TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged);
@@ -36,6 +46,7 @@ public:
   platform::TCheckBox& CheckBoxHeader;
   platform::TEdit& EditFooter;
   platform::TCheckBox& CheckBoxFooter;
+  TPreviewPageView& PageView;  // fills the scroll box
 
   // The receiver of the commands (not owned); set by the grid.
   TBaseHandler* CellHandler = nullptr;
@@ -81,6 +92,10 @@ public:
   int32_t ImageTop() const { return fImageTop; }
 
 private:
+  void LayOutControls();
+  // The kept page's size at the zoom; also where dragging it must stop.
+  platform::TTextSize ZoomedPageSize();
+  void PaintPage(platform::TCanvas& canvas, const platform::TRect& area);
   void FillZoomBox();
   void ApplyZoom(int32_t percent);
   void ApplyPageSizes();

@@ -48,8 +48,11 @@ void TGtkBackend::Pump() {
 void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
   // Waiting is the moment the program holds nothing half-done.
   if (DisplayLost()) EndForLostDisplay();
+  // Work that has just ended may have changed anything since its last
+  // busy repaint: what the program draws shows its end state.
+  const bool work_ended = fBusy;
   SetBusy(false);
-  UpdateWindows(false);
+  UpdateWindows(work_ended);
   bool reached = false;
   guint deadline_source = 0;
   if (deadline_ms) {

@@ -70,10 +70,14 @@ public:
   GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
-  // The bar shows the scrollable rows, the top one first in view.
+  // The bar shows the scrollable rows, the top one first in view. A grid
+  // whose cells changed is painted again whether or not the user acted:
+  // a list filled by work the user started earlier (a page computed when
+  // turned to, a plot) would otherwise stay as it was first drawn.
   void UpdateKind(TControl& control) override {
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
     if (grid == nullptr || fRows == nullptr) return;
+    if (grid->NeedsPainting()) Redraw();
     const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
     const double page = std::min<double>(rows, grid->VisibleRowCount());
     gtk_adjustment_configure(fRows, grid->TopRow() - grid->FixedRows(), 0, std::max(rows, 1.0), 1,

@@ -135,5 +135,24 @@ TEST_F(PrintPreviewFormTest, ThePageIsDrawnAtTheZoomAndDraggedOnlyWithinTheScrol
   EXPECT_EQ(form->ImageLeft(), LX + 1);
 }
 
+TEST_F(PrintPreviewFormTest, ItsControlsStandInARowAboveThePageThatFillsTheRest) {
+  auto form = Shown();
+  const std::vector<const platform::TControl*> row = {&form->ComboBoxZoom, &form->EditHeader, &form->CheckBoxHeader,
+                                                      &form->EditFooter, &form->CheckBoxFooter};
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    EXPECT_GT(row[i]->Width(), 0) << i;
+    EXPECT_LE(row[i]->Top() + row[i]->Height(), form->ScrollBox.Top()) << i;
+    if (i > 0) {
+      EXPECT_GE(row[i]->Left(), row[i - 1]->Left() + row[i - 1]->Width()) << i;
+    }
+  }
+  EXPECT_LE(row.back()->Left() + row.back()->Width(), form->Width());
+  form->SetBounds(0, 0, 700, 500);
+  EXPECT_EQ(form->ScrollBox.Width(), 700);
+  EXPECT_EQ(form->ScrollBox.Top() + form->ScrollBox.Height(), 500);
+  EXPECT_EQ(form->PageView.Width(), form->ScrollBox.Width());
+  EXPECT_EQ(form->PageView.Height(), form->ScrollBox.Height());
+}
+
 }  // namespace
 }  // namespace qm::views

@@ -19,15 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the wizard's controls stand, from the top left of its window: the
-// page tabs take the first rows (their height depends on the font, so the
-// points are taken in the middle of each control's 24 rows).
-constexpr int kChooseTextsX = 478, kChooseTextsY = 66;
-constexpr int kChooseReferenceX = 478, kChooseReferenceY = 118;
-constexpr int kMakeX = 250, kMakeY = 202;
-// And the main window's key-word grid, below its menu, tool bar and page
-// tabs: the first row's cells and the frequency column's heading.
-constexpr int kFirstFrequencyX = 205, kFirstFrequencyY = 91, kFirstFrequencyWidth = 50, kFirstFrequencyHeight = 14;
+// The frequency column's heading in the main window's key-word grid.
 constexpr int kFrequencyHeadingX = 230, kFrequencyHeadingY = 79;
 constexpr const char* kSaveQuestion = "^Confirm";
 
@@ -53,28 +45,16 @@ TEST_F(ProgramOnScreen, KeyWordsMadeInTheWizardAreSortedByAHeadingClickAndSavedO
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
 
-  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
-  const std::string wizard = fScreen.WaitForWindow(kWizard, kWindowMs);
-  ASSERT_FALSE(wizard.empty()) << "no wizard";
-  ASSERT_TRUE(fScreen.Click(wizard, kChooseTextsX, kChooseTextsY, false));
-  ChooseInFileChooser("^Open$", study);
-  ASSERT_TRUE(fScreen.Click(wizard, kChooseReferenceX, kChooseReferenceY, false));
-  ChooseInFileChooser("^Open$", reference);
-  ExpectPicture("wizard-chosen");
-  ASSERT_TRUE(fScreen.Click(wizard, kMakeX, kMakeY, false));
-  // The key words stand in the grid once its first row is drawn, and are
-  // sorted once it shows another frequency.
-  const auto first_frequency = [&](std::optional<TVirtualScreen::TAreaMeasure> before = std::nullopt) {
-    return fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
-                                  kFirstFrequencyHeight, kWindowMs, before);
-  };
-  ASSERT_TRUE(first_frequency()) << program.Errors();
+  ASSERT_NO_FATAL_FAILURE(MakeKeyWordsInTheWizard(program, window, study, reference));
+  // The key words are sorted once the first row shows another frequency.
   ExpectPicture("key-words");
   const auto unsorted = fScreen.MeasureArea(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
                                             kFirstFrequencyHeight);
   ASSERT_TRUE(unsorted.has_value());
   ASSERT_TRUE(fScreen.Click(window, kFrequencyHeadingX, kFrequencyHeadingY, false));
-  ASSERT_TRUE(first_frequency(unsorted)) << "the first row stayed";
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
+                                     kFirstFrequencyHeight, kWindowMs, unsorted))
+      << "the first row stayed";
   // The save question: Yes, its default, and the list is saved where the
   // chooser is told.
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));

@@ -66,12 +66,33 @@ void ProgramOnScreen::ChooseInFileChooser(const std::string& title_pattern, cons
   EXPECT_TRUE(gone) << "the file chooser stayed";
 }
 
+// Where the wizard's controls stand, from the top left of its window: the
+// page tabs take the first rows (their height depends on the font, so the
+// points are taken in the middle of each control's 24 rows).
+constexpr int kChooseTextsX = 478, kChooseTextsY = 66;
+constexpr int kChooseReferenceX = 478, kChooseReferenceY = 118;
+constexpr int kMakeX = 250, kMakeY = 202;
+
+void ProgramOnScreen::MakeKeyWordsInTheWizard(TProgramRun& program, const std::string& window, const fs::path& study,
+                                              const fs::path& reference) {
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
+  const std::string wizard = fScreen.WaitForWindow(kWizard, kWindowMs);
+  ASSERT_FALSE(wizard.empty()) << "no wizard";
+  ASSERT_TRUE(fScreen.Click(wizard, kChooseTextsX, kChooseTextsY, false));
+  ChooseInFileChooser("^Open$", study);
+  ASSERT_TRUE(fScreen.Click(wizard, kChooseReferenceX, kChooseReferenceY, false));
+  ChooseInFileChooser("^Open$", reference);
+  ExpectPicture("wizard-chosen");
+  ASSERT_TRUE(fScreen.Click(wizard, kMakeX, kMakeY, false));
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
+                                     kFirstFrequencyHeight, kWindowMs))
+      << "no key words drawn; the program said: " << program.Errors();
+}
+
 namespace {
 
-keywords::testing::TWordListSpec StudySpec() {
-  return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}},
-          6250,
-          {u"/texts/address.txt"}};
+keywords::testing::TWordListSpec StudySpec(const std::u16string& text) {
+  return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}}, 6250, {text}};
 }
 
 keywords::testing::TWordListSpec ReferenceSpec() {
@@ -83,8 +104,8 @@ keywords::testing::TWordListSpec ReferenceSpec() {
 
 }  // namespace
 
-std::string SavedStudyWordList(const fs::path& file) {
-  return keywords::testing::SavedWordList(StudySpec(), file.string());
+std::string SavedStudyWordList(const fs::path& file, const std::u16string& text) {
+  return keywords::testing::SavedWordList(StudySpec(text), file.string());
 }
 
 std::string SavedReferenceWordList(const fs::path& file) {

@@ -22,6 +22,10 @@ inline constexpr int kExitMs = 10000;
 // it shows, whales.qkw in these tests) and the wizard's.
 inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
 inline constexpr const char* kWizard = "^Getting Started";
+// The main window's key-word grid, below its menu, tool bar and page tabs:
+// the first row's frequency cell.
+inline constexpr int kFirstFrequencyX = 205, kFirstFrequencyY = 91, kFirstFrequencyWidth = 50,
+                     kFirstFrequencyHeight = 14;
 
 class ProgramOnScreen : public ::testing::Test {
 protected:
@@ -43,6 +47,11 @@ protected:
   // its location typed, as a person types a path, and accepted. A save
   // chooser takes the path in its name box.
   void ChooseInFileChooser(const std::string& title_pattern, const std::filesystem::path& file, bool save = false);
+  // Makes key words in the getting-started wizard (opened by its shortcut
+  // on the main window) from the two word lists, and waits until the
+  // grid's first row is drawn.
+  void MakeKeyWordsInTheWizard(TProgramRun& program, const std::string& window, const std::filesystem::path& study,
+                               const std::filesystem::path& reference);
 
   TVirtualScreen fScreen;
   std::filesystem::path fFolder;
@@ -50,8 +59,9 @@ protected:
 
 // Word lists of a study text and of a reference corpus, saved as files of
 // the word-list tool: ALPHA, BETA and GAMMA are key in the text, THE and OF
-// are more frequent in the reference.
-std::string SavedStudyWordList(const std::filesystem::path& file);
+// are more frequent in the reference. The study list was made of text
+// (a file that need not exist).
+std::string SavedStudyWordList(const std::filesystem::path& file, const std::u16string& text = u"/texts/address.txt");
 std::string SavedReferenceWordList(const std::filesystem::path& file);
 // A key-words file of three words (WHALE, ANCHOR, MAST), saved by the
 // holder itself.

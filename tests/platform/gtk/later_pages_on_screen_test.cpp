@@ -1,0 +1,99 @@
+// What is drawn on screen after the key words are made: the plot page, once
+// Compute > Plot has run, and the print preview's page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "platform/rt/utf.h"
+#include "tests/platform/gtk/program_on_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the main window's top left: the Compute menu's title, its Plot item
+// (as the menu stands on the key-word page) and the plot page's tab.
+constexpr int kComputeMenuX = 140, kComputeMenuY = 10;
+constexpr int kPlotItemX = 140, kPlotItemY = 190, kPlotItemWidth = 40, kPlotItemHeight = 16;
+constexpr int kPlotTabX = 84, kPlotTabY = 63;
+// Inside the plot cell of the plot page's second row (the first key
+// word's), clear of the grid's lines: blank unless the plot is drawn. The
+// key-word page shows other columns there.
+constexpr int kPlotAreaX = 450, kPlotAreaY = 110, kPlotAreaWidth = 70, kPlotAreaHeight = 14;
+// The preview window's title names the page's orientation; its page's
+// first printed rows stand below the row of controls.
+constexpr const char* kPreviewWindow = "Portrait|Landscape";
+constexpr int kPreviewPageX = 40, kPreviewPageY = 60, kPreviewPageWidth = 300, kPreviewPageHeight = 60;
+
+class LaterPagesOnScreen : public ProgramOnScreen {
+protected:
+  // Where the window's top left stands on the screen: a menu pops up in a
+  // window of its own, seen only in a picture of the whole screen.
+  std::pair<int, int> ScreenPlace(const std::string& window) {
+    const auto shell = fScreen.Run("xdotool getwindowgeometry --shell " + window);
+    int x = 0, y = 0;
+    if (shell) {
+      const auto value = [&](const std::string& name) {
+        const std::size_t at = shell->find(name + "=");
+        return at == std::string::npos ? 0 : std::atoi(shell->c_str() + at + name.size() + 1);
+      };
+      x = value("X");
+      y = value("Y");
+    }
+    return {x, y};
+  }
+
+  // The main window, with key words made from a study text that exists so
+  // that they can be plotted.
+  std::string WindowWithKeyWords(TProgramRun& program) {
+    const fs::path text = fFolder / "address.txt";
+    std::ofstream(text) << "ALPHA and BETA came to GAMMA . The end of ALPHA was near the GAMMA of BETA .\n";
+    const fs::path study = SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string()));
+    const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+    const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+    EXPECT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+    if (!window.empty()) MakeKeyWordsInTheWizard(program, window, study, reference);
+    return window;
+  }
+};
+
+TEST_F(LaterPagesOnScreen, ThePlotComputedFromTheMenuIsDrawnOnItsPage) {
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = WindowWithKeyWords(program);
+  ASSERT_FALSE(window.empty() || HasFatalFailure());
+  const auto key_words = fScreen.MeasureArea(window, kPlotAreaX, kPlotAreaY, kPlotAreaWidth, kPlotAreaHeight);
+  ASSERT_TRUE(key_words.has_value());
+  ASSERT_TRUE(fScreen.Click(window, kComputeMenuX, kComputeMenuY, false));
+  const auto [left, top] = ScreenPlace(window);
+  ASSERT_TRUE(fScreen.WaitForDrawing("root", left + kPlotItemX, top + kPlotItemY, kPlotItemWidth, kPlotItemHeight,
+                                     kWindowMs))
+      << "the Compute menu did not open";
+  ASSERT_TRUE(fScreen.Click(window, kPlotItemX + kPlotItemWidth / 2, kPlotItemY + kPlotItemHeight / 2, false));
+  ASSERT_TRUE(fScreen.Click(window, kPlotTabX, kPlotTabY, false));
+  EXPECT_TRUE(fScreen.WaitForDrawing(window, kPlotAreaX, kPlotAreaY, kPlotAreaWidth, kPlotAreaHeight, kWindowMs,
+                                     key_words))
+      << "the plot area stayed blank; the program said: " << program.Errors();
+  ExpectPicture("plot-page");
+  EXPECT_EQ(program.Output().find("No plot"), std::string::npos) << program.Output();
+}
+
+TEST_F(LaterPagesOnScreen, ThePrintPreviewDrawsItsPage) {
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = WindowWithKeyWords(program);
+  ASSERT_FALSE(window.empty() || HasFatalFailure());
+  ASSERT_TRUE(fScreen.PressKeys(window, "F3"));
+  const std::string preview = fScreen.WaitForWindow(kPreviewWindow, kWindowMs);
+  ASSERT_FALSE(preview.empty()) << "no print preview; the program said: " << program.Errors();
+  EXPECT_TRUE(fScreen.WaitForDrawing(preview, kPreviewPageX, kPreviewPageY, kPreviewPageWidth, kPreviewPageHeight,
+                                     kWindowMs))
+      << "the preview's page stayed blank; the program said: " << program.Errors();
+  ExpectPicture("print-preview");
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
