@@ -16,8 +16,8 @@ namespace qm::platform::testing {
 
 // Bounds, not expectations: on a busy machine under the sanitizers the
 // program takes a few seconds to come up.
-inline constexpr int kWindowMs = 20000;
-inline constexpr int kExitMs = 10000;
+inline constexpr int kWindowMs = 60000;
+inline constexpr int kExitMs = 30000;
 // The main window's title (the tool's name, or the name of the list file
 // it shows, whales.qkw in these tests) and the wizard's.
 inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
