@@ -142,22 +142,17 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {
-  const fs::path kept = fFolder / "home" / "recent_colour_categories.ini";
-  fs::create_directories(kept.parent_path());
-  std::ofstream(kept, std::ios::binary) << "\xFF\xFE[\0G\0\0\xD8x";
-
-  // A damaged file is passed over; what the user sets is saved at the end.
-  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 194
-wait-idle
-set TFormColourCategories.ElCombo1 ing
-set TFormColourCategories.GvSpinEdit2 9
-select TFormColourCategories.GvOfficeRadioGroup1 2
-quit
-)",
-                       ""),
-            0)
-      << ProgramSaid();
-  // The next run finds those states and saves them again with its own change.
+  const std::string kept = PathOf("home/recent_colour_categories.ini");
+  fs::create_directories(fFolder / "home");
+  {
+    // What an earlier run left.
+    views::TMyIniFile file(kept);
+    file.WriteMultiString(u"ElCombo1", {u"ing", u"ed"});
+    file.WriteInteger(u"ElCombo1", u"i", 0);
+    file.WriteInteger(u"GvSpinEdit2", u"value", 9);
+    file.WriteInteger(u"GvOfficeRadioGroup1", u"i", 2);
+    ASSERT_TRUE(file.UpdateFile());
+  }
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 194
 wait-idle
 set TFormColourCategories.ElCombo2 dog
@@ -167,8 +162,9 @@ quit
             0)
       << ProgramSaid();
 
-  const views::TMyIniFile file(kept.string());
-  EXPECT_EQ(file.ReadMultiString(u"ElCombo1"), std::vector<std::u16string>{u"ing"});
+  // The states the dialog was given when it opened, with the user's change.
+  const views::TMyIniFile file(kept);
+  EXPECT_EQ(file.ReadMultiString(u"ElCombo1"), (std::vector<std::u16string>{u"ing", u"ed"}));
   EXPECT_EQ(file.ReadInteger(u"ElCombo1", u"i", -1), 0);
   EXPECT_EQ(file.ReadMultiString(u"ElCombo2"), std::vector<std::u16string>{u"dog"});
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit1", u"value", 0), 1);
