@@ -178,8 +178,9 @@ TConditionChoice TFormColourCategories::ChoiceOf(const TConditionControls& c) co
   // Columns restored from the settings file carry no holder until
   // SetTheHeaders fills the box for a list.
   const int32_t column = c.column.ItemIndex();
-  if (const auto* holder = column >= 0 ? static_cast<const THeaderInfoRec*>(c.column.Items.Objects(column)) : nullptr) {
-    choice.column = *holder;
+  const void* holder = column >= 0 ? c.column.Items.Objects(column) : nullptr;
+  if (holder != nullptr) {
+    choice.column = *static_cast<const THeaderInfoRec*>(holder);
     choice.heading = c.column.Items[column];
   }
   choice.how = c.condition.ItemIndex();
