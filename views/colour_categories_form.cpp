@@ -5,6 +5,7 @@
 
 #include "platform/rt/resources.h"
 #include "views/colour_category_texts.h"
+#include "views/form_state.h"
 #include "views/ini_colours.h"
 #include "views/placed_control.h"
 #include "views/recent_colour_categories.h"
@@ -14,6 +15,8 @@ namespace qm::views {
 namespace {
 
 constexpr int32_t kFirstColourChoice = 80;
+// Long enough to come back to recent values, short enough to scan.
+constexpr int32_t kMostHistoryItems = 20;
 
 template <class T>
 T& Named(platform::TControl& parent, const char* name, std::u16string caption = {}) {
@@ -78,6 +81,10 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
     c.span.SetMaxValue(kMostWordSpan);
     c.span.SetValue(kLeastWordSpan);
     for (platform::TComboBox* box : {&c.column, &c.condition}) box->OnSelect = [this] { ConditionsChanged(); };
+    for (platform::TComboBox* box : {&c.value, &c.upper, &c.second_word}) {
+      box->AutoHistory = true;
+      box->MaxHistory = kMostHistoryItems;
+    }
     for (platform::TCustomEdit* edit :
          std::initializer_list<platform::TCustomEdit*>{&c.value, &c.upper, &c.second_word, &c.span})
       edit->OnChange = [this] { ConditionsChanged(); };
@@ -96,9 +103,9 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
   ButtonOK.OnClick = [this] { ProcessTheConditions(); };
   GvGlowButtonClear.OnClick = [this] { ClearColours(); };
   if (!fSettingsFile.empty()) {
+    LoadFormFromIniFile(*this, fSettingsFile);
     TCategoryChoices kept = ChoicesFromControls();
-    ReadCategoryChoices(TMyIniFile(fSettingsFile), kept);
-    ShowChoices(kept);
+    if (ReadEarlierCategoryChoices(TMyIniFile(fSettingsFile), kept)) ShowChoices(kept);
   }
   CheckListBox1.OnClickCheck = [this] {
     for (int32_t i = 0; i < CheckListBox1.Items.Count(); ++i) fCategories.SetTicked(i, CheckListBox1.Checked(i));
@@ -107,10 +114,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
 }
 
 TFormColourCategories::~TFormColourCategories() {
-  if (fSettingsFile.empty()) return;
-  TMyIniFile file(fSettingsFile);
-  WriteCategoryChoices(file, ChoicesFromControls());
-  file.UpdateFile();
+  if (!fSettingsFile.empty()) SaveFormToIniFile(*this, fSettingsFile);
 }
 
 void TFormColourCategories::SetComponentStyle(TGvStyle style) {
@@ -171,8 +175,12 @@ void TFormColourCategories::SetTheHeaders(datamodel::TQMBaseDataClass& list, int
 
 TConditionChoice TFormColourCategories::ChoiceOf(const TConditionControls& c) const {
   TConditionChoice choice;
-  if (const int32_t column = c.column.ItemIndex(); column >= 0) {
-    choice.column = *static_cast<const THeaderInfoRec*>(c.column.Items.Objects(column));
+  // Columns restored from the settings file carry no holder until
+  // SetTheHeaders fills the box for a list.
+  const int32_t column = c.column.ItemIndex();
+  const void* holder = column >= 0 ? c.column.Items.Objects(column) : nullptr;
+  if (holder != nullptr) {
+    choice.column = *static_cast<const THeaderInfoRec*>(holder);
     choice.heading = c.column.Items[column];
   }
   choice.how = c.condition.ItemIndex();

@@ -25,9 +25,9 @@ namespace qm::views {
 
 class TFormColourCategories : public TGvStylableForm {
 public:
-  // The choices are restored from settings_file and saved there when the
-  // dialog closes for good (RecentColourCategoriesFileName() in the
-  // program; empty keeps nothing).
+  // The states of the controls are restored from settings_file and saved
+  // there when the dialog is destroyed (RecentColourCategoriesFileName()
+  // in the program; empty keeps nothing). The typed values keep a history.
   explicit TFormColourCategories(std::string settings_file);
   ~TFormColourCategories() override;
 
@@ -90,8 +90,8 @@ private:
   };
   TConditionControls Condition(std::size_t n) const;
   TConditionChoice ChoiceOf(const TConditionControls& controls) const;
-  // The typed values, spans, link and colour of choices; the tests are
-  // chosen afresh for each list.
+  // The typed values, spans, link and colour of choices kept in the
+  // settings file's earlier form; the tests are chosen afresh for each list.
   void ShowChoices(const TCategoryChoices& choices);
 
   std::string fSettingsFile;

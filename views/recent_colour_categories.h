@@ -1,7 +1,12 @@
-// The choices of the colour-categories dialog kept from one run to the
-// next in "recent_colour_categories.ini" in the user's read-write folder:
-// each condition's test and values, the link and the colour. Data columns
-// are not kept, as the next list may have others.
+// "recent_colour_categories.ini" in the user's read-write folder, where the
+// colour-categories dialog keeps the states of its controls from one run to
+// the next (through the form-state walker).
+//
+// Files written by earlier versions held the dialog's choices under
+// sections of their own ("Condition1", "Condition2": "text", "upto",
+// "span", "word"; "GvOfficeRadioGroup1": "itemindex";
+// "WebColourListBox1": "colour"); they are still read, once, until the
+// dialog saves its state in the walker's form.
 #pragma once
 
 #include <string>
@@ -13,8 +18,9 @@ namespace qm::views {
 
 std::string RecentColourCategoriesFileName();
 
-void WriteCategoryChoices(TMyIniFile& file, const TCategoryChoices& choices);
-// Choices missing from the file keep what choices held.
-void ReadCategoryChoices(const TMyIniFile& file, TCategoryChoices& choices);
+// False, choices untouched, when the file is not in the earlier form.
+// Values missing from it keep what choices held; values out of range are
+// bounded.
+bool ReadEarlierCategoryChoices(const TMyIniFile& file, TCategoryChoices& choices);
 
 }  // namespace qm::views

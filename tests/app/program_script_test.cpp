@@ -3,7 +3,8 @@
 // wizard, makes the key words, saves them and exports the key-words grid
 // as text, XML and workbook through the save-as dialog, and shows the word
 // cloud; the dialogs answered from $QM_ANSWERS. The files the run leaves
-// must hold the key words of the fixture.
+// must hold the key words of the fixture. The colour-categories dialog
+// keeps the states of its controls from one run to the next.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,9 +13,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/rt/utf.h"
 #include "tests/app/batch_test_support.h"
+#include "views/my_ini_file.h"
 
 namespace qm::app::testing {
 namespace {
@@ -71,14 +75,17 @@ protected:
   std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
 };
 
-// The demo's path (examples/demo.qmscript) on fixture word lists.
-constexpr const char* kDemoScript = R"(command 8
+// The key words of the fixture word lists made through the wizard.
+constexpr std::string_view kMakeKeyWords = R"(command 8
 set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst
 set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
 click TFormStartWizardK.Make1Button
 wait-idle
 expect [0-9]+ entries
-command 1
+)";
+
+// The demo's path (examples/demo.qmscript) on fixture word lists.
+const std::string kDemoScript = std::string(kMakeKeyWords) + R"(command 1
 wait-idle
 command 2
 set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.txt
@@ -132,6 +139,37 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
     EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
   // Every export's "view the file now?" took the scripted answer.
   EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
+}
+
+TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {
+  const std::string kept = PathOf("home/recent_colour_categories.ini");
+  fs::create_directories(fFolder / "home");
+  {
+    // What an earlier run left.
+    views::TMyIniFile file(kept);
+    file.WriteMultiString(u"ElCombo1", {u"ing", u"ed"});
+    file.WriteInteger(u"ElCombo1", u"i", 0);
+    file.WriteInteger(u"GvSpinEdit2", u"value", 9);
+    file.WriteInteger(u"GvOfficeRadioGroup1", u"i", 2);
+    ASSERT_TRUE(file.UpdateFile());
+  }
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 194
+wait-idle
+set TFormColourCategories.ElCombo2 dog
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+
+  // The states the dialog was given when it opened, with the user's change.
+  const views::TMyIniFile file(kept);
+  EXPECT_EQ(file.ReadMultiString(u"ElCombo1"), (std::vector<std::u16string>{u"ing", u"ed"}));
+  EXPECT_EQ(file.ReadInteger(u"ElCombo1", u"i", -1), 0);
+  EXPECT_EQ(file.ReadMultiString(u"ElCombo2"), std::vector<std::u16string>{u"dog"});
+  EXPECT_EQ(file.ReadInteger(u"GvSpinEdit1", u"value", 0), 1);
+  EXPECT_EQ(file.ReadInteger(u"GvSpinEdit2", u"value", 0), 9);
+  EXPECT_EQ(file.ReadInteger(u"GvOfficeRadioGroup1", u"i", -1), 2);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Colour categories: the condition names offered, the descriptions of
 // filled-in conditions, categories built from the user's choices and the
 // choices found missing, the list of categories with Find on a small list,
-// and the choices kept in the dialog's settings file.
+// and the dialog's controls kept in its settings file.
 #include <gtest/gtest.h>
 
 #include "platform/rt/resources.h"
@@ -324,58 +324,105 @@ TEST(ColourCategoryItemLayout, ANarrowListStillGivesWholeLines) {
   EXPECT_EQ(CategoryItemHeight(16, 50, CategoryTextAreaWidth(20, 15)), 16 * 52);
 }
 
-class RecentColourCategories : public testing::SettingsFolderTest {};
-
-TEST_F(RecentColourCategories, ChoicesComeBackFromTheFileAndBadValuesAreBounded) {
-  TCategoryChoices saved;
-  saved.conditions[0] = {.how = 2, .typed = u"cat", .span = 7, .second_word = u"dog"};
-  saved.conditions[1] = {.how = 12, .typed = u"3", .upper = u"9"};
-  saved.link_index = 1;
-  saved.colour = 0x123456;
-  const std::string path = PathOf("recent_colour_categories.ini");
-  {
-    TMyIniFile file(path);
-    WriteCategoryChoices(file, saved);
-    ASSERT_TRUE(file.UpdateFile());
+class RecentColourCategories : public testing::SettingsFolderTest {
+protected:
+  void SetUp() override {
+    SettingsFolderTest::SetUp();
+    fPath = PathOf("recent_colour_categories.ini");
   }
-  TCategoryChoices read;
-  ReadCategoryChoices(TMyIniFile(path), read);
-  for (std::size_t n = 0; n < 2; ++n) {
-    EXPECT_EQ(read.conditions[n].how, saved.conditions[n].how);
-    EXPECT_EQ(read.conditions[n].typed, saved.conditions[n].typed);
-    EXPECT_EQ(read.conditions[n].upper, saved.conditions[n].upper);
-    EXPECT_EQ(read.conditions[n].second_word, saved.conditions[n].second_word);
-  }
-  EXPECT_EQ(read.conditions[0].span, 7);
-  EXPECT_EQ(read.link_index, 1);
-  EXPECT_EQ(read.colour, 0x123456u);
+  std::string fPath;
+  testing::TFakeList fList{platform::list_type::WordList};
+};
 
-  TMyIniFile damaged(path);
-  damaged.WriteInteger(u"Condition1", u"how", 99);
-  damaged.WriteInteger(u"Condition1", u"span", 5000);
-  damaged.WriteInteger(u"GvOfficeRadioGroup1", u"itemindex", -4);
-  ReadCategoryChoices(damaged, read);
-  EXPECT_EQ(read.conditions[0].how, 0);
-  EXPECT_EQ(read.conditions[0].span, 50);
-  EXPECT_EQ(read.link_index, 0);
-}
-
-TEST_F(RecentColourCategories, TheDialogKeepsItsChoicesFromOneRunToTheNext) {
-  const std::string path = PathOf("recent_colour_categories.ini");
+TEST_F(RecentColourCategories, TheDialogKeepsItsControlsFromOneRunToTheNext) {
   {
-    TFormColourCategories form(path);
+    TFormColourCategories form(fPath);
+    form.SetTheHeaders(fList, testing::TFakeList::kWord);
+    form.GvComboBoxCondition1.ChooseItem(datamodel::cc_ends_with);
+    form.ElCombo1.SetText(u"ed");
     form.ElCombo1.SetText(u"ing");
     form.ElCombo2ndWord2.SetText(u"dog");
     form.GvSpinEdit2.SetValue(9);
     form.GvOfficeRadioGroup1.SetItemIndex(2);
     form.WebColourListBox1.SetItemIndex(3);
+    form.GvGlowButtonAdd.Click();
   }
-  TFormColourCategories form(path);
+  TFormColourCategories form(fPath);
   EXPECT_EQ(form.ElCombo1.Text(), u"ing");
   EXPECT_EQ(form.ElCombo2ndWord2.Text(), u"dog");
   EXPECT_EQ(form.GvSpinEdit2.Value(), 9);
   EXPECT_EQ(form.GvOfficeRadioGroup1.ItemIndex(), 2);
-  EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 3);
+  // List boxes are not kept: the colour list is back at its first choice,
+  // and the categories are those of one run.
+  EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 80);
+  EXPECT_EQ(form.CheckListBox1.Items.Count(), 0);
+  // A typed value joins its box's history.
+  EXPECT_EQ(form.ElCombo1.Items.Text(), u"ing");
+
+  // The boxes of columns and tests still serve the next list.
+  form.SetTheHeaders(fList, testing::TFakeList::kWord);
+  form.GvComboBoxCondition1.ChooseItem(datamodel::cc_ends_with);
+  form.GvGlowButtonAdd.Click();
+  ASSERT_EQ(form.CheckListBox1.Items.Count(), 1);
+  EXPECT_EQ(form.CheckListBox1.Items[0], u"if Word ends with 'ing'");
+}
+
+TEST_F(RecentColourCategories, AFileOfTheEarlierFormIsReadOnce) {
+  {
+    TMyIniFile file(fPath);
+    file.WriteInteger(u"Condition1", u"how", 2);
+    file.WriteString(u"Condition1", u"text", u"cat");
+    file.WriteInteger(u"Condition1", u"span", 7);
+    file.WriteString(u"Condition1", u"word", u"dog");
+    file.WriteString(u"Condition2", u"upto", u"9");
+    file.WriteInteger(u"Condition2", u"span", 5000);
+    file.WriteInteger(u"GvOfficeRadioGroup1", u"itemindex", 1);
+    file.WriteColor(u"WebColourListBox1", u"colour", CategoryColourChoices()[200]);
+    ASSERT_TRUE(file.UpdateFile());
+  }
+  {
+    TFormColourCategories form(fPath);
+    EXPECT_EQ(form.ElCombo1.Text(), u"cat");
+    EXPECT_EQ(form.GvSpinEdit1.Value(), 7);
+    EXPECT_EQ(form.ElCombo2ndWord1.Text(), u"dog");
+    EXPECT_EQ(form.ElCombo2Upto.Text(), u"9");
+    EXPECT_EQ(form.GvSpinEdit2.Value(), kMostWordSpan);
+    EXPECT_EQ(form.GvOfficeRadioGroup1.ItemIndex(), 1);
+    EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 200);
+    form.ElCombo1.SetText(u"cow");
+  }
+  // Saved in the walker's form, which the earlier sections no longer override.
+  TFormColourCategories form(fPath);
+  EXPECT_EQ(form.ElCombo1.Text(), u"cow");
+  EXPECT_EQ(form.GvSpinEdit1.Value(), 7);
+  EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 80);
+}
+
+TEST_F(RecentColourCategories, ADamagedFileGivesTheDefaults) {
+  const std::vector<std::vector<uint8_t>> damaged = {
+      {0xFF, 0xFE, '[', 0, 'G', 0, 0x00, 0xD8, 'x'},
+      Utf16WithMark(u"[GvSpinEdit1]\r\nvalue=5000\r\n[GvSpinEdit2]\r\nvalue=abc\r\n"
+                    u"[GvOfficeRadioGroup1]\r\ni=7\r\n[ElCombo1]\r\ni=3\r\n"
+                    u"[GvComboBoxCondition1]\r\n[v0]=odd\r\ni=0\r\n"
+                    u"[GvComboBoxDataColumn1]\r\n[v0]=Gone\r\ni=0\r\n"),
+      {0x00, 0x01, 0x02},
+  };
+  for (const auto& bytes : damaged) {
+    WriteBytes(fPath, bytes);
+    TFormColourCategories form(fPath);
+    EXPECT_EQ(form.ElCombo1.Text(), u"");
+    EXPECT_LE(form.GvSpinEdit1.Value(), kMostWordSpan);
+    EXPECT_EQ(form.GvSpinEdit2.Value(), kLeastWordSpan);
+    EXPECT_EQ(form.GvOfficeRadioGroup1.ItemIndex(), 0);
+    EXPECT_EQ(form.WebColourListBox1.ItemIndex(), 80);
+    // Adding before any list is shown builds nothing.
+    TScriptedAnswers answers(platform::mrOk);
+    form.GvGlowButtonAdd.Click();
+    EXPECT_EQ(form.CheckListBox1.Items.Count(), 0);
+    form.SetTheHeaders(fList, testing::TFakeList::kWord);
+    EXPECT_EQ(form.GvComboBoxCondition1.Items.Count(), kColourConditionCount);
+    EXPECT_EQ(form.GvComboBoxDataColumn1.Items[0], u"Word");
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "platform/window/edit.h"
 
-namespace qm::app {
+namespace qm::views {
 
 class TPasswordEdit : public platform::TEdit {};
 
-}  // namespace qm::app
+}  // namespace qm::views

@@ -1,5 +1,5 @@
 // The "app_drive$" path form.
-#include "app/app_drive.h"
+#include "views/app_drive.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/utf.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace fs = std::filesystem;
 
@@ -71,4 +71,4 @@ std::u16string CollapseAppDrive(const std::u16string& value, const std::string& 
 
 std::u16string CollapseAppDrive(const std::u16string& value) { return CollapseAppDrive(value, AppDrivePrefix()); }
 
-}  // namespace qm::app
+}  // namespace qm::views

@@ -5,9 +5,6 @@
 
 #include <algorithm>
 
-#include "app/app_drive.h"
-#include "app/form_state.h"
-#include "app/password_edit.h"
 #include "platform/rt/utf.h"
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
@@ -18,8 +15,11 @@
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
 #include "tests/views/settings_folder.h"
+#include "views/app_drive.h"
+#include "views/form_state.h"
+#include "views/password_edit.h"
 
-namespace qm::app {
+namespace qm::views {
 namespace {
 
 using namespace platform;
@@ -59,7 +59,7 @@ struct TOptionsForm : TForm {
   TEdit& unnamed = Create<TEdit>();
 };
 
-class FormState : public views::testing::SettingsFolderTest {
+class FormState : public testing::SettingsFolderTest {
 protected:
   std::string MadeFile(const std::string& name) {
     const std::string path = PathOf(name);
@@ -191,4 +191,4 @@ TEST_F(FormState, AMissingFileChangesNothingAndADamagedOneDoesNoHarm) {
 }
 
 }  // namespace
-}  // namespace qm::app
+}  // namespace qm::views

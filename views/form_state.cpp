@@ -1,14 +1,11 @@
 // The walker of form states: one rule per kind of control, first match.
-#include "app/form_state.h"
+#include "views/form_state.h"
 
 #include <filesystem>
 #include <vector>
 
-#include "app/app_drive.h"
-#include "app/password_edit.h"
 #include "platform/rt/files.h"
 #include "platform/rt/utf.h"
-#include "platform/toolhub/toolhub.h"
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
@@ -17,8 +14,10 @@
 #include "platform/window/memo.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
+#include "views/app_drive.h"
+#include "views/password_edit.h"
 
-namespace qm::app {
+namespace qm::views {
 
 namespace {
 
@@ -174,8 +173,4 @@ bool SaveFormToIniFile(platform::TForm& form, const std::string& file_name) {
   return file.UpdateFile();
 }
 
-std::string SettingsFileInUserFolder(const std::string& name) {
-  return (std::filesystem::path(platform::GetUserReadWriteFolder()) / name).string();
-}
-
-}  // namespace qm::app
+}  // namespace qm::views

@@ -17,13 +17,11 @@
 
 #include <string>
 
-#include "views/my_ini_file.h"
 #include "platform/window/component.h"
 #include "platform/window/form.h"
+#include "views/my_ini_file.h"
 
-namespace qm::app {
-
-using views::TMyIniFile;
+namespace qm::views {
 
 enum class TFormStateDirection : bool { Write, Read };
 
@@ -36,7 +34,4 @@ void LoadFormFromIniFile(platform::TForm& form, const std::string& file_name);
 // written, the old one then left as it was.
 bool SaveFormToIniFile(platform::TForm& form, const std::string& file_name);
 
-// Where a settings file of that name lives: the user's read/write folder.
-std::string SettingsFileInUserFolder(const std::string& name);
-
-}  // namespace qm::app
+}  // namespace qm::views

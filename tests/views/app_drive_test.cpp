@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "app/app_drive.h"
 #include "platform/rt/utf.h"
 #include "tests/views/settings_folder.h"
+#include "views/app_drive.h"
 
-namespace qm::app {
+namespace qm::views {
 namespace {
 
-using views::testing::SettingsFolderTest;
+using testing::SettingsFolderTest;
 
 class AppDrive : public SettingsFolderTest {};
 
@@ -46,4 +46,4 @@ TEST(AppDrivePaths, OnlyThePrefixItselfIsCollapsed) {
 }
 
 }  // namespace
-}  // namespace qm::app
+}  // namespace qm::views

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace qm::app {
+namespace qm::views {
 
 inline constexpr std::u16string_view kAppDriveMark = u"app_drive$";
 
@@ -26,4 +26,4 @@ std::u16string ExpandAppDrive(const std::u16string& value, bool is_file);
 std::u16string CollapseAppDrive(const std::u16string& value, const std::string& prefix);
 std::u16string CollapseAppDrive(const std::u16string& value);
 
-}  // namespace qm::app
+}  // namespace qm::views
