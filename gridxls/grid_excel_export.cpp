@@ -308,8 +308,9 @@ void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t
 
 void TGvGridExcelIO::WriteFormula(TExcelFile& File, int32_t xr, int32_t xc, const std::u16string& Formula,
                                   const std::u16string& Shown) {
-  // A grid that shows the formula itself shows no result of it.
-  const TXlsVariant result = Shown == Formula ? TXlsVariant{} : File.GetCellValue(xr, xc);
+  // A grid that shows the formula itself shows no result of it: an empty
+  // text, not a 0 that nothing computed, until the formula is recalculated.
+  const TXlsVariant result = Shown == Formula ? TXlsVariant{std::u16string()} : File.GetCellValue(xr, xc);
   try {
     File.SetCellFormulaX(xr, xc, Formula, result);
   } catch (const Exception&) {

@@ -1,7 +1,9 @@
 // A list grid saved through the workbook bridge (SaveToExcel): the chosen
 // range with the screen's colours, fonts, widths and numbers with their
-// decimals, read by python3-xlrd and imported back equal; the saved file
-// handed to the desktop's opener; a failure shown and the old file kept.
+// decimals, read by python3-xlrd and imported back equal; formulas the
+// owner gives and the heading rows repeated on every printed page, as an
+// outside reader sees them; the saved file handed to the desktop's opener;
+// a failure shown and the old file kept.
 #include "views/grid_save_to_excel.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,76 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
   EXPECT_EQ(word.Font.Name, u"Courier New");
   EXPECT_EQ(word.Font.Height, shown.GetVisualProperties(TFakeList::kWord, 1, false).Font.Height);
   EXPECT_EQ(copy.Cell(TFakeList::kFreq, 1).HAlignment, gridxls::TGvHAlignment::Right);
+}
+
+TEST_F(GridSaveToExcelTest, FormulasAndHeadingRowsReachTheWorkbookAndComeBack) {
+  const std::string missing = testing::PythonModuleMissing("xlrd, olefile");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  Bind({u"Key words of a test"});
+  ASSERT_EQ(grid.FixedRows(), 2) << "the header line and the heading row";
+  for (int32_t i = 0; i < list.Count(); ++i) list.Entry(i).share = static_cast<float>(list.Entry(i).freq * 100.0 / 60);
+  // The owner gives each share as a formula over the frequencies; the
+  // sheet's rows are the bridge's rows moved down to the third.
+  gridxls::TGvGridExcelIO io;
+  io.OnGetCellFormula = [](gridxls::TGvStringGrid& source, int32_t GridCol, int32_t GridRow, const std::u16string&,
+                           std::u16string& Formula) {
+    if (GridCol != TFakeList::kShare || GridRow < source.GetFixedRowsEx()) return;
+    const std::u16string row = platform::Utf8ToUtf16(std::to_string(GridRow + 3));
+    Formula = u"=B" + row + u"*100/SUM($B$5:$B$7)";
+  };
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), io, true, false));
+
+  const std::string read = testing::RunPython(R"(import sys, struct, xlrd, olefile
+from xlrd.formula import decompile_formula, FMLA_TYPE_CELL
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+for r in range(2, s.nrows):
+    print([s.cell_value(r, c) for c in range(s.ncols)])
+stream = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()
+pos = 0
+while pos + 4 <= len(stream):
+    rid, size = struct.unpack('<HH', stream[pos:pos + 4])
+    body = stream[pos + 4:pos + 4 + size]
+    pos += 4 + size
+    if rid == 0x0006:
+        r, c, cce = struct.unpack('<HHxxxxxxxxxxxxxxxxH', body[0:22])
+        print(r, c, decompile_formula(book, body[22:22 + cce], cce, FMLA_TYPE_CELL, r, c))
+for n in book.name_obj_list:
+    print(n.name, n.scope, [(a.rowxlo, a.rowxhi, a.colxlo, a.colxhi) for a in n.result.value])
+)",
+                                              {Path()});
+  EXPECT_EQ(read,
+            "['Key words of a test', '', '']\n"
+            "['Word', 'Freq.', '%']\n"
+            "['<alpha>', 30.0, 50.0]\n"
+            "['beta', 20.0, 33.33]\n"
+            "['gamma', 10.0, 16.67]\n"
+            "4 2 B5*100.0/SUM($B$5:$B$7)\n"
+            "5 2 B6*100.0/SUM($B$5:$B$7)\n"
+            "6 2 B7*100.0/SUM($B$5:$B$7)\n"
+            // Sheet rows 3 and 4, every column.
+            "Print_Titles 0 [(2, 4, 0, 256)]\n");
+
+  // As the grid showed it; with the cells' properties, the formulas.
+  TListGridExcelSource shown(grid, WordsToShares());
+  for (const bool properties : {false, true}) {
+    gridxls::TGvMemoryGrid copy(1, 1);
+    gridxls::TGvGridExcelIO back;
+    back.SetGvStringGrid(&copy);
+    back.SetXlsStartRow(3);
+    back.SetGridStartRow(0);
+    back.Options.ImportCellProperties = properties;
+    back.XLSImport(platform::Utf8ToUtf16(Path()));
+    ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
+    for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
+      for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c) {
+        std::u16string expected = shown.GetWideCells(c, r);
+        if (properties && c == TFakeList::kShare && r >= 2)
+          expected = u"=B" + platform::Utf8ToUtf16(std::to_string(r + 3)) + u"*100/SUM($B$5:$B$7)";
+        EXPECT_EQ(copy.GetWideCells(c, r), expected) << properties << " " << c << "," << r;
+      }
+  }
 }
 
 TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
