@@ -16,6 +16,7 @@
 #include "gx_test_support.h"
 #include "platform/rt/utf.h"
 #include "tests/platform/services/recording_responder.h"
+#include "xls_formulas_script.h"
 
 namespace qm::gridxls {
 namespace {
@@ -118,31 +119,6 @@ print(book.colour_map[book.xf_list[s.cell_xf_index(2, 0)].background.pattern_col
             "(255, 255, 0)\n");
 }
 
-// For each workbook named (the names separated by ";"): every FORMULA
-// record of the first sheet, with its row, column, the formula as xlrd
-// decompiles it, the cached result xlrd reads for the cell and the cell's
-// number format; then the defined names with the areas they refer to; then
-// "--".
-constexpr const char* kFormulasAndNamesScript = R"(import sys, struct, xlrd, olefile
-from xlrd.formula import decompile_formula, FMLA_TYPE_CELL
-for path in sys.argv[1].split(';'):
-    book = xlrd.open_workbook(path, formatting_info=True)
-    s = book.sheet_by_index(0)
-    stream = olefile.OleFileIO(path).openstream('Workbook').read()
-    pos = 0
-    while pos + 4 <= len(stream):
-        rid, size = struct.unpack('<HH', stream[pos:pos + 4])
-        body = stream[pos + 4:pos + 4 + size]
-        pos += 4 + size
-        if rid == 0x0006:
-            r, c, cce = struct.unpack('<HHxxxxxxxxxxxxxxxxH', body[0:22])
-            fmt = book.format_map[book.xf_list[s.cell_xf_index(r, c)].format_key].format_str
-            text = decompile_formula(book, body[22:22 + cce], cce, FMLA_TYPE_CELL, r, c)
-            print(r, c, text, repr(s.cell_value(r, c)), fmt)
-    for n in book.name_obj_list:
-        print(n.name, n.builtin, n.scope, [(a.rowxlo, a.rowxhi, a.colxlo, a.colxhi) for a in n.result.value])
-    print('--')
-)";
 TEST_F(GridExcelIOTest, FormulasGoInAsFormulasWithTheResultTheGridShows) {
   TGvMemoryGrid source(3, 4);
   const char16_t* texts[3][2] = {{u"2", u"3"}, {u"5", u"=A1*B1"}, {u"=SUM(A1", u"25%"}};
@@ -157,7 +133,7 @@ TEST_F(GridExcelIOTest, FormulasGoInAsFormulasWithTheResultTheGridShows) {
   io.SetGvStringGrid(&source);
   ASSERT_TRUE(io.XLSExport(Path("formulas.xls")));
 
-  const test::TPythonRun run = test::RunPython("xlrd, olefile", kFormulasAndNamesScript, folder.File("formulas.xls"));
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", test::kFormulasAndNamesScript, folder.File("formulas.xls"));
   if (run.available) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
@@ -213,7 +189,7 @@ TEST_F(GridExcelIOTest, PrintTitlesAreTheSheetRowsAndColumnsTheFixedOnesWentTo) 
     ASSERT_TRUE(io.XLSExport(platform::Utf8ToUtf16(path)));
     paths += (paths.empty() ? "" : ";") + path;
   }
-  const test::TPythonRun run = test::RunPython("xlrd, olefile", kFormulasAndNamesScript, paths);
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", test::kFormulasAndNamesScript, paths);
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
   ASSERT_EQ(run.status, 0) << run.output;
   std::string expected;

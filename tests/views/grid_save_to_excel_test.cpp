@@ -14,6 +14,7 @@
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
+#include "tests/gridxls/xls_formulas_script.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -49,6 +50,16 @@ protected:
     return {TFakeList::kWord, grid.FixedRows(), TFakeList::kShare, grid.RowCount() - 1};
   }
   std::string Path() const { return PathOf("list.xls"); }
+  // The saved workbook read into Copy from its third row on, as the grid's
+  // rows from the heading row on.
+  void ImportInto(gridxls::TGvMemoryGrid& Copy, bool CellProperties) const {
+    gridxls::TGvGridExcelIO io;
+    io.SetGvStringGrid(&Copy);
+    io.SetXlsStartRow(3);
+    io.SetGridStartRow(0);
+    io.Options.ImportCellProperties = CellProperties;
+    io.XLSImport(platform::Utf8ToUtf16(Path()));
+  }
 };
 
 TEST_F(GridSaveToExcelTest, TheWorkbookHoldsWhatTheGridShows) {
@@ -92,12 +103,7 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
 
   TListGridExcelSource shown(grid, WordsToShares());
   gridxls::TGvMemoryGrid copy(1, 1);
-  gridxls::TGvGridExcelIO io;
-  io.SetGvStringGrid(&copy);
-  io.SetXlsStartRow(3);
-  io.SetGridStartRow(0);
-  io.Options.ImportCellProperties = true;
-  io.XLSImport(platform::Utf8ToUtf16(Path()));
+  ImportInto(copy, true);
   ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
   for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
     for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c)
@@ -131,47 +137,21 @@ TEST_F(GridSaveToExcelTest, FormulasAndHeadingRowsReachTheWorkbookAndComeBack) {
   const platform::testing::TRecordedLaunches launches;
   ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), io, true, false));
 
-  const std::string read = testing::RunPython(R"(import sys, struct, xlrd, olefile
-from xlrd.formula import decompile_formula, FMLA_TYPE_CELL
-book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
-s = book.sheet_by_index(0)
-for r in range(2, s.nrows):
-    print([s.cell_value(r, c) for c in range(s.ncols)])
-stream = olefile.OleFileIO(sys.argv[1]).openstream('Workbook').read()
-pos = 0
-while pos + 4 <= len(stream):
-    rid, size = struct.unpack('<HH', stream[pos:pos + 4])
-    body = stream[pos + 4:pos + 4 + size]
-    pos += 4 + size
-    if rid == 0x0006:
-        r, c, cce = struct.unpack('<HHxxxxxxxxxxxxxxxxH', body[0:22])
-        print(r, c, decompile_formula(book, body[22:22 + cce], cce, FMLA_TYPE_CELL, r, c))
-for n in book.name_obj_list:
-    print(n.name, n.scope, [(a.rowxlo, a.rowxhi, a.colxlo, a.colxhi) for a in n.result.value])
-)",
-                                              {Path()});
+  const std::string read = testing::RunPython(gridxls::test::kFormulasAndNamesScript, {Path()});
   EXPECT_EQ(read,
-            "['Key words of a test', '', '']\n"
-            "['Word', 'Freq.', '%']\n"
-            "['<alpha>', 30.0, 50.0]\n"
-            "['beta', 20.0, 33.33]\n"
-            "['gamma', 10.0, 16.67]\n"
-            "4 2 B5*100.0/SUM($B$5:$B$7)\n"
-            "5 2 B6*100.0/SUM($B$5:$B$7)\n"
-            "6 2 B7*100.0/SUM($B$5:$B$7)\n"
+            // The shares with the results the grid showed.
+            "4 2 B5*100.0/SUM($B$5:$B$7) 50.0 #,##0.00\n"
+            "5 2 B6*100.0/SUM($B$5:$B$7) 33.33 #,##0.00\n"
+            "6 2 B7*100.0/SUM($B$5:$B$7) 16.67 #,##0.00\n"
             // Sheet rows 3 and 4, every column.
-            "Print_Titles 0 [(2, 4, 0, 256)]\n");
+            "Print_Titles 1 0 [(2, 4, 0, 256)]\n"
+            "--\n");
 
   // As the grid showed it; with the cells' properties, the formulas.
   TListGridExcelSource shown(grid, WordsToShares());
   for (const bool properties : {false, true}) {
     gridxls::TGvMemoryGrid copy(1, 1);
-    gridxls::TGvGridExcelIO back;
-    back.SetGvStringGrid(&copy);
-    back.SetXlsStartRow(3);
-    back.SetGridStartRow(0);
-    back.Options.ImportCellProperties = properties;
-    back.XLSImport(platform::Utf8ToUtf16(Path()));
+    ImportInto(copy, properties);
     ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
     for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
       for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c) {
