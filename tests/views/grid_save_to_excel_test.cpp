@@ -163,6 +163,21 @@ TEST_F(GridSaveToExcelTest, FormulasAndHeadingRowsReachTheWorkbookAndComeBack) {
   }
 }
 
+TEST_F(GridSaveToExcelTest, AWordThatLooksLikeAFormulaStaysAWord) {
+  const std::string missing = testing::PythonModuleMissing("xlrd, olefile");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  list.AddEntry(u"=1+1", 5);
+  Bind();
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  EXPECT_EQ(testing::RunPython(gridxls::test::kFormulasAndNamesScript, {Path()}),
+            "Print_Titles 1 0 [(2, 3, 0, 256)]\n--\n")
+      << "no formula cell";
+  gridxls::TGvMemoryGrid copy(1, 1);
+  ImportInto(copy, true);
+  EXPECT_EQ(copy.GetWideCells(TFakeList::kWord, 4), u"=1+1");
+}
+
 TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
   const std::string folderAsFile = PathOf("taken");
   std::filesystem::create_directory(folderAsFile);
