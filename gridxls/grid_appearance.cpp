@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "gridxls/workbook_globals.h"
+#include "gridxls/excel_file.h"
 
 namespace qm::gridxls {
 
@@ -66,13 +66,17 @@ TVGxAlignment VerticalOf(TGvVAlignment a) {
 
 }  // namespace
 
+TGvColor TGridColourChooser::Palette(int32_t Index) const {
+  return FFile.GetColorPalette(static_cast<uint8_t>(Index));
+}
+
 template <class TAllowed>
 int32_t TGridColourChooser::Nearest(TGvColor Colour, TAllowed Allowed) const {
   int32_t best = 0;
   int64_t bestDistance = std::numeric_limits<int64_t>::max();
   for (int32_t i = kFirstChoosable; i <= kLastChoosable; ++i) {
     if (!Allowed(i)) continue;
-    const int64_t d = Distance(Colour, FGlobals.GetColorPalette(i - 1));
+    const int64_t d = Distance(Colour, Palette(i));
     if (d == 0) return i;
     if (d < bestDistance) {
       bestDistance = d;
@@ -84,14 +88,14 @@ int32_t TGridColourChooser::Nearest(TGvColor Colour, TAllowed Allowed) const {
 
 int32_t TGridColourChooser::NearestColorIndex(TGvColor Colour) {
   const int32_t winner = Nearest(Colour, [](int32_t) { return true; });
-  if (FUsedColors.empty() || Distance(Colour, FGlobals.GetColorPalette(winner - 1)) == 0) return winner;
+  if (FUsedColors.empty() || Distance(Colour, Palette(winner)) == 0) return winner;
   if (FUsedColors.size() < 3) FUsedColors.resize(3);
   FUsedColors[0] = FUsedColors[1] = FUsedColors[2] = true;
   const int32_t free = Nearest(Colour, [this](int32_t i) {
     return static_cast<std::size_t>(i) < FUsedColors.size() && !FUsedColors[static_cast<std::size_t>(i)];
   });
   if (free == 0) return winner;
-  FGlobals.SetColorPalette(free - 1, Colour & 0xFFFFFF);
+  FFile.SetColorPalette(static_cast<uint8_t>(free), Colour & 0xFFFFFF);
   FUsedColors[static_cast<std::size_t>(free)] = true;
   return free;
 }

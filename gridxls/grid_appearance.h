@@ -18,7 +18,7 @@
 
 namespace qm::gridxls {
 
-class TWorkbookGlobals;
+class TExcelFile;
 
 struct TOneRowBorder {
   bool HasBottom = false;
@@ -35,16 +35,17 @@ using TRowBorderArray = std::vector<TOneRowBorder>;
 // nearest to it (entries 1, 2 and 56 never), while any is left.
 class TGridColourChooser {
  public:
-  TGridColourChooser(TWorkbookGlobals& aGlobals, BooleanArray aUsedColors)
-      : FGlobals(aGlobals), FUsedColors(std::move(aUsedColors)) {}
+  TGridColourChooser(TExcelFile& aFile, BooleanArray aUsedColors)
+      : FFile(aFile), FUsedColors(std::move(aUsedColors)) {}
   int32_t NearestColorIndex(TGvColor Colour);
 
  private:
   // The nearest of indexes 1..55 that Allowed lets through; 0 when none.
   template <class TAllowed>
   int32_t Nearest(TGvColor Colour, TAllowed Allowed) const;
+  TGvColor Palette(int32_t Index) const;
 
-  TWorkbookGlobals& FGlobals;
+  TExcelFile& FFile;
   BooleanArray FUsedColors;
 };
 

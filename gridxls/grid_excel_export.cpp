@@ -1,6 +1,7 @@
 // TGvGridExcelIO::XLSExport: a grid written into one sheet of a new or
-// existing workbook, with its cell formats, sizes, merged blocks, outline
-// levels and print settings.
+// existing workbook, with its cell formats, formulas, sizes, merged
+// blocks, outline levels and print settings, through the spreadsheet-file
+// interface.
 //
 // A target that exists is replaced only by a complete new file: with
 // omAlways (or omWarn answered Yes) the export starts from a new workbook
@@ -12,14 +13,15 @@
 
 #include "gridxls/grid_bridge_sheet.h"
 #include "gridxls/grid_excel_io.h"
+#include "gridxls/formula_tokens.h"
 #include "gridxls/grid_excel_messages.h"
 #include "gridxls/grid_export_texts.h"
+#include "gridxls/text_routines.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/format.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
 #include "platform/services/editor_launch.h"
-#include "gridxls/text_routines.h"
 
 namespace qm::gridxls {
 
@@ -35,6 +37,20 @@ int32_t SheetSize(double value) {
 }
 
 bool BeginsWithEquals(const std::u16string& s) { return !s.empty() && s[0] == u'='; }
+
+// The built-in name of the rows and columns printed on every page.
+constexpr char16_t kPrintTitlesName[] = {7, 0};
+
+// "$A$1:$IV$2": whole rows First to Last, 1-based.
+std::u16string WholeRows(int32_t First, int32_t Last) {
+  return u"$A$" + platform::IntToDecStr(First) + u":$" + ColumnLetters(kLastSheetCol) + u"$" +
+         platform::IntToDecStr(Last);
+}
+
+// "$A$1:$B$65536": whole columns First to Last, 1-based.
+std::u16string WholeColumns(int32_t First, int32_t Last) {
+  return u"$" + ColumnLetters(First) + u"$1:$" + ColumnLetters(Last) + u"$" + platform::IntToDecStr(kLastSheetRow);
+}
 
 // Raises the grid's column count by its hidden columns for the life of the
 // guard, so that real column indexes are valid while a sheet is exported.
@@ -55,8 +71,7 @@ class TRaisedColumns {
 }  // namespace
 
 struct TGvGridExcelIO::TSheetExport {
-  TGxXLSFile& File;
-  TGridBridgeSheet& Sheet;
+  TExcelFile& File;
   TGridColourChooser Colours;
   TRowBorderArray Memory;
   int32_t RowCount = 0;
@@ -93,7 +108,7 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
   }
   {
     TConnectedXLSFile connected;
-    TGxXLSFile& file = connected.File;
+    TExcelFile& file = connected.File();
     if (FWorkbook != nullptr && SheetName.empty() && SheetPos == -1) {
       ExportAllSheets(file);
     } else {
@@ -102,7 +117,7 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
       FWorkSheet = 1;
       ExportSheet(file);
     }
-    if (!SheetName.empty()) TGridBridgeSheet(file).SetActiveSheetName(SheetName);
+    if (!SheetName.empty()) file.SetActiveSheetName(SheetName);
     file.SelectSheet(SelectSheet);
     file.Save(true, FileName);
   }
@@ -110,15 +125,14 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
   return true;
 }
 
-void TGvGridExcelIO::ExportAllSheets(TGxXLSFile& File) {
+void TGvGridExcelIO::ExportAllSheets(TExcelFile& File) {
   FWorkSheetNum = FWorkbook->SheetCount();
   File.NewFile(FWorkSheetNum);
-  TGridBridgeSheet sheet(File);
   // Names no grid tab can clash with while the sheets are renamed one by one.
   for (int32_t i = 1; i <= FWorkSheetNum; ++i) {
     File.SetActiveSheet(i);
     const std::u16string n = platform::IntToDecStr(i);
-    sheet.SetActiveSheetName(u"_xx_@" + n + u"__" + n);
+    File.SetActiveSheetName(u"_xx_@" + n + u"__" + n);
   }
   const int32_t active = FWorkbook->ActiveSheet();
   try {
@@ -126,7 +140,7 @@ void TGvGridExcelIO::ExportAllSheets(TGxXLSFile& File) {
       File.SetActiveSheet(FWorkSheet);
       FWorkbook->SetActiveSheet(FWorkSheet - 1);
       ExportSheet(File);
-      sheet.SetActiveSheetName(FWorkbook->SheetName(FWorkSheet - 1));
+      File.SetActiveSheetName(FWorkbook->SheetName(FWorkSheet - 1));
     }
   } catch (...) {
     FWorkbook->SetActiveSheet(active);
@@ -135,7 +149,7 @@ void TGvGridExcelIO::ExportAllSheets(TGxXLSFile& File) {
   FWorkbook->SetActiveSheet(active);
 }
 
-void TGvGridExcelIO::PrepareTargetSheet(TGxXLSFile& File, const std::u16string& FileName,
+void TGvGridExcelIO::PrepareTargetSheet(TExcelFile& File, const std::u16string& FileName,
                                         const std::u16string& SheetName, int32_t SheetPos,
                                         TInsertInSheet InsertInSheet, bool Exists) {
   if (!Exists) {
@@ -148,7 +162,7 @@ void TGvGridExcelIO::PrepareTargetSheet(TGxXLSFile& File, const std::u16string& 
     File.SetActiveSheet(i);
     if (WideUpper(File.GetActiveSheetName()) != wanted) continue;
     switch (InsertInSheet) {
-      case TInsertInSheet::InsertInSheet_Clear: TGridBridgeSheet(File).ClearSheet(); break;
+      case TInsertInSheet::InsertInSheet_Clear: File.ClearSheet(); break;
       case TInsertInSheet::InsertInSheet_OverwriteCells: break;
       default: RaiseXls(msg::InsertIntoSheetUnsupported, {File.GetActiveSheetName(), FileName});
     }
@@ -159,18 +173,35 @@ void TGvGridExcelIO::PrepareTargetSheet(TGxXLSFile& File, const std::u16string& 
   File.SetActiveSheet(pos);
 }
 
-void TGvGridExcelIO::ExportPrintOptions(TGridBridgeSheet& Sheet) {
+void TGvGridExcelIO::ExportPrintOptions(TExcelFile& File) {
   TGvPrintSettings& print = Grid().PrintSettings();
-  Sheet.SetPrintScale(100);
-  int32_t options = Sheet.PrintOptions() & ~kPrintOptionNoOrientation;
+  File.SetPrintScale(100);
+  uint8_t options = File.GetPrintOptions() & ~kPrintOptionNoOrientation;
   options = print.Portrait ? options | kPrintOptionPortrait : options & ~kPrintOptionPortrait;
-  Sheet.SetPrintOptions(options);
+  File.SetPrintOptions(options);
   const TPageHeaderFooter texts = PageHeaderAndFooter(print);
-  Sheet.SetPageHeader(texts.Header);
-  Sheet.SetPageFooter(texts.Footer);
+  File.SetPageHeader(texts.Header);
+  File.SetPageFooter(texts.Footer);
+  ExportPrintTitles(File);
 }
 
-void TGvGridExcelIO::ExportCellSizes(TGridBridgeSheet& Sheet, int32_t mX, int32_t mY) {
+void TGvGridExcelIO::ExportPrintTitles(TExcelFile& File) {
+  TGvStringGrid& grid = Grid();
+  const TGvPrintSettings& print = grid.PrintSettings();
+  // The titles are the sheet rows and columns the fixed ones were written
+  // to; fixed rows or columns that are not exported repeat nothing.
+  const int32_t lastRow = std::min(grid.GetFixedRowsEx() - 1 + FXlsStartRow - FGridStartRow, kLastSheetRow);
+  const int32_t lastCol = std::min(grid.GetFixedColsEx() - 1 + FXlsStartCol - FGridStartCol, kLastSheetCol);
+  std::u16string formula;
+  if (print.RepeatFixedRows && lastRow >= FXlsStartRow) formula = u"=" + WholeRows(FXlsStartRow, lastRow);
+  if (print.RepeatFixedCols && lastCol >= FXlsStartCol)
+    formula += (formula.empty() ? u"=" : u",") + WholeColumns(FXlsStartCol, lastCol);
+  if (formula.empty()) return;
+  TXlsNamedRange titles{kPrintTitlesName, formula, 0, File.GetActiveSheet()};
+  File.AddRange(titles);
+}
+
+void TGvGridExcelIO::ExportCellSizes(TExcelFile& File, int32_t mX, int32_t mY) {
   TGvStringGrid& grid = Grid();
   int32_t x = FXlsStartRow;
   int32_t k = 0;
@@ -180,39 +211,38 @@ void TGvGridExcelIO::ExportCellSizes(TGridBridgeSheet& Sheet, int32_t mX, int32_
       ++k;
       continue;
     }
-    Sheet.SetRowHeight(x++, SheetSize((grid.GetRowHeights(r - k) - mY) * 15.0));
+    File.SetRowHeight(x++, SheetSize((grid.GetRowHeights(r - k) - mY) * 15.0));
   }
   x = FXlsStartCol;
   for (int32_t c = FGridStartCol; c < grid.GetColCountEx() && x <= kLastSheetCol; ++c) {
     if (grid.IsHiddenColumn(c)) {
       if (!Options.ExportHiddenColumns) continue;
-      Sheet.SetColumnHidden(x, true);
+      File.SetColumnHidden(x, true);
     }
-    Sheet.SetColumnWidth(x++, SheetSize((grid.GetAllColWidths(c) - mX) * 256.0 / 7));
+    File.SetColumnWidth(x++, SheetSize((grid.GetAllColWidths(c) - mX) * 256.0 / 7));
   }
 }
 
-void TGvGridExcelIO::ExportSheet(TGxXLSFile& File) {
+void TGvGridExcelIO::ExportSheet(TExcelFile& File) {
   TGvStringGrid& grid = Grid();
-  TGridBridgeSheet sheet(File);
   const int32_t mX = Options.ExportCellMargins ? 0 : grid.XMargin();
   const int32_t mY = Options.ExportCellMargins ? 0 : grid.YMargin();
-  if (Options.ExportPrintOptions) ExportPrintOptions(sheet);
-  sheet.SetOutlineSummaryRowsBelowDetail(Options.ExportSummaryRowsBelowDetail);
-  sheet.SetOutlineSummaryColsRightOfDetail(Options.ExportSummaryRowsBelowDetail);
-  sheet.SetShowGridLines(Options.ExportShowGridLines);
-  TSheetExport run{File, sheet,
-                   TGridColourChooser(File.GetTWorkbook().Globals(), Options.UseExcelStandardColorPalette
-                                                                          ? BooleanArray{}
-                                                                          : sheet.GetUsedPaletteColors()),
-                   {}, grid.GetRowCountEx()};
+  if (Options.ExportPrintOptions) ExportPrintOptions(File);
+  File.SetOutlineSummaryRowsBelowDetail(Options.ExportSummaryRowsBelowDetail);
+  File.SetOutlineSummaryColsRightOfDetail(Options.ExportSummaryRowsBelowDetail);
+  File.SetShowGridLines(Options.ExportShowGridLines);
+  TSheetExport run{
+      File,
+      TGridColourChooser(File, Options.UseExcelStandardColorPalette ? BooleanArray{} : File.GetUsedPaletteColors()),
+      {},
+      grid.GetRowCountEx()};
 
   grid.ExportNotification(0, -1);
   const int32_t hidden = grid.NumHiddenColumns();
   const int32_t colLimit = grid.GetColCountEx() + (Options.ExportHiddenColumns ? hidden : 0);
   {
     const TRaisedColumns raised(grid, hidden);
-    if (Options.ExportCellSizes) ExportCellSizes(sheet, mX, mY);
+    if (Options.ExportCellSizes) ExportCellSizes(File, mX, mY);
     run.Memory.assign(static_cast<std::size_t>(grid.GetColCountEx() + 2), {});
     for (int32_t r = FGridStartRow; r < run.RowCount; ++r) {
       const int32_t xr = r + FXlsStartRow - FGridStartRow;
@@ -225,7 +255,7 @@ void TGvGridExcelIO::ExportSheet(TGxXLSFile& File) {
       }
       const int32_t level = grid.GetNodeLevel(r);
       if (Options.ExportCellProperties && level >= 0 && level <= kDeepestOutlineLevel)
-        sheet.SetRowOutlineLevel(xr + 1, std::min(xr + grid.GetNodeSpan(r) - 1, kLastSheetRow), level);
+        File.SetRowOutlineLevel(xr + 1, std::min(xr + grid.GetNodeSpan(r) - 1, kLastSheetRow), level);
     }
   }
   grid.ExportNotification(2, -1);
@@ -233,13 +263,14 @@ void TGvGridExcelIO::ExportSheet(TGxXLSFile& File) {
 
 void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t xr, int32_t xc) {
   TGvStringGrid& grid = Grid();
+  TExcelFile& file = Run.File;
   const std::optional<TCellProperties> P = grid.GetGridObject(w, r);
   if (P && !P->IsBaseCell) return;
   const bool spans = P && (P->SpanX > 0 || P->SpanY > 0);
   if (spans)
-    Run.Sheet.MergeCells(xr, xc, std::min(xr + P->SpanY, kLastSheetRow), std::min(xc + P->SpanX, kLastSheetCol));
+    file.MergeCells(xr, xc, std::min(xr + P->SpanY, kLastSheetRow), std::min(xc + P->SpanX, kLastSheetCol));
 
-  TGxFormat F = Run.Sheet.EffectiveFormat(xr, xc);
+  TGxFormat F = EffectiveFormat(file, xr, xc);
   if (Options.ExportCellProperties)
     ApplyGridAppearance(grid, {w, r, P ? P->SpanX : 0}, Options.ExportHardBorders, F, Run.Colours, Run.Memory);
   if (Options.ExportReadonlyCellsAsLocked) F.Locked = grid.GetReadOnly(w, r);
@@ -255,30 +286,41 @@ void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t
   bool asString = !Options.ExportCellFormats;
   if (OnExportColumnFormat) OnExportColumnFormat(grid, w, r, xc, xr, T, asString);
 
-  // Formulas are written as the text they are typed as: the workbook file
-  // writes no formula records yet.
-  const std::u16string& written = Options.ExportFormulas && BeginsWithEquals(formula) ? formula : T;
+  // A formula cell first gets the text the grid shows, as any cell would,
+  // so that it keeps that value as the formula's result and a formula
+  // that cannot be written still leaves the text in the sheet.
+  const bool isFormula = Options.ExportFormulas && BeginsWithEquals(formula);
   if (asString) {
-    Run.File.SetCellValue(xr, xc, written);
-    if (Options.ExportCellProperties) Run.File.SetCellFormat(xr, xc, Run.File.AddFormat(F));
+    file.SetCellValue(xr, xc, T);
+    if (isFormula) WriteFormula(file, xr, xc, formula, T);
+    if (Options.ExportCellProperties) file.SetCellFormat(xr, xc, file.AddFormat(F));
   } else {
     std::u16string dateFormat = DateFormat;
     std::u16string timeFormat = TimeFormat;
     if (OnDateTimeFormat) OnDateTimeFormat(grid, w, r, xc, xr, T, dateFormat, timeFormat);
-    if (Options.ExportFormulas && BeginsWithEquals(formula)) {
-      Run.File.SetCellValue(xr, xc, formula);
-      if (Options.ExportCellProperties) Run.File.SetCellFormat(xr, xc, Run.File.AddFormat(F));
-    } else {
-      if (!Options.ExportCellProperties) F = Run.Sheet.EffectiveFormat(xr, xc);
-      Run.File.SetCellString(xr, xc, T, F, dateFormat, timeFormat);
-    }
+    if (!Options.ExportCellProperties) F = EffectiveFormat(file, xr, xc);
+    file.SetCellString(xr, xc, T, F, dateFormat, timeFormat);
+    if (isFormula) WriteFormula(file, xr, xc, formula, T);
   }
   if (spans) SpreadOverBlock(Run, *P, xr, xc);
   if (OnProgress) OnProgress(FWorkSheet, FWorkSheetNum, r - FGridStartRow, Run.RowCount - 1 - FGridStartRow);
 }
 
+void TGvGridExcelIO::WriteFormula(TExcelFile& File, int32_t xr, int32_t xc, const std::u16string& Formula,
+                                  const std::u16string& Shown) {
+  // A grid that shows the formula itself shows no result of it: an empty
+  // text, not a 0 that nothing computed, until the formula is recalculated.
+  const TXlsVariant result = Shown == Formula ? TXlsVariant{std::u16string()} : File.GetCellValue(xr, xc);
+  try {
+    File.SetCellFormulaX(xr, xc, Formula, result);
+  } catch (const Exception&) {
+    // Text that only looks like a formula (a word typed with a leading
+    // "=") stays the text it is.
+  }
+}
+
 void TGvGridExcelIO::SpreadOverBlock(TSheetExport& Run, const TCellProperties& P, int32_t xr, int32_t xc) {
-  const int32_t X = Run.File.AddFormat(Run.Sheet.EffectiveFormat(xr, xc));
+  const int32_t X = Run.File.AddFormat(EffectiveFormat(Run.File, xr, xc));
   for (int32_t i = std::min(P.SpanY, kLastSheetRow - xr); i >= 0; --i)
     for (int32_t j = std::min(P.SpanX, kLastSheetCol - xc); j >= 0; --j) Run.File.SetCellFormat(xr + i, xc + j, X);
 }

@@ -1,7 +1,8 @@
 // TGvGridExcelIO::XLSImport and LoadSheetNames: one sheet of a workbook
-// read into a grid, with texts as the sheet shows them (or typed values),
-// fonts, colours, fills, rotation, alignment, merged blocks, sizes and row
-// outline nodes.
+// read into a grid, with texts as the sheet shows them (or typed values,
+// or the formulas themselves), fonts, colours, fills, rotation, alignment,
+// merged blocks, sizes and row outline nodes, through the spreadsheet-file
+// interface.
 #include <algorithm>
 #include <cmath>
 
@@ -57,17 +58,19 @@ class TGridUpdate {
 }  // namespace
 
 struct TGvGridExcelIO::TSheetImport {
-  TGxXLSFile& File;
-  TGridBridgeSheet& Sheet;
+  TExcelFile& File;
   TGvStringGrid& Grid;
   double Z = 1;
   int32_t LastRow = 0;
   int32_t LastCol = 0;
 
+  // The palette colour of a format's font; its index is 1 to 56.
+  TGvColor FontColour(const TGxFormat& F) { return File.GetColorPalette(static_cast<uint8_t>(F.Font.ColorIndex)); }
+
   // The fill colour of a format: its pattern's colour, white without one.
   TGvColor FillColour(const TGxFormat& F) {
     if (F.FillPattern.Pattern != 1 && IsPaletteIndex(F.FillPattern.FgColorIndex))
-      return Sheet.ColorPalette(F.FillPattern.FgColorIndex);
+      return File.GetColorPalette(static_cast<uint8_t>(F.FillPattern.FgColorIndex));
     return kGvWhite;
   }
 };
@@ -86,7 +89,7 @@ void TGvGridExcelIO::XLSImport(const std::u16string& FileName, int32_t SheetNumb
   Import(FileName, SheetNumber, {});
 }
 
-void TGvGridExcelIO::OpenForImport(TGxXLSFile& File, const std::u16string& FileName) {
+void TGvGridExcelIO::OpenForImport(TExcelFile& File, const std::u16string& FileName) {
   // A text file gives a workbook without sheets: text is not read into
   // sheets here.
   if (!IsTextFile(FileName)) File.OpenFile(FileName);
@@ -94,12 +97,13 @@ void TGvGridExcelIO::OpenForImport(TGxXLSFile& File, const std::u16string& FileN
 
 void TGvGridExcelIO::LoadSheetNames(const std::u16string& FileName) {
   TConnectedXLSFile connected;
-  OpenForImport(connected.File, FileName);
+  TExcelFile& file = connected.File();
+  OpenForImport(file, FileName);
   FSheetNames.clear();
-  FWorkSheetNum = connected.File.SheetCount();
+  FWorkSheetNum = file.SheetCount();
   for (int32_t i = 1; i <= FWorkSheetNum; ++i) {
-    connected.File.SetActiveSheet(i);
-    FSheetNames.push_back(connected.File.GetActiveSheetName());
+    file.SetActiveSheet(i);
+    FSheetNames.push_back(file.GetActiveSheetName());
     FWorkSheet = i;
   }
 }
@@ -109,7 +113,7 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   const bool allSheets = FWorkbook != nullptr && SheetNumber < 0 && SheetName.empty();
   if (!allSheets && !Grid().CanImport()) RaiseXls(msg::CannotTakeImportedCells);
   TConnectedXLSFile connected;
-  TGxXLSFile& file = connected.File;
+  TExcelFile& file = connected.File();
   OpenForImport(file, FileName);
   if (allSheets) {
     FWorkbook->SetActiveSheet(0);
@@ -117,7 +121,8 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   }
 
   const int32_t n = file.SheetCount();
-  const int32_t fileActive = n > 0 ? file.GetTWorkbook().ActiveSheet() + 1 : 0;
+  // A file just opened works on the sheet it was saved with active.
+  const int32_t fileActive = n > 0 ? file.GetActiveSheet() : 0;
   FSheetNames.assign(static_cast<std::size_t>(n), {});
   FWorkSheetNum = n;
   bool matched = false;
@@ -155,15 +160,14 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   Grid().SetVAlignment(TGvVAlignment::Bottom);
 }
 
-void TGvGridExcelIO::ImportSheet(TGxXLSFile& File) {
+void TGvGridExcelIO::ImportSheet(TExcelFile& File) {
   TGvStringGrid& grid = Grid();
-  TGridBridgeSheet sheet(File);
   const TGridUpdate update(grid);
-  TSheetImport run{File, sheet, grid};
-  run.Z = (ZoomSaved ? sheet.SheetZoom() : FZoom) / 100.0;
+  TSheetImport run{File, grid};
+  run.Z = (ZoomSaved ? File.GetSheetZoom() : FZoom) / 100.0;
   if (Options.ImportClearCells) grid.ClearAll();
-  if (Options.ImportPrintOptions && (sheet.PrintOptions() & kPrintOptionNoOrientation) == 0)
-    grid.PrintSettings().Portrait = (sheet.PrintOptions() & kPrintOptionPortrait) != 0;
+  if (Options.ImportPrintOptions && (File.GetPrintOptions() & kPrintOptionNoOrientation) == 0)
+    grid.PrintSettings().Portrait = (File.GetPrintOptions() & kPrintOptionPortrait) != 0;
 
   if (AutoResizeGrid) {
     const int32_t extraRows = grid.FloatingFooterVisible() ? 1 : std::max(grid.FixedFooters(), 0);
@@ -174,26 +178,27 @@ void TGvGridExcelIO::ImportSheet(TGxXLSFile& File) {
     if (cols > grid.GetFixedColsEx()) grid.SetColCountEx(cols + extraCols);
   }
   if (Options.ImportCellSizes) {
-    grid.SetDefRowHeightEx(Rounded(sheet.DefaultRowHeight() / 15.0 * run.Z) + grid.YMargin());
-    grid.SetDefaultColWidth(Rounded(sheet.DefaultColWidth() * 7 / 256.0 * run.Z) + grid.XMargin());
+    grid.SetDefRowHeightEx(Rounded(File.GetDefaultRowHeight() / 15.0 * run.Z) + grid.YMargin());
+    grid.SetDefaultColWidth(Rounded(File.GetDefaultColWidth() * 7 / 256.0 * run.Z) + grid.XMargin());
   }
 
   run.LastRow = std::min(File.MaxRow(), grid.GetRowCountEx() + FXlsStartRow - 1 - FGridStartRow);
   run.LastCol = std::min(File.MaxCol(), grid.GetColCountEx() + FXlsStartCol - 1 - FGridStartCol);
   for (int32_t x = FXlsStartRow; x <= run.LastRow; ++x) {
     const int32_t g = x - FXlsStartRow + FGridStartRow;
-    if (Options.ImportCellSizes) grid.SetRowHeights(g, Rounded(sheet.RowHeight(x) / 15.0 * run.Z) + grid.YMargin());
-    const int32_t rowFormat = sheet.RowFormat(x);
+    if (Options.ImportCellSizes)
+      grid.SetRowHeights(g, Rounded(File.GetRowHeight(x) / 15.0 * run.Z) + grid.YMargin());
+    const int32_t rowFormat = File.GetRowFormat(x);
     if (rowFormat >= 0 && Options.ImportCellProperties) {
       const TGxFormat F = File.GetFormatList(rowFormat);
       grid.SetRowColor(g, run.FillColour(F));
-      if (IsPaletteIndex(F.Font.ColorIndex)) grid.SetRowFontColor(g, sheet.ColorPalette(F.Font.ColorIndex));
+      if (IsPaletteIndex(F.Font.ColorIndex)) grid.SetRowFontColor(g, run.FontColour(F));
     }
   }
   if (Options.ImportCellSizes)
     for (int32_t y = FXlsStartCol; y <= run.LastCol; ++y)
       grid.SetColWidths(y - FXlsStartCol + FGridStartCol,
-                        Rounded(sheet.ColumnWidth(y) * 7 / 256.0 * run.Z) + grid.XMargin());
+                        Rounded(File.GetColumnWidth(y) * 7 / 256.0 * run.Z) + grid.XMargin());
 
   for (int32_t x = FXlsStartRow; x <= run.LastRow; ++x) {
     for (int32_t y = FXlsStartCol; y <= run.LastCol; ++y) ImportCell(run, x, y);
@@ -206,15 +211,15 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
   TGvStringGrid& grid = Run.Grid;
   const int32_t h = y - FXlsStartCol + FGridStartCol;
   const int32_t g = x - FXlsStartRow + FGridStartRow;
-  const TGxFormat F = Run.Sheet.EffectiveFormat(x, y);
-  const TXlsCellRange B = Run.Sheet.CellMergedBounds(x, y);
+  const TGxFormat F = EffectiveFormat(Run.File, x, y);
+  const TXlsCellRange B = Run.File.GetCellMergedBounds(x, y);
   if (B.Left != y || B.Top != x) return;
   if (B.Right > y || B.Bottom > x) grid.MergeCells(h, g, B.Right - B.Left + 1, B.Bottom - B.Top + 1);
   if (Options.ImportLockedCellsAsReadonly) grid.SetReadOnly(h, g, F.Locked);
 
-  const TXlsVariant V = Run.File.GetCellValue(x, y);
+  TXlsVariant V = Run.File.GetCellValue(x, y);
   if (Options.ImportCellProperties) {
-    grid.SetFontColors(h, g, IsPaletteIndex(F.Font.ColorIndex) ? Run.Sheet.ColorPalette(F.Font.ColorIndex) : 0);
+    grid.SetFontColors(h, g, IsPaletteIndex(F.Font.ColorIndex) ? Run.FontColour(F) : 0);
     grid.SetFontSizes(h, g, static_cast<int32_t>(std::trunc(F.Font.Size20 / 20.0 * Run.Z)));
     grid.SetFontNames(h, g, F.Font.Name);
     const TGvFontStyle style = StyleOf(F);
@@ -231,6 +236,10 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
       default:
         if (std::holds_alternative<bool>(V)) alignment = TGvHAlignment::Center;
         else if (VarIsText(V)) alignment = TGvHAlignment::Left;
+    }
+    if (Options.ImportFormulas) {
+      std::u16string formula = Run.File.GetCellFormula(x, y);
+      if (!formula.empty() && formula[0] == u'=') V = std::move(formula);
     }
     grid.SetAlignments(h, g, alignment);
   }
@@ -255,7 +264,7 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
     grid.SetFloats(h, g, number);
     return;
   }
-  const double offset = Run.Sheet.Options1904Dates() ? kDays1904Offset : 0;
+  const double offset = Run.File.GetOptions1904Dates() ? kDays1904Offset : 0;
   if (hasDate && hasTime) setText();
   else if (hasDate) grid.SetDates(h, g, number + offset);
   else grid.SetTimes(h, g, number + offset);
@@ -264,9 +273,9 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
 void TGvGridExcelIO::ImportOutlineNodes(TSheetImport& Run) {
   for (int32_t level = 1; level <= kDeepestOutlineLevel; ++level) {
     for (int32_t a = FXlsStartRow; a <= Run.LastRow; ++a) {
-      if (Run.Sheet.GetRowOutlineLevel(a) != level) continue;
+      if (Run.File.GetRowOutlineLevel(a) != level) continue;
       int32_t n = 1;
-      while (a + n <= Run.LastRow && Run.Sheet.GetRowOutlineLevel(a + n) >= level) ++n;
+      while (a + n <= Run.LastRow && Run.File.GetRowOutlineLevel(a + n) >= level) ++n;
       // The node row is the sheet row before the run, as a grid row.
       Run.Grid.AddNode(a - 1 - FXlsStartRow + FGridStartRow, n + 1);
       a += n - 1;

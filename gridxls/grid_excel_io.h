@@ -1,6 +1,6 @@
 // TGvGridExcelIO: moves a grid's content to and from Excel 97-2003
-// workbooks. XLSExport writes the grid's cells (texts, values, formats),
-// column widths, row heights, merged cells, row outline levels and print
+// workbooks. XLSExport writes the grid's cells (texts, values, formulas,
+// formats), column widths, row heights, merged cells, row outline levels and print
 // settings into one sheet of a new or existing workbook, or every sheet of
 // a grid workbook into a new file; XLSImport reads one sheet back into a
 // grid that takes imported cells, or every sheet into a grid workbook;
@@ -25,8 +25,7 @@
 
 namespace qm::gridxls {
 
-class TGxXLSFile;
-class TGridBridgeSheet;
+class TExcelFile;
 
 // Grid, grid column and row, sheet column and row, the cell text.
 using TGxFormatCellEvent = std::function<void(TGvStringGrid& Sender, int32_t GridCol, int32_t GridRow, int32_t XlsCol,
@@ -117,19 +116,26 @@ class TGvGridExcelIO {
  private:
   // ---- Export (grid_excel_export.cpp) ----
   bool ConfirmOverwrite(const std::u16string& FileName) const;
-  void PrepareTargetSheet(TGxXLSFile& File, const std::u16string& FileName, const std::u16string& SheetName,
+  void PrepareTargetSheet(TExcelFile& File, const std::u16string& FileName, const std::u16string& SheetName,
                           int32_t SheetPos, TInsertInSheet InsertInSheet, bool Exists);
-  void ExportSheet(TGxXLSFile& File);
-  void ExportPrintOptions(TGridBridgeSheet& Sheet);
-  void ExportCellSizes(TGridBridgeSheet& Sheet, int32_t mX, int32_t mY);
+  void ExportSheet(TExcelFile& File);
+  void ExportPrintOptions(TExcelFile& File);
+  // The built-in name Print_Titles of the active sheet, when the grid
+  // repeats its fixed rows or columns on every page.
+  void ExportPrintTitles(TExcelFile& File);
+  void ExportCellSizes(TExcelFile& File, int32_t mX, int32_t mY);
   struct TSheetExport;
   void ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t xr, int32_t xc);
+  // Formula into the cell, which holds what the grid shows (Shown) as the
+  // formula's result; a formula that cannot be written leaves the cell so.
+  static void WriteFormula(TExcelFile& File, int32_t xr, int32_t xc, const std::u16string& Formula,
+                           const std::u16string& Shown);
   void SpreadOverBlock(TSheetExport& Run, const TCellProperties& P, int32_t xr, int32_t xc);
 
   // ---- Import (grid_excel_import.cpp) ----
   void Import(const std::u16string& FileName, int32_t SheetNumber, const std::u16string& SheetName);
-  void OpenForImport(TGxXLSFile& File, const std::u16string& FileName);
-  void ImportSheet(TGxXLSFile& File);
+  void OpenForImport(TExcelFile& File, const std::u16string& FileName);
+  void ImportSheet(TExcelFile& File);
   struct TSheetImport;
   void ImportCell(TSheetImport& Run, int32_t x, int32_t y);
   void ImportOutlineNodes(TSheetImport& Run);
@@ -137,7 +143,7 @@ class TGvGridExcelIO {
   // The grid worked on; raises "There is no GvStringGrid assigned to this
   // component" without one.
   TGvStringGrid& Grid();
-  void ExportAllSheets(TGxXLSFile& File);
+  void ExportAllSheets(TExcelFile& File);
 
   TGvStringGrid* FGrid = nullptr;
   TGvGridWorkbook* FWorkbook = nullptr;

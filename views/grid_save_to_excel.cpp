@@ -29,6 +29,14 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
   io.Options.ExportCellSizes = true;
   io.Options.ExportCellFormats = true;
   io.Options.ExportShowInExcel = true;
+  // The list's texts are data: a word that begins with "=" is no formula.
+  // Only a formula the owner gives for a cell is written as one.
+  const gridxls::TGxGetCellFormulaEvent ownerFormulas = io.OnGetCellFormula;
+  io.OnGetCellFormula = [&ownerFormulas](gridxls::TGvStringGrid& Sender, int32_t GridCol, int32_t GridRow,
+                                         const std::u16string& Value, std::u16string& Formula) {
+    if (ownerFormulas) ownerFormulas(Sender, GridCol, GridRow, Value, Formula);
+    if (Formula == Value) Formula.clear();
+  };
   bool saved = false;
   try {
     saved = io.XLSExport(platform::Utf8ToUtf16(fileName));
@@ -37,6 +45,7 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
   } catch (const std::exception& e) {
     platform::ShowErrorMessage(platform::Utf8ToUtf16(e.what()));
   }
+  io.OnGetCellFormula = ownerFormulas;
   io.SetGvStringGrid(nullptr);
   grid.Repaint();
   return saved;

@@ -2,7 +2,8 @@
 // (gridxls::TGvGridExcelIO) as an Excel 97-2003 workbook, with the
 // screen's colours, fonts, column widths and number formats; the grid
 // content starts on the sheet's third row. The saved file is handed to the
-// desktop's opener.
+// desktop's opener. Cells are formulas only where the bridge's
+// OnGetCellFormula gives one; a list text is never taken for a formula.
 //
 // An existing file of that name is replaced only by the complete new
 // workbook; a failed export leaves it as it was and is reported.

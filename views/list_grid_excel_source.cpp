@@ -55,6 +55,10 @@ TListGridExcelSource::TListGridExcelSource(TQMGvStringGrid& grid, const TGridExc
     if (fixed || (r >= range.FirstRow && r <= range.LastRow)) fRows.push_back(r);
     if (fixed) ++fFixedRows;
   }
+  // The heading row, the header lines and the row numbers head every
+  // printed page of the workbook, as they head the screen.
+  fPrint.RepeatFixedRows = true;
+  fPrint.RepeatFixedCols = true;
   OnGetFloatFormat = [this](int32_t Col, int32_t Row, bool& IsFloat, std::u16string& Format) {
     Format = NumberFormatOf(Col, Row);
     IsFloat = !Format.empty();

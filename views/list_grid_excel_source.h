@@ -5,7 +5,8 @@
 // screen shows. Rows and columns outside the range being saved are hidden
 // from the bridge (the list grid itself is left as it is); the fixed
 // heading row and row-number column always stay, and the bridge's start
-// row and column decide whether they are written.
+// row and column decide whether they are written. Those written repeat on
+// every printed page of the workbook.
 #pragma once
 
 #include <cstdint>

@@ -20,13 +20,12 @@ class GridAppearanceTest : public ::testing::Test {
     file.Connect();
     file.NewFile(1);
   }
-  TWorkbookGlobals& Globals() { return file.GetTWorkbook().Globals(); }
 
   TGxXLSFile file;
 };
 
 TEST_F(GridAppearanceTest, StandardPaletteGivesTheNearestColourAndTheLowerIndexOnATie) {
-  TGridColourChooser colours(Globals(), {});
+  TGridColourChooser colours(file, {});
   EXPECT_EQ(StandardPalette(colours.NearestColorIndex(kRed) - 1), kRed);
   // A dark grey is nearest to black, the first entry.
   EXPECT_EQ(colours.NearestColorIndex(0x101010), 1);
@@ -36,15 +35,15 @@ TEST_F(GridAppearanceTest, StandardPaletteGivesTheNearestColourAndTheLowerIndexO
 
 TEST_F(GridAppearanceTest, FreePaletteLetsAnExactColourTakeOverTheNearestUnusedEntry) {
   const TGvColor odd = 0x123456;
-  TGridColourChooser standard(Globals(), {});
+  TGridColourChooser standard(file, {});
   const int32_t nearest = standard.NearestColorIndex(odd);
   BooleanArray used(StandardPaletteCount + 1, false);
   used[static_cast<std::size_t>(nearest)] = true;
-  TGridColourChooser free(Globals(), used);
+  TGridColourChooser free(file, used);
   const int32_t taken = free.NearestColorIndex(odd);
   EXPECT_NE(taken, nearest);
   EXPECT_GT(taken, 2);
-  EXPECT_EQ(Globals().GetColorPalette(taken - 1), odd);
+  EXPECT_EQ(file.GetColorPalette(static_cast<uint8_t>(taken)), odd);
   EXPECT_EQ(free.NearestColorIndex(odd), taken) << "the same colour again finds its entry";
 }
 
@@ -63,7 +62,7 @@ TEST_F(GridAppearanceTest, FontFillAlignmentAndStyleFollowTheGrid) {
   cell.Font = {u"Courier New", -16, 96, kRed, {true, false, true, false}};
   cell.HAlignment = TGvHAlignment::Right;
   TRowBorderArray memory(5);
-  TGridColourChooser colours(Globals(), {});
+  TGridColourChooser colours(file, {});
 
   TGxFormat F;
   F.Font.Style = TGxFontStyle::flsSuperscript | TGxFontStyle::flsItalic;
@@ -93,7 +92,7 @@ TEST_F(GridAppearanceTest, BordersCarryDownAndAcross) {
   grid.Cell(2, 3).Borders = cbBottom | cbRight;
   grid.Cell(2, 3).BorderPen = {kRed};
   TRowBorderArray memory(static_cast<std::size_t>(grid.GetColCountEx() + 2));
-  TGridColourChooser colours(Globals(), {});
+  TGridColourChooser colours(file, {});
 
   TGxFormat own, right, below;
   ExportCellBorders(grid, {2, 3, 0}, false, own, colours, memory);
@@ -115,7 +114,7 @@ class NoGridLines : public TGvMemoryGrid {
 TEST_F(GridAppearanceTest, HardBordersComeFromGridLinesOnlyWhenTheGridDrawsThem) {
   TGvMemoryGrid lined(3, 3);
   NoGridLines plain(3, 3);
-  TGridColourChooser colours(Globals(), {});
+  TGridColourChooser colours(file, {});
   TRowBorderArray memory(5);
   TGxFormat F;
   ExportCellBorders(plain, {1, 1, 0}, true, F, colours, memory);

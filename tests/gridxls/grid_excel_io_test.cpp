@@ -1,7 +1,8 @@
 // The workbook bridge on a grid kept in memory: a grid exported and
 // imported back equal (texts, numbers, fonts, colours, sizes, merged
-// blocks, outline nodes), the workbook read by python3-xlrd, the choice of
-// target sheet in an existing file, overwriting, and the import's errors.
+// blocks, outline nodes), the workbook read by python3-xlrd, formulas and
+// print titles as an outside reader sees them, the choice of target sheet
+// in an existing file, overwriting, and the import's errors.
 #include "gridxls/grid_excel_io.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "gx_test_support.h"
 #include "platform/rt/utf.h"
 #include "tests/platform/services/recording_responder.h"
+#include "xls_formulas_script.h"
 
 namespace qm::gridxls {
 namespace {
@@ -115,6 +117,84 @@ print(book.colour_map[book.xf_list[s.cell_xf_index(2, 0)].background.pattern_col
             "[(4, 5, 0, 3)]\n"
             "Courier New 700 1 (0, 0, 255)\n"
             "(255, 255, 0)\n");
+}
+
+TEST_F(GridExcelIOTest, FormulasGoInAsFormulasWithTheResultTheGridShows) {
+  TGvMemoryGrid source(3, 4);
+  const char16_t* texts[3][2] = {{u"2", u"3"}, {u"5", u"=A1*B1"}, {u"=SUM(A1", u"25%"}};
+  for (int32_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < 2; ++c) source.Cell(c + 1, r + 1).Text = texts[r][c];
+  // The grid shows results; the formulas behind two of them come from the owner.
+  io.OnGetCellFormula = [](TGvStringGrid&, int32_t GridCol, int32_t GridRow, const std::u16string&,
+                           std::u16string& Formula) {
+    if (GridCol == 1 && GridRow == 2) Formula = u"=A1+B1";
+    if (GridCol == 2 && GridRow == 3) Formula = u"=A1/8";
+  };
+  io.SetGvStringGrid(&source);
+  ASSERT_TRUE(io.XLSExport(Path("formulas.xls")));
+
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", test::kFormulasAndNamesScript, folder.File("formulas.xls"));
+  if (run.available) {
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "1 0 A1+B1 5.0 General\n"
+              "1 1 A1*B1 '' General\n"
+              "2 1 A1/8.0 0.25 0%\n"
+              "--\n");
+  }
+
+  // The values as the grid showed them; with the cells' properties, the
+  // formulas themselves.
+  for (const bool properties : {false, true}) {
+    TGvMemoryGrid copy(1, 1);
+    io.SetGvStringGrid(&copy);
+    io.Options.ImportCellProperties = properties;
+    io.XLSImport(Path("formulas.xls"));
+    const std::u16string expected[3][2] = {{u"2", u"3"},
+                                           {properties ? u"=A1+B1" : u"5", properties ? u"=A1*B1" : u""},
+                                           {u"=SUM(A1", properties ? u"=A1/8" : u"25%"}};
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t c = 0; c < 2; ++c)
+        EXPECT_EQ(copy.GetWideCells(c + 1, r + 1), expected[r][c]) << properties << " " << c << "," << r;
+  }
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
+}
+
+TEST_F(GridExcelIOTest, PrintTitlesAreTheSheetRowsAndColumnsTheFixedOnesWentTo) {
+  const struct {
+    bool rows, cols;
+    int32_t gridStartRow, gridStartCol, xlsStartRow;
+    const char* titles;  // as xlrd reads them: 0-based, the last row and column excluded
+  } cases[] = {
+      {true, true, 0, 0, 1, "Print_Titles 1 0 [(0, 2, 0, 256), (0, 65536, 0, 1)]\n"},
+      {true, false, 0, 0, 1, "Print_Titles 1 0 [(0, 2, 0, 256)]\n"},
+      {false, true, 0, 0, 1, "Print_Titles 1 0 [(0, 65536, 0, 1)]\n"},
+      // Fixed rows written lower down repeat where they are.
+      {true, false, 0, 1, 3, "Print_Titles 1 0 [(2, 4, 0, 256)]\n"},
+      // Fixed rows and columns that are not written repeat nothing.
+      {true, true, 2, 1, 1, ""},
+      {false, false, 0, 0, 1, ""},
+  };
+  std::string paths;
+  for (const auto& c : cases) {
+    // Two fixed rows, one fixed column.
+    TGvMemoryGrid source(3, 4, 1, 2);
+    source.PrintSettings().RepeatFixedRows = c.rows;
+    source.PrintSettings().RepeatFixedCols = c.cols;
+    io.SetGvStringGrid(&source);
+    io.SetGridStartRow(c.gridStartRow);
+    io.SetGridStartCol(c.gridStartCol);
+    io.SetXlsStartRow(c.xlsStartRow);
+    const std::string path = folder.File("titles" + std::to_string(&c - cases) + ".xls");
+    ASSERT_TRUE(io.XLSExport(platform::Utf8ToUtf16(path)));
+    paths += (paths.empty() ? "" : ";") + path;
+  }
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", test::kFormulasAndNamesScript, paths);
+  if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string expected;
+  for (const auto& c : cases) expected += c.titles + std::string("--\n");
+  EXPECT_EQ(run.output, expected);
 }
 
 TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {

@@ -1,7 +1,9 @@
 // A list grid saved through the workbook bridge (SaveToExcel): the chosen
 // range with the screen's colours, fonts, widths and numbers with their
-// decimals, read by python3-xlrd and imported back equal; the saved file
-// handed to the desktop's opener; a failure shown and the old file kept.
+// decimals, read by python3-xlrd and imported back equal; formulas the
+// owner gives and the heading rows repeated on every printed page, as an
+// outside reader sees them; the saved file handed to the desktop's opener;
+// a failure shown and the old file kept.
 #include "views/grid_save_to_excel.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
+#include "tests/gridxls/xls_formulas_script.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -47,6 +50,16 @@ protected:
     return {TFakeList::kWord, grid.FixedRows(), TFakeList::kShare, grid.RowCount() - 1};
   }
   std::string Path() const { return PathOf("list.xls"); }
+  // The saved workbook read into Copy from its third row on, as the grid's
+  // rows from the heading row on.
+  void ImportInto(gridxls::TGvMemoryGrid& Copy, bool CellProperties) const {
+    gridxls::TGvGridExcelIO io;
+    io.SetGvStringGrid(&Copy);
+    io.SetXlsStartRow(3);
+    io.SetGridStartRow(0);
+    io.Options.ImportCellProperties = CellProperties;
+    io.XLSImport(platform::Utf8ToUtf16(Path()));
+  }
 };
 
 TEST_F(GridSaveToExcelTest, TheWorkbookHoldsWhatTheGridShows) {
@@ -90,12 +103,7 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
 
   TListGridExcelSource shown(grid, WordsToShares());
   gridxls::TGvMemoryGrid copy(1, 1);
-  gridxls::TGvGridExcelIO io;
-  io.SetGvStringGrid(&copy);
-  io.SetXlsStartRow(3);
-  io.SetGridStartRow(0);
-  io.Options.ImportCellProperties = true;
-  io.XLSImport(platform::Utf8ToUtf16(Path()));
+  ImportInto(copy, true);
   ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
   for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
     for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c)
@@ -109,6 +117,65 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
   EXPECT_EQ(word.Font.Name, u"Courier New");
   EXPECT_EQ(word.Font.Height, shown.GetVisualProperties(TFakeList::kWord, 1, false).Font.Height);
   EXPECT_EQ(copy.Cell(TFakeList::kFreq, 1).HAlignment, gridxls::TGvHAlignment::Right);
+}
+
+TEST_F(GridSaveToExcelTest, FormulasAndHeadingRowsReachTheWorkbookAndComeBack) {
+  const std::string missing = testing::PythonModuleMissing("xlrd, olefile");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  Bind({u"Key words of a test"});
+  ASSERT_EQ(grid.FixedRows(), 2) << "the header line and the heading row";
+  for (int32_t i = 0; i < list.Count(); ++i) list.Entry(i).share = static_cast<float>(list.Entry(i).freq * 100.0 / 60);
+  // The owner gives each share as a formula over the frequencies; the
+  // sheet's rows are the bridge's rows moved down to the third.
+  gridxls::TGvGridExcelIO io;
+  io.OnGetCellFormula = [](gridxls::TGvStringGrid& source, int32_t GridCol, int32_t GridRow, const std::u16string&,
+                           std::u16string& Formula) {
+    if (GridCol != TFakeList::kShare || GridRow < source.GetFixedRowsEx()) return;
+    const std::u16string row = platform::Utf8ToUtf16(std::to_string(GridRow + 3));
+    Formula = u"=B" + row + u"*100/SUM($B$5:$B$7)";
+  };
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), io, true, false));
+
+  const std::string read = testing::RunPython(gridxls::test::kFormulasAndNamesScript, {Path()});
+  EXPECT_EQ(read,
+            // The shares with the results the grid showed.
+            "4 2 B5*100.0/SUM($B$5:$B$7) 50.0 #,##0.00\n"
+            "5 2 B6*100.0/SUM($B$5:$B$7) 33.33 #,##0.00\n"
+            "6 2 B7*100.0/SUM($B$5:$B$7) 16.67 #,##0.00\n"
+            // Sheet rows 3 and 4, every column.
+            "Print_Titles 1 0 [(2, 4, 0, 256)]\n"
+            "--\n");
+
+  // As the grid showed it; with the cells' properties, the formulas.
+  TListGridExcelSource shown(grid, WordsToShares());
+  for (const bool properties : {false, true}) {
+    gridxls::TGvMemoryGrid copy(1, 1);
+    ImportInto(copy, properties);
+    ASSERT_EQ(copy.GetRowCountEx(), shown.GetRowCountEx());
+    for (int32_t r = 0; r < shown.GetRowCountEx(); ++r)
+      for (int32_t c = TFakeList::kWord; c <= TFakeList::kShare; ++c) {
+        std::u16string expected = shown.GetWideCells(c, r);
+        if (properties && c == TFakeList::kShare && r >= 2)
+          expected = u"=B" + platform::Utf8ToUtf16(std::to_string(r + 3)) + u"*100/SUM($B$5:$B$7)";
+        EXPECT_EQ(copy.GetWideCells(c, r), expected) << properties << " " << c << "," << r;
+      }
+  }
+}
+
+TEST_F(GridSaveToExcelTest, AWordThatLooksLikeAFormulaStaysAWord) {
+  const std::string missing = testing::PythonModuleMissing("xlrd, olefile");
+  if (!missing.empty()) GTEST_SKIP() << missing;
+  list.AddEntry(u"=1+1", 5);
+  Bind();
+  const platform::testing::TRecordedLaunches launches;
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  EXPECT_EQ(testing::RunPython(gridxls::test::kFormulasAndNamesScript, {Path()}),
+            "Print_Titles 1 0 [(2, 3, 0, 256)]\n--\n")
+      << "no formula cell";
+  gridxls::TGvMemoryGrid copy(1, 1);
+  ImportInto(copy, true);
+  EXPECT_EQ(copy.GetWideCells(TFakeList::kWord, 4), u"=1+1");
 }
 
 TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
