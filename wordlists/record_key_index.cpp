@@ -11,6 +11,14 @@ namespace qm::wordlists {
 namespace {
 
 constexpr std::size_t kFirstSize = 1024;
+// Each key is kept in the arena as its length (four bytes), then its bytes.
+constexpr std::size_t kLengthBytes = sizeof(uint32_t);
+// A slot keeps the top 24 bits of its key's hash, so that nearly every
+// other key in its way is passed without a look at the arena; the rest of
+// the slot's first word is the key's place there.
+constexpr int kKeyAtBits = 40;
+constexpr uint64_t kKeyAtMask = (uint64_t{1} << kKeyAtBits) - 1;
+uint64_t TagOf(uint64_t hash) { return hash & ~kKeyAtMask; }
 
 // Keys are words of a few bytes, looked up once per running word: a few
 // multiplications spread them well enough over the table, at a fraction
@@ -51,16 +59,24 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 
 }  // namespace
 
+std::string_view TRecordKeyIndex::KeyOf(const TSlot& slot) const {
+  const std::size_t at = static_cast<std::size_t>(slot.tag_and_key_at & kKeyAtMask);
+  uint32_t length = 0;
+  std::memcpy(&length, fKeys.data() + at, kLengthBytes);
+  return {fKeys.data() + at + kLengthBytes, length};
+}
+
 // The slot holding key, or the empty slot where it would go.
 std::size_t TRecordKeyIndex::SlotOf(std::string_view key, std::size_t hash) const {
   const std::size_t mask = fSlots.size() - 1;
+  const uint64_t tag = TagOf(hash);
   std::size_t at = hash & mask;
   for (;; at = (at + 1) & mask) {
     const TSlot& slot = fSlots[at];
     if (slot.rec == nullptr) return at;
-    if (slot.hash == hash && slot.key_length == key.size() &&
-        SameBytes(fKeys.data() + slot.key_at, key.data(), key.size()))
-      return at;
+    if ((slot.tag_and_key_at & ~kKeyAtMask) != tag) continue;
+    const std::string_view known = KeyOf(slot);
+    if (known.size() == key.size() && SameBytes(known.data(), key.data(), key.size())) return at;
   }
 }
 
@@ -74,7 +90,11 @@ void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
   const std::size_t hash = HashOf(key);
   TSlot& slot = fSlots[SlotOf(key, hash)];
   if (slot.rec != nullptr) return;
-  slot = {hash, fKeys.size(), key.size(), rec};
+  // Keys are words: none comes near four gigabytes, nor the arena near the
+  // terabyte its offsets can reach.
+  const auto length = static_cast<uint32_t>(key.size());
+  slot = {TagOf(hash) | fKeys.size(), rec};
+  fKeys.append(reinterpret_cast<const char*>(&length), kLengthBytes);
   fKeys.append(key);
   ++fCount;
 }
@@ -89,8 +109,15 @@ void TRecordKeyIndex::Clear() {
 void TRecordKeyIndex::Grow() {
   std::vector<TSlot> old = std::move(fSlots);
   fSlots = std::vector<TSlot>(old.empty() ? kFirstSize : old.size() * 2);
-  for (TSlot& s : old)
-    if (s.rec != nullptr) fSlots[SlotOf(KeyOf(s), s.hash)] = s;
+  const std::size_t mask = fSlots.size() - 1;
+  // Keys are all different: each goes to the first empty slot from its
+  // hash, which the tag's bits cannot give back, so the key is hashed again.
+  for (const TSlot& s : old) {
+    if (s.rec == nullptr) continue;
+    std::size_t at = HashOf(KeyOf(s)) & mask;
+    while (fSlots[at].rec != nullptr) at = (at + 1) & mask;
+    fSlots[at] = s;
+  }
 }
 
 }  // namespace qm::wordlists

@@ -2,7 +2,9 @@
 // has counted before. An open-addressing table of (hash, key, record) kept
 // in one array, the keys' bytes side by side in one arena, so that finding
 // a word seen before costs about one cache line where a node-based map
-// costs a chain of them, and growing the table moves no string. It only
+// costs a chain of them, and growing the table moves no string. A slot is
+// sixteen bytes: the table is touched once per running word and every
+// page of it costs memory that the rest of the job could use. It only
 // remembers where records are: forgetting everything (Clear) is always
 // safe, and records are never removed one by one.
 #pragma once
@@ -28,13 +30,13 @@ public:
 
 private:
   struct TSlot {
-    std::size_t hash = 0;
-    std::size_t key_at = 0;  // where the key's bytes begin in fKeys
-    std::size_t key_length = 0;
+    // The top bits of the key's hash above where its length and bytes
+    // begin in fKeys.
+    uint64_t tag_and_key_at = 0;
     TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
   };
   std::size_t SlotOf(std::string_view key, std::size_t hash) const;
-  std::string_view KeyOf(const TSlot& slot) const { return {fKeys.data() + slot.key_at, slot.key_length}; }
+  std::string_view KeyOf(const TSlot& slot) const;
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full

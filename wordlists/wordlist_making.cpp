@@ -216,6 +216,10 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
     return;
   }
   tree.Traverse();
+  // The rows hold their own copies of the words now. The tree's memory
+  // goes back to the heap, where the sort's collation keys find it, instead
+  // of the sort taking fresh memory from the system.
+  tree.EmptyAndReseed();
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
   fStats->SetOverallEntries(fWords->Count());
   WordlistSettings.run_types = fWords->Count();
