@@ -11,36 +11,8 @@ namespace qm::wordlists {
 namespace {
 
 constexpr std::size_t kFirstSize = 1024;
-// Each key is kept in the arena as its length (four bytes), then its bytes.
-constexpr std::size_t kLengthBytes = sizeof(uint32_t);
-// A slot keeps the top 24 bits of its key's hash, so that nearly every
-// other key in its way is passed without a look at the arena; the rest of
-// the slot's first word is the key's place there.
-constexpr int kKeyAtBits = 40;
-constexpr uint64_t kKeyAtMask = (uint64_t{1} << kKeyAtBits) - 1;
-uint64_t TagOf(uint64_t hash) { return hash & ~kKeyAtMask; }
-
-// Keys are words of a few bytes, looked up once per running word: a few
-// multiplications spread them well enough over the table, at a fraction
-// of the cost of a general-purpose string hash.
-std::size_t HashOf(std::string_view key) {
-  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
-  const char* p = key.data();
-  std::size_t n = key.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    uint64_t v = 0;
-    std::memcpy(&v, p, 8);
-    h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 32;
-  }
-  uint64_t tail = 0;
-  for (std::size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
-  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
-  h ^= h >> 29;
-  h *= 0xBF58476D1CE4E5B9ULL;
-  h ^= h >> 32;
-  return static_cast<std::size_t>(h);
-}
+// Keys of up to this many bytes stand in their slot.
+constexpr std::size_t kPackedBytes = sizeof(uint64_t);
 
 // Equality of two keys of n bytes, compared eight at a time in place: a
 // call to memcmp costs more than the few bytes of a word.
@@ -57,45 +29,66 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// The part of a hash a slot keeps: enough to place the key in any table
+// of fewer than four billion slots, so growing the table needs no key.
+uint32_t KeptHash(uint64_t hash) { return static_cast<uint32_t>(hash); }
+
 }  // namespace
 
-std::string_view TRecordKeyIndex::KeyOf(const TSlot& slot) const {
-  const std::size_t at = static_cast<std::size_t>(slot.tag_and_key_at & kKeyAtMask);
-  uint32_t length = 0;
-  std::memcpy(&length, fKeys.data() + at, kLengthBytes);
-  return {fKeys.data() + at + kLengthBytes, length};
+// Keys are words of a few bytes, looked up once per running word: a few
+// multiplications spread them well enough over the table, at a fraction
+// of the cost of a general-purpose string hash. The last bytes, packed in
+// a word on the way, are the whole of a short key.
+TRecordKeyIndex::TKeyCode TRecordKeyIndex::CodeOf(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ key.size();
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 32;
+  }
+  uint64_t tail = 0;
+  for (std::size_t i = 0; i < n; ++i) tail |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 32;
+  return {h, key.size() <= kPackedBytes ? tail : 0};
 }
 
 // The slot holding key, or the empty slot where it would go.
-std::size_t TRecordKeyIndex::SlotOf(std::string_view key, std::size_t hash) const {
+std::size_t TRecordKeyIndex::SlotOf(std::string_view key, const TKeyCode& code) const {
   const std::size_t mask = fSlots.size() - 1;
-  const uint64_t tag = TagOf(hash);
-  std::size_t at = hash & mask;
+  const uint32_t kept = KeptHash(code.hash);
+  std::size_t at = kept & mask;
   for (;; at = (at + 1) & mask) {
     const TSlot& slot = fSlots[at];
     if (slot.rec == nullptr) return at;
-    if ((slot.tag_and_key_at & ~kKeyAtMask) != tag) continue;
-    const std::string_view known = KeyOf(slot);
-    if (known.size() == key.size() && SameBytes(known.data(), key.data(), key.size())) return at;
+    if (slot.hash != kept || slot.length != key.size()) continue;
+    if (key.size() <= kPackedBytes ? slot.packed_or_key_at == code.packed
+                                   : SameBytes(fKeys.data() + slot.packed_or_key_at, key.data(), key.size()))
+      return at;
   }
 }
 
 TWordlistNodeRec* TRecordKeyIndex::Find(std::string_view key) const {
   if (fSlots.empty()) return nullptr;
-  return fSlots[SlotOf(key, HashOf(key))].rec;
+  return fSlots[SlotOf(key, CodeOf(key))].rec;
 }
 
 void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
   if ((fCount + 1) * 2 > fSlots.size()) Grow();
-  const std::size_t hash = HashOf(key);
-  TSlot& slot = fSlots[SlotOf(key, hash)];
+  const TKeyCode code = CodeOf(key);
+  TSlot& slot = fSlots[SlotOf(key, code)];
   if (slot.rec != nullptr) return;
-  // Keys are words: none comes near four gigabytes, nor the arena near the
-  // terabyte its offsets can reach.
-  const auto length = static_cast<uint32_t>(key.size());
-  slot = {TagOf(hash) | fKeys.size(), rec};
-  fKeys.append(reinterpret_cast<const char*>(&length), kLengthBytes);
-  fKeys.append(key);
+  // Keys are words and their tags: none comes near four gigabytes.
+  slot = {code.packed, static_cast<uint32_t>(key.size()), KeptHash(code.hash), rec};
+  if (key.size() > kPackedBytes) {
+    slot.packed_or_key_at = fKeys.size();
+    fKeys.append(key);
+  }
   ++fCount;
 }
 
@@ -111,10 +104,10 @@ void TRecordKeyIndex::Grow() {
   fSlots = std::vector<TSlot>(old.empty() ? kFirstSize : old.size() * 2);
   const std::size_t mask = fSlots.size() - 1;
   // Keys are all different: each goes to the first empty slot from its
-  // hash, which the tag's bits cannot give back, so the key is hashed again.
+  // place in the larger table.
   for (const TSlot& s : old) {
     if (s.rec == nullptr) continue;
-    std::size_t at = HashOf(KeyOf(s)) & mask;
+    std::size_t at = s.hash & mask;
     while (fSlots[at].rec != nullptr) at = (at + 1) & mask;
     fSlots[at] = s;
   }

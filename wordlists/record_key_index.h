@@ -1,12 +1,12 @@
 // TRecordKeyIndex: the word-list tree's shortcut to the records of words it
-// has counted before. An open-addressing table of (hash, key, record) kept
-// in one array, the keys' bytes side by side in one arena, so that finding
-// a word seen before costs about one cache line where a node-based map
-// costs a chain of them, and growing the table moves no string. A slot is
-// sixteen bytes: the table is touched once per running word and every
-// page of it costs memory that the rest of the job could use. It only
-// remembers where records are: forgetting everything (Clear) is always
-// safe, and records are never removed one by one.
+// has counted before. An open-addressing table of (key, hash, record) kept
+// in one array, so that finding a word seen before costs about one cache
+// line where a node-based map costs a chain of them. Most words are at
+// most eight bytes long: their bytes stand in the slot itself, and only
+// longer keys are kept, side by side, in an arena the slot points into, so
+// growing the table moves no string. It only remembers where records are:
+// forgetting everything (Clear) is always safe, and records are never
+// removed one by one.
 #pragma once
 
 #include <cstddef>
@@ -29,18 +29,24 @@ public:
   std::size_t Count() const { return fCount; }
 
 private:
+  // A key's hash, and the key's bytes packed in a word when they fit.
+  struct TKeyCode {
+    uint64_t hash = 0;
+    uint64_t packed = 0;
+  };
   struct TSlot {
-    // The top bits of the key's hash above where its length and bytes
-    // begin in fKeys.
-    uint64_t tag_and_key_at = 0;
+    // A short key's bytes, or where a long one begins in fKeys.
+    uint64_t packed_or_key_at = 0;
+    uint32_t length = 0;
+    uint32_t hash = 0;  // the low half of the key's hash
     TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
   };
-  std::size_t SlotOf(std::string_view key, std::size_t hash) const;
-  std::string_view KeyOf(const TSlot& slot) const;
+  static TKeyCode CodeOf(std::string_view key);
+  std::size_t SlotOf(std::string_view key, const TKeyCode& code) const;
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full
-  std::string fKeys;
+  std::string fKeys;  // the keys longer than a slot holds
   std::size_t fCount = 0;
 };
 
