@@ -1,12 +1,14 @@
 // TRecordKeyIndex: the word-list tree's shortcut to the records of words it
-// has counted before. An open-addressing table of (key, hash, record) kept
-// in one array, so that finding a word seen before costs about one cache
-// line where a node-based map costs a chain of them. Most words are at
-// most eight bytes long: their bytes stand in the slot itself, and only
-// longer keys are kept, side by side, in an arena the slot points into, so
-// growing the table moves no string. It only remembers where records are:
-// forgetting everything (Clear) is always safe, and records are never
-// removed one by one.
+// has counted before. An open-addressing table of (key, record) kept in one
+// array, so that finding a word seen before costs about one cache line
+// where a node-based map costs a chain of them. A slot is sixteen bytes:
+// the table is touched once per running word, and every page of it is
+// memory the rest of the job cannot use. Most words are at most seven
+// bytes long; their bytes stand in the slot itself. Longer keys are kept,
+// side by side, in an arena the slot points into, so growing the table
+// moves no string. It only remembers where records are: forgetting
+// everything (Clear) is always safe, and records are never removed one by
+// one.
 #pragma once
 
 #include <cstddef>
@@ -29,16 +31,16 @@ public:
   std::size_t Count() const { return fCount; }
 
 private:
-  // A key's hash, and the key's bytes packed in a word when they fit.
+  // A key's hash and its slot word: a key of up to seven bytes is its
+  // bytes with its length in the top byte; a longer key is the long-key
+  // mark in the top byte and part of its hash above where its length and
+  // bytes begin in fKeys.
   struct TKeyCode {
     uint64_t hash = 0;
-    uint64_t packed = 0;
+    uint64_t word = 0;
   };
   struct TSlot {
-    // A short key's bytes, or where a long one begins in fKeys.
-    uint64_t packed_or_key_at = 0;
-    uint32_t length = 0;
-    uint32_t hash = 0;  // the low half of the key's hash
+    uint64_t word = 0;
     TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
   };
   static TKeyCode CodeOf(std::string_view key);
@@ -46,7 +48,7 @@ private:
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full
-  std::string fKeys;  // the keys longer than a slot holds
+  std::string fKeys;  // the keys longer than a slot holds, each after its length
   std::size_t fCount = 0;
 };
 

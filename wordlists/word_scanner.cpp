@@ -91,10 +91,16 @@ bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start
   if (chunk.unicode && !IsUnicode()) ConvertToUnicode(true);
   if (chunk.unicode && fIndexHandler && !fIndexHandler->IndexSettings.IndexUnicode())
     fIndexHandler->ConvertToUnicode();
-  if (chunk.unicode)
-    ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
-  else
-    ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+  try {
+    if (chunk.unicode)
+      ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
+    else
+      ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+  } catch (...) {
+    PlaceUnplacedRecords();
+    throw;
+  }
+  PlaceUnplacedRecords();
   fOverall_Stats.types = DistinctWords();
   return true;
 }
@@ -279,7 +285,10 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   anything probe{&rec};
   anything* found = nullptr;
   if (!fRecordsOnly) {
-    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) found = WhereIs(probe);
+    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) {
+      PlaceUnplacedRecords();
+      found = WhereIs(probe);
+    }
   } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
     // The index holds every record here: it answers for the decoded word.
     found = &probe;
@@ -292,12 +301,21 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
-  if (!fRecordsOnly) {
-    anything node{&added};
-    Add_One_To_Nearest(node);
-  }
+  if (!fRecordsOnly) fUnplacedRecords.push_back(&added);
   fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
+}
+
+void TWordlistTree::PlaceUnplacedRecords() {
+  // Sorted from the last key to the first and put in from the back, so
+  // that a failure leaves waiting exactly the records not in the tree.
+  std::sort(fUnplacedRecords.begin(), fUnplacedRecords.end(),
+            [this](const TWordlistNodeRec* a, const TWordlistNodeRec* b) { return Compare(*a, *b) > 0; });
+  while (!fUnplacedRecords.empty()) {
+    anything node{fUnplacedRecords.back()};
+    Add_One_To_Nearest(node);
+    fUnplacedRecords.pop_back();
+  }
 }
 
 void TWordlistTree::HandleMarker(int32_t code) {

@@ -72,6 +72,7 @@ void TWordlistTree::Seed_Tree() {
 void TWordlistTree::EmptyAndReseed() {
   Clear();
   fRecordOfKey.Clear();
+  fUnplacedRecords.clear();
   fRecords.clear();
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;

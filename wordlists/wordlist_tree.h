@@ -90,7 +90,9 @@ public:
   // bytes into its text. Always true.
   bool Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer = 0);
   // Distinct words counted, the seed keys left out.
-  int32_t DistinctWords() const { return Counter() - fSeedsInTree; }
+  int32_t DistinctWords() const {
+    return Counter() + static_cast<int32_t>(fUnplacedRecords.size()) - fSeedsInTree;
+  }
   // Closes a unit of kind k (1 sentence .. 4 section) of x words in the
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
@@ -209,6 +211,12 @@ private:
   std::unordered_map<std::u16string, int32_t> fRowOfFilteredKey;
   std::deque<TWordlistNodeRec> fRecords;
   int32_t fSeedsInTree = 0;
+  // The words a chunk adds go into the tree when the chunk is done (or
+  // before anything searches the tree), in key order: each descent then
+  // follows much of the one before, through nodes still in the cache,
+  // where a word put in as it comes goes down a path of its own.
+  std::vector<TWordlistNodeRec*> fUnplacedRecords;
+  void PlaceUnplacedRecords();
 };
 
 }  // namespace qm::wordlists

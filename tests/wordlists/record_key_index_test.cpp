@@ -14,7 +14,7 @@ namespace {
 
 TEST(RecordKeyIndexTest, EachKeyFindsItsOwnRecordAsTheTableGrows) {
   // Keys that fit in a slot and keys kept beside it, of lengths around
-  // the eight bytes a slot holds.
+  // the seven bytes a slot holds.
   for (const std::string prefix : {"w", "word", "a longer word "}) {
     std::deque<TWordlistNodeRec> records(5000);
     TRecordKeyIndex index;
@@ -35,12 +35,15 @@ TEST(RecordKeyIndexTest, KeysSharingBytesStayApartAndTheFirstRecordStays) {
   index.Insert(std::string("AB\0C", 4), &b);  // the word AB with the tag C
   index.Insert(std::string("A", 1), &c);
   index.Insert(std::string("AB", 2), &d);
-  index.Insert(std::string("AB\0\0\0\0\0\0", 8), &d);  // its last bytes are the ones a packed AB leaves zero
+  // Keys whose last bytes are the zeros a slot leaves after a short key.
+  index.Insert(std::string("AB\0\0\0\0\0", 7), &d);
+  index.Insert(std::string("AB\0\0\0\0\0\0", 8), &c);
   EXPECT_EQ(index.Find(std::string("AB", 2)), &a);
-  EXPECT_EQ(index.Find(std::string("AB\0\0\0\0\0\0", 8)), &d);
+  EXPECT_EQ(index.Find(std::string("AB\0\0\0\0\0", 7)), &d);
+  EXPECT_EQ(index.Find(std::string("AB\0\0\0\0\0\0", 8)), &c);
   EXPECT_EQ(index.Find(std::string("AB\0C", 4)), &b);
   EXPECT_EQ(index.Find("A"), &c);
-  EXPECT_EQ(index.Count(), 4u);
+  EXPECT_EQ(index.Count(), 5u);
   index.Clear();
   EXPECT_EQ(index.Find("A"), nullptr);
   EXPECT_EQ(index.Count(), 0u);
