@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // As the program itself starts.
-  qm::platform::KeepFreedMemoryForReuse();
+  qm::platform::PrepareHeapForLargeJobs();
   qm::bench::UseBenchmarkSettings();
   const std::vector<std::string> texts(argv + 2, argv + argc);
   const qm::examples::TMadeWordList made = qm::examples::MadeWordListFile(texts, argv[1]);

@@ -70,7 +70,16 @@ void TWordlistTree::Seed_Tree() {
 }
 
 void TWordlistTree::EmptyAndReseed() {
-  Clear();
+  // The records all go after the nodes: the deleting hook need not empty
+  // them one by one.
+  fDroppingAllRecords = true;
+  try {
+    Clear();
+  } catch (...) {
+    fDroppingAllRecords = false;
+    throw;
+  }
+  fDroppingAllRecords = false;
   fRecordOfKey.Clear();
   fUnplacedRecords.clear();
   fRecords.clear();
@@ -200,7 +209,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 }
 
 void TWordlistTree::Do_Deleting(anything& item) {
-  if (item.this_ == nullptr) return;
+  if (item.this_ == nullptr || fDroppingAllRecords) return;
   fRecordOfKey.Clear();
   fIndexHoldsEveryWord = false;
   RecordOf(item) = TWordlistNodeRec{};

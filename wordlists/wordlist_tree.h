@@ -217,6 +217,8 @@ private:
   // where a word put in as it comes goes down a path of its own.
   std::vector<TWordlistNodeRec*> fUnplacedRecords;
   void PlaceUnplacedRecords();
+  // While the tree is emptied with all its records.
+  bool fDroppingAllRecords = false;
 };
 
 }  // namespace qm::wordlists

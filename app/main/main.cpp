@@ -44,7 +44,7 @@ struct TCrashReporting {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qm::platform::KeepFreedMemoryForReuse();
+  qm::platform::PrepareHeapForLargeJobs();
   const qm::app::TCommandLineParams params(argv + 1, argv + argc);
   if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;
