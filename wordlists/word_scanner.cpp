@@ -58,6 +58,21 @@ std::u16string AsWide(std::basic_string_view<Ch> text, uint32_t codepage) {
     return datamodel::TStoredWord(std::string(text)).ToWide(codepage);
 }
 
+// The first bytes (or UTF-16 units) of a word as a number that orders as
+// the word's ordinal comparison with another word of its width does,
+// wherever the two differ within them.
+uint64_t OrderedStart(const datamodel::TStoredWord& w) {
+  uint64_t start = 0;
+  if (w.IsUnicode()) {
+    const std::u16string& units = w.Wide();
+    for (std::size_t i = 0; i < 4; ++i) start = start << 16 | (i < units.size() ? units[i] : 0U);
+  } else {
+    const std::string& bytes = w.Ansi();
+    for (std::size_t i = 0; i < 8; ++i) start = start << 8 | (i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0U);
+  }
+  return start;
+}
+
 bool StartsWord(uint16_t k) {
   return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
 }
@@ -100,7 +115,7 @@ bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start
     PlaceUnplacedRecords();
     throw;
   }
-  PlaceUnplacedRecords();
+  if (!fPlaceRecordsWhenTextEnds) PlaceUnplacedRecords();
   fOverall_Stats.types = DistinctWords();
   return true;
 }
@@ -307,10 +322,25 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
 }
 
 void TWordlistTree::PlaceUnplacedRecords() {
-  // Sorted from the last key to the first and put in from the back, so
-  // that a failure leaves waiting exactly the records not in the tree.
-  std::sort(fUnplacedRecords.begin(), fUnplacedRecords.end(),
-            [this](const TWordlistNodeRec* a, const TWordlistNodeRec* b) { return Compare(*a, *b) > 0; });
+  if (fUnplacedRecords.empty()) return;
+  // Sorted on the first characters of the words, kept beside the records,
+  // so that most comparisons look at no record; records whose words begin
+  // alike are compared in full.
+  struct TOrdered {
+    uint64_t start;
+    bool wide;
+    TWordlistNodeRec* rec;
+  };
+  std::vector<TOrdered> ordered;
+  ordered.reserve(fUnplacedRecords.size());
+  for (TWordlistNodeRec* rec : fUnplacedRecords) ordered.push_back({OrderedStart(rec->w), rec->w.IsUnicode(), rec});
+  // From the last key to the first, and put in from the back, so that a
+  // failure leaves waiting exactly the records not in the tree.
+  std::sort(ordered.begin(), ordered.end(), [this](const TOrdered& a, const TOrdered& b) {
+    if (a.wide == b.wide && a.start != b.start) return a.start > b.start;
+    return Compare(*a.rec, *b.rec) > 0;
+  });
+  for (std::size_t i = 0; i < ordered.size(); ++i) fUnplacedRecords[i] = ordered[i].rec;
   while (!fUnplacedRecords.empty()) {
     anything node{fUnplacedRecords.back()};
     Add_One_To_Nearest(node);

@@ -89,6 +89,14 @@ public:
   // Counts the words of a classified chunk, which begins start_of_buffer
   // bytes into its text. Always true.
   bool Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer = 0);
+  // The words that chunks added and that are not yet in the tree (they are
+  // counted already) go in, in key order.
+  void PlaceUnplacedRecords();
+  // While set, the words of a text's chunks wait until PlaceUnplacedRecords
+  // is called when the text is done (or something searches the tree):
+  // put in all at once, most of them go in at the end of the path the one
+  // before took, which is still in the cache.
+  bool fPlaceRecordsWhenTextEnds = false;
   // Distinct words counted, the seed keys left out.
   int32_t DistinctWords() const {
     return Counter() + static_cast<int32_t>(fUnplacedRecords.size()) - fSeedsInTree;
@@ -216,7 +224,6 @@ private:
   // follows much of the one before, through nodes still in the cache,
   // where a word put in as it comes goes down a path of its own.
   std::vector<TWordlistNodeRec*> fUnplacedRecords;
-  void PlaceUnplacedRecords();
   // While the tree is emptied with all its records.
   bool fDroppingAllRecords = false;
 };
