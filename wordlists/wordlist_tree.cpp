@@ -92,7 +92,9 @@ void TWordlistTree::EmptyAndReseed() {
 void TWordlistTree::SetUnicode(bool Value) {
   if (Value != IsUnicode()) {
     fRecordOfKey.Clear();
-    fIndexHoldsEveryWord = false;
+    // A tree that holds no word yet (a text read in UTF-16 from its first
+    // chunk) has lost no word from its index.
+    fIndexHoldsEveryWord = DistinctWords() == 0;
   }
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
