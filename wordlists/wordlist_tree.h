@@ -92,10 +92,10 @@ public:
   // The words that chunks added and that are not yet in the tree (they are
   // counted already) go in, in key order.
   void PlaceUnplacedRecords();
-  // While set, the words of a text's chunks wait until PlaceUnplacedRecords
-  // is called when the text is done (or something searches the tree):
-  // put in all at once, most of them go in at the end of the path the one
-  // before took, which is still in the cache.
+  // Unset, the words a chunk adds go in when the chunk is done. Set, they
+  // wait until whoever reads the text calls PlaceUnplacedRecords when it
+  // is done (or something searches the tree): put in all at once, most of
+  // them go in at the end of the path the one before took.
   bool fPlaceRecordsWhenTextEnds = false;
   // Distinct words counted, the seed keys left out.
   int32_t DistinctWords() const {
@@ -219,10 +219,10 @@ private:
   std::unordered_map<std::u16string, int32_t> fRowOfFilteredKey;
   std::deque<TWordlistNodeRec> fRecords;
   int32_t fSeedsInTree = 0;
-  // The words a chunk adds go into the tree when the chunk is done (or
-  // before anything searches the tree), in key order: each descent then
-  // follows much of the one before, through nodes still in the cache,
-  // where a word put in as it comes goes down a path of its own.
+  // The records of words counted and not yet in the tree. Put in together
+  // and in key order, each descent follows much of the one before through
+  // nodes still in the cache, where a word put in as it comes goes down a
+  // path of its own.
   std::vector<TWordlistNodeRec*> fUnplacedRecords;
   // While the tree is emptied with all its records.
   bool fDroppingAllRecords = false;
