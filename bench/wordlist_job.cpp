@@ -10,12 +10,15 @@
 
 #include "bench/demo_corpus.h"
 #include "examples/demo_word_lists.h"
+#include "platform/rt/process_memory.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s OUT TEXT...\n", argv[0]);
     return 2;
   }
+  // As the program itself starts.
+  qm::platform::PrepareHeapForLargeJobs();
   qm::bench::UseBenchmarkSettings();
   const std::vector<std::string> texts(argv + 2, argv + argc);
   const qm::examples::TMadeWordList made = qm::examples::MadeWordListFile(texts, argv[1]);

@@ -1,10 +1,14 @@
 // TRecordKeyIndex: the word-list tree's shortcut to the records of words it
-// has counted before. An open-addressing table of (hash, key, record) kept
-// in one array, the keys' bytes side by side in one arena, so that finding
-// a word seen before costs about one cache line where a node-based map
-// costs a chain of them, and growing the table moves no string. It only
-// remembers where records are: forgetting everything (Clear) is always
-// safe, and records are never removed one by one.
+// has counted before. An open-addressing table of (key, record) kept in one
+// array, so that finding a word seen before costs about one cache line
+// where a node-based map costs a chain of them. A slot is sixteen bytes:
+// the table is touched once per running word, and every page of it is
+// memory the rest of the job cannot use. Most words are at most seven
+// bytes long; their bytes stand in the slot itself. Longer keys are kept,
+// side by side, in an arena the slot points into, so growing the table
+// moves no string. It only remembers where records are: forgetting
+// everything (Clear) is always safe, and records are never removed one by
+// one.
 #pragma once
 
 #include <cstddef>
@@ -27,18 +31,24 @@ public:
   std::size_t Count() const { return fCount; }
 
 private:
+  // A key's hash and its slot word: a key of up to seven bytes is its
+  // bytes with its length in the top byte; a longer key is the long-key
+  // mark in the top byte and part of its hash above where its length and
+  // bytes begin in fKeys.
+  struct TKeyCode {
+    uint64_t hash = 0;
+    uint64_t word = 0;
+  };
   struct TSlot {
-    std::size_t hash = 0;
-    std::size_t key_at = 0;  // where the key's bytes begin in fKeys
-    std::size_t key_length = 0;
+    uint64_t word = 0;
     TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
   };
-  std::size_t SlotOf(std::string_view key, std::size_t hash) const;
-  std::string_view KeyOf(const TSlot& slot) const { return {fKeys.data() + slot.key_at, slot.key_length}; }
+  static TKeyCode CodeOf(std::string_view key);
+  std::size_t SlotOf(std::string_view key, const TKeyCode& code) const;
   void Grow();
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full
-  std::string fKeys;
+  std::string fKeys;  // the keys longer than a slot holds, each after its length
   std::size_t fCount = 0;
 };
 

@@ -58,6 +58,21 @@ std::u16string AsWide(std::basic_string_view<Ch> text, uint32_t codepage) {
     return datamodel::TStoredWord(std::string(text)).ToWide(codepage);
 }
 
+// The first bytes (or UTF-16 units) of a word as a number that orders as
+// the word's ordinal comparison with another word of its width does,
+// wherever the two differ within them.
+uint64_t OrderedStart(const datamodel::TStoredWord& w) {
+  uint64_t start = 0;
+  if (w.IsUnicode()) {
+    const std::u16string& units = w.Wide();
+    for (std::size_t i = 0; i < 4; ++i) start = start << 16 | (i < units.size() ? units[i] : 0U);
+  } else {
+    const std::string& bytes = w.Ansi();
+    for (std::size_t i = 0; i < 8; ++i) start = start << 8 | (i < bytes.size() ? static_cast<uint8_t>(bytes[i]) : 0U);
+  }
+  return start;
+}
+
 bool StartsWord(uint16_t k) {
   return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
 }
@@ -91,10 +106,16 @@ bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start
   if (chunk.unicode && !IsUnicode()) ConvertToUnicode(true);
   if (chunk.unicode && fIndexHandler && !fIndexHandler->IndexSettings.IndexUnicode())
     fIndexHandler->ConvertToUnicode();
-  if (chunk.unicode)
-    ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
-  else
-    ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+  try {
+    if (chunk.unicode)
+      ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
+    else
+      ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+  } catch (...) {
+    PlaceUnplacedRecords();
+    throw;
+  }
+  if (!fPlaceRecordsWhenTextEnds) PlaceUnplacedRecords();
   fOverall_Stats.types = DistinctWords();
   return true;
 }
@@ -279,7 +300,10 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   anything probe{&rec};
   anything* found = nullptr;
   if (!fRecordsOnly) {
-    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) found = WhereIs(probe);
+    if (!fIndexHoldsEveryWord || std::is_same_v<Ch, char16_t> != IsUnicode()) {
+      PlaceUnplacedRecords();
+      found = WhereIs(probe);
+    }
   } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
     // The index holds every record here: it answers for the decoded word.
     found = &probe;
@@ -292,12 +316,36 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
-  if (!fRecordsOnly) {
-    anything node{&added};
-    Add_One_To_Nearest(node);
-  }
+  if (!fRecordsOnly) fUnplacedRecords.push_back(&added);
   fRecordOfKey.Insert(KeyOf(added), &added);
   ++Clearables.this_files_entries;
+}
+
+void TWordlistTree::PlaceUnplacedRecords() {
+  if (fUnplacedRecords.empty()) return;
+  // Sorted on the first characters of the words, kept beside the records,
+  // so that most comparisons look at no record; records whose words begin
+  // alike are compared in full.
+  struct TOrdered {
+    uint64_t start;
+    bool wide;
+    TWordlistNodeRec* rec;
+  };
+  std::vector<TOrdered> ordered;
+  ordered.reserve(fUnplacedRecords.size());
+  for (TWordlistNodeRec* rec : fUnplacedRecords) ordered.push_back({OrderedStart(rec->w), rec->w.IsUnicode(), rec});
+  // From the last key to the first, and put in from the back, so that a
+  // failure leaves waiting exactly the records not in the tree.
+  std::sort(ordered.begin(), ordered.end(), [this](const TOrdered& a, const TOrdered& b) {
+    if (a.wide == b.wide && a.start != b.start) return a.start > b.start;
+    return Compare(*a.rec, *b.rec) > 0;
+  });
+  for (std::size_t i = 0; i < ordered.size(); ++i) fUnplacedRecords[i] = ordered[i].rec;
+  while (!fUnplacedRecords.empty()) {
+    anything node{fUnplacedRecords.back()};
+    Add_One_To_Nearest(node);
+    fUnplacedRecords.pop_back();
+  }
 }
 
 void TWordlistTree::HandleMarker(int32_t code) {

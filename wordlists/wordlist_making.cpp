@@ -215,7 +215,12 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
     index->SetRunningWordsAtFileStart(WordlistSettings.running_words);
     return;
   }
+  tree.PlaceUnplacedRecords();
   tree.Traverse();
+  // The rows hold their own copies of the words now. The tree's memory
+  // goes back to the heap, where the sort's collation keys find it, instead
+  // of the sort taking fresh memory from the system.
+  tree.EmptyAndReseed();
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
   fStats->SetOverallEntries(fWords->Count());
   WordlistSettings.run_types = fWords->Count();
@@ -243,6 +248,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   bool converted = false;
   bool ok = false;
   const int32_t tokens_at_start = TheTree.fIndexHandler ? TheTree.fIndexHandler->CurrentTokenIndexSize() : 0;
+  TheTree.fPlaceRecordsWhenTextEnds = true;
   try {
     for (;;) {
       TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
@@ -271,6 +277,8 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
     ok = false;
     error_filename = d.short_name;
   }
+  TheTree.fPlaceRecordsWhenTextEnds = false;
+  TheTree.PlaceUnplacedRecords();
   if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
   return ok;
 }

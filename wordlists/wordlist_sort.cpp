@@ -190,10 +190,21 @@ void TQMWordList::MakeCollationKeys() {
   std::vector<std::string> keys(items.size());
   const auto make_keys = [&](std::size_t from, std::size_t to) {
     std::string part;
+    // Nearly every row has an empty prefix and suffix: their key is made once.
+    std::string empty_key;
+    bool empty_key_made = false;
     const auto append_key = [&](const TStoredWord& w, std::string& key) {
+      if (w.IsEmpty() && empty_key_made) {
+        key += empty_key;
+        return true;
+      }
       const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
                              : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
       key += part;
+      if (made && w.IsEmpty()) {
+        empty_key = part;
+        empty_key_made = true;
+      }
       return made;
     };
     for (std::size_t i = from; i < to; ++i) {

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "platform/rt/globals.h"
-#include "platform/text/collation.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -24,9 +23,18 @@ constexpr const char16_t* kDummySeedKeys[TWordlistTree::kSeedKeys] = {
     u"M_8z", u"F_8z", u"S_8z", u"C_8z", u"U_8z", u"\u00C0_8z", u"}_8z", u"P_8z", u"\u00E0_8z", u"J_8z",
     u"T_8z", u"m_8z", u"f_8z", u"s_8z", u"c_8z", u"u_8z", u"p_8z", u"j_8z", u"t_8z"};
 
+// Code unit by code unit, a shorter word before the longer one it begins:
+// compared here rather than through a call, since every step down the tree
+// makes up to three of these.
+template <class TString>
+int OrdinalCompare(const TString& a, const TString& b) {
+  const int r = a.compare(b);
+  return (r > 0) - (r < 0);
+}
+
 int OrdinalCompare(const TStoredWord& a, const TStoredWord& b) {
-  if (a.IsUnicode() || b.IsUnicode()) return platform::StrComp(a.Wide(), b.Wide());
-  return platform::StrComp(a.Ansi(), b.Ansi());
+  if (a.IsUnicode() || b.IsUnicode()) return OrdinalCompare(a.Wide(), b.Wide());
+  return OrdinalCompare(a.Ansi(), b.Ansi());
 }
 
 TWordlistNodeRec& RecordOf(anything& item) { return *static_cast<TWordlistNodeRec*>(item.this_); }
@@ -70,8 +78,18 @@ void TWordlistTree::Seed_Tree() {
 }
 
 void TWordlistTree::EmptyAndReseed() {
-  Clear();
+  // The records all go after the nodes: the deleting hook need not empty
+  // them one by one.
+  fDroppingAllRecords = true;
+  try {
+    Clear();
+  } catch (...) {
+    fDroppingAllRecords = false;
+    throw;
+  }
+  fDroppingAllRecords = false;
   fRecordOfKey.Clear();
+  fUnplacedRecords.clear();
   fRecords.clear();
   fRowOfFilteredKey.clear();
   fSeedsInTree = 0;
@@ -82,7 +100,9 @@ void TWordlistTree::EmptyAndReseed() {
 void TWordlistTree::SetUnicode(bool Value) {
   if (Value != IsUnicode()) {
     fRecordOfKey.Clear();
-    fIndexHoldsEveryWord = false;
+    // A tree that holds no word yet (a text read in UTF-16 from its first
+    // chunk) has lost no word from its index.
+    fIndexHoldsEveryWord = DistinctWords() == 0;
   }
   using_Unicode = Value ? 1 : 0;
   WLH.Words().SetCharacterMode(Value);
@@ -199,7 +219,7 @@ void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
 }
 
 void TWordlistTree::Do_Deleting(anything& item) {
-  if (item.this_ == nullptr) return;
+  if (item.this_ == nullptr || fDroppingAllRecords) return;
   fRecordOfKey.Clear();
   fIndexHoldsEveryWord = false;
   RecordOf(item) = TWordlistNodeRec{};

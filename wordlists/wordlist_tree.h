@@ -89,8 +89,18 @@ public:
   // Counts the words of a classified chunk, which begins start_of_buffer
   // bytes into its text. Always true.
   bool Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer = 0);
+  // The words that chunks added and that are not yet in the tree (they are
+  // counted already) go in, in key order.
+  void PlaceUnplacedRecords();
+  // Unset, the words a chunk adds go in when the chunk is done. Set, they
+  // wait until whoever reads the text calls PlaceUnplacedRecords when it
+  // is done (or something searches the tree): put in all at once, most of
+  // them go in at the end of the path the one before took.
+  bool fPlaceRecordsWhenTextEnds = false;
   // Distinct words counted, the seed keys left out.
-  int32_t DistinctWords() const { return Counter() - fSeedsInTree; }
+  int32_t DistinctWords() const {
+    return Counter() + static_cast<int32_t>(fUnplacedRecords.size()) - fSeedsInTree;
+  }
   // Closes a unit of kind k (1 sentence .. 4 section) of x words in the
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
@@ -209,6 +219,13 @@ private:
   std::unordered_map<std::u16string, int32_t> fRowOfFilteredKey;
   std::deque<TWordlistNodeRec> fRecords;
   int32_t fSeedsInTree = 0;
+  // The records of words counted and not yet in the tree. Put in together
+  // and in key order, each descent follows much of the one before through
+  // nodes still in the cache, where a word put in as it comes goes down a
+  // path of its own.
+  std::vector<TWordlistNodeRec*> fUnplacedRecords;
+  // While the tree is emptied with all its records.
+  bool fDroppingAllRecords = false;
 };
 
 }  // namespace qm::wordlists

@@ -23,6 +23,7 @@
 #include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
 #include "platform/gtk/screen_display.h"
+#include "platform/rt/process_memory.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ struct TCrashReporting {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qm::platform::PrepareHeapForLargeJobs();
   const qm::app::TCommandLineParams params(argv + 1, argv + argc);
   if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;

@@ -13,13 +13,19 @@ namespace qm::wordlists {
 namespace {
 
 TEST(RecordKeyIndexTest, EachKeyFindsItsOwnRecordAsTheTableGrows) {
-  std::deque<TWordlistNodeRec> records(5000);
-  TRecordKeyIndex index;
-  for (std::size_t i = 0; i < records.size(); ++i) index.Insert("word" + std::to_string(i), &records[i]);
-  EXPECT_EQ(index.Count(), records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(index.Find("word" + std::to_string(i)), &records[i]) << i;
-  EXPECT_EQ(index.Find("word5000"), nullptr);
-  EXPECT_EQ(index.Find(""), nullptr);
+  // Keys that fit in a slot and keys kept beside it, of lengths around
+  // the seven bytes a slot holds.
+  for (const std::string prefix : {"w", "word", "a longer word "}) {
+    std::deque<TWordlistNodeRec> records(5000);
+    TRecordKeyIndex index;
+    for (std::size_t i = 0; i < records.size(); ++i) index.Insert(prefix + std::to_string(i), &records[i]);
+    EXPECT_EQ(index.Count(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+      EXPECT_EQ(index.Find(prefix + std::to_string(i)), &records[i]) << prefix << i;
+    EXPECT_EQ(index.Find(prefix + "5000"), nullptr);
+    EXPECT_EQ(index.Find(prefix), nullptr);
+    EXPECT_EQ(index.Find(""), nullptr);
+  }
 }
 
 TEST(RecordKeyIndexTest, KeysSharingBytesStayApartAndTheFirstRecordStays) {
@@ -29,10 +35,15 @@ TEST(RecordKeyIndexTest, KeysSharingBytesStayApartAndTheFirstRecordStays) {
   index.Insert(std::string("AB\0C", 4), &b);  // the word AB with the tag C
   index.Insert(std::string("A", 1), &c);
   index.Insert(std::string("AB", 2), &d);
+  // Keys whose last bytes are the zeros a slot leaves after a short key.
+  index.Insert(std::string("AB\0\0\0\0\0", 7), &d);
+  index.Insert(std::string("AB\0\0\0\0\0\0", 8), &c);
   EXPECT_EQ(index.Find(std::string("AB", 2)), &a);
+  EXPECT_EQ(index.Find(std::string("AB\0\0\0\0\0", 7)), &d);
+  EXPECT_EQ(index.Find(std::string("AB\0\0\0\0\0\0", 8)), &c);
   EXPECT_EQ(index.Find(std::string("AB\0C", 4)), &b);
   EXPECT_EQ(index.Find("A"), &c);
-  EXPECT_EQ(index.Count(), 3u);
+  EXPECT_EQ(index.Count(), 5u);
   index.Clear();
   EXPECT_EQ(index.Find("A"), nullptr);
   EXPECT_EQ(index.Count(), 0u);

@@ -78,6 +78,27 @@ TEST_F(WordScannerTest, WordsAreCountedPerKeyAndSeedsStayOut) {
   EXPECT_EQ(tree->Clearables.wd_contagems[0], 3);
 }
 
+TEST_F(WordScannerTest, WordsWaitingForTheEndOfTheTextAreCountedAndGoInInKeyOrder) {
+  // A tree in the chunks' width from the start, whose index knows every
+  // word; words that begin alike are ordered by their full comparison.
+  tree->SetUnicode(true);
+  tree->EmptyAndReseed();
+  tree->fPlaceRecordsWhenTextEnds = true;
+  Scan({Chunk(u"ZEBRA APPLESAUCE THE"), Chunk(u"APPLESAUCY APPLE THE ZEBRA AB")});
+  EXPECT_EQ(tree->DistinctWords(), 6);
+  EXPECT_EQ(tree->fOverall_Stats.types, 6);
+  EXPECT_EQ(tree->Counter(), TWordlistTree::kSeedKeys);  // the words wait
+  tree->fPlaceRecordsWhenTextEnds = false;
+  tree->PlaceUnplacedRecords();
+  EXPECT_EQ(tree->DistinctWords(), 6);
+  EXPECT_EQ(Flushed(), (std::vector<TRow>{{u"AB", 1, 1},
+                                          {u"APPLE", 1, 1},
+                                          {u"APPLESAUCE", 1, 1},
+                                          {u"APPLESAUCY", 1, 1},
+                                          {u"THE", 2, 1},
+                                          {u"ZEBRA", 2, 1}}));
+}
+
 TEST_F(WordScannerTest, WordsAreShapedByTheSettings) {
   struct TCase {
     const char* what;

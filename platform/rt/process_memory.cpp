@@ -1,0 +1,43 @@
+// The heap settings of the program (see process_memory.h).
+#include "platform/rt/process_memory.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace qm::platform {
+
+namespace {
+
+// Above the largest block a word list of a big corpus asks for at once
+// (its row arrays and the record index), below what would matter to the
+// memory of a desktop machine.
+constexpr std::size_t kHeapBlockLimit = std::size_t{64} << 20;
+// The part of the heap kept in large pages: what a word list of a large
+// corpus holds at its peak. Below the block limit, so that freeing it
+// leaves it with the heap.
+constexpr std::size_t kLargePagedHeap = std::size_t{32} << 20;
+constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+
+}  // namespace
+
+void PrepareHeapForLargeJobs() {
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapBlockLimit));
+  // The heap is grown by one block and given back at once: the block stays
+  // the heap's free top, which later allocations are cut from. Its pages
+  // are not touched here, so the memory is taken only as it is used.
+  void* block = std::malloc(kLargePagedHeap);
+  if (block == nullptr) return;
+  const auto start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = (start + kLargePagedHeap) & ~(kLargePage - 1);
+  // Without large pages (or on a system that refuses them) the heap keeps
+  // ordinary pages: nothing else depends on this.
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  std::free(block);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,19 @@
+// How the program's heap treats memory. The tools read texts in chunks of
+// megabytes and build tables and lists of a similar size one after the
+// other. By default the C library hands each freed large block back to
+// the system, and every page of memory is faulted in on its own; on a
+// virtual machine each such fault costs more than the work done in the
+// page, so a word list of a few megabytes of text spent more time in
+// faults than in counting.
+#pragma once
+
+namespace qm::platform {
+
+// Called once at the start of the program, before any work: blocks of up
+// to tens of megabytes come from the heap and stay with the program when
+// freed, so that the next chunk, table or list reuses them; and the first
+// tens of megabytes of the heap are asked for in large pages, each of which
+// is faulted in once for hundreds of small ones.
+void PrepareHeapForLargeJobs();
+
+}  // namespace qm::platform
