@@ -48,8 +48,10 @@ std::vector<platform::TForm*> ShownForms() {
   return shown;
 }
 
-// Copies the form's own picture to its place in the screenshot.
+// Copies the form's own picture to its place in the screenshot: where the
+// desktop shows its window, else the form's own place.
 void PaintForm(platform::TForm& form, const TWindowRect& area, TRgbImage& picture) {
+  const TWindowRect place = RectOf(form);
   const std::unique_ptr<platform::TImage> image = form.PaintToImage();
   cairo_surface_t* surface = image->Surface();
   cairo_surface_flush(surface);
@@ -57,11 +59,11 @@ void PaintForm(platform::TForm& form, const TWindowRect& area, TRgbImage& pictur
   if (data == nullptr) return;
   const int stride = cairo_image_surface_get_stride(surface);
   for (int32_t y = 0; y < image->Height(); ++y) {
-    const int32_t row = form.Top() + y - area.top;
+    const int32_t row = place.top + y - area.top;
     if (row < 0 || uint32_t(row) >= picture.height) continue;
     const auto* pixels = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
     for (int32_t x = 0; x < image->Width(); ++x) {
-      const int32_t column = form.Left() + x - area.left;
+      const int32_t column = place.left + x - area.left;
       if (column < 0 || column >= area.Width()) continue;
       const uint32_t pixel = pixels[x];
       picture.At(uint32_t(column), uint32_t(row)) =
