@@ -146,6 +146,17 @@ std::string TakeWindowScreenshot(const TVirtualScreen& screen) {
   if (ColoursAround(picture, 50, 22, 10) < 3) wrong += "the button is not in the picture; ";
   if (ColoursAround(picture, 210, 160, 10) < 2) wrong += "the pointer is not in the picture; ";
   if (ColoursAround(picture, 250, 60, 10) != 1) wrong += "the form's empty part is not plain; ";
+  // Another program's window over the form's lower right: black in the
+  // picture, where the screen shows it white.
+  {
+    const TForeignWindow other(screen.Display(), shown->Left + 150, shown->Top + 100, 100, 80);
+    if (!other.Shown()) return wrong + "the other program's window was not shown";
+    const auto covered = pictures->Picture(*shown);
+    if (!covered) return wrong + "the screen could not be read";
+    const auto at = [&covered](int x, int y) { return covered->pixels[std::size_t(y) * covered->width + x]; };
+    if (at(200, 140) != 0) wrong += "another program's window is in the picture; ";
+    if (at(100, 60) == 0 || at(280, 190) == 0) wrong += "the form around the other window is missing; ";
+  }
   TMemoryStream png;
   crashreport::WriteScreenshotPNG(png);
   const std::vector<uint8_t>& bytes = png.Bytes();
@@ -166,8 +177,9 @@ std::string TakeWindowScreenshot(const TVirtualScreen& screen) {
 }
 
 // A report's screenshot of the active window is that window as the screen
-// shows it: its size, the toolkit's button, the pointer drawn over it; a
-// hidden form's window is found no more.
+// shows it: its size, the toolkit's button, the pointer drawn over it;
+// another program's window over it stays out of the picture; a hidden
+// form's window is found no more.
 TEST(DesktopOnScreen, AReportScreenshotIsTheWindowAsTheScreenShowsIt) {
   if (!ProgramInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
   const TVirtualScreen screen("1000x700x24");

@@ -1,6 +1,7 @@
 // Xvfb, the program under it, and the desktop tools the tests use.
 #include "tests/platform/gtk/virtual_screen.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -110,6 +111,34 @@ std::string RunInChild(const std::function<std::string()>& body, int timeout_ms)
   if (!status) return result + " (the child process did not end)";
   if (*status != 0) return result + " (the child process ended with status " + std::to_string(*status) + ")";
   return result;
+}
+
+TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return;
+  fConnection = connection;
+  const int screen = DefaultScreen(connection);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(connection, screen);
+  const Window window = XCreateWindow(connection, RootWindow(connection, screen), x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect | CWBackPixel, &attributes);
+  XSelectInput(connection, window, ExposureMask);
+  XMapRaised(connection, window);
+  // Shown once the server asks it to draw itself.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
+  while (!fShown && std::chrono::steady_clock::now() < end) {
+    XEvent event;
+    if (XCheckWindowEvent(connection, window, ExposureMask, &event))
+      fShown = true;
+    else
+      std::this_thread::sleep_for(10ms);
+  }
+}
+
+TForeignWindow::~TForeignWindow() {
+  if (fConnection != nullptr) XCloseDisplay(static_cast<Display*>(fConnection));
 }
 
 TVirtualScreen::TVirtualScreen(const std::string& size) {

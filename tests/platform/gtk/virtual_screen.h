@@ -25,6 +25,23 @@ bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 // went wrong with the process.
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms);
 
+// A window of another program (a connection of its own, no process named)
+// shown on the screen at x, y with width x height pixels of white, until
+// this goes.
+class TForeignWindow {
+public:
+  TForeignWindow(const std::string& display, int x, int y, int width, int height);
+  ~TForeignWindow();
+  TForeignWindow(const TForeignWindow&) = delete;
+  TForeignWindow& operator=(const TForeignWindow&) = delete;
+
+  bool Shown() const { return fShown; }
+
+private:
+  void* fConnection = nullptr;
+  bool fShown = false;
+};
+
 // Starts Xvfb and stops it when it goes.
 class TVirtualScreen {
 public:
