@@ -43,16 +43,17 @@ void UseCompactLooks() {
   g_object_unref(provider);
 }
 
-// The layer's screen takes the desktop's measures: the size of the primary
-// monitor (or the first) and the part of it panels leave free, every
-// monitor, placed from the primary's top-left corner, and the resolution
-// GTK lays its text out at (the desktop's text scaling).
 GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
   GdkMonitor* primary = gdk_display_get_primary_monitor(display);
   if (primary == nullptr && gdk_display_get_n_monitors(display) > 0) primary = gdk_display_get_monitor(display, 0);
   return primary;
 }
 
+// The layer's screen takes the desktop's measures: the size of the primary
+// monitor (or the first) and the part of it panels leave free, every
+// monitor, placed from the primary's top-left corner, and the resolution
+// GTK lays its text out at (the desktop's text scaling). Crash reports
+// read the screen from the same corner.
 void TakeScreenMeasures() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* primary = PrimaryMonitor(display);
@@ -76,6 +77,7 @@ void TakeScreenMeasures() {
   Screen().SetWorkArea(placed(work));
   Screen().SetMonitors(std::move(monitors));
   Screen().SetPixelsPerInch(static_cast<int32_t>(std::lround(gdk_screen_get_resolution(gdk_screen_get_default()))));
+  SetDesktopPictures(gtk::MakeScreenReader(TPoint{origin.x, origin.y}));
 }
 
 void OnScreenChanged(GdkScreen*, gpointer) { TakeScreenMeasures(); }
@@ -106,9 +108,9 @@ TScreenDisplay::TScreenDisplay() {
   }
   gtk::WatchForLostDisplay();
   UseCompactLooks();
+  fHeadlessPictures = DesktopPictures();
   TakeScreenMeasures();
   FollowScreenChanges();
-  fHeadlessPictures = SetDesktopPictures(gtk::MakeScreenReader());
   fBackend = std::make_unique<gtk::TGtkBackend>();
   SetDisplayBackend(fBackend.get());
   gtk::TGtkBackend& backend = *fBackend;

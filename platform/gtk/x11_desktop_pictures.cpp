@@ -111,14 +111,10 @@ uint32_t Unpremultiplied(unsigned long argb) {
 
 }  // namespace
 
-std::shared_ptr<TDesktopPictures> MakeScreenReader() {
+std::shared_ptr<TDesktopPictures> MakeScreenReader(TPoint origin) {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return nullptr;
-  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
-  if (primary == nullptr && gdk_display_get_n_monitors(display) > 0) primary = gdk_display_get_monitor(display, 0);
-  GdkRectangle origin{};
-  if (primary != nullptr) gdk_monitor_get_geometry(primary, &origin);
-  return std::make_shared<TX11DesktopPictures>(gdk_display_get_name(display), TPoint{origin.x, origin.y});
+  return std::make_shared<TX11DesktopPictures>(gdk_display_get_name(display), origin);
 }
 
 bool MarkFormWindow(GtkWidget* window, TWindowHandle form) {

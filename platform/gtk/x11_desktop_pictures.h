@@ -19,9 +19,10 @@
 
 namespace qm::platform::gtk {
 
-// What reads the default display's screen: nullptr unless it is an X
-// screen (elsewhere the forms paint their own pictures).
-std::shared_ptr<TDesktopPictures> MakeScreenReader();
+// What reads the default display's screen, origin being the primary
+// monitor's top-left corner on it: nullptr unless it is an X screen
+// (elsewhere the forms paint their own pictures).
+std::shared_ptr<TDesktopPictures> MakeScreenReader(TPoint origin);
 
 // Marks the top-level window as the form's, once it is realized on an X
 // screen; false until then (and on any other display).
