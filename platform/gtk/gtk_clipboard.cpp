@@ -2,7 +2,10 @@
 #include "platform/gtk/gtk_clipboard.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
 #include "platform/window/clipboard.h"
 
@@ -10,7 +13,7 @@ namespace qm::platform::gtk {
 
 namespace {
 
-enum TOfferedKind : guint { kOfferedText = 1, kOfferedImage = 2 };
+enum TOfferedKind : guint { kOfferedText = 1, kOfferedImage = 2, kOfferedDrawing = 3 };
 
 // What one copy offers the desktop; GTK owns it until another copy (of
 // this program or another) takes the clipboard.
@@ -18,6 +21,8 @@ struct TOffer {
   std::string text;
   bool hasText = false;
   GdkPixbuf* image = nullptr;
+  // The picture as drawn, sharp at any size.
+  std::vector<uint8_t> svg;
   ~TOffer() {
     if (image != nullptr) g_object_unref(image);
   }
@@ -29,6 +34,9 @@ void GiveOffer(GtkClipboard*, GtkSelectionData* data, guint kind, gpointer offer
     gtk_selection_data_set_text(data, offer->text.c_str(), static_cast<gint>(offer->text.size()));
   else if (kind == kOfferedImage)
     gtk_selection_data_set_pixbuf(data, offer->image);
+  else if (kind == kOfferedDrawing)
+    gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, offer->svg.data(),
+                           static_cast<gint>(offer->svg.size()));
 }
 
 void DropOffer(GtkClipboard*, gpointer offer) { delete static_cast<TOffer*>(offer); }
@@ -69,8 +77,14 @@ void TGtkClipboard::Update() {
     offer->hasText = true;
     gtk_target_list_add_text_targets(targets, kOfferedText);
   }
-  if (ours.HasPicture()) offer->image = PixbufOfPicture(*ours.Picture());
+  if (ours.HasPicture()) {
+    offer->image = PixbufOfPicture(*ours.Picture());
+    TMemoryStream svg;
+    if (ours.Picture()->Width() > 0 && ours.Picture()->Height() > 0 && ours.Picture()->WriteSvg(svg))
+      offer->svg = std::move(svg.Bytes());
+  }
   if (offer->image != nullptr) gtk_target_list_add_image_targets(targets, kOfferedImage, TRUE);
+  if (!offer->svg.empty()) gtk_target_list_add(targets, gdk_atom_intern_static_string("image/svg+xml"), 0, kOfferedDrawing);
   gint count = 0;
   GtkTargetEntry* entries = gtk_target_table_new_from_list(targets, &count);
   gtk_target_list_unref(targets);

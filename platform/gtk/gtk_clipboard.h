@@ -1,7 +1,8 @@
 // TGtkClipboard: the program's clipboard joined to the desktop's. What the
 // program copies goes to the desktop's clipboard: its text, and its
 // picture as an image (PNG and the other image types GTK offers) drawn at
-// the recording's own size; text another program copies comes into the
+// the recording's own size and as an SVG drawing; text another program
+// copies comes into the
 // program's, so that a paste finds it. No part of the program pastes a
 // picture, so the desktop's images stay the desktop's.
 #pragma once

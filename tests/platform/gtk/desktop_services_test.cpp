@@ -2,7 +2,7 @@
 // the desktop's measures, a crash report's screenshot is what the screen
 // shows of the program's window (with the mouse pointer), and a copy from
 // the program's grid reaches another program on the desktop's clipboard as
-// text and as a PNG picture of the cells.
+// text and as a picture of the cells (PNG and SVG).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -188,8 +188,8 @@ TEST(DesktopOnScreen, AReportScreenshotIsTheWindowAsTheScreenShowsIt) {
 }
 
 // Ctrl+Insert in the key-word grid copies the selected cells: another
-// program reads them from the desktop's clipboard as text and as a PNG
-// picture.
+// program reads them from the desktop's clipboard as text and as a picture,
+// a PNG image and an SVG drawing of the same size.
 TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPicture) {
   for (const char* tool : {"xclip", "identify"})
     if (!ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -208,6 +208,7 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
   ASSERT_TRUE(targets.has_value()) << program.Errors();
   EXPECT_NE(targets->find("image/png"), std::string::npos) << *targets;
   EXPECT_NE(targets->find("UTF8_STRING"), std::string::npos) << *targets;
+  EXPECT_NE(targets->find("image/svg+xml"), std::string::npos) << *targets;
 
   const auto text = fScreen.Run("xclip -selection clipboard -t UTF8_STRING -o");
   ASSERT_TRUE(text.has_value());
@@ -227,6 +228,10 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
   EXPECT_GT(width, height) << *size;
   EXPECT_GT(fScreen.Spread(png), 0.01) << "an empty picture";
   KeepPicture(png);
+  const auto drawing = fScreen.Run("xclip -selection clipboard -t image/svg+xml -o");
+  ASSERT_TRUE(drawing.has_value());
+  EXPECT_NE(drawing->find("<svg"), std::string::npos);
+  EXPECT_NE(drawing->find("width=\"" + std::to_string(width) + "\""), std::string::npos) << drawing->substr(0, 300);
   ExpectCleanExit(program, window);
 }
 
