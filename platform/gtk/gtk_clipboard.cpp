@@ -1,6 +1,7 @@
 // Text and pictures between the program's clipboard and the desktop's.
 #include "platform/gtk/gtk_clipboard.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,7 +71,7 @@ void TGtkClipboard::Update() {
   const TClipboard& ours = Clipboard();
   if (ours.IsOpen() || ours.Changes() == fChangesSeen) return;
   fChangesSeen = ours.Changes();
-  auto* offer = new TOffer;
+  auto offer = std::make_unique<TOffer>();
   GtkTargetList* targets = gtk_target_list_new(nullptr, 0);
   if (ours.HasText()) {
     offer->text = Utf16ToUtf8(ours.AsText());
@@ -88,17 +89,14 @@ void TGtkClipboard::Update() {
   gint count = 0;
   GtkTargetEntry* entries = gtk_target_table_new_from_list(targets, &count);
   gtk_target_list_unref(targets);
-  if (count == 0) {
-    // An emptied clipboard: the desktop keeps what it has.
-    delete offer;
-    return;
-  }
+  // An emptied clipboard: the desktop keeps what it has.
+  if (count == 0) return;
   fShared = offer->hasText ? ours.AsText() : std::u16string();
-  if (gtk_clipboard_set_with_data(fDesktop, entries, static_cast<guint>(count), GiveOffer, DropOffer, offer)) {
+  // Handed over, GTK owns the offer until the clipboard changes hands.
+  if (gtk_clipboard_set_with_data(fDesktop, entries, static_cast<guint>(count), GiveOffer, DropOffer, offer.get())) {
+    offer.release();
     gtk_clipboard_set_can_store(fDesktop, nullptr, 0);
     gtk_clipboard_store(fDesktop);
-  } else {
-    delete offer;
   }
   gtk_target_table_free(entries, count);
 }
