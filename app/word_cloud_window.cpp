@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/rt/messages.h"
-#include "platform/rt/utf.h"
+#include "app/clipboard_copy.h"
 #include "platform/ui/canvas.h"
-#include "platform/window/clipboard.h"
 #include "platform/window/screen.h"
 
 namespace qm::app {
@@ -60,17 +58,7 @@ bool TWordCloudWindow::ShowCloud(platform::TImage& picture, const std::u16string
 bool PutPictureOnClipboard(const platform::TMetafile& picture) {
   auto copy = std::make_unique<platform::TMetafile>(picture.Width(), picture.Height());
   platform::PlayEnhMetaFile(copy->Canvas(), picture, {0, 0, picture.Width(), picture.Height()});
-  platform::TClipboard& clipboard = platform::Clipboard();
-  try {
-    clipboard.Open();
-    clipboard.SetPicture(std::move(copy));
-    clipboard.Close();
-  } catch (const platform::EClipboardError& e) {
-    if (clipboard.IsOpen()) clipboard.Close();
-    platform::ShowErrorMessage(u"The picture could not be copied: " + platform::Utf8ToUtf16(e.what()));
-    return false;
-  }
-  return true;
+  return CopyToClipboard(u"picture", [&copy](platform::TClipboard& clipboard) { clipboard.SetPicture(std::move(copy)); });
 }
 
 }  // namespace qm::app
