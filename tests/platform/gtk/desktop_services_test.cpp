@@ -187,6 +187,10 @@ TEST(DesktopOnScreen, AReportScreenshotIsTheWindowAsTheScreenShowsIt) {
   EXPECT_EQ(RunInChild([&screen] { return TakeWindowScreenshot(screen); }, kWindowMs * 2), "");
 }
 
+// Another program reading the desktop's clipboard; bounded, should the
+// program stop answering.
+const std::string kReadClipboard = "timeout 30 xclip -selection clipboard ";
+
 // Ctrl+Insert in the key-word grid copies the selected cells: another
 // program reads them from the desktop's clipboard as text and as a picture,
 // a PNG image and an SVG drawing of the same size.
@@ -202,7 +206,7 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
   std::optional<std::string> targets;
   for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
        std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-    targets = fScreen.Run("xclip -selection clipboard -t TARGETS -o");
+    targets = fScreen.Run(kReadClipboard + "-t TARGETS -o");
     if (targets && targets->find("image/png") != std::string::npos) break;
   }
   ASSERT_TRUE(targets.has_value()) << program.Errors();
@@ -210,11 +214,11 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
   EXPECT_NE(targets->find("UTF8_STRING"), std::string::npos) << *targets;
   EXPECT_NE(targets->find("image/svg+xml"), std::string::npos) << *targets;
 
-  const auto text = fScreen.Run("xclip -selection clipboard -t UTF8_STRING -o");
+  const auto text = fScreen.Run(kReadClipboard + "-t UTF8_STRING -o");
   ASSERT_TRUE(text.has_value());
   EXPECT_NE(text->find("WHALE"), std::string::npos) << *text;
   const fs::path png = fFolder / "copied.png";
-  ASSERT_TRUE(fScreen.Run("xclip -selection clipboard -t image/png -o > '" + png.string() + "'").has_value());
+  ASSERT_TRUE(fScreen.Run(kReadClipboard + "-t image/png -o > '" + png.string() + "'").has_value());
   const auto size = fScreen.Run("identify -format '%m %w %h' '" + png.string() + "'");
   ASSERT_TRUE(size.has_value()) << "not a picture";
   std::istringstream words(*size);
@@ -228,7 +232,7 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
   EXPECT_GT(width, height) << *size;
   EXPECT_GT(fScreen.Spread(png), 0.01) << "an empty picture";
   KeepPicture(png);
-  const auto drawing = fScreen.Run("xclip -selection clipboard -t image/svg+xml -o");
+  const auto drawing = fScreen.Run(kReadClipboard + "-t image/svg+xml -o");
   ASSERT_TRUE(drawing.has_value());
   EXPECT_NE(drawing->find("<svg"), std::string::npos);
   EXPECT_NE(drawing->find("width=\"" + std::to_string(width) + "\""), std::string::npos) << drawing->substr(0, 300);
