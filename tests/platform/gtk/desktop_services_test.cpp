@@ -19,6 +19,7 @@
 #include "crashreport/report/window_layer_screen.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/screen_display.h"
+#include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/rt/stream.h"
 #include "platform/window/button.h"
 #include "platform/window/clock.h"
@@ -54,6 +55,16 @@ TEST(GtkClipboard, APictureBecomesAnImageOfItsOwnSize) {
 
   const TMetafile empty(0, 0);
   EXPECT_EQ(gtk::PixbufOfPicture(empty), nullptr);
+}
+
+// A screen that cannot be reached (gone, or never there) gives no window,
+// no picture and no pointer: the report falls back on the forms' own
+// painting.
+TEST(DesktopPictures, AScreenThatCannotBeReachedGivesNothing) {
+  gtk::TX11DesktopPictures pictures("unix:/nonexistent-qm-display/:998", TPoint{});
+  EXPECT_FALSE(pictures.FormWindowRect(1).has_value());
+  EXPECT_FALSE(pictures.Picture(TRect{0, 0, 10, 10}).has_value());
+  EXPECT_FALSE(pictures.Pointer().has_value());
 }
 
 // The environment of a process that joins the virtual screen.
