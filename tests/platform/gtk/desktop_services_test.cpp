@@ -176,6 +176,8 @@ std::string TakeWindowScreenshot(const TVirtualScreen& screen) {
   };
   if (bytes.size() < 24 || bytes[1] != 'P') return wrong + "not a PNG";
   wrong += Compared("PNG width", number(16), 300) + Compared("PNG height", number(20), 200);
+  if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
+    crashreport::SaveScreenshotPNG((fs::path(keep) / "report-screenshot.png").string());
   crashreport::ReleaseScreenshot();
   // The form gone, its window is no longer on the screen.
   form.Hide();
