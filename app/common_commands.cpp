@@ -207,10 +207,11 @@ void InitialiseFromSettingsLibrary(platform::TComponent& main_form) {
 }
 
 platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,
-                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch) {
+                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch,
+                                 platform::TPoint origin) {
   const int32_t d = tools_open * pixels_per_inch / 4;
-  const int32_t left = d + caption_height * (tool_number + 1);
-  const int32_t top = d + caption_height * 3;
+  const int32_t left = origin.X + d + caption_height * (tool_number + 1);
+  const int32_t top = origin.Y + d + caption_height * 3;
   const int32_t width = std::max(kLeastWindowWidth, screen_width / 4 * 3);
   const int32_t height = std::max(kLeastWindowHeight, screen_height / 4 * 3);
   return {left, top, left + width, top + height};
@@ -219,8 +220,14 @@ platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, in
 void PlaceToolWindow(platform::TControl& window) {
   const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
   const platform::TScreen& screen = platform::Screen();
+  const int32_t monitors = screen.MonitorCount();
+  platform::TPoint origin;
+  if (monitors >= 2 && platform::GetDefaultMonitor(monitors - 1) > 0) {
+    const platform::TRect second = screen.Monitors(1).BoundsRect;
+    origin = {second.Left, second.Top};
+  }
   const platform::TRect r = ToolWindowBounds(screen.Width(), screen.Height(), kCaptionHeight, tool,
-                                             platform::GetToolsOpen(tool), screen.PixelsPerInch());
+                                             platform::GetToolsOpen(tool), screen.PixelsPerInch(), origin);
   window.SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 

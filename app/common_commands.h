@@ -83,13 +83,16 @@ void FindInTextControl(platform::TCustomEdit& edit, bool again, const TAskFindTe
 void InitialiseFromSettingsLibrary(platform::TComponent& main_form);
 void RefreshLoggingState();
 
-// Where a tool's main window opens and how big (one screen; the window
-// layer knows of no second monitor): left d + h x (tool + 1), top d + 3h,
-// with h the caption height and d a quarter inch per window of the tool
-// already open; three quarters of the screen, at least 640 x 460.
+// Where a tool's main window opens and how big: left d + h x (tool + 1),
+// top d + 3h from the origin (the top-left corner of the monitor it opens
+// on), with h the caption height and d a quarter inch per window of the
+// tool already open; three quarters of the screen, at least 640 x 460.
 platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, int32_t caption_height,
-                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch);
-// The window takes those bounds for this tool on the screen.
+                                 int32_t tool_number, int32_t tools_open, int32_t pixels_per_inch,
+                                 platform::TPoint origin = {});
+// The window takes those bounds for this tool on the screen: on the
+// second monitor when there are several and the suite's settings name a
+// monitor other than the first.
 void PlaceToolWindow(platform::TControl& window);
 
 }  // namespace qm::app

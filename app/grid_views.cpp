@@ -53,7 +53,11 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
       "_QMListTypeCloudFromFile", {platform::list_type_as_string(list->ListType()) + u" " + caption});
   cloud.ComputeTheCloud(list, title, [list] { return list->GetNextCloudDatum(); }, list->Count(),
                         list->highest_frequency, kCloudWeights);
-  if (!dialogs.word_cloud_window) dialogs.word_cloud_window = std::make_unique<TWordCloudWindow>();
+  if (!dialogs.word_cloud_window) {
+    dialogs.word_cloud_window = std::make_unique<TWordCloudWindow>();
+    dialogs.word_cloud_window->OnCopy = [&cloud] { cloud.GvGlowButtonCopyClick(); };
+    cloud.OnCopyToClipboard = [](const platform::TMetafile& picture) { PutPictureOnClipboard(picture); };
+  }
   dialogs.word_cloud_window->ShowCloud(cloud.Image(), title);
   const std::string file = folder + "/word_cloud.png";
   if (!cloud.Image().SaveToPng(file)) {

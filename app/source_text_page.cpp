@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/clipboard_copy.h"
 #include "app/list_window_files.h"
 #include "app/main_window.h"
 #include "platform/rt/format.h"
@@ -12,7 +13,6 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/ui/drawing_error.h"
-#include "platform/window/clipboard.h"
 #include "views/message_routines.h"
 
 namespace qm::app {
@@ -172,17 +172,9 @@ bool TSourceTextPage::Print() {
 bool TSourceTextPage::Copy() {
   if (!HasText()) return false;
   const std::u16string selected = fText.CurrentHighlight() >= 0 ? fText.SelectedText() : std::u16string();
-  platform::TClipboard& clipboard = platform::Clipboard();
-  try {
-    clipboard.Open();
+  return CopyToClipboard(u"text", [&](platform::TClipboard& clipboard) {
     clipboard.SetAsText(selected.empty() ? fWindow.SourceTextRichEdit1.Text() : selected);
-    clipboard.Close();
-  } catch (const platform::EClipboardError& e) {
-    if (clipboard.IsOpen()) clipboard.Close();
-    platform::ShowErrorMessage(u"The text could not be copied: " + platform::Utf8ToUtf16(e.what()));
-    return false;
-  }
-  return true;
+  });
 }
 
 bool TSourceTextPage::GotoNextKW(bool backwards) {

@@ -1,13 +1,16 @@
 // The word-cloud window: the picture the key-word engine draws of a list's
 // words (keywords/word_cloud_form.h), shown on a form of its own so that a
 // person sees the cloud the command made, and a script can take a
-// snapshot of it.
+// snapshot of it; its Copy button puts the picture on the clipboard.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/bitmap.h"
 #include "platform/ui/image.h"
+#include "platform/ui/metafile.h"
+#include "platform/window/button.h"
 #include "platform/window/control.h"
 #include "views/stylable_form.h"
 
@@ -35,7 +38,14 @@ public:
   // False when the picture cannot be read.
   bool ShowCloud(platform::TImage& picture, const std::u16string& caption);
 
+  platform::TButton& CopyButton;
   TCloudPicture& Picture;
+  // The Copy button's click.
+  std::function<void()> OnCopy;
 };
+
+// Puts a copy of the recording on the program's clipboard; a clipboard
+// that cannot be opened is said in a message, and false returned.
+bool PutPictureOnClipboard(const platform::TMetafile& picture);
 
 }  // namespace qm::app

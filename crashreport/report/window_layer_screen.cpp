@@ -10,6 +10,7 @@
 
 #include "platform/rt/utf.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/desktop_pictures.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
 
@@ -26,11 +27,14 @@ platform::TForm* FormOf(TWindowHandle window) {
   return nullptr;
 }
 
-TWindowRect ScreenRect() {
-  return TWindowRect{0, 0, platform::Screen().Width(), platform::Screen().Height()};
-}
+TWindowRect WindowRectOf(const platform::TRect& r) { return TWindowRect{r.Left, r.Top, r.Right, r.Bottom}; }
+
+// The primary monitor, as the desktop window.
+TWindowRect ScreenRect() { return WindowRectOf(platform::Screen().Monitors(0).BoundsRect); }
 
 TWindowRect RectOf(const platform::TForm& form) {
+  if (const auto pictures = platform::DesktopPictures())
+    if (const auto shown = pictures->FormWindowRect(form.Handle())) return WindowRectOf(*shown);
   return TWindowRect{form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height()};
 }
 
@@ -44,8 +48,10 @@ std::vector<platform::TForm*> ShownForms() {
   return shown;
 }
 
-// Copies the form's own picture to its place in the screenshot.
+// Copies the form's own picture to its place in the screenshot: where the
+// desktop shows its window, else the form's own place.
 void PaintForm(platform::TForm& form, const TWindowRect& area, TRgbImage& picture) {
+  const TWindowRect place = RectOf(form);
   const std::unique_ptr<platform::TImage> image = form.PaintToImage();
   cairo_surface_t* surface = image->Surface();
   cairo_surface_flush(surface);
@@ -53,11 +59,11 @@ void PaintForm(platform::TForm& form, const TWindowRect& area, TRgbImage& pictur
   if (data == nullptr) return;
   const int stride = cairo_image_surface_get_stride(surface);
   for (int32_t y = 0; y < image->Height(); ++y) {
-    const int32_t row = form.Top() + y - area.top;
+    const int32_t row = place.top + y - area.top;
     if (row < 0 || uint32_t(row) >= picture.height) continue;
     const auto* pixels = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(y) * stride);
     for (int32_t x = 0; x < image->Width(); ++x) {
-      const int32_t column = form.Left() + x - area.left;
+      const int32_t column = place.left + x - area.left;
       if (column < 0 || column >= area.Width()) continue;
       const uint32_t pixel = pixels[x];
       picture.At(uint32_t(column), uint32_t(row)) =
@@ -105,19 +111,18 @@ TWindowHandle TWindowLayerSystem::ForegroundWindow() {
   return active != nullptr ? TWindowHandle(active->Handle()) : 0;
 }
 
-std::optional<TWindowRect> TWindowLayerSystem::MonitorWorkAreaOf(TWindowHandle) { return PrimaryWorkArea(); }
+std::optional<TWindowRect> TWindowLayerSystem::MonitorWorkAreaOf(TWindowHandle window) {
+  const std::optional<TWindowRect> rect = WindowRect(window);
+  if (!rect) return PrimaryWorkArea();
+  const platform::TPoint middle{rect->left + rect->Width() / 2, rect->top + rect->Height() / 2};
+  return WindowRectOf(platform::Screen().MonitorAt(middle).WorkareaRect);
+}
 
 std::optional<TWindowRect> TWindowLayerSystem::MonitorRectAt(TWindowPoint point) {
-  const TWindowRect screen = ScreenRect();
-  if (point.x < screen.left || point.y < screen.top || point.x >= screen.right || point.y >= screen.bottom)
-    return std::nullopt;
-  return screen;
+  return WindowRectOf(platform::Screen().MonitorAt(platform::TPoint{point.x, point.y}).BoundsRect);
 }
 
-TWindowRect TWindowLayerSystem::PrimaryWorkArea() {
-  const platform::TRect work = platform::Screen().WorkAreaRect();
-  return TWindowRect{work.Left, work.Top, work.Right, work.Bottom};
-}
+TWindowRect TWindowLayerSystem::PrimaryWorkArea() { return WindowRectOf(platform::Screen().WorkAreaRect()); }
 
 bool TWindowLayerSystem::SetClipboardText(const std::string& text) {
   platform::TClipboard& clipboard = platform::Clipboard();
@@ -132,10 +137,44 @@ bool TWindowLayerSystem::SetClipboardText(const std::string& text) {
 }
 
 bool TWindowLayerScreenGrabber::Grab(const TWindowRect& area, TRgbImage& picture) {
+  if (const auto pictures = platform::DesktopPictures())
+    if (const auto shown = pictures->Picture(platform::TRect{area.left, area.top, area.right, area.bottom})) {
+      for (uint32_t y = 0; y < picture.height && int32_t(y) < shown->height; ++y)
+        for (uint32_t x = 0; x < picture.width && int32_t(x) < shown->width; ++x) {
+          const uint32_t pixel = shown->pixels[std::size_t(y) * shown->width + x];
+          picture.At(x, y) = TRgbColor{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)};
+        }
+      return true;
+    }
   for (uint32_t y = 0; y < picture.height; ++y)
     for (uint32_t x = 0; x < picture.width; ++x) picture.At(x, y) = TRgbColor{0, 0, 0};
   for (platform::TForm* form : ShownForms()) PaintForm(*form, area, picture);
   return true;
+}
+
+std::optional<TWindowPoint> TWindowLayerScreenGrabber::CursorPosition() {
+  const auto pictures = platform::DesktopPictures();
+  const auto pointer = pictures ? pictures->Pointer() : std::nullopt;
+  if (!pointer) return std::nullopt;
+  return TWindowPoint{pointer->position.X, pointer->position.Y};
+}
+
+// The pointer's image drawn at the cursor size, as a cursor of another
+// size is drawn.
+std::optional<TCursorImage> TWindowLayerScreenGrabber::CurrentCursor() {
+  const auto pictures = platform::DesktopPictures();
+  const auto pointer = pictures ? pictures->Pointer() : std::nullopt;
+  if (!pointer || pointer->width <= 0 || pointer->height <= 0) return std::nullopt;
+  TCursorImage cursor;
+  cursor.hotSpot = {pointer->hotSpot.X * kCursorSize / pointer->width, pointer->hotSpot.Y * kCursorSize / pointer->height};
+  for (int32_t y = 0; y < kCursorSize; ++y)
+    for (int32_t x = 0; x < kCursorSize; ++x) {
+      const uint32_t pixel =
+          pointer->pixels[std::size_t(y * pointer->height / kCursorSize) * pointer->width + x * pointer->width / kCursorSize];
+      cursor.pixels[std::size_t(y) * kCursorSize + x] = {
+          TRgbColor{uint8_t(pixel >> 16), uint8_t(pixel >> 8), uint8_t(pixel)}, uint8_t(pixel >> 24)};
+    }
+  return cursor;
 }
 
 void InstallWindowLayerScreen() {

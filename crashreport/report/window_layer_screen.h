@@ -1,8 +1,13 @@
 // The program's own window layer as the crash-report library's screen: its
-// forms are the top-level windows (the shown ones visible, at their places
-// on the layer's screen), the screen is the one monitor, and a screenshot
-// is each shown form painting itself into the picture, bottom to top, on
-// black. Nothing of another program can reach the picture this way.
+// forms are the top-level windows (the shown ones visible), the monitors
+// are the layer's screen's. On a desktop that lets its screen be read
+// (platform/window/desktop_pictures.h) the windows stand where the desktop
+// shows them and a screenshot is what the screen shows of the program's
+// windows, with the mouse pointer; otherwise (headless, or when the screen
+// cannot be read) the forms stand at their places on the layer's screen
+// and a screenshot is each shown form painting itself into the picture,
+// bottom to top, on black. Either way nothing of another program reaches
+// the picture.
 #pragma once
 
 #include "crashreport/report/facts_window_system.h"
@@ -40,9 +45,9 @@ public:
 class TWindowLayerScreenGrabber final : public TScreenGrabber {
 public:
   bool Grab(const TWindowRect& area, TRgbImage& picture) override;
-  // The layer has no pointer of its own.
-  std::optional<TWindowPoint> CursorPosition() override { return std::nullopt; }
-  std::optional<TCursorImage> CurrentCursor() override { return std::nullopt; }
+  // None headless: the layer has no pointer of its own.
+  std::optional<TWindowPoint> CursorPosition() override;
+  std::optional<TCursorImage> CurrentCursor() override;
 };
 
 // Installs both for the program.

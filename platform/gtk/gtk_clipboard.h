@@ -1,14 +1,25 @@
-// TGtkClipboard: the program's clipboard joined to the desktop's. Text the
-// program copies goes to the desktop's clipboard; text another program
-// copies comes into the program's, so that a paste finds it. Pictures stay
-// the program's own.
+// TGtkClipboard: the program's clipboard joined to the desktop's. What the
+// program copies goes to the desktop's clipboard: its text, and its
+// picture as an image (PNG and the other image types GTK offers) drawn at
+// the recording's own size and as an SVG drawing; text another program
+// copies comes into the
+// program's, so that a paste finds it. No part of the program pastes a
+// picture, so the desktop's images stay the desktop's.
 #pragma once
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/ui/metafile.h"
+
 namespace qm::platform::gtk {
+
+// The recording drawn on white at its own size; nullptr when it has no
+// area or cannot be drawn. The caller owns the result.
+GdkPixbuf* PixbufOfPicture(const TMetafile& picture);
 
 class TGtkClipboard {
 public:
@@ -17,7 +28,7 @@ public:
   TGtkClipboard(const TGtkClipboard&) = delete;
   TGtkClipboard& operator=(const TGtkClipboard&) = delete;
 
-  // Hands the program's text to the desktop when it changed since.
+  // Hands what the program copied to the desktop when it changed since.
   void Update();
 
 private:
@@ -26,6 +37,8 @@ private:
 
   GtkClipboard* fDesktop;
   gulong fOwnerChange = 0;
+  // The program's clipboard as last handed over or taken in.
+  uint64_t fChangesSeen = 0;
   // The text both clipboards hold, as far as this program knows.
   std::u16string fShared;
 };

@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/gtk/gtk_menus.h"
+#include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
 #include "platform/window/menus.h"
@@ -72,6 +73,7 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
     gtk_widget_show(fBox);
     gtk_window_present(Window());
   }
+  if (!fMarked) fMarked = MarkFormWindow(fWindow, fForm);
   UpdateFocus(form);
 }
 

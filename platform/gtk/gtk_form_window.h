@@ -70,6 +70,8 @@ private:
   int fFormWidth = -1;
   int fFormHeight = -1;
   bool fShownBefore = false;
+  // Whether the window carries the form's handle for the screen's readers.
+  bool fMarked = false;
 };
 
 }  // namespace qm::platform::gtk

@@ -3,14 +3,18 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/gtk_printing.h"
 #include "platform/gtk/lost_display.h"
+#include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/screen.h"
 
@@ -39,18 +43,52 @@ void UseCompactLooks() {
   g_object_unref(provider);
 }
 
-// The layer's screen takes the desktop's measures: the size of the monitor
-// the program starts on and the part of it panels leave free.
+GdkMonitor* PrimaryMonitor(GdkDisplay* display) {
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  if (primary == nullptr && gdk_display_get_n_monitors(display) > 0) primary = gdk_display_get_monitor(display, 0);
+  return primary;
+}
+
+// The layer's screen takes the desktop's measures: the size of the primary
+// monitor (or the first) and the part of it panels leave free, every
+// monitor, placed from the primary's top-left corner, and the resolution
+// GTK lays its text out at (the desktop's text scaling). Crash reports
+// read the screen from the same corner.
 void TakeScreenMeasures() {
   GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return;
-  GdkRectangle whole, work;
-  gdk_monitor_get_geometry(monitor, &whole);
-  gdk_monitor_get_workarea(monitor, &work);
-  Screen().SetSize(whole.width, whole.height);
-  Screen().SetWorkArea({work.x - whole.x, work.y - whole.y, work.x - whole.x + work.width, work.y - whole.y + work.height});
+  GdkMonitor* primary = PrimaryMonitor(display);
+  if (primary == nullptr) return;
+  GdkRectangle origin;
+  gdk_monitor_get_geometry(primary, &origin);
+  const auto placed = [&origin](const GdkRectangle& r) {
+    return TRect{r.x - origin.x, r.y - origin.y, r.x - origin.x + r.width, r.y - origin.y + r.height};
+  };
+  std::vector<TMonitor> monitors;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle whole, work;
+    gdk_monitor_get_geometry(monitor, &whole);
+    gdk_monitor_get_workarea(monitor, &work);
+    monitors.push_back({placed(whole), placed(work), monitor == primary});
+  }
+  Screen().SetSize(origin.width, origin.height);
+  GdkRectangle work;
+  gdk_monitor_get_workarea(primary, &work);
+  Screen().SetWorkArea(placed(work));
+  Screen().SetMonitors(std::move(monitors));
+  Screen().SetPixelsPerInch(static_cast<int32_t>(std::lround(gdk_screen_get_resolution(gdk_screen_get_default()))));
+  SetDesktopPictures(gtk::MakeScreenReader(TPoint{origin.x, origin.y}));
+}
+
+void OnScreenChanged(GdkScreen*, gpointer) { TakeScreenMeasures(); }
+void OnResolutionChanged(GObject*, GParamSpec*, gpointer) { TakeScreenMeasures(); }
+
+// Monitors plugged in or out, a new resolution: the layer's screen follows.
+void FollowScreenChanges() {
+  GdkScreen* screen = gdk_screen_get_default();
+  g_signal_connect(screen, "monitors-changed", G_CALLBACK(OnScreenChanged), nullptr);
+  g_signal_connect(screen, "size-changed", G_CALLBACK(OnScreenChanged), nullptr);
+  g_signal_connect(screen, "notify::resolution", G_CALLBACK(OnResolutionChanged), nullptr);
 }
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
@@ -70,7 +108,9 @@ TScreenDisplay::TScreenDisplay() {
   }
   gtk::WatchForLostDisplay();
   UseCompactLooks();
+  fHeadlessPictures = DesktopPictures();
   TakeScreenMeasures();
+  FollowScreenChanges();
   fBackend = std::make_unique<gtk::TGtkBackend>();
   SetDisplayBackend(fBackend.get());
   gtk::TGtkBackend& backend = *fBackend;
@@ -92,6 +132,7 @@ TScreenDisplay::~TScreenDisplay() {
   SetMessageResponder(std::move(fHeadlessMessages));
   SetDisplayBackend(nullptr);
   fBackend.reset();
+  SetDesktopPictures(std::move(fHeadlessPictures));
 }
 
 }  // namespace qm::platform

@@ -3,14 +3,16 @@
 // QM_PLATFORM=headless; headless otherwise, and also when the screen named
 // cannot be opened (said on standard error). On the screen the forms become
 // GTK windows, messages, file and print dialogs the desktop's, the
-// clipboard the desktop's, and the desktop's size and work area the layer's
-// screen.
+// clipboard the desktop's, the desktop's size, work area, monitors and
+// resolution the layer's screen, and crash reports' screenshots are read
+// from the screen.
 // Everything goes back to headless when the object goes.
 #pragma once
 
 #include <memory>
 
 #include "platform/rt/messages.h"
+#include "platform/window/desktop_pictures.h"
 #include "platform/window/file_chooser.h"
 
 namespace qm::platform {
@@ -38,6 +40,7 @@ private:
   std::unique_ptr<gtk::TGtkPrinting> fPrinting;
   std::unique_ptr<TMessageResponder> fHeadlessMessages;
   std::unique_ptr<TFileChooserResponder> fHeadlessChooser;
+  std::shared_ptr<TDesktopPictures> fHeadlessPictures;
 };
 
 }  // namespace qm::platform

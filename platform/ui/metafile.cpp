@@ -30,20 +30,21 @@ TMetafile::TMetafile(int32_t width, int32_t height)
     : TCairoPicture(width, height, NewRecordingSurface(width, height)) {}
 
 bool TMetafile::SaveToSvg(const std::string& path) const {
+  return SaveFileAtomically(path, [this](TStream& stream) { return WriteSvg(stream); });
+}
+
+bool TMetafile::WriteSvg(TStream& stream) const {
   cairo_surface_flush(Surface());
-  return SaveFileAtomically(path, [this](TStream& stream) {
-    cairo_surface_t* svg =
-        cairo_svg_surface_create_for_stream(WriteCairoBytesToStream, &stream, Width(), Height());
-    cairo_t* cr = cairo_create(svg);
-    cairo_set_source_surface(cr, Surface(), 0, 0);
-    cairo_paint(cr);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_finish(svg);
-    const bool written = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(svg);
-    return drawn && written;
-  });
+  cairo_surface_t* svg = cairo_svg_surface_create_for_stream(WriteCairoBytesToStream, &stream, Width(), Height());
+  cairo_t* cr = cairo_create(svg);
+  cairo_set_source_surface(cr, Surface(), 0, 0);
+  cairo_paint(cr);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(svg);
+  const bool written = cairo_surface_status(svg) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(svg);
+  return drawn && written;
 }
 
 }  // namespace qm::platform

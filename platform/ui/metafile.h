@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/rt/stream.h"
 #include "platform/ui/cairo_picture.h"
 
 namespace qm::platform {
@@ -19,6 +20,8 @@ public:
 
   // False when the file could not be written; an older file stays.
   bool SaveToSvg(const std::string& path) const;
+  // False when the SVG could not be drawn or written whole.
+  bool WriteSvg(TStream& stream) const;
 };
 
 }  // namespace qm::platform

@@ -13,7 +13,10 @@ void TClipboard::Open() {
   fChangedSinceOpen = false;
 }
 
-void TClipboard::Close() { fOpen = false; }
+void TClipboard::Close() {
+  if (fOpen && fChangedSinceOpen) ++fChanges;
+  fOpen = false;
+}
 
 void TClipboard::BeginChange() {
   if (!fOpen) throw EClipboardError("the clipboard is not open");
@@ -33,6 +36,7 @@ void TClipboard::SetPicture(std::unique_ptr<TMetafile> picture) {
 }
 
 void TClipboard::Clear() {
+  if (fOpen) fChangedSinceOpen = true;
   fHasText = false;
   fText.clear();
   fPicture.reset();

@@ -5,6 +5,7 @@
 // how a copy copes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,9 @@ public:
   // Null when there is none.
   const TMetafile* Picture() const { return fPicture.get(); }
   void Clear();
+  // Goes up each time the clipboard closes after a change: how a screen
+  // that mirrors the clipboard on the desktop tells that it has news.
+  uint64_t Changes() const { return fChanges; }
 
   // The number of Open calls that fail from now on (someone else holds the
   // clipboard).
@@ -48,6 +52,7 @@ private:
 
   bool fOpen = false;
   bool fChangedSinceOpen = false;
+  uint64_t fChanges = 0;
   int fBusyOpens = 0;
   bool fHasText = false;
   std::u16string fText;

@@ -7,11 +7,49 @@
 
 namespace qm::platform {
 
-int32_t TScreen::PixelsPerInch() const { return kScreenPixelsPerInch; }
+namespace {
+
+// How far the point lies outside the rectangle (0 inside it), squared.
+int64_t DistanceSquared(const TRect& rect, const TPoint& point) {
+  const int64_t dx = point.X < rect.Left ? rect.Left - point.X : point.X >= rect.Right ? point.X - rect.Right + 1 : 0;
+  const int64_t dy = point.Y < rect.Top ? rect.Top - point.Y : point.Y >= rect.Bottom ? point.Y - rect.Bottom + 1 : 0;
+  return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+TScreen::TScreen() : fPixelsPerInch(kScreenPixelsPerInch) {}
 
 void TScreen::SetSize(int32_t width, int32_t height) {
   fWidth = std::max(0, width);
   fHeight = std::max(0, height);
+}
+
+void TScreen::SetPixelsPerInch(int32_t pixels_per_inch) {
+  fPixelsPerInch = pixels_per_inch >= 1 ? pixels_per_inch : kScreenPixelsPerInch;
+}
+
+void TScreen::SetMonitors(std::vector<TMonitor> monitors) {
+  const bool has_primary = std::any_of(monitors.begin(), monitors.end(), [](const TMonitor& m) { return m.Primary; });
+  if (!has_primary) monitors.clear();
+  std::stable_partition(monitors.begin(), monitors.end(), [](const TMonitor& m) { return m.Primary; });
+  fMonitors = std::move(monitors);
+}
+
+int32_t TScreen::MonitorCount() const { return fMonitors.empty() ? 1 : static_cast<int32_t>(fMonitors.size()); }
+
+TMonitor TScreen::Monitors(int32_t index) const {
+  if (fMonitors.empty()) return {TRect{0, 0, fWidth, fHeight}, WorkAreaRect(), true};
+  // Out of range: the primary.
+  if (index < 0 || index >= MonitorCount()) index = 0;
+  return fMonitors[static_cast<std::size_t>(index)];
+}
+
+TMonitor TScreen::MonitorAt(const TPoint& point) const {
+  int32_t nearest = 0;
+  for (int32_t i = 1; i < MonitorCount(); ++i)
+    if (DistanceSquared(Monitors(i).BoundsRect, point) < DistanceSquared(Monitors(nearest).BoundsRect, point)) nearest = i;
+  return Monitors(nearest);
 }
 
 void TScreen::AddForm(TForm& form) { fForms.push_back(&form); }

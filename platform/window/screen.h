@@ -1,6 +1,9 @@
-// TScreen: the desktop the forms stand on: its size and work area (the
-// whole screen when headless; there is no task bar), 96 pixels per inch,
-// the forms that exist and which shown form is active.
+// TScreen: the desktop the forms stand on: its size and work area, its
+// monitors and pixels per inch (headless: one monitor that is the whole
+// screen, with no task bar, at 96 pixels per inch; on a desktop what the
+// display reports), the forms that exist and which shown form is active.
+// The primary monitor's top-left corner is (0, 0); the others may lie at
+// negative places.
 //
 // Showing a form makes it the active one; hiding the active form makes the
 // form shown before it active again, which then hears OnActivate once more,
@@ -17,21 +20,40 @@ namespace qm::platform {
 
 class TForm;
 
+struct TMonitor {
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  bool Primary = false;
+};
+
 class TScreen {
 public:
-  int32_t PixelsPerInch() const;
+  // The primary monitor's size and work area.
   int32_t Width() const { return fWidth; }
   int32_t Height() const { return fHeight; }
   // The whole screen unless a display said otherwise.
   TRect WorkAreaRect() const { return fWorkArea.value_or(TRect{0, 0, fWidth, fHeight}); }
-  // What a display would report; negative sizes count as 0.
+  int32_t PixelsPerInch() const { return fPixelsPerInch; }
+  // The primary monitor first; the whole screen alone unless a display
+  // said otherwise.
+  int32_t MonitorCount() const;
+  TMonitor Monitors(int32_t index) const;
+  // The monitor that holds the point, else the nearest one.
+  TMonitor MonitorAt(const TPoint& point) const;
+
+  // What a display reports; negative sizes count as 0, a resolution below
+  // 1 as 96 pixels per inch, monitors without the primary as none.
   void SetSize(int32_t width, int32_t height);
   void SetWorkArea(const TRect& area) { fWorkArea = area; }
+  void SetPixelsPerInch(int32_t pixels_per_inch);
+  void SetMonitors(std::vector<TMonitor> monitors);
 
   // Every form that exists, in creation order.
   const std::vector<TForm*>& Forms() const { return fForms; }
   // The shown form most recently activated; nullptr when none is shown.
   TForm* ActiveForm() const { return fShown.empty() ? nullptr : fShown.back(); }
+
+  TScreen();
 
 private:
   friend class TForm;
@@ -46,6 +68,8 @@ private:
   int32_t fWidth = 1920;
   int32_t fHeight = 1080;
   std::optional<TRect> fWorkArea;
+  int32_t fPixelsPerInch;
+  std::vector<TMonitor> fMonitors;
   std::vector<TForm*> fForms;
   std::vector<TForm*> fShown;
 };

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/edit.h"
+#include "platform/window/screen.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recorded_launches.h"
 
@@ -297,6 +299,29 @@ TEST(ToolWindowPlacement, TheWindowOpensBelowTheOthersOfItsToolAtLeast640By460) 
   for (const TCase& c : cases)
     EXPECT_EQ(ToolWindowBounds(c.screen_width, c.screen_height, 20, c.tool, c.tools_open, c.ppi), c.bounds)
         << c.screen_width << "x" << c.screen_height << ", " << c.tools_open << " open";
+}
+
+// With two monitors, the window opens on the second one when the suite's
+// settings name a monitor other than the first, else on the first.
+TEST_F(CommonCommandsTest, TheWindowOpensOnTheSecondMonitorWhenTheSuiteNamesOne) {
+  const platform::TMonitor primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true};
+  const platform::TMonitor second{{1920, -200, 3200, 824}, {1920, -200, 3200, 824}, false};
+  platform::Screen().SetMonitors({primary, second});
+  platform::TControl window;
+  PlaceToolWindow(window);
+  const int32_t first_left = window.Left();
+  const int32_t first_top = window.Top();
+  EXPECT_LT(first_left, 1920);
+
+  std::ofstream(fFolder / "settings.txt") << "DefaultMonitor=1\n";
+  platform::SetSettingsFolder(platform::DefaultSettingsFolder());
+  PlaceToolWindow(window);
+  EXPECT_EQ(window.Left(), first_left + 1920);
+  EXPECT_EQ(window.Top(), first_top - 200);
+
+  platform::Screen().SetMonitors({});
+  PlaceToolWindow(window);
+  EXPECT_EQ(window.Left(), first_left) << "one monitor: the first";
 }
 
 }  // namespace

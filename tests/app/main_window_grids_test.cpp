@@ -221,6 +221,29 @@ TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
 }
 
+// The cloud window's Copy puts the cloud's picture on the clipboard at its
+// size; a clipboard held elsewhere is said and the clipboard left alone.
+TEST_F(MainWindowGrids, TheWordCloudsCopyPutsItsPictureOnTheClipboard) {
+  Command(179);
+  TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
+  ASSERT_NE(cloud, nullptr);
+  platform::TClipboard& clipboard = platform::Clipboard();
+  clipboard.Clear();
+  cloud->CopyButton.Click();
+  ASSERT_TRUE(clipboard.HasPicture());
+  EXPECT_EQ(clipboard.Picture()->Width(), cloud->Picture.Pixels().Width());
+  EXPECT_EQ(clipboard.Picture()->Height(), cloud->Picture.Pixels().Height());
+
+  clipboard.Clear();
+  clipboard.SetBusyForOpens(1);
+  const size_t asked = scope.Asked().size();
+  cloud->CopyButton.Click();
+  EXPECT_FALSE(clipboard.HasPicture());
+  EXPECT_FALSE(clipboard.IsOpen());
+  ASSERT_EQ(scope.Asked().size(), asked + 1);
+  EXPECT_NE(scope.Asked().back().text.find(u"could not be copied"), std::u16string::npos);
+}
+
 TEST_F(MainWindowGrids, TheWindowIsPlacedAsTheSuitePlacesItsTools) {
   const platform::TScreen& screen = platform::Screen();
   const int32_t tool = static_cast<int32_t>(platform::current_tool_var);

@@ -7,6 +7,7 @@
 
 #include "crashreport/report/screenshot_capture.h"
 #include "platform/rt/stream.h"
+#include "platform/window/desktop_pictures.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
 #include "png_test_decoder.h"
@@ -68,6 +69,61 @@ TEST_F(WindowLayerScreenshot, AHiddenFormIsNotAWindowOfTheScreen) {
   EXPECT_EQ(system.ForegroundWindow(), 0u);
   ASSERT_TRUE(CaptureScreenshot(TScreenshotRequest{}));
   EXPECT_EQ(ScreenshotPicture().At(160, 90), kBlack);
+}
+
+// A desktop whose screen shows the form's window elsewhere than the form's
+// own place, in one colour, with a pointer; or one whose screen cannot be
+// read.
+class TFakeDesktop final : public platform::TDesktopPictures {
+ public:
+  explicit TFakeDesktop(bool readable) : fReadable(readable) {}
+  std::optional<platform::TRect> FormWindowRect(platform::TWindowHandle) override {
+    return platform::TRect{10, 20, 110, 70};
+  }
+  std::optional<platform::TScreenPicture> Picture(const platform::TRect& area) override {
+    if (!fReadable) return std::nullopt;
+    platform::TScreenPicture picture{area.Width(), area.Height(), {}};
+    picture.pixels.assign(std::size_t(area.Width()) * area.Height(), 0x336699);
+    return picture;
+  }
+  std::optional<platform::TPointerPicture> Pointer() override {
+    if (!fReadable) return std::nullopt;
+    // 2 x 2 pixels, opaque white, its hot spot top left.
+    return platform::TPointerPicture{{20, 30}, {0, 0}, 2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)};
+  }
+
+ private:
+  bool fReadable;
+};
+
+TEST_F(WindowLayerScreenshot, OnADesktopTheScreenIsReadWithThePointer) {
+  platform::SetDesktopPictures(std::make_shared<TFakeDesktop>(true));
+  TScreenshotRequest request;
+  request.useOnlyActiveWindow = true;
+  const bool captured = CaptureScreenshot(request);
+  platform::SetDesktopPictures(nullptr);
+  ASSERT_TRUE(captured);
+  // The window where the desktop shows it.
+  EXPECT_EQ(ScreenshotWidth(), 100u);
+  EXPECT_EQ(ScreenshotHeight(), 50u);
+  const TRgbImage& picture = ScreenshotPicture();
+  EXPECT_EQ(picture.At(0, 0), (TRgbColor{0x33, 0x66, 0x99}));
+  // The pointer at (20, 30) is (10, 10) of the window, drawn at the
+  // cursor size: 16 pixels a pointer pixel.
+  EXPECT_EQ(picture.At(10, 10), (TRgbColor{255, 255, 255}));
+  EXPECT_EQ(picture.At(41, 41), (TRgbColor{255, 255, 255}));
+  EXPECT_EQ(picture.At(43, 43), (TRgbColor{0x33, 0x66, 0x99}));
+}
+
+TEST_F(WindowLayerScreenshot, AScreenThatCannotBeReadLeavesTheFormsPaintingThemselves) {
+  platform::SetDesktopPictures(std::make_shared<TFakeDesktop>(false));
+  const bool captured = CaptureScreenshot(TScreenshotRequest{});
+  platform::SetDesktopPictures(nullptr);
+  ASSERT_TRUE(captured);
+  EXPECT_EQ(ScreenshotWidth(), 400u);
+  const TRgbImage& picture = ScreenshotPicture();
+  EXPECT_EQ(picture.At(10, 10), kBlack);
+  EXPECT_NE(picture.At(60, 45), kBlack) << "the form was not painted where the desktop shows its window";
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ void ProgramOnScreen::ExpectPicture(const std::string& name) {
   const fs::path png = fFolder / (name + ".png");
   ASSERT_TRUE(fScreen.Screenshot(png));
   EXPECT_GT(fScreen.Spread(png), 0.01) << name << " shows an empty screen";
+  KeepPicture(png);
+}
+
+void ProgramOnScreen::KeepPicture(const fs::path& png) {
   if (const char* keep = std::getenv("QM_SCREENSHOTS"); keep != nullptr && fs::is_directory(keep))
     fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
 }

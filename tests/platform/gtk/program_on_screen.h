@@ -37,6 +37,9 @@ protected:
   // Takes a picture of the screen (kept in $QM_SCREENSHOTS too, when that
   // names a folder) and checks it shows more than an empty screen.
   void ExpectPicture(const std::string& name);
+  // Keeps a copy of the picture in $QM_SCREENSHOTS, when that names a
+  // folder.
+  static void KeepPicture(const std::filesystem::path& png);
   // Presses the exit shortcut on the main window: the program ends with
   // its status and no sanitizer report.
   void ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status = 0);

@@ -1,6 +1,7 @@
 // Xvfb, the program under it, and the desktop tools the tests use.
 #include "tests/platform/gtk/virtual_screen.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -70,13 +71,83 @@ bool ProgramInstalled(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TVirtualScreen::TVirtualScreen() {
+std::string RunInChild(const std::function<std::string()>& body, int timeout_ms) {
+  int said[2];
+  if (pipe(said) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child < 0) return "no child process";
+  if (child == 0) {
+    close(said[0]);
+    const std::string result = body();
+    for (size_t written = 0; written < result.size();) {
+      const ssize_t n = write(said[1], result.data() + written, result.size() - written);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    // Without the exit handlers: they belong to the test's process.
+    _exit(0);
+  }
+  close(said[1]);
+  fcntl(said[0], F_SETFL, O_NONBLOCK);
+  std::string result;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    char buffer[256];
+    const ssize_t n = read(said[0], buffer, sizeof buffer);
+    if (n > 0) {
+      result.append(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n == 0) break;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(child, SIGKILL);
+      result += " (the child process did not end in time)";
+      break;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  close(said[0]);
+  const std::optional<int> status = WaitForChild(child, 5000);
+  if (!status) return result + " (the child process did not end)";
+  if (*status != 0) return result + " (the child process ended with status " + std::to_string(*status) + ")";
+  return result;
+}
+
+TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return;
+  fConnection = connection;
+  const int screen = DefaultScreen(connection);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(connection, screen);
+  const Window window = XCreateWindow(connection, RootWindow(connection, screen), x, y, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect | CWBackPixel, &attributes);
+  XSelectInput(connection, window, ExposureMask);
+  XMapRaised(connection, window);
+  // Shown once the server asks it to draw itself.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
+  while (!fShown && std::chrono::steady_clock::now() < end) {
+    XEvent event;
+    if (XCheckWindowEvent(connection, window, ExposureMask, &event))
+      fShown = true;
+    else
+      std::this_thread::sleep_for(10ms);
+  }
+}
+
+TForeignWindow::~TForeignWindow() {
+  if (fConnection != nullptr) XCloseDisplay(static_cast<Display*>(fConnection));
+}
+
+TVirtualScreen::TVirtualScreen(const std::string& size) {
   if (!ProgramInstalled("Xvfb")) return;
   // The server writes the display number it chose to the pipe.
   int number_pipe[2];
   if (pipe(number_pipe) != 0) return;
   std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
-                                    "1280x800x24", "-nolisten", "tcp"};
+                                    size, "-nolisten", "tcp"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);

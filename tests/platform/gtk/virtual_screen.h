@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,34 @@ bool ProgramInstalled(const std::string& name);
 // True once the file exists and has stopped growing, within timeout_ms.
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 
+// Runs body in a process of its own: GTK, once started on a screen, stays
+// tied to it for the life of the process, and the screen goes when the
+// test ends. What body returns (empty: all is well) comes back, or what
+// went wrong with the process.
+std::string RunInChild(const std::function<std::string()>& body, int timeout_ms);
+
+// A window of another program (a connection of its own, no process named)
+// shown on the screen at x, y with width x height pixels of white, until
+// this goes.
+class TForeignWindow {
+public:
+  TForeignWindow(const std::string& display, int x, int y, int width, int height);
+  ~TForeignWindow();
+  TForeignWindow(const TForeignWindow&) = delete;
+  TForeignWindow& operator=(const TForeignWindow&) = delete;
+
+  bool Shown() const { return fShown; }
+
+private:
+  void* fConnection = nullptr;
+  bool fShown = false;
+};
+
 // Starts Xvfb and stops it when it goes.
 class TVirtualScreen {
 public:
-  TVirtualScreen();
+  // size: "WIDTHxHEIGHTxDEPTH".
+  explicit TVirtualScreen(const std::string& size = "1280x800x24");
   ~TVirtualScreen();
   TVirtualScreen(const TVirtualScreen&) = delete;
   TVirtualScreen& operator=(const TVirtualScreen&) = delete;
