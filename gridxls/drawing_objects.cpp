@@ -101,6 +101,16 @@ void TDrawing::DeleteImage(int32_t Index) {
   RemoveShapeOf(Picture(Index));
 }
 
+void TDrawing::AssignDrawing(int32_t Index, std::span<const uint8_t> Data, TXlsImgTypes DataType) {
+  if (Data.empty()) {
+    ClearImage(Index);
+    return;
+  }
+  Picture(Index).ReplaceImg(Data, DataType);
+}
+
+void TDrawing::ClearImage(int32_t Index) { Picture(Index).ReplaceImg(kEmptyBitmap, TXlsImgTypes::xli_Bmp); }
+
 void TDrawing::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                         const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
   if (!FRecordCache) return;
@@ -117,6 +127,47 @@ void TDrawing::DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol,
     TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
     if (anchor->AllowDelete(FirstRow, LastRow, FirstCol, LastCol)) RemoveShapeOf(*anchor);
   }
+}
+
+bool TDrawing::IsCommentBox(TEscherRecord& aRecord) const {
+  const TEscherRecord* shape = aRecord.FindRoot();
+  for (int32_t i = 0; i < FRecordCache->Obj.Count(); ++i) {
+    TEscherClientDataRecord* atom = FRecordCache->Obj.Item(i);
+    const auto* obj = dynamic_cast<const TMsObj*>(atom->ClientData());
+    if (obj != nullptr && obj->IsNote() && atom->FindRoot() == shape) return true;
+  }
+  return false;
+}
+
+void TDrawing::CopyInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol, int32_t RowOfs,
+                          int32_t ColOfs, TEscherSheetSizes* dSheet) {
+  FDgContainer->ClearCopiedTo();
+  // The copies join the anchor cache; only what was there before is copied.
+  const int32_t present = FRecordCache->Anchor.Count();
+  for (int32_t i = 0; i < present; ++i) {
+    TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
+    if (anchor->AllowCopy(FirstRow, LastRow, FirstCol, LastCol) && !IsCommentBox(*anchor))
+      anchor->CopyDwg(RowOfs, ColOfs, dSheet);
+  }
+  if (FRecordCache->Solver != nullptr) FRecordCache->Solver->ArrangeCopyRowsAndCols(dSheet);
+}
+
+void TDrawing::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aRowCount,
+                                        int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
+                                        const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
+  if (!FDgContainer || !FRecordCache) return;
+  const int32_t height = LastRow - FirstRow + 1;
+  const int32_t width = LastCol - FirstCol + 1;
+  const int32_t rowsIn = aRowCount > 0 ? aRowCount * height : 0;
+  const int32_t colsIn = aColCount > 0 ? aColCount * width : 0;
+  ArrangeInsertRowsAndCols(DestRow, rowsIn, DestCol, colsIn, SheetInfo, dSheet);
+  // A block at or after the inserted space has moved with it.
+  const int32_t sourceRow = FirstRow < DestRow ? FirstRow : FirstRow + rowsIn;
+  for (int32_t k = 0; k < aRowCount; ++k)
+    CopyInside(sourceRow, sourceRow + height - 1, 0, kLastCol, DestRow + k * height - sourceRow, 0, dSheet);
+  const int32_t sourceCol = FirstCol < DestCol ? FirstCol : FirstCol + colsIn;
+  for (int32_t k = 0; k < aColCount; ++k)
+    CopyInside(0, kLastRow, sourceCol, sourceCol + width - 1, 0, DestCol + k * width - sourceCol, dSheet);
 }
 
 void TDrawing::DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {

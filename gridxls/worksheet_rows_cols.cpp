@@ -88,7 +88,6 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     CopyNotes(FNotes, FirstRow >= DestRow ? FirstRow + inserted : FirstRow, height, DestRow, aRowCount, false);
     breaks.InsertRows(DestRow, inserted);
     FHLinks.InsertAndCopyRange({0, FirstRow, MaxCol, LastRow}, DestRow, 0, aRowCount, 0, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, nullptr);
   }
   if (aColCount > 0) {
     const int32_t inserted = (LastCol - FirstCol + 1) * aColCount;
@@ -99,8 +98,9 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     CopyNotes(FNotes, FirstCol >= DestCol ? FirstCol + inserted : FirstCol, width, DestCol, aColCount, true);
     breaks.InsertCols(DestCol, inserted);
     FHLinks.InsertAndCopyRange({FirstCol, 0, LastCol, MaxRow}, 0, DestCol, 0, aColCount, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, nullptr);
   }
+  FDrawing.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
+                                    SheetInfo, nullptr);
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                        SheetInfo);

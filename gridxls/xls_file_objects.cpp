@@ -4,6 +4,7 @@
 // defaults and the changes do nothing.
 #include <string>
 
+#include "gridxls/picture_loading.h"
 #include "gridxls/sheet_autofilter.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
@@ -168,21 +169,45 @@ void TGxXLSFile::GetPicture(int32_t aRow, int32_t aPos, platform::TStream* Pic, 
   ++Anchor.Col1, ++Anchor.Col2, ++Anchor.Row1, ++Anchor.Row2;
 }
 
-void TGxXLSFile::DeleteImage(int32_t Index) {
+void TGxXLSFile::AssignPicture(int32_t aRow, int32_t aPos, const ByteArray& Pic, TXlsImgTypes PicType) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
+  const int32_t position = PicturePosition(aRow, aPos);
+  if (!Pic.empty()) CheckPictureData(Pic, PicType);
+  sheet->Drawing().AssignDrawing(position, Pic, PicType);
+  IsFileModified = true;
+}
+
+void TGxXLSFile::AssignPicture(int32_t aRow, int32_t aPos, const ByteArray& Pic, TXlsImgTypes PicType,
+                               const TImageProperties& Props, TGxAnchorType Anchor) {
+  AssignPicture(aRow, aPos, Pic, PicType);
+  AssignPictureProperties(aRow, aPos, Props, Anchor);
+}
+
+TDrawing* TGxXLSFile::ImageDrawing(int32_t Index) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return nullptr;
   const int32_t count = sheet->Drawing().DrawingCount();
   if (Index < 0 || Index >= count)
     RaiseXls(msg::PropertyIndexOutOfRange,
              {int64_t{Index}, std::u16string(u"ImageIndex"), int64_t{0}, int64_t{count - 1}});
-  sheet->Drawing().DeleteImage(Index);
   IsFileModified = true;
+  return &sheet->Drawing();
+}
+
+void TGxXLSFile::DeleteImage(int32_t Index) {
+  if (TDrawing* drawing = ImageDrawing(Index)) drawing->DeleteImage(Index);
+}
+
+void TGxXLSFile::ClearImage(int32_t Index) {
+  if (TDrawing* drawing = ImageDrawing(Index)) drawing->ClearImage(Index);
 }
 
 void TGxXLSFile::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TImageProperties& Properties,
                           TGxAnchorType Anchor) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
+  if (!Data.empty()) CheckPictureData(Data, DataType);
   sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), nullptr);
   IsFileModified = true;
 }

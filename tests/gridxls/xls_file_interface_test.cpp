@@ -389,8 +389,8 @@ TEST_F(XlsFileInterfaceTest, WritersRefuseWhatTheRecordsCannotHold) {
        u"The index \"1\" of the property \"HyperLinkIndex\" is not in the range 1-0"},
       {"comment of a row without", [&] { fFile.AssignComment(1, 0, u"note"); },
        u"The index \"0\" of the property \"CommentIndex\" is not in the range 0--1"},
-      {"picture data", [&] { fFile.ClearImage(0); },
-       u"Picture data of a sheet cannot be reached through the spreadsheet file yet"},
+      {"picture data of a sheet without", [&] { fFile.ClearImage(0); },
+       u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
       {"picture of a sheet without", [&] { fFile.DeleteImage(0); },
        u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
   };
