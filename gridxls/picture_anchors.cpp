@@ -92,8 +92,10 @@ TAxis Columns(TExcelFile& File) {
 }  // namespace
 
 long double RowHeightInPixels(TExcelFile& File, int32_t Row) {
-  const int32_t twips = File.IsEmptyRow(Row) ? File.GetDefaultRowHeight() : File.GetRowHeight(Row);
-  return twips / TwipsPerPixel;
+  // A row with a height of its own keeps it even when it has no cells: a
+  // picture over tall empty rows is as tall as the rows it covers.
+  const bool onSheet = Row >= 1 && Row <= LastRow;
+  return (onSheet ? File.GetRowHeight(Row) : File.GetDefaultRowHeight()) / TwipsPerPixel;
 }
 
 long double ColumnWidthInPixels(TExcelFile& File, int32_t Col) {

@@ -15,9 +15,10 @@ namespace qm::gridxls {
 
 class TExcelFile;
 
-// Pixel sizes are never rounded on the way. A row outside the sheet (row 0
-// above row 1) counts as an empty row of the default height; a hidden row
-// keeps its height, a hidden column counts 0.
+// Pixel sizes are never rounded on the way. A row counts its own height,
+// whether or not it has cells, and a row outside the sheet (row 0 above
+// row 1) the default height; a hidden row keeps its height, a hidden
+// column counts 0.
 long double RowHeightInPixels(TExcelFile& File, int32_t Row);
 long double ColumnWidthInPixels(TExcelFile& File, int32_t Col);
 

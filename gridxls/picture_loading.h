@@ -27,7 +27,8 @@ enum class TGraphicClass { None, Metafile, JPEGImage, PngImage, Bitmap };
 class TPicture {
  public:
   TGraphicClass Graphic() const { return FGraphic; }
-  bool Empty() const { return FGraphic == TGraphicClass::None; }
+  // True until a graphic has loaded, and after a load that failed.
+  bool Empty() const { return FData.empty(); }
   int32_t Width() const { return FSize.Width; }
   int32_t Height() const { return FSize.Height; }
   // The picture file as loaded: for a bitmap a bitmap file ("BM" header).
