@@ -115,7 +115,12 @@ void TDrawing::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int3
                                         const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
   if (!FRecordCache) return;
   if (SheetInfo.FormulaSheet == SheetInfo.InsSheet)
-    FRecordCache->Anchor.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
+    for (int32_t i = 0; i < FRecordCache->Anchor.Count(); ++i) {
+      TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
+      // A note has moved its comment box already.
+      if (!IsCommentBox(*anchor))
+        anchor->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
+    }
   // Charts refer to cells of any sheet.
   FRecordCache->Obj.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
 }
@@ -125,7 +130,8 @@ void TDrawing::DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol,
     // A group freed with its members takes several anchors at once.
     if (i >= FRecordCache->Anchor.Count()) continue;
     TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
-    if (anchor->AllowDelete(FirstRow, LastRow, FirstCol, LastCol)) RemoveShapeOf(*anchor);
+    // A comment box goes with its note, never without it.
+    if (anchor->AllowDelete(FirstRow, LastRow, FirstCol, LastCol) && !IsCommentBox(*anchor)) RemoveShapeOf(*anchor);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -156,6 +157,42 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, outsidePlaces);
+}
+
+// A comment box that moves and resizes with its cells (as a file may hold
+// it) moves with its note alone, and deleting the rows under it leaves it
+// to its note.
+TEST(SheetObjectsRowsColsTest, ACommentBoxThatFollowsItsCellsStaysWithItsNote) {
+  const struct {
+    const char* what;
+    std::function<void(TGxXLSFile&)> change;
+    std::string places;
+  } cases[] = {
+      {"rows copied above it", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
+       "link 6,2 note 7,3 a note box 9,4 picture 9,1 format 9-10,4"},
+      {"the rows under the box deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 2); },
+       "link 4,2 note 5,3 a note box 7,4 picture 7,1 format -"},
+  };
+  test::TTempDir dir;
+  for (const auto& c : cases) {
+    TGxXLSFile file(nullptr, true);
+    file.Connect();
+    BuildSheet(file);
+    TNoteRecord& note = *file.GetTWorkbook().GetWorkSheet(0).Notes().Items(0);
+    auto* shape = dynamic_cast<TEscherSpContainerRecord*>(note.Dwg->FindRoot());
+    ASSERT_NE(shape, nullptr);
+    shape->ClientAnchor->SetAnchor({0, 4, 0, 7, 0, 6, 0, 8, 0}, nullptr);
+    c.change(file);
+    EXPECT_EQ(Places(file), c.places) << c.what;
+    const std::string path = dir.File("box.xls");
+    file.Save(false, platform::Utf8ToUtf16(path));
+    TGxXLSFile reread(nullptr, true);
+    reread.Connect();
+    reread.OpenFile(platform::Utf8ToUtf16(path));
+    reread.SetActiveSheet(1);
+    EXPECT_EQ(Places(reread), c.places) << c.what << " (reread)";
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace
