@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gridxls/picture_anchors.h"
+#include "excel_file_fixture.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 
@@ -16,21 +17,16 @@ namespace {
 
 using test::MessageOf;
 
-class PictureAnchors : public testing::Test {
+class PictureAnchors : public test::TExcelFileTest {
  protected:
   void SetUp() override {
-    fFile.Connect();
-    fFile.NewFile(1);
+    TExcelFileTest::SetUp();
     fFile.SetActiveSheet(1);
     for (int32_t col : {1, 2, 3, 4, 5, 6, 255, 256}) fFile.SetColumnWidth(col, 2560);
     fFile.SetColumnHidden(3, true);
     for (int32_t row = 1; row <= 6; ++row) fFile.SetRowHeight(row, 300);
     fFile.SetRowHidden(3, true);
   }
-
-  TXLSAdapter fAdapter;
-  std::unique_ptr<TExcelFile> fOwned = fAdapter.GetWorkbook();
-  TExcelFile& fFile = *fOwned;
 };
 
 TEST_F(PictureAnchors, CellsKeepTheirSizesInPixels) {

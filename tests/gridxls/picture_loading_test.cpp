@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gridxls/picture_loading.h"
+#include "excel_file_fixture.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 #include "picture_test_files.h"
@@ -54,11 +55,10 @@ TBytes Restored(const TBytes& Stored, TXlsImgTypes Kind) {
   return dest.Bytes();
 }
 
-class PictureLoading : public testing::Test {
+class PictureLoading : public test::TExcelFileTest {
  protected:
   void SetUp() override {
-    fFile.Connect();
-    fFile.NewFile(1);
+    TExcelFileTest::SetUp();
     fFile.SetActiveSheet(1);
   }
   // The sheet's picture Index as GetPicture hands it out.
@@ -68,10 +68,6 @@ class PictureLoading : public testing::Test {
     fFile.GetPicture(0, Index, &data, Kind, anchor);
     return data.Bytes();
   }
-
-  TXLSAdapter fAdapter;
-  std::unique_ptr<TExcelFile> fOwned = fAdapter.GetWorkbook();
-  TExcelFile& fFile = *fOwned;
 };
 
 TEST_F(PictureLoading, PicturesComeBackAsGraphicsOfTheirKindAndSize) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "excel_file_fixture.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 #include "picture_test_files.h"
@@ -106,31 +107,16 @@ bses = [d for k, d in groupAtoms if k == 0xF007]
 print('stored', len(bses), 'uses', sum(struct.unpack_from('<I', d, 24)[0] for d in bses))
 )";
 
-class PictureRowsCols : public testing::Test {
+class PictureRowsCols : public test::TExcelFileTest {
  protected:
-  void SetUp() override {
-    fFile.Connect();
-    fFile.NewFile(1);
-  }
-  std::unique_ptr<TExcelFile> SavedAndReopened(const std::string& Name) {
-    fFile.Save(false, platform::Utf8ToUtf16(fDir.File(Name)));
-    std::unique_ptr<TExcelFile> back = fAdapter.GetWorkbook();
-    back->Connect();
-    back->OpenFile(platform::Utf8ToUtf16(fDir.File(Name)));
+  std::unique_ptr<TExcelFile> Reopened(TExcelFile& File, const std::string& Name) {
+    std::unique_ptr<TExcelFile> back = SavedAndReopened(File, Name);
     back->SetActiveSheet(1);
     return back;
   }
   std::string ReadOutside(const std::string& Name) {
-    const test::TPythonRun run = test::RunPython("xlrd, olefile", kDrawingScript, fDir.File(Name));
-    if (!run.available) return "<no outside reader>";
-    EXPECT_EQ(run.status, 0) << run.output;
-    return run.output;
+    return TExcelFileTest::ReadOutside("xlrd, olefile", Name, kDrawingScript);
   }
-
-  test::TTempDir fDir;
-  TXLSAdapter fAdapter;
-  std::unique_ptr<TExcelFile> fOwned = fAdapter.GetWorkbook();
-  TExcelFile& fFile = *fOwned;
 };
 
 TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
@@ -164,18 +150,14 @@ TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
     BuildSheet(fFile);
     c.change(fFile);
     EXPECT_EQ(Pictures(fFile), c.pictures) << c.what;
-    std::unique_ptr<TExcelFile> back = SavedAndReopened("copied.xls");
+    std::unique_ptr<TExcelFile> back = Reopened(fFile, "copied.xls");
     EXPECT_EQ(Pictures(*back), c.pictures) << c.what;
     const std::string outside = ReadOutside("copied.xls");
-    if (outside != "<no outside reader>") {
+    if (outside != NoReader) {
       EXPECT_EQ(outside, c.outside) << c.what;
     }
     // A second round through our own reader changes nothing.
-    back->Save(false, platform::Utf8ToUtf16(fDir.File("again.xls")));
-    std::unique_ptr<TExcelFile> again = fAdapter.GetWorkbook();
-    again->Connect();
-    again->OpenFile(platform::Utf8ToUtf16(fDir.File("again.xls")));
-    again->SetActiveSheet(1);
+    std::unique_ptr<TExcelFile> again = Reopened(*back, "again.xls");
     EXPECT_EQ(Pictures(*again), c.pictures) << c.what;
     std::filesystem::remove(fDir.File("copied.xls"));
     std::filesystem::remove(fDir.File("again.xls"));
@@ -192,7 +174,7 @@ TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
   EXPECT_EQ(MessageOf([&] { fFile.ClearImage(4); }),
             u"The index \"4\" of the property \"ImageIndex\" is not in the range 0-3");
 
-  std::unique_ptr<TExcelFile> back = SavedAndReopened("replaced.xls");
+  std::unique_ptr<TExcelFile> back = Reopened(fFile, "replaced.xls");
   struct TExpected {
     TXlsImgTypes kind;
     TBytes data;
@@ -232,7 +214,7 @@ TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
   // The pictures no shape shows any more have left the store: a JPEG, a
   // bitmap and the empty bitmap remain, used by four shapes.
   const std::string outside = ReadOutside("replaced.xls");
-  if (outside != "<no outside reader>") {
+  if (outside != NoReader) {
     EXPECT_NE(outside.find("stored 3 uses 4\n"), std::string::npos) << outside;
   }
 }
