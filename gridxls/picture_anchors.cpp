@@ -50,8 +50,7 @@ void FirstCell(const TAxis& Axis, int32_t& Index, long double& Pos) {
 
 // The last cell of a box Extent long that starts Pos into cell First, and
 // the offset of its far edge in that cell.
-void LastCell(const TAxis& Axis, int32_t First, long double Pos, long double Extent, int32_t& Index,
-              int32_t& Offset) {
+void LastCell(const TAxis& Axis, int32_t First, long double Pos, long double Extent, int32_t& Index, int32_t& Offset) {
   Index = First;
   long double reached = Axis.Size(First) - Pos;
   while (Extent > RoundEven(reached) && Index - First <= Axis.Last) reached += Axis.Size(++Index);

@@ -215,7 +215,7 @@ TPictureSize DibPictureSize(std::span<const uint8_t> Data) {
   const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
   if (compression == BiRgb || compression == BiBitfields) {
     const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    if (rowBytes * rows > Data.size() - pixelsAt) RaiseDamaged(BitmapKind, u"the pixels are cut short");
+    if (rowBytes > (Data.size() - pixelsAt) / rows) RaiseDamaged(BitmapKind, u"the pixels are cut short");
   } else if (pixelsAt == Data.size()) {
     RaiseDamaged(BitmapKind, u"the pixels are cut short");
   }
@@ -254,7 +254,9 @@ TPictureSize EmfPictureSize(std::span<const uint8_t> Data) {
   if (Data.size() < EmfHeaderMin || GetCardinal(Data, 0) != EmfHeaderType || GetCardinal(Data, 40) != EmfSignature)
     RaiseNotOfKind(EmfKind);
   if (GetCardinal(Data, 48) > Data.size()) RaiseDamaged(EmfKind, u"the records are cut short");
-  const auto bound = [&](std::size_t Pos) { return static_cast<int64_t>(static_cast<int32_t>(GetCardinal(Data, Pos))); };
+  const auto bound = [&](std::size_t Pos) {
+    return static_cast<int64_t>(static_cast<int32_t>(GetCardinal(Data, Pos)));
+  };
   const int64_t width = bound(16) - bound(8) + 1;
   const int64_t height = bound(20) - bound(12) + 1;
   if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)

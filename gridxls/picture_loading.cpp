@@ -17,8 +17,7 @@ constexpr std::u16string_view InvalidMetafile = u"Wmf file is invalid";
 constexpr std::u16string_view NoGraphic = u"The picture has no graphic to load";
 constexpr std::u16string_view TooLarge = u"The picture data are too large to load";
 constexpr std::u16string_view FileUnreadable = u"The picture file \"%s\" cannot be read";
-constexpr std::u16string_view FileOfNoKind =
-    u"The picture file \"%s\" is not a PNG, JPEG, bitmap or metafile picture";
+constexpr std::u16string_view FileOfNoKind = u"The picture file \"%s\" is not a PNG, JPEG, bitmap or metafile picture";
 constexpr std::u16string_view FileUnusable = u"The picture file \"%s\" cannot be used: %s";
 
 constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
@@ -66,7 +65,8 @@ std::vector<uint8_t> PlaceableHeader(std::span<const uint8_t, 16> Bounds) {
   SetCardinal(header, 0, PlaceableKey);
   for (int32_t i = 0; i < 4; ++i) SetWord(header, 6 + 2 * i, GetWord(Bounds, 4 * i));
   SetWord(header, 14, ScreenUnitsPerInch);
-  SetWord(header, 20, PlaceableWmfChecksum(std::span<const uint8_t, PlaceableWmfHeaderSize>(header.data(), header.size())));
+  SetWord(header, 20,
+          PlaceableWmfChecksum(std::span<const uint8_t, PlaceableWmfHeaderSize>(header.data(), header.size())));
   return header;
 }
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "gridxls/picture_anchors.h"
 #include "excel_file_fixture.h"
+#include "gridxls/picture_anchors.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 

@@ -7,11 +7,12 @@
 #include <zlib.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "gridxls/picture_loading.h"
 #include "excel_file_fixture.h"
+#include "gridxls/picture_loading.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 #include "picture_test_files.h"
@@ -88,8 +89,7 @@ TEST_F(PictureLoading, PicturesComeBackAsGraphicsOfTheirKindAndSize) {
       {"emf", test::EmfFile(30, 20), TXlsImgTypes::xli_Emf, TGraphicClass::Metafile, 30, 20},
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
-    fFile.AddImage(cases[i].data, cases[i].kind, Box(2 * static_cast<int32_t>(i) + 1),
-                   TGxAnchorType::at_MoveAndResize);
+    fFile.AddImage(cases[i].data, cases[i].kind, Box(2 * static_cast<int32_t>(i) + 1), TGxAnchorType::at_MoveAndResize);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const TCase& c = cases[i];
     TXlsImgTypes kind = TXlsImgTypes::xli_Unknown;
@@ -234,8 +234,8 @@ TEST_F(PictureLoading, MalformedPictureDataAreRefusedAndTheSheetKeepsItsPictures
   fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(1), TGxAnchorType::at_MoveAndResize);
   for (const TMalformed& c : MalformedPictures()) {
     EXPECT_EQ(MessageOf([&] { CheckPictureData(c.data, c.kind); }).substr(0, c.message.size()), c.message) << c.what;
-    EXPECT_EQ(MessageOf([&] { fFile.AddImage(c.data, c.kind, Box(5), TGxAnchorType::at_MoveAndResize); })
-                  .substr(0, c.message.size()),
+    const auto add = [&] { fFile.AddImage(c.data, c.kind, Box(5), TGxAnchorType::at_MoveAndResize); };
+    EXPECT_EQ(MessageOf(add).substr(0, c.message.size()),
               c.message)
         << c.what;
     EXPECT_EQ(MessageOf([&] { fFile.AssignPicture(0, 0, c.data, c.kind); }).substr(0, c.message.size()), c.message)
@@ -279,9 +279,56 @@ TEST(PictureFiles, FilesAreReadByTheirFirstBytesAndCheckedWhole) {
   EXPECT_EQ(MessageOf([&] { ReadPictureFile(dir.File("none.png")); }),
             u"The picture file \"" + folder + u"none.png\" cannot be read");
   test::WriteFile(dir.File("cut.jpg"), TBytes(test::kJpeg5x4.begin(), test::kJpeg5x4.begin() + 200));
-  const std::u16string cutJpeg = u"The picture file \"" + folder + u"cut.jpg\" cannot be used: The picture is a "
+  const std::u16string cutJpeg =
+      u"The picture file \"" + folder + u"cut.jpg\" cannot be used: The picture is a "
                                  u"damaged JPEG picture: ";
   EXPECT_EQ(MessageOf([&] { ReadPictureFile(dir.File("cut.jpg")); }).substr(0, cutJpeg.size()), cutJpeg);
+}
+
+// Damaged copies of whole pictures of every kind, as files and as a
+// workbook hands them out: each is read or refused with the engine's
+// message, and none crashes.
+TEST(PictureBlips, DamagedCopiesOfPicturesAreReadOrRefused) {
+  const std::vector<std::pair<TXlsImgTypes, TBytes>> samples = {
+      {TXlsImgTypes::xli_Png, test::kPng3x2},
+      {TXlsImgTypes::xli_Jpeg, test::kJpeg5x4},
+      {TXlsImgTypes::xli_Bmp, test::Dib24(5, 3)},
+      {TXlsImgTypes::xli_Wmf, test::WmfFile(0, 0, 10, 10, 1440)},
+      {TXlsImgTypes::xli_Emf, test::EmfFile(3, 3)},
+      {TXlsImgTypes::xli_Emf, StoredMetafile(0, Deflated(test::EmfFile(3, 3)))},
+  };
+  std::mt19937 random(23);
+  int32_t refused = 0;
+  for (const auto& [kind, sample] : samples)
+    for (int32_t copy = 0; copy < 150; ++copy) {
+      TBytes damaged = sample;
+      const auto at = [&] { return std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random); };
+      switch (copy % 3) {
+        case 0:
+          damaged.resize(at());
+          break;
+        case 1:
+          for (int32_t k = 0; k < 3; ++k) damaged[at()] ^= static_cast<uint8_t>(1 + random() % 255);
+          break;
+        default:
+          damaged[at()] = 0xFF;
+          damaged[at()] = 0x00;
+          break;
+      }
+      const bool stored = sample.size() > 34 && sample[33] == 0xFE;
+      const std::u16string message = MessageOf([&] {
+        if (!stored) CheckPictureData(damaged, kind);
+        platform::TMemoryStream source;
+        if (!stored && kind == TXlsImgTypes::xli_Bmp) source.Write("BM\0\0\0\0\0\0\0\0\0\0\0\0", 14);
+        source.Write(damaged.data(), damaged.size());
+        source.Seek(0);
+        TPicture picture;
+        LoadPictureFromBlip(source, kind, picture);
+      });
+      if (message != u"<no exception>") ++refused;
+    }
+  // Most damage is found; what is not left a readable picture.
+  EXPECT_GT(refused, 450);
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ std::vector<std::string> Pictures(TExcelFile& File) {
 // The outside reader: the notes xlrd finds, then the first sheet's drawing
 // walked from the compound file's Workbook stream (its shape ids, its
 // objects' kinds and ids) and the pictures the drawing group stores with
-// the number of shapes using them.
+// the number of shapes using them; every shape id lies below the largest
+// the drawing group has given out.
 constexpr const char* kDrawingScript = R"(import sys, struct, olefile, xlrd
 path = sys.argv[1]
 book = xlrd.open_workbook(path, formatting_info=True)
@@ -101,7 +102,8 @@ walk(sheets[0]['dwg'], atoms)
 walk(group, groupAtoms)
 spids = [struct.unpack_from('<I', d)[0] for k, d in atoms if k == 0xF00A]
 objs = sheets[0]['objs']
-print('shapes', len(spids), 'distinct', len(set(spids)) == len(spids))
+spidMax = [struct.unpack_from('<I', d)[0] for k, d in groupAtoms if k == 0xF006][0]
+print('shapes', len(spids), 'distinct', len(set(spids)) == len(spids), 'below', max(spids) < spidMax)
 print('objects', sorted(ot for ot, i in objs), 'distinct', len(set(i for ot, i in objs)) == len(objs))
 bses = [d for k, d in groupAtoms if k == 0xF007]
 print('stored', len(bses), 'uses', sum(struct.unpack_from('<I', d, 24)[0] for d in bses))
@@ -132,18 +134,20 @@ TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
        {"jpeg 0 14:50-15:200 2:100-3:900", "jpeg 2 3:50-4:200 5:100-6:900", "jpeg 2 7:50-8:200 5:100-6:900",
         "jpeg 2 9:50-10:200 5:100-6:900", "png 0 3:50-4:200 2:100-3:900", "png 0 7:50-8:200 2:100-3:900",
         "png 0 9:50-10:200 2:100-3:900", "png 3 3:50-4:200 8:100-9:900"},
-       "notes [(2, 0), (6, 0), (8, 0)]\nshapes 12 distinct True\nobjects [8, 8, 8, 8, 8, 8, 8, 8, 25, 25, 25] "
-       "distinct True\nstored 2 uses 8\n"},
+       "notes [(2, 0), (6, 0), (8, 0)]\nshapes 12 distinct True below True\n"
+       "objects [8, 8, 8, 8, 8, 8, 8, 8, 25, 25, 25] distinct True\nstored 2 uses 8\n"},
       {"columns 2-3 copied to column 11",
        [](TExcelFile& f) { f.InsertAndCopyCols(2, 3, 11, 1, false); },
        {"jpeg 0 10:50-11:200 11:100-12:900", "jpeg 0 10:50-11:200 2:100-3:900", "jpeg 2 3:50-4:200 5:100-6:900",
         "png 0 3:50-4:200 11:100-12:900", "png 0 3:50-4:200 2:100-3:900", "png 3 3:50-4:200 8:100-9:900"},
-       "notes [(2, 0)]\nshapes 8 distinct True\nobjects [8, 8, 8, 8, 8, 8, 25] distinct True\nstored 2 uses 6\n"},
+       "notes [(2, 0)]\nshapes 8 distinct True below True\n"
+       "objects [8, 8, 8, 8, 8, 8, 25] distinct True\nstored 2 uses 6\n"},
       {"rows 10-11 copied above themselves to row 2",
        [](TExcelFile& f) { f.InsertAndCopyRows(10, 11, 2, 1, false); },
        {"jpeg 0 12:50-13:200 2:100-3:900", "jpeg 0 2:50-3:200 2:100-3:900", "jpeg 2 5:50-6:200 5:100-6:900",
         "png 0 5:50-6:200 2:100-3:900", "png 3 3:50-4:200 8:100-9:900"},
-       "notes [(4, 0)]\nshapes 7 distinct True\nobjects [8, 8, 8, 8, 8, 25] distinct True\nstored 2 uses 5\n"},
+       "notes [(4, 0)]\nshapes 7 distinct True below True\n"
+       "objects [8, 8, 8, 8, 8, 25] distinct True\nstored 2 uses 5\n"},
   };
   for (const TCase& c : cases) {
     fFile.NewFile(1);
@@ -167,7 +171,7 @@ TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
 TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
   BuildSheet(fFile);
   const TBytes dib = test::Dib24(4, 3);
-  fFile.AssignPicture(0, 0, test::kJpeg5x4, TXlsImgTypes::xli_Jpeg);   // the first PNG
+  fFile.AssignPicture(0, 0, test::kJpeg5x4, TXlsImgTypes::xli_Jpeg);  // the first PNG
   fFile.AssignPicture(0, 1, dib, TXlsImgTypes::xli_Bmp, Box(20, 1, 21, 2), TGxAnchorType::at_MoveAndResize);
   fFile.ClearImage(2);
   fFile.AssignPicture(0, 3, {}, TXlsImgTypes::xli_Png);  // empty data clear it too
