@@ -80,6 +80,11 @@ class TDrawing {
   void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
   void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
 
+  // Every anchor records where its object lies on the sheet, so that an
+  // object that keeps its size or place keeps it when rows and columns
+  // change later.
+  void SaveObjectCoords(const TEscherSheetSizes* sSheet);
+
   // A new comment shape placed by aAnchor's cells and offsets (its flag is
   // set to 3); returns its client data atom, whose text box follows it.
   TEscherClientDataRecord* AddNewComment(const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);

@@ -125,6 +125,12 @@ void TDrawing::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int3
   FRecordCache->Obj.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
 }
 
+void TDrawing::SaveObjectCoords(const TEscherSheetSizes* sSheet) {
+  if (!FRecordCache) return;
+  for (int32_t i = FRecordCache->Anchor.Count() - 1; i >= 0; --i)
+    FRecordCache->Anchor.Item(i)->SaveObjectCoords(sSheet);
+}
+
 void TDrawing::DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) {
   for (int32_t i = FRecordCache->Anchor.Count() - 1; i >= 0; --i) {
     // A group freed with its members takes several anchors at once.

@@ -6,6 +6,7 @@
 
 #include "gridxls/picture_loading.h"
 #include "gridxls/sheet_autofilter.h"
+#include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -117,7 +118,8 @@ void TGxXLSFile::SetCellComment(int32_t aRow, int32_t aCol, const std::u16string
   } else if (index >= 0) {
     notes.Items(index)->SetText(Value);
   } else {
-    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), AnchorOf(Properties, 0), nullptr);
+    TWorkSheetSizes sizes(*sheet);
+    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), AnchorOf(Properties, 0), &sizes);
   }
   IsFileModified = true;
 }
@@ -154,7 +156,8 @@ void TGxXLSFile::AssignPictureProperties(int32_t aRow, int32_t aPos, const TImag
                                          TGxAnchorType Anchor) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
-  sheet->Drawing().SetAnchor(PicturePosition(aRow, aPos), AnchorOf(Props, AnchorFlag(Anchor)), nullptr);
+  TWorkSheetSizes sizes(*sheet);
+  sheet->Drawing().SetAnchor(PicturePosition(aRow, aPos), AnchorOf(Props, AnchorFlag(Anchor)), &sizes);
   IsFileModified = true;
 }
 
@@ -208,7 +211,8 @@ void TGxXLSFile::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TI
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
   if (!Data.empty()) CheckPictureData(Data, DataType);
-  sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), nullptr);
+  TWorkSheetSizes sizes(*sheet);
+  sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), &sizes);
   IsFileModified = true;
 }
 
