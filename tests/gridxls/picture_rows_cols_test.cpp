@@ -223,5 +223,27 @@ TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
   }
 }
 
+// Rows inserted inside and above pictures on a sheet with a tall row: one
+// that moves and resizes with its cells stretches, one that keeps its size
+// keeps its height over the taller rows, one that keeps its place stays
+// where it was on the sheet; as placed and as loaded from a file.
+TEST_F(PictureRowsCols, PicturesThatKeepTheirSizeOrPlaceAreMeasuredOnTheSheet) {
+  fFile.SetActiveSheet(1);
+  fFile.SetRowHeight(20, 1020);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(3, 2, 6, 3), TGxAnchorType::at_MoveAndDontResize);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(3, 5, 6, 6), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(9, 8, 10, 9), TGxAnchorType::at_DontMoveAndDontResize);
+  const std::vector<std::string> moved = {"png 0 3:50-7:200 5:100-6:900", "png 2 3:50-5:114 2:100-3:900",
+                                          "png 3 6:50-7:200 8:100-9:900"};
+  std::unique_ptr<TExcelFile> loaded = Reopened(fFile, "placed.xls");
+  // The tall row 20 copied into row 5.
+  for (TExcelFile* file : {&fFile, loaded.get()}) {
+    file->InsertAndCopyRows(20, 20, 5, 1, false);
+    EXPECT_EQ(file->GetRowHeight(5), 1020);
+    EXPECT_EQ(Pictures(*file), moved);
+  }
+  EXPECT_EQ(Pictures(*Reopened(*loaded, "moved.xls")), moved);
+}
+
 }  // namespace
 }  // namespace qm::gridxls
