@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 
 #include "platform/rt/stream.h"
 
@@ -105,8 +106,9 @@ class TDrawing {
   // Frees the top-level shape that holds aRecord.
   void RemoveShapeOf(TEscherRecord& aRecord);
   void DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol);
-  // True when the shape that holds aRecord is a note's comment box.
-  bool IsCommentBox(TEscherRecord& aRecord) const;
+  // The top-level shapes that are notes' comment boxes: their notes move,
+  // copy and delete them.
+  std::unordered_set<const TEscherRecord*> CommentBoxes() const;
   // One copy of the objects of the block (rows and columns inclusive),
   // moved by RowOfs rows and ColOfs columns.
   void CopyInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol, int32_t RowOfs,

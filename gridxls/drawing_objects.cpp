@@ -114,13 +114,15 @@ void TDrawing::ClearImage(int32_t Index) { Picture(Index).ReplaceImg(kEmptyBitma
 void TDrawing::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                         const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
   if (!FRecordCache) return;
-  if (SheetInfo.FormulaSheet == SheetInfo.InsSheet)
+  if (SheetInfo.FormulaSheet == SheetInfo.InsSheet) {
+    // A note has moved its comment box already.
+    const auto boxes = CommentBoxes();
     for (int32_t i = 0; i < FRecordCache->Anchor.Count(); ++i) {
       TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
-      // A note has moved its comment box already.
-      if (!IsCommentBox(*anchor))
+      if (!boxes.contains(anchor->FindRoot()))
         anchor->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
     }
+  }
   // Charts refer to cells of any sheet.
   FRecordCache->Obj.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo, false, dSheet);
 }
@@ -132,33 +134,37 @@ void TDrawing::SaveObjectCoords(const TEscherSheetSizes* sSheet) {
 }
 
 void TDrawing::DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) {
+  // A comment box goes with its note, never without it.
+  const auto boxes = CommentBoxes();
   for (int32_t i = FRecordCache->Anchor.Count() - 1; i >= 0; --i) {
     // A group freed with its members takes several anchors at once.
     if (i >= FRecordCache->Anchor.Count()) continue;
     TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
-    // A comment box goes with its note, never without it.
-    if (anchor->AllowDelete(FirstRow, LastRow, FirstCol, LastCol) && !IsCommentBox(*anchor)) RemoveShapeOf(*anchor);
+    if (anchor->AllowDelete(FirstRow, LastRow, FirstCol, LastCol) && !boxes.contains(anchor->FindRoot()))
+      RemoveShapeOf(*anchor);
   }
 }
 
-bool TDrawing::IsCommentBox(TEscherRecord& aRecord) const {
-  const TEscherRecord* shape = aRecord.FindRoot();
+std::unordered_set<const TEscherRecord*> TDrawing::CommentBoxes() const {
+  std::unordered_set<const TEscherRecord*> boxes;
   for (int32_t i = 0; i < FRecordCache->Obj.Count(); ++i) {
     TEscherClientDataRecord* atom = FRecordCache->Obj.Item(i);
     const auto* obj = dynamic_cast<const TMsObj*>(atom->ClientData());
-    if (obj != nullptr && obj->IsNote() && atom->FindRoot() == shape) return true;
+    if (obj != nullptr && obj->IsNote()) boxes.insert(atom->FindRoot());
   }
-  return false;
+  return boxes;
 }
 
 void TDrawing::CopyInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol, int32_t RowOfs,
                           int32_t ColOfs, TEscherSheetSizes* dSheet) {
   FDgContainer->ClearCopiedTo();
   // The copies join the anchor cache; only what was there before is copied.
+  // Comment boxes are copied by their notes.
+  const auto boxes = CommentBoxes();
   const int32_t present = FRecordCache->Anchor.Count();
   for (int32_t i = 0; i < present; ++i) {
     TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i);
-    if (anchor->AllowCopy(FirstRow, LastRow, FirstCol, LastCol) && !IsCommentBox(*anchor))
+    if (anchor->AllowCopy(FirstRow, LastRow, FirstCol, LastCol) && !boxes.contains(anchor->FindRoot()))
       anchor->CopyDwg(RowOfs, ColOfs, dSheet);
   }
   if (FRecordCache->Solver != nullptr) FRecordCache->Solver->ArrangeCopyRowsAndCols(dSheet);
