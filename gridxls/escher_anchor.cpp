@@ -129,6 +129,7 @@ std::unique_ptr<TEscherRecord> TEscherClientAnchorRecord::DoCopyTo(TEscherDwgCac
   auto& anchor = static_cast<TEscherClientAnchorRecord&>(*copy);
   anchor.fShape.Attach(&anchor, anchor.FParent);
   anchor.SaveRect = SaveRect;
+  anchor.RectSaved = RectSaved;
   if (anchor.Data.size() >= ClientAnchorSize) {
     TClientAnchor a = anchor.GetAnchor();
     a.Row1 = static_cast<uint16_t>(a.Row1 + RowOfs);
@@ -164,10 +165,11 @@ void TEscherClientAnchorRecord::SaveObjectCoords(const TEscherSheetSizes* sSheet
   SaveRect.y1 = AnchorY(*sSheet, a.Row1, a.Dy1);
   SaveRect.x2 = AnchorX(*sSheet, a.Col2, a.Dx2);
   SaveRect.y2 = AnchorY(*sSheet, a.Row2, a.Dy2);
+  RectSaved = true;
 }
 
 void TEscherClientAnchorRecord::RestoreObjectCoords(const TEscherSheetSizes* dSheet) {
-  if (dSheet == nullptr || Data.size() < ClientAnchorSize) return;
+  if (dSheet == nullptr || !RectSaved || Data.size() < ClientAnchorSize) return;
   TClientAnchor a = GetAnchor();
   switch (a.Flag & 3) {
     case 1:

@@ -75,6 +75,10 @@ class TEscherClientAnchorRecord : public TEscherKind<TEscherClientAnchorRecord, 
   bool AllowCopy(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) const;
 
   TAbsoluteAnchorRect SaveRect;
+  // False until SaveRect has been measured on a sheet: an object never
+  // measured is not rebuilt from a rectangle it never had, but moves by
+  // whole cells.
+  bool RectSaved = false;
 
  private:
   void StoreAnchor(const TClientAnchor& aAnchor);

@@ -243,6 +243,15 @@ TEST_F(PictureRowsCols, PicturesThatKeepTheirSizeOrPlaceAreMeasuredOnTheSheet) {
     EXPECT_EQ(Pictures(*file), moved);
   }
   EXPECT_EQ(Pictures(*Reopened(*loaded, "moved.xls")), moved);
+
+  // A picture placed on the drawing without the sheet's sizes was never
+  // measured: it moves by whole cells rather than shrinking to nothing.
+  fFile.NewFile(1);
+  fFile.SetActiveSheet(1);
+  dynamic_cast<TGxXLSFile&>(fFile).GetTWorkbook().GetWorkSheet(0).Drawing().AddImage(
+      test::kPng3x2, TXlsImgTypes::xli_Png, u"", {2, 1, 100, 2, 50, 2, 900, 5, 200}, nullptr);
+  fFile.InsertAndCopyRows(1, 1, 1, 1, false);
+  EXPECT_EQ(Pictures(fFile), std::vector<std::string>{"png 2 4:50-7:200 2:100-3:900"});
 }
 
 }  // namespace
