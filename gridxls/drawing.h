@@ -85,6 +85,9 @@ class TDrawing {
   // object that keeps its size or place keeps it when rows and columns
   // change later.
   void SaveObjectCoords(const TEscherSheetSizes* sSheet);
+  // Objects that keep their size or place are set again from where they
+  // were recorded, once column widths or row heights have changed.
+  void RestoreObjectCoords(const TEscherSheetSizes* dSheet);
 
   // A new comment shape placed by aAnchor's cells and offsets (its flag is
   // set to 3); returns its client data atom, whose text box follows it.

@@ -133,6 +133,15 @@ void TDrawing::SaveObjectCoords(const TEscherSheetSizes* sSheet) {
     FRecordCache->Anchor.Item(i)->SaveObjectCoords(sSheet);
 }
 
+void TDrawing::RestoreObjectCoords(const TEscherSheetSizes* dSheet) {
+  if (!FRecordCache) return;
+  // Comment boxes follow their notes, not a place on the sheet.
+  const auto boxes = CommentBoxes();
+  for (int32_t i = FRecordCache->Anchor.Count() - 1; i >= 0; --i)
+    if (TEscherClientAnchorRecord* anchor = FRecordCache->Anchor.Item(i); !boxes.contains(anchor->FindRoot()))
+      anchor->RestoreObjectCoords(dSheet);
+}
+
 void TDrawing::DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) {
   // A comment box goes with its note, never without it.
   const auto boxes = CommentBoxes();

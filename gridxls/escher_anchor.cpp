@@ -37,8 +37,15 @@ void FromEdge(int32_t Pos, int32_t Last, int32_t Units, const std::function<int3
   Index = 0;
   Offset = 0;
   if (Pos < 0) return;
+  // Galloping first, so that a sheet that sums its sizes on demand sums no
+  // further than the place looked for.
   int32_t low = 0;
-  int32_t high = Last;
+  int32_t high = 1;
+  while (high < Last && EdgeOf(high) <= Pos) {
+    low = high;
+    high = std::min(Last, 2 * high);
+  }
+  high = std::min(high, Last);
   while (low < high) {
     const int32_t middle = low + (high - low + 1) / 2;
     if (EdgeOf(middle) <= Pos)

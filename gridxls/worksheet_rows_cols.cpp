@@ -147,6 +147,11 @@ void TWorkSheet::ArrangeInsertRowsAndCols(int32_t InsRowPos, int32_t InsRowCount
     follower->ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
 }
 
+void TWorkSheet::RestoreObjectCoords() {
+  TWorkSheetSizes sizes(*this);
+  FDrawing.RestoreObjectCoords(&sizes);
+}
+
 void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) { FCells.CellList().ArrangeCopySheet(SheetInfo); }
 
 }  // namespace qm::gridxls

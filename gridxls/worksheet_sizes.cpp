@@ -13,15 +13,14 @@ namespace {
 constexpr int32_t ColumnCount = 256;
 constexpr int32_t RowCount = 65536;
 
-// Sums[i] is the edge of item i: the sizes of items 0 to i - 1.
+// Sums[i] is the edge of item i: the sizes of items 0 to i - 1, summed as
+// far as they are asked for.
 int64_t EdgeOf(std::vector<int64_t>& Sums, int32_t Count, int32_t Index,
                const std::function<int32_t(int32_t)>& SizeOf) {
-  if (Sums.empty()) {
-    Sums.assign(static_cast<std::size_t>(Count) + 1, 0);
-    for (int32_t i = 0; i < Count; ++i)
-      Sums[static_cast<std::size_t>(i) + 1] = Sums[static_cast<std::size_t>(i)] + SizeOf(i);
-  }
-  return Sums[static_cast<std::size_t>(std::clamp(Index, 0, Count))];
+  const auto at = static_cast<std::size_t>(std::clamp(Index, 0, Count));
+  if (Sums.empty()) Sums.push_back(0);
+  while (Sums.size() <= at) Sums.push_back(Sums.back() + SizeOf(static_cast<int32_t>(Sums.size()) - 1));
+  return Sums[at];
 }
 
 }  // namespace

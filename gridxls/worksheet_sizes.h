@@ -1,7 +1,8 @@
 // A worksheet's column widths and row heights as its drawing measures
 // objects by them: hidden columns and rows count 0, and so does anything
-// outside the sheet. The running sums are made once, on first use, so one
-// object stays made only for as long as the sizes do not change.
+// outside the sheet. The running sums are made as far as they are asked
+// for, so one object stays made only for as long as the sizes do not
+// change.
 #pragma once
 
 #include <cstdint>

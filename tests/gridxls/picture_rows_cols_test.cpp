@@ -223,10 +223,11 @@ TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
   }
 }
 
-// Rows inserted inside and above pictures on a sheet with a tall row: one
-// that moves and resizes with its cells stretches, one that keeps its size
-// keeps its height over the taller rows, one that keeps its place stays
-// where it was on the sheet; as placed and as loaded from a file.
+// Rows inserted inside and above pictures on a sheet with a tall row, and
+// a row made taller: one that moves and resizes with its cells stretches,
+// one that keeps its size keeps its height over the taller rows, one that
+// keeps its place stays where it was on the sheet; as placed and as loaded
+// from a file.
 TEST_F(PictureRowsCols, PicturesThatKeepTheirSizeOrPlaceAreMeasuredOnTheSheet) {
   fFile.SetActiveSheet(1);
   fFile.SetRowHeight(20, 1020);
@@ -243,6 +244,16 @@ TEST_F(PictureRowsCols, PicturesThatKeepTheirSizeOrPlaceAreMeasuredOnTheSheet) {
     EXPECT_EQ(Pictures(*file), moved);
   }
   EXPECT_EQ(Pictures(*Reopened(*loaded, "moved.xls")), moved);
+
+  // A row inside the first picture and above the last made taller.
+  fFile.NewFile(1);
+  fFile.SetActiveSheet(1);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(3, 2, 6, 3), TGxAnchorType::at_MoveAndDontResize);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(3, 5, 6, 6), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(9, 8, 10, 9), TGxAnchorType::at_DontMoveAndDontResize);
+  fFile.SetRowHeight(4, 1020);
+  EXPECT_EQ(Pictures(fFile), (std::vector<std::string>{"png 0 3:50-6:200 5:100-6:900", "png 2 3:50-4:178 2:100-3:900",
+                                                       "png 3 6:50-7:200 8:100-9:900"}));
 
   // A picture placed on the drawing without the sheet's sizes was never
   // measured: it moves by whole cells rather than shrinking to nothing.
