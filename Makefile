@@ -14,7 +14,8 @@ PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
             libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev \
             libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
-            libssl3 unrtf libgtk-3-dev libxfixes-dev xvfb xdotool imagemagick xclip
+            libssl3 unrtf libgtk-3-dev libxfixes-dev xvfb xdotool imagemagick xclip \
+            libpng-dev libjpeg-dev
 # Outside workbooks the tests read; the samples need none of their package's
 # recommended programs.
 SAMPLE_PACKAGES := r-cran-readxl

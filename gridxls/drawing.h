@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 
 #include "platform/rt/stream.h"
 
@@ -57,15 +58,36 @@ class TDrawing {
   void AddImage(std::span<const uint8_t> Data, TXlsImgTypes DataType, std::u16string_view Name,
                 const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
   void DeleteImage(int32_t Index);
+  // Replaces the picture's data; empty Data clears it. The shape keeps its
+  // place, name and id; a picture no shape shows any more leaves the store.
+  void AssignDrawing(int32_t Index, std::span<const uint8_t> Data, TXlsImgTypes DataType);
+  // The picture shows the built-in empty bitmap from now on.
+  void ClearImage(int32_t Index);
 
   // Rows or columns inserted (positive counts) or deleted (negative) in
   // sheet SheetInfo.InsSheet.
   void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                 const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
+  // aRowCount copies of rows FirstRow..LastRow inserted at DestRow, then
+  // aColCount copies of columns FirstCol..LastCol at DestCol: the objects
+  // make room, and those that lie wholly in the copied block and follow
+  // their cells (anchor flags 0 and 2) are copied with new shape and object
+  // ids. Comment boxes are copied by their notes.
+  void InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int32_t DestRow, int32_t aRowCount,
+                                int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
+                                const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
   // Objects that move and resize with their cells and lie wholly in the
   // deleted rows or columns go with them; the others move.
   void DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
   void DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet);
+
+  // Every anchor records where its object lies on the sheet, so that an
+  // object that keeps its size or place keeps it when rows and columns
+  // change later.
+  void SaveObjectCoords(const TEscherSheetSizes* sSheet);
+  // Objects that keep their size or place are set again from where they
+  // were recorded, once column widths or row heights have changed.
+  void RestoreObjectCoords(const TEscherSheetSizes* dSheet);
 
   // A new comment shape placed by aAnchor's cells and offsets (its flag is
   // set to 3); returns its client data atom, whose text box follows it.
@@ -87,6 +109,13 @@ class TDrawing {
   // Frees the top-level shape that holds aRecord.
   void RemoveShapeOf(TEscherRecord& aRecord);
   void DeleteInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol);
+  // The top-level shapes that are notes' comment boxes: their notes move,
+  // copy and delete them.
+  std::unordered_set<const TEscherRecord*> CommentBoxes() const;
+  // One copy of the objects of the block (rows and columns inclusive),
+  // moved by RowOfs rows and ColOfs columns.
+  void CopyInside(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol, int32_t RowOfs,
+                  int32_t ColOfs, TEscherSheetSizes* dSheet);
 
   // Declared before the tree so that the tree, freed first, still finds it.
   std::unique_ptr<TEscherDwgCache> FRecordCache;

@@ -20,27 +20,43 @@ constexpr int32_t RowOffsetUnits = 255;
 // Halves go to the even neighbour, as the sheet's own pixel arithmetic does.
 int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-int32_t Edge(int32_t Index, int32_t Offset, int32_t Units, const std::function<int32_t(int32_t)>& SizeOf) {
-  int64_t edge = 0;
-  for (int32_t k = 0; k < Index; ++k) edge += SizeOf(k);
-  return static_cast<int32_t>(edge + RoundEven(static_cast<double>(Offset) * SizeOf(Index) / Units));
+int32_t Edge(int64_t Start, int32_t Size, int32_t Offset, int32_t Units) {
+  return static_cast<int32_t>(Start + RoundEven(static_cast<double>(Offset) * Size / Units));
 }
 
+int64_t SumBefore(int32_t Index, const std::function<int32_t(int32_t)>& SizeOf) {
+  int64_t edge = 0;
+  for (int32_t k = 0; k < Index; ++k) edge += SizeOf(k);
+  return edge;
+}
+
+// The last of items 0 to Last whose edge is not past Pos (edges never
+// fall, since sizes are not negative), and the offset of Pos in it.
 void FromEdge(int32_t Pos, int32_t Last, int32_t Units, const std::function<int32_t(int32_t)>& SizeOf,
-              uint16_t& Index, uint16_t& Offset) {
+              const std::function<int64_t(int32_t)>& EdgeOf, uint16_t& Index, uint16_t& Offset) {
   Index = 0;
   Offset = 0;
   if (Pos < 0) return;
-  int64_t left = 0;
-  int64_t indexLeft = 0;
-  for (int32_t k = 0; k <= Last && left <= Pos; ++k) {
-    Index = static_cast<uint16_t>(k);
-    indexLeft = left;
-    left += SizeOf(k);
+  // Galloping first, so that a sheet that sums its sizes on demand sums no
+  // further than the place looked for.
+  int32_t low = 0;
+  int32_t high = 1;
+  while (high < Last && EdgeOf(high) <= Pos) {
+    low = high;
+    high = std::min(Last, 2 * high);
   }
-  const int32_t size = SizeOf(Index);
+  high = std::min(high, Last);
+  while (low < high) {
+    const int32_t middle = low + (high - low + 1) / 2;
+    if (EdgeOf(middle) <= Pos)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  Index = static_cast<uint16_t>(low);
+  const int32_t size = SizeOf(low);
   if (size <= 0) return;
-  const int32_t offset = RoundEven(static_cast<double>(Pos - indexLeft) / size * Units);
+  const int32_t offset = RoundEven(static_cast<double>(Pos - EdgeOf(low)) / size * Units);
   Offset = static_cast<uint16_t>(std::clamp(offset, 0, Units));
 }
 
@@ -63,20 +79,30 @@ void MoveKeepingSize(uint16_t& Index1, uint16_t& Index2, int32_t Pos, int32_t Co
 
 }  // namespace
 
+int64_t TEscherSheetSizes::ColLeft(int32_t aCol) const {
+  return SumBefore(aCol, [this](int32_t c) { return GetColWidth(c); });
+}
+
+int64_t TEscherSheetSizes::RowTop(int32_t aRow) const {
+  return SumBefore(aRow, [this](int32_t r) { return GetRowHeight(r); });
+}
+
 int32_t AnchorX(const TEscherSheetSizes& Sheet, int32_t Col, int32_t Dx) {
-  return Edge(Col, Dx, ColOffsetUnits, [&](int32_t c) { return Sheet.GetColWidth(c); });
+  return Edge(Sheet.ColLeft(Col), Sheet.GetColWidth(Col), Dx, ColOffsetUnits);
 }
 
 int32_t AnchorY(const TEscherSheetSizes& Sheet, int32_t Row, int32_t Dy) {
-  return Edge(Row, Dy, RowOffsetUnits, [&](int32_t r) { return Sheet.GetRowHeight(r); });
+  return Edge(Sheet.RowTop(Row), Sheet.GetRowHeight(Row), Dy, RowOffsetUnits);
 }
 
 void ColFromX(const TEscherSheetSizes& Sheet, int32_t X, uint16_t& Col, uint16_t& Dx) {
-  FromEdge(X, MaxCol, ColOffsetUnits, [&](int32_t c) { return Sheet.GetColWidth(c); }, Col, Dx);
+  FromEdge(X, MaxCol, ColOffsetUnits, [&](int32_t c) { return Sheet.GetColWidth(c); },
+           [&](int32_t c) { return Sheet.ColLeft(c); }, Col, Dx);
 }
 
 void RowFromY(const TEscherSheetSizes& Sheet, int32_t Y, uint16_t& Row, uint16_t& Dy) {
-  FromEdge(Y, MaxRow, RowOffsetUnits, [&](int32_t r) { return Sheet.GetRowHeight(r); }, Row, Dy);
+  FromEdge(Y, MaxRow, RowOffsetUnits, [&](int32_t r) { return Sheet.GetRowHeight(r); },
+           [&](int32_t r) { return Sheet.RowTop(r); }, Row, Dy);
 }
 
 TEscherClientAnchorRecord::TEscherClientAnchorRecord(const TEscherRecordHeader& aEscherHeader,
@@ -110,6 +136,7 @@ std::unique_ptr<TEscherRecord> TEscherClientAnchorRecord::DoCopyTo(TEscherDwgCac
   auto& anchor = static_cast<TEscherClientAnchorRecord&>(*copy);
   anchor.fShape.Attach(&anchor, anchor.FParent);
   anchor.SaveRect = SaveRect;
+  anchor.RectSaved = RectSaved;
   if (anchor.Data.size() >= ClientAnchorSize) {
     TClientAnchor a = anchor.GetAnchor();
     a.Row1 = static_cast<uint16_t>(a.Row1 + RowOfs);
@@ -145,10 +172,11 @@ void TEscherClientAnchorRecord::SaveObjectCoords(const TEscherSheetSizes* sSheet
   SaveRect.y1 = AnchorY(*sSheet, a.Row1, a.Dy1);
   SaveRect.x2 = AnchorX(*sSheet, a.Col2, a.Dx2);
   SaveRect.y2 = AnchorY(*sSheet, a.Row2, a.Dy2);
+  RectSaved = true;
 }
 
 void TEscherClientAnchorRecord::RestoreObjectCoords(const TEscherSheetSizes* dSheet) {
-  if (dSheet == nullptr || Data.size() < ClientAnchorSize) return;
+  if (dSheet == nullptr || !RectSaved || Data.size() < ClientAnchorSize) return;
   TClientAnchor a = GetAnchor();
   switch (a.Flag & 3) {
     case 1:

@@ -35,6 +35,10 @@ class TEscherSheetSizes {
   virtual ~TEscherSheetSizes() = default;
   virtual int32_t GetColWidth(int32_t aCol) const = 0;
   virtual int32_t GetRowHeight(int32_t aRow) const = 0;
+  // The left edge of a column and the top edge of a row: the sizes of those
+  // before it added up. A sheet that keeps running sums answers at once.
+  virtual int64_t ColLeft(int32_t aCol) const;
+  virtual int64_t RowTop(int32_t aRow) const;
 };
 
 struct TAbsoluteAnchorRect {
@@ -71,6 +75,10 @@ class TEscherClientAnchorRecord : public TEscherKind<TEscherClientAnchorRecord, 
   bool AllowCopy(int32_t FirstRow, int32_t LastRow, int32_t FirstCol, int32_t LastCol) const;
 
   TAbsoluteAnchorRect SaveRect;
+  // False until SaveRect has been measured on a sheet: an object never
+  // measured is not rebuilt from a rectangle it never had, but moves by
+  // whole cells.
+  bool RectSaved = false;
 
  private:
   void StoreAnchor(const TClientAnchor& aAnchor);

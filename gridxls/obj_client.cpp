@@ -20,6 +20,7 @@ constexpr uint16_t kFtEnd = 0x00;
 constexpr uint16_t kFtPictFmla = 0x09;
 constexpr uint16_t kObjTypeChart = 5;
 constexpr uint16_t kObjTypePicture = 8;
+constexpr uint16_t kObjTypeNote = 0x19;
 constexpr int32_t kSubrecordHeaderSize = 4;
 
 // The object ids below (01 00 at offset 6) are replaced by ArrangeId.
@@ -182,5 +183,7 @@ bool TMsObj::IsAutoFilter() const {
   const auto data = FObjRecord->Data();
   return data[0] == 0x15 && data[22] == 0x0C && data[46] == 0x13 && data[56] == 1 && data[57] == 3;
 }
+
+bool TMsObj::IsNote() const { return FObjRecord && CmoType(*FObjRecord) == kObjTypeNote; }
 
 }  // namespace qm::gridxls

@@ -39,6 +39,8 @@ class TMsObj final : public TBaseClientData {
 
   // True for the drop-down OBJ the engine writes for an autofilter button.
   bool IsAutoFilter() const;
+  // True for a cell note's comment box: its note copies and deletes it.
+  bool IsNote() const;
   bool HasPictFmla() const { return FHasPictFmla; }
   const TBaseRecord* ObjRecordData() const { return FObjRecord.get(); }
   const TBaseRecord* ImData() const { return FImData.get(); }

@@ -13,6 +13,7 @@
 #include "gridxls/record_factory.h"
 #include "gridxls/template_workbook.h"
 #include "gridxls/workbook_globals.h"
+#include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -235,6 +236,8 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
   formulas.ExpandSharedFormulas(FCells.CellList());
   FCells.FixRows();
   FNotes.FixDwgIds(FDrawing);
+  TWorkSheetSizes sizes(*this);
+  FDrawing.SaveObjectCoords(&sizes);
   FBOF = std::move(First);
 }
 

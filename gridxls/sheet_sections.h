@@ -140,6 +140,9 @@ class TWorkSheet final : public TGxSheet {
   // of %d)" when inserting RowCount rows at DestRow or ColCount columns at
   // DestCol would push cells off the sheet.
   void CheckRoomToInsert(int32_t DestRow, int32_t RowCount, int32_t DestCol, int32_t ColCount);
+  // After widths or heights changed: the drawing's objects that keep their
+  // size or place are set again on the sheet as it is now.
+  void RestoreObjectCoords();
   // Lists of the sheet's own that hold cell positions (notes, hyperlinks,
   // the drawing) are told of every row and column change; not owned, and
   // not carried to a copy, whose lists are its own.

@@ -9,6 +9,7 @@
 
 #include "gridxls/page_breaks_sheet.h"
 #include "gridxls/sheet_sections.h"
+#include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -76,9 +77,6 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
                                           int32_t FirstCol, int32_t LastCol, int32_t DestCol, int32_t aColCount,
                                           const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   TSheetPageBreaks breaks(*this);
-  // The drawing is given no sheet sizes: it keeps no measured rectangle of
-  // the objects it loaded, so objects that keep their size move by whole
-  // cells rather than being rebuilt from a rectangle they never had.
   if (aRowCount > 0) {
     const int32_t inserted = (LastRow - FirstRow + 1) * aRowCount;
     FCells.InsertAndCopyRows(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, OnlyFormulas);
@@ -88,7 +86,6 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     CopyNotes(FNotes, FirstRow >= DestRow ? FirstRow + inserted : FirstRow, height, DestRow, aRowCount, false);
     breaks.InsertRows(DestRow, inserted);
     FHLinks.InsertAndCopyRange({0, FirstRow, MaxCol, LastRow}, DestRow, 0, aRowCount, 0, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(DestRow, inserted, 0, 0, SheetInfo, nullptr);
   }
   if (aColCount > 0) {
     const int32_t inserted = (LastCol - FirstCol + 1) * aColCount;
@@ -99,8 +96,12 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
     CopyNotes(FNotes, FirstCol >= DestCol ? FirstCol + inserted : FirstCol, width, DestCol, aColCount, true);
     breaks.InsertCols(DestCol, inserted);
     FHLinks.InsertAndCopyRange({FirstCol, 0, LastCol, MaxRow}, 0, DestCol, 0, aColCount, SheetInfo);
-    FDrawing.ArrangeInsertRowsAndCols(0, 0, DestCol, inserted, SheetInfo, nullptr);
   }
+  // Measured once the cells have moved: objects that keep their size or
+  // place are rebuilt on the sheet as it is now.
+  TWorkSheetSizes sizes(*this);
+  FDrawing.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
+                                    SheetInfo, &sizes);
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                        SheetInfo);
@@ -113,7 +114,8 @@ void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol
     FCells.DeleteRows(aRow, aRowCount, SheetInfo);
     // A note's shape goes with the note, before the drawing sees it.
     DeleteNotesInside(FNotes, aRow, aRow + aRowCount - 1, 0, MaxCol);
-    FDrawing.DeleteRows(aRow, aRowCount, SheetInfo, nullptr);
+    TWorkSheetSizes sizes(*this);
+    FDrawing.DeleteRows(aRow, aRowCount, SheetInfo, &sizes);
     FRanges.DeleteRowsOrCols(aRow, aRowCount, SheetInfo, false);
     FNotes.ArrangeInsertRowsAndCols(aRow, -aRowCount, 0, 0, SheetInfo);
     breaks.DeleteRows(aRow, aRowCount);
@@ -125,7 +127,8 @@ void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol
     // with their columns, as their cells do.
     FColumns.DeleteCols(aCol, aColCount);
     DeleteNotesInside(FNotes, 0, MaxRow, aCol, aCol + aColCount - 1);
-    FDrawing.DeleteCols(aCol, aColCount, SheetInfo, nullptr);
+    TWorkSheetSizes sizes(*this);
+    FDrawing.DeleteCols(aCol, aColCount, SheetInfo, &sizes);
     FRanges.DeleteRowsOrCols(aCol, aColCount, SheetInfo, true);
     FNotes.ArrangeInsertRowsAndCols(0, 0, aCol, -aColCount, SheetInfo);
     breaks.DeleteCols(aCol, aColCount);
@@ -142,6 +145,11 @@ void TWorkSheet::ArrangeInsertRowsAndCols(int32_t InsRowPos, int32_t InsRowCount
   FDrawing.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo, nullptr);
   for (TSheetRowColFollower* follower : FRowColFollowers)
     follower->ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
+}
+
+void TWorkSheet::RestoreObjectCoords() {
+  TWorkSheetSizes sizes(*this);
+  FDrawing.RestoreObjectCoords(&sizes);
 }
 
 void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) { FCells.CellList().ArrangeCopySheet(SheetInfo); }

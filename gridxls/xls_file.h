@@ -123,7 +123,7 @@ class TGxXLSFile : public TExcelFile {
   void SetCellFormat(int32_t aRow, int32_t aCol, int32_t XF) override;
   int32_t DefaultFormatId() override { return 15; }
 
-  // ---- Formula text (xls_file_pending.cpp) ----
+  // ---- Formula text (xls_file_objects.cpp) ----
   std::u16string GetCellFormula(int32_t aRow, int32_t aCol) override;
   void SetCellFormula(int32_t aRow, int32_t aCol, const std::u16string& Value) override;
   void SetCellFormulaX(int32_t aRow, int32_t aCol, const std::u16string& Formula, const TXlsVariant& Value) override;
@@ -237,7 +237,7 @@ class TGxXLSFile : public TExcelFile {
   // Raises "Invalid named range: "%s"" for a name that may not be defined.
   void AddRange(TXlsNamedRange& NamedRange) override;
 
-  // ---- Pictures, comments and hyperlinks (xls_file_pending.cpp) ----
+  // ---- Pictures, comments and hyperlinks (xls_file_objects.cpp) ----
   int32_t GetRowCommentCount(int32_t Row) override;
   std::u16string GetRowComment(int32_t Row, int32_t aPos) override;
   int32_t GetRowCommentColumn(int32_t Row, int32_t aPos) override;
@@ -366,6 +366,9 @@ class TGxXLSFile : public TExcelFile {
   // The drawing position of picture aPos of row aRow (1-based; aRow 0 or
   // less: aPos is the position), as BeginSheet indexed the rows.
   int32_t PicturePosition(int32_t aRow, int32_t aPos) const;
+  // The active worksheet's drawing once Index is a picture of it (else the
+  // "ImageIndex" range message); none on a sheet that is no worksheet.
+  TDrawing* ImageDrawing(int32_t Index);
   // The active sheet of any kind; raises for a sheet number outside the workbook.
   TGxSheet& ActiveAnySheet();
   bool Options1904();

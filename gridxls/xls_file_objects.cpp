@@ -4,7 +4,9 @@
 // defaults and the changes do nothing.
 #include <string>
 
+#include "gridxls/picture_loading.h"
 #include "gridxls/sheet_autofilter.h"
+#include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -116,7 +118,8 @@ void TGxXLSFile::SetCellComment(int32_t aRow, int32_t aCol, const std::u16string
   } else if (index >= 0) {
     notes.Items(index)->SetText(Value);
   } else {
-    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), AnchorOf(Properties, 0), nullptr);
+    TWorkSheetSizes sizes(*sheet);
+    notes.AddNewComment(aRow - 1, aCol - 1, Value, sheet->Drawing(), AnchorOf(Properties, 0), &sizes);
   }
   IsFileModified = true;
 }
@@ -153,7 +156,8 @@ void TGxXLSFile::AssignPictureProperties(int32_t aRow, int32_t aPos, const TImag
                                          TGxAnchorType Anchor) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
-  sheet->Drawing().SetAnchor(PicturePosition(aRow, aPos), AnchorOf(Props, AnchorFlag(Anchor)), nullptr);
+  TWorkSheetSizes sizes(*sheet);
+  sheet->Drawing().SetAnchor(PicturePosition(aRow, aPos), AnchorOf(Props, AnchorFlag(Anchor)), &sizes);
   IsFileModified = true;
 }
 
@@ -168,22 +172,47 @@ void TGxXLSFile::GetPicture(int32_t aRow, int32_t aPos, platform::TStream* Pic, 
   ++Anchor.Col1, ++Anchor.Col2, ++Anchor.Row1, ++Anchor.Row2;
 }
 
-void TGxXLSFile::DeleteImage(int32_t Index) {
+void TGxXLSFile::AssignPicture(int32_t aRow, int32_t aPos, const ByteArray& Pic, TXlsImgTypes PicType) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
+  const int32_t position = PicturePosition(aRow, aPos);
+  if (!Pic.empty()) CheckPictureData(Pic, PicType);
+  sheet->Drawing().AssignDrawing(position, Pic, PicType);
+  IsFileModified = true;
+}
+
+void TGxXLSFile::AssignPicture(int32_t aRow, int32_t aPos, const ByteArray& Pic, TXlsImgTypes PicType,
+                               const TImageProperties& Props, TGxAnchorType Anchor) {
+  AssignPicture(aRow, aPos, Pic, PicType);
+  AssignPictureProperties(aRow, aPos, Props, Anchor);
+}
+
+TDrawing* TGxXLSFile::ImageDrawing(int32_t Index) {
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return nullptr;
   const int32_t count = sheet->Drawing().DrawingCount();
   if (Index < 0 || Index >= count)
     RaiseXls(msg::PropertyIndexOutOfRange,
              {int64_t{Index}, std::u16string(u"ImageIndex"), int64_t{0}, int64_t{count - 1}});
-  sheet->Drawing().DeleteImage(Index);
   IsFileModified = true;
+  return &sheet->Drawing();
+}
+
+void TGxXLSFile::DeleteImage(int32_t Index) {
+  if (TDrawing* drawing = ImageDrawing(Index)) drawing->DeleteImage(Index);
+}
+
+void TGxXLSFile::ClearImage(int32_t Index) {
+  if (TDrawing* drawing = ImageDrawing(Index)) drawing->ClearImage(Index);
 }
 
 void TGxXLSFile::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TImageProperties& Properties,
                           TGxAnchorType Anchor) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (sheet == nullptr) return;
-  sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), nullptr);
+  if (!Data.empty()) CheckPictureData(Data, DataType);
+  TWorkSheetSizes sizes(*sheet);
+  sheet->Drawing().AddImage(Data, DataType, Properties.FileName, AnchorOf(Properties, AnchorFlag(Anchor)), &sizes);
   IsFileModified = true;
 }
 

@@ -196,14 +196,18 @@ bool TGxXLSFile::HasVPageBreak(int32_t Col) {
 
 void TGxXLSFile::AutofitRow(int32_t row1, int32_t row2, bool AutofitNotAutofittingRows, bool keepHeightAutomatic,
                             long double adjustment) {
-  if (TWorkSheet* sheet = ActiveWorkSheet())
-    RecalcRowHeights(*sheet, Model().Globals(), row1 - 1, row2 - 1, AutofitNotAutofittingRows, keepHeightAutomatic,
-                     static_cast<double>(adjustment));
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  RecalcRowHeights(*sheet, Model().Globals(), row1 - 1, row2 - 1, AutofitNotAutofittingRows, keepHeightAutomatic,
+                   static_cast<double>(adjustment));
+  sheet->RestoreObjectCoords();
 }
 
 void TGxXLSFile::AutofitCol(int32_t Col1, int32_t Col2, bool IgnoreStrings, long double Adjustment) {
-  if (TWorkSheet* sheet = ActiveWorkSheet())
-    RecalcColWidths(*sheet, Model().Globals(), Col1 - 1, Col2 - 1, IgnoreStrings, static_cast<double>(Adjustment));
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  RecalcColWidths(*sheet, Model().Globals(), Col1 - 1, Col2 - 1, IgnoreStrings, static_cast<double>(Adjustment));
+  sheet->RestoreObjectCoords();
 }
 
 void TGxXLSFile::AutofitRowsOnWorkbook(bool AutofitNotAutofittingRows, bool KeepSizesAutomatic,
@@ -214,6 +218,7 @@ void TGxXLSFile::AutofitRowsOnWorkbook(bool AutofitNotAutofittingRows, bool Keep
     TWorkSheet& sheet = model.GetWorkSheet(i);
     RecalcRowHeights(sheet, model.Globals(), 0, sheet.Cells().RowList().Count() - 1, AutofitNotAutofittingRows,
                      KeepSizesAutomatic, static_cast<double>(Adjustment));
+    sheet.RestoreObjectCoords();
   }
 }
 

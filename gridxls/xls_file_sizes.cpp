@@ -1,6 +1,7 @@
 // TGxXLSFile: column widths, row heights, hidden rows and columns, the
 // automatic row height and the formats of whole rows and columns, with
-// 1-based rows and columns.
+// 1-based rows and columns. A change of size sets the objects that keep
+// their size or place again.
 #include "gridxls/rowcol_ops_attributes.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
@@ -58,6 +59,7 @@ void TGxXLSFile::SetColumnWidth(int32_t aCol, int32_t Value) {
   if (sheet == nullptr) return;
   CheckSize(Value, MaxColWidth, u"ColumnWidth");
   TRowColAttributes(*sheet).SetColWidth(aCol - 1, Value);
+  sheet->RestoreObjectCoords();
 }
 
 void TGxXLSFile::SetRowHeight(int32_t aRow, int32_t Value) {
@@ -65,6 +67,7 @@ void TGxXLSFile::SetRowHeight(int32_t aRow, int32_t Value) {
   if (sheet == nullptr) return;
   CheckSize(Value, MaxRowHeight, u"RowHeight");
   TRowColAttributes(*sheet).SetRowHeight(aRow - 1, Value);
+  sheet->RestoreObjectCoords();
 }
 
 bool TGxXLSFile::GetRowHidden(int32_t aRow) {
@@ -78,12 +81,17 @@ bool TGxXLSFile::GetColumnHidden(int32_t aCol) {
 }
 
 void TGxXLSFile::SetRowHidden(int32_t aRow, bool Value) {
-  if (TWorkSheet* sheet = ActiveWorkSheet()) TRowColAttributes(*sheet).SetRowHidden(aRow - 1, Value);
+  TWorkSheet* sheet = ActiveWorkSheet();
+  if (sheet == nullptr) return;
+  TRowColAttributes(*sheet).SetRowHidden(aRow - 1, Value);
+  sheet->RestoreObjectCoords();
 }
 
 void TGxXLSFile::SetColumnHidden(int32_t aCol, bool Value) {
   TWorkSheet* sheet = ActiveWorkSheet();
-  if (sheet != nullptr && IsSheetColumn(aCol)) TRowColAttributes(*sheet).SetColHidden(aCol - 1, Value);
+  if (sheet == nullptr || !IsSheetColumn(aCol)) return;
+  TRowColAttributes(*sheet).SetColHidden(aCol - 1, Value);
+  sheet->RestoreObjectCoords();
 }
 
 int32_t TGxXLSFile::GetDefaultColWidth() {

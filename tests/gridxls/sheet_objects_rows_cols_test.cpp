@@ -102,12 +102,35 @@ constexpr const char* kXlrdScript =
     "    notes = ['note %d,%d %s' % (k + (n.text,)) for k, n in sorted(s.cell_note_map.items())] or ['note -']\n"
     "    print(' '.join(links + notes))\n";
 
+// A change to the sheet of BuildSheet and where the objects lie after it.
+struct TChangeCase {
+  const char* what;
+  std::function<void(TGxXLSFile&)> change;
+  std::string places;
+};
+
+// The sheet of BuildSheet, prepared and changed: the objects lie where
+// the case says, and so they do when the file saved to Path is read again.
+void ExpectPlacesKept(const TChangeCase& Case, const std::string& Path,
+                      const std::function<void(TGxXLSFile&)>& Prepare) {
+  {
+    TGxXLSFile file(nullptr, true);
+    file.Connect();
+    BuildSheet(file);
+    Prepare(file);
+    Case.change(file);
+    EXPECT_EQ(Places(file), Case.places) << Case.what;
+    file.Save(false, platform::Utf8ToUtf16(Path));
+  }
+  TGxXLSFile reread(nullptr, true);
+  reread.Connect();
+  reread.OpenFile(platform::Utf8ToUtf16(Path));
+  reread.SetActiveSheet(1);
+  EXPECT_EQ(Places(reread), Case.places) << Case.what << " (reread)";
+}
+
 TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells) {
-  const struct {
-    const char* what;
-    std::function<void(TGxXLSFile&)> change;
-    std::string places;
-  } cases[] = {
+  const TChangeCase cases[] = {
       {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 a note box 5,4 picture 7,1 format 7-8,4"},
       {"rows 2-3 copied above themselves", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
        "link 6,2 note 7,3 a note box 7,4 picture 9,1 format 9-10,4"},
@@ -135,19 +158,7 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
   std::string outsidePlaces;
   for (const auto& c : cases) {
     const std::string path = dir.File(std::string(c.what) + ".xls");
-    {
-      TGxXLSFile file(nullptr, true);
-      file.Connect();
-      BuildSheet(file);
-      c.change(file);
-      EXPECT_EQ(Places(file), c.places) << c.what;
-      file.Save(false, platform::Utf8ToUtf16(path));
-    }
-    TGxXLSFile reread(nullptr, true);
-    reread.Connect();
-    reread.OpenFile(platform::Utf8ToUtf16(path));
-    reread.SetActiveSheet(1);
-    EXPECT_EQ(Places(reread), c.places) << c.what << " (reread)";
+    ExpectPlacesKept(c, path, [](TGxXLSFile&) {});
     paths += (paths.empty() ? "" : ";") + path;
     const std::string outside = std::regex_replace(c.places, std::regex(" box [0-9,]+"), "");
     outsidePlaces += outside.substr(0, outside.find(" picture")) + "\n";
@@ -156,6 +167,26 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, outsidePlaces);
+}
+
+// A comment box that moves and resizes with its cells (as a file may hold
+// it) moves with its note alone, and deleting the rows under it leaves it
+// to its note.
+TEST(SheetObjectsRowsColsTest, ACommentBoxThatFollowsItsCellsStaysWithItsNote) {
+  const TChangeCase cases[] = {
+      {"rows copied above it", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
+       "link 6,2 note 7,3 a note box 9,4 picture 9,1 format 9-10,4"},
+      {"the rows under the box deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 2); },
+       "link 4,2 note 5,3 a note box 7,4 picture 7,1 format -"},
+  };
+  test::TTempDir dir;
+  for (const auto& c : cases)
+    ExpectPlacesKept(c, dir.File(std::string(c.what) + ".xls"), [](TGxXLSFile& File) {
+      TNoteRecord& note = *File.GetTWorkbook().GetWorkSheet(0).Notes().Items(0);
+      auto* shape = dynamic_cast<TEscherSpContainerRecord*>(note.Dwg->FindRoot());
+      ASSERT_NE(shape, nullptr);
+      shape->ClientAnchor->SetAnchor({0, 4, 0, 7, 0, 6, 0, 8, 0}, nullptr);
+    });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "excel_file_fixture.h"
 #include "gridxls/xls_file.h"
 #include "gx_test_support.h"
 #include "platform/rt/utf.h"
@@ -21,32 +22,13 @@ namespace {
 
 using test::MessageOf;
 
-class XlsFileInterfaceTest : public ::testing::Test {
+class XlsFileInterfaceTest : public test::TExcelFileTest {
  protected:
-  void SetUp() override {
-    fFile.Connect();
-    fFile.NewFile(2);
-  }
-  std::u16string Path(const std::string& name) const { return platform::Utf8ToUtf16(fDir.File(name)); }
-  // The file saved and opened again through a new object of the adapter.
-  std::unique_ptr<TExcelFile> SavedAndReopened(const std::string& name) {
-    fFile.Save(false, Path(name));
-    std::unique_ptr<TExcelFile> reopened = fAdapter.GetWorkbook();
-    reopened->Connect();
-    reopened->OpenFile(Path(name));
-    return reopened;
-  }
+  XlsFileInterfaceTest() : TExcelFileTest(2) {}
   std::string ReadByXlrd(const std::string& name, const std::string& script) {
-    const test::TPythonRun run = test::RunPython("xlrd", script, fDir.File(name));
-    if (!run.available) return "<no xlrd>";
-    EXPECT_EQ(run.status, 0) << run.output;
-    return run.output;
+    const std::string output = ReadOutside("xlrd", name, script);
+    return output == NoReader ? "<no xlrd>" : output;
   }
-
-  test::TTempDir fDir;
-  TXLSAdapter fAdapter;
-  std::unique_ptr<TExcelFile> fOwned = fAdapter.GetWorkbook();
-  TExcelFile& fFile = *fOwned;
 };
 
 // Everything a sheet's layout holds, set on the first sheet.
@@ -389,8 +371,8 @@ TEST_F(XlsFileInterfaceTest, WritersRefuseWhatTheRecordsCannotHold) {
        u"The index \"1\" of the property \"HyperLinkIndex\" is not in the range 1-0"},
       {"comment of a row without", [&] { fFile.AssignComment(1, 0, u"note"); },
        u"The index \"0\" of the property \"CommentIndex\" is not in the range 0--1"},
-      {"picture data", [&] { fFile.ClearImage(0); },
-       u"Picture data of a sheet cannot be reached through the spreadsheet file yet"},
+      {"picture data of a sheet without", [&] { fFile.ClearImage(0); },
+       u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
       {"picture of a sheet without", [&] { fFile.DeleteImage(0); },
        u"The index \"0\" of the property \"ImageIndex\" is not in the range 0--1"},
   };
