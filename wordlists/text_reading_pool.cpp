@@ -1,6 +1,8 @@
 // Worker threads that read texts ahead of their turn (see text_reading_pool.h).
 #include "wordlists/text_reading_pool.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,26 @@ namespace {
 // keep every thread busy while the main thread counts one in.
 constexpr std::size_t kReadingsAheadPerThread = 3;
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
+// Each worker's allocations come from a heap of its own, which the C
+// library grows and shrinks a few pages at a time, each time through a
+// call that takes the process's memory lock and so stalls every other
+// thread's first touch of a page: with many texts the threads end up
+// waiting on each other more than they read. Heaps that grow by this much
+// at once and keep what was freed (large blocks too, which would
+// otherwise be mapped and unmapped each time) for the next text avoid it.
+constexpr int kHeapGrowthBytes = 32 << 20;
+constexpr int kHeapKeptBytes = 512 << 20;
+constexpr int kLargestHeapBlock = 32 << 20;
+
+void LetWorkerHeapsGrowInLargeSteps() {
+  static const bool done = [] {
+    mallopt(M_TOP_PAD, kHeapGrowthBytes);
+    mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    return true;
+  }();
+  (void)done;
+}
 
 }  // namespace
 
@@ -37,7 +59,9 @@ TTextReadingPool::TTextReadingPool(int32_t threads, int32_t texts, TMakeReading 
       fAhead(static_cast<std::size_t>(threads) * kReadingsAheadPerThread),
       fMakeReading(std::move(make_reading)),
       fRead(std::move(read)) {
-  for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this] { Work(); });
+  LetWorkerHeapsGrowInLargeSteps();
+  for (int32_t i = 0; i < threads; ++i)
+    fWorkers.emplace_back([this, i] { Work(static_cast<std::size_t>(i)); });
 }
 
 TTextReadingPool::~TTextReadingPool() {
@@ -45,21 +69,55 @@ TTextReadingPool::~TTextReadingPool() {
     std::lock_guard<std::mutex> guard(fLock);
     fStopping = true;
     fQueue.clear();
+    fToCountIn.clear();
   }
   fWorkToDo.notify_all();
   for (std::thread& t : fWorkers) t.join();
 }
 
-void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) { fSpare.push_back(std::move(reading)); }
+void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) {
+  std::lock_guard<std::mutex> guard(fLock);
+  fSpare.push_back(std::move(reading));
+}
+
+std::unique_ptr<TTextReading> TTextReadingPool::SpareReading() {
+  std::lock_guard<std::mutex> guard(fLock);
+  if (fSpare.empty()) return std::make_unique<TTextReading>();
+  std::unique_ptr<TTextReading> reading = std::move(fSpare.back());
+  fSpare.pop_back();
+  return reading;
+}
+
+void TTextReadingPool::TallyOnWorkers(std::vector<std::unique_ptr<TTextReading>> tallies, TCountIn count_in) {
+  fTallies = std::move(tallies);
+  fCountIn = std::move(count_in);
+}
+
+void TTextReadingPool::CountIn(std::unique_ptr<TTextReading> reading) {
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    fToCountIn.push_back(std::move(reading));
+    ++fCounting;
+  }
+  fWorkToDo.notify_one();
+}
+
+std::vector<std::unique_ptr<TTextReading>> TTextReadingPool::TakeTallies() {
+  std::unique_lock<std::mutex> lock(fLock);
+  // Counting in is short and cannot be stopped half-way: the stop level
+  // only keeps the run from asking for more.
+  while (fCounting > 0) {
+    fCountedIn.wait_for(lock, kYieldEvery);
+    lock.unlock();
+    platform::MyYieldProcess();
+    lock.lock();
+  }
+  if (fCountFailed) return {};
+  return std::move(fTallies);
+}
 
 void TTextReadingPool::Ask(int32_t c) {
-  std::unique_ptr<TTextReading> reading;
-  if (fSpare.empty()) {
-    reading = std::make_unique<TTextReading>();
-  } else {
-    reading = std::move(fSpare.back());
-    fSpare.pop_back();
-  }
+  std::unique_ptr<TTextReading> reading = SpareReading();
   fMakeReading(*reading, c);
   std::lock_guard<std::mutex> guard(fLock);
   fQueue.push_back(reading.get());
@@ -90,16 +148,28 @@ std::unique_ptr<TTextReading> TTextReadingPool::Take(int32_t c, bool unicode_now
   }
 }
 
-void TTextReadingPool::Work() {
+void TTextReadingPool::Work(std::size_t worker) {
   platform::MarkWorkerThread();
   for (;;) {
     TTextReading* reading = nullptr;
+    std::unique_ptr<TTextReading> counted;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty(); });
+      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty() || !fToCountIn.empty(); });
       if (fStopping) return;
-      reading = fQueue.front();
-      fQueue.pop_front();
+      // Readings waiting to be counted in come first: they hold memory,
+      // and the run's end waits for them.
+      if (!fToCountIn.empty()) {
+        counted = std::move(fToCountIn.front());
+        fToCountIn.pop_front();
+      } else {
+        reading = fQueue.front();
+        fQueue.pop_front();
+      }
+    }
+    if (counted) {
+      CountInOnWorker(std::move(counted), *fTallies[worker]);
+      continue;
     }
     fRead(*reading);
     {
@@ -108,6 +178,22 @@ void TTextReadingPool::Work() {
     }
     fReadingDone.notify_all();
   }
+}
+
+void TTextReadingPool::CountInOnWorker(std::unique_ptr<TTextReading> reading, TTextReading& tally) {
+  bool ok = true;
+  try {
+    fCountIn(*reading, tally);
+  } catch (...) {
+    ok = false;
+  }
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    fCountFailed = fCountFailed || !ok;
+    fSpare.push_back(std::move(reading));
+    --fCounting;
+  }
+  fCountedIn.notify_all();
 }
 
 }  // namespace qm::wordlists
