@@ -23,10 +23,10 @@ constexpr auto kYieldEvery = std::chrono::milliseconds(20);
 // Each worker's allocations come from a heap of its own, which the C
 // library grows and shrinks a few pages at a time, each time through a
 // call that takes the process's memory lock and so stalls every other
-// thread's first touch of a page: with many texts the threads end up
-// waiting on each other more than they read. Heaps that grow by this much
-// at once and keep what was freed (large blocks too, which would
-// otherwise be mapped and unmapped each time) for the next text avoid it.
+// thread's first touch of a page: with many texts the threads ended up
+// making thousands of such calls. Heaps that grow by this much at once
+// and keep what was freed (large blocks too, which would otherwise be
+// mapped and unmapped each time) for the next text avoid them.
 constexpr int kHeapGrowthBytes = 32 << 20;
 constexpr int kHeapKeptBytes = 512 << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
@@ -60,8 +60,7 @@ TTextReadingPool::TTextReadingPool(int32_t threads, int32_t texts, TMakeReading 
       fMakeReading(std::move(make_reading)),
       fRead(std::move(read)) {
   LetWorkerHeapsGrowInLargeSteps();
-  for (int32_t i = 0; i < threads; ++i)
-    fWorkers.emplace_back([this, i] { Work(static_cast<std::size_t>(i)); });
+  for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this] { Work(); });
 }
 
 TTextReadingPool::~TTextReadingPool() {
@@ -69,55 +68,21 @@ TTextReadingPool::~TTextReadingPool() {
     std::lock_guard<std::mutex> guard(fLock);
     fStopping = true;
     fQueue.clear();
-    fToCountIn.clear();
   }
   fWorkToDo.notify_all();
   for (std::thread& t : fWorkers) t.join();
 }
 
-void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) {
-  std::lock_guard<std::mutex> guard(fLock);
-  fSpare.push_back(std::move(reading));
-}
-
-std::unique_ptr<TTextReading> TTextReadingPool::SpareReading() {
-  std::lock_guard<std::mutex> guard(fLock);
-  if (fSpare.empty()) return std::make_unique<TTextReading>();
-  std::unique_ptr<TTextReading> reading = std::move(fSpare.back());
-  fSpare.pop_back();
-  return reading;
-}
-
-void TTextReadingPool::TallyOnWorkers(std::vector<std::unique_ptr<TTextReading>> tallies, TCountIn count_in) {
-  fTallies = std::move(tallies);
-  fCountIn = std::move(count_in);
-}
-
-void TTextReadingPool::CountIn(std::unique_ptr<TTextReading> reading) {
-  {
-    std::lock_guard<std::mutex> guard(fLock);
-    fToCountIn.push_back(std::move(reading));
-    ++fCounting;
-  }
-  fWorkToDo.notify_one();
-}
-
-std::vector<std::unique_ptr<TTextReading>> TTextReadingPool::TakeTallies() {
-  std::unique_lock<std::mutex> lock(fLock);
-  // Counting in is short and cannot be stopped half-way: the stop level
-  // only keeps the run from asking for more.
-  while (fCounting > 0) {
-    fCountedIn.wait_for(lock, kYieldEvery);
-    lock.unlock();
-    platform::MyYieldProcess();
-    lock.lock();
-  }
-  if (fCountFailed) return {};
-  return std::move(fTallies);
-}
+void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) { fSpare.push_back(std::move(reading)); }
 
 void TTextReadingPool::Ask(int32_t c) {
-  std::unique_ptr<TTextReading> reading = SpareReading();
+  std::unique_ptr<TTextReading> reading;
+  if (fSpare.empty()) {
+    reading = std::make_unique<TTextReading>();
+  } else {
+    reading = std::move(fSpare.back());
+    fSpare.pop_back();
+  }
   fMakeReading(*reading, c);
   std::lock_guard<std::mutex> guard(fLock);
   fQueue.push_back(reading.get());
@@ -148,28 +113,16 @@ std::unique_ptr<TTextReading> TTextReadingPool::Take(int32_t c, bool unicode_now
   }
 }
 
-void TTextReadingPool::Work(std::size_t worker) {
+void TTextReadingPool::Work() {
   platform::MarkWorkerThread();
   for (;;) {
     TTextReading* reading = nullptr;
-    std::unique_ptr<TTextReading> counted;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty() || !fToCountIn.empty(); });
+      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty(); });
       if (fStopping) return;
-      // Readings waiting to be counted in come first: they hold memory,
-      // and the run's end waits for them.
-      if (!fToCountIn.empty()) {
-        counted = std::move(fToCountIn.front());
-        fToCountIn.pop_front();
-      } else {
-        reading = fQueue.front();
-        fQueue.pop_front();
-      }
-    }
-    if (counted) {
-      CountInOnWorker(std::move(counted), *fTallies[worker]);
-      continue;
+      reading = fQueue.front();
+      fQueue.pop_front();
     }
     fRead(*reading);
     {
@@ -178,22 +131,6 @@ void TTextReadingPool::Work(std::size_t worker) {
     }
     fReadingDone.notify_all();
   }
-}
-
-void TTextReadingPool::CountInOnWorker(std::unique_ptr<TTextReading> reading, TTextReading& tally) {
-  bool ok = true;
-  try {
-    fCountIn(*reading, tally);
-  } catch (...) {
-    ok = false;
-  }
-  {
-    std::lock_guard<std::mutex> guard(fLock);
-    fCountFailed = fCountFailed || !ok;
-    fSpare.push_back(std::move(reading));
-    --fCounting;
-  }
-  fCountedIn.notify_all();
 }
 
 }  // namespace qm::wordlists

@@ -6,13 +6,6 @@
 // one thread. Only the main thread yields to the message loop, shows
 // progress and touches the run's lists.
 //
-// A run that flushes its tree only at its end need not count every text
-// in on the main thread: it hands each reading, in the texts' order, back
-// to the workers (CountIn), and each worker counts what it gets into a tally
-// of its own; the run adds the tallies up at its end (TakeTallies). The
-// words' frequencies and their numbers of texts are sums, so the list is
-// the same whatever text went to whatever tally.
-//
 // A reading is made under the run's character mode at the time it was
 // asked for; when an earlier text switched the run to Unicode since, the
 // reading is asked for again (Take returns nullptr when it cannot be used
@@ -76,19 +69,6 @@ public:
   // once per reading kept ahead, not once per text.
   void Recycle(std::unique_ptr<TTextReading> reading);
 
-  // Counting readings into tallies on the workers: one tally per thread,
-  // made (like a reading) on the main thread, before the first CountIn.
-  using TCountIn = std::function<void(TTextReading& reading, TTextReading& tally)>;
-  void TallyOnWorkers(std::vector<std::unique_ptr<TTextReading>> tallies, TCountIn count_in);
-  // Gives a reading taken (and found usable) to the workers to be counted
-  // into a tally; it serves a later text afterwards.
-  void CountIn(std::unique_ptr<TTextReading> reading);
-  // Waits (yielding to the message loop) until every reading given has
-  // been counted in, and hands over the tallies in the order of the
-  // threads.
-  std::vector<std::unique_ptr<TTextReading>> TakeTallies();
-  int32_t Threads() const { return static_cast<int32_t>(fWorkers.size()); }
-
   // Threads a run of `texts` texts may use: `threads` when above 0, else
   // the ReadingThreads setting when above 0, else one per core; never more
   // than $QM_THREADS when it is set, nor more than the cores or the texts.
@@ -96,9 +76,7 @@ public:
 
 private:
   void Ask(int32_t c);
-  void Work(std::size_t worker);
-  std::unique_ptr<TTextReading> SpareReading();
-  void CountInOnWorker(std::unique_ptr<TTextReading> reading, TTextReading& tally);
+  void Work();
 
   int32_t fTexts;
   std::size_t fAhead;
@@ -109,13 +87,7 @@ private:
   std::condition_variable fReadingDone;
   std::deque<TTextReading*> fQueue;
   std::map<int32_t, std::unique_ptr<TTextReading>> fReadings;
-  std::vector<std::unique_ptr<TTextReading>> fSpare;  // guarded by fLock
-  TCountIn fCountIn;
-  std::vector<std::unique_ptr<TTextReading>> fTallies;  // one per worker
-  std::deque<std::unique_ptr<TTextReading>> fToCountIn;
-  int32_t fCounting = 0;  // readings given and not yet counted in
-  bool fCountFailed = false;  // a tally lacks a reading (out of memory)
-  std::condition_variable fCountedIn;
+  std::vector<std::unique_ptr<TTextReading>> fSpare;
   int32_t fNextToAsk = 0;
   bool fStopping = false;
   std::vector<std::thread> fWorkers;

@@ -45,7 +45,6 @@ class TMutualInfoList;
 class TWordlistTree;
 class TWordlistBufferProcessor;
 struct TTextReading;
-class TTextReadingPool;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
 // which builds on word lists, installs the maker of its own list, which
@@ -236,15 +235,9 @@ private:
                           const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;
   // On a worker: reads the text into the reading's own tree.
   static void ReadTextAlone(TTextReading& reading);
-  // A tree for a worker to count several texts' readings into.
-  std::unique_ptr<TTextReading> NewTally(const textinput::TReadingSettings& settings) const;
-  // Counts the workers' tallies into the run's tree, once the last text
-  // is in; false when a tally misses a text.
-  bool AddUpTallies(TTextReadingPool& pool, TWordlistTree& tree);
   // What MadeOneFileWordlist does for a text read without error, from a
-  // reading made on a worker; with words_tallied, a worker counts the
-  // text's words into its tally instead.
-  void CountInTextReading(TTextReading& reading, bool words_tallied, int32_t overall_rws, TWordlistTree& TheTree,
+  // reading made on a worker.
+  void CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
                           std::vector<std::string>& batch_zip_strings, bool starting_a_folder, double aJulianDate,
                           int32_t& wdcount, textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted);
   void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,

@@ -121,16 +121,6 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
           },
           &T_WholeWordlistHolder::ReadTextAlone);
     }
-    // A run that flushes only at its end lets the workers count the texts'
-    // words too; the main thread keeps the statistics, which go in order.
-    const bool tallied = pool && type_of_list == list_type::WordList && ABatchMode == TBatchMode::NotInBatch;
-    if (tallied) {
-      std::vector<std::unique_ptr<TTextReading>> tallies;
-      for (int32_t t = 0; t < pool->Threads(); ++t) tallies.push_back(NewTally(textinput::CurrentReadingSettings()));
-      pool->TallyOnWorkers(std::move(tallies), [](TTextReading& reading, TTextReading& tally) {
-        tally.tree->AddCountedWords(*reading.tree);
-      });
-    }
     for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
       progress.ThisPercent(0);
       progress.OverallPercent(i * 100 / std::max(1, texts));
@@ -149,12 +139,9 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       if (pool && !reading) break;  // stopped while the text was being read
       const bool counted_in = reading && reading->ok;
       if (counted_in)
-        CountInTextReading(*reading, tallied, overall_rws, tree, folder_texts, starting_a_folder,
+        CountInTextReading(*reading, overall_rws, tree, folder_texts, starting_a_folder,
                            DataToProcess.FileJulianDate(i), wdcount, fset, fwanted);
-      if (counted_in && tallied)
-        pool->CountIn(std::move(reading));
-      else if (reading)
-        pool->Recycle(std::move(reading));
+      if (reading) pool->Recycle(std::move(reading));
       if (counted_in ||
           MadeOneFileWordlist(i, texts, overall_rws, d, type_of_list, tree, folder_texts, {}, starting_a_folder,
                               precomposed, DataToProcess.FileJulianDate(i), wdcount, convertedtoUnicode, fset,
@@ -188,7 +175,6 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       fWords->ClearButNotGridHeadings();
       fStats->ClearButNotGridHeadings();
     }
-    if (tallied && !AddUpTallies(*pool, tree)) result = false;
     if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
       FlushTreeIntoWordlist(tree, type_of_list);
       AddATimingNote(type_of_list);

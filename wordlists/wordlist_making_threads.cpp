@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
-#include <thread>
 
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -85,44 +84,7 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
   }
 }
 
-std::unique_ptr<TTextReading> T_WholeWordlistHolder::NewTally(const textinput::TReadingSettings& settings) const {
-  auto tally = std::make_unique<TTextReading>();
-  PrepareTextReading(*tally, 0, {}, settings, false);
-  tally->tree->SetUnicode(false);
-  return tally;
-}
-
-bool T_WholeWordlistHolder::AddUpTallies(TTextReadingPool& pool, TWordlistTree& tree) {
-  std::vector<std::unique_ptr<TTextReading>> tallies = pool.TakeTallies();
-  if (tallies.empty()) return false;
-  // Pairs of tallies are added up at once, halving their number each
-  // round, so that the run's tree counts in one tally only.
-  bool ok = true;
-  for (std::size_t step = 1; step < tallies.size(); step *= 2) {
-    std::vector<std::jthread> adders;
-    std::vector<char> added(tallies.size(), 1);
-    for (std::size_t i = 0; i + step < tallies.size(); i += 2 * step)
-      adders.emplace_back([&tallies, &added, i, step] {
-        platform::MarkWorkerThread();
-        try {
-          tallies[i]->tree->AddCountedWords(*tallies[i + step]->tree);
-        } catch (...) {
-          added[i] = 0;
-        }
-      });
-    adders.clear();
-    ok = ok && std::find(added.begin(), added.end(), 0) == added.end();
-  }
-  if (!ok) return false;
-  tree.AddCountedWords(*tallies.front()->tree);
-  // Each text's count of the run's distinct words so far was too low by
-  // what the tallies held: the last one is the run's.
-  tree.fOverall_Stats.types = tree.DistinctWords();
-  fStats->Overall_stats.types = tree.fOverall_Stats.types;
-  return true;
-}
-
-void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, bool words_tallied, int32_t overall_rws, TWordlistTree& TheTree,
+void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
                                                std::vector<std::string>& batch_zip_strings, bool starting_a_folder,
                                                double aJulianDate, int32_t& wdcount,
                                                textinput::TFileContentsSet& fset,
@@ -138,10 +100,7 @@ void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, bool words
   overall.text_size =
       static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading.d.size, INT32_MAX));
   if (reading.holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
-  if (!words_tallied)
-    TheTree.AddCountedWords(alone);
-  else if (alone.IsUnicode() && !TheTree.IsUnicode())
-    TheTree.ConvertToUnicode(true);
+  TheTree.AddCountedWords(alone);
   TheTree.ReplayOverallSteps(reading.steps);
   TheTree.ftemp_stats = alone.ftemp_stats;
   TheTree.Clearables = alone.Clearables;
