@@ -127,7 +127,7 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     int32_t freq[2] = {0, 0};
     freq[a] = words.CorrectFreq(r, full_lemmas);
     if (freq[a] < inputs.min_frequency) continue;
-    const int32_t found_at = other.Find_Word(row.w, row.suffix, row.prefix);
+    const int32_t found_at = other.FindWordShared(row.w, row.suffix, row.prefix);
     if (found_at >= 0) {
       ++out.found;
       freq[b] = other.CorrectFreq(found_at, full_lemmas);

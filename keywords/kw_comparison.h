@@ -72,9 +72,9 @@ public:
   // numbers of texts of the two lists.
   static TKWPassInputs InputsFrom(const platform::QM_keywords_settings_type32& settings, bool unicode,
                                   uint16_t codepage, TKWSide text, TKWSide reference);
-  // The passes alone, touching neither holder nor progress: a worker thread
-  // may make them, each with lists of its own (a lookup moves a list's
-  // search state). Throws when out of memory.
+  // The passes alone, touching neither holder, progress nor the lists: a
+  // worker thread may make them while others look words up in the same
+  // reference list. Throws when out of memory.
   static TKWPasses Passes(const TKWPassInputs& inputs, TKWSide text, TKWSide reference);
 
   // Fills the holder's key-word list (emptied by the caller) and its

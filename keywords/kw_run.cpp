@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "datamodel/batch_procedures.h"
@@ -91,20 +93,21 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
     return false;
   }
   SetStandardHeadings();
-  std::unique_ptr<TKWRunAhead> ahead = RunAhead(fnames, ref_corpus_name);
+  fAhead = RunAhead(fnames);
   bool result = true;
   for (std::size_t i = 0; i < fnames.size(); ++i) {
     if (!result || platform::panic_mode != 0 || fStop) break;
     const std::string& name = fnames[i];
-    if (!ahead) {
+    if (!fAhead) {
       result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name, nullptr);
       continue;
     }
-    std::unique_ptr<TKWTextAhead> text = ahead->Take(static_cast<int32_t>(i));
+    std::unique_ptr<TKWTextAhead> text =
+        fAhead->Take(static_cast<int32_t>(i), fReference->Words().OperatingInUnicode());
     if (!text) break;  // stopped while the text was being compared
     result = HandleWordListFile(name, std::move(text));
   }
-  ahead.reset();
+  fAhead.reset();
   platform::Global_Busy_Dont_Show_Data = false;
   fReference.reset();
   result = result && !fStop && WorkbookComplete();
@@ -129,17 +132,14 @@ bool TKWRun::InputsExist(const std::vector<std::string>& fnames, const std::stri
 // Texts may be compared on worker threads when there are several, all
 // saved word lists (the members of a zip are read one by one), and nothing
 // the comparison uses belongs to the main thread alone.
-std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fnames,
-                                              const std::string& ref_corpus_name) {
+std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fnames) {
   const auto texts = static_cast<int32_t>(fnames.size());
   const int32_t threads = wordlists::TTextReadingPool::ThreadsFor(0, texts);
   if (texts < 2 || threads < 2 || fHolder.Using_Lemmalist || fHolder.Using_Stoplist || platform::keeping_log ||
       std::any_of(fnames.begin(), fnames.end(), IsAZipFile))
     return nullptr;
-  std::vector<std::unique_ptr<T_WholeWordlistHolder>> references;
-  for (int32_t t = 0; t < threads; ++t) references.push_back(NewWordlistHolder());
   return std::make_unique<TKWRunAhead>(
-      std::move(references), ref_corpus_name, texts,
+      threads, *fReference, fReferenceLock, texts,
       [this, &fnames](TKWTextAhead& ahead, int32_t i) {
         ahead.name = fnames[static_cast<std::size_t>(i)];
         ahead.text = NewWordlistHolder();
@@ -217,6 +217,7 @@ bool TKWRun::HandleWordListFile(const std::string& name, std::unique_ptr<TKWText
   }
   ++fTextsRead;
   const bool compared = CompareText(fTextsRead, *text, ahead.get());
+  if (fAhead) fAhead->Dispose(std::move(text));
   const platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   if (compared && fHolder.batch_mode == TBatchMode::NotInBatch && !fStop && !settings.TwoPass() &&
       settings.PercentFound() < kLowPercentFound && !platform::Global_run_without_error_messages)
@@ -318,6 +319,9 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
     // and sorting the reference corpus again for every text of a run
     // would cost more than the comparison itself.
     TQMWordList& converted = words.OperatingInUnicode() ? reference : words;
+    // Workers look words up in the reference meanwhile.
+    std::unique_lock<std::shared_mutex> alone(fReferenceLock, std::defer_lock);
+    if (&converted == &reference) alone.lock();
     converted.ConvertToUnicode();
     fKWs.SetUnicode(true);
     converted.DoAlphabeticalAscendingSort();

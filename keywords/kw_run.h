@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ private:
   bool ReadReference(const std::string& name);
   void SetStandardHeadings();
   // Workers that compare the texts ahead, when the run may have them.
-  std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames, const std::string& ref_corpus_name);
+  std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);
   // A saved word-list file, perhaps read and compared ahead.
   bool HandleWordListFile(const std::string& name, std::unique_ptr<TKWTextAhead> ahead);
   // Every member of a zip of saved word lists, in archive order.
@@ -74,6 +75,10 @@ private:
   int32_t fTextsGivingLists = 0;
   bool fStop = false;
   std::unique_ptr<TKWBatchWorkbook> fWorkbook;
+  // Workers comparing texts ahead of their turn, while the run has them,
+  // in fReference, which the run changes only while it holds the lock.
+  std::shared_mutex fReferenceLock;
+  std::unique_ptr<TKWRunAhead> fAhead;
   std::string fIncompleteWorkbook;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <utility>
 
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
@@ -30,16 +31,16 @@ void EnsureAlphabetical(wordlists::TQMWordList& list) {
   if (!ordered) list.DoAlphabeticalAscendingSort();
 }
 
-TKWRunAhead::TKWRunAhead(std::vector<std::unique_ptr<wordlists::T_WholeWordlistHolder>> references,
-                         std::string reference_name, int32_t texts, TPrepare prepare, TTakeSettings take_settings)
-    : fReferences(std::move(references)),
-      fReferenceRead(fReferences.size(), 0),
-      fReferenceName(std::move(reference_name)),
+TKWRunAhead::TKWRunAhead(int32_t threads, wordlists::T_WholeWordlistHolder& reference,
+                         std::shared_mutex& reference_lock, int32_t texts, TPrepare prepare,
+                         TTakeSettings take_settings)
+    : fReference(reference),
+      fReferenceLock(reference_lock),
       fTexts(texts),
-      fAhead(fReferences.size() * kTextsAheadPerThread),
+      fAhead(static_cast<std::size_t>(threads) * kTextsAheadPerThread),
       fPrepare(std::move(prepare)),
       fTakeSettings(std::move(take_settings)) {
-  for (std::size_t i = 0; i < fReferences.size(); ++i) fWorkers.emplace_back([this, i] { Work(i); });
+  for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this] { Work(); });
 }
 
 TKWRunAhead::~TKWRunAhead() {
@@ -61,37 +62,63 @@ void TKWRunAhead::Ask(int32_t i) {
   fWorkToDo.notify_one();
 }
 
-std::unique_ptr<TKWTextAhead> TKWRunAhead::Take(int32_t i) {
+std::unique_ptr<TKWTextAhead> TKWRunAhead::Take(int32_t i, bool reference_unicode_now) {
   fNextToAsk = std::max(fNextToAsk, i);
-  while (fNextToAsk < fTexts && static_cast<std::size_t>(fNextToAsk - i) < fAhead) Ask(fNextToAsk++);
-  std::unique_lock<std::mutex> lock(fLock);
-  TKWTextAhead* ahead = fAsked.at(i).get();
-  while (!ahead->done && platform::panic_mode == 0) {
-    fDone.wait_for(lock, kYieldEvery);
-    lock.unlock();
-    platform::MyYieldProcess();
-    lock.lock();
+  for (;;) {
+    while (fNextToAsk < fTexts && static_cast<std::size_t>(fNextToAsk - i) < fAhead) Ask(fNextToAsk++);
+    std::unique_lock<std::mutex> lock(fLock);
+    TKWTextAhead* ahead = fAsked.at(i).get();
+    while (!ahead->done && platform::panic_mode == 0) {
+      fDone.wait_for(lock, kYieldEvery);
+      lock.unlock();
+      platform::MyYieldProcess();
+      lock.lock();
+    }
+    if (!ahead->done) return nullptr;
+    std::unique_ptr<TKWTextAhead> taken = std::move(fAsked.at(i));
+    fAsked.erase(i);
+    // Texts asked for before the run went over to UTF-16, from the next
+    // on, are compared again on the workers rather than on the main
+    // thread; the one whose turn it is goes as it is.
+    for (auto& [later, stale] : fAsked)
+      if (stale->done && stale->reference_unicode != reference_unicode_now) {
+        const std::unique_ptr<TKWTextAhead> old = std::exchange(stale, std::make_unique<TKWTextAhead>());
+        fPrepare(*stale, later);
+        fQueue.push_back(stale.get());
+        fWorkToDo.notify_one();
+      }
+    return taken;
   }
-  if (!ahead->done) return nullptr;
-  std::unique_ptr<TKWTextAhead> taken = std::move(fAsked.at(i));
-  fAsked.erase(i);
-  return taken;
 }
 
-void TKWRunAhead::Work(std::size_t worker) {
+void TKWRunAhead::Dispose(std::unique_ptr<wordlists::T_WholeWordlistHolder> text) {
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    fToDispose.push_back(std::move(text));
+  }
+  fWorkToDo.notify_one();
+}
+
+void TKWRunAhead::Work() {
   platform::MarkWorkerThread();
   for (;;) {
     TKWTextAhead* ahead = nullptr;
+    std::vector<std::unique_ptr<wordlists::T_WholeWordlistHolder>> to_free;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty(); });
-      if (fStopping) return;
-      ahead = fQueue.front();
-      fQueue.pop_front();
+      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty() || !fToDispose.empty(); });
+      if (fStopping) break;
+      if (!fToDispose.empty()) {
+        to_free.swap(fToDispose);
+      } else {
+        ahead = fQueue.front();
+        fQueue.pop_front();
+      }
     }
+    if (!ahead) continue;  // to_free goes here, off the main thread
     // Whatever fails here is done again, and reported, on the main thread.
     try {
-      ReadAndCompare(*ahead, worker);
+      ReadAndCompare(*ahead);
     } catch (const std::exception&) {
       ahead->compared = false;
     }
@@ -103,37 +130,30 @@ void TKWRunAhead::Work(std::size_t worker) {
   }
 }
 
-void TKWRunAhead::ReadAndCompare(TKWTextAhead& ahead, std::size_t worker) {
+void TKWRunAhead::ReadAndCompare(TKWTextAhead& ahead) {
   wordlists::T_WholeWordlistHolder& text = *ahead.text;
   if (!text.ReadWholeFromFile(ahead.name, platform::tool_type::WordListTool)) return;
   EnsureAlphabetical(text.Words());
   ahead.text_tokens = wordlists::RunningWordsCounted(text.Words(), text.Stats());
   ahead.read = true;
-  wordlists::T_WholeWordlistHolder& reference = *fReferences[worker];
-  if (fReferenceRead[worker] == 0) {
-    const bool read = reference.ReadWholeFromFile(fReferenceName, platform::tool_type::WordListTool);
-    if (read) EnsureAlphabetical(reference.Words());
-    fReferenceRead[worker] = read ? 1 : -1;
-  }
-  if (fReferenceRead[worker] != 1) return;
-  // The conversions the run made to the reference, and makes to each
-  // 8-bit text after that. A UTF-16 text that would convert the reference
-  // changes the run: the main thread compares it.
+  const std::shared_lock<std::shared_mutex> reading(fReferenceLock);
+  wordlists::TQMWordList& reference = fReference.Words();
+  // Made for the reference as it was when the text was asked for; a UTF-16
+  // text that would convert the reference changes the run: the main
+  // thread compares it.
   wordlists::TQMWordList& words = text.Words();
-  if (ahead.reference_unicode && !reference.Words().OperatingInUnicode()) {
-    reference.Words().ConvertToUnicode();
-    reference.Words().DoAlphabeticalAscendingSort();
-  }
-  if (words.OperatingInUnicode() != reference.Words().OperatingInUnicode()) {
+  if (reference.OperatingInUnicode() != ahead.reference_unicode) return;
+  if (words.OperatingInUnicode() != reference.OperatingInUnicode()) {
     if (words.OperatingInUnicode()) return;
+    // What the run does to each 8-bit text once the reference is in UTF-16.
     words.ConvertToUnicode();
     words.DoAlphabeticalAscendingSort();
   }
   platform::QM_keywords_settings_type32& settings = ahead.settings;
   settings.SetTextTokens(ahead.text_tokens);
   fTakeSettings(settings, ahead.shared);
-  const TKWSide text_side{&text.Words(), text.Stats().Count()};
-  const TKWSide reference_side{&reference.Words(), reference.Stats().Count()};
+  const TKWSide text_side{&words, text.Stats().Count()};
+  const TKWSide reference_side{&reference, fReference.Stats().Count()};
   ahead.inputs = TKWComparison::InputsFrom(settings, ahead.unicode, ahead.codepage, text_side, reference_side);
   ahead.passes = TKWComparison::Passes(ahead.inputs, text_side, reference_side);
   ahead.compared = ahead.passes.complete;

@@ -10,8 +10,8 @@
 // made again on the main thread, so every file is the same as a one-thread
 // run's.
 //
-// A lookup moves a word list's search state: each worker reads the
-// reference corpus's list once for itself.
+// The workers look words up in the run's own reference list, under a lock
+// the run takes alone only to convert that list to UTF-16.
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,26 +65,29 @@ public:
   using TTakeSettings = std::function<void(platform::QM_keywords_settings_type32& settings,
                                            const platform::QM_keywords_settings_type32& shared)>;
 
-  // references: one holder per thread, made on the main thread, each to
-  // read reference_name on its worker.
-  TKWRunAhead(std::vector<std::unique_ptr<wordlists::T_WholeWordlistHolder>> references,
-              std::string reference_name, int32_t texts, TPrepare prepare, TTakeSettings take_settings);
+  // reference: the run's reference corpus, which the run changes only
+  // while it holds reference_lock alone.
+  TKWRunAhead(int32_t threads, wordlists::T_WholeWordlistHolder& reference, std::shared_mutex& reference_lock,
+              int32_t texts, TPrepare prepare, TTakeSettings take_settings);
   ~TKWRunAhead();
   TKWRunAhead(const TKWRunAhead&) = delete;
   TKWRunAhead& operator=(const TKWRunAhead&) = delete;
 
   // Waits (yielding to the message loop) for text i, asking for those
-  // after it; nullptr when the stop level is raised meanwhile.
-  std::unique_ptr<TKWTextAhead> Take(int32_t i);
+  // after it; nullptr when the stop level is raised meanwhile. A text asked
+  // for before the run's reference list went over to UTF-16
+  // (reference_unicode_now) is asked for again.
+  std::unique_ptr<TKWTextAhead> Take(int32_t i, bool reference_unicode_now);
+  // A text's list the run is done with: a worker frees it.
+  void Dispose(std::unique_ptr<wordlists::T_WholeWordlistHolder> text);
 
 private:
   void Ask(int32_t i);
-  void Work(std::size_t worker);
-  void ReadAndCompare(TKWTextAhead& ahead, std::size_t worker);
+  void Work();
+  void ReadAndCompare(TKWTextAhead& ahead);
 
-  std::vector<std::unique_ptr<wordlists::T_WholeWordlistHolder>> fReferences;
-  std::vector<char> fReferenceRead;  // per worker: 0 not yet, 1 read, -1 unreadable
-  std::string fReferenceName;
+  wordlists::T_WholeWordlistHolder& fReference;
+  std::shared_mutex& fReferenceLock;
   int32_t fTexts;
   std::size_t fAhead;
   TPrepare fPrepare;
@@ -92,6 +96,7 @@ private:
   std::condition_variable fWorkToDo;
   std::condition_variable fDone;
   std::deque<TKWTextAhead*> fQueue;
+  std::vector<std::unique_ptr<wordlists::T_WholeWordlistHolder>> fToDispose;
   std::map<int32_t, std::unique_ptr<TKWTextAhead>> fAsked;
   int32_t fNextToAsk = 0;
   bool fStopping = false;
