@@ -21,23 +21,14 @@ namespace {
 constexpr std::size_t kReadingsAheadPerThread = 3;
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
 // Each worker's allocations come from a heap of its own, which the C
-// library grows and shrinks a few pages at a time, each time through a
-// call that takes the process's memory lock and so stalls every other
-// thread's first touch of a page: with many texts the threads ended up
-// making thousands of such calls. Heaps that grow by this much at once
-// and keep what was freed (large blocks too, which would otherwise be
-// mapped and unmapped each time) for the next text avoid them.
+// library grows a few pages at a time, each time through a call that takes
+// the process's memory lock and so stalls every other thread's first touch
+// of a page: 500 short texts on eight threads made thousands of such calls.
+// Heaps that grow by this much at once make a few.
 constexpr int kHeapGrowthBytes = 32 << 20;
-constexpr int kHeapKeptBytes = 512 << 20;
-constexpr int kLargestHeapBlock = 32 << 20;
 
 void LetWorkerHeapsGrowInLargeSteps() {
-  static const bool done = [] {
-    mallopt(M_TOP_PAD, kHeapGrowthBytes);
-    mallopt(M_TRIM_THRESHOLD, kHeapKeptBytes);
-    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-    return true;
-  }();
+  static const bool done = mallopt(M_TOP_PAD, kHeapGrowthBytes) != 0;
   (void)done;
 }
 

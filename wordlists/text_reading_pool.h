@@ -1,7 +1,7 @@
 // Reading the texts of a word-list run on worker threads. Each text is
 // read alone into a tree (and a holder) of its own, ahead of its turn; the
 // run then takes the readings in the texts' order and counts each into its
-// own tree as if it had read the text itself (AddCountedWords and the
+// own tree as if it had read the text itself (MergeTextWords and the
 // statistics steps), so that every list and file is the same as a run on
 // one thread. Only the main thread yields to the message loop, shows
 // progress and touches the run's lists.

@@ -100,7 +100,7 @@ void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, int32_t ov
   overall.text_size =
       static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading.d.size, INT32_MAX));
   if (reading.holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
-  TheTree.AddCountedWords(alone);
+  TheTree.MergeTextWords(alone);
   TheTree.ReplayOverallSteps(reading.steps);
   TheTree.ftemp_stats = alone.ftemp_stats;
   TheTree.Clearables = alone.Clearables;

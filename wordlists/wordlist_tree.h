@@ -107,12 +107,12 @@ public:
   // in the same order, when the text's turn comes.
   std::vector<TOverallStep>* fOverallSteps = nullptr;
   void ReplayOverallSteps(const std::vector<TOverallStep>& steps);
-  // Counts into this tree the words that part counted from texts this
-  // tree has not read (a text read alone, or a tally of several): the
-  // frequencies and the numbers of texts add up, new keys come in the
-  // order part first met them. part's records are taken: it is left to be
-  // emptied (EmptyAndReseed) before it counts again.
-  void AddCountedWords(TWordlistTree& part);
+  // Counts into this tree the words that text_tree (which read one text
+  // alone, numbered as Clearables.file_number here) counted, new keys in
+  // the order the text first gave them, so that this tree grows exactly as
+  // if it had read the text itself. text_tree's records are taken: it is
+  // left to be emptied (EmptyAndReseed) before it reads again.
+  void MergeTextWords(TWordlistTree& text_tree);
   // A tree that reads one text for a run keeps its words as records and
   // their index only, every record in the index: the run's tree puts them
   // in order when it counts them in, once per distinct word of the run
@@ -170,8 +170,6 @@ private:
   void CloseTypeTokenChunk();
   datamodel::TStoredWord Stored(std::u16string_view text) const;
   int Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const;
-  // Into the tree's key order, on several threads when there are many.
-  void SortByKey(std::vector<TWordlistNodeRec*>& records) const;
 
   // Appends a row for node, or, when the filter made its word that of a
   // row already appended, adds to that row.
