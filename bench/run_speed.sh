@@ -5,12 +5,15 @@
 #      (time and peak memory), on one thread;
 #   2. the job on the 17 MB reference against python_counter.py;
 #   3. the 500 Brown texts as separate texts, one thread against all cores;
-#   4. the key words of all 233 addresses (keywords_bench).
+#   4. the key words of all 233 addresses (keywords_bench), one thread
+#      against all cores.
 # Each pair runs alternately, ROUNDS times, and the medians are compared.
 #   bench/run_speed.sh [BUILD] [CORPUS]
 # BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release);
 # CORPUS: where /work/shared/bench/make_corpus.sh put big.txt and ref.txt
-# (default .cache/bench-corpus; made there when missing).
+# (default .cache/bench-corpus; made there when missing). The demo data
+# (the Brown texts and the addresses) is $QM_DEMO_DATA, by default
+# .cache/demo, fetched there when missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
@@ -21,7 +24,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 
 [ -f "$corpus/big.txt" ] || bash "$yardsticks/make_corpus.sh" "$corpus" >/dev/null
-"$root/examples/fetch-demo-data.sh"
+demo="${QM_DEMO_DATA:-$root/.cache/demo}"
+[ -n "${QM_DEMO_DATA:-}" ] || "$root/examples/fetch-demo-data.sh"
+export QM_DEMO_DATA="$demo"
 
 # Runs a command, prints "seconds peak-KB".
 measure() { /usr/bin/time -f "%e %M" -o "$out/time" "$@" >/dev/null 2>&1; cat "$out/time"; }
@@ -48,12 +53,21 @@ compare "word-list job (1 thread)" "plain counter" -- \
   env QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
 compare "word-list job 17 MB" "python_counter.py" -- \
   env QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
-mapfile -t brown < <(ls -d "$root"/.cache/demo/reference/* | sort)
+mapfile -t brown < <(ls -d "$demo"/reference/* | sort)
 compare "500 Brown texts, 1 thread" "500 Brown texts, $(nproc) thr" -- \
   env QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"
 cmp -s "$out/brown1.qwl" "$out/brownN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
+# Key words: the benchmark's own median of ROUNDS runs in one process, per
+# thread count; the word lists it compares are made once, before timing.
+keywords_ms() {
+  env QM_THREADS="$1" "$build/bench/keywords_bench" --benchmark_filter=EachAddress \
+    --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true 2>/dev/null |
+    awk '/_median/ { for (i = 1; i <= NF; ++i) if ($(i+1) == "ms") { print $i; exit } }'
+}
 if [ -x "$build/bench/keywords_bench" ]; then
-  echo; echo "key words of all 233 addresses:"
-  "$build/bench/keywords_bench" --benchmark_filter=EachAddress 2>/dev/null | grep -E "^BM_" || true
+  k1=$(keywords_ms 1); kn=$(keywords_ms "$(nproc)")
+  printf '%-26s %7.3f s\n%-26s %7.3f s\n' "key words of 233, 1 thread" "$(awk -v t="$k1" 'BEGIN{print t/1000}')" \
+    "key words of 233, $(nproc) thr" "$(awk -v t="$kn" 'BEGIN{print t/1000}')"
+  awk -v a="$k1" -v b="$kn" 'BEGIN { printf "  ratio 1 thread / all cores: time %.2f\n\n", a / b }'
 fi
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

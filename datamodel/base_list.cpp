@@ -1,6 +1,7 @@
 // The base result list: construction, progress and custom sorting.
 #include "datamodel/base_list.h"
 
+#include "platform/rt/globals.h"
 #include "platform/text/custom_sort.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -33,9 +34,15 @@ TQMBaseList::TQMBaseList(TQMBaseListObjectClass TheEntriesClass, int32_t ASignat
 
 TQMBaseList::~TQMBaseList() { Clear(); }
 
-void TQMBaseList::ProgressPercent(int32_t percent) { GlobalProgress().ThisPercent(percent); }
+// Lists sorted or read on worker threads leave the progress, which
+// belongs to the main thread, alone.
+void TQMBaseList::ProgressPercent(int32_t percent) {
+  if (!platform::OnWorkerThread()) GlobalProgress().ThisPercent(percent);
+}
 
-void TQMBaseList::ProgressMessage(const std::u16string& text) { GlobalProgress().ProgressShortMessage(text); }
+void TQMBaseList::ProgressMessage(const std::u16string& text) {
+  if (!platform::OnWorkerThread()) GlobalProgress().ProgressShortMessage(text);
+}
 
 void TQMBaseList::DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) {
   ProgressPercent(0);

@@ -1,16 +1,22 @@
 // The steps of a key-word run; see kw_run.h.
 #include "keywords/kw_run.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "datamodel/batch_procedures.h"
 #include "datamodel/heading_sets.h"
 #include "datamodel/progress.h"
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_run_ahead.h"
+#include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
@@ -38,9 +44,6 @@ constexpr int16_t kShortTextMinFrequency = 2;
 // corpus suggests the wrong reference corpus.
 constexpr int32_t kMismatchEntries = 100;
 constexpr int32_t kLowPercentFound = 50;
-// Word lists up to this version that carry affixes were sorted without
-// them and must be sorted again.
-constexpr int32_t kLastVersionSortedWithoutAffixes = 10;
 constexpr double kSecondsPerDay = 86400.0;
 
 bool IsAZipFile(const std::string& name) {
@@ -60,14 +63,6 @@ std::u16string WithoutExtension(const std::u16string& name) {
 
 std::string FileNamePart(const std::u16string& name) {
   return std::filesystem::path(platform::Utf16ToUtf8(name)).filename().string();
-}
-
-// Lookups halve the lists, so both must be in alphabetical ascending order.
-void EnsureAlphabetical(TQMWordList& list) {
-  const bool ordered = list.CurrentSortAt(0) == wordlists::wordlist_alphabetical && list.GetASortAscends(0) &&
-                       !(list.VersionNumber() <= kLastVersionSortedWithoutAffixes &&
-                         list.StoredListInfo.data.has_affixes);
-  if (!ordered) list.DoAlphabeticalAscendingSort();
 }
 
 }  // namespace
@@ -98,11 +93,21 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
     return false;
   }
   SetStandardHeadings();
+  fAhead = RunAhead(fnames);
   bool result = true;
-  for (const std::string& name : fnames) {
+  for (std::size_t i = 0; i < fnames.size(); ++i) {
     if (!result || platform::panic_mode != 0 || fStop) break;
-    result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name);
+    const std::string& name = fnames[i];
+    if (!fAhead) {
+      result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name, nullptr);
+      continue;
+    }
+    std::unique_ptr<TKWTextAhead> text =
+        fAhead->Take(static_cast<int32_t>(i), fReference->Words().OperatingInUnicode());
+    if (!text) break;  // stopped while the text was being compared
+    result = HandleWordListFile(name, std::move(text));
   }
+  fAhead.reset();
   platform::Global_Busy_Dont_Show_Data = false;
   fReference.reset();
   result = result && !fStop && WorkbookComplete();
@@ -122,6 +127,31 @@ bool TKWRun::InputsExist(const std::vector<std::string>& fnames, const std::stri
     }
   }
   return true;
+}
+
+// Texts may be compared on worker threads when there are several, all
+// saved word lists (the members of a zip are read one by one), and nothing
+// the comparison uses belongs to the main thread alone.
+std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fnames) {
+  const auto texts = static_cast<int32_t>(fnames.size());
+  const int32_t threads = wordlists::TTextReadingPool::ThreadsFor(0, texts);
+  if (texts < 2 || threads < 2 || fHolder.Using_Lemmalist || fHolder.Using_Stoplist || platform::keeping_log ||
+      std::any_of(fnames.begin(), fnames.end(), IsAZipFile))
+    return nullptr;
+  return std::make_unique<TKWRunAhead>(
+      threads, *fReference, fReferenceLock, texts,
+      [this, &fnames](TKWTextAhead& ahead, int32_t i) {
+        ahead.name = fnames[static_cast<std::size_t>(i)];
+        ahead.text = NewWordlistHolder();
+        ahead.settings = fKWs.Settings;
+        platform::GetKeywordsSettings(ahead.shared);
+        ahead.unicode = fKWs.OperatingInUnicode();
+        ahead.codepage = fKWs.Codepage;
+        ahead.reference_unicode = fReference->Words().OperatingInUnicode();
+      },
+      [this](platform::QM_keywords_settings_type32& settings, const platform::QM_keywords_settings_type32& shared) {
+        TakeSettings(settings, shared);
+      });
 }
 
 std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
@@ -168,7 +198,7 @@ void TKWRun::SetStandardHeadings() {
   fKWs.Stats().ClearButNotGridHeadings();
 }
 
-bool TKWRun::HandleWordListFile(const std::string& name) {
+bool TKWRun::HandleWordListFile(const std::string& name, std::unique_ptr<TKWTextAhead> ahead) {
   if (fHolder.batch_mode == TBatchMode::NotInBatch && fHolder.TotalTextsToProcess() > 0)
     datamodel::GlobalProgress().OverallPercent(fTextsRead * 100 / fHolder.TotalTextsToProcess());
   platform::MyYieldProcess();
@@ -178,10 +208,16 @@ bool TKWRun::HandleWordListFile(const std::string& name) {
     platform::FailedToFind(shown);
     return false;
   }
-  std::unique_ptr<T_WholeWordlistHolder> text = NewWordlistHolder();
-  if (!text->ReadWholeFromFile(name, platform::tool_type::WordListTool)) return false;
+  std::unique_ptr<T_WholeWordlistHolder> text;
+  if (ahead && ahead->read) {
+    text = std::move(ahead->text);
+  } else {
+    text = NewWordlistHolder();
+    if (!text->ReadWholeFromFile(name, platform::tool_type::WordListTool)) return false;
+  }
   ++fTextsRead;
-  const bool compared = CompareText(fTextsRead, *text);
+  const bool compared = CompareText(fTextsRead, *text, ahead.get());
+  if (fAhead) fAhead->Dispose(std::move(text));
   const platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   if (compared && fHolder.batch_mode == TBatchMode::NotInBatch && !fStop && !settings.TwoPass() &&
       settings.PercentFound() < kLowPercentFound && !platform::Global_run_without_error_messages)
@@ -225,7 +261,7 @@ bool TKWRun::HandleZip(const std::string& name) {
       break;
     }
     ++fTextsRead;
-    has_entries = CompareText(fTextsRead, *text);
+    has_entries = CompareText(fTextsRead, *text, nullptr);
   }
   zip.Close();
   if (has_entries && fHolder.batch_mode >= TBatchMode::OnePerFolderIndividual && fListType == list_type::KeyWords &&
@@ -254,8 +290,8 @@ bool TKWRun::ReadZipMember(const std::vector<uint8_t>& bytes, T_WholeWordlistHol
 
 // ---- One text ---------------------------------------------------------------------
 
-bool TKWRun::CompareText(int32_t number, T_WholeWordlistHolder& text) {
-  bool result = ComparedLists(text) && PassesMismatchCheck(text);
+bool TKWRun::CompareText(int32_t number, T_WholeWordlistHolder& text, const TKWTextAhead* ahead) {
+  bool result = ComparedLists(text, ahead) && PassesMismatchCheck(text);
   if (result) {
     result = HandleResults(number);
   } else {
@@ -269,18 +305,23 @@ bool TKWRun::CompareText(int32_t number, T_WholeWordlistHolder& text) {
   return result;
 }
 
-bool TKWRun::ComparedLists(T_WholeWordlistHolder& text) {
+bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahead) {
   TQMWordList& words = text.Words();
   TQMWordList& reference = fReference->Words();
   platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   EnsureAlphabetical(words);
-  settings.SetTextTokens(wordlists::RunningWordsCounted(text.Words(), text.Stats()));
-  if (words.OperatingInUnicode() != reference.OperatingInUnicode()) {
+  settings.SetTextTokens(ahead && ahead->read ? ahead->text_tokens
+                                              : wordlists::RunningWordsCounted(text.Words(), text.Stats()));
+  const bool converting = words.OperatingInUnicode() != reference.OperatingInUnicode();
+  if (converting) {
     // Only the converted list can change its order: the other is already
     // in alphabetical ascending order under the comparison of UTF-16 words,
     // and sorting the reference corpus again for every text of a run
     // would cost more than the comparison itself.
     TQMWordList& converted = words.OperatingInUnicode() ? reference : words;
+    // Workers look words up in the reference meanwhile.
+    std::unique_lock<std::shared_mutex> alone(fReferenceLock, std::defer_lock);
+    if (&converted == &reference) alone.lock();
     converted.ConvertToUnicode();
     fKWs.SetUnicode(true);
     converted.DoAlphabeticalAscendingSort();
@@ -294,11 +335,16 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text) {
     platform::CantComputeKWSIfDifferentLanguages();
     return false;
   }
-  TakeSettingsForThisText();
+  platform::QM_keywords_settings_type32 shared;
+  platform::GetKeywordsSettings(shared);
+  TakeSettings(settings, shared);
   fKWs.ClearButNotGridHeadings();
   TKWComparison comparison(fHolder, TKWSide{&words, text_rows},
                            TKWSide{&reference, fReference->Stats().Count()});
-  return comparison.ComputeKeyWords();
+  // Passes a worker made count when they were made from what the
+  // comparison has now; a conversion gives other lists.
+  const bool use_ahead = ahead && ahead->compared && !converting && ahead->inputs == comparison.Inputs();
+  return comparison.ComputeKeyWords(use_ahead ? &ahead->passes : nullptr);
 }
 
 void TKWRun::NameTheText(const datamodel::TQMStatsList& stats, bool can_warn) {
@@ -327,10 +373,8 @@ bool TKWRun::LanguagesMatch() const {
   return platform::SamePrimaryLanguage(static_cast<uint32_t>(fKWs.Settings.LCID()), fReferenceLCID);
 }
 
-void TKWRun::TakeSettingsForThisText() {
-  platform::QM_keywords_settings_type32 shared;
-  platform::GetKeywordsSettings(shared);
-  platform::QM_keywords_settings_type32& settings = fKWs.Settings;
+void TKWRun::TakeSettings(platform::QM_keywords_settings_type32& settings,
+                          const platform::QM_keywords_settings_type32& shared) const {
   settings.SetMinPercentOfTexts(shared.MinPercentOfTexts());
   settings.SetMaxPValue(shared.MaxPValue());
   settings.SetMinFrequency(shared.MinFrequency());

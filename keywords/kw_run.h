@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class T_WholeWordlistHolder;
 }
 
 namespace qm::keywords {
+
+class TKWRunAhead;
+struct TKWTextAhead;
 
 class TKWRun {
 public:
@@ -32,18 +36,22 @@ private:
   bool InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const;
   bool ReadReference(const std::string& name);
   void SetStandardHeadings();
-  // A saved word-list file.
-  bool HandleWordListFile(const std::string& name);
+  // Workers that compare the texts ahead, when the run may have them.
+  std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);
+  // A saved word-list file, perhaps read and compared ahead.
+  bool HandleWordListFile(const std::string& name, std::unique_ptr<TKWTextAhead> ahead);
   // Every member of a zip of saved word lists, in archive order.
   bool HandleZip(const std::string& name);
   bool ReadZipMember(const std::vector<uint8_t>& bytes, wordlists::T_WholeWordlistHolder& text) const;
   // One text against the reference corpus; then the text's results are
   // noted, plotted and, in batches, saved.
-  bool CompareText(int32_t number, wordlists::T_WholeWordlistHolder& text);
-  bool ComparedLists(wordlists::T_WholeWordlistHolder& text);
+  bool CompareText(int32_t number, wordlists::T_WholeWordlistHolder& text, const TKWTextAhead* ahead);
+  bool ComparedLists(wordlists::T_WholeWordlistHolder& text, const TKWTextAhead* ahead);
   void NameTheText(const datamodel::TQMStatsList& stats, bool can_warn);
   bool LanguagesMatch() const;
-  void TakeSettingsForThisText();
+  // What a text's key-word settings take from the shared ones.
+  void TakeSettings(platform::QM_keywords_settings_type32& settings,
+                    const platform::QM_keywords_settings_type32& shared) const;
   // False (and the run stops) when no word was found in the reference
   // corpus and the user, or a silent run, gives up.
   bool PassesMismatchCheck(const wordlists::T_WholeWordlistHolder& text);
@@ -67,6 +75,10 @@ private:
   int32_t fTextsGivingLists = 0;
   bool fStop = false;
   std::unique_ptr<TKWBatchWorkbook> fWorkbook;
+  // Workers comparing texts ahead of their turn, while the run has them,
+  // in fReference, which the run changes only while it holds the lock.
+  std::shared_mutex fReferenceLock;
+  std::unique_ptr<TKWRunAhead> fAhead;
   std::string fIncompleteWorkbook;
 };
 

@@ -83,6 +83,11 @@ public:
   // f of the row, plus the frequency joined under it when
   // Afull_lemma_processing.
   int32_t CorrectFreq(int32_t ARow, bool Afull_lemma_processing) const;
+  // The row Find_Word(w, suffix, prefix) finds, found without moving the
+  // list's search state: several threads may look words up in one list at
+  // once, as long as nothing changes it meanwhile.
+  int32_t FindWordShared(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                         const datamodel::TStoredWord& prefix) const;
   // A copy of the row's record (the words copied too). With ByFrequency
   // the row is first mapped through the frequency order and ARow comes
   // back as the list row.

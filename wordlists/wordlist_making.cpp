@@ -334,6 +334,9 @@ void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list
     }
     tree.fOverall_Stats = datamodel::one_text_stats_rec{};
     tree.fOverall_Stats.filename = fStats->Overall_stats.filename;
+    // The next text's statistics take their type/token basis from here:
+    // a batch's lists after its first would otherwise have none.
+    tree.fOverall_Stats.sttr_basis = WordlistSettings.type_token_basis;
     WordlistSettings.running_words = 0;
     WordlistSettings.run_types = 0;
     WordlistSettings.list_types = 0;

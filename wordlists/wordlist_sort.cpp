@@ -7,6 +7,7 @@
 
 #include "datamodel/word_routines.h"
 #include "platform/rt/format.h"
+#include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/text/collation.h"
 #include "platform/text/custom_sort.h"
@@ -219,8 +220,12 @@ void TQMWordList::MakeCollationKeys() {
     }
     return true;
   };
-  const std::size_t threads = static_cast<std::size_t>(
-      TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
+  // A list sorted on a worker thread keeps to it: its neighbours are busy.
+  const std::size_t threads =
+      platform::OnWorkerThread()
+          ? 1
+          : static_cast<std::size_t>(
+                TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
   const std::size_t share = (items.size() + threads - 1) / threads;
   std::vector<char> made(threads, 0);
   {
@@ -275,6 +280,38 @@ int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, 
   fBaseCollationKey = nullptr;
   CompareWordsFunct = [this](TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
   return TQMBaseList::Find_Word(w, suffix, prefix, upto);
+}
+
+int32_t TQMWordList::FindWordShared(const TStoredWord& w, const TStoredWord& suffix,
+                                    const TStoredWord& prefix) const {
+  // The comparison and the halving steps of Find_Word with this list's
+  // alphabetical comparison, its base values passed instead of stored.
+  const auto compare = [&](int32_t row) {
+    const TWordlist_entry_rec& d = DataOf(GetItem(row));
+    int32_t r = CompareStored(d.w, w);
+    if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
+    if (r == 0 && !prefix.IsNull()) r = CompareStored(d.prefix, prefix);
+    if (r == 0 && !suffix.IsNull()) r = CompareStored(d.suffix, suffix);
+    return r;
+  };
+  const int32_t upto = Count();
+  if (upto <= 0) return -1;
+  if (!SortSettings.sort_is_alph_ascending) {
+    for (int32_t i = 0; i < upto; ++i)
+      if (compare(i) == 0) return i;
+    return -1;
+  }
+  int32_t lo = 0, hi = upto, mid = 0, step = 0, r = 0;
+  do {
+    mid = (lo + hi) / 2;
+    r = compare(mid);
+    step = (hi - lo) / 2;
+    if (r < 0)
+      lo += step;
+    else
+      hi -= step;
+  } while (r != 0 && step >= 1);
+  return r == 0 ? mid : -1;
 }
 
 int32_t TQMWordList::Find_PosWord(const TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,

@@ -41,6 +41,9 @@ std::unique_ptr<TMessageResponder> SetMessageResponder(std::unique_ptr<TMessageR
 }
 
 TModalResult AskUser(const TMessageRequest& request) {
+  // Only the main thread talks to the user: work a worker thread could
+  // not finish is done again on the main thread, which then asks.
+  if (OnWorkerThread()) return request.default_answer;
   if (Global_run_without_error_messages) {
     Global_FailureMessage = request.text;
     return request.default_answer;

@@ -2,9 +2,12 @@
 // saved file, byte for byte, as texts read one by one on the main thread.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
 #include "platform/text/code_pages.h"
 #include "tests/wordlists/wordlist_test_support.h"
@@ -58,6 +61,34 @@ TEST_F(ReadingThreadsTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
     ASSERT_GT(one.size(), 1000u);
     EXPECT_EQ(SavedList(files, 4, "four"), one) << (with_unicode ? "with UTF-16 texts" : "8-bit texts");
   }
+}
+
+// A batch saves one list per text: each file the same on several threads.
+TEST_F(ReadingThreadsTest, BatchFilesAreTheSameOnOneThreadAndOnSeveral) {
+  const std::vector<std::string> files = Corpus(true);
+  const auto batch = [&](int32_t threads) {
+    const std::filesystem::path results = folder / ("batch" + std::to_string(threads));
+    datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
+    datamodel::BatchProcedures.BatchRootFolder = results.u16string();
+    auto h = NewHolder();
+    h->ReadingThreads = threads;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    for (const std::string& f : files) EXPECT_TRUE(texts.ToolAddAFile(f));
+    int32_t converted = 0;
+    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::OnePerText, platform::list_type::WordList, converted));
+    datamodel::BatchProcedures = datamodel::TBatchProceduresRec{};
+    // Every list of the batch keeps the type/token basis, not only the first.
+    EXPECT_EQ(h->Stats().Overall_stats.sttr_basis, h->WordlistSettings.type_token_basis);
+    std::map<std::string, std::string> saved;
+    for (const auto& file : std::filesystem::directory_iterator(results)) {
+      std::ifstream in(file.path(), std::ios::binary);
+      saved[file.path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return saved;
+  };
+  const std::map<std::string, std::string> one = batch(1);
+  EXPECT_EQ(one.size(), files.size());
+  EXPECT_TRUE(batch(4) == one);
 }
 
 TEST_F(ReadingThreadsTest, StopLevelEndsARunOnSeveralThreads) {
