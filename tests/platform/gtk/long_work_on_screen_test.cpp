@@ -51,6 +51,8 @@ protected:
     ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
     fWizard = fScreen.WaitForWindow(kWizard, kWindowMs);
     ASSERT_FALSE(fWizard.empty()) << "no wizard";
+    // Out of the way of the batch form, which stands in the middle.
+    ASSERT_TRUE(fScreen.Run("xdotool windowmove --sync " + fWizard + " 0 0").has_value());
     ASSERT_TRUE(fScreen.Click(fWizard, kTextsEditX, kTextsEditY, false));
     ASSERT_TRUE(fScreen.Type(fWizard, (fFolder / "texts" / "*.lst").string()));
     ASSERT_TRUE(fScreen.Click(fWizard, kReferenceEditX, kReferenceEditY, false));
