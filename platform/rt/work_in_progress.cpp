@@ -19,6 +19,9 @@ TWorkInProgress::~TWorkInProgress() { --gDepth; }
 
 bool WorkInProgress() { return gDepth > 0; }
 
+TModalAnswerWait::TModalAnswerWait() : fDepth(std::exchange(gDepth, 0)) {}
+TModalAnswerWait::~TModalAnswerWait() { gDepth = fDepth; }
+
 TBusyNotice SetBusyNotice(TBusyNotice notice) { return std::exchange(BusyNotice(), std::move(notice)); }
 
 bool RefusedWhileWorking() {

@@ -19,6 +19,20 @@ public:
 
 bool WorkInProgress();
 
+// A modal loop waits for the user's answer while work may be under it:
+// what the modal form starts is that answer, not more work, so no work is
+// in progress for as long as this lives.
+class TModalAnswerWait {
+public:
+  TModalAnswerWait();
+  ~TModalAnswerWait();
+  TModalAnswerWait(const TModalAnswerWait&) = delete;
+  TModalAnswerWait& operator=(const TModalAnswerWait&) = delete;
+
+private:
+  int fDepth;
+};
+
 // Tells the user that a command waits for the work in progress; none by
 // default. Returns the previous one.
 using TBusyNotice = std::function<void()>;

@@ -27,5 +27,19 @@ TEST(WorkInProgressTest, CommandsAreRefusedWithANoticeWhileAnyWorkRuns) {
   SetBusyNotice(previous);
 }
 
+TEST(WorkInProgressTest, AModalAnswerIsNoMoreWorkAndTheWorkGoesOnAfterIt) {
+  const TWorkInProgress work;
+  {
+    const TModalAnswerWait answering;
+    EXPECT_FALSE(WorkInProgress());
+    {
+      const TWorkInProgress started_by_the_answer;
+      EXPECT_TRUE(WorkInProgress());
+    }
+    EXPECT_FALSE(WorkInProgress());
+  }
+  EXPECT_TRUE(WorkInProgress());
+}
+
 }  // namespace
 }  // namespace qm::platform
