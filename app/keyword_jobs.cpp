@@ -15,6 +15,7 @@
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/application.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/zip/zip_reader.h"
 #include "views/message_routines.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr intptr_t kRequestKeyWordList = 1;
 constexpr intptr_t kRequestKeyWordDatabase = 2;
 constexpr int32_t kOneRun = 0;
+// How long the batch set-up waits at most for the user's next action
+// before it yields again.
+constexpr int64_t kChoosingWaitMs = 100;
 constexpr int32_t kOneDatabase = 1;
 constexpr int32_t kOneDatabasePerZip = 2;
 constexpr uintptr_t kLastListKind = 2;
@@ -114,7 +118,17 @@ bool TKeyWordJobs::BatchSetUp() {
     fBatchForm.TotalTextBytes += std::max<int64_t>(platform::FileSize(name), 0);
   fBatchForm.PCProgressBar1.SetRangePos(2, 0);
   fBatchForm.Show();
-  while (fBatchForm.Visible && !fBatchForm.Ready) platform::MyYieldProcess();
+  const auto waiting = [this] { return fBatchForm.Visible && !fBatchForm.Ready; };
+  platform::TApplication* application = platform::Application();
+  while (waiting()) {
+    platform::MyYieldProcess();
+    if (application == nullptr) continue;
+    // A program that is ending starts no batch.
+    if (application->Terminated()) return false;
+    // The user is choosing: between yields the loop sleeps until something
+    // happens instead of spinning.
+    if (waiting()) application->Messages().WaitForMessage(kChoosingWaitMs);
+  }
   return fBatchForm.Ready;
 }
 

@@ -28,6 +28,8 @@ using platform::list_type;
 using views::TQMGvStringGrid;
 
 constexpr int32_t kSourceTextTag = 27;
+// Where the window says that a command waits for the work in progress.
+constexpr uint8_t kBusyNoticePanel = 2;
 constexpr int32_t kToolbarHeight = 32;
 constexpr int32_t kStatusBarHeight = 24;
 constexpr int32_t kKeyWordsListType = 1;
@@ -79,7 +81,20 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
   StoredFile.type = list_type::NoList;
   InstallMessageHandlers();
   OnResize = [this] { LayOut(); };
-  OnCloseQuery = [this](bool& CanClose) { CanClose = CheckSaveModified(true) == platform::mrYes; };
+  OnCloseQuery = [this](bool& CanClose) {
+    if (platform::WorkInProgress()) {
+      CanClose = false;
+      StopWorkBeforeClosing();
+      return;
+    }
+    CanClose = CheckSaveModified(true) == platform::mrYes;
+  };
+  fPreviousBusyNotice = platform::SetBusyNotice([this] {
+    platform::SetStatusBarPanelText(&GvOfficeStatusBar1,
+                                    u"Busy: this waits until the work in progress has ended or been stopped "
+                                    u"(Stop, or Escape in the list).",
+                                    kBusyNoticePanel);
+  });
   OnShow = [this] { WaitForControllerWindow(16000); };
   GvOfficePager1.OnChange = [this] { PageChanged(); };
   InitialiseFromSettingsLibrary(*this);
@@ -94,6 +109,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
 
 REzuzOdeZadaz::~REzuzOdeZadaz() {
   fDestroying = true;
+  platform::SetBusyNotice(std::move(fPreviousBusyNotice));
   ClearData(true);
   ToolWindowList().Clear();
   if (datamodel::GlobalProgress().ProgressStatusBar == &GvOfficeStatusBar1)
@@ -300,7 +316,24 @@ void REzuzOdeZadaz::PageChanged() {
   views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
                                    fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
   if (fData == nullptr || fJobs == nullptr) return;
+  // What the page lacks is computed when the user turns to it again.
+  if (platform::RefusedWhileWorking()) return;
+  const platform::TWorkInProgress work;
   RefreshWindow(fJobs->ComputeForNewPage());
+}
+
+// Closing while work runs would end the program under it, and what the
+// work makes would be thrown away unasked: the work is asked to stop at
+// the end of the text it is on (what is done so far stays), and the user
+// closes again once it has stopped, with the save question as always.
+void REzuzOdeZadaz::StopWorkBeforeClosing() {
+  if (platform::panic_mode < 1) platform::panic_mode = 1;
+  platform::TMessageRequest message;
+  message.kind = platform::TMessageKind::Information;
+  message.text = u"Work is in progress: it stops at the end of the current text. Close the window again once it "
+                 u"has stopped; results not saved are offered for saving then.";
+  message.resource_id = "_QMWorkInProgressOnClosing";
+  platform::AskUser(message);
 }
 
 // ---- The save question -----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "keywords/keywords_holder.h"
 #include "platform/rt/list_type_files.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/window/memo.h"
 #include "platform/window/page_control.h"
 #include "platform/window/panel.h"
@@ -170,6 +171,7 @@ private:
   // The program ends through the close path, so that unsaved results are
   // offered for saving first; false when the user kept the window open.
   bool EndThroughClosePath();
+  void StopWorkBeforeClosing();
   void RefreshSettings(int32_t code);
   void PageChanged();
   void ShowDataState();
@@ -182,6 +184,7 @@ private:
   // Last, so that the jobs go before the controls and results they use.
   std::unique_ptr<TMainWindowJobs> fJobs;
   bool fDestroying = false;
+  platform::TBusyNotice fPreviousBusyNotice;
   std::unique_ptr<TGridWindowServices> fGridServices;
 };
 

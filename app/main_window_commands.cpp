@@ -11,6 +11,7 @@
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
 #include "platform/services/stored_file_check.h"
 #include "platform/toolhub/tool_windows.h"
@@ -39,6 +40,13 @@ void LogStopLevel(const char* resource_id) {
 // ---- Commands ------------------------------------------------------------------------
 
 void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
+  // Exit is the close, which knows what to do while work runs.
+  if (number == kExitCommand) {
+    Close();
+    return;
+  }
+  if (platform::RefusedWhileWorking()) return;
+  const platform::TWorkInProgress work;
   const bool on_source_text = OnSourceTextPage();
   const TCommandRoute route =
       RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr,
@@ -74,7 +82,6 @@ void REzuzOdeZadaz::HandleOwnCommand(int32_t number) {
         RefreshWindow(false);
       }
       break;
-    case kExitCommand: Close(); break;
     case kLastFileCommand:
       fJobs->LastFile();
       break;
@@ -119,6 +126,8 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
   SetMessageHandler(platform::QM_CONTROLLER_REQUEST,
                     [this](platform::TMessage& m) { ActOnControllerCode(ControllerCodeOf(m.WParam)); });
   SetMessageHandler(platform::QM_WORK_REQUEST, [this](platform::TMessage& m) {
+    if (platform::RefusedWhileWorking()) return;
+    const platform::TWorkInProgress work;
     fJobs->WorkRequest(m);
   });
   SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
@@ -138,8 +147,10 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
     platform::PostRequestToController(m.WParam == 0 ? kPassedOnCode : kPassedOnWithValueCode);
   });
   SetMessageHandler(platform::WM_DROPFILES, [this](platform::TMessage& m) {
-    if (const platform::TDropFiles* dropped = platform::DroppedFilesOf(m); dropped != nullptr)
-      fJobs->DroppedFiles(dropped->Files);
+    const platform::TDropFiles* dropped = platform::DroppedFilesOf(m);
+    if (dropped == nullptr || platform::RefusedWhileWorking()) return;
+    const platform::TWorkInProgress work;
+    fJobs->DroppedFiles(dropped->Files);
   });
 }
 

@@ -33,6 +33,17 @@ bool Print(TQMGvStringGrid& grid, const TOutputActionDetails& details) {
   return OfferToPrint(grid, *details.print_info, *details.printer, details.print_dialog, details.confirm_many_pages);
 }
 
+// The handler keeps its page for the next command; the window gets a copy
+// of every page painted, whichever command (a new page, a change of the
+// page's settings) painted it.
+void ShowPaintedPage(const TPreviewHandler& handler, TQMFormPrintPreview& form) {
+  const platform::TMetafile* page = handler.Page();
+  if (page == nullptr) return;
+  auto shown = std::make_unique<platform::TMetafile>(page->Width(), page->Height());
+  shown->Canvas().PlayMetafile(*page, platform::TRect{0, 0, page->Width(), page->Height()});
+  form.KeepPage(std::move(shown), handler.EmptyCaption());
+}
+
 void ShowPreview(TQMGvStringGrid& grid, const std::shared_ptr<const TOutputActionDetails>& details,
                  TPreviewState& state) {
   if (!state.form) {
@@ -40,15 +51,14 @@ void ShowPreview(TQMGvStringGrid& grid, const std::shared_ptr<const TOutputActio
     state.handler = std::make_unique<TPreviewHandler>(
         grid, *details->print_info, [&grid, details] { Print(grid, *details); });
     state.form->CellHandler = state.handler.get();
+    state.handler->OnPagePainted = [handler = state.handler.get(), form = state.form.get()] {
+      ShowPaintedPage(*handler, *form);
+    };
   }
   state.handler->PrintPreview();
-  if (const platform::TMetafile* page = state.handler->Page()) {
-    // The handler keeps its page for the next command; the window gets a copy.
-    auto shown = std::make_unique<platform::TMetafile>(page->Width(), page->Height());
-    shown->Canvas().PlayMetafile(*page, platform::TRect{0, 0, page->Width(), page->Height()});
-    state.form->KeepPage(std::move(shown));
-  }
   state.form->Show();
+  // Showing names the printer; an empty page says so instead.
+  state.form->SetPageCaption(state.handler->EmptyCaption());
 }
 
 }  // namespace

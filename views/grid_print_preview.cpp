@@ -53,6 +53,7 @@ void TPreviewHandler::PaintCurrentPage() {
   patrao.SetOutputMode(TQMoutput::Screen);
   patrao.InvalidateGrid();
   fEmptyCaption = painter.AnyDataCellPrinted() ? u"" : platform::ResourceText("_QMEmptyPrintPreview");
+  if (OnPagePainted) OnPagePainted();
 }
 
 void TPreviewHandler::HandleCommand(int32_t number) {

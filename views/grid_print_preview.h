@@ -46,6 +46,8 @@ public:
   const platform::TMetafile* Page() const { return fPage.get(); }
   // "" when the page shows data, else the empty-preview text.
   const std::u16string& EmptyCaption() const { return fEmptyCaption; }
+  // Told after every page painted, for every command that paints one.
+  std::function<void()> OnPagePainted;
 
 private:
   void PaintCurrentPage();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/window/application.h"
 #include "platform/window/form.h"
 #include "platform/window/message_numbers.h"
@@ -105,8 +106,10 @@ void Raise(const Event& event, Args&&... args) {
 
 void TQMGvStringGrid::HandleCommandMessage(platform::TMessage& message) {
   message.Result = 0;
-  // A command that pumps messages must not start a second one here.
-  if (fHandling_Message) return;
+  // A command that pumps messages must not start a second one here, nor
+  // one started elsewhere another command over the lists it works on.
+  if (fHandling_Message || platform::RefusedWhileWorking()) return;
+  const platform::TWorkInProgress work;
   fHandling_Message = true;
   // Cleared also when the command throws, or every later one would be lost.
   const std::unique_ptr<bool, void (*)(bool*)> handling(&fHandling_Message, [](bool* flag) { *flag = false; });
@@ -223,6 +226,8 @@ void TQMGvStringGrid::ColumnHelp() {
 }
 
 void TQMGvStringGrid::ColumnSortClicked(int32_t col) {
+  if (platform::RefusedWhileWorking()) return;
+  const platform::TWorkInProgress work;
   TDrawGrid::ColumnSortClicked(col);
   SortByColumn(col);
 }

@@ -61,6 +61,10 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
   // on a screen.
   ScrollBox.Hint = u"drag the image";
   PageView.OnPaint = [this](platform::TCanvas& canvas, const platform::TRect& area) { PaintPage(canvas, area); };
+  PageView.OnLeftDown = [this](int32_t X, int32_t Y) { MMouseDown(X - fImageLeft, Y - fImageTop); };
+  PageView.OnMove = [this](bool left_button_down, int32_t X, int32_t Y) {
+    MMouseMove(left_button_down, X - fImageLeft, Y - fImageTop);
+  };
   OnResize = [this] { FormResize(); };
   SetBounds(0, 0, 600, 840);
   page_fits_scrollbox_percent = zoom_percent;
@@ -78,6 +82,20 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
   CheckBoxFooter.OnClick = [this] { CheckBoxHeaderOrFooterVisibleClick(); };
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
+}
+
+void TPreviewPageView::MouseDown(platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t y) {
+  if (button != platform::TMouseButton::mbLeft) return;
+  fLeftDown = true;
+  if (OnLeftDown) OnLeftDown(x, y);
+}
+
+void TPreviewPageView::MouseMove(platform::TShiftState, int32_t x, int32_t y) {
+  if (OnMove) OnMove(fLeftDown, x, y);
+}
+
+void TPreviewPageView::MouseUp(platform::TMouseButton button, platform::TShiftState, int32_t, int32_t) {
+  if (button == platform::TMouseButton::mbLeft) fLeftDown = false;
 }
 
 void TPreviewPageView::Paint(platform::TCanvas& canvas, const platform::TRect& area) {
@@ -150,6 +168,15 @@ void TQMFormPrintPreview::FormResize() {
 void TQMFormPrintPreview::KeepPage(std::unique_ptr<platform::TMetafile> page) {
   fPage = std::move(page);
   fAnythingToShow = fPage != nullptr && fPage->Width() > 0 && fPage->Height() > 0;
+}
+
+void TQMFormPrintPreview::KeepPage(std::unique_ptr<platform::TMetafile> page, const std::u16string& empty_caption) {
+  KeepPage(std::move(page));
+  SetPageCaption(empty_caption);
+}
+
+void TQMFormPrintPreview::SetPageCaption(const std::u16string& empty_caption) {
+  Caption = empty_caption.empty() ? PrinterAndOrientation() : empty_caption;
 }
 
 platform::TTextSize TQMFormPrintPreview::ZoomedPageSize() {

@@ -16,6 +16,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
+#include "platform/window/mouse_buttons.h"
 #include "platform/window/panel.h"
 #include "views/grid_print_preview.h"
 #include "views/stylable_form.h"
@@ -27,13 +28,25 @@ inline constexpr int32_t kPrintPreviewHelpContext = 1340;
 using TPrinterInfoChangeEvent = std::function<void(const TQMPrinter_rec& X)>;
 
 // The control the page is painted on, inside the scroll box: a control of
-// the program's own drawing, so a screen paints it as it paints the grids.
-class TPreviewPageView final : public platform::TControl {
+// the program's own drawing, so a screen paints it as it paints the grids,
+// and hands it the mouse that drags the page.
+class TPreviewPageView final : public platform::TControl, public platform::TMouseTarget {
 public:
   std::function<void(platform::TCanvas& canvas, const platform::TRect& area)> OnPaint;
+  // The mouse, from the view's top left: the left button pressed, and
+  // moved with the left button held or not.
+  std::function<void(int32_t X, int32_t Y)> OnLeftDown;
+  std::function<void(bool left_button_down, int32_t X, int32_t Y)> OnMove;
+
+  void MouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override;
+  void MouseMove(platform::TShiftState shift, int32_t x, int32_t y) override;
+  void MouseUp(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) override;
 
 protected:
   void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
+
+private:
+  bool fLeftDown = false;
 };
 
 class TQMFormPrintPreview : public TGvStylableForm {
@@ -53,8 +66,11 @@ public:
   // The printer's name; empty when none is chosen.
   std::u16string PrinterName;
 
-  // The page the grid painted; an empty page shows nothing.
+  // The page the grid painted; an empty page shows nothing. The caption
+  // names the printer and orientation, or says the page is empty.
   void KeepPage(std::unique_ptr<platform::TMetafile> page);
+  void KeepPage(std::unique_ptr<platform::TMetafile> page, const std::u16string& empty_caption);
+  void SetPageCaption(const std::u16string& empty_caption);
   bool AnythingToShow() const { return fAnythingToShow; }
   // "<printer>, <orientation>".
   std::u16string PrinterAndOrientation() const;
@@ -85,7 +101,8 @@ public:
   void CheckBoxHeaderOrFooterVisibleClick();
   void FormActivate();
 
-  // Dragging the page image inside the scroll box.
+  // Dragging the page image inside the scroll box; X and Y are from the
+  // image's top left (the page view's mouse is turned into these).
   void MMouseDown(int32_t X, int32_t Y);
   void MMouseMove(bool left_button_down, int32_t X, int32_t Y);
   int32_t ImageLeft() const { return fImageLeft; }

@@ -19,6 +19,9 @@ constexpr int64_t kBusyRedrawMs = 200;
 // Events handled in one pump at most, so that a flood of them never keeps
 // the work from going on.
 constexpr int kMostEventsPerPump = 200;
+// Long work yields for every item it handles; the screen is looked at no
+// more often than this, still far more often than a person acts.
+constexpr int64_t kLeastPumpIntervalMs = 10;
 
 gboolean OnDeadline(gpointer reached) {
   *static_cast<bool*>(reached) = true;
@@ -37,8 +40,10 @@ TGtkBackend::~TGtkBackend() {
 void TGtkBackend::Pump() {
   // Without the display the work goes on to its end.
   if (DisplayLost()) return;
-  SetBusy(true);
   const int64_t now = SystemClock().NowMs();
+  if (fBusy && now - fLastPump < kLeastPumpIntervalMs) return;
+  fLastPump = now;
+  SetBusy(true);
   const bool redraw = now - fLastBusyRedraw >= kBusyRedrawMs;
   if (redraw) fLastBusyRedraw = now;
   UpdateWindows(redraw);

@@ -46,6 +46,7 @@ private:
   std::atomic<bool> fWoken = false;
   bool fBusy = false;
   int64_t fLastBusyRedraw = 0;
+  int64_t fLastPump = 0;
   GdkCursor* fBusyCursor = nullptr;
 };
 

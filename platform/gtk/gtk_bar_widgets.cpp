@@ -1,5 +1,6 @@
 // The bars of a window: the page control's row of tabs, the status bar's
 // panels and the two-range progress bar.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,10 @@ private:
   void UpdateKind(TControl& control) override {
     auto& bar = static_cast<TPCProgressBar&>(control);
     GtkProgressBar* widget = GTK_PROGRESS_BAR(Widget());
-    gtk_progress_bar_set_fraction(widget, bar.Percent() / 100.0);
+    // Setting a fraction lays the bar out again even when it is the same:
+    // done at every update, the loop would never rest while a bar shows.
+    const double fraction = std::clamp(bar.Percent() / 100.0, 0.0, 1.0);
+    if (fraction != gtk_progress_bar_get_fraction(widget)) gtk_progress_bar_set_fraction(widget, fraction);
     const std::string text = Utf16ToUtf8(bar.ShownText());
     const gchar* shown = gtk_progress_bar_get_text(widget);
     if (shown == nullptr || text != shown) gtk_progress_bar_set_text(widget, text.c_str());

@@ -138,7 +138,12 @@ public:
 private:
   void UpdateKind(TControl& control) override {
     auto& group = static_cast<TRadioGroup&>(control);
-    gtk_frame_set_label(GTK_FRAME(Widget()), control.Caption.empty() ? nullptr : Utf16ToUtf8(control.Caption).c_str());
+    // Setting a frame's label makes a new label widget, laid out again at
+    // once: done at every update, the loop would never rest.
+    const std::string caption = Utf16ToUtf8(control.Caption);
+    const gchar* shown = gtk_frame_get_label(GTK_FRAME(Widget()));
+    if (caption != (shown == nullptr ? "" : shown))
+      gtk_frame_set_label(GTK_FRAME(Widget()), caption.empty() ? nullptr : caption.c_str());
     std::vector<std::u16string> items;
     for (int i = 0; i < group.Items.Count(); ++i) items.push_back(group.Items[i]);
     if (items != fItems || group.Columns != fColumns) Rebuild(items, std::max(1, group.Columns));

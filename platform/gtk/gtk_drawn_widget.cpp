@@ -13,6 +13,7 @@
 #include "platform/ui/cairo_canvas.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/list_box.h"
+#include "platform/window/mouse_buttons.h"
 
 namespace qm::platform::gtk {
 
@@ -121,6 +122,8 @@ private:
         grid->DblClick();
       else if (event->type == GDK_BUTTON_PRESS)
         grid->MouseDown(ButtonOf(event->button), shift, x, y);
+    } else if (auto* target = dynamic_cast<TMouseTarget*>(control)) {
+      if (event->type == GDK_BUTTON_PRESS) target->MouseDown(ButtonOf(event->button), shift, x, y);
     } else if (event->button == GDK_BUTTON_PRIMARY) {
       if (auto* list = dynamic_cast<TListBox*>(control); list != nullptr && event->type == GDK_BUTTON_PRESS) {
         if (const int32_t item = ItemAt(*list, y); item >= 0) list->ClickItem(item, shift);
@@ -135,17 +138,26 @@ private:
   }
 
   static gboolean OnRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+    const TShiftState shift = ShiftStateOf(event->state);
+    const auto x = static_cast<int32_t>(event->x), y = static_cast<int32_t>(event->y);
     if (auto* grid = ControlOf<TDrawGrid>(data)) {
-      grid->MouseUp(ButtonOf(event->button), ShiftStateOf(event->state), static_cast<int32_t>(event->x),
-                    static_cast<int32_t>(event->y));
+      grid->MouseUp(ButtonOf(event->button), shift, x, y);
+      NoteUserAction();
+    } else if (auto* target = dynamic_cast<TMouseTarget*>(static_cast<TDrawnWidget*>(data)->Control())) {
+      target->MouseUp(ButtonOf(event->button), shift, x, y);
       NoteUserAction();
     }
     return TRUE;
   }
 
   static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    const TShiftState shift = ShiftStateOf(event->state);
+    const auto x = static_cast<int32_t>(event->x), y = static_cast<int32_t>(event->y);
     if (auto* grid = ControlOf<TDrawGrid>(data)) {
-      grid->MouseMove(ShiftStateOf(event->state), static_cast<int32_t>(event->x), static_cast<int32_t>(event->y));
+      grid->MouseMove(shift, x, y);
+      NoteUserAction();
+    } else if (auto* target = dynamic_cast<TMouseTarget*>(static_cast<TDrawnWidget*>(data)->Control())) {
+      target->MouseMove(shift, x, y);
       NoteUserAction();
     }
     return TRUE;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/rt/work_in_progress.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/message_numbers.h"
 
@@ -158,6 +159,7 @@ void TMessageLoop::Run() {
 }
 
 bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
+  const TModalAnswerWait answering;
   for (;;) {
     if (fTerminated) return false;
     if (ended()) return true;

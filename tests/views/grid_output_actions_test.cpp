@@ -16,7 +16,9 @@
 #include "platform/window/clock.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/message_numbers.h"
+#include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
+#include "views/print_preview_form.h"
 #include "views/save_as_dialog.h"
 
 namespace qm::views {
@@ -122,6 +124,29 @@ TEST_F(GridOutputActionsTest, PrintCommandPrintsTheGridAfterItsPreview) {
   Command(4);
   EXPECT_EQ(dialogs, 1);
   EXPECT_GT(std::filesystem::file_size(PathOf("grid.pdf")), 0u);
+}
+
+TEST_F(GridOutputActionsTest, ThePreviewShowsThePageTheGridPaintsAgainAfterAChange) {
+  TQMPrinter_rec rec = DefaultPrinterRec();
+  platform::TPrinter printer;
+  TOutputActionDetails details;
+  details.print_info = &rec;
+  details.printer = &printer;
+  InstallStandardOutputActions(grid, std::move(details));
+  Command(5);
+  TQMFormPrintPreview* preview = nullptr;
+  for (platform::TForm* form : platform::Screen().Forms())
+    if (auto* shown = dynamic_cast<TQMFormPrintPreview*>(form)) preview = shown;
+  ASSERT_NE(preview, nullptr);
+  const auto portrait = preview->ShowTheMetafile();
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_LT(portrait->Width(), portrait->Height());
+  EXPECT_NE(preview->Caption.find(u"Portrait"), std::u16string::npos);
+  preview->ToolButtonPortraitOrLandscapeClick(true);
+  const auto landscape = preview->ShowTheMetafile();
+  ASSERT_NE(landscape, nullptr);
+  EXPECT_GT(landscape->Width(), landscape->Height()) << "the preview kept the page painted before";
+  EXPECT_NE(preview->Caption.find(u"Landscape"), std::u16string::npos);
 }
 
 TEST_F(GridOutputActionsTest, PrintingWithoutAPrinterLeavesTheCommandsEmpty) {

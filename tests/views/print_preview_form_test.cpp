@@ -135,6 +135,30 @@ TEST_F(PrintPreviewFormTest, ThePageIsDrawnAtTheZoomAndDraggedOnlyWithinTheScrol
   EXPECT_EQ(form->ImageLeft(), LX + 1);
 }
 
+// The page view's mouse is from its own top left, which stays where it is
+// while the page under it moves: each step of a drag moves the page by as
+// much as the mouse, and only while the left button is held.
+TEST_F(PrintPreviewFormTest, ThePageFollowsTheMouseDraggingItInThePageView) {
+  auto form = Shown();
+  form->KeepPage(BlankPreviewPage(rec));
+  TQMFormPrintPreview::SetZoom(200);
+  ASSERT_NE(form->ShowTheMetafile(), nullptr);
+  using platform::TMouseButton;
+  form->PageView.MouseDown(TMouseButton::mbLeft, 0, 200, 200);
+  for (const int32_t x : {190, 180, 150}) {
+    form->PageView.MouseMove(0, x, 200);
+    EXPECT_EQ(form->ImageLeft(), x - 200);
+  }
+  form->PageView.MouseMove(0, 150, 170);
+  EXPECT_EQ(form->ImageTop(), -30);
+  form->PageView.MouseUp(TMouseButton::mbLeft, 0, 150, 170);
+  form->PageView.MouseMove(0, 100, 100);
+  EXPECT_EQ(form->ImageLeft(), -50) << "moved without the button held";
+  form->PageView.MouseDown(TMouseButton::mbRight, 0, 100, 100);
+  form->PageView.MouseMove(0, 50, 100);
+  EXPECT_EQ(form->ImageLeft(), -50) << "moved by the right button";
+}
+
 TEST_F(PrintPreviewFormTest, ItsControlsStandInARowAboveThePageThatFillsTheRest) {
   auto form = Shown();
   const std::vector<const platform::TControl*> row = {&form->ComboBoxZoom, &form->EditHeader, &form->CheckBoxHeader,

@@ -1,0 +1,136 @@
+// Long work on the screen: a batch of key-word lists runs while the user
+// acts. The batch form's Stop button answers and the batch ends at the end
+// of the text it was on, with the lists made so far kept; a second batch
+// asked for meanwhile is refused; closing the main window meanwhile stops
+// the work and says so, and the program goes on answering afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/platform/gtk/program_on_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough study word lists that the batch is still running when the test
+// acts, on a fast machine too.
+constexpr int kStudyLists = 300;
+// From the wizard's top left: its edits for the word lists and the
+// reference corpus, and its "Make a batch now" button.
+constexpr int kTextsEditX = 230, kTextsEditY = 62;
+constexpr int kReferenceEditX = 230, kReferenceEditY = 114;
+constexpr int kMakeBatchX = 250, kMakeBatchY = 252;
+// From the batch form's top left: "zip them", OK and Stop.
+constexpr int kZipThemX = 20, kZipThemY = 106;
+constexpr int kBatchOKX = 383, kBatchOKY = 192;
+constexpr int kBatchStopX = 383, kBatchStopY = 222;
+constexpr const char* kBatchForm = "^Batch Processing";
+constexpr const char* kExcelQuestion = "^Confirm";
+constexpr const char* kExcelQuestionText = "spreadsheet too?";
+
+class LongWorkOnScreen : public ProgramOnScreen {
+protected:
+  void SetUp() override {
+    ProgramOnScreen::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directories(fFolder / "texts");
+    for (int i = 0; i < kStudyLists; ++i)
+      SavedStudyWordList(fFolder / "texts" / ("address" + std::to_string(1000 + i) + ".lst"));
+    fReference = SavedReferenceWordList(fFolder / "corpus.lst");
+  }
+
+  // Starts a batch over the study lists from the wizard (the lists named
+  // by a pattern typed in its edit), its results not zipped, and waits
+  // until the first list is saved.
+  void StartBatch(TProgramRun& program, const std::string& window) {
+    ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
+    fWizard = fScreen.WaitForWindow(kWizard, kWindowMs);
+    ASSERT_FALSE(fWizard.empty()) << "no wizard";
+    // Out of the way of the batch form, which stands in the middle.
+    ASSERT_TRUE(fScreen.Run("xdotool windowmove --sync " + fWizard + " 0 0").has_value());
+    ASSERT_TRUE(fScreen.Click(fWizard, kTextsEditX, kTextsEditY, false));
+    ASSERT_TRUE(fScreen.Type(fWizard, (fFolder / "texts" / "*.lst").string()));
+    ASSERT_TRUE(fScreen.Click(fWizard, kReferenceEditX, kReferenceEditY, false));
+    ASSERT_TRUE(fScreen.Type(fWizard, fReference.string()));
+    ASSERT_TRUE(fScreen.Click(fWizard, kMakeBatchX, kMakeBatchY, false));
+    fBatchForm = fScreen.WaitForWindow(kBatchForm, kWindowMs);
+    ASSERT_FALSE(fBatchForm.empty()) << "no batch form; the program said: " << program.Errors();
+    ASSERT_TRUE(fScreen.Click(fBatchForm, kZipThemX, kZipThemY, false));
+    ASSERT_TRUE(fScreen.Click(fBatchForm, kBatchOKX, kBatchOKY, false));
+    const std::string question = fScreen.WaitForWindow(kExcelQuestion, kWindowMs);
+    ASSERT_FALSE(question.empty()) << "no question about a spreadsheet; the program said: " << program.Errors();
+    ASSERT_TRUE(fScreen.PressKeys(question, "alt+n"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+    while (ListsMade() == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(ListsMade(), 0) << "the batch made nothing; the program said: " << program.Errors();
+  }
+
+  // The key-word lists the batch saved so far (in its folder, named after
+  // the day, under the default folder: the test's).
+  int ListsMade() const {
+    int made = 0;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fFolder, error))
+      if (entry.path().extension() == ".qkw") ++made;
+    return made;
+  }
+
+  // Waits until the batch has ended: its form goes once the work is over.
+  void ExpectBatchEnded(TProgramRun& program) {
+    EXPECT_TRUE(fScreen.WaitForWindowGone(fBatchForm, kWindowMs)) << "the batch went on; " << program.Errors();
+    const int made = ListsMade();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, kStudyLists) << "the batch was not stopped";
+    // Stopped means stopped: nothing more comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ListsMade(), made);
+  }
+
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  fs::path fReference;
+  std::string fWizard;
+  std::string fBatchForm;
+};
+
+TEST_F(LongWorkOnScreen, StopEndsTheBatchAndASecondBatchAskedMeanwhileIsRefused) {
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_NO_FATAL_FAILURE(StartBatch(program, window));
+  // The wizard's button again: a second batch would start inside the first.
+  ASSERT_TRUE(fScreen.Click(fWizard, kMakeBatchX, kMakeBatchY, false));
+  ASSERT_TRUE(fScreen.Click(fBatchForm, kBatchStopX, kBatchStopY, false));
+  ExpectBatchEnded(program);
+  ExpectPicture("batch-stopped");
+  EXPECT_EQ(Count(program.Errors(), kExcelQuestionText), 1) << "a second batch started: " << program.Errors();
+  ExpectCleanExit(program, window);
+}
+
+TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndSaysSo) {
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_NO_FATAL_FAILURE(StartBatch(program, window));
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  const std::string told = fScreen.WaitForWindow("^Information$", kWindowMs);
+  ASSERT_FALSE(told.empty()) << "the program said nothing; " << program.Errors();
+  ExpectPicture("closing-during-work");
+  ASSERT_TRUE(fScreen.PressKeys(told, "Return"));
+  ExpectBatchEnded(program);
+  // The program still answers: closed again, it ends as always.
+  ExpectCleanExit(program, window);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
