@@ -40,18 +40,23 @@ bool CanReadFile(const std::string& path) {
   return regular;
 }
 
+// A missing file is not created on trial: another process may write it
+// meanwhile (a second program saving the shared log), and removing the trial
+// file would remove that one. A file of a unique name beside it stands in.
 bool CanWriteFile(const std::string& path) {
   if (path.empty()) return false;
-  struct stat before {};
-  const bool existed = lstat(path.c_str(), &before) == 0;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  close(fd);
-  if (!existed) {
-    const int saved = errno;
-    unlink(path.c_str());
-    errno = saved;
+  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return true;
   }
+  if (errno != ENOENT) return false;
+  const std::string folder = ExtractFilePath(path);
+  std::string trial = (folder.empty() ? std::string("./") : folder) + ".write-test-XXXXXX";
+  const int trialFd = mkostemp(trial.data(), O_CLOEXEC);
+  if (trialFd < 0) return false;
+  close(trialFd);
+  unlink(trial.c_str());
   return true;
 }
 

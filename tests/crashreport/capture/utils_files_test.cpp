@@ -1,7 +1,11 @@
 // Paths, folder creation, file access tests and the per-user fallback.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "crashreport/capture/utils_files.h"
 #include "crashreport/capture/utils_modules.h"
@@ -51,6 +55,28 @@ TEST_F(UtilsFiles, WriteTestLeavesNoFileBehind) {
   EXPECT_FALSE(CanWriteFile(Path("missing/x.log")));
   EXPECT_FALSE(CanWriteFile(fFolder));
   EXPECT_FALSE(CanReadFile(fFolder));
+  for (const auto& entry : std::filesystem::directory_iterator(fFolder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "kept.log" || name == "config") << name << " was left behind";
+  }
+}
+
+// The write test of a missing file never touches the file's own name, so a
+// file another process writes there meanwhile is never removed by it.
+TEST_F(UtilsFiles, WriteTestOfAMissingFileNeverCreatesIt) {
+  const std::string path = Path("shared.log");
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, fFolder.c_str(), IN_CREATE), 0);
+  EXPECT_TRUE(CanWriteFile(path));
+  alignas(inotify_event) char events[4096];
+  const ssize_t length = read(watch, events, sizeof events);
+  close(watch);
+  for (ssize_t at = 0; at < length;) {
+    const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+    EXPECT_NE(std::string(event->len ? event->name : ""), "shared.log");
+    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  }
 }
 
 TEST_F(UtilsFiles, CheckFileAccessKeepsAWritablePath) {
