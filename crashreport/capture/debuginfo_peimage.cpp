@@ -6,9 +6,6 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr std::size_t kDosHeaderSize = 64;
-constexpr std::size_t kNtHeadersOffsetField = 0x3C;
-constexpr std::size_t kNtHeadersMinimumSize = 248;
 constexpr std::size_t kFileHeaderOffset = 4;  // after "PE\0\0"
 constexpr std::size_t kSectionCountField = kFileHeaderOffset + 2;
 constexpr std::size_t kOptionalHeaderSizeField = kFileHeaderOffset + 16;
