@@ -7,6 +7,7 @@
 #include "datamodel/batch_procedures.h"
 #include "datamodel/heading_sets.h"
 #include "datamodel/progress.h"
+#include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
 #include "platform/rt/check_signature.h"
 #include "platform/rt/files.h"
@@ -37,19 +38,10 @@ constexpr int16_t kShortTextMinFrequency = 2;
 // A text of this many different words of which none is in the reference
 // corpus suggests the wrong reference corpus.
 constexpr int32_t kMismatchEntries = 100;
-constexpr int32_t kLowPercentFound = 50;
 // Word lists up to this version that carry affixes were sorted without
 // them and must be sorted again.
 constexpr int32_t kLastVersionSortedWithoutAffixes = 10;
 constexpr double kSecondsPerDay = 86400.0;
-
-bool IsAZipFile(const std::string& name) {
-  platform::TFileStream s;
-  uint8_t magic[4] = {};
-  if (!s.Open(name, platform::TFileStream::TMode::Read) || !s.Read(magic, sizeof magic)) return false;
-  // A local member header, or the end record of an empty archive.
-  return magic[0] == 'P' && magic[1] == 'K' && ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
-}
 
 std::u16string WithoutExtension(const std::u16string& name) {
   const std::size_t slash = name.find_last_of(u"/\\");
@@ -101,7 +93,7 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
   bool result = true;
   for (const std::string& name : fnames) {
     if (!result || platform::panic_mode != 0 || fStop) break;
-    result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name);
+    result = platform::IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name);
   }
   platform::Global_Busy_Dont_Show_Data = false;
   fReference.reset();

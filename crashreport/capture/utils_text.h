@@ -47,6 +47,8 @@ std::vector<std::string> SplitLines(std::string_view text);
 
 // Blanks and control characters removed from both ends.
 std::string Trim(std::string_view text);
+// The text between double quotes.
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 std::string UpperCaseAscii(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
 
