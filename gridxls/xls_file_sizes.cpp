@@ -2,6 +2,7 @@
 // automatic row height and the formats of whole rows and columns, with
 // 1-based rows and columns.
 #include "gridxls/rowcol_ops_attributes.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -9,8 +10,6 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t ColumnCount = 256;
-constexpr int32_t RowCount = 65536;
 constexpr int32_t MaxColWidth = 65535;
 // A ROW record keeps the height in 15 bits.
 constexpr int32_t MaxRowHeight = 32767;
@@ -18,8 +17,8 @@ constexpr int32_t MaxRowHeight = 32767;
 constexpr int32_t OtherSheetDefaultColWidth = 10;
 constexpr int32_t OtherSheetDefaultRowHeight = 255;
 
-bool IsSheetColumn(int32_t aCol) { return aCol >= 1 && aCol <= ColumnCount; }
-bool IsSheetRow(int32_t aRow) { return aRow >= 1 && aRow <= RowCount; }
+bool IsSheetColumn(int32_t aCol) { return aCol >= 1 && aCol <= kSheetColumns; }
+bool IsSheetRow(int32_t aRow) { return aRow >= 1 && aRow <= kSheetRows; }
 
 // Sizes are refused, before the place is looked at, when the records
 // cannot hold them.
