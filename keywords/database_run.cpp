@@ -7,6 +7,7 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/check_signature.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"

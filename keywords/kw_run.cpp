@@ -10,6 +10,7 @@
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
 #include "platform/rt/check_signature.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"

@@ -45,6 +45,10 @@ bool StrToFloatDot(std::string_view text, double& value);
 // empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The readable form of a mangled name; the name itself when it does not
+// demangle; empty for none.
+std::string DemangledName(const char* mangled);
+
 // Blanks and control characters removed from both ends.
 std::string Trim(std::string_view text);
 // The text between double quotes.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include <minizip/unzip.h>
 
@@ -148,13 +147,6 @@ bool TZipReader::ExtractStart(std::size_t index, std::size_t count, std::vector<
 bool TZipReader::Fail(std::string message) {
   fLastError = std::move(message);
   return false;
-}
-
-bool IsAZipFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  char magic[4] = {};
-  if (!file.read(magic, sizeof magic)) return false;
-  return magic[0] == 'P' && magic[1] == 'K' && ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
 }
 
 bool ZipMemberExists(const std::string& archive_path, std::string_view member_name) {

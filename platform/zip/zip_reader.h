@@ -65,10 +65,6 @@ class TZipReader {
   std::string fLastError;
 };
 
-// Whether the file opens as an archive: with a member's local header, or,
-// when it holds no member, with the end of its directory.
-bool IsAZipFile(const std::string& path);
-
 // Whether the archive exists and holds a file member of that name.
 bool ZipMemberExists(const std::string& archive_path, std::string_view member_name);
 
