@@ -32,18 +32,20 @@ void Log(std::string_view line, bool flag = true) {
   if (platform::keeping_log) platform::AddToLogFile(line, flag);
 }
 
-std::string WithTrailingSeparator(std::string path) {
+// The path ready to take a file name: with a trailing '/', but an empty
+// path stays empty (the name alone).
+std::string AsFolderPrefix(std::string path) {
   if (!path.empty() && path.back() != '/') path.push_back('/');
   return path;
 }
 
 // "<output path>/<module file name>.clf": where the report is saved.
 std::string SavedReportName(const TCrashExceptionRecord& record) {
-  if (record.CurrentModuleOptions == nullptr) return WithTrailingSeparator(ReportFolder());
+  if (record.CurrentModuleOptions == nullptr) return AsFolderPrefix(ReportFolder());
   const crashreport::TCrashModuleOptions& options = *record.CurrentModuleOptions;
   const std::string module =
       std::filesystem::path(options.ModuleName()).filename().replace_extension(".clf").string();
-  return WithTrailingSeparator(options.OutputPath()) + module;
+  return AsFolderPrefix(options.OutputPath()) + module;
 }
 
 void LogModules(const TCrashExceptionRecord& record) {
@@ -70,7 +72,7 @@ std::string_view FailureText(TCrashLogAction action) {
 // The folder exists (made when missing) and a report can be written in it.
 bool CanWriteInFolder(const std::string& folder) {
   return !folder.empty() && crashreport::ForceFolders(folder) &&
-         crashreport::CanWriteFile(WithTrailingSeparator(folder) + "keywords.clf");
+         crashreport::CanWriteFile(AsFolderPrefix(folder) + "keywords.clf");
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ std::string ChooseCrashReportFolder() {
     if (!CanWriteInFolder(folder)) continue;
     SetCrashReportFolder(folder);
     try {
-      crashreport::CurrentCrashLogOptions().SetOutputPath(WithTrailingSeparator(folder));
+      crashreport::CurrentCrashLogOptions().SetOutputPath(AsFolderPrefix(folder));
     } catch (const crashreport::ECrashLogAssertion&) {
       // The library was not started in this program: nothing to point.
     }

@@ -34,10 +34,7 @@ namespace {
 
 constexpr int32_t kMainToolbarItem = 81;
 constexpr int32_t kStatusBarItem = 80;
-constexpr int32_t kProgressPanel = 2;
 constexpr int32_t kRowsAboveTypedFind = 10;
-// The menu items of the key-press modes: type-in, set categories, edit data.
-constexpr int32_t kTypeInModeItem = 176;
 
 // Kinds of display whose rows a typed search finds.
 constexpr views::grid_alternatives kFileNamesKind = 9;

@@ -31,6 +31,11 @@
 
 namespace qm::app {
 
+// The status bar panel that shows progress and the last outcome.
+inline constexpr int32_t kProgressPanel = 2;
+// The controller request that starts another instance of this tool.
+inline constexpr int32_t kNewInstanceCode = 4602;
+
 class TGridWindowServices;
 
 // One grid page of the window: where it stands, its caption, its grid's

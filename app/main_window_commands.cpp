@@ -26,7 +26,6 @@ namespace qm::app {
 
 namespace {
 
-constexpr int32_t kNewInstanceCode = 4602;
 constexpr int32_t kPassedOnCode = 4600;
 constexpr int32_t kPassedOnWithValueCode = 4601;
 constexpr int32_t kBatchProgressPanel = 0;

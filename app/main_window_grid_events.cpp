@@ -15,6 +15,7 @@
 #include "app/grid_sort_choice.h"
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
+#include "app/main_window.h"
 #include "app/set_column_editing.h"
 #include "app/source_text_plan.h"
 #include "concordance/plotting_list.h"
@@ -44,11 +45,9 @@ constexpr int32_t kAssociatesList = 15;
 constexpr int32_t kFileNamesList = 17;
 constexpr int32_t kLinksList = 18;
 
-constexpr int32_t kProgressPanel = 2;
 constexpr int32_t kChooseTextsCode = 1240;
 constexpr int32_t kPlotPositionsInStatusBar = 50;
 // The menu items of the three key-press modes, in mode order.
-constexpr int32_t kTypeInModeItem = 176;
 constexpr int32_t kEditDataModeItem = 178;
 
 std::u16string Percent(int32_t percent) { return platform::Utf8ToUtf16(std::to_string(percent) + "%"); }

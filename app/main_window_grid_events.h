@@ -15,6 +15,10 @@
 
 namespace qm::app {
 
+// The first of the menu items of the key-press modes (type-in, set
+// categories, edit data), which follow one another in mode order.
+inline constexpr int32_t kTypeInModeItem = 176;
+
 // What a double click on a data cell asks for.
 enum class TGridDoubleClick : uint8_t {
   Nothing,

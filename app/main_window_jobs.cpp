@@ -8,6 +8,7 @@
 #include "app/app_error.h"
 #include "app/grid_window_services.h"
 #include "app/list_window_files.h"
+#include "app/main_window.h"
 #include "app/tool_pages.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -33,7 +34,6 @@ constexpr int32_t kStopList = 2;
 constexpr uint8_t kEntriesPanel = 1;
 constexpr uint8_t kMessagePanel = 2;
 constexpr uint8_t kDonePanel = 3;
-constexpr int32_t kNewInstanceCode = 4602;
 
 textinput::TSharedChosenFilesClass::TNotifyEvent ChosenTextsError() {
   return [](textinput::TSharedChosenFilesClass&) { throw EAppError(u"Text filename handling error"); };

@@ -7,8 +7,14 @@
 #include <cstdint>
 
 #include "app/menu_tag_set.h"
+#include "platform/rt/types.h"
 
 namespace qm::app {
+
+// The tools whose windows offer other commands than the rest, by the
+// suite's tool numbers.
+inline constexpr int32_t kWordListTool = static_cast<int32_t>(platform::tool_type::WordListTool);
+inline constexpr int32_t kViewerTool = 11;
 
 // Commands whose items carry a check mark kept in the shared settings.
 const TMenuTagSet& CheckableMenuItems();

@@ -9,8 +9,6 @@ namespace qm::app {
 
 namespace {
 
-constexpr int32_t kWordListTool = 0;
-constexpr int32_t kViewerTool = 11;
 
 // Commands of every window that shows a list.
 const TMenuTagSet kCommonListTags = {

@@ -20,7 +20,6 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kHighlightPanel = 0;
-constexpr int32_t kProgressPanel = 2;
 constexpr int32_t kViewerHelp = 5650;
 constexpr std::size_t kLongestTextGreyedUnasked = 20000;
 constexpr platform::TColor kMarkupGrey = 0x808080;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/menu_tables.h"
 #include "platform/maths/keyness.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/messages.h"
@@ -26,7 +27,6 @@ namespace {
 using platform::Utf16ToUtf8;
 using platform::Utf8ToUtf16;
 
-constexpr auto kWordListTool = static_cast<int32_t>(platform::tool_type::WordListTool);
 constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
 
 std::string TextOf(const platform::TControl& edit) { return Utf16ToUtf8(edit.Text()); }

@@ -25,15 +25,15 @@ class TWindowControllerLink final : public platform::TControllerLink {
   }
 };
 
-int32_t ThisTool() { return static_cast<int32_t>(platform::current_tool_var); }
+int32_t ThisToolNumber() { return static_cast<int32_t>(platform::current_tool_var); }
 
 }  // namespace
 
 void InstallWindowControllerLink() { platform::SetControllerLink(std::make_unique<TWindowControllerLink>()); }
 
 void RegisterToolWindow() {
-  platform::SetNewWnd(ThisTool(), platform::global_own_HWnd);
-  platform::SetActiveMainToolWindow(ThisTool(), platform::global_own_HWnd);
+  platform::SetNewWnd(ThisToolNumber(), platform::global_own_HWnd);
+  platform::SetActiveMainToolWindow(ThisToolNumber(), platform::global_own_HWnd);
 }
 
 void UnregisterToolWindow() {
@@ -44,7 +44,7 @@ void UnregisterToolWindow() {
   }
   platform::LogUnitQuit("qumark_minimal");
   if (platform::global_own_HWnd != 0 && platform::current_tool_var != platform::tool_type::Controller)
-    platform::UnSetWnd(ThisTool(), platform::global_own_HWnd);
+    platform::UnSetWnd(ThisToolNumber(), platform::global_own_HWnd);
   platform::global_own_HWnd = 0;
   platform::ClearBugReportStep();
 }

@@ -22,10 +22,8 @@ using platform::TMenuItem;
 
 namespace {
 
-constexpr int32_t kWordListTool = 0;
 constexpr int32_t kConcordanceTool = 1;
 constexpr int32_t kToolWithFixedSaveAsCaption = 7;
-constexpr int32_t kViewerTool = 11;
 constexpr int32_t kRulerTag = 46;
 constexpr int32_t kTagCount = 200;
 constexpr std::size_t kMostRightClickItems = 10;

@@ -3,6 +3,9 @@
 #   qm_library(NAME <target> [DEPS <targets...>])
 #     A static library of every .cpp in the calling folder. Sources include
 #     headers by their path from the project root ("platform/rt/streams.h").
+#     With QM_UNITY_BUILD its sources compile in batches, which parse the
+#     shared headers once a batch: names private to a source file must
+#     therefore differ between the files of one folder.
 #
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
@@ -24,6 +27,9 @@ function(qm_library)
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  if(QM_UNITY_BUILD)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
 endfunction()
 
 # The test framework's headers, compiled once for every test executable:

@@ -12,7 +12,6 @@ namespace qm::concordance {
 namespace {
 
 constexpr int32_t kCollocateColumn = 1;
-constexpr int32_t kSearchWordColumn = 2;
 constexpr int32_t kCollocateCategoryColumn = 4;
 constexpr int32_t kLemmatisedSearchWord = -99;
 
@@ -43,7 +42,7 @@ datamodel::drawgrid_data_rec TCollocateList::DrawgridDataRec(int32_t ACol, int32
       rec.has_prefix = !d.prefix.empty();
       rec.has_suffix = !d.suffix.empty();
       break;
-    case kSearchWordColumn:
+    case kCollocateSearchWordColumn:
       if (d.sw_number == kLemmatisedSearchWord) break;
       if (d.sw_number >= 0 && !d.lemmatised)
         rec.text = platform::LowerCased(d.search_word, LCID());

@@ -20,10 +20,7 @@ namespace qm::concordance {
 
 namespace {
 
-constexpr int32_t kRowNumberColumn = 0;
-constexpr int32_t kAssociationColumn = 3;
 constexpr int32_t kTextsColumn = 5;
-constexpr int32_t kTotalColumn = 6;
 constexpr int32_t kLeftColumn = 7;
 constexpr int32_t kRightColumn = 8;
 constexpr int32_t kNotAPosition = 102;
@@ -175,10 +172,10 @@ float CollocateValue(const TCollocateList& list, int32_t column, int32_t row, bo
     return static_cast<float>(f);
   }
   switch (column) {
-    case kRowNumberColumn: return static_cast<float>(row + 1);
-    case kAssociationColumn: return d.score;
+    case kCollocateRowNumberColumn: return static_cast<float>(row + 1);
+    case kCollocateAssociationColumn: return d.score;
     case kTextsColumn: return static_cast<float>(use_main ? d.texts : d.lemma_texts);
-    case kTotalColumn: return static_cast<float>(use_main ? d.total : d.lemma_total);
+    case kCollocateTotalColumn: return static_cast<float>(use_main ? d.total : d.lemma_total);
     case kLeftColumn: return static_cast<float>(use_main ? d.left_total : d.lemma_left);
     case kRightColumn: return static_cast<float>(use_main ? d.right_total : d.lemma_right);
     default: return 1;

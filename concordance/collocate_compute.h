@@ -15,6 +15,12 @@
 
 namespace qm::concordance {
 
+// Columns of the collocate grid that more than one of its routines names.
+inline constexpr int32_t kCollocateRowNumberColumn = 0;
+inline constexpr int32_t kCollocateSearchWordColumn = 2;
+inline constexpr int32_t kCollocateAssociationColumn = 3;
+inline constexpr int32_t kCollocateTotalColumn = 6;
+
 // Rebuilds the holder's collocate list from its lines, sorted by total,
 // highest first. True when there are collocates.
 bool ComputeCollocates(T_WholeConcordHolder& holder);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "concordance/collocate_compute.h"
 #include "concordance/conc_runs.h"
 #include "platform/lemma/lemma_calls.h"
 #include "platform/maths/association.h"
@@ -25,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kSearchWordColumn = 2;
-constexpr int32_t kAssociationColumn = 3;
-constexpr int32_t kTotalColumn = 6;
 constexpr int kScoreDecimals = 3;
 constexpr std::size_t kProgressMessageLength = 100;
 
@@ -58,7 +56,7 @@ std::u16string CellText(TCollocateList& list, int32_t column, int32_t grid_row) 
 std::u16string RowCells(TCollocateList& list, int32_t grid_row) {
   std::u16string line;
   for (int32_t column = 1; column < list.GridHeadings().Count(); ++column) {
-    if (column == kSearchWordColumn || column == kAssociationColumn) continue;
+    if (column == kCollocateSearchWordColumn || column == kCollocateAssociationColumn) continue;
     if (!line.empty()) line += u'\t';
     line += CellText(list, column, grid_row);
   }
@@ -163,7 +161,7 @@ int32_t ComputeAndSaveCollocatesForWholeWordList(T_WholeConcordHolder& holder, c
     if (!MakeConcordance(word_holder, texts, search_words, nullptr, nullptr, nullptr, platform::list_type::Concordance,
                          converted) ||
         !Within(word_holder.CollocateList().Count(), script.MinCollocates(), script.MaxCollocates()) ||
-        !ComputeAssociationScores(word_holder, reference, true, kTotalColumn, nullptr))
+        !ComputeAssociationScores(word_holder, reference, true, kCollocateTotalColumn, nullptr))
       continue;
     const std::u16string text = CollocateFileText(word_holder, word, script);
     if (text.empty()) continue;

@@ -9,16 +9,12 @@ namespace qm::concordance {
 
 namespace {
 
-constexpr uint16_t kLetterOrDigit = 0x104;
 constexpr uint16_t kUpper = 0x001;
-constexpr uint16_t kLetter = 0x100;
 constexpr char16_t kEllipsis = u'\u2026';
 constexpr int32_t kLastDisplayedPosition = 100;
 // The kind of a kept empty element.
 constexpr int16_t kEmptyTagKind = 0x400;
 
-bool IsLetterOrDigit(char16_t c) { return (platform::CharKindsOf(c) & kLetterOrDigit) != 0; }
-bool IsLetter(char16_t c) { return (platform::CharKindsOf(c) & kLetter) != 0; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsSentenceEnd(char16_t c) { return c == u'.' || c == u'!' || c == u'?'; }
 
@@ -28,7 +24,7 @@ bool IsSentenceEnd(char16_t c) { return c == u'.' || c == u'!' || c == u'?'; }
 std::size_t NextSentenceStart(const std::u16string& s, std::size_t i) {
   if (!IsSentenceEnd(s[i]) || (i + 1 < s.size() && IsDigit(s[i + 1]))) return std::u16string::npos;
   for (std::size_t j = i + 1; j < s.size(); ++j) {
-    if (!IsLetter(s[j])) continue;
+    if (!platform::IsAlphaUnit(s[j])) continue;
     return (platform::CharKindsOf(s[j]) & kUpper) != 0 ? j : std::u16string::npos;
   }
   return std::u16string::npos;
@@ -173,9 +169,9 @@ bool TagKindShown(int32_t kind, uint8_t flags1766, uint8_t flags1744) {
 
 int32_t WordLengthAt(std::u16string_view s, int32_t index) {
   std::size_t i = static_cast<std::size_t>(std::max(index, 1) - 1);
-  while (i < s.size() && !IsLetterOrDigit(s[i])) ++i;
+  while (i < s.size() && !platform::IsAlphaOrDigitUnit(s[i])) ++i;
   std::size_t j = i;
-  while (j < s.size() && IsLetterOrDigit(s[j])) ++j;
+  while (j < s.size() && platform::IsAlphaOrDigitUnit(s[j])) ++j;
   return static_cast<int32_t>(j - i);
 }
 

@@ -9,10 +9,6 @@ namespace qm::concordance {
 
 namespace {
 
-uint16_t KindAt(std::span<const uint16_t> kinds, int32_t p) {
-  return p >= 0 && p < static_cast<int32_t>(kinds.size()) ? kinds[static_cast<std::size_t>(p)] : 0;
-}
-
 uint8_t LevelOf(uint16_t k) {
   if (IsStructureKind(k)) return StructureBarrierLevel(k);
   if (IsMarkupKind(k)) return 0;

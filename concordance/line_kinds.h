@@ -15,6 +15,11 @@ inline constexpr uint16_t kMarkupKindBit = 0x0800;
 inline constexpr uint16_t kKeptMarkupKind = 0x0400;
 inline constexpr uint16_t kTextMarkerRunKind = 0x8800;
 
+// The kind at position p; 0 outside the line.
+inline uint16_t KindAt(std::span<const uint16_t> kinds, int32_t p) {
+  return p >= 0 && p < static_cast<int32_t>(kinds.size()) ? kinds[static_cast<std::size_t>(p)] : 0;
+}
+
 inline bool IsStructureKind(uint16_t k) { return (k & kStructureKindBit) != 0; }
 // Markup: tags, and the tag characters kept with a hit, which belong to the
 // hit's word.

@@ -20,10 +20,6 @@ char16_t Code(Ch c) {
   return static_cast<char16_t>(static_cast<std::make_unsigned_t<Ch>>(c));
 }
 
-uint16_t KindAt(std::span<const uint16_t> kinds, int32_t p) {
-  return p >= 0 && p < static_cast<int32_t>(kinds.size()) ? kinds[static_cast<std::size_t>(p)] : 0;
-}
-
 }  // namespace
 
 template <typename Ch>

@@ -14,7 +14,6 @@ namespace {
 // A word not in the reference list ranks this far after its last word.
 constexpr int32_t kRankOfUnknownWords = 1000;
 
-bool IsLetter(char16_t c) { return (platform::CharKindsOf(c) & platform::kCharAlpha) != 0; }
 bool IsUpper(char16_t c) { return (platform::CharKindsOf(c) & platform::kCharUpper) != 0; }
 
 // The words of text split at white space, without the characters that are
@@ -28,8 +27,8 @@ std::vector<std::u16string> LettersOfWords(const std::u16string& text) {
     while (end < text.size() && text[end] > u' ') ++end;
     std::size_t first = i;
     std::size_t last = end;
-    while (first < last && !IsLetter(text[first])) ++first;
-    while (last > first && !IsLetter(text[last - 1])) --last;
+    while (first < last && !platform::IsAlphaUnit(text[first])) ++first;
+    while (last > first && !platform::IsAlphaUnit(text[last - 1])) --last;
     if (first < last) words.push_back(text.substr(first, last - first));
     i = end;
   }

@@ -7,12 +7,12 @@ namespace qm::concordance {
 
 namespace {
 
-constexpr uint16_t kLetterOrDigit = 0x104;
 constexpr uint16_t kCombiningMark = 0x200;
 
-bool IsLetterOrDigit(char16_t c) {
+// A letter, a digit or a combining mark: what continues a word.
+bool IsWordCharacter(char16_t c) {
   const uint16_t kinds = platform::CharKindsOf(c);
-  return (kinds & kLetterOrDigit) != 0 || kinds == kCombiningMark;
+  return (kinds & (platform::kCharAlpha | platform::kCharDigit)) != 0 || kinds == kCombiningMark;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ std::u16string WordAtPosition(std::u16string_view text, const TConcordEntryRec& 
   if (start < 0 || end > static_cast<int64_t>(text.size())) return {};
   // The hit keeps a tag bracket that opens right before it.
   if (position == kHitPosition && start > 0 && text[static_cast<std::size_t>(start - 1)] == u'<') --start;
-  while (end > start && !IsLetterOrDigit(text[static_cast<std::size_t>(end - 1)])) --end;
+  while (end > start && !IsWordCharacter(text[static_cast<std::size_t>(end - 1)])) --end;
   if (end <= start) return {};
   return std::u16string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }

@@ -46,6 +46,10 @@ TQMBaseListObjectClass EntriesClassOf() {
   };
 }
 
+// Long walks over a list's entries show their percent at the positions that
+// are multiples of this, so that progress costs nothing per entry.
+inline constexpr int32_t kPercentStep = 1024;
+
 // The kind of grid a list is shown in (word list, key words, statistics...).
 using grid_alternatives = uint8_t;
 

@@ -16,8 +16,6 @@ namespace {
 
 // Ranges above this many entries show which level is being sorted.
 constexpr int32_t kSortMessageThreshold = 5000;
-// Percent updates fall on positions that are multiples of this.
-constexpr int32_t kPercentStep = 1024;
 
 // Marks the list busy for one sort and always clears the mark again, also
 // when a compare routine throws, so that grids do not stay blank.

@@ -25,8 +25,6 @@ enum TMatchAction : uint8_t {
 
 enum TMatchBasis : uint8_t { kByMatchList = 0, kBySearchWords = 1 };
 
-constexpr int32_t kPercentStep = 1024;
-
 }  // namespace
 
 platform::TQMLongintList TQMBaseList::AllRows() const {

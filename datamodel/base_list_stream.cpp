@@ -15,7 +15,6 @@ namespace qm::datamodel {
 
 namespace {
 
-constexpr int32_t kPercentStep = 1024;
 // An entry takes at least its two flag bytes.
 constexpr int64_t kMinEntryBytes = 2;
 // List types whose saved order is theirs to keep.

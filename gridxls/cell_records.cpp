@@ -7,13 +7,13 @@
 #include "gridxls/formula_tokens.h"
 #include "gridxls/ole2_file.h"
 #include "gridxls/rk_value.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kXFPos = 4;
 constexpr int32_t kValuePos = 6;
 constexpr int32_t kErrorKindPos = 7;
 constexpr int32_t kBlankSize = 6;
@@ -44,7 +44,7 @@ void WriteBytes(TOle2File& Workbook, std::span<const uint8_t> Data, int32_t aFro
 // Header and the shared part (row, first column) of a joined record.
 void WriteJoinedStart(TOle2File& Workbook, uint16_t aId, uint16_t JoinedRecordSize, std::span<const uint8_t> Data) {
   Workbook.WriteHeader(aId, static_cast<uint16_t>(JoinedRecordSize - RecordHeaderSize));
-  WriteBytes(Workbook, Data, 0, kXFPos);
+  WriteBytes(Workbook, Data, 0, kCellXFPos);
 }
 
 template <class TRecord>
@@ -70,13 +70,13 @@ bool TBlankRecord::CanJoinNext(const TCellRecord* NextRecord, int32_t aMaxCol) c
 
 void TBlankRecord::SaveFirstMul(TOle2File& Workbook, uint16_t JoinedRecordSize) {
   WriteJoinedStart(Workbook, xlr::MULBLANK, JoinedRecordSize, Data());
-  WriteBytes(Workbook, Data(), kXFPos, kBlankSize);
+  WriteBytes(Workbook, Data(), kCellXFPos, kBlankSize);
 }
 
-void TBlankRecord::SaveMidMul(TOle2File& Workbook) { WriteBytes(Workbook, Data(), kXFPos, kBlankSize); }
+void TBlankRecord::SaveMidMul(TOle2File& Workbook) { WriteBytes(Workbook, Data(), kCellXFPos, kBlankSize); }
 
 void TBlankRecord::SaveLastMul(TOle2File& Workbook) {
-  WriteBytes(Workbook, Data(), kXFPos, kBlankSize);
+  WriteBytes(Workbook, Data(), kCellXFPos, kBlankSize);
   Workbook.Write16(Column());
 }
 
@@ -123,13 +123,13 @@ bool TRKRecord::CanJoinNext(const TCellRecord* NextRecord, int32_t aMaxCol) cons
 
 void TRKRecord::SaveFirstMul(TOle2File& Workbook, uint16_t JoinedRecordSize) {
   WriteJoinedStart(Workbook, xlr::MULRK, JoinedRecordSize, Data());
-  WriteBytes(Workbook, Data(), kXFPos, kRKSize);
+  WriteBytes(Workbook, Data(), kCellXFPos, kRKSize);
 }
 
-void TRKRecord::SaveMidMul(TOle2File& Workbook) { WriteBytes(Workbook, Data(), kXFPos, kRKSize); }
+void TRKRecord::SaveMidMul(TOle2File& Workbook) { WriteBytes(Workbook, Data(), kCellXFPos, kRKSize); }
 
 void TRKRecord::SaveLastMul(TOle2File& Workbook) {
-  WriteBytes(Workbook, Data(), kXFPos, kRKSize);
+  WriteBytes(Workbook, Data(), kCellXFPos, kRKSize);
   Workbook.Write16(Column());
 }
 

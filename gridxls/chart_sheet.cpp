@@ -4,13 +4,13 @@
 
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/setting_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kFullZoom = 100;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "gridxls/ole2_file.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/record_readers.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -21,8 +22,6 @@ constexpr int32_t kRuleHeaderSize = 6;
 constexpr int32_t kAllRangePos = 4;
 constexpr int32_t kRangesPos = 12;
 constexpr int32_t kRangeBytes = 8;
-constexpr int32_t kLastRow = 65535;
-constexpr int32_t kLastCol = 255;
 
 // The bounding index on one axis after Count inserted at Pos: the first
 // moves when it lies at or after Pos, the last always, each kept on the
@@ -168,8 +167,8 @@ void TCondFmt::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int3
   if (AllRange.R2 >= aRowPos || AllRange.C2 >= aColPos)
     TRangeEntry::ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
   if (SheetInfo.FormulaSheet == SheetInfo.InsSheet) {
-    MoveBounds(AllRange.R1, AllRange.R2, aRowPos, aRowCount, kLastRow);
-    MoveBounds(AllRange.C1, AllRange.C2, aColPos, aColCount, kLastCol);
+    MoveBounds(AllRange.R1, AllRange.R2, aRowPos, aRowCount, MaxRow);
+    MoveBounds(AllRange.C1, AllRange.C2, aColPos, aColCount, MaxCol);
   }
   CFs.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
 }
@@ -183,7 +182,7 @@ void TCondFmt::InsertAndCopyRowsOrCols(int32_t FirstRow, int32_t LastRow, int32_
   // The bounding range and the rules' references move with the rectangles
   // past the inserted space; a stale bounding range no longer covers them.
   const int32_t moved = aCount * (LastRow - FirstRow + 1);
-  MoveBounds(first, last, DestRow, moved, UseCols ? kLastCol : kLastRow);
+  MoveBounds(first, last, DestRow, moved, UseCols ? MaxCol : MaxRow);
   if (UseCols)
     CFs.ArrangeInsertRowsAndCols(0, 0, DestRow, moved, SheetInfo);
   else
@@ -203,10 +202,10 @@ void TCondFmt::DeleteRowsOrCols(int32_t aRow, int32_t aCount, const TSheetInfo& 
   // as they follow inserted ones: a reference into the deleted block
   // becomes #REF!.
   if (UseCols) {
-    MoveBounds(AllRange.C1, AllRange.C2, aRow, -aCount, kLastCol);
+    MoveBounds(AllRange.C1, AllRange.C2, aRow, -aCount, MaxCol);
     CFs.ArrangeInsertRowsAndCols(0, 0, aRow, -aCount, SheetInfo);
   } else {
-    MoveBounds(AllRange.R1, AllRange.R2, aRow, -aCount, kLastRow);
+    MoveBounds(AllRange.R1, AllRange.R2, aRow, -aCount, MaxRow);
     CFs.ArrangeInsertRowsAndCols(aRow, -aCount, 0, 0, SheetInfo);
   }
 }

@@ -17,7 +17,6 @@ namespace qm::gridxls {
 namespace {
 
 constexpr uint16_t kNoteShapePre = 0x0CA2;
-constexpr uint32_t kObjectShapeFlags = 0x0A00;
 constexpr uint16_t kNoteAnchorFlag = 3;
 constexpr std::u16string_view kNoDrawingGroup = u"DrawingGroup can't be nil";
 

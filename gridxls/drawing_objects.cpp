@@ -10,6 +10,7 @@
 #include "gridxls/escher_ids.h"
 #include "gridxls/escher_opt.h"
 #include "gridxls/obj_client.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -17,9 +18,6 @@ namespace qm::gridxls {
 namespace {
 
 constexpr uint16_t kPictureShapePre = 0x04B2;
-constexpr uint32_t kObjectShapeFlags = 0x0A00;
-constexpr int32_t kLastRow = 65536;
-constexpr int32_t kLastCol = 256;
 constexpr std::u16string_view kIndexOutOfRange = u"Index out of range";
 
 // A device-independent bitmap of one white pixel: what a picture without
@@ -199,13 +197,13 @@ void TDrawing::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int32
 
 void TDrawing::DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
   if (!FRecordCache) return;
-  DeleteInside(aRow, aRow + aCount - 1, 0, kLastCol);
+  DeleteInside(aRow, aRow + aCount - 1, 0, kSheetColumns);
   ArrangeInsertRowsAndCols(aRow, -aCount, 0, 0, SheetInfo, dSheet);
 }
 
 void TDrawing::DeleteCols(int32_t aCol, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {
   if (!FRecordCache) return;
-  DeleteInside(0, kLastRow, aCol, aCol + aCount - 1);
+  DeleteInside(0, kSheetRows, aCol, aCol + aCount - 1);
   ArrangeInsertRowsAndCols(0, 0, aCol, -aCount, SheetInfo, dSheet);
 }
 

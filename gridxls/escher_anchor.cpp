@@ -7,13 +7,12 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/escher_caches.h"
+#include "gridxls/rowcol_records.h"
 
 namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t MaxCol = 255;
-constexpr int32_t MaxRow = 65535;
 constexpr int32_t ColOffsetUnits = 1024;
 constexpr int32_t RowOffsetUnits = 255;
 

@@ -11,6 +11,10 @@
 
 namespace qm::gridxls {
 
+// The flags of the shape of a note or a picture: it has an anchor and a
+// shape type.
+inline constexpr uint32_t kObjectShapeFlags = 0x0A00;
+
 class TEscherClientAnchorRecord;
 class TEscherOPTRecord;
 

@@ -13,20 +13,20 @@ namespace qm::gridxls {
 namespace {
 
 constexpr int32_t kHeightPos = 0;
-constexpr int32_t kOptionsPos = 2;
+constexpr int32_t kFontOptionsPos = 2;
 constexpr int32_t kColorPos = 4;
 constexpr int32_t kWeightPos = 6;
 constexpr int32_t kEscapementPos = 8;
 constexpr int32_t kUnderlinePos = 10;
 constexpr int32_t kFamilyPos = 11;
 constexpr int32_t kCharSetPos = 12;
-constexpr int32_t kNamePos = 14;
+constexpr int32_t kFontNamePos = 14;
 
 constexpr uint16_t kItalic = 0x02;
 constexpr uint16_t kStrikeOut = 0x08;
 constexpr uint16_t kBoldWeight = 700;
 constexpr uint16_t kNormalWeight = 400;
-constexpr int32_t kColorOffset = 7;
+constexpr int32_t kFontColorOffset = 7;
 
 constexpr std::array<uint8_t, 5> kUnderlineCodes{0x00, 0x01, 0x02, 0x21, 0x22};
 
@@ -40,17 +40,17 @@ int32_t FontIndexToPosition(int32_t FontIndex, int32_t Count) {
 }
 
 TFontRecord::TFontRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
-  if (DataSize() < kNamePos + 1) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
+  if (DataSize() < kFontNamePos + 1) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
 }
 
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromGxFont(const TGxFont& aFont) {
   const TExcelString name(1, aFont.Name, true);
-  std::vector<uint8_t> data(static_cast<std::size_t>(kNamePos), 0);
+  std::vector<uint8_t> data(static_cast<std::size_t>(kFontNamePos), 0);
   SetWord(data, kHeightPos, aFont.Size20);
-  SetWord(data, kOptionsPos,
+  SetWord(data, kFontOptionsPos,
           (HasStyle(aFont.Style, TGxFontStyle::flsItalic) ? kItalic : 0) |
               (HasStyle(aFont.Style, TGxFontStyle::flsStrikeOut) ? kStrikeOut : 0));
-  SetWord(data, kColorPos, aFont.ColorIndex + kColorOffset);
+  SetWord(data, kColorPos, aFont.ColorIndex + kFontColorOffset);
   SetWord(data, kWeightPos, HasStyle(aFont.Style, TGxFontStyle::flsBold) ? kBoldWeight : kNormalWeight);
   SetWord(data, kEscapementPos,
           HasStyle(aFont.Style, TGxFontStyle::flsSubscript)     ? 2
@@ -66,20 +66,20 @@ std::unique_ptr<TFontRecord> TFontRecord::CreateFromGxFont(const TGxFont& aFont)
 
 std::u16string TFontRecord::Name() const {
   const TBaseRecord* record = this;
-  int32_t pos = kNamePos;
+  int32_t pos = kFontNamePos;
   return TExcelString(1, record, pos).Value();
 }
 
 uint16_t TFontRecord::Height() const { return GetWord(Data(), kHeightPos); }
 
-int32_t TFontRecord::ColorIndex() const { return GetWord(Data(), kColorPos) - kColorOffset; }
+int32_t TFontRecord::ColorIndex() const { return GetWord(Data(), kColorPos) - kFontColorOffset; }
 
 TGxFont TFontRecord::GxFont() const {
   TGxFont font;
   font.Name = Name();
   font.Size20 = Height();
   font.ColorIndex = ColorIndex();
-  const uint16_t options = GetWord(Data(), kOptionsPos);
+  const uint16_t options = GetWord(Data(), kFontOptionsPos);
   TGxFontStyle style = TGxFontStyle::None;
   if (GetWord(Data(), kWeightPos) == kBoldWeight) style = style | TGxFontStyle::flsBold;
   if ((options & kItalic) != 0) style = style | TGxFontStyle::flsItalic;

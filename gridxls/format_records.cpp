@@ -12,8 +12,8 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kIdPos = 0;
-constexpr int32_t kTextPos = 2;
+constexpr int32_t kFormatIdPos = 0;
+constexpr int32_t kFormatTextPos = 2;
 constexpr int32_t kBuiltInCount = 50;
 
 struct TBuiltIn {
@@ -61,22 +61,22 @@ std::u16string BuiltInFormat(int32_t Id) {
 }
 
 TFormatRecord::TFormatRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
-  if (DataSize() < kTextPos + 3) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
+  if (DataSize() < kFormatTextPos + 3) RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
 }
 
 std::unique_ptr<TFormatRecord> TFormatRecord::CreateFromData(std::u16string_view Fmt, uint16_t NewID) {
   const std::vector<uint8_t> text = TExcelString(2, Fmt, false).Bytes();
-  std::vector<uint8_t> data(kTextPos, 0);
-  SetWord(data, kIdPos, NewID);
+  std::vector<uint8_t> data(kFormatTextPos, 0);
+  SetWord(data, kFormatIdPos, NewID);
   data.insert(data.end(), text.begin(), text.end());
   return std::make_unique<TFormatRecord>(xlr::FORMAT, std::move(data));
 }
 
-uint16_t TFormatRecord::FormatId() const { return GetWord(Data(), kIdPos); }
+uint16_t TFormatRecord::FormatId() const { return GetWord(Data(), kFormatIdPos); }
 
 std::u16string TFormatRecord::Value() const {
   const TBaseRecord* record = this;
-  int32_t pos = kTextPos;
+  int32_t pos = kFormatTextPos;
   return TExcelString(2, record, pos).Value();
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr std::u16string_view kArrayFormulasUnsupported = u"Writing array formulas is not yet supported";
 constexpr std::u16string_view kExternalNamesUnsupported = u"External names are not supported: %s";
-constexpr std::u16string_view kReferencesMissing = u"References must not be nil";
 
 // Characters past this position make the text too long.
 constexpr std::size_t kMaxParsePos = 1024;
@@ -49,10 +48,10 @@ bool IsDigit(int32_t c) { return c >= '0' && c <= '9'; }
 bool IsColumnLetter(int32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Letters of the 8-bit range; characters above it are refused before an
 // identifier can start.
-bool IsLetter(int32_t c) {
+bool IsNameLetter(int32_t c) {
   return IsColumnLetter(c) || c == 0xAA || c == 0xB5 || c == 0xBA || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
 }
-bool IsIdentifierStart(int32_t c) { return IsLetter(c) || c == '_' || c == '\\'; }
+bool IsIdentifierStart(int32_t c) { return IsNameLetter(c) || c == '_' || c == '\\'; }
 bool IsIdentifierChar(int32_t c) { return IsIdentifierStart(c) || IsDigit(c) || c == '.' || c == ':'; }
 
 std::u16string UpperAscii(std::u16string_view text) {
@@ -527,7 +526,7 @@ void TParseString::ParseQuotedSheet() {
 }
 
 uint16_t TParseString::ExternSheetIndex(const std::u16string& sheets) {
-  if (FCellList == nullptr) RaiseXls(kReferencesMissing);
+  if (FCellList == nullptr) RaiseXls(msg::ReferencesMissing);
   const std::size_t colon = sheets.find(u':');
   const std::u16string firstName = sheets.substr(0, colon);
   const std::u16string lastName = colon == std::u16string::npos ? firstName : sheets.substr(colon + 1);
@@ -543,7 +542,7 @@ void TParseString::ParseSheetReference(const std::u16string& sheets) {
   const uint16_t externSheet = ExternSheetIndex(sheets);
   const std::size_t cellStart = fPos;
   const TCellEnd first = ScanCell();
-  if ((!first.HasColumn && !first.HasRow) || first.Row > kRowCount || IsLetter(Peek())) {
+  if ((!first.HasColumn && !first.HasRow) || first.Row > kRowCount || IsNameLetter(Peek())) {
     fPos = cellStart;
     while (IsIdentifierChar(Peek())) Advance();
     RaiseXls(kExternalNamesUnsupported, {UpperAscii(std::u16string_view(Fw).substr(cellStart, fPos - cellStart))});

@@ -14,7 +14,6 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr std::u16string_view kReferencesMissing = u"References must not be nil";
 constexpr std::u16string_view kFunctionProperty = u"Function name";
 
 // Array constant element types.
@@ -72,7 +71,7 @@ class TFormulaPrinter {
     return text;
   }
   const TFormulaContext& Context() const {
-    if (fContext == nullptr) RaiseXls(kReferencesMissing);
+    if (fContext == nullptr) RaiseXls(msg::ReferencesMissing);
     return *fContext;
   }
   std::u16string NestedRecordText(uint8_t token, std::span<const uint8_t> record, int32_t pos);

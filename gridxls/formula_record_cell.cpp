@@ -12,9 +12,9 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kOptionsPos = 14;
+constexpr int32_t kFormulaOptionsPos = 14;
 constexpr int32_t kChainPos = 16;
-constexpr int32_t kCcePos = 20;
+constexpr int32_t kFormulaCcePos = 20;
 constexpr uint16_t kCalcOnLoad = 0x0002;
 constexpr uint8_t kPtgExp = 0x01;
 constexpr int32_t kExpSize = FormulaTokensPos + 5;
@@ -42,7 +42,7 @@ std::unique_ptr<TRecord> CopyOf(const TRecord& Record) {
 TFormulaRecord::TFormulaRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
   if (DataSize() < FormulaTokensPos || FormulaTokensPos + TokenLength() > DataSize())
     RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
-  SetWord(Data(), kOptionsPos, GetWord(Data(), kOptionsPos) | kCalcOnLoad);
+  SetWord(Data(), kFormulaOptionsPos, GetWord(Data(), kFormulaOptionsPos) | kCalcOnLoad);
   FormulaValue = DecodeFormulaResult(Data());
 }
 
@@ -57,7 +57,7 @@ std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(uint16_t aId, uin
   return record;
 }
 
-int32_t TFormulaRecord::TokenLength() const { return GetWord(Data(), kCcePos); }
+int32_t TFormulaRecord::TokenLength() const { return GetWord(Data(), kFormulaCcePos); }
 
 bool TFormulaRecord::IsExp(uint32_t& Key) const {
   if (DataSize() != kExpSize || TokenLength() != 5 || GetByte(Data(), FormulaTokensPos) != kPtgExp) return false;
@@ -68,11 +68,11 @@ bool TFormulaRecord::IsExp(uint32_t& Key) const {
 void TFormulaRecord::MixShared(std::span<const uint8_t> PData) {
   const int32_t size = static_cast<int32_t>(PData.size());
   if (size < kSharedCcePos + 2 || kSharedCcePos + 2 + GetWord(PData, kSharedCcePos) > size ||
-      kCcePos + size - kSharedCcePos > 0xFFFF)
+      kFormulaCcePos + size - kSharedCcePos > 0xFFFF)
     RaiseXls(msg::InvalidRecordId, {int64_t{xlr::SHRFMLA}});
-  std::vector<uint8_t> data(Data().begin(), Data().begin() + kCcePos);
+  std::vector<uint8_t> data(Data().begin(), Data().begin() + kFormulaCcePos);
   data.insert(data.end(), PData.begin() + kSharedCcePos, PData.end());
-  const int32_t last = FormulaTokensPos + GetWord(data, kCcePos);
+  const int32_t last = FormulaTokensPos + GetWord(data, kFormulaCcePos);
   try {
     ArrangeTokensToCell(data, FormulaTokensPos, last, Row(), Column());
   } catch (const ETokenException& e) {

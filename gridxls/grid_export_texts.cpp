@@ -66,7 +66,7 @@ int32_t HexDigit(char c) {
   return -1;
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 
 }  // namespace
@@ -103,14 +103,14 @@ std::u16string RtfToPlainText(const std::string& Rtf) {
       i += 3;
       continue;
     }
-    if (!IsLetter(next)) {
+    if (!IsAsciiLetter(next)) {
       if (next == '*' && shown) skipUntil = depth;
       else if (shown) bytes += next;
       ++i;
       continue;
     }
     std::size_t j = i + 1;
-    while (j < Rtf.size() && IsLetter(Rtf[j])) ++j;
+    while (j < Rtf.size() && IsAsciiLetter(Rtf[j])) ++j;
     const std::string word = Rtf.substr(i + 1, j - i - 1);
     const std::size_t numberStart = j;
     while (j < Rtf.size() && IsNumberChar(Rtf[j])) ++j;

@@ -6,6 +6,7 @@
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/ole2_file.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -16,8 +17,6 @@ constexpr int32_t kFixedSize = 32;
 constexpr int32_t kFlagsPos = 28;
 constexpr int32_t kTipFixedSize = 12;
 constexpr int32_t kTipTextPos = 10;
-constexpr int32_t kLastRow = 65535;
-constexpr int32_t kLastCol = 255;
 
 namespace flag {
 constexpr uint16_t HasMoniker = 0x0001;
@@ -316,12 +315,12 @@ void THLinkRecord::ArrangeInsertRange(const TXlsCellRange& CellRange, int32_t aR
   if (aRowCount != 0 && FirstCol() >= CellRange.Left && LastCol() <= CellRange.Right) {
     const int32_t delta = aRowCount * (CellRange.Bottom - CellRange.Top + 1);
     for (int32_t pos : {0, 2})
-      if (GetWord(Data(), pos) >= CellRange.Top) IncWordChecked(Data(), pos, delta, kLastRow);
+      if (GetWord(Data(), pos) >= CellRange.Top) IncWordChecked(Data(), pos, delta, MaxRow);
   }
   if (aColCount != 0 && FirstRow() >= CellRange.Top && LastRow() <= CellRange.Bottom) {
     const int32_t delta = aColCount * (CellRange.Right - CellRange.Left + 1);
     for (int32_t pos : {4, 6})
-      if (GetWord(Data(), pos) >= CellRange.Left) IncWordChecked(Data(), pos, delta, kLastCol);
+      if (GetWord(Data(), pos) >= CellRange.Left) IncWordChecked(Data(), pos, delta, MaxCol);
   }
 }
 

@@ -13,12 +13,12 @@ namespace {
 
 constexpr int32_t kIndexPos = 6;
 constexpr int32_t kLabelSSTSize = 10;
-constexpr int32_t kTextPos = 6;
+constexpr int32_t kLabelTextPos = 6;
 
-// The string at kTextPos and the position after it.
+// The string at kLabelTextPos and the position after it.
 TExcelString TextOf(const TBaseRecord& aRecord, int32_t& After) {
   const TBaseRecord* record = &aRecord;
-  After = kTextPos;
+  After = kLabelTextPos;
   TExcelString text(2, record, After);
   if (record != &aRecord) RaiseXls(msg::ErrorReadingRecord);
   return text;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "gridxls/ascii_chars.h"
 #include "platform/rt/datetime.h"
 
 namespace qm::gridxls {
@@ -25,14 +26,12 @@ TLocaleSettings MakeEnUs() {
 
 char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlankChar(char16_t c) { return c == u' ' || c == u'\t'; }
 
 bool AllDigits(std::u16string_view s) {
   if (s.empty() || s.size() > 9) return false;
   for (char16_t c : s)
-    if (!IsDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return false;
   return true;
 }
 
@@ -172,7 +171,7 @@ bool TryStrToFloat(std::u16string_view Text, char16_t DecimalSeparator, double& 
   bool seenSeparator = false;
   for (; i < Text.size(); ++i) {
     const char16_t c = Text[i];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       ascii += static_cast<char>(c);
       mantissaDigit = true;
     } else if (c == DecimalSeparator && !seenSeparator) {
@@ -188,7 +187,7 @@ bool TryStrToFloat(std::u16string_view Text, char16_t DecimalSeparator, double& 
     ++i;
     if (i < Text.size() && (Text[i] == u'-' || Text[i] == u'+')) ascii += static_cast<char>(Text[i++]);
     bool exponentDigit = false;
-    for (; i < Text.size() && IsDigit(Text[i]); ++i) {
+    for (; i < Text.size() && IsAsciiDigit(Text[i]); ++i) {
       ascii += static_cast<char>(Text[i]);
       exponentDigit = true;
     }
@@ -211,12 +210,12 @@ bool TryStrToDateTime(std::u16string_view Text, TDateTimeParse& Result, const TL
 
   std::vector<std::u16string_view> tokens;
   for (std::size_t i = 0; i < Text.size();) {
-    if (IsBlank(Text[i])) {
+    if (IsBlankChar(Text[i])) {
       ++i;
       continue;
     }
     std::size_t end = i;
-    while (end < Text.size() && !IsBlank(Text[end])) ++end;
+    while (end < Text.size() && !IsBlankChar(Text[end])) ++end;
     tokens.push_back(Text.substr(i, end - i));
     i = end;
   }

@@ -13,21 +13,21 @@ namespace qm::gridxls {
 namespace {
 
 constexpr int32_t kNameLengthPos = 3;
-constexpr int32_t kCcePos = 4;
+constexpr int32_t kNameCcePos = 4;
 constexpr int32_t kSheetWordPos = 6;
 constexpr int32_t kItabPos = 8;
-constexpr int32_t kNamePos = 14;
+constexpr int32_t kNameTextPos = 14;
 constexpr int32_t kMaxItab = 65001;
 constexpr int32_t kRef3dSize = 7;
 constexpr int32_t kArea3dSize = 11;
 constexpr int32_t kAreaGrowth = kArea3dSize - kRef3dSize;
 
 int32_t NameByteSize(std::span<const uint8_t> Data) {
-  const int32_t charSize = (GetByte(Data, kNamePos) & 0x01) != 0 ? 2 : 1;
+  const int32_t charSize = (GetByte(Data, kNameTextPos) & 0x01) != 0 ? 2 : 1;
   return 1 + GetByte(Data, kNameLengthPos) * charSize;
 }
 
-bool IsBlank(std::u16string_view Text) {
+bool IsWhiteSpaceOnly(std::u16string_view Text) {
   return Text.find_first_not_of(u" \t\r\n") == std::u16string_view::npos;
 }
 
@@ -35,7 +35,7 @@ bool IsBlank(std::u16string_view Text) {
 
 TNameRecord::TNameRecord(uint16_t aId, std::vector<uint8_t> aData) : TRecordKind(aId, std::move(aData)) {
   if (DataSize() == 0) return;
-  if (DataSize() <= kNamePos || TokensPos() + TokenLength() > DataSize())
+  if (DataSize() <= kNameTextPos || TokensPos() + TokenLength() > DataSize())
     RaiseXls(msg::InvalidRecordId, {int64_t{Id()}});
 }
 
@@ -43,7 +43,7 @@ std::unique_ptr<TNameRecord> TNameRecord::CreateFromData(std::u16string_view Nam
                                                          int32_t NameSheetIndex, uint32_t OptionFlags,
                                                          std::u16string_view DefaultSheetName,
                                                          TFormulaContext& CellList) {
-  if (IsBlank(Formula)) return std::make_unique<TNameRecord>(xlr::NAME, std::vector<uint8_t>());
+  if (IsWhiteSpaceOnly(Formula)) return std::make_unique<TNameRecord>(xlr::NAME, std::vector<uint8_t>());
   TParseString parser{std::u16string(Formula), &CellList, true, std::u16string(DefaultSheetName), TFmReturnType::fmRef};
   parser.Parse();
   if (Name.size() > 255) RaiseXls(msg::InvalidStringRecord);
@@ -51,28 +51,28 @@ std::unique_ptr<TNameRecord> TNameRecord::CreateFromData(std::u16string_view Nam
   const std::vector<uint8_t> nameBytes = name.Bytes(false);
   // The parser's size counts its 2-byte length field.
   const int32_t tokenLength = parser.TotalSize() - 2;
-  std::vector<uint8_t> data(kNamePos + nameBytes.size() + tokenLength);
+  std::vector<uint8_t> data(kNameTextPos + nameBytes.size() + tokenLength);
   SetWord(data, 0, static_cast<int32_t>(OptionFlags & 0xFFFF));
   SetByte(data, kNameLengthPos, static_cast<uint8_t>(name.StrLen()));
-  SetWord(data, kCcePos, tokenLength);
+  SetWord(data, kNameCcePos, tokenLength);
   if (NameSheetIndex >= 0) {
     SetWord(data, kSheetWordPos, NameSheetIndex + 1);
     SetWord(data, kItabPos, NameSheetIndex + 1);
   }
-  std::copy(nameBytes.begin(), nameBytes.end(), data.begin() + kNamePos);
-  parser.CopyToPtrNoLen(data, kNamePos + static_cast<int32_t>(nameBytes.size()));
+  std::copy(nameBytes.begin(), nameBytes.end(), data.begin() + kNameTextPos);
+  parser.CopyToPtrNoLen(data, kNameTextPos + static_cast<int32_t>(nameBytes.size()));
   return std::make_unique<TNameRecord>(xlr::NAME, std::move(data));
 }
 
-int32_t TNameRecord::TokensPos() const { return kNamePos + NameByteSize(Data()); }
+int32_t TNameRecord::TokensPos() const { return kNameTextPos + NameByteSize(Data()); }
 
-int32_t TNameRecord::TokenLength() const { return GetWord(Data(), kCcePos); }
+int32_t TNameRecord::TokenLength() const { return GetWord(Data(), kNameCcePos); }
 
 std::u16string TNameRecord::Name() const {
   if (DataSize() == 0) return {};
   int32_t byteLen = 0;
   std::u16string value;
-  ReadStringAt(false, Data(), kNamePos, byteLen, value, GetByte(Data(), kNameLengthPos), true);
+  ReadStringAt(false, Data(), kNameTextPos, byteLen, value, GetByte(Data(), kNameLengthPos), true);
   return value;
 }
 
@@ -141,7 +141,7 @@ void TNameRecord::MakeArea() {
   const uint16_t column = GetWord(data, t + 5);
   data.insert(data.begin() + t + kRef3dSize, kAreaGrowth, 0);
   data[t] = static_cast<uint8_t>(data[t] + 1);
-  SetWord(data, kCcePos, TokenLength() + kAreaGrowth);
+  SetWord(data, kNameCcePos, TokenLength() + kAreaGrowth);
   SetWord(data, t + 5, row);
   SetWord(data, t + 7, column);
   SetWord(data, t + 9, column);

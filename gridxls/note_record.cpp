@@ -6,6 +6,7 @@
 #include "gridxls/drawing.h"
 #include "gridxls/escher_caches.h"
 #include "gridxls/escher_ids.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int32_t kObjIdPos = 6;
 constexpr int32_t kNewNoteSize = 12;
-constexpr int32_t kMaxRow = 65535;
-constexpr int32_t kMaxCol = 255;
 
 void CheckRange(int32_t aValue, std::u16string_view aName, int32_t aMax) {
   if (aValue < 0 || aValue > aMax)
@@ -35,8 +34,8 @@ TNoteRecord::~TNoteRecord() {
 std::unique_ptr<TNoteRecord> TNoteRecord::CreateFromData(int32_t aRow, int32_t aCol, std::u16string_view aTxt,
                                                          TDrawing& Drawing, const TClientAnchor& aAnchor,
                                                          const TEscherSheetSizes* sSheet) {
-  CheckRange(aRow, u"Row", kMaxRow);
-  CheckRange(aCol, u"Column", kMaxCol);
+  CheckRange(aRow, u"Row", MaxRow);
+  CheckRange(aCol, u"Column", MaxCol);
   auto note = std::make_unique<TNoteRecord>(xlr::NOTE, std::vector<uint8_t>(kNewNoteSize, 0));
   note->SetRow(static_cast<uint16_t>(aRow));
   note->SetColumn(static_cast<uint16_t>(aCol));

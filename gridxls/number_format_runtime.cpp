@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "gridxls/ascii_chars.h"
 #include "platform/rt/datetime.h"
 
 namespace qm::gridxls {
 
 namespace {
-
-bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -193,7 +192,7 @@ std::optional<std::u16string> FormatDateTimePattern(std::u16string_view Format, 
       default: out += Format.substr(i, run); break;
     }
     if (c == u'h') afterHour = true;
-    else if (IsLetter(c)) afterHour = false;
+    else if (IsAsciiLetter(c)) afterHour = false;
     i += run;
   }
   return out;

@@ -14,7 +14,7 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kIdPos = 6;
+constexpr int32_t kObjectIdPos = 6;
 constexpr uint16_t kFtCmo = 0x15;
 constexpr uint16_t kFtEnd = 0x00;
 constexpr uint16_t kFtPictFmla = 0x09;
@@ -78,12 +78,12 @@ std::unique_ptr<TMsObj> TMsObj::CreateEmptyAutoFilter(uint16_t& MaxId) {
 }
 
 uint16_t TMsObj::Id() const {
-  if (!FObjRecord || FObjRecord->DataSize() < kIdPos + 2) return 0;
-  return GetWord(FObjRecord->Data(), kIdPos);
+  if (!FObjRecord || FObjRecord->DataSize() < kObjectIdPos + 2) return 0;
+  return GetWord(FObjRecord->Data(), kObjectIdPos);
 }
 
 void TMsObj::SetId(uint16_t Value) {
-  if (FObjRecord && FObjRecord->DataSize() >= kIdPos + 2) SetWord(FObjRecord->Data(), kIdPos, Value);
+  if (FObjRecord && FObjRecord->DataSize() >= kObjectIdPos + 2) SetWord(FObjRecord->Data(), kObjectIdPos, Value);
 }
 
 void TMsObj::ArrangeId(uint16_t& MaxId) {

@@ -1,5 +1,6 @@
 // Validity of defined names.
 #include "gridxls/range_name_rules.h"
+#include "gridxls/ascii_chars.h"
 
 namespace qm::gridxls {
 
@@ -16,8 +17,6 @@ bool IsForbidden(char16_t c) {
 }
 
 bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // One or two letters followed by one or more digits, and nothing else.
 bool ReadsAsCellReference(std::u16string_view Name) {
   std::size_t letters = 0;
@@ -25,7 +24,7 @@ bool ReadsAsCellReference(std::u16string_view Name) {
   if (letters == 0 || letters > 2) return false;
   const std::u16string_view digits = Name.substr(letters);
   for (char16_t c : digits)
-    if (!IsDigit(c)) return false;
+    if (!IsAsciiDigit(c)) return false;
   return !digits.empty();
 }
 

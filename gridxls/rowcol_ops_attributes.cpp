@@ -2,6 +2,7 @@
 // columns of a worksheet.
 #include "gridxls/rowcol_ops_attributes.h"
 
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -9,16 +10,14 @@ namespace qm::gridxls {
 namespace {
 
 constexpr uint16_t kHiddenColumn = 0x0001;
-constexpr int32_t kMaxRow = 65535;
-constexpr int32_t kMaxCol = 255;
 constexpr int32_t kMaxWordValue = 65535;
 
 void CheckRow(int32_t aRow) {
-  if (aRow < 0 || aRow > kMaxRow) RaiseXls(msg::InvalidRow, {int64_t{aRow}});
+  if (aRow < 0 || aRow > MaxRow) RaiseXls(msg::InvalidRow, {int64_t{aRow}});
 }
 
 void CheckCol(int32_t aCol) {
-  if (aCol < 0 || aCol > kMaxCol) RaiseXls(msg::InvalidColumn, {int64_t{aCol}});
+  if (aCol < 0 || aCol > MaxCol) RaiseXls(msg::InvalidColumn, {int64_t{aCol}});
 }
 
 // Widths, heights and formats are 16-bit fields.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int32_t kRowPos = 0;
 constexpr int32_t kColPos = 2;
-constexpr int32_t kXFPos = 4;
 
 namespace row {
 constexpr int32_t MinColPos = 2;
@@ -66,8 +65,8 @@ int64_t TBaseRowColRecord::FixTotalSize(bool) { return TotalSize(); }
 
 // ---- TCellRecord ------------------------------------------------------------
 
-uint16_t TCellRecord::XF() const { return GetWord(Data(), kXFPos); }
-void TCellRecord::SetXF(uint16_t aXF) { SetWord(Data(), kXFPos, aXF); }
+uint16_t TCellRecord::XF() const { return GetWord(Data(), kCellXFPos); }
+void TCellRecord::SetXF(uint16_t aXF) { SetWord(Data(), kCellXFPos, aXF); }
 
 bool TCellRecord::CanJoinNext(const TCellRecord*, int32_t) const { return false; }
 void TCellRecord::SaveFirstMul(TOle2File& Workbook, uint16_t) { SaveToStream(Workbook); }

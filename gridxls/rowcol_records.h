@@ -15,6 +15,11 @@ namespace qm::gridxls {
 // Last row and column of a BIFF8 sheet.
 inline constexpr int32_t MaxRow = 65535;
 inline constexpr int32_t MaxCol = 255;
+// Where a cell record keeps its XF index, after its row and column.
+inline constexpr int32_t kCellXFPos = 4;
+// Rows and columns of a BIFF8 sheet.
+inline constexpr int32_t kSheetRows = MaxRow + 1;
+inline constexpr int32_t kSheetColumns = MaxCol + 1;
 
 class TBaseRowColRecord : public TRecordKind<TBaseRowColRecord, TBaseRecord> {
  public:

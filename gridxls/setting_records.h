@@ -74,6 +74,9 @@ class TWindow2Record final : public TRecordKind<TWindow2Record, TBaseRecord> {
   void SetSheetZoom(int32_t z);
 };
 
+// The zoom of a new sheet, in percent.
+inline constexpr int32_t kFullZoom = 100;
+
 // SCL: the zoom as a fraction.
 class TSCLRecord final : public TRecordKind<TSCLRecord, TBaseRecord> {
  public:

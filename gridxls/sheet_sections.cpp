@@ -11,6 +11,7 @@
 #include "gridxls/formula_record_loading.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/setting_records.h"
 #include "gridxls/template_workbook.h"
 #include "gridxls/workbook_globals.h"
 #include "gridxls/worksheet_sizes.h"
@@ -20,13 +21,13 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t kCharWidthUnits = 293;
+// A DEFCOLWIDTH character, margins included, in column width units.
+constexpr int32_t kDefaultColumnUnitsPerChar = 293;
 constexpr uint16_t kDefaultColumnChars = 8;
 // Records made on demand go right after WINDOW2, when WINDOW2 is followed
 // by at least one record.
 constexpr int32_t kAfterWindow2 = 1;
 constexpr int32_t kPaneDataSize = 10;
-constexpr int32_t kFullZoom = 100;
 
 }  // namespace
 
@@ -156,7 +157,7 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
       const uint16_t width = static_cast<TDefColWidthRecord&>(*record).Width();
       if (!standardWidthUsed || width != kDefaultColumnChars) {
         defColWidth = width;
-        FDefColWidth = kCharWidthUnits * width;
+        FDefColWidth = kDefaultColumnUnitsPerChar * width;
       }
     } else if (recordId == xlr::STANDARDWIDTH && defColWidth == kDefaultColumnChars) {
       FDefColWidth = static_cast<TStandardWidthRecord&>(*record).Width();

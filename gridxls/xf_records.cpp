@@ -21,19 +21,19 @@ constexpr int32_t kTopColorPos = 14;
 constexpr int32_t kFillColorPos = 18;
 
 constexpr uint16_t kAllAttributesUsed = 0xFC00;
-constexpr int32_t kColorOffset = 7;
+constexpr int32_t kXFColorOffset = 7;
 constexpr uint32_t kColorMask = 0x7F;
 
 // A side border colour as written: clamped into the palette's icv 8..64.
 uint32_t SideColor(int32_t ColorIndex) {
-  const uint32_t icv = static_cast<uint32_t>(ColorIndex + kColorOffset) & kColorMask;
+  const uint32_t icv = static_cast<uint32_t>(ColorIndex + kXFColorOffset) & kColorMask;
   return std::clamp<uint32_t>(icv, 8, 64);
 }
 
-uint32_t RawColor(int32_t ColorIndex) { return static_cast<uint32_t>(ColorIndex + kColorOffset) & kColorMask; }
+uint32_t RawColor(int32_t ColorIndex) { return static_cast<uint32_t>(ColorIndex + kXFColorOffset) & kColorMask; }
 
 // A border colour read back: above 7 the engine colour, else colour 1.
-int32_t BorderColor(uint32_t icv) { return icv > 7 ? static_cast<int32_t>(icv) - kColorOffset : 1; }
+int32_t BorderColor(uint32_t icv) { return icv > 7 ? static_cast<int32_t>(icv) - kXFColorOffset : 1; }
 
 uint32_t Bits(uint32_t value, int32_t first, int32_t count) { return (value >> first) & ((1u << count) - 1); }
 
@@ -99,8 +99,8 @@ TGxFormat TXFRecord::GxFormat(const TFontRecordList& FontList, TFormatRecordList
   b.DiagonalStyle = static_cast<TGxDiagonalBorder>(Bits(sides, 14, 2));
   fmt.Format = FormatList.GetFormat(FormatIndex());
   fmt.FillPattern.Pattern = static_cast<int32_t>(Bits(topBottom, 26, 6)) + 1;
-  fmt.FillPattern.FgColorIndex = static_cast<int32_t>(Bits(fill, 0, 7)) - kColorOffset;
-  fmt.FillPattern.BgColorIndex = static_cast<int32_t>(Bits(fill, 7, 7)) - kColorOffset;
+  fmt.FillPattern.FgColorIndex = static_cast<int32_t>(Bits(fill, 0, 7)) - kXFColorOffset;
+  fmt.FillPattern.BgColorIndex = static_cast<int32_t>(Bits(fill, 7, 7)) - kXFColorOffset;
   fmt.HAlignment = static_cast<THGxAlignment>(Bits(alignment, 0, 3));
   fmt.VAlignment = static_cast<TVGxAlignment>(Bits(alignment, 4, 3));
   fmt.WrapText = Bits(alignment, 3, 1) != 0;
@@ -124,8 +124,8 @@ void TXFRecord::FillUsedColors(std::vector<bool>& UsedColors, const TFontRecordL
   if (Bits(topBottom, 21, 4) != 0) Mark(UsedColors, BorderColor(Bits(topBottom, 14, 7)));
   const uint32_t pattern = Bits(topBottom, 26, 6) + 1;
   if (pattern != 1) {
-    Mark(UsedColors, static_cast<int32_t>(Bits(fill, 0, 7)) - kColorOffset);
-    if (pattern != 2) Mark(UsedColors, static_cast<int32_t>(Bits(fill, 7, 7)) - kColorOffset);
+    Mark(UsedColors, static_cast<int32_t>(Bits(fill, 0, 7)) - kXFColorOffset);
+    if (pattern != 2) Mark(UsedColors, static_cast<int32_t>(Bits(fill, 7, 7)) - kXFColorOffset);
   }
   if (FontList.Count() > 0) Mark(UsedColors, FontList.Items(GetActualFontIndex(FontList))->ColorIndex());
 }

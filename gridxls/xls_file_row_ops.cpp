@@ -2,6 +2,7 @@
 // or deleted, rows deleted or broken into pages where their first cell
 // shows a mark.
 #include "gridxls/page_breaks_sheet.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -9,8 +10,6 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t RowCount = 65536;
-constexpr int32_t ColumnCount = 256;
 
 // The 0-based first of aCount rows or columns from the 1-based First, all
 // inside the sheet: the model takes them as 16-bit numbers, where a row 0
@@ -41,14 +40,14 @@ void TGxXLSFile::InsertAndCopyCols(int32_t FirstCol, int32_t LastCol, int32_t De
 
 void TGxXLSFile::DeleteRows(int32_t aRow, int32_t aCount) {
   if (ActiveWorkSheet() == nullptr) return;
-  const uint16_t first = CheckedBand(aRow, aCount, RowCount, msg::InvalidRow);
+  const uint16_t first = CheckedBand(aRow, aCount, kSheetRows, msg::InvalidRow);
   Model().DeleteRowsAndCols(FActiveSheet - 1, first, static_cast<uint16_t>(aCount), 0, 0);
   IsFileModified = true;
 }
 
 void TGxXLSFile::DeleteCols(int32_t aCol, int32_t aCount) {
   if (ActiveWorkSheet() == nullptr) return;
-  const uint16_t first = CheckedBand(aCol, aCount, ColumnCount, msg::InvalidColumn);
+  const uint16_t first = CheckedBand(aCol, aCount, kSheetColumns, msg::InvalidColumn);
   Model().DeleteRowsAndCols(FActiveSheet - 1, 0, 0, first, static_cast<uint16_t>(aCount));
   IsFileModified = true;
 }

@@ -19,7 +19,7 @@ bool FileExists(const std::u16string& name) {
   return std::filesystem::is_regular_file(platform::Utf16ToUtf8(name), error);
 }
 
-bool IsBlank(const std::u16string& s) { return s.find_first_not_of(u" \t") == std::u16string::npos; }
+bool IsBlankText(const std::u16string& s) { return s.find_first_not_of(u" \t") == std::u16string::npos; }
 
 std::u16string WithDelimiter(std::u16string folder) {
   if (folder.empty() || folder.back() != u'/') folder += u'/';
@@ -41,7 +41,7 @@ std::u16string SearchFile(const std::u16string& BasePath, const std::u16string& 
     if (!FileExists(FileName)) RaiseXls(CantFindFile, {FileName});
     return FileName;
   }
-  if (!IsBlank(BasePath)) {
+  if (!IsBlankText(BasePath)) {
     const std::u16string joined = WithDelimiter(BasePath) + FileName;
     if (!FileExists(joined)) RaiseXls(CantFindFile, {joined});
     return joined;

@@ -34,7 +34,7 @@ std::u16string UpperAscii(std::u16string s) {
   return s;
 }
 
-bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
+bool HasNonEmptyPrefix(std::u16string_view s, std::u16string_view prefix) {
   return !prefix.empty() && s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
 
@@ -136,13 +136,13 @@ void TGxXLSFile::SetCellStringFrom(int32_t aRow, int32_t aCol, const std::u16str
   const bool exponent = e != std::u16string::npos && e > 0;
   bool percent = false;
   bool currency = false;
-  if (StartsWith(T, u"%")) {
+  if (HasNonEmptyPrefix(T, u"%")) {
     T.erase(0, 1);
     percent = true;
   } else if (T.size() > 1 && EndsWith(T, u"%")) {
     T.pop_back();
     percent = true;
-  } else if (StartsWith(T, s.CurrencyString)) {
+  } else if (HasNonEmptyPrefix(T, s.CurrencyString)) {
     T.erase(0, s.CurrencyString.size());
     currency = true;
   } else if (EndsWith(T, s.CurrencyString)) {

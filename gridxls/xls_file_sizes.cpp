@@ -3,6 +3,7 @@
 // 1-based rows and columns. A change of size sets the objects that keep
 // their size or place again.
 #include "gridxls/rowcol_ops_attributes.h"
+#include "gridxls/rowcol_records.h"
 #include "gridxls/xls_file.h"
 #include "gridxls/xls_messages.h"
 
@@ -10,8 +11,6 @@ namespace qm::gridxls {
 
 namespace {
 
-constexpr int32_t ColumnCount = 256;
-constexpr int32_t RowCount = 65536;
 constexpr int32_t MaxColWidth = 65535;
 // A ROW record keeps the height in 15 bits.
 constexpr int32_t MaxRowHeight = 32767;
@@ -19,8 +18,8 @@ constexpr int32_t MaxRowHeight = 32767;
 constexpr int32_t OtherSheetDefaultColWidth = 10;
 constexpr int32_t OtherSheetDefaultRowHeight = 255;
 
-bool IsSheetColumn(int32_t aCol) { return aCol >= 1 && aCol <= ColumnCount; }
-bool IsSheetRow(int32_t aRow) { return aRow >= 1 && aRow <= RowCount; }
+bool IsSheetColumn(int32_t aCol) { return aCol >= 1 && aCol <= kSheetColumns; }
+bool IsSheetRow(int32_t aRow) { return aRow >= 1 && aRow <= kSheetRows; }
 
 // Sizes are refused, before the place is looked at, when the records
 // cannot hold them.

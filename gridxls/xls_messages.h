@@ -51,6 +51,7 @@ namespace msg {
 
 // Fixed words.
 inline constexpr std::u16string_view WorkbookStreamName = u"Workbook";
+inline constexpr std::u16string_view ReferencesMissing = u"References must not be nil";
 inline constexpr std::u16string_view NewSheetNameStart = u"Sheet";
 inline constexpr std::u16string_view ErrorTextNull = u"#NULL!";
 inline constexpr std::u16string_view ErrorTextDiv0 = u"#DIV/0!";

@@ -12,9 +12,8 @@ using datamodel::TQMBaseListObject;
 namespace {
 
 // A 12-byte head, the count and at least nothing more.
-constexpr int64_t kIntBytes = 4;
 
-const TKWDBAssociate_rec& RecOf(const datamodel::TQMBaseListObject* item) {
+const TKWDBAssociate_rec& AssociateRecOf(const datamodel::TQMBaseListObject* item) {
   return static_cast<const TKWDBAssociateEntry*>(item)->data;
 }
 
@@ -139,9 +138,9 @@ datamodel::TQMBaseListSortCompare TKWDBAssociateList::RoutineFor(KWDB_associate_
     case kwdb_ass_reverse_alphabetical:
       return [this](TQMBaseListObject* item) { return ReverseWordComparison(item->ThisListsMainWord()); };
     case KWDB_ass_by_texts:
-      return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).n_text_files); };
+      return [this](TQMBaseListObject* item) { return IntegerComparison(AssociateRecOf(item).n_text_files); };
     case KWDB_ass_by_strength:
-      return [this](TQMBaseListObject* item) { return FloatComparison(RecOf(item).association_strength); };
+      return [this](TQMBaseListObject* item) { return FloatComparison(AssociateRecOf(item).association_strength); };
     case KWDB_ass_by_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
   }
   return nullptr;
@@ -153,8 +152,8 @@ void TKWDBAssociateList::SetBase(TQMBaseListObject* p, datamodel::TSortLevel Sor
   switch (fcurrentsort[SortStage]) {
     case KWDB_ass_by_word: break;
     case kwdb_ass_reverse_alphabetical: SetReverseWordBase(p->ThisListsMainWord()); break;
-    case KWDB_ass_by_texts: base_compare_int = RecOf(p).n_text_files; break;
-    case KWDB_ass_by_strength: base_compare_float = RecOf(p).association_strength; break;
+    case KWDB_ass_by_texts: base_compare_int = AssociateRecOf(p).n_text_files; break;
+    case KWDB_ass_by_strength: base_compare_float = AssociateRecOf(p).association_strength; break;
     case KWDB_ass_by_category: base_compare_widestring = CategoryKeyOf(compare_ID_base); break;
   }
 }

@@ -7,6 +7,7 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/check_signature.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -34,17 +35,6 @@ public:
 };
 
 std::string WithoutFolder(const std::string& name) { return std::filesystem::path(name).filename().string(); }
-
-// An archive opens with a member's local header, or, when it holds no
-// member, with the end of its directory.
-bool IsAZipFile(const std::string& name) {
-  constexpr uint32_t kLocalHeader = 0x04034B50;
-  constexpr uint32_t kEndOfDirectory = 0x06054B50;
-  platform::TFileStream s;
-  uint32_t magic = 0;
-  return s.Open(name, platform::TFileStream::TMode::Read) && platform::ReadUInt32(s, magic) &&
-         (magic == kLocalHeader || magic == kEndOfDirectory);
-}
 
 class TKWDatabaseRun {
 public:
@@ -192,7 +182,7 @@ bool TKWDatabaseRun::Run(const std::vector<std::string>& fnames) {
     datamodel::GlobalProgress().ProgressShortMessageOutOf(platform::Utf8ToUtf16(fnames[i]),
                                                           static_cast<int64_t>(i) + 1,
                                                           fHolder.TotalTextsToProcess());
-    if (result) result = IsAZipFile(fnames[i]) ? ZipStep(fnames[i]) : FileStep(fnames[i]);
+    if (result) result = platform::IsAZipFile(fnames[i]) ? ZipStep(fnames[i]) : FileStep(fnames[i]);
   }
   datamodel::GlobalProgress().ProgressShortMessageOutOf(
       platform::FormatResource("_QMComputingX", {platform::ResourceText("_QMAssociates")}), fListsTaken,

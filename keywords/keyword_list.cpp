@@ -18,16 +18,16 @@ using datamodel::TStoredWord;
 
 namespace {
 
-platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* holder) {
-  return holder != nullptr ? holder->TextSettings() : platform::SharedTextSettings();
-}
-
-const TKeyword_entry_rec& RecOf(TQMBaseListObject* item) { return static_cast<TKeyWordEntry*>(item)->data; }
+const TKeyword_entry_rec& KeywordRecOf(TQMBaseListObject* item) { return static_cast<TKeyWordEntry*>(item)->data; }
 
 // The high bit of a level number marks something else for its callers.
 constexpr uint8_t kLevelMask = 0x7F;
 
 }  // namespace
+
+platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* holder) {
+  return holder != nullptr ? holder->TextSettings() : platform::SharedTextSettings();
+}
 
 TKeyWordList::TKeyWordList(datamodel::TQMBaseListObjectClass TheEntriesClass, datamodel::TQuillmarkholder* patrao,
                            int32_t signature)
@@ -41,7 +41,7 @@ TKeyWordList::TKeyWordList(datamodel::TQMBaseListObjectClass TheEntriesClass, da
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
   CompareWordsFunct = [this](TQMBaseListObject* item) { return CompareWords(item); };
   FindWordPosFunct = [this](TQMBaseListObject* item, bool at_start, bool at_end, bool is_number) {
-    return PosWordComparison(RecOf(item).word, at_start, at_end, is_number);
+    return PosWordComparison(KeywordRecOf(item).word, at_start, at_end, is_number);
   };
   EnsureAlphabeticalAscendingSort();
 }
@@ -110,29 +110,29 @@ datamodel::TQMBaseListSortCompare TKeyWordList::RoutineFor(keyword_sort_system k
   switch (key) {
     case kws_word: return [this](TQMBaseListObject* item) { return CompareWords(item); };
     case kws_case:
-      return [this](TQMBaseListObject* item) { return IntegerComparison(FirstCharIsUpper(RecOf(item).word)); };
+      return [this](TQMBaseListObject* item) { return IntegerComparison(FirstCharIsUpper(KeywordRecOf(item).word)); };
     case kws_reversed_word:
-      return [this](TQMBaseListObject* item) { return ReverseWordComparison(RecOf(item).word); };
+      return [this](TQMBaseListObject* item) { return ReverseWordComparison(KeywordRecOf(item).word); };
     case kws_word_length: return [this](TQMBaseListObject* item) { return WordLengthComparison(item); };
-    case kws_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).freq_text); };
-    case kws_ref_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).freq_ref); };
-    case kws_keyness: return [this](TQMBaseListObject* item) { return FloatComparison(RecOf(item).keyness); };
+    case kws_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(KeywordRecOf(item).freq_text); };
+    case kws_ref_freq: return [this](TQMBaseListObject* item) { return IntegerComparison(KeywordRecOf(item).freq_ref); };
+    case kws_keyness: return [this](TQMBaseListObject* item) { return FloatComparison(KeywordRecOf(item).keyness); };
     case kws_abs_keyness:
-      return [this](TQMBaseListObject* item) { return FloatComparison(std::fabs(RecOf(item).keyness)); };
+      return [this](TQMBaseListObject* item) { return FloatComparison(std::fabs(KeywordRecOf(item).keyness)); };
     case kws_prefix:
       return [this](TQMBaseListObject* item) {
-        return comparefunct(LCID(), RecOf(item).prefix, base_compare_prefix_Pointer);
+        return comparefunct(LCID(), KeywordRecOf(item).prefix, base_compare_prefix_Pointer);
       };
     case kws_suffix:
       return [this](TQMBaseListObject* item) {
-        return comparefunct(LCID(), RecOf(item).suffix, base_compare_suffix_Pointer);
+        return comparefunct(LCID(), KeywordRecOf(item).suffix, base_compare_suffix_Pointer);
       };
-    case kws_n_texts: return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).n_files); };
+    case kws_n_texts: return [this](TQMBaseListObject* item) { return IntegerComparison(KeywordRecOf(item).n_files); };
     case kws_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
     case kws_joined_count: return [this](TQMBaseListObject* item) { return JoinedCountComparison(item); };
     case kws_custom:
       return [this](TQMBaseListObject* item) {
-        return CustomCompareFunct(CustomSortKey(RecOf(item).word), base_compare_widestring);
+        return CustomCompareFunct(CustomSortKey(KeywordRecOf(item).word), base_compare_widestring);
       };
   }
   return nullptr;
@@ -144,7 +144,7 @@ std::u16string TKeyWordList::CustomSortKey(const TStoredWord& w) const {
 }
 
 void TKeyWordList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {
-  const TKeyword_entry_rec& rec = RecOf(p);
+  const TKeyword_entry_rec& rec = KeywordRecOf(p);
   switch (CurrentSortAt(SortStage)) {
     case kws_word:
     case kws_prefix:
@@ -170,7 +170,7 @@ void TKeyWordList::SetBase(TQMBaseListObject* p, TSortLevel SortStage) {
 // A typed search walks a descending alphabetical list, so the word order is
 // turned round for it.
 int32_t TKeyWordList::CompareWords(TQMBaseListObject* item) const {
-  const TKeyword_entry_rec& rec = RecOf(item);
+  const TKeyword_entry_rec& rec = KeywordRecOf(item);
   int32_t r = comparefunct(LCID(), rec.word, base_compare_pointer);
   if (r != 0) return typed_search && !SortSettings.ascending_orders[0] ? -r : r;
   r = comparefunct(LCID(), rec.prefix, base_compare_prefix_Pointer);

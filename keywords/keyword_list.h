@@ -31,7 +31,14 @@ namespace qm::datamodel {
 class TQuillmarkholder;
 }
 
+namespace qm::datamodel {
+class TQuillmarkholder;
+}
+
 namespace qm::keywords {
+
+// The text settings of holder; the shared ones without a holder.
+platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* holder);
 
 // What each sort level of a key-word list orders by.
 enum keyword_sort_system : uint8_t {

@@ -21,8 +21,6 @@ namespace {
 
 // The settings tag after which a holder takes the key-word settings again.
 constexpr int32_t kKeywordSettingsTag = 233;
-// The link settings: six int32 values from offset 1060.
-constexpr std::size_t kLinkSettingsOffset = 1060;
 constexpr std::size_t kLinkSettingsSize = 24;
 
 void CopyBytes(platform::QM_keywords_settings_type32& to, const platform::QM_keywords_settings_type32& from,

@@ -40,6 +40,9 @@ class TTextTagHandler;
 
 namespace qm::keywords {
 
+// A share of words found in the reference corpus below this is flagged.
+inline constexpr int32_t kLowPercentFound = 50;
+
 class T_WholeKeywordsHolder;
 
 // How much of the comparison a run makes: one pass (the text's words

@@ -16,8 +16,6 @@ using platform::ResourceText;
 
 namespace {
 
-// A share of words found in the reference corpus below this is flagged.
-constexpr int32_t kLowPercentFound = 50;
 
 std::u16string Indented(const std::u16string& text) { return u"\t" + text; }
 

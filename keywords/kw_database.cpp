@@ -4,6 +4,7 @@
 
 #include "datamodel/heading_sets.h"
 #include "datamodel/quillmark_holder.h"
+#include "keywords/keyword_list.h"
 #include "keywords/kw_database_tree.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/tables.h"
@@ -11,10 +12,6 @@
 
 namespace qm::keywords {
 namespace {
-
-platform::textsett_rec32 TextSettingsOf(const datamodel::TQuillmarkholder* patrao) {
-  return patrao != nullptr ? patrao->TextSettings() : platform::SharedTextSettings();
-}
 
 int32_t ToolSignature() { return platform::CurrentSignature(platform::current_tool_var); }
 

@@ -39,6 +39,9 @@ class TQuillmarkholder;
 
 namespace qm::keywords {
 
+// The bytes of an int32 field of a database stream.
+inline constexpr int64_t kIntBytes = 4;
+
 class TKeyWordList;
 
 class TKWDBTree;

@@ -8,7 +8,7 @@ using datamodel::TQMBaseListObject;
 
 namespace {
 
-const TKWDB_entry_rec& RecOf(const datamodel::TQMBaseListObject* item) {
+const TKWDB_entry_rec& DatabaseEntryRecOf(const datamodel::TQMBaseListObject* item) {
   return static_cast<const TKWDBEntry*>(item)->data;
 }
 
@@ -41,16 +41,16 @@ datamodel::TQMBaseListSortCompare TKWDBList::RoutineFor(keyword_database_sort_sy
       };
     case kwdb_reverse_alphabetical:
       return [this](TQMBaseListObject* item) { return ReverseWordComparison(item->ThisListsMainWord()); };
-    case kwdb_N_Texts: return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).n_files); };
+    case kwdb_N_Texts: return [this](TQMBaseListObject* item) { return IntegerComparison(DatabaseEntryRecOf(item).n_files); };
     case kwdb_n_associates:
       return [this](TQMBaseListObject* item) { return IntegerComparison(AssociatesOf(item)); };
     case kwdb_associates:
       return [this](TQMBaseListObject* item) {
-        return IntegerComparison(fSettings.related_clusters_found() ? RecOf(item).related_clusters.Count()
+        return IntegerComparison(fSettings.related_clusters_found() ? DatabaseEntryRecOf(item).related_clusters.Count()
                                                                     : AssociatesOf(item));
       };
     case kwdb_overall_freq:
-      return [this](TQMBaseListObject* item) { return IntegerComparison(RecOf(item).overall_freq); };
+      return [this](TQMBaseListObject* item) { return IntegerComparison(DatabaseEntryRecOf(item).overall_freq); };
     case kwdb_category: return [this](TQMBaseListObject* item) { return CategoryComparison(item); };
   }
   return nullptr;
@@ -59,7 +59,7 @@ datamodel::TQMBaseListSortCompare TKWDBList::RoutineFor(keyword_database_sort_sy
 void TKWDBList::SetBase(TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
   if (SortStage >= datamodel::kSortLevels) return;
   base_compare_widestring = p->ThisListsMainWord().Wide();
-  const TKWDB_entry_rec& rec = RecOf(p);
+  const TKWDB_entry_rec& rec = DatabaseEntryRecOf(p);
   switch (fcurrentsort[SortStage]) {
     case kwdb_KW: break;
     case kwdb_reverse_alphabetical: SetReverseWordBase(p->ThisListsMainWord()); break;

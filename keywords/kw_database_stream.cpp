@@ -9,7 +9,6 @@
 namespace qm::keywords {
 namespace {
 
-constexpr int64_t kIntBytes = 4;
 // Lists from this version on hold related clusters, and from the next one
 // on the frequencies.
 constexpr int32_t kRelatedClustersVersion = 11;

@@ -8,9 +8,9 @@
 namespace qm::keywords {
 namespace {
 
-const TKWDB_tree_rec& RecOf(const void* p) { return *static_cast<const TKWDB_tree_rec*>(p); }
+const TKWDB_tree_rec& TreeRecOf(const void* p) { return *static_cast<const TKWDB_tree_rec*>(p); }
 
-int CompareWords(const void* p1, const void* p2) { return RecOf(p1).w.compare(RecOf(p2).w); }
+int CompareWords(const void* p1, const void* p2) { return TreeRecOf(p1).w.compare(TreeRecOf(p2).w); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void TKWDBTree::Do_Found_Match(datamodel::anything& item) {
 }
 
 void TKWDBTree::Do_In_Order(datamodel::anything& item) {
-  const TKWDB_tree_rec& rec = RecOf(item.this_);
+  const TKWDB_tree_rec& rec = TreeRecOf(item.this_);
   if (rec.n_text_files >= KWDBlist.Settings().min_texts_for_entry())
     KWDBlist.AddEntryFromTree(rec.w, rec.n_text_files, rec.overall_freq, rec.zipfile_nums, rec.frequency_nums);
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "platform/toolhub/records.h"
 
 namespace qm::keywords {
+
+// Where the link settings (six int32 values) lie in the key-word settings.
+inline constexpr std::size_t kLinkSettingsOffset = 1060;
 
 enum keyword_link_sort_system : uint8_t {
   kwlink_KW = 0,

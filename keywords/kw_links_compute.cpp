@@ -14,9 +14,6 @@ namespace qm::keywords {
 
 namespace {
 
-// The link settings: six int32 values at this offset of the key-word
-// settings.
-constexpr std::size_t kLinkSettingsOffset = 1060;
 constexpr std::size_t kLinkSettingsBytes = 24;
 // Above this many hits in all, progress is shown per key word.
 constexpr int64_t kDetailedProgressHits = 20000;

@@ -10,10 +10,12 @@
 #include "datamodel/batch_procedures.h"
 #include "datamodel/heading_sets.h"
 #include "datamodel/progress.h"
+#include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
 #include "keywords/kw_run_ahead.h"
 #include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -43,16 +45,7 @@ constexpr int16_t kShortTextMinFrequency = 2;
 // A text of this many different words of which none is in the reference
 // corpus suggests the wrong reference corpus.
 constexpr int32_t kMismatchEntries = 100;
-constexpr int32_t kLowPercentFound = 50;
 constexpr double kSecondsPerDay = 86400.0;
-
-bool IsAZipFile(const std::string& name) {
-  platform::TFileStream s;
-  uint8_t magic[4] = {};
-  if (!s.Open(name, platform::TFileStream::TMode::Read) || !s.Read(magic, sizeof magic)) return false;
-  // A local member header, or the end record of an empty archive.
-  return magic[0] == 'P' && magic[1] == 'K' && ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
-}
 
 std::u16string WithoutExtension(const std::u16string& name) {
   const std::size_t slash = name.find_last_of(u"/\\");
@@ -99,7 +92,7 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
     if (!result || platform::panic_mode != 0 || fStop) break;
     const std::string& name = fnames[i];
     if (!fAhead) {
-      result = IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name, nullptr);
+      result = platform::IsAZipFile(name) ? HandleZip(name) : HandleWordListFile(name, nullptr);
       continue;
     }
     std::unique_ptr<TKWTextAhead> text =
@@ -136,7 +129,7 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
   const auto texts = static_cast<int32_t>(fnames.size());
   const int32_t threads = wordlists::TTextReadingPool::ThreadsFor(0, texts);
   if (texts < 2 || threads < 2 || fHolder.Using_Lemmalist || fHolder.Using_Stoplist || platform::keeping_log ||
-      std::any_of(fnames.begin(), fnames.end(), IsAZipFile))
+      std::any_of(fnames.begin(), fnames.end(), platform::IsAZipFile))
     return nullptr;
   return std::make_unique<TKWRunAhead>(
       threads, *fReference, fReferenceLock, texts,

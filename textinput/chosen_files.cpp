@@ -21,7 +21,6 @@ using namespace qm::platform;
 
 namespace {
 
-constexpr std::string_view kEncipheredExtension = ".qmencrypted";
 // With the 3-letter restriction, a longer extension must occur in this.
 constexpr std::string_view kAllowedLongExtensions = ".html.qmencrypted";
 // Folder names SuggestedFilename shows at most, and its characters.

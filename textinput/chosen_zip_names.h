@@ -5,8 +5,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qm::textinput {
+
+// The extension of a text file kept enciphered.
+inline constexpr std::string_view kEncipheredExtension = ".qmencrypted";
 
 // The archive's path; empty when no leading part of name is a file.
 std::string ZipFileFullFileName(const std::string& name);

@@ -12,8 +12,6 @@ namespace qm::textinput {
 
 namespace {
 
-constexpr const char* kEncipheredExtension = ".qmencrypted";
-
 bool HasEncipheredExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;

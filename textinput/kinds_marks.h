@@ -3,9 +3,13 @@
 // Word scanning and concordance search read the array in step with the text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qm::textinput {
+
+// The tags to ignore are kept as this many openings, then as many closings.
+inline constexpr std::size_t kIgnoreTagPairs = 6;
 
 using TKind = uint16_t;
 

@@ -15,18 +15,13 @@
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/user_entry_splitter.h"
 
 namespace qm::textinput {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::u16string Trimmed(std::u16string_view s) {
-  while (!s.empty() && s.front() <= u' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() <= u' ') s.remove_suffix(1);
-  return std::u16string(s);
-}
 
 std::vector<std::u16string> Words(std::u16string_view s) {
   std::vector<std::u16string> words;
@@ -99,7 +94,7 @@ TResolved NamedInTag(std::u16string_view tag, const std::string& text_name, cons
   const std::u16string rest(tag.substr(after));
 
   const std::size_t same = upper_rest.find(same_file_const);
-  if (same != std::u16string::npos && Trimmed(upper_rest.substr(0, same)).empty()) {
+  if (same != std::u16string::npos && WithoutOuterBlanks(upper_rest.substr(0, same)).empty()) {
     if (const auto file = SameNamedMediaFile(text_name, m))
       return {{*file, 0, true}, rest.substr(same + same_file_const.size())};
     return {Message("QMCouldnTFindFileS", {WithExtension(text_name, u"")}), {}};
@@ -116,7 +111,7 @@ TResolved NamedInTag(std::u16string_view tag, const std::string& text_name, cons
     }
   }
   if (best == std::u16string::npos) return {Message("QMNoMediaFilenameExtensionFound", {}), {}};
-  std::u16string name = Trimmed(rest.substr(0, best + best_length));
+  std::u16string name = WithoutOuterBlanks(rest.substr(0, best + best_length));
   if (!name.empty() && name.front() != u'/') name = m.media_folder + u"/" + name;
   if (!Exists(name)) return {Message("QMCouldnTFindFileS", {name}), {}};
   return {{name, 0, true}, rest.substr(best + best_length)};
@@ -140,16 +135,16 @@ TResolved FromLookupTable(std::u16string_view tag, const platform::TMediaMarkers
   const std::string table = platform::Utf16ToUtf8(m.lookup_table_filename);
   if (table.empty() || !platform::DriveAndFileExist(table))
     return {Message("QMLookupTableNotFound", {}, kMediaLookupTableNotFound), {}};
-  std::u16string key = Trimmed(tag);
-  if (key.size() >= 2 && key.front() == u'<' && key.back() == u'>') key = Trimmed(key.substr(1, key.size() - 2));
+  std::u16string key = WithoutOuterBlanks(tag);
+  if (key.size() >= 2 && key.front() == u'<' && key.back() == u'>') key = WithoutOuterBlanks(key.substr(1, key.size() - 2));
   const std::u16string wanted = platform::WideUpperCase(key);
   std::ifstream lines(table);
   for (std::string line; std::getline(lines, line);) {
     const std::u16string entry = platform::Utf8ToUtf16(line);
     const std::size_t equals = entry.find(u'=');
-    if (equals == std::u16string::npos || platform::WideUpperCase(Trimmed(entry.substr(0, equals))) != wanted)
+    if (equals == std::u16string::npos || platform::WideUpperCase(WithoutOuterBlanks(entry.substr(0, equals))) != wanted)
       continue;
-    const std::u16string value = Trimmed(entry.substr(equals + 1));
+    const std::u16string value = WithoutOuterBlanks(entry.substr(equals + 1));
     const std::size_t space = value.find(u' ');
     std::u16string file = value.substr(0, space);
     if (file.find(u'/') == std::u16string::npos)

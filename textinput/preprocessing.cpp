@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kRequiredCriteria = 12;
 constexpr int kCriteriaPerGroup = 3;
-constexpr std::size_t kIgnoreTagPairs = 6;
 constexpr std::size_t kHeaderSettingChars = 80;
 constexpr uint16_t kMidWordNeighbours = platform::kCharAlpha | platform::kCharDigit;
 

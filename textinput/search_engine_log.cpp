@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/rt/format.h"
 #include "platform/rt/log.h"
 #include "platform/text/code_pages.h"
 #include "textinput/search_engine.h"
@@ -16,11 +17,6 @@ std::u16string Hex6(int64_t value) {
   char digits[24];
   std::snprintf(digits, sizeof digits, "%6" PRIx64, static_cast<uint64_t>(value));
   return std::u16string(digits, digits + std::char_traits<char>::length(digits));
-}
-
-std::u16string Decimal(int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
 }
 
 // The first characters of the buffer from index from on, as UTF-16.
@@ -43,11 +39,11 @@ void TSearchAndDoEngine::LogSeeking(const TWantedCopies& copies, int32_t start) 
 void TSearchAndDoEngine::LogHit(const TSearchFound_Rec& rec, int32_t count, int32_t done) const {
   const int32_t position = rec.hit_pos_in_characters;
   const std::u16string excerpt = BufferExcerpt(fBufferInUnicode, fBuffer16, fBuffer8, Codepage, position);
-  platform::AddToLogFile(u"(" + Decimal(count) + u") \"" + ControlCodesToVisible(excerpt) + u"\" at chunk " +
+  platform::AddToLogFile(u"(" + platform::DecimalText(count) + u") \"" + ControlCodesToVisible(excerpt) + u"\" at chunk " +
                          Hex6(FileBytePos) + u"+" + Hex6(position) + u"= byte " +
                          Hex6(HitByteOffsetInBuffer(rec) + FileBytePos) + u"\tdone: " + Hex6(done) +
-                         u"\tto go: " + Hex6(fBuffer_Characters - done) + u"\t" + Decimal(rec.percent_of_file) +
-                         u"%" + u" words = " + Decimal(rec.count_stats.Words()));
+                         u"\tto go: " + Hex6(fBuffer_Characters - done) + u"\t" + platform::DecimalText(rec.percent_of_file) +
+                         u"%" + u" words = " + platform::DecimalText(rec.count_stats.Words()));
 }
 
 }  // namespace qm::textinput

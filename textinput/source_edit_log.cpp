@@ -2,6 +2,7 @@
 // file in the user's read-write folder. The line count numbers the markers,
 // so the lines already there are kept exactly and each new one is a single
 // line whatever its fields hold.
+#include "platform/rt/format.h"
 #include "textinput/source_edits.h"
 
 #include <pwd.h>
@@ -61,8 +62,6 @@ std::u16string OnOneLine(std::u16string text) {
 
 std::u16string Field(const std::u16string& text) { return OnOneLine(text) + kFieldEnd; }
 
-std::u16string Decimal(int64_t value) { return platform::Utf8ToUtf16(std::to_string(value)); }
-
 }  // namespace
 
 std::string SourceTextEditLogPath() {
@@ -81,12 +80,12 @@ bool AddSourceTextEditLogLine(const std::string& logPath, const std::u16string& 
     logReadable = content.LoadFromFile(logPath);
     if (logReadable) log = DecodedLog(content.Bytes());
   }
-  marker = MakeEditMarkerTag((initials.empty() ? u"_" : initials) + Decimal(LineCount(log) + 1));
+  marker = MakeEditMarkerTag((initials.empty() ? u"_" : initials) + platform::DecimalText(LineCount(log) + 1));
   if (logPath.empty() || !logReadable) return false;
 
   std::u16string line = Field(initials.empty() ? CurrentUserName() : initials);
   line += Field(timeStamp) + Field(platform::Utf8ToUtf16(fileName)) + Field(marker) + Field(EditKindWord(kind)) +
-          Field(Decimal(bytePosition));
+          Field(platform::DecimalText(bytePosition));
   if (kind == TModifySourceTexts::mst_set) {
     line += Field(u"") + Field(u"") + OnOneLine(MakeEditMarkerTag(elementText));
   } else if (kind == TModifySourceTexts::mst_search_word) {

@@ -11,6 +11,7 @@
 #include "platform/rt/stream.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/encoding_detection.h"
+#include "textinput/buffer_processor.h"
 #include "textinput/chosen_file_contents.h"
 #include "textinput/raw_text.h"
 
@@ -19,7 +20,6 @@ namespace qm::textinput {
 namespace {
 
 constexpr int64_t kUTF16SignatureBytes = 2;
-constexpr int64_t kUTF8SignatureBytes = 3;
 
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }

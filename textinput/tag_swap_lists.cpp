@@ -41,22 +41,16 @@ bool TakeFlagOption(std::u16string& entry, std::u16string_view option) {
   return true;
 }
 
-std::u16string TrimmedSpaces(std::u16string_view s) {
-  while (!s.empty() && s.front() <= u' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() <= u' ') s.remove_suffix(1);
-  return std::u16string(s);
-}
-
 // "RED ON YELLOW" sets both colours; "BLUE" only the foreground.
 void ApplyColourSpecification(std::u16string_view colours, TStoredTagRec& rec) {
   constexpr std::u16string_view kOn = u" ON ";
   const std::size_t on = colours.find(kOn);
   if (on == std::u16string_view::npos) {
-    TrySetColourFromName(TrimmedSpaces(colours), rec.foreground_colour);
+    TrySetColourFromName(WithoutOuterBlanks(colours), rec.foreground_colour);
     return;
   }
-  TrySetColourFromName(TrimmedSpaces(colours.substr(0, on)), rec.foreground_colour);
-  TrySetColourFromName(TrimmedSpaces(colours.substr(on + kOn.size())), rec.background_colour);
+  TrySetColourFromName(WithoutOuterBlanks(colours.substr(0, on)), rec.foreground_colour);
+  TrySetColourFromName(WithoutOuterBlanks(colours.substr(on + kOn.size())), rec.background_colour);
 }
 
 bool IsHashOrBrace(char16_t c) { return c == u'#' || c == u'{'; }
@@ -233,7 +227,7 @@ void TTagsToKeepList::AddIfFormatOK(const std::u16string& entry) {
   if (TakeQuotedOption(rest, u" /description ", value)) rec.description = value;
   if (TakeFlagOption(rest, u" /play media")) rec.isMediaTag = true;
   if (TakeFlagOption(rest, u" /tagstring_only")) rec.added.isTagForTagStringOnlyDisplay = true;
-  rec.tag = TrimmedSpaces(rest);
+  rec.tag = WithoutOuterBlanks(rest);
   if (!rec.tag.empty()) fItems.push_back(std::move(rec));
 }
 
@@ -267,7 +261,7 @@ void TTagsToDeleteList::AddIfFormatOK(const std::u16string& entry) {
   std::u16string rest = entry;
   std::u16string value;
   if (TakeQuotedOption(rest, u" /description ", value)) rec.description = value;
-  rec.tag = TrimmedSpaces(rest);
+  rec.tag = WithoutOuterBlanks(rest);
   if (!rec.tag.empty()) fItems.push_back(std::move(rec));
 }
 

@@ -12,8 +12,6 @@ namespace qm::textinput {
 
 namespace {
 
-constexpr int kIgnoreTagPairs = 6;
-
 void AddOnce(std::u16string& set, char16_t c) {
   if (set.find(c) == std::u16string::npos) set.push_back(c);
 }

@@ -14,15 +14,15 @@ bool IsLineEnd(char16_t c, bool utf16) {
 
 bool IsSeparator(char16_t c, bool utf16) { return c == u',' || IsLineEnd(c, utf16); }
 
-std::u16string Trimmed(std::u16string_view s) {
+}  // namespace
+
+std::u16string WithoutOuterBlanks(std::u16string_view s) {
   std::size_t first = 0;
   std::size_t last = s.size();
   while (first < last && s[first] <= u' ') ++first;
   while (last > first && s[last - 1] <= u' ') --last;
   return std::u16string(s.substr(first, last - first));
 }
-
-}  // namespace
 
 void SplitUserEntries(std::u16string_view text, bool from_utf16_file,
                       const std::function<void(const std::u16string&)>& on_entry) {
@@ -32,7 +32,7 @@ void SplitUserEntries(std::u16string_view text, bool from_utf16_file,
   while (pos < text.size()) {
     std::size_t end = pos;
     while (end < text.size() && !IsSeparator(text[end], from_utf16_file)) ++end;
-    const std::u16string entry = Trimmed(text.substr(pos, end - pos));
+    const std::u16string entry = WithoutOuterBlanks(text.substr(pos, end - pos));
     if (!entry.empty() && entry[0] == u';') {
       end = pos;
       while (end < text.size() && !IsLineEnd(text[end], from_utf16_file)) ++end;

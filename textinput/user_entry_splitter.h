@@ -10,6 +10,10 @@
 
 namespace qm::textinput {
 
+// The text without blanks and control characters (up to U+0020) at either
+// end.
+std::u16string WithoutOuterBlanks(std::u16string_view s);
+
 // Calls on_entry once per entry, in text order. The text ends at its first NUL.
 void SplitUserEntries(std::u16string_view text, bool from_utf16_file,
                       const std::function<void(const std::u16string&)>& on_entry);

@@ -7,6 +7,7 @@
 
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
 
@@ -29,11 +30,6 @@ constexpr std::array<const char*, 4> kTextOrders{"_QMComesAfter", "_QMComesBefor
                                                  "_QMComesWithOrBefore"};
 
 bool IsLengthTest(int32_t k) { return k >= datamodel::cc_length_equal && k <= datamodel::cc_length_less; }
-
-void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
-  for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
 
 void ReplaceFirstWithLetter(std::u16string& text, std::u16string_view from) {
   const auto at = text.find(from);

@@ -22,7 +22,8 @@ constexpr std::size_t kRowValue = 9;
 
 std::u16string Spaced(const std::u16string& term) { return u" " + term + u" "; }
 
-std::u16string Quoted(const std::u16string& text) { return u"(\"" + text + u"\""; }
+// An argument list opened with the text in double quotes: ("text"
+std::u16string OpeningQuotedArgument(const std::u16string& text) { return u"(\"" + text + u"\""; }
 
 }  // namespace
 
@@ -64,9 +65,9 @@ void TFormColumns::DDblClick(const platform::TControl& Sender) {
   const std::u16string& caption = ListBoxCalculatorHeadings.Items[column];
   if (&Sender == &ListBoxCalculatorHeadings) {
     const std::u16string name = std::u16string(maths_functions[kColumnValue]) + (Cumulative.Checked() ? u"C" : u"");
-    InsertCalculatorTerm(Spaced(name + Quoted(caption) + u")"));
+    InsertCalculatorTerm(Spaced(name + OpeningQuotedArgument(caption) + u")"));
   } else if (&Sender == &RowEdit) {
-    InsertCalculatorTerm(Spaced(std::u16string(maths_functions[kRowValue]) + Quoted(caption) + u";" +
+    InsertCalculatorTerm(Spaced(std::u16string(maths_functions[kRowValue]) + OpeningQuotedArgument(caption) + u";" +
                                 platform::IntToDecStr(RowEdit.Value()) + u")"));
   }
 }

@@ -8,18 +8,9 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "views/placed_control.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
-
-namespace {
-
-std::u16string Trimmed(const std::u16string& s) {
-  const auto first = s.find_first_not_of(u" \t");
-  if (first == std::u16string::npos) return {};
-  return s.substr(first, s.find_last_not_of(u" \t") - first + 1);
-}
-
-}  // namespace
 
 std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
                                                           const std::vector<std::u16string>& words) {

@@ -1,5 +1,6 @@
 // Bracket balance and precedence brackets of computed-column formulas.
 #include "views/formula_brackets.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
 
@@ -11,18 +12,16 @@ constexpr char16_t kDivide = u'\u00F7';
 
 bool IsIn(char16_t c, std::u16string_view set) { return set.find(c) != std::u16string_view::npos; }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 bool IsBracket(char16_t c) { return IsIn(c, u"()[]"); }
 
 bool IsProductSign(char16_t c) { return c == u'*' || c == u'/' || c == kTimes || c == kDivide; }
 
 // What the opening bracket may go left over: the factor before the sign.
-bool StaysInsideLeft(char16_t c) { return IsDigit(c) || c == u' ' || c == u'.' || c == kMiddleDot || c == u'('; }
+bool StaysInsideLeft(char16_t c) { return IsAsciiDigit(c) || c == u' ' || c == u'.' || c == kMiddleDot || c == u'('; }
 
 // What the closing bracket may go right over: the rest of the product.
 bool StaysInsideRight(char16_t c) {
-  return IsDigit(c) || c == u' ' || c == u'.' || c == kMiddleDot || c == u';' || c == u')' || IsProductSign(c);
+  return IsAsciiDigit(c) || c == u' ' || c == u'.' || c == kMiddleDot || c == u';' || c == u')' || IsProductSign(c);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "views/dialog_questions.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
 
@@ -23,11 +24,6 @@ constexpr int32_t kPrintHelpContext = 1340;
 
 int32_t PreviewPixels(const TQMPrinter_rec& rec, int32_t millimetres) {
   return static_cast<int32_t>(std::lround(millimetres * mm_to_inch * rec.PreviewPixelsPerInch()));
-}
-
-void ReplaceAll(std::u16string& text, std::u16string_view what, const std::u16string& by) {
-  for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + by.size()))
-    text.replace(at, what.size(), by);
 }
 
 // The output mode for one job, put back to the screen however it ends.

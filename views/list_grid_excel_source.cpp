@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/window/system_colours.h"
+#include "views/printer_rec.h"
 
 namespace qm::views {
 
@@ -13,8 +14,6 @@ namespace {
 
 using datamodel::TDataKind;
 using gridxls::TGvHAlignment;
-
-constexpr int32_t kScreenPixelsPerInch = 96;
 
 TGvHAlignment HorizontalOf(uint8_t alignment) {
   switch (alignment) {

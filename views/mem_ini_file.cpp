@@ -8,6 +8,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
 
@@ -18,13 +19,6 @@ char16_t FoldedAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast
 bool SameName(const std::u16string& a, const std::u16string& b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldedAscii(x) == FoldedAscii(y); });
-}
-
-std::u16string Trimmed(const std::u16string& s) {
-  const auto first = s.find_first_not_of(u" \t");
-  if (first == std::u16string::npos) return {};
-  const auto last = s.find_last_not_of(u" \t");
-  return s.substr(first, last - first + 1);
 }
 
 std::u16string OneLine(std::u16string value) {

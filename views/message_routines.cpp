@@ -45,7 +45,6 @@ platform::TModalResult Show(std::string_view id, const TMessageDlgSpec& dialog_s
   return Show(id, ResourceText(id), dialog_spec);
 }
 
-constexpr int32_t kSearchHelp = 1440;
 constexpr int32_t kZapHelp = 1490;
 constexpr int32_t kBatchHelp = 2730;
 constexpr int32_t kSourceTextsHelp = 3390;

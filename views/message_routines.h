@@ -16,6 +16,9 @@
 
 namespace qm::views {
 
+// The help topic of searching.
+inline constexpr int32_t kSearchHelp = 1440;
+
 using platform::AskDataFromColumn;
 using platform::ShowInvalidFileForTool;
 using platform::ShowWordsCanBeIgnoredForConsistency;

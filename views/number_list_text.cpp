@@ -7,7 +7,7 @@ namespace qm::views {
 
 namespace {
 
-std::u16string_view Trimmed(std::u16string_view text) {
+std::u16string_view WithoutOuterSpaces(std::u16string_view text) {
   while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
   return text;
@@ -15,7 +15,7 @@ std::u16string_view Trimmed(std::u16string_view text) {
 
 // A run of decimal digits, at most nine of them so it cannot overflow.
 std::optional<int32_t> ReadNumber(std::u16string_view text) {
-  text = Trimmed(text);
+  text = WithoutOuterSpaces(text);
   if (text.empty() || text.size() > 9) return std::nullopt;
   int32_t value = 0;
   for (const char16_t c : text) {
@@ -36,7 +36,7 @@ std::optional<std::vector<int32_t>> HumanAbbreviatedNumberListStringAsIntegers(s
   std::vector<int32_t> numbers;
   while (!text.empty()) {
     const std::size_t comma = text.find(u',');
-    const std::u16string_view item = Trimmed(text.substr(0, comma));
+    const std::u16string_view item = WithoutOuterSpaces(text.substr(0, comma));
     text = comma == std::u16string_view::npos ? std::u16string_view{} : text.substr(comma + 1);
     if (item.empty()) continue;
     const std::size_t dash = item.find(u'-');

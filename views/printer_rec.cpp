@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::size_t kUprightPaperWidth = 532;
 constexpr std::size_t kUprightPaperHeight = 536;
-constexpr int32_t kScreenPixelsPerInch = 96;
-
 double MillimetresPer(TPrint_measurement_units units) {
   switch (units) {
     case TPrint_measurement_units::centimetres:

@@ -16,6 +16,9 @@
 
 namespace qm::views {
 
+// The resolution the screen's pixel sizes are given in.
+inline constexpr int32_t kScreenPixelsPerInch = 96;
+
 inline constexpr double mm_to_inch = 1.0 / 25.4;
 
 // The unit the margins are given in.

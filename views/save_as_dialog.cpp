@@ -20,6 +20,7 @@
 #include "views/number_list_text.h"
 #include "views/overwrite_backup.h"
 #include "views/save_as_texts.h"
+#include "views/text_edits.h"
 
 namespace qm::views {
 
@@ -35,13 +36,6 @@ using platform::TRadioButton;
 // The suite's tool whose lists have no row-number column of their own.
 constexpr auto kToolWithoutNumberColumn = static_cast<platform::tool_type>(7);
 constexpr int32_t kLastFormat = static_cast<int32_t>(save_as_format_type::AnyFile);
-
-std::u16string Trimmed(std::u16string text) {
-  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-  while (!text.empty() && blank(text.back())) text.pop_back();
-  const auto first = std::find_if_not(text.begin(), text.end(), blank);
-  return std::u16string(first, text.end());
-}
 
 }  // namespace
 

@@ -18,7 +18,6 @@ bool autosearch_confirm = true;
 
 namespace {
 
-constexpr int32_t kSearchHelp = 1440;
 constexpr int32_t kReplaceHelp = 1420;
 // The dialog stands this far from the screen's right and bottom edges
 // (below it, a caption's height more), clear of the grid's middle.

@@ -1,5 +1,6 @@
 // Drawing and sorting the small tables of the styled column list box.
 #include "views/styled_column_listbox.h"
+#include "views/text_edits.h"
 
 #include <algorithm>
 
@@ -19,8 +20,6 @@ constexpr int32_t kCaptionIndent = 5;
 constexpr int32_t kDividerOffset = 4;
 const std::u16string kEllipsis = u"...";
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 std::vector<std::u16string> CutAtTabs(const std::u16string& text) {
   std::vector<std::u16string> parts(1);
   for (const char16_t c : text) {
@@ -37,9 +36,9 @@ bool IsANumber(std::u16string_view text) {
   if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
   if (i == text.size()) return false;
   for (; i < text.size(); ++i) {
-    if (IsDigit(text[i])) continue;
-    const bool between_digits = (text[i] == u',' || text[i] == u'.') && i > 0 && IsDigit(text[i - 1]) &&
-                                i + 1 < text.size() && IsDigit(text[i + 1]);
+    if (IsAsciiDigit(text[i])) continue;
+    const bool between_digits = (text[i] == u',' || text[i] == u'.') && i > 0 && IsAsciiDigit(text[i - 1]) &&
+                                i + 1 < text.size() && IsAsciiDigit(text[i + 1]);
     if (!between_digits) return false;
   }
   return true;

@@ -10,7 +10,7 @@ namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
-std::u16string Trimmed(const std::u16string& text) {
+std::u16string WithoutOuterWhiteSpace(const std::u16string& text) {
   const auto first = std::find_if_not(text.begin(), text.end(), IsSpace);
   const auto last = std::find_if_not(text.rbegin(), text.rend(), IsSpace).base();
   return first < last ? std::u16string(first, last) : std::u16string();
@@ -23,7 +23,7 @@ std::u16string Cleaned(const std::u16string& line) {
     if (c == u' ' && !out.empty() && out.back() == u' ') continue;
     out += c;
   }
-  return Trimmed(out);
+  return WithoutOuterWhiteSpace(out);
 }
 
 std::u16string AsHeading(const std::u16string& text) { return u"<b>" + text + u"</b>"; }
@@ -92,9 +92,9 @@ void TTextStringGridVirtual::SplitRow(const TRowStringRec& ARowStringRec, const 
   const std::size_t at = line.find(LeftHalf);
   if (at == std::u16string::npos) return;
   const std::size_t cut = at + LeftHalf.size();
-  const std::u16string rest = Trimmed(line.substr(cut));
+  const std::u16string rest = WithoutOuterWhiteSpace(line.substr(cut));
   if (rest.empty()) return;
-  (*list)[rownum] = Trimmed(line.substr(0, cut));
+  (*list)[rownum] = WithoutOuterWhiteSpace(line.substr(0, cut));
   list->insert(list->begin() + rownum + 1, rest);
   AfterEdit();
 }

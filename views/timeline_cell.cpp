@@ -71,7 +71,7 @@ std::u16string ShortenedFromTheLeft(TCanvas& canvas, std::u16string label, int32
   return label;
 }
 
-struct TPoint {
+struct TPlotPoint {
   int32_t x = 0;
   int32_t y = 0;
 };
@@ -105,8 +105,8 @@ void DrawTimeLinePlot(TCanvas& canvas, const TRect& rect, const TGridCellRec& re
   DashDotDotLine(canvas, rect, bottom - 2 * text_height, kTimeLineSilver);
 
   const int32_t dot = periods > 2 ? 4 : 6;
-  TPoint words_before;
-  TPoint hits_before;
+  TPlotPoint words_before;
+  TPlotPoint hits_before;
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
   for (int32_t u = 1; u <= periods; ++u) {
     const auto [hits, words] = data.per_period[static_cast<std::size_t>(u - 1)];
@@ -127,8 +127,8 @@ void DrawTimeLinePlot(TCanvas& canvas, const TRect& rect, const TGridCellRec& re
     canvas.FillRect({x_prev, std::max(rect.Top, bottom - bar), std::max(x_prev, x_u), bottom});
 
     const int32_t middle = (x_prev + x_u) / 2;
-    const TPoint words_at{middle, bottom - Scaled(2 * lh, words, data.max_words)};
-    const TPoint hits_at{middle, bottom - Scaled(2 * lh, hits, data.max_hits)};
+    const TPlotPoint words_at{middle, bottom - Scaled(2 * lh, words, data.max_words)};
+    const TPlotPoint hits_at{middle, bottom - Scaled(2 * lh, hits, data.max_hits)};
     if (u > 1) {
       Dot(canvas, rect, words_before.x, words_before.y, dot, kTimeLineSilver);
       Line(canvas, rect, words_before.x, words_before.y, words_at.x, words_at.y, kTimeLineSilver);

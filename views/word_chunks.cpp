@@ -9,6 +9,11 @@
 
 namespace qm::views {
 
+// Characters that own a chunk come in groups: a run of characters of one
+// group makes one chunk. (Outside the anonymous namespace because the
+// friend TChunkCutter, which cannot be in it, keeps one.)
+enum class TOwnGroup : uint8_t { none, white, separator, neutral };
+
 namespace {
 
 using namespace qm::platform;
@@ -17,9 +22,6 @@ constexpr char16_t kZeroWidthJoiner = u'\u200D';
 constexpr uint16_t kPastEnd = 0xFFFF;
 constexpr std::size_t kPastEndSlots = 5;
 
-// Characters that own a chunk come in groups: a run of characters of one
-// group makes one chunk.
-enum class TOwnGroup : uint8_t { none, white, separator, neutral };
 
 TOwnGroup GroupOf(uint16_t c) {
   switch (c) {

@@ -31,6 +31,9 @@
 
 namespace qm::wordlists {
 
+// Where the word-list settings keep the count of running words.
+inline constexpr int32_t kRunningWordsOffset = 4;
+
 class TIndexHandler;
 class TMovingWindow;
 

@@ -8,10 +8,6 @@ namespace qm::wordlists {
 
 using namespace qm::platform;
 
-namespace {
-constexpr int32_t kRunningWordsOffset = 4;  // inside the word-list settings
-}  // namespace
-
 bool TIndexHandler::ReadyToStartComputing() {
   this_files_index_entries = 0;
   DudSeeds = 0;

@@ -10,6 +10,7 @@
 #include "platform/rt/resources.h"
 #include "platform/text/case_mapping.h"
 #include "wordlists/index_handler.h"
+#include "wordlists/report_text.h"
 
 namespace qm::wordlists {
 
@@ -18,7 +19,6 @@ using namespace qm::platform;
 namespace {
 
 constexpr std::size_t kLongestLine = 200;
-constexpr char16_t kLineEnd[] = u"\r\n";
 
 // Lines of numbers separated by commas, a new line begun once a line is
 // longer than 200 characters.

@@ -21,7 +21,6 @@ using namespace qm::platform;
 
 namespace {
 
-constexpr int32_t kRunningWordsOffset = 4;  // inside the word-list settings
 
 std::string Lowered(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -8,6 +8,7 @@
 #include "platform/rt/resources.h"
 #include "platform/text/case_mapping.h"
 #include "wordlists/moving_window.h"
+#include "wordlists/report_text.h"
 
 namespace qm::wordlists {
 
@@ -15,7 +16,6 @@ using namespace qm::platform;
 
 namespace {
 
-constexpr char16_t kLineEnd[] = u"\r\n";
 constexpr std::size_t kChunkWidth = 120;
 
 // Pieces of at most 120 characters cut after a ",", each piece after the

@@ -25,8 +25,6 @@ constexpr int kSentence = 1;
 constexpr int kParagraph = 2;
 constexpr int kHeading = 3;
 constexpr int kSection = 4;
-// Words of up to this many characters are counted by length.
-constexpr int32_t kLongestCountedLength = 50;
 
 // One step of a running mean and sum of squared deviations.
 void AddToTriple(TCountMeanSD& t, double x) {

@@ -40,6 +40,9 @@
 
 namespace qm::wordlists {
 
+// Words of up to this many characters are counted by length.
+inline constexpr int32_t kLongestCountedLength = 50;
+
 class TIndexHandler;
 class TMutualInfoList;
 class TWordlistTree;

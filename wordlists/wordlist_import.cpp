@@ -13,8 +13,6 @@ namespace qm::wordlists {
 
 namespace {
 
-// Words up to this long are counted by length.
-constexpr std::size_t kLongestCountedLength = 50;
 // Progress is reported every this many lines.
 constexpr std::size_t kProgressLines = 256;
 

@@ -9,8 +9,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-[[noreturn]] void BadFormula() { throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA); }
-
 bool IsOperator(const TToken& T, std::string_view Text) {
   return T.TokenType == TTokenType::ttOperator && T.Value == Text;
 }

@@ -6,12 +6,12 @@
 
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_format.h"
+#include "xlswriter/xls_format_xf.h"
 #include "xlswriter/xls_item_store.h"
 
 namespace qm::xlswriter {
 namespace {
 
-constexpr uint8_t kMaxIndent = 15;
 
 TXLColorIndex TXFData::*BorderColorField(int Edge) {
   static constexpr TXLColorIndex TXFData::*kFields[] = {&TXFData::LeftBorderColor, &TXFData::RightBorderColor,

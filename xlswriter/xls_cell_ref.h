@@ -18,6 +18,10 @@ namespace qm::xlswriter {
 inline constexpr uint8_t kColumnAbsoluteFlag = 0x01;
 inline constexpr uint8_t kRowAbsoluteFlag = 0x02;
 
+// The last row and column of a sheet.
+inline constexpr int32_t kLastRow = 65535;
+inline constexpr int32_t kLastColumn = 255;
+
 struct TCellCoord {
   uint16_t Row = 0;
   uint8_t Column = 0;

@@ -70,4 +70,9 @@ class EXLSError : public Exception {
   TXLSErrorCode FErrorCode;
 };
 
+// The faults several readers raise: malformed drawing data, and a formula
+// that cannot be parsed.
+[[noreturn]] inline void InvalidDrawing() { throw EXLSError(TXLSErrorCode::EXLS_INVALIDDRAWING); }
+[[noreturn]] inline void BadFormula() { throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA); }
+
 }  // namespace qm::xlswriter

@@ -21,6 +21,9 @@
 
 namespace qm::xlswriter {
 
+// The stream of a compound file that holds the workbook.
+inline constexpr const char* kWorkbookStreamName = "Workbook";
+
 class TWorkbook;
 
 class TXLSFile {

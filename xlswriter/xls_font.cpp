@@ -17,7 +17,6 @@ constexpr uint16_t kNormalWeight = 400;
 constexpr uint8_t kDefaultCharSet = 1;
 constexpr uint8_t kUtf16NameOption = 0x01;
 constexpr size_t kFontRecordFixedSize = 16;
-constexpr uint16_t kTwipsPerPoint = 20;
 
 constexpr std::array<uint8_t, 5> kUnderlineCodes = {0x00, 0x01, 0x02, 0x21, 0x22};
 

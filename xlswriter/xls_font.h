@@ -28,6 +28,12 @@ enum class TXLFontUnderlineStyle : uint8_t {
 
 enum class TXLFontSSStyle : uint8_t { xlFontSSNone, xlFontSSSuper, xlFontSSSub };
 
+// Font heights are kept in points and stored in twips.
+inline constexpr uint16_t kTwipsPerPoint = 20;
+// The file format has no font 4: file indexes from 5 on are one lower in
+// the font table.
+inline constexpr uint16_t kMissingFileFontIndex = 4;
+
 // Room for the typeface name in UTF-16 units, the terminating zero included.
 inline constexpr size_t kFontNameUnits = 100;
 inline constexpr size_t kMaxFontNameLength = kFontNameUnits - 1;

@@ -57,8 +57,6 @@ constexpr std::array<TBuiltInFormat, kBuiltInFormatCount> kBuiltInFormats = {{
     {49, u"@"},
 }};
 
-bool InRange(uint16_t value, uint16_t low, uint16_t high) { return value >= low && value <= high; }
-
 }  // namespace
 
 TFormatStrings::TFormatStrings() {
@@ -126,8 +124,8 @@ std::u16string_view BuiltInFormatString(uint16_t AIfmt) {
 
 std::string FormatKindOfIfmt(uint16_t AIfmt) {
   if (AIfmt == 0) return "general";
-  if (InRange(AIfmt, 1, 13) || InRange(AIfmt, 37, 44) || AIfmt == 48) return "double";
-  if (InRange(AIfmt, 14, 22) || InRange(AIfmt, 45, 47)) return "date";
+  if (FormatIndexIn(AIfmt, 1, 13) || FormatIndexIn(AIfmt, 37, 44) || AIfmt == 48) return "double";
+  if (FormatIndexIn(AIfmt, 14, 22) || FormatIndexIn(AIfmt, 45, 47)) return "date";
   if (AIfmt == 49) return "text";
   return "";
 }

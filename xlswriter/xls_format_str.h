@@ -11,6 +11,9 @@
 
 namespace qm::xlswriter {
 
+// Whether a built-in number format index lies in low..high.
+inline bool FormatIndexIn(uint16_t index, uint16_t low, uint16_t high) { return index >= low && index <= high; }
+
 struct TNumberFormat {
   uint16_t ifmt = 0;  // format id
   std::u16string FormatString;

@@ -15,7 +15,6 @@ constexpr uint16_t kStyleParent = 0xFFF0;  // parent 0xFFF in bits 4-15
 constexpr uint8_t kWrapFlag = 0x08;
 constexpr uint8_t kMergeFlag = 0x20;
 constexpr uint8_t kNumberFormatUsed = 0x04;
-constexpr uint8_t kMaxIndent = 0x0F;
 constexpr uint32_t kColorBits = 0x7F;
 
 // A value the library names, else the fallback.

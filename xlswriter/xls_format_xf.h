@@ -16,6 +16,9 @@
 
 namespace qm::xlswriter {
 
+// The deepest indent a cell format holds (4 bits of the XF record).
+inline constexpr uint8_t kMaxIndent = 15;
+
 enum class TCellHAlignment : uint8_t {
   xlHAlignGeneral,
   xlHAlignLeft,

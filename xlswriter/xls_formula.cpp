@@ -18,8 +18,6 @@ namespace {
 constexpr char kStringQuote = '"';
 constexpr std::string_view kRangeOperator = ":";
 
-[[noreturn]] void BadFormula() { throw EXLSError(TXLSErrorCode::EXLS_BADFORMULA); }
-
 // Digits with an optional "." and an optional exponent: 12, 1.5, .5, 2E10,
 // 1.5E-6. Signs are operators of their own.
 bool ReadNumber(std::string_view Text, double& Value) {

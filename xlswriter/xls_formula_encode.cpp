@@ -21,13 +21,11 @@ constexpr uint8_t kPtgNum = 0x1F;
 constexpr uint8_t kPtgName = 0x23;
 constexpr uint8_t kPtgRef = 0x44;
 constexpr uint8_t kPtgArea = 0x25;  // always reference class
-constexpr uint8_t kPtgMemFunc = 0x29;
 constexpr uint8_t kPtgFuncVar = 0x42;
 constexpr uint8_t kPtgRefN = 0x4C;
 constexpr uint8_t kPtgAreaN = 0x2D;  // always reference class
 constexpr uint8_t kPtgNameX = 0x39;
 constexpr uint8_t kPtgRef3d = 0x5A;
-constexpr uint8_t kPtgArea3d = 0x3B;  // always reference class
 constexpr uint8_t kRefClass = 0x20;
 
 constexpr size_t kMaxStringCharacters = 255;

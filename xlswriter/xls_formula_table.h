@@ -21,6 +21,11 @@ namespace qm::xlswriter {
 inline constexpr uint8_t kPtgRowRelative = 0x80;
 inline constexpr uint8_t kPtgColumnRelative = 0x40;
 
+// Tokens that both formulas and name definitions use; an area of another
+// sheet is always of the reference class.
+inline constexpr uint8_t kPtgMemFunc = 0x29;
+inline constexpr uint8_t kPtgArea3d = 0x3B;
+
 struct TXLSOperatorRec {
   std::string_view Sign;
   uint8_t Ptg;

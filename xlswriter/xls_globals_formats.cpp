@@ -1,5 +1,6 @@
 // The format records of the workbook globals: FONT, FORMAT, XF, STYLE and
 // PALETTE.
+#include "xlswriter/xls_font.h"
 #include "xlswriter/xls_globals.h"
 
 #include <array>
@@ -13,7 +14,6 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr uint16_t kBuiltInXFCount = 21;
-constexpr int kMissingFileFontIndex = 4;
 
 // Fifteen style XFs (0-14), the default cell XF (15), then the style XFs
 // of the five number styles (16-20) with their format ids.

@@ -8,6 +8,7 @@
 #include "platform/rt/utf.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_fmt_bytes.h"
+#include "xlswriter/xls_formula_table.h"
 #include "xlswriter/xls_text.h"
 
 namespace qm::xlswriter {
@@ -41,10 +42,7 @@ constexpr uint8_t kNoBuiltInCode = 0xFF;
 constexpr uint16_t kBuiltInNameFlag = 0x0020;
 constexpr uint8_t kUtf16Option = 0x01;
 
-// Tokens of name formulas.
-constexpr uint8_t kPtgArea3d = 0x3B;
 constexpr uint8_t kPtgUnion = 0x10;
-constexpr uint8_t kPtgMemFunc = 0x29;
 constexpr size_t kArea3dSize = 11;
 constexpr size_t kRef3dSize = 7;
 
@@ -118,7 +116,8 @@ std::u16string ReadLongString(TBodyReader& Reader, bool* Was8Bit = nullptr) {
   return Reader.Characters(Count, Utf16);
 }
 
-std::u16string WithoutEnclosingApostrophes(std::u16string_view Text) {
+// Without a leading and without a trailing apostrophe, each where present.
+std::u16string WithoutApostropheEnds(std::u16string_view Text) {
   if (!Text.empty() && Text.front() == u'\'') Text.remove_prefix(1);
   if (!Text.empty() && Text.back() == u'\'') Text.remove_suffix(1);
   return std::u16string(Text);
@@ -289,7 +288,7 @@ std::string TXLSLinkTable::GetSupbookData(int DocumentIndex) const {
 std::string TXLSLinkTable::GetExternalNameData(int DocumentIndex, int NameIndex) const {
   const TXLSLinkName& Name = Document(DocumentIndex).Name(NameIndex);
   if (!Name.RawData.empty()) return Name.RawData;
-  const std::u16string Text = WithoutEnclosingApostrophes(Name.Name);
+  const std::u16string Text = WithoutApostropheEnds(Name.Name);
   if (Text.size() > UINT8_MAX) InvalidLinkTable();
   std::string Body;
   FmtAppendU16(Body, 0);  // options

@@ -26,8 +26,6 @@ constexpr uint8_t kStored = 0xFE;
 // more is taken for damage rather than allocated.
 constexpr uint32_t kMostMetafileBytes = 256u << 20;
 
-[[noreturn]] void Invalid() { throw EXLSError(TXLSErrorCode::EXLS_INVALIDDRAWING); }
-
 uint32_t U32At(std::string_view B, size_t At) {
   uint32_t Value = 0;
   for (size_t I = 0; I < 4; ++I) Value |= static_cast<uint32_t>(static_cast<uint8_t>(B[At + I])) << (8 * I);
@@ -51,32 +49,32 @@ bool Through(z_stream& Z, int (*AStep)(z_streamp, int), int (*AEnd)(z_streamp), 
 
 std::string Inflated(std::string_view AData, uint32_t AExpectedSize) {
   if (AExpectedSize == 0 || AExpectedSize > kMostMetafileBytes || AData.size() > std::numeric_limits<uInt>::max())
-    Invalid();
+    InvalidDrawing();
   z_stream Z{};
   std::string Out;
-  if (inflateInit(&Z) != Z_OK || !Through(Z, inflate, inflateEnd, AData, AExpectedSize, Out)) Invalid();
+  if (inflateInit(&Z) != Z_OK || !Through(Z, inflate, inflateEnd, AData, AExpectedSize, Out)) InvalidDrawing();
   return Out;
 }
 
 std::string Gzipped(std::string_view AData) {
   constexpr int kGzipWindow = 15 + 16;
   z_stream Z{};
-  if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) Invalid();
+  if (deflateInit2(&Z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) InvalidDrawing();
   std::string Out;
   if (!Through(Z, deflate, deflateEnd, AData, deflateBound(&Z, static_cast<uLong>(AData.size())) + 32, Out))
-    Invalid();
+    InvalidDrawing();
   return Out;
 }
 
 }  // namespace
 
 std::string MetafileFileBytes(std::string_view AGiven) {
-  if (AGiven.size() <= kDataAt) Invalid();
+  if (AGiven.size() <= kDataAt) InvalidDrawing();
   const std::string_view Data = AGiven.substr(kDataAt);
   switch (static_cast<uint8_t>(AGiven[kCompressionAt])) {
     case kDeflated: return Gzipped(Inflated(Data, U32At(AGiven, kUncompressedSizeAt)));
     case kStored: return Gzipped(Data);
-    default: Invalid();
+    default: InvalidDrawing();
   }
 }
 

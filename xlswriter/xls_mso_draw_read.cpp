@@ -3,29 +3,17 @@
 // bytes of the record before it is used.
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_mso_draw_records.h"
 #include "xlswriter/xls_mso_draw_picture.h"
 
 namespace qm::xlswriter {
 
 namespace {
 
-constexpr int64_t kHeaderSize = 8;
-constexpr uint16_t kFirstContainer = 0xF000;
-constexpr uint16_t kLastContainer = 0xF005;
-constexpr uint16_t kBSE = 0xF007;
-constexpr uint16_t kSp = 0xF00A;
-constexpr uint16_t kOPT = 0xF00B;
-constexpr uint16_t kClientAnchor = 0xF010;
-constexpr uint16_t kShapePictureFrame = 75;
-constexpr uint16_t kShapeTextBox = 202;
-constexpr uint16_t kObjectPicture = 8;
-constexpr uint16_t kObjectComment = 25;
 constexpr uint16_t kObjectCommonData = 0x15;
 
-[[noreturn]] void Invalid() { throw EXLSError(TXLSErrorCode::EXLS_INVALIDDRAWING); }
-
 void Need(bool AOk) {
-  if (!AOk) Invalid();
+  if (!AOk) InvalidDrawing();
 }
 
 uint16_t ReadU16(TEasyStream& S) {
@@ -55,7 +43,7 @@ TMSORecordHeader ReadHeader(TEasyStream& S) {
   return H;
 }
 
-bool IsContainer(const TMSORecordHeader& H) { return H.FBT >= kFirstContainer && H.FBT <= kLastContainer; }
+bool IsContainer(const TMSORecordHeader& H) { return H.FBT >= kMSODggContainer && H.FBT <= kMSOLastContainer; }
 
 // A string of AChars characters after its option byte (1: UTF-16LE, else
 // one byte per character).
@@ -75,12 +63,12 @@ std::u16string ReadCharacters(TEasyStream& S, int64_t AChars, bool AWide) {
 }  // namespace
 
 void TMSOData::AddMSODrawingGroupData(TEasyStream& AStream) {
-  while (AStream.ReadableSize() >= kHeaderSize) {
+  while (AStream.ReadableSize() >= kMSORecordHeaderSize) {
     const TMSORecordHeader Header = ReadHeader(AStream);
     if (IsContainer(Header)) continue;
     Need(Header.Length >= 0 && Header.Length <= AStream.ReadableSize());
     const int64_t End = AStream.Position() + Header.Length;
-    if (Header.FBT == kBSE) ReadPictureEntry(AStream, Header);
+    if (Header.FBT == kMSOBSE) ReadPictureEntry(AStream, Header);
     AStream.Seek(End);
   }
 }
@@ -111,7 +99,7 @@ void TMSOData::ReadPictureEntry(TEasyStream& AStream, const TMSORecordHeader& AH
 }
 
 void TMSOData::AddMSODrawingData(TEasyStream& AStream, int32_t ASheetIndex) {
-  while (AStream.ReadableSize() >= kHeaderSize) {
+  while (AStream.ReadableSize() >= kMSORecordHeaderSize) {
     const TMSORecordHeader Header = ReadHeader(AStream);
     if (!IsContainer(Header)) ReadDrawingRecord(AStream, Header, ASheetIndex);
   }
@@ -119,7 +107,7 @@ void TMSOData::AddMSODrawingData(TEasyStream& AStream, int32_t ASheetIndex) {
 
 void TMSOData::ReadDrawingRecord(TEasyStream& AStream, const TMSORecordHeader& AHeader, int32_t ASheetIndex) {
   const int64_t Start = AStream.Position();
-  if (AHeader.FBT == kClientAnchor) {
+  if (AHeader.FBT == kMSOClientAnchor) {
     Need(AStream.ReadableSize() > 17);
     Skip(AStream, 2);
     int32_t Values[8];
@@ -132,7 +120,7 @@ void TMSOData::ReadDrawingRecord(TEasyStream& AStream, const TMSORecordHeader& A
   }
   Need(AHeader.Length >= 0 && AHeader.Length <= AStream.ReadableSize());
   const int64_t End = Start + AHeader.Length;
-  if (AHeader.FBT == kSp) {
+  if (AHeader.FBT == kMSOSp) {
     Need(AHeader.Length >= 4);
     std::unique_ptr<TMSOShape> Shape;
     if (AHeader.Instance == kShapeTextBox) Shape = std::make_unique<TMSOShapeComment>();
@@ -143,7 +131,7 @@ void TMSOData::ReadDrawingRecord(TEasyStream& AStream, const TMSORecordHeader& A
     Shape->SPID = ReadU32(AStream);
     FShapes.push_back(std::move(Shape));
     FShapeRead = true;
-  } else if (AHeader.FBT == kOPT) {
+  } else if (AHeader.FBT == kMSOOPT) {
     for (int32_t Index = 0; Index < AHeader.Instance && AStream.Position() + 6 <= End; ++Index) {
       const uint16_t Id = ReadU16(AStream);
       const uint32_t Value = ReadU32(AStream);
@@ -215,7 +203,7 @@ void TMSOData::AddCommentData(TEasyStream& AStream, int32_t ASheetIndex) {
     Comment->SheetIndex = ASheetIndex;
     return;
   }
-  Invalid();
+  InvalidDrawing();
 }
 
 void TMSOData::DeleteUnconfirmedShapes() {

@@ -6,36 +6,13 @@
 
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_mso_draw_records.h"
 #include "xlswriter/xls_writer_record.h"
 
 namespace qm::xlswriter {
 
 namespace {
 
-// Drawing record types.
-constexpr uint16_t kDggContainer = 0xF000;
-constexpr uint16_t kBStoreContainer = 0xF001;
-constexpr uint16_t kDgContainer = 0xF002;
-constexpr uint16_t kSpgrContainer = 0xF003;
-constexpr uint16_t kSpContainer = 0xF004;
-constexpr uint16_t kDgg = 0xF006;
-constexpr uint16_t kBSE = 0xF007;
-constexpr uint16_t kDg = 0xF008;
-constexpr uint16_t kSpgr = 0xF009;
-constexpr uint16_t kSp = 0xF00A;
-constexpr uint16_t kOPT = 0xF00B;
-constexpr uint16_t kClientTextbox = 0xF00D;
-constexpr uint16_t kClientAnchor = 0xF010;
-constexpr uint16_t kClientData = 0xF011;
-constexpr uint16_t kBLIPFirst = 0xF018;
-constexpr uint16_t kSplitMenuColors = 0xF11E;
-
-constexpr uint16_t kShapePictureFrame = 75;
-constexpr uint16_t kShapeTextBox = 202;
-constexpr uint16_t kObjectPicture = 8;
-constexpr uint16_t kObjectComment = 25;
-
-constexpr size_t kHeaderSize = 8;
 // The longest text one CONTINUE of a TXO holds: its option byte and 4,111
 // UTF-16 characters.
 constexpr size_t kTextCharsPerContinue = (kMaxRecordBodySize - 1) / 2;
@@ -57,7 +34,7 @@ void PutU32(std::string& AOut, size_t AAt, uint32_t AValue) {
 // The content length of the record starting at AStart: everything written
 // after its header, plus AExtra bytes that follow in another record.
 void PatchLength(std::string& AOut, size_t AStart, uint32_t AExtra = 0) {
-  PutU32(AOut, AStart + 4, static_cast<uint32_t>(AOut.size() - AStart - kHeaderSize) + AExtra);
+  PutU32(AOut, AStart + 4, static_cast<uint32_t>(AOut.size() - AStart - kMSORecordHeaderSize) + AExtra);
 }
 
 void AppendProperty(std::string& AOut, uint16_t AId, uint32_t AValue) {
@@ -83,7 +60,7 @@ void AppendPictureEntry(std::string& AOut, const TMSOBLIP& ABLIP) {
   const auto Kind = static_cast<uint8_t>(ABLIP.BLIPType);
   const auto StoredSize = static_cast<uint32_t>(ABLIP.ImageData.Size());
   const uint32_t EmbeddedSize = StoredSize + (IsMetafile(ABLIP.BLIPType) ? 8 : 25);
-  const size_t Entry = AppendHeader(AOut, 2, Kind, kBSE, 0);
+  const size_t Entry = AppendHeader(AOut, 2, Kind, kMSOBSE, 0);
   FmtAppendU8(AOut, Kind);
   FmtAppendU8(AOut, Kind);
   AppendZeros(AOut, 16);
@@ -93,7 +70,7 @@ void AppendPictureEntry(std::string& AOut, const TMSOBLIP& ABLIP) {
   FmtAppendU32(AOut, 0);
   FmtAppendU32(AOut, 0);
   FmtAppendU16(AOut, BLIPSignature(ABLIP.BLIPType));
-  FmtAppendU16(AOut, static_cast<uint16_t>(kBLIPFirst + Kind));
+  FmtAppendU16(AOut, static_cast<uint16_t>(kMSOBLIPFirst + Kind));
   FmtAppendU32(AOut, EmbeddedSize - 8);
   if (!IsMetafile(ABLIP.BLIPType)) {
     AppendZeros(AOut, 16);
@@ -104,7 +81,7 @@ void AppendPictureEntry(std::string& AOut, const TMSOBLIP& ABLIP) {
 }
 
 void AppendAnchor(std::string& AOut, const TMSOClientAnchor& A) {
-  AppendHeader(AOut, 0, 0, kClientAnchor, 18);
+  AppendHeader(AOut, 0, 0, kMSOClientAnchor, 18);
   FmtAppendU16(AOut, 2);
   for (int32_t Value : {A.ColumnFrom, A.ColumnFromAddition, A.RowFrom, A.RowFromAddition, A.ColumnTo,
                         A.ColumnToAddition, A.RowTo, A.RowToAddition})
@@ -132,17 +109,17 @@ std::string PictureShape(const TMSOShapeImage& AShape, const TMSOData& AData) {
   const std::u16string& Name = AData.BLIP(AShape.BLIPID).FileName;
   const auto NameBytes = static_cast<uint32_t>(2 * Name.size() + 2);
   std::string D;
-  const size_t Container = AppendHeader(D, 15, 0, kSpContainer, 0);
-  AppendHeader(D, 2, kShapePictureFrame, kSp, 8);
+  const size_t Container = AppendHeader(D, 15, 0, kMSOSpContainer, 0);
+  AppendHeader(D, 2, kShapePictureFrame, kMSOSp, 8);
   FmtAppendU32(D, AShape.SPID);
   FmtAppendU32(D, 0x0A00);
-  AppendHeader(D, 3, 2, kOPT, 12 + NameBytes);
+  AppendHeader(D, 3, 2, kMSOOPT, 12 + NameBytes);
   AppendProperty(D, 0x4104, static_cast<uint32_t>(AShape.BLIPID + 1));
   AppendProperty(D, 0xC105, NameBytes);
   AppendUTF16LE(D, Name);
   FmtAppendU16(D, 0);
   AppendAnchor(D, AShape.Anchor);
-  AppendHeader(D, 0, 0, kClientData, 0);
+  AppendHeader(D, 0, 0, kMSOClientData, 0);
   PatchLength(D, Container);
   return D;
 }
@@ -156,11 +133,11 @@ std::string PictureObject(const TMSOShape& AShape) {
 
 std::string CommentShape(const TMSOShapeComment& AShape) {
   std::string D;
-  const size_t Container = AppendHeader(D, 15, 0, kSpContainer, 0);
-  AppendHeader(D, 2, kShapeTextBox, kSp, 8);
+  const size_t Container = AppendHeader(D, 15, 0, kMSOSpContainer, 0);
+  AppendHeader(D, 2, kShapeTextBox, kMSOSp, 8);
   FmtAppendU32(D, AShape.SPID);
   FmtAppendU32(D, 0x0A00);
-  AppendHeader(D, 3, 9, kOPT, 54);
+  AppendHeader(D, 3, 9, kMSOOPT, 54);
   AppendProperty(D, 0x0080, 0x00ED1AE8);
   AppendProperty(D, 0x00BF, 0x00080008);
   AppendProperty(D, 0x0158, 0);
@@ -171,9 +148,9 @@ std::string CommentShape(const TMSOShapeComment& AShape) {
   AppendProperty(D, 0x023F, 0x00030003);
   AppendProperty(D, 0x03BF, 0x000A0002);
   AppendAnchor(D, AShape.Anchor);
-  AppendHeader(D, 0, 0, kClientData, 0);
+  AppendHeader(D, 0, 0, kMSOClientData, 0);
   // The text box header follows in a record of its own.
-  PatchLength(D, Container, kHeaderSize);
+  PatchLength(D, Container, kMSORecordHeaderSize);
   return D;
 }
 
@@ -242,8 +219,8 @@ void TMSOData::WriteMSODataGlobal(TEasyStream& AStream) const {
   if (FShapes.empty()) return;
   const auto Clusters = static_cast<uint32_t>(FShapeMap.ClustersCount);
   std::string G;
-  const size_t Group = AppendHeader(G, 15, 0, kDggContainer, 0);
-  AppendHeader(G, 0, 0, kDgg, 8 * Clusters + 16);
+  const size_t Group = AppendHeader(G, 15, 0, kMSODggContainer, 0);
+  AppendHeader(G, 0, 0, kMSODgg, 8 * Clusters + 16);
   FmtAppendU32(G, FShapeMap.MaxSPID);
   FmtAppendU32(G, Clusters + 1);
   FmtAppendU32(G, static_cast<uint32_t>(FShapes.size()) + Clusters);
@@ -255,15 +232,15 @@ void TMSOData::WriteMSODataGlobal(TEasyStream& AStream) const {
     FmtAppendU32(G, static_cast<uint32_t>(Shapes.size()) + 1);
   }
   if (!FBLIPs.empty()) {
-    const size_t Store = AppendHeader(G, 15, static_cast<uint16_t>(FBLIPs.size()), kBStoreContainer, 0);
+    const size_t Store = AppendHeader(G, 15, static_cast<uint16_t>(FBLIPs.size()), kMSOBStoreContainer, 0);
     for (const auto& Picture : FBLIPs) AppendPictureEntry(G, *Picture);
     PatchLength(G, Store);
   }
-  AppendHeader(G, 3, 3, kOPT, 18);
+  AppendHeader(G, 3, 3, kMSOOPT, 18);
   AppendProperty(G, 0x00BF, 0x00080008);
   AppendProperty(G, 0x0181, 0x08000041);
   AppendProperty(G, 0x01C0, 0x08000040);
-  AppendHeader(G, 0, 4, kSplitMenuColors, 16);
+  AppendHeader(G, 0, 4, kMSOSplitMenuColors, 16);
   for (uint32_t Colour : {0x0800000Du, 0x0800000Cu, 0x08000017u, 0x100000F7u}) FmtAppendU32(G, Colour);
   PatchLength(G, Group);
   AStream.WriteBytes(G.data(), static_cast<int32_t>(G.size()));
@@ -275,15 +252,15 @@ void TMSOData::WriteMSODataSheet(TEasyStream& AStream, int32_t ASheetIndex) cons
   const uint32_t FirstSPID = 1024 * (static_cast<uint32_t>(ASheetIndex) + 1);
 
   std::string Opening;
-  const size_t Drawing = AppendHeader(Opening, 15, 0, kDgContainer, 0);
-  AppendHeader(Opening, 0, 1, kDg, 8);
+  const size_t Drawing = AppendHeader(Opening, 15, 0, kMSODgContainer, 0);
+  AppendHeader(Opening, 0, 1, kMSODg, 8);
   FmtAppendU32(Opening, static_cast<uint32_t>(FShapes.size()) + 1);
   FmtAppendU32(Opening, FirstSPID + static_cast<uint32_t>(Shapes.size()));
-  const size_t Group = AppendHeader(Opening, 15, 0, kSpgrContainer, 0);
-  AppendHeader(Opening, 15, 0, kSpContainer, 40);
-  AppendHeader(Opening, 1, 0, kSpgr, 16);
+  const size_t Group = AppendHeader(Opening, 15, 0, kMSOSpgrContainer, 0);
+  AppendHeader(Opening, 15, 0, kMSOSpContainer, 40);
+  AppendHeader(Opening, 1, 0, kMSOSpgr, 16);
   AppendZeros(Opening, 16);
-  AppendHeader(Opening, 2, 0, kSp, 8);
+  AppendHeader(Opening, 2, 0, kMSOSp, 8);
   FmtAppendU32(Opening, FirstSPID);
   FmtAppendU32(Opening, 5);
 
@@ -302,7 +279,7 @@ void TMSOData::WriteMSODataSheet(TEasyStream& AStream, int32_t ASheetIndex) cons
       WriteDrawing(Body + CommentShape(*Comment));
       Records.WriteRecord(kRecordOBJ, CommentObject(*Comment));
       std::string TextBox;
-      AppendHeader(TextBox, 0, 0, kClientTextbox, 0);
+      AppendHeader(TextBox, 0, 0, kMSOClientTextbox, 0);
       WriteDrawing(TextBox);
       WriteTextObject(*Comment, Records);
     } else if (const auto* Picture = dynamic_cast<const TMSOShapeImage*>(Shapes[Index])) {
@@ -311,7 +288,7 @@ void TMSOData::WriteMSODataSheet(TEasyStream& AStream, int32_t ASheetIndex) cons
     }
   }
   const auto After = [&](size_t AHeaderStart) {
-    return static_cast<uint32_t>(DrawingBytes - static_cast<int64_t>(AHeaderStart + kHeaderSize));
+    return static_cast<uint32_t>(DrawingBytes - static_cast<int64_t>(AHeaderStart + kMSORecordHeaderSize));
   };
   Records.PatchDWord(FirstBody + static_cast<int64_t>(Drawing) + 4, After(Drawing));
   Records.PatchDWord(FirstBody + static_cast<int64_t>(Group) + 4, After(Group));

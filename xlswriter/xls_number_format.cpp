@@ -19,8 +19,6 @@ namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
 
-bool InRange(uint16_t value, uint16_t low, uint16_t high) { return value >= low && value <= high; }
-
 std::u16string Quoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
 
 std::u16string Decimal(int64_t value) {
@@ -199,12 +197,12 @@ std::u16string LocaleBuiltInPattern(uint16_t AIfmt) {
   const TFmtLocaleSettings& locale = FmtLocale();
   if (AIfmt == 14) return locale.ShortDateFormat;
   if (AIfmt == 22) return locale.ShortDateFormat + u" " + locale.ShortTimeFormat;
-  if (InRange(AIfmt, 15, 17))
+  if (FormatIndexIn(AIfmt, 15, 17))
     return WideReplaceAll(BuiltInFormatString(AIfmt), u"-", std::u16string(1, locale.DateSeparator));
-  if (InRange(AIfmt, 0, 4) || InRange(AIfmt, 9, 13) || InRange(AIfmt, 18, 21) || InRange(AIfmt, 45, 49))
+  if (FormatIndexIn(AIfmt, 0, 4) || FormatIndexIn(AIfmt, 9, 13) || FormatIndexIn(AIfmt, 18, 21) || FormatIndexIn(AIfmt, 45, 49))
     return std::u16string(BuiltInFormatString(AIfmt));
-  if (InRange(AIfmt, 37, 40)) return NegativeInParenthesesPattern(AIfmt <= 38 ? 0 : locale.CurrencyDecimals);
-  if (InRange(AIfmt, 5, 8) || InRange(AIfmt, 41, 44)) {
+  if (FormatIndexIn(AIfmt, 37, 40)) return NegativeInParenthesesPattern(AIfmt <= 38 ? 0 : locale.CurrencyDecimals);
+  if (FormatIndexIn(AIfmt, 5, 8) || FormatIndexIn(AIfmt, 41, 44)) {
     const bool withoutDecimals = AIfmt == 5 || AIfmt == 6 || AIfmt == 41 || AIfmt == 42;
     return CurrencyPattern(withoutDecimals ? 0 : locale.CurrencyDecimals);
   }

@@ -17,7 +17,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-const char* const kWorkbookStreamName = "Workbook";
 constexpr int32_t kBIFF8FileVersion = 8;
 constexpr int32_t kNoProtection = 0;
 constexpr int32_t kPasswordProtection = 10;

@@ -15,6 +15,9 @@ class TBIFFRecord;
 // The text of every fault of a record the reader cannot take apart.
 inline constexpr std::string_view kRecordNotProcessedText = "Error: BIFF record can not be processed";
 
+// The option bit of a stored string whose characters take two bytes each.
+inline constexpr uint8_t k16BitCharacters = 0x01;
+
 // Throws Exception with kRecordNotProcessedText.
 [[noreturn]] void RaiseRecordNotProcessed();
 

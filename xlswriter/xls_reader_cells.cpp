@@ -14,7 +14,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint8_t k16BitCharacters = 0x01;
 // MULRK and MULBLANK end with the u16 last column after their items.
 constexpr size_t kMulRKItemSize = 6;
 constexpr size_t kMulBlankItemSize = 2;

@@ -7,8 +7,10 @@
 
 #include "xlswriter/biff_stream.h"
 #include "xlswriter/easy_stream.h"
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_mso_draw_picture.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
 #include "xlswriter/xls_record_ids.h"
@@ -20,10 +22,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr int32_t kLastRow = 65535;
-constexpr int32_t kLastColumn = 255;
-constexpr int32_t kRowOffsetUnits = 256;
-constexpr int32_t kColumnOffsetUnits = 1024;
 constexpr size_t kTxoRunSize = 8;
 // Font 4 does not exist in a file: file fonts above it are one higher than
 // their table entries.
@@ -56,13 +54,13 @@ TSpanPx SpanOf(int32_t AFrom, int32_t AFromAddition, int32_t ATo, int32_t AToAdd
 }
 
 TSpanPx RowSpan(const TSheet& ASheet, const TMSOClientAnchor& AAnchor) {
-  return SpanOf(AAnchor.RowFrom, AAnchor.RowFromAddition, AAnchor.RowTo, AAnchor.RowToAddition, kRowOffsetUnits,
+  return SpanOf(AAnchor.RowFrom, AAnchor.RowFromAddition, AAnchor.RowTo, AAnchor.RowToAddition, kRowAdditionUnits,
                 [&ASheet](int32_t ARow) { return VisibleRowHeightPx(ASheet, ARow); });
 }
 
 TSpanPx ColumnSpan(const TSheet& ASheet, const TMSOClientAnchor& AAnchor) {
   return SpanOf(AAnchor.ColumnFrom, AAnchor.ColumnFromAddition, AAnchor.ColumnTo, AAnchor.ColumnToAddition,
-                kColumnOffsetUnits, [&ASheet](int32_t AColumn) { return VisibleColumnWidthPx(ASheet, AColumn); });
+                kColumnAdditionUnits, [&ASheet](int32_t AColumn) { return VisibleColumnWidthPx(ASheet, AColumn); });
 }
 
 // A picture must lie on the sheet to be saved again.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "xlswriter/ptg_parser.h"
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_workbook.h"
@@ -12,8 +13,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint16_t kLastRow = 65535;
-constexpr uint8_t kLastColumn = 255;
 
 // Print titles are whole rows (a rectangle across every column) and whole
 // columns (one down every row); each rectangle says which it is.

@@ -4,6 +4,7 @@
 
 #include "xlswriter/biff_stream.h"
 #include "xlswriter/xls_error.h"
+#include "xlswriter/xls_font.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
 #include "xlswriter/xls_reader_filepass.h"
@@ -13,13 +14,9 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint8_t k16BitCharacters = 0x01;
 // The low two bits of a sheet's options: 0 visible, 1 hidden, 2 hidden so
 // that users cannot show it.
 constexpr uint16_t kSheetVisibilityBits = 0x0003;
-// The file format has no font 4: file indexes from 5 on are one lower in
-// the font table.
-constexpr uint16_t kMissingFileFontIndex = 4;
 
 }  // namespace
 

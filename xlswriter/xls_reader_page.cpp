@@ -28,7 +28,6 @@ constexpr uint16_t kRightToLeft = 0x0040;
 constexpr uint16_t kSelected = 0x0200;
 constexpr uint16_t kPageBreakPreview = 0x0800;
 
-constexpr uint8_t k16BitCharacters = 0x01;
 // The zoom a window can show, in percent; the model keeps a byte.
 constexpr uint32_t kMinZoomPercent = 10;
 constexpr uint32_t kMaxZoomPercent = 255;

@@ -2,6 +2,7 @@
 // and protection.
 #include <algorithm>
 
+#include "xlswriter/xls_font.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
@@ -17,7 +18,6 @@ constexpr uint16_t kRowHeightGiven = 0x0040;
 constexpr uint16_t kRowFormatted = 0x0080;
 // The XF index of a ROW record shares its word with flags.
 constexpr uint16_t kRowXFIndexBits = 0x0FFF;
-constexpr double kTwipsPerPoint = 20;
 
 constexpr uint16_t kColumnHidden = 0x0001;
 constexpr int kColumnOutlineLevelShift = 8;
@@ -40,7 +40,7 @@ void TXLSReader::ReadRow(TReaderBody& ABody) {
   const uint16_t xf = ABody.U16() & kRowXFIndexBits;
   TSheet& sheet = CurrentSheet();
   auto row = sheet.Rows().GetItem(index);
-  row->SetHeight(twips / kTwipsPerPoint);
+  row->SetHeight(twips / static_cast<double>(kTwipsPerPoint));
   for (int level = options & kRowOutlineLevelBits; level > 0; --level) sheet.GroupRows(index, index);
   if ((options & kRowHidden) != 0) row->SetHidden(true);
   if ((options & kRowHeightGiven) == 0) row->AutoFit();

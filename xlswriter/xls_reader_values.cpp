@@ -1,5 +1,6 @@
 // Values decoded from record fields.
 #include "xlswriter/xls_reader_values.h"
+#include "xlswriter/xls_value.h"
 
 #include <bit>
 
@@ -9,10 +10,9 @@ namespace {
 
 constexpr uint32_t kRKDividedBy100 = 0x01;
 constexpr uint32_t kRKInteger = 0x02;
-// 1 January 1900 as a date value, and the first day on which the file's
+// 1 January 1900 as a date value; from kFirstOfMarch1900 on the file's
 // serials count one day too many.
 constexpr platform::TDateTime kFirstOfJanuary1900 = 2;
-constexpr platform::TDateTime kFirstOfMarch1900 = 61;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_text.h"
 
@@ -16,8 +17,6 @@ void CheckIndex(const std::vector<T>& AList, int Index) {
   if (Index < 0 || static_cast<size_t>(Index) >= AList.size()) throw EListError(Index);
 }
 
-constexpr int32_t kLastRow = 65535;
-constexpr int32_t kLastColumn = 255;
 
 // The bounds of one axis moved by Delta: a start below the sheet is raised
 // to its first line, an end past it lowered to its last; the shift fails

@@ -7,13 +7,12 @@
 #include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_text.h"
+#include "xlswriter/xls_value.h"
 
 namespace qm::xlswriter {
 
 namespace {
 
-// 1 March 1900 in days since 30 December 1899.
-constexpr platform::TDateTime kFirstOfMarch1900 = 61;
 
 std::string CellHeader(const TCell& ACell, uint16_t AXFIndex) {
   std::string body;

@@ -15,6 +15,10 @@
 
 namespace qm::xlswriter {
 
+// 1 March 1900 in days since 30 December 1899: the file format counts a
+// 29 February 1900 before it, so serials of earlier dates are one lower.
+inline constexpr platform::TDateTime kFirstOfMarch1900 = 61;
+
 enum class TVarType : uint8_t {
   varEmpty,  // unassigned
   varNull,

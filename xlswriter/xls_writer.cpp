@@ -22,7 +22,6 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr size_t kStreamSizeUnit = 512;
-const char* const kWorkbookStreamName = "Workbook";
 
 void PadStream(std::string& AStream) {
   const size_t rest = AStream.size() % kStreamSizeUnit;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_measures.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_mso_draw_picture.h"
 #include "xlswriter/xls_rich_string.h"
 #include "xlswriter/xls_workbook.h"
 
@@ -15,10 +17,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr int32_t kLastRow = 65535;
-constexpr int32_t kLastColumn = 255;
-constexpr int32_t kRowOffsetUnits = 256;
-constexpr int32_t kColumnOffsetUnits = 1024;
 
 // A comment box stands a little below and right of its cell.
 constexpr int32_t kCommentDownPx = 10;
@@ -127,12 +125,12 @@ int32_t VisibleColumnWidthPx(const TSheet& ASheet, int32_t AColumn) {
 }
 
 TWalkResult WalkRows(const TSheet& ASheet, int32_t AStartRow, int32_t ADistancePx) {
-  return Walk(AStartRow, ADistancePx, kLastRow, kRowOffsetUnits,
+  return Walk(AStartRow, ADistancePx, kLastRow, kRowAdditionUnits,
               [&ASheet](int32_t ARow) { return VisibleRowHeightPx(ASheet, ARow); });
 }
 
 TWalkResult WalkColumns(const TSheet& ASheet, int32_t AStartColumn, int32_t ADistancePx) {
-  return Walk(AStartColumn, ADistancePx, kLastColumn, kColumnOffsetUnits,
+  return Walk(AStartColumn, ADistancePx, kLastColumn, kColumnAdditionUnits,
               [&ASheet](int32_t AColumn) { return VisibleColumnWidthPx(ASheet, AColumn); });
 }
 

@@ -16,7 +16,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 // Large enough that finding the class of each cell stays fast on large
 // rectangles.
 constexpr uint32_t kCSSHashTableSize = 8191;

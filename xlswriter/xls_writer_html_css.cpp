@@ -7,12 +7,12 @@
 #include "platform/rt/utf.h"
 #include "xlswriter/xls_cell.h"
 #include "xlswriter/xls_palette.h"
+#include "xlswriter/xls_writer_txt_file.h"
 
 namespace qm::xlswriter {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 
 std::string Hex2(uint32_t AByte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

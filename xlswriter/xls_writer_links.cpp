@@ -2,6 +2,7 @@
 // before a save, so that the NAME records can be written.
 #include <vector>
 
+#include "xlswriter/xls_cell_ref.h"
 #include "xlswriter/xls_cell_validation_record.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_text.h"
@@ -12,8 +13,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr uint16_t kLastRow = 65535;
-constexpr uint8_t kLastColumn = 255;
 
 bool IsSet(int32_t AFrom, int32_t ATo) { return AFrom != kPrintTitleNotSet && ATo != kPrintTitleNotSet; }
 

@@ -11,7 +11,6 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 
 bool NeedsQuotes(std::string_view AField, TTXTFileType AFileType) {
   return AFileType == TTXTFileType::txtCSV || AField.find_first_of("\t\"\r\n") != std::string_view::npos;

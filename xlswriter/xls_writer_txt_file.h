@@ -10,6 +10,9 @@
 
 namespace qm::xlswriter {
 
+// The text and HTML writers end their lines the Windows way.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // Throws Exception("Stream write error") when the stream takes fewer
 // bytes.
 void WriteTextBytes(platform::TStream& AStream, std::string_view ABytes);

@@ -6,11 +6,10 @@
 #include <algorithm>
 
 #include "crashreport/capture/debuginfo_exports.h"
+#include "crashreport/capture/libdata_module.h"
 
 namespace qm::crashreport {
 namespace {
-
-constexpr uintptr_t kCodeSectionStart = 0x1000;
 
 // Source names of other tool chains may hold either separator.
 std::string WithoutPath(const std::string& name) {

@@ -14,7 +14,6 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr uintptr_t kCodeSectionStart = 0x1000;
 // How far a function's code is copied to measure it: its first return lies
 // well within this, and the copy stops at the first unreadable byte anyway.
 constexpr std::size_t kMeasuredCodeLimit = 64 * 1024;

@@ -6,9 +6,6 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr std::size_t kDosHeaderSize = 64;
-constexpr std::size_t kNtHeadersOffsetField = 0x3C;
-constexpr std::size_t kNtHeadersMinimumSize = 248;
 constexpr std::size_t kFileHeaderOffset = 4;  // after "PE\0\0"
 constexpr std::size_t kSectionCountField = kFileHeaderOffset + 2;
 constexpr std::size_t kOptionalHeaderSizeField = kFileHeaderOffset + 16;
@@ -17,7 +14,7 @@ constexpr uint16_t kOptionalHeader64Magic = 0x20B;
 constexpr std::size_t kDataDirectories32 = 96;  // inside the optional header
 constexpr std::size_t kDataDirectories64 = 112;
 constexpr std::size_t kDebugDirectoryIndex = 6;
-constexpr std::size_t kSectionHeaderSize = 40;
+constexpr std::size_t kPESectionHeaderSize = 40;
 
 }  // namespace
 
@@ -47,7 +44,7 @@ std::optional<TPEImageHeaders> ReadPEImageHeaders(std::span<const uint8_t> image
   TByteCursor sections(nt, kOptionalHeaderOffset + optionalHeaderSize);
   for (uint16_t i = 0; i < sectionCount; ++i) {
     std::span<const uint8_t> header;
-    if (!sections.ReadBytes(kSectionHeaderSize, header)) return std::nullopt;
+    if (!sections.ReadBytes(kPESectionHeaderSize, header)) return std::nullopt;
     TPESection section;
     for (std::size_t c = 0; c < 8 && header[c] != 0; ++c) section.Name += char(header[c]);
     LoadLittleEndian(header, 8, section.VirtualSize);

@@ -5,6 +5,7 @@
 // image that is not in that layout (an ELF object, say) simply has none.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace qm::crashreport {
+
+// Where an image in the PE layout keeps its NT headers: the DOS header is
+// 64 bytes and holds their offset at 0x3C; they take at least 248 bytes.
+inline constexpr std::size_t kDosHeaderSize = 64;
+inline constexpr std::size_t kNtHeadersOffsetField = 0x3C;
+inline constexpr std::size_t kNtHeadersMinimumSize = 248;
 
 struct TPESection {
   std::string Name;  // up to 8 characters, trailing zeros removed

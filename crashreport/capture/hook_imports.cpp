@@ -4,15 +4,13 @@
 
 #include <strings.h>
 
+#include "crashreport/capture/debuginfo_peimage.h"
 #include "crashreport/capture/hook_errors.h"
 
 namespace qm::crashreport {
 
 namespace {
 
-constexpr uint32_t kDosHeaderSize = 64;
-constexpr uint32_t kNewHeaderOffsetAt = 60;
-constexpr uint32_t kNTHeadersSize = 248;
 // The import directory: data directory entry 1 of the optional header,
 // which follows the 4-byte signature and the 20-byte file header.
 constexpr uint32_t kImportDirectoryAt = 24 + 96 + 8;
@@ -62,8 +60,8 @@ void PatchAddressTable(std::span<uint8_t> Image, uint32_t FirstThunk, uint32_t O
 std::optional<uint32_t> GetModuleNTHeaders(std::span<const uint8_t> Module) {
   uint32_t headers = 0;
   if (!Fits(Module, 0, kDosHeaderSize) || Module[0] != 'M' || Module[1] != 'Z' ||
-      !ReadUInt32(Module, kNewHeaderOffsetAt, headers) || headers == 0 ||
-      !Fits(Module, headers, kNTHeadersSize))
+      !ReadUInt32(Module, kNtHeadersOffsetField, headers) || headers == 0 ||
+      !Fits(Module, headers, kNtHeadersMinimumSize))
     return std::nullopt;
   const uint8_t signature[4] = {'P', 'E', 0, 0};
   for (uint32_t i = 0; i < 4; ++i)

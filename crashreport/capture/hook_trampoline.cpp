@@ -9,8 +9,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr size_t kJumpSize = 5;
-
 // Whole instructions from Code until they cover the jump (an unknown opcode
 // counts one byte); 0 when the window ends inside them.
 size_t DisplacedLength(const uint8_t* Code, size_t Available) {

@@ -10,8 +10,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr size_t kJumpSize = 5;
-
 // Calls Visit(offset, instruction) for each decodable instruction of the
 // Length bytes at Code, stepping over undecodable bytes one at a time.
 template <typename TVisit>

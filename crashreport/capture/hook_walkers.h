@@ -9,6 +9,10 @@
 
 namespace qm::crashreport {
 
+// The length of the relative jump a code patch writes (E9 and a 32-bit
+// displacement).
+inline constexpr size_t kJumpSize = 5;
+
 // The length of the code from Code through its first return instruction
 // (C2, C3, CA, CB) that starts within Limit bytes; 1 when no return starts
 // there or the walk reaches the end of the Available bytes first; 0 when

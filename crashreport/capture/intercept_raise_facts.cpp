@@ -20,7 +20,7 @@ struct TRaiseFacts {
   std::string exceptionMessage;
 };
 
-std::mutex gFactsLock;
+std::mutex gRaiseFactsLock;
 TRaiseFacts gFacts;
 
 struct TDumpState {
@@ -40,43 +40,43 @@ constexpr uintptr_t kCallInstructionSize = 5;
 }  // namespace
 
 const void* CurrentRaisedObject() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.currentObject;
 }
 uintptr_t CurrentRaiseAddress() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.currentAddress;
 }
 bool CurrentIsException() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.currentIsException;
 }
 const void* LastRaisedObject() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.lastObject;
 }
 uintptr_t LastRaiseAddress() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.lastAddress;
 }
 
 std::string CurrentExceptionMessage() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   return gFacts.filterCustomMessage.empty() ? gFacts.exceptionMessage : gFacts.filterCustomMessage;
 }
 
 void SetFilterCustomMessage(std::string text) {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   gFacts.filterCustomMessage = std::move(text);
 }
 
 void SetCurrentExceptionMessage(std::string text) {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   gFacts.exceptionMessage = std::move(text);
 }
 
 void NoteRaisedException(const void* obj, uintptr_t addr, bool isException) {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gRaiseFactsLock);
   if (addr != 0)
     gFacts.lastAddress = addr;
   if (obj != nullptr)

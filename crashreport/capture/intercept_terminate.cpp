@@ -14,20 +14,12 @@
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_throw.h"
+#include "crashreport/capture/utils_text.h"
 
 namespace qm::crashreport {
 namespace {
 
 std::atomic<std::terminate_handler> gPreviousHandler{nullptr};
-
-std::string DemangledName(const char* mangled) {
-  if (mangled == nullptr)
-    return {};
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
-}
 
 // Leaves the exception to whatever handled terminations before, without
 // this library reporting the abort that follows a second time.

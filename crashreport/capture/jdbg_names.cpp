@@ -4,7 +4,7 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr std::size_t kMaximumNameLength = 255;
+constexpr std::size_t kLongestJdbgName = 255;
 constexpr uint8_t kScrambledName = 1;
 constexpr uint8_t kAtPrefixedName = 2;
 
@@ -18,7 +18,7 @@ char PackedCharacter(unsigned code) {
 
 std::string DecodeScrambled(std::span<const uint8_t> bytes) {
   std::string name;
-  for (std::size_t i = 0; i < bytes.size() && bytes[i] != 0 && name.size() < kMaximumNameLength; ++i)
+  for (std::size_t i = 0; i < bytes.size() && bytes[i] != 0 && name.size() < kLongestJdbgName; ++i)
     name += char(bytes[i] == kJdbgScrambleKey ? bytes[i] : bytes[i] ^ kJdbgScrambleKey);
   return name;
 }
@@ -28,7 +28,7 @@ void AppendPacked(std::span<const uint8_t> bytes, std::string& name) {
   uint32_t bits = 0;
   int bitCount = 0;
   std::size_t next = 0;
-  while (name.size() < kMaximumNameLength) {
+  while (name.size() < kLongestJdbgName) {
     if (bitCount < 6) {
       if (next >= bytes.size()) return;
       bits |= uint32_t(bytes[next++]) << bitCount;

@@ -12,7 +12,7 @@ namespace qm::crashreport {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 64;
-constexpr std::size_t kSectionHeaderSize = 64;
+constexpr std::size_t kElfSectionHeaderSize = 64;
 constexpr uint8_t kClass64 = 2;
 constexpr uint8_t kLittleEndian = 1;
 constexpr uint32_t kNoBitsSection = 8;
@@ -44,7 +44,7 @@ public:
 
   bool ReadSectionHeader(uint64_t offset, TSectionHeader& header) {
     std::vector<uint8_t> bytes;
-    if (!Read(offset, kSectionHeaderSize, bytes)) return false;
+    if (!Read(offset, kElfSectionHeaderSize, bytes)) return false;
     const std::span<const uint8_t> view(bytes);
     LoadLittleEndian(view, 0, header.name);
     LoadLittleEndian(view, 4, header.type);
@@ -73,7 +73,7 @@ std::vector<uint8_t> ReadElfSection(const std::string& fileName, std::string_vie
   LoadLittleEndian(view, 0x3A, entrySize);
   LoadLittleEndian(view, 0x3C, count);
   LoadLittleEndian(view, 0x3E, namesIndex);
-  if (entrySize < kSectionHeaderSize || namesIndex >= count || !file.Holds(sectionTable, uint64_t(count) * entrySize))
+  if (entrySize < kElfSectionHeaderSize || namesIndex >= count || !file.Holds(sectionTable, uint64_t(count) * entrySize))
     return {};
 
   TSectionHeader names;

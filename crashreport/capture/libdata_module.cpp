@@ -10,7 +10,6 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr uintptr_t kCodeSectionStart = 0x1000;
 
 std::vector<uint8_t> ResourceOf(const std::string& fileName) {
   return ReadElfSection(fileName, kLibraryDataSectionName);

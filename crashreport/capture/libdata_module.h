@@ -11,6 +11,9 @@
 
 namespace qm::crashreport {
 
+// Where a module's code section begins, counted from the module's base.
+inline constexpr uintptr_t kCodeSectionStart = 0x1000;
+
 bool HasLibraryData(TModuleHandle Module);
 // The data's version word as stored (600-602 are not normalised); 0 without data.
 uint16_t LibraryDataVersion(TModuleHandle Module);

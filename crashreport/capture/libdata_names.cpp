@@ -8,7 +8,7 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr std::size_t kMaximumNameLength = 255;
+constexpr std::size_t kLongestLibraryDataName = 255;
 constexpr uint8_t kContinuationFlag = 0x80;
 
 // The password and key the calling thread's cipher was last set for; the key
@@ -74,7 +74,7 @@ bool ReadDebugName(const TCLDebugNameContext& context, TByteCursor& stream, std:
     name += DecodePiece(context, stored);
     if (!continues) break;
   }
-  if (name.size() > kMaximumNameLength) name.resize(kMaximumNameLength);
+  if (name.size() > kLongestLibraryDataName) name.resize(kLongestLibraryDataName);
   return true;
 }
 

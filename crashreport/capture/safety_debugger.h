@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "crashreport/capture/options_stream.h"
+
 namespace qm::crashreport {
 
-// The library version this copy carries, as a number and as a text.
-inline constexpr int kLibraryVersion = 6103;
+// The library version this copy carries as a text (kLibraryVersion is the
+// number).
 inline constexpr std::string_view kLibraryVersionText = "6.1.03";
 
 // True when a debugger traces the process (through the hooks when set).

@@ -23,6 +23,7 @@
 #include "crashreport/capture/utils_files.h"
 #include "crashreport/capture/utils_modules.h"
 #include "crashreport/capture/utils_paths.h"
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/capture/utils_time.h"
 #include "platform/rt/datetime.h"
 
@@ -48,14 +49,6 @@ struct TCurrentException {
   std::string className;
   std::string message = "General internal error.";
 };
-
-std::string DemangledName(const char* mangled) {
-  if (!mangled) return {};
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> text(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(mangled);
-}
 
 TCurrentException DescribeCurrentException() {
   TCurrentException current;

@@ -1,5 +1,6 @@
 // The start folder and start time.
 #include "crashreport/capture/startup_facts.h"
+#include "crashreport/capture/utils_variables.h"
 
 #include <unistd.h>
 
@@ -8,30 +9,22 @@
 namespace qm::crashreport {
 namespace {
 
-std::mutex gFactsLock;
+std::mutex gStartFactsLock;
 std::string gStartFolder;
 platform::TDateTime gStartTime = 0;
-
-std::string CurrentFolder() {
-  std::string buffer(4096, '\0');
-  if (getcwd(buffer.data(), buffer.size()) == nullptr)
-    return {};
-  buffer.resize(buffer.find('\0'));
-  return buffer;
-}
 
 }  // namespace
 
 void NoteStartFacts() {
   std::string folder = CurrentFolder();
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gStartFactsLock);
   gStartFolder = std::move(folder);
   gStartTime = platform::Now();
 }
 
 std::string StartFolder() {
   {
-    std::lock_guard lock(gFactsLock);
+    std::lock_guard lock(gStartFactsLock);
     if (!gStartFolder.empty())
       return gStartFolder;
   }
@@ -39,7 +32,7 @@ std::string StartFolder() {
 }
 
 platform::TDateTime StartTime() {
-  std::lock_guard lock(gFactsLock);
+  std::lock_guard lock(gStartFactsLock);
   return gStartTime;
 }
 

@@ -1,9 +1,12 @@
 // Small text routines of the crash-report library.
 #include "crashreport/capture/utils_text.h"
 
+#include <cxxabi.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 
 namespace qm::crashreport {
 
@@ -145,6 +148,14 @@ void SplitByCharSetTrimmed(const TCharSet& separators, std::string_view text,
   }
   piece = Trim(piece);
   if (!piece.empty()) list.push_back(piece);
+}
+
+std::string DemangledName(const char* mangled) {
+  if (mangled == nullptr) return {};
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
 }  // namespace qm::crashreport

@@ -45,8 +45,14 @@ bool StrToFloatDot(std::string_view text, double& value);
 // empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The readable form of a mangled name; the name itself when it does not
+// demangle; empty for none.
+std::string DemangledName(const char* mangled);
+
 // Blanks and control characters removed from both ends.
 std::string Trim(std::string_view text);
+// The text between double quotes.
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 std::string UpperCaseAscii(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
 

@@ -42,6 +42,12 @@ std::string FormattedNow(const char* format) {
   return std::string(buffer, n);
 }
 
+bool IsNameCharacter(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+}  // namespace
+
 std::string CurrentFolder() {
   char* folder = getcwd(nullptr, 0);
   if (folder == nullptr) return {};
@@ -49,12 +55,6 @@ std::string CurrentFolder() {
   std::free(folder);
   return result;
 }
-
-bool IsNameCharacter(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-}  // namespace
 
 void SetLibraryVariable(std::string_view name, std::string_view value) {
   TLibraryVariables& variables = LibraryVariables();

@@ -12,6 +12,9 @@
 
 namespace qm::crashreport {
 
+// The process's working folder; empty when it cannot be told.
+std::string CurrentFolder();
+
 // Sets, or with an empty value removes, one of the library's own variables.
 // Names compare case-insensitively. Thread-safe.
 void SetLibraryVariable(std::string_view name, std::string_view value);

@@ -8,6 +8,7 @@
 #include "crashreport/capture/utils_text.h"
 #include "crashreport/report/dialog_detailed.h"
 #include "crashreport/report/dialog_state.h"
+#include "crashreport/report/facts_window_system.h"
 
 namespace qm::crashreport {
 
@@ -16,10 +17,6 @@ namespace {
 constexpr int32_t kCollapsedWidthLimit = 640;
 constexpr int32_t kCollapsedMinimumWidth = 340;
 constexpr int32_t kButtonHeight = 25;
-
-TWindowRect At(int32_t x, int32_t y, int32_t width, int32_t height) {
-  return {x, y, x + width, y + height};
-}
 
 }  // namespace
 
@@ -54,7 +51,7 @@ TCollapsedDetailedLayout LayoutCollapsedDetailedDialog(
   const int32_t height =
       std::max(0, textHeight - 39) + 2 * metrics.CYFRAME + metrics.CYCAPTION + 86;
   TCollapsedDetailedLayout layout;
-  layout.Message = At(48, 8, width - margin, textHeight);
+  layout.Message = RectAt(48, 8, width - margin, textHeight);
   const int32_t left = workArea.left + (workArea.Width() - width) / 2;
   const int32_t top = workArea.top + (workArea.Height() - height) / 2;
   layout.Window = {left, top, left + width, top + height + dialog.CheckBoxAreaHeight()};
@@ -69,9 +66,9 @@ TDetailedClientLayout LayoutDetailedClient(const TDetailedDialog& dialog,
   const int32_t dx = W - kDetailedBaseWidth;
   const int32_t dy = H - kDetailedBaseHeight;
   TDetailedClientLayout layout;
-  layout.Tabs = At(4, 52, 458 + dx, 162 + dy - D);
+  layout.Tabs = RectAt(4, 52, 458 + dx, 162 + dy - D);
   layout.UnchangedArea = {6, 80, 456 + dx, 200 + dy - D};
-  if (dialog.Expanded()) layout.MessageLabel = At(48, 8, 410 + dx, 42);
+  if (dialog.Expanded()) layout.MessageLabel = RectAt(48, 8, 410 + dx, 42);
 
   int32_t bw = 75;
   for (TMessageType caption : {mtDialog_OKButtonCaption, mtDialog_TerminateButtonCaption,
@@ -85,25 +82,25 @@ TDetailedClientLayout LayoutDetailedClient(const TDetailedDialog& dialog,
   const int32_t by = H - 32 - D;
   int32_t cx = 5;
   if (dialog.TerminateVisible()) {
-    layout.Terminate = At(5, by, bw, kButtonHeight);
+    layout.Terminate = RectAt(5, by, bw, kButtonHeight);
     cx = bw + 13;
   }
   const TDetailedDialogControls& c = dialog.Controls();
   if (c.CustomButtonVisible) {
     if (cx + bw >= okX) okX = cx + bw + 8;
-    layout.Custom = At(cx, by, bw, kButtonHeight);
+    layout.Custom = RectAt(cx, by, bw, kButtonHeight);
   }
-  layout.OK = At(okX, by, bw, kButtonHeight);
+  layout.OK = RectAt(okX, by, bw, kButtonHeight);
 
   const int32_t half = (W - 8) / 2;
-  if (c.SendVisible) layout.Send = At(4, by + 34, half, 16);
-  if (c.CopyVisible) layout.Copy = At(W - half - 4, by + 34, half, 16);
+  if (c.SendVisible) layout.Send = RectAt(4, by + 34, half, 16);
+  if (c.CopyVisible) layout.Copy = RectAt(W - half - 4, by + 34, half, 16);
   if (c.SupportLinkVisible) {
     const int32_t sw = MeasureTextWidth(fonts.MessageBoldUnderlined, c.SupportCaption);
-    layout.SupportLink = At(W - 4 - sw, c.CopyVisible ? by + 50 : by + 34, sw, 13);
+    layout.SupportLink = RectAt(W - 4 - sw, c.CopyVisible ? by + 50 : by + 34, sw, 13);
   }
-  if (c.ScreenshotVisible) layout.Screenshot = At(23, by + 50, W / 2, 16);
-  if (c.DetailsVisible) layout.Details = At(W - bw - 5, by, bw, kButtonHeight);
+  if (c.ScreenshotVisible) layout.Screenshot = RectAt(23, by + 50, W / 2, 16);
+  if (c.DetailsVisible) layout.Details = RectAt(W - bw - 5, by, bw, kButtonHeight);
   return layout;
 }
 

@@ -1,5 +1,6 @@
 // The MS-style dialog's layout arithmetic.
 #include "crashreport/report/dialog_msstyle_layout.h"
+#include "crashreport/report/facts_window_system.h"
 
 namespace qm::crashreport {
 
@@ -10,16 +11,12 @@ constexpr int32_t kColumnWidth = 397;
 constexpr int32_t kHeadingWidth = 356;
 constexpr int32_t kRightEdge = 405;
 
-TWindowRect At(int32_t x, int32_t y, int32_t width, int32_t height) {
-  return {x, y, x + width, y + height};
-}
-
 // A label as tall as its wrapped text (plus one pixel); moves y below it
 // when advance.
 TWindowRect PlaceLabel(int32_t x, int32_t& y, TFontMetrics& font, bool advance,
                        std::string_view text, int32_t width) {
   const int32_t h = MeasureWrappedTextHeight(font, text, width);
-  const TWindowRect rect = At(x, y, width, h + 1);
+  const TWindowRect rect = RectAt(x, y, width, h + 1);
   if (advance) y += h;
   return rect;
 }
@@ -66,7 +63,7 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
     y += 2;
     line = LineHeight(fonts.Fixed);
     const int32_t height = 8 * metrics.CYBORDER + 4 * line;
-    layout.Reproduce = At(kLeft, y, kColumnWidth, height);
+    layout.Reproduce = RectAt(kLeft, y, kColumnWidth, height);
     y += height - 4;
   }
   if (c.EmailVisible) {
@@ -74,7 +71,7 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
     const int32_t labelWidth = MeasureTextWidth(fonts.Message, c.EmailLabel);
     line = LineHeight(fonts.Message);
     layout.Email =
-        At(labelWidth + kLeft, y, kColumnWidth - labelWidth, line + 8 * metrics.CYBORDER);
+        RectAt(labelWidth + kLeft, y, kColumnWidth - labelWidth, line + 8 * metrics.CYBORDER);
     y += 4 * metrics.CYBORDER;
     layout.EmailLabel = PlaceLabel(kLeft, y, fonts.Message, true, c.EmailLabel, labelWidth);
   }
@@ -83,15 +80,15 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
   const int32_t buttonHeight = 4 * metrics.CYBORDER + line + 6;
   if (c.CustomButtonVisible) {
     layout.CustomButton =
-        At(kLeft, y, ButtonWidthFor(c.CustomButtonCaption, fonts.Message, metrics), buttonHeight);
+        RectAt(kLeft, y, ButtonWidthFor(c.CustomButtonCaption, fonts.Message, metrics), buttonHeight);
   }
   const int32_t noSendWidth = ButtonWidthFor(c.NoSendCaption, fonts.Message, metrics);
   layout.RightButton =
-      At(kRightEdge - noSendWidth, y, ButtonWidthFor(c.RightButtonCaption, fonts.Message, metrics),
+      RectAt(kRightEdge - noSendWidth, y, ButtonWidthFor(c.RightButtonCaption, fonts.Message, metrics),
          buttonHeight);
   if (c.SendButtonVisible) {
     const int32_t sendWidth = ButtonWidthFor(c.SendButtonCaption, fonts.Message, metrics);
-    layout.SendButton = At(kRightEdge - noSendWidth - 8 - sendWidth, y, sendWidth, buttonHeight);
+    layout.SendButton = RectAt(kRightEdge - noSendWidth - 8 - sendWidth, y, sendWidth, buttonHeight);
   }
   layout.WindowHeight = y + buttonHeight + 10 + metrics.CYFRAME + metrics.CYCAPTION;
   return layout;

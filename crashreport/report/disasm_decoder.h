@@ -15,6 +15,10 @@
 
 namespace qm::crashreport {
 
+// Bits of an x64 REX prefix: 64-bit operand size, and the extension of the
+// ModRM reg, SIB index and ModRM rm (or opcode) register fields.
+inline constexpr uint8_t kRexW = 8, kRexR = 4, kRexX = 2, kRexB = 1;
+
 class TDisAsmDecoder {
  public:
   TDisAsmDecoder(const TDisAsm& Owner, const TCodeWindow& Code);

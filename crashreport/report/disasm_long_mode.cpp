@@ -8,7 +8,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr uint8_t kRexW = 8, kRexB = 1;
 
 bool IsRex(uint8_t Byte) { return (Byte & 0xF0) == 0x40; }
 

@@ -23,7 +23,6 @@ const std::array<const char*, 8> kBases16 = {"[bx+si", "[bx+di", "[bp+si", "[bp+
                                              "[si",    "[di",    "[bp",    "[bx"};
 const std::array<const char*, 6> kSegments = {"es", "cs", "ss", "ds", "fs", "gs"};
 
-constexpr uint8_t kRexR = 4, kRexX = 2, kRexB = 1;
 
 int64_t SignExtended(uint32_t Raw, int32_t Bytes) {
   const int shift = 64 - 8 * Bytes;

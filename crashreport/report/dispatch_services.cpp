@@ -22,6 +22,7 @@
 #include "crashreport/report/facts_windows.h"
 #include "crashreport/report/tracker_send.h"
 #include "crashreport/report/webapp_detect.h"
+#include "crashreport/report/wire_report_log.h"
 
 namespace qm::crashreport {
 
@@ -48,23 +49,6 @@ std::function<std::string(const std::string&)> UploadNamer(const TSendingJob& jo
   };
 }
 
-// Forwarded to the raising module first, then fired here.
-void FireAction(TCrashLogAction action, bool& execute) {
-  RunInRaisingThread([&] {
-    const TCrashExceptionRecord& record = CurrentExceptionRecord();
-    CallModuleExceptionActionNotify(record, action, execute);
-    CallExceptionActionNotify(record, action, execute);
-  });
-}
-
-void FireError(TCrashLogAction action, bool& retry) {
-  RunInRaisingThread([&] {
-    const TCrashExceptionRecord& record = CurrentExceptionRecord();
-    CallModuleExceptionErrorNotify(record, action, retry);
-    CallExceptionErrorNotify(record, action, retry);
-  });
-}
-
 void RequestList(TCrashStringList& eventList, void (*request)(), std::vector<std::string>& list) {
   eventList = list;
   RunInRaisingThread(request);
@@ -88,9 +72,9 @@ bool SendByEmail(const TSendingJob& job, const std::vector<std::string>& attachm
   step.Context.ProgressDialogOpen = options.CommonSendOptions().Contains(TCommonSendOption::sndShowSendDialog);
   step.Context.DefaultSenderName = ExtractFileBaseName(ApplicationFileName());
   step.Context.UploadFileName = UploadNamer(job);
-  step.NotifySendingEmail = [](bool& execute) { FireAction(TCrashLogAction::atSendingEmail, execute); };
-  step.NotifyEmailSent = [](bool& execute) { FireAction(TCrashLogAction::atSentEmail, execute); };
-  step.NotifyEmailError = [](bool& retry) { FireError(TCrashLogAction::atSentEmail, retry); };
+  step.NotifySendingEmail = [](bool& execute) { FireExceptionAction(TCrashLogAction::atSendingEmail, execute); };
+  step.NotifyEmailSent = [](bool& execute) { FireExceptionAction(TCrashLogAction::atSentEmail, execute); };
+  step.NotifyEmailError = [](bool& retry) { FireExceptionError(TCrashLogAction::atSentEmail, retry); };
   step.StartSendProgressDialog = [&options](bool modal) { StartSendProgressDialog(modal, options); };
   const bool sent = SendReportByEmail(step);
   SendingState().SendStepFlag = step.SendStepFlag;
@@ -175,8 +159,8 @@ TSendingJob CurrentSendingJob(const TCrashModuleOptions& Options) {
 
 TSendingServices DefaultSendingServices() {
   TSendingServices services;
-  services.NotifyAction = FireAction;
-  services.NotifyError = FireError;
+  services.NotifyAction = FireExceptionAction;
+  services.NotifyError = FireExceptionError;
   services.AttachedFilesRequest = [](std::vector<std::string>& files) {
     RequestList(EventArguments().AttachedFilesList, CallAttachedFilesRequestInModules, files);
   };

@@ -13,7 +13,7 @@ namespace qm::crashreport {
 namespace {
 
 constexpr size_t kBase64Line = 80;
-const std::string kCRLF = "\r\n";
+const std::string kMailLineEnd = "\r\n";
 const std::string kIndent(8, ' ');
 
 bool HasHighBytes(const std::string& text) {
@@ -58,7 +58,7 @@ std::string FileAsBase64Lines(const std::string& Bytes) {
   for (size_t start = 0; start < encoded.size(); start += kBase64Line) {
     size_t count = std::min(kBase64Line, encoded.size() - start);
     lines.append(encoded, start, count);
-    if (count == kBase64Line) lines += kCRLF;
+    if (count == kBase64Line) lines += kMailLineEnd;
   }
   return lines;
 }
@@ -66,10 +66,10 @@ std::string FileAsBase64Lines(const std::string& Bytes) {
 std::string AttachmentMIMEPart(const std::string& File, const std::string& UploadName) {
   std::string bytes;
   if (File.empty() || !ReadFileBytes(File, bytes)) return {};
-  return kCRLF + "--" + kMIMEBoundary + kCRLF + "Content-Type: " + ContentTypeOf(UploadName) + ";" + kCRLF + kIndent +
-         "name=\"" + UploadName + "\"" + kCRLF + "Content-Transfer-Encoding: base64" + kCRLF +
-         "Content-Disposition: attachment;" + kCRLF + kIndent + "filename=\"" + UploadName + "\"" + kCRLF + kCRLF +
-         FileAsBase64Lines(bytes) + kCRLF;
+  return kMailLineEnd + "--" + kMIMEBoundary + kMailLineEnd + "Content-Type: " + ContentTypeOf(UploadName) + ";" + kMailLineEnd + kIndent +
+         "name=\"" + UploadName + "\"" + kMailLineEnd + "Content-Transfer-Encoding: base64" + kMailLineEnd +
+         "Content-Disposition: attachment;" + kMailLineEnd + kIndent + "filename=\"" + UploadName + "\"" + kMailLineEnd + kMailLineEnd +
+         FileAsBase64Lines(bytes) + kMailLineEnd;
 }
 
 std::string AllAttachmentParts(const std::vector<std::string>& FileList, const std::vector<std::string>& Files,
@@ -83,16 +83,16 @@ std::string AllAttachmentParts(const std::vector<std::string>& FileList, const s
 
 std::string SMTPDataText(const TMailMessage& Message) {
   bool eight_bit = HasHighBytes(Message.Text);
-  std::string text = "Date: " + Message.Date + kCRLF + "From: " + Message.FromText + kCRLF +
-                     "Subject: " + FlattenControlChars(Message.Subject) + kCRLF + "To: <" +
-                     FlattenControlChars(Message.To) + ">" + kCRLF + "Content-Type: multipart/mixed; boundary=\"" +
-                     kMIMEBoundary + "\";" + kCRLF + "MIME-Version: 1.0" + kCRLF + "Message-ID: <" +
-                     std::to_string(Message.Tick) + "@" + kMessageIDDomain + ">" + kCRLF + kCRLF +
-                     "This is a multi-part message in MIME format" + kCRLF + kCRLF + "--" + kMIMEBoundary + kCRLF +
-                     (eight_bit ? "Content-Type: text/plain; charset=UTF-8" : "Content-Type: text/plain") + kCRLF +
-                     (eight_bit ? "Content-Transfer-Encoding: 8bit" : "Content-Transfer-Encoding: 7bit") + kCRLF +
-                     kCRLF + Message.Text + kCRLF + Message.AttachmentParts + "--" + kMIMEBoundary + "--" + kCRLF;
-  return DotStuffed(text) + "." + kCRLF;
+  std::string text = "Date: " + Message.Date + kMailLineEnd + "From: " + Message.FromText + kMailLineEnd +
+                     "Subject: " + FlattenControlChars(Message.Subject) + kMailLineEnd + "To: <" +
+                     FlattenControlChars(Message.To) + ">" + kMailLineEnd + "Content-Type: multipart/mixed; boundary=\"" +
+                     kMIMEBoundary + "\";" + kMailLineEnd + "MIME-Version: 1.0" + kMailLineEnd + "Message-ID: <" +
+                     std::to_string(Message.Tick) + "@" + kMessageIDDomain + ">" + kMailLineEnd + kMailLineEnd +
+                     "This is a multi-part message in MIME format" + kMailLineEnd + kMailLineEnd + "--" + kMIMEBoundary + kMailLineEnd +
+                     (eight_bit ? "Content-Type: text/plain; charset=UTF-8" : "Content-Type: text/plain") + kMailLineEnd +
+                     (eight_bit ? "Content-Transfer-Encoding: 8bit" : "Content-Transfer-Encoding: 7bit") + kMailLineEnd +
+                     kMailLineEnd + Message.Text + kMailLineEnd + Message.AttachmentParts + "--" + kMIMEBoundary + "--" + kMailLineEnd;
+  return DotStuffed(text) + "." + kMailLineEnd;
 }
 
 std::string DotStuffed(const std::string& Text) {

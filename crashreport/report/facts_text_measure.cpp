@@ -8,7 +8,7 @@ namespace qm::crashreport {
 namespace {
 
 // Lines as a string list holds them: a final line break adds no line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
+std::vector<std::string_view> LineViews(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -58,7 +58,7 @@ int32_t MeasureTextWidth(TFontMetrics& font, std::string_view text) { return fon
 int32_t MeasureWrappedTextHeight(TFontMetrics& font, std::string_view text, int32_t width) {
   const int32_t usable = std::max(width - 6, 1);
   int32_t height = 0;
-  for (std::string_view line : SplitLines(text)) {
+  for (std::string_view line : LineViews(text)) {
     if (line.empty())
       line = " ";
     int32_t run = 0;

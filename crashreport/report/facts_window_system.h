@@ -26,6 +26,11 @@ struct TWindowRect {
   friend bool operator==(const TWindowRect&, const TWindowRect&) = default;
 };
 
+// The rectangle of that size whose top-left corner is (x, y).
+inline TWindowRect RectAt(int32_t x, int32_t y, int32_t width, int32_t height) {
+  return {x, y, x + width, y + height};
+}
+
 struct TWindowPoint {
   int32_t x = 0, y = 0;
 };

@@ -13,7 +13,7 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kHttpLineEnd = "\r\n";
 
 // A name inside the quotes of a part header: a quote or a line break would
 // end the header early and let the rest pass for headers of its own.
@@ -45,18 +45,18 @@ std::string MultipartContentTypeHeader(const std::string& Boundary) {
 }
 
 std::string MultipartFieldPart(const std::string& Boundary, const std::string& Name, const std::string& Value) {
-  return "--" + Boundary + kCRLF + "Content-Disposition: form-data; name=" + QuotedHeaderValue(Name) + ";" +
-         kCRLF + kCRLF + Value + kCRLF;
+  return "--" + Boundary + kHttpLineEnd + "Content-Disposition: form-data; name=" + QuotedHeaderValue(Name) + ";" +
+         kHttpLineEnd + kHttpLineEnd + Value + kHttpLineEnd;
 }
 
 std::string MultipartFilePart(const std::string& Boundary, const std::string& Name,
                               const std::string& FileName, const std::string& Bytes) {
-  return "--" + Boundary + kCRLF + "Content-Disposition: form-data; name=" + QuotedHeaderValue(Name) +
-         "; filename=" + QuotedHeaderValue(FileName) + ";" + kCRLF +
-         "Content-Type: application/octet-stream" + kCRLF + kCRLF + Bytes + kCRLF;
+  return "--" + Boundary + kHttpLineEnd + "Content-Disposition: form-data; name=" + QuotedHeaderValue(Name) +
+         "; filename=" + QuotedHeaderValue(FileName) + ";" + kHttpLineEnd +
+         "Content-Type: application/octet-stream" + kHttpLineEnd + kHttpLineEnd + Bytes + kHttpLineEnd;
 }
 
-std::string MultipartEnd(const std::string& Boundary) { return "--" + Boundary + "--" + kCRLF; }
+std::string MultipartEnd(const std::string& Boundary) { return "--" + Boundary + "--" + kHttpLineEnd; }
 
 bool ReadFileBytes(const std::string& Path, std::string& Bytes) {
   Bytes.clear();

@@ -9,6 +9,10 @@
 
 namespace qm::crashreport {
 
+// Uploads send a file in blocks of this many bytes, with progress after
+// each.
+inline constexpr size_t kUploadBlock = 1024;
+
 // 27 hyphens and the three numbers as four upper-case hexadecimal digits each.
 std::string MultipartBoundary(uint16_t First, uint16_t Second, uint16_t Third);
 // MultipartBoundary of three random numbers from 0 to 65534.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "crashreport/capture/utils_text.h"
 #include "crashreport/report/net_errors.h"
 #include "crashreport/report/net_posix.h"
 
@@ -18,8 +19,6 @@ std::string DottedAddress(uint32_t network_order) {
   return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) +
          "." + std::to_string(bytes[3]);
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 namespace qm::crashreport {
 namespace {
 
-constexpr const char* kCRLF = "\r\n";
+constexpr const char* kSectionBreak = "\r\n";
 
 void SetStep(const TReportTextInput& input, int32_t step) {
   if (input.Header.SetHandlerStep) input.Header.SetHandlerStep(step);
@@ -78,8 +78,8 @@ TReportTextParts BuildReportText(const TReportTextInput& Input) {
       CallStackTableText(Input.CallStack, options, Input.StackCaption ? Input.StackCaption : defaultCaption);
   SetStep(Input, 7040);
   texts.TablesText += ListsTablesText(Input);
-  texts.ReportText = texts.GeneralText + kCRLF + texts.TablesText + texts.AssemblerHeader + kCRLF +
-                     texts.AssemblerText + kCRLF + texts.CPUText;
+  texts.ReportText = texts.GeneralText + kSectionBreak + texts.TablesText + texts.AssemblerHeader + kSectionBreak +
+                     texts.AssemblerText + kSectionBreak + texts.CPUText;
   texts.ReportTextCopy = texts.ReportText;
   return texts;
 }

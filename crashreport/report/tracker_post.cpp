@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* kQuote = "\"";
 
-std::string Quoted(const std::string& text) { return kQuote + text + kQuote; }
-
 // One dialogue on one connection, with the request helpers every tracker
 // uses.
 class TDialogue {

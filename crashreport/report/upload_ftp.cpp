@@ -11,7 +11,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr size_t kUploadBlock = 1024;
 
 uint32_t TotalSizeOfExistingFiles(const std::vector<std::string>& files) {
   uint32_t total = 0;

@@ -13,7 +13,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr size_t kUploadBlock = 1024;
 
 int32_t ResultOfStatus(const std::string& code) {
   if (code.empty() || code.size() > 9 ||

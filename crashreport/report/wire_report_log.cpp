@@ -12,24 +12,20 @@
 #include "crashreport/report/reportfiles_logsave.h"
 
 namespace qm::crashreport {
-namespace {
 
-// Other modules' handlers first, then this module's.
-void FireAction(TCrashLogAction action, bool& execute) {
+void FireExceptionAction(TCrashLogAction action, bool& execute) {
   RunInRaisingThread([&] {
     CallModuleExceptionActionNotify(CurrentExceptionRecord(), action, execute);
     CallExceptionActionNotify(CurrentExceptionRecord(), action, execute);
   });
 }
 
-void FireError(TCrashLogAction action, bool& retry) {
+void FireExceptionError(TCrashLogAction action, bool& retry) {
   RunInRaisingThread([&] {
     CallModuleExceptionErrorNotify(CurrentExceptionRecord(), action, retry);
     CallExceptionErrorNotify(CurrentExceptionRecord(), action, retry);
   });
 }
-
-}  // namespace
 
 std::string CurrentLogFilePath() { return ExpandVariables(CurrentOptions().OutputLogFile("")); }
 
@@ -61,9 +57,9 @@ void SaveCurrentReportToLogFile() {
   report.ReportTextCopy = texts.ReportTextCopy;
   report.DuplicateReport = ExceptionDialogState().DuplicateReport;
   const TLogSaveSteps steps{
-      [](bool& execute) { FireAction(TCrashLogAction::atSavingLogFile, execute); },
-      [](bool& retry) { FireError(TCrashLogAction::atSavedLogFile, retry); },
-      [](bool& execute) { FireAction(TCrashLogAction::atSavedLogFile, execute); },
+      [](bool& execute) { FireExceptionAction(TCrashLogAction::atSavingLogFile, execute); },
+      [](bool& retry) { FireExceptionError(TCrashLogAction::atSavedLogFile, retry); },
+      [](bool& execute) { FireExceptionAction(TCrashLogAction::atSavedLogFile, execute); },
   };
   SaveReportToLogFile(CurrentOptions(), report, steps);
   texts.ReportTextCopy = std::move(report.ReportTextCopy);

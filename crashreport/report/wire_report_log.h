@@ -5,7 +5,14 @@
 
 #include <string>
 
+#include "crashreport/capture/events_record.h"
+
 namespace qm::crashreport {
+
+// Fire the action (error) events of the exception being handled in its
+// raising thread: other modules' handlers first, then this module's.
+void FireExceptionAction(TCrashLogAction action, bool& execute);
+void FireExceptionError(TCrashLogAction action, bool& retry);
 
 // The log file of the report's options, variables expanded.
 std::string CurrentLogFilePath();

@@ -14,6 +14,12 @@
 
 namespace qm::platform {
 
+// The number in decimal digits, a minus sign first when negative.
+inline std::u16string DecimalText(int64_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
 using TFormatArg = std::variant<int64_t, double, std::u16string>;
 
 std::u16string Format(std::u16string_view pattern, std::initializer_list<TFormatArg> args);

@@ -58,6 +58,10 @@ uint16_t CharKindsOfCodePoint(char32_t c);
 // Kind bits of one UTF-16 unit, from a table of 65536 entries built once.
 uint16_t CharKindsOf(char16_t unit);
 
+// Whether a UTF-16 unit is a letter; a letter or a digit.
+inline bool IsAlphaUnit(char16_t unit) { return (CharKindsOf(unit) & kCharAlpha) != 0; }
+inline bool IsAlphaOrDigitUnit(char16_t unit) { return (CharKindsOf(unit) & (kCharAlpha | kCharDigit)) != 0; }
+
 uint16_t BidiClassOfCodePoint(char32_t c);
 
 // Fills kinds[i] for every unit of text; kinds must hold text.size() entries

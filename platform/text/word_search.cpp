@@ -11,12 +11,12 @@
 namespace qm::platform {
 namespace {
 
-bool IsWordKinds(uint16_t kinds) {
+bool IsSearchWordKinds(uint16_t kinds) {
   return (kinds & (kCharAlpha | kCharDigit)) != 0 || kinds == kCharDefined;
 }
 
 bool IsWordCharacter(char32_t c) {
-  return !U_IS_SURROGATE(c) && IsWordKinds(CharKindsOfCodePoint(c));
+  return !U_IS_SURROGATE(c) && IsSearchWordKinds(CharKindsOfCodePoint(c));
 }
 
 // Whether the character ending just before index belongs to a word.

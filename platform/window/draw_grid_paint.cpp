@@ -2,15 +2,9 @@
 // owner's OnDrawCell or as plain text, and the grid lines between them.
 #include "platform/window/draw_grid.h"
 #include "platform/window/system_colours.h"
+#include "platform/window/widget_painting.h"
 
 namespace qm::platform {
-
-namespace {
-
-// Text sits this far inside a cell drawn without OnDrawCell.
-constexpr int32_t kTextMargin = 2;
-
-}  // namespace
 
 void TDrawGrid::DrawCell(TCanvas& canvas, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
   const bool highlighted = state.gdSelected && !state.gdFixed;
