@@ -189,10 +189,10 @@ void TDrawing::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int32
   // A block at or after the inserted space has moved with it.
   const int32_t sourceRow = FirstRow < DestRow ? FirstRow : FirstRow + rowsIn;
   for (int32_t k = 0; k < aRowCount; ++k)
-    CopyInside(sourceRow, sourceRow + height - 1, 0, kLastCol, DestRow + k * height - sourceRow, 0, dSheet);
+    CopyInside(sourceRow, sourceRow + height - 1, 0, kSheetColumns, DestRow + k * height - sourceRow, 0, dSheet);
   const int32_t sourceCol = FirstCol < DestCol ? FirstCol : FirstCol + colsIn;
   for (int32_t k = 0; k < aColCount; ++k)
-    CopyInside(0, kLastRow, sourceCol, sourceCol + width - 1, 0, DestCol + k * width - sourceCol, dSheet);
+    CopyInside(0, kSheetRows, sourceCol, sourceCol + width - 1, 0, DestCol + k * width - sourceCol, dSheet);
 }
 
 void TDrawing::DeleteRows(int32_t aRow, int32_t aCount, const TSheetInfo& SheetInfo, TEscherSheetSizes* dSheet) {

@@ -22,7 +22,7 @@ constexpr long double TwipsPerPixel = 15;
 constexpr long double WidthUnitsPerPixel = 256.0L / 7.0L;
 
 // Halves go to the even neighbour.
-int64_t RoundEven(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+int64_t RoundToEvenWide(long double v) { return static_cast<int64_t>(std::nearbyint(v)); }
 
 struct TAxis {
   std::function<long double(int32_t)> Size;
@@ -34,7 +34,7 @@ struct TAxis {
 // units and within them.
 int32_t OffsetIn(const TAxis& Axis, long double Pos, long double Size) {
   if (Size <= 0) return 0;
-  return static_cast<int32_t>(std::clamp<int64_t>(RoundEven(Pos * Axis.Units / Size), 0, Axis.Units));
+  return static_cast<int32_t>(std::clamp<int64_t>(RoundToEvenWide(Pos * Axis.Units / Size), 0, Axis.Units));
 }
 
 // The first cell of a box whose edge lies Pos from the start of cell
@@ -53,7 +53,7 @@ void FirstCell(const TAxis& Axis, int32_t& Index, long double& Pos) {
 void LastCell(const TAxis& Axis, int32_t First, long double Pos, long double Extent, int32_t& Index, int32_t& Offset) {
   Index = First;
   long double reached = Axis.Size(First) - Pos;
-  while (Extent > RoundEven(reached) && Index - First <= Axis.Last) reached += Axis.Size(++Index);
+  while (Extent > RoundToEvenWide(reached) && Index - First <= Axis.Last) reached += Axis.Size(++Index);
   const long double size = Axis.Size(Index);
   Offset = OffsetIn(Axis, size - (reached - Extent), size);
 }
@@ -112,7 +112,7 @@ TImageProperties AnchorFromPixels(TExcelFile* File, int32_t Row, int32_t Col, in
 
 void AnchorSizeInPixels(TExcelFile& File, const TClientAnchor& Anchor, int32_t& Width, int32_t& Height) {
   const auto rounded = [](long double v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(RoundEven(v), INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<int64_t>(RoundToEvenWide(v), INT32_MIN, INT32_MAX));
   };
   Width = rounded(Span(Columns(File), Anchor.Col1, Anchor.Dx1, Anchor.Col2, Anchor.Dx2));
   Height = rounded(Span(Rows(File), Anchor.Row1, Anchor.Dy1, Anchor.Row2, Anchor.Dy2));

@@ -148,7 +148,6 @@ bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& F
 
 // ---- Bitmaps ----
 
-constexpr std::size_t BmpFileHeaderSize = 14;
 constexpr std::size_t CoreHeaderSize = 12;
 constexpr std::size_t InfoHeaderSize = 40;
 constexpr uint32_t BiRgb = 0;
@@ -163,7 +162,6 @@ bool KnownInfoHeader(uint32_t HeaderSize) {
 
 // ---- Metafiles ----
 
-constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t PlaceableSize = 22;
 constexpr std::size_t WmfHeaderSize = 18;
 constexpr uint32_t EmfHeaderType = 1;
@@ -223,14 +221,14 @@ TPictureSize DibPictureSize(std::span<const uint8_t> Data) {
 }
 
 TPictureSize BmpPictureSize(std::span<const uint8_t> Data) {
-  if (Data.size() < BmpFileHeaderSize || Data[0] != 'B' || Data[1] != 'M') RaiseNotOfKind(BitmapKind);
-  return DibPictureSize(Data.subspan(BmpFileHeaderSize));
+  if (Data.size() < kBmpFileHeaderSize || Data[0] != 'B' || Data[1] != 'M') RaiseNotOfKind(BitmapKind);
+  return DibPictureSize(Data.subspan(kBmpFileHeaderSize));
 }
 
 TPictureSize WmfPictureSize(std::span<const uint8_t> Data) {
   TPictureSize size;
   std::size_t at = 0;
-  if (Data.size() >= 4 && GetCardinal(Data, 0) == PlaceableKey) {
+  if (Data.size() >= 4 && GetCardinal(Data, 0) == kPlaceableMetafileKey) {
     if (Data.size() < PlaceableSize) RaiseDamaged(WmfKind, u"the placeable header is cut short");
     const auto coordinate = [&](std::size_t Pos) { return static_cast<int16_t>(GetWord(Data, Pos)); };
     const uint16_t perInch = GetWord(Data, 14);

@@ -6,10 +6,16 @@
 // the kind and the fault when the data are not a picture of that kind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace qm::gridxls {
+
+// The first word of a placeable metafile's header, little-endian.
+inline constexpr uint32_t kPlaceableMetafileKey = 0x9AC6CDD7;
+// The file header a bitmap file carries before its DIB.
+inline constexpr std::size_t kBmpFileHeaderSize = 14;
 
 struct TPictureSize {
   int32_t Width = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/picture_decoders.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
 
@@ -20,13 +21,11 @@ constexpr std::u16string_view FileUnreadable = u"The picture file \"%s\" cannot 
 constexpr std::u16string_view FileOfNoKind = u"The picture file \"%s\" is not a PNG, JPEG, bitmap or metafile picture";
 constexpr std::u16string_view FileUnusable = u"The picture file \"%s\" cannot be used: %s";
 
-constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
 constexpr uint16_t ScreenUnitsPerInch = 96;
 constexpr int32_t BoundsAt = 4;
 constexpr int32_t CompressionAt = 32;
 constexpr int64_t MetafileDataAt = 34;
 constexpr std::size_t InflateBufferSize = 2048;
-constexpr std::size_t BmpFileHeaderSize = 14;
 // More than any picture a sheet shows: beyond it data are taken as damaged
 // rather than filling the memory.
 constexpr int64_t MaxPictureBytes = int64_t{1} << 30;
@@ -44,7 +43,7 @@ bool BeginsWith(std::span<const uint8_t> Data, std::initializer_list<uint8_t> By
 }
 
 bool IsWmf(std::span<const uint8_t> Data) {
-  if (Data.size() >= 4 && GetCardinal(Data, 0) == PlaceableKey) return true;
+  if (Data.size() >= 4 && GetCardinal(Data, 0) == kPlaceableMetafileKey) return true;
   return Data.size() >= 4 && (GetWord(Data, 0) == 1 || GetWord(Data, 0) == 2) && GetWord(Data, 2) == 9;
 }
 
@@ -62,7 +61,7 @@ void Write(platform::TStream& Dest, const void* Bytes, std::size_t Count) {
 
 std::vector<uint8_t> PlaceableHeader(std::span<const uint8_t, 16> Bounds) {
   std::vector<uint8_t> header(PlaceableWmfHeaderSize, 0);
-  SetCardinal(header, 0, PlaceableKey);
+  SetCardinal(header, 0, kPlaceableMetafileKey);
   for (int32_t i = 0; i < 4; ++i) SetWord(header, 6 + 2 * i, GetWord(Bounds, 4 * i));
   SetWord(header, 14, ScreenUnitsPerInch);
   SetWord(header, 20,
@@ -228,7 +227,7 @@ TPictureFile ReadPictureFile(const std::string& Path) {
     RaiseXls(FileOfNoKind, {name});
   // A workbook keeps a bitmap without its file header.
   if (file.Kind == TXlsImgTypes::xli_Bmp)
-    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), BmpFileHeaderSize)));
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kBmpFileHeaderSize)));
   try {
     CheckPictureData(bytes, file.Kind);
   } catch (const Exception& e) {

@@ -12,8 +12,8 @@ namespace qm::platform {
 
 namespace {
 
-TModalResult Ask(std::string_view id, std::u16string text, TMessageKind kind, TMessageButtons buttons,
-                 std::optional<TModalResult> default_answer = {}) {
+TModalResult AskNamed(std::string_view id, std::u16string text, TMessageKind kind, TMessageButtons buttons,
+                      std::optional<TModalResult> default_answer = {}) {
   TMessageDlgSpec dialog_spec;
   dialog_spec.kind = kind;
   dialog_spec.buttons = buttons;
@@ -22,7 +22,7 @@ TModalResult Ask(std::string_view id, std::u16string text, TMessageKind kind, TM
 }
 
 void Tell(std::string_view id, std::u16string text) {
-  Ask(id, std::move(text), TMessageKind::Information, TMessageButtons::Ok);
+  AskNamed(id, std::move(text), TMessageKind::Information, TMessageButtons::Ok);
 }
 
 }  // namespace
@@ -30,29 +30,29 @@ void Tell(std::string_view id, std::u16string text) {
 TModalResult DoYouWantToSave(const std::u16string& file_name, const std::vector<list_type>& modified) {
   std::u16string lists;
   for (const list_type t : modified) lists += (lists.empty() ? u"" : u", ") + list_type_as_string(t);
-  return Ask("_QMDoYouWantToSaveXY", FormatResource("_QMDoYouWantToSaveXY", {file_name, lists}),
+  return AskNamed("_QMDoYouWantToSaveXY", FormatResource("_QMDoYouWantToSaveXY", {file_name, lists}),
              TMessageKind::Confirmation, TMessageButtons::YesNoCancel, mrYes);
 }
 
 TModalResult StartNewToolInstance() {
-  return Ask("_QMStartNewToolInstance", ResourceText("_QMStartNewToolInstance"), TMessageKind::Confirmation,
+  return AskNamed("_QMStartNewToolInstance", ResourceText("_QMStartNewToolInstance"), TMessageKind::Confirmation,
              TMessageButtons::YesNoCancel, mrCancel);
 }
 
 TModalResult DoYouWantToOpenBatchFileToSeeIndividualLists(const std::u16string& zip_name) {
-  return Ask("_QMDoYouWantToOpenBatchFileToSeeIndividualLists",
+  return AskNamed("_QMDoYouWantToOpenBatchFileToSeeIndividualLists",
              FormatResource("_QMDoYouWantToOpenBatchFileToSeeIndividualLists", {zip_name}), TMessageKind::Confirmation,
              TMessageButtons::YesNo, mrYes);
 }
 
 TModalResult NoTextsChosenSoUseThese(const std::u16string& file_name, int32_t texts) {
-  return Ask("_QMNoTextsChosenSoUseTheseXY",
+  return AskNamed("_QMNoTextsChosenSoUseTheseXY",
              FormatResource("_QMNoTextsChosenSoUseTheseXY", {int64_t{texts}, file_name}), TMessageKind::Confirmation,
              TMessageButtons::YesNo, mrYes);
 }
 
 void CantMergeWithSameFile(const std::u16string& file_name) {
-  Ask("_QMCantMergeWithSameFile", FormatResource("_QMCantMergeWithSameFile", {file_name}), TMessageKind::Warning,
+  AskNamed("_QMCantMergeWithSameFile", FormatResource("_QMCantMergeWithSameFile", {file_name}), TMessageKind::Warning,
       TMessageButtons::Ok);
 }
 
@@ -73,14 +73,14 @@ void LimitOfConcordanceEntriesReached(int32_t entries_limit) {
 void NoKeyWordLinksFound() { Tell("_QMNoKeyWordLinksFound", ResourceText("_QMNoKeyWordLinksFound")); }
 
 void NoReferenceCorpus(const std::u16string& file_name) {
-  Ask("_QMNoReferenceCorpusX", FormatResource("_QMNoReferenceCorpusX", {file_name}), TMessageKind::Warning,
+  AskNamed("_QMNoReferenceCorpusX", FormatResource("_QMNoReferenceCorpusX", {file_name}), TMessageKind::Warning,
       TMessageButtons::Ok);
 }
 
 void DataPartlyObscured() { Tell("_QMDataPartlyObscured", ResourceText("_QMDataPartlyObscured")); }
 
 void WrongToolForFile(const std::u16string& file_name, tool_type tool) {
-  Ask("_QMWrongToolForFileXY", FormatResource("_QMWrongToolForFileXY", {file_name, Tool_Name(tool)}),
+  AskNamed("_QMWrongToolForFileXY", FormatResource("_QMWrongToolForFileXY", {file_name, Tool_Name(tool)}),
       TMessageKind::Warning, TMessageButtons::Ok);
 }
 
