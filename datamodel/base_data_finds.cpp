@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "datamodel/halving_search.h"
 #include "platform/rt/globals.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/collation.h"
@@ -39,19 +40,8 @@ int32_t TQMBaseDataClass::Find_Word(const TStoredWord& w, const TStoredWord& suf
   upto = std::min(upto, Count());
   if (upto <= 0) return -1;
   if (SortSettings.sort_is_alph_ascending) {
-    // Halving steps over [0, upto); only the sign of a comparison counts.
-    int32_t lo = 0, hi = upto, mid = 0, step = 0, r = 0;
-    do {
-      mid = (lo + hi) / 2;
-      r = CompareWordsFunct(CurrentList[mid].get());
-      step = (hi - lo) / 2;
-      if (r < 0)
-        lo += step;
-      else
-        hi -= step;
-    } while (r != 0 && step >= 1);
-    fnearest_word_num = mid;
-    return r == 0 ? mid : -1;
+    return HalvingSearch(
+        upto, [this](int32_t row) { return CompareWordsFunct(CurrentList[row].get()); }, fnearest_word_num);
   }
   for (int32_t i = 0; i < Count(); ++i)
     if (CompareWordsFunct(CurrentList[i].get()) == 0) return i;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "datamodel/halving_search.h"
 #include "datamodel/word_routines.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -301,17 +302,8 @@ int32_t TQMWordList::FindWordShared(const TStoredWord& w, const TStoredWord& suf
       if (compare(i) == 0) return i;
     return -1;
   }
-  int32_t lo = 0, hi = upto, mid = 0, step = 0, r = 0;
-  do {
-    mid = (lo + hi) / 2;
-    r = compare(mid);
-    step = (hi - lo) / 2;
-    if (r < 0)
-      lo += step;
-    else
-      hi -= step;
-  } while (r != 0 && step >= 1);
-  return r == 0 ? mid : -1;
+  int32_t nearest = 0;
+  return datamodel::HalvingSearch(upto, compare, nearest);
 }
 
 int32_t TQMWordList::Find_PosWord(const TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,
