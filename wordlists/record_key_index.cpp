@@ -79,6 +79,12 @@ TRecordKeyIndex::TKeyCode TRecordKeyIndex::CodeOf(std::string_view key) {
   return {Mixed(word), word};
 }
 
+std::size_t TRecordKeyIndex::ShardOf(std::string_view key, uint64_t shards) {
+  // A table takes a slot from the low bits of the hash.
+  constexpr int kShardBitsShift = 32;
+  return static_cast<std::size_t>((CodeOf(key).hash >> kShardBitsShift) % shards);
+}
+
 // The slot holding key, or the empty slot where it would go.
 std::size_t TRecordKeyIndex::SlotOf(std::string_view key, const TKeyCode& code) const {
   const std::size_t mask = fSlots.size() - 1;

@@ -29,6 +29,9 @@ public:
   void Insert(std::string_view key, TWordlistNodeRec* rec);
   void Clear();
   std::size_t Count() const { return fCount; }
+  // Which of `shards` parts of a key space key falls in, independently of
+  // the slot it takes in a table: tables of the parts stay evenly filled.
+  static std::size_t ShardOf(std::string_view key, uint64_t shards);
 
 private:
   // A key's hash and its slot word: a key of up to seven bytes is its

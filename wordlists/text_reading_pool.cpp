@@ -19,7 +19,6 @@ namespace {
 // Readings kept ahead of the text whose turn it is, per thread: enough to
 // keep every thread busy while the main thread counts one in.
 constexpr std::size_t kReadingsAheadPerThread = 3;
-constexpr auto kYieldEvery = std::chrono::milliseconds(20);
 // Each worker's allocations come from a heap of its own, which the C
 // library grows a few pages at a time, each time through a call that takes
 // the process's memory lock and so stalls every other thread's first touch
@@ -64,16 +63,29 @@ TTextReadingPool::~TTextReadingPool() {
   for (std::thread& t : fWorkers) t.join();
 }
 
-void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) { fSpare.push_back(std::move(reading)); }
+void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) {
+  std::lock_guard<std::mutex> guard(fLock);
+  fSpare.push_back(std::move(reading));
+}
+
+void TTextReadingPool::Run(std::function<void()> task) {
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    fTasks.push_back(std::move(task));
+  }
+  fWorkToDo.notify_one();
+}
 
 void TTextReadingPool::Ask(int32_t c) {
   std::unique_ptr<TTextReading> reading;
-  if (fSpare.empty()) {
-    reading = std::make_unique<TTextReading>();
-  } else {
-    reading = std::move(fSpare.back());
-    fSpare.pop_back();
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    if (!fSpare.empty()) {
+      reading = std::move(fSpare.back());
+      fSpare.pop_back();
+    }
   }
+  if (!reading) reading = std::make_unique<TTextReading>();
   fMakeReading(*reading, c);
   std::lock_guard<std::mutex> guard(fLock);
   fQueue.push_back(reading.get());
@@ -108,12 +120,23 @@ void TTextReadingPool::Work() {
   platform::MarkWorkerThread();
   for (;;) {
     TTextReading* reading = nullptr;
+    std::function<void()> task;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      fWorkToDo.wait(lock, [this] { return fStopping || !fQueue.empty(); });
-      if (fStopping) return;
-      reading = fQueue.front();
-      fQueue.pop_front();
+      fWorkToDo.wait(lock, [this] { return fStopping || !fTasks.empty() || !fQueue.empty(); });
+      if (!fTasks.empty()) {
+        task = std::move(fTasks.front());
+        fTasks.pop_front();
+      } else if (fStopping) {
+        return;
+      } else {
+        reading = fQueue.front();
+        fQueue.pop_front();
+      }
+    }
+    if (task) {
+      task();
+      continue;
     }
     fRead(*reading);
     {

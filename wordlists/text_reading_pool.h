@@ -1,9 +1,9 @@
 // Reading the texts of a word-list run on worker threads. Each text is
 // read alone into a tree (and a holder) of its own, ahead of its turn; the
-// run then takes the readings in the texts' order and counts each into its
-// own tree as if it had read the text itself (MergeTextWords and the
-// statistics steps), so that every list and file is the same as a run on
-// one thread. Only the main thread yields to the message loop, shows
+// run then takes the readings in the texts' order, makes the statistics
+// steps the text made and hands its words to a TWordTally, whose shards
+// the same workers count, so that every list and file is the same as a run
+// on one thread. Only the main thread yields to the message loop, shows
 // progress and touches the run's lists.
 //
 // A reading is made under the run's character mode at the time it was
@@ -12,6 +12,7 @@
 // and the caller reads the text itself).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -46,10 +47,17 @@ struct TTextReading {
   textinput::TFileHandledRec info;
   bool tag_handler_unicode = false;
   int32_t header_cuts = 0;
+  // The tree's counted words by the tally shard they belong to (as many
+  // lists as shards), split on the worker that read the text.
+  std::vector<std::vector<TWordlistNodeRec*>> by_shard;
 };
 
 class TTextReadingPool {
 public:
+  // How often the main thread, while it waits for the workers, yields to
+  // the message loop.
+  static constexpr auto kYieldEvery = std::chrono::milliseconds(20);
+
   // make_reading prepares (on the main thread) the reading of text c, in a
   // reading that may have served an earlier text; read does it (on a
   // worker).
@@ -66,8 +74,12 @@ public:
   // Texts after c are asked for ahead.
   std::unique_ptr<TTextReading> Take(int32_t c, bool unicode_now);
   // A reading counted in serves a later text: its holder and tree are made
-  // once per reading kept ahead, not once per text.
+  // once per reading kept ahead, not once per text. Any thread may give a
+  // reading back.
   void Recycle(std::unique_ptr<TTextReading> reading);
+  // Runs task on a worker, before any text waits to be read there. Tasks
+  // still waiting when the pool ends are run before its workers stop.
+  void Run(std::function<void()> task);
 
   // Threads a run of `texts` texts may use: `threads` when above 0, else
   // the ReadingThreads setting when above 0, else one per core; never more
@@ -86,8 +98,9 @@ private:
   std::condition_variable fWorkToDo;
   std::condition_variable fReadingDone;
   std::deque<TTextReading*> fQueue;
+  std::deque<std::function<void()>> fTasks;
   std::map<int32_t, std::unique_ptr<TTextReading>> fReadings;
-  std::vector<std::unique_ptr<TTextReading>> fSpare;
+  std::vector<std::unique_ptr<TTextReading>> fSpare;  // under fLock
   int32_t fNextToAsk = 0;
   bool fStopping = false;
   std::vector<std::thread> fWorkers;

@@ -113,7 +113,7 @@ bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start
     PlaceUnplacedRecords();
     throw;
   }
-  if (!fPlaceRecordsWhenTextEnds) PlaceUnplacedRecords();
+  if (!fWordsWaitForTheWalk) PlaceUnplacedRecords();
   fOverall_Stats.types = DistinctWords();
   return true;
 }
@@ -281,7 +281,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.
   if (std::is_same_v<Ch, char16_t> == IsUnicode()) {
-    if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(w, prefix))) {
+    if (TWordlistNodeRec* known = fRecordOfKey.Find(WordKey(w, prefix, fKey))) {
       anything item{known};
       Do_Found_Match(item);
       return;
@@ -302,7 +302,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
       PlaceUnplacedRecords();
       found = WhereIs(probe);
     }
-  } else if (TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec))) {
+  } else if (TWordlistNodeRec* known = fRecordOfKey.Find(RecordKey(rec, fKey))) {
     // The index holds every record here: it answers for the decoded word.
     found = &probe;
     probe.this_ = known;
@@ -310,17 +310,16 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   if (found != nullptr) {
     Do_Found_Match(*found);
     auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
-    fRecordOfKey.Insert(KeyOf(known), &known);
+    fRecordOfKey.Insert(RecordKey(known, fKey), &known);
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
   if (!fRecordsOnly) fUnplacedRecords.push_back(&added);
-  fRecordOfKey.Insert(KeyOf(added), &added);
+  fRecordOfKey.Insert(RecordKey(added, fKey), &added);
   ++Clearables.this_files_entries;
 }
 
-void TWordlistTree::PlaceUnplacedRecords() {
-  if (fUnplacedRecords.empty()) return;
+void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records) {
   // Sorted on the first characters of the words, kept beside the records,
   // so that most comparisons look at no record; records whose words begin
   // alike are compared in full.
@@ -330,20 +329,40 @@ void TWordlistTree::PlaceUnplacedRecords() {
     TWordlistNodeRec* rec;
   };
   std::vector<TOrdered> ordered;
-  ordered.reserve(fUnplacedRecords.size());
-  for (TWordlistNodeRec* rec : fUnplacedRecords) ordered.push_back({OrderedStart(rec->w), rec->w.IsUnicode(), rec});
-  // From the last key to the first, and put in from the back, so that a
-  // failure leaves waiting exactly the records not in the tree.
-  std::sort(ordered.begin(), ordered.end(), [this](const TOrdered& a, const TOrdered& b) {
-    if (a.wide == b.wide && a.start != b.start) return a.start > b.start;
-    return Compare(*a.rec, *b.rec) > 0;
+  ordered.reserve(records.size());
+  for (TWordlistNodeRec* rec : records) ordered.push_back({OrderedStart(rec->w), rec->w.IsUnicode(), rec});
+  std::sort(ordered.begin(), ordered.end(), [](const TOrdered& a, const TOrdered& b) {
+    if (a.wide == b.wide && a.start != b.start) return a.start < b.start;
+    return CompareInKeyOrder(*a.rec, *b.rec) < 0;
   });
-  for (std::size_t i = 0; i < ordered.size(); ++i) fUnplacedRecords[i] = ordered[i].rec;
+  for (std::size_t i = 0; i < ordered.size(); ++i) records[i] = ordered[i].rec;
+}
+
+void TWordlistTree::PlaceUnplacedRecords() {
+  if (fUnplacedRecords.empty()) return;
+  // Put in from the last key to the first, taken from the back, so that a
+  // failure leaves waiting exactly the records not in the tree.
+  SortInKeyOrder(fUnplacedRecords);
   while (!fUnplacedRecords.empty()) {
     anything node{fUnplacedRecords.back()};
     Add_One_To_Nearest(node);
     fUnplacedRecords.pop_back();
   }
+}
+
+void TWordlistTree::WalkInKeyOrder() {
+  if (Counter() > fSeedsInTree) {
+    // Words in the tree: the waiting ones take their places among them.
+    PlaceUnplacedRecords();
+    Traverse();
+    return;
+  }
+  // Every word waits (the words of texts counted on worker threads): the
+  // seed keys, which give no row, then the words in key order, without
+  // putting them in the tree first.
+  Traverse();
+  SortInKeyOrder(fUnplacedRecords);
+  TraverseArray(datamodel::TTreeArrayOfPointer(fUnplacedRecords.begin(), fUnplacedRecords.end()));
 }
 
 void TWordlistTree::HandleMarker(int32_t code) {

@@ -48,6 +48,7 @@ class TMutualInfoList;
 class TWordlistTree;
 class TWordlistBufferProcessor;
 struct TTextReading;
+class TWordTally;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
 // which builds on word lists, installs the maker of its own list, which
@@ -221,7 +222,9 @@ private:
   textinput::TTextTagHandler& TagHandlerForTexts(const textinput::TReadingSettings& settings);
   // The line the settings description gives the cluster settings.
   std::u16string ClusterSettingsNote() const;
-  void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list);
+  // The words of tree, and of tally when texts were counted on worker
+  // threads, become the rows of the word list.
+  void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list, TWordTally* tally = nullptr);
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,
                        TTextStatsIntegerArray& remembered);
@@ -239,13 +242,16 @@ private:
   // On a worker: reads the text into the reading's own tree.
   static void ReadTextAlone(TTextReading& reading);
   // What MadeOneFileWordlist does for a text read without error, from a
-  // reading made on a worker.
-  void CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
-                          std::vector<std::string>& batch_zip_strings, bool starting_a_folder, double aJulianDate,
-                          int32_t& wdcount, textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted);
+  // reading made on a worker: the statistics here, the words handed to
+  // the tally with the reading.
+  void CountInTextReading(std::unique_ptr<TTextReading> reading, TWordTally& tally, int32_t overall_rws,
+                          TWordlistTree& TheTree, std::vector<std::string>& batch_zip_strings,
+                          bool starting_a_folder, double aJulianDate, int32_t& wdcount,
+                          textinput::TFileContentsSet& fset, textinput::TFileWantedType& fwanted);
+  // types_counted_elsewhere: the run's words a tally holds, not yet in tree.
   void EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                      const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
-                     const TTextStatsIntegerArray& remembered, int32_t& wdcount);
+                     const TTextStatsIntegerArray& remembered, int32_t& wdcount, int32_t types_counted_elsewhere = 0);
 
   std::unique_ptr<datamodel::TQMStatsList> fStats;
   std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyList;

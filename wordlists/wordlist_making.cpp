@@ -23,6 +23,7 @@
 #include "wordlists/index_handler.h"
 #include "wordlists/text_copy.h"
 #include "wordlists/text_reading_pool.h"
+#include "wordlists/word_tally.h"
 #include "wordlists/wordlist_buffer_processor.h"
 #include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist_tree.h"
@@ -101,6 +102,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       tree.fIndexTextsBefore = fStats->Count();
     }
     tree.Seed_Tree();
+    tree.fWordsWaitForTheWalk = true;
     fTotalTextsToProcess = texts;
     if (ABatchMode != TBatchMode::NotInBatch) {
       batch.ZipShortFilename =
@@ -111,15 +113,20 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
                              ftextsettings.RequiresPrecomposed();
     int32_t overall_rws = 0;
     std::unique_ptr<TTextReadingPool> pool;
+    // Declared after the pool: its shards count on the pool's workers.
+    std::unique_ptr<TWordTally> tally;
     if (MayReadTextsOnWorkers(tree, type_of_list, texts)) {
       // Loaded here once, before any worker could load them at once.
       textinput::LoadUserEntitiesOnce(textinput::CurrentReadingSettings().user_read_write_folder);
+      const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, texts);
       pool = std::make_unique<TTextReadingPool>(
-          TTextReadingPool::ThreadsFor(ReadingThreads, texts), texts,
-          [&, settings = textinput::CurrentReadingSettings()](TTextReading& reading, int32_t c) {
+          threads, texts,
+          [&, settings = textinput::CurrentReadingSettings(), threads](TTextReading& reading, int32_t c) {
             PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed);
+            reading.by_shard.resize(static_cast<std::size_t>(threads));
           },
           &T_WholeWordlistHolder::ReadTextAlone);
+      tally = std::make_unique<TWordTally>(*pool, threads);
     }
     for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
       progress.ThisPercent(0);
@@ -139,9 +146,13 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       if (pool && !reading) break;  // stopped while the text was being read
       const bool counted_in = reading && reading->ok;
       if (counted_in)
-        CountInTextReading(*reading, overall_rws, tree, folder_texts, starting_a_folder,
+        CountInTextReading(std::move(reading), *tally, overall_rws, tree, folder_texts, starting_a_folder,
                            DataToProcess.FileJulianDate(i), wdcount, fset, fwanted);
-      if (reading) pool->Recycle(std::move(reading));
+      else if (reading)
+        pool->Recycle(std::move(reading));
+      // The words the tally holds go into the tree before the tree reads
+      // a text itself.
+      if (!counted_in && tally) tally->PourInto(tree);
       if (counted_in ||
           MadeOneFileWordlist(i, texts, overall_rws, d, type_of_list, tree, folder_texts, {}, starting_a_folder,
                               precomposed, DataToProcess.FileJulianDate(i), wdcount, convertedtoUnicode, fset,
@@ -157,7 +168,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
         overall_rws = WordlistSettings.running_words;
         continue;
       }
-      FlushTreeIntoWordlist(tree, type_of_list);
+      FlushTreeIntoWordlist(tree, type_of_list, tally.get());
       overall_rws += WordlistSettings.running_words;
       tree.EmptyAndReseed();
       AddNotes(i, platform::Utf8ToUtf16(d.short_name),
@@ -176,7 +187,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       fStats->ClearButNotGridHeadings();
     }
     if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
-      FlushTreeIntoWordlist(tree, type_of_list);
+      FlushTreeIntoWordlist(tree, type_of_list, tally.get());
       AddATimingNote(type_of_list);
       AddATimingNote(static_cast<list_type>(kSortTimeSlot));
     } else if (batch.Zip_Too) {
@@ -200,7 +211,8 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
   return result;
 }
 
-void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/) {
+void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/,
+                                                  TWordTally* tally) {
   if (platform::panic_mode > 2) return;
   if (batch_mode == TBatchMode::NotInBatch || tree.fIndexHandler)
     datamodel::GlobalProgress().OverallPercent(100);
@@ -215,8 +227,16 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
     index->SetRunningWordsAtFileStart(WordlistSettings.running_words);
     return;
   }
-  tree.PlaceUnplacedRecords();
-  tree.Traverse();
+  // Room for every row at once, instead of the rows' array growing and
+  // moving while the words are walked.
+  const int64_t rows = int64_t{fWords->Count()} + tree.DistinctWords() + (tally ? tally->DistinctWords() : 0);
+  if (rows > fWords->Capacity() && rows <= TQMWordList::kMaxCapacity) fWords->SetCapacity(static_cast<int32_t>(rows));
+  if (tally && tree.DistinctWords() == 0) {
+    tally->WalkInKeyOrder(tree);
+  } else {
+    if (tally) tally->PourInto(tree);
+    tree.WalkInKeyOrder();
+  }
   // The rows hold their own copies of the words now. The tree's memory
   // goes back to the heap, where the sort's collation keys find it, instead
   // of the sort taking fresh memory from the system.
@@ -248,7 +268,6 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
   bool converted = false;
   bool ok = false;
   const int32_t tokens_at_start = TheTree.fIndexHandler ? TheTree.fIndexHandler->CurrentTokenIndexSize() : 0;
-  TheTree.fPlaceRecordsWhenTextEnds = true;
   try {
     for (;;) {
       TWordlistBufferProcessor processor(*this, ftextsettings, settings, c == 0, ARequiringPrecomposedCharacters,
@@ -277,8 +296,6 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
     ok = false;
     error_filename = d.short_name;
   }
-  TheTree.fPlaceRecordsWhenTextEnds = false;
-  TheTree.PlaceUnplacedRecords();
   if (converted) std::filesystem::remove(text.folder + "/" + text.short_name);
   return ok;
 }
@@ -352,7 +369,8 @@ void T_WholeWordlistHolder::BeginTextCounts(TWordlistTree& tree, int32_t n, list
 
 void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_t overall_rws,
                                           const textinput::TChosenFileDetailsFullRec& d, double aJulianDate,
-                                          const TTextStatsIntegerArray& remembered, int32_t& wdcount) {
+                                          const TTextStatsIntegerArray& remembered, int32_t& wdcount,
+                                          int32_t types_counted_elsewhere) {
   datamodel::one_text_stats_rec& text = tree.ftemp_stats;
   datamodel::one_text_stats_rec& overall = tree.fOverall_Stats;
   TWLTree_rec& counters = tree.Clearables;
@@ -361,7 +379,8 @@ void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_
   overall.tokens_used.count = remembered[0] + text.tokens_used.count;
   for (std::size_t n = 0; n < text.word_lengths.size(); ++n) overall.word_lengths[n] += text.word_lengths[n];
   text.types = tree.fIndexHandler ? tree.fIndexHandler->this_files_index_entries : counters.this_files_entries;
-  overall.types = tree.fIndexHandler ? tree.fIndexHandler->NumberOfTypes() : tree.DistinctWords();
+  overall.types = tree.fIndexHandler ? tree.fIndexHandler->NumberOfTypes()
+                                     : tree.DistinctWords() + types_counted_elsewhere;
   platform::TCountMeanSD* text_units[] = {&text.sentences, &text.paragraphs, &text.headings, &text.sections};
   platform::TCountMeanSD* overall_units[] = {&overall.sentences, &overall.paragraphs, &overall.headings,
                                              &overall.sections};

@@ -1,6 +1,6 @@
 // Texts of a word-list run read on worker threads, each into a tree of its
 // own, and counted into the run in the texts' order (see
-// text_reading_pool.h).
+// text_reading_pool.h and word_tally.h).
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -11,6 +11,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "textinput/html_entities.h"
 #include "wordlists/text_reading_pool.h"
+#include "wordlists/word_tally.h"
 #include "wordlists/wordlist_buffer_processor.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -79,40 +80,56 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
     reading.ok = processor.SetupTheBuffer() && processor.ReadAndProcess(reading.c + 1) && platform::panic_mode < 2;
     reading.info = processor.FileHandledInfo();
     reading.tag_handler_unicode = handler.fUse_Unicode;
+    if (reading.ok) tree.SplitCountedRecords(reading.by_shard);
   } catch (const std::exception&) {
     reading.ok = false;
   }
 }
 
-void T_WholeWordlistHolder::CountInTextReading(TTextReading& reading, int32_t overall_rws, TWordlistTree& TheTree,
+void T_WholeWordlistHolder::CountInTextReading(std::unique_ptr<TTextReading> reading, TWordTally& tally,
+                                               int32_t overall_rws, TWordlistTree& TheTree,
                                                std::vector<std::string>& batch_zip_strings, bool starting_a_folder,
                                                double aJulianDate, int32_t& wdcount,
                                                textinput::TFileContentsSet& fset,
                                                textinput::TFileWantedType& fwanted) {
-  const int32_t c = reading.c;
+  const int32_t c = reading->c;
   TTextStatsIntegerArray remembered{};
-  BeginTextCounts(TheTree, c + 1, platform::list_type::WordList, starting_a_folder, reading.d, batch_zip_strings,
+  BeginTextCounts(TheTree, c + 1, platform::list_type::WordList, starting_a_folder, reading->d, batch_zip_strings,
                   remembered);
-  TWordlistTree& alone = *reading.tree;
+  TWordlistTree& alone = *reading->tree;
   // What reading the text did to the run: its size, its words, the steps
   // of the run's statistics and the character mode.
   datamodel::one_text_stats_rec& overall = TheTree.fOverall_Stats;
   overall.text_size =
-      static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading.d.size, INT32_MAX));
-  if (reading.holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
-  TheTree.MergeTextWords(alone);
-  TheTree.ReplayOverallSteps(reading.steps);
+      static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading->d.size, INT32_MAX));
+  if (reading->holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
+  if (alone.IsUnicode() != TheTree.IsUnicode()) {
+    // The words counted so far keep the width they were counted in until
+    // they are in the run's tree, which then changes width as a whole.
+    tally.PourInto(TheTree);
+    if (alone.IsUnicode()) {
+      TheTree.ConvertToUnicode(true);
+    } else {
+      alone.ConvertToUnicode(true);
+      alone.SplitCountedRecords(reading->by_shard);
+    }
+  }
+  TheTree.ReplayOverallSteps(reading->steps);
   TheTree.ftemp_stats = alone.ftemp_stats;
   TheTree.Clearables = alone.Clearables;
   TheTree.has_defined_tags = TheTree.has_defined_tags || alone.has_defined_tags;
   overall.tokens += alone.ftemp_stats.tokens;
-  overall.types = TheTree.DistinctWords();
-  WordlistSettings.running_words += reading.holder->WordlistSettings.running_words;
-  for (int32_t i = 0; i < reading.header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
+  const int32_t running_before = WordlistSettings.running_words;
+  WordlistSettings.running_words += reading->holder->WordlistSettings.running_words;
+  for (int32_t i = 0; i < reading->header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
 
-  ContentsOfText(reading.info, reading.tag_handler_unicode, fset, fwanted);
-  EndTextCounts(TheTree, c, overall_rws, reading.d, aJulianDate, remembered, wdcount);
-  UpdateAllFileHandledInfo(FormatsOf(reading.info), c == 0);
+  ContentsOfText(reading->info, reading->tag_handler_unicode, fset, fwanted);
+  const textinput::TChosenFileDetailsFullRec d = reading->d;
+  const textinput::TFileHandledRec info = reading->info;
+  // The reading is the tally's from here on.
+  tally.Add(std::move(reading), c + 1, running_before);
+  EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, remembered, wdcount, tally.DistinctWords());
+  UpdateAllFileHandledInfo(FormatsOf(info), c == 0);
 }
 
 }  // namespace qm::wordlists

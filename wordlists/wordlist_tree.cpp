@@ -44,7 +44,7 @@ TWordlistNodeRec& RecordOf(anything& item) { return *static_cast<TWordlistNodeRe
 TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_text_stats_rec& AnOverall_Stats)
     : TGeneral_Tree(), fOverall_Stats(AnOverall_Stats), WLH(AWLH) {
   SetCompareFunction([this](const void* p1, const void* p2) {
-    return Compare(*static_cast<const TWordlistNodeRec*>(p1), *static_cast<const TWordlistNodeRec*>(p2));
+    return CompareInKeyOrder(*static_cast<const TWordlistNodeRec*>(p1), *static_cast<const TWordlistNodeRec*>(p2));
   });
   fOverall_Stats.sttr.count = 0;
   fLCID = static_cast<uint32_t>(WLH.TextSettings().LCID());
@@ -58,7 +58,7 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
 
 TWordlistTree::~TWordlistTree() { Clear(); }
 
-int TWordlistTree::Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const {
+int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b) {
   if (const int r = OrdinalCompare(a.w, b.w)) return r;
   if (const int r = OrdinalCompare(a.prefix, b.prefix)) return r;
   return OrdinalCompare(a.suffix, b.suffix);
@@ -117,29 +117,27 @@ void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
   // Records only: the index must find every word again, under its new key.
   if (fRecordsOnly)
     for (TWordlistNodeRec& rec : fRecords)
-      if (rec.freq > 0) fRecordOfKey.Insert(KeyOf(rec), &rec);
+      if (rec.freq > 0) fRecordOfKey.Insert(RecordKey(rec, fKey), &rec);
 }
 
 template <class Ch>
-std::string_view TWordlistTree::KeyOf(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix) {
+std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch) {
   // The word's bytes, then, for a tagged word, a NUL character (which no
   // word holds) and the tag's; the suffix (empty for every word of a text)
   // would follow a second NUL. An untagged word is its own key, uncopied.
   if (prefix.empty()) return {reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch)};
-  fKey.assign(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch));
-  if (!prefix.empty()) {
-    fKey.append(sizeof(Ch), '\0');
-    fKey.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(Ch));
-  }
-  return fKey;
+  scratch.assign(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch));
+  scratch.append(sizeof(Ch), '\0');
+  scratch.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(Ch));
+  return scratch;
 }
 
-template std::string_view TWordlistTree::KeyOf(std::string_view, std::string_view);
-template std::string_view TWordlistTree::KeyOf(std::u16string_view, std::u16string_view);
+template std::string_view WordKey(std::string_view, std::string_view, std::string&);
+template std::string_view WordKey(std::u16string_view, std::u16string_view, std::string&);
 
-std::string_view TWordlistTree::KeyOf(const TWordlistNodeRec& rec) {
-  const std::string_view key =
-      rec.w.IsUnicode() ? KeyOf<char16_t>(rec.w.Wide(), rec.prefix.Wide()) : KeyOf<char>(rec.w.Ansi(), rec.prefix.Ansi());
+std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch) {
+  const std::string_view key = rec.w.IsUnicode() ? WordKey<char16_t>(rec.w.Wide(), rec.prefix.Wide(), scratch)
+                                                 : WordKey<char>(rec.w.Ansi(), rec.prefix.Ansi(), scratch);
   const std::string_view suffix = rec.suffix.IsUnicode()
                                       ? std::string_view(reinterpret_cast<const char*>(rec.suffix.Wide().data()),
                                                          rec.suffix.Wide().size() * sizeof(char16_t))
@@ -147,12 +145,12 @@ std::string_view TWordlistTree::KeyOf(const TWordlistNodeRec& rec) {
   if (suffix.empty()) return key;
   const std::size_t nul = rec.suffix.IsUnicode() ? sizeof(char16_t) : 1;
   if (rec.prefix.IsEmpty()) {
-    fKey.assign(key);
-    fKey.append(nul, '\0');
+    scratch.assign(key);
+    scratch.append(nul, '\0');
   }
-  fKey.append(nul, '\0');
-  fKey.append(suffix);
-  return fKey;
+  scratch.append(nul, '\0');
+  scratch.append(suffix);
+  return scratch;
 }
 
 void TWordlistTree::Do_Found_Match(anything& item) {

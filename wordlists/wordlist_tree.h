@@ -47,6 +47,18 @@ struct TWordlistNodeRec {
   int32_t freq = 0;
 };
 
+// The key a record of the tree is found by in its record index: the
+// word's stored bytes, then, for a tagged word, a NUL and the tag's, then,
+// for a suffix, a second NUL and the suffix's. A key that cannot be seen
+// in the word itself is made in scratch, and lives until scratch changes.
+template <class Ch>
+std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch);
+std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch);
+// The tree's order of keys: word, then tag, then suffix, each ordinally.
+int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b);
+// Sorts records into the tree's order of keys.
+void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records);
+
 // The per-text counters, zeroed at the start of each text.
 struct TWLTree_rec {
   int32_t this_files_entries = 0;            // distinct words of the text
@@ -92,11 +104,15 @@ public:
   // The words that chunks added and that are not yet in the tree (they are
   // counted already) go in, in key order.
   void PlaceUnplacedRecords();
+  // Every word, in key order, to Do_In_Order: what Traverse gives once the
+  // waiting words are in. Words that all wait are walked in their order
+  // without being put in first; the tree is then only to be emptied.
+  void WalkInKeyOrder();
   // Unset, the words a chunk adds go in when the chunk is done. Set, they
-  // wait until whoever reads the text calls PlaceUnplacedRecords when it
-  // is done (or something searches the tree): put in all at once, most of
-  // them go in at the end of the path the one before took.
-  bool fPlaceRecordsWhenTextEnds = false;
+  // wait until the tree is walked (WalkInKeyOrder) or searched: the words
+  // of a whole run then cost one sort, instead of a descent of the tree
+  // each.
+  bool fWordsWaitForTheWalk = false;
   // Distinct words counted, the seed keys left out.
   int32_t DistinctWords() const {
     return Counter() + static_cast<int32_t>(fUnplacedRecords.size()) - fSeedsInTree;
@@ -117,12 +133,14 @@ public:
   // in the same order, when the text's turn comes.
   std::vector<TOverallStep>* fOverallSteps = nullptr;
   void ReplayOverallSteps(const std::vector<TOverallStep>& steps);
-  // Counts into this tree the words that text_tree (which read one text
-  // alone, numbered as Clearables.file_number here) counted, new keys in
-  // the order the text first gave them, so that this tree grows exactly as
-  // if it had read the text itself. text_tree's records are taken: it is
-  // left to be emptied (EmptyAndReseed) before it reads again.
-  void MergeTextWords(TWordlistTree& text_tree);
+  // The words text_tree counted (it read one text alone), split by key into
+  // by_shard.size() shards, as TWordTally counts them.
+  void SplitCountedRecords(std::vector<std::vector<TWordlistNodeRec*>>& by_shard);
+  // Counts in the record of a word other texts counted (its frequency, its
+  // texts and the last of them), so that this tree holds what it would
+  // hold had it counted those texts itself. The record is taken. A word
+  // new to the tree goes in when the tree's unplaced records do.
+  void CountInCounted(TWordlistNodeRec& rec);
   // A tree that reads one text for a run keeps its words as records and
   // their index only, every record in the index: the run's tree puts them
   // in order when it counts them in, once per distinct word of the run
@@ -179,7 +197,6 @@ private:
   void HandleMarker(int32_t code);
   void CloseTypeTokenChunk();
   datamodel::TStoredWord Stored(std::u16string_view text) const;
-  int Compare(const TWordlistNodeRec& a, const TWordlistNodeRec& b) const;
 
   // Appends a row for node, or, when the filter made its word that of a
   // row already appended, adds to that row.
@@ -189,17 +206,13 @@ private:
   // their stored word and tag finds them without a descent of the tree.
   // Keys are the stored characters' bytes, so the index is emptied
   // whenever the tree changes width or a record is deleted.
-  // A key lives until the next call (it may be held in fKey).
-  template <class Ch>
-  std::string_view KeyOf(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix);
-  std::string_view KeyOf(const TWordlistNodeRec& rec);
   TRecordKeyIndex fRecordOfKey;
   // Every word record of the tree is in the index (seed keys, which have
   // a suffix no word has, never equal a word): a word the index does not
   // find is new, without a search of the tree. False from the moment the
   // index is emptied while the tree keeps records, until it is reseeded.
   bool fIndexHoldsEveryWord = true;
-  std::string fKey;  // reused, so that a lookup allocates nothing
+  std::string fKey;  // the keys' scratch, reused so that a lookup allocates nothing
   // Buffers reused from word to word for the words that cannot be seen
   // where they stand: 0 a tag without its spaces, 1 a word cut to the
   // longest length.

@@ -1,43 +1,45 @@
-// Counting into the run's tree the words of a text that a tree of its own
-// read on a worker thread.
+// Words counted elsewhere: a text's words handed to the shards of a
+// TWordTally, and the tally's records counted into the run's tree.
 #include "wordlists/wordlist_tree.h"
 
-#include "wordlists/wordlist_holder.h"
+#include <algorithm>
+
+#include "wordlists/record_key_index.h"
 
 namespace qm::wordlists {
 
 using datamodel::anything;
 
-void TWordlistTree::MergeTextWords(TWordlistTree& text_tree) {
-  if (text_tree.IsUnicode() && !IsUnicode()) ConvertToUnicode(true);
-  const int32_t n = Clearables.file_number;
-  const int32_t running = WLH.WordlistSettings.running_words;
-  // The text tree's records lie in the order their keys first came; its
-  // seed keys come first and count only when the text held them.
-  for (TWordlistNodeRec& rec : text_tree.fRecords) {
-    if (rec.freq == 0) continue;
-    TWordlistNodeRec* known = fRecordOfKey.Find(KeyOf(rec));
-    if (known == nullptr && (!fIndexHoldsEveryWord || text_tree.IsUnicode() != IsUnicode())) {
-      anything probe{&rec};
-      if (anything* found = WhereIs(probe)) {
-        known = static_cast<TWordlistNodeRec*>(found->this_);
-        fRecordOfKey.Insert(KeyOf(*known), known);
-      }
+void TWordlistTree::SplitCountedRecords(std::vector<std::vector<TWordlistNodeRec*>>& by_shard) {
+  for (auto& shard : by_shard) shard.clear();
+  const auto shards = static_cast<uint64_t>(by_shard.size());
+  // Seed keys count only when the text held them.
+  for (TWordlistNodeRec& rec : fRecords)
+    if (rec.freq > 0) by_shard[TRecordKeyIndex::ShardOf(RecordKey(rec, fKey), shards)].push_back(&rec);
+}
+
+void TWordlistTree::CountInCounted(TWordlistNodeRec& rec) {
+  TWordlistNodeRec* known = fRecordOfKey.Find(RecordKey(rec, fKey));
+  if (known == nullptr && !fIndexHoldsEveryWord) {
+    PlaceUnplacedRecords();
+    anything probe{&rec};
+    if (anything* found = WhereIs(probe)) {
+      known = static_cast<TWordlistNodeRec*>(found->this_);
+      fRecordOfKey.Insert(RecordKey(*known, fKey), known);
     }
-    if (known != nullptr) {
-      known->freq += rec.freq;
-      if (known->last_text < n) ++known->n_texts;
-      known->last_text = n;
-      known->last_running = running;
-      continue;
-    }
+  }
+  if (known == nullptr) {
     TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
-    added.n_texts = 1;
-    added.last_text = n;
-    added.last_running = running;
-    anything node{&added};
-    Add_One_To_Nearest(node);
-    fRecordOfKey.Insert(KeyOf(added), &added);
+    fUnplacedRecords.push_back(&added);
+    fRecordOfKey.Insert(RecordKey(added, fKey), &added);
+    return;
+  }
+  // The texts of the two never overlap: a text is counted in one place.
+  known->freq += rec.freq;
+  known->n_texts += rec.n_texts;
+  if (rec.last_text > known->last_text) {
+    known->last_text = rec.last_text;
+    known->last_running = rec.last_running;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,11 +53,23 @@ uint16_t KindsOfAssigned(char32_t c) {
   return kinds;
 }
 
-std::unique_ptr<std::array<uint16_t, 65536>> BuildUnitTable() {
-  auto table = std::make_unique<std::array<uint16_t, 65536>>();
-  for (char32_t unit = 0; unit < 65536; ++unit)
-    (*table)[unit] = CharKindsOfCodePoint(unit);
-  return table;
+// The kinds of the basic plane come in blocks of units, each made when a
+// text first needs it: a text touches a few blocks, and making all 65536
+// kinds at once cost every run of the program milliseconds at start.
+constexpr std::size_t kBlockUnits = 256;
+using TKindsBlock = std::array<uint16_t, kBlockUnits>;
+
+const TKindsBlock& KindsBlock(std::size_t block) {
+  // Made blocks are kept for the life of the program; threads that make
+  // one at once keep whichever came first.
+  static std::array<std::atomic<const TKindsBlock*>, 65536 / kBlockUnits> blocks{};
+  if (const TKindsBlock* made = blocks[block].load(std::memory_order_acquire)) return *made;
+  auto fresh = std::make_unique<TKindsBlock>();
+  for (std::size_t i = 0; i < kBlockUnits; ++i)
+    (*fresh)[i] = CharKindsOfCodePoint(static_cast<char32_t>(block * kBlockUnits + i));
+  const TKindsBlock* first = nullptr;
+  if (blocks[block].compare_exchange_strong(first, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+  return *first;
 }
 
 // The kinds of a code point, from the table for the basic plane.
@@ -147,9 +160,7 @@ uint16_t CharKindsOfCodePoint(char32_t c) {
 }
 
 uint16_t CharKindsOf(char16_t unit) {
-  static const std::unique_ptr<std::array<uint16_t, 65536>> table =
-      BuildUnitTable();
-  return (*table)[unit];
+  return KindsBlock(unit / kBlockUnits)[unit % kBlockUnits];
 }
 
 uint16_t BidiClassOfCodePoint(char32_t c) {

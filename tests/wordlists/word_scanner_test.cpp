@@ -52,6 +52,11 @@ class WordScannerTest : public WordlistTest {
 protected:
   void SetUp() override {
     WordlistTest::SetUp();
+    StartAgain();
+  }
+  // A new holder and a tree reading its first text.
+  void StartAgain() {
+    tree.reset();
     holder = NewHolder();
     tree = std::make_unique<TWordlistTree>(*holder, holder->Stats().Overall_stats);
     tree->Seed_Tree();
@@ -61,7 +66,7 @@ protected:
     for (TChunkText chunk : chunks) tree->Processed_Buffer(chunk);
   }
   std::vector<TRow> Flushed() {
-    tree->Traverse();
+    tree->WalkInKeyOrder();
     return RowsOf(holder->Words());
   }
 
@@ -78,25 +83,31 @@ TEST_F(WordScannerTest, WordsAreCountedPerKeyAndSeedsStayOut) {
   EXPECT_EQ(tree->Clearables.wd_contagems[0], 3);
 }
 
-TEST_F(WordScannerTest, WordsWaitingForTheEndOfTheTextAreCountedAndGoInInKeyOrder) {
+TEST_F(WordScannerTest, WaitingWordsAreCountedAndWalkedInKeyOrderWhetherPutInOrNot) {
   // A tree in the chunks' width from the start, whose index knows every
   // word; words that begin alike are ordered by their full comparison.
-  tree->SetUnicode(true);
-  tree->EmptyAndReseed();
-  tree->fPlaceRecordsWhenTextEnds = true;
-  Scan({Chunk(u"ZEBRA APPLESAUCE THE"), Chunk(u"APPLESAUCY APPLE THE ZEBRA AB")});
-  EXPECT_EQ(tree->DistinctWords(), 6);
-  EXPECT_EQ(tree->fOverall_Stats.types, 6);
-  EXPECT_EQ(tree->Counter(), TWordlistTree::kSeedKeys);  // the words wait
-  tree->fPlaceRecordsWhenTextEnds = false;
-  tree->PlaceUnplacedRecords();
-  EXPECT_EQ(tree->DistinctWords(), 6);
-  EXPECT_EQ(Flushed(), (std::vector<TRow>{{u"AB", 1, 1},
-                                          {u"APPLE", 1, 1},
-                                          {u"APPLESAUCE", 1, 1},
-                                          {u"APPLESAUCY", 1, 1},
-                                          {u"THE", 2, 1},
-                                          {u"ZEBRA", 2, 1}}));
+  for (const bool put_in_first : {false, true}) {
+    SCOPED_TRACE(put_in_first ? "put in, then walked" : "walked waiting");
+    StartAgain();
+    tree->SetUnicode(true);
+    tree->EmptyAndReseed();
+    tree->fWordsWaitForTheWalk = true;
+    Scan({Chunk(u"ZEBRA APPLESAUCE THE"), Chunk(u"APPLESAUCY APPLE THE ZEBRA AB")});
+    EXPECT_EQ(tree->DistinctWords(), 6);
+    EXPECT_EQ(tree->fOverall_Stats.types, 6);
+    EXPECT_EQ(tree->Counter(), TWordlistTree::kSeedKeys);  // the words wait
+    if (put_in_first) {
+      tree->PlaceUnplacedRecords();
+      EXPECT_EQ(tree->Counter(), TWordlistTree::kSeedKeys + 6);
+    }
+    EXPECT_EQ(tree->DistinctWords(), 6);
+    EXPECT_EQ(Flushed(), (std::vector<TRow>{{u"AB", 1, 1},
+                                            {u"APPLE", 1, 1},
+                                            {u"APPLESAUCE", 1, 1},
+                                            {u"APPLESAUCY", 1, 1},
+                                            {u"THE", 2, 1},
+                                            {u"ZEBRA", 2, 1}}));
+  }
 }
 
 TEST_F(WordScannerTest, WordsAreShapedByTheSettings) {
