@@ -38,9 +38,13 @@ void TTextTagHandler::AttachBufferDetails(TTagsFoundArray* found, TSectionStarts
 void TTextTagHandler::ClearArrayOfTagsPresent() { ArrayOfTextMarkersFoundP->fill(0); }
 
 void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings, TTagsToTranslateList& translations) {
-  platform::SetLogFilename(settings.log_filename);
-  platform::keeping_log =
-      settings.logging && !settings.log_filename.empty() && platform::DriveAndFileExist(settings.log_filename);
+  // The log is the main thread's: a run that keeps one reads its texts
+  // there, and threads that read texts beside it leave it alone.
+  if (!platform::OnWorkerThread()) {
+    platform::SetLogFilename(settings.log_filename);
+    platform::keeping_log =
+        settings.logging && !settings.log_filename.empty() && platform::DriveAndFileExist(settings.log_filename);
+  }
   LoadCurrentTextMarkers(settings);
   if (settings.tags_exclude_modified) {
     if (settings.tags_exclude_wanted) {

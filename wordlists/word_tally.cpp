@@ -54,10 +54,10 @@ void TWordTally::CountShard(TShard& shard, std::size_t s) {
     for (TWordlistNodeRec* rec : text->reading->by_shard[s]) Count(shard, *rec, *text);
     if (text->shards_left.fetch_sub(1) == 1) fPool.Recycle(std::move(text->reading));
   }
-  {
-    std::lock_guard<std::mutex> guard(fIdleLock);
-    --fCountingShards;
-  }
+  // Told under the lock: a waiter that sees the last shard done may end
+  // the tally, and its condition with it.
+  std::lock_guard<std::mutex> guard(fIdleLock);
+  --fCountingShards;
   fIdle.notify_all();
 }
 
@@ -101,10 +101,8 @@ void TWordTally::OnEveryShard(const std::function<void(TShard&, std::size_t)>& w
   for (std::size_t s = 0; s < fShards.size(); ++s)
     fPool.Run([this, &work, s] {
       work(*fShards[s], s);
-      {
-        std::lock_guard<std::mutex> guard(fIdleLock);
-        --fCountingShards;
-      }
+      std::lock_guard<std::mutex> guard(fIdleLock);
+      --fCountingShards;
       fIdle.notify_all();
     });
   WaitForShards(true);
@@ -115,6 +113,8 @@ void TWordTally::Clear() {
     shard->records.clear();
     shard->index.Clear();
     shard->in_key_order = {};
+    shard->rows.clear();
+    shard->rows.shrink_to_fit();
   }
   fDistinct = 0;
   fHeld = 0;
@@ -128,10 +128,20 @@ void TWordTally::PourInto(TWordlistTree& tree) {
 }
 
 void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
-  OnEveryShard([](TShard& shard, std::size_t) {
+  // Without a filter, which must see the rows one by one, each shard also
+  // makes the rows of its words: most of the walk's work, and memory the
+  // main thread would otherwise take fresh, row by row.
+  const bool rows_on_shards = !tree.FiltersWords();
+  if (rows_on_shards) tree.ReadyTheRows();
+  OnEveryShard([&tree, rows_on_shards](TShard& shard, std::size_t) {
     shard.in_key_order.clear();
     for (TWordlistNodeRec& rec : shard.records) shard.in_key_order.push_back(&rec);
     SortInKeyOrder(shard.in_key_order);
+    shard.rows.clear();
+    if (!rows_on_shards) return;
+    shard.rows.reserve(shard.in_key_order.size());
+    for (TWordlistNodeRec* rec : shard.in_key_order)
+      shard.rows.push_back(tree.WithinLimits(*rec) ? tree.TakeRow(*rec) : nullptr);
   });
   // The shards' words never meet: each word is in one shard. A heap of the
   // shards by their next word gives the words in key order.
@@ -145,11 +155,16 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
   std::make_heap(heap.begin(), heap.end(), later);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
-    const std::size_t s = heap.back();
+    TShard& shard = *fShards[heap.back()];
+    std::size_t& at = next[heap.back()];
     platform::MyYieldProcess();
-    datamodel::anything item{fShards[s]->in_key_order[next[s]]};
-    tree.Do_In_Order(item);
-    if (++next[s] < fShards[s]->in_key_order.size())
+    if (!rows_on_shards) {
+      datamodel::anything item{shard.in_key_order[at]};
+      tree.Do_In_Order(item);
+    } else if (shard.rows[at]) {
+      tree.AppendRow(std::move(shard.rows[at]));
+    }
+    if (++at < shard.in_key_order.size())
       std::push_heap(heap.begin(), heap.end(), later);
     else
       heap.pop_back();

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "wordlists/record_key_index.h"
+#include "wordlists/record_store.h"
 #include "wordlists/text_reading_pool.h"
+#include "wordlists/wordlist_entry.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -72,10 +74,13 @@ private:
     bool counting = false;                       // under lock
     // Touched only by the worker counting the shard, or by the main
     // thread while no shard counts.
-    std::deque<TWordlistNodeRec> records;
+    TRecordStore<TWordlistNodeRec> records;
     TRecordKeyIndex index;
     std::string scratch;
-    std::vector<TWordlistNodeRec*> in_key_order;  // while the tally is walked
+    // While the tally is walked: its words in key order, and their rows
+    // (nullptr for a word outside the limits).
+    std::vector<TWordlistNodeRec*> in_key_order;
+    std::vector<std::unique_ptr<TWordlistEntry>> rows;
   };
 
   // On a worker: counts the texts waiting in shard s, in their order.

@@ -70,13 +70,19 @@ int32_t TQMWordList::ComputedCurrentTokens() const {
   return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
 }
 
-int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) {
-  highest_frequency = std::max(highest_frequency, d.f);
+int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) { return AddMadeEntry(MadeEntry(std::move(d))); }
+
+std::unique_ptr<TWordlistEntry> TQMWordList::MadeEntry(TWordlist_entry_rec d) {
   // A word of the other width would compare as empty in this list's sorts.
   const bool unicode = OperatingInUnicode();
   for (datamodel::TStoredWord* w : {&d.w, &d.prefix, &d.suffix})
     if (!w->IsNull() && w->IsUnicode() != unicode) *w = datamodel::MakeStoredWord(w->ToWide(Codepage), unicode, Codepage);
-  return Add(std::make_unique<TWordlistEntry>(this, std::move(d), OperatingInUnicode()));
+  return std::make_unique<TWordlistEntry>(this, std::move(d), unicode);
+}
+
+int32_t TQMWordList::AddMadeEntry(std::unique_ptr<TWordlistEntry> entry) {
+  highest_frequency = std::max(highest_frequency, entry->data.f);
+  return Add(std::move(entry));
 }
 
 void TQMWordList::SetCharacterMode(bool unicode) {

@@ -167,19 +167,30 @@ void TWordlistTree::Do_Found_Match(anything& item) {
   node.last_running = WLH.WordlistSettings.running_words;
 }
 
-void TWordlistTree::Do_In_Order(anything& item) {
-  if (item.this_ == nullptr) return;
-  const TWordlistNodeRec& node = RecordOf(item);
+bool TWordlistTree::WithinLimits(const TWordlistNodeRec& node) const {
   const TWordlistSettingsRec& limits = WLH.WordlistSettings;
   // Seed keys have frequency 0 and never become rows, whatever the limits.
-  if (node.freq == 0 || node.freq < limits.min_frequency || node.freq > limits.max_frequency) {
+  return node.freq != 0 && node.freq >= limits.min_frequency && node.freq <= limits.max_frequency;
+}
+
+std::unique_ptr<TWordlistEntry> TWordlistTree::TakeRow(TWordlistNodeRec& node) {
+  return WLH.Words().MadeEntry({node.n_texts, node.freq, std::move(node.w), std::move(node.prefix), std::move(node.suffix)});
+}
+
+void TWordlistTree::ReadyTheRows() { WLH.Words().SetCharacterMode(IsUnicode()); }
+
+void TWordlistTree::AppendRow(std::unique_ptr<TWordlistEntry> row) { WLH.Words().AddMadeEntry(std::move(row)); }
+
+void TWordlistTree::Do_In_Order(anything& item) {
+  if (item.this_ == nullptr) return;
+  TWordlistNodeRec& node = RecordOf(item);
+  if (!WithinLimits(node)) {
     Do_Deleting(item);
     return;
   }
-  TQMWordList& words = WLH.Words();
-  words.SetCharacterMode(IsUnicode());
+  ReadyTheRows();
   if (!fUserFilter) {
-    words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+    AppendRow(TakeRow(node));
     return;
   }
   std::optional<TStoredWord> kept;

@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,12 +28,14 @@
 #include "textinput/chunk_text.h"
 #include "textinput/text_tag_handler.h"
 #include "wordlists/record_key_index.h"
+#include "wordlists/record_store.h"
 #include "wordlists/user_word_filter.h"
 
 namespace qm::wordlists {
 
 class T_WholeWordlistHolder;
 class TIndexHandler;
+class TWordlistEntry;
 
 // One distinct key of the tree.
 struct TWordlistNodeRec {
@@ -147,10 +148,25 @@ public:
   // instead of once per distinct word of each text.
   bool fRecordsOnly = false;
 
+  // ---- Rows, in key order ---------------------------------------------------------------
+  // Whether a word's frequency makes it a row (a seed key never does).
+  bool WithinLimits(const TWordlistNodeRec& node) const;
+  // Whether the user's filter may change the words of rows: then only
+  // Do_In_Order makes them, one after another.
+  bool FiltersWords() const { return fUserFilter != nullptr; }
+  // The word list takes the tree's character mode, before rows are made.
+  void ReadyTheRows();
+  // The row a word within the limits becomes, without a filter; its words
+  // go to the row. Changes nothing of the tree or the list, so threads may
+  // make rows at once; AppendRow adds them in key order.
+  std::unique_ptr<TWordlistEntry> TakeRow(TWordlistNodeRec& node);
+  void AppendRow(std::unique_ptr<TWordlistEntry> row);
+
   // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
   // Appends the node to the holder's word list when its frequency is
   // within the limits and the user's filter, when there is one, keeps it.
+  // A node's words go to its row: a walked tree is only to be emptied.
   void Do_In_Order(datamodel::anything& item) override;
   void Do_Deleting(datamodel::anything& item) override;
 
@@ -230,7 +246,7 @@ private:
   std::unique_ptr<TUserWordFilter> fUserFilter;
   // With a filter: the rows appended by the walk, by their key.
   std::unordered_map<std::u16string, int32_t> fRowOfFilteredKey;
-  std::deque<TWordlistNodeRec> fRecords;
+  TRecordStore<TWordlistNodeRec> fRecords;
   int32_t fSeedsInTree = 0;
   // The records of words counted and not yet in the tree. Put in together
   // and in key order, each descent follows much of the one before through

@@ -5,7 +5,7 @@
 
 namespace qm::platform {
 
-int32_t panic_mode = 0;
+std::atomic<int32_t> panic_mode = 0;
 bool Global_run_without_error_messages = false;
 std::u16string Global_FailureMessage;
 bool Global_Busy_Dont_Show_Data = false;

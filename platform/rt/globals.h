@@ -2,10 +2,12 @@
 // that long loops call per item, the silent-run switch with its failure
 // text, the busy flag grids test, the current tool and per-list timings.
 //
-// One thread does the program's work, so these are plain variables.
+// One thread does the program's work, so these are plain variables, but
+// for the stop level, which worker threads that read texts look at.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@
 namespace qm::platform {
 
 // 0 go on; 1 stop at the end of the current text; 2 or more stop now.
-extern int32_t panic_mode;
+extern std::atomic<int32_t> panic_mode;
 
 // Lets pending events run once. Long loops call it per item; the installed
 // hook (none by default) may raise panic_mode, which is how tests stop a loop.
