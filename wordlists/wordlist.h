@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "datamodel/base_list.h"
@@ -190,9 +189,14 @@ private:
   // before the sort and compared as bytes, which orders exactly as the
   // comparison routine does. Made only when the list's comparison is one
   // of the collating ones and every row has its three words.
+  // Each row finds its key by the place the row holds (a lookup per
+  // comparison cost more than the comparison); a key of another
+  // generation is no longer there.
   void MakeCollationKeys();
+  void ForgetCollationKeys();
   const std::string* CollationKeyOf(datamodel::TQMBaseListObject* Item) const;
-  std::unordered_map<const datamodel::TQMBaseListObject*, std::string> fCollationKeys;
+  std::vector<std::string> fCollationKeys;
+  uint32_t fCollationKeyGeneration = 0;
   const std::string* fBaseCollationKey = nullptr;
   // Keeps the frequency order a permutation of the rows before it is used.
   bool FrequencyOrderIsPermutation() const;

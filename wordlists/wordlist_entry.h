@@ -64,6 +64,11 @@ public:
   std::u16string ThisListsMainWordAsWideString(bool use_unicode) const;
 
   TWordlist_entry_rec data;
+  // While the list sorts alphabetically: where this row's collation key is
+  // among the list's, for the list's keys of that generation only (see
+  // TQMWordList::MakeCollationKeys).
+  uint32_t collation_key_generation = 0;
+  uint32_t collation_key_at = 0;
 
 private:
   TQMWordList* WordList() const;

@@ -225,6 +225,11 @@ private:
   // The words of tree, and of tally when texts were counted on worker
   // threads, become the rows of the word list.
   void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list, TWordTally* tally = nullptr);
+  // FlushTreeIntoWordlist in two steps: the rows made from the words
+  // (false when there are none to sort: a stopped run or an index), then
+  // sorted and checked against the lemma and stop lists.
+  bool WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally);
+  void SortNewRows();
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,
                        TTextStatsIntegerArray& remembered);

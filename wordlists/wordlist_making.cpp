@@ -187,7 +187,14 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       fStats->ClearButNotGridHeadings();
     }
     if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
-      FlushTreeIntoWordlist(tree, type_of_list, tally.get());
+      if (WalkTreeIntoRows(tree, tally.get())) {
+        // The run's workers and the texts' readings end before the sort:
+        // the memory they leave is where the sort's keys and orders go,
+        // instead of memory fresh from the system.
+        tally.reset();
+        pool.reset();
+        SortNewRows();
+      }
       AddATimingNote(type_of_list);
       AddATimingNote(static_cast<list_type>(kSortTimeSlot));
     } else if (batch.Zip_Too) {
@@ -213,7 +220,11 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
 
 void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/,
                                                   TWordTally* tally) {
-  if (platform::panic_mode > 2) return;
+  if (WalkTreeIntoRows(tree, tally)) SortNewRows();
+}
+
+bool T_WholeWordlistHolder::WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally) {
+  if (platform::panic_mode > 2) return false;
   if (batch_mode == TBatchMode::NotInBatch || tree.fIndexHandler)
     datamodel::GlobalProgress().OverallPercent(100);
   datamodel::CompleteStandardDeviations(fStats->Overall_stats);
@@ -225,7 +236,7 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
     // The index keeps the running words of all its texts, the last one's
     // included, so that texts added later count on from there.
     index->SetRunningWordsAtFileStart(WordlistSettings.running_words);
-    return;
+    return false;
   }
   // Room for every row at once, instead of the rows' array growing and
   // moving while the words are walked.
@@ -242,6 +253,10 @@ void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type
   // of the sort taking fresh memory from the system.
   tree.EmptyAndReseed();
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
+  return true;
+}
+
+void T_WholeWordlistHolder::SortNewRows() {
   fStats->SetOverallEntries(fWords->Count());
   WordlistSettings.run_types = fWords->Count();
   WordlistSettings.list_types = fWords->Count();

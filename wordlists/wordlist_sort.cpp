@@ -174,9 +174,14 @@ void TQMWordList::BeforeSort() {
   }
 }
 
-void TQMWordList::MakeCollationKeys() {
+void TQMWordList::ForgetCollationKeys() {
   fCollationKeys.clear();
+  ++fCollationKeyGeneration;
   fBaseCollationKey = nullptr;
+}
+
+void TQMWordList::MakeCollationKeys() {
+  ForgetCollationKeys();
   const bool wide = comparefunct == datamodel::CompareWideWords;
   if (Count() < kCollationKeysFrom || (!wide && comparefunct != datamodel::CompareAnsiWords)) return;
   std::vector<TQMBaseListObject*> items(static_cast<std::size_t>(Count()));
@@ -243,18 +248,23 @@ void TQMWordList::MakeCollationKeys() {
     made[0] = make_keys(0, std::min(items.size(), share));
   }
   if (std::find(made.begin(), made.end(), 0) != made.end()) return;
-  fCollationKeys.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) fCollationKeys.emplace(items[i], std::move(keys[i]));
+  fCollationKeys = std::move(keys);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto& row = *static_cast<TWordlistEntry*>(items[i]);
+    row.collation_key_generation = fCollationKeyGeneration;
+    row.collation_key_at = static_cast<uint32_t>(i);
+  }
 }
 
 const std::string* TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {
-  const auto found = fCollationKeys.find(Item);
-  return found == fCollationKeys.end() ? nullptr : &found->second;
+  const auto& row = *static_cast<const TWordlistEntry*>(Item);
+  if (row.collation_key_generation != fCollationKeyGeneration || row.collation_key_at >= fCollationKeys.size())
+    return nullptr;
+  return &fCollationKeys[row.collation_key_at];
 }
 
 void TQMWordList::AfterSort() {
-  fCollationKeys.clear();
-  fBaseCollationKey = nullptr;
+  ForgetCollationKeys();
   TQMBaseList::AfterSort();
   ComputeFrequencyOrder();
 }
