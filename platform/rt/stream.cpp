@@ -100,14 +100,16 @@ bool TFileStream::Read(void* buffer, std::size_t n) {
   if (fFile == nullptr) return false;
   if (n == 0) return true;
   SwitchTo(TLastAccess::Read);
-  return std::fread(buffer, 1, n, fFile) == n;
+  // A stream belongs to one thread at a time: the C library's lock per
+  // call cost more than the few bytes of most fields.
+  return fread_unlocked(buffer, 1, n, fFile) == n;
 }
 
 bool TFileStream::Write(const void* buffer, std::size_t n) {
   if (fFile == nullptr) return false;
   if (n == 0) return true;
   SwitchTo(TLastAccess::Write);
-  return std::fwrite(buffer, 1, n, fFile) == n;
+  return fwrite_unlocked(buffer, 1, n, fFile) == n;
 }
 
 int64_t TFileStream::Position() const {
