@@ -24,10 +24,17 @@ constexpr int32_t kTagsSettingsTag = 233;
 // Default column visibility covers columns 2..20.
 constexpr int32_t kLastDefaultColumn = 20;
 
+// The log switch is written only when it changes: holders made for texts
+// read on worker threads would otherwise write it while those threads read
+// it (a run reads on workers only while no log is kept).
+void SetKeepingLog(bool on) {
+  if (keeping_log != on) keeping_log = on;
+}
+
 }  // namespace
 
 void TQuillmarkholder::UpdateSettingsFromTextbuf(int32_t ATag) {
-  keeping_log = GetLogging();
+  SetKeepingLog(GetLogging());
   if (keeping_log) SetLogFilename(GetLogFilename());
   if (ATag == kTagsSettingsTag) ReCheckTags();
   GetPlotSettings(plot_settings);
@@ -38,7 +45,7 @@ void TQuillmarkholder::UpdateSettingsFromTextbuf(int32_t ATag) {
 void TQuillmarkholder::CheckWhetherLogging() {
   const std::string name = GetLogFilename();
   SetLogFilename(name);
-  keeping_log = GetLogging() && !name.empty() && DriveAndFileExist(name);
+  SetKeepingLog(GetLogging() && !name.empty() && DriveAndFileExist(name));
 }
 
 void TQuillmarkholder::ReCheckTags() {
