@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
@@ -29,9 +30,19 @@ void ProgramOnScreen::TearDown() {
 }
 
 void ProgramOnScreen::ExpectPicture(const std::string& name) {
+  constexpr double kSomethingShown = 0.01;
   const fs::path png = fFolder / (name + ".png");
-  ASSERT_TRUE(fScreen.Screenshot(png));
-  EXPECT_GT(fScreen.Spread(png), 0.01) << name << " shows an empty screen";
+  // On a busy machine a window just mapped may not be painted yet: the
+  // picture is taken again until it shows something, or the time is up.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  double spread = -1;
+  for (;;) {
+    ASSERT_TRUE(fScreen.Screenshot(png));
+    spread = fScreen.Spread(png);
+    if (spread > kSomethingShown || std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_GT(spread, kSomethingShown) << name << " shows an empty screen";
   KeepPicture(png);
 }
 
