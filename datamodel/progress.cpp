@@ -108,6 +108,10 @@ void TProgressClass::FatalError(const std::u16string& mensagem) {
 }
 
 void TProgressClass::ReportProgress(tprogress_types one) {
+  if (Silent) {
+    if (one == tprogress_types::pt_fatal_error) throw EProgressFatalError(platform::Utf16ToUtf8(fparams.LongMessage()));
+    return;
+  }
   platform::MyYieldProcess();
   // A hidden display shows no progress, but an error must still reach the
   // user, and a fatal one must still stop the run.
@@ -184,9 +188,21 @@ public:
   ~TGlobalProgress() { platform::LogUnitQuit("qumark_minimal_progress"); }
 };
 
+// A thread that works beside the main thread (reading texts or word lists
+// ahead) reports into a progress of its own, which shows nothing: the
+// run's progress is the main thread's, and only it may write its record.
+class TWorkerProgress : public TProgressClass {
+public:
+  TWorkerProgress() { Silent = true; }
+};
+
 }  // namespace
 
 TProgressClass& GlobalProgress() {
+  if (platform::OnWorkerThread()) {
+    thread_local TWorkerProgress worker;
+    return worker;
+  }
   static TGlobalProgress progress;
   return progress;
 }

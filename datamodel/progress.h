@@ -86,6 +86,10 @@ public:
 
   platform::TStatusBarPanels* ProgressStatusBar = nullptr;
   bool Hidden = false;
+  // Shows nothing at all, errors included; a fatal error still raises.
+  // What fails on a worker thread is done again on the main thread, which
+  // reports it.
+  bool Silent = false;
   platform::TShellOrTool AtShellOrTool = platform::TShellOrTool::AtShell;
 
 private:

@@ -74,7 +74,9 @@ TQuillmarkholder::TQuillmarkholder(TOnGetCentreOfMainForm AOnCentreOfMainForm,
       fOnDudFile(std::move(AOnDudFile)),
       fOnMainListEntriesKnown(std::move(AOnMainEntriesKnown)),
       fOnGetCentreOfMainForm(std::move(AOnCentreOfMainForm)) {
-  Global_Busy_Dont_Show_Data = false;
+  // The grids and their busy flag are the main thread's; holders made or
+  // read on worker threads leave the flag alone.
+  if (!OnWorkerThread()) Global_Busy_Dont_Show_Data = false;
   GetDefaultColoursAndTypefaces(fcolours);
   GetPlotSettings(plot_settings);
   panic_mode = 0;
@@ -82,7 +84,7 @@ TQuillmarkholder::TQuillmarkholder(TOnGetCentreOfMainForm AOnCentreOfMainForm,
 
 TQuillmarkholder::~TQuillmarkholder() {
   // Grids show nothing while the lists they draw from go away.
-  Global_Busy_Dont_Show_Data = true;
+  if (!OnWorkerThread()) Global_Busy_Dont_Show_Data = true;
   if (keeping_log) AddToLogFile(std::string_view("Closing Notes & lists"));
 }
 

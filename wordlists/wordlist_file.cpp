@@ -65,7 +65,7 @@ bool T_WholeWordlistHolder::ReadWholeFromStream(platform::TStream& Stream) {
   if (TMutualInfoList* relationships = RelationshipsList()) relationships->SetModified(false);
   datamodel::GlobalProgress().ProgressShortMessage(u"");
   if (platform::keeping_log) WriteSettingsToLog();
-  platform::Global_Busy_Dont_Show_Data = false;
+  if (!platform::OnWorkerThread()) platform::Global_Busy_Dont_Show_Data = false;
   return ok;
 }
 

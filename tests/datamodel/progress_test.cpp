@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/rt/globals.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
@@ -214,6 +216,20 @@ TEST_F(ProgressTest, ErrorsReachTheUserWhileTheDisplayIsHidden) {
   EXPECT_EQ(user.messages[0].text, u"disk full");
   EXPECT_THROW(progress.FatalError(u"cannot go on"), EProgressFatalError);
   EXPECT_TRUE(progress.Hidden);
+}
+
+TEST_F(ProgressTest, AWorkerThreadReportsIntoASilentProgressOfItsOwn) {
+  const std::u16string main_message = GlobalProgress().Params().ShortMessage();
+  std::thread([] {
+    platform::MarkWorkerThread();
+    TProgressClass& worker = GlobalProgress();
+    worker.ProgressShortMessage(u"read on a worker");
+    worker.ShowError(u"disk full");
+    EXPECT_THROW(worker.FatalError(u"cannot go on"), EProgressFatalError);
+  }).join();
+  EXPECT_TRUE(user.messages.empty()) << "a worker's errors show no box";
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(GlobalProgress().Params().ShortMessage(), main_message);
 }
 
 TEST(GlobalProgressTest, OneReporterStartsShownAtTheController) {
