@@ -27,7 +27,7 @@ struct OrderCase {
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
-class LanguageOrder : public testing::TestWithParam<OrderCase> {};
+class LanguageOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(LanguageOrder, ComparesAsTheLanguageSorts) {
   const OrderCase& c = GetParam();
@@ -37,7 +37,7 @@ TEST_P(LanguageOrder, ComparesAsTheLanguageSorts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, LanguageOrder,
-    testing::Values(
+    ::testing::Values(
         OrderCase{"swedish a ring after z", kSwedish, 0, u"zebra", u"ål", -1},
         OrderCase{"swedish a ring before a umlaut", kSwedish, 0, u"år", u"än",
                   -1},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, LanguageOrder,
-    testing::Values(
+    ::testing::Values(
         OrderCase{"lower case first", kEnglish, 0, u"apple", u"Apple", -1},
         OrderCase{"case ignored", kEnglish, kCompareIgnoreCase, u"apple",
                   u"APPLE", 0},
@@ -110,7 +110,7 @@ struct OrdinalCase {
 
 void PrintTo(const OrdinalCase& c, std::ostream* os) { *os << c.what; }
 
-class OrdinalOrder : public testing::TestWithParam<OrdinalCase> {};
+class OrdinalOrder : public ::testing::TestWithParam<OrdinalCase> {};
 
 TEST_P(OrdinalOrder, GivesMinusOneZeroOrOne) {
   const OrdinalCase& c = GetParam();
@@ -125,7 +125,7 @@ constexpr auto CompareText16 = static_cast<int (*)(std::u16string_view, std::u16
 
 INSTANTIATE_TEST_SUITE_P(
     Ordinal, OrdinalOrder,
-    testing::Values(
+    ::testing::Values(
         OrdinalCase{"far apart is still one", StrComp8, StrComp16, "a", "z",
                     u"a", u"z", -1},
         OrdinalCase{"upper before lower", StrComp8, StrComp16, "a", "B", u"a",

@@ -37,7 +37,7 @@ struct MiddleCase {
 
 void PrintTo(const MiddleCase& c, std::ostream* os) { *os << c.what; }
 
-class MiddleCharacters : public testing::TestWithParam<MiddleCase> {};
+class MiddleCharacters : public ::testing::TestWithParam<MiddleCase> {};
 
 TEST_P(MiddleCharacters, ContinueOrStartWords) {
   const MiddleCase& c = GetParam();
@@ -51,7 +51,7 @@ TEST_P(MiddleCharacters, ContinueOrStartWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiddleCharacters,
-    testing::Values(
+    ::testing::Values(
         MiddleCase{"apostrophe inside", u"don't", false, false, "...c."},
         MiddleCase{"typographic apostrophe inside", u"don’t", false, false,
                    "...c."},
@@ -104,7 +104,7 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.what; }
 
-class MiddleCharactersInNumbers : public testing::TestWithParam<NumberCase> {};
+class MiddleCharactersInNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(MiddleCharactersInNumbers, JoinDigits) {
   const NumberCase& c = GetParam();
@@ -118,7 +118,7 @@ TEST_P(MiddleCharactersInNumbers, JoinDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiddleCharactersInNumbers,
-    testing::Values(NumberCase{"decimal point", u"3.14", true, ".d.."},
+    ::testing::Values(NumberCase{"decimal point", u"3.14", true, ".d.."},
                     NumberCase{"thousands", u"1,000,000", true, ".d...d..."},
                     NumberCase{"not allowed", u"3.14", false, "...."},
                     NumberCase{"end of sentence", u"in 1999. Then", true,
