@@ -9,15 +9,12 @@
 #include "formats_xlrd_reader.h"
 #include "xlswriter/xls_font.h"
 #include "xlswriter/xls_format_xf.h"
+#include "writer_test_support.h"
 
 namespace qm::xlswriter {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 std::string Utf16Le(std::u16string_view text) {
   std::string out;

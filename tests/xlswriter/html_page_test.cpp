@@ -209,12 +209,6 @@ TEST_F(HtmlWriterTest, RectangleEndingBeforeItStartsGivesAnEmptyTable) {
   EXPECT_TRUE(Parsed({2, 1, 0, 0, 0}).Cells.empty());
 }
 
-std::string FileBytes(const std::string& APath) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(APath, std::ios::binary).rdbuf();
-  return bytes.str();
-}
-
 TEST_F(HtmlWriterTest, SaveWritesThePageToAFile) {
   SetText(0, 0, u"x");
   const std::string path = WriteTestFile("saved.html", "old");

@@ -92,12 +92,6 @@ TEST_F(TxtWriterTest, AwkwardTextsComeBackThroughPythonsCsvReader) {
   }
 }
 
-std::string FileBytes(const std::string& APath) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(APath, std::ios::binary).rdbuf();
-  return bytes.str();
-}
-
 TEST_F(TxtWriterTest, SaveReplacesAnExistingFileWhole) {
   SetText(0, 0, u"new");
   const std::string path = WriteTestFile("replace.txt", "old text that is longer than the new one");

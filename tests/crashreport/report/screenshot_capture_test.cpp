@@ -20,8 +20,7 @@ namespace qm::crashreport {
 namespace {
 
 using testing::TFakeWindow;
-
-const uint32_t kOwnPid = uint32_t(getpid());
+using testing::kOwnPid;
 
 // Screen pixel (x, y) is grey x mod 4 * 40; the cursor is a white square
 // with its hot spot at (2, 3).

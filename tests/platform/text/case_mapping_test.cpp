@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/text/case_mapping.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kGerman = 1031;
-constexpr uint32_t kTurkish = 1055;
+using testing::kEnglish;
+using testing::kGerman;
+using testing::kTurkish;
+
 constexpr uint32_t kAzerbaijani = 1068;
 constexpr uint32_t kRussian = 1049;
 constexpr uint32_t kJapanese = 1041;

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/text/collation.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kGerman = 1031;
+using testing::kEnglish;
+using testing::kGerman;
+
 constexpr uint32_t kSwedish = 1053;
 constexpr uint32_t kSpanishTraditional = 1034;
 constexpr uint32_t kSpanishModern = 3082;

@@ -8,11 +8,13 @@
 
 #include "platform/text/char_kinds.h"
 #include "platform/text/middle_characters.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
+using testing::kEnglish;
+
 
 // The expected kinds as a pattern over the text: '.' unchanged, 'c' made to
 // continue a word (0x200), 's' made to start one (0x300), 'd' made a digit.

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "platform/text/word_search.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kTurkish = 1055;
+using testing::kEnglish;
+using testing::kTurkish;
+
 constexpr uint8_t kWholeWord = kSearchAtWordStart | kSearchAtWordEnd;
 
 struct SearchCase {
