@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "platform/rt/datetime.h"
 #include "views/decimal_format.h"
 #include "tests/views/julian_dates.h"
 

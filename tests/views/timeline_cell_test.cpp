@@ -2,7 +2,6 @@
 // the lines of words and hits, and time lines with too few periods.
 #include <gtest/gtest.h>
 
-#include "platform/rt/datetime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "views/timeline_cell.h"

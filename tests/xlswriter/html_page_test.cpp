@@ -3,8 +3,6 @@
 // texts and links read back as written by Python's html.parser.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
