@@ -9,9 +9,12 @@
 #
 #   qm_test(NAME <target> [DEPS <targets...>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
-#     with CTest in shards of a few dozen cases. QM_TEST_DATA_DIR names
-#     tests/testdata; the leak checker is told which system libraries keep caches by design,
-#     and the program runs headless (QM_PLATFORM) unless a test says so.
+#     with CTest in shards of a few dozen cases. With QM_UNITY_BUILD its
+#     sources compile in batches of eight, so, as in a library, names a test
+#     file keeps to itself must differ between the files of one suite.
+#     QM_TEST_DATA_DIR names tests/testdata; the leak checker is told which
+#     system libraries keep caches by design, and the program runs headless
+#     (QM_PLATFORM) unless a test says so.
 
 function(qm_library)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
@@ -58,6 +61,9 @@ function(qm_test)
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   target_precompile_headers(${ARG_NAME} REUSE_FROM qm_test_pch)
+  if(QM_UNITY_BUILD)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # CTest runs the executable in shards (see QmTestShards.cmake); the list
   # of cases is read just before the tests run. Tests run headless even on
   # a desktop; those of the screen ask for it themselves.

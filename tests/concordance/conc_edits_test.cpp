@@ -20,21 +20,21 @@ std::string ReadBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct EncodingCase {
+struct MarkerEncodingCase {
   const char* name;
   std::string (*encode)(std::u16string_view);
 };
 
 // Accented letters before the hits and in the marker make the bytes of each
 // encoding differ.
-class MarkerEditTest : public ConcordancingTest, public ::testing::WithParamInterface<EncodingCase> {
+class MarkerEditTest : public ConcordancingTest, public ::testing::WithParamInterface<MarkerEncodingCase> {
 protected:
   static constexpr std::u16string_view kText = u"the caf\u00e9 cat sat. the na\u00efve cat ran.";
   static constexpr std::u16string_view kMarker = u"<ut_\u00e9t\u00e9/>";
 
   // The bytes of text in the encoding, without a byte-order mark.
   std::string Bytes(std::u16string_view text) const {
-    const EncodingCase& c = GetParam();
+    const MarkerEncodingCase& c = GetParam();
     return c.encode(text).substr(c.encode(u"").size());
   }
 };
@@ -64,9 +64,9 @@ TEST_P(MarkerEditTest, MarkerGoesBeforeTheHitAndLaterLinesFollow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, MarkerEditTest,
-                         ::testing::Values(EncodingCase{"cp1252", testing::Cp1252},
-                                           EncodingCase{"utf8", testing::Utf8},
-                                           EncodingCase{"utf16", testing::Utf16le}),
+                         ::testing::Values(MarkerEncodingCase{"cp1252", testing::Cp1252},
+                                           MarkerEncodingCase{"utf8", testing::Utf8},
+                                           MarkerEncodingCase{"utf16", testing::Utf16le}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The log line names who, the text, the log's own marker, the kind, where

@@ -163,9 +163,9 @@ public:
   float frequency = 0;
 };
 
-class TCategoryList : public TQMBaseDataClass {
+class TColouredWordList : public TQMBaseDataClass {
 public:
-  TCategoryList()
+  TColouredWordList()
       : TQMBaseDataClass(EntriesClassOf<TCategoryEntry>(), 0, platform::list_type::WordList, true, 1252, kEnglish,
                          0) {}
   void AddRow(const std::u16string& w, float f) {
@@ -206,7 +206,7 @@ protected:
 
   static constexpr TColor kRed = 0x0000FF, kBlue = 0xFF0000;
   const int32_t set_column = platform::PredefinedSetColumnNumber(platform::list_type::WordList);
-  TCategoryList list;
+  TColouredWordList list;
   TColourCategoryRecArrayArray condits;
 };
 
@@ -254,14 +254,14 @@ TEST_P(ColourCategorising, StopRequestEndsTheRunWithZero) {
 INSTANTIATE_TEST_SUITE_P(RowOrders, ColourCategorising, ::testing::Values(false, true));
 
 TEST(ColourCategorisingEmptyList, FoundPercentIsZero) {
-  TCategoryList list;
+  TColouredWordList list;
   TColourCategoryRecArrayArray condits = {PairOf(cc_equal, ccl_and, cc_not_in_use, ccl_and)};
   EXPECT_EQ(list.ColourCategorise(condits), 0);
   EXPECT_EQ(condits[0][cct_FIRST].found_percent, 0);
 }
 
 TEST(CategoryAccessors, SetGetAndClear) {
-  TCategoryList list;
+  TColouredWordList list;
   list.AddRow(u"a", 1);
   list.AddRow(u"b", 2);
   list.SetACategoryString(0, 7, u"noun");
@@ -286,7 +286,7 @@ TEST(CategoryAccessors, SetGetAndClear) {
 }
 
 TEST(CategoryAccessors, IndexOutsideTheListIsRefused) {
-  TCategoryList list;
+  TColouredWordList list;
   list.AddRow(u"a", 1);
   for (int32_t bad : {-1, 1}) {
     try {

@@ -18,15 +18,12 @@ namespace {
 
 using platform::list_type;
 using platform::TMemoryStream;
+using testing::Int32At;
 
 std::vector<uint8_t> StreamOf(TGridHeaderList& list) {
   TMemoryStream s;
   EXPECT_TRUE(list.SaveToStream(s));
   return s.Bytes();
-}
-
-int32_t Int32At(const std::vector<uint8_t>& b, std::size_t at) {
-  return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 class HeadingsTest : public ::testing::Test {

@@ -20,6 +20,7 @@ namespace qm::datamodel {
 namespace {
 
 using namespace qm::platform;
+using testing::Int32At;
 using testing::TSectionsHolder;
 using testing::TUserFolderScope;
 namespace fs = std::filesystem;
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int32_t Int32At(const std::vector<uint8_t>& b, std::size_t at) {
-  return static_cast<int32_t>(b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | uint32_t{b.at(at + 3)} << 24);
 }
 
 class HolderFrameTest : public ::testing::Test {

@@ -263,9 +263,9 @@ TEST(Sort, SortSettingsAccessors) {
 
 // Category sorts: key = the row's category text and colour in the sort
 // column; rows without one come last in ascending order.
-class TCategoryList : public testing::TFixtureList {
+class TCategorySortedList : public testing::TFixtureList {
 public:
-  TCategoryList() : TFixtureList(true) {
+  TCategorySortedList() : TFixtureList(true) {
     current_sort_column = kSetColumn;
     SortSettings.mainsorts[0] = [this](TQMBaseListObject* item) { return CategoryComparison(item); };
   }
@@ -274,17 +274,17 @@ public:
 
 TEST(Sort, RowsWithoutACategoryComeLastInAscendingOrder) {
   for (bool ascending : {true, false}) {
-    TCategoryList list;
+    TCategorySortedList list;
     const char16_t* categories[] = {u"", u"noun", u"", u"adj", u"verb", u""};
     for (int i = 0; i < 6; ++i) {
       const int32_t row = list.AddRow(u"w");
-      list.Entry(row).SetCategoryString(categories[i], TCategoryList::kSetColumn);
+      list.Entry(row).SetCategoryString(categories[i], TCategorySortedList::kSetColumn);
     }
     list.SetASortAscends(0, ascending);
     list.DoASort(-1, 0, list.Count() - 1, false);
     std::vector<std::u16string> got;
     for (int32_t i = 0; i < list.Count(); ++i)
-      got.push_back(list.Entry(i).GetCategory(TCategoryList::kSetColumn).text);
+      got.push_back(list.Entry(i).GetCategory(TCategorySortedList::kSetColumn).text);
     const std::vector<std::u16string> want =
         ascending ? std::vector<std::u16string>{u"adj", u"noun", u"verb", u"", u"", u""}
                   : std::vector<std::u16string>{u"verb", u"noun", u"adj", u"", u"", u""};

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,12 @@
 #include "platform/rt/messages.h"
 
 namespace qm::datamodel::testing {
+
+// The little-endian 32-bit integer at byte `at` of a saved file.
+inline int32_t Int32At(const std::vector<uint8_t>& bytes, std::size_t at) {
+  return static_cast<int32_t>(bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
+                              uint32_t{bytes.at(at + 3)} << 24);
+}
 
 class TRecordingResponder : public platform::TMessageResponder {
 public:

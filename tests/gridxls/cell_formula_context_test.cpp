@@ -38,7 +38,7 @@ const TFormulaCase kCases[] = {
     {u"=IF(A1>5,Data!B1,\"small\")", u"=IF(A1>5,'Data'!B1,\"small\")", "IF(A1>5.0,Data!B1:B1,\"small\")", "big"},
 };
 
-void BuildBook(TGxXLSFile& File) {
+void BuildDataAndCalcBook(TGxXLSFile& File) {
   File.NewFile(2);
   TGxWorkbook& book = File.GetTWorkbook();
   book.Globals().SetSheetName(0, u"Data");
@@ -70,7 +70,7 @@ std::string SavedBook(const test::TTempDir& Dir) {
   const std::string path = Dir.File("formulas.xls");
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndCalcBook(file);
   file.Save(false, platform::Utf8ToUtf16(path));
   return path;
 }
@@ -119,7 +119,7 @@ TEST(CellFormulaContextTest, ASpreadsheetProgramRecalculatesTheSavedFormulas) {
 TEST(CellFormulaContextTest, FormulasThatCannotBeStoredLeaveTheCellAsItWas) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndCalcBook(file);
   TCellList& calc = file.GetTWorkbook().GetWorkSheet(1).Cells().CellList();
   struct TCase {
     std::u16string formula;
@@ -148,7 +148,7 @@ TEST(CellFormulaContextTest, FormulasThatCannotBeStoredLeaveTheCellAsItWas) {
 TEST(CellFormulaContextTest, ArrayAndTableLookupsNameWhatIsMissing) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndCalcBook(file);
   const TCellList& calc = file.GetTWorkbook().GetWorkSheet(1).Cells().CellList();
   EXPECT_EQ(MessageOf([&] { calc.ArrayFormula(0, 1); }),
             u"Formula at Row 0, column 1 is not supported. Token Id: 0x 1");
@@ -159,7 +159,7 @@ TEST(CellFormulaContextTest, ArrayAndTableLookupsNameWhatIsMissing) {
 TEST(CellFormulaContextTest, ACopiedSheetsReferencesToItselfPointAtTheCopy) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndCalcBook(file);
   TGxWorkbook& book = file.GetTWorkbook();
   book.GetWorkSheet(0).Cells().CellList().SetFormula(4, 0, u"=Data!A1+Calc!A1");
   book.InsertSheets(0, 2, 1);

@@ -24,7 +24,7 @@ TBytes RuleData(const TBytes& formula1) {
 }
 
 // =A<row+1>>10 as tokens: a relative cell reference, the integer 10, ">".
-TBytes GreaterThanTen(uint16_t row) {
+TBytes GreaterThanTenRule(uint16_t row) {
   TBytes tokens = {0x44, 0, 0, 0x00, 0xC0, 0x1E, 10, 0, 0x0D};
   SetWord(tokens, 1, row);
   return tokens;
@@ -62,7 +62,7 @@ TBytes FormatRecords(std::array<uint16_t, 4> all, const std::vector<std::array<u
 }
 
 TEST(CondFmtTest, LoadsAndSavesItsRecordsUnchanged) {
-  const TBytes records = FormatRecords({1, 3, 0, 2}, {{1, 3, 0, 2}}, {RuleData(GreaterThanTen(0)), RuleData({})});
+  const TBytes records = FormatRecords({1, 3, 0, 2}, {{1, 3, 0, 2}}, {RuleData(GreaterThanTenRule(0)), RuleData({})});
   TCondFmt format;
   Load(format, records);
   ASSERT_EQ(format.CFs.Count(), 2);
@@ -76,7 +76,7 @@ TEST(CondFmtTest, ManyRectanglesAreCutAndEachRecordCarriesEveryRule) {
   std::vector<std::array<uint16_t, 4>> rects;
   for (uint16_t i = 0; i < 600; ++i) rects.push_back({i, i, 0, 0});
   TCondFmt format;
-  Load(format, FormatRecords({0, 599, 0, 0}, rects, {RuleData(GreaterThanTen(0)), RuleData({})}));
+  Load(format, FormatRecords({0, 599, 0, 0}, rects, {RuleData(GreaterThanTenRule(0)), RuleData({})}));
   const TBytes saved = test::SavedBytes([&](TOle2File& f) { format.SaveToStream(f); });
   std::vector<std::pair<uint16_t, uint16_t>> layout;  // id, first data word
   for (const test::TRecordSpan& span : test::RecordSpans(saved))
@@ -107,7 +107,7 @@ TEST(CondFmtTest, BoundingRangeFollowsInsertedRows) {
 
 TEST(CondFmtTest, RuleFormulasFollowInsertedAndDeletedRowsButNotCopies) {
   TCondFmt format;
-  Load(format, FormatRecords({0, 0, 0, 0}, {{0, 0, 0, 0}}, {RuleData(GreaterThanTen(0)), RuleData({})}));
+  Load(format, FormatRecords({0, 0, 0, 0}, {{0, 0, 0, 0}}, {RuleData(GreaterThanTenRule(0)), RuleData({})}));
   const TBytes withoutFormula = test::SavedBytes(*format.CFs.Item(1));
 
   format.ArrangeInsertRowsAndCols(0, 3, 300, 0, test::SheetInfoFor(0, 0));

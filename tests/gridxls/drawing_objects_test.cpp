@@ -33,7 +33,7 @@ std::set<uint32_t> ShapeIds(const TDrawing& drawing) {
   return ids;
 }
 
-class PictureDrawing : public testing::Test {
+class PictureDrawing : public ::testing::Test {
  protected:
   void Add(uint8_t seed, const TClientAnchor& anchor) {
     drawing.AddImage(test::PatternBytes(300, seed), TXlsImgTypes::xli_Jpeg, u"", anchor, nullptr);

@@ -44,7 +44,7 @@ struct TOpenStream {
   TRecordHeader header;
 };
 
-class CommentDrawing : public testing::Test {
+class CommentDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
     TClientAnchor anchor;
@@ -137,7 +137,7 @@ struct TBadOrderCase {
   const char16_t* message;
 };
 
-class DrawingBadOrder : public testing::TestWithParam<TBadOrderCase> {};
+class DrawingBadOrder : public ::testing::TestWithParam<TBadOrderCase> {};
 
 TEST_P(DrawingBadOrder, IsRefused) {
   const TBadOrderCase& c = GetParam();
@@ -159,7 +159,7 @@ TEST_P(DrawingBadOrder, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawingBadOrder,
-    testing::Values(TBadOrderCase{"ObjWhileDrawingBytesRemain", true, xlr::OBJ,
+    ::testing::Values(TBadOrderCase{"ObjWhileDrawingBytesRemain", true, xlr::OBJ,
                                   u"Error reading Excel records. File invalid"},
                     TBadOrderCase{"TxoWhereObjExpected", false, xlr::TXO, u"The file has an usupported drawing record"},
                     TBadOrderCase{"StreamEndsBeforeTheObj", false, xlr::EOF_,

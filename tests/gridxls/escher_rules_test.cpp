@@ -49,7 +49,7 @@ TBytes DrawingRecords(uint32_t connector) {
   return records;
 }
 
-class ConnectorRule : public testing::Test {
+class ConnectorRule : public ::testing::Test {
  protected:
   void Load(uint32_t connector) {
     test::TRecordStream stream(DrawingRecords(connector));

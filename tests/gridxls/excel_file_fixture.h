@@ -15,7 +15,7 @@
 
 namespace qm::gridxls::test {
 
-class TExcelFileTest : public testing::Test {
+class TExcelFileTest : public ::testing::Test {
  protected:
   explicit TExcelFileTest(int32_t Sheets = 1) : fSheets(Sheets) {}
   void SetUp() override {

@@ -12,7 +12,7 @@
 namespace qm::gridxls {
 namespace {
 
-constexpr TGvColor kRed = 0x0000FF;  // red in the low byte
+constexpr TGvColor kGridRed = 0x0000FF;  // red in the low byte
 
 class GridAppearanceTest : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class GridAppearanceTest : public ::testing::Test {
 
 TEST_F(GridAppearanceTest, StandardPaletteGivesTheNearestColourAndTheLowerIndexOnATie) {
   TGridColourChooser colours(file, {});
-  EXPECT_EQ(StandardPalette(colours.NearestColorIndex(kRed) - 1), kRed);
+  EXPECT_EQ(StandardPalette(colours.NearestColorIndex(kGridRed) - 1), kGridRed);
   // A dark grey is nearest to black, the first entry.
   EXPECT_EQ(colours.NearestColorIndex(0x101010), 1);
   // 0x000080 is palette colour 11 and again colour 25: the first wins.
@@ -59,7 +59,7 @@ TEST(GridRotationTest, AnglesMapToTheWorkbooksRotation) {
 TEST_F(GridAppearanceTest, FontFillAlignmentAndStyleFollowTheGrid) {
   TGvMemoryGrid grid(3, 3);
   TGvMemoryCell& cell = grid.Cell(1, 1);
-  cell.Font = {u"Courier New", -16, 96, kRed, {true, false, true, false}};
+  cell.Font = {u"Courier New", -16, 96, kGridRed, {true, false, true, false}};
   cell.HAlignment = TGvHAlignment::Right;
   TRowBorderArray memory(5);
   TGridColourChooser colours(file, {});
@@ -70,7 +70,7 @@ TEST_F(GridAppearanceTest, FontFillAlignmentAndStyleFollowTheGrid) {
   ApplyGridAppearance(grid, {1, 1, 0}, false, F, colours, memory);
   EXPECT_EQ(F.Font.Name, u"Courier New");
   EXPECT_EQ(F.Font.Size20, 240);
-  EXPECT_EQ(StandardPalette(F.Font.ColorIndex - 1), kRed);
+  EXPECT_EQ(StandardPalette(F.Font.ColorIndex - 1), kGridRed);
   EXPECT_TRUE(HasStyle(F.Font.Style, TGxFontStyle::flsBold));
   EXPECT_FALSE(HasStyle(F.Font.Style, TGxFontStyle::flsItalic));
   EXPECT_TRUE(HasStyle(F.Font.Style, TGxFontStyle::flsSuperscript)) << "styles the grid has not are kept";
@@ -90,7 +90,7 @@ TEST_F(GridAppearanceTest, FontFillAlignmentAndStyleFollowTheGrid) {
 TEST_F(GridAppearanceTest, BordersCarryDownAndAcross) {
   TGvMemoryGrid grid(4, 6);
   grid.Cell(2, 3).Borders = cbBottom | cbRight;
-  grid.Cell(2, 3).BorderPen = {kRed};
+  grid.Cell(2, 3).BorderPen = {kGridRed};
   TRowBorderArray memory(static_cast<std::size_t>(grid.GetColCountEx() + 2));
   TGridColourChooser colours(file, {});
 
@@ -102,7 +102,7 @@ TEST_F(GridAppearanceTest, BordersCarryDownAndAcross) {
   EXPECT_EQ(own.Borders.Right.Style, TGxBorderStyle::fbs_Thin);
   EXPECT_EQ(right.Borders.Left, own.Borders.Right);
   EXPECT_EQ(below.Borders.Top, own.Borders.Bottom);
-  EXPECT_EQ(StandardPalette(below.Borders.Top.ColorIndex - 1), kRed);
+  EXPECT_EQ(StandardPalette(below.Borders.Top.ColorIndex - 1), kGridRed);
 }
 
 class NoGridLines : public TGvMemoryGrid {

@@ -24,7 +24,7 @@ namespace {
 using test::MessageOf;
 
 constexpr TGvColor kYellow = 0x00FFFF;
-constexpr TGvColor kBlue = 0xFF0000;
+constexpr TGvColor kGridBlue = 0xFF0000;
 
 // Heading row and row numbers fixed; words, counts and shares below.
 void FillSample(TGvMemoryGrid& grid) {
@@ -35,7 +35,7 @@ void FillSample(TGvMemoryGrid& grid) {
   for (int32_t r = 0; r < 4; ++r)
     for (int32_t c = 0; c < 4; ++c) grid.Cell(c, r).Text = texts[r][c];
   grid.SetColors(1, 1, kYellow);
-  grid.Cell(1, 1).Font = {u"Courier New", -16, 96, kBlue, {true, true, false, false}};
+  grid.Cell(1, 1).Font = {u"Courier New", -16, 96, kGridBlue, {true, true, false, false}};
   grid.MergeCells(1, 3, 3, 1);
   grid.SetColWidths(1, 120);
   grid.SetRowHeights(2, 30);
@@ -72,7 +72,7 @@ TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
     }
   const TGvMemoryCell& styled = copy.Cell(1, 1);
   EXPECT_EQ(styled.Background, kYellow);
-  EXPECT_EQ(styled.Font.Color, kBlue);
+  EXPECT_EQ(styled.Font.Color, kGridBlue);
   EXPECT_EQ(styled.Font.Name, u"Courier New");
   EXPECT_EQ(styled.Font.Height, -16);
   EXPECT_EQ(styled.Font.Style, (TGvFontStyle{true, true, false, false}));

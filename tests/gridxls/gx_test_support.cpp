@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sys/wait.h>
 
+#include "gridxls/biff_fields.h"
+#include "gridxls/structure_records.h"
 #include "gridxls/workbook_globals.h"
 #include "gridxls/xls_messages.h"
 #include "platform/storage/cfb_writer.h"
@@ -59,6 +61,13 @@ TBytes Words(std::initializer_list<uint16_t> words) {
     bytes.push_back(static_cast<uint8_t>(w >> 8));
   }
   return bytes;
+}
+
+std::unique_ptr<TBaseRecord> BofRecord(uint16_t type) {
+  TBytes data(16, 0);
+  SetWord(data, 0, 0x0600);
+  SetWord(data, 2, type);
+  return std::make_unique<TBOFRecord>(xlr::BOF, data);
 }
 
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data) {

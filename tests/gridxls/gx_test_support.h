@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gridxls/sheet_info.h"
 
 namespace qm::gridxls {
+class TBaseRecord;
 class TFormulaContext;
 class TWorkbookGlobals;
 }  // namespace qm::gridxls
@@ -37,6 +39,9 @@ int32_t DefineName(TWorkbookGlobals& Globals, std::u16string Name, std::u16strin
 
 // 16-bit words as little-endian bytes.
 TBytes Words(std::initializer_list<uint16_t> words);
+
+// A BIFF8 BOF record of the given substream type.
+std::unique_ptr<TBaseRecord> BofRecord(uint16_t type);
 
 // Appends one BIFF8 record, header and data.
 void AppendRecord(TBytes& out, uint16_t id, const TBytes& data);

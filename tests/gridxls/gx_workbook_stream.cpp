@@ -8,19 +8,11 @@
 #include "gridxls/rk_value.h"
 #include "gridxls/xf_records.h"
 #include "gx_record_stream.h"
+#include "gx_test_support.h"
 
 namespace qm::gridxls::test {
 
 namespace {
-
-TBytes Words(std::initializer_list<uint16_t> words) {
-  TBytes bytes;
-  for (uint16_t w : words) {
-    bytes.push_back(static_cast<uint8_t>(w));
-    bytes.push_back(static_cast<uint8_t>(w >> 8));
-  }
-  return bytes;
-}
 
 TBytes Bof(uint16_t type) { return Words({0x0600, type, 0x1234, 0x07CD, 0, 0, 0x0006, 0}); }
 

@@ -33,7 +33,7 @@ void ExpectSame(const THyperLink& a, const THyperLink& b) {
   EXPECT_EQ(a.Hint, b.Hint);
 }
 
-TXlsCellRange Cell(int32_t row, int32_t col) { return {col, row, col, row}; }
+TXlsCellRange SingleCellRange(int32_t row, int32_t col) { return {col, row, col, row}; }
 
 TEST(HLinkRecordTest, EveryKindOfLinkReadsBackWithItsFlags) {
   struct TCase {
@@ -52,7 +52,7 @@ TEST(HLinkRecordTest, EveryKindOfLinkReadsBackWithItsFlags) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto record = THLinkRecord::CreateNew(Cell(2, 1), c.link);
+    auto record = THLinkRecord::CreateNew(SingleCellRange(2, 1), c.link);
     EXPECT_EQ(record->OptionFlags(), c.flags);
     ExpectSame(record->GetProperties(), c.link);
     // And as a reader of the file sees it.
@@ -67,20 +67,23 @@ TEST(HLinkRecordTest, EveryKindOfLinkReadsBackWithItsFlags) {
 }
 
 TEST(HLinkRecordTest, RelativeFileLinkKeepsItsParentLevelsApart) {
-  auto record = THLinkRecord::CreateNew(Cell(0, 0), Link(THyperLinkType::hl_LocalFile, u"..\\..\\data\\a.xls"));
+  auto record =
+      THLinkRecord::CreateNew(SingleCellRange(0, 0), Link(THyperLinkType::hl_LocalFile, u"..\\..\\data\\a.xls"));
   const std::span<const uint8_t> data = record->Data();
   EXPECT_EQ(GetWord(data, 32 + 16), 2);        // parent levels
   EXPECT_EQ(GetCardinal(data, 32 + 18), 11u);  // "data\a.xls" and its zero
 }
 
 TEST(HLinkRecordTest, DisplayNameNotGivenBySiteReadsEmpty) {
-  auto record = THLinkRecord::CreateNew(Cell(0, 0), Link(THyperLinkType::hl_URL, u"https://example.org", u"Shown"));
+  auto record =
+      THLinkRecord::CreateNew(SingleCellRange(0, 0), Link(THyperLinkType::hl_URL, u"https://example.org", u"Shown"));
   SetWord(record->Data(), 28, record->OptionFlags() & ~0x0004);
   EXPECT_EQ(record->GetProperties().Description, u"");
 }
 
 TEST(HLinkRecordTest, DamagedLinkIsRefusedWhenRead) {
-  auto record = THLinkRecord::CreateNew(Cell(0, 0), Link(THyperLinkType::hl_URL, u"https://example.org", u"Shown"));
+  auto record =
+      THLinkRecord::CreateNew(SingleCellRange(0, 0), Link(THyperLinkType::hl_URL, u"https://example.org", u"Shown"));
   SetCardinal(record->Data(), 32, 0x7FFFFFFF);  // a description longer than the record
   EXPECT_EQ(MessageOf([&] { record->GetProperties(); }), u"Record with ID 0x1B8 is invalid");
   EXPECT_EQ(MessageOf([] { THLinkRecord(xlr::HLINK, TBytes(31, 0)); }), u"Record with ID 0x1B8 is invalid");
@@ -88,9 +91,10 @@ TEST(HLinkRecordTest, DamagedLinkIsRefusedWhenRead) {
 
 TEST(HLinkListTest, SavesSortedWithEachTipAfterItsLinkAndOnItsCells) {
   THLinkList links;
-  links.Add(THLinkRecord::CreateNew(Cell(5, 0), Link(THyperLinkType::hl_URL, u"https://e.org/5", {}, {}, u"tip")));
-  links.Add(THLinkRecord::CreateNew(Cell(1, 3), Link(THyperLinkType::hl_URL, u"https://e.org/1d")));
-  links.Add(THLinkRecord::CreateNew(Cell(1, 2), Link(THyperLinkType::hl_URL, u"https://e.org/1c")));
+  links.Add(
+      THLinkRecord::CreateNew(SingleCellRange(5, 0), Link(THyperLinkType::hl_URL, u"https://e.org/5", {}, {}, u"tip")));
+  links.Add(THLinkRecord::CreateNew(SingleCellRange(1, 3), Link(THyperLinkType::hl_URL, u"https://e.org/1d")));
+  links.Add(THLinkRecord::CreateNew(SingleCellRange(1, 2), Link(THyperLinkType::hl_URL, u"https://e.org/1c")));
   const TBytes saved = test::SavedBytes([&](TOle2File& f) { links.SaveToStream(f); });
   EXPECT_EQ(links.TotalSize(), static_cast<int64_t>(saved.size()));
   std::vector<std::array<uint16_t, 3>> order;  // id, first row, first column
@@ -105,8 +109,8 @@ TEST(HLinkListTest, SavesSortedWithEachTipAfterItsLinkAndOnItsCells) {
 
 TEST(HLinkListTest, LinksFollowCopiedAndDeletedRows) {
   THLinkList links;
-  links.Add(THLinkRecord::CreateNew(Cell(12, 0), Link(THyperLinkType::hl_URL, u"https://e.org/12")));
-  links.Add(THLinkRecord::CreateNew(Cell(3, 0), Link(THyperLinkType::hl_URL, u"https://e.org/3")));
+  links.Add(THLinkRecord::CreateNew(SingleCellRange(12, 0), Link(THyperLinkType::hl_URL, u"https://e.org/12")));
+  links.Add(THLinkRecord::CreateNew(SingleCellRange(3, 0), Link(THyperLinkType::hl_URL, u"https://e.org/3")));
   // Two copies of rows 3..4 inserted at row 10.
   links.InsertAndCopyRange({0, 3, 255, 4}, 10, 0, 2, 0, test::SheetInfoFor(0, 0));
   std::vector<std::pair<uint16_t, std::u16string>> rows;

@@ -16,14 +16,8 @@
 namespace qm::gridxls {
 namespace {
 
+using test::BofRecord;
 using test::TBytes;
-
-std::unique_ptr<TBaseRecord> Bof(uint16_t type) {
-  TBytes data(16, 0);
-  SetWord(data, 0, 0x0600);
-  SetWord(data, 2, type);
-  return std::make_unique<TBOFRecord>(xlr::BOF, data);
-}
 
 std::unique_ptr<TBaseRecord> Eof() { return std::make_unique<TEOFRecord>(xlr::EOF_, TBytes{}); }
 
@@ -35,7 +29,7 @@ TEST(NoteOutsideReader, CommentOpensWithItsCellAndText) {
   auto note = TNoteRecord::CreateFromData(1, 2, text, drawing, anchor, nullptr);
 
   TBaseRecordList globals;
-  globals.Add(Bof(0x0005));
+  globals.Add(BofRecord(0x0005));
   globals.Add(std::make_unique<TBaseRecord>(0x0042, TBytes{0xB0, 0x04}));  // CODEPAGE: UTF-16
   TBytes window(18, 0);
   SetWord(window, 4, 14000);
@@ -56,7 +50,7 @@ TEST(NoteOutsideReader, CommentOpensWithItsCellAndText) {
   sheets.SaveToStream(file);
   Eof()->SaveToStream(file);
 
-  Bof(0x0010)->SaveToStream(file);
+  BofRecord(0x0010)->SaveToStream(file);
   TBytes dimensions(14, 0);
   SetCardinal(dimensions, 4, 2);
   SetWord(dimensions, 10, 3);

@@ -15,7 +15,7 @@ namespace {
 using test::MessageOf;
 using test::TBytes;
 
-class NoteRecord : public testing::Test {
+class NoteRecord : public ::testing::Test {
  protected:
   std::unique_ptr<TNoteRecord> NewNote(int32_t aRow, int32_t aCol, std::u16string_view aText) {
     TClientAnchor anchor;

@@ -10,8 +10,8 @@ namespace qm::gridxls {
 namespace {
 
 constexpr TXlsColor kUnchanged = 0x123456;
-constexpr TXlsColor kRed = 0x0000FF;
-constexpr TXlsColor kBlue = 0xFF0000;
+constexpr TXlsColor kXlsRed = 0x0000FF;
+constexpr TXlsColor kXlsBlue = 0xFF0000;
 
 struct TRenderCase {
   TXlsVariant Value;
@@ -39,21 +39,21 @@ TEST_P(NumberFormatTest, RendersTheValueAsTheFormatAsks) {
 }
 
 constexpr const char16_t* kNoSection = u"###################";
-constexpr const char16_t* kCurrency = u"$###,###_);[Red]\\($###,###\\)";
+constexpr const char16_t* kCurrencyFormat = u"$###,###_);[Red]\\($###,###\\)";
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, NumberFormatTest,
     ::testing::Values(
         TRenderCase{-1.234, u"0.00", u"-1.23"}, TRenderCase{-1.234, u"0.00;(0.00)", u"(1.23)"},
         TRenderCase{0.0, u"0;-0;", u""}, TRenderCase{-5.0, u"0;", u""}, TRenderCase{5.0, u"0;", u"5"},
-        TRenderCase{5.0, u"[Red]0.00", u"5.00", false, false, kRed},
+        TRenderCase{5.0, u"[Red]0.00", u"5.00", false, false, kXlsRed},
         TRenderCase{5.0, u"[red]0.00", u"5.00"},
         TRenderCase{50.0, u"[<=100]0;[>100]#,##0.0", u"50"},
         TRenderCase{1234.5, u"[<=100]0;[>100]#,##0.0", u"1,234.5"},
         TRenderCase{50.0, u"[>100]0", kNoSection}, TRenderCase{0.256, u"0%", u"26%"},
         TRenderCase{0.075, u"0.00%", u"7.50%"}, TRenderCase{1234.5, u"#,##0.00", u"1,234.50"},
         TRenderCase{1000.0, u"0.00E+00", u"1.00E+03"}, TRenderCase{0.00012, u"0.0E+00", u"1.2E-04"},
-        TRenderCase{12.0, kCurrency, u"$12 "}, TRenderCase{-12.0, kCurrency, u"($12)", false, false, kRed},
+        TRenderCase{12.0, kCurrencyFormat, u"$12 "}, TRenderCase{-12.0, kCurrencyFormat, u"($12)", false, false, kXlsRed},
         TRenderCase{TXlsDate{45413}, u"d/m/yyyy", u"1/5/2024", true},
         TRenderCase{TXlsDate{45413}, u"dd-mmm-yy", u"01-May-24", true},
         TRenderCase{0.75, u"h:mm", u"18:00", false, true}, TRenderCase{45413.0, u"mm:ss", u"05:00", true, true},
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRenderCase{0.5, u"[$-F400]", u"12:00:00 PM", false, true},
         TRenderCase{std::u16string(u"abc"), u"0;0;0;\"<\"@\">\"", u"<abc>"},
         TRenderCase{std::u16string(u"abc"), u"0.00", u"abc"},
-        TRenderCase{std::u16string(u"abc"), u"[Blue]General", u"abc", false, false, kBlue},
-        TRenderCase{3.5, u"General", u"3.5"}, TRenderCase{3.5, u"[Blue]General", u"3.5", false, false, kBlue},
+        TRenderCase{std::u16string(u"abc"), u"[Blue]General", u"abc", false, false, kXlsBlue},
+        TRenderCase{3.5, u"General", u"3.5"}, TRenderCase{3.5, u"[Blue]General", u"3.5", false, false, kXlsBlue},
         TRenderCase{true, u"0", u"TRUE"}, TRenderCase{1.5, u"", u"1.5"}, TRenderCase{TXlsNull{}, u"0", u""}));
 
 TEST(HasXlsDateTimeTest, TellsDatesFromTimes) {

@@ -52,7 +52,7 @@ struct TNewObjCase {
   bool autoFilter;
 };
 
-class NewObj : public testing::TestWithParam<TNewObjCase> {};
+class NewObj : public ::testing::TestWithParam<TNewObjCase> {};
 
 TEST_P(NewObj, TakesTheNextIdAndHasItsFixedSize) {
   const TNewObjCase& c = GetParam();
@@ -67,7 +67,7 @@ TEST_P(NewObj, TakesTheNextIdAndHasItsFixedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NewObj,
-                         testing::Values(TNewObjCase{"Picture", &TMsObj::CreateEmptyImg, 38, false},
+                         ::testing::Values(TNewObjCase{"Picture", &TMsObj::CreateEmptyImg, 38, false},
                                          TNewObjCase{"Note", &TMsObj::CreateEmptyNote, 52, false},
                                          TNewObjCase{"AutoFilter", &TMsObj::CreateEmptyAutoFilter, 70, true}),
                          [](const auto& info) { return std::string(info.param.name); });

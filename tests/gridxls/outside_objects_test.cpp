@@ -32,7 +32,7 @@ const TBytes kPng = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00,
                      0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // "Cell value greater than 10", filled with a pattern.
-std::unique_ptr<TCondFmt> GreaterThanTen(uint16_t row, uint16_t col) {
+std::unique_ptr<TCondFmt> GreaterThanTenFormat(uint16_t row, uint16_t col) {
   TBytes head(22, 0);
   SetWord(head, 2, 1);
   for (int32_t pos : {4, 14}) {
@@ -115,7 +115,7 @@ TEST(OutsideWorkbookObjects, FollowASavedAndCopiedSheetWithIdsOfItsOwn) {
     link.Text = u"https://example.org/deaths";
     link.Description = u"Source";
     sheet.HLinks().Add(THLinkRecord::CreateNew({0, 5, 0, 5}, link));
-    sheet.Ranges().Add(GreaterThanTen(5, 2));
+    sheet.Ranges().Add(GreaterThanTenFormat(5, 2));
     file.Save(false, platform::Utf8ToUtf16(first));
   }
   TSheetObjects original;

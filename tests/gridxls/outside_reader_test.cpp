@@ -14,18 +14,12 @@
 namespace qm::gridxls {
 namespace {
 
+using test::BofRecord;
 using test::TBytes;
-
-std::unique_ptr<TBaseRecord> Bof(uint16_t type) {
-  TBytes data(16, 0);
-  SetWord(data, 0, 0x0600);
-  SetWord(data, 2, type);
-  return std::make_unique<TBOFRecord>(xlr::BOF, data);
-}
 
 TEST(OutsideReaderTest, AWorkbookWrittenRecordByRecordOpensWithItsSheetAndCell) {
   TBaseRecordList globals;
-  globals.Add(Bof(0x0005));
+  globals.Add(BofRecord(0x0005));
   globals.Add(std::make_unique<TBaseRecord>(0x0042, TBytes{0xB0, 0x04}));  // CODEPAGE: UTF-16
   TBytes window(18, 0);
   SetWord(window, 4, 14000);
@@ -37,7 +31,7 @@ TEST(OutsideReaderTest, AWorkbookWrittenRecordByRecordOpensWithItsSheetAndCell) 
   auto eof = [] { return std::make_unique<TEOFRecord>(xlr::EOF_, TBytes{}); };
 
   TBaseRecordList sheet;
-  sheet.Add(Bof(0x0010));
+  sheet.Add(BofRecord(0x0010));
   TBytes dimensions(14, 0);
   SetCardinal(dimensions, 4, 1);
   SetWord(dimensions, 10, 1);

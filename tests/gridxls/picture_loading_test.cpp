@@ -24,7 +24,7 @@ namespace {
 using test::MessageOf;
 using test::TBytes;
 
-TImageProperties Box(int32_t Row) {
+TImageProperties BoxAtRow(int32_t Row) {
   TImageProperties box;
   box.Col1 = 2, box.Row1 = Row, box.Col2 = 3, box.Row2 = Row + 2;
   return box;
@@ -89,7 +89,8 @@ TEST_F(PictureLoading, PicturesComeBackAsGraphicsOfTheirKindAndSize) {
       {"emf", test::EmfFile(30, 20), TXlsImgTypes::xli_Emf, TGraphicClass::Metafile, 30, 20},
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
-    fFile.AddImage(cases[i].data, cases[i].kind, Box(2 * static_cast<int32_t>(i) + 1), TGxAnchorType::at_MoveAndResize);
+    fFile.AddImage(cases[i].data, cases[i].kind, BoxAtRow(2 * static_cast<int32_t>(i) + 1),
+                   TGxAnchorType::at_MoveAndResize);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const TCase& c = cases[i];
     TXlsImgTypes kind = TXlsImgTypes::xli_Unknown;
@@ -111,9 +112,9 @@ TEST_F(PictureLoading, MetafilesComeBackAsTheFilesTheyWere) {
   const TBytes placeable = test::WmfFile(-5, 3, 700, 400, 1440);
   const TBytes bare = test::WmfFile(0, 0, 0, 0, 0);
   const TBytes emf = test::EmfFile(30, 20);
-  fFile.AddImage(placeable, TXlsImgTypes::xli_Wmf, Box(1), TGxAnchorType::at_MoveAndResize);
-  fFile.AddImage(bare, TXlsImgTypes::xli_Wmf, Box(4), TGxAnchorType::at_MoveAndResize);
-  fFile.AddImage(emf, TXlsImgTypes::xli_Emf, Box(7), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(placeable, TXlsImgTypes::xli_Wmf, BoxAtRow(1), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(bare, TXlsImgTypes::xli_Wmf, BoxAtRow(4), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(emf, TXlsImgTypes::xli_Emf, BoxAtRow(7), TGxAnchorType::at_MoveAndResize);
   TXlsImgTypes kind = TXlsImgTypes::xli_Unknown;
   const auto restored = [&](int32_t Index) {
     const TBytes stored = HandedOut(Index, kind);
@@ -231,10 +232,10 @@ std::vector<TMalformed> MalformedPictures() {
 }
 
 TEST_F(PictureLoading, MalformedPictureDataAreRefusedAndTheSheetKeepsItsPictures) {
-  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(1), TGxAnchorType::at_MoveAndResize);
+  fFile.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, BoxAtRow(1), TGxAnchorType::at_MoveAndResize);
   for (const TMalformed& c : MalformedPictures()) {
     EXPECT_EQ(MessageOf([&] { CheckPictureData(c.data, c.kind); }).substr(0, c.message.size()), c.message) << c.what;
-    const auto add = [&] { fFile.AddImage(c.data, c.kind, Box(5), TGxAnchorType::at_MoveAndResize); };
+    const auto add = [&] { fFile.AddImage(c.data, c.kind, BoxAtRow(5), TGxAnchorType::at_MoveAndResize); };
     EXPECT_EQ(MessageOf(add).substr(0, c.message.size()),
               c.message)
         << c.what;

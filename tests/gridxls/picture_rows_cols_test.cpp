@@ -34,7 +34,7 @@ TImageProperties Box(int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2) {
 // A picture that moves and resizes with its cells over B3:C4, one that
 // keeps its size over E3:F4, one that keeps its place over H3:I4, one over
 // B10:C11, and a note on A3.
-void BuildSheet(TExcelFile& File) {
+void BuildPictureSheet(TExcelFile& File) {
   File.SetActiveSheet(1);
   File.AddImage(test::kPng3x2, TXlsImgTypes::xli_Png, Box(3, 2, 4, 3), TGxAnchorType::at_MoveAndResize);
   File.AddImage(test::kJpeg5x4, TXlsImgTypes::xli_Jpeg, Box(3, 5, 4, 6), TGxAnchorType::at_MoveAndDontResize);
@@ -151,7 +151,7 @@ TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
   };
   for (const TCase& c : cases) {
     fFile.NewFile(1);
-    BuildSheet(fFile);
+    BuildPictureSheet(fFile);
     c.change(fFile);
     EXPECT_EQ(Pictures(fFile), c.pictures) << c.what;
     std::unique_ptr<TExcelFile> back = Reopened(fFile, "copied.xls");
@@ -169,7 +169,7 @@ TEST_F(PictureRowsCols, CopiedRowsAndColumnsCarryCopiesOfTheirPictures) {
 }
 
 TEST_F(PictureRowsCols, PictureDataAreReplacedAndClearedInTheirPlace) {
-  BuildSheet(fFile);
+  BuildPictureSheet(fFile);
   const TBytes dib = test::Dib24(4, 3);
   fFile.AssignPicture(0, 0, test::kJpeg5x4, TXlsImgTypes::xli_Jpeg);  // the first PNG
   fFile.AssignPicture(0, 1, dib, TXlsImgTypes::xli_Bmp, Box(20, 1, 21, 2), TGxAnchorType::at_MoveAndResize);

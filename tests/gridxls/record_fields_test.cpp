@@ -207,10 +207,10 @@ TEST(RecordReaderTest, AStringCutShortOrSplitInsideACharacterIsRefused) {
 
 // ---- Row and column records -------------------------------------------------
 
-TBytes Cell(uint16_t row, uint16_t col) { return {uint8_t(row), uint8_t(row >> 8), uint8_t(col), 0, 15, 0}; }
+TBytes CellRecordData(uint16_t row, uint16_t col) { return {uint8_t(row), uint8_t(row >> 8), uint8_t(col), 0, 15, 0}; }
 
 TEST(RowColRecordTest, MovesOnlyInItsOwnSheetAndNeverOutOfTheSheet) {
-  TCellRecord cell(0x0201, Cell(65535, 3));
+  TCellRecord cell(0x0201, CellRecordData(65535, 3));
   const TSheetInfo other = test::SheetInfoFor(1, 2);
   cell.ArrangeInsertRowsAndCols(0, 1, 0, 1, other);
   EXPECT_EQ(cell.Row(), 65535);

@@ -21,7 +21,7 @@ namespace {
 
 // 0-based: a link on C5, a comment on D6, a picture over B8:C10 that moves
 // and resizes with its cells, a conditional format on E8:E9.
-void BuildSheet(TGxXLSFile& File) {
+void BuildObjectsSheet(TGxXLSFile& File) {
   File.NewFile(1);
   File.SetActiveSheet(1);
   THyperLink link;
@@ -102,21 +102,21 @@ constexpr const char* kXlrdScript =
     "    notes = ['note %d,%d %s' % (k + (n.text,)) for k, n in sorted(s.cell_note_map.items())] or ['note -']\n"
     "    print(' '.join(links + notes))\n";
 
-// A change to the sheet of BuildSheet and where the objects lie after it.
-struct TChangeCase {
+// A change to the sheet of BuildObjectsSheet and where the objects lie after it.
+struct TObjectsChangeCase {
   const char* what;
   std::function<void(TGxXLSFile&)> change;
   std::string places;
 };
 
-// The sheet of BuildSheet, prepared and changed: the objects lie where
+// The sheet of BuildObjectsSheet, prepared and changed: the objects lie where
 // the case says, and so they do when the file saved to Path is read again.
-void ExpectPlacesKept(const TChangeCase& Case, const std::string& Path,
+void ExpectPlacesKept(const TObjectsChangeCase& Case, const std::string& Path,
                       const std::function<void(TGxXLSFile&)>& Prepare) {
   {
     TGxXLSFile file(nullptr, true);
     file.Connect();
-    BuildSheet(file);
+    BuildObjectsSheet(file);
     Prepare(file);
     Case.change(file);
     EXPECT_EQ(Places(file), Case.places) << Case.what;
@@ -130,7 +130,7 @@ void ExpectPlacesKept(const TChangeCase& Case, const std::string& Path,
 }
 
 TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells) {
-  const TChangeCase cases[] = {
+  const TObjectsChangeCase cases[] = {
       {"nothing", [](TGxXLSFile&) {}, "link 4,2 note 5,3 a note box 5,4 picture 7,1 format 7-8,4"},
       {"rows 2-3 copied above themselves", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
        "link 6,2 note 7,3 a note box 7,4 picture 9,1 format 9-10,4"},
@@ -173,7 +173,7 @@ TEST(SheetObjectsRowsColsTest, HyperlinkCommentPictureAndFormatFollowTheirCells)
 // it) moves with its note alone, and deleting the rows under it leaves it
 // to its note.
 TEST(SheetObjectsRowsColsTest, ACommentBoxThatFollowsItsCellsStaysWithItsNote) {
-  const TChangeCase cases[] = {
+  const TObjectsChangeCase cases[] = {
       {"rows copied above it", [](TGxXLSFile& f) { f.InsertAndCopyRows(2, 3, 2, 1, false); },
        "link 6,2 note 7,3 a note box 9,4 picture 9,1 format 9-10,4"},
       {"the rows under the box deleted", [](TGxXLSFile& f) { f.DeleteRows(8, 2); },

@@ -89,7 +89,7 @@ struct TLongTextCase {
   std::size_t textRecords;
 };
 
-class TxoLongText : public testing::TestWithParam<TLongTextCase> {};
+class TxoLongText : public ::testing::TestWithParam<TLongTextCase> {};
 
 // A record carries at most 8224 data bytes: longer texts go on in further
 // CONTINUE records, each with its own option byte.
@@ -111,7 +111,7 @@ TEST_P(TxoLongText, IsCutIntoRecordsThatReadBackWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TxoLongText,
-                         testing::Values(TLongTextCase{"PlainFillsOneRecord", u'a', 8223, 1},
+                         ::testing::Values(TLongTextCase{"PlainFillsOneRecord", u'a', 8223, 1},
                                          TLongTextCase{"PlainOneOver", u'a', 8224, 2},
                                          TLongTextCase{"PlainLong", u'a', 20000, 3},
                                          TLongTextCase{"WideFillsOneRecord", u'\u0411', 4111, 1},

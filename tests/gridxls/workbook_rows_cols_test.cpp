@@ -20,7 +20,7 @@ using test::MessageOf;
 // Sheet Data: 1..5 in A1:A5, =SUM(A1:A5) in C6, A8:B9 merged, page breaks
 // before row 7 and column C, its print area A1:B5; sheet Sums: =Data!A3*2
 // in A1; the workbook name Total refers to Data!C6.
-void BuildBook(TGxXLSFile& File) {
+void BuildDataAndSumsBook(TGxXLSFile& File) {
   File.NewFile(2);
   TGxWorkbook& book = File.GetTWorkbook();
   book.Globals().SetSheetName(0, u"Data");
@@ -40,7 +40,7 @@ void BuildBook(TGxXLSFile& File) {
 // A, merged cells, page breaks), each formula as xlrd prints the tokens of
 // its FORMULA record, and every name; "--" after each file. xlrd prints a
 // 3-D cell as a one-cell area.
-constexpr const char* kLayoutScript =
+constexpr const char* kBookLayoutScript =
     "import sys, struct, xlrd, olefile\n"
     "from xlrd.formula import decompile_formula, FMLA_TYPE_CELL\n"
     "for path in sys.argv[1].split(';'):\n"
@@ -66,7 +66,7 @@ constexpr const char* kLayoutScript =
     "    print(n.name, s.name, r1, r2, c1, c2)\n"
     "  print('--')\n";
 
-struct TChangeCase {
+struct TBookChangeCase {
   const char* what;
   std::function<void(TGxWorkbook&)> change;
   std::string expected;
@@ -76,7 +76,7 @@ struct TChangeCase {
 };
 
 TEST(WorkbookRowsColsTest, CellsFormulasMergesBreaksAndNamesMoveWithTheirCells) {
-  const TChangeCase cases[] = {
+  const TBookChangeCase cases[] = {
       {"nothing changed", [](TGxWorkbook&) {},
        "Data 1 2 3 4 5 [(7, 9, 0, 2)] [6] [2] C6=SUM(A1:A5)\nSums 0 [] [] [] A1=Data!A3:A3*2.0\n"
        "Print_Area Data 0 5 0 2\nTotal Data 5 6 2 3\n",
@@ -104,12 +104,12 @@ TEST(WorkbookRowsColsTest, CellsFormulasMergesBreaksAndNamesMoveWithTheirCells) 
   std::string paths;
   std::string expected;
   int32_t saved = 0;
-  for (const TChangeCase& c : cases) {
+  for (const TBookChangeCase& c : cases) {
     const std::string path = dir.File("rows" + std::to_string(++saved) + ".xls");
     {
       TGxXLSFile file(nullptr, true);
       file.Connect();
-      BuildBook(file);
+      BuildDataAndSumsBook(file);
       c.change(file.GetTWorkbook());
       file.Save(false, platform::Utf8ToUtf16(path));
     }
@@ -123,7 +123,7 @@ TEST(WorkbookRowsColsTest, CellsFormulasMergesBreaksAndNamesMoveWithTheirCells) 
     paths += (paths.empty() ? "" : ";") + path;
     expected += c.expected + "--\n";
   }
-  const test::TPythonRun run = test::RunPython("xlrd, olefile", kLayoutScript, paths);
+  const test::TPythonRun run = test::RunPython("xlrd, olefile", kBookLayoutScript, paths);
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd and olefile";
   EXPECT_EQ(run.status, 0) << run.output;
   // The files in the order of the cases: nothing changed, rows copied,
@@ -151,7 +151,7 @@ TEST(WorkbookRowsColsTest, BlocksThatCannotBeCopiedAreRefusedBeforeAnythingChang
   for (const TCase& c : cases) {
     TGxXLSFile file(nullptr, true);
     file.Connect();
-    BuildBook(file);
+    BuildDataAndSumsBook(file);
     TGxWorkbook& book = file.GetTWorkbook();
     const std::u16string message = MessageOf([&] {
       book.InsertAndCopyRowsAndCols(0, c.firstRow, c.lastRow, c.destRow, c.rowCount, c.firstCol, c.lastCol, c.destCol,
@@ -166,7 +166,7 @@ TEST(WorkbookRowsColsTest, BlocksThatCannotBeCopiedAreRefusedBeforeAnythingChang
   }
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndSumsBook(file);
   EXPECT_EQ(MessageOf([&] { file.GetTWorkbook().InsertAndCopyRowsAndCols(2, 0, 0, 1, 1, 0, 0, 0, 0); }),
             u"Sheet number \"2\" invalid. Must be between 0 and 1");
 }
@@ -174,7 +174,7 @@ TEST(WorkbookRowsColsTest, BlocksThatCannotBeCopiedAreRefusedBeforeAnythingChang
 TEST(WorkbookRowsColsTest, CellsAreNeverPushedOffTheSheet) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndSumsBook(file);
   TGxWorkbook& book = file.GetTWorkbook();
   TCellList& cells = book.GetWorkSheet(0).Cells().CellList();
   cells.SetValueX2(65534, 0, TXlsCellValue{7.0, -1, false}, {}, false);
@@ -203,7 +203,7 @@ TEST(WorkbookRowsColsTest, CopiesOfRowsTwiceMoveABreakByEveryInsertedRow) {
 TEST(WorkbookRowsColsTest, OnlyFormulasAreCopiedWhenAsked) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  BuildBook(file);
+  BuildDataAndSumsBook(file);
   TGxWorkbook& book = file.GetTWorkbook();
   book.InsertAndCopyRowsAndCols(0, 4, 5, 6, 1, 0, 0, 0, 0, true);
   TCellList& cells = book.GetWorkSheet(0).Cells().CellList();

@@ -516,7 +516,7 @@ TEST_F(XlsFileInterfaceTest, CellsOfAnotherWorkbookArePastedWithTheirFormats) {
 // "S sheet visibility", then "C column width hidden" for every column with
 // its own width, "R row height hidden" for every row with its own record
 // and "M top bottom left right" for every merged range, all 1-based.
-constexpr const char* kLayoutScript =
+constexpr const char* kSheetsLayoutScript =
     "import sys, xlrd\n"
     "b = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
     "for i, s in enumerate(b.sheets()):\n"
@@ -563,7 +563,7 @@ TEST(XlsFileOutsideWorkbookTest, SizesHiddenStateAndMergesOfOutsideWorkbooksAgre
   int32_t compared = 0;
   for (const auto& entry : std::filesystem::directory_iterator(samples)) {
     if (entry.path().extension() != ".xls") continue;
-    const test::TPythonRun run = test::RunPython("xlrd", kLayoutScript, entry.path().string());
+    const test::TPythonRun run = test::RunPython("xlrd", kSheetsLayoutScript, entry.path().string());
     if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import xlrd";
     ASSERT_EQ(run.status, 0) << run.output;
     TXLSAdapter adapter;

@@ -41,7 +41,7 @@ TEST_P(SetCellStringTest, StoresTheValueTheTextStandsFor) {
   EXPECT_EQ(fFile.GetFormatList(stored.XF).Format, c.Format);
 }
 
-constexpr const char16_t* kCurrency = u"$#,##0_);[Red]\\($#,##0\\)";
+constexpr const char16_t* kWholeCurrencyFormat = u"$#,##0_);[Red]\\($#,##0\\)";
 
 INSTANTIATE_TEST_SUITE_P(
     EnUs, SetCellStringTest,
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTypedCase{u"1,234.5,6", std::u16string(u"1,234.5,6"), u""}, TTypedCase{u"50%", 0.5, u"0%"},
         TTypedCase{u"7.5%", 0.075, u"0.00%"}, TTypedCase{u"%5", 0.05, u"0%"},
         TTypedCase{u"1e3", 1000.0, u"0.00E+00"}, TTypedCase{u"e5", std::u16string(u"e5"), u""},
-        TTypedCase{u"$12", 12.0, kCurrency}, TTypedCase{u"12$", 12.0, kCurrency},
+        TTypedCase{u"$12", 12.0, kWholeCurrencyFormat}, TTypedCase{u"12$", 12.0, kWholeCurrencyFormat},
         TTypedCase{u"true", true, u""}, TTypedCase{u" FALSE ", false, u""},
         TTypedCase{u" True story ", std::u16string(u" True story "), u""},
         TTypedCase{u"5/1/2024", 45413.0, u"M/d/yyyy"}, TTypedCase{u"12:30", 12.5 / 24, u"h:mm AM/PM"},

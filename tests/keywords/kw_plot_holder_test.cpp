@@ -12,19 +12,6 @@
 namespace qm::keywords::testing {
 namespace {
 
-std::vector<int32_t> Positions(const datamodel::TGeneralPlotDataList& points) {
-  std::vector<int32_t> positions;
-  for (int32_t i = 0; i < points.Count(); ++i) positions.push_back(points.GetPlotData(i).position);
-  return positions;
-}
-
-TKeyWordRow KW(const std::u16string& word, float keyness) {
-  TKeyWordRow row;
-  row.word = word;
-  row.keyness = keyness;
-  return row;
-}
-
 class KWPlotHolderTest : public KeywordsTest {
 protected:
   void SetUp() override {

@@ -19,19 +19,9 @@
 namespace qm::keywords {
 namespace {
 
-// A key word of the given keyness; its frequencies play no part in plots.
-testing::TKeyWordRow KW(const std::u16string& word, float keyness) {
-  testing::TKeyWordRow row;
-  row.word = word;
-  row.keyness = keyness;
-  return row;
-}
-
-std::vector<int32_t> Positions(const datamodel::TGeneralPlotDataList& points) {
-  std::vector<int32_t> positions;
-  for (int32_t i = 0; i < points.Count(); ++i) positions.push_back(points.GetPlotData(i).position);
-  return positions;
-}
+// Key words of a given keyness; their frequencies play no part in plots.
+using testing::KW;
+using testing::Positions;
 
 class KWPlotTest : public testing::KeywordsTest {
 protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/plot_data.h"
 #include "keywords/keyword_list.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
@@ -27,6 +28,21 @@ struct TKeyWordRow {
   std::u16string prefix;
   std::u16string suffix;
 };
+
+// A row with only its word and keyness set.
+inline TKeyWordRow KW(const std::u16string& word, float keyness) {
+  TKeyWordRow row;
+  row.word = word;
+  row.keyness = keyness;
+  return row;
+}
+
+// The positions of a plot's points, in order.
+inline std::vector<int32_t> Positions(const datamodel::TGeneralPlotDataList& points) {
+  std::vector<int32_t> positions;
+  for (int32_t i = 0; i < points.Count(); ++i) positions.push_back(points.GetPlotData(i).position);
+  return positions;
+}
 
 class KeywordsTest : public ::testing::Test {
 protected:

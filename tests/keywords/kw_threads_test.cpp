@@ -25,7 +25,7 @@ using platform::list_type;
 constexpr int kTexts = 12;
 constexpr int kUnicodeText = 2;
 constexpr int kThreads = 2;
-constexpr int kWords = 60;
+constexpr int kVocabulary = 60;
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +37,7 @@ protected:
   void SetUp() override {
     KeywordsTest::SetUp();
     TWordListSpec reference{{}, 0, {u"/ref/corpus.txt"}, false};
-    for (int w = 0; w < kWords; ++w) {
+    for (int w = 0; w < kVocabulary; ++w) {
       reference.words.push_back({u"WORD" + platform::Utf8ToUtf16(std::to_string(w)), 50 + (w * 37) % 900, 1});
       reference.tokens += reference.words.back().freq;
     }
@@ -45,7 +45,7 @@ protected:
     for (int t = 0; t < kTexts; ++t) {
       TWordListSpec text{{}, 0, {u"/texts/text" + platform::Utf8ToUtf16(std::to_string(t)) + u".txt"},
                          t == kUnicodeText};
-      for (int w = t; w < kWords; w += 1 + t % 3) {
+      for (int w = t; w < kVocabulary; w += 1 + t % 3) {
         text.words.push_back({u"WORD" + platform::Utf8ToUtf16(std::to_string(w)), 1 + (w * (t + 3)) % 97, 1});
         text.tokens += text.words.back().freq;
       }

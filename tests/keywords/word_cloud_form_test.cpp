@@ -79,7 +79,7 @@ public:
   }
 };
 
-constexpr const char16_t* kWords[] = {u"economy", u"freedom", u"nation",  u"people", u"congress", u"war",
+constexpr const char16_t* kCloudWords[] = {u"economy", u"freedom", u"nation",  u"people", u"congress", u"war",
                                       u"peace",   u"tax",     u"america", u"world",  u"future",   u"jobs",
                                       u"health",  u"energy",  u"schools", u"trade",  u"security", u"budget"};
 
@@ -96,7 +96,7 @@ protected:
     info.SetPageRect(3, 480);
     platform::SetPrinterInfo(info);
     int32_t weight = 53;
-    for (const char16_t* w : kWords) {
+    for (const char16_t* w : kCloudWords) {
       list.AddRow(w, static_cast<float>(weight));
       weight -= 3;
     }

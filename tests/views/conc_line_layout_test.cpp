@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "views/conc_line_layout.h"
+#include "tests/views/fixed_width_text.h"
 
 namespace qm::views {
 namespace {
 
-int32_t TenPerCharacter(const std::u16string& s) { return static_cast<int32_t>(s.size()) * 10; }
+using testing::TenPerCharacter;
 
 // "w0 w1 ... wn": words of two characters and single spaces.
 std::u16string Words(int n) {

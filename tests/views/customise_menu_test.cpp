@@ -17,7 +17,7 @@ using platform::TMainMenu;
 using platform::TMenuItem;
 
 // A menu of loose items with the list of them, as the data module keeps it.
-class CustomiseMenuTest : public testing::Test {
+class CustomiseMenuTest : public ::testing::Test {
 protected:
   TMenuItem& Item(const std::u16string& caption, int32_t tag, const std::u16string& shortcut,
                   int32_t image = -1) {

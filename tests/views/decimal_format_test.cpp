@@ -3,24 +3,19 @@
 
 #include <cmath>
 
-#include "platform/rt/datetime.h"
 #include "views/decimal_format.h"
+#include "tests/views/julian_dates.h"
 
 namespace qm::views {
 namespace {
 
 using datamodel::TDataKind;
+using testing::JulianOf;
 
 TGridCellRec Cell(TDataKind kind) {
   TGridCellRec rec;
   rec.data_kind = kind;
   return rec;
-}
-
-double JulianOf(int32_t year, int32_t month, int32_t day) {
-  platform::TDateTime value = 0;
-  EXPECT_TRUE(platform::TryEncodeDateTime({.year = year, .month = month, .day = day}, value));
-  return platform::DateTimeToJulianAddingConst(value);
 }
 
 struct FormatCase {

@@ -16,10 +16,10 @@ namespace {
 using platform::TBitmap;
 using platform::TColor;
 using platform::TRect;
+using testing::kBlue;
+using testing::kRed;
 
-constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
-constexpr TColor kBlue = 0xFF0000;
 constexpr uint8_t kOutputScreen = 0;
 constexpr uint8_t kOutputPrinter = 4;
 

@@ -10,9 +10,9 @@ namespace {
 
 using platform::TBitmap;
 using platform::TColor;
+using testing::kBlue;
+using testing::kRed;
 
-constexpr TColor kRed = 0x0000FF;
-constexpr TColor kBlue = 0xFF0000;
 
 TColor Grey(int32_t level) { return static_cast<TColor>(level * 0x010101); }
 

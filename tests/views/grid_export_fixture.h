@@ -11,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_list.h"
+#include "platform/window/message_numbers.h"
 #include "views/grid_export_walk.h"
 
 namespace qm::views::testing {
+
+// A test posts this to a modal dialog so that it answers from inside its loop.
+inline constexpr uint32_t kAnswerMessage = platform::WM_USER + 20;
 
 // Runs /usr/bin/python3 on the script with the arguments; its output.
 std::string RunPython(const std::string& script, const std::vector<std::string>& arguments);

@@ -26,8 +26,6 @@ namespace {
 
 using platform::testing::TScriptedAnswers;
 
-constexpr uint32_t kAnswer = platform::WM_USER + 20;
-
 class GridOutputActionsTest : public testing::GridExportTest {
 protected:
   void SetUp() override {
@@ -41,12 +39,12 @@ protected:
 
   // The dialog, once shown, runs the change and ends with the result.
   void AnswerWith(platform::TModalResult result, std::function<void()> change = {}) {
-    dialog.SetMessageHandler(kAnswer, [this, result, change](platform::TMessage&) {
+    dialog.SetMessageHandler(testing::kAnswerMessage, [this, result, change](platform::TMessage&) {
       if (result == platform::mrOk) dialog.BtnOKClick();
       if (change) change();
       dialog.ModalResult = result;
     });
-    platform::PostMessageW(dialog.Handle(), kAnswer, 0, 0);
+    platform::PostMessageW(dialog.Handle(), testing::kAnswerMessage, 0, 0);
   }
 
   void Command(int32_t n) {

@@ -20,17 +20,15 @@ namespace {
 
 using platform::testing::TScriptedAnswers;
 
-constexpr uint32_t kAnswer = platform::WM_USER + 20;
-
 class GridSaveChoicesTest : public testing::GridExportTest {
 protected:
   // The dialog ends with the result after the handler ran.
   void AnswerWith(platform::TModalResult result, std::function<void()> handler = {}) {
-    dialog.SetMessageHandler(kAnswer, [this, result, handler](platform::TMessage&) {
+    dialog.SetMessageHandler(testing::kAnswerMessage, [this, result, handler](platform::TMessage&) {
       if (handler) handler();
       dialog.ModalResult = result;
     });
-    platform::PostMessageW(dialog.Handle(), kAnswer, 0, 0);
+    platform::PostMessageW(dialog.Handle(), testing::kAnswerMessage, 0, 0);
   }
 
   platform::TFakeClock clock;

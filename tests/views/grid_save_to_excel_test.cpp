@@ -24,7 +24,6 @@ namespace {
 using testing::TFakeList;
 
 constexpr platform::TColor kYellow = 0x00FFFF;
-constexpr platform::TColor kRed = 0x0000FF;
 
 class GridSaveToExcelTest : public testing::GridExportTest {
 protected:
@@ -38,7 +37,7 @@ protected:
       if (rec.cell_column != TFakeList::kWord || !rec.in_data) return;
       rec.back_colour = kYellow;
       rec.back_colour_set = true;
-      rec.text_colour = kRed;
+      rec.text_colour = platform::clRed;
     };
     grid.SetColWidths(TFakeList::kWord, 150);
     grid.SetColWidths(TFakeList::kFreq, 70);
@@ -113,7 +112,7 @@ TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
     EXPECT_EQ(copy.GetAllColWidths(c), grid.ColWidths(c)) << c;
   const gridxls::TGvMemoryCell& word = copy.Cell(TFakeList::kWord, 1);
   EXPECT_EQ(word.Background, kYellow);
-  EXPECT_EQ(word.Font.Color, kRed);
+  EXPECT_EQ(word.Font.Color, platform::clRed);
   EXPECT_EQ(word.Font.Name, u"Courier New");
   EXPECT_EQ(word.Font.Height, shown.GetVisualProperties(TFakeList::kWord, 1, false).Font.Height);
   EXPECT_EQ(copy.Cell(TFakeList::kFreq, 1).HAlignment, gridxls::TGvHAlignment::Right);

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "tests/platform/ui/ui_test_files.h"
 #include "views/list_grid.h"
+#include "tests/views/plot_colours.h"
 
 namespace qm::views {
 namespace {
@@ -15,11 +16,11 @@ using platform::TBitmap;
 using platform::TColor;
 using platform::TRect;
 using testing::TFakeList;
+using testing::kFrame;
+using testing::kSeveralHits;
+using testing::kTick;
 
-constexpr TColor kTick = 0x800000;
-constexpr TColor kSeveralHits = 0x00A000;
-constexpr TColor kDivision = 0xC0C0C0;
-constexpr TColor kFrame = 0x000000;
+constexpr TColor kListDivision = 0xC0C0C0;
 constexpr TColor kDeletedText = 0x0000FF;
 constexpr TColor kCategory = 0x80FFFF;
 
@@ -41,7 +42,7 @@ protected:
 
     grid.SetBounds(0, 0, TFakeList::kColumns * 81, 100);
     grid.MatchGridToListType(platform::list_type::NoList, 11, &list);
-    grid.RulerAndPlotFeatures = {.tick = kTick, .several_hits = kSeveralHits, .division = kDivision,
+    grid.RulerAndPlotFeatures = {.tick = kTick, .several_hits = kSeveralHits, .division = kListDivision,
                                  .frame = kFrame, .divisions = 8};
     grid.Colours.deleted_text = kDeletedText;
     grid.On_DataTweak = [](TQMGvStringGrid&, int32_t column, int32_t entry, grid_alternatives, bool,
@@ -84,7 +85,7 @@ TEST_F(ListGridPaintTest, APlotCellShowsItsFrameDivisionsAndTicks) {
   EXPECT_EQ(pixels.Pixel(cell.Right - 1, y), kFrame);
   EXPECT_EQ(pixels.Pixel(cell.Left + 8, y), kTick);
   EXPECT_EQ(pixels.Pixel(cell.Left + 48, y), kSeveralHits);  // three hits on one pixel
-  EXPECT_EQ(pixels.Pixel(cell.Left + 10, y), kDivision);
+  EXPECT_EQ(pixels.Pixel(cell.Left + 10, y), kListDivision);
   EXPECT_EQ(pixels.Pixel(cell.Left + 25, y), grid.Colours.normal_background);
   // A row without positions shows only its background.
   const TRect empty = grid.CellRect(TFakeList::kPlot, 2);

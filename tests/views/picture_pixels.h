@@ -7,6 +7,10 @@
 
 namespace qm::views::testing {
 
+// Pure colours that drawing tests paint with and look for.
+inline constexpr platform::TColor kRed = 0x0000FF;
+inline constexpr platform::TColor kBlue = 0xFF0000;
+
 inline platform::TBitmap PixelsOf(platform::TImage& image) {
   platform::TBitmap all;
   EXPECT_TRUE(platform::CopyCanvasRectToBitmap(image.Canvas(), 0, 0, image.Width(), image.Height(), all));

@@ -5,6 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "views/plot_cell.h"
+#include "tests/views/plot_colours.h"
 
 namespace qm::views {
 namespace {
@@ -12,16 +13,16 @@ namespace {
 using platform::TBitmap;
 using platform::TColor;
 using platform::TRect;
+using testing::kFrame;
+using testing::kSeveralHits;
+using testing::kTick;
 
-constexpr TColor kTick = 0x800000;
-constexpr TColor kSeveralHits = 0x00A000;
-constexpr TColor kFrame = 0x000000;
 constexpr TColor kBlank = 0xFFFFFF;
-constexpr TRect kCell{10, 10, 110, 30};  // 100 pixels wide
+constexpr TRect kPlotCell{10, 10, 110, 30};  // 100 pixels wide
 
 class PlotCellTest : public ::testing::Test {
 protected:
-  TBitmap Drawn(const TGridCellRec& rec, const TRect& cell = kCell) {
+  TBitmap Drawn(const TGridCellRec& rec, const TRect& cell = kPlotCell) {
     platform::TImage image(120, 60);
     DrawDispersionPlot(image.Canvas(), cell, rec, looks);
     TBitmap pixels;
@@ -105,8 +106,8 @@ TEST_F(PlotCellTest, NothingIsDrawnWithoutHitsPositionsOrRoom) {
     TGridCellRec rec;
     TRect cell;
   } cases[] = {
-      {"no positions", Plot({}, 100), kCell},
-      {"no hits", Plot({5}, 0), kCell},
+      {"no positions", Plot({}, 100), kPlotCell},
+      {"no hits", Plot({5}, 0), kPlotCell},
       {"no width", Plot({5}, 100), TRect{10, 10, 10, 30}},
       {"no height", Plot({5}, 100), TRect{10, 10, 110, 10}},
   };

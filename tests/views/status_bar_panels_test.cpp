@@ -53,7 +53,7 @@ TEST(StatusBarPanels, KeyPressModeShowsFirstLettersAndLightsTheModeOnlyWhenAsked
   };
   for (const TCase& c : {TCase{0, true, 1, 0}, TCase{1, true, 0, 1}, TCase{2, true, 0, 0},
                          TCase{0, false, 0, 0}, TCase{1, false, 0, 0}}) {
-    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.highlight);
+    SCOPED_TRACE(::testing::Message() << int(c.mode) << " " << c.highlight);
     TStatusBar bar;
     SetupStatusBarPanels(bar, 96);
     ShowKeyPressModeOnStatusBar(bar, c.mode, c.highlight);

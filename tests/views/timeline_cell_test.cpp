@@ -2,10 +2,11 @@
 // the lines of words and hits, and time lines with too few periods.
 #include <gtest/gtest.h>
 
-#include "platform/rt/datetime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "views/timeline_cell.h"
+#include "tests/views/julian_dates.h"
+#include "tests/views/plot_colours.h"
 
 namespace qm::views {
 namespace {
@@ -13,16 +14,11 @@ namespace {
 using platform::TBitmap;
 using platform::TColor;
 using platform::TRect;
+using testing::JulianOf;
+using testing::kFrame;
 
-constexpr TColor kDivision = 0x808080;
-constexpr TColor kFrame = 0x000000;
-constexpr TRect kCell{0, 0, 150, 90};  // three lines of 30 pixels
-
-double JulianOf(int32_t year, int32_t month, int32_t day) {
-  platform::TDateTime value = 0;
-  EXPECT_TRUE(platform::TryEncodeDateTime({.year = year, .month = month, .day = day}, value));
-  return platform::DateTimeToJulianAddingConst(value);
-}
+constexpr TColor kTimelineDivision = 0x808080;
+constexpr TRect kTimelineCell{0, 0, 150, 90};  // three lines of 30 pixels
 
 class TimeLineCellTest : public ::testing::Test {
 protected:
@@ -40,10 +36,11 @@ protected:
   }
 
   TBitmap Drawn() {
-    platform::TImage image(kCell.Width(), kCell.Height());
-    DrawTimeLinePlot(image.Canvas(), kCell, rec, looks);
+    platform::TImage image(kTimelineCell.Width(), kTimelineCell.Height());
+    DrawTimeLinePlot(image.Canvas(), kTimelineCell, rec, looks);
     TBitmap pixels;
-    EXPECT_TRUE(platform::CopyCanvasRectToBitmap(image.Canvas(), 0, 0, kCell.Width(), kCell.Height(), pixels));
+    EXPECT_TRUE(
+        platform::CopyCanvasRectToBitmap(image.Canvas(), 0, 0, kTimelineCell.Width(), kTimelineCell.Height(), pixels));
     return pixels;
   }
 
@@ -55,7 +52,7 @@ protected:
   }
 
   TGridCellRec rec;
-  TPlotCellLooks looks{.features = {.division = kDivision, .frame = kFrame}, .lines_per_row = 3};
+  TPlotCellLooks looks{.features = {.division = kTimelineDivision, .frame = kFrame}, .lines_per_row = 3};
 };
 
 TEST_F(TimeLineCellTest, PeriodsAreLabelledByTheDateTheyStartOn) {
@@ -67,7 +64,7 @@ TEST_F(TimeLineCellTest, PeriodsAreLabelledByTheDateTheyStartOn) {
 
 TEST_F(TimeLineCellTest, EachPeriodHasItsColumnBarAndPoints) {
   const TBitmap pixels = Drawn();
-  EXPECT_EQ(pixels.Pixel(49, 85), kDivision);   // the end of the first period
+  EXPECT_EQ(pixels.Pixel(49, 85), kTimelineDivision);   // the end of the first period
   EXPECT_EQ(pixels.Pixel(149, 85), kFrame);     // the end of the last
   EXPECT_EQ(pixels.Pixel(10, 85), kTimeLineSilver);   // 100 of 150 words: 20 of 30 pixels
   EXPECT_NE(pixels.Pixel(10, 65), kTimeLineSilver);

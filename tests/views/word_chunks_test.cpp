@@ -8,17 +8,18 @@
 #include <vector>
 
 #include "views/word_chunks.h"
+#include "tests/views/fixed_width_text.h"
 
 namespace qm::views {
 namespace {
+
+using testing::TenPerCharacter;
 
 constexpr uint32_t kEnglish = 1033;
 constexpr uint32_t kHebrew = 1037;
 constexpr uint32_t kArabic = 1025;
 
 // Ten pixels a character, so widths read off the text.
-int32_t TenPerCharacter(const std::u16string& s) { return static_cast<int32_t>(s.size()) * 10; }
-
 struct ChunkCase {
   const char* name;
   std::u16string text;

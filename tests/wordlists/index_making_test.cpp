@@ -22,10 +22,7 @@ namespace {
 
 using platform::list_type;
 using testing::kThreeTexts;
-
-struct WordlistRows : testing::WordlistTest {
-  using WordlistTest::RowsOf;
-};
+using testing::WordlistRows;
 
 class IndexMaking : public testing::IndexTest {
 protected:

@@ -25,9 +25,7 @@ using testing::kThreeTexts;
 using testing::TRow;
 
 // The rows of a word list as the word-list tests compare them.
-struct WordlistRows : testing::WordlistTest {
-  using WordlistTest::RowsOf;
-};
+using testing::WordlistRows;
 
 // The words of kThreeTexts in word order: frequency, then texts.
 const std::vector<TRow> kThreeTextsWords = {{u"a", 2, 2},   {u"cat", 2, 2}, {u"dog", 2, 2}, {u"mat", 2, 2},

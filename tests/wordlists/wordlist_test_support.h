@@ -77,6 +77,11 @@ private:
   std::unique_ptr<platform::TMessageResponder> fOldResponder;
 };
 
+// The rows of a word list, for fixtures that are not word-list tests.
+struct WordlistRows : WordlistTest {
+  using WordlistTest::RowsOf;
+};
+
 inline bool operator==(const TRow& a, const TRow& b) {
   return a.word == b.word && a.f == b.f && a.n_files == b.n_files && a.prefix == b.prefix;
 }

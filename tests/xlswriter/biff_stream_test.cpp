@@ -12,7 +12,7 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-struct TRecord {
+struct TByteRecord {
   int32_t id;
   std::vector<uint8_t> body;
 };
@@ -24,9 +24,9 @@ std::vector<uint8_t> Body(std::size_t size, uint8_t seed) {
 }
 
 // The records as they stand in a plain stream, without padding.
-std::vector<uint8_t> PlainBytes(const std::vector<TRecord>& records) {
+std::vector<uint8_t> PlainBytes(const std::vector<TByteRecord>& records) {
   std::vector<uint8_t> bytes;
-  for (const TRecord& r : records) {
+  for (const TByteRecord& r : records) {
     const auto n = r.body.size();
     bytes.insert(bytes.end(), {static_cast<uint8_t>(r.id), static_cast<uint8_t>(r.id >> 8), static_cast<uint8_t>(n),
                                static_cast<uint8_t>(n >> 8)});
@@ -50,7 +50,7 @@ std::array<uint8_t, 1024> Keystream(uint32_t block) {
 
 class BIFFStream : public ::testing::Test {
  protected:
-  bool Write(TBIFFStream& biff, const TRecord& record) {
+  bool Write(TBIFFStream& biff, const TByteRecord& record) {
     TBIFFRecord& holder = biff.BIFFRecord();
     holder.RecNum = record.id;
     holder.Data().Clear();
@@ -66,8 +66,8 @@ class BIFFStream : public ::testing::Test {
     return bytes;
   }
 
-  void ExpectRecords(TBIFFStream& reader, const std::vector<TRecord>& records) {
-    for (const TRecord& r : records) {
+  void ExpectRecords(TBIFFStream& reader, const std::vector<TByteRecord>& records) {
+    for (const TByteRecord& r : records) {
       ASSERT_TRUE(reader.ReadBIFFRecord()) << r.id;
       EXPECT_EQ(reader.BIFFRecord().RecNum, r.id);
       EXPECT_EQ(reader.BIFFRecord().Size, static_cast<int32_t>(r.body.size()));
@@ -80,13 +80,13 @@ class BIFFStream : public ::testing::Test {
   TCFileStream& fStream = *fFile.Root()->AddNewStream("Workbook");
 };
 
-const std::vector<TRecord> kRecords = {
+const std::vector<TByteRecord> kRecords = {
     {0x0809, Body(16, 1)}, {0x000A, {}}, {0x00FC, Body(8224, 2)}, {0x0085, Body(12, 3)},
     {0x0203, Body(14, 4)}, {0x003C, Body(1, 5)}, {0x0208, Body(1000, 6)}, {0x000A, {}}};
 
 TEST_F(BIFFStream, RecordsRoundTripInWholeBlocks) {
   TBIFFStream writer(fStream);
-  for (const TRecord& r : kRecords) ASSERT_TRUE(Write(writer, r));
+  for (const TByteRecord& r : kRecords) ASSERT_TRUE(Write(writer, r));
   ASSERT_TRUE(writer.WriteBIFFRecordFinal());
   const std::vector<uint8_t> plain = PlainBytes(kRecords);
   const std::vector<uint8_t> stored = StreamBytes();
@@ -101,7 +101,7 @@ TEST_F(BIFFStream, RecordsRoundTripInWholeBlocks) {
 }
 
 TEST_F(BIFFStream, AHeaderEndingAtABlockBoundaryFlushesBeforeTheBody) {
-  const std::vector<TRecord> records = {{0x0001, Body(1016, 1)}, {0x0002, Body(40, 2)}};
+  const std::vector<TByteRecord> records = {{0x0001, Body(1016, 1)}, {0x0002, Body(40, 2)}};
   TBIFFStream writer(fStream);
   ASSERT_TRUE(Write(writer, records[0]));
   ASSERT_TRUE(Write(writer, records[1]));
@@ -132,20 +132,20 @@ TEST_F(BIFFStream, ABodyLongerThanTheFormatAllowsIsRefused) {
 // second, so marks left from the first block would wrongly keep the zero
 // padding of the second plain.
 TEST_F(BIFFStream, EncryptedBytesUseTheKeystreamOfTheirPosition) {
-  const std::vector<TRecord> plainPart = {{0x0809, Body(16, 1)}, {0x002F, Body(1100, 2)}};
-  const std::vector<TRecord> encryptedPart = {{0x00E1, Body(2, 3)}, {0x0085, Body(14, 4)}, {0x00FC, Body(200, 5)},
+  const std::vector<TByteRecord> plainPart = {{0x0809, Body(16, 1)}, {0x002F, Body(1100, 2)}};
+  const std::vector<TByteRecord> encryptedPart = {{0x00E1, Body(2, 3)}, {0x0085, Body(14, 4)}, {0x00FC, Body(200, 5)},
                                               {0x0085, Body(3, 6)}, {0x000A, {}}};
   TBIFFStream writer(fStream);
-  for (const TRecord& r : plainPart) ASSERT_TRUE(Write(writer, r));
+  for (const TByteRecord& r : plainPart) ASSERT_TRUE(Write(writer, r));
   writer.SetBIFF8EncryptionForWrite(TestDigest());
-  for (const TRecord& r : encryptedPart) ASSERT_TRUE(Write(writer, r));
+  for (const TByteRecord& r : encryptedPart) ASSERT_TRUE(Write(writer, r));
   ASSERT_TRUE(writer.WriteBIFFRecordFinal());
 
   // Expected: every byte of the plain part, every header and the first 4
   // body bytes of BOUNDSHEET plain; all else XOR the keystream.
   std::vector<uint8_t> expected = PlainBytes(plainPart);
   std::vector<bool> encrypted(expected.size(), false);
-  for (const TRecord& r : encryptedPart) {
+  for (const TByteRecord& r : encryptedPart) {
     const std::vector<uint8_t> bytes = PlainBytes({r});
     const std::size_t plainCount = 4 + (r.id == 0x0085 ? std::min<std::size_t>(4, r.body.size()) : 0);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -169,7 +169,7 @@ TEST_F(BIFFStream, EncryptedBytesUseTheKeystreamOfTheirPosition) {
 
 // Turning decryption on decrypts the rest of the block already in hand.
 TEST_F(BIFFStream, DecryptionStartsInsideTheBlockInHand) {
-  const std::vector<TRecord> records = {{0x0809, Body(16, 1)}, {0x0203, Body(14, 2)}, {0x0208, Body(1500, 3)}};
+  const std::vector<TByteRecord> records = {{0x0809, Body(16, 1)}, {0x0203, Body(14, 2)}, {0x0208, Body(1500, 3)}};
   TBIFFStream writer(fStream);
   ASSERT_TRUE(Write(writer, records[0]));
   writer.SetBIFF8EncryptionForWrite(TestDigest());
@@ -210,7 +210,7 @@ TEST_F(BIFFStream, ARecordRunningPastTheDataIsNotRead) {
 
 TEST_F(BIFFStream, ResetReadsFromTheStartAgain) {
   TBIFFStream writer(fStream);
-  for (const TRecord& r : kRecords) ASSERT_TRUE(Write(writer, r));
+  for (const TByteRecord& r : kRecords) ASSERT_TRUE(Write(writer, r));
   ASSERT_TRUE(writer.WriteBIFFRecordFinal());
   fStream.SetPosition(0);
   TBIFFStream reader(fStream);

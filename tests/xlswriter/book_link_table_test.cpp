@@ -11,6 +11,7 @@
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_fmt_bytes.h"
 #include "xlswriter/xls_link_table.h"
+#include "writer_test_support.h"
 
 namespace qm::xlswriter {
 namespace {
@@ -42,11 +43,7 @@ class BodyFields {
   size_t FPosition = 0;
 };
 
-std::string Bytes(std::initializer_list<uint8_t> Values) {
-  std::string Result;
-  for (uint8_t Value : Values) Result.push_back(static_cast<char>(Value));
-  return Result;
-}
+using testing::Bytes;
 
 std::string Utf16Bytes(std::u16string_view Text) {
   std::string Result;

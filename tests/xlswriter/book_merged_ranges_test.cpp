@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "xlswriter/xls_workbook.h"
+#include "tests/xlswriter/range_rects.h"
 
 namespace qm::xlswriter {
 namespace {
 
-std::vector<TRangeRect> RectsOf(const TRange& ARange) {
-  std::vector<TRangeRect> Rects;
-  for (int Index = 0; Index < ARange.RectsCount(); ++Index) Rects.push_back(ARange.Rect(Index));
-  return Rects;
-}
+using testing::RectsOf;
 
 // Every stored cell is merged exactly when a merged rectangle holds it, and
 // every position of a merged rectangle has a stored cell.

@@ -9,15 +9,12 @@
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_rects.h"
 #include "xlswriter/xls_text.h"
+#include "tests/xlswriter/range_rects.h"
 
 namespace qm::xlswriter {
 namespace {
 
-std::vector<TRangeRect> RectsOf(const TRangeRects& ARects) {
-  std::vector<TRangeRect> Result;
-  for (int Index = 0; Index < ARects.RectsCount(); ++Index) Result.push_back(ARects.Rect(Index));
-  return Result;
-}
+using testing::RectsOf;
 
 TEST(BookRangeRects, TheLastRectangleHoldingTheCellIsFound) {
   TRangeRects Rects;

@@ -8,17 +8,13 @@
 #include "tests/xlswriter/writer_test_support.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_record_ids.h"
 
 namespace qm::xlswriter {
 namespace {
 
 using testing::StreamOf;
 
-constexpr uint16_t kMSODRAWING = 0x00EC;
-constexpr uint16_t kOBJ = 0x005D;
-constexpr uint16_t kTXO = 0x01B6;
-constexpr uint16_t kCONTINUE = 0x003C;
-constexpr uint16_t kNOTE = 0x001C;
 
 const TMSOClientAnchor kPictureAnchor{1, 2, 3, 4, 5, 6, 7, 8};
 const TMSOClientAnchor kCommentAnchor{3, 240, 3, 151, 4, 816, 6, 136};
@@ -33,16 +29,16 @@ void ReadSheet(TMSOData& AData, const std::vector<testing::TRecord>& ARecords, i
     TEasyStream Body = StreamOf(Record.Body);
     Body.Seek(0);
     switch (Record.Id) {
-      case kMSODRAWING: AData.AddMSODrawingData(Body, ASheet); break;
-      case kOBJ:
+      case kRecordMSODRAWING: AData.AddMSODrawingData(Body, ASheet); break;
+      case kRecordOBJ:
         if (!ASkipObjects) AData.AddDescribesObjectData(Body, ASheet);
         break;
-      case kTXO:
+      case kRecordTXO:
         ContinueNumber = 0;
         AData.AddTextObjectData(Body, ASheet, ContinueNumber);
         break;
-      case kCONTINUE: AData.AddTextObjectData(Body, ASheet, ++ContinueNumber); break;
-      case kNOTE: AData.AddCommentData(Body, ASheet); break;
+      case kRecordCONTINUE: AData.AddTextObjectData(Body, ASheet, ++ContinueNumber); break;
+      case kRecordNOTE: AData.AddCommentData(Body, ASheet); break;
       default: ADD_FAILURE() << "record " << Record.Id;
     }
   }
@@ -193,9 +189,9 @@ TEST_F(DrawRead, CutRecordsAreReadOrRefused) {
       try {
         switch (Id) {
           case 0x00EB: Data.AddMSODrawingGroupData(Cut); break;
-          case kMSODRAWING: Data.AddMSODrawingData(Cut, 0); break;
-          case kOBJ: Data.AddDescribesObjectData(Cut, 0); break;
-          case kNOTE: Data.AddCommentData(Cut, 0); break;
+          case kRecordMSODRAWING: Data.AddMSODrawingData(Cut, 0); break;
+          case kRecordOBJ: Data.AddDescribesObjectData(Cut, 0); break;
+          case kRecordNOTE: Data.AddCommentData(Cut, 0); break;
           default: break;
         }
       } catch (const EXLSError& E) {

@@ -9,6 +9,7 @@
 #include "tests/xlswriter/writer_test_support.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_mso_draw.h"
+#include "xlswriter/xls_record_ids.h"
 
 namespace qm::xlswriter {
 namespace {
@@ -17,11 +18,6 @@ using testing::PngHeader;
 using testing::StreamOf;
 using testing::TFieldCursor;
 
-constexpr uint16_t kMSODRAWING = 0x00EC;
-constexpr uint16_t kOBJ = 0x005D;
-constexpr uint16_t kTXO = 0x01B6;
-constexpr uint16_t kCONTINUE = 0x003C;
-constexpr uint16_t kNOTE = 0x001C;
 
 const TMSOClientAnchor kAnchor{1, 2, 3, 4, 5, 6, 7, 8};
 
@@ -75,7 +71,7 @@ TEST_F(DrawRecords, OnePictureSheet) {
   Data.AddShapeImage(0, AddPicture(PngHeader(300, 200)), kAnchor);
   Data.PrepareWriteMSOData();
   const auto Records = SheetRecords(0);
-  ASSERT_EQ(testing::RecordIds(Records), (std::vector<uint16_t>{kMSODRAWING, kOBJ}));
+  ASSERT_EQ(testing::RecordIds(Records), (std::vector<uint16_t>{kRecordMSODRAWING, kRecordOBJ}));
 
   TFieldCursor C(Records[0].Body);
   ExpectOpening(C, 152, 1, 1025, 1024);
@@ -115,7 +111,8 @@ TEST_F(DrawRecords, OneCommentSheet) {
   Data.PrepareWriteMSOData();
   const auto Records = SheetRecords(0);
   ASSERT_EQ(testing::RecordIds(Records),
-            (std::vector<uint16_t>{kMSODRAWING, kOBJ, kMSODRAWING, kTXO, kCONTINUE, kCONTINUE, kNOTE}));
+            (std::vector<uint16_t>{kRecordMSODRAWING, kRecordOBJ, kRecordMSODRAWING, kRecordTXO, kRecordCONTINUE,
+                                   kRecordCONTINUE, kRecordNOTE}));
 
   TFieldCursor C(Records[0].Body);
   ExpectOpening(C, 200, 1, 1025, 1024);
@@ -189,10 +186,10 @@ TEST_F(DrawRecords, CommentWithoutTextWritesTheOptionByteAlone) {
   Data.AddShapeComment(0, 0, 0, u"", u"", "", kAnchor);
   Data.PrepareWriteMSOData();
   const auto Records = SheetRecords(0);
-  const testing::TRecord* Txo = testing::FindRecord(Records, kTXO);
+  const testing::TRecord* Txo = testing::FindRecord(Records, kRecordTXO);
   ASSERT_NE(Txo, nullptr);
   EXPECT_EQ(testing::U16At(Txo->Body, 10), 0u);
-  const testing::TRecord* Text = testing::FindRecord(Records, kCONTINUE);
+  const testing::TRecord* Text = testing::FindRecord(Records, kRecordCONTINUE);
   ASSERT_NE(Text, nullptr);
   EXPECT_EQ(Text->Body, "\x01");
 }
@@ -201,7 +198,7 @@ TEST_F(DrawRecords, ALongCommentTextGoesOnInFurtherContinueRecords) {
   const std::u16string Text(5000, u'x');
   Data.AddShapeComment(0, 0, 0, Text, u"", "", kAnchor);
   Data.PrepareWriteMSOData();
-  const auto Texts = testing::BodiesOf(SheetRecords(0), kCONTINUE);
+  const auto Texts = testing::BodiesOf(SheetRecords(0), kRecordCONTINUE);
   ASSERT_EQ(Texts.size(), 3u);  // two parts of the text, the runs
   EXPECT_EQ(Texts[0].size(), 1u + 2 * 4111);
   EXPECT_EQ(Texts[1].size(), 1u + 2 * (5000 - 4111));

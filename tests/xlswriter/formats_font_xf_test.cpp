@@ -9,15 +9,12 @@
 #include "formats_xlrd_reader.h"
 #include "xlswriter/xls_font.h"
 #include "xlswriter/xls_format_xf.h"
+#include "writer_test_support.h"
 
 namespace qm::xlswriter {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
+using testing::Bytes;
 
 std::string Utf16Le(std::u16string_view text) {
   std::string out;
@@ -72,7 +69,7 @@ TFontData Subscript() {
   return f;
 }
 
-class FormatsFontCases : public testing::TestWithParam<TFontCase> {};
+class FormatsFontCases : public ::testing::TestWithParam<TFontCase> {};
 
 TEST_P(FormatsFontCases, BodyBytesAndReadBack) {
   const TFontCase& c = GetParam();
@@ -96,7 +93,7 @@ TEST_P(FormatsFontCases, BodyBytesAndReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fonts, FormatsFontCases,
-    testing::Values(
+    ::testing::Values(
         TFontCase{"styled", Styled(),
                   Bytes({0xF0, 0x00, 0x0A, 0x00, 0x11, 0x00, 0xBC, 0x02, 0x01, 0x00, 0x22, 0, 1, 0, 15, 1})},
         TFontCase{"underline_counts_as_single", UnderlinedWithoutStyle(),
@@ -233,13 +230,13 @@ TXFData StyleXF(bool locked) {
   return xf;
 }
 
-class FormatsXFCases : public testing::TestWithParam<TXFCase> {};
+class FormatsXFCases : public ::testing::TestWithParam<TXFCase> {};
 
 TEST_P(FormatsXFCases, BodyBytes) { EXPECT_EQ(XFDataToRecord(GetParam().xf), GetParam().body); }
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatsXFCases,
-    testing::Values(
+    ::testing::Values(
         TXFCase{"default", TXFData(), Bytes({0, 0, 0, 0, 1, 0, 0x20, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x20})},
         TXFCase{"solid_shows_background_first", SolidFill(),
                 Bytes({0, 0, 0, 0, 1, 0, 0x20, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x0C, 0x20})},
@@ -322,7 +319,7 @@ TEST(FormatsXFBorderWidth, HeavyStylesAreTwoPixels) {
 
 // The same bodies through an outside reader.
 
-class FormatsOutsideReader : public testing::Test {
+class FormatsOutsideReader : public ::testing::Test {
 protected:
   void SetUp() override {
     const std::string missing = XlrdMissingReason();

@@ -117,7 +117,7 @@ struct TValueCase {
   std::u16string_view expected;
 };
 
-class FormatsCellValue : public testing::TestWithParam<TValueCase> {};
+class FormatsCellValue : public ::testing::TestWithParam<TValueCase> {};
 
 TEST_P(FormatsCellValue, Text) {
   const TValueCase& c = GetParam();
@@ -126,7 +126,7 @@ TEST_P(FormatsCellValue, Text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Plain, FormatsCellValue,
-    testing::Values(TValueCase{"empty", TCellValue(), 2, u"", u""},
+    ::testing::Values(TValueCase{"empty", TCellValue(), 2, u"", u""},
                     TValueCase{"null", TCellValue::Null(), 2, u"", u""},
                     TValueCase{"true", TCellValue(true), 0, u"", u"TRUE"},
                     TValueCase{"false", TCellValue(false), 2, u"0.00", u"FALSE"},
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, FormatsCellValue,
-    testing::Values(TValueCase{"whole_half_up", TCellValue(2.5), 1, u"", u"3"},
+    ::testing::Values(TValueCase{"whole_half_up", TCellValue(2.5), 1, u"", u"3"},
                     TValueCase{"whole_negative_half", TCellValue(-2.5), 1, u"", u"-3"},
                     TValueCase{"small_negative_shows_no_minus_zero", TCellValue(-0.2), 1, u"", u"0"},
                     TValueCase{"two_decimals_half_up", TCellValue(0.125), 2, u"", u"0.13"},
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, FormatsCellValue,
-    testing::Values(TValueCase{"quarter", TCellValue(1.25), 12, u"", u"1 1/4"},
+    ::testing::Values(TValueCase{"quarter", TCellValue(1.25), 12, u"", u"1 1/4"},
                     TValueCase{"whole_part_is_not_rounded", TCellValue(1.75), 12, u"", u"1 3/4"},
                     TValueCase{"fraction_rounding_to_one_carries", TCellValue(1.99), 12, u"", u"2 "},
                     TValueCase{"negative_sign_once", TCellValue(-1.25), 12, u"", u"-1 1/4"},
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, FormatsCellValue,
-    testing::Values(
+    ::testing::Values(
         TValueCase{"short_date", TCellValue::Date(DateOf(2024, 3, 7, 14, 5, 9)), 14, u"", u"3/7/2024"},
         TValueCase{"date_under_general", TCellValue::Date(DateOf(2024, 3, 7)), 0, u"", u"3/7/2024"},
         TValueCase{"date_under_number_format", TCellValue::Date(DateOf(2024, 3, 7)), 2, u"", u"3/7/2024"},

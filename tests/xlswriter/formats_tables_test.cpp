@@ -106,7 +106,7 @@ struct TColorCase {
   TXLColorIndex index;
 };
 
-class FormatsPaletteNearest : public testing::TestWithParam<TColorCase> {};
+class FormatsPaletteNearest : public ::testing::TestWithParam<TColorCase> {};
 
 TEST_P(FormatsPaletteNearest, MapsToTheNearestEntry) {
   TXLPalette palette;
@@ -115,7 +115,7 @@ TEST_P(FormatsPaletteNearest, MapsToTheNearestEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colors, FormatsPaletteNearest,
-                         testing::Values(TColorCase{0x0000FF, 3},       // pure red
+                         ::testing::Values(TColorCase{0x0000FF, 3},       // pure red
                                          TColorCase{0x000000, 1},       // black
                                          TColorCase{0xFFFFFF, 2},       // white
                                          TColorCase{0xE0E0E0, 24},      // as near 0xFFCCCC as 0xCCFFCC: the lower wins
@@ -151,7 +151,7 @@ TEST(FormatsPalette, BiffColourValues) {
 
 // Measures.
 
-class FormatsMeasures : public testing::Test {
+class FormatsMeasures : public ::testing::Test {
 protected:
   void TearDown() override { SetScreenPixelsPerInch(96); }
 };

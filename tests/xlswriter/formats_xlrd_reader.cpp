@@ -1,5 +1,6 @@
 // The xlrd record handlers run over bodies handed over as hex lines.
 #include "formats_xlrd_reader.h"
+#include "python_path.h"
 
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace qm::xlswriter {
 
 namespace {
 
-constexpr std::string_view kPython = "/usr/bin/python3";
+using testing::kPython;
 
 constexpr std::string_view kPrologue = R"(import os, sys
 from xlrd.book import Book

@@ -43,23 +43,23 @@ TEST_P(FormulaLinkRead, FillsTheLinkParameters) {
   EXPECT_EQ(Link.ColumnToIsAbsolute, Case.Absolute[3]);
 }
 
-using T = TXLSLinkType;
+using L = TXLSLinkType;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FormulaLinkRead,
     ::testing::Values(
-        ReadCase{u"B3", T::tlLocalRef, 0, 2, 2, 1, 1, {false, false, false, false}},
-        ReadCase{u"$C5", T::tlLocalRef, 0, 4, 4, 2, 2, {false, false, true, true}},
-        ReadCase{u"B2:$D$9", T::tlLocalRect, 0, 1, 8, 1, 3, {false, true, false, true}},
-        ReadCase{u"Sheet2!B3", T::tl3dRef, 1, 2, 2, 1, 1, {false, false, false, false}},
-        ReadCase{u"'My Sheet'!$A$1", T::tl3dRef, 3, 0, 0, 0, 0, {true, true, true, true}},
+        ReadCase{u"B3", L::tlLocalRef, 0, 2, 2, 1, 1, {false, false, false, false}},
+        ReadCase{u"$C5", L::tlLocalRef, 0, 4, 4, 2, 2, {false, false, true, true}},
+        ReadCase{u"B2:$D$9", L::tlLocalRect, 0, 1, 8, 1, 3, {false, true, false, true}},
+        ReadCase{u"Sheet2!B3", L::tl3dRef, 1, 2, 2, 1, 1, {false, false, false, false}},
+        ReadCase{u"'My Sheet'!$A$1", L::tl3dRef, 3, 0, 0, 0, 0, {true, true, true, true}},
         // a new item for the span of sheets 0..2
-        ReadCase{u"Sheet1:Sheet3!A1", T::tl3dRefMsheet, 4, 0, 0, 0, 0, {false, false, false, false}},
-        ReadCase{u"Sheet1:Sheet1!A1", T::tl3dRefMsheet, 0, 0, 0, 0, 0, {false, false, false, false}},
-        ReadCase{u"Sheet3!A1:B2", T::tl3dRect, 2, 0, 1, 0, 1, {false, false, false, false}},
-        ReadCase{u"Sheet1:Sheet3!A1:B2", T::tl3dRect, 4, 0, 1, 0, 1, {false, false, false, false}},
-        ReadCase{u"[Book1.xls]Sheet1!A1", T::tlExternal3dRef, 4, 0, 0, 0, 0, {false, false, false, false}},
-        ReadCase{u"'C:\\dir\\[book.xls]Data'!A1:B2", T::tlExternal3dRect, 4, 0, 1, 0, 1, {false, false, false, false}}));
+        ReadCase{u"Sheet1:Sheet3!A1", L::tl3dRefMsheet, 4, 0, 0, 0, 0, {false, false, false, false}},
+        ReadCase{u"Sheet1:Sheet1!A1", L::tl3dRefMsheet, 0, 0, 0, 0, 0, {false, false, false, false}},
+        ReadCase{u"Sheet3!A1:B2", L::tl3dRect, 2, 0, 1, 0, 1, {false, false, false, false}},
+        ReadCase{u"Sheet1:Sheet3!A1:B2", L::tl3dRect, 4, 0, 1, 0, 1, {false, false, false, false}},
+        ReadCase{u"[Book1.xls]Sheet1!A1", L::tlExternal3dRef, 4, 0, 0, 0, 0, {false, false, false, false}},
+        ReadCase{u"'C:\\dir\\[book.xls]Data'!A1:B2", L::tlExternal3dRect, 4, 0, 1, 0, 1, {false, false, false, false}}));
 
 TEST_F(FormulaTest, LocalNamesAndNamesOfOtherDocuments) {
   TXLSLinkParameters Link;

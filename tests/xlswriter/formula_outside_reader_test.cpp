@@ -14,11 +14,11 @@
 
 #include "formula_test_support.h"
 #include "xlswriter/xls_formula.h"
+#include "python_path.h"
 
 namespace qm::xlswriter::testing {
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
 
 constexpr const char* kScript = R"(import os, sys
 from xlrd import formula

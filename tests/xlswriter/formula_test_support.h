@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/xlswriter/byte_strings.h"
 #include "xlswriter/xls_link_table.h"
 #include "xlswriter/xls_text.h"
 
@@ -56,9 +57,6 @@ inline std::string Hex(std::string_view Bytes) {
   }
   return Text;
 }
-
-inline std::string U8(uint8_t V) { return std::string(1, static_cast<char>(V)); }
-inline std::string U16(uint16_t V) { return U8(static_cast<uint8_t>(V & 0xFF)) + U8(static_cast<uint8_t>(V >> 8)); }
 
 // A number token: 0x1F and the IEEE double, low byte first.
 inline std::string Num(double V) {

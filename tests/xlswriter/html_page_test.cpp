@@ -3,8 +3,6 @@
 // texts and links read back as written by Python's html.parser.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -207,12 +205,6 @@ TEST_F(HtmlWriterTest, WidthsAndHeightsAreVisibleSizesPlusOne) {
 TEST_F(HtmlWriterTest, RectangleEndingBeforeItStartsGivesAnEmptyTable) {
   SetText(0, 0, u"x");
   EXPECT_TRUE(Parsed({2, 1, 0, 0, 0}).Cells.empty());
-}
-
-std::string FileBytes(const std::string& APath) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(APath, std::ios::binary).rdbuf();
-  return bytes.str();
 }
 
 TEST_F(HtmlWriterTest, SaveWritesThePageToAFile) {

@@ -8,11 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "python_path.h"
+
 namespace qm::xlswriter::testing {
 
 namespace {
 
-constexpr const char* kPython = "/usr/bin/python3";
 
 std::string Decoded(const std::string& AToken) {
   if (AToken.empty() || AToken.front() != '=') return AToken;
@@ -39,6 +40,12 @@ std::string WriteTestFile(std::string_view AName, std::string_view ABytes) {
   const std::string path = ::testing::TempDir() + "xlhtml_" + std::to_string(getpid()) + "_" + std::string(AName);
   std::ofstream(path, std::ios::binary).write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
   return path;
+}
+
+std::string FileBytes(const std::string& APath) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(APath, std::ios::binary).rdbuf();
+  return bytes.str();
 }
 
 std::vector<TPythonLine> RunPython(std::string_view AScript, const std::vector<std::string>& AArguments) {

@@ -14,6 +14,9 @@ namespace qm::xlswriter::testing {
 // Empty when /usr/bin/python3 runs; else why not.
 std::string PythonMissingReason();
 
+// The bytes of the file at APath.
+std::string FileBytes(const std::string& APath);
+
 // A new file in the test's temporary folder holding ABytes.
 std::string WriteTestFile(std::string_view AName, std::string_view ABytes);
 

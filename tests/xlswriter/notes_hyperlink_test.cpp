@@ -17,7 +17,6 @@ namespace {
 
 using H = TCellHyperlinkType;
 
-std::string U32(uint32_t V) { return U16(static_cast<uint16_t>(V & 0xFFFF)) + U16(static_cast<uint16_t>(V >> 16)); }
 std::string Units(std::u16string_view AText) {
   std::string Bytes;
   for (char16_t C : AText) Bytes += U16(C);

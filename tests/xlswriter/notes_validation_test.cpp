@@ -21,7 +21,6 @@ using T = TCellValidationType;
 using O = TCellValidationOperation;
 using E = TCellValidationErrorStyle;
 
-std::string U32(uint32_t V) { return U16(static_cast<uint16_t>(V & 0xFFFF)) + U16(static_cast<uint16_t>(V >> 16)); }
 
 // A DV string of UTF-16 characters: count, option 1, the units.
 std::string Text16(std::u16string_view AText) {

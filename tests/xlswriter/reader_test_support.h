@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/rt/stream.h"
+#include "tests/xlswriter/byte_strings.h"
 #include "xlswriter/cfile.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_fmt_bytes.h"
@@ -31,12 +32,6 @@ inline std::string Rec(uint16_t AId, std::string_view ABody = {}) {
 inline std::string U16s(std::initializer_list<uint16_t> AValues) {
   std::string bytes;
   for (uint16_t value : AValues) FmtAppendU16(bytes, value);
-  return bytes;
-}
-
-inline std::string U32(uint32_t AValue) {
-  std::string bytes;
-  FmtAppendU32(bytes, AValue);
   return bytes;
 }
 

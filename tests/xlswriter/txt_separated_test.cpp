@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,12 +89,6 @@ TEST_F(TxtWriterTest, AwkwardTextsComeBackThroughPythonsCsvReader) {
       EXPECT_EQ(rows[0][i], platform::Utf16ToUtf8(kAwkwardTexts[i])) << name << " field " << i;
     EXPECT_EQ(rows[1][0], "second row") << name;
   }
-}
-
-std::string FileBytes(const std::string& APath) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(APath, std::ios::binary).rdbuf();
-  return bytes.str();
 }
 
 TEST_F(TxtWriterTest, SaveReplacesAnExistingFileWhole) {

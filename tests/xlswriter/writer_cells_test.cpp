@@ -18,12 +18,6 @@ struct TValueCase {
   std::string Tail;  // the body after row, column and XF index
 };
 
-std::string F64(double AValue) {
-  std::string bytes;
-  AppendF64(bytes, AValue);
-  return bytes;
-}
-
 void PrintTo(const TValueCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
 
 class WriterCellRecord : public ::testing::TestWithParam<TValueCase> {};

@@ -13,12 +13,6 @@
 namespace qm::xlswriter::testing {
 namespace {
 
-std::string F64(double AValue) {
-  std::string bytes;
-  AppendF64(bytes, AValue);
-  return bytes;
-}
-
 // "=1+2": two numbers and the addition.
 const std::string kOnePlusTwo = "\x1F" + F64(1) + "\x1F" + F64(2) + "\x03";
 

@@ -17,7 +17,6 @@ namespace qm::xlswriter::testing {
 namespace {
 
 constexpr uint16_t kSST = kRecordSST;
-constexpr uint16_t kCONTINUE = kRecordCONTINUE;
 
 struct TReadString {
   uint8_t Option = 0;
@@ -33,7 +32,7 @@ class TStrictSSTReader {
   explicit TStrictSSTReader(const std::vector<TRecord>& ARecords) {
     for (const TRecord& record : ARecords) {
       if (record.Id == kSST) FBodies.push_back(record.Body);
-      else if (record.Id == kCONTINUE && !FBodies.empty()) FBodies.push_back(record.Body);
+      else if (record.Id == kRecordCONTINUE && !FBodies.empty()) FBodies.push_back(record.Body);
       else if (!FBodies.empty()) break;
     }
   }
@@ -200,7 +199,7 @@ TEST(WriterSST, ALongUTF16StringContinuesBetweenWholeCharacters) {
   table.AddEntry(WideEntry(text));
   const std::vector<TRecord> records = WriteTable(table);
   ASSERT_GE(records.size(), 3u);
-  EXPECT_EQ(records[1].Id, kCONTINUE);
+  EXPECT_EQ(records[1].Id, kRecordCONTINUE);
   EXPECT_EQ(static_cast<uint8_t>(records[1].Body[0]), 1);
   EXPECT_EQ(records[1].Body.size() % 2, 1u);  // option byte + whole characters
   const std::vector<TReadString> strings = ReadBack(table);

@@ -14,7 +14,9 @@
 #include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
 #include "xlswriter/cfile.h"
+#include "python_path.h"
 #include "xlswriter/xls_file.h"
+#include "xlswriter/xls_writer_record.h"
 
 namespace qm::xlswriter::testing {
 
@@ -94,6 +96,12 @@ std::string Bytes(std::initializer_list<uint8_t> AValues) {
   return bytes;
 }
 
+std::string F64(double AValue) {
+  std::string bytes;
+  AppendF64(bytes, AValue);
+  return bytes;
+}
+
 void TWriterFolderTest::SetUp() {
   char folderTemplate[] = "/tmp/qm_xls_writer_XXXXXX";
   ASSERT_NE(mkdtemp(folderTemplate), nullptr);
@@ -155,7 +163,6 @@ for sheet in book.sheets():
 }
 
 namespace {
-constexpr const char* kPython = "/usr/bin/python3";
 }
 
 std::string PythonMissingReason(const std::string& AModules) {

@@ -44,6 +44,8 @@ uint16_t U16At(std::string_view ABytes, size_t AOffset);
 uint32_t U32At(std::string_view ABytes, size_t AOffset);
 double F64At(std::string_view ABytes, size_t AOffset);
 std::string Bytes(std::initializer_list<uint8_t> AValues);
+// A number as the eight bytes of an IEEE double, as records hold it.
+std::string F64(double AValue);
 
 // A fresh folder per test, removed afterwards.
 class TWriterFolderTest : public ::testing::Test {

@@ -10,7 +10,9 @@
 namespace qm::crashreport {
 namespace {
 
-// A small exception hierarchy named as the filters name classes.
+// A small exception hierarchy named as the filters name classes; its own
+// namespace keeps it apart from other tests' classes of the same names.
+namespace filtered {
 class Exception : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -23,6 +25,7 @@ class EAccessViolation : public Exception {
 public:
   using Exception::Exception;
 };
+}  // namespace filtered
 
 TCrashExceptionFilter Filter(const char* cls, TFilterExceptionType type = TFilterExceptionType::fetAll,
                              bool active = true) {
@@ -43,8 +46,8 @@ struct TMatchCase {
 
 TEST(Filters, FirstActiveMatchingFilterWins) {
   using enum TFilterExceptionType;
-  const EConvertError convert("bad number");
-  const EAccessViolation access("read of address 0");
+  const filtered::EConvertError convert("bad number");
+  const filtered::EAccessViolation access("read of address 0");
   const std::runtime_error foreign("not ours");
   const TMatchCase cases[] = {
       {"own class first", {Filter("EConvertError"), Filter("Exception")}, &convert, false, 0},

@@ -32,7 +32,7 @@ struct TChildEnd {
 
 // The test framework catches what a test throws; a noexcept frame between
 // it and the failure makes the throw an uncaught one.
-void FailUncaught(const std::function<void()>& fail) noexcept { fail(); }
+void FailUncaughtBy(const std::function<void()>& fail) noexcept { fail(); }
 
 TChildEnd RunChild(bool passOn, const std::function<void()>& fail) {
   int fds[2];
@@ -50,7 +50,7 @@ TChildEnd RunChild(bool passOn, const std::function<void()>& fail) {
       (void)!write(out, line.data(), line.size());
       return passOn;
     });
-    FailUncaught(fail);
+    FailUncaughtBy(fail);
     _exit(99);
   }
   close(fds[1]);

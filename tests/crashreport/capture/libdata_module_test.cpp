@@ -101,7 +101,7 @@ TEST_F(LibraryModuleTest, DamagedElfHeadersGiveNoSection) {
   }
 }
 
-std::vector<uint8_t> OptionsStream(int32_t errorsToSave) {
+std::vector<uint8_t> OptionsStreamBytes(int32_t errorsToSave) {
   TCrashModuleOptionsEx options("module");
   options.SetErrorsNumberToSave(errorsToSave);
   SetOptionsStreamVersion(kLibraryVersion);
@@ -112,10 +112,10 @@ std::vector<uint8_t> OptionsStream(int32_t errorsToSave) {
 
 TEST_F(LibraryModuleTest, LoadsTheEntryFromTheSectionOrTheTrailer) {
   TResourceParts parts;
-  parts.options = OptionsStream(7);
+  parts.options = OptionsStreamBytes(7);
   parts.debug = {'D', 'E', 'B', 'U', 'G'};
   const std::string withSection = fFolder.Write("section.so", ElfWithSection(Resource(parts)).bytes);
-  const std::string withTrailer = fFolder.Write("trailer.so", ModuleWithTrailer(6103, OptionsStream(7), parts.debug));
+  const std::string withTrailer = fFolder.Write("trailer.so", ModuleWithTrailer(6103, OptionsStreamBytes(7), parts.debug));
   for (const std::string& file : {withSection, withTrailer}) {
     TCrashModuleInfo entry;
     entry.Name = file;
@@ -132,7 +132,7 @@ TEST_F(LibraryModuleTest, LoadsTheEntryFromTheSectionOrTheTrailer) {
 
 TEST_F(LibraryModuleTest, AnotherModulesPasswordComesFromItsRequests) {
   TResourceParts parts;
-  parts.options = OptionsStream(7);
+  parts.options = OptionsStreamBytes(7);
   parts.password = "secret";
   const std::string file = fFolder.Write("protected.so", ElfWithSection(Resource(parts)).bytes);
   struct Case {
@@ -157,7 +157,7 @@ TEST_F(LibraryModuleTest, AnotherModulesPasswordComesFromItsRequests) {
 }
 
 TEST_F(LibraryModuleTest, AQuickRegistrationReadsTheOptionsOnly) {
-  const std::string file = fFolder.Write("trailer.so", ModuleWithTrailer(6103, OptionsStream(9), {1, 2}));
+  const std::string file = fFolder.Write("trailer.so", ModuleWithTrailer(6103, OptionsStreamBytes(9), {1, 2}));
   TCrashModuleInfo entry;
   entry.Name = file;
   entry.ExtraInformation.Options = std::make_shared<TCrashModuleOptionsEx>(file);

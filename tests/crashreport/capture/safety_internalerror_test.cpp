@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/safety_hooks.h"
 #include "crashreport/capture/safety_internalerror.h"
 
 namespace qm::crashreport {
 namespace {
 
-class EAbort : public std::exception {};
 
 class InternalErrorReport : public ::testing::Test {
 protected:

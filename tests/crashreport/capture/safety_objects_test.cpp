@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/safety_objects.h"
 
 namespace qm::crashreport {
 namespace {
 
-class EAbort : public std::exception {};
 class EExternal : public std::runtime_error {
 public:
   EExternal() : std::runtime_error("signal") {}

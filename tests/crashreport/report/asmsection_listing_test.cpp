@@ -14,7 +14,7 @@ using testing::CodeBytes;
 using testing::FakeLocations;
 using testing::FakeMemory;
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> ListingLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -75,7 +75,7 @@ TEST_F(AssemblerSectionTest, ListsTheExceptionsProcedureWithItsLines) {
       "0040100D  pop     ebp",
       "0040100E  ret",
   };
-  EXPECT_EQ(Lines(text_), expected);
+  EXPECT_EQ(ListingLines(text_), expected);
   EXPECT_EQ(header_, "Assembler Information:\r\n" + std::string(49, '-'));
 }
 
@@ -89,7 +89,7 @@ TEST_F(AssemblerSectionTest, WithoutLocationsThereAreNoComments) {
       "00401003  mov     eax, [eax]  ; <-- EXCEPTION",
       "00401005  ret",
   };
-  EXPECT_EQ(Lines(text_), expected);
+  EXPECT_EQ(ListingLines(text_), expected);
 }
 
 // An exception 20 bytes after the readable region starts: the listing starts
@@ -100,7 +100,7 @@ TEST_F(AssemblerSectionTest, WindowBeginsWhereTheCodeBecomesReadable) {
   code.insert(code.end(), rest.begin(), rest.end());
   memory_.AddRegion(0x402000, code);
   Build(0x402014);
-  const std::vector<std::string> lines = Lines(text_);
+  const std::vector<std::string> lines = ListingLines(text_);
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[0], "00402000  mov     eax, [esp+$08]");
   EXPECT_EQ(lines[5], "00402014  mov     eax, [eax]      ; <-- EXCEPTION");
@@ -109,7 +109,7 @@ TEST_F(AssemblerSectionTest, WindowBeginsWhereTheCodeBecomesReadable) {
 TEST_F(AssemblerSectionTest, AtMostTenInstructionsOnEachSide) {
   memory_.AddRegion(0x403000, std::vector<uint8_t>(200, 0x90));
   Build(0x403064);
-  const std::vector<std::string> lines = Lines(text_);
+  const std::vector<std::string> lines = ListingLines(text_);
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[0], "0040305A  nop");
   EXPECT_EQ(lines[10], "00403064  nop  ; <-- EXCEPTION");
@@ -121,7 +121,7 @@ TEST_F(AssemblerSectionTest, AtMostTenInstructionsOnEachSide) {
 TEST_F(AssemblerSectionTest, OnlyAReturnEndsTheListingEarly) {
   memory_.AddRegion(0x404000, CodeBytes("8B 00 C6 00 01 C7 00 01 00 00 00 C9 C2 04 00 90 90"));
   Build(0x404000);
-  const std::vector<std::string> lines = Lines(text_);
+  const std::vector<std::string> lines = ListingLines(text_);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "0040400B  leave");
   EXPECT_EQ(lines[4], "0040400C  ret     $0004");
@@ -134,7 +134,7 @@ TEST_F(AssemblerSectionTest, DataAndCutOffCodeStillGiveAListing) {
   code.insert(code.end(), rest.begin(), rest.end());
   memory_.AddRegion(0x405000, code);
   Build(0x40503C);
-  const std::vector<std::string> lines = Lines(text_);
+  const std::vector<std::string> lines = ListingLines(text_);
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(text_.find("  ; <-- EXCEPTION"), std::string::npos);
   EXPECT_EQ(lines[lines.size() - 2], "00405041  DB      $E8  //");
@@ -160,7 +160,7 @@ TEST(AssemblerSectionLive, ListsCodeOfTheRunningProcess) {
   const TAsmSectionSources sources{memory, {}};
   std::string text, header;
   BuildAssemblerSection(reinterpret_cast<uintptr_t>(kCode) + 3, "Assembler", sources, text, header);
-  const std::vector<std::string> lines = Lines(text);
+  const std::vector<std::string> lines = ListingLines(text);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_TRUE(lines[lines.size() - 2].find("mov     eax, [eax]") != std::string::npos &&
               lines[lines.size() - 2].ends_with("; <-- EXCEPTION"))

@@ -7,17 +7,10 @@
 
 #include "crashreport/report/dialog_detailed.h"
 #include "dialog_test_support.h"
+#include "tests/crashreport/report/fixed_font_metrics.h"
 
 namespace qm::crashreport {
 namespace {
-
-// 6 pixels a character, 13 a line.
-class TFixedFont : public TFontMetrics {
-public:
-  TTextExtent Extent(std::string_view text) override {
-    return {static_cast<int32_t>(text.size()) * 6, 13};
-  }
-};
 
 class DetailedLayout : public testing::TDialogFixture {
 protected:
@@ -27,7 +20,7 @@ protected:
     return dialog;
   }
 
-  TFixedFont fFont;
+  testing::TFixedFont fFont{6, 13};
   TDialogFontMetrics fFonts{fFont, fFont, fFont, fFont, fFont};
   TDialogSystemMetrics fMetrics;  // frames 4, caption 19
   TWindowRect fWorkArea{0, 0, 1280, 1000};

@@ -4,17 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "dialog_test_support.h"
+#include "tests/crashreport/report/fixed_font_metrics.h"
 
 namespace qm::crashreport {
 namespace {
-
-// 6 pixels a character, 13 a line.
-class TFixedFont : public TFontMetrics {
-public:
-  TTextExtent Extent(std::string_view text) override {
-    return {static_cast<int32_t>(text.size()) * 6, 13};
-  }
-};
 
 class MSStyleLayout : public testing::TDialogFixture {
 protected:
@@ -27,7 +20,7 @@ protected:
     return dialog.Controls();
   }
 
-  TFixedFont fFont;
+  testing::TFixedFont fFont{6, 13};
   TDialogSystemMetrics fMetrics;  // border 1, frame 4, caption 19
 };
 
@@ -80,7 +73,7 @@ TEST_F(MSStyleLayout, EveryVisibleBlockFollowsThePreviousOne) {
 }
 
 TEST(ButtonWidth, AmpersandsDoNotCountAndSeventyFiveIsTheMinimum) {
-  TFixedFont font;
+  testing::TFixedFont font{6, 13};
   TDialogSystemMetrics metrics;
   EXPECT_EQ(ButtonWidthFor("&OK", font, metrics), 75);
   EXPECT_EQ(ButtonWidthFor("&Send Error Report", font, metrics), 17 * 6 + 16 + 4);

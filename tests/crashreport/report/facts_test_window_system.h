@@ -2,12 +2,18 @@
 // list of rectangles, and a record of what the library asked the layer to do.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <map>
 #include <vector>
 
 #include "crashreport/report/facts_window_system.h"
 
 namespace qm::crashreport::testing {
+
+// The windows of this process are the program's own.
+inline const uint32_t kOwnPid = uint32_t(getpid());
 
 struct TFakeWindow {
   TFakeWindow(uint32_t pid = 0, bool visible = true, bool iconic = false, std::optional<TWindowRect> rect = {},

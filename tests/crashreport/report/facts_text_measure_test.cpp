@@ -1,16 +1,12 @@
 // Wrapped-text height with a fixed-width font: ten pixels a byte, twelve a
 // line, so the expected heights can be counted by hand.
 #include "crashreport/report/facts_text_measure.h"
+#include "tests/crashreport/report/fixed_font_metrics.h"
 
 #include <gtest/gtest.h>
 
 namespace qm::crashreport {
 namespace {
-
-class TFixedFont final : public TFontMetrics {
-public:
-  TTextExtent Extent(std::string_view text) override { return {int32_t(text.size()) * 10, 12}; }
-};
 
 TEST(MeasureWrappedTextHeight, CountsLinesAsTheDialogsWrapThem) {
   struct TCase {
@@ -35,13 +31,13 @@ TEST(MeasureWrappedTextHeight, CountsLinesAsTheDialogsWrapThem) {
       {"word of two and a half widths", "aaaaaaaaaaaaaaaaaaaaaaaaa", 106, 3},
       {"no room at all: one pixel a line", "ab", 3, 21},
   };
-  TFixedFont font;
+  testing::TFixedFont font{10, 12};
   for (const TCase& c : cases)
     EXPECT_EQ(MeasureWrappedTextHeight(font, c.text, c.width), c.lines * 12) << c.name;
 }
 
 TEST(MeasureTextWidth, IsTheFontsExtent) {
-  TFixedFont font;
+  testing::TFixedFont font{10, 12};
   EXPECT_EQ(MeasureTextWidth(font, "abc"), 30);
 }
 

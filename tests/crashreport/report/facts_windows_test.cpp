@@ -12,8 +12,8 @@ namespace {
 
 using testing::TFakeWindow;
 using testing::TInstalledFakeWindows;
+using testing::kOwnPid;
 
-const uint32_t kOwnPid = uint32_t(getpid());
 const uint32_t kOtherPid = kOwnPid + 1;
 
 class WindowFunctions : public ::testing::Test {

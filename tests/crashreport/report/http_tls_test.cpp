@@ -10,18 +10,14 @@
 #include "crashreport/report/upload_http.h"
 #include "http_tls_test_certificates.h"
 #include "http_tls_test_server.h"
+#include "quiet_http_connection.h"
 
 namespace qm::crashreport {
 namespace {
 
 using testing::HTTPReplyText;
 using testing::THTTPSFake;
-
-class TQuietConnection : public THTTPConnectionBase {
- public:
-  using THTTPConnectionBase::THTTPConnectionBase;
-  void SetSendState(TSendState, int) override {}
-};
+using testing::TQuietConnection;
 
 class HTTPSTest : public ::testing::Test {
  protected:

@@ -17,13 +17,11 @@ using testing::TLoopbackTCPServer;
 using testing::TServerConnection;
 using testing::TSignal;
 
-constexpr uint32_t kTimeout = 5000;
-
 TEST(ClientSocketTest, SendsInPiecesOf1024WithProgress) {
   const std::string text(2500, 'x');
   std::string received;
   TLoopbackTCPServer server([&](TServerConnection& c, int) { received = c.ReadCount(text.size()); });
-  TCrashClientSocket socket("127.0.0.1", server.Port(), true, kTimeout);
+  TCrashClientSocket socket("127.0.0.1", server.Port(), true, testing::kClientTimeoutMs);
   std::vector<std::pair<int32_t, int32_t>> progress;
   socket.SetOnSent([&](TCrashClientSocket&, int32_t sent, int32_t total) { progress.emplace_back(sent, total); });
   socket.Open();
@@ -45,7 +43,7 @@ TEST(ClientSocketTest, PartsArrivingTogetherAreOneReplyAndSilenceEndsAReply) {
     c.Write("second\r\n");
     c.ReadToEnd();
   });
-  TCrashClientSocket socket("127.0.0.1", server.Port(), true, kTimeout);
+  TCrashClientSocket socket("127.0.0.1", server.Port(), true, testing::kClientTimeoutMs);
   socket.Open();
   EXPECT_EQ(socket.ReceiveFullText(), "first part\r\n");
   first_read.Raise();
@@ -84,7 +82,7 @@ TEST(ClientSocketTest, PeerClosingGivesAnEmptyReplyAtOnce) {
 }
 
 TEST(ClientSocketTest, LongErrorTextReachesOnErrorWholeAndIsThrownCut) {
-  TCrashClientSocket socket("somewhere", 25, true, kTimeout);
+  TCrashClientSocket socket("somewhere", 25, true, testing::kClientTimeoutMs);
   std::string told;
   socket.SetOnError([&](TCrashClientSocket&, int32_t code, const std::string& text) {
     EXPECT_EQ(code, -1);
@@ -104,7 +102,7 @@ TEST(ClientSocketTest, LongErrorTextReachesOnErrorWholeAndIsThrownCut) {
 }
 
 TEST(ClientSocketTest, QuietErrorsAbortSilentlyButAnUnknownHostIsStillReported) {
-  TCrashClientSocket socket("", 25, true, kTimeout);
+  TCrashClientSocket socket("", 25, true, testing::kClientTimeoutMs);
   socket.SetQuietErrors(true);
   EXPECT_THROW(socket.RaiseError("anything"), ECrashSocketSilentAbort);
   try {
@@ -120,7 +118,7 @@ TEST(ClientSocketTest, RefusedConnectionIsAConnectionError) {
   uint16_t port = 0;
   int fd = testing::BoundLoopbackSocket(SOCK_STREAM, port);
   ::close(fd);  // nobody listens there now
-  TCrashClientSocket socket("127.0.0.1", port, true, kTimeout);
+  TCrashClientSocket socket("127.0.0.1", port, true, testing::kClientTimeoutMs);
   try {
     socket.Open();
     FAIL();

@@ -24,6 +24,8 @@
 namespace qm::crashreport::testing {
 
 inline constexpr int kSafetyTimeoutMs = 20000;
+// How long a client under test waits on the fakes: well within the above.
+inline constexpr uint32_t kClientTimeoutMs = 5000;
 
 inline int BoundLoopbackSocket(int type, uint16_t& port) {
   int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);

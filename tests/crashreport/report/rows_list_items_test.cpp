@@ -1,6 +1,7 @@
 // The row tree of the list pages: nesting, separators, collapsing and
 // expanding groups, and the sign's hit box.
 #include "crashreport/report/rows_list_items.h"
+#include "tests/crashreport/report/fixed_font_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 
 namespace qm::crashreport {
 namespace {
-
-// Every character 4 pixels wide, so the indent step is 4 blanks = 16 px.
-class TFixedFont : public TFontMetrics {
-public:
-  TTextExtent Extent(std::string_view text) override {
-    return {static_cast<int32_t>(text.size()) * 4, 13};
-  }
-};
 
 std::vector<TListColumn> TwoColumns() {
   return {{"Address", TColumnAlign::caLeft, 80}, {"Line", TColumnAlign::caRight, 40}};
@@ -48,7 +41,7 @@ protected:
     return names;
   }
 
-  TFixedFont fFont;
+  testing::TFixedFont fFont{4, 13};
   TListViewItems fList{TwoColumns(), fFont};
 };
 
@@ -111,7 +104,7 @@ TEST_F(ListRows, ClicksOffTheSignOrOnOrdinaryRowsChangeNothing) {
       {5, {2, 2}, false, false}, {99, {2, 2}, false, false}, {-1, {2, 2}, false, false},
   };
   for (const TCase& c : cases) {
-    TFixedFont font;
+    testing::TFixedFont font{4, 13};
     TListViewItems list(TwoColumns(), font);
     list.AddRow({"", ""}, "Header", true, 0, kNoRowImage);
     list.AddRow({"a", "1"}, "", false, 0, kNoRowImage);
@@ -123,7 +116,7 @@ TEST_F(ListRows, ClicksOffTheSignOrOnOrdinaryRowsChangeNothing) {
 }
 
 TEST(ListRowsColumns, MoreThanSixteenColumnsAreCutToTheAlignmentTable) {
-  TFixedFont font;
+  testing::TFixedFont font{4, 13};
   std::vector<TListColumn> columns(17, TListColumn{"c", TColumnAlign::caCenter, 10});
   TListViewItems list(columns, font);
   EXPECT_EQ(list.ColCount(), kMaxListColumns);

@@ -18,18 +18,12 @@
 #include "crashreport/capture/stack_list.h"
 #include "crashreport/report/rows_group_header.h"
 #include "dialog_test_support.h"
+#include "tests/crashreport/report/fixed_font_metrics.h"
 
 namespace qm::crashreport {
 namespace {
 
 using enum TCrashDebugDetail;
-
-class TFixedFont : public TFontMetrics {
-public:
-  TTextExtent Extent(std::string_view text) override {
-    return {static_cast<int32_t>(text.size()) * 4, 13};
-  }
-};
 
 class ListPages : public testing::TDialogFixture {
 protected:
@@ -60,7 +54,7 @@ protected:
     return TListViewItems(ListPageColumns(TListPage::lpCallStack, fOptions, fSettingsFile), fFont);
   }
 
-  TFixedFont fFont;
+  testing::TFixedFont fFont{4, 13};
   TCrashStackList fStack;
 };
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -20,8 +19,7 @@ namespace qm::crashreport {
 namespace {
 
 using testing::TFakeWindow;
-
-const uint32_t kOwnPid = uint32_t(getpid());
+using testing::kOwnPid;
 
 // Screen pixel (x, y) is grey x mod 4 * 40; the cursor is a white square
 // with its hot spot at (2, 3).

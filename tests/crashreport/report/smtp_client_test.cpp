@@ -15,8 +15,6 @@ namespace {
 using testing::TLoopbackTCPServer;
 using testing::TServerConnection;
 
-constexpr uint32_t kTimeout = 5000;
-
 TEST(SMTPReplyTest, CodeIsTheLeadingDigits) {
   struct Case {
     const char* reply;
@@ -50,7 +48,7 @@ TEST(SMTPClientTest, GreetingAndCommandsAreChecked) {
     c.Write("550 no such user\r\n");
     c.ReadToEnd();
   });
-  TCrashClientSMTP smtp("127.0.0.1", server.Port(), kTimeout);
+  TCrashClientSMTP smtp("127.0.0.1", server.Port(), testing::kClientTimeoutMs);
   smtp.Open();
   EXPECT_FALSE(smtp.SendCommand("", {250}));
   EXPECT_TRUE(smtp.SendCommand("HELO client", {250}));
@@ -73,7 +71,7 @@ TEST(SMTPClientTest, AGreetingOtherThan220IsRefused) {
     c.Write("554 go away\r\n");
     c.ReadToEnd();
   });
-  TCrashClientSMTP smtp("127.0.0.1", server.Port(), kTimeout);
+  TCrashClientSMTP smtp("127.0.0.1", server.Port(), testing::kClientTimeoutMs);
   try {
     smtp.Open();
     FAIL();
@@ -96,7 +94,7 @@ TEST(SMTPClientTest, AReplySplitBySilenceIsStillOneReply) {
     c.Write("354 go on\r\n");
     c.ReadToEnd();
   });
-  TCrashClientSMTP smtp("127.0.0.1", server.Port(), kTimeout);
+  TCrashClientSMTP smtp("127.0.0.1", server.Port(), testing::kClientTimeoutMs);
   smtp.Open();
   EXPECT_TRUE(smtp.SendCommand("EHLO client", {250}));
   EXPECT_TRUE(smtp.SendCommand("DATA", {354}));

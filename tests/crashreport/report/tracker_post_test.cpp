@@ -12,6 +12,7 @@
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/report/tracker_send.h"
 #include "http_test_server.h"
+#include "quiet_http_connection.h"
 
 namespace qm::crashreport {
 namespace {
@@ -19,12 +20,7 @@ namespace {
 using testing::HTTPReplyText;
 using testing::THTTPFake;
 using testing::THTTPRequestSeen;
-
-class TQuietConnection : public THTTPConnectionBase {
- public:
-  using THTTPConnectionBase::THTTPConnectionBase;
-  void SetSendState(TSendState, int) override {}
-};
+using testing::TQuietConnection;
 
 TTrackerConnectionFactory QuietConnections() {
   return [](const std::string& url, const std::string& proxy) -> std::unique_ptr<THTTPConnectionBase> {

@@ -17,6 +17,7 @@
 #include "crashreport/report/xmllog_item.h"
 #include "crashreport/report/xmllog_sections.h"
 #include "tests/crashreport/report/logfile_test_support.h"
+#include "tests/crashreport/report/report_test_facts.h"
 #include "tests/crashreport/report/xmllog_fixture.h"
 
 namespace qm::crashreport {
@@ -24,12 +25,7 @@ namespace {
 
 using logtesting::FullReport;
 using logtesting::ReadBytes;
-
-std::string Lines(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text;
-}
+using testing::Lines;
 
 std::string DocumentOf(std::initializer_list<std::string> reports, const std::string& password = "") {
   TLogFile log("", false);

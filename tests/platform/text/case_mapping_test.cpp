@@ -6,13 +6,15 @@
 #include <string>
 
 #include "platform/text/case_mapping.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kGerman = 1031;
-constexpr uint32_t kTurkish = 1055;
+using testing::kEnglish;
+using testing::kGerman;
+using testing::kTurkish;
+
 constexpr uint32_t kAzerbaijani = 1068;
 constexpr uint32_t kRussian = 1049;
 constexpr uint32_t kJapanese = 1041;
@@ -29,7 +31,7 @@ struct MappingCase {
 
 void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.what; }
 
-class CaseMapping : public testing::TestWithParam<MappingCase> {};
+class CaseMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(CaseMapping, FollowsTheLanguage) {
   const MappingCase& c = GetParam();
@@ -42,7 +44,7 @@ std::u16string WinUpperCased16(std::u16string_view text, uint32_t lcid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Full, CaseMapping,
-    testing::Values(
+    ::testing::Values(
         MappingCase{"sharp s doubles", UpperCased, kGerman, u"straße",
                     u"STRASSE"},
         MappingCase{"turkish dotted capital", UpperCased, kTurkish,
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     OneForOne, CaseMapping,
-    testing::Values(
+    ::testing::Values(
         MappingCase{"sharp s stays", WinUpperCased16, kGerman, u"straße",
                     u"STRAßE"},
         MappingCase{"turkish upper", WinUpperCased16, kTurkish, u"istanbul ı",
@@ -120,7 +122,7 @@ struct BytesCase {
 
 void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.what; }
 
-class CaseMappingOfBytes : public testing::TestWithParam<BytesCase> {};
+class CaseMappingOfBytes : public ::testing::TestWithParam<BytesCase> {};
 
 TEST_P(CaseMappingOfBytes, UpperCasesInTheLanguagesPage) {
   const BytesCase& c = GetParam();
@@ -132,7 +134,7 @@ TEST_P(CaseMappingOfBytes, UpperCasesInTheLanguagesPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CaseMappingOfBytes,
-    testing::Values(
+    ::testing::Values(
         BytesCase{"western", kGerman, "stra\xDF" "e \xE9", "STRA\xDF" "E \xC9"},
         BytesCase{"y diaeresis moves", kEnglish, "\xFF", "\x9F"},
         BytesCase{"micro sign has no capital here", kEnglish, "\xB5", "\xB5"},

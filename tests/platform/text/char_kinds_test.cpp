@@ -28,7 +28,7 @@ void PrintTo(const KindCase& c, std::ostream* os) {
   *os << text;
 }
 
-class CharacterKinds : public testing::TestWithParam<KindCase> {};
+class CharacterKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(CharacterKinds, HaveTheirBits) {
   const KindCase& c = GetParam();
@@ -40,7 +40,7 @@ TEST_P(CharacterKinds, HaveTheirBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CharacterKinds,
-    testing::Values(
+    ::testing::Values(
         // ASCII letters and digits; A-F and a-f are hex digits too.
         KindCase{U'A', kUpperLetter | kCharHexDigit},
         KindCase{U'a', kLowerLetter | kCharHexDigit},
@@ -113,7 +113,7 @@ struct ByteKindsCase {
 
 void PrintTo(const ByteKindsCase& c, std::ostream* os) { *os << c.what; }
 
-class CharacterKindsOfBytes : public testing::TestWithParam<ByteKindsCase> {};
+class CharacterKindsOfBytes : public ::testing::TestWithParam<ByteKindsCase> {};
 
 TEST_P(CharacterKindsOfBytes, FollowTheLanguagesCodePage) {
   const ByteKindsCase& c = GetParam();
@@ -124,7 +124,7 @@ TEST_P(CharacterKindsOfBytes, FollowTheLanguagesCodePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CharacterKindsOfBytes,
-    testing::Values(
+    ::testing::Values(
         ByteKindsCase{"western", 1033, "\xC9g,",
                       {kUpperLetter, kLowerLetter, kPunctuation}},
         ByteKindsCase{"russian", 1049, "\xC4\xE4",

@@ -46,7 +46,7 @@ struct PageCase {
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << c.codePage; }
 
-class AgainstTheCLibrary : public testing::TestWithParam<PageCase> {
+class AgainstTheCLibrary : public ::testing::TestWithParam<PageCase> {
  protected:
   void SetUp() override {
     converter_ = iconv_open("UTF-16LE", GetParam().iconvName);
@@ -100,7 +100,7 @@ TEST_P(AgainstTheCLibrary, DecodesAlike) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, AgainstTheCLibrary,
-    testing::Values(PageCase{437, "CP437"}, PageCase{874, "CP874"},
+    ::testing::Values(PageCase{437, "CP437"}, PageCase{874, "CP874"},
                     PageCase{1250, "CP1250"}, PageCase{1251, "CP1251"},
                     PageCase{1252, "CP1252"}, PageCase{1253, "CP1253"},
                     PageCase{1254, "CP1254"}, PageCase{1255, "CP1255"},

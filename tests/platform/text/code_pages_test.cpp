@@ -35,7 +35,7 @@ struct RoundTripCase {
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.codePage; }
 
-class CodePageRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+class CodePageRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(CodePageRoundTrip, DecodesAndEncodesBack) {
   const RoundTripCase& c = GetParam();
@@ -49,7 +49,7 @@ TEST_P(CodePageRoundTrip, DecodesAndEncodesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     SuitePages, CodePageRoundTrip,
-    testing::Values(
+    ::testing::Values(
         RoundTripCase{1252, "caf\xE9 \x80 \x93quoted\x94", u"café € “quoted”"},
         RoundTripCase{1250, "\x9Elu\x9Dou\xE8k\xFD", u"žluťoučký"},
         RoundTripCase{1251, "\xCF\xF0\xE8\xE2\xE5\xF2", u"Привет"},
@@ -106,7 +106,7 @@ struct UnfitCase {
 
 void PrintTo(const UnfitCase& c, std::ostream* os) { *os << c.what; }
 
-class UnmappableCharacters : public testing::TestWithParam<UnfitCase> {};
+class UnmappableCharacters : public ::testing::TestWithParam<UnfitCase> {};
 
 TEST_P(UnmappableCharacters, BecomeTheDocumentedSubstitute) {
   std::string bytes;
@@ -116,7 +116,7 @@ TEST_P(UnmappableCharacters, BecomeTheDocumentedSubstitute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Substitutes, UnmappableCharacters,
-    testing::Values(
+    ::testing::Values(
         UnfitCase{"CJK in a Western page", 1252, u"a中b", "a?b"},
         UnfitCase{"Cyrillic in a Western page", 1252, u"Жx", "?x"},
         UnfitCase{"a pair is one character", 1252, u"a\U0001F600b", "a?b"},
@@ -138,7 +138,7 @@ struct BadBytesCase {
 
 void PrintTo(const BadBytesCase& c, std::ostream* os) { *os << c.what; }
 
-class InvalidInputBytes : public testing::TestWithParam<BadBytesCase> {};
+class InvalidInputBytes : public ::testing::TestWithParam<BadBytesCase> {};
 
 TEST_P(InvalidInputBytes, BecomeReplacementCharacters) {
   std::u16string text;
@@ -148,7 +148,7 @@ TEST_P(InvalidInputBytes, BecomeReplacementCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replacements, InvalidInputBytes,
-    testing::Values(
+    ::testing::Values(
         BadBytesCase{"stray continuation byte", 65001, "a\x80z", u"a\uFFFDz"},
         BadBytesCase{"truncated sequence at the end", 65001, "ab\xE6\x97",
                      u"ab\uFFFD"},

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/text/collation.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kGerman = 1031;
+using testing::kEnglish;
+using testing::kGerman;
+
 constexpr uint32_t kSwedish = 1053;
 constexpr uint32_t kSpanishTraditional = 1034;
 constexpr uint32_t kSpanishModern = 3082;
@@ -27,7 +29,7 @@ struct OrderCase {
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
-class LanguageOrder : public testing::TestWithParam<OrderCase> {};
+class LanguageOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(LanguageOrder, ComparesAsTheLanguageSorts) {
   const OrderCase& c = GetParam();
@@ -37,7 +39,7 @@ TEST_P(LanguageOrder, ComparesAsTheLanguageSorts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, LanguageOrder,
-    testing::Values(
+    ::testing::Values(
         OrderCase{"swedish a ring after z", kSwedish, 0, u"zebra", u"ål", -1},
         OrderCase{"swedish a ring before a umlaut", kSwedish, 0, u"år", u"än",
                   -1},
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, LanguageOrder,
-    testing::Values(
+    ::testing::Values(
         OrderCase{"lower case first", kEnglish, 0, u"apple", u"Apple", -1},
         OrderCase{"case ignored", kEnglish, kCompareIgnoreCase, u"apple",
                   u"APPLE", 0},
@@ -110,7 +112,7 @@ struct OrdinalCase {
 
 void PrintTo(const OrdinalCase& c, std::ostream* os) { *os << c.what; }
 
-class OrdinalOrder : public testing::TestWithParam<OrdinalCase> {};
+class OrdinalOrder : public ::testing::TestWithParam<OrdinalCase> {};
 
 TEST_P(OrdinalOrder, GivesMinusOneZeroOrOne) {
   const OrdinalCase& c = GetParam();
@@ -125,7 +127,7 @@ constexpr auto CompareText16 = static_cast<int (*)(std::u16string_view, std::u16
 
 INSTANTIATE_TEST_SUITE_P(
     Ordinal, OrdinalOrder,
-    testing::Values(
+    ::testing::Values(
         OrdinalCase{"far apart is still one", StrComp8, StrComp16, "a", "z",
                     u"a", u"z", -1},
         OrdinalCase{"upper before lower", StrComp8, StrComp16, "a", "B", u"a",

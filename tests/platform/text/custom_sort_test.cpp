@@ -7,11 +7,13 @@
 
 #include "platform/text/collation.h"
 #include "platform/text/custom_sort.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
+using testing::kEnglish;
+
 
 std::vector<std::u16string> SortedByCustomOrder(
     std::vector<std::u16string> lines, std::u16string_view basis) {

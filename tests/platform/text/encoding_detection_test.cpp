@@ -26,7 +26,7 @@ struct DetectionCase {
 
 void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.what; }
 
-class Utf16Detection : public testing::TestWithParam<DetectionCase> {};
+class Utf16Detection : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(Utf16Detection, IsConservative) {
   EXPECT_EQ(IsTextUnicode(GetParam().bytes), GetParam().unicode);
@@ -34,7 +34,7 @@ TEST_P(Utf16Detection, IsConservative) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf16Detection,
-    testing::Values(
+    ::testing::Values(
         DetectionCase{"latin utf-16", LittleEndianBytes(u"Hello, world"), true},
         DetectionCase{"greek utf-16 with a line break",
                       LittleEndianBytes(u"αβγ\r\nδεζ"), true},

@@ -23,7 +23,7 @@ struct LanguageCase {
 
 void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.lcid; }
 
-class LanguageTable : public testing::TestWithParam<LanguageCase> {};
+class LanguageTable : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(LanguageTable, GivesPageLocaleAndDirection) {
   const LanguageCase& c = GetParam();
@@ -35,7 +35,7 @@ TEST_P(LanguageTable, GivesPageLocaleAndDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Listed, LanguageTable,
-    testing::Values(LanguageCase{1033, 1252, "en_US", 0, false},
+    ::testing::Values(LanguageCase{1033, 1252, "en_US", 0, false},
                     LanguageCase{1053, 1252, "sv_SE", 0, false},
                     LanguageCase{1055, 1254, "tr_TR", 0, false},
                     LanguageCase{1049, 1251, "ru_RU", 0, false},
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NotListed, LanguageTable,
-    testing::Values(
+    ::testing::Values(
         // An unlisted region of a listed language takes the language.
         LanguageCase{0x0C07 + 0x1000, 1252, "de_DE", 0, false},
         LanguageCase{0x3801, 1256, "ar_SA", 1, true},

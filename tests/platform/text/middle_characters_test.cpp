@@ -8,11 +8,13 @@
 
 #include "platform/text/char_kinds.h"
 #include "platform/text/middle_characters.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
+using testing::kEnglish;
+
 
 // The expected kinds as a pattern over the text: '.' unchanged, 'c' made to
 // continue a word (0x200), 's' made to start one (0x300), 'd' made a digit.
@@ -37,7 +39,7 @@ struct MiddleCase {
 
 void PrintTo(const MiddleCase& c, std::ostream* os) { *os << c.what; }
 
-class MiddleCharacters : public testing::TestWithParam<MiddleCase> {};
+class MiddleCharacters : public ::testing::TestWithParam<MiddleCase> {};
 
 TEST_P(MiddleCharacters, ContinueOrStartWords) {
   const MiddleCase& c = GetParam();
@@ -51,7 +53,7 @@ TEST_P(MiddleCharacters, ContinueOrStartWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiddleCharacters,
-    testing::Values(
+    ::testing::Values(
         MiddleCase{"apostrophe inside", u"don't", false, false, "...c."},
         MiddleCase{"typographic apostrophe inside", u"don’t", false, false,
                    "...c."},
@@ -104,7 +106,7 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.what; }
 
-class MiddleCharactersInNumbers : public testing::TestWithParam<NumberCase> {};
+class MiddleCharactersInNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(MiddleCharactersInNumbers, JoinDigits) {
   const NumberCase& c = GetParam();
@@ -118,7 +120,7 @@ TEST_P(MiddleCharactersInNumbers, JoinDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MiddleCharactersInNumbers,
-    testing::Values(NumberCase{"decimal point", u"3.14", true, ".d.."},
+    ::testing::Values(NumberCase{"decimal point", u"3.14", true, ".d.."},
                     NumberCase{"thousands", u"1,000,000", true, ".d...d..."},
                     NumberCase{"not allowed", u"3.14", false, "...."},
                     NumberCase{"end of sentence", u"in 1999. Then", true,

@@ -17,7 +17,7 @@ struct FoldCase {
 
 void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.what; }
 
-class Precomposition : public testing::TestWithParam<FoldCase> {};
+class Precomposition : public ::testing::TestWithParam<FoldCase> {};
 
 TEST_P(Precomposition, GivesNFC) {
   const FoldCase& c = GetParam();
@@ -28,7 +28,7 @@ TEST_P(Precomposition, GivesNFC) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Precomposition,
-    testing::Values(
+    ::testing::Values(
         FoldCase{"letter and accent", u"cafe\u0301", u"caf\u00E9"},
         FoldCase{"two marks in either order", u"a\u0323\u0302", u"\u1EAD"},
         FoldCase{"marks reordered then composed", u"a\u0302\u0323", u"\u1EAD"},

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "platform/text/word_search.h"
+#include "tests/platform/text/test_languages.h"
 
 namespace qm::platform {
 namespace {
 
-constexpr uint32_t kEnglish = 1033;
-constexpr uint32_t kTurkish = 1055;
+using testing::kEnglish;
+using testing::kTurkish;
+
 constexpr uint8_t kWholeWord = kSearchAtWordStart | kSearchAtWordEnd;
 
 struct SearchCase {
@@ -27,7 +29,7 @@ struct SearchCase {
 
 void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.what; }
 
-class WordSearch : public testing::TestWithParam<SearchCase> {};
+class WordSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(WordSearch, FindsTheFirstOccurrenceThatFits) {
   const SearchCase& c = GetParam();
@@ -37,7 +39,7 @@ TEST_P(WordSearch, FindsTheFirstOccurrenceThatFits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordSearch,
-    testing::Values(
+    ::testing::Values(
         SearchCase{"case ignored", u"The Cat sat", u"cat", 0, kEnglish, 0, 4},
         SearchCase{"exact case misses", u"The Cat sat", u"cat",
                    kSearchExactCase, kEnglish, 0, npos},
@@ -105,7 +107,7 @@ struct LengthCase {
 
 void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.what; }
 
-class WordLength : public testing::TestWithParam<LengthCase> {};
+class WordLength : public ::testing::TestWithParam<LengthCase> {};
 
 TEST_P(WordLength, CountsCharactersAsAReaderSeesThem) {
   EXPECT_EQ(MyWordLength(GetParam().word), GetParam().length);
@@ -113,7 +115,7 @@ TEST_P(WordLength, CountsCharactersAsAReaderSeesThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordLength,
-    testing::Values(LengthCase{"plain", u"word", 4},
+    ::testing::Values(LengthCase{"plain", u"word", 4},
                     LengthCase{"combining mark not counted", u"cafe\u0301", 4},
                     LengthCase{"pair counted once", u"a\U0001D400b", 3},
                     LengthCase{"unpaired surrogate counted", u"a\xD800", 2},

@@ -42,7 +42,7 @@ TEST(RecordText, EveryValueOfATypedFieldReadsBack) {
   rec.SetReferenceCorpusName(u"\U0001F600 \u00E9");
   std::vector<std::string> messages;
   const TKeywords read = ParseRecordText<TKeywords>(FormatRecordText(rec), "k.txt", messages);
-  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+  EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
   EXPECT_EQ(read, rec);
 }
 
@@ -52,13 +52,13 @@ struct TDamagedLine {
   const char* message;
 };
 
-class DamagedLine : public testing::TestWithParam<TDamagedLine> {};
+class DamagedLine : public ::testing::TestWithParam<TDamagedLine> {};
 
 TEST_P(DamagedLine, KeepsTheDefaultAndNamesFileAndLine) {
   const std::string text = std::string("# a comment\n\nmin_frequency = 9\n") + GetParam().line + "\n";
   std::vector<std::string> messages;
   const TKeywords read = ParseRecordText<TKeywords>(text, "/home/k.txt", messages);
-  ASSERT_EQ(messages.size(), 1u) << testing::PrintToString(messages);
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
   EXPECT_NE(messages[0].find(std::string("/home/k.txt line 4: ") + GetParam().message), std::string::npos)
       << messages[0];
   TKeywords defaults;
@@ -69,7 +69,7 @@ TEST_P(DamagedLine, KeepsTheDefaultAndNamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedLine,
-    testing::Values(TDamagedLine{"NotANumber", "number_wanted = many", "\"many\" is not a whole number; number_wanted keeps its default"},
+    ::testing::Values(TDamagedLine{"NotANumber", "number_wanted = many", "\"many\" is not a whole number; number_wanted keeps its default"},
                     TDamagedLine{"OutOfRange", "min_frequency = 40000", "\"40000\" is outside -32768 .. 32767"},
                     TDamagedLine{"NotABoolean", "negative_excluded = perhaps", "\"perhaps\" is not true or false"},
                     TDamagedLine{"NotADecimal", "max_p = 0.05x", "\"0.05x\" is not a decimal number"},
@@ -90,7 +90,7 @@ TEST(RecordText, ATextLongerThanItsSlotIsCutAndSaidSo) {
       ParseRecordText<TKeywords>("word_symbols = \"abcdefghijkl\"\n", "k.txt", messages);
   EXPECT_EQ(read.WordSymbols(), u"abcdefghij");
   EXPECT_TRUE(HasMessage(messages, "k.txt line 1: word_symbols: the text is longer than the 10 characters"))
-      << testing::PrintToString(messages);
+      << ::testing::PrintToString(messages);
 }
 
 TEST(RecordText, AnEmptyFileGivesTheDefaults) {

@@ -58,7 +58,7 @@ struct TWideTextCase {
   std::u16string kept;
 };
 
-class WideTextSlot : public testing::TestWithParam<TWideTextCase> {};
+class WideTextSlot : public ::testing::TestWithParam<TWideTextCase> {};
 
 TEST_P(WideTextSlot, KeepsWhatFitsAndZeroFillsTheRest) {
   const TWideTextCase& c = GetParam();
@@ -73,7 +73,7 @@ TEST_P(WideTextSlot, KeepsWhatFitsAndZeroFillsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WideTextSlot,
-    testing::Values(
+    ::testing::Values(
         TWideTextCase{"Short", u"ab", TTerminator::Required, u"ab"},
         TWideTextCase{"CutForTerminator", u"abcdef", TTerminator::Required, u"abc"},
         TWideTextCase{"FullSlotWithoutTerminator", u"abcdef", TTerminator::Optional, u"abcd"},
@@ -89,7 +89,7 @@ struct TRawDefault {
   uint32_t value;
 };
 
-class TextSettingsDefault : public testing::TestWithParam<TRawDefault> {};
+class TextSettingsDefault : public ::testing::TestWithParam<TRawDefault> {};
 
 TEST_P(TextSettingsDefault, StandsAtItsOffset) {
   textsett_rec32 rec;
@@ -100,7 +100,7 @@ TEST_P(TextSettingsDefault, StandsAtItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextSettingsDefault,
-    testing::Values(TRawDefault{"LanguageEnglish", 4, 4, 1033},
+    ::testing::Values(TRawDefault{"LanguageEnglish", 4, 4, 1033},
                     TRawDefault{"CodePageWestern", 46, 2, 1252},
                     TRawDefault{"ApostropheIsAWordSymbol", 50, 2, u'\''},
                     TRawDefault{"RightQuoteIsAWordSymbol", 52, 2, 0x2019},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TRawDefault{"TagsDropped", 1040, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class KeywordsSettingsDefault : public testing::TestWithParam<TRawDefault> {};
+class KeywordsSettingsDefault : public ::testing::TestWithParam<TRawDefault> {};
 
 TEST_P(KeywordsSettingsDefault, StandsAtItsOffset) {
   QM_keywords_settings_type32 rec;
@@ -126,7 +126,7 @@ TEST_P(KeywordsSettingsDefault, StandsAtItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeywordsSettingsDefault,
-    testing::Values(TRawDefault{"LanguageEnglish", 4, 4, 1033},
+    ::testing::Values(TRawDefault{"LanguageEnglish", 4, 4, 1033},
                     TRawDefault{"CodePageWestern", 46, 2, 1252},
                     TRawDefault{"MinimumFrequency3", 1044, 2, 3},
                     TRawDefault{"FiveHundredWanted", 1048, 4, 500},

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFolderTest : public testing::Test {
+class SettingsFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "toolhub-test-XXXXXX").string();
@@ -55,11 +55,11 @@ TEST_F(SettingsFolderTest, EveryRecordRoundTrips) {
   std::apply([&](const auto&... rec) {
     ((written.Record<std::decay_t<decltype(rec)>>() = rec), ...);
   }, expected);
-  ASSERT_TRUE(written.Save()) << testing::PrintToString(written.Messages());
+  ASSERT_TRUE(written.Save()) << ::testing::PrintToString(written.Messages());
 
   TToolhubState read(fFolder);
   read.Load();
-  EXPECT_TRUE(read.Messages().empty()) << testing::PrintToString(read.Messages());
+  EXPECT_TRUE(read.Messages().empty()) << ::testing::PrintToString(read.Messages());
   auto expectSame = [&](const auto& rec) {
     using TRecord = std::decay_t<decltype(rec)>;
     EXPECT_EQ(read.Record<TRecord>(), rec) << TRecord::kFileName;
@@ -161,7 +161,7 @@ TEST_F(SettingsFolderTest, ADamagedValueIsAProblemAMissingFileIsNot) {
   WriteFile(QM_keywords_settings_type32::kFileName, "# edited\nmax_p = small\n");
   TToolhubState state(fFolder);
   state.Load();
-  ASSERT_EQ(state.Problems().size(), 1u) << testing::PrintToString(state.Problems());
+  ASSERT_EQ(state.Problems().size(), 1u) << ::testing::PrintToString(state.Problems());
   EXPECT_NE(state.Problems()[0].find("keywords_settings.txt line 2: \"small\" is not a decimal number; max_p keeps its default"),
             std::string::npos);
   EXPECT_TRUE(HasMessageContaining(state, "text_settings.txt is missing"));
@@ -182,7 +182,7 @@ TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {
 
   TToolhubState read(fFolder);
   read.Load();
-  EXPECT_TRUE(read.Messages().empty()) << testing::PrintToString(read.Messages());
+  EXPECT_TRUE(read.Messages().empty()) << ::testing::PrintToString(read.Messages());
   EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 7);
   EXPECT_EQ(read.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/ref.lst");
 }

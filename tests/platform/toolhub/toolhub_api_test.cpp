@@ -31,7 +31,7 @@ private:
   std::optional<std::string> fOld;
 };
 
-class ToolhubApiTest : public testing::Test {
+class ToolhubApiTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "toolhub-api-XXXXXX").string();
@@ -178,7 +178,7 @@ struct TFolderCase {
   const char* expected;
 };
 
-class DefaultFolder : public testing::TestWithParam<TFolderCase> {};
+class DefaultFolder : public ::testing::TestWithParam<TFolderCase> {};
 
 TEST_P(DefaultFolder, FollowsTheEnvironment) {
   const TFolderCase& c = GetParam();
@@ -190,7 +190,7 @@ TEST_P(DefaultFolder, FollowsTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultFolder,
-    testing::Values(TFolderCase{"QmHomeFirst", "/q", "/x", "/h", "/q"},
+    ::testing::Values(TFolderCase{"QmHomeFirst", "/q", "/x", "/h", "/q"},
                     TFolderCase{"ThenXdgConfigHome", nullptr, "/x", "/h", "/x/quillmark"},
                     TFolderCase{"EmptyQmHomeIsUnset", "", "/x", "/h", "/x/quillmark"},
                     TFolderCase{"ThenHome", nullptr, nullptr, "/h", "/h/.config/quillmark"},

@@ -18,8 +18,6 @@ namespace {
 using testing::ReadPng;
 using testing::TScratchFolder;
 
-constexpr TColor kRed = 0x0000FF;
-
 struct TDrawnCell {
   TRect rect;
   TGridDrawState state;
@@ -32,7 +30,7 @@ protected:
     grid.OnDrawCell = [this](TCanvas& canvas, int32_t col, int32_t row, const TRect& rect, TGridDrawState state) {
       drawn[{col, row}] = {rect, state};
       if (col == 2 && row == 2) {
-        canvas.Brush.Color = kRed;
+        canvas.Brush.Color = clRed;
         canvas.FillRect(rect);
       }
     };
@@ -68,7 +66,7 @@ TEST_F(DrawGridPaintTest, ThePngShowsCellsGridLinesAndTheSelection) {
   ASSERT_TRUE(image.SaveToPng(path));
   const TBitmap back = ReadPng(path);
   ASSERT_EQ(back.Width(), 200);
-  EXPECT_EQ(back.Pixel(120, 50), kRed);                              // drawn by the owner
+  EXPECT_EQ(back.Pixel(120, 50), clRed);                              // drawn by the owner
   EXPECT_EQ(back.Pixel(152, 50), grid.GridLineColor);                // the line right of it
   EXPECT_EQ(back.Pixel(120, 62), grid.GridLineColor);                // the line below it
   EXPECT_EQ(back.Pixel(25, 30), ColorToRGB(grid.FixedColor));        // a row-number cell

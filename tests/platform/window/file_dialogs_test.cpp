@@ -25,13 +25,13 @@ TFileDialogAnswer Chose(std::vector<std::string> files, int32_t filter_index = 1
 }
 
 // A folder of its own for one test, removed with everything in it.
-class TScratchFolder {
+class TChosenFilesFolder {
 public:
-  TScratchFolder() {
+  TChosenFilesFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "qm-dialogs-XXXXXX").string();
     fPath = mkdtemp(pattern.data());
   }
-  ~TScratchFolder() { std::filesystem::remove_all(fPath); }
+  ~TChosenFilesFolder() { std::filesystem::remove_all(fPath); }
   std::string File(const std::string& name, bool exists) const {
     const std::string path = (fPath / name).string();
     if (exists) std::ofstream(path) << "kept";
@@ -122,7 +122,7 @@ TEST(FileDialogs, SaveOverAnExistingFileOnlyWhenTheUserSaysYes) {
       {true, TOpenOptions::None, mrNo, false, true},
   };
   for (const TCase& c : cases) {
-    const TScratchFolder folder;
+    const TChosenFilesFolder folder;
     const std::string target = folder.File("list.qkw", c.exists);
     const TScriptedFileChooser chooser(Chose({target}));
     const TScriptedAnswers answers(c.answer);

@@ -12,7 +12,6 @@ namespace {
 using testing::ReadPng;
 using testing::TScratchFolder;
 
-constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
 constexpr TColor kBlue = 0xFF0000;
 
@@ -22,7 +21,7 @@ TEST(FormPictureTest, ThePngShowsTheFormWithItsVisibleControls) {
   auto& panel = form.Create<TControl>();
   panel.SetParent(&form);
   panel.SetBounds(10, 10, 60, 40);
-  panel.Color = kRed;
+  panel.Color = clRed;
   auto& inner = form.Create<TControl>();
   inner.SetParent(&panel);
   inner.SetBounds(5, 5, 10, 10);
@@ -40,12 +39,12 @@ TEST(FormPictureTest, ThePngShowsTheFormWithItsVisibleControls) {
   ASSERT_EQ(back.Width(), 120);
   ASSERT_EQ(back.Height(), 80);
   EXPECT_EQ(back.Pixel(0, 0), ColorToRGB(clBtnFace));
-  EXPECT_EQ(back.Pixel(10, 10), kRed);
-  EXPECT_EQ(back.Pixel(69, 49), kRed);
+  EXPECT_EQ(back.Pixel(10, 10), clRed);
+  EXPECT_EQ(back.Pixel(69, 49), clRed);
   EXPECT_EQ(back.Pixel(70, 50), ColorToRGB(clBtnFace));
   EXPECT_EQ(back.Pixel(15, 15), kGreen);
   EXPECT_EQ(back.Pixel(24, 24), kGreen);
-  EXPECT_EQ(back.Pixel(25, 25), kRed);
+  EXPECT_EQ(back.Pixel(25, 25), clRed);
   EXPECT_EQ(back.Pixel(85, 15), ColorToRGB(clBtnFace));
 }
 

@@ -82,7 +82,7 @@ private:
   }
 };
 
-class ScriptDriverTest : public testing::Test {
+class ScriptDriverTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "script-driver-XXXXXX").string();
@@ -188,21 +188,21 @@ struct TFailingScript {
   const char* message;
 };
 
-class FailingScript : public ScriptDriverTest, public testing::WithParamInterface<TFailingScript> {};
+class FailingScript : public ScriptDriverTest, public ::testing::WithParamInterface<TFailingScript> {};
 
 TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
-  EXPECT_EXIT(Run(GetParam().script, "_QMGreet perhaps\n"), testing::ExitedWithCode(kScriptFailedExitStatus),
+  EXPECT_EXIT(Run(GetParam().script, "_QMGreet perhaps\n"), ::testing::ExitedWithCode(kScriptFailedExitStatus),
               GetParam().message);
 }
 
 TEST_F(ScriptDriverTest, ABadLineOfTheAnswersFailsTheRunBeforeAnythingIsDone) {
-  EXPECT_EXIT(Run("quit\n", "_QMGreet yes\nJustAKey\n"), testing::ExitedWithCode(kScriptFailedExitStatus),
+  EXPECT_EXIT(Run("quit\n", "_QMGreet yes\nJustAKey\n"), ::testing::ExitedWithCode(kScriptFailedExitStatus),
               "answers.txt line 2: expected \"KEY ANSWER\": JustAKey");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, FailingScript,
-    testing::Values(
+    ::testing::Values(
         TFailingScript{"ExpectNotMet", "wait-idle\nexpect never said\n",
                        "script failed: .*demo.qms line 2: expect never said: the transcript so far has nothing"},
         TFailingScript{"BadLine", "quit\nclick nowhere\n", "demo.qms line 2: \"nowhere\" is not FORM.CONTROL"},

@@ -21,12 +21,12 @@ struct TGoodLine {
   TShiftState shift = 0;
 };
 
-class GoodScriptLine : public testing::TestWithParam<TGoodLine> {};
+class GoodScriptLine : public ::testing::TestWithParam<TGoodLine> {};
 
 TEST_P(GoodScriptLine, IsReadIntoItsAction) {
   const TGoodLine& c = GetParam();
   const TScriptParse parse = ParseScript(std::string("# a comment\n\n") + c.line + "\n", "s.qms");
-  ASSERT_TRUE(parse.errors.empty()) << testing::PrintToString(parse.errors);
+  ASSERT_TRUE(parse.errors.empty()) << ::testing::PrintToString(parse.errors);
   ASSERT_EQ(parse.actions.size(), 1u);
   const TScriptAction& a = parse.actions[0];
   EXPECT_EQ(a.line, 3);
@@ -42,7 +42,7 @@ using enum TScriptVerb;
 
 INSTANTIATE_TEST_SUITE_P(
     Verbs, GoodScriptLine,
-    testing::Values(
+    ::testing::Values(
         TGoodLine{"Command", "command 28", Command, "", "", "", {28}},
         TGoodLine{"PostInHex", "post 0x56F 0 1", Post, "", "", "", {0x56F, 0, 1}},
         TGoodLine{"SetRestOfLine", "set TFormStartWizardK.ElFileNameEditTexts /data/a b.lst;/data/c.lst", Set,
@@ -73,7 +73,7 @@ struct TBadLine {
   const char* why;
 };
 
-class BadScriptLine : public testing::TestWithParam<TBadLine> {};
+class BadScriptLine : public ::testing::TestWithParam<TBadLine> {};
 
 TEST_P(BadScriptLine, IsNamedWithItsLineAndWhy) {
   const TScriptParse parse = ParseScript(std::string("quit\n") + GetParam().line + "\nwait-idle\n", "/s.qms");
@@ -85,7 +85,7 @@ TEST_P(BadScriptLine, IsNamedWithItsLineAndWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadScriptLine,
-    testing::Values(TBadLine{"UnknownVerb", "press F.B", "\"press\" is not a verb of the script"},
+    ::testing::Values(TBadLine{"UnknownVerb", "press F.B", "\"press\" is not a verb of the script"},
                     TBadLine{"CommandWithoutNumber", "command", "expected \"command N\""},
                     TBadLine{"CommandNotANumber", "command save", "\"save\" is not a number"},
                     TBadLine{"PostTooFewNumbers", "post 0x56F 0", "expected \"post MSG W L\""},
