@@ -143,9 +143,18 @@ TForeignWindow::~TForeignWindow() {
 
 TVirtualScreen::TVirtualScreen(const std::string& size) {
   if (!ProgramInstalled("Xvfb")) return;
+  // A server that says its display but cannot be reached there (on a busy
+  // machine, the last test's server may still be leaving the same number)
+  // is given up for another.
+  constexpr int kServerAttempts = 3;
+  for (int attempt = 0; attempt < kServerAttempts && !StartServer(size); ++attempt) Stop();
+}
+
+bool TVirtualScreen::StartServer(const std::string& size) {
+  fDisplay.clear();
   // The server writes the display number it chose to the pipe.
   int number_pipe[2];
-  if (pipe(number_pipe) != 0) return;
+  if (pipe(number_pipe) != 0) return false;
   std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
                                     size, "-nolisten", "tcp"};
   posix_spawn_file_actions_t actions;
@@ -159,7 +168,7 @@ TVirtualScreen::TVirtualScreen(const std::string& size) {
   if (!started) {
     close(number_pipe[0]);
     fServer = -1;
-    return;
+    return false;
   }
   std::string number;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
@@ -172,7 +181,15 @@ TVirtualScreen::TVirtualScreen(const std::string& size) {
       std::this_thread::sleep_for(10ms);
   }
   close(number_pipe[0]);
-  if (!number.empty() && number.back() == '\n') fDisplay = ":" + number.substr(0, number.size() - 1);
+  if (number.empty() || number.back() != '\n') return false;
+  fDisplay = ":" + number.substr(0, number.size() - 1);
+  ::Display* probe = XOpenDisplay(fDisplay.c_str());
+  if (probe == nullptr) {
+    fDisplay.clear();
+    return false;
+  }
+  XCloseDisplay(probe);
+  return true;
 }
 
 TVirtualScreen::~TVirtualScreen() { Stop(); }

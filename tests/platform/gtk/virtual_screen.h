@@ -90,6 +90,9 @@ public:
   double Spread(const std::filesystem::path& picture) const;
 
 private:
+  // Starts a server and reaches it on the display it names.
+  bool StartServer(const std::string& size);
+
   pid_t fServer = -1;
   std::string fDisplay;
 };
