@@ -15,7 +15,6 @@ TWordTally::TWordTally(TTextReadingPool& pool, int32_t shards) : fPool(pool) {
 TWordTally::~TWordTally() { WaitForShards(false); }
 
 void TWordTally::Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t running) {
-  if (fHeld++ == 0) fUnicode = reading->tree->IsUnicode();
   auto text = std::make_shared<TText>();
   text->reading = std::move(reading);
   text->n = n;
@@ -117,7 +116,6 @@ void TWordTally::Clear() {
     shard->rows.shrink_to_fit();
   }
   fDistinct = 0;
-  fHeld = 0;
 }
 
 void TWordTally::PourInto(TWordlistTree& tree) {

@@ -40,12 +40,11 @@ public:
   TWordTally& operator=(const TWordTally&) = delete;
 
   int32_t Shards() const { return static_cast<int32_t>(fShards.size()); }
-  // Whether words of this width may be handed over: the words a tally
-  // holds are all of one width, that of the tree they will be poured into.
-  bool Takes(bool unicode) const { return fHeld == 0 || fUnicode == unicode; }
   // Counts the words of reading (split by shard: see TTextReading) as
   // those of text n, last seen at `running` running words of the run. The
-  // reading goes back to the pool once every shard has counted it.
+  // words a tally holds are all of one width, that of the run's tree they
+  // go into. The reading goes back to the pool once every shard has
+  // counted it.
   void Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t running);
   // Distinct words counted so far. The shards count behind the texts
   // handed over, so this is a figure for progress.
@@ -94,8 +93,6 @@ private:
   TTextReadingPool& fPool;
   std::vector<std::unique_ptr<TShard>> fShards;
   std::atomic<int32_t> fDistinct{0};
-  int32_t fHeld = 0;  // texts handed over since the last pour
-  bool fUnicode = false;
   std::mutex fIdleLock;
   std::condition_variable fIdle;
   int32_t fCountingShards = 0;  // under fIdleLock
