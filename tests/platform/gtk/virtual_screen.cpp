@@ -155,8 +155,11 @@ bool TVirtualScreen::StartServer(const std::string& size) {
   // The server writes the display number it chose to the pipe.
   int number_pipe[2];
   if (pipe(number_pipe) != 0) return false;
+  // Without -noreset the server resets whenever its last client leaves
+  // (a probe, a tool the test runs, the program between two connections),
+  // and a client that connects meanwhile is refused.
   std::vector<std::string> words = {"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
-                                    size, "-nolisten", "tcp"};
+                                    size, "-nolisten", "tcp", "-noreset"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
