@@ -3,7 +3,8 @@
 # of word-list making is judged by:
 #   1. the word-list job on the 473 MB corpus against the plain counter
 #      (time and peak memory), on one thread;
-#   2. the job on the 17 MB reference against python_counter.py;
+#   2. the job on the 17 MB reference against python_counter.py, on one
+#      thread and on all cores;
 #   3. the 500 Brown texts as separate texts, one thread against all cores;
 #   4. the key words of all 233 addresses (keywords_bench), one thread
 #      against all cores.
@@ -53,6 +54,10 @@ compare "word-list job (1 thread)" "plain counter" -- \
   env QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
 compare "word-list job 17 MB" "python_counter.py" -- \
   env QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
+# The text itself is read on one thread either way; all cores make the
+# sort's collation keys, as the program does by default.
+compare "word-list job 17 MB, $(nproc) thr" "python_counter.py" -- \
+  env QM_THREADS="$(nproc)" "$job" "$out/refN" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
 mapfile -t brown < <(ls -d "$demo"/reference/* | sort)
 compare "500 Brown texts, 1 thread" "500 Brown texts, $(nproc) thr" -- \
   env QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"

@@ -303,6 +303,10 @@ public:
 
   virtual void BeforeSort() {}
   virtual void AfterSort() {}
+  // Puts the entries a to b in level's order without calling its routine,
+  // when the list knows that order already (from keys made before the
+  // sort, say); false leaves them to the routine's comparisons.
+  virtual bool SortedByKnownOrder(int32_t /*a*/, int32_t /*b*/, TSortLevel /*level*/) { return false; }
   // Stores entry p's key for sort level SortStage as the base of compares.
   virtual void SetBase(TQMBaseListObject* /*p*/, TSortLevel /*SortStage*/) {}
   // Keeps p's private data as the base of the private routine of level.

@@ -148,6 +148,7 @@ bool TQMBaseDataClass::SortRangeAtLevel(int32_t a, int32_t b, TSortLevel level) 
   const TQMBaseListSortCompare* routine = LevelRoutine(level);
   if (routine == nullptr) return false;
   FSortStage = level;
+  if (!SortSettings.SortIsPrivate[level] && SortedByKnownOrder(a, b, level)) return true;
   QuickSortRange(a, b, *routine);
   return true;
 }

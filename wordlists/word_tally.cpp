@@ -128,7 +128,8 @@ void TWordTally::PourInto(TWordlistTree& tree) {
 void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
   // Without a filter, which must see the rows one by one, each shard also
   // makes the rows of its words: most of the walk's work, and memory the
-  // main thread would otherwise take fresh, row by row.
+  // main thread would otherwise take fresh, row by row. A row takes its
+  // record's words, so from then on the shard's order is that of its rows.
   const bool rows_on_shards = !tree.FiltersWords();
   if (rows_on_shards) tree.ReadyTheRows();
   OnEveryShard([&tree, rows_on_shards](TShard& shard, std::size_t) {
@@ -139,30 +140,37 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
     if (!rows_on_shards) return;
     shard.rows.reserve(shard.in_key_order.size());
     for (TWordlistNodeRec* rec : shard.in_key_order)
-      shard.rows.push_back(tree.WithinLimits(*rec) ? tree.TakeRow(*rec) : nullptr);
+      if (tree.WithinLimits(*rec)) shard.rows.push_back(tree.TakeRow(*rec));
   });
   // The shards' words never meet: each word is in one shard. A heap of the
   // shards by their next word gives the words in key order.
+  const auto length = [&](std::size_t s) {
+    return rows_on_shards ? fShards[s]->rows.size() : fShards[s]->in_key_order.size();
+  };
   std::vector<std::size_t> next(fShards.size(), 0);
   const auto later = [&](std::size_t a, std::size_t b) {
-    return CompareInKeyOrder(*fShards[a]->in_key_order[next[a]], *fShards[b]->in_key_order[next[b]]) > 0;
+    const TShard& x = *fShards[a];
+    const TShard& y = *fShards[b];
+    return (rows_on_shards ? CompareInKeyOrder(x.rows[next[a]]->data, y.rows[next[b]]->data)
+                           : CompareInKeyOrder(*x.in_key_order[next[a]], *y.in_key_order[next[b]])) > 0;
   };
   std::vector<std::size_t> heap;
   for (std::size_t s = 0; s < fShards.size(); ++s)
-    if (!fShards[s]->in_key_order.empty()) heap.push_back(s);
+    if (length(s) > 0) heap.push_back(s);
   std::make_heap(heap.begin(), heap.end(), later);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
-    TShard& shard = *fShards[heap.back()];
-    std::size_t& at = next[heap.back()];
+    const std::size_t s = heap.back();
+    TShard& shard = *fShards[s];
+    std::size_t& at = next[s];
     platform::MyYieldProcess();
-    if (!rows_on_shards) {
+    if (rows_on_shards) {
+      tree.AppendRow(std::move(shard.rows[at]));
+    } else {
       datamodel::anything item{shard.in_key_order[at]};
       tree.Do_In_Order(item);
-    } else if (shard.rows[at]) {
-      tree.AppendRow(std::move(shard.rows[at]));
     }
-    if (++at < shard.in_key_order.size())
+    if (++at < length(s))
       std::push_heap(heap.begin(), heap.end(), later);
     else
       heap.pop_back();

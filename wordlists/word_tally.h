@@ -77,7 +77,7 @@ private:
     TRecordKeyIndex index;
     std::string scratch;
     // While the tally is walked: its words in key order, and their rows
-    // (nullptr for a word outside the limits).
+    // (of the words within the limits), in the same order.
     std::vector<TWordlistNodeRec*> in_key_order;
     std::vector<std::unique_ptr<TWordlistEntry>> rows;
   };

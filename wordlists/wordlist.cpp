@@ -110,6 +110,9 @@ void TQMWordList::AdjustStopListWordLengths(datamodel::TQMBaseListObject* AObjec
 
 void TQMWordList::ComputeFrequencyOrder() {
   const int32_t n = Count();
+  // An alphabetical sort asks for the order a second time, with nothing
+  // changed in between: an order that is right already is kept.
+  if (n > 0 && FrequencyOrderIsCurrent()) return;
   fFreqNums.clear();
   if (n == 0) return;
   const bool report = n > kProgressThreshold;
@@ -134,6 +137,20 @@ void TQMWordList::ComputeFrequencyOrder() {
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencyOutput"));
   fFreqNums.resize(n);
   for (int32_t k = 0; k < n; ++k) fFreqNums[k] = order[k].row;
+}
+
+bool TQMWordList::FrequencyOrderIsCurrent() const {
+  if (!FrequencyOrderIsPermutation()) return false;
+  // Frequency descending, ties by row ascending: the one order the stable
+  // sort of ComputeFrequencyOrder can give.
+  int64_t frequency = 0;
+  for (std::size_t k = 0; k < fFreqNums.size(); ++k) {
+    const int32_t row = fFreqNums[k];
+    const int64_t f = Entry(row)->data.f + JoinedFrequency(row);
+    if (k > 0 && (f > frequency || (f == frequency && row < fFreqNums[k - 1]))) return false;
+    frequency = f;
+  }
+  return true;
 }
 
 bool TQMWordList::FrequencyOrderIsPermutation() const {

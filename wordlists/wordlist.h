@@ -10,13 +10,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datamodel/base_list.h"
 #include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
 #include "wordlists/index_type_stream.h"
+#include "wordlists/row_collation_keys.h"
 #include "wordlists/wordlist_entry.h"
 
 namespace qm::wordlists {
@@ -122,6 +125,7 @@ public:
   void AdjustStopListWordLengths(datamodel::TQMBaseListObject* AObject) override;
   void BeforeSort() override;
   void AfterSort() override;
+  bool SortedByKnownOrder(int32_t a, int32_t b, datamodel::TSortLevel level) override;
   int32_t Cumulative_distinguisher() const override { return fGridKind == kFrequencyGridKind ? 2 : 1; }
   void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
   void EnsureAlphabeticalAscendingSort() override;
@@ -194,12 +198,14 @@ private:
   // generation is no longer there.
   void MakeCollationKeys();
   void ForgetCollationKeys();
-  const std::string* CollationKeyOf(datamodel::TQMBaseListObject* Item) const;
-  std::vector<std::string> fCollationKeys;
+  std::optional<std::string_view> CollationKeyOf(datamodel::TQMBaseListObject* Item) const;
+  TRowCollationKeys fCollationKeys;
   uint32_t fCollationKeyGeneration = 0;
-  const std::string* fBaseCollationKey = nullptr;
+  std::optional<std::string_view> fBaseCollationKey;
   // Keeps the frequency order a permutation of the rows before it is used.
   bool FrequencyOrderIsPermutation() const;
+  // Whether the frequency order is the one ComputeFrequencyOrder would make.
+  bool FrequencyOrderIsCurrent() const;
   // Running words and texts of the holder's statistics (0 without them).
   int32_t HolderRunningWords() const;
   int32_t HolderTexts() const;

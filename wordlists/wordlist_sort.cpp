@@ -3,7 +3,8 @@
 #include "wordlists/wordlist.h"
 
 #include <algorithm>
-#include <thread>
+#include <optional>
+#include <string_view>
 
 #include "datamodel/halving_search.h"
 #include "datamodel/word_routines.h"
@@ -128,8 +129,8 @@ int32_t TQMWordList::CompareStored(const TStoredWord& a, const TStoredWord& b) c
 // Word, then prefix, then suffix; a find without affixes compares the word
 // alone.
 int32_t TQMWordList::AlphabeticalComparison(TQMBaseListObject* Item) const {
-  if (fBaseCollationKey != nullptr && ListBusy() && !typed_search) {
-    if (const std::string* key = CollationKeyOf(Item)) {
+  if (fBaseCollationKey && ListBusy() && !typed_search) {
+    if (const std::optional<std::string_view> key = CollationKeyOf(Item)) {
       const int r = key->compare(*fBaseCollationKey);
       return (r > 0) - (r < 0);
     }
@@ -175,9 +176,9 @@ void TQMWordList::BeforeSort() {
 }
 
 void TQMWordList::ForgetCollationKeys() {
-  fCollationKeys.clear();
+  fCollationKeys.Clear();
   ++fCollationKeyGeneration;
-  fBaseCollationKey = nullptr;
+  fBaseCollationKey.reset();
 }
 
 void TQMWordList::MakeCollationKeys() {
@@ -192,63 +193,32 @@ void TQMWordList::MakeCollationKeys() {
   }
   const uint32_t lcid = LCID();
   const uint32_t flags = platform::my_default_sort;
-  // Collating is nearly all of a sort's cost and each row's key is its
-  // own: the rows are shared out among threads.
-  std::vector<std::string> keys(items.size());
-  const auto make_keys = [&](std::size_t from, std::size_t to) {
-    std::string part;
-    // Nearly every row has an empty prefix and suffix: their key is made once.
-    std::string empty_key;
-    bool empty_key_made = false;
-    const auto append_key = [&](const TStoredWord& w, std::string& key) {
-      if (w.IsEmpty() && empty_key_made) {
-        key += empty_key;
-        return true;
-      }
-      const bool made = wide ? platform::CollationKeyW(lcid, flags, w.Wide(), part)
-                             : platform::CollationKeyA(lcid, flags, w.Ansi(), part);
-      key += part;
-      if (made && w.IsEmpty()) {
-        empty_key = part;
-        empty_key_made = true;
-      }
-      return made;
-    };
-    for (std::size_t i = from; i < to; ++i) {
-      const TWordlist_entry_rec& d = DataOf(items[i]);
-      std::string& key = keys[i];
-      const bool made = append_key(d.w, key) && (key += '\0', append_key(d.prefix, key)) &&
-                        (key += '\0', append_key(d.suffix, key));
-      if (!made) {
-        key.clear();
-        return false;
-      }
-    }
+  const auto append_key = [&](const TStoredWord& w, std::string& bytes) {
+    return wide ? platform::AppendCollationKeyW(lcid, flags, w.Wide(), bytes)
+                : platform::AppendCollationKeyA(lcid, flags, w.Ansi(), bytes);
+  };
+  // Nearly every row has an empty prefix and suffix: their key is made once.
+  std::string empty_key;
+  if (!platform::AppendCollationKeyW(lcid, flags, u"", empty_key)) return;
+  const auto append_part = [&](const TStoredWord& w, std::string& bytes) {
+    if (!w.IsEmpty()) return append_key(w, bytes);
+    bytes += empty_key;
     return true;
   };
-  // A list sorted on a worker thread keeps to it: its neighbours are busy.
+  // Collating is nearly all of a sort's cost and each row's key is its
+  // own: the rows are shared out among threads. A list sorted on a worker
+  // thread keeps to it: its neighbours are busy.
   const std::size_t threads =
       platform::OnWorkerThread()
           ? 1
           : static_cast<std::size_t>(
                 TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
-  const std::size_t share = (items.size() + threads - 1) / threads;
-  std::vector<char> made(threads, 0);
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-      helpers.emplace_back([&, t] {
-        // A failure (even of memory) only costs the sort its keys.
-        try {
-          made[t] = make_keys(t * share, std::min(items.size(), (t + 1) * share));
-        } catch (...) {
-          made[t] = 0;
-        }
-      });
-    made[0] = make_keys(0, std::min(items.size(), share));
-  }
-  if (std::find(made.begin(), made.end(), 0) != made.end()) return;
-  fCollationKeys = std::move(keys);
+  const bool made = fCollationKeys.Make(items.size(), threads, [&](std::size_t row, std::string& bytes) {
+    const TWordlist_entry_rec& d = DataOf(items[row]);
+    return append_key(d.w, bytes) && (bytes += '\0', append_part(d.prefix, bytes)) &&
+           (bytes += '\0', append_part(d.suffix, bytes));
+  });
+  if (!made) return;
   for (std::size_t i = 0; i < items.size(); ++i) {
     auto& row = *static_cast<TWordlistEntry*>(items[i]);
     row.collation_key_generation = fCollationKeyGeneration;
@@ -256,11 +226,26 @@ void TQMWordList::MakeCollationKeys() {
   }
 }
 
-const std::string* TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {
+std::optional<std::string_view> TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {
   const auto& row = *static_cast<const TWordlistEntry*>(Item);
-  if (row.collation_key_generation != fCollationKeyGeneration || row.collation_key_at >= fCollationKeys.size())
-    return nullptr;
-  return &fCollationKeys[row.collation_key_at];
+  if (row.collation_key_generation != fCollationKeyGeneration || row.collation_key_at >= fCollationKeys.Count())
+    return std::nullopt;
+  return fCollationKeys.Key(row.collation_key_at);
+}
+
+bool TQMWordList::SortedByKnownOrder(int32_t a, int32_t b, TSortLevel level) {
+  // The keys order the rows as the alphabetical comparison does; where
+  // every key differs, that order is the one the comparisons would reach.
+  if (fcurrentsort.at(level) != wordlist_alphabetical || typed_search || a != 0 || b != Count() - 1 ||
+      fCollationKeys.Count() != static_cast<std::size_t>(Count()))
+    return false;
+  const std::vector<uint32_t> order = fCollationKeys.OrderIfAllDiffer(SortSettings.ascending_orders[level]);
+  if (order.empty()) return false;
+  // Rows are where their keys were made: a key's place is its row's.
+  std::vector<std::unique_ptr<TQMBaseListObject>> sorted(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(CurrentList[order[i]]);
+  CurrentList = std::move(sorted);
+  return true;
 }
 
 void TQMWordList::AfterSort() {
@@ -288,7 +273,7 @@ void TQMWordList::EnsureAlphabeticalAscendingSort() {
 
 int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix,
                                int32_t upto) {
-  fBaseCollationKey = nullptr;
+  fBaseCollationKey.reset();
   CompareWordsFunct = [this](TQMBaseListObject* Item) { return AlphabeticalComparison(Item); };
   return TQMBaseList::Find_Word(w, suffix, prefix, upto);
 }

@@ -58,10 +58,17 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
 
 TWordlistTree::~TWordlistTree() { Clear(); }
 
-int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b) {
+template <class TWords>
+int CompareWordsInKeyOrder(const TWords& a, const TWords& b) {
   if (const int r = OrdinalCompare(a.w, b.w)) return r;
   if (const int r = OrdinalCompare(a.prefix, b.prefix)) return r;
   return OrdinalCompare(a.suffix, b.suffix);
+}
+
+int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b) { return CompareWordsInKeyOrder(a, b); }
+
+int CompareInKeyOrder(const TWordlist_entry_rec& a, const TWordlist_entry_rec& b) {
+  return CompareWordsInKeyOrder(a, b);
 }
 
 TStoredWord TWordlistTree::Stored(std::u16string_view text) const {

@@ -36,6 +36,7 @@ namespace qm::wordlists {
 class T_WholeWordlistHolder;
 class TIndexHandler;
 class TWordlistEntry;
+struct TWordlist_entry_rec;
 
 // One distinct key of the tree.
 struct TWordlistNodeRec {
@@ -55,8 +56,10 @@ struct TWordlistNodeRec {
 template <class Ch>
 std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch);
 std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch);
-// The tree's order of keys: word, then tag, then suffix, each ordinally.
+// The tree's order of keys: word, then tag, then suffix, each ordinally;
+// for records, or for the rows made from them.
 int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b);
+int CompareInKeyOrder(const TWordlist_entry_rec& a, const TWordlist_entry_rec& b);
 // Sorts records into the tree's order of keys.
 void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records);
 

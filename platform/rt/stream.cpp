@@ -68,6 +68,12 @@ bool TMemoryStream::SaveToFile(const std::string& path) const {
 
 // ---- TFileStream ------------------------------------------------------------
 
+namespace {
+
+constexpr std::size_t kPendingCapacity = std::size_t{64} << 10;
+
+}  // namespace
+
 TFileStream::~TFileStream() { Close(); }
 
 bool TFileStream::Open(const std::string& path, TMode mode) {
@@ -80,7 +86,10 @@ bool TFileStream::Open(const std::string& path, TMode mode) {
 }
 
 void TFileStream::Close() {
-  if (fFile != nullptr) std::fclose(fFile);
+  if (fFile != nullptr) {
+    FlushPending();
+    std::fclose(fFile);
+  }
   fFile = nullptr;
   fPath.clear();
   fLast = TLastAccess::None;
@@ -88,18 +97,27 @@ void TFileStream::Close() {
 
 bool TFileStream::FlushToDisk() {
   if (fFile == nullptr) return false;
-  return std::fflush(fFile) == 0 && fsync(fileno(fFile)) == 0;
+  return FlushPending() && std::fflush(fFile) == 0 && fsync(fileno(fFile)) == 0;
 }
 
-void TFileStream::SwitchTo(TLastAccess access) {
-  if (fLast != TLastAccess::None && fLast != access) fseeko(fFile, 0, SEEK_CUR);
+bool TFileStream::FlushPending() {
+  const std::size_t n = fPendingBytes;
+  fPendingBytes = 0;
+  return n == 0 || fwrite_unlocked(fPending.get(), 1, n, fFile) == n;
+}
+
+bool TFileStream::SwitchTo(TLastAccess access) {
+  if (fLast == access) return true;
+  const bool flushed = fLast != TLastAccess::Write || FlushPending();
+  if (fLast != TLastAccess::None) fseeko(fFile, 0, SEEK_CUR);
   fLast = access;
+  return flushed;
 }
 
 bool TFileStream::Read(void* buffer, std::size_t n) {
   if (fFile == nullptr) return false;
   if (n == 0) return true;
-  SwitchTo(TLastAccess::Read);
+  if (!SwitchTo(TLastAccess::Read)) return false;
   // A stream belongs to one thread at a time: the C library's lock per
   // call cost more than the few bytes of most fields.
   return fread_unlocked(buffer, 1, n, fFile) == n;
@@ -108,19 +126,24 @@ bool TFileStream::Read(void* buffer, std::size_t n) {
 bool TFileStream::Write(const void* buffer, std::size_t n) {
   if (fFile == nullptr) return false;
   if (n == 0) return true;
-  SwitchTo(TLastAccess::Write);
-  return fwrite_unlocked(buffer, 1, n, fFile) == n;
+  if (!SwitchTo(TLastAccess::Write)) return false;
+  if (n > kPendingCapacity - fPendingBytes && !FlushPending()) return false;
+  if (n >= kPendingCapacity) return fwrite_unlocked(buffer, 1, n, fFile) == n;
+  if (!fPending) fPending = std::make_unique<char[]>(kPendingCapacity);
+  std::memcpy(fPending.get() + fPendingBytes, buffer, n);
+  fPendingBytes += n;
+  return true;
 }
 
 int64_t TFileStream::Position() const {
   if (fFile == nullptr) return 0;
   const off_t at = ftello(fFile);
-  return at < 0 ? 0 : static_cast<int64_t>(at);
+  return at < 0 ? 0 : static_cast<int64_t>(at) + static_cast<int64_t>(fPendingBytes);
 }
 
 bool TFileStream::Seek(int64_t position) {
   if (fFile == nullptr || position < 0 || position > Size()) return false;
-  if (fseeko(fFile, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+  if (!FlushPending() || fseeko(fFile, static_cast<off_t>(position), SEEK_SET) != 0) return false;
   fLast = TLastAccess::None;
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,11 +89,18 @@ public:
 private:
   // stdio needs a positioning call between a write and a read (and back).
   enum class TLastAccess { None, Read, Write };
-  void SwitchTo(TLastAccess access);
+  bool SwitchTo(TLastAccess access);
+  // Hands the gathered writes to the C library; false when it refuses them.
+  bool FlushPending();
 
   std::FILE* fFile = nullptr;
   std::string fPath;
   TLastAccess fLast = TLastAccess::None;
+  // Writes gather here before they reach the C library: files are saved
+  // field by field, a few bytes a call, and a call into the library per
+  // field cost more than the field.
+  std::unique_ptr<char[]> fPending;
+  std::size_t fPendingBytes = 0;
 };
 
 // Little-endian scalars. Each returns false on a short read or write.

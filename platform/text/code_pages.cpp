@@ -216,7 +216,7 @@ bool ConvertWithRetry(std::size_t guessedSize, TResult& result,
 // Decoded once per page by the converter, so that texts of these pages are
 // decoded by table, not through ICU. Entries of a std::map never move, so
 // the pointer stays valid after the lock.
-const std::array<char16_t, 256>* SingleByteCharacters(uint32_t codePage) {
+static const std::array<char16_t, 256>* LockedSingleByteCharacters(uint32_t codePage) {
   static std::mutex lock;
   static std::map<uint32_t, std::unique_ptr<std::array<char16_t, 256>>> tables;
   std::lock_guard<std::mutex> guard(lock);
@@ -236,6 +236,20 @@ const std::array<char16_t, 256>* SingleByteCharacters(uint32_t codePage) {
     ApplyUnitFixes(codePage, TFixDirection::AfterDecoding, *table);
   }
   return tables.emplace(codePage, std::move(table)).first->second.get();
+}
+
+const std::array<char16_t, 256>* SingleByteCharacters(uint32_t codePage) {
+  // Asked for once per word by sorts on several threads at once: the last
+  // page found is kept per thread, so that they do not queue for the lock.
+  thread_local uint32_t lastPage = 0;
+  thread_local const std::array<char16_t, 256>* last = nullptr;
+  thread_local bool known = false;
+  if (!known || lastPage != codePage) {
+    last = LockedSingleByteCharacters(codePage);
+    lastPage = codePage;
+    known = true;
+  }
+  return last;
 }
 
 namespace {

@@ -129,39 +129,45 @@ int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
                         ConvertedToWideString(codePage, b));
 }
 
-bool CollationKeyW(uint32_t lcid, uint32_t flags, std::u16string_view a,
-                   std::string& key) {
+bool AppendCollationKeyW(uint32_t lcid, uint32_t flags, std::u16string_view a,
+                         std::string& bytes) {
   const UCollator* collator = CollatorFor(lcid, flags);
   if (collator == nullptr) return false;
-  const auto length = static_cast<int32_t>(a.size());
-  std::size_t capacity = std::max<std::size_t>(key.capacity(), 4 * a.size() + 16);
+  const std::size_t at = bytes.size();
+  std::size_t room = 4 * a.size() + 16;
   for (;;) {
-    key.resize(capacity);
+    bytes.resize(at + room);
     // The size needed, the terminating zero byte counted.
-    const int32_t needed =
-        ucol_getSortKey(collator, a.data(), length,
-                        reinterpret_cast<uint8_t*>(key.data()),
-                        static_cast<int32_t>(key.size()));
-    if (needed <= 0) return false;
-    if (static_cast<std::size_t>(needed) <= key.size()) {
-      key.resize(static_cast<std::size_t>(needed) - 1);
+    const int32_t needed = ucol_getSortKey(
+        collator, a.data(), static_cast<int32_t>(a.size()),
+        reinterpret_cast<uint8_t*>(bytes.data() + at),
+        static_cast<int32_t>(room));
+    if (needed <= 0) {
+      bytes.resize(at);
+      return false;
+    }
+    if (static_cast<std::size_t>(needed) <= room) {
+      bytes.resize(at + static_cast<std::size_t>(needed) - 1);
       return true;
     }
-    capacity = static_cast<std::size_t>(needed);
+    room = static_cast<std::size_t>(needed);
   }
 }
 
-bool CollationKeyA(uint32_t lcid, uint32_t flags, std::string_view a,
-                   std::string& key) {
+bool AppendCollationKeyA(uint32_t lcid, uint32_t flags, std::string_view a,
+                         std::string& bytes) {
   const uint32_t codePage = LCIDToCodePage(lcid);
   if (const std::array<char16_t, 256>* characters =
           SingleByteCharacters(codePage)) {
-    std::u16string wide(a.size(), u'\0');
+    // Kept for the next word: a sort makes a key for every row.
+    thread_local std::u16string wide;
+    wide.resize(a.size());
     for (std::size_t i = 0; i < a.size(); ++i)
       wide[i] = (*characters)[static_cast<uint8_t>(a[i])];
-    return CollationKeyW(lcid, flags, wide, key);
+    return AppendCollationKeyW(lcid, flags, wide, bytes);
   }
-  return CollationKeyW(lcid, flags, ConvertedToWideString(codePage, a), key);
+  return AppendCollationKeyW(lcid, flags, ConvertedToWideString(codePage, a),
+                             bytes);
 }
 
 int AnsiStrComp(std::string_view a, std::string_view b) {

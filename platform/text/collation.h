@@ -34,13 +34,13 @@ int CompareStringA(uint32_t lcid, uint32_t flags, std::string_view a,
 // Collation keys: bytes whose order (as std::string compares them) is the
 // order CompareStringW / CompareStringA give, so that a sort collates each
 // word once instead of at every comparison. A key holds no zero byte, so
-// keys joined by a zero byte compare as the words in turn. False (and key
-// untouched) when the language has no collator, where the comparisons fall
-// back to ordinal order.
-bool CollationKeyW(uint32_t lcid, uint32_t flags, std::u16string_view a,
-                   std::string& key);
-bool CollationKeyA(uint32_t lcid, uint32_t flags, std::string_view a,
-                   std::string& key);
+// keys joined by a zero byte compare as the words in turn. The key is
+// appended to `bytes`; false (and bytes as they were) when the language has
+// no collator, where the comparisons fall back to ordinal order.
+bool AppendCollationKeyW(uint32_t lcid, uint32_t flags, std::u16string_view a,
+                         std::string& bytes);
+bool AppendCollationKeyA(uint32_t lcid, uint32_t flags, std::string_view a,
+                         std::string& bytes);
 
 // 8-bit comparison in the system's language (the sort of plain 8-bit string
 // lists).

@@ -63,6 +63,25 @@ TEST_F(ReadingThreadsTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
   }
 }
 
+// Two spellings of a word that collate alike (precomposed and with a
+// combining accent) are two rows with one collation key: only the order
+// the rows came in decides theirs, which must not depend on the threads.
+TEST_F(ReadingThreadsTest, WordsThatCollateAlikeKeepOneOrderOnOneThreadAndOnSeveral) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 16; ++i) {
+    std::string text = "\xEF\xBB\xBF";
+    for (int w = 0; w < 90; ++w)
+      text += std::string("word") + static_cast<char>('a' + (w + i) % 26) + static_cast<char>('a' + w / 26) + " ";
+    text += "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
+    const std::string path = PathOf("alike" + std::to_string(100 + i) + ".txt");
+    std::ofstream(path, std::ios::binary) << text;
+    files.push_back(path);
+  }
+  const std::string one = SavedList(files, 1, "alike-one");
+  ASSERT_GT(one.size(), 1000u);
+  for (const int32_t threads : {2, 4}) EXPECT_EQ(SavedList(files, threads, "alike-more"), one) << threads << " threads";
+}
+
 // A batch saves one list per text: each file the same on several threads.
 TEST_F(ReadingThreadsTest, BatchFilesAreTheSameOnOneThreadAndOnSeveral) {
   const std::vector<std::string> files = Corpus(true);

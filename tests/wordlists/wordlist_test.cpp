@@ -165,7 +165,8 @@ TEST_F(WordlistListTest, SortKeysOrderTheRows) {
 
 // A long list is sorted through collation keys made once per row; every
 // neighbouring pair must then be in the order the word comparison gives,
-// with or without case, in 8-bit and in UTF-16 lists, tagged rows too.
+// with or without case (where words of different case collate alike), in
+// 8-bit and in UTF-16 lists, tagged rows too, either way round.
 TEST_F(WordlistListTest, ALongListSortsInTheOrderOfTheWordComparison) {
   const std::u16string stems[] = {u"apple", u"Apple", u"APPLE", u"\u00e9t\u00e9", u"ete", u"\u00c9T\u00c9",
                                   u"don't", u"dont", u"well-known", u"wellknown", u"co-op", u"coop",
@@ -178,20 +179,26 @@ TEST_F(WordlistListTest, ALongListSortsInTheOrderOfTheWordComparison) {
   const uint32_t default_sort = platform::my_default_sort;
   for (const bool unicode : {true, false}) {
     for (const uint32_t flags : {0u, platform::kCompareIgnoreCase}) {
-      platform::my_default_sort = flags;
-      auto h = NewHolder();
-      TQMWordList& list = h->Words();
-      list.SetCodepageAndUnicode(unicode, 1252);
-      for (const TRow& r : rows)
-        list.AddEntry({r.n_files, r.f, TStoredWord(r.word), TStoredWord(r.prefix), TStoredWord(std::u16string())});
-      list.DoAlphabeticalAscendingSort();
-      ASSERT_EQ(list.Count(), static_cast<int32_t>(rows.size()));
-      for (int32_t i = 1; i < list.Count(); ++i) {
-        const TWordlist_entry_rec& a = list.Entry(i - 1)->data;
-        const TWordlist_entry_rec& b = list.Entry(i)->data;
-        int order = list.comparefunct(list.LCID(), a.w, b.w);
-        if (order == 0) order = list.comparefunct(list.LCID(), a.prefix, b.prefix);
-        EXPECT_LE(order, 0) << (unicode ? "UTF-16" : "8-bit") << " flags " << flags << " row " << i;
+      for (const bool ascending : {true, false}) {
+        platform::my_default_sort = flags;
+        auto h = NewHolder();
+        TQMWordList& list = h->Words();
+        list.SetCodepageAndUnicode(unicode, 1252);
+        for (const TRow& r : rows)
+          list.AddEntry({r.n_files, r.f, TStoredWord(r.word), TStoredWord(r.prefix), TStoredWord(std::u16string())});
+        list.SetSortLevel(0, wordlist_alphabetical);
+        list.SetASortAscends(0, ascending);
+        list.DoASort(-1, 0, list.Count() - 1, false);
+        ASSERT_EQ(list.Count(), static_cast<int32_t>(rows.size()));
+        for (int32_t i = 1; i < list.Count(); ++i) {
+          const TWordlist_entry_rec& a = list.Entry(i - 1)->data;
+          const TWordlist_entry_rec& b = list.Entry(i)->data;
+          int order = list.comparefunct(list.LCID(), a.w, b.w);
+          if (order == 0) order = list.comparefunct(list.LCID(), a.prefix, b.prefix);
+          EXPECT_LE(ascending ? order : -order, 0)
+              << (unicode ? "UTF-16" : "8-bit") << " flags " << flags << (ascending ? " ascending" : " descending")
+              << " row " << i;
+        }
       }
     }
   }

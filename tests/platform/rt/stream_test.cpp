@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,36 @@ TEST_F(FileStream, ReadAfterWriteSeesTheWrittenBytes) {
   EXPECT_EQ(v, 22);
   ASSERT_TRUE(WriteInt32(s, 33));
   EXPECT_EQ(s.Size(), 12);
+}
+
+// Small writes gather before they reach the file; what the stream reports
+// and what lands must be what a memory stream given the same calls holds,
+// across the gathering buffer's end, a block larger than it, a seek back
+// and a read in between.
+TEST_F(FileStream, GatheredWritesLandAsAMemoryStreamHoldsThem) {
+  const std::string path = PathOf("gathered.bin");
+  TFileStream file;
+  ASSERT_TRUE(file.Open(path, TFileStream::TMode::Create));
+  TMemoryStream memory;
+  const std::vector<uint8_t> block(150000, 7);
+  for (TStream* s : std::initializer_list<TStream*>{&file, &memory}) {
+    for (int32_t i = 0; i < 30000; ++i) ASSERT_TRUE(WriteInt32(*s, i));
+    EXPECT_EQ(s->Position(), 120000);
+    ASSERT_TRUE(s->Write(block.data(), block.size()));
+    ASSERT_TRUE(WriteUInt16(*s, 0xBEEF));
+    EXPECT_EQ(s->Size(), 270002);
+    ASSERT_TRUE(s->Seek(8));
+    ASSERT_TRUE(WriteInt32(*s, -5));
+    int32_t next = 0;
+    ASSERT_TRUE(ReadInt32(*s, next));
+    EXPECT_EQ(next, 3);
+    ASSERT_TRUE(WriteInt32(*s, -6));
+    EXPECT_EQ(s->Position(), 20);
+  }
+  file.Close();
+  TMemoryStream landed;
+  ASSERT_TRUE(landed.LoadFromFile(path));
+  EXPECT_TRUE(landed.Bytes() == memory.Bytes());
 }
 
 TEST_F(FileStream, MissingFileDoesNotOpen) {
