@@ -2,15 +2,17 @@
 #include "wordlists/row_collation_keys.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "platform/rt/helper_threads.h"
 
 namespace qm::wordlists {
 
 namespace {
 
-// The bytes a key of a short word takes, about: a block is given this
-// much room per row at once, instead of growing by copies.
-constexpr std::size_t kKeyBytesPerRow = 24;
+// The bytes the key of a row of a word list takes, about (a word's three
+// levels, its empty tag and suffix): a block is given this much room per
+// row at once, instead of growing by copies.
+constexpr std::size_t kKeyBytesPerRow = 32;
 
 // The first eight bytes of a key as a number that orders as the bytes do:
 // most comparisons of a sort end there, without a call to compare memory.
@@ -27,39 +29,57 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
   Clear();
   threads = std::max<std::size_t>(1, std::min(threads, rows));
   const std::size_t share = rows == 0 ? 0 : (rows + threads - 1) / threads;
-  std::vector<std::string> blocks(threads);
-  // Where each row's key ends in its thread's block.
-  std::vector<uint32_t> ends(rows);
+  const auto first_of = [&](std::size_t t) { return std::min(rows, t * share); };
+  // Every block is given its room here, from the heap the caller's work
+  // has warmed: memory a thread takes for itself comes fresh from the
+  // system, which stalls every thread's use of memory meanwhile.
+  fBlocks.resize(threads);
+  for (std::size_t t = 0; t < threads; ++t) fBlocks[t].reserve((first_of(t + 1) - first_of(t)) * kKeyBytesPerRow);
+  fKeys.resize(rows);
+  fOrdered.resize(rows);
+  std::vector<std::size_t> ends(rows);
   std::vector<char> made(threads, 0);
+  // Each thread fills its own block, then (the block no longer growing)
+  // the views of its rows' keys into it, and puts its rows in key order.
   const auto make_share = [&](std::size_t t) {
     // A failure (even of memory) only costs the sort its keys.
     try {
-      std::string& bytes = blocks[t];
-      const std::size_t to = std::min(rows, (t + 1) * share);
-      bytes.reserve((to - t * share) * kKeyBytesPerRow);
-      for (std::size_t row = t * share; row < to; ++row) {
+      std::string& bytes = fBlocks[t];
+      for (std::size_t row = first_of(t); row < first_of(t + 1); ++row) {
         if (!make_key(row, bytes)) return;
-        ends[row] = static_cast<uint32_t>(bytes.size());
+        ends[row] = bytes.size();
       }
+      std::size_t begin = 0;
+      for (std::size_t row = first_of(t); row < first_of(t + 1); ++row) {
+        fKeys[row] = std::string_view(bytes).substr(begin, ends[row] - begin);
+        fOrdered[row] = {HeadOf(fKeys[row]), fKeys[row], static_cast<uint32_t>(row)};
+        begin = ends[row];
+      }
+      std::sort(fOrdered.begin() + static_cast<std::ptrdiff_t>(first_of(t)),
+                fOrdered.begin() + static_cast<std::ptrdiff_t>(first_of(t + 1)), Before);
       made[t] = 1;
     } catch (...) {
       made[t] = 0;
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(make_share, t);
-    make_share(0);
+  platform::RunInParts(threads, make_share);
+  if (std::find(made.begin(), made.end(), 0) != made.end()) {
+    Clear();
+    return false;
   }
-  if (std::find(made.begin(), made.end(), 0) != made.end()) return false;
-  fBlocks = std::move(blocks);
-  fKeys.resize(rows);
-  for (std::size_t t = 0; t < threads; ++t) {
-    uint32_t begin = 0;
-    for (std::size_t row = t * share; row < std::min(rows, (t + 1) * share); ++row) {
-      fKeys[row] = std::string_view(fBlocks[t]).substr(begin, ends[row] - begin);
-      begin = ends[row];
-    }
+  // The threads' runs are merged two by two, the merges of a round at once.
+  std::vector<TKeyed> merged(rows);
+  for (std::size_t width = 1; width < threads; width *= 2) {
+    const std::size_t pairs = (threads + 2 * width - 1) / (2 * width);
+    platform::RunInParts(pairs, [&](std::size_t p) {
+      const auto at = [&](std::size_t run) {
+        return static_cast<std::ptrdiff_t>(first_of(std::min(threads, run)));
+      };
+      std::merge(fOrdered.begin() + at(2 * p * width), fOrdered.begin() + at((2 * p + 1) * width),
+                 fOrdered.begin() + at((2 * p + 1) * width), fOrdered.begin() + at((2 * p + 2) * width),
+                 merged.begin() + at(2 * p * width), Before);
+    });
+    fOrdered.swap(merged);
   }
   return true;
 }
@@ -67,26 +87,20 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
 void TRowCollationKeys::Clear() {
   fKeys.clear();
   fBlocks.clear();
+  fOrdered.clear();
 }
 
 std::vector<uint32_t> TRowCollationKeys::OrderIfAllDiffer(bool ascending) const {
-  struct TKeyed {
-    uint64_t head;
-    std::string_view key;
-    uint32_t row;
-  };
-  std::vector<TKeyed> keyed(fKeys.size());
-  for (std::size_t row = 0; row < fKeys.size(); ++row)
-    keyed[row] = {HeadOf(fKeys[row]), fKeys[row], static_cast<uint32_t>(row)};
-  std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
-    return a.head != b.head ? a.head < b.head : a.key < b.key;
-  });
-  std::vector<uint32_t> order(keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) {
-    if (i > 0 && keyed[i].key == keyed[i - 1].key) return {};
-    order[ascending ? i : keyed.size() - 1 - i] = keyed[i].row;
+  std::vector<uint32_t> order(fOrdered.size());
+  for (std::size_t i = 0; i < fOrdered.size(); ++i) {
+    if (i > 0 && fOrdered[i].key == fOrdered[i - 1].key) return {};
+    order[ascending ? i : fOrdered.size() - 1 - i] = fOrdered[i].row;
   }
   return order;
+}
+
+bool TRowCollationKeys::Before(const TKeyed& a, const TKeyed& b) {
+  return a.head != b.head ? a.head < b.head : a.key < b.key;
 }
 
 }  // namespace qm::wordlists

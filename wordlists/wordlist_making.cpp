@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 #include "datamodel/batch_procedures.h"
 #include "datamodel/progress.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/helper_threads.h"
 #include "platform/rt/log.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
@@ -103,6 +105,11 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     }
     tree.Seed_Tree();
     tree.fWordsWaitForTheWalk = true;
+    // The sort at the end makes the rows' collation keys on helper threads:
+    // they start now, while the texts are read, not when the sort needs them.
+    if (!platform::OnWorkerThread())
+      platform::PrepareHelperThreads(
+          static_cast<std::size_t>(TTextReadingPool::ThreadsFor(0, std::numeric_limits<int32_t>::max()) - 1));
     fTotalTextsToProcess = texts;
     if (ABatchMode != TBatchMode::NotInBatch) {
       batch.ZipShortFilename =

@@ -185,12 +185,6 @@ void TQMWordList::MakeCollationKeys() {
   ForgetCollationKeys();
   const bool wide = comparefunct == datamodel::CompareWideWords;
   if (Count() < kCollationKeysFrom || (!wide && comparefunct != datamodel::CompareAnsiWords)) return;
-  std::vector<TQMBaseListObject*> items(static_cast<std::size_t>(Count()));
-  for (int32_t i = 0; i < Count(); ++i) {
-    items[static_cast<std::size_t>(i)] = GetItem(i);
-    const TWordlist_entry_rec& d = DataOf(items[static_cast<std::size_t>(i)]);
-    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return;
-  }
   const uint32_t lcid = LCID();
   const uint32_t flags = platform::my_default_sort;
   const auto append_key = [&](const TStoredWord& w, std::string& bytes) {
@@ -208,22 +202,22 @@ void TQMWordList::MakeCollationKeys() {
   // Collating is nearly all of a sort's cost and each row's key is its
   // own: the rows are shared out among threads. A list sorted on a worker
   // thread keeps to it: its neighbours are busy.
+  const auto rows = static_cast<std::size_t>(Count());
   const std::size_t threads =
       platform::OnWorkerThread()
           ? 1
-          : static_cast<std::size_t>(
-                TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(items.size() / kCollationKeysPerThread)));
-  const bool made = fCollationKeys.Make(items.size(), threads, [&](std::size_t row, std::string& bytes) {
-    const TWordlist_entry_rec& d = DataOf(items[row]);
+          : static_cast<std::size_t>(TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(rows / kCollationKeysPerThread)));
+  const uint32_t generation = fCollationKeyGeneration;
+  fCollationKeys.Make(rows, threads, [&](std::size_t i, std::string& bytes) {
+    auto& row = *static_cast<TWordlistEntry*>(GetItem(static_cast<int32_t>(i)));
+    const TWordlist_entry_rec& d = row.data;
+    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return false;
+    // A row marked with a generation whose keys were not kept finds none.
+    row.collation_key_generation = generation;
+    row.collation_key_at = static_cast<uint32_t>(i);
     return append_key(d.w, bytes) && (bytes += '\0', append_part(d.prefix, bytes)) &&
            (bytes += '\0', append_part(d.suffix, bytes));
   });
-  if (!made) return;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    auto& row = *static_cast<TWordlistEntry*>(items[i]);
-    row.collation_key_generation = fCollationKeyGeneration;
-    row.collation_key_at = static_cast<uint32_t>(i);
-  }
 }
 
 std::optional<std::string_view> TQMWordList::CollationKeyOf(TQMBaseListObject* Item) const {

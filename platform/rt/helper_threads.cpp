@@ -1,0 +1,111 @@
+// The helper threads (see helper_threads.h).
+#include "platform/rt/helper_threads.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/rt/globals.h"
+
+namespace qm::platform {
+
+namespace {
+
+// One call's parts: helpers and the caller take the next part until none
+// is left; the caller then waits for the parts still running. Read and
+// written under the pool's lock only.
+struct TCall {
+  const std::function<void(std::size_t)>* part = nullptr;
+  std::size_t parts = 0;
+  std::size_t next = 0;
+  std::size_t running = 0;
+};
+
+class THelperPool {
+public:
+  static THelperPool& Shared() {
+    // Never destroyed: helpers still wait on it while the program ends.
+    static THelperPool* pool = new THelperPool;
+    return *pool;
+  }
+
+  void Prepare(std::size_t helpers) {
+    std::lock_guard<std::mutex> guard(fLock);
+    if (fStarting || fHelpers >= helpers) return;
+    fStarting = true;
+    std::thread([this, helpers] {
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> guard(fLock);
+          if (fHelpers >= helpers) {
+            fStarting = false;
+            return;
+          }
+          ++fHelpers;
+        }
+        std::thread([this] { Help(); }).detach();
+      }
+    }).detach();
+  }
+
+  void Run(std::size_t parts, const std::function<void(std::size_t)>& part) {
+    // One call at a time; a second caller waits its turn.
+    std::lock_guard<std::mutex> turn(fTurn);
+    TCall call{&part, parts};
+    std::unique_lock<std::mutex> lock(fLock);
+    for (; fHelpers + 1 < parts; ++fHelpers) std::thread([this] { Help(); }).detach();
+    fCall = &call;
+    fWork.notify_all();
+    TakeParts(call, lock);
+    // The call lives until the last part run by a helper has ended.
+    fDone.wait(lock, [&call] { return call.running == 0; });
+    fCall = nullptr;
+  }
+
+private:
+  void Help() {
+    MarkWorkerThread();
+    std::unique_lock<std::mutex> lock(fLock);
+    for (;;) {
+      fWork.wait(lock, [this] { return fCall != nullptr && fCall->next < fCall->parts; });
+      TakeParts(*fCall, lock);
+    }
+  }
+
+  // Runs the call's parts left, one after another, with the lock held
+  // except while a part runs.
+  void TakeParts(TCall& call, std::unique_lock<std::mutex>& lock) {
+    while (call.next < call.parts) {
+      const std::size_t i = call.next++;
+      ++call.running;
+      lock.unlock();
+      (*call.part)(i);
+      lock.lock();
+      --call.running;
+    }
+    if (call.running == 0) fDone.notify_all();
+  }
+
+  std::mutex fTurn;
+  std::mutex fLock;
+  std::condition_variable fWork;
+  std::condition_variable fDone;
+  TCall* fCall = nullptr;
+  std::size_t fHelpers = 0;  // started, or being started
+  bool fStarting = false;    // a thread is starting helpers
+};
+
+}  // namespace
+
+void PrepareHelperThreads(std::size_t helpers) { THelperPool::Shared().Prepare(helpers); }
+
+void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& part) {
+  if (parts == 0) return;
+  if (parts == 1) {
+    part(0);
+    return;
+  }
+  THelperPool::Shared().Run(parts, part);
+}
+
+}  // namespace qm::platform

@@ -1,0 +1,51 @@
+// Work split into parts runs every part once, the caller's among them, on
+// helpers that count as worker threads; callers at once take turns.
+#include "platform/rt/helper_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/rt/globals.h"
+
+namespace qm::platform {
+namespace {
+
+TEST(HelperThreads, EveryPartRunsOnceAndTheCallerRunsOne) {
+  PrepareHelperThreads(2);
+  for (const std::size_t parts : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9}}) {
+    std::vector<std::atomic<int>> runs(parts);
+    std::atomic<int> on_caller{0};
+    std::atomic<int> on_workers{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    RunInParts(parts, [&](std::size_t i) {
+      ++runs[i];
+      if (std::this_thread::get_id() == caller)
+        ++on_caller;
+      else if (OnWorkerThread())
+        ++on_workers;
+    });
+    for (std::size_t i = 0; i < parts; ++i) EXPECT_EQ(runs[i].load(), 1) << "part " << i << " of " << parts;
+    EXPECT_EQ(on_caller.load() + on_workers.load(), static_cast<int>(parts)) << parts << " parts";
+    if (parts > 0) EXPECT_GE(on_caller.load(), 1) << parts << " parts";
+  }
+}
+
+TEST(HelperThreads, CallersAtOnceEachGetTheirPartsRun) {
+  constexpr int kCallers = 4;
+  constexpr std::size_t kParts = 6;
+  std::vector<std::atomic<int>> runs(kCallers * kParts);
+  {
+    std::vector<std::jthread> callers;
+    for (int c = 0; c < kCallers; ++c)
+      callers.emplace_back([&, c] {
+        for (int round = 0; round < 20; ++round) RunInParts(kParts, [&](std::size_t i) { ++runs[c * kParts + i]; });
+      });
+  }
+  for (const std::atomic<int>& n : runs) EXPECT_EQ(n.load(), 20);
+}
+
+}  // namespace
+}  // namespace qm::platform
