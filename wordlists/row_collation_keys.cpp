@@ -40,7 +40,7 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
   std::vector<std::size_t> ends(rows);
   std::vector<char> made(threads, 0);
   // Each thread fills its own block, then (the block no longer growing)
-  // the views of its rows' keys into it, and puts its rows in key order.
+  // the views of its rows' keys into it.
   const auto make_share = [&](std::size_t t) {
     // A failure (even of memory) only costs the sort its keys.
     try {
@@ -55,8 +55,6 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
         fOrdered[row] = {HeadOf(fKeys[row]), fKeys[row], static_cast<uint32_t>(row)};
         begin = ends[row];
       }
-      std::sort(fOrdered.begin() + static_cast<std::ptrdiff_t>(first_of(t)),
-                fOrdered.begin() + static_cast<std::ptrdiff_t>(first_of(t + 1)), Before);
       made[t] = 1;
     } catch (...) {
       made[t] = 0;
@@ -67,20 +65,7 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
     Clear();
     return false;
   }
-  // The threads' runs are merged two by two, the merges of a round at once.
-  std::vector<TKeyed> merged(rows);
-  for (std::size_t width = 1; width < threads; width *= 2) {
-    const std::size_t pairs = (threads + 2 * width - 1) / (2 * width);
-    platform::RunInParts(pairs, [&](std::size_t p) {
-      const auto at = [&](std::size_t run) {
-        return static_cast<std::ptrdiff_t>(first_of(std::min(threads, run)));
-      };
-      std::merge(fOrdered.begin() + at(2 * p * width), fOrdered.begin() + at((2 * p + 1) * width),
-                 fOrdered.begin() + at((2 * p + 1) * width), fOrdered.begin() + at((2 * p + 2) * width),
-                 merged.begin() + at(2 * p * width), Before);
-    });
-    fOrdered.swap(merged);
-  }
+  platform::SortInParts(fOrdered, threads, Before);
   return true;
 }
 

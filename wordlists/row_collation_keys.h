@@ -43,8 +43,8 @@ private:
 
   std::vector<std::string> fBlocks;  // one per thread that made keys
   std::vector<std::string_view> fKeys;
-  // Every row, in the order of its key: each thread sorts the rows it made
-  // keys for, and the threads' runs are merged.
+  // Every row, in the order of its key, sorted on as many threads as made
+  // the keys.
   std::vector<TKeyed> fOrdered;
 };
 

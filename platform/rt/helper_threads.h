@@ -5,8 +5,11 @@
 // the part of the work it would do.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace qm::platform {
 
@@ -20,5 +23,28 @@ void PrepareHelperThreads(std::size_t helpers);
 // part has run. Helpers count as worker threads (OnWorkerThread). A part
 // must not throw; parts may not call RunInParts themselves.
 void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& part);
+
+// Sorts items by less in `parts` runs at once (RunInParts), then merges the
+// runs two by two, the merges of a round at once. Elements that less finds
+// equal may end in any order, as with std::sort.
+template <class T, class Less>
+void SortInParts(std::vector<T>& items, std::size_t parts, Less less) {
+  const std::size_t n = items.size();
+  parts = std::max<std::size_t>(1, std::min(parts, n));
+  const std::size_t share = n == 0 ? 0 : (n + parts - 1) / parts;
+  // Where run r begins (n for a run past the last).
+  const auto at = [&](std::size_t run) { return static_cast<std::ptrdiff_t>(std::min(n, run * share)); };
+  RunInParts(parts, [&](std::size_t r) { std::sort(items.begin() + at(r), items.begin() + at(r + 1), less); });
+  if (parts == 1) return;
+  std::vector<T> merged(n);
+  for (std::size_t width = 1; width < parts; width *= 2) {
+    RunInParts((parts + 2 * width - 1) / (2 * width), [&](std::size_t p) {
+      const std::size_t first = 2 * p * width;
+      std::merge(items.begin() + at(first), items.begin() + at(first + width), items.begin() + at(first + width),
+                 items.begin() + at(first + 2 * width), merged.begin() + at(first), less);
+    });
+    items.swap(merged);
+  }
+}
 
 }  // namespace qm::platform

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -45,6 +48,20 @@ TEST(HelperThreads, CallersAtOnceEachGetTheirPartsRun) {
       });
   }
   for (const std::atomic<int>& n : runs) EXPECT_EQ(n.load(), 20);
+}
+
+TEST(HelperThreads, SortInPartsOrdersAsOneSortDoes) {
+  for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{1000}}) {
+    std::vector<uint32_t> items(n);
+    for (std::size_t i = 0; i < n; ++i) items[i] = static_cast<uint32_t>((i * 7919) % 10007);
+    std::vector<uint32_t> expected = items;
+    std::sort(expected.begin(), expected.end());
+    for (const std::size_t parts : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{8}}) {
+      std::vector<uint32_t> sorted = items;
+      SortInParts(sorted, parts, std::less<uint32_t>());
+      EXPECT_EQ(sorted, expected) << n << " items in " << parts << " parts";
+    }
+  }
 }
 
 }  // namespace
