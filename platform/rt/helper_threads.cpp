@@ -3,6 +3,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/rt/globals.h"
@@ -33,19 +34,21 @@ public:
     std::lock_guard<std::mutex> guard(fLock);
     if (fStarting || fHelpers >= helpers) return;
     fStarting = true;
-    std::thread([this, helpers] {
+    const auto start_helpers = [this, helpers] {
       for (;;) {
-        {
-          std::lock_guard<std::mutex> guard(fLock);
-          if (fHelpers >= helpers) {
-            fStarting = false;
-            return;
-          }
-          ++fHelpers;
+        std::lock_guard<std::mutex> guard(fLock);
+        if (fHelpers >= helpers || !StartHelper()) {
+          fStarting = false;
+          return;
         }
-        std::thread([this] { Help(); }).detach();
+        ++fHelpers;
       }
-    }).detach();
+    };
+    try {
+      std::thread(start_helpers).detach();
+    } catch (const std::system_error&) {
+      fStarting = false;
+    }
   }
 
   void Run(std::size_t parts, const std::function<void(std::size_t)>& part) {
@@ -53,7 +56,8 @@ public:
     std::lock_guard<std::mutex> turn(fTurn);
     TCall call{&part, parts};
     std::unique_lock<std::mutex> lock(fLock);
-    for (; fHelpers + 1 < parts; ++fHelpers) std::thread([this] { Help(); }).detach();
+    // Without a helper the system refuses, the caller takes its parts.
+    while (fHelpers + 1 < parts && StartHelper()) ++fHelpers;
     fCall = &call;
     fWork.notify_all();
     TakeParts(call, lock);
@@ -63,6 +67,16 @@ public:
   }
 
 private:
+  // Starts one more helper; false when the system refuses a thread.
+  bool StartHelper() {
+    try {
+      std::thread([this] { Help(); }).detach();
+      return true;
+    } catch (const std::system_error&) {
+      return false;
+    }
+  }
+
   void Help() {
     MarkWorkerThread();
     std::unique_lock<std::mutex> lock(fLock);
