@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_modal.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/rt/message_dialog.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -86,6 +87,12 @@ public:
     // The transcript the headless run writes, kept on the screen too.
     const std::string line = Utf16ToUtf8(request.caption) + ": " + Utf16ToUtf8(request.text) + "\n";
     std::fputs(line.c_str(), stderr);
+    // Without the display no one can answer. A question asked then comes
+    // from work that cannot go on (such as the report of GTK failing on the
+    // lost connection, asked while the window thread stands still inside
+    // it), and would wait for ever: the program ends as the lost display
+    // ends it.
+    if (DisplayLost()) EndForLostDisplay();
     fWindowsUpToDate();
     GtkWindow* parent = TopWindow();
     // The caption heads the text, as a window's title may not show; a
