@@ -18,8 +18,10 @@
 #include "crashreport/report/screenshot_capture.h"
 #include "crashreport/report/window_layer_screen.h"
 #include "platform/gtk/gtk_clipboard.h"
+#include "platform/gtk/lost_display.h"
 #include "platform/gtk/screen_display.h"
 #include "platform/gtk/x11_desktop_pictures.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/stream.h"
 #include "platform/window/button.h"
 #include "platform/window/clock.h"
@@ -81,6 +83,33 @@ std::string Compared(const char* what, long long got, long long wanted) {
   std::ostringstream said;
   said << what << ": " << got << " instead of " << wanted << "; ";
   return said.str();
+}
+
+// A question asked once the display has gone cannot be answered: the
+// process ends as the lost display ends it, instead of waiting for ever.
+// GTK failing on the lost connection raises a fatal signal, whose report
+// asks such a question from the report's thread while the window thread
+// stands still inside Xlib, holding the display's lock.
+TEST(DesktopOnScreen, AQuestionAskedWithoutTheDisplayEndsTheProcessAsTheLostDisplayDoes) {
+  TVirtualScreen screen("640x480x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  const std::string said = RunInChild(
+      [&screen] {
+        UseScreen(screen);
+        const TScreenDisplay display;
+        if (!display.OnScreen()) return std::string("not on the screen");
+        screen.Stop();
+        // The next round trip finds the connection gone.
+        gdk_display_sync(gdk_display_get_default());
+        HoldTheDisplayLock();
+        std::thread report([] {
+          AskUser(TMessageRequest{u"Question", u"Go on?", TMessageKind::Confirmation, TMessageButtons::YesNo, mrYes});
+        });
+        report.join();
+        return std::string("the question returned");
+      },
+      10000);
+  EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
 }
 
 // A screen of 1000 x 700 pixels, its text scaled by a quarter: the layer's

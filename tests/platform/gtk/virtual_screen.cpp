@@ -2,6 +2,7 @@
 #include "tests/platform/gtk/virtual_screen.h"
 
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -111,6 +112,11 @@ std::string RunInChild(const std::function<std::string()>& body, int timeout_ms)
   if (!status) return result + " (the child process did not end)";
   if (*status != 0) return result + " (the child process ended with status " + std::to_string(*status) + ")";
   return result;
+}
+
+void HoldTheDisplayLock() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) XLockDisplay(gdk_x11_display_get_xdisplay(display));
 }
 
 TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {

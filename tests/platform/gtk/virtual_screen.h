@@ -25,6 +25,10 @@ bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 // went wrong with the process.
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms);
 
+// Takes the Xlib lock of GDK's display and keeps it, as the window thread
+// does while it stands inside an X call; for a process that is to end.
+void HoldTheDisplayLock();
+
 // A window of another program (a connection of its own, no process named)
 // shown on the screen at x, y with width x height pixels of white, until
 // this goes.
