@@ -128,7 +128,7 @@ void TQMWordList::ComputeFrequencyOrder() {
   order.reserve(n);
   for (int32_t r = 0; r < n; ++r) {
     platform::MyYieldProcess();
-    order.push_back({r, Entry(r)->data.f + JoinedFrequency(r)});
+    order.push_back({r, FrequencyWithJoined(r)});
     if (report && r % kProgressRows == 0) ProgressPercent(static_cast<int32_t>(int64_t{r} * 100 / n));
   }
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencySort"));
@@ -139,6 +139,8 @@ void TQMWordList::ComputeFrequencyOrder() {
   for (int32_t k = 0; k < n; ++k) fFreqNums[k] = order[k].row;
 }
 
+int64_t TQMWordList::FrequencyWithJoined(int32_t row) const { return Entry(row)->data.f + JoinedFrequency(row); }
+
 bool TQMWordList::FrequencyOrderIsCurrent() const {
   if (!FrequencyOrderIsPermutation()) return false;
   // Frequency descending, ties by row ascending: the one order the stable
@@ -146,7 +148,7 @@ bool TQMWordList::FrequencyOrderIsCurrent() const {
   int64_t frequency = 0;
   for (std::size_t k = 0; k < fFreqNums.size(); ++k) {
     const int32_t row = fFreqNums[k];
-    const int64_t f = Entry(row)->data.f + JoinedFrequency(row);
+    const int64_t f = FrequencyWithJoined(row);
     if (k > 0 && (f > frequency || (f == frequency && row < fFreqNums[k - 1]))) return false;
     frequency = f;
   }

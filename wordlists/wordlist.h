@@ -206,6 +206,8 @@ private:
   bool FrequencyOrderIsPermutation() const;
   // Whether the frequency order is the one ComputeFrequencyOrder would make.
   bool FrequencyOrderIsCurrent() const;
+  // The row's frequency with its joined forms', which the order goes by.
+  int64_t FrequencyWithJoined(int32_t row) const;
   // Running words and texts of the holder's statistics (0 without them).
   int32_t HolderRunningWords() const;
   int32_t HolderTexts() const;
