@@ -2,7 +2,7 @@
 # Whole processes timed side by side in one run, with the ratios the speed
 # of word-list making is judged by:
 #   1. the word-list job on the 473 MB corpus against the plain counter
-#      (time and peak memory), on one thread;
+#      (time and peak memory), on one thread and on all cores;
 #   2. the job on the 17 MB reference against python_counter.py, on one
 #      thread and on all cores;
 #   3. the 500 Brown texts as separate texts, one thread against all cores;
@@ -52,10 +52,14 @@ echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 job="$build/bench/wordlist_job"
 compare "word-list job (1 thread)" "plain counter" -- \
   env QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
+compare "word-list job ($(nproc) thr)" "plain counter" -- \
+  env QM_THREADS="$(nproc)" "$job" "$out/bigN" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
+cmp -s "$out/big.qwl" "$out/bigN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 compare "word-list job 17 MB" "python_counter.py" -- \
   env QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
-# The text itself is read on one thread either way; all cores make the
-# sort's collation keys, as the program does by default.
+# The text is decoded and counted on one thread either way; on all cores,
+# helpers find the words of the chunks ahead and make the sort's collation
+# keys, as the program does by default.
 compare "word-list job 17 MB, $(nproc) thr" "python_counter.py" -- \
   env QM_THREADS="$(nproc)" "$job" "$out/refN" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
 mapfile -t brown < <(ls -d "$demo"/reference/* | sort)

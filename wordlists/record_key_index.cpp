@@ -1,4 +1,5 @@
-// The word-list tree's index of counted records (see record_key_index.h).
+// The word-list tree's index of counted records, and its kin (see
+// record_key_index.h).
 #include "wordlists/record_key_index.h"
 
 #include <algorithm>
@@ -68,7 +69,8 @@ bool SameBytes(const char* a, const char* b, std::size_t n) {
 
 }  // namespace
 
-TRecordKeyIndex::TKeyCode TRecordKeyIndex::CodeOf(std::string_view key) {
+template <class V>
+typename TKeyIndex<V>::TKeyCode TKeyIndex<V>::CodeOf(std::string_view key) {
   if (key.size() > kShortKeyBytes) {
     const uint64_t hash = LongKeyHash(key);
     // The hash bits the slot keeps are above those that place it.
@@ -79,20 +81,22 @@ TRecordKeyIndex::TKeyCode TRecordKeyIndex::CodeOf(std::string_view key) {
   return {Mixed(word), word};
 }
 
-std::size_t TRecordKeyIndex::ShardOf(std::string_view key, uint64_t shards) {
+template <class V>
+std::size_t TKeyIndex<V>::ShardOf(std::string_view key, uint64_t shards) {
   // A table takes a slot from the low bits of the hash.
   constexpr int kShardBitsShift = 32;
   return static_cast<std::size_t>((CodeOf(key).hash >> kShardBitsShift) % shards);
 }
 
 // The slot holding key, or the empty slot where it would go.
-std::size_t TRecordKeyIndex::SlotOf(std::string_view key, const TKeyCode& code) const {
+template <class V>
+std::size_t TKeyIndex<V>::SlotOf(std::string_view key, const TKeyCode& code) const {
   const std::size_t mask = fSlots.size() - 1;
   std::size_t at = static_cast<std::size_t>(code.hash) & mask;
   const bool long_key = IsLongKey(code.word);
   for (;; at = (at + 1) & mask) {
     const TSlot& slot = fSlots[at];
-    if (slot.rec == nullptr) return at;
+    if (slot.rec == V{}) return at;
     if (!long_key) {
       if (slot.word == code.word) return at;
       continue;
@@ -105,16 +109,18 @@ std::size_t TRecordKeyIndex::SlotOf(std::string_view key, const TKeyCode& code) 
   }
 }
 
-TWordlistNodeRec* TRecordKeyIndex::Find(std::string_view key) const {
-  if (fSlots.empty()) return nullptr;
+template <class V>
+V TKeyIndex<V>::Find(std::string_view key) const {
+  if (fSlots.empty()) return V{};
   return fSlots[SlotOf(key, CodeOf(key))].rec;
 }
 
-void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
+template <class V>
+void TKeyIndex<V>::Insert(std::string_view key, V rec) {
   if ((fCount + 1) * 2 > fSlots.size()) Grow();
   const TKeyCode code = CodeOf(key);
   TSlot& slot = fSlots[SlotOf(key, code)];
-  if (slot.rec != nullptr) return;
+  if (slot.rec != V{}) return;
   slot = {code.word, rec};
   if (IsLongKey(code.word)) {
     // Keys are words and their tags: none comes near four gigabytes, nor
@@ -127,21 +133,23 @@ void TRecordKeyIndex::Insert(std::string_view key, TWordlistNodeRec* rec) {
   ++fCount;
 }
 
-void TRecordKeyIndex::Clear() {
+template <class V>
+void TKeyIndex<V>::Clear() {
   // The table keeps its size: a tree emptied for the next text refills it.
   if (fCount > 0) std::fill(fSlots.begin(), fSlots.end(), TSlot{});
   fKeys.clear();
   fCount = 0;
 }
 
-void TRecordKeyIndex::Grow() {
+template <class V>
+void TKeyIndex<V>::Grow() {
   std::vector<TSlot> old = std::move(fSlots);
   fSlots = std::vector<TSlot>(old.empty() ? kFirstSize : old.size() * 2);
   const std::size_t mask = fSlots.size() - 1;
   // Keys are all different: each goes to the first empty slot from its
   // place in the larger table, found again from its hash.
   for (const TSlot& s : old) {
-    if (s.rec == nullptr) continue;
+    if (s.rec == V{}) continue;
     uint64_t hash = Mixed(s.word);
     if (IsLongKey(s.word)) {
       const char* known = fKeys.data() + (s.word & kKeyAtMask);
@@ -150,9 +158,12 @@ void TRecordKeyIndex::Grow() {
       hash = LongKeyHash({known + kLengthBytes, length});
     }
     std::size_t at = static_cast<std::size_t>(hash) & mask;
-    while (fSlots[at].rec != nullptr) at = (at + 1) & mask;
+    while (fSlots[at].rec != V{}) at = (at + 1) & mask;
     fSlots[at] = s;
   }
 }
+
+template class TKeyIndex<TWordlistNodeRec*>;
+template class TKeyIndex<uint32_t>;
 
 }  // namespace qm::wordlists

@@ -1,5 +1,6 @@
-// TRecordKeyIndex: the word-list tree's shortcut to the records of words it
-// has counted before. An open-addressing table of (key, record) kept in one
+// TKeyIndex: the word-list tree's shortcut to the records of words it has
+// counted before (TRecordKeyIndex), and the like for other values found by
+// a word's key. An open-addressing table of (key, record) kept in one
 // array, so that finding a word seen before costs about one cache line
 // where a node-based map costs a chain of them. A slot is sixteen bytes:
 // the table is touched once per running word, and every page of it is
@@ -21,12 +22,13 @@ namespace qm::wordlists {
 
 struct TWordlistNodeRec;
 
-class TRecordKeyIndex {
+template <class V>
+class TKeyIndex {
 public:
-  // The record stored under key, or nullptr.
-  TWordlistNodeRec* Find(std::string_view key) const;
-  // Remembers rec under key; a key already present keeps its record.
-  void Insert(std::string_view key, TWordlistNodeRec* rec);
+  // The value stored under key, or V{}.
+  V Find(std::string_view key) const;
+  // Remembers rec under key; a key already present keeps its value.
+  void Insert(std::string_view key, V rec);
   void Clear();
   std::size_t Count() const { return fCount; }
   // Which of `shards` parts of a key space key falls in, independently of
@@ -44,7 +46,7 @@ private:
   };
   struct TSlot {
     uint64_t word = 0;
-    TWordlistNodeRec* rec = nullptr;  // nullptr: an empty slot
+    V rec{};  // V{}: an empty slot
   };
   static TKeyCode CodeOf(std::string_view key);
   std::size_t SlotOf(std::string_view key, const TKeyCode& code) const;
@@ -54,5 +56,7 @@ private:
   std::string fKeys;  // the keys longer than a slot holds, each after its length
   std::size_t fCount = 0;
 };
+
+using TRecordKeyIndex = TKeyIndex<TWordlistNodeRec*>;
 
 }  // namespace qm::wordlists

@@ -12,6 +12,7 @@
 #include "textinput/kinds_marks.h"
 #include "wordlists/index_handler.h"
 #include "wordlists/wordlist_holder.h"
+#include "wordlists/word_tokens.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -71,10 +72,6 @@ uint64_t OrderedStart(const datamodel::TStoredWord& w) {
   return start;
 }
 
-bool StartsWord(uint16_t k) {
-  return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
-}
-
 // The index's text features of a word: followed by punctuation, then
 // ended by the marker that closes a sentence, or one that closes a
 // paragraph, heading or section.
@@ -98,17 +95,14 @@ datamodel::TStoredWord TWordlistTree::StoredFrom(std::basic_string_view<Ch> text
   return datamodel::TStoredWord(std::basic_string<Ch>(text));
 }
 
-bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer) {
+template <class Scan>
+bool TWordlistTree::CountedChunk(bool unicode, Scan&& scan) {
   // Words found in a UTF-16 chunk need UTF-16 keys, and an index made of
   // them must store them in UTF-16.
-  if (chunk.unicode && !IsUnicode()) ConvertToUnicode(true);
-  if (chunk.unicode && fIndexHandler && !fIndexHandler->IndexSettings.IndexUnicode())
-    fIndexHandler->ConvertToUnicode();
+  if (unicode && !IsUnicode()) ConvertToUnicode(true);
+  if (unicode && fIndexHandler && !fIndexHandler->IndexSettings.IndexUnicode()) fIndexHandler->ConvertToUnicode();
   try {
-    if (chunk.unicode)
-      ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
-    else
-      ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+    scan();
   } catch (...) {
     PlaceUnplacedRecords();
     throw;
@@ -118,100 +112,134 @@ bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start
   return true;
 }
 
-template <class Ch>
-void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
-                               int64_t start_of_buffer) {
-  using namespace textinput;
-  const int32_t n = std::min(static_cast<int32_t>(text.size()), static_cast<int32_t>(kinds.size()));
-  int32_t i = 0;
-  while (i < n) {
-    int32_t start = -1;
-    int32_t tag_chars = 0;
-    int32_t spaces_in_tag = 0;
-    bool is_number = false;
-    int32_t marker = 0;
-    for (; i < n; ++i) {
-      const uint16_t k = kinds[i];
-      // Most characters between words are plain spaces and punctuation.
-      if (!(k & (kTextMarkerBit | kMarkupKind)) && !StartsWord(k)) continue;
-      if (k & kTextMarkerBit) {
-        if (k == kTextMarkerKind) continue;
-        marker = k & 0x7FF;
-        ++i;
-        break;
-      }
-      if (k & kMarkupKind) {
-        if (k == kMarkupKind) continue;
-        start = i++;
-        tag_chars = 1;
-        break;
-      }
-      if (StartsWord(k)) {
-        is_number = (k & platform::kCharDigit) != 0;
-        start = i++;
-        break;
-      }
-    }
-    int32_t end = i;
-    uint16_t ending_kind = 0;
-    if (start >= 0) {
-      ++Clearables.wd_contagems[0];
-      for (; i < n; ++i) {
-        const uint16_t k = kinds[i];
-        // Most characters of a word are letters.
-        if ((k & (kTextMarkerBit | kMarkupKind | platform::kCharDigit | platform::kCharDefined | platform::kCharAlpha)) ==
-            (platform::kCharDefined | platform::kCharAlpha))
-          continue;
-        if (k & kTextMarkerBit) break;
-        if (k & kMarkupKind) {
-          ++(k == kMarkupKind ? spaces_in_tag : tag_chars);
-          continue;
-        }
-        if (!(k & platform::kCharDefined)) break;
-        if (k & platform::kCharDigit)
-          is_number = true;
-        else if (!(k & platform::kCharAlpha) && k != platform::kCharDefined)
-          break;
-      }
-      end = i;
-      if (i < n) {
-        ending_kind = kinds[i];
-        if (kinds[i] & kTextMarkerBit) marker = kinds[i] & 0x7FF;
-        ++i;
-      }
-    }
-    if (marker >= kFirstTextMarker && marker <= kLastTextMarker) HandleMarker(marker);
-    if (start < 0) continue;
-    if (platform::panic_mode >= 2) return;
-    // The word is seen where it stands in the chunk; only a tag holding
-    // spaces needs a copy (in a buffer kept from word to word), without them.
-    std::basic_string_view<Ch> word(text.data() + start, static_cast<std::size_t>(end - start));
-    if (spaces_in_tag > 0) {
-      std::basic_string<Ch>& unspaced = ScratchWord<Ch>(0);
-      unspaced.assign(word);
-      std::erase(unspaced, static_cast<Ch>(' '));
-      word = unspaced;
-    }
-    const int32_t length = static_cast<int32_t>(word.size()) - tag_chars;
-    const TWordPlace place{start_of_buffer + int64_t{start} * static_cast<int64_t>(sizeof(Ch)),
-                           FeatureOfWordEnd(ending_kind, marker)};
-    HandleWord(word, length, tag_chars, is_number, place);
-    platform::MyYieldProcess();
-  }
+bool TWordlistTree::Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer) {
+  return CountedChunk(chunk.unicode, [&] {
+    if (chunk.unicode)
+      ScanBuffer(chunk.text16, chunk.kinds, start_of_buffer);
+    else
+      ScanBuffer(chunk.text8, chunk.kinds, start_of_buffer);
+  });
 }
 
 template <class Ch>
-void TWordlistTree::HandleWord(std::basic_string_view<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
-                               const TWordPlace& place) {
+bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTagsFoundArray& tags_found) {
+  SetArrayOfTagsFound(tags_found);
+  return CountedChunk(std::is_same_v<Ch, char16_t>, [&] {
+    using TWords = TChunkWords<Ch>;
+    // A word's counts are kept beside the chunk's others when its key is
+    // its record's: 8-bit words in a UTF-16 tree are decoded first, and two
+    // spellings may decode alike, so those are counted in their records.
+    const bool copied_counts = std::is_same_v<Ch, char16_t> == IsUnicode();
+    // The records of words counted before, all looked up at once: lookups
+    // that do not wait for one another overlap their visits to memory.
+    if (copied_counts)
+      for (typename TWords::TKeyWord& k : words.key_words)
+        if ((k.record = fRecordOfKey.Find(WordKey(k.word, k.tag, fKey))) != nullptr) CopyCounts(*k.record, k.counts);
+    const std::vector<uint32_t>& events = words.events;
+    for (std::size_t e = 0; e < events.size(); ++e) {
+      const uint32_t event = events[e];
+      if (event & TWords::kMarkerEvent) {
+        HandleMarker(static_cast<int32_t>(event & TWords::kValueMask));
+        continue;
+      }
+      ++Clearables.wd_contagems[0];
+      if (event & TWords::kMarkerFollows) HandleMarker(static_cast<int32_t>(events[++e] & TWords::kValueMask));
+      if (platform::panic_mode >= 2) break;
+      const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
+      if (CountInStatistics(spelling.form) && spelling.key_word != TWords::kNoKeyWord) {
+        typename TWords::TKeyWord& k = words.key_words[spelling.key_word];
+        if (copied_counts && k.record != nullptr) {
+          ++Clearables.valid_type_token_ratio_types;
+          CountAgain(k.counts, WLH.WordlistSettings.running_words);
+        } else {
+          AddWordToTree(k.word, k.tag, &k.record);
+          if (copied_counts) CopyCounts(*k.record, k.counts);
+        }
+      }
+      platform::MyYieldProcess();
+    }
+    // The records get their counts back.
+    if (copied_counts)
+      for (typename TWords::TKeyWord& k : words.key_words)
+        if (k.record != nullptr) CopyCounts(k.counts, *k.record);
+  });
+}
+
+template <class Ch>
+void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
+                                   TChunkWords<Ch>& words) const {
+  using TWords = TChunkWords<Ch>;
+  words.Clear();
+  ForEachWordToken(kinds, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
+    const auto marker = static_cast<uint32_t>(t.marker);
+    const bool unit_marker = IsUnitMarker(t.marker);
+    if (t.start < 0) {
+      if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
+      return true;
+    }
+    const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
+    uint32_t number = words.NumberOf(raw, t);
+    if (number == TWords::kValueMask) {
+      const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, words.scratch[0]), t, words.scratch[1]);
+      std::basic_string_view<Ch> w, prefix;
+      const bool counted = !fIndexHandler && ReachesTheList(form) && TreeWordOf(form, w, prefix);
+      number = words.Add(raw, t, form, counted, w, prefix, counted ? WordKey(w, prefix, words.key_scratch) : "");
+    }
+    words.events.push_back(number | (unit_marker ? TWords::kMarkerFollows : 0));
+    if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
+    return true;
+  });
+  words.Seal();
+}
+
+template bool TWordlistTree::CountChunkWords(TChunkWords<char>&, const textinput::TTagsFoundArray&);
+template bool TWordlistTree::CountChunkWords(TChunkWords<char16_t>&, const textinput::TTagsFoundArray&);
+template void TWordlistTree::FindChunkWords(const std::string&, const std::vector<uint16_t>&,
+                                            TChunkWords<char>&) const;
+template void TWordlistTree::FindChunkWords(const std::u16string&, const std::vector<uint16_t>&,
+                                            TChunkWords<char16_t>&) const;
+
+template <class Ch>
+void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
+                               int64_t start_of_buffer) {
+  ForEachWordToken(kinds, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
+    if (t.start >= 0) ++Clearables.wd_contagems[0];
+    if (IsUnitMarker(t.marker)) HandleMarker(t.marker);
+    if (t.start < 0) return true;
+    if (platform::panic_mode >= 2) return false;
+    const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
+    const TWordPlace place{start_of_buffer + int64_t{t.start} * static_cast<int64_t>(sizeof(Ch)),
+                           FeatureOfWordEnd(t.ending_kind, t.marker)};
+    CountWord(FormOfWord(WordOfToken(raw, t, ScratchWord<Ch>(0)), t, ScratchWord<Ch>(1)), place);
+    platform::MyYieldProcess();
+    return true;
+  });
+}
+
+template <class Ch>
+std::basic_string_view<Ch> TWordlistTree::WordOfToken(std::basic_string_view<Ch> raw, const TWordToken& token,
+                                                      std::basic_string<Ch>& unspaced) {
+  // The word is seen where it stands in the chunk; only a tag holding
+  // spaces needs a copy, without them.
+  if (token.spaces_in_tag == 0) return raw;
+  unspaced.assign(raw);
+  std::erase(unspaced, static_cast<Ch>(' '));
+  return unspaced;
+}
+
+template <class Ch>
+TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                                        std::basic_string<Ch>& cut) const {
   using TView = std::basic_string_view<Ch>;
-  TWordlistSettingsRec& settings = WLH.WordlistSettings;
-  ++settings.running_words;
+  const TWordlistSettingsRec& settings = WLH.WordlistSettings;
+  TWordForm<Ch> form;
+  form.tag_chars = token.tag_chars;
+  int32_t length = std::max(0, static_cast<int32_t>(word.size()) - token.tag_chars);
   // The tag found inside the word: before it when the word begins with
   // "<", after it when a "<" comes later, else its first characters.
   int32_t tag_start = 0;
   int32_t word_start = 0;
-  if (tag_chars > 0) {
-    has_defined_tags = true;
+  if (token.tag_chars > 0) {
     const std::size_t open = word.find(static_cast<Ch>('<'));
     if (open == 0) {
       const std::size_t close = word.find(static_cast<Ch>('>'));
@@ -219,49 +247,81 @@ void TWordlistTree::HandleWord(std::basic_string_view<Ch> word, int32_t length, 
     } else if (open != TView::npos) {
       tag_start = static_cast<int32_t>(open);
     }
+    form.tag = word.substr(std::min<std::size_t>(tag_start, word.size()), token.tag_chars);
   }
-  length = std::max(0, length);
-  TView tag;
-  if (tag_chars > 0) tag = word.substr(std::min<std::size_t>(tag_start, word.size()), tag_chars);
   word.remove_prefix(std::min<std::size_t>(word_start, word.size()));
   if (word.size() > static_cast<std::size_t>(length)) word = word.substr(0, static_cast<std::size_t>(length));
+  form.length = length;
 
-  if (fcontinuous_stoplist_processing &&
-      platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2)) {
-    --Clearables.wd_contagems[0];
-    return;
-  }
-  if (++Clearables.token_counter == settings.type_token_basis) CloseTypeTokenChunk();
-  if (is_number && !WLH.TextSettings().NumbersIncluded()) {
-    --Clearables.wd_contagems[0];
-    ++Clearables.numbers_removed_count;
+  form.stopped = fcontinuous_stoplist_processing &&
+                 platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2);
+  if (token.is_number && !WLH.TextSettings().NumbersIncluded()) {
+    form.number_left_out = true;
     static constexpr Ch kNumberSign = static_cast<Ch>('#');
     word = TView(&kNumberSign, 1);
   }
   const int32_t max_length = settings.max_word_length;
   if (length > max_length && max_length > 0 && !platform::GetExactWordLength() &&
       static_cast<int32_t>(word.size()) >= max_length) {
-    std::basic_string<Ch>& cut = ScratchWord<Ch>(1);
     cut.assign(word.substr(0, static_cast<std::size_t>(max_length)));
     cut.back() = static_cast<Ch>('+');
     word = cut;
   }
-  if (length < settings.min_word_length) {
+  form.word = word;
+  return form;
+}
+
+template <class Ch>
+bool TWordlistTree::ReachesTheList(const TWordForm<Ch>& form) const {
+  return !form.stopped && form.length >= WLH.WordlistSettings.min_word_length;
+}
+
+template <class Ch>
+bool TWordlistTree::TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w,
+                               std::basic_string_view<Ch>& prefix) const {
+  // A list of tags: the tag is the word, and a word without one is left out.
+  if (tags_treatment != 2) {
+    w = form.word;
+    prefix = form.tag;
+    return true;
+  }
+  w = form.tag;
+  prefix = {};
+  return !form.tag.empty();
+}
+
+template <class Ch>
+bool TWordlistTree::CountInStatistics(const TWordForm<Ch>& form) {
+  TWordlistSettingsRec& settings = WLH.WordlistSettings;
+  ++settings.running_words;
+  if (form.tag_chars > 0) has_defined_tags = true;
+  if (form.stopped) {
+    --Clearables.wd_contagems[0];
+    return false;
+  }
+  if (++Clearables.token_counter == settings.type_token_basis) CloseTypeTokenChunk();
+  if (form.number_left_out) {
+    --Clearables.wd_contagems[0];
+    ++Clearables.numbers_removed_count;
+  }
+  if (!ReachesTheList(form)) {
     --Clearables.wd_contagems[0];
     --settings.running_words;
-    return;
+    return false;
   }
-  if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
+  if (form.length <= kLongestCountedLength) ++ftemp_stats.word_lengths[form.length];
+  return true;
+}
+
+template <class Ch>
+void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place) {
+  if (!CountInStatistics(form)) return;
   if (fIndexHandler) {
-    AddWordToIndex(word, tag, length, tag_chars, place);
+    AddWordToIndex(form.word, form.tag, form.length, form.tag_chars, place);
     return;
   }
-  // A list of tags: the tag is the word, and a word without one is left out.
-  if (tags_treatment == 2 && tag.empty()) return;
-  if (tags_treatment == 2)
-    AddWordToTree(tag, TView());
-  else
-    AddWordToTree(word, tag);
+  std::basic_string_view<Ch> w, prefix;
+  if (TreeWordOf(form, w, prefix)) AddWordToTree(w, prefix);
 }
 
 template <class Ch>
@@ -276,16 +336,18 @@ void TWordlistTree::AddWordToIndex(std::basic_string_view<Ch> w, std::basic_stri
 }
 
 template <class Ch>
-void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix) {
+void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                                  TWordlistNodeRec** record) {
   ++Clearables.valid_type_token_ratio_types;
+  TWordlistNodeRec* known = record != nullptr ? *record : nullptr;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.
-  if (std::is_same_v<Ch, char16_t> == IsUnicode()) {
-    if (TWordlistNodeRec* known = fRecordOfKey.Find(WordKey(w, prefix, fKey))) {
-      anything item{known};
-      Do_Found_Match(item);
-      return;
-    }
+  if (known == nullptr && std::is_same_v<Ch, char16_t> == IsUnicode()) known = fRecordOfKey.Find(WordKey(w, prefix, fKey));
+  if (known != nullptr) {
+    anything item{known};
+    Do_Found_Match(item);
+    if (record != nullptr) *record = known;
+    return;
   }
   TWordlistNodeRec rec;
   rec.w = StoredFrom(w);
@@ -309,14 +371,16 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   }
   if (found != nullptr) {
     Do_Found_Match(*found);
-    auto& known = *static_cast<TWordlistNodeRec*>(found->this_);
-    fRecordOfKey.Insert(RecordKey(known, fKey), &known);
+    auto& counted = *static_cast<TWordlistNodeRec*>(found->this_);
+    fRecordOfKey.Insert(RecordKey(counted, fKey), &counted);
+    if (record != nullptr) *record = &counted;
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
   if (!fRecordsOnly) fUnplacedRecords.push_back(&added);
   fRecordOfKey.Insert(RecordKey(added, fKey), &added);
   ++Clearables.this_files_entries;
+  if (record != nullptr) *record = &added;
 }
 
 void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records) {

@@ -19,7 +19,13 @@ TWordlistBufferProcessor::TWordlistBufferProcessor(
     platform::list_type L, const textinput::TChosenFileDetailsFullRec& d, TWordlistTree& ATree,
     textinput::TTextTagHandler& ATextTagHandler, textinput::TOnUnicodeChangeEvent AnOnUnicodeChange)
     : TBufferProcessor(holderTextSettings, settings, aIsFirstFile, platform::GetMaySaveQMBufferFile(),
-                       ARequiringPrecomposedCharacters, L, d, ATextTagHandler, std::move(AnOnUnicodeChange),
+                       ARequiringPrecomposedCharacters, L, d, ATextTagHandler,
+                       // The chunks before the change are counted in the
+                       // mode they were read in.
+                       [this, change = std::move(AnOnUnicodeChange)](bool IsUnicode) {
+                         if (fPipeline && IsUnicode && !TheTree.IsUnicode()) CountFoundChunks(true);
+                         if (change) change(IsUnicode);
+                       },
                        [&AWHL](const textinput::TFileHandledRec& info, bool first) {
                          AWHL.UpdateAllFileHandledInfo(FormatsOf(info), first);
                        }),
@@ -42,16 +48,46 @@ bool TWordlistBufferProcessor::SetupTheBuffer() {
   return ok;
 }
 
+void TWordlistBufferProcessor::FindWordsAhead(std::size_t depth) {
+  fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, depth);
+}
+
 bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
   const bool ok = platform::panic_mode < 2;
   if (platform::GetCutLowCase()) CutLowerCaseWords();
   if (!fHolder.WordlistSettings.case_sensitive) Capitalise();
-  const int32_t running_words_before = fHolder.WordlistSettings.running_words;
+  if (fPipeline) {
+    if (!ok) return false;
+    fPipeline->Add(Chunk(), BufferDetails().ArrayOfTextMarkersFound);
+    CountFoundChunks(false);
+    return true;
+  }
   TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   if (!ok) return false;
   // The first chunk's characters begin after the text's signature.
   const int64_t chunk_start = TagHandler().FileBytePos;
-  TheTree.Processed_Buffer(Chunk(), chunk_start == 0 ? SignatureBytesBeforeText() : chunk_start);
+  Counted([&] { TheTree.Processed_Buffer(Chunk(), chunk_start == 0 ? SignatureBytesBeforeText() : chunk_start); });
+  return true;
+}
+
+void TWordlistBufferProcessor::EndOfChunks() {
+  if (fPipeline) CountFoundChunks(true);
+}
+
+void TWordlistBufferProcessor::CountFoundChunks(bool all) {
+  fPipeline->CountFound(all, [this](TChunkWordPipeline::TChunk& chunk) {
+    Counted([&] {
+      if (chunk.unicode)
+        TheTree.CountChunkWords(chunk.words16, chunk.tags_found);
+      else
+        TheTree.CountChunkWords(chunk.words8, chunk.tags_found);
+    });
+  });
+}
+
+void TWordlistBufferProcessor::Counted(const std::function<void()>& count) {
+  const int32_t running_words_before = fHolder.WordlistSettings.running_words;
+  count();
   // The unit marks stay as they are: a unit that runs on into the next
   // chunk is measured from where it began.
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;
@@ -60,7 +96,6 @@ bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t 
   // A text read on a worker is reported when the run counts it in.
   if (!platform::OnWorkerThread())
     platform::PostToOwnWindow(platform::kTypesSoFarMessage, 0, TheTree.fOverall_Stats.types);
-  return true;
 }
 
 }  // namespace qm::wordlists

@@ -2,13 +2,19 @@
 // processor decodes and cleans each chunk; this reader upper-cases it when
 // the word list ignores case and hands it to the word-list tree, keeping
 // the running words of the text and of the run. While an index is made it
-// also keeps where the text's marked sections begin.
+// also keeps where the text's marked sections begin. A long text may have
+// the words of its chunks found on helper threads ahead of their counting
+// (FindWordsAhead).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "datamodel/holder_links.h"
 #include "textinput/buffer_processor.h"
+#include "wordlists/chunk_word_pipeline.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -30,13 +36,27 @@ public:
                            textinput::TOnUnicodeChangeEvent AnOnUnicodeChange);
 
   bool SetupTheBuffer() override;
+  // From here on, the words of each chunk are found on helper threads,
+  // up to `depth` chunks ahead of the chunk being counted, while the next
+  // chunks are decoded; the tree counts them in the text's order, as it
+  // would have counted the chunks themselves.
+  void FindWordsAhead(std::size_t depth);
 
 protected:
   bool ProcessAChunkOfFile(int32_t filenum, int32_t chunknum, int32_t chunksToDo) override;
+  void EndOfChunks() override;
 
 private:
+  // Runs count, which counts a chunk into the tree, and keeps the text's
+  // and the run's tokens and the progress.
+  void Counted(const std::function<void()>& count);
+  // Counts the chunks whose words are found (all of them, waiting for
+  // them, when all is set).
+  void CountFoundChunks(bool all);
+
   T_WholeWordlistHolder& fHolder;
   TWordlistTree& TheTree;
+  std::unique_ptr<TChunkWordPipeline> fPipeline;
 };
 
 }  // namespace qm::wordlists

@@ -160,19 +160,7 @@ std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch) {
   return scratch;
 }
 
-void TWordlistTree::Do_Found_Match(anything& item) {
-  TWordlistNodeRec& node = RecordOf(item);
-  ++node.freq;
-  if (node.last_text < Clearables.file_number) {
-    ++Clearables.this_files_entries;
-    node.last_text = Clearables.file_number;
-    ++node.n_texts;
-  } else if (Clearables.run_ws_atTokenStart < node.last_running) {
-    // Seen already in this type/token chunk: not a new type of it.
-    --Clearables.valid_type_token_ratio_types;
-  }
-  node.last_running = WLH.WordlistSettings.running_words;
-}
+void TWordlistTree::Do_Found_Match(anything& item) { CountAgain(RecordOf(item), WLH.WordlistSettings.running_words); }
 
 bool TWordlistTree::WithinLimits(const TWordlistNodeRec& node) const {
   const TWordlistSettingsRec& limits = WLH.WordlistSettings;

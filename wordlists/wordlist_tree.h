@@ -27,9 +27,11 @@
 #include "datamodel/stored_word.h"
 #include "textinput/chunk_text.h"
 #include "textinput/text_tag_handler.h"
+#include "wordlists/chunk_words.h"
 #include "wordlists/record_key_index.h"
 #include "wordlists/record_store.h"
 #include "wordlists/user_word_filter.h"
+#include "wordlists/word_tokens.h"
 
 namespace qm::wordlists {
 
@@ -105,6 +107,15 @@ public:
   // Counts the words of a classified chunk, which begins start_of_buffer
   // bytes into its text. Always true.
   bool Processed_Buffer(textinput::TChunkText& chunk, int64_t start_of_buffer = 0);
+  // The words of a chunk found ahead (chunk_words.h): FindChunkWords reads
+  // only the chunk and the settings, so it may run on another thread while
+  // the tree counts; CountChunkWords then counts them as Processed_Buffer
+  // counts the chunk itself, tags_found being the chunk's markers found.
+  template <class Ch>
+  void FindChunkWords(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
+                      TChunkWords<Ch>& words) const;
+  template <class Ch>
+  bool CountChunkWords(TChunkWords<Ch>& words, const textinput::TTagsFoundArray& tags_found);
   // The words that chunks added and that are not yet in the tree (they are
   // counted already) go in, in key order.
   void PlaceUnplacedRecords();
@@ -199,14 +210,65 @@ private:
     uint8_t feature = 0;
   };
 
+  // Makes the tree's character mode fit a chunk, runs scan (which counts
+  // the chunk's words) and puts the words it added in.
+  template <class Scan>
+  bool CountedChunk(bool unicode, Scan&& scan);
   template <class Ch>
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
-  // word holds the word's characters and its tag_chars tag characters.
+  // The characters of token (raw as it stands), a tag's markup spaces left
+  // out (in unspaced).
   template <class Ch>
-  void HandleWord(std::basic_string_view<Ch> word, int32_t length, int32_t tag_chars, bool is_number,
-                  const TWordPlace& place);
+  static std::basic_string_view<Ch> WordOfToken(std::basic_string_view<Ch> raw, const TWordToken& token,
+                                                std::basic_string<Ch>& unspaced);
+  // The form the settings give word; a word cut to the longest length is
+  // made in cut.
   template <class Ch>
-  void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix);
+  TWordForm<Ch> FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                           std::basic_string<Ch>& cut) const;
+  // Whether a word of this form reaches the list (it is not stopped nor
+  // too short).
+  template <class Ch>
+  bool ReachesTheList(const TWordForm<Ch>& form) const;
+  // The word and tag the tree counts a word of this form as; false when it
+  // does not count it.
+  template <class Ch>
+  bool TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w, std::basic_string_view<Ch>& prefix) const;
+  // Counts a word in the statistics; true when it reaches the list.
+  template <class Ch>
+  bool CountInStatistics(const TWordForm<Ch>& form);
+  // Counts a word of the text in the statistics and in the tree (or the
+  // index).
+  template <class Ch>
+  void CountWord(const TWordForm<Ch>& form, const TWordPlace& place);
+  // With record, *record is the word's record when known, and is set to it
+  // once it is.
+  template <class Ch>
+  void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                     TWordlistNodeRec** record = nullptr);
+  // A word met again, at `running` running words: its counts (a record's,
+  // or a copy of them) count one occurrence more in the current text and
+  // type/token chunk.
+  template <class Counts>
+  void CountAgain(Counts& node, int32_t running) {
+    ++node.freq;
+    if (node.last_text < Clearables.file_number) {
+      ++Clearables.this_files_entries;
+      node.last_text = Clearables.file_number;
+      ++node.n_texts;
+    } else if (Clearables.run_ws_atTokenStart < node.last_running) {
+      // Seen already in this type/token chunk: not a new type of it.
+      --Clearables.valid_type_token_ratio_types;
+    }
+    node.last_running = running;
+  }
+  template <class From, class To>
+  static void CopyCounts(const From& from, To& to) {
+    to.last_text = from.last_text;
+    to.last_running = from.last_running;
+    to.n_texts = from.n_texts;
+    to.freq = from.freq;
+  }
   template <class Ch>
   void AddWordToIndex(std::basic_string_view<Ch> w, std::basic_string_view<Ch> tag, int32_t length,
                       int32_t tag_chars, const TWordPlace& place);

@@ -2,6 +2,7 @@
 #include "platform/rt/helper_threads.h"
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -66,6 +67,21 @@ public:
     fCall = nullptr;
   }
 
+  // False when no helper can be had: the caller runs the task itself.
+  bool Hand(std::function<void()>& task) {
+    std::lock_guard<std::mutex> guard(fLock);
+    // A helper for every task waiting, up to one per core.
+    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < std::thread::hardware_concurrency())) {
+      if (StartHelper())
+        ++fHelpers;
+      else if (fHelpers == 0)
+        return false;
+    }
+    fTasks.push_back(std::move(task));
+    fWork.notify_one();
+    return true;
+  }
+
 private:
   // Starts one more helper; false when the system refuses a thread.
   bool StartHelper() {
@@ -81,8 +97,18 @@ private:
     MarkWorkerThread();
     std::unique_lock<std::mutex> lock(fLock);
     for (;;) {
-      fWork.wait(lock, [this] { return fCall != nullptr && fCall->next < fCall->parts; });
-      TakeParts(*fCall, lock);
+      ++fIdle;
+      fWork.wait(lock, [this] { return !fTasks.empty() || (fCall != nullptr && fCall->next < fCall->parts); });
+      --fIdle;
+      if (fCall != nullptr && fCall->next < fCall->parts) {
+        TakeParts(*fCall, lock);
+        continue;
+      }
+      std::function<void()> task = std::move(fTasks.front());
+      fTasks.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
     }
   }
 
@@ -105,11 +131,17 @@ private:
   std::condition_variable fWork;
   std::condition_variable fDone;
   TCall* fCall = nullptr;
+  std::deque<std::function<void()>> fTasks;
   std::size_t fHelpers = 0;  // started, or being started
+  std::size_t fIdle = 0;     // helpers waiting for work
   bool fStarting = false;    // a thread is starting helpers
 };
 
 }  // namespace
+
+void RunOnHelper(std::function<void()> task) {
+  if (!THelperPool::Shared().Hand(task)) task();
+}
 
 void PrepareHelperThreads(std::size_t helpers) { THelperPool::Shared().Prepare(helpers); }
 

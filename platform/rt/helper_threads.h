@@ -1,8 +1,10 @@
 // Helper threads for work that is split into a few parts and needed at once,
-// such as the collation keys of a long list: the threads are started the
-// first time and then wait for the next work, because starting a thread
-// costs the better part of a millisecond on a virtual machine, as much as
-// the part of the work it would do.
+// such as the collation keys of a long list, and for work handed over to be
+// done while the caller goes on, such as finding the words of the next
+// chunks of a text: the threads are started the first time and then wait
+// for the next work, because starting a thread costs the better part of a
+// millisecond on a virtual machine, as much as the part of the work it
+// would do.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +25,12 @@ void PrepareHelperThreads(std::size_t helpers);
 // part has run. Helpers count as worker threads (OnWorkerThread). A part
 // must not throw; parts may not call RunInParts themselves.
 void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& part);
+
+// Runs task on a helper thread while the caller goes on; the caller learns
+// of its end by its own means. Tasks start in the order they are handed
+// over. Without a helper the system allows, the task runs at once on the
+// calling thread. A task must not throw, nor call RunInParts.
+void RunOnHelper(std::function<void()> task);
 
 // Sorts items by less in `parts` runs at once (RunInParts), then merges the
 // runs two by two, the merges of a round at once. Elements that less finds

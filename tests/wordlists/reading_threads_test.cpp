@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
 #include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/text/code_pages.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
+#include "textinput/kinds_marks.h"
 
 namespace qm::wordlists::testing {
 namespace {
@@ -40,10 +43,13 @@ protected:
     return files;
   }
 
-  // The saved file of the word list of files made with threads threads.
-  std::string SavedList(const std::vector<std::string>& files, int32_t threads, const std::string& name) {
+  // The saved file of the word list of files made with threads threads,
+  // after set_up has had its say on the holder.
+  std::string SavedList(const std::vector<std::string>& files, int32_t threads, const std::string& name,
+                        const std::function<void(T_WholeWordlistHolder&)>& set_up = {}) {
     auto h = NewHolder();
     h->ReadingThreads = threads;
+    if (set_up) set_up(*h);
     textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
     for (const std::string& f : files) EXPECT_TRUE(texts.ToolAddAFile(f));
     int32_t converted = 0;
@@ -109,6 +115,84 @@ TEST_F(ReadingThreadsTest, BatchFilesAreTheSameOnOneThreadAndOnSeveral) {
   EXPECT_EQ(one.size(), files.size());
   EXPECT_TRUE(batch(4) == one);
 }
+
+// One long text read in small chunks: with several threads the words of
+// the chunks ahead are found on helpers while the next are decoded, and the
+// list, its statistics (units, type/token ratio, word lengths) and the file
+// must be those of one thread reading and counting chunk after chunk.
+struct TLongTextCase {
+  const char* name;
+  enum { EightBit, Utf16, Utf8 } form;
+  std::function<void(T_WholeWordlistHolder&)> set_up;
+};
+
+void PrintTo(const TLongTextCase& c, std::ostream* os) { *os << c.name; }
+
+class LongTextReadAheadTest : public ReadingThreadsTest, public ::testing::WithParamInterface<TLongTextCase> {
+protected:
+  std::string LongText() {
+    std::u16string text;
+    for (int line = 0; line < 900; ++line) {
+      const std::u16string n = platform::ConvertedToWideString(1252, std::to_string(line % 37));
+      text += u"The Cat " + n + u" sat on the mat, didn't it? <b>Bold</b> well-known caf\u00E9 words";
+      text += line % 11 == 0 ? u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n" : line % 3 == 0 ? u". A b cc.\r\n" : u" and";
+      text += u" line" + n + u" ";
+    }
+    const std::string path = PathOf("long.txt");
+    switch (GetParam().form) {
+      case TLongTextCase::Utf16:
+        EXPECT_TRUE(platform::WriteUTF16TextFile(path, text));
+        break;
+      case TLongTextCase::Utf8:
+        std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" + platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
+        break;
+      case TLongTextCase::EightBit:
+        std::ofstream(path, std::ios::binary) << platform::ConvertedToAnsiString(1252, text);
+        break;
+    }
+    return path;
+  }
+};
+
+TEST_P(LongTextReadAheadTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
+  const std::vector<std::string> files{LongText()};
+  // Sentences, paragraphs and headings are marked, so that the units'
+  // statistics are kept.
+  platform::textsett_rec32 shared;
+  platform::GetTextSettings(shared);
+  const platform::textsett_rec32 before = shared;
+  shared.SetMarkerAutomatic(textinput::kSentenceMarker, true);
+  shared.SetMarkerText(textinput::kSentenceMarker + 2, u"</p>");
+  shared.SetMarkerText(textinput::kSentenceMarker + 3, u"<h>");
+  shared.SetMarkerText(textinput::kSentenceMarker + 4, u"</h>");
+  platform::SetTextSettings(shared);
+  const auto set_up = [](T_WholeWordlistHolder& h) {
+    h.ReadChunkBytes = 1000;
+    h.WordlistSettings.type_token_basis = 50;
+    if (GetParam().set_up) GetParam().set_up(h);
+  };
+  const std::string one = SavedList(files, 1, "long-one", set_up);
+  ASSERT_GT(one.size(), 1000u);
+  for (const int32_t threads : {2, 4}) EXPECT_EQ(SavedList(files, threads, "long-more", set_up), one) << threads << " threads";
+  platform::SetTextSettings(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormsAndSettings, LongTextReadAheadTest,
+    ::testing::Values(TLongTextCase{"EightBit", TLongTextCase::EightBit, {}},
+                      TLongTextCase{"Utf16", TLongTextCase::Utf16, {}},
+                      TLongTextCase{"Utf8", TLongTextCase::Utf8, {}},
+                      TLongTextCase{"ShortWordsOutLongWordsCutNumbersOut", TLongTextCase::EightBit,
+                                    [](T_WholeWordlistHolder& h) {
+                                      h.WordlistSettings.min_word_length = 2;
+                                      h.WordlistSettings.max_word_length = 6;
+                                      platform::textsett_rec32 text = h.TextSettings();
+                                      text.SetNumbersIncluded(false);
+                                      h.SetTextSettings(text);
+                                    }},
+                      TLongTextCase{"CaseSensitive", TLongTextCase::Utf16,
+                                    [](T_WholeWordlistHolder& h) { h.WordlistSettings.case_sensitive = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadingThreadsTest, StopLevelEndsARunOnSeveralThreads) {
   const std::vector<std::string> files = Corpus(false);

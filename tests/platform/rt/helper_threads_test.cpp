@@ -1,13 +1,17 @@
 // Work split into parts runs every part once, the caller's among them, on
-// helpers that count as worker threads; callers at once take turns.
+// helpers that count as worker threads; callers at once take turns. Work
+// handed over runs once, on a helper, while the caller goes on, also while
+// another caller's parts run.
 #include "platform/rt/helper_threads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -48,6 +52,30 @@ TEST(HelperThreads, CallersAtOnceEachGetTheirPartsRun) {
       });
   }
   for (const std::atomic<int>& n : runs) EXPECT_EQ(n.load(), 20);
+}
+
+TEST(HelperThreads, TasksHandedOverRunOnceOnHelpersWhilePartsRun) {
+  constexpr int kTasks = 40;
+  std::mutex lock;
+  std::condition_variable all_done;
+  int done = 0;
+  std::atomic<int> off_caller{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::atomic<int>> runs(kTasks);
+  for (int t = 0; t < kTasks; ++t) {
+    RunOnHelper([&, t] {
+      ++runs[t];
+      if (std::this_thread::get_id() != caller && OnWorkerThread()) ++off_caller;
+      std::lock_guard<std::mutex> guard(lock);
+      ++done;
+      all_done.notify_all();
+    });
+    if (t % 10 == 0) RunInParts(3, [](std::size_t) {});
+  }
+  std::unique_lock<std::mutex> wait(lock);
+  all_done.wait(wait, [&] { return done == kTasks; });
+  for (const std::atomic<int>& n : runs) EXPECT_EQ(n.load(), 1);
+  EXPECT_EQ(off_caller.load(), kTasks);
 }
 
 TEST(HelperThreads, SortInPartsOrdersAsOneSortDoes) {

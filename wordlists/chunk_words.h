@@ -1,0 +1,167 @@
+// TChunkWords: the words of one chunk of a text, found ahead of the chunk's
+// turn (TWordlistTree::FindChunkWords, on a helper thread) so that the
+// thread that counts the text only counts (TWordlistTree::CountChunkWords).
+// Each distinct spelling of the chunk is given the form the word-list
+// settings make of it once, and a number; the chunk becomes a list of
+// those numbers and of the unit markers between them, in text order.
+// Spellings the tree counts as one word (the same key) share one key word.
+// While the chunk is counted, a key word keeps its tree record's counts
+// beside the others of the chunk, so a word met again is counted without a
+// search and without a visit to its record, which gets the counts back
+// when the chunk is done.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wordlists/record_key_index.h"
+#include "wordlists/word_tokens.h"
+
+namespace qm::wordlists {
+
+struct TWordlistNodeRec;
+
+// What the word-list settings make of a word as it stands in the text.
+// Every occurrence of the same characters (with the same tag characters
+// and digits) has the same form.
+template <class Ch>
+struct TWordForm {
+  std::basic_string_view<Ch> word;  // as counted: without its tag, "#" for a number left out, cut to the longest length
+  std::basic_string_view<Ch> tag;   // the markup tag found inside it
+  int32_t length = 0;     // characters of the word as it stood, its tag left out
+  int32_t tag_chars = 0;  // characters of the tag, with its markup
+  bool stopped = false;   // in the continuous stop list
+  bool number_left_out = false;
+};
+
+template <class Ch>
+class TChunkWords {
+public:
+  using TView = std::basic_string_view<Ch>;
+
+  // An event is a word's number, or a marker's code with kMarkerEvent. A
+  // word whose ending marker is the next event has kMarkerFollows: the
+  // word is begun, the marker handled, then the word counted, as the
+  // scanner does.
+  static constexpr uint32_t kMarkerEvent = 0x80000000U;
+  static constexpr uint32_t kMarkerFollows = 0x40000000U;
+  static constexpr uint32_t kValueMask = 0x3FFFFFFFU;
+
+  static constexpr uint32_t kNoKeyWord = 0xFFFFFFFFU;
+
+  struct TSpelling {
+    TWordForm<Ch> form;
+    uint32_t key_word = kNoKeyWord;  // kNoKeyWord: the tree does not count it
+  };
+  // What the tree counts of a word (a record's fields of the same names).
+  struct TCounts {
+    int32_t last_text = 0;
+    int32_t last_running = 0;
+    int32_t n_texts = 0;
+    int32_t freq = 0;
+  };
+  struct TKeyWord {
+    TView word, tag;  // as the tree takes them
+    TWordlistNodeRec* record = nullptr;  // once found or counted in this chunk
+    TCounts counts;                      // the record's, while the chunk is counted
+  };
+
+  std::vector<uint32_t> events;
+  std::vector<TSpelling> spellings;
+  std::vector<TKeyWord> key_words;
+  // Scratch of the form making: a tag without its spaces, a word cut; and
+  // of the tree's keys.
+  std::array<std::basic_string<Ch>, 2> scratch;
+  std::string key_scratch;
+
+  // Empties the lists, keeping their memory for the next chunk.
+  void Clear() {
+    events.clear();
+    spellings.clear();
+    key_words.clear();
+    fSpellings.Clear();
+    fKeyWords.Clear();
+    fText.clear();
+    fPlaces.clear();
+    fKeyPlaces.clear();
+  }
+  // The number of the word spelt raw (a token's characters), or
+  // kValueMask when it is new to the chunk.
+  uint32_t NumberOf(TView raw, const TWordToken& token) {
+    const uint32_t found = fSpellings.Find(SpellingKey(raw, token));
+    return found == 0 ? kValueMask : found - 1;
+  }
+  // Gives the new spelling raw its form (copied) and its number; key is
+  // the key of the word the tree counts (word and tag as it takes them),
+  // none when counts is false.
+  uint32_t Add(TView raw, const TWordToken& token, const TWordForm<Ch>& form, bool counts, TView word, TView tag,
+               std::string_view key) {
+    const auto number = static_cast<uint32_t>(spellings.size());
+    fSpellings.Insert(SpellingKey(raw, token), number + 1);
+    TSpelling& spelling = spellings.emplace_back(TSpelling{form});
+    fPlaces.push_back({Copied(form.word), Copied(form.tag)});
+    if (!counts) return number;
+    spelling.key_word = fKeyWords.Find(key) - 1;  // kNoKeyWord when new
+    if (spelling.key_word == kNoKeyWord) {
+      spelling.key_word = static_cast<uint32_t>(key_words.size());
+      fKeyWords.Insert(key, spelling.key_word + 1);
+      key_words.emplace_back();
+      fKeyPlaces.push_back({Copied(word), Copied(tag)});
+    }
+    return number;
+  }
+  // Once every spelling is added: the views are of the chunk's own copy of
+  // the words.
+  void Seal() {
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+      spellings[i].form.word = ViewOf(fPlaces[i].word);
+      spellings[i].form.tag = ViewOf(fPlaces[i].tag);
+    }
+    for (std::size_t k = 0; k < key_words.size(); ++k) {
+      key_words[k].word = ViewOf(fKeyPlaces[k].word);
+      key_words[k].tag = ViewOf(fKeyPlaces[k].tag);
+    }
+  }
+
+private:
+  struct TPlace {
+    std::size_t at = 0, size = 0;
+  };
+  struct TPlaces {
+    TPlace word, tag;
+  };
+  TPlace Copied(TView text) {
+    const TPlace place{fText.size(), text.size()};
+    fText.append(text);
+    return place;
+  }
+  TView ViewOf(const TPlace& p) const { return TView(fText).substr(p.at, p.size); }
+
+  // The characters' bytes, then, for a word with tag characters, markup
+  // spaces or digits, five bytes more: a NUL, which no word holds, whether
+  // it has digits and markup spaces, and how many tag characters. An 8-bit
+  // word never holds a NUL and a UTF-16 word is an even number of bytes,
+  // so no word of one kind has the key of a word of the other.
+  std::string_view SpellingKey(TView raw, const TWordToken& token) {
+    const std::string_view bytes(reinterpret_cast<const char*>(raw.data()), raw.size() * sizeof(Ch));
+    const bool spaced = token.spaces_in_tag > 0;
+    if (token.tag_chars == 0 && !token.is_number && !spaced) return bytes;
+    fKey.assign(bytes);
+    fKey.push_back('\0');
+    fKey.push_back(static_cast<char>((token.is_number ? 1 : 0) | (spaced ? 2 : 0)));
+    for (int shift = 0; shift < 24; shift += 8) fKey.push_back(static_cast<char>(token.tag_chars >> shift & 0xFF));
+    return fKey;
+  }
+
+  TKeyIndex<uint32_t> fSpellings;  // number + 1 by spelling key
+  TKeyIndex<uint32_t> fKeyWords;   // key word's number + 1 by the tree's key
+  std::basic_string<Ch> fText;
+  std::vector<TPlaces> fPlaces;     // of the spellings' words and tags
+  std::vector<TPlaces> fKeyPlaces;  // of the key words'
+  std::string fKey;
+};
+
+}  // namespace qm::wordlists

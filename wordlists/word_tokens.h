@@ -1,0 +1,100 @@
+// The words of a classified chunk as the word scanner sees them: where each
+// word begins and ends, how many of its characters belong to a markup tag,
+// whether it holds a digit, and the text marker (a unit's start or end)
+// found right after it. Finding them reads only the chunk, so the words of
+// a chunk can be found on one thread and counted on another.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/char_kinds.h"
+#include "textinput/kinds_marks.h"
+
+namespace qm::wordlists {
+
+struct TWordToken {
+  int32_t start = -1;  // -1: no word, only a marker
+  int32_t end = 0;
+  int32_t tag_chars = 0;
+  int32_t spaces_in_tag = 0;  // markup spaces inside the word's tag
+  bool is_number = false;
+  int32_t marker = 0;        // the text marker after the word (or alone), 0 for none
+  uint16_t ending_kind = 0;  // the kind of the character that ended the word
+};
+
+inline bool StartsWord(uint16_t k) {
+  return (k & platform::kCharDefined) && (k & (platform::kCharDigit | platform::kCharAlpha));
+}
+
+// A marker that opens or closes a unit (sentence, paragraph, heading,
+// section) and so counts in the statistics.
+inline bool IsUnitMarker(int32_t marker) {
+  return marker >= textinput::kFirstTextMarker && marker <= textinput::kLastTextMarker;
+}
+
+// Calls on_token(token) for every word and every marker standing alone in
+// the first n characters of kinds, in text order, until it returns false.
+template <class OnToken>
+void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t n, OnToken&& on_token) {
+  using namespace textinput;
+  n = std::min(n, static_cast<int32_t>(kinds.size()));
+  int32_t i = 0;
+  while (i < n) {
+    TWordToken t;
+    for (; i < n; ++i) {
+      const uint16_t k = kinds[i];
+      // Most characters between words are plain spaces and punctuation.
+      if (!(k & (kTextMarkerBit | kMarkupKind)) && !StartsWord(k)) continue;
+      if (k & kTextMarkerBit) {
+        if (k == kTextMarkerKind) continue;
+        t.marker = k & 0x7FF;
+        ++i;
+        break;
+      }
+      if (k & kMarkupKind) {
+        if (k == kMarkupKind) continue;
+        t.start = i++;
+        t.tag_chars = 1;
+        break;
+      }
+      if (StartsWord(k)) {
+        t.is_number = (k & platform::kCharDigit) != 0;
+        t.start = i++;
+        break;
+      }
+    }
+    t.end = i;
+    if (t.start >= 0) {
+      for (; i < n; ++i) {
+        const uint16_t k = kinds[i];
+        // Most characters of a word are letters.
+        if ((k & (kTextMarkerBit | kMarkupKind | platform::kCharDigit | platform::kCharDefined | platform::kCharAlpha)) ==
+            (platform::kCharDefined | platform::kCharAlpha))
+          continue;
+        if (k & kTextMarkerBit) break;
+        if (k & kMarkupKind) {
+          ++(k == kMarkupKind ? t.spaces_in_tag : t.tag_chars);
+          continue;
+        }
+        if (!(k & platform::kCharDefined)) break;
+        if (k & platform::kCharDigit)
+          t.is_number = true;
+        else if (!(k & platform::kCharAlpha) && k != platform::kCharDefined)
+          break;
+      }
+      t.end = i;
+      if (i < n) {
+        t.ending_kind = kinds[i];
+        if (kinds[i] & kTextMarkerBit) t.marker = kinds[i] & 0x7FF;
+        ++i;
+      }
+    }
+    if (t.start < 0 && t.marker == 0) continue;
+    if (!on_token(t)) return;
+  }
+}
+
+}  // namespace qm::wordlists
