@@ -143,7 +143,6 @@ bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
     } else {
       result = platform::panic_mode == 0 && ReadAndProcessAChunk(stream, 0, -1);
     }
-    EndOfChunks();
     Log(u"TEXT FILE analysed. Size = " + platform::IntToDecStr(fFileHandledInfo.file_size) + u" (whole file = " +
         platform::BooleanToStr(fReadTheWholeFile) + u") & processed = " + platform::BooleanToStr(result));
   }

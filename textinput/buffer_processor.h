@@ -141,9 +141,6 @@ protected:
   virtual bool ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
     return false;
   }
-  // Once the reading of the text ends, however it ends: a tool that works
-  // on chunks behind the reading finishes that work here.
-  virtual void EndOfChunks() {}
 
   bool DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo);
   void StoreSelectionCriterion(int i, const TSelectionRecord& rec);

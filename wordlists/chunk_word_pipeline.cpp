@@ -1,5 +1,5 @@
-// The chunks of a long text found on helper threads and counted in order
-// (see chunk_word_pipeline.h).
+// The chunks of a long text read on one thread, found on helpers and
+// counted in order on another (see chunk_word_pipeline.h).
 #include "wordlists/chunk_word_pipeline.h"
 
 #include <chrono>
@@ -13,49 +13,71 @@ namespace qm::wordlists {
 
 namespace {
 
-// How often a thread that waits for a chunk's words yields to the message
-// loop.
+// How often the counting thread, while it waits for a chunk, yields to the
+// message loop.
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
+
+void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
+  a.text8.swap(b.text8);
+  a.text16.swap(b.text16);
+  a.kinds.swap(b.kinds);
+}
 
 }  // namespace
 
-TChunkWordPipeline::TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth)
-    : fTree(tree), fDepth(std::max<std::size_t>(depth, 1)) {}
+TChunkWordPipeline::TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, bool on_helpers)
+    : fTree(tree), fDepth(std::max<std::size_t>(depth, 1)), fOnHelpers(on_helpers) {}
 
 TChunkWordPipeline::~TChunkWordPipeline() {
   std::unique_lock<std::mutex> lock(fLock);
-  for (const std::unique_ptr<TChunk>& chunk : fWaiting) fFound.wait(lock, [&chunk] { return chunk->found; });
+  fChanged.wait(lock, [this] { return fFinding == 0; });
 }
 
-void TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
+bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
   std::unique_ptr<TChunk> taken;
-  if (fSpare.empty()) {
-    taken = std::make_unique<TChunk>();
-  } else {
-    taken = std::move(fSpare.front());
-    fSpare.pop_front();
-  }
-  taken->unicode = taken->text.unicode = chunk.unicode;
-  taken->text.text8.swap(chunk.text8);
-  taken->text.text16.swap(chunk.text16);
-  taken->text.kinds.swap(chunk.kinds);
   {
-    // The reading goes on in the buffers of a chunk already found.
-    std::lock_guard<std::mutex> guard(fLock);
-    if (!fSpareTexts.empty()) {
-      textinput::TChunkText& spare = fSpareTexts.back();
-      chunk.text8.swap(spare.text8);
-      chunk.text16.swap(spare.text16);
-      chunk.kinds.swap(spare.kinds);
-      fSpareTexts.pop_back();
+    std::unique_lock<std::mutex> lock(fLock);
+    fChanged.wait(lock, [this] { return fGivenUp || fWaiting.size() < fDepth; });
+    if (fGivenUp) return false;
+    if (!fSpare.empty()) {
+      taken = std::move(fSpare.back());
+      fSpare.pop_back();
     }
   }
+  if (!taken) taken = std::make_unique<TChunk>();
+  taken->unicode = taken->text.unicode = chunk.unicode;
+  SwapBuffers(taken->text, chunk);
   taken->tags_found = tags_found;
   taken->found = false;
   taken->error = nullptr;
   TChunk& handed = *taken;
-  fWaiting.push_back(std::move(taken));
-  platform::RunOnHelper([this, &handed] { Find(handed); });
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    // The reading goes on in the buffers of a chunk already found.
+    if (!fSpareTexts.empty()) {
+      SwapBuffers(chunk, fSpareTexts.back());
+      fSpareTexts.pop_back();
+    }
+    handed.to_unicode_first = std::exchange(fToUnicodeNext, false);
+    fWaiting.push_back(std::move(taken));
+    ++fFinding;
+  }
+  if (fOnHelpers)
+    platform::RunOnHelper([this, &handed] { Find(handed); });
+  else
+    Find(handed);
+  return true;
+}
+
+void TChunkWordPipeline::ToUnicodeBeforeNext() {
+  std::lock_guard<std::mutex> guard(fLock);
+  fToUnicodeNext = true;
+}
+
+void TChunkWordPipeline::Close() {
+  std::lock_guard<std::mutex> guard(fLock);
+  fClosed = true;
+  fChanged.notify_all();
 }
 
 void TChunkWordPipeline::Find(TChunk& chunk) {
@@ -71,27 +93,51 @@ void TChunkWordPipeline::Find(TChunk& chunk) {
   fSpareTexts.push_back(std::move(chunk.text));
   chunk.text = {};
   chunk.found = true;
-  fFound.notify_all();
+  --fFinding;
+  fChanged.notify_all();
 }
 
-void TChunkWordPipeline::CountFound(bool all, const std::function<void(TChunk&)>& count) {
-  while (!fWaiting.empty()) {
+void TChunkWordPipeline::CountAll(const TCount& count, const TToUnicode& to_unicode) {
+  try {
+    CountEach(count, to_unicode);
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(fLock);
+    fGivenUp = true;
+    fChanged.notify_all();
+    throw;
+  }
+}
+
+void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_unicode) {
+  for (;;) {
+    std::unique_ptr<TChunk> chunk;
+    bool to_unicode_last = false;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      TChunk& oldest = *fWaiting.front();
-      if (!oldest.found && !all && fWaiting.size() < fDepth) return;
-      while (!oldest.found) {
-        fFound.wait_for(lock, kYieldEvery);
+      while (fWaiting.empty() ? !fClosed : !fWaiting.front()->found) {
+        fChanged.wait_for(lock, kYieldEvery);
         lock.unlock();
         platform::MyYieldProcess();
         lock.lock();
       }
+      if (fWaiting.empty()) {
+        to_unicode_last = std::exchange(fToUnicodeNext, false);
+      } else {
+        chunk = std::move(fWaiting.front());
+        fWaiting.pop_front();
+        fChanged.notify_all();  // room for the reading
+      }
     }
-    fSpare.push_back(std::move(fWaiting.front()));
-    fWaiting.pop_front();
-    TChunk& chunk = *fSpare.back();
-    if (chunk.error) std::rethrow_exception(chunk.error);
-    count(chunk);
+    if (!chunk) {
+      // A switch after the last chunk handed over still changes the tree.
+      if (to_unicode_last) to_unicode();
+      return;
+    }
+    if (chunk->error) std::rethrow_exception(chunk->error);
+    if (chunk->to_unicode_first) to_unicode();
+    count(*chunk);
+    std::lock_guard<std::mutex> guard(fLock);
+    fSpare.push_back(std::move(chunk));
   }
 }
 

@@ -1,14 +1,13 @@
-// TChunkWordPipeline: the chunks of one long text, their words found on
-// helper threads ahead of their turn (TWordlistTree::FindChunkWords) while
-// the thread reading the text decodes the next chunks, then counted by that
-// thread in the text's order (TWordlistTree::CountChunkWords). What the
-// counting gives is what counting each chunk as it was read gives: only
-// the finding, which reads nothing but the chunk and the settings, moves
-// to other threads.
+// TChunkWordPipeline: the chunks of one long text on their way from the
+// thread that reads and decodes them, through helper threads that find
+// their words (TWordlistTree::FindChunkWords), to the thread that counts
+// them in the text's order (TWordlistTree::CountChunkWords). What the
+// counting gives is what counting each chunk as it was read gives: the
+// reading and the finding read nothing the counting changes.
 //
-// At most `depth` chunks are handed over at once, and a chunk's characters
-// and kinds serve the reading of another as soon as its words are found,
-// so the memory the text takes grows by about that many chunks' words.
+// At most `depth` chunks are handed over and not yet counted: the reading
+// waits for room. A chunk's characters and kinds serve the reading of
+// another as soon as its words are found.
 #pragma once
 
 #include <condition_variable>
@@ -35,39 +34,61 @@ public:
     bool unicode = false;
     textinput::TChunkText text;  // its characters and kinds, until its words are found
     textinput::TTagsFoundArray tags_found{};
+    // The reading switched the run to UTF-16 before this chunk: the tree
+    // changes width after the chunks before it are counted.
+    bool to_unicode_first = false;
     TChunkWords<char> words8;
     TChunkWords<char16_t> words16;
     bool found = false;  // under the pipeline's lock
     std::exception_ptr error;
   };
+  using TCount = std::function<void(TChunk&)>;
+  using TToUnicode = std::function<void()>;
 
-  TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth);
+  // on_helpers: the words are found on helper threads, else on the
+  // reading thread as it hands each chunk over.
+  TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, bool on_helpers);
   // Waits for the words still being found.
   ~TChunkWordPipeline();
   TChunkWordPipeline(const TChunkWordPipeline&) = delete;
   TChunkWordPipeline& operator=(const TChunkWordPipeline&) = delete;
 
+  // ---- On the reading thread ----
   // Takes the chunk's characters and kinds and has its words found on a
-  // helper; chunk is left with the buffers of an earlier chunk, to be
-  // filled again.
-  void Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found);
-  // Calls count for the chunks handed over, oldest first: each whose words
-  // are found, and, waiting for them (yielding to the message loop), every
-  // one when all is set, or the oldest while `depth` are handed over. A
-  // failure to find a chunk's words is thrown here, in its turn.
-  void CountFound(bool all, const std::function<void(TChunk&)>& count);
-  std::size_t Waiting() const { return fWaiting.size(); }
+  // helper, once fewer than `depth` chunks wait to be counted; chunk is
+  // left with the buffers of an earlier chunk, to be filled again. False
+  // (the chunk not taken) once the counting has given up.
+  bool Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found);
+  // The run switched to UTF-16 while the next chunk was decoded.
+  void ToUnicodeBeforeNext();
+  // No chunk follows.
+  void Close();
+
+  // ---- On the counting thread ----
+  // Calls count for every chunk handed over, in order, and to_unicode
+  // where the reading switched the run to UTF-16, until the reading closes
+  // the pipeline; waits for chunks yielding to the message loop. A failure
+  // to find a chunk's words is thrown here, in its turn; a failure here
+  // (or there) makes the pipeline refuse further chunks.
+  void CountAll(const TCount& count, const TToUnicode& to_unicode);
 
 private:
   void Find(TChunk& chunk);
+  void CountEach(const TCount& count, const TToUnicode& to_unicode);
 
   const TWordlistTree& fTree;
   std::size_t fDepth;
-  std::deque<std::unique_ptr<TChunk>> fWaiting;  // handed over, in the text's order
-  std::deque<std::unique_ptr<TChunk>> fSpare;    // counted, kept for their memory
+  bool fOnHelpers;
   std::mutex fLock;
-  std::vector<textinput::TChunkText> fSpareTexts;  // under fLock: buffers of chunks whose words are found
-  std::condition_variable fFound;
+  std::condition_variable fChanged;  // a chunk found, counted or added, or the pipeline closed
+  // All under fLock.
+  std::deque<std::unique_ptr<TChunk>> fWaiting;    // handed over, in the text's order
+  std::vector<std::unique_ptr<TChunk>> fSpare;     // counted, kept for their memory
+  std::vector<textinput::TChunkText> fSpareTexts;  // buffers of chunks whose words are found
+  std::size_t fFinding = 0;                        // chunks a helper is finding the words of
+  bool fToUnicodeNext = false;
+  bool fClosed = false;
+  bool fGivenUp = false;
 };
 
 }  // namespace qm::wordlists

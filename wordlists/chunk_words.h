@@ -24,17 +24,21 @@ namespace qm::wordlists {
 
 struct TWordlistNodeRec;
 
-// What the word-list settings make of a word as it stands in the text.
-// Every occurrence of the same characters (with the same tag characters
-// and digits) has the same form.
-template <class Ch>
-struct TWordForm {
-  std::basic_string_view<Ch> word;  // as counted: without its tag, "#" for a number left out, cut to the longest length
-  std::basic_string_view<Ch> tag;   // the markup tag found inside it
+// What the statistics count of a word as it stands in the text.
+struct TWordShape {
   int32_t length = 0;     // characters of the word as it stood, its tag left out
   int32_t tag_chars = 0;  // characters of the tag, with its markup
   bool stopped = false;   // in the continuous stop list
   bool number_left_out = false;
+};
+
+// What the word-list settings make of a word as it stands in the text.
+// Every occurrence of the same characters (with the same tag characters
+// and digits) has the same form.
+template <class Ch>
+struct TWordForm : TWordShape {
+  std::basic_string_view<Ch> word;  // as counted: without its tag, "#" for a number left out, cut to the longest length
+  std::basic_string_view<Ch> tag;   // the markup tag found inside it
 };
 
 template <class Ch>
@@ -53,7 +57,7 @@ public:
   static constexpr uint32_t kNoKeyWord = 0xFFFFFFFFU;
 
   struct TSpelling {
-    TWordForm<Ch> form;
+    TWordShape shape;
     uint32_t key_word = kNoKeyWord;  // kNoKeyWord: the tree does not count it
   };
   // What the tree counts of a word (a record's fields of the same names).
@@ -85,7 +89,6 @@ public:
     fSpellings.Clear();
     fKeyWords.Clear();
     fText.clear();
-    fPlaces.clear();
     fKeyPlaces.clear();
   }
   // The number of the word spelt raw (a token's characters), or
@@ -94,15 +97,14 @@ public:
     const uint32_t found = fSpellings.Find(SpellingKey(raw, token));
     return found == 0 ? kValueMask : found - 1;
   }
-  // Gives the new spelling raw its form (copied) and its number; key is
-  // the key of the word the tree counts (word and tag as it takes them),
-  // none when counts is false.
-  uint32_t Add(TView raw, const TWordToken& token, const TWordForm<Ch>& form, bool counts, TView word, TView tag,
+  // Gives the new spelling raw the shape of its form and a number; key
+  // is the key of the word the tree counts (word and tag as it takes them,
+  // copied), none when counts is false.
+  uint32_t Add(TView raw, const TWordToken& token, const TWordShape& shape, bool counts, TView word, TView tag,
                std::string_view key) {
     const auto number = static_cast<uint32_t>(spellings.size());
     fSpellings.Insert(SpellingKey(raw, token), number + 1);
-    TSpelling& spelling = spellings.emplace_back(TSpelling{form});
-    fPlaces.push_back({Copied(form.word), Copied(form.tag)});
+    TSpelling& spelling = spellings.emplace_back(TSpelling{shape});
     if (!counts) return number;
     spelling.key_word = fKeyWords.Find(key) - 1;  // kNoKeyWord when new
     if (spelling.key_word == kNoKeyWord) {
@@ -113,13 +115,9 @@ public:
     }
     return number;
   }
-  // Once every spelling is added: the views are of the chunk's own copy of
-  // the words.
+  // Once every spelling is added: the key words' views are of the chunk's
+  // own copy of them.
   void Seal() {
-    for (std::size_t i = 0; i < spellings.size(); ++i) {
-      spellings[i].form.word = ViewOf(fPlaces[i].word);
-      spellings[i].form.tag = ViewOf(fPlaces[i].tag);
-    }
     for (std::size_t k = 0; k < key_words.size(); ++k) {
       key_words[k].word = ViewOf(fKeyPlaces[k].word);
       key_words[k].tag = ViewOf(fKeyPlaces[k].tag);
@@ -159,8 +157,7 @@ private:
   TKeyIndex<uint32_t> fSpellings;  // number + 1 by spelling key
   TKeyIndex<uint32_t> fKeyWords;   // key word's number + 1 by the tree's key
   std::basic_string<Ch> fText;
-  std::vector<TPlaces> fPlaces;     // of the spellings' words and tags
-  std::vector<TPlaces> fKeyPlaces;  // of the key words'
+  std::vector<TPlaces> fKeyPlaces;  // of the key words' words and tags
   std::string fKey;
 };
 

@@ -146,7 +146,7 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
       if (event & TWords::kMarkerFollows) HandleMarker(static_cast<int32_t>(events[++e] & TWords::kValueMask));
       if (platform::panic_mode >= 2) break;
       const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
-      if (CountInStatistics(spelling.form) && spelling.key_word != TWords::kNoKeyWord) {
+      if (CountInStatistics(spelling.shape) && spelling.key_word != TWords::kNoKeyWord) {
         typename TWords::TKeyWord& k = words.key_words[spelling.key_word];
         if (copied_counts && k.record != nullptr) {
           ++Clearables.valid_type_token_ratio_types;
@@ -271,9 +271,8 @@ TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const T
   return form;
 }
 
-template <class Ch>
-bool TWordlistTree::ReachesTheList(const TWordForm<Ch>& form) const {
-  return !form.stopped && form.length >= WLH.WordlistSettings.min_word_length;
+bool TWordlistTree::ReachesTheList(const TWordShape& shape) const {
+  return !shape.stopped && shape.length >= WLH.WordlistSettings.min_word_length;
 }
 
 template <class Ch>
@@ -290,26 +289,25 @@ bool TWordlistTree::TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view
   return !form.tag.empty();
 }
 
-template <class Ch>
-bool TWordlistTree::CountInStatistics(const TWordForm<Ch>& form) {
+bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   ++settings.running_words;
-  if (form.tag_chars > 0) has_defined_tags = true;
-  if (form.stopped) {
+  if (shape.tag_chars > 0) has_defined_tags = true;
+  if (shape.stopped) {
     --Clearables.wd_contagems[0];
     return false;
   }
   if (++Clearables.token_counter == settings.type_token_basis) CloseTypeTokenChunk();
-  if (form.number_left_out) {
+  if (shape.number_left_out) {
     --Clearables.wd_contagems[0];
     ++Clearables.numbers_removed_count;
   }
-  if (!ReachesTheList(form)) {
+  if (!ReachesTheList(shape)) {
     --Clearables.wd_contagems[0];
     --settings.running_words;
     return false;
   }
-  if (form.length <= kLongestCountedLength) ++ftemp_stats.word_lengths[form.length];
+  if (shape.length <= kLongestCountedLength) ++ftemp_stats.word_lengths[shape.length];
   return true;
 }
 

@@ -1,6 +1,10 @@
 // Reading one text into the word-list tree, chunk by chunk.
 #include "wordlists/wordlist_buffer_processor.h"
 
+#include <exception>
+#include <system_error>
+#include <thread>
+
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
@@ -20,17 +24,13 @@ TWordlistBufferProcessor::TWordlistBufferProcessor(
     textinput::TTextTagHandler& ATextTagHandler, textinput::TOnUnicodeChangeEvent AnOnUnicodeChange)
     : TBufferProcessor(holderTextSettings, settings, aIsFirstFile, platform::GetMaySaveQMBufferFile(),
                        ARequiringPrecomposedCharacters, L, d, ATextTagHandler,
-                       // The chunks before the change are counted in the
-                       // mode they were read in.
-                       [this, change = std::move(AnOnUnicodeChange)](bool IsUnicode) {
-                         if (fPipeline && IsUnicode && !TheTree.IsUnicode()) CountFoundChunks(true);
-                         if (change) change(IsUnicode);
-                       },
+                       [this](bool IsUnicode) { OnUnicodeChange(IsUnicode); },
                        [&AWHL](const textinput::TFileHandledRec& info, bool first) {
                          AWHL.UpdateAllFileHandledInfo(FormatsOf(info), first);
                        }),
       fHolder(AWHL),
-      TheTree(ATree) {
+      TheTree(ATree),
+      fOnUnicodeChange(std::move(AnOnUnicodeChange)) {
   TheTree.ftemp_stats = datamodel::one_text_stats_rec{};
   TheTree.ftemp_stats.sttr_basis = fHolder.Stats().Overall_stats.sttr_basis;
   TheTree.ftemp_stats.filename = platform::Utf8ToUtf16(d.folder + "/" + d.short_name);
@@ -48,41 +48,78 @@ bool TWordlistBufferProcessor::SetupTheBuffer() {
   return ok;
 }
 
-void TWordlistBufferProcessor::FindWordsAhead(std::size_t depth) {
-  fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, depth);
+void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
+  // Decoding a chunk takes about as long as counting it, and finding its
+  // words a fraction of that: two chunks ahead keep the threads busy, and
+  // more would only take memory.
+  constexpr std::size_t kChunksAhead = 2;
+  constexpr int32_t kThreadsForHelpers = 3;
+  if (threads >= 2) fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, threads >= kThreadsForHelpers);
+}
+
+void TWordlistBufferProcessor::OnUnicodeChange(bool IsUnicode) {
+  // Read ahead of the counting, the switch waits for the chunks before it.
+  if (fPipeline) {
+    if (IsUnicode) fPipeline->ToUnicodeBeforeNext();
+  } else if (fOnUnicodeChange) {
+    fOnUnicodeChange(IsUnicode);
+  }
+}
+
+bool TWordlistBufferProcessor::ReadAndCount(int32_t fnum) {
+  if (!fPipeline) return ReadAndProcess(fnum);
+  bool read = false;
+  std::exception_ptr failure;
+  const auto read_ahead = [&] {
+    platform::MarkWorkerThread();
+    try {
+      read = ReadAndProcess(fnum);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    fPipeline->Close();
+  };
+  std::thread reader;
+  try {
+    reader = std::thread(read_ahead);
+  } catch (const std::system_error&) {
+    // Without a thread of its own the text is read here, as a short one is.
+    fPipeline.reset();
+    return ReadAndProcess(fnum);
+  }
+  try {
+    fPipeline->CountAll(
+        [this](TChunkWordPipeline::TChunk& chunk) {
+          Counted([&] {
+            if (chunk.unicode)
+              TheTree.CountChunkWords(chunk.words16, chunk.tags_found);
+            else
+              TheTree.CountChunkWords(chunk.words8, chunk.tags_found);
+          });
+        },
+        [this] {
+          if (fOnUnicodeChange) fOnUnicodeChange(true);
+        });
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (failure) std::rethrow_exception(failure);
+  return read;
 }
 
 bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
   const bool ok = platform::panic_mode < 2;
   if (platform::GetCutLowCase()) CutLowerCaseWords();
   if (!fHolder.WordlistSettings.case_sensitive) Capitalise();
-  if (fPipeline) {
-    if (!ok) return false;
-    fPipeline->Add(Chunk(), BufferDetails().ArrayOfTextMarkersFound);
-    CountFoundChunks(false);
-    return true;
-  }
+  if (fPipeline) return ok && fPipeline->Add(Chunk(), BufferDetails().ArrayOfTextMarkersFound);
   TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   if (!ok) return false;
   // The first chunk's characters begin after the text's signature.
   const int64_t chunk_start = TagHandler().FileBytePos;
   Counted([&] { TheTree.Processed_Buffer(Chunk(), chunk_start == 0 ? SignatureBytesBeforeText() : chunk_start); });
   return true;
-}
-
-void TWordlistBufferProcessor::EndOfChunks() {
-  if (fPipeline) CountFoundChunks(true);
-}
-
-void TWordlistBufferProcessor::CountFoundChunks(bool all) {
-  fPipeline->CountFound(all, [this](TChunkWordPipeline::TChunk& chunk) {
-    Counted([&] {
-      if (chunk.unicode)
-        TheTree.CountChunkWords(chunk.words16, chunk.tags_found);
-      else
-        TheTree.CountChunkWords(chunk.words8, chunk.tags_found);
-    });
-  });
 }
 
 void TWordlistBufferProcessor::Counted(const std::function<void()>& count) {

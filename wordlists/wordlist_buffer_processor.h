@@ -2,9 +2,9 @@
 // processor decodes and cleans each chunk; this reader upper-cases it when
 // the word list ignores case and hands it to the word-list tree, keeping
 // the running words of the text and of the run. While an index is made it
-// also keeps where the text's marked sections begin. A long text may have
-// the words of its chunks found on helper threads ahead of their counting
-// (FindWordsAhead).
+// also keeps where the text's marked sections begin. A long text may be
+// read on a thread of its own, the words of its chunks found on helper
+// threads, while this one counts (ReadAhead).
 #pragma once
 
 #include <cstddef>
@@ -36,26 +36,27 @@ public:
                            textinput::TOnUnicodeChangeEvent AnOnUnicodeChange);
 
   bool SetupTheBuffer() override;
-  // From here on, the words of each chunk are found on helper threads,
-  // up to `depth` chunks ahead of the chunk being counted, while the next
-  // chunks are decoded; the tree counts them in the text's order, as it
-  // would have counted the chunks themselves.
-  void FindWordsAhead(std::size_t depth);
+  // With two threads or more, ReadAndCount reads and decodes the text on a
+  // thread of its own, which finds the words of each chunk too, or, with
+  // three or more, has helper threads find them, while this thread counts.
+  void ReadAhead(int32_t threads);
+  // Reads the text and counts its words (ReadAndProcess); read ahead, the
+  // chunks are counted in the text's order, as they would have been as
+  // they were read.
+  bool ReadAndCount(int32_t fnum);
 
 protected:
   bool ProcessAChunkOfFile(int32_t filenum, int32_t chunknum, int32_t chunksToDo) override;
-  void EndOfChunks() override;
 
 private:
   // Runs count, which counts a chunk into the tree, and keeps the text's
   // and the run's tokens and the progress.
   void Counted(const std::function<void()>& count);
-  // Counts the chunks whose words are found (all of them, waiting for
-  // them, when all is set).
-  void CountFoundChunks(bool all);
+  void OnUnicodeChange(bool IsUnicode);
 
   T_WholeWordlistHolder& fHolder;
   TWordlistTree& TheTree;
+  textinput::TOnUnicodeChangeEvent fOnUnicodeChange;
   std::unique_ptr<TChunkWordPipeline> fPipeline;
 };
 

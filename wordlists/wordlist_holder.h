@@ -242,11 +242,11 @@ private:
   // without the continuous stop list or the log, which only the main
   // thread may use.
   bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
-  // How many chunks of a text of `bytes` read on this thread may have their
-  // words found ahead on helper threads: none for a text of one chunk, for
-  // an index, under the continuous stop list (only the main thread may use
-  // it) or with one thread.
-  std::size_t ChunksToFindAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
+  // The threads the reading of a text of `bytes` on this thread may use
+  // (see TWordlistBufferProcessor::ReadAhead): one for a text of one chunk,
+  // for an index, under the continuous stop list or the log (which only the
+  // main thread may use).
+  int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
                           const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;
   // On a worker: reads the text into the reading's own tree.

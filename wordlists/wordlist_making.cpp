@@ -296,8 +296,8 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
                                          list_type::WordList, text, TheTree, *handler,
                                          [&TheTree](bool IsUnicode) { TheTree.ConvertToUnicode(IsUnicode); });
       processor.SetChunkBytes(ReadChunkBytes);
-      if (const std::size_t ahead = ChunksToFindAhead(TheTree, type_of_list, text.size)) processor.FindWordsAhead(ahead);
-      ok = processor.SetupTheBuffer() && processor.ReadAndProcess(c + 1);
+      processor.ReadAhead(ThreadsToReadAhead(TheTree, type_of_list, text.size));
+      ok = processor.SetupTheBuffer() && processor.ReadAndCount(c + 1);
       if (ok) {
         ContentsOfText(processor.FileHandledInfo(), handler->fUse_Unicode, fset, fwanted);
         EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, ATempSetOfWDCounts, wdcount);

@@ -24,18 +24,13 @@ bool T_WholeWordlistHolder::MayReadTextsOnWorkers(const TWordlistTree& tree, pla
          TTextReadingPool::ThreadsFor(ReadingThreads, texts) > 1;
 }
 
-std::size_t T_WholeWordlistHolder::ChunksToFindAhead(const TWordlistTree& tree, platform::list_type type_of_list,
-                                                    int64_t bytes) const {
-  // Finding a chunk's words takes a fraction of the time its decoding and
-  // counting take: two chunks ahead keep the helpers ahead, and more would
-  // only take memory.
-  constexpr int32_t kMostChunksAhead = 2;
+int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list,
+                                                  int64_t bytes) const {
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
   if (chunks < 2 || type_of_list != platform::list_type::WordList || tree.fIndexHandler ||
-      tree.fcontinuous_stoplist_processing)
-    return 0;
-  const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
-  return static_cast<std::size_t>(std::clamp(threads - 1, 0, kMostChunksAhead));
+      tree.fcontinuous_stoplist_processing || platform::keeping_log)
+    return 1;
+  return TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
 }
 
 void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,

@@ -228,15 +228,13 @@ private:
                            std::basic_string<Ch>& cut) const;
   // Whether a word of this form reaches the list (it is not stopped nor
   // too short).
-  template <class Ch>
-  bool ReachesTheList(const TWordForm<Ch>& form) const;
+  bool ReachesTheList(const TWordShape& shape) const;
   // The word and tag the tree counts a word of this form as; false when it
   // does not count it.
   template <class Ch>
   bool TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w, std::basic_string_view<Ch>& prefix) const;
   // Counts a word in the statistics; true when it reaches the list.
-  template <class Ch>
-  bool CountInStatistics(const TWordForm<Ch>& form);
+  bool CountInStatistics(const TWordShape& shape);
   // Counts a word of the text in the statistics and in the tree (or the
   // index).
   template <class Ch>

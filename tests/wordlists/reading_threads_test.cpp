@@ -177,6 +177,29 @@ TEST_P(LongTextReadAheadTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
   platform::SetTextSettings(before);
 }
 
+// A stop while the text is read ahead ends the reading and the counting
+// (without waiting for the rest of the text) and leaves the run short.
+TEST_P(LongTextReadAheadTest, StopLevelEndsTheReadingAhead) {
+  const std::string path = LongText();
+  const auto counted_words = [&](bool stop) {
+    auto h = NewHolder();
+    h->ReadingThreads = 4;
+    h->ReadChunkBytes = 1000;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    EXPECT_TRUE(texts.ToolAddAFile(path));
+    int yields = 0;
+    const platform::TYieldHook old = platform::SetYieldHook([&yields, stop] {
+      if (++yields == 100 && stop) platform::panic_mode = 2;
+    });
+    int32_t converted = 0;
+    h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted);
+    platform::SetYieldHook(old);
+    platform::panic_mode = 0;
+    return h->WordlistSettings.running_words;
+  };
+  EXPECT_LT(counted_words(true), counted_words(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FormsAndSettings, LongTextReadAheadTest,
     ::testing::Values(TLongTextCase{"EightBit", TLongTextCase::EightBit, {}},
