@@ -243,8 +243,8 @@ private:
   // thread may use.
   bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
   // The threads the reading of a text of `bytes` on this thread may use
-  // (see TWordlistBufferProcessor::ReadAhead): one for a text of one chunk,
-  // for an index, under the continuous stop list or the log (which only the
+  // (see TWordlistBufferProcessor::ReadAhead): one for a text of a few
+  // chunks, for an index, under the continuous stop list or the log (which only the
   // main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,

@@ -26,8 +26,12 @@ bool T_WholeWordlistHolder::MayReadTextsOnWorkers(const TWordlistTree& tree, pla
 
 int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list,
                                                   int64_t bytes) const {
+  // Reading ahead takes memory for some chunks more, all of it fresh, and a
+  // thread: on a virtual machine that costs as much as it saves on a text
+  // of a few dozen megabytes (measured on the benchmark corpus).
+  constexpr int64_t kFewestChunksToReadAhead = 16;
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
-  if (chunks < 2 || type_of_list != platform::list_type::WordList || tree.fIndexHandler ||
+  if (chunks < kFewestChunksToReadAhead || type_of_list != platform::list_type::WordList || tree.fIndexHandler ||
       tree.fcontinuous_stoplist_processing || platform::keeping_log)
     return 1;
   return TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
