@@ -279,6 +279,9 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
       fTagHandler.fUse_Unicode = true;
     } else {
       fChunk.unicode = false;
+      // A chunk is at most a chunk's bytes: one block serves them all.
+      fChunk.ReserveFor(std::max<std::size_t>(
+          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))));
       fChunk.text8.assign(raw);
     }
   }

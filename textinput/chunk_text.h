@@ -20,6 +20,17 @@ struct TChunkText {
   int32_t Count() const { return static_cast<int32_t>(unicode ? text16.size() : text8.size()); }
   // Sizes kinds to Count() + 2 zero words.
   void ResetKinds() { kinds.assign(static_cast<std::size_t>(Count()) + 2, 0); }
+  // Makes room for `characters` (and their kinds) in one block, taken once
+  // for every chunk of a text: grown chunk by chunk to the size each needs,
+  // the buffers would leave a block behind at every step.
+  void ReserveFor(std::size_t characters) {
+    constexpr std::size_t kMargin = 16;  // the last chunk's space, the kinds' zero words
+    if (unicode)
+      text16.reserve(characters + kMargin);
+    else
+      text8.reserve(characters + kMargin);
+    kinds.reserve(characters + kMargin);
+  }
 };
 
 // Calls f with the chunk's text of the right width.
