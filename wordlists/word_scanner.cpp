@@ -228,7 +228,7 @@ std::basic_string_view<Ch> TWordlistTree::WordOfToken(std::basic_string_view<Ch>
 }
 
 template <class Ch>
-TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
+inline TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
                                         std::basic_string<Ch>& cut) const {
   using TView = std::basic_string_view<Ch>;
   const TWordlistSettingsRec& settings = WLH.WordlistSettings;
@@ -271,7 +271,7 @@ TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const T
   return form;
 }
 
-bool TWordlistTree::ReachesTheList(const TWordShape& shape) const {
+inline bool TWordlistTree::ReachesTheList(const TWordShape& shape) const {
   return !shape.stopped && shape.length >= WLH.WordlistSettings.min_word_length;
 }
 
@@ -289,7 +289,7 @@ bool TWordlistTree::TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view
   return !form.tag.empty();
 }
 
-bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
+inline bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   ++settings.running_words;
   if (shape.tag_chars > 0) has_defined_tags = true;
