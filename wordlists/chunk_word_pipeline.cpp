@@ -44,7 +44,16 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
       fSpare.pop_back();
     }
   }
-  if (!taken) taken = std::make_unique<TChunk>();
+  if (!taken) {
+    // Made here, where the chunks' memory is, rather than on the helper
+    // that happens to find its words.
+    taken = std::make_unique<TChunk>();
+    const auto characters = static_cast<std::size_t>(chunk.Count());
+    if (chunk.unicode)
+      taken->words16.Reserve(characters);
+    else
+      taken->words8.Reserve(characters);
+  }
   taken->unicode = taken->text.unicode = chunk.unicode;
   SwapBuffers(taken->text, chunk);
   taken->tags_found = tags_found;

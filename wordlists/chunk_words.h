@@ -68,7 +68,7 @@ public:
     int32_t freq = 0;
   };
   struct TKeyWord {
-    TView word, tag;  // as the tree takes them
+    uint32_t word_at = 0, word_size = 0, tag_size = 0;  // in the chunk's copy: the word, its tag after it
     TWordlistNodeRec* record = nullptr;  // once found or counted in this chunk
     TCounts counts;                      // the record's, while the chunk is counted
   };
@@ -81,6 +81,17 @@ public:
   std::array<std::basic_string<Ch>, 2> scratch;
   std::string key_scratch;
 
+  // Makes room, once, for the words of a chunk of `characters`: every
+  // event needs a character and the one after it, and a chunk holds far
+  // fewer distinct words than events. Lists grown to the size each chunk
+  // needs would leave a block behind at every step.
+  void Reserve(std::size_t characters) {
+    constexpr std::size_t kCharactersPerDistinctWord = 8;
+    events.reserve(characters / 2 + 1);
+    spellings.reserve(characters / kCharactersPerDistinctWord + 1);
+    key_words.reserve(characters / kCharactersPerDistinctWord + 1);
+    fText.reserve(characters / 2 + 1);
+  }
   // Empties the lists, keeping their memory for the next chunk.
   void Clear() {
     events.clear();
@@ -89,8 +100,10 @@ public:
     fSpellings.Clear();
     fKeyWords.Clear();
     fText.clear();
-    fKeyPlaces.clear();
   }
+  // The word and tag the tree takes for a key word.
+  TView Word(const TKeyWord& k) const { return TView(fText).substr(k.word_at, k.word_size); }
+  TView Tag(const TKeyWord& k) const { return TView(fText).substr(k.word_at + k.word_size, k.tag_size); }
   // The number of the word spelt raw (a token's characters), or
   // kValueMask when it is new to the chunk.
   uint32_t NumberOf(TView raw, const TWordToken& token) {
@@ -110,34 +123,15 @@ public:
     if (spelling.key_word == kNoKeyWord) {
       spelling.key_word = static_cast<uint32_t>(key_words.size());
       fKeyWords.Insert(key, spelling.key_word + 1);
-      key_words.emplace_back();
-      fKeyPlaces.push_back({Copied(word), Copied(tag)});
+      // Words are within a chunk, far below four gigabytes.
+      key_words.push_back({static_cast<uint32_t>(fText.size()), static_cast<uint32_t>(word.size()),
+                           static_cast<uint32_t>(tag.size())});
+      fText.append(word).append(tag);
     }
     return number;
   }
-  // Once every spelling is added: the key words' views are of the chunk's
-  // own copy of them.
-  void Seal() {
-    for (std::size_t k = 0; k < key_words.size(); ++k) {
-      key_words[k].word = ViewOf(fKeyPlaces[k].word);
-      key_words[k].tag = ViewOf(fKeyPlaces[k].tag);
-    }
-  }
 
 private:
-  struct TPlace {
-    std::size_t at = 0, size = 0;
-  };
-  struct TPlaces {
-    TPlace word, tag;
-  };
-  TPlace Copied(TView text) {
-    const TPlace place{fText.size(), text.size()};
-    fText.append(text);
-    return place;
-  }
-  TView ViewOf(const TPlace& p) const { return TView(fText).substr(p.at, p.size); }
-
   // The characters' bytes, then, for a word with tag characters, markup
   // spaces or digits, five bytes more: a NUL, which no word holds, whether
   // it has digits and markup spaces, and how many tag characters. An 8-bit
@@ -156,8 +150,7 @@ private:
 
   TKeyIndex<uint32_t> fSpellings;  // number + 1 by spelling key
   TKeyIndex<uint32_t> fKeyWords;   // key word's number + 1 by the tree's key
-  std::basic_string<Ch> fText;
-  std::vector<TPlaces> fKeyPlaces;  // of the key words' words and tags
+  std::basic_string<Ch> fText;     // the key words' words and tags
   std::string fKey;
 };
 

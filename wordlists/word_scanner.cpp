@@ -134,7 +134,8 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
     // that do not wait for one another overlap their visits to memory.
     if (copied_counts)
       for (typename TWords::TKeyWord& k : words.key_words)
-        if ((k.record = fRecordOfKey.Find(WordKey(k.word, k.tag, fKey))) != nullptr) CopyCounts(*k.record, k.counts);
+        if ((k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), fKey))) != nullptr)
+          CopyCounts(*k.record, k.counts);
     const std::vector<uint32_t>& events = words.events;
     for (std::size_t e = 0; e < events.size(); ++e) {
       const uint32_t event = events[e];
@@ -152,7 +153,7 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
           ++Clearables.valid_type_token_ratio_types;
           CountAgain(k.counts, WLH.WordlistSettings.running_words);
         } else {
-          AddWordToTree(k.word, k.tag, &k.record);
+          AddWordToTree(words.Word(k), words.Tag(k), &k.record);
           if (copied_counts) CopyCounts(*k.record, k.counts);
         }
       }
@@ -189,7 +190,6 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
     if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
     return true;
   });
-  words.Seal();
 }
 
 template bool TWordlistTree::CountChunkWords(TChunkWords<char>&, const textinput::TTagsFoundArray&);
