@@ -1,9 +1,10 @@
 // TChunkWordPipeline: the chunks of one long text on their way from the
-// thread that reads and decodes them, through helper threads that find
-// their words (TWordlistTree::FindChunkWords), to the thread that counts
-// them in the text's order (TWordlistTree::CountChunkWords). What the
-// counting gives is what counting each chunk as it was read gives: the
-// reading and the finding read nothing the counting changes.
+// thread that reads and decodes them, through the finding of their words
+// (TWordlistTree::FindChunkWords, on helper threads or on the reading
+// thread itself), to the thread that counts them in the text's order
+// (TWordlistTree::CountChunkWords). What the counting gives is what
+// counting each chunk as it was read gives: the reading and the finding
+// read nothing the counting changes.
 //
 // At most `depth` chunks are handed over and not yet counted: the reading
 // waits for room. A chunk's characters and kinds serve the reading of

@@ -1,6 +1,7 @@
 // TChunkWords: the words of one chunk of a text, found ahead of the chunk's
-// turn (TWordlistTree::FindChunkWords, on a helper thread) so that the
-// thread that counts the text only counts (TWordlistTree::CountChunkWords).
+// turn (TWordlistTree::FindChunkWords, on a helper thread or on the thread
+// reading the text) so that the thread that counts the text only counts
+// (TWordlistTree::CountChunkWords).
 // Each distinct spelling of the chunk is given the form the word-list
 // settings make of it once, and a number; the chunk becomes a list of
 // those numbers and of the unit markers between them, in text order.

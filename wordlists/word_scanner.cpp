@@ -136,34 +136,48 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
       for (typename TWords::TKeyWord& k : words.key_words)
         if ((k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), fKey))) != nullptr)
           CopyCounts(*k.record, k.counts);
-    const std::vector<uint32_t>& events = words.events;
-    for (std::size_t e = 0; e < events.size(); ++e) {
-      const uint32_t event = events[e];
-      if (event & TWords::kMarkerEvent) {
-        HandleMarker(static_cast<int32_t>(event & TWords::kValueMask));
-        continue;
-      }
-      ++Clearables.wd_contagems[0];
-      if (event & TWords::kMarkerFollows) HandleMarker(static_cast<int32_t>(events[++e] & TWords::kValueMask));
-      if (platform::panic_mode >= 2) break;
-      const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
-      if (CountInStatistics(spelling.shape) && spelling.key_word != TWords::kNoKeyWord) {
-        typename TWords::TKeyWord& k = words.key_words[spelling.key_word];
-        if (copied_counts && k.record != nullptr) {
-          ++Clearables.valid_type_token_ratio_types;
-          CountAgain(k.counts, WLH.WordlistSettings.running_words);
-        } else {
-          AddWordToTree(words.Word(k), words.Tag(k), &k.record);
-          if (copied_counts) CopyCounts(*k.record, k.counts);
-        }
-      }
-      platform::MyYieldProcess();
+    // The records get their counts back however the chunk ends.
+    const auto give_counts_back = [&] {
+      if (copied_counts)
+        for (typename TWords::TKeyWord& k : words.key_words)
+          if (k.record != nullptr) CopyCounts(k.counts, *k.record);
+    };
+    try {
+      CountEvents(words, copied_counts);
+    } catch (...) {
+      give_counts_back();
+      throw;
     }
-    // The records get their counts back.
-    if (copied_counts)
-      for (typename TWords::TKeyWord& k : words.key_words)
-        if (k.record != nullptr) CopyCounts(k.counts, *k.record);
+    give_counts_back();
   });
+}
+
+template <class Ch>
+void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
+  using TWords = TChunkWords<Ch>;
+  const std::vector<uint32_t>& events = words.events;
+  for (std::size_t e = 0; e < events.size(); ++e) {
+    const uint32_t event = events[e];
+    if (event & TWords::kMarkerEvent) {
+      HandleMarker(static_cast<int32_t>(event & TWords::kValueMask));
+      continue;
+    }
+    ++Clearables.wd_contagems[0];
+    if (event & TWords::kMarkerFollows) HandleMarker(static_cast<int32_t>(events[++e] & TWords::kValueMask));
+    if (platform::panic_mode >= 2) break;
+    const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
+    if (CountInStatistics(spelling.shape) && spelling.key_word != TWords::kNoKeyWord) {
+      typename TWords::TKeyWord& k = words.key_words[spelling.key_word];
+      if (copied_counts && k.record != nullptr) {
+        ++Clearables.valid_type_token_ratio_types;
+        CountAgain(k.counts, WLH.WordlistSettings.running_words);
+      } else {
+        AddWordToTree(words.Word(k), words.Tag(k), &k.record);
+        if (copied_counts) CopyCounts(*k.record, k.counts);
+      }
+    }
+    platform::MyYieldProcess();
+  }
 }
 
 template <class Ch>

@@ -214,6 +214,10 @@ private:
   // the chunk's words) and puts the words it added in.
   template <class Scan>
   bool CountedChunk(bool unicode, Scan&& scan);
+  // The events of a chunk's words, counted in order; with copied_counts,
+  // in the key words' copies of their records' counts.
+  template <class Ch>
+  void CountEvents(TChunkWords<Ch>& words, bool copied_counts);
   template <class Ch>
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // The characters of token (raw as it stands), a tag's markup spaces left
