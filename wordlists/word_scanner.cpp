@@ -354,7 +354,8 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   TWordlistNodeRec* known = record != nullptr ? *record : nullptr;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
   // tree's own width gives its keys directly.
-  if (known == nullptr && std::is_same_v<Ch, char16_t> == IsUnicode()) known = fRecordOfKey.Find(WordKey(w, prefix, fKey));
+  if (known == nullptr && std::is_same_v<Ch, char16_t> == IsUnicode())
+    known = fRecordOfKey.Find(WordKey(w, prefix, fKey));
   if (known != nullptr) {
     anything item{known};
     Do_Found_Match(item);

@@ -71,9 +71,8 @@ void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t n, OnToken&& o
       for (; i < n; ++i) {
         const uint16_t k = kinds[i];
         // Most characters of a word are letters.
-        if ((k & (kTextMarkerBit | kMarkupKind | platform::kCharDigit | platform::kCharDefined | platform::kCharAlpha)) ==
-            (platform::kCharDefined | platform::kCharAlpha))
-          continue;
+        constexpr uint16_t kLetter = platform::kCharDefined | platform::kCharAlpha;
+        if ((k & (kTextMarkerBit | kMarkupKind | platform::kCharDigit | kLetter)) == kLetter) continue;
         if (k & kTextMarkerBit) break;
         if (k & kMarkupKind) {
           ++(k == kMarkupKind ? t.spaces_in_tag : t.tag_chars);

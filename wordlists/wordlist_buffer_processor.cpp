@@ -54,7 +54,8 @@ void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
   // more would only take memory.
   constexpr std::size_t kChunksAhead = 2;
   constexpr int32_t kThreadsForHelpers = 3;
-  if (threads >= 2) fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, threads >= kThreadsForHelpers);
+  if (threads >= 2)
+    fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, threads >= kThreadsForHelpers);
 }
 
 void TWordlistBufferProcessor::OnUnicodeChange(bool IsUnicode) {

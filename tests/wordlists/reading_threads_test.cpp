@@ -135,7 +135,10 @@ protected:
     for (int line = 0; line < 900; ++line) {
       const std::u16string n = platform::ConvertedToWideString(1252, std::to_string(line % 37));
       text += u"The Cat " + n + u" sat on the mat, didn't it? <b>Bold</b> well-known caf\u00E9 words";
-      text += line % 11 == 0 ? u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n" : line % 3 == 0 ? u". A b cc.\r\n" : u" and";
+      if (line % 11 == 0)
+        text += u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n";
+      else
+        text += line % 3 == 0 ? u". A b cc.\r\n" : u" and";
       text += u" line" + n + u" ";
     }
     const std::string path = PathOf("long.txt");
@@ -144,7 +147,8 @@ protected:
         EXPECT_TRUE(platform::WriteUTF16TextFile(path, text));
         break;
       case TLongTextCase::Utf8:
-        std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" + platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
+        std::ofstream(path, std::ios::binary)
+            << "\xEF\xBB\xBF" + platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
         break;
       case TLongTextCase::EightBit:
         std::ofstream(path, std::ios::binary) << platform::ConvertedToAnsiString(1252, text);
@@ -173,7 +177,8 @@ TEST_P(LongTextReadAheadTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
   };
   const std::string one = SavedList(files, 1, "long-one", set_up);
   ASSERT_GT(one.size(), 1000u);
-  for (const int32_t threads : {2, 4}) EXPECT_EQ(SavedList(files, threads, "long-more", set_up), one) << threads << " threads";
+  for (const int32_t threads : {2, 4})
+    EXPECT_EQ(SavedList(files, threads, "long-more", set_up), one) << threads << " threads";
   platform::SetTextSettings(before);
 }
 
