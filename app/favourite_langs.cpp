@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "platform/text/collation.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/installed_languages.h"
 
 namespace qm::app {
 
@@ -75,6 +77,19 @@ std::vector<std::u16string>& TFavouriteLangs::CustomSortStrings() {
 TFavouriteLangs& FavouriteLangs() {
   static TFavouriteLangs langs;
   return langs;
+}
+
+std::string FavouritesFile() { return platform::GetUserReadWriteFolder() + "/favourite languages.ini"; }
+
+std::u16string FavouriteLanguageNames() {
+  // Read each time, so that a file the user changed counts at once; a
+  // missing one leaves the list as it was.
+  TFavouriteLangs& langs = FavouriteLangs();
+  std::vector<std::u16string> known;
+  for (const platform::TMyLangRecHolder& lang : textinput::AllInstalledLanguages().ListOfAllNames)
+    known.push_back(lang.name);
+  langs.ReadAllFavouritesFromFile(FavouritesFile(), known);
+  return langs.Count() > 0 ? langs.GetNamesOfAllLanguages() : platform::GetNamesOfFavouriteLanguages();
 }
 
 }  // namespace qm::app

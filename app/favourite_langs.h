@@ -74,4 +74,11 @@ private:
 // The one list of the program.
 TFavouriteLangs& FavouriteLangs();
 
+// The user's favourites file, in the user's read/write folder.
+std::string FavouritesFile();
+// The names a language change offers, separated by tabs: the favourites
+// file's (read into the program's list), or, when it holds none, the
+// suite's settings.
+std::u16string FavouriteLanguageNames();
+
 }  // namespace qm::app

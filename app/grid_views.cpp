@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "app/favourite_langs.h"
 #include "datamodel/quillmark_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
@@ -70,7 +71,7 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
 bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
   if (!dialogs.lang_change) dialogs.lang_change = std::make_unique<views::TFormLangChange>();
   views::TFormLangChange& form = *dialogs.lang_change;
-  form.SetAlternatives(platform::GetNamesOfFavouriteLanguages());
+  form.SetAlternatives(FavouriteLanguageNames());
   form.SetCurrentLangTo(grid.Language().LanguageName().substr(0, kLanguageNameChars));
   return form.ShowModal() == platform::mrOk;
 }

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 
+#include "app/favourite_langs.h"
 #include "app/grid_owner_answers.h"
+#include "app/grid_views.h"
 #include "app/grid_sort_choice.h"
 #include "app/source_text_plan.h"
 #include "datamodel/heading_sets.h"
@@ -292,6 +295,32 @@ TEST_F(GridEventsTest, TheWindowsAnswersReportOnItsStatusBarAndGiveTheSharedChar
   platform::SetConcSaveRecCharactersForTextOnly(120);
   ASSERT_TRUE(grid.On_GetSaveAsCharacters);
   EXPECT_EQ(grid.On_GetSaveAsCharacters(grid), 120);
+}
+
+// The grid's language change offers the languages of the user's favourites
+// file; without the file, those the suite's settings name.
+TEST_F(GridEventsTest, TheLanguageChangeOffersTheFavouritesFilesLanguages) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  TGridDialogs& dialogs = Window().GridServices().Dialogs();
+  dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+  views::TFormLangChange& form = *dialogs.lang_change;
+  // The user cancels as soon as the form shows.
+  form.OnShow = [&form] { form.ModalResult = platform::mrCancel; };
+  const auto offered = [&] {
+    grid.On_ChangeLanguageNow(grid);
+    std::vector<std::u16string> names;
+    for (int i = 0; i < form.ComboBoxLanguages.Items.Count(); ++i) names.push_back(form.ComboBoxLanguages.Items[i]);
+    return names;
+  };
+  platform::SetUserReadWriteFolder(scope.folder.string());
+  ASSERT_TRUE(grid.On_ChangeLanguageNow);
+  const std::vector<std::u16string> from_settings = offered();
+  EXPECT_EQ(from_settings, offered()) << "no file: the settings' names";
+
+  std::ofstream(FavouritesFile()) << "[Custom Language 1]\nlanguage name=Frisian\npreference=main language\n"
+                                     "[Custom Language 2]\nlanguage name=Breton\n";
+  EXPECT_EQ(offered(), (std::vector<std::u16string>{u"Breton", u"Frisian"}));
+  FavouriteLangs().Clear();
 }
 
 TEST_F(GridEventsTest, ADoubleClickAsksForWhatItsCellOpens) {
