@@ -16,6 +16,8 @@ namespace {
 // How often the counting thread, while it waits for a chunk, yields to the
 // message loop.
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
+// Chunks whose characters and kinds the helpers may hold at once.
+constexpr std::size_t kTextsBeingFound = 2;
 
 void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
   a.text8.swap(b.text8);
@@ -62,11 +64,6 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
   TChunk& handed = *taken;
   {
     std::lock_guard<std::mutex> guard(fLock);
-    // The reading goes on in the buffers of a chunk already found.
-    if (!fSpareTexts.empty()) {
-      SwapBuffers(chunk, fSpareTexts.back());
-      fSpareTexts.pop_back();
-    }
     handed.to_unicode_first = std::exchange(fToUnicodeNext, false);
     fWaiting.push_back(std::move(taken));
     ++fFinding;
@@ -75,6 +72,18 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     platform::RunOnHelper([this, &handed] { Find(handed); });
   else
     Find(handed);
+  // The reading goes on in the buffers of a chunk whose words are found;
+  // new ones are made only while the chunk just handed over is the only
+  // one being found, so two sets serve the whole text. Finding a chunk's
+  // words takes a little longer than decoding one: a third set would spare
+  // the reading some waiting (a tenth of the run), for a chunk's
+  // characters and kinds more (6 MB at the default chunk).
+  std::unique_lock<std::mutex> lock(fLock);
+  fChanged.wait(lock, [this] { return !fSpareTexts.empty() || fFinding < kTextsBeingFound; });
+  if (!fSpareTexts.empty()) {
+    SwapBuffers(chunk, fSpareTexts.back());
+    fSpareTexts.pop_back();
+  }
   return true;
 }
 

@@ -8,7 +8,9 @@
 //
 // At most `depth` chunks are handed over and not yet counted: the reading
 // waits for room. A chunk's characters and kinds serve the reading of
-// another as soon as its words are found.
+// another as soon as its words are found, and the helpers hold those of
+// at most two chunks: the reading waits for them too. What the reading
+// ahead takes is given back to the system when the text is done.
 #pragma once
 
 #include <condition_variable>
@@ -57,8 +59,9 @@ public:
   // ---- On the reading thread ----
   // Takes the chunk's characters and kinds and has its words found on a
   // helper, once fewer than `depth` chunks wait to be counted; chunk is
-  // left with the buffers of an earlier chunk, to be filled again. False
-  // (the chunk not taken) once the counting has given up.
+  // left with the buffers of an earlier chunk, to be filled again, once
+  // that chunk's words are found. False (the chunk not taken) once the
+  // counting has given up.
   bool Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found);
   // The run switched to UTF-16 while the next chunk was decoded.
   void ToUnicodeBeforeNext();

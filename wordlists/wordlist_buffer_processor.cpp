@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
@@ -106,6 +107,8 @@ bool TWordlistBufferProcessor::ReadAndCount(int32_t fnum) {
     throw;
   }
   reader.join();
+  fPipeline.reset();
+  platform::ReleaseFreeMemory();
   if (failure) std::rethrow_exception(failure);
   return read;
 }

@@ -40,4 +40,6 @@ void PrepareHeapForLargeJobs() {
   std::free(block);
 }
 
+void ReleaseFreeMemory() { malloc_trim(0); }
+
 }  // namespace qm::platform

@@ -16,4 +16,10 @@ namespace qm::platform {
 // is faulted in once for hundreds of small ones.
 void PrepareHeapForLargeJobs();
 
+// Gives the system back the memory the heap holds free, in every thread's
+// part of it. Called after work done on several threads: what they freed
+// stays with their parts of the heap, which the work that follows on
+// other threads cannot reuse, so it would add to the program's peak.
+void ReleaseFreeMemory();
+
 }  // namespace qm::platform
