@@ -126,7 +126,7 @@ public:
       fKeyWords.Insert(key, spelling.key_word + 1);
       // Words are within a chunk, far below four gigabytes.
       key_words.push_back({static_cast<uint32_t>(fText.size()), static_cast<uint32_t>(word.size()),
-                           static_cast<uint32_t>(tag.size())});
+                           static_cast<uint32_t>(tag.size()), nullptr, {}});
       fText.append(word).append(tag);
     }
     return number;
