@@ -2,6 +2,7 @@
 // counted in order on another (see chunk_word_pipeline.h).
 #include "wordlists/chunk_word_pipeline.h"
 
+#include <array>
 #include <chrono>
 #include <utility>
 
@@ -36,55 +37,77 @@ TChunkWordPipeline::~TChunkWordPipeline() {
 }
 
 bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
-  std::unique_ptr<TChunk> taken;
+  const int32_t characters = chunk.Count();
+  // The reading thread finding the words itself gains nothing by parts.
+  const int32_t place = fOnHelpers ? PlaceToPart(chunk.kinds, characters) : 0;
+  const std::size_t count = place > 0 ? 2 : 1;
+  std::array<std::unique_ptr<TChunk>, 2> taken;
   {
     std::unique_lock<std::mutex> lock(fLock);
-    fChanged.wait(lock, [this] { return fGivenUp || fWaiting.size() < fDepth; });
+    fChanged.wait(lock, [this] { return fGivenUp || fChunksWaiting < fDepth; });
     if (fGivenUp) return false;
-    if (!fSpare.empty()) {
-      taken = std::move(fSpare.back());
+    for (std::size_t i = 0; i < count && !fSpare.empty(); ++i) {
+      taken[i] = std::move(fSpare.back());
       fSpare.pop_back();
     }
   }
-  if (!taken) {
-    // Made here, where the chunks' memory is, rather than on the helper
-    // that happens to find its words.
-    taken = std::make_unique<TChunk>();
-    const auto characters = static_cast<std::size_t>(chunk.Count());
-    if (chunk.unicode)
-      taken->words16.Reserve(characters);
-    else
-      taken->words8.Reserve(characters);
+  std::array<TChunk*, 2> parts{};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!taken[i]) taken[i] = NewPart(chunk);
+    TChunk& part = *(parts[i] = taken[i].get());
+    part.unicode = chunk.unicode;
+    part.first = parts[0];
+    part.from = i == 0 ? 0 : place;
+    part.to = i + 1 < count ? place : characters;
+    part.last = i + 1 == count;
+    part.tags_found = tags_found;
+    part.to_unicode_first = false;
+    part.found = false;
+    part.error = nullptr;
   }
-  taken->unicode = taken->text.unicode = chunk.unicode;
-  SwapBuffers(taken->text, chunk);
-  taken->tags_found = tags_found;
-  taken->found = false;
-  taken->error = nullptr;
-  TChunk& handed = *taken;
+  TChunk& first = *parts[0];
+  first.text.unicode = chunk.unicode;
+  SwapBuffers(first.text, chunk);
+  first.parts_finding = static_cast<int32_t>(count);
   {
     std::lock_guard<std::mutex> guard(fLock);
-    handed.to_unicode_first = std::exchange(fToUnicodeNext, false);
-    fWaiting.push_back(std::move(taken));
-    ++fFinding;
+    first.to_unicode_first = std::exchange(fToUnicodeNext, false);
+    for (std::size_t i = 0; i < count; ++i) fWaiting.push_back(std::move(taken[i]));
+    ++fChunksWaiting;
+    ++fTextsHeld;
+    fFinding += count;
   }
-  if (fOnHelpers)
-    platform::RunOnHelper([this, &handed] { Find(handed); });
-  else
-    Find(handed);
+  for (std::size_t i = 0; i < count; ++i) {
+    TChunk& part = *parts[i];
+    if (fOnHelpers)
+      platform::RunOnHelper([this, &part] { Find(part); });
+    else
+      Find(part);
+  }
   // The reading goes on in the buffers of a chunk whose words are found;
   // new ones are made only while the chunk just handed over is the only
-  // one being found, so two sets serve the whole text. Finding a chunk's
-  // words takes a little longer than decoding one: a third set would spare
-  // the reading some waiting (a tenth of the run), for a chunk's
-  // characters and kinds more (6 MB at the default chunk).
+  // one being found, so two sets serve the whole text, which the reading
+  // seldom waits for: the parts of a chunk are found in less time than the
+  // next chunk is decoded.
   std::unique_lock<std::mutex> lock(fLock);
-  fChanged.wait(lock, [this] { return !fSpareTexts.empty() || fFinding < kTextsBeingFound; });
+  fChanged.wait(lock, [this] { return !fSpareTexts.empty() || fTextsHeld < kTextsBeingFound; });
   if (!fSpareTexts.empty()) {
     SwapBuffers(chunk, fSpareTexts.back());
     fSpareTexts.pop_back();
   }
   return true;
+}
+
+std::unique_ptr<TChunkWordPipeline::TChunk> TChunkWordPipeline::NewPart(const textinput::TChunkText& chunk) const {
+  // Made here, where the chunks' memory is, rather than on the helper
+  // that happens to find its words; a part may be the whole chunk.
+  auto part = std::make_unique<TChunk>();
+  const auto characters = static_cast<std::size_t>(chunk.Count());
+  if (chunk.unicode)
+    part->words16.Reserve(characters);
+  else
+    part->words8.Reserve(characters);
+  return part;
 }
 
 void TChunkWordPipeline::ToUnicodeBeforeNext() {
@@ -98,19 +121,45 @@ void TChunkWordPipeline::Close() {
   fChanged.notify_all();
 }
 
-void TChunkWordPipeline::Find(TChunk& chunk) {
+void TChunkWordPipeline::Find(TChunk& part) {
+  // The first part's characters stay where they are until every part of
+  // the chunk is found.
+  const textinput::TChunkText& text = part.first->text;
+  // Tables serve the findings at work, not the parts found: as many as
+  // are found at once, where parts found wait to be counted.
+  std::unique_ptr<TTables> tables;
+  {
+    std::lock_guard<std::mutex> guard(fLock);
+    if (!fSpareTables.empty()) {
+      tables = std::move(fSpareTables.back());
+      fSpareTables.pop_back();
+    }
+  }
   try {
-    if (chunk.unicode)
-      fTree.FindChunkWords(chunk.text.text16, chunk.text.kinds, chunk.words16);
+    if (!tables) {
+      tables = std::make_unique<TTables>();
+      const auto characters = static_cast<std::size_t>(part.to - part.from);
+      if (part.unicode)
+        tables->tables16.Reserve(characters);
+      else
+        tables->tables8.Reserve(characters);
+    }
+    if (part.unicode)
+      fTree.FindChunkWords(text.text16, text.kinds, part.from, part.to, part.words16, tables->tables16);
     else
-      fTree.FindChunkWords(chunk.text.text8, chunk.text.kinds, chunk.words8);
+      fTree.FindChunkWords(text.text8, text.kinds, part.from, part.to, part.words8, tables->tables8);
   } catch (...) {
-    chunk.error = std::current_exception();
+    part.error = std::current_exception();
   }
   std::lock_guard<std::mutex> guard(fLock);
-  fSpareTexts.push_back(std::move(chunk.text));
-  chunk.text = {};
-  chunk.found = true;
+  if (tables) fSpareTables.push_back(std::move(tables));
+  TChunk& first = *part.first;
+  if (--first.parts_finding == 0) {
+    fSpareTexts.push_back(std::move(first.text));
+    first.text = {};
+    --fTextsHeld;
+  }
+  part.found = true;
   --fFinding;
   fChanged.notify_all();
 }
@@ -132,7 +181,13 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
     bool to_unicode_last = false;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      while (fWaiting.empty() ? !fClosed : !fWaiting.front()->found) {
+      // A first part waits for the chunk's other part too: counted, it
+      // could be made over to the next chunk while its characters are read.
+      const auto ready = [this] {
+        const TChunk& front = *fWaiting.front();
+        return front.found && (front.first != &front || front.parts_finding == 0);
+      };
+      while (fWaiting.empty() ? !fClosed : !ready()) {
         fChanged.wait_for(lock, kYieldEvery);
         lock.unlock();
         platform::MyYieldProcess();
@@ -143,6 +198,7 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
       } else {
         chunk = std::move(fWaiting.front());
         fWaiting.pop_front();
+        if (chunk->last) --fChunksWaiting;
         fChanged.notify_all();  // room for the reading
       }
     }

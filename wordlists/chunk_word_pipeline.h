@@ -6,6 +6,10 @@
 // counting each chunk as it was read gives: the reading and the finding
 // read nothing the counting changes.
 //
+// On helpers a chunk is found in two parts where it can be parted
+// (PlaceToPart), on two helpers at once: finding a whole chunk's words
+// takes longer than decoding the next one. The parts are counted in turn.
+//
 // At most `depth` chunks are handed over and not yet counted: the reading
 // waits for room. A chunk's characters and kinds serve the reading of
 // another as soon as its words are found, and the helpers hold those of
@@ -14,6 +18,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -32,10 +37,17 @@ class TWordlistTree;
 
 class TChunkWordPipeline {
 public:
-  // A chunk handed over, its words found.
+  // A chunk handed over, or a part of one, its words found.
   struct TChunk {
     bool unicode = false;
-    textinput::TChunkText text;  // its characters and kinds, until its words are found
+    // The chunk's first part holds its characters and kinds until the
+    // words of all its parts are found.
+    textinput::TChunkText text;
+    TChunk* first = nullptr;    // the part holding the characters (itself for the first)
+    int32_t from = 0;           // the part's characters in the chunk
+    int32_t to = 0;
+    int32_t parts_finding = 0;  // of a first part: the parts of its chunk being found (under the lock)
+    bool last = true;           // the last part of its chunk
     textinput::TTagsFoundArray tags_found{};
     // The reading switched the run to UTF-16 before this chunk: the tree
     // changes width after the chunks before it are counted.
@@ -69,7 +81,7 @@ public:
   void Close();
 
   // ---- On the counting thread ----
-  // Calls count for every chunk handed over, in order, and to_unicode
+  // Calls count for every chunk (or part) handed over, in order, and to_unicode
   // where the reading switched the run to UTF-16, until the reading closes
   // the pipeline; waits for chunks yielding to the message loop. A failure
   // to find a chunk's words is thrown here, in its turn; a failure here
@@ -77,7 +89,14 @@ public:
   void CountAll(const TCount& count, const TToUnicode& to_unicode);
 
 private:
-  void Find(TChunk& chunk);
+  // The tables a finding works in, of either width.
+  struct TTables {
+    TChunkWordTables<char> tables8;
+    TChunkWordTables<char16_t> tables16;
+  };
+
+  std::unique_ptr<TChunk> NewPart(const textinput::TChunkText& chunk) const;
+  void Find(TChunk& part);
   void CountEach(const TCount& count, const TToUnicode& to_unicode);
 
   const TWordlistTree& fTree;
@@ -86,10 +105,13 @@ private:
   std::mutex fLock;
   std::condition_variable fChanged;  // a chunk found, counted or added, or the pipeline closed
   // All under fLock.
-  std::deque<std::unique_ptr<TChunk>> fWaiting;    // handed over, in the text's order
-  std::vector<std::unique_ptr<TChunk>> fSpare;     // counted, kept for their memory
+  std::deque<std::unique_ptr<TChunk>> fWaiting;    // parts handed over, in the text's order
+  std::vector<std::unique_ptr<TChunk>> fSpare;     // parts counted, kept for their memory
   std::vector<textinput::TChunkText> fSpareTexts;  // buffers of chunks whose words are found
-  std::size_t fFinding = 0;                        // chunks a helper is finding the words of
+  std::vector<std::unique_ptr<TTables>> fSpareTables;  // tables no finding works in
+  std::size_t fChunksWaiting = 0;                  // chunks handed over, some part not yet counted
+  std::size_t fTextsHeld = 0;                      // chunks whose parts' words are being found
+  std::size_t fFinding = 0;                        // parts whose words are being found
   bool fToUnicodeNext = false;
   bool fClosed = false;
   bool fGivenUp = false;

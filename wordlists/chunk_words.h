@@ -42,6 +42,34 @@ struct TWordForm : TWordShape {
   std::basic_string_view<Ch> tag;   // the markup tag found inside it
 };
 
+// What finding a chunk's words works in and forgets when they are found:
+// the tables the chunk's spellings and key words are looked up in, and
+// scratch. Counting the words needs none of it, so one serves chunk after
+// chunk while the chunks found wait to be counted.
+template <class Ch>
+struct TChunkWordTables {
+  TKeyIndex<uint32_t> spellings;  // a spelling's number + 1 by its spelling key
+  TKeyIndex<uint32_t> key_words;  // a key word's number + 1 by the tree's key
+  // A tag without its spaces, a word cut; the tree's keys; spelling keys.
+  std::array<std::basic_string<Ch>, 2> scratch;
+  std::string key_scratch;
+  std::string spelling_key;
+
+  void Clear() {
+    spellings.Clear();
+    key_words.Clear();
+  }
+  // Makes the tables, once, as large as the spellings of `characters`
+  // need: a megabyte of text holds some fifteen to twenty thousand
+  // distinct spellings. Tables grown step by step would leave each smaller
+  // one behind in the heap of the helper that grew them.
+  void Reserve(std::size_t characters) {
+    constexpr std::size_t kCharactersPerSpelling = 50;
+    spellings.Reserve(characters / kCharactersPerSpelling);
+    key_words.Reserve(characters / kCharactersPerSpelling);
+  }
+};
+
 template <class Ch>
 class TChunkWords {
 public:
@@ -77,10 +105,6 @@ public:
   std::vector<uint32_t> events;
   std::vector<TSpelling> spellings;
   std::vector<TKeyWord> key_words;
-  // Scratch of the form making: a tag without its spaces, a word cut; and
-  // of the tree's keys.
-  std::array<std::basic_string<Ch>, 2> scratch;
-  std::string key_scratch;
 
   // Makes room, once, for the words of a chunk of `characters`: every
   // event needs a character and the one after it, and a chunk holds far
@@ -98,32 +122,30 @@ public:
     events.clear();
     spellings.clear();
     key_words.clear();
-    fSpellings.Clear();
-    fKeyWords.Clear();
     fText.clear();
   }
   // The word and tag the tree takes for a key word.
   TView Word(const TKeyWord& k) const { return TView(fText).substr(k.word_at, k.word_size); }
   TView Tag(const TKeyWord& k) const { return TView(fText).substr(k.word_at + k.word_size, k.tag_size); }
   // The number of the word spelt raw (a token's characters), or
-  // kValueMask when it is new to the chunk.
-  uint32_t NumberOf(TView raw, const TWordToken& token) {
-    const uint32_t found = fSpellings.Find(SpellingKey(raw, token));
+  // kValueMask when it is new to the chunk, whose spellings tables holds.
+  uint32_t NumberOf(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token) const {
+    const uint32_t found = tables.spellings.Find(SpellingKey(raw, token, tables.spelling_key));
     return found == 0 ? kValueMask : found - 1;
   }
   // Gives the new spelling raw the shape of its form and a number; key
   // is the key of the word the tree counts (word and tag as it takes them,
   // copied), none when counts is false.
-  uint32_t Add(TView raw, const TWordToken& token, const TWordShape& shape, bool counts, TView word, TView tag,
-               std::string_view key) {
+  uint32_t Add(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token, const TWordShape& shape,
+               bool counts, TView word, TView tag, std::string_view key) {
     const auto number = static_cast<uint32_t>(spellings.size());
-    fSpellings.Insert(SpellingKey(raw, token), number + 1);
+    tables.spellings.Insert(SpellingKey(raw, token, tables.spelling_key), number + 1);
     TSpelling& spelling = spellings.emplace_back(TSpelling{shape});
     if (!counts) return number;
-    spelling.key_word = fKeyWords.Find(key) - 1;  // kNoKeyWord when new
+    spelling.key_word = tables.key_words.Find(key) - 1;  // kNoKeyWord when new
     if (spelling.key_word == kNoKeyWord) {
       spelling.key_word = static_cast<uint32_t>(key_words.size());
-      fKeyWords.Insert(key, spelling.key_word + 1);
+      tables.key_words.Insert(key, spelling.key_word + 1);
       // Words are within a chunk, far below four gigabytes.
       key_words.push_back({static_cast<uint32_t>(fText.size()), static_cast<uint32_t>(word.size()),
                            static_cast<uint32_t>(tag.size()), nullptr, {}});
@@ -138,21 +160,18 @@ private:
   // it has digits and markup spaces, and how many tag characters. An 8-bit
   // word never holds a NUL and a UTF-16 word is an even number of bytes,
   // so no word of one kind has the key of a word of the other.
-  std::string_view SpellingKey(TView raw, const TWordToken& token) {
+  static std::string_view SpellingKey(TView raw, const TWordToken& token, std::string& scratch) {
     const std::string_view bytes(reinterpret_cast<const char*>(raw.data()), raw.size() * sizeof(Ch));
     const bool spaced = token.spaces_in_tag > 0;
     if (token.tag_chars == 0 && !token.is_number && !spaced) return bytes;
-    fKey.assign(bytes);
-    fKey.push_back('\0');
-    fKey.push_back(static_cast<char>((token.is_number ? 1 : 0) | (spaced ? 2 : 0)));
-    for (int shift = 0; shift < 24; shift += 8) fKey.push_back(static_cast<char>(token.tag_chars >> shift & 0xFF));
-    return fKey;
+    scratch.assign(bytes);
+    scratch.push_back('\0');
+    scratch.push_back(static_cast<char>((token.is_number ? 1 : 0) | (spaced ? 2 : 0)));
+    for (int shift = 0; shift < 24; shift += 8) scratch.push_back(static_cast<char>(token.tag_chars >> shift & 0xFF));
+    return scratch;
   }
 
-  TKeyIndex<uint32_t> fSpellings;  // number + 1 by spelling key
-  TKeyIndex<uint32_t> fKeyWords;   // key word's number + 1 by the tree's key
-  std::basic_string<Ch> fText;     // the key words' words and tags
-  std::string fKey;
+  std::basic_string<Ch> fText;  // the key words' words and tags
 };
 
 }  // namespace qm::wordlists

@@ -13,7 +13,7 @@ using namespace key_index_detail;
 
 template <class V>
 void TKeyIndex<V>::Insert(std::string_view key, V rec) {
-  if ((fCount + 1) * 2 > fSlots.size()) Grow();
+  if ((fCount + 1) * 2 > fSlots.size()) Rehash(fSlots.empty() ? kFirstSize : fSlots.size() * 2);
   const TKeyCode code = CodeOf(key);
   TSlot& slot = fSlots[SlotOf(key, code)];
   if (slot.rec != V{}) return;
@@ -38,9 +38,16 @@ void TKeyIndex<V>::Clear() {
 }
 
 template <class V>
-void TKeyIndex<V>::Grow() {
+void TKeyIndex<V>::Reserve(std::size_t keys) {
+  std::size_t slots = std::max(kFirstSize, fSlots.size());
+  while (slots < keys * 2) slots *= 2;
+  if (slots > fSlots.size()) Rehash(slots);
+}
+
+template <class V>
+void TKeyIndex<V>::Rehash(std::size_t slots) {
   std::vector<TSlot> old = std::move(fSlots);
-  fSlots = std::vector<TSlot>(old.empty() ? kFirstSize : old.size() * 2);
+  fSlots = std::vector<TSlot>(slots);
   const std::size_t mask = fSlots.size() - 1;
   // Keys are all different: each goes to the first empty slot from its
   // place in the larger table, found again from its hash.

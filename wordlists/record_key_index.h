@@ -31,6 +31,8 @@ public:
   // Remembers rec under key; a key already present keeps its value.
   void Insert(std::string_view key, V rec);
   void Clear();
+  // Makes room for `keys` keys at once.
+  void Reserve(std::size_t keys);
   std::size_t Count() const { return fCount; }
   // Which of `shards` parts of a key space key falls in, independently of
   // the slot it takes in a table: tables of the parts stay evenly filled.
@@ -51,7 +53,8 @@ private:
   };
   static TKeyCode CodeOf(std::string_view key);
   std::size_t SlotOf(std::string_view key, const TKeyCode& code) const;
-  void Grow();
+  // Moves every key into a table of `slots` slots.
+  void Rehash(std::size_t slots);
 
   std::vector<TSlot> fSlots;  // a power of two long, at most half full
   std::string fKeys;  // the keys longer than a slot holds, each after its length

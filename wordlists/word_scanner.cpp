@@ -182,10 +182,12 @@ void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
 
 template <class Ch>
 void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
-                                   TChunkWords<Ch>& words) const {
+                                   int32_t from, int32_t to, TChunkWords<Ch>& words,
+                                   TChunkWordTables<Ch>& tables) const {
   using TWords = TChunkWords<Ch>;
   words.Clear();
-  ForEachWordToken(kinds, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
+  tables.Clear();
+  ForEachWordToken(kinds, from, std::min(to, static_cast<int32_t>(text.size())), [&](const TWordToken& t) {
     const auto marker = static_cast<uint32_t>(t.marker);
     const bool unit_marker = IsUnitMarker(t.marker);
     if (t.start < 0) {
@@ -193,12 +195,13 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
       return true;
     }
     const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
-    uint32_t number = words.NumberOf(raw, t);
+    uint32_t number = words.NumberOf(tables, raw, t);
     if (number == TWords::kValueMask) {
-      const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, words.scratch[0]), t, words.scratch[1]);
+      const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, tables.scratch[0]), t, tables.scratch[1]);
       std::basic_string_view<Ch> w, prefix;
       const bool counted = !fIndexHandler && ReachesTheList(form) && TreeWordOf(form, w, prefix);
-      number = words.Add(raw, t, form, counted, w, prefix, counted ? WordKey(w, prefix, words.key_scratch) : "");
+      number = words.Add(tables, raw, t, form, counted, w, prefix,
+                         counted ? WordKey(w, prefix, tables.key_scratch) : "");
     }
     words.events.push_back(number | (unit_marker ? TWords::kMarkerFollows : 0));
     if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
@@ -208,15 +211,15 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
 
 template bool TWordlistTree::CountChunkWords(TChunkWords<char>&, const textinput::TTagsFoundArray&);
 template bool TWordlistTree::CountChunkWords(TChunkWords<char16_t>&, const textinput::TTagsFoundArray&);
-template void TWordlistTree::FindChunkWords(const std::string&, const std::vector<uint16_t>&,
-                                            TChunkWords<char>&) const;
-template void TWordlistTree::FindChunkWords(const std::u16string&, const std::vector<uint16_t>&,
-                                            TChunkWords<char16_t>&) const;
+template void TWordlistTree::FindChunkWords(const std::string&, const std::vector<uint16_t>&, int32_t, int32_t,
+                                            TChunkWords<char>&, TChunkWordTables<char>&) const;
+template void TWordlistTree::FindChunkWords(const std::u16string&, const std::vector<uint16_t>&, int32_t, int32_t,
+                                            TChunkWords<char16_t>&, TChunkWordTables<char16_t>&) const;
 
 template <class Ch>
 void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
                                int64_t start_of_buffer) {
-  ForEachWordToken(kinds, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
+  ForEachWordToken(kinds, 0, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
     if (t.start >= 0) ++Clearables.wd_contagems[0];
     if (IsUnitMarker(t.marker)) HandleMarker(t.marker);
     if (t.start < 0) return true;

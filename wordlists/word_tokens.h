@@ -36,12 +36,12 @@ inline bool IsUnitMarker(int32_t marker) {
 }
 
 // Calls on_token(token) for every word and every marker standing alone in
-// the first n characters of kinds, in text order, until it returns false.
+// characters [from, n) of kinds, in text order, until it returns false.
 template <class OnToken>
-void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t n, OnToken&& on_token) {
+void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t from, int32_t n, OnToken&& on_token) {
   using namespace textinput;
   n = std::min(n, static_cast<int32_t>(kinds.size()));
-  int32_t i = 0;
+  int32_t i = from;
   while (i < n) {
     TWordToken t;
     for (; i < n; ++i) {
@@ -94,6 +94,23 @@ void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t n, OnToken&& o
     if (t.start < 0 && t.marker == 0) continue;
     if (!on_token(t)) return;
   }
+}
+
+// A place near the middle of characters [0, n) of kinds where they can be
+// read in two parts, [0, place) and [place, n), the two giving together
+// the tokens the whole gives: the character before it ends any word it
+// follows and is no marker or markup, so the whole's reading stands
+// between two tokens there. 0 when none is found near the middle.
+inline int32_t PlaceToPart(const std::vector<uint16_t>& kinds, int32_t n) {
+  constexpr int32_t kLookFor = 4096;  // characters; a text without a break as long is no text of words
+  n = std::min(n, static_cast<int32_t>(kinds.size()));
+  const auto breaks_words = [](uint16_t k) {
+    return !(k & (textinput::kTextMarkerBit | textinput::kMarkupKind)) && !StartsWord(k) &&
+           k != platform::kCharDefined;
+  };
+  for (int32_t place = n / 2; place < std::min(n, n / 2 + kLookFor); ++place)
+    if (place > 0 && breaks_words(kinds[place - 1])) return place;
+  return 0;
 }
 
 }  // namespace qm::wordlists

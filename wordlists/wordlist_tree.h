@@ -110,10 +110,13 @@ public:
   // The words of a chunk found ahead (chunk_words.h): FindChunkWords reads
   // only the chunk and the settings, so it may run on another thread while
   // the tree counts; CountChunkWords then counts them as Processed_Buffer
-  // counts the chunk itself, tags_found being the chunk's markers found.
+  // counts the chunk itself, tags_found being the chunk's markers found. A
+  // chunk parted where PlaceToPart says (word_tokens.h) may have the words
+  // of its parts, characters [from, to), found apart and counted in turn.
+  // The finding works in tables, which it empties first.
   template <class Ch>
-  void FindChunkWords(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
-                      TChunkWords<Ch>& words) const;
+  void FindChunkWords(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int32_t from,
+                      int32_t to, TChunkWords<Ch>& words, TChunkWordTables<Ch>& tables) const;
   template <class Ch>
   bool CountChunkWords(TChunkWords<Ch>& words, const textinput::TTagsFoundArray& tags_found);
   // The words that chunks added and that are not yet in the tree (they are

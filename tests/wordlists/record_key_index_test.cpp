@@ -1,8 +1,9 @@
 // The tree's index of counted records: every key finds its own record
-// through the table's growth, keys that share bytes stay apart, and a
-// cleared index finds nothing.
+// through the table's growth and a reservation, keys that share bytes stay
+// apart, and a cleared index finds nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -14,17 +15,25 @@ namespace {
 
 TEST(RecordKeyIndexTest, EachKeyFindsItsOwnRecordAsTheTableGrows) {
   // Keys that fit in a slot and keys kept beside it, of lengths around
-  // the seven bytes a slot holds.
-  for (const std::string prefix : {"w", "word", "a longer word "}) {
-    std::deque<TWordlistNodeRec> records(5000);
-    TRecordKeyIndex index;
-    for (std::size_t i = 0; i < records.size(); ++i) index.Insert(prefix + std::to_string(i), &records[i]);
-    EXPECT_EQ(index.Count(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-      EXPECT_EQ(index.Find(prefix + std::to_string(i)), &records[i]) << prefix << i;
-    EXPECT_EQ(index.Find(prefix + "5000"), nullptr);
-    EXPECT_EQ(index.Find(prefix), nullptr);
-    EXPECT_EQ(index.Find(""), nullptr);
+  // the seven bytes a slot holds; the table grown step by step, made large
+  // at once first, or made large once half the keys are in.
+  constexpr std::size_t kNoReserve = SIZE_MAX;
+  for (const std::size_t reserve_after : {kNoReserve, std::size_t{0}, std::size_t{2500}}) {
+    for (const std::string prefix : {"w", "word", "a longer word "}) {
+      std::deque<TWordlistNodeRec> records(5000);
+      TRecordKeyIndex index;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i == reserve_after) index.Reserve(records.size());
+        index.Insert(prefix + std::to_string(i), &records[i]);
+      }
+      EXPECT_EQ(index.Count(), records.size());
+      for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(index.Find(prefix + std::to_string(i)), &records[i]) << prefix << i << " reserved after "
+                                                                        << reserve_after;
+      EXPECT_EQ(index.Find(prefix + "5000"), nullptr);
+      EXPECT_EQ(index.Find(prefix), nullptr);
+      EXPECT_EQ(index.Find(""), nullptr);
+    }
   }
 }
 
