@@ -56,6 +56,7 @@ bool TMessageLoop::Enqueue(TQueued entry) {
     std::lock_guard lock(fGuard);
     entry.sequence = fNextSequence++;
     fQueue.push_back(std::move(entry));
+    NoteQueueLocked();
   }
   WakeWaiters();
   return true;
@@ -80,15 +81,24 @@ void TMessageLoop::WakeWaiters() {
 void TMessageLoop::ProcessMessages() {
   // The screen's events first: a click on Stop is what long work yields for.
   if (TDisplayBackend* display = DisplayBackend()) display->Pump();
-  uint64_t end;
-  {
-    std::lock_guard lock(fGuard);
-    end = fNextSequence;
+  if (fQueueHolds.load(std::memory_order_acquire)) {
+    uint64_t end;
+    {
+      std::lock_guard lock(fGuard);
+      end = fNextSequence;
+    }
+    // What is posted meanwhile waits for the next call.
+    while (HandleNextMessage(end)) {
+    }
   }
-  // What is posted meanwhile waits for the next call.
-  while (HandleNextMessage(end)) {
-  }
-  FireDueTimers();
+  const int64_t first_due = fFirstDueMs.load(std::memory_order_acquire);
+  if (first_due != kNoTimerDue && first_due <= fClock.NowMs()) FireDueTimers();
+}
+
+void TMessageLoop::NoteQueueLocked() { fQueueHolds.store(!fQueue.empty(), std::memory_order_release); }
+
+void TMessageLoop::NoteTimersLocked() {
+  fFirstDueMs.store(fTimers.NextDue().value_or(kNoTimerDue), std::memory_order_release);
 }
 
 bool TMessageLoop::HandleNextMessage(uint64_t end) {
@@ -99,6 +109,7 @@ bool TMessageLoop::HandleNextMessage(uint64_t end) {
     if (fQueue.empty() || fQueue.front().sequence >= end) return false;
     entry = std::move(fQueue.front());
     fQueue.pop_front();
+    NoteQueueLocked();
   }
   Deliver(entry.message);
   return true;
@@ -109,6 +120,7 @@ void TMessageLoop::FireDueTimers() {
   {
     std::lock_guard lock(fGuard);
     due = fTimers.TakeDue(fClock.NowMs());
+    NoteTimersLocked();
   }
   for (const TTimerKey& key : due) {
     {
@@ -117,6 +129,7 @@ void TMessageLoop::FireDueTimers() {
       if (!fTimers.Contains(key)) continue;
       if (FindWindowTarget(key.first) == nullptr) {
         fTimers.Kill(key);
+        NoteTimersLocked();
         continue;
       }
     }
@@ -203,12 +216,15 @@ bool TMessageLoop::SetTimer(TWindowHandle target, uintptr_t id, int64_t interval
   if (interval_ms < 1 || FindWindowTarget(target) == nullptr) return false;
   std::lock_guard lock(fGuard);
   fTimers.Set({target, id}, interval_ms, fClock.NowMs());
+  NoteTimersLocked();
   return true;
 }
 
 bool TMessageLoop::KillTimer(TWindowHandle target, uintptr_t id) {
   std::lock_guard lock(fGuard);
-  return fTimers.Kill({target, id});
+  const bool killed = fTimers.Kill({target, id});
+  NoteTimersLocked();
+  return killed;
 }
 
 }  // namespace qm::platform

@@ -103,6 +103,10 @@ private:
   // Blocks until there is work or deadline_ms (none: no deadline).
   void WaitForWork(std::optional<int64_t> deadline_ms);
   void FireDueTimers();
+  // Under the lock, after the queue or the timers changed: what
+  // ProcessMessages looks at before it takes the lock.
+  void NoteQueueLocked();
+  void NoteTimersLocked();
   static void Deliver(TMessage& message);
 
   TClock& fClock;
@@ -111,6 +115,12 @@ private:
   std::deque<TQueued> fQueue;
   uint64_t fNextSequence = 0;
   TTimerTable fTimers;
+  // Long work calls ProcessMessages once per item, a hundred million times
+  // for a large corpus: with nothing queued and no timer due, these let it
+  // return without taking the lock.
+  static constexpr int64_t kNoTimerDue = INT64_MAX;
+  std::atomic<bool> fQueueHolds = false;
+  std::atomic<int64_t> fFirstDueMs = kNoTimerDue;
   std::atomic<bool> fTerminated = false;
 };
 

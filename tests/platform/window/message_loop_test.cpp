@@ -248,5 +248,20 @@ TEST(MessageLoopThreads, APostFromAnotherThreadWakesAWaitingLoop) {
   EXPECT_THAT(log, ElementsAre("a:1"));
 }
 
+// Long work yields through ProcessMessages without taking the lock when
+// nothing is queued: a post from another thread must still be seen by the
+// next yield, once.
+TEST(MessageLoopThreads, AMessagePostedFromAnotherThreadIsHandledByTheNextYield) {
+  TFakeClock clock;
+  TMessageLoop loop{clock};
+  TLog log;
+  TRecordingWindow a("a", log);
+  loop.ProcessMessages();
+  std::thread([&] { loop.Post(a.Handle(), 1); }).join();
+  loop.ProcessMessages();
+  loop.ProcessMessages();
+  EXPECT_THAT(log, ElementsAre("a:1"));
+}
+
 }  // namespace
 }  // namespace qm::platform
