@@ -40,7 +40,9 @@ TGtkBackend::~TGtkBackend() {
 void TGtkBackend::Pump() {
   // Without the display the work goes on to its end.
   if (DisplayLost()) return;
-  const int64_t now = SystemClock().NowMs();
+  // Long work pumps once per item: a full read of the clock would cost
+  // more than the item's work.
+  const int64_t now = CoarseNowMs();
   if (fBusy && now - fLastPump < kLeastPumpIntervalMs) return;
   fLastPump = now;
   SetBusy(true);

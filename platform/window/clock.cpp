@@ -1,9 +1,11 @@
-// The system clock on the steady clock, and the fake clock's waits.
+// The system clock on the steady clock, its coarse reading, and the fake clock's waits.
 #include "platform/window/clock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+
+#include <time.h>
 
 namespace qm::platform {
 
@@ -31,6 +33,12 @@ public:
 TClock& SystemClock() {
   static TSystemClock clock;
   return clock;
+}
+
+int64_t CoarseNowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
 void TFakeClock::WaitUntil(std::condition_variable&, std::unique_lock<std::mutex>&,

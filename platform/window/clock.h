@@ -26,6 +26,11 @@ public:
 // The machine's monotonic clock.
 TClock& SystemClock();
 
+// The machine's monotonic clock read to its tick (a few milliseconds), at
+// a tenth of the cost of a full read: for code that runs on every item of
+// long work and only asks whether some milliseconds have passed.
+int64_t CoarseNowMs();
+
 class TFakeClock final : public TClock {
 public:
   explicit TFakeClock(int64_t start_ms = 0) : fNow(start_ms) {}
