@@ -24,13 +24,23 @@ TYieldHook& YieldHook() {
 
 static thread_local bool gOnWorkerThread = false;
 
-void MyYieldProcess() {
+namespace yield_detail {
+
+std::atomic<bool> hook_installed = false;
+
+void CallHook() {
   if (!gOnWorkerThread && YieldHook()) YieldHook()();
 }
+
+}  // namespace yield_detail
 
 void MarkWorkerThread() { gOnWorkerThread = true; }
 bool OnWorkerThread() { return gOnWorkerThread; }
 
-TYieldHook SetYieldHook(TYieldHook hook) { return std::exchange(YieldHook(), std::move(hook)); }
+TYieldHook SetYieldHook(TYieldHook hook) {
+  TYieldHook previous = std::exchange(YieldHook(), std::move(hook));
+  yield_detail::hook_installed.store(static_cast<bool>(YieldHook()), std::memory_order_relaxed);
+  return previous;
+}
 
 }  // namespace qm::platform

@@ -21,7 +21,8 @@ extern std::atomic<int32_t> panic_mode;
 
 // Lets pending events run once. Long loops call it per item; the installed
 // hook (none by default) may raise panic_mode, which is how tests stop a loop.
-void MyYieldProcess();
+// A word list calls it once per word: without a hook it is one load.
+inline void MyYieldProcess();
 using TYieldHook = std::function<void()>;
 // Installs a hook (an empty one removes it) and returns the previous one.
 TYieldHook SetYieldHook(TYieldHook hook);
@@ -30,6 +31,16 @@ TYieldHook SetYieldHook(TYieldHook hook);
 // thread runs the message loop.
 void MarkWorkerThread();
 bool OnWorkerThread();
+
+namespace yield_detail {
+extern std::atomic<bool> hook_installed;
+// The hook, unless on a worker thread.
+void CallHook();
+}  // namespace yield_detail
+
+inline void MyYieldProcess() {
+  if (yield_detail::hook_installed.load(std::memory_order_relaxed)) yield_detail::CallHook();
+}
 
 // Silent run: failures are formatted into Global_FailureMessage instead of
 // being shown, and questions get their default answer.
