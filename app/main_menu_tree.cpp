@@ -22,6 +22,7 @@ constexpr TMenuRow kMainMenu[] = {
     {1, 102, u"Revert to Index"}, {1, 78, u"Merge with ..."}, {1, 26, u"Close"}, {1, 1, u"Save"},
     {1, -1, u"Save &As"},
       {2, 2, u"Plain Text"}, {2, 24, u"XML Text"}, {2, 28, u"Excel spreadsheet"},
+      {2, 199, u"Excel spreadsheet, as shown"},
       {2, 184, u"Rich Text (RTF)"}, {2, 74, u"Save statistics vertically"}, {2, 79, u"o"},
     {1, 113, u"Export batch data"}, {1, 175, u"Export data..."}, {1, 4, u"&Print..."},
     {1, 84, u"Page Setup"}, {1, 5, u"Print Preview"}, {1, 6, u"Find Files..."},

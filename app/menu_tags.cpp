@@ -131,7 +131,10 @@ TMenuTagSet BaseMenuTags(const TMenuTagContext& context) {
 }
 
 TMenuTagSet VisibleMenuTags(int32_t t, int32_t k, const TMenuTagContext& context) {
-  return ComputeFor(t, k, context);
+  TMenuTagSet s = ComputeFor(t, k, context);
+  // The workbook as shown goes wherever the workbook does.
+  if (s.Contains(28)) s.Include(199);
+  return s;
 }
 
 int32_t SaveAsListType(int32_t t) {

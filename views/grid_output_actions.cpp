@@ -4,6 +4,7 @@
 #include "views/grid_columns_actions.h"
 #include "views/grid_clipboard.h"
 #include "views/grid_print_preview.h"
+#include "views/grid_save_to_excel.h"
 #include "views/print_preview_form.h"
 #include "views/save_as_dialog.h"
 
@@ -22,6 +23,17 @@ std::function<void(TQMGvStringGrid&)> SaveAction(save_as_format_type format,
     if (!GotSaveAsChoices(grid, format, details->save_as)) return;
     const TWorkbookExportDetails workbook = details->workbook ? details->workbook(grid) : TWorkbookExportDetails{};
     ExportGridAs(grid, SaveAsTxtDlgFeb2012->ExportSettings, format, workbook);
+  };
+}
+
+// The workbook as the grid shows it, every row and column, to the file
+// the save-as dialog names.
+std::function<void(TQMGvStringGrid&)> SaveAsShownAction(std::shared_ptr<const TOutputActionDetails> details) {
+  return [details](TQMGvStringGrid& grid) {
+    if (!GotSaveAsChoices(grid, save_as_format_type::Excel, details->save_as)) return;
+    if (SaveAsTxtDlgFeb2012->ExportSettings.save_format != save_as_format_type::Excel) return;
+    const TGridExcelRange whole{0, 0, grid.ColCount() - 1, grid.RowCount() - 1};
+    SaveToExcel(grid, SaveAsTxtDlgFeb2012->ExportSettings.filename, whole);
   };
 }
 
@@ -69,6 +81,7 @@ void InstallStandardOutputActions(TQMGvStringGrid& grid, TOutputActionDetails gi
   actions.SaveAsText = SaveAction(save_as_format_type::PlainText, details);
   actions.SaveAsXML = SaveAction(save_as_format_type::XML, details);
   actions.SaveAsXLS = SaveAction(save_as_format_type::Excel, details);
+  actions.SaveAsShownXLS = SaveAsShownAction(details);
   actions.SaveAsRTF = SaveAction(save_as_format_type::RTF, details);
 
   actions.SaveToClipboard = {};

@@ -76,6 +76,7 @@ constexpr std::pair<int32_t, Action> kOutputCommands[] = {
     {22, &TQMGridOutputActions::SaveToClipboard},
     {24, &TQMGridOutputActions::SaveAsXML},
     {28, &TQMGridOutputActions::SaveAsXLS},
+    {199, &TQMGridOutputActions::SaveAsShownXLS},
     {29, &TQMGridOutputActions::ShowColumnsDialog},
     {52, &TQMGridOutputActions::OfferNewColumn},
     {184, &TQMGridOutputActions::SaveAsRTF},

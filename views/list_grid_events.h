@@ -112,6 +112,8 @@ struct TQMGridOutputActions {
   std::function<void(TQMGvStringGrid&)> SaveToClipboard;  // 22 and Ctrl+Insert
   std::function<void(TQMGvStringGrid&)> SaveAsXML;      // 24
   std::function<void(TQMGvStringGrid&)> SaveAsXLS;      // 28
+  // The workbook as the grid shows it: its colours, fonts and widths.
+  std::function<void(TQMGvStringGrid&)> SaveAsShownXLS;  // 199
   std::function<void(TQMGvStringGrid&)> ShowColumnsDialog;  // 29
   std::function<void(TQMGvStringGrid&)> OfferNewColumn;     // 52
   std::function<void(TQMGvStringGrid&)> SaveAsRTF;      // 184

@@ -44,7 +44,7 @@ TEST(VisibleMenuTags, ByListTypeAndDisplayKind) {
   };
   const std::vector<TCase> cases = {
       // key words: colour categories and the lemma commands
-      {1, 11, {194, 18, 19, 20, 47, 167, 39, 41, 22}, {46, 45, 48, 53}},
+      {1, 11, {194, 18, 19, 20, 47, 167, 39, 41, 22, 28, 199}, {46, 45, 48, 53}},
       // key-word database: associates, no change of language
       {2, 12, {45, 175, 194, 18, 39}, {164}},
       // key-words plot: the ruler, not lemmatisable
@@ -58,7 +58,7 @@ TEST(VisibleMenuTags, ByListTypeAndDisplayKind) {
       {28, 6, {42, 50, 151, 175, 89, 96, 194}, {53, 164, 18}},
       // aligner and plain text
       {21, 0, {130, 132, 17, 20, 23, 2}, {4, 8, 10, 194}},
-      {22, 0, {17, 70, 20}, {2, 130}},
+      {22, 0, {17, 70, 20}, {2, 130, 28, 199}},
       // statistics
       {19, 8, {74, 162, 195}, {194, 18, 48}},
       // file names: no deleting or sorting

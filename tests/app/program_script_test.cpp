@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "platform/rt/utf.h"
@@ -65,7 +67,10 @@ protected:
       for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
     std::ofstream(PathOf("run.qmscript")) << script;
     std::ofstream(PathOf("run.answers")) << answers;
-    const std::string command = "cd '" + fFolder.string() + "' && QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
+    // Programs the run starts (the desktop's opener) are looked for in
+    // the test's bin folder first.
+    const std::string command = "cd '" + fFolder.string() + "' && PATH='" + PathOf("bin") +
+                                ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
                                 "' QM_SCRIPT=run.qmscript QM_ANSWERS=run.answers QM_OUT='" + fFolder.string() +
                                 "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" QM_KEYWORDS_PROGRAM "' > program.txt 2>&1";
     const int status = std::system(command.c_str());
@@ -139,6 +144,33 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
     EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
   // Every export's "view the file now?" took the scripted answer.
   EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
+}
+
+// File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,
+// its heading row and key words, handed to the desktop's opener.
+TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridAndOpensOnTheDesktop) {
+  fs::create_directories(fFolder / "bin");
+  const fs::path opener = fFolder / "bin" / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 199
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/shown.xls
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+
+  const std::string cells = WorkbookCells(fFolder / "shown.xls");
+  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
+  EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
+  // The opener runs detached: give it a moment to say what it was given.
+  for (int i = 0; i < 50 && !fs::exists(fFolder / "opened.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_NE(ReadFile(fFolder / "opened.txt").find("shown.xls"), std::string::npos);
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {
