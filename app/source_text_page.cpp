@@ -2,7 +2,9 @@
 #include "app/source_text_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "app/clipboard_copy.h"
@@ -14,6 +16,7 @@
 #include "platform/rt/utf.h"
 #include "platform/ui/drawing_error.h"
 #include "views/message_routines.h"
+#include "views/text_row_grid.h"
 
 namespace qm::app {
 
@@ -84,11 +87,12 @@ TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window, std::function<std::strin
       fSaveDialog(window.Create<platform::TSaveDialog>()) {
   platform::TMenuItem& items = PopupMenuSourceText.Items();
   items.Insert(0, u"Save").OnClick = [this] { Save(); };
-  items.Insert(1, u"Print").OnClick = [this] { Print(); };
-  items.Insert(2, u"Copy ").OnClick = [this] { Copy(); };
-  items.Insert(3, u"next", 0, platform::scCtrl | u'N').OnClick = [this] { GotoNextKW(false); };
-  items.Insert(4, u"previous", 0, platform::scCtrl | u'P').OnClick = [this] { GotoNextKW(true); };
-  items.Insert(5, u"grey markup").OnClick = [this] { GreyMarkup(); };
+  items.Insert(1, u"Save numbered lines").OnClick = [this] { SaveNumberedLines(); };
+  items.Insert(2, u"Print").OnClick = [this] { Print(); };
+  items.Insert(3, u"Copy ").OnClick = [this] { Copy(); };
+  items.Insert(4, u"next", 0, platform::scCtrl | u'N').OnClick = [this] { GotoNextKW(false); };
+  items.Insert(5, u"previous", 0, platform::scCtrl | u'P').OnClick = [this] { GotoNextKW(true); };
+  items.Insert(6, u"grey markup").OnClick = [this] { GreyMarkup(); };
   ClearMarkupItem.OnClick = [this] { ToggleMarkup(); };
   window.SourceTextRichEdit1.PopupMenu = &PopupMenuSourceText;
 }
@@ -134,6 +138,45 @@ bool TSourceTextPage::Save() {
   const std::string stem = std::filesystem::path(caption).stem().string();
   return SaveRichEditAsTextOrRtf(fSaveDialog, (stem.empty() ? std::string("source text") : stem) + ".txt",
                                  fWindow.SourceTextRichEdit1);
+}
+
+bool TSourceTextPage::SaveNumberedLines() {
+  if (!HasText()) return false;
+  const std::string stem = std::filesystem::path(platform::Utf16ToUtf8(fWindow.Caption)).stem().string();
+  fSaveDialog.FileName = (stem.empty() ? std::string("source text") : stem) + " lines.txt";
+  fSaveDialog.Filter = platform::ResourceText("_QMTXTorRTFFilter");
+  fSaveDialog.FilterIndex = 1;
+  fSaveDialog.DefaultExt = "txt";
+  fSaveDialog.Options = fSaveDialog.Options | platform::TOpenOptions::OverwritePrompt;
+  if (!fSaveDialog.Execute()) return false;
+  // The lines as the text row grid holds a text: one language, the page's.
+  std::vector<std::u16string> lines;
+  std::u16string line;
+  for (const char16_t c : fWindow.SourceTextRichEdit1.Text()) {
+    if (c == u'\r') continue;
+    if (c != u'\n') {
+      line += c;
+      continue;
+    }
+    lines.push_back(std::exchange(line, {}));
+  }
+  lines.push_back(line);
+  views::TTextStringGridVirtual grid;
+  views::TStringlistAndColour_rec text;
+  text.Stringlist = &lines;
+  text.lang_and_colour.Language.Name = platform::Utf8ToUtf16(stem);
+  text.lang_and_colour.Language.FaceName = fWindow.SourceTextRichEdit1.Font.Name;
+  text.lang_and_colour.Language.PointSize = fWindow.SourceTextRichEdit1.Font.Size;
+  grid.SetupTheStrings({text}, true);
+  grid.CutRow(0, true);
+  const std::string& name = fSaveDialog.FileName;
+  std::string extension = std::filesystem::path(name).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  const bool saved = grid.SavedAsText(name, true,
+                                      extension == ".rtf" ? views::TTextStringGridVirtual::kRtfFormat
+                                                          : views::TTextStringGridVirtual::kPlainTextFormat);
+  if (!saved) platform::FailedToSave(platform::Utf8ToUtf16(name));
+  return saved;
 }
 
 bool TSourceTextPage::Print() {

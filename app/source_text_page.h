@@ -31,6 +31,9 @@ public:
   // The pop-up menu's items, in its order. Each is false (and does
   // nothing) while the page shows no text.
   bool Save();
+  // The text's lines, cleaned (runs of spaces made one, empty lines left
+  // out) and numbered, as text or RTF as the file name says.
+  bool SaveNumberedLines();
   bool Print();
   // The selected key word, or the whole text when none is selected.
   bool Copy();

@@ -68,8 +68,10 @@ public:
   void SetHighlightedRowTo(int32_t charnum, int32_t array_to_search);
 
   TLineAndNumberStrs OneLineOfText(int32_t rownum, bool with_numbers) const;
-  // Format 0: UTF-16 text; format 3: RTF. False for other formats, without
-  // strings, while busy, or when the file could not be written.
+  static constexpr int32_t kPlainTextFormat = 0;  // UTF-16 text
+  static constexpr int32_t kRtfFormat = 3;
+  // False for other formats, without strings, while busy, or when the
+  // file could not be written.
   bool SavedAsText(const std::string& filename, bool with_numbers, int32_t ASavefmt);
 
   void SetTheColours(platform::TColor fixed, platform::TColor seltext, platform::TColor selbkg, platform::TColor text,

@@ -6,12 +6,6 @@
 #include "views/text_row_grid.h"
 
 namespace qm::views {
-namespace {
-
-constexpr int32_t kPlainTextFormat = 0;
-constexpr int32_t kRtfFormat = 3;
-
-}  // namespace
 
 TLineAndNumberStrs TTextStringGridVirtual::OneLineOfText(int32_t rownum, bool with_numbers) const {
   const TTwoIntegers at = DetailsFromRow(rownum);

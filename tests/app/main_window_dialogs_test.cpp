@@ -287,6 +287,26 @@ TEST_F(SourceTextPageTest, MarkupIsGreyedThenHiddenAndShownAgain) {
   EXPECT_EQ(window->GridServices().SourceText().ClearMarkupItem.Caption, hide);
 }
 
+// The text's lines through the text row grid: cleaned, empty ones left
+// out, each numbered with the text's name.
+TEST_F(SourceTextPageTest, SaveNumberedLinesWritesTheCleanedLinesNumbered) {
+  views::TSourceTextRichEdit text;
+  text.SetSourceText(u"The  whale   met\r\n\r\n  the mast. \r\nThe end");
+  window->GridServices().SourceText().Show(std::move(text));
+  window->Caption = u"moby.txt";
+  const std::string saved = scope.Path("lines.txt");
+  platform::testing::TScriptedFileChooser chooser({true, {saved}, 1});
+  Choose(u"Save numbered lines");
+  const std::string bytes = ReadFile(saved);
+  ASSERT_GE(bytes.size(), 2u);
+  ASSERT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+  std::u16string lines;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    lines.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
+  EXPECT_EQ(lines, u"<1><moby>\tThe whale met\r\n<2><moby>\tthe mast.\r\n<3><moby>\tThe end\r\n");
+}
+
 TEST_F(SourceTextPageTest, SaveWritesTheTextAndPrintWritesItsPages) {
   const std::string saved = scope.Path("source.txt");
   platform::testing::TScriptedFileChooser chooser({true, {saved}, 1});
