@@ -96,7 +96,7 @@ TEST_F(DataModuleTest, EachCommandNumberStandsOnOneItem) {
     if (item->Tag >= 0) ++seen[item->Tag];
   }
   for (auto [tag, count] : seen) EXPECT_EQ(count, 1) << tag;
-  EXPECT_EQ(seen.size(), 144u);
+  EXPECT_EQ(seen.size(), 145u);  // with "Excel spreadsheet, as shown"
   EXPECT_LT(seen.rbegin()->first, 200);
 }
 
