@@ -24,6 +24,12 @@
 
 namespace qm::app {
 
+std::string LowerExtension(const std::string& name) {
+  std::string ext = std::filesystem::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
 namespace {
 
 using platform::list_type;
@@ -39,12 +45,6 @@ constexpr int32_t kFileSavedOrOpenedCode = 615;
 bool FileExists(const std::string& name) {
   std::error_code error;
   return !name.empty() && fs::is_regular_file(name, error);
-}
-
-std::string LowerExtension(const std::string& name) {
-  std::string ext = fs::path(name).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
 }
 
 bool IsZip(const std::string& name) { return LowerExtension(name) == ".zip"; }
@@ -207,15 +207,19 @@ bool SaveNotesAndData(platform::TControl& form, views::TQMGvStringGrid* grid, pl
   return true;
 }
 
-bool SaveRichEditAsTextOrRtf(platform::TSaveDialog& dialog, const std::string& proposed_name,
-                             const platform::TRichEdit& edit) {
+std::string AskedForTextOrRtfFile(platform::TSaveDialog& dialog, const std::string& proposed_name) {
   dialog.FileName = proposed_name;
   dialog.Filter = platform::ResourceText("_QMTXTorRTFFilter");
   dialog.FilterIndex = 1;
   dialog.DefaultExt = "txt";
   dialog.Options = dialog.Options | platform::TOpenOptions::OverwritePrompt;
-  if (!dialog.Execute()) return false;
-  const std::string& name = dialog.FileName;
+  return dialog.Execute() ? dialog.FileName : std::string();
+}
+
+bool SaveRichEditAsTextOrRtf(platform::TSaveDialog& dialog, const std::string& proposed_name,
+                             const platform::TRichEdit& edit) {
+  const std::string name = AskedForTextOrRtfFile(dialog, proposed_name);
+  if (name.empty()) return false;
   const bool rich = LowerExtension(name) == ".rtf";
   if (!rich) return SaveTextAsUtf16(name, edit.Text());
   const std::string rtf = edit.RichText();

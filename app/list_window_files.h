@@ -85,6 +85,12 @@ bool SaveNotesAndData(platform::TControl& form, views::TQMGvStringGrid* grid, pl
                       platform::TQMStored_File_rec& file, platform::tool_type tool, const std::string& name,
                       datamodel::TQuillmarkholder& holder);
 
+// Asks where to save text (proposing proposed_name), as text or rich text:
+// the name chosen, or empty when the user cancelled.
+std::string AskedForTextOrRtfFile(platform::TSaveDialog& dialog, const std::string& proposed_name);
+// A file name's extension in lower case, with its dot.
+std::string LowerExtension(const std::string& name);
+
 // Asks where to save a rich-text view (proposing proposed_name) and saves
 // it there: as rich text when the name ends in ".rtf", else as plain UTF-16
 // text. False when the user cancelled or it could not be written (the

@@ -2,7 +2,6 @@
 #include "app/source_text_page.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -143,12 +142,9 @@ bool TSourceTextPage::Save() {
 bool TSourceTextPage::SaveNumberedLines() {
   if (!HasText()) return false;
   const std::string stem = std::filesystem::path(platform::Utf16ToUtf8(fWindow.Caption)).stem().string();
-  fSaveDialog.FileName = (stem.empty() ? std::string("source text") : stem) + " lines.txt";
-  fSaveDialog.Filter = platform::ResourceText("_QMTXTorRTFFilter");
-  fSaveDialog.FilterIndex = 1;
-  fSaveDialog.DefaultExt = "txt";
-  fSaveDialog.Options = fSaveDialog.Options | platform::TOpenOptions::OverwritePrompt;
-  if (!fSaveDialog.Execute()) return false;
+  const std::string name =
+      AskedForTextOrRtfFile(fSaveDialog, (stem.empty() ? std::string("source text") : stem) + " lines.txt");
+  if (name.empty()) return false;
   // The lines as the text row grid holds a text: one language, the page's.
   std::vector<std::u16string> lines;
   std::u16string line;
@@ -169,12 +165,9 @@ bool TSourceTextPage::SaveNumberedLines() {
   text.lang_and_colour.Language.PointSize = fWindow.SourceTextRichEdit1.Font.Size;
   grid.SetupTheStrings({text}, true);
   grid.CutRow(0, true);
-  const std::string& name = fSaveDialog.FileName;
-  std::string extension = std::filesystem::path(name).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
   const bool saved = grid.SavedAsText(name, true,
-                                      extension == ".rtf" ? views::TTextStringGridVirtual::kRtfFormat
-                                                          : views::TTextStringGridVirtual::kPlainTextFormat);
+                                      LowerExtension(name) == ".rtf" ? views::TTextStringGridVirtual::kRtfFormat
+                                                                     : views::TTextStringGridVirtual::kPlainTextFormat);
   if (!saved) platform::FailedToSave(platform::Utf8ToUtf16(name));
   return saved;
 }
