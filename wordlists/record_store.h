@@ -30,6 +30,11 @@ public:
     ++fSize;
     return *at;
   }
+  // Takes the blocks for `records` records at once: on the thread that
+  // reserves, from the part of the heap that thread allocates from.
+  void reserve(std::size_t records) {
+    while (fBlocks.size() * kBlockRecords < records) fBlocks.push_back(std::make_unique_for_overwrite<TBlock>());
+  }
   // Ends every record; the blocks stay.
   void clear() {
     for (std::size_t i = 0; i < fSize; ++i) std::destroy_at(Slot(i));

@@ -50,7 +50,7 @@ TTextReadingPool::TTextReadingPool(int32_t threads, int32_t texts, TMakeReading 
       fMakeReading(std::move(make_reading)),
       fRead(std::move(read)) {
   LetWorkerHeapsGrowInLargeSteps();
-  for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this] { Work(); });
+  for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this, i] { Work(i); });
 }
 
 TTextReadingPool::~TTextReadingPool() {
@@ -65,7 +65,21 @@ TTextReadingPool::~TTextReadingPool() {
 
 void TTextReadingPool::Recycle(std::unique_ptr<TTextReading> reading) {
   std::lock_guard<std::mutex> guard(fLock);
-  fSpare.push_back(std::move(reading));
+  (reading->ToTakeBack() ? fSetAside : fSpare).push_back(std::move(reading));
+}
+
+void TTextReadingPool::StopReading() {
+  std::unique_lock<std::mutex> lock(fLock);
+  fReadingStopped = true;
+  fQueue.clear();
+  fReadingDone.wait(lock, [this] { return fReadingNow == 0; });
+}
+
+void TTextReadingPool::ForEachReading(const std::function<void(TTextReading&)>& visit) {
+  std::lock_guard<std::mutex> guard(fLock);
+  for (auto& [c, reading] : fReadings) visit(*reading);
+  for (auto* readings : {&fSpare, &fSetAside})
+    for (auto& reading : *readings) visit(*reading);
 }
 
 void TTextReadingPool::Run(std::function<void()> task) {
@@ -88,7 +102,7 @@ void TTextReadingPool::Ask(int32_t c) {
   if (!reading) reading = std::make_unique<TTextReading>();
   fMakeReading(*reading, c);
   std::lock_guard<std::mutex> guard(fLock);
-  fQueue.push_back(reading.get());
+  if (!fReadingStopped) fQueue.push_back(reading.get());
   fReadings[c] = std::move(reading);
   fWorkToDo.notify_one();
 }
@@ -116,7 +130,7 @@ std::unique_ptr<TTextReading> TTextReadingPool::Take(int32_t c, bool unicode_now
   }
 }
 
-void TTextReadingPool::Work() {
+void TTextReadingPool::Work(int32_t worker) {
   platform::MarkWorkerThread();
   for (;;) {
     TTextReading* reading = nullptr;
@@ -132,16 +146,18 @@ void TTextReadingPool::Work() {
       } else {
         reading = fQueue.front();
         fQueue.pop_front();
+        ++fReadingNow;
       }
     }
     if (task) {
       task();
       continue;
     }
-    fRead(*reading);
+    fRead(*reading, worker);
     {
       std::lock_guard<std::mutex> guard(fLock);
       reading->done = true;
+      --fReadingNow;
     }
     fReadingDone.notify_all();
   }

@@ -10,6 +10,13 @@
 // asked for; when an earlier text switched the run to Unicode since, the
 // reading is asked for again (Take returns nullptr when it cannot be used
 // and the caller reads the text itself).
+//
+// In a run that makes one list of all its texts, a worker counts the texts
+// it reads into a tree of its own (a TWorkerTree), one after another, so
+// that a word becomes a record once per worker instead of once per text;
+// the run adds the workers' trees up at its end. A text the run does not
+// count in after all (read in the wrong character mode, read with an
+// error, or read ahead of a stop) is taken back out of its worker's tree.
 #pragma once
 
 #include <chrono>
@@ -23,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "textinput/chosen_file_records.h"
 #include "textinput/buffer_records.h"
+#include "textinput/chosen_file_records.h"
 #include "textinput/reading_settings.h"
 #include "wordlists/wordlist_tree.h"
 
@@ -50,6 +57,35 @@ struct TTextReading {
   // The tree's counted words by the tally shard they belong to (as many
   // lists as shards), split on the worker that read the text.
   std::vector<std::vector<TWordlistNodeRec*>> by_shard;
+  // Counted into the worker's own tree instead: the words the text added
+  // to it, and whether the run counted the text in (else the words are
+  // taken back out).
+  bool in_worker_tree = false;
+  std::vector<TWordOfText> words_of_text;
+  bool counted_in = false;
+  // What the text did to the tree it was read into, for the run to do the
+  // same: its statistics and counters, its words' character mode, the
+  // reader's switch of the run to Unicode and the running words.
+  datamodel::one_text_stats_rec text_stats;
+  TWLTree_rec text_counters;
+  bool has_defined_tags = false;
+  bool read_in_unicode = false;
+  bool must_use_unicode = false;
+  int32_t running_words = 0;
+
+  // Counted into a worker's tree and not counted in by the run.
+  bool ToTakeBack() const { return in_worker_tree && !counted_in; }
+};
+
+// A worker's own tree (with the holder it counts for): the texts the
+// worker reads go into it one after another, each after the last it holds.
+struct TWorkerTree {
+  std::unique_ptr<T_WholeWordlistHolder> holder;
+  std::unique_ptr<TWordlistTree> tree;
+  int32_t last_text = 0;  // 1-based number of the last text counted in
+  // The words the tree is made ready for before its first text, on its
+  // worker, whose part of the heap then holds them.
+  std::size_t words_expected = 0;
 };
 
 class TTextReadingPool {
@@ -59,10 +95,10 @@ public:
   static constexpr auto kYieldEvery = std::chrono::milliseconds(20);
 
   // make_reading prepares (on the main thread) the reading of text c, in a
-  // reading that may have served an earlier text; read does it (on a
-  // worker).
+  // reading that may have served an earlier text; read does it (on worker
+  // number `worker`, from 0).
   using TMakeReading = std::function<void(TTextReading& reading, int32_t c)>;
-  using TRead = std::function<void(TTextReading&)>;
+  using TRead = std::function<void(TTextReading&, int32_t worker)>;
 
   TTextReadingPool(int32_t threads, int32_t texts, TMakeReading make_reading, TRead read);
   ~TTextReadingPool();
@@ -75,8 +111,13 @@ public:
   std::unique_ptr<TTextReading> Take(int32_t c, bool unicode_now);
   // A reading counted in serves a later text: its holder and tree are made
   // once per reading kept ahead, not once per text. Any thread may give a
-  // reading back.
+  // reading back. One whose words are to be taken back out of a worker's
+  // tree is set aside until the run ends.
   void Recycle(std::unique_ptr<TTextReading> reading);
+  // Starts no more readings and waits for those being made; tasks still
+  // run. Then every reading the pool holds may be visited.
+  void StopReading();
+  void ForEachReading(const std::function<void(TTextReading&)>& visit);
   // Runs task on a worker, before any text waits to be read there. Tasks
   // still waiting when the pool ends are run before its workers stop.
   void Run(std::function<void()> task);
@@ -88,7 +129,7 @@ public:
 
 private:
   void Ask(int32_t c);
-  void Work();
+  void Work(int32_t worker);
 
   int32_t fTexts;
   std::size_t fAhead;
@@ -100,8 +141,11 @@ private:
   std::deque<TTextReading*> fQueue;
   std::deque<std::function<void()>> fTasks;
   std::map<int32_t, std::unique_ptr<TTextReading>> fReadings;
-  std::vector<std::unique_ptr<TTextReading>> fSpare;  // under fLock
+  std::vector<std::unique_ptr<TTextReading>> fSpare;     // under fLock
+  std::vector<std::unique_ptr<TTextReading>> fSetAside;  // under fLock
   int32_t fNextToAsk = 0;
+  int32_t fReadingNow = 0;  // readings being made, under fLock
+  bool fReadingStopped = false;
   bool fStopping = false;
   std::vector<std::thread> fWorkers;
 };

@@ -11,8 +11,8 @@
 #include "platform/toolhub/toolhub.h"
 #include "textinput/kinds_marks.h"
 #include "wordlists/index_handler.h"
-#include "wordlists/wordlist_holder.h"
 #include "wordlists/word_tokens.h"
+#include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -360,6 +360,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   if (known == nullptr && std::is_same_v<Ch, char16_t> == IsUnicode())
     known = fRecordOfKey.Find(WordKey(w, prefix, fKey));
   if (known != nullptr) {
+    NoteWordOfText(*known);
     anything item{known};
     Do_Found_Match(item);
     if (record != nullptr) *record = known;
@@ -386,13 +387,15 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
     probe.this_ = known;
   }
   if (found != nullptr) {
-    Do_Found_Match(*found);
     auto& counted = *static_cast<TWordlistNodeRec*>(found->this_);
+    NoteWordOfText(counted);
+    Do_Found_Match(*found);
     fRecordOfKey.Insert(RecordKey(counted, fKey), &counted);
     if (record != nullptr) *record = &counted;
     return;
   }
   TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
+  if (fWordsOfText != nullptr) fWordsOfText->push_back({&added, 0});
   if (!fRecordsOnly) fUnplacedRecords.push_back(&added);
   fRecordOfKey.Insert(RecordKey(added, fKey), &added);
   ++Clearables.this_files_entries;

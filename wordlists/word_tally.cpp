@@ -15,6 +15,10 @@ TWordTally::TWordTally(TTextReadingPool& pool, int32_t shards) : fPool(pool) {
 TWordTally::~TWordTally() { WaitForShards(false); }
 
 void TWordTally::Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t running) {
+  if (reading->in_worker_tree) {
+    fPool.Recycle(std::move(reading));
+    return;
+  }
   auto text = std::make_shared<TText>();
   text->reading = std::move(reading);
   text->n = n;
@@ -32,7 +36,7 @@ void TWordTally::Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t r
     if (!start) continue;
     {
       std::lock_guard<std::mutex> guard(fIdleLock);
-      ++fCountingShards;
+      ++fTasksRunning;
     }
     fPool.Run([this, &shard, s] { CountShard(shard, s); });
   }
@@ -50,36 +54,51 @@ void TWordTally::CountShard(TShard& shard, std::size_t s) {
       text = std::move(shard.waiting.front());
       shard.waiting.pop_front();
     }
-    for (TWordlistNodeRec* rec : text->reading->by_shard[s]) Count(shard, *rec, *text);
+    for (TWordlistNodeRec* rec : text->reading->by_shard[s]) {
+      // As the run's tree would count the text's word: once more in this
+      // text.
+      rec->n_texts = 1;
+      rec->last_text = text->n;
+      rec->last_running = text->running;
+      Count(shard, *rec, true);
+    }
     if (text->shards_left.fetch_sub(1) == 1) fPool.Recycle(std::move(text->reading));
   }
   // Told under the lock: a waiter that sees the last shard done may end
   // the tally, and its condition with it.
   std::lock_guard<std::mutex> guard(fIdleLock);
-  --fCountingShards;
+  --fTasksRunning;
   fIdle.notify_all();
 }
 
-void TWordTally::Count(TShard& shard, TWordlistNodeRec& rec, const TText& text) {
-  // As the run's tree would count the text's word: once more in this text.
+void TWordTally::Count(TShard& shard, TWordlistNodeRec& rec, bool take) {
   if (TWordlistNodeRec* known = shard.index.Find(RecordKey(rec, shard.scratch))) {
-    known->freq += rec.freq;
-    ++known->n_texts;
-    known->last_text = text.n;
-    known->last_running = text.running;
+    AddCounts(rec, *known);
     return;
   }
-  TWordlistNodeRec& added = shard.records.emplace_back(std::move(rec));
-  added.n_texts = 1;
-  added.last_text = text.n;
-  added.last_running = text.running;
-  shard.index.Insert(RecordKey(added, shard.scratch), &added);
+  TWordlistNodeRec* kept = take ? &shard.records.emplace_back(std::move(rec)) : &rec;
+  shard.words.push_back(kept);
+  shard.index.Insert(RecordKey(*kept, shard.scratch), kept);
   fDistinct.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TWordTally::AddWorkerTrees(std::vector<TWorkerTree>& trees) {
+  // Each tree's words split by shard on a worker of its own, then each
+  // shard counts its words of every tree.
+  std::vector<std::vector<std::vector<TWordlistNodeRec*>>> split(trees.size());
+  OnWorkers(trees.size(), [&](std::size_t t) {
+    split[t].resize(fShards.size());
+    trees[t].tree->SplitCountedRecords(split[t]);
+  });
+  OnEveryShard([&](TShard& shard, std::size_t s) {
+    for (auto& by_shard : split)
+      for (TWordlistNodeRec* rec : by_shard[s]) Count(shard, *rec, false);
+  });
 }
 
 void TWordTally::WaitForShards(bool yielding) {
   std::unique_lock<std::mutex> lock(fIdleLock);
-  while (fCountingShards > 0) {
+  while (fTasksRunning > 0) {
     if (!yielding) {
       fIdle.wait(lock);
       continue;
@@ -91,27 +110,31 @@ void TWordTally::WaitForShards(bool yielding) {
   }
 }
 
-void TWordTally::OnEveryShard(const std::function<void(TShard&, std::size_t)>& work) {
+void TWordTally::OnWorkers(std::size_t tasks, const std::function<void(std::size_t)>& work) {
   WaitForShards(true);
   {
     std::lock_guard<std::mutex> guard(fIdleLock);
-    fCountingShards += Shards();
+    fTasksRunning += static_cast<int32_t>(tasks);
   }
-  for (std::size_t s = 0; s < fShards.size(); ++s)
-    fPool.Run([this, &work, s] {
-      work(*fShards[s], s);
+  for (std::size_t t = 0; t < tasks; ++t)
+    fPool.Run([this, &work, t] {
+      work(t);
       std::lock_guard<std::mutex> guard(fIdleLock);
-      --fCountingShards;
+      --fTasksRunning;
       fIdle.notify_all();
     });
   WaitForShards(true);
 }
 
+void TWordTally::OnEveryShard(const std::function<void(TShard&, std::size_t)>& work) {
+  OnWorkers(fShards.size(), [&](std::size_t s) { work(*fShards[s], s); });
+}
+
 void TWordTally::Clear() {
   for (auto& shard : fShards) {
     shard->records.clear();
+    shard->words = {};
     shard->index.Clear();
-    shard->in_key_order = {};
     shard->rows.clear();
     shard->rows.shrink_to_fit();
   }
@@ -121,7 +144,7 @@ void TWordTally::Clear() {
 void TWordTally::PourInto(TWordlistTree& tree) {
   WaitForShards(true);
   for (auto& shard : fShards)
-    for (TWordlistNodeRec& rec : shard->records) tree.CountInCounted(rec);
+    for (TWordlistNodeRec* rec : shard->words) tree.CountInCounted(*rec);
   Clear();
 }
 
@@ -133,26 +156,24 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
   const bool rows_on_shards = !tree.FiltersWords();
   if (rows_on_shards) tree.ReadyTheRows();
   OnEveryShard([&tree, rows_on_shards](TShard& shard, std::size_t) {
-    shard.in_key_order.clear();
-    for (TWordlistNodeRec& rec : shard.records) shard.in_key_order.push_back(&rec);
-    SortInKeyOrder(shard.in_key_order);
+    SortInKeyOrder(shard.words);
     shard.rows.clear();
     if (!rows_on_shards) return;
-    shard.rows.reserve(shard.in_key_order.size());
-    for (TWordlistNodeRec* rec : shard.in_key_order)
+    shard.rows.reserve(shard.words.size());
+    for (TWordlistNodeRec* rec : shard.words)
       if (tree.WithinLimits(*rec)) shard.rows.push_back(tree.TakeRow(*rec));
   });
   // The shards' words never meet: each word is in one shard. A heap of the
   // shards by their next word gives the words in key order.
   const auto length = [&](std::size_t s) {
-    return rows_on_shards ? fShards[s]->rows.size() : fShards[s]->in_key_order.size();
+    return rows_on_shards ? fShards[s]->rows.size() : fShards[s]->words.size();
   };
   std::vector<std::size_t> next(fShards.size(), 0);
   const auto later = [&](std::size_t a, std::size_t b) {
     const TShard& x = *fShards[a];
     const TShard& y = *fShards[b];
     return (rows_on_shards ? CompareInKeyOrder(x.rows[next[a]]->data, y.rows[next[b]]->data)
-                           : CompareInKeyOrder(*x.in_key_order[next[a]], *y.in_key_order[next[b]])) > 0;
+                           : CompareInKeyOrder(*x.words[next[a]], *y.words[next[b]])) > 0;
   };
   std::vector<std::size_t> heap;
   for (std::size_t s = 0; s < fShards.size(); ++s)
@@ -167,7 +188,7 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
     if (rows_on_shards) {
       tree.AppendRow(std::move(shard.rows[at]));
     } else {
-      datamodel::anything item{shard.in_key_order[at]};
+      datamodel::anything item{shard.words[at]};
       tree.Do_In_Order(item);
     }
     if (++at < length(s))

@@ -44,8 +44,14 @@ public:
   // those of text n, last seen at `running` running words of the run. The
   // words a tally holds are all of one width, that of the run's tree they
   // go into. The reading goes back to the pool once every shard has
-  // counted it.
+  // counted it; one read into a worker's tree at once, its words staying
+  // there until AddWorkerTrees.
   void Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t running);
+  // Counts in every word of the workers' trees, which hold texts of their
+  // own (and none of the tally's), of the tally's width. The tally keeps
+  // the trees' records where they are: the trees must outlive its walk or
+  // pouring.
+  void AddWorkerTrees(std::vector<TWorkerTree>& trees);
   // Distinct words counted so far. The shards count behind the texts
   // handed over, so this is a figure for progress.
   int32_t DistinctWords() const { return fDistinct.load(std::memory_order_relaxed); }
@@ -73,19 +79,24 @@ private:
     bool counting = false;                       // under lock
     // Touched only by the worker counting the shard, or by the main
     // thread while no shard counts.
-    TRecordStore<TWordlistNodeRec> records;
+    TRecordStore<TWordlistNodeRec> records;  // the words taken from readings
+    // Every word of the shard, in records or in a worker's tree; in key
+    // order once the tally is walked, with the rows of the words within
+    // the limits, in the same order.
+    std::vector<TWordlistNodeRec*> words;
     TRecordKeyIndex index;
     std::string scratch;
-    // While the tally is walked: its words in key order, and their rows
-    // (of the words within the limits), in the same order.
-    std::vector<TWordlistNodeRec*> in_key_order;
     std::vector<std::unique_ptr<TWordlistEntry>> rows;
   };
 
   // On a worker: counts the texts waiting in shard s, in their order.
   void CountShard(TShard& shard, std::size_t s);
-  void Count(TShard& shard, TWordlistNodeRec& rec, const TText& text);
-  // Runs work on every shard at once, on the workers, and waits for it.
+  // Counts in a record of counts made elsewhere; a word new to the shard
+  // is taken into its records, or, unless take, kept where it is.
+  void Count(TShard& shard, TWordlistNodeRec& rec, bool take);
+  // Runs work(0) .. work(tasks - 1) at once, on the workers, and waits for
+  // them; or work on every shard.
+  void OnWorkers(std::size_t tasks, const std::function<void(std::size_t)>& work);
   void OnEveryShard(const std::function<void(TShard&, std::size_t)>& work);
   void WaitForShards(bool yielding);
   void Clear();
@@ -95,7 +106,7 @@ private:
   std::atomic<int32_t> fDistinct{0};
   std::mutex fIdleLock;
   std::condition_variable fIdle;
-  int32_t fCountingShards = 0;  // under fIdleLock
+  int32_t fTasksRunning = 0;  // shards counting and other work, under fIdleLock
 };
 
 }  // namespace qm::wordlists

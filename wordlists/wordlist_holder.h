@@ -29,8 +29,8 @@
 #include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
-#include "textinput/chosen_file_records.h"
 #include "textinput/buffer_records.h"
+#include "textinput/chosen_file_records.h"
 #include "textinput/chunk_stream.h"
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
@@ -48,6 +48,8 @@ class TMutualInfoList;
 class TWordlistTree;
 class TWordlistBufferProcessor;
 struct TTextReading;
+struct TWorkerTree;
+class TTextReadingPool;
 class TWordTally;
 
 // Makes the key-word list a word-list file carries. The key-words layer,
@@ -87,7 +89,8 @@ public:
                         datamodel::THolderTagHandlers* AHolderTagHandlers = nullptr);
   ~T_WholeWordlistHolder() override;
 
-  // ---- Lists -----------------------------------------------------------------------
+  // ---- Lists
+  // -----------------------------------------------------------------------
   TQMWordList& Words() { return *fWords; }
   const TQMWordList& Words() const { return *fWords; }
   datamodel::TQMStatsList& Stats() { return *fStats; }
@@ -99,7 +102,8 @@ public:
   datamodel::TQMBaseList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
   textinput::TTextTagHandler* TextTagHandler() const { return fTextTagHandler; }
 
-  // ---- Overrides of the results holder ----------------------------------------------
+  // ---- Overrides of the results holder
+  // ----------------------------------------------
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
   datamodel::TListTypeSet GetModifiedLists() const override;
   void SetStandardGridHeadings() override;
@@ -141,10 +145,11 @@ public:
   bool ComputedRankOrdersOfWords();
   bool ComputedDetConsistRelations() { return true; }
 
-  // ---- Index (wordlist_holder_index.cpp) -----------------------------------------
-  // Makes the holder's index handler (replacing any earlier one) for
-  // AFilename in AnIndexMode (TIndexHandler::kMakeNewIndex ...), feeding
-  // the holder's statistics list; its files are not opened yet.
+  // ---- Index (wordlist_holder_index.cpp)
+  // ----------------------------------------- Makes the holder's index handler
+  // (replacing any earlier one) for AFilename in AnIndexMode
+  // (TIndexHandler::kMakeNewIndex ...), feeding the holder's statistics list;
+  // its files are not opened yet.
   bool StartAnIndexHandler(const std::string& AFilename, int AnIndexMode);
   // Opens the index AFilename for reading and shows its types as the word
   // list, with the index's notes, statistics, headings and text settings.
@@ -170,12 +175,13 @@ public:
   // the cluster lists. False, nothing changed, without an old_wordlist.
   bool RevertToIndex(std::unique_ptr<TQMWordList>& old_wordlist);
 
-  // ---- Making word lists from texts (wordlist_making.cpp) ----------------------------
-  // Counts the words of every text of DataToProcess into the word list (or,
-  // in a batch, into one saved list per text or folder). False only when
-  // there is nothing to process or a batch save fails. List type 23 hands
-  // every word to the index handler instead (false, nothing made, unless
-  // its files were opened to take words); SaveToFile then saves the index.
+  // ---- Making word lists from texts (wordlist_making.cpp)
+  // ---------------------------- Counts the words of every text of
+  // DataToProcess into the word list (or, in a batch, into one saved list per
+  // text or folder). False only when there is nothing to process or a batch
+  // save fails. List type 23 hands every word to the index handler instead
+  // (false, nothing made, unless its files were opened to take words);
+  // SaveToFile then saves the index.
   bool MakeWordlist(textinput::TQMFileDetails& DataToProcess, platform::TBatchMode ABatchMode,
                     platform::list_type type_of_list, int32_t& convertedtoUnicode);
   // Reads text c (0-based) of out_of into TheTree; false when the text
@@ -236,21 +242,35 @@ private:
   // After a text read into an index: its section starts go to the index
   // and its last token is marked as the end of the text.
   bool EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor, int32_t tokens_at_start);
-  // ---- Texts read on worker threads (wordlist_making_threads.cpp) ----------------------
-  // True when this run's texts may be read on workers: a word list (not an
-  // index) of several texts, read with the holder's own markup handler,
-  // without the continuous stop list or the log, which only the main
-  // thread may use.
+  // ---- Texts read on worker threads (wordlist_making_threads.cpp)
+  // ---------------------- True when this run's texts may be read on workers: a
+  // word list (not an index) of several texts, read with the holder's own
+  // markup handler, without the continuous stop list or the log, which only the
+  // main thread may use.
   bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
   // The threads the reading of a text of `bytes` on this thread may use
   // (see TWordlistBufferProcessor::ReadAhead): one for a text of a few
-  // chunks, for an index, under the continuous stop list or the log (which only the
-  // main thread may use).
+  // chunks, for an index, under the continuous stop list or the log (which only
+  // the main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
                           const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;
-  // On a worker: reads the text into the reading's own tree.
-  static void ReadTextAlone(TTextReading& reading);
+  // A holder and a records-only tree for texts read on workers; the holder
+  // set up with this one's settings for the next text.
+  static std::unique_ptr<T_WholeWordlistHolder> NewReadingHolder();
+  static std::unique_ptr<TWordlistTree> NewReadingTree(T_WholeWordlistHolder& holder);
+  void SetUpReadingHolder(T_WholeWordlistHolder& alone) const;
+  // A tree of its own for each of `workers` workers, with this holder's
+  // settings, for texts of `bytes` bytes in all.
+  std::vector<TWorkerTree> NewWorkerTrees(int32_t workers, int64_t bytes) const;
+  // On a worker: reads the text into the worker's own tree when there is
+  // one and it may take the text, else into the reading's own tree.
+  static void ReadTextAlone(TTextReading& reading, TWorkerTree* own);
+  // Once the run's texts are counted in: takes the texts the run did not
+  // count in back out of the workers' trees, which the tally then takes,
+  // in the width of the run's tree.
+  static void AddUpWorkerTrees(TWordlistTree& TheTree, TTextReadingPool& pool, TWordTally& tally,
+                               std::vector<TWorkerTree>& trees);
   // What MadeOneFileWordlist does for a text read without error, from a
   // reading made on a worker: the statistics here, the words handed to
   // the tally with the reading.

@@ -119,6 +119,8 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     const bool precomposed = platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(ftextsettings.LCID())) ||
                              ftextsettings.RequiresPrecomposed();
     int32_t overall_rws = 0;
+    // Declared before the pool, whose workers count into them.
+    std::vector<TWorkerTree> worker_trees;
     std::unique_ptr<TTextReadingPool> pool;
     // Declared after the pool: its shards count on the pool's workers.
     std::unique_ptr<TWordTally> tally;
@@ -126,13 +128,18 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       // Loaded here once, before any worker could load them at once.
       textinput::LoadUserEntitiesOnce(textinput::CurrentReadingSettings().user_read_write_folder);
       const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, texts);
+      // A batch's lists are made text by text (or folder by folder): each
+      // reading keeps its text's words to itself.
+      if (ABatchMode == TBatchMode::NotInBatch) worker_trees = NewWorkerTrees(threads, DataToProcess.TotalBytes());
       pool = std::make_unique<TTextReadingPool>(
           threads, texts,
           [&, settings = textinput::CurrentReadingSettings(), threads](TTextReading& reading, int32_t c) {
             PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed);
             reading.by_shard.resize(static_cast<std::size_t>(threads));
           },
-          &T_WholeWordlistHolder::ReadTextAlone);
+          [&worker_trees](TTextReading& reading, int32_t worker) {
+            ReadTextAlone(reading, worker_trees.empty() ? nullptr : &worker_trees[static_cast<std::size_t>(worker)]);
+          });
       tally = std::make_unique<TWordTally>(*pool, threads);
     }
     for (int32_t i = 0; i < texts && platform::panic_mode == 0; ++i) {
@@ -193,6 +200,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       fWords->ClearButNotGridHeadings();
       fStats->ClearButNotGridHeadings();
     }
+    if (!worker_trees.empty()) AddUpWorkerTrees(tree, *pool, *tally, worker_trees);
     if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
       if (WalkTreeIntoRows(tree, tally.get())) {
         // The run's workers and the texts' readings end before the sort:

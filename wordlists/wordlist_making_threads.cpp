@@ -3,6 +3,7 @@
 // text_reading_pool.h and word_tally.h).
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <exception>
 
 #include "platform/rt/globals.h"
@@ -47,38 +48,85 @@ void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
   reading.unicode_at_start = ftextsettings.MustUseUnicode();
   reading.done = false;
   reading.ok = false;
+  reading.in_worker_tree = false;
+  reading.words_of_text.clear();
+  reading.counted_in = false;
   reading.steps.clear();
   reading.header_cuts = 0;
   reading.settings = settings;
   reading.settings.on_end_of_text_header_cut = [r = &reading] { ++r->header_cuts; };
-  if (!reading.holder) {
-    // A holder's making resets the stop level, which belongs to the run.
-    const int32_t stop_level = platform::panic_mode;
-    reading.holder = std::make_unique<T_WholeWordlistHolder>(nullptr, nullptr, nullptr,
-                                                             platform::list_type::WordList, false, false, nullptr);
-    platform::panic_mode = stop_level;
+  if (!reading.holder) reading.holder = NewReadingHolder();
+  SetUpReadingHolder(*reading.holder);
+  if (!reading.tree) {
+    reading.tree = NewReadingTree(*reading.holder);
+    reading.tree->fOverallSteps = &reading.steps;
   }
-  T_WholeWordlistHolder& alone = *reading.holder;
+}
+
+std::unique_ptr<T_WholeWordlistHolder> T_WholeWordlistHolder::NewReadingHolder() {
+  // A holder's making resets the stop level, which belongs to the run.
+  const int32_t stop_level = platform::panic_mode;
+  auto holder = std::make_unique<T_WholeWordlistHolder>(nullptr, nullptr, nullptr, platform::list_type::WordList, false,
+                                                        false, nullptr);
+  platform::panic_mode = stop_level;
+  return holder;
+}
+
+std::unique_ptr<TWordlistTree> T_WholeWordlistHolder::NewReadingTree(T_WholeWordlistHolder& holder) {
+  auto tree = std::make_unique<TWordlistTree>(holder, datamodel::one_text_stats_rec{});
+  tree->fRecordsOnly = true;
+  return tree;
+}
+
+void T_WholeWordlistHolder::SetUpReadingHolder(T_WholeWordlistHolder& alone) const {
   alone.ftextsettings = ftextsettings;
   alone.WordlistSettings = WordlistSettings;
   alone.WordlistSettings.running_words = 0;
   alone.ReadChunkBytes = ReadChunkBytes;
   alone.fStats->Overall_stats.sttr_basis = fStats->Overall_stats.sttr_basis;
-  if (!reading.tree) {
-    reading.tree = std::make_unique<TWordlistTree>(alone, datamodel::one_text_stats_rec{});
-    reading.tree->fOverallSteps = &reading.steps;
-    reading.tree->fRecordsOnly = true;
-  }
 }
 
-void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
-  T_WholeWordlistHolder& alone = *reading.holder;
-  TWordlistTree& tree = *reading.tree;
-  // Back to a tree that has read nothing, in 8-bit words. The worker does
-  // it, so that the main thread neither frees what a worker made nor
-  // spends its time on more than counting readings in.
-  tree.SetUnicode(false);
-  tree.EmptyAndReseed();
+std::vector<TWorkerTree> T_WholeWordlistHolder::NewWorkerTrees(int32_t workers, int64_t bytes) const {
+  // A tree made ready for about the words it will hold, instead of its
+  // index doubling from small again and again while the worker reads: the
+  // distinct words of texts grow about as the square root of their length.
+  constexpr double kWordsPerRootByte = 16;
+  const auto words = static_cast<std::size_t>(
+      kWordsPerRootByte * std::sqrt(static_cast<double>(std::max<int64_t>(bytes, 0)) / std::max(workers, 1)));
+  std::vector<TWorkerTree> trees(static_cast<std::size_t>(workers));
+  for (TWorkerTree& own : trees) {
+    own.holder = NewReadingHolder();
+    SetUpReadingHolder(*own.holder);
+    own.tree = NewReadingTree(*own.holder);
+    own.tree->SetUnicode(false);
+    own.tree->EmptyAndReseed();
+    own.words_expected = words;
+  }
+  return trees;
+}
+
+void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading, TWorkerTree* own) {
+  // The worker's own tree takes the text when the text comes after every
+  // text the tree holds: a word's first sight in the text is then told by
+  // its last text coming before it. Otherwise (a text read again) the
+  // reading's own tree does.
+  reading.in_worker_tree = own != nullptr && reading.c + 1 > own->last_text;
+  T_WholeWordlistHolder& alone = reading.in_worker_tree ? *own->holder : *reading.holder;
+  TWordlistTree& tree = reading.in_worker_tree ? *own->tree : *reading.tree;
+  if (reading.in_worker_tree) {
+    if (own->last_text == 0) tree.ReserveWords(own->words_expected);
+    own->last_text = reading.c + 1;
+    alone.ftextsettings = reading.holder->ftextsettings;
+    alone.WordlistSettings = reading.holder->WordlistSettings;
+    tree.fOverallSteps = &reading.steps;
+    tree.fWordsOfText = &reading.words_of_text;
+  } else {
+    // Back to a tree that has read nothing, in 8-bit words. The worker
+    // does it, so that the main thread neither frees what a worker made
+    // nor spends its time on more than counting readings in.
+    tree.SetUnicode(false);
+    tree.EmptyAndReseed();
+  }
   tree.fOverall_Stats = datamodel::one_text_stats_rec{};
   tree.ftemp_stats = datamodel::one_text_stats_rec{};
   tree.Clearables = TWLTree_rec{};
@@ -93,10 +141,38 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading) {
     reading.ok = processor.SetupTheBuffer() && processor.ReadAndProcess(reading.c + 1) && platform::panic_mode < 2;
     reading.info = processor.FileHandledInfo();
     reading.tag_handler_unicode = handler.fUse_Unicode;
-    if (reading.ok) tree.SplitCountedRecords(reading.by_shard);
+    if (reading.ok && !reading.in_worker_tree) tree.SplitCountedRecords(reading.by_shard);
   } catch (const std::exception&) {
     reading.ok = false;
   }
+  if (reading.in_worker_tree) {
+    tree.fWordsOfText = nullptr;
+    EndWordsOfText(reading.words_of_text);
+  }
+  reading.text_stats = tree.ftemp_stats;
+  reading.text_counters = tree.Clearables;
+  reading.has_defined_tags = tree.has_defined_tags;
+  reading.read_in_unicode = tree.IsUnicode();
+  reading.must_use_unicode = alone.ftextsettings.MustUseUnicode();
+  reading.running_words = alone.WordlistSettings.running_words;
+}
+
+void T_WholeWordlistHolder::AddUpWorkerTrees(TWordlistTree& TheTree, TTextReadingPool& pool, TWordTally& tally,
+                                             std::vector<TWorkerTree>& trees) {
+  pool.StopReading();
+  pool.ForEachReading([](TTextReading& reading) {
+    if (reading.ToTakeBack()) TakeBackWordsOfText(reading.words_of_text);
+  });
+  // A worker's tree read in 8-bit words while the run's went over to
+  // UTF-16 is converted now, as the run's tree converted its own words.
+  const bool unicode = TheTree.IsUnicode() || std::any_of(trees.begin(), trees.end(),
+                                                          [](const TWorkerTree& own) { return own.tree->IsUnicode(); });
+  if (unicode && !TheTree.IsUnicode()) {
+    tally.PourInto(TheTree);
+    TheTree.ConvertToUnicode(true);
+  }
+  for (TWorkerTree& own : trees) own.tree->ConvertToUnicode(unicode);
+  tally.AddWorkerTrees(trees);
 }
 
 void T_WholeWordlistHolder::CountInTextReading(std::unique_ptr<TTextReading> reading, TWordTally& tally,
@@ -109,37 +185,37 @@ void T_WholeWordlistHolder::CountInTextReading(std::unique_ptr<TTextReading> rea
   TTextStatsIntegerArray remembered{};
   BeginTextCounts(TheTree, c + 1, platform::list_type::WordList, starting_a_folder, reading->d, batch_zip_strings,
                   remembered);
-  TWordlistTree& alone = *reading->tree;
   // What reading the text did to the run: its size, its words, the steps
   // of the run's statistics and the character mode.
   datamodel::one_text_stats_rec& overall = TheTree.fOverall_Stats;
   overall.text_size =
       static_cast<int32_t>(std::min<int64_t>(int64_t{overall.text_size} + reading->d.size, INT32_MAX));
-  if (reading->holder->ftextsettings.MustUseUnicode()) ftextsettings.SetMustUseUnicode(true);
-  if (alone.IsUnicode() != TheTree.IsUnicode()) {
+  if (reading->must_use_unicode) ftextsettings.SetMustUseUnicode(true);
+  if (reading->read_in_unicode && !TheTree.IsUnicode()) {
     // The words counted so far keep the width they were counted in until
     // they are in the run's tree, which then changes width as a whole.
     tally.PourInto(TheTree);
-    if (alone.IsUnicode()) {
-      TheTree.ConvertToUnicode(true);
-    } else {
-      alone.ConvertToUnicode(true);
-      alone.SplitCountedRecords(reading->by_shard);
-    }
+    TheTree.ConvertToUnicode(true);
+  } else if (!reading->read_in_unicode && TheTree.IsUnicode() && !reading->in_worker_tree) {
+    // A worker's tree changes width when the run's trees are added up.
+    reading->tree->ConvertToUnicode(true);
+    reading->tree->SplitCountedRecords(reading->by_shard);
   }
   TheTree.ReplayOverallSteps(reading->steps);
-  TheTree.ftemp_stats = alone.ftemp_stats;
-  TheTree.Clearables = alone.Clearables;
-  TheTree.has_defined_tags = TheTree.has_defined_tags || alone.has_defined_tags;
-  overall.tokens += alone.ftemp_stats.tokens;
+  TheTree.ftemp_stats = reading->text_stats;
+  TheTree.Clearables = reading->text_counters;
+  TheTree.has_defined_tags = TheTree.has_defined_tags || reading->has_defined_tags;
+  overall.tokens += reading->text_stats.tokens;
   const int32_t running_before = WordlistSettings.running_words;
-  WordlistSettings.running_words += reading->holder->WordlistSettings.running_words;
+  WordlistSettings.running_words += reading->running_words;
   for (int32_t i = 0; i < reading->header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
 
   ContentsOfText(reading->info, reading->tag_handler_unicode, fset, fwanted);
   const textinput::TChosenFileDetailsFullRec d = reading->d;
   const textinput::TFileHandledRec info = reading->info;
-  // The reading is the tally's from here on.
+  // The reading is the tally's from here on; the words of one read into a
+  // worker's tree stay there.
+  reading->counted_in = true;
   tally.Add(std::move(reading), c + 1, running_before);
   EndTextCounts(TheTree, c, overall_rws, d, aJulianDate, remembered, wdcount, tally.DistinctWords());
   UpdateAllFileHandledInfo(FormatsOf(info), c == 0);

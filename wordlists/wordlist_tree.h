@@ -51,6 +51,25 @@ struct TWordlistNodeRec {
   int32_t freq = 0;
 };
 
+// Adds the counts of from, of texts to never counted into to, to to's.
+void AddCounts(const TWordlistNodeRec& from, TWordlistNodeRec& to);
+
+// A word of a text counted into a tree that keeps the words of other texts
+// (see TWordlistTree::fWordsOfText): its record, and while the text is
+// counted its frequency before the text, then its frequency in the text.
+struct TWordOfText {
+  TWordlistNodeRec* rec = nullptr;
+  int32_t freq = 0;
+};
+// Once the text is counted: each word's frequency before it becomes its
+// frequency in it.
+void EndWordsOfText(std::vector<TWordOfText>& words);
+// Takes a text's words (as EndWordsOfText left them) back out of the
+// records they were counted into: the records hold what they would hold
+// had the text not been counted. A word first met in the text stays, at
+// frequency 0, which no list shows.
+void TakeBackWordsOfText(const std::vector<TWordOfText>& words);
+
 // The key a record of the tree is found by in its record index: the
 // word's stored bytes, then, for a tagged word, a NUL and the tag's, then,
 // for a suffix, a second NUL and the suffix's. A key that cannot be seen
@@ -139,13 +158,24 @@ public:
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
 
-  // ---- Texts read on worker threads (wordlist_tree_merge.cpp) -------------------------
-  // A step made to the run's statistics: a unit of kind 1..4, or (kind 0)
-  // a type/token chunk, of value words.
+  // ---- Texts read on worker threads (wordlist_tree_merge.cpp)
+  // ------------------------- A step made to the run's statistics: a unit of
+  // kind 1..4, or (kind 0) a type/token chunk, of value words.
   struct TOverallStep {
     int32_t kind = 0;
     int32_t value = 0;
   };
+  // Makes room for the records of `words` words, and in their index, at
+  // once.
+  void ReserveWords(std::size_t words) {
+    fRecords.reserve(words);
+    fRecordOfKey.Reserve(words);
+  }
+  // Set while a text is counted into a tree that keeps the words of other
+  // texts: each word's record, at its first sight in the text, is noted
+  // here with its frequency before, so that the text may be taken back out
+  // (TakeBackWordsOfText).
+  std::vector<TWordOfText>* fWordsOfText = nullptr;
   // A tree that reads one text alone records every step it makes to the
   // run's statistics here, so that the run's tree can make the same steps,
   // in the same order, when the text's turn comes.
@@ -165,8 +195,9 @@ public:
   // instead of once per distinct word of each text.
   bool fRecordsOnly = false;
 
-  // ---- Rows, in key order ---------------------------------------------------------------
-  // Whether a word's frequency makes it a row (a seed key never does).
+  // ---- Rows, in key order
+  // --------------------------------------------------------------- Whether a
+  // word's frequency makes it a row (a seed key never does).
   bool WithinLimits(const TWordlistNodeRec& node) const;
   // Whether the user's filter may change the words of rows: then only
   // Do_In_Order makes them, one after another.
@@ -179,7 +210,8 @@ public:
   std::unique_ptr<TWordlistEntry> TakeRow(TWordlistNodeRec& node);
   void AppendRow(std::unique_ptr<TWordlistEntry> row);
 
-  // ---- Hooks of the general tree ------------------------------------------------------
+  // ---- Hooks of the general tree
+  // ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
   // Appends the node to the holder's word list when its frequency is
   // within the limits and the user's filter, when there is one, keeps it.
@@ -251,6 +283,11 @@ private:
   template <class Ch>
   void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
                      TWordlistNodeRec** record = nullptr);
+  // Notes rec in fWordsOfText, when there is one, at its first sight in
+  // the text.
+  void NoteWordOfText(TWordlistNodeRec& rec) {
+    if (fWordsOfText != nullptr && rec.last_text < Clearables.file_number) fWordsOfText->push_back({&rec, rec.freq});
+  }
   // A word met again, at `running` running words: its counts (a record's,
   // or a copy of them) count one occurrence more in the current text and
   // type/token chunk.

@@ -1,5 +1,6 @@
 // Words counted elsewhere: a text's words handed to the shards of a
-// TWordTally, and the tally's records counted into the run's tree.
+// TWordTally, the tally's records counted into the run's tree, and the
+// words of one text among others noted and taken back.
 #include "wordlists/wordlist_tree.h"
 
 #include <algorithm>
@@ -34,12 +35,29 @@ void TWordlistTree::CountInCounted(TWordlistNodeRec& rec) {
     fRecordOfKey.Insert(RecordKey(added, fKey), &added);
     return;
   }
-  // The texts of the two never overlap: a text is counted in one place.
-  known->freq += rec.freq;
-  known->n_texts += rec.n_texts;
-  if (rec.last_text > known->last_text) {
-    known->last_text = rec.last_text;
-    known->last_running = rec.last_running;
+  AddCounts(rec, *known);
+}
+
+void AddCounts(const TWordlistNodeRec& from, TWordlistNodeRec& to) {
+  to.freq += from.freq;
+  to.n_texts += from.n_texts;
+  if (from.last_text > to.last_text) {
+    to.last_text = from.last_text;
+    to.last_running = from.last_running;
+  }
+}
+
+void EndWordsOfText(std::vector<TWordOfText>& words) {
+  for (TWordOfText& word : words) word.freq = word.rec->freq - word.freq;
+}
+
+void TakeBackWordsOfText(const std::vector<TWordOfText>& words) {
+  // The word's last text stays the text taken back: the tree counts only
+  // later texts after it, and a word's first sight in each of them is
+  // still told by a last text before it.
+  for (const TWordOfText& word : words) {
+    word.rec->freq -= word.freq;
+    --word.rec->n_texts;
   }
 }
 

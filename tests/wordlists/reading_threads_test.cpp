@@ -10,8 +10,8 @@
 
 #include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
-#include "platform/toolhub/toolhub.h"
 #include "platform/text/code_pages.h"
+#include "platform/toolhub/toolhub.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
 #include "textinput/kinds_marks.h"
@@ -78,7 +78,9 @@ TEST_F(ReadingThreadsTest, WordsThatCollateAlikeKeepOneOrderOnOneThreadAndOnSeve
     std::string text = "\xEF\xBB\xBF";
     for (int w = 0; w < 90; ++w)
       text += std::string("word") + static_cast<char>('a' + (w + i) % 26) + static_cast<char>('a' + w / 26) + " ";
-    text += "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
+    text +=
+        "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve "
+        "r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
     const std::string path = PathOf("alike" + std::to_string(100 + i) + ".txt");
     std::ofstream(path, std::ios::binary) << text;
     files.push_back(path);
@@ -222,24 +224,40 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](T_WholeWordlistHolder& h) { h.WordlistSettings.case_sensitive = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The words of a list are those of the texts it counted: its rows' frequencies
+// add up to its running words.
+int32_t FrequenciesAddedUp(const TQMWordList& words) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < words.Count(); ++i) sum += words.Entry(i)->data.f;
+  return sum;
+}
+
 TEST_F(ReadingThreadsTest, StopLevelEndsARunOnSeveralThreads) {
   const std::vector<std::string> files = Corpus(false);
-  auto h = NewHolder();
-  h->ReadingThreads = 4;
-  textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
-  for (const std::string& f : files) ASSERT_TRUE(texts.ToolAddAFile(f));
-  // Only the main thread yields (also while it waits for the workers): the
-  // stop comes from there, as a user's would, at its first yield.
-  int yields = 0;
-  const platform::TYieldHook old = platform::SetYieldHook([&yields] {
-    if (++yields == 1) platform::panic_mode = 2;
-  });
-  int32_t converted = 0;
-  h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted);
-  platform::SetYieldHook(old);
-  EXPECT_GT(yields, 0);
-  EXPECT_LT(h->Stats().Count(), static_cast<int32_t>(files.size()));
-  platform::panic_mode = 0;
+  // Stopped at the first yield, or once three texts are counted in, while
+  // the workers read the texts after them.
+  for (const int32_t texts_before_stop : {0, 3}) {
+    auto h = NewHolder();
+    h->ReadingThreads = 4;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    for (const std::string& f : files) ASSERT_TRUE(texts.ToolAddAFile(f));
+    // Only the main thread yields (also while it waits for the workers):
+    // the stop comes from there, as a user's would.
+    const platform::TYieldHook old = platform::SetYieldHook([&h, texts_before_stop] {
+      if (h->Stats().Count() >= texts_before_stop) platform::panic_mode = 2;
+    });
+    int32_t converted = 0;
+    h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted);
+    platform::SetYieldHook(old);
+    platform::panic_mode = 0;
+    EXPECT_LT(h->Stats().Count(), static_cast<int32_t>(files.size()));
+    if (texts_before_stop > 0) {
+      EXPECT_EQ(h->Stats().Count(), texts_before_stop);
+    }
+    // The texts read ahead of the stop are not in the list.
+    EXPECT_EQ(FrequenciesAddedUp(h->Words()), h->WordlistSettings.running_words)
+        << "stopped after " << texts_before_stop << " texts";
+  }
 }
 
 }  // namespace
