@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/process_memory.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -132,6 +133,7 @@ std::unique_ptr<TTextReading> TTextReadingPool::Take(int32_t c, bool unicode_now
 
 void TTextReadingPool::Work(int32_t worker) {
   platform::MarkWorkerThread();
+  platform::UseLargePagesForThisThreadsHeap();
   for (;;) {
     TTextReading* reading = nullptr;
     std::function<void()> task;

@@ -40,6 +40,19 @@ void PrepareHeapForLargeJobs() {
   std::free(block);
 }
 
+void UseLargePagesForThisThreadsHeap() {
+  // The C library keeps a thread's part of the heap in a region of its own
+  // of this size, aligned to it, from which its first block is cut.
+  constexpr uintptr_t kThreadHeapRegion = uintptr_t{64} << 20;
+  void* first = std::malloc(1);
+  if (first == nullptr) return;
+  const uintptr_t region = reinterpret_cast<uintptr_t>(first) & ~(kThreadHeapRegion - 1);
+  // Advice only: where the region is not what the library made, or the
+  // system refuses large pages, the pages stay small.
+  madvise(reinterpret_cast<void*>(region), kThreadHeapRegion, MADV_HUGEPAGE);
+  std::free(first);
+}
+
 void ReleaseFreeMemory() { malloc_trim(0); }
 
 }  // namespace qm::platform

@@ -16,6 +16,13 @@ namespace qm::platform {
 // is faulted in once for hundreds of small ones.
 void PrepareHeapForLargeJobs();
 
+// Called by a worker thread before its work: its own part of the heap is
+// asked for in large pages too. A thread's allocations come from a part of
+// the heap of its own, faulted in page by page: eight workers each
+// counting texts into a tree of several megabytes spent more time in
+// faults than in counting.
+void UseLargePagesForThisThreadsHeap();
+
 // Gives the system back the memory the heap holds free, in every thread's
 // part of it. Called after work done on several threads: what they freed
 // stays with their parts of the heap, which the work that follows on
