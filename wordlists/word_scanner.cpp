@@ -368,8 +368,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   }
   TWordlistNodeRec rec;
   rec.w = StoredFrom(w);
-  rec.prefix = StoredFrom(prefix);
-  rec.suffix = StoredFrom(std::basic_string_view<Ch>());
+  if (!prefix.empty()) rec.SetAffixes(StoredFrom(prefix), StoredFrom(std::basic_string_view<Ch>()));
   rec.freq = 1;
   rec.n_texts = 1;
   rec.last_text = Clearables.file_number;

@@ -39,6 +39,17 @@ int OrdinalCompare(const TStoredWord& a, const TStoredWord& b) {
 
 TWordlistNodeRec& RecordOf(anything& item) { return *static_cast<TWordlistNodeRec*>(item.this_); }
 
+// The affixes of a record that has none.
+const TStoredWord kNoAnsiAffix{std::string()};
+const TStoredWord kNoWideAffix{std::u16string()};
+
+int CompareWordsInKeyOrder(const TStoredWord& a_w, const TStoredWord& a_prefix, const TStoredWord& a_suffix,
+                           const TStoredWord& b_w, const TStoredWord& b_prefix, const TStoredWord& b_suffix) {
+  if (const int r = OrdinalCompare(a_w, b_w)) return r;
+  if (const int r = OrdinalCompare(a_prefix, b_prefix)) return r;
+  return OrdinalCompare(a_suffix, b_suffix);
+}
+
 }  // namespace
 
 TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_text_stats_rec& AnOverall_Stats)
@@ -58,17 +69,40 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
 
 TWordlistTree::~TWordlistTree() { Clear(); }
 
-template <class TWords>
-int CompareWordsInKeyOrder(const TWords& a, const TWords& b) {
-  if (const int r = OrdinalCompare(a.w, b.w)) return r;
-  if (const int r = OrdinalCompare(a.prefix, b.prefix)) return r;
-  return OrdinalCompare(a.suffix, b.suffix);
+TWordlistNodeRec::TWordlistNodeRec(const TWordlistNodeRec& other)
+    : w(other.w),
+      last_text(other.last_text),
+      last_running(other.last_running),
+      n_texts(other.n_texts),
+      freq(other.freq),
+      fAffixes(other.fAffixes ? std::make_unique<TWordAffixes>(*other.fAffixes) : nullptr) {}
+
+TWordlistNodeRec& TWordlistNodeRec::operator=(const TWordlistNodeRec& other) {
+  if (this != &other) *this = TWordlistNodeRec(other);
+  return *this;
 }
 
-int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b) { return CompareWordsInKeyOrder(a, b); }
+const TStoredWord& TWordlistNodeRec::Prefix() const {
+  return fAffixes ? fAffixes->prefix : w.IsUnicode() ? kNoWideAffix : kNoAnsiAffix;
+}
+
+const TStoredWord& TWordlistNodeRec::Suffix() const {
+  return fAffixes ? fAffixes->suffix : w.IsUnicode() ? kNoWideAffix : kNoAnsiAffix;
+}
+
+void TWordlistNodeRec::SetAffixes(TStoredWord prefix, TStoredWord suffix) {
+  if (prefix.IsEmpty() && suffix.IsEmpty())
+    fAffixes.reset();
+  else
+    fAffixes = std::make_unique<TWordAffixes>(TWordAffixes{std::move(prefix), std::move(suffix)});
+}
+
+int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b) {
+  return CompareWordsInKeyOrder(a.w, a.Prefix(), a.Suffix(), b.w, b.Prefix(), b.Suffix());
+}
 
 int CompareInKeyOrder(const TWordlist_entry_rec& a, const TWordlist_entry_rec& b) {
-  return CompareWordsInKeyOrder(a, b);
+  return CompareWordsInKeyOrder(a.w, a.prefix, a.suffix, b.w, b.prefix, b.suffix);
 }
 
 TStoredWord TWordlistTree::Stored(std::u16string_view text) const {
@@ -78,7 +112,8 @@ TStoredWord TWordlistTree::Stored(std::u16string_view text) const {
 void TWordlistTree::Seed_Tree() {
   for (const char16_t* key : kDummySeedKeys) {
     TWordlistNodeRec& rec = fRecords.emplace_back();
-    rec.w = rec.prefix = rec.suffix = Stored(key);
+    rec.w = Stored(key);
+    rec.SetAffixes(rec.w, rec.w);
     anything node{&rec};
     if (Add_One(node)) ++fSeedsInTree;
   }
@@ -118,8 +153,9 @@ void TWordlistTree::SetUnicode(bool Value) {
 void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
   if (!IsUnicodeNow || IsUnicode()) return;
   for (TWordlistNodeRec& rec : fRecords)
-    for (TStoredWord* w : {&rec.w, &rec.prefix, &rec.suffix})
-      if (!w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
+    for (TStoredWord* w : {&rec.w, rec.Affixes() ? &rec.Affixes()->prefix : nullptr,
+                           rec.Affixes() ? &rec.Affixes()->suffix : nullptr})
+      if (w != nullptr && !w->IsUnicode()) *w = TStoredWord(w->ToWide(temp_codepage));
   SetUnicode(true);
   // Records only: the index must find every word again, under its new key.
   if (fRecordsOnly)
@@ -143,15 +179,17 @@ template std::string_view WordKey(std::string_view, std::string_view, std::strin
 template std::string_view WordKey(std::u16string_view, std::u16string_view, std::string&);
 
 std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch) {
-  const std::string_view key = rec.w.IsUnicode() ? WordKey<char16_t>(rec.w.Wide(), rec.prefix.Wide(), scratch)
-                                                 : WordKey<char>(rec.w.Ansi(), rec.prefix.Ansi(), scratch);
-  const std::string_view suffix = rec.suffix.IsUnicode()
-                                      ? std::string_view(reinterpret_cast<const char*>(rec.suffix.Wide().data()),
-                                                         rec.suffix.Wide().size() * sizeof(char16_t))
-                                      : std::string_view(rec.suffix.Ansi());
+  const TStoredWord& prefix = rec.Prefix();
+  const std::string_view key = rec.w.IsUnicode() ? WordKey<char16_t>(rec.w.Wide(), prefix.Wide(), scratch)
+                                                 : WordKey<char>(rec.w.Ansi(), prefix.Ansi(), scratch);
+  const TStoredWord& stored_suffix = rec.Suffix();
+  const std::string_view suffix = stored_suffix.IsUnicode()
+                                      ? std::string_view(reinterpret_cast<const char*>(stored_suffix.Wide().data()),
+                                                         stored_suffix.Wide().size() * sizeof(char16_t))
+                                      : std::string_view(stored_suffix.Ansi());
   if (suffix.empty()) return key;
-  const std::size_t nul = rec.suffix.IsUnicode() ? sizeof(char16_t) : 1;
-  if (rec.prefix.IsEmpty()) {
+  const std::size_t nul = stored_suffix.IsUnicode() ? sizeof(char16_t) : 1;
+  if (prefix.IsEmpty()) {
     scratch.assign(key);
     scratch.append(nul, '\0');
   }
@@ -169,7 +207,9 @@ bool TWordlistTree::WithinLimits(const TWordlistNodeRec& node) const {
 }
 
 std::unique_ptr<TWordlistEntry> TWordlistTree::TakeRow(TWordlistNodeRec& node) {
-  return WLH.Words().MadeEntry({node.n_texts, node.freq, std::move(node.w), std::move(node.prefix), std::move(node.suffix)});
+  TStoredWord prefix = node.Affixes() ? std::move(node.Affixes()->prefix) : node.Prefix();
+  TStoredWord suffix = node.Affixes() ? std::move(node.Affixes()->suffix) : node.Suffix();
+  return WLH.Words().MadeEntry({node.n_texts, node.freq, std::move(node.w), std::move(prefix), std::move(suffix)});
 }
 
 void TWordlistTree::ReadyTheRows() { WLH.Words().SetCharacterMode(IsUnicode()); }
@@ -208,11 +248,11 @@ void TWordlistTree::Do_In_Order(anything& item) {
 // could not while the rows are still arriving.
 void TWordlistTree::AddFilteredRow(const TWordlistNodeRec& node) {
   const uint32_t cp = temp_codepage;
-  const std::u16string key = node.w.ToWide(cp) + u'\0' + node.prefix.ToWide(cp) + u'\0' + node.suffix.ToWide(cp);
+  const std::u16string key = node.w.ToWide(cp) + u'\0' + node.Prefix().ToWide(cp) + u'\0' + node.Suffix().ToWide(cp);
   TQMWordList& words = WLH.Words();
   const auto [at, added] = fRowOfFilteredKey.try_emplace(key, words.Count());
   if (added) {
-    words.AddEntry({node.n_texts, node.freq, node.w, node.prefix, node.suffix});
+    words.AddEntry({node.n_texts, node.freq, node.w, node.Prefix(), node.Suffix()});
     return;
   }
   TWordlist_entry_rec& row = words.Entry(at->second)->data;

@@ -40,15 +40,39 @@ class TIndexHandler;
 class TWordlistEntry;
 struct TWordlist_entry_rec;
 
-// One distinct key of the tree.
-struct TWordlistNodeRec {
-  datamodel::TStoredWord w;
-  datamodel::TStoredWord prefix;  // the markup tag found inside the word
+// The markup tag found inside a word, and a suffix (only the seed keys
+// have one).
+struct TWordAffixes {
+  datamodel::TStoredWord prefix;
   datamodel::TStoredWord suffix;
+};
+
+// One distinct key of the tree. Few words have a tag: the affixes are kept
+// apart, so that a record of the many words without takes a cache line,
+// which a tree of a large corpus has hundreds of thousands of.
+struct TWordlistNodeRec {
+  TWordlistNodeRec() = default;
+  TWordlistNodeRec(const TWordlistNodeRec& other);
+  TWordlistNodeRec& operator=(const TWordlistNodeRec& other);
+  TWordlistNodeRec(TWordlistNodeRec&&) = default;
+  TWordlistNodeRec& operator=(TWordlistNodeRec&&) = default;
+
+  // An empty word of w's width where the record has none.
+  const datamodel::TStoredWord& Prefix() const;
+  const datamodel::TStoredWord& Suffix() const;
+  // Keeps the affixes when either is not empty.
+  void SetAffixes(datamodel::TStoredWord prefix, datamodel::TStoredWord suffix);
+  // nullptr when the record has none.
+  TWordAffixes* Affixes() { return fAffixes.get(); }
+
+  datamodel::TStoredWord w;
   int32_t last_text = 0;     // number of the last text the word was seen in
   int32_t last_running = 0;  // running-word count at its last occurrence
   int32_t n_texts = 0;
   int32_t freq = 0;
+
+private:
+  std::unique_ptr<TWordAffixes> fAffixes;
 };
 
 // Adds the counts of from, of texts to never counted into to, to to's.
