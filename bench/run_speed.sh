@@ -5,7 +5,8 @@
 #      (time and peak memory), on one thread and on all cores;
 #   2. the job on the 17 MB reference against python_counter.py, on one
 #      thread and on all cores;
-#   3. the 500 Brown texts as separate texts, one thread against all cores;
+#   3. the 500 Brown texts as separate texts, one thread against all cores,
+#      and the same ten times over;
 #   4. the key words of all 233 addresses (keywords_bench), one thread
 #      against all cores.
 # Each pair runs alternately, ROUNDS times, and the medians are compared.
@@ -29,8 +30,15 @@ demo="${QM_DEMO_DATA:-$root/.cache/demo}"
 [ -n "${QM_DEMO_DATA:-}" ] || "$root/examples/fetch-demo-data.sh"
 export QM_DEMO_DATA="$demo"
 
-# Runs a command, prints "seconds peak-KB".
-measure() { /usr/bin/time -f "%e %M" -o "$out/time" "$@" >/dev/null 2>&1; cat "$out/time"; }
+# Runs a command, prints "seconds peak-KB". The time is taken to the
+# microsecond: time(1) gives hundredths, a tenth of the Brown texts' run.
+measure() {
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$out/time" "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.6f", ns / 1e9 }') $(cat "$out/time")"
+}
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # compare NAME-A NAME-B -- command A -- command B: medians and A/B ratios.
 compare() {
@@ -43,7 +51,7 @@ compare() {
   local ta tb ma mb
   ta=$(cut -d' ' -f1 "$out/a" | median); tb=$(cut -d' ' -f1 "$out/b" | median)
   ma=$(cut -d' ' -f2 "$out/a" | median); mb=$(cut -d' ' -f2 "$out/b" | median)
-  printf '%-26s %7.2f s %8d KB\n%-26s %7.2f s %8d KB\n' "$a" "$ta" "$ma" "$b" "$tb" "$mb"
+  printf '%-26s %7.3f s %8d KB\n%-26s %7.3f s %8d KB\n' "$a" "$ta" "$ma" "$b" "$tb" "$mb"
   awk -v ta="$ta" -v tb="$tb" -v ma="$ma" -v mb="$mb" -v a="$a" -v b="$b" \
     'BEGIN { printf "  ratio %s / %s: time %.2f, peak memory %.2f\n\n", a, b, ta / tb, ma / mb }'
 }
@@ -66,6 +74,14 @@ mapfile -t brown < <(ls -d "$demo"/reference/* | sort)
 compare "500 Brown texts, 1 thread" "500 Brown texts, $(nproc) thr" -- \
   env QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"
 cmp -s "$out/brown1.qwl" "$out/brownN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
+# The same texts ten times over (5,000 texts, 69 MB): how the reading of
+# many texts scales once the start and the end of the run weigh less.
+mkdir "$out/brown10"
+for k in 0 1 2 3 4 5 6 7 8 9; do for f in "${brown[@]}"; do cp "$f" "$out/brown10/$k-${f##*/}"; done; done
+mapfile -t brown10 < <(ls -d "$out"/brown10/* | sort)
+compare "5,000 texts, 1 thread" "5,000 texts, $(nproc) thr" -- \
+  env QM_THREADS=1 "$job" "$out/brown10-1" "${brown10[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brown10-N" "${brown10[@]}"
+cmp -s "$out/brown10-1.qwl" "$out/brown10-N.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 # Key words: the benchmark's own median of ROUNDS runs in one process, per
 # thread count; the word lists it compares are made once, before timing.
 keywords_ms() {
