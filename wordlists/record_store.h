@@ -6,6 +6,7 @@
 // records and gave the blocks back at each emptying.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -64,8 +65,10 @@ private:
   // Large enough that a run of many words allocates rarely, small enough
   // that a short text's tree holds little it does not use.
   static constexpr std::size_t kBlockRecords = 256;
-  struct TBlock {
-    alignas(T) std::byte bytes[sizeof(T) * kBlockRecords];
+  // Aligned to a cache line: a record of a line's size then takes one.
+  static constexpr std::size_t kCacheLine = 64;
+  struct alignas(std::max(alignof(T), kCacheLine)) TBlock {
+    std::byte bytes[sizeof(T) * kBlockRecords];
   };
   T* Slot(std::size_t i) {
     return std::launder(reinterpret_cast<T*>(fBlocks[i / kBlockRecords]->bytes + sizeof(T) * (i % kBlockRecords)));

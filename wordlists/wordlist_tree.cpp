@@ -69,6 +69,8 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
 
 TWordlistTree::~TWordlistTree() { Clear(); }
 
+static_assert(sizeof(TWordlistNodeRec) <= 64, "a record of the tree takes one cache line");
+
 TWordlistNodeRec::TWordlistNodeRec(const TWordlistNodeRec& other)
     : w(other.w),
       last_text(other.last_text),
