@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "textinput/buffer_records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/buffer_records.h"
 #include "textinput/reading_settings.h"
 #include "wordlists/wordlist_tree.h"
 
@@ -63,6 +63,7 @@ struct TTextReading {
   bool in_worker_tree = false;
   std::vector<TWordOfText> words_of_text;
   bool counted_in = false;
+  int32_t worker_tree_words = 0;  // the words the worker's tree held after the text
   // What the text did to the tree it was read into, for the run to do the
   // same: its statistics and counters, its words' character mode, the
   // reader's switch of the run to Unicode and the running words.

@@ -11,8 +11,8 @@
 #include "platform/toolhub/toolhub.h"
 #include "textinput/kinds_marks.h"
 #include "wordlists/index_handler.h"
-#include "wordlists/word_tokens.h"
 #include "wordlists/wordlist_holder.h"
+#include "wordlists/word_tokens.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {

@@ -16,6 +16,7 @@ TWordTally::~TWordTally() { WaitForShards(false); }
 
 void TWordTally::Add(std::unique_ptr<TTextReading> reading, int32_t n, int32_t running) {
   if (reading->in_worker_tree) {
+    fWordsInWorkerTrees = std::max(fWordsInWorkerTrees, reading->worker_tree_words);
     fPool.Recycle(std::move(reading));
     return;
   }
@@ -83,6 +84,7 @@ void TWordTally::Count(TShard& shard, TWordlistNodeRec& rec, bool take) {
 }
 
 void TWordTally::AddWorkerTrees(std::vector<TWorkerTree>& trees) {
+  fWordsInWorkerTrees = 0;
   // Each tree's words split by shard on a worker of its own, then each
   // shard counts its words of every tree.
   std::vector<std::vector<std::vector<TWordlistNodeRec*>>> split(trees.size());

@@ -53,8 +53,10 @@ public:
   // pouring.
   void AddWorkerTrees(std::vector<TWorkerTree>& trees);
   // Distinct words counted so far. The shards count behind the texts
-  // handed over, so this is a figure for progress.
-  int32_t DistinctWords() const { return fDistinct.load(std::memory_order_relaxed); }
+  // handed over, and the words of the workers' trees are known only once
+  // they are added up (the largest tree's words stand for them until
+  // then), so this is a figure for progress.
+  int32_t DistinctWords() const { return fDistinct.load(std::memory_order_relaxed) + fWordsInWorkerTrees; }
   // Waits for the shards (the main thread yielding meanwhile), then counts
   // every word into tree, which takes the records; the tally is left
   // empty.
@@ -104,6 +106,7 @@ private:
   TTextReadingPool& fPool;
   std::vector<std::unique_ptr<TShard>> fShards;
   std::atomic<int32_t> fDistinct{0};
+  int32_t fWordsInWorkerTrees = 0;  // main thread only
   std::mutex fIdleLock;
   std::condition_variable fIdle;
   int32_t fTasksRunning = 0;  // shards counting and other work, under fIdleLock

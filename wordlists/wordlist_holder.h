@@ -29,8 +29,8 @@
 #include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
-#include "textinput/buffer_records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/buffer_records.h"
 #include "textinput/chunk_stream.h"
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
@@ -89,8 +89,7 @@ public:
                         datamodel::THolderTagHandlers* AHolderTagHandlers = nullptr);
   ~T_WholeWordlistHolder() override;
 
-  // ---- Lists
-  // -----------------------------------------------------------------------
+  // ---- Lists -----------------------------------------------------------------------
   TQMWordList& Words() { return *fWords; }
   const TQMWordList& Words() const { return *fWords; }
   datamodel::TQMStatsList& Stats() { return *fStats; }
@@ -102,8 +101,7 @@ public:
   datamodel::TQMBaseList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
   textinput::TTextTagHandler* TextTagHandler() const { return fTextTagHandler; }
 
-  // ---- Overrides of the results holder
-  // ----------------------------------------------
+  // ---- Overrides of the results holder ----------------------------------------------
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
   datamodel::TListTypeSet GetModifiedLists() const override;
   void SetStandardGridHeadings() override;
@@ -145,11 +143,10 @@ public:
   bool ComputedRankOrdersOfWords();
   bool ComputedDetConsistRelations() { return true; }
 
-  // ---- Index (wordlist_holder_index.cpp)
-  // ----------------------------------------- Makes the holder's index handler
-  // (replacing any earlier one) for AFilename in AnIndexMode
-  // (TIndexHandler::kMakeNewIndex ...), feeding the holder's statistics list;
-  // its files are not opened yet.
+  // ---- Index (wordlist_holder_index.cpp) -----------------------------------------
+  // Makes the holder's index handler (replacing any earlier one) for
+  // AFilename in AnIndexMode (TIndexHandler::kMakeNewIndex ...), feeding
+  // the holder's statistics list; its files are not opened yet.
   bool StartAnIndexHandler(const std::string& AFilename, int AnIndexMode);
   // Opens the index AFilename for reading and shows its types as the word
   // list, with the index's notes, statistics, headings and text settings.
@@ -175,13 +172,12 @@ public:
   // the cluster lists. False, nothing changed, without an old_wordlist.
   bool RevertToIndex(std::unique_ptr<TQMWordList>& old_wordlist);
 
-  // ---- Making word lists from texts (wordlist_making.cpp)
-  // ---------------------------- Counts the words of every text of
-  // DataToProcess into the word list (or, in a batch, into one saved list per
-  // text or folder). False only when there is nothing to process or a batch
-  // save fails. List type 23 hands every word to the index handler instead
-  // (false, nothing made, unless its files were opened to take words);
-  // SaveToFile then saves the index.
+  // ---- Making word lists from texts (wordlist_making.cpp) ----------------------------
+  // Counts the words of every text of DataToProcess into the word list (or,
+  // in a batch, into one saved list per text or folder). False only when
+  // there is nothing to process or a batch save fails. List type 23 hands
+  // every word to the index handler instead (false, nothing made, unless
+  // its files were opened to take words); SaveToFile then saves the index.
   bool MakeWordlist(textinput::TQMFileDetails& DataToProcess, platform::TBatchMode ABatchMode,
                     platform::list_type type_of_list, int32_t& convertedtoUnicode);
   // Reads text c (0-based) of out_of into TheTree; false when the text
@@ -242,16 +238,16 @@ private:
   // After a text read into an index: its section starts go to the index
   // and its last token is marked as the end of the text.
   bool EndIndexedText(TIndexHandler& index, const TWordlistBufferProcessor& processor, int32_t tokens_at_start);
-  // ---- Texts read on worker threads (wordlist_making_threads.cpp)
-  // ---------------------- True when this run's texts may be read on workers: a
-  // word list (not an index) of several texts, read with the holder's own
-  // markup handler, without the continuous stop list or the log, which only the
-  // main thread may use.
+  // ---- Texts read on worker threads (wordlist_making_threads.cpp) ----------------------
+  // True when this run's texts may be read on workers: a word list (not an
+  // index) of several texts, read with the holder's own markup handler,
+  // without the continuous stop list or the log, which only the main
+  // thread may use.
   bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
   // The threads the reading of a text of `bytes` on this thread may use
   // (see TWordlistBufferProcessor::ReadAhead): one for a text of a few
-  // chunks, for an index, under the continuous stop list or the log (which only
-  // the main thread may use).
+  // chunks, for an index, under the continuous stop list or the log (which only the
+  // main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
                           const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;

@@ -148,6 +148,7 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading, TWorkerTree* ow
   if (reading.in_worker_tree) {
     tree.fWordsOfText = nullptr;
     EndWordsOfText(reading.words_of_text);
+    reading.worker_tree_words = tree.RecordedWords();
   }
   reading.text_stats = tree.ftemp_stats;
   reading.text_counters = tree.Clearables;

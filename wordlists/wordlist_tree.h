@@ -182,13 +182,16 @@ public:
   // text's and the run's statistics.
   void AddUnitLength(int32_t x, int k);
 
-  // ---- Texts read on worker threads (wordlist_tree_merge.cpp)
-  // ------------------------- A step made to the run's statistics: a unit of
-  // kind 1..4, or (kind 0) a type/token chunk, of value words.
+  // ---- Texts read on worker threads (wordlist_tree_merge.cpp) -------------------------
+  // A step made to the run's statistics: a unit of kind 1..4, or (kind 0)
+  // a type/token chunk, of value words.
   struct TOverallStep {
     int32_t kind = 0;
     int32_t value = 0;
   };
+  // The words the tree keeps a record of, in the tree or not (the seed
+  // keys left out).
+  int32_t RecordedWords() const { return static_cast<int32_t>(fRecords.size()) - kSeedKeys; }
   // Makes room for the records of `words` words, and in their index, at
   // once.
   void ReserveWords(std::size_t words) {
@@ -219,9 +222,8 @@ public:
   // instead of once per distinct word of each text.
   bool fRecordsOnly = false;
 
-  // ---- Rows, in key order
-  // --------------------------------------------------------------- Whether a
-  // word's frequency makes it a row (a seed key never does).
+  // ---- Rows, in key order ---------------------------------------------------------------
+  // Whether a word's frequency makes it a row (a seed key never does).
   bool WithinLimits(const TWordlistNodeRec& node) const;
   // Whether the user's filter may change the words of rows: then only
   // Do_In_Order makes them, one after another.
@@ -234,8 +236,7 @@ public:
   std::unique_ptr<TWordlistEntry> TakeRow(TWordlistNodeRec& node);
   void AppendRow(std::unique_ptr<TWordlistEntry> row);
 
-  // ---- Hooks of the general tree
-  // ------------------------------------------------------
+  // ---- Hooks of the general tree ------------------------------------------------------
   void Do_Found_Match(datamodel::anything& item) override;
   // Appends the node to the holder's word list when its frequency is
   // within the limits and the user's filter, when there is one, keeps it.

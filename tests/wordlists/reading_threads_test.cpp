@@ -10,8 +10,8 @@
 
 #include "datamodel/batch_procedures.h"
 #include "platform/rt/files.h"
-#include "platform/text/code_pages.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/text/code_pages.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
 #include "textinput/kinds_marks.h"
@@ -78,9 +78,7 @@ TEST_F(ReadingThreadsTest, WordsThatCollateAlikeKeepOneOrderOnOneThreadAndOnSeve
     std::string text = "\xEF\xBB\xBF";
     for (int w = 0; w < 90; ++w)
       text += std::string("word") + static_cast<char>('a' + (w + i) % 26) + static_cast<char>('a' + w / 26) + " ";
-    text +=
-        "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve "
-        "r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
+    text += "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
     const std::string path = PathOf("alike" + std::to_string(100 + i) + ".txt");
     std::ofstream(path, std::ios::binary) << text;
     files.push_back(path);

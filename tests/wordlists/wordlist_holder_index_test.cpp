@@ -177,7 +177,9 @@ TEST_F(HolderWithIndex, AnIndexThatCannotBeOpenedGivesFalse) {
     EXPECT_FALSE(holder->OpenAnIndexAndLoadWords(Base())) << c.what;
     EXPECT_EQ(holder->Words().Count(), 0) << c.what;
     ASSERT_EQ(messages.size(), c.message ? 1u : 0u) << c.what;
-    if (c.message) EXPECT_NE(messages[0].text.find(c.message), std::u16string::npos) << c.what;
+    if (c.message) {
+      EXPECT_NE(messages[0].text.find(c.message), std::u16string::npos) << c.what;
+    }
   }
 }
 
