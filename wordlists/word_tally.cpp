@@ -93,6 +93,11 @@ void TWordTally::AddWorkerTrees(std::vector<TWorkerTree>& trees) {
     trees[t].tree->SplitCountedRecords(split[t]);
   });
   OnEveryShard([&](TShard& shard, std::size_t s) {
+    // Room at once for every word the trees hold in the shard: more than
+    // its distinct words, but the index never grows while the shard counts.
+    std::size_t most = shard.index.Count();
+    for (auto& by_shard : split) most += by_shard[s].size();
+    shard.index.Reserve(most);
     for (auto& by_shard : split)
       for (TWordlistNodeRec* rec : by_shard[s]) Count(shard, *rec, false);
   });
