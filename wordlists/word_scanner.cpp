@@ -360,9 +360,10 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   if (known == nullptr && std::is_same_v<Ch, char16_t> == IsUnicode())
     known = fRecordOfKey.Find(WordKey(w, prefix, fKey));
   if (known != nullptr) {
+    // What Do_Found_Match does, without a call through the general tree's
+    // hooks: once per running word.
     NoteWordOfText(*known);
-    anything item{known};
-    Do_Found_Match(item);
+    CountAgain(*known, WLH.WordlistSettings.running_words);
     if (record != nullptr) *record = known;
     return;
   }
