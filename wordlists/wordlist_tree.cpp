@@ -166,19 +166,19 @@ void TWordlistTree::ConvertToUnicode(bool IsUnicodeNow) {
 }
 
 template <class Ch>
-std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch) {
-  // The word's bytes, then, for a tagged word, a NUL character (which no
-  // word holds) and the tag's; the suffix (empty for every word of a text)
-  // would follow a second NUL. An untagged word is its own key, uncopied.
-  if (prefix.empty()) return {reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch)};
+std::string_view TaggedWordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                               std::string& scratch) {
+  // The word's bytes, then a NUL character (which no word holds) and the
+  // tag's; the suffix (empty for every word of a text) would follow a
+  // second NUL.
   scratch.assign(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch));
   scratch.append(sizeof(Ch), '\0');
   scratch.append(reinterpret_cast<const char*>(prefix.data()), prefix.size() * sizeof(Ch));
   return scratch;
 }
 
-template std::string_view WordKey(std::string_view, std::string_view, std::string&);
-template std::string_view WordKey(std::u16string_view, std::u16string_view, std::string&);
+template std::string_view TaggedWordKey(std::string_view, std::string_view, std::string&);
+template std::string_view TaggedWordKey(std::u16string_view, std::u16string_view, std::string&);
 
 std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch) {
   const TStoredWord& prefix = rec.Prefix();

@@ -101,6 +101,17 @@ void TakeBackWordsOfText(const std::vector<TWordOfText>& words);
 template <class Ch>
 std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch);
 std::string_view RecordKey(const TWordlistNodeRec& rec, std::string& scratch);
+// The key of a tagged word (WordKey's other case), made in scratch.
+template <class Ch>
+std::string_view TaggedWordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch);
+template <class Ch>
+std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix, std::string& scratch) {
+  // An untagged word is its own key, uncopied: here, where the lookup once
+  // per running word inlines it.
+  if (prefix.empty()) return {reinterpret_cast<const char*>(w.data()), w.size() * sizeof(Ch)};
+  return TaggedWordKey(w, prefix, scratch);
+}
+
 // The tree's order of keys: word, then tag, then suffix, each ordinally;
 // for records, or for the rows made from them.
 int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b);
