@@ -6,6 +6,8 @@
 #include <unicode/ustring.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -98,17 +100,25 @@ std::u16string FullMapping(std::u16string_view text, TMap map) {
 }
 
 // Upper case of every byte of a single-byte page, built once per page and
-// language rule; a byte whose upper case is not in the page stays. Entries
-// of a std::map never move, so the reference stays valid after the lock.
-const std::array<uint8_t, 256>& SingleByteUpperTable(uint32_t codePage,
-                                                     bool turkic) {
+// language rule; a byte whose upper case is not in the page stays.
+struct TSingleByteUpper {
+  std::array<uint8_t, 256> table;
+  // The page cases the bytes below 0x80 as ASCII does (the Turkish rule
+  // does not: its small i has a dotted capital).
+  bool ascii_as_ascii = false;
+};
+
+// Entries of a std::map never move, so the reference stays valid after
+// the lock.
+const TSingleByteUpper& SingleByteUpperTable(uint32_t codePage, bool turkic) {
   static std::mutex lock;
-  static std::map<std::pair<uint32_t, bool>, std::array<uint8_t, 256>> tables;
+  static std::map<std::pair<uint32_t, bool>, TSingleByteUpper> tables;
   std::lock_guard<std::mutex> guard(lock);
   auto key = std::make_pair(codePage, turkic);
   auto found = tables.find(key);
   if (found != tables.end()) return found->second;
-  std::array<uint8_t, 256> table;
+  TSingleByteUpper upper_of;
+  std::array<uint8_t, 256>& table = upper_of.table;
   for (int b = 0; b < 256; ++b) {
     table[b] = static_cast<uint8_t>(b);
     std::u16string decoded;
@@ -124,7 +134,21 @@ const std::array<uint8_t, 256>& SingleByteUpperTable(uint32_t codePage,
         encoded.size() == 1 && encoded[0] != '?')
       table[b] = static_cast<uint8_t>(encoded[0]);
   }
-  return tables.emplace(key, table).first->second;
+  upper_of.ascii_as_ascii = true;
+  for (int b = 0; b < 0x80; ++b)
+    if (table[b] != (b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b)) upper_of.ascii_as_ascii = false;
+  return tables.emplace(key, upper_of).first->second;
+}
+
+// Eight bytes below 0x80 in upper case as ASCII: each from 'a' to 'z'
+// loses its 0x20 bit. Added to a byte below 0x80, neither constant carries
+// into the next byte; each sets the byte's top bit from 'a', or past 'z'.
+uint64_t AsciiUpperCased(uint64_t eight) {
+  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+  const uint64_t from_a = eight + kEachByte * (0x80 - 'a');
+  const uint64_t past_z = eight + kEachByte * (0x80 - 'z' - 1);
+  const uint64_t small = from_a & ~past_z & (kEachByte * 0x80);
+  return eight ^ (small >> 2);
 }
 
 // Multi-byte pages: decode once, and re-encode only the characters whose
@@ -240,9 +264,24 @@ void Capitalise(std::span<char> text, uint32_t lcid) {
     CapitaliseMultiByte(text, codePage, turkic);
     return;
   }
-  const std::array<uint8_t, 256>& upper = SingleByteUpperTable(codePage, turkic);
-  for (char& c : text)
-    c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+  const TSingleByteUpper& upper = SingleByteUpperTable(codePage, turkic);
+  std::size_t i = 0;
+  // A chunk of text is cased as a whole: most of it is ASCII, taken eight
+  // bytes at a time where the page allows.
+  constexpr uint64_t kTopBits = 0x8080808080808080ULL;
+  if (upper.ascii_as_ascii)
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, text.data() + i, 8);
+      if (eight & kTopBits) {
+        for (std::size_t k = i; k < i + 8; ++k)
+          text[k] = static_cast<char>(upper.table[static_cast<unsigned char>(text[k])]);
+        continue;
+      }
+      eight = AsciiUpperCased(eight);
+      std::memcpy(text.data() + i, &eight, 8);
+    }
+  for (; i < text.size(); ++i) text[i] = static_cast<char>(upper.table[static_cast<unsigned char>(text[i])]);
 }
 
 std::string Uppercase(std::string_view text) {

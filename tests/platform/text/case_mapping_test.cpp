@@ -144,6 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x83\x61" "a\x82\x81", "\x83\x61" "A\x82\x60"},
         BytesCase{"broken lead byte at the end", kJapanese, "a\x83", "A\x83"}));
 
+// A long text is cased eight ASCII bytes at a time: it must come out as
+// its bytes cased one by one, whatever stands around them and wherever an
+// eight-byte step falls.
+TEST(CaseMappingOfBytes, ALongTextIsCasedAsItsBytesOneByOne) {
+  std::string text = "The quick brown fox jumps over the lazy dog; {[@`az]} ";
+  for (int b = 0; b < 256; ++b) text += static_cast<char>(b);
+  text += "istanbul izmir stra\xDF" "e \xE9t\xE9 \xFD\xE4\xE0";
+  for (const uint32_t lcid : {kGerman, kTurkish, kRussian}) {
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+      std::string whole = std::string(shift, 'q') + text;
+      std::string by_bytes = whole;
+      for (char& c : by_bytes) Capitalise(std::span<char>(&c, 1), lcid);
+      Capitalise(std::span<char>(whole), lcid);
+      EXPECT_EQ(whole, by_bytes) << "language " << lcid << ", shifted " << shift;
+    }
+  }
+}
+
 TEST(CaseMappingWithoutLanguage, UppercaseTouchesAsciiOnly) {
   EXPECT_EQ(Uppercase("abc\xE9z"), "ABC\xE9Z");
   EXPECT_EQ(WideUpperCase(u"istanbul é"), u"ISTANBUL É");
