@@ -2,6 +2,7 @@
 #include "textinput/buffer_processor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/rt/datetime.h"
 #include "platform/rt/format.h"
@@ -38,7 +39,15 @@ std::u16string Wide(const std::string& utf8) { return platform::Utf8ToUtf16(utf8
 
 template <typename Text>
 void NulsToSpaces(Text& text) {
-  std::replace(text.begin(), text.end(), typename Text::value_type{0}, typename Text::value_type{' '});
+  if constexpr (sizeof(typename Text::value_type) == 1) {
+    // Once per byte of every 8-bit text, where a NUL is rare: memchr finds
+    // them many bytes at a time.
+    char* at = text.data();
+    char* const end = at + text.size();
+    while ((at = static_cast<char*>(std::memchr(at, 0, static_cast<std::size_t>(end - at)))) != nullptr) *at++ = ' ';
+  } else {
+    std::replace(text.begin(), text.end(), typename Text::value_type{0}, typename Text::value_type{' '});
+  }
 }
 
 }  // namespace

@@ -55,8 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     u"<HtMl> Caf\u00E9 <b> fish &chips"},
                       TEncodingCase{"SignedUtf8Html", "\xEF\xBB\xBF" + Utf8(u"<html> na&#xEF;ve"),
                                     u"<html> na\u00EFve"},
-                      TEncodingCase{"NulBecomesSpace", Cp1252(std::u16string(u"ab\0cd", 5)), u"ab cd"}),
+                      TEncodingCase{"NulBecomesSpace", Cp1252(std::u16string(u"ab\0cd", 5)), u"ab cd"},
+                      TEncodingCase{"EveryNulBecomesASpace", Cp1252(std::u16string(u"\0ab\0\0cd efgh ijkl\0", 18)),
+                                    u" ab  cd efgh ijkl "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An 8-bit text read as it stands: every NUL, wherever it is, a space.
+TEST_F(ReaderTest, EveryNulOfAnEightBitTextBecomesASpace) {
+  auto p = Processor(WriteText("nuls.txt", std::string("\0ab\0\0cd efgh ijkl\0", 18)));
+  ASSERT_TRUE(Read(*p));
+  ASSERT_EQ(p->chunks.size(), 1u);
+  EXPECT_FALSE(p->chunks[0].unicode);
+  EXPECT_EQ(p->chunks[0].text, u" ab  cd efgh ijkl  ");
+}
 
 // Without any setting asking for Unicode: well-formed UTF-8 with accented
 // letters is read as UTF-8, and an 8-bit text in its code page.
