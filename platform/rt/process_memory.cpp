@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 namespace qm::platform {
 
@@ -42,15 +43,28 @@ void PrepareHeapForLargeJobs() {
 
 void UseLargePagesForThisThreadsHeap() {
   // The C library keeps a thread's part of the heap in a region of its own
-  // of this size, aligned to it, from which its first block is cut.
+  // of this size, aligned to it, from which its first block is cut; the
+  // region is made usable only as far as the heap has grown.
   constexpr uintptr_t kThreadHeapRegion = uintptr_t{64} << 20;
-  void* first = std::malloc(1);
-  if (first == nullptr) return;
-  const uintptr_t region = reinterpret_cast<uintptr_t>(first) & ~(kThreadHeapRegion - 1);
+  // A large page is given only where the usable region covers it whole:
+  // the heap is grown this far at once (freed again, its pages untouched).
+  constexpr std::size_t kGrownPart = std::size_t{32} << 20;
+  void* grown = std::malloc(kGrownPart);
+  if (grown == nullptr) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(grown);
+  const uintptr_t region = start & ~(kThreadHeapRegion - 1);
   // Advice only: where the region is not what the library made, or the
   // system refuses large pages, the pages stay small.
   madvise(reinterpret_cast<void*>(region), kThreadHeapRegion, MADV_HUGEPAGE);
-  std::free(first);
+  std::free(grown);
+  // The region's first large page already holds the library's bookkeeping
+  // in small pages, so it can no longer be a large page: the thread's
+  // blocks would be cut from small pages until past it. A block reaching
+  // to its end is held, untouched, while the thread lives.
+  const uintptr_t first_large_page_end = region + kLargePage;
+  if (start >= first_large_page_end) return;
+  thread_local std::unique_ptr<void, decltype(&std::free)> spacer(nullptr, &std::free);
+  spacer.reset(std::malloc(first_large_page_end - start));
 }
 
 void ReleaseFreeMemory() { malloc_trim(0); }
