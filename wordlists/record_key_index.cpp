@@ -38,6 +38,15 @@ void TKeyIndex<V>::Clear() {
 }
 
 template <class V>
+void TKeyIndex<V>::Release() {
+  fSlots.clear();
+  fSlots.shrink_to_fit();
+  fKeys.clear();
+  fKeys.shrink_to_fit();
+  fCount = 0;
+}
+
+template <class V>
 void TKeyIndex<V>::Reserve(std::size_t keys) {
   std::size_t slots = std::max(kFirstSize, fSlots.size());
   while (slots < keys * 2) slots *= 2;

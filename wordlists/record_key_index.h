@@ -31,6 +31,8 @@ public:
   // Remembers rec under key; a key already present keeps its value.
   void Insert(std::string_view key, V rec);
   void Clear();
+  // Forgets everything and frees the table.
+  void Release();
   // Makes room for `keys` keys at once.
   void Reserve(std::size_t keys);
   std::size_t Count() const { return fCount; }

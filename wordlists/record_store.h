@@ -41,6 +41,12 @@ public:
     for (std::size_t i = 0; i < fSize; ++i) std::destroy_at(Slot(i));
     fSize = 0;
   }
+  // Ends every record and frees the blocks.
+  void release() {
+    clear();
+    fBlocks.clear();
+    fBlocks.shrink_to_fit();
+  }
   std::size_t size() const { return fSize; }
   bool empty() const { return fSize == 0; }
 

@@ -266,7 +266,7 @@ bool T_WholeWordlistHolder::WalkTreeIntoRows(TWordlistTree& tree, TWordTally* ta
   // The rows hold their own copies of the words now. The tree's memory
   // goes back to the heap, where the sort's collation keys find it, instead
   // of the sort taking fresh memory from the system.
-  tree.EmptyAndReseed();
+  tree.EmptyAndReseed(TWordlistTree::TTreeMemory::GiveBack);
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
   return true;
 }

@@ -121,7 +121,7 @@ void TWordlistTree::Seed_Tree() {
   }
 }
 
-void TWordlistTree::EmptyAndReseed() {
+void TWordlistTree::EmptyAndReseed(TTreeMemory memory) {
   // The records all go after the nodes: the deleting hook need not empty
   // them one by one.
   fDroppingAllRecords = true;
@@ -132,10 +132,15 @@ void TWordlistTree::EmptyAndReseed() {
     throw;
   }
   fDroppingAllRecords = false;
-  fRecordOfKey.Clear();
   fUnplacedRecords.clear();
-  fRecords.clear();
   fRowOfFilteredKey.clear();
+  if (memory == TTreeMemory::Keep) {
+    fRecordOfKey.Clear();
+    fRecords.clear();
+  } else {
+    fRecordOfKey.Release();
+    fRecords.release();
+  }
   fSeedsInTree = 0;
   Seed_Tree();
   fIndexHoldsEveryWord = true;

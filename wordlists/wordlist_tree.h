@@ -145,8 +145,12 @@ public:
 
   // Inserts the seed keys in the tree's character mode.
   void Seed_Tree() override;
+  // What emptying the tree does with the memory of its records and index:
+  // keeps it for the next text, or gives it back to the heap, where what
+  // the run does next (the sort's keys) finds it instead of fresh memory.
+  enum class TTreeMemory { Keep, GiveBack };
   // Frees every node and seeds the tree again.
-  void EmptyAndReseed();
+  void EmptyAndReseed(TTreeMemory memory = TTreeMemory::Keep);
   // The holder's word list follows the mode; words already in the tree
   // are not converted (ConvertToUnicode does that).
   void SetUnicode(bool Value);
