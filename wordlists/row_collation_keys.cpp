@@ -13,6 +13,8 @@ namespace {
 // levels, its empty tag and suffix): a block is given this much room per
 // row at once, instead of growing by copies.
 constexpr std::size_t kKeyBytesPerRow = 32;
+// Rows out of order beyond one in this many: the whole list is sorted.
+constexpr std::size_t kMostStraysPerRow = 4;
 
 // The first eight bytes of a key as a number that orders as the bytes do:
 // most comparisons of a sort end there, without a call to compare memory.
@@ -65,8 +67,40 @@ bool TRowCollationKeys::Make(std::size_t rows, std::size_t threads, const TMakeK
     Clear();
     return false;
   }
-  platform::SortInParts(fOrdered, threads, Before);
+  SortMostlyInOrder(fOrdered, threads);
   return true;
+}
+
+void TRowCollationKeys::SortMostlyInOrder(std::vector<TKeyed>& items, std::size_t threads) {
+  // A word list's rows are made in the order of their words' bytes, which
+  // the collation follows nearly everywhere (not where a letter is
+  // accented): the rows that come in order are kept where they are, moved
+  // up together, and only the others are sorted and merged in.
+  std::vector<TKeyed> strays;
+  std::size_t kept = 0;
+  for (const TKeyed& item : items) {
+    if (kept > 0 && Before(item, items[kept - 1]))
+      strays.push_back(item);
+    else
+      items[kept++] = item;
+  }
+  // Rows in another order (a list sorted on another column before) are
+  // sorted whole.
+  if (strays.size() > items.size() / kMostStraysPerRow) {
+    items.resize(kept);
+    items.insert(items.end(), strays.begin(), strays.end());
+    platform::SortInParts(items, threads, Before);
+    return;
+  }
+  platform::SortInParts(strays, threads, Before);
+  // Merged from the back, where the strays' places are free.
+  std::size_t out = items.size();
+  for (std::size_t stray = strays.size(); stray > 0;) {
+    if (kept > 0 && Before(strays[stray - 1], items[kept - 1]))
+      items[--out] = items[--kept];
+    else
+      items[--out] = strays[--stray];
+  }
 }
 
 void TRowCollationKeys::Clear() {

@@ -40,6 +40,8 @@ private:
     uint32_t row;
   };
   static bool Before(const TKeyed& a, const TKeyed& b);
+  // Sorts items by Before, quickly when most of them are in order already.
+  static void SortMostlyInOrder(std::vector<TKeyed>& items, std::size_t threads);
 
   std::vector<std::string> fBlocks;  // one per thread that made keys
   std::vector<std::string_view> fKeys;
