@@ -18,6 +18,45 @@ namespace {
 // Progress of a frequency order is reported every this many rows.
 constexpr int32_t kProgressRows = 4096;
 
+// Frequencies below this are ordered by counting the rows of each: nearly
+// every word of a list is rarer than that.
+constexpr int64_t kCountedFrequencies = 4096;
+
+// The rows by frequency descending, rows of one frequency in row order (as
+// a stable sort gives them). The rows of a frequency below
+// kCountedFrequencies are placed by counting; the few others are sorted.
+std::vector<int32_t> RowsByFrequency(const std::vector<int64_t>& frequencies) {
+  const auto counted = [](int64_t f) { return f >= 0 && f < kCountedFrequencies; };
+  std::vector<std::size_t> place_of_frequency(kCountedFrequencies, 0);
+  std::vector<int32_t> others;
+  for (std::size_t r = 0; r < frequencies.size(); ++r) {
+    if (counted(frequencies[r]))
+      ++place_of_frequency[static_cast<std::size_t>(frequencies[r])];
+    else
+      others.push_back(static_cast<int32_t>(r));
+  }
+  std::stable_sort(others.begin(), others.end(),
+                   [&](int32_t a, int32_t b) { return frequencies[a] > frequencies[b]; });
+  // The frequencies above the counted ones come first, negative ones (which
+  // no count gives) last.
+  const auto above_end = std::partition_point(others.begin(), others.end(),
+                                              [&](int32_t r) { return frequencies[r] >= kCountedFrequencies; });
+  std::vector<int32_t> order(frequencies.size());
+  std::size_t at = static_cast<std::size_t>(std::copy(others.begin(), above_end, order.begin()) - order.begin());
+  // Each counted frequency's rows begin where the higher ones' end.
+  for (std::size_t f = kCountedFrequencies; f-- > 0;) {
+    const std::size_t rows = place_of_frequency[f];
+    place_of_frequency[f] = at;
+    at += rows;
+  }
+  for (std::size_t r = 0; r < frequencies.size(); ++r) {
+    if (counted(frequencies[r]))
+      order[place_of_frequency[static_cast<std::size_t>(frequencies[r])]++] = static_cast<int32_t>(r);
+  }
+  std::copy(above_end, others.end(), order.begin() + static_cast<std::ptrdiff_t>(at));
+  return order;
+}
+
 platform::textsett_rec32 TextSettingsOf(const T_WholeWordlistHolder* holder) {
   return holder != nullptr ? holder->TextSettings() : platform::SharedTextSettings();
 }
@@ -120,23 +159,16 @@ void TQMWordList::ComputeFrequencyOrder() {
     ProgressPercent(0);
     ProgressMessage(platform::ResourceText("_QMFrequencyInput"));
   }
-  struct TOrder {
-    int32_t row;
-    int64_t frequency;
-  };
-  std::vector<TOrder> order;
-  order.reserve(n);
+  std::vector<int64_t> frequencies;
+  frequencies.reserve(n);
   for (int32_t r = 0; r < n; ++r) {
     platform::MyYieldProcess();
-    order.push_back({r, FrequencyWithJoined(r)});
+    frequencies.push_back(FrequencyWithJoined(r));
     if (report && r % kProgressRows == 0) ProgressPercent(static_cast<int32_t>(int64_t{r} * 100 / n));
   }
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencySort"));
-  std::stable_sort(order.begin(), order.end(),
-                   [](const TOrder& a, const TOrder& b) { return a.frequency > b.frequency; });
+  fFreqNums = RowsByFrequency(frequencies);
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencyOutput"));
-  fFreqNums.resize(n);
-  for (int32_t k = 0; k < n; ++k) fFreqNums[k] = order[k].row;
 }
 
 int64_t TQMWordList::FrequencyWithJoined(int32_t row) const { return Entry(row)->data.f + JoinedFrequency(row); }

@@ -35,6 +35,19 @@ TEST_F(WordlistListTest, FrequencyOrderIsByFrequencyThenRow) {
   EXPECT_EQ(row, 2);
 }
 
+TEST_F(WordlistListTest, FrequencyOrderOfFrequentAndRareWordsIsByFrequencyThenRow) {
+  // Frequencies on either side of where ordering by counting ends.
+  Fill(List(), {{u"A", 4095, 1},
+                {u"B", 4096, 1},
+                {u"C", 1, 1},
+                {u"D", 90000, 1},
+                {u"E", 4096, 1},
+                {u"F", 1, 1},
+                {u"G", 4095, 1},
+                {u"H", 0, 1}});
+  EXPECT_EQ(List().FrequencyNums(), (std::vector<int32_t>{3, 1, 4, 0, 6, 2, 5, 7}));
+}
+
 TEST_F(WordlistListTest, FrequencyWindowShowsTheMostFrequentWordFirst) {
   Fill(List(), {{u"AARDVARK", 1, 1}, {u"THE", 40, 3}, {u"ZEBRA", 2, 1}});
   TWordlistEntry* any = List().Entry(0);
