@@ -145,7 +145,12 @@ void TGeneral_Tree::TraverseArray(const TTreeArrayOfPointer& arr) {
   if (arr.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
     throw EDataModelError("too many records for one walk");
   const TDo_Something visit = fDoInOrderFunct;
+  // The items lie in memory in no order the array's follows, and a visit
+  // starts by reading its item: the items a few places on are fetched
+  // meanwhile, instead of one wait for memory per item.
+  constexpr std::size_t kFetchedAhead = 8;
   for (std::size_t i = 0; i < arr.size(); ++i) {
+    if (i + kFetchedAhead < arr.size()) __builtin_prefetch(arr[i + kFetchedAhead]);
     if (arr[i] == nullptr) continue;
     going = static_cast<int32_t>(i) + 1;
     platform::MyYieldProcess();
