@@ -47,24 +47,28 @@ void UseLargePagesForThisThreadsHeap() {
   // region is made usable only as far as the heap has grown.
   constexpr uintptr_t kThreadHeapRegion = uintptr_t{64} << 20;
   // A large page is given only where the usable region covers it whole:
-  // the heap is grown this far at once (freed again, its pages untouched).
-  constexpr std::size_t kGrownPart = std::size_t{32} << 20;
-  void* grown = std::malloc(kGrownPart);
-  if (grown == nullptr) return;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(grown);
+  // the heaps grow by this much at a time, their pages untouched until
+  // used. (Growing by one large block instead would touch a page at its
+  // far end, which a large page makes two megabytes cleared for nothing.)
+  static const bool grows_in_large_steps = mallopt(M_TOP_PAD, static_cast<int>(kLargePagedHeap)) != 0;
+  (void)grows_in_large_steps;
+  void* first = std::malloc(1);
+  if (first == nullptr) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(first);
   const uintptr_t region = start & ~(kThreadHeapRegion - 1);
   // Advice only: where the region is not what the library made, or the
   // system refuses large pages, the pages stay small.
   madvise(reinterpret_cast<void*>(region), kThreadHeapRegion, MADV_HUGEPAGE);
-  std::free(grown);
   // The region's first large page already holds the library's bookkeeping
   // in small pages, so it can no longer be a large page: the thread's
   // blocks would be cut from small pages until past it. A block reaching
   // to its end is held, untouched, while the thread lives.
   const uintptr_t first_large_page_end = region + kLargePage;
-  if (start >= first_large_page_end) return;
-  thread_local std::unique_ptr<void, decltype(&std::free)> spacer(nullptr, &std::free);
-  spacer.reset(std::malloc(first_large_page_end - start));
+  if (start < first_large_page_end) {
+    thread_local std::unique_ptr<void, decltype(&std::free)> spacer(nullptr, &std::free);
+    spacer.reset(std::malloc(first_large_page_end - start));
+  }
+  std::free(first);
 }
 
 void ReleaseFreeMemory() { malloc_trim(0); }
