@@ -1,8 +1,6 @@
 // Worker threads that read texts ahead of their turn (see text_reading_pool.h).
 #include "wordlists/text_reading_pool.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -20,17 +18,6 @@ namespace {
 // Readings kept ahead of the text whose turn it is, per thread: enough to
 // keep every thread busy while the main thread counts one in.
 constexpr std::size_t kReadingsAheadPerThread = 3;
-// Each worker's allocations come from a heap of its own, which the C
-// library grows a few pages at a time, each time through a call that takes
-// the process's memory lock and so stalls every other thread's first touch
-// of a page: 500 short texts on eight threads made thousands of such calls.
-// Heaps that grow by this much at once make a few.
-constexpr int kHeapGrowthBytes = 32 << 20;
-
-void LetWorkerHeapsGrowInLargeSteps() {
-  static const bool done = mallopt(M_TOP_PAD, kHeapGrowthBytes) != 0;
-  (void)done;
-}
 
 }  // namespace
 
@@ -50,7 +37,6 @@ TTextReadingPool::TTextReadingPool(int32_t threads, int32_t texts, TMakeReading 
       fAhead(static_cast<std::size_t>(threads) * kReadingsAheadPerThread),
       fMakeReading(std::move(make_reading)),
       fRead(std::move(read)) {
-  LetWorkerHeapsGrowInLargeSteps();
   for (int32_t i = 0; i < threads; ++i) fWorkers.emplace_back([this, i] { Work(i); });
 }
 

@@ -50,6 +50,9 @@ void UseLargePagesForThisThreadsHeap() {
   // the heaps grow by this much at a time, their pages untouched until
   // used. (Growing by one large block instead would touch a page at its
   // far end, which a large page makes two megabytes cleared for nothing.)
+  // Growing a few pages at a time would also take the process's memory
+  // lock at each step, stalling every other thread's first touch of a
+  // page: eight workers made thousands of such calls.
   static const bool grows_in_large_steps = mallopt(M_TOP_PAD, static_cast<int>(kLargePagedHeap)) != 0;
   (void)grows_in_large_steps;
   void* first = std::malloc(1);
