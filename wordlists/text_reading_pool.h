@@ -32,7 +32,9 @@
 
 #include "textinput/chosen_file_records.h"
 #include "textinput/buffer_records.h"
+#include "platform/toolhub/records.h"
 #include "textinput/reading_settings.h"
+#include "wordlists/wordlist_settings.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -43,6 +45,11 @@ class T_WholeWordlistHolder;
 struct TTextReading {
   int32_t c = 0;  // 0-based number of the text
   bool unicode_at_start = false;  // the run's character mode it was read in
+  // The run's settings when the text was asked for, which it is read with.
+  platform::textsett_rec32 text_settings;
+  TWordlistSettingsRec wordlist_settings;
+  // A holder and tree of the reading's own, for a text that goes into no
+  // worker's tree (each text of a batch); made only for those.
   std::unique_ptr<T_WholeWordlistHolder> holder;
   std::unique_ptr<TWordlistTree> tree;
   std::vector<TWordlistTree::TOverallStep> steps;

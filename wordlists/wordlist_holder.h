@@ -249,8 +249,11 @@ private:
   // chunks, for an index, under the continuous stop list or the log (which only the
   // main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
+  // with_own_tree: the text goes into a tree of the reading's own (in a
+  // batch, where no worker has a tree).
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
-                          const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters) const;
+                          const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters,
+                          bool with_own_tree) const;
   // A holder and a records-only tree for texts read on workers; the holder
   // set up with this one's settings for the next text.
   static std::unique_ptr<T_WholeWordlistHolder> NewReadingHolder();

@@ -134,7 +134,8 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       pool = std::make_unique<TTextReadingPool>(
           threads, texts,
           [&, settings = textinput::CurrentReadingSettings(), threads](TTextReading& reading, int32_t c) {
-            PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed);
+            PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed,
+                               worker_trees.empty());
             reading.by_shard.resize(static_cast<std::size_t>(threads));
           },
           [&worker_trees](TTextReading& reading, int32_t worker) {

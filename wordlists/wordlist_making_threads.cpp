@@ -41,7 +41,7 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
 void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
                                                const textinput::TChosenFileDetailsFullRec& d,
                                                const textinput::TReadingSettings& settings,
-                                               bool ARequiringPrecomposedCharacters) const {
+                                               bool ARequiringPrecomposedCharacters, bool with_own_tree) const {
   reading.c = c;
   reading.d = d;
   reading.precomposed = ARequiringPrecomposedCharacters;
@@ -55,6 +55,12 @@ void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,
   reading.header_cuts = 0;
   reading.settings = settings;
   reading.settings.on_end_of_text_header_cut = [r = &reading] { ++r->header_cuts; };
+  reading.text_settings = ftextsettings;
+  reading.wordlist_settings = WordlistSettings;
+  reading.wordlist_settings.running_words = 0;
+  // A holder takes most of a millisecond to make, on the main thread,
+  // while the workers wait for their first texts.
+  if (!with_own_tree) return;
   if (!reading.holder) reading.holder = NewReadingHolder();
   SetUpReadingHolder(*reading.holder);
   if (!reading.tree) {
@@ -111,13 +117,19 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading, TWorkerTree* ow
   // its last text coming before it. Otherwise (a text read again) the
   // reading's own tree does.
   reading.in_worker_tree = own != nullptr && reading.c + 1 > own->last_text;
+  if (!reading.in_worker_tree && !reading.holder) {
+    // Asked for after a later text, which this worker's tree holds (a text
+    // read again): the run reads it itself.
+    reading.ok = false;
+    return;
+  }
   T_WholeWordlistHolder& alone = reading.in_worker_tree ? *own->holder : *reading.holder;
   TWordlistTree& tree = reading.in_worker_tree ? *own->tree : *reading.tree;
   if (reading.in_worker_tree) {
     if (own->last_text == 0) tree.ReserveWords(own->words_expected);
     own->last_text = reading.c + 1;
-    alone.ftextsettings = reading.holder->ftextsettings;
-    alone.WordlistSettings = reading.holder->WordlistSettings;
+    alone.ftextsettings = reading.text_settings;
+    alone.WordlistSettings = reading.wordlist_settings;
     tree.fOverallSteps = &reading.steps;
     tree.fWordsOfText = &reading.words_of_text;
   } else {
