@@ -1,11 +1,11 @@
 // Reading the texts of a word-list run on worker threads. Each text is
 // read alone, ahead of its turn, into a tree (and a holder) of its own or
 // its worker's tree (see below); the run then takes the readings in the
-// texts' order, makes the statistics
-// steps the text made and hands its words to a TWordTally, whose shards
-// the same workers count, so that every list and file is the same as a run
-// on one thread. Only the main thread yields to the message loop, shows
-// progress and touches the run's lists.
+// texts' order, makes the statistics steps the text made and hands its
+// words to a TWordTally, whose shards the same workers count, so that
+// every list and file is the same as a run on one thread. Only the main
+// thread yields to the message loop, shows progress and touches the run's
+// lists.
 //
 // A reading is made under the run's character mode at the time it was
 // asked for; when an earlier text switched the run to Unicode since, the
