@@ -42,8 +42,12 @@ void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings,
   // there, and threads that read texts beside it leave it alone.
   if (!platform::OnWorkerThread()) {
     platform::SetLogFilename(settings.log_filename);
-    platform::keeping_log =
+    // Workers reading texts beside this one read the flag: it is written
+    // only when it changes, which it does not in a run with workers (a
+    // run that keeps a log has none).
+    const bool keep =
         settings.logging && !settings.log_filename.empty() && platform::DriveAndFileExist(settings.log_filename);
+    if (platform::keeping_log != keep) platform::keeping_log = keep;
   }
   LoadCurrentTextMarkers(settings);
   if (settings.tags_exclude_modified) {
