@@ -46,6 +46,7 @@ inline constexpr int32_t kLongestCountedLength = 50;
 class TIndexHandler;
 class TMutualInfoList;
 class TWordlistTree;
+enum class TTreeMemory;
 class TWordlistBufferProcessor;
 struct TTextReading;
 struct TWorkerTree;
@@ -228,9 +229,10 @@ private:
   // threads, become the rows of the word list.
   void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list, TWordTally* tally = nullptr);
   // FlushTreeIntoWordlist in two steps: the rows made from the words
-  // (false when there are none to sort: a stopped run or an index), then
-  // sorted and checked against the lemma and stop lists.
-  bool WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally);
+  // (false when there are none to sort: a stopped run or an index), the
+  // tree then emptied, keeping its memory for more texts or giving it back
+  // for the sort; then sorted and checked against the lemma and stop lists.
+  bool WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally, TTreeMemory memory);
   void SortNewRows();
   void BeginTextCounts(TWordlistTree& tree, int32_t n, platform::list_type type_of_list, bool starting_a_folder,
                        const textinput::TChosenFileDetailsFullRec& d, std::vector<std::string>& batch_zip_strings,

@@ -203,7 +203,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     }
     if (!worker_trees.empty()) AddUpWorkerTrees(tree, *pool, *tally, worker_trees);
     if (!(type_of_list == list_type::WordList && ABatchMode == TBatchMode::OnePerText)) {
-      if (WalkTreeIntoRows(tree, tally.get())) {
+      if (WalkTreeIntoRows(tree, tally.get(), TTreeMemory::GiveBack)) {
         // The run's workers and the texts' readings end before the sort:
         // the memory they leave is where the sort's keys and orders go,
         // instead of memory fresh from the system.
@@ -236,10 +236,12 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
 
 void T_WholeWordlistHolder::FlushTreeIntoWordlist(TWordlistTree& tree, list_type /*type_of_list*/,
                                                   TWordTally* tally) {
-  if (WalkTreeIntoRows(tree, tally)) SortNewRows();
+  // The tree goes on to the batch's next texts.
+  if (WalkTreeIntoRows(tree, tally, TTreeMemory::Keep)) SortNewRows();
 }
 
-bool T_WholeWordlistHolder::WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally) {
+bool T_WholeWordlistHolder::WalkTreeIntoRows(TWordlistTree& tree, TWordTally* tally,
+                                             TTreeMemory memory) {
   if (platform::panic_mode > 2) return false;
   if (batch_mode == TBatchMode::NotInBatch || tree.fIndexHandler)
     datamodel::GlobalProgress().OverallPercent(100);
@@ -264,10 +266,10 @@ bool T_WholeWordlistHolder::WalkTreeIntoRows(TWordlistTree& tree, TWordTally* ta
     if (tally) tally->PourInto(tree);
     tree.WalkInKeyOrder();
   }
-  // The rows hold their own copies of the words now. The tree's memory
-  // goes back to the heap, where the sort's collation keys find it, instead
-  // of the sort taking fresh memory from the system.
-  tree.EmptyAndReseed(TWordlistTree::TTreeMemory::GiveBack);
+  // The rows hold their own copies of the words now. At the run's end the
+  // tree's memory goes back to the heap, where the sort's collation keys
+  // find it, instead of the sort taking fresh memory from the system.
+  tree.EmptyAndReseed(memory);
   platform::Global_process_times[0] = ElapsedSeconds(ElapsedTime(true));
   return true;
 }

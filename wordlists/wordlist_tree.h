@@ -135,6 +135,11 @@ struct TWLTree_rec {
   bool inside_heading = false;
 };
 
+// What emptying a tree does with the memory of its records and index:
+// keeps it for the next text, or gives it back to the heap, where what the
+// run does next (the sort's keys) finds it instead of fresh memory.
+enum class TTreeMemory { Keep, GiveBack };
+
 class TWordlistTree : public datamodel::TGeneral_Tree {
 public:
   // The keys spread over the key range before any word arrives.
@@ -145,10 +150,6 @@ public:
 
   // Inserts the seed keys in the tree's character mode.
   void Seed_Tree() override;
-  // What emptying the tree does with the memory of its records and index:
-  // keeps it for the next text, or gives it back to the heap, where what
-  // the run does next (the sort's keys) finds it instead of fresh memory.
-  enum class TTreeMemory { Keep, GiveBack };
   // Frees every node and seeds the tree again.
   void EmptyAndReseed(TTreeMemory memory = TTreeMemory::Keep);
   // The holder's word list follows the mode; words already in the tree
