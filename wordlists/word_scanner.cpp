@@ -402,21 +402,19 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   if (record != nullptr) *record = &added;
 }
 
+TKeyOrderHead KeyOrderHeadOf(const TWordlistNodeRec& rec) { return {OrderedStart(rec.w), rec.w.IsUnicode()}; }
+
 void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records) {
-  // Sorted on the first characters of the words, kept beside the records,
-  // so that most comparisons look at no record; records whose words begin
-  // alike are compared in full.
+  // Records whose words begin alike are compared in full.
   struct TOrdered {
-    uint64_t start;
-    bool wide;
+    TKeyOrderHead head;
     TWordlistNodeRec* rec;
   };
   std::vector<TOrdered> ordered;
   ordered.reserve(records.size());
-  for (TWordlistNodeRec* rec : records) ordered.push_back({OrderedStart(rec->w), rec->w.IsUnicode(), rec});
+  for (TWordlistNodeRec* rec : records) ordered.push_back({KeyOrderHeadOf(*rec), rec});
   std::sort(ordered.begin(), ordered.end(), [](const TOrdered& a, const TOrdered& b) {
-    if (a.wide == b.wide && a.start != b.start) return a.start < b.start;
-    return CompareInKeyOrder(*a.rec, *b.rec) < 0;
+    return CompareByHeads(a.head, b.head, [&] { return CompareInKeyOrder(*a.rec, *b.rec); }) < 0;
   });
   for (std::size_t i = 0; i < ordered.size(); ++i) records[i] = ordered[i].rec;
 }

@@ -144,6 +144,7 @@ void TWordTally::Clear() {
     shard->index.Clear();
     shard->rows.clear();
     shard->rows.shrink_to_fit();
+    shard->heads = {};
   }
   fDistinct = 0;
 }
@@ -165,43 +166,60 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
   OnEveryShard([&tree, rows_on_shards](TShard& shard, std::size_t) {
     SortInKeyOrder(shard.words);
     shard.rows.clear();
-    if (!rows_on_shards) return;
+    shard.heads.clear();
+    shard.heads.reserve(shard.words.size());
+    if (!rows_on_shards) {
+      for (const TWordlistNodeRec* rec : shard.words) shard.heads.push_back(KeyOrderHeadOf(*rec));
+      return;
+    }
     shard.rows.reserve(shard.words.size());
-    for (TWordlistNodeRec* rec : shard.words)
-      if (tree.WithinLimits(*rec)) shard.rows.push_back(tree.TakeRow(*rec));
+    for (TWordlistNodeRec* rec : shard.words) {
+      if (!tree.WithinLimits(*rec)) continue;
+      // Before the row takes the record's words.
+      shard.heads.push_back(KeyOrderHeadOf(*rec));
+      shard.rows.push_back(tree.TakeRow(*rec));
+    }
   });
-  // The shards' words never meet: each word is in one shard. A heap of the
-  // shards by their next word gives the words in key order.
+  // The shards' words never meet: each word is in one shard. The shard
+  // whose next word comes first gives it, found among the shards' next
+  // words, kept side by side with their heads: there are as many shards as
+  // workers, few enough that looking at each costs less than a heap.
+  struct TFront {
+    TKeyOrderHead head;
+    std::size_t shard;
+    std::size_t at;
+  };
   const auto length = [&](std::size_t s) {
     return rows_on_shards ? fShards[s]->rows.size() : fShards[s]->words.size();
   };
-  std::vector<std::size_t> next(fShards.size(), 0);
-  const auto later = [&](std::size_t a, std::size_t b) {
-    const TShard& x = *fShards[a];
-    const TShard& y = *fShards[b];
-    return (rows_on_shards ? CompareInKeyOrder(x.rows[next[a]]->data, y.rows[next[b]]->data)
-                           : CompareInKeyOrder(*x.words[next[a]], *y.words[next[b]])) > 0;
+  const auto before = [&](const TFront& a, const TFront& b) {
+    const TShard& x = *fShards[a.shard];
+    const TShard& y = *fShards[b.shard];
+    return CompareByHeads(a.head, b.head, [&] {
+             return rows_on_shards ? CompareInKeyOrder(x.rows[a.at]->data, y.rows[b.at]->data)
+                                   : CompareInKeyOrder(*x.words[a.at], *y.words[b.at]);
+           }) < 0;
   };
-  std::vector<std::size_t> heap;
+  std::vector<TFront> fronts;
   for (std::size_t s = 0; s < fShards.size(); ++s)
-    if (length(s) > 0) heap.push_back(s);
-  std::make_heap(heap.begin(), heap.end(), later);
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    const std::size_t s = heap.back();
-    TShard& shard = *fShards[s];
-    std::size_t& at = next[s];
+    if (length(s) > 0) fronts.push_back({fShards[s]->heads[0], s, 0});
+  while (!fronts.empty()) {
+    std::size_t first = 0;
+    for (std::size_t f = 1; f < fronts.size(); ++f)
+      if (before(fronts[f], fronts[first])) first = f;
+    TFront& front = fronts[first];
+    TShard& shard = *fShards[front.shard];
     platform::MyYieldProcess();
     if (rows_on_shards) {
-      tree.AppendRow(std::move(shard.rows[at]));
+      tree.AppendRow(std::move(shard.rows[front.at]));
     } else {
-      datamodel::anything item{shard.words[at]};
+      datamodel::anything item{shard.words[front.at]};
       tree.Do_In_Order(item);
     }
-    if (++at < length(s))
-      std::push_heap(heap.begin(), heap.end(), later);
+    if (++front.at < length(front.shard))
+      front.head = shard.heads[front.at];
     else
-      heap.pop_back();
+      fronts.erase(fronts.begin() + static_cast<std::ptrdiff_t>(first));
   }
   Clear();
 }

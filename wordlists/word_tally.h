@@ -86,6 +86,9 @@ private:
     // order once the tally is walked, with the rows of the words within
     // the limits, in the same order.
     std::vector<TWordlistNodeRec*> words;
+    // Once the tally is walked, the key-order heads of the words (or of the
+    // rows, when the shard made them), in their order.
+    std::vector<TKeyOrderHead> heads;
     TRecordKeyIndex index;
     std::string scratch;
     std::vector<std::unique_ptr<TWordlistEntry>> rows;

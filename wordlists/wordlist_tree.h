@@ -116,6 +116,22 @@ std::string_view WordKey(std::basic_string_view<Ch> w, std::basic_string_view<Ch
 // for records, or for the rows made from them.
 int CompareInKeyOrder(const TWordlistNodeRec& a, const TWordlistNodeRec& b);
 int CompareInKeyOrder(const TWordlist_entry_rec& a, const TWordlist_entry_rec& b);
+// The first bytes (or UTF-16 units) of a record's word as a number, which
+// orders two records of one width as CompareInKeyOrder does wherever their
+// words differ within them: kept beside the records, it ends most
+// comparisons of a sort or a merge without a look at a record.
+struct TKeyOrderHead {
+  uint64_t start = 0;
+  bool wide = false;
+};
+TKeyOrderHead KeyOrderHeadOf(const TWordlistNodeRec& rec);
+// CompareInKeyOrder's sign for two records with heads a and b: the heads'
+// where they decide it, else full()'s.
+template <class Full>
+int CompareByHeads(const TKeyOrderHead& a, const TKeyOrderHead& b, const Full& full) {
+  if (a.wide == b.wide && a.start != b.start) return a.start < b.start ? -1 : 1;
+  return full();
+}
 // Sorts records into the tree's order of keys.
 void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records);
 

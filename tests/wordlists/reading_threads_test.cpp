@@ -72,6 +72,8 @@ TEST_F(ReadingThreadsTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
 // Two spellings of a word that collate alike (precomposed and with a
 // combining accent) are two rows with one collation key: only the order
 // the rows came in decides theirs, which must not depend on the threads.
+// Some pairs differ only after their first four characters, which alone do
+// not order them.
 TEST_F(ReadingThreadsTest, WordsThatCollateAlikeKeepOneOrderOnOneThreadAndOnSeveral) {
   std::vector<std::string> files;
   for (int i = 0; i < 16; ++i) {
@@ -79,13 +81,24 @@ TEST_F(ReadingThreadsTest, WordsThatCollateAlikeKeepOneOrderOnOneThreadAndOnSeve
     for (int w = 0; w < 90; ++w)
       text += std::string("word") + static_cast<char>('a' + (w + i) % 26) + static_cast<char>('a' + w / 26) + " ";
     text += "caf\xC3\xA9 cafe\xCC\x81 na\xC3\xAFve nai\xCC\x88ve r\xC3\xA9sum\xC3\xA9 re\xCC\x81sume\xCC\x81\r\n";
+    text += "resum\xC3\xA9 resume\xCC\x81 expos\xC3\xA9 expose\xCC\x81 fianc\xC3\xA9 fiance\xCC\x81 prot\xC3\xA9g\xC3\xA9 "
+            "prote\xCC\x81ge\xCC\x81 souffl\xC3\xA9 souffle\xCC\x81 entr\xC3\xA9" "e entre\xCC\x81" "e\r\n";
     const std::string path = PathOf("alike" + std::to_string(100 + i) + ".txt");
     std::ofstream(path, std::ios::binary) << text;
     files.push_back(path);
   }
-  const std::string one = SavedList(files, 1, "alike-one");
-  ASSERT_GT(one.size(), 1000u);
-  for (const int32_t threads : {2, 4}) EXPECT_EQ(SavedList(files, threads, "alike-more"), one) << threads << " threads";
+  // A run that starts in UTF-16 counts every text on the workers; one that
+  // switches at its first text reads again those read before the switch.
+  for (const bool unicode_from_the_start : {false, true}) {
+    const auto set_up = [&](T_WholeWordlistHolder& h) {
+      if (unicode_from_the_start) h.SetTextSettingsMustUseUnicode(true);
+    };
+    const std::string one = SavedList(files, 1, "alike-one", set_up);
+    ASSERT_GT(one.size(), 1000u);
+    for (const int32_t threads : {2, 4})
+      EXPECT_EQ(SavedList(files, threads, "alike-more", set_up), one)
+          << threads << " threads" << (unicode_from_the_start ? ", in UTF-16 from the start" : "");
+  }
 }
 
 // A batch saves one list per text: each file the same on several threads.
