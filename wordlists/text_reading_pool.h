@@ -50,7 +50,8 @@ struct TTextReading {
   platform::textsett_rec32 text_settings;
   TWordlistSettingsRec wordlist_settings;
   // A holder and tree of the reading's own, for a text that goes into no
-  // worker's tree (each text of a batch); made only for those.
+  // worker's tree (each text of a batch, a text asked for again); made
+  // only for those.
   std::unique_ptr<T_WholeWordlistHolder> holder;
   std::unique_ptr<TWordlistTree> tree;
   std::vector<TWordlistTree::TOverallStep> steps;

@@ -252,7 +252,7 @@ private:
   // main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   // with_own_tree: the text goes into a tree of the reading's own (in a
-  // batch, where no worker has a tree).
+  // batch, where no worker has a tree, or a text asked for again).
   void PrepareTextReading(TTextReading& reading, int32_t c, const textinput::TChosenFileDetailsFullRec& d,
                           const textinput::TReadingSettings& settings, bool ARequiringPrecomposedCharacters,
                           bool with_own_tree) const;

@@ -133,9 +133,15 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       if (ABatchMode == TBatchMode::NotInBatch) worker_trees = NewWorkerTrees(threads, DataToProcess.TotalBytes());
       pool = std::make_unique<TTextReadingPool>(
           threads, texts,
-          [&, settings = textinput::CurrentReadingSettings(), threads](TTextReading& reading, int32_t c) {
+          [&, settings = textinput::CurrentReadingSettings(), threads, last_asked = int32_t{-1}](
+              TTextReading& reading, int32_t c) mutable {
+            // A text asked for again (read before an earlier text switched
+            // the run to Unicode) comes after later texts its worker may
+            // have read: it goes into a tree of its own.
+            const bool again = c <= last_asked;
+            last_asked = std::max(last_asked, c);
             PrepareTextReading(reading, c, DataToProcess.GetFullFileDetails(c), settings, precomposed,
-                               worker_trees.empty());
+                               worker_trees.empty() || again);
             reading.by_shard.resize(static_cast<std::size_t>(threads));
           },
           [&worker_trees](TTextReading& reading, int32_t worker) {

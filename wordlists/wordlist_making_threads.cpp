@@ -118,8 +118,9 @@ void T_WholeWordlistHolder::ReadTextAlone(TTextReading& reading, TWorkerTree* ow
   // reading's own tree does.
   reading.in_worker_tree = own != nullptr && reading.c + 1 > own->last_text;
   if (!reading.in_worker_tree && !reading.holder) {
-    // Asked for after a later text, which this worker's tree holds (a text
-    // read again): the run reads it itself.
+    // Made for a worker's tree, whose worker has read a later text (texts
+    // are asked for in order, and one asked for again has a tree of its
+    // own): the run reads it itself.
     reading.ok = false;
     return;
   }
