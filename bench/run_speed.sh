@@ -30,15 +30,11 @@ demo="${QM_DEMO_DATA:-$root/.cache/demo}"
 [ -n "${QM_DEMO_DATA:-}" ] || "$root/examples/fetch-demo-data.sh"
 export QM_DEMO_DATA="$demo"
 
-# Runs a command, prints "seconds peak-KB". The time is taken to the
-# microsecond: time(1) gives hundredths, a tenth of the Brown texts' run.
-measure() {
-  local start end
-  start=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$out/time" "$@" >/dev/null 2>&1
-  end=$(date +%s%N)
-  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.6f", ns / 1e9 }') $(cat "$out/time")"
-}
+# Runs [NAME=VALUE...] COMMAND..., prints "seconds peak-KB": the process
+# spawned and timed directly, to the microsecond (date(1), time(1) and
+# env(1) around it added some 20 ms of processes of their own to each run,
+# a fifth of the Brown texts' run).
+measure() { "$build/bench/time_process" "$@"; }
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # compare NAME-A NAME-B -- command A -- command B: medians and A/B ratios.
 compare() {
@@ -59,20 +55,20 @@ compare() {
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 job="$build/bench/wordlist_job"
 compare "word-list job (1 thread)" "plain counter" -- \
-  env QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
+  QM_THREADS=1 "$job" "$out/big" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
 compare "word-list job ($(nproc) thr)" "plain counter" -- \
-  env QM_THREADS="$(nproc)" "$job" "$out/bigN" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
+  QM_THREADS="$(nproc)" "$job" "$out/bigN" "$corpus/big.txt" -- "$build/bench/plain_word_counter" "$corpus/big.txt"
 cmp -s "$out/big.qwl" "$out/bigN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 compare "word-list job 17 MB" "python_counter.py" -- \
-  env QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
+  QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
 # The text is decoded and counted on one thread either way; on all cores,
 # helpers find the words of the chunks ahead and make the sort's collation
 # keys, as the program does by default.
 compare "word-list job 17 MB, $(nproc) thr" "python_counter.py" -- \
-  env QM_THREADS="$(nproc)" "$job" "$out/refN" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
+  QM_THREADS="$(nproc)" "$job" "$out/refN" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
 mapfile -t brown < <(ls -d "$demo"/reference/* | sort)
 compare "500 Brown texts, 1 thread" "500 Brown texts, $(nproc) thr" -- \
-  env QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"
+  QM_THREADS=1 "$job" "$out/brown1" "${brown[@]}" -- QM_THREADS="$(nproc)" "$job" "$out/brownN" "${brown[@]}"
 cmp -s "$out/brown1.qwl" "$out/brownN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 # The same texts ten times over (5,000 texts, 69 MB): how the reading of
 # many texts scales once the start and the end of the run weigh less.
@@ -80,7 +76,7 @@ mkdir "$out/brown10"
 for k in 0 1 2 3 4 5 6 7 8 9; do for f in "${brown[@]}"; do cp "$f" "$out/brown10/$k-${f##*/}"; done; done
 mapfile -t brown10 < <(ls -d "$out"/brown10/* | sort)
 compare "5,000 texts, 1 thread" "5,000 texts, $(nproc) thr" -- \
-  env QM_THREADS=1 "$job" "$out/brown10-1" "${brown10[@]}" -- env QM_THREADS="$(nproc)" "$job" "$out/brown10-N" "${brown10[@]}"
+  QM_THREADS=1 "$job" "$out/brown10-1" "${brown10[@]}" -- QM_THREADS="$(nproc)" "$job" "$out/brown10-N" "${brown10[@]}"
 cmp -s "$out/brown10-1.qwl" "$out/brown10-N.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 # Key words: the benchmark's own median of ROUNDS runs in one process, per
 # thread count; the word lists it compares are made once, before timing.
