@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/test_temp_folder.h"
+
 namespace qm::app::testing {
 
 class AppFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    fFolder = std::filesystem::temp_directory_path() /
-              ("qm_app_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fFolder = test_support::TestTempFolder("qm_app_");
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override { std::filesystem::remove_all(fFolder); }

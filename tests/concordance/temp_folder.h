@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/toolhub/toolhub.h"
+#include "tests/test_temp_folder.h"
 
 namespace qm::concordance::testing {
 
@@ -19,9 +20,7 @@ class TempFolderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::UseSettingsInMemory();
-    folder_ = fs::temp_directory_path() /
-              ("qm_conc_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = test_support::TestTempFolder("qm_conc_");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }

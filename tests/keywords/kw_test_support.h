@@ -16,6 +16,7 @@
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
 #include "platform/toolhub/toolhub.h"
+#include "tests/test_temp_folder.h"
 
 namespace qm::keywords::testing {
 
@@ -53,9 +54,7 @@ protected:
     platform::Global_run_without_error_messages = true;
     platform::Global_FailureMessage.clear();
     platform::panic_mode = 0;
-    fFolder = std::filesystem::temp_directory_path() /
-              ("kw_test_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fFolder = test_support::TestTempFolder("kw_test_");
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 
 #include "platform/rt/types.h"
 #include "platform/text/code_pages.h"
+#include "tests/test_temp_folder.h"
 #include "textinput/buffer_processor.h"
 
 namespace qm::textinput::testing {
@@ -75,9 +76,7 @@ protected:
 class ReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("qm_reader_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = test_support::TestTempFolder("qm_reader_");
     fs::create_directories(folder_);
     holder_settings_.SetLCID(1033);
     holder_settings_.SetCodePage(1252);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "python_path.h"
 
@@ -14,6 +16,27 @@ namespace qm::xlswriter::testing {
 
 namespace {
 
+// The folder of the files this test program writes, made at the first and
+// removed, with what is in it, once its tests have run.
+const std::filesystem::path& TestFolder() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path made =
+        std::filesystem::path(::testing::TempDir()) / ("xlhtml_" + std::to_string(getpid()));
+    std::filesystem::create_directories(made);
+    return made;
+  }();
+  return folder;
+}
+
+class TRemoveTestFolder : public ::testing::Environment {
+public:
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(TestFolder(), ignored);
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kRemoveTestFolder =
+    ::testing::AddGlobalTestEnvironment(new TRemoveTestFolder);
 
 std::string Decoded(const std::string& AToken) {
   if (AToken.empty() || AToken.front() != '=') return AToken;
@@ -37,7 +60,7 @@ std::string PythonMissingReason() {
 }
 
 std::string WriteTestFile(std::string_view AName, std::string_view ABytes) {
-  const std::string path = ::testing::TempDir() + "xlhtml_" + std::to_string(getpid()) + "_" + std::string(AName);
+  const std::string path = (TestFolder() / std::string(AName)).string();
   std::ofstream(path, std::ios::binary).write(ABytes.data(), static_cast<std::streamsize>(ABytes.size()));
   return path;
 }

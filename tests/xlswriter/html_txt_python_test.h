@@ -17,7 +17,8 @@ std::string PythonMissingReason();
 // The bytes of the file at APath.
 std::string FileBytes(const std::string& APath);
 
-// A new file in the test's temporary folder holding ABytes.
+// A new file holding ABytes, in a temporary folder of the test program's
+// own that is removed when its tests end.
 std::string WriteTestFile(std::string_view AName, std::string_view ABytes);
 
 using TPythonLine = std::vector<std::string>;

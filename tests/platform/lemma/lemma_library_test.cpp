@@ -11,6 +11,7 @@
 
 #include "platform/lemma/lemma_calls.h"
 #include "platform/rt/globals.h"
+#include "tests/test_temp_folder.h"
 
 namespace qm::platform {
 namespace {
@@ -32,9 +33,7 @@ struct TPair {
 class ListFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    fFolder = std::filesystem::temp_directory_path() /
-              ("qm_lemma_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fFolder = test_support::TestTempFolder("qm_lemma_");
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override {

@@ -18,6 +18,7 @@
 #include "platform/zip/zip_member.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
+#include "tests/test_temp_folder.h"
 
 namespace qm::platform {
 namespace {
@@ -52,8 +53,7 @@ std::string CommandOutput(const std::string& command) {
 class ZipArchives : public ::testing::Test {
  protected:
   void SetUp() override {
-    fFolder = fs::temp_directory_path() / ("qm_zip_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fFolder = test_support::TestTempFolder("qm_zip_");
     fs::create_directories(fFolder);
   }
   void TearDown() override { fs::remove_all(fFolder); }
