@@ -31,9 +31,9 @@
 #include <thread>
 #include <vector>
 
-#include "textinput/chosen_file_records.h"
-#include "textinput/buffer_records.h"
 #include "platform/toolhub/records.h"
+#include "textinput/buffer_records.h"
+#include "textinput/chosen_file_records.h"
 #include "textinput/reading_settings.h"
 #include "wordlists/wordlist_settings.h"
 #include "wordlists/wordlist_tree.h"

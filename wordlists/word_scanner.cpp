@@ -11,8 +11,8 @@
 #include "platform/toolhub/toolhub.h"
 #include "textinput/kinds_marks.h"
 #include "wordlists/index_handler.h"
-#include "wordlists/wordlist_holder.h"
 #include "wordlists/word_tokens.h"
+#include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist_tree.h"
 
 namespace qm::wordlists {
@@ -402,9 +402,7 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
   if (record != nullptr) *record = &added;
 }
 
-TKeyOrderHead KeyOrderHeadOf(const TWordlistNodeRec& rec) { return {OrderedStart(rec.w), rec.w.IsUnicode()}; }
-
-void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records) {
+void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records, std::vector<TKeyOrderHead>* heads) {
   // Records whose words begin alike are compared in full.
   struct TOrdered {
     TKeyOrderHead head;
@@ -412,11 +410,14 @@ void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records) {
   };
   std::vector<TOrdered> ordered;
   ordered.reserve(records.size());
-  for (TWordlistNodeRec* rec : records) ordered.push_back({KeyOrderHeadOf(*rec), rec});
+  for (TWordlistNodeRec* rec : records) ordered.push_back({{OrderedStart(rec->w), rec->w.IsUnicode()}, rec});
   std::sort(ordered.begin(), ordered.end(), [](const TOrdered& a, const TOrdered& b) {
     return CompareByHeads(a.head, b.head, [&] { return CompareInKeyOrder(*a.rec, *b.rec); }) < 0;
   });
   for (std::size_t i = 0; i < ordered.size(); ++i) records[i] = ordered[i].rec;
+  if (heads == nullptr) return;
+  heads->resize(ordered.size());
+  for (std::size_t i = 0; i < ordered.size(); ++i) (*heads)[i] = ordered[i].head;
 }
 
 void TWordlistTree::PlaceUnplacedRecords() {

@@ -164,21 +164,19 @@ void TWordTally::WalkInKeyOrder(TWordlistTree& tree) {
   const bool rows_on_shards = !tree.FiltersWords();
   if (rows_on_shards) tree.ReadyTheRows();
   OnEveryShard([&tree, rows_on_shards](TShard& shard, std::size_t) {
-    SortInKeyOrder(shard.words);
+    SortInKeyOrder(shard.words, &shard.heads);
     shard.rows.clear();
-    shard.heads.clear();
-    shard.heads.reserve(shard.words.size());
-    if (!rows_on_shards) {
-      for (const TWordlistNodeRec* rec : shard.words) shard.heads.push_back(KeyOrderHeadOf(*rec));
-      return;
-    }
+    if (!rows_on_shards) return;
+    // The rows and their heads: those of the words within the limits.
     shard.rows.reserve(shard.words.size());
-    for (TWordlistNodeRec* rec : shard.words) {
-      if (!tree.WithinLimits(*rec)) continue;
-      // Before the row takes the record's words.
-      shard.heads.push_back(KeyOrderHeadOf(*rec));
-      shard.rows.push_back(tree.TakeRow(*rec));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < shard.words.size(); ++i) {
+      TWordlistNodeRec& rec = *shard.words[i];
+      if (!tree.WithinLimits(rec)) continue;
+      shard.heads[kept++] = shard.heads[i];
+      shard.rows.push_back(tree.TakeRow(rec));
     }
+    shard.heads.resize(kept);
   });
   // The shards' words never meet: each word is in one shard. The shard
   // whose next word comes first gives it, found among the shards' next

@@ -29,8 +29,8 @@
 #include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
-#include "textinput/chosen_file_records.h"
 #include "textinput/buffer_records.h"
+#include "textinput/chosen_file_records.h"
 #include "textinput/chunk_stream.h"
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
@@ -248,8 +248,8 @@ private:
   bool MayReadTextsOnWorkers(const TWordlistTree& tree, platform::list_type type_of_list, int32_t texts) const;
   // The threads the reading of a text of `bytes` on this thread may use
   // (see TWordlistBufferProcessor::ReadAhead): one for a text of a few
-  // chunks, for an index, under the continuous stop list or the log (which only the
-  // main thread may use).
+  // chunks, for an index, under the continuous stop list or the log (which
+  // only the main thread may use).
   int32_t ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list, int64_t bytes) const;
   // with_own_tree: the text goes into a tree of the reading's own (in a
   // batch, where no worker has a tree, or a text asked for again).

@@ -124,7 +124,6 @@ struct TKeyOrderHead {
   uint64_t start = 0;
   bool wide = false;
 };
-TKeyOrderHead KeyOrderHeadOf(const TWordlistNodeRec& rec);
 // CompareInKeyOrder's sign for two records with heads a and b: the heads'
 // where they decide it, else full()'s.
 template <class Full>
@@ -132,8 +131,9 @@ int CompareByHeads(const TKeyOrderHead& a, const TKeyOrderHead& b, const Full& f
   if (a.wide == b.wide && a.start != b.start) return a.start < b.start ? -1 : 1;
   return full();
 }
-// Sorts records into the tree's order of keys.
-void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records);
+// Sorts records into the tree's order of keys; with heads, gives their
+// heads too, in their new order.
+void SortInKeyOrder(std::vector<TWordlistNodeRec*>& records, std::vector<TKeyOrderHead>* heads = nullptr);
 
 // The per-text counters, zeroed at the start of each text.
 struct TWLTree_rec {

@@ -21,6 +21,9 @@ constexpr std::size_t kHeapBlockLimit = std::size_t{64} << 20;
 // leaves it with the heap.
 constexpr std::size_t kLargePagedHeap = std::size_t{32} << 20;
 constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+// How far a thread's part of the heap grows at a time (see
+// UseLargePagesForThisThreadsHeap).
+constexpr std::size_t kThreadHeapGrowth = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -53,7 +56,7 @@ void UseLargePagesForThisThreadsHeap() {
   // Growing a few pages at a time would also take the process's memory
   // lock at each step, stalling every other thread's first touch of a
   // page: eight workers made thousands of such calls.
-  static const bool grows_in_large_steps = mallopt(M_TOP_PAD, static_cast<int>(kLargePagedHeap)) != 0;
+  static const bool grows_in_large_steps = mallopt(M_TOP_PAD, static_cast<int>(kThreadHeapGrowth)) != 0;
   (void)grows_in_large_steps;
   void* first = std::malloc(1);
   if (first == nullptr) return;

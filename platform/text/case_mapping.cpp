@@ -265,6 +265,9 @@ void Capitalise(std::span<char> text, uint32_t lcid) {
     return;
   }
   const TSingleByteUpper& upper = SingleByteUpperTable(codePage, turkic);
+  const auto upper_case = [&](std::size_t k) {
+    text[k] = static_cast<char>(upper.table[static_cast<unsigned char>(text[k])]);
+  };
   std::size_t i = 0;
   // A chunk of text is cased as a whole: most of it is ASCII, taken eight
   // bytes at a time where the page allows.
@@ -274,14 +277,13 @@ void Capitalise(std::span<char> text, uint32_t lcid) {
       uint64_t eight = 0;
       std::memcpy(&eight, text.data() + i, 8);
       if (eight & kTopBits) {
-        for (std::size_t k = i; k < i + 8; ++k)
-          text[k] = static_cast<char>(upper.table[static_cast<unsigned char>(text[k])]);
+        for (std::size_t k = i; k < i + 8; ++k) upper_case(k);
         continue;
       }
       eight = AsciiUpperCased(eight);
       std::memcpy(text.data() + i, &eight, 8);
     }
-  for (; i < text.size(); ++i) text[i] = static_cast<char>(upper.table[static_cast<unsigned char>(text[i])]);
+  for (; i < text.size(); ++i) upper_case(i);
 }
 
 std::string Uppercase(std::string_view text) {
