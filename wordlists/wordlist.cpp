@@ -149,11 +149,10 @@ void TQMWordList::AdjustStopListWordLengths(datamodel::TQMBaseListObject* AObjec
 
 void TQMWordList::ComputeFrequencyOrder() {
   const int32_t n = Count();
-  // An alphabetical sort asks for the order a second time, with nothing
-  // changed in between: an order that is right already is kept.
-  if (n > 0 && FrequencyOrderIsCurrent()) return;
-  fFreqNums.clear();
-  if (n == 0) return;
+  if (n == 0) {
+    fFreqNums.clear();
+    return;
+  }
   const bool report = n > kProgressThreshold;
   if (report) {
     ProgressPercent(0);
@@ -166,6 +165,9 @@ void TQMWordList::ComputeFrequencyOrder() {
     frequencies.push_back(FrequencyWithJoined(r));
     if (report && r % kProgressRows == 0) ProgressPercent(static_cast<int32_t>(int64_t{r} * 100 / n));
   }
+  // An alphabetical sort asks for the order a second time, with nothing
+  // changed in between: an order that is right already is kept.
+  if (FrequencyOrderIsCurrent(frequencies)) return;
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencySort"));
   fFreqNums = RowsByFrequency(frequencies);
   if (report) ProgressMessage(platform::ResourceText("_QMFrequencyOutput"));
@@ -173,16 +175,15 @@ void TQMWordList::ComputeFrequencyOrder() {
 
 int64_t TQMWordList::FrequencyWithJoined(int32_t row) const { return Entry(row)->data.f + JoinedFrequency(row); }
 
-bool TQMWordList::FrequencyOrderIsCurrent() const {
+bool TQMWordList::FrequencyOrderIsCurrent(const std::vector<int64_t>& frequencies) const {
   if (!FrequencyOrderIsPermutation()) return false;
   // Frequency descending, ties by row ascending: the one order the stable
   // sort of ComputeFrequencyOrder can give.
-  int64_t frequency = 0;
-  for (std::size_t k = 0; k < fFreqNums.size(); ++k) {
+  for (std::size_t k = 1; k < fFreqNums.size(); ++k) {
+    const int32_t before = fFreqNums[k - 1];
     const int32_t row = fFreqNums[k];
-    const int64_t f = FrequencyWithJoined(row);
-    if (k > 0 && (f > frequency || (f == frequency && row < fFreqNums[k - 1]))) return false;
-    frequency = f;
+    if (frequencies[row] > frequencies[before] || (frequencies[row] == frequencies[before] && row < before))
+      return false;
   }
   return true;
 }

@@ -204,8 +204,9 @@ private:
   std::optional<std::string_view> fBaseCollationKey;
   // Keeps the frequency order a permutation of the rows before it is used.
   bool FrequencyOrderIsPermutation() const;
-  // Whether the frequency order is the one ComputeFrequencyOrder would make.
-  bool FrequencyOrderIsCurrent() const;
+  // Whether the frequency order is the one ComputeFrequencyOrder would make
+  // of the rows' frequencies (with their joined forms', row by row).
+  bool FrequencyOrderIsCurrent(const std::vector<int64_t>& frequencies) const;
   // The row's frequency with its joined forms', which the order goes by.
   int64_t FrequencyWithJoined(int32_t row) const;
   // Running words and texts of the holder's statistics (0 without them).

@@ -67,7 +67,12 @@ TWordlistTree::TWordlistTree(T_WholeWordlistHolder& AWLH, const datamodel::one_t
   fUserFilter = TUserWordFilter::FromSettings();
 }
 
-TWordlistTree::~TWordlistTree() { Clear(); }
+TWordlistTree::~TWordlistTree() {
+  // Every record goes with the tree: none is emptied, nor the index cleared
+  // (a whole table written over for nothing, once per worker's tree).
+  fDroppingAllRecords = true;
+  Clear();
+}
 
 static_assert(sizeof(TWordlistNodeRec) <= 64, "a record of the tree takes one cache line");
 

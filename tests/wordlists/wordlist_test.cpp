@@ -48,6 +48,16 @@ TEST_F(WordlistListTest, FrequencyOrderOfFrequentAndRareWordsIsByFrequencyThenRo
   EXPECT_EQ(List().FrequencyNums(), (std::vector<int32_t>{3, 1, 4, 0, 6, 2, 5, 7}));
 }
 
+TEST_F(WordlistListTest, FrequencyOrderFollowsRowsMovedByASort) {
+  Fill(List(), {{u"ALPHA", 5, 1}, {u"BETA", 9, 2}, {u"DELTA", 1, 1}, {u"GAMMA", 7, 1}});
+  ASSERT_EQ(List().FrequencyNums(), (std::vector<int32_t>{1, 3, 0, 2}));
+  // Descending, the rows are GAMMA 7, DELTA 1, BETA 9, ALPHA 5: the order
+  // made before still names every row once, but no longer by frequency.
+  List().SetASortAscends(0, false);
+  List().DoASort(-1, 0, List().Count() - 1, false);
+  EXPECT_EQ(List().FrequencyNums(), (std::vector<int32_t>{2, 0, 3, 1}));
+}
+
 TEST_F(WordlistListTest, FrequencyWindowShowsTheMostFrequentWordFirst) {
   Fill(List(), {{u"AARDVARK", 1, 1}, {u"THE", 40, 3}, {u"ZEBRA", 2, 1}});
   TWordlistEntry* any = List().Entry(0);
