@@ -2,7 +2,6 @@
 // counted in order on another (see chunk_word_pipeline.h).
 #include "wordlists/chunk_word_pipeline.h"
 
-#include <array>
 #include <chrono>
 #include <utility>
 
@@ -28,8 +27,8 @@ void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
 
 }  // namespace
 
-TChunkWordPipeline::TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, bool on_helpers)
-    : fTree(tree), fDepth(std::max<std::size_t>(depth, 1)), fOnHelpers(on_helpers) {}
+TChunkWordPipeline::TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers)
+    : fTree(tree), fDepth(std::max<std::size_t>(depth, 1)), fPartsOnHelpers(parts_on_helpers) {}
 
 TChunkWordPipeline::~TChunkWordPipeline() {
   std::unique_lock<std::mutex> lock(fLock);
@@ -39,9 +38,11 @@ TChunkWordPipeline::~TChunkWordPipeline() {
 bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
   const int32_t characters = chunk.Count();
   // The reading thread finding the words itself gains nothing by parts.
-  const int32_t place = fOnHelpers ? PlaceToPart(chunk.kinds, characters) : 0;
-  const std::size_t count = place > 0 ? 2 : 1;
-  std::array<std::unique_ptr<TChunk>, 2> taken;
+  const std::vector<int32_t> places =
+      fPartsOnHelpers > 1 ? PlacesToPart(chunk.kinds, characters, static_cast<int32_t>(fPartsOnHelpers))
+                          : std::vector<int32_t>();
+  const std::size_t count = places.size() + 1;
+  std::vector<std::unique_ptr<TChunk>> taken(count);
   {
     std::unique_lock<std::mutex> lock(fLock);
     fChanged.wait(lock, [this] { return fGivenUp || fChunksWaiting < fDepth; });
@@ -51,14 +52,14 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
       fSpare.pop_back();
     }
   }
-  std::array<TChunk*, 2> parts{};
+  std::vector<TChunk*> parts(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (!taken[i]) taken[i] = NewPart(chunk);
+    if (!taken[i]) taken[i] = NewPart(chunk, count);
     TChunk& part = *(parts[i] = taken[i].get());
     part.unicode = chunk.unicode;
     part.first = parts[0];
-    part.from = i == 0 ? 0 : place;
-    part.to = i + 1 < count ? place : characters;
+    part.from = i == 0 ? 0 : places[i - 1];
+    part.to = i + 1 < count ? places[i] : characters;
     part.last = i + 1 == count;
     part.tags_found = tags_found;
     part.to_unicode_first = false;
@@ -79,7 +80,7 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
   }
   for (std::size_t i = 0; i < count; ++i) {
     TChunk& part = *parts[i];
-    if (fOnHelpers)
+    if (fPartsOnHelpers > 0)
       platform::RunOnHelper([this, &part] { Find(part); });
     else
       Find(part);
@@ -98,11 +99,12 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
   return true;
 }
 
-std::unique_ptr<TChunkWordPipeline::TChunk> TChunkWordPipeline::NewPart(const textinput::TChunkText& chunk) const {
+std::unique_ptr<TChunkWordPipeline::TChunk> TChunkWordPipeline::NewPart(const textinput::TChunkText& chunk,
+                                                                         std::size_t parts) const {
   // Made here, where the chunks' memory is, rather than on the helper
   // that happens to find its words; a part may be the whole chunk.
   auto part = std::make_unique<TChunk>();
-  const auto characters = static_cast<std::size_t>(chunk.Count());
+  const auto characters = static_cast<std::size_t>(chunk.Count()) / parts + 1;
   if (chunk.unicode)
     part->words16.Reserve(characters);
   else

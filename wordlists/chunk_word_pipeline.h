@@ -6,9 +6,10 @@
 // counting each chunk as it was read gives: the reading and the finding
 // read nothing the counting changes.
 //
-// On helpers a chunk is found in two parts where it can be parted
-// (PlaceToPart), on two helpers at once: finding a whole chunk's words
-// takes longer than decoding the next one. The parts are counted in turn.
+// On helpers a chunk is found in parts where it can be parted
+// (PlacesToPart), on several helpers at once: finding a whole chunk's
+// words takes longer than decoding the next one, and than counting them.
+// The parts are counted in turn.
 //
 // At most `depth` chunks are handed over and not yet counted: the reading
 // waits for room. A chunk's characters and kinds serve the reading of
@@ -60,9 +61,10 @@ public:
   using TCount = std::function<void(TChunk&)>;
   using TToUnicode = std::function<void()>;
 
-  // on_helpers: the words are found on helper threads, else on the
-  // reading thread as it hands each chunk over.
-  TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, bool on_helpers);
+  // parts_on_helpers: the words of each chunk are found on helper threads,
+  // in up to that many parts at once; 0: on the reading thread as it hands
+  // each chunk over.
+  TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers);
   // Waits for the words still being found.
   ~TChunkWordPipeline();
   TChunkWordPipeline(const TChunkWordPipeline&) = delete;
@@ -95,13 +97,14 @@ private:
     TChunkWordTables<char16_t> tables16;
   };
 
-  std::unique_ptr<TChunk> NewPart(const textinput::TChunkText& chunk) const;
+  // A part of about a `parts`th of chunk.
+  std::unique_ptr<TChunk> NewPart(const textinput::TChunkText& chunk, std::size_t parts) const;
   void Find(TChunk& part);
   void CountEach(const TCount& count, const TToUnicode& to_unicode);
 
   const TWordlistTree& fTree;
   std::size_t fDepth;
-  bool fOnHelpers;
+  std::size_t fPartsOnHelpers;
   std::mutex fLock;
   std::condition_variable fChanged;  // a chunk found, counted or added, or the pipeline closed
   // All under fLock.

@@ -1,6 +1,7 @@
 // Reading one text into the word-list tree, chunk by chunk.
 #include "wordlists/wordlist_buffer_processor.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -54,9 +55,9 @@ void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
   // words a fraction of that: two chunks ahead keep the threads busy, and
   // more would only take memory.
   constexpr std::size_t kChunksAhead = 2;
-  constexpr int32_t kThreadsForHelpers = 3;
   if (threads >= 2)
-    fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, threads >= kThreadsForHelpers);
+    fPipeline = std::make_unique<TChunkWordPipeline>(
+        TheTree, kChunksAhead, threads >= kThreadsForHelpers ? static_cast<std::size_t>(std::max(2, threads - 2)) : 0);
 }
 
 void TWordlistBufferProcessor::OnUnicodeChange(bool IsUnicode) {

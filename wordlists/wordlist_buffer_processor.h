@@ -38,8 +38,11 @@ public:
   bool SetupTheBuffer() override;
   // With two threads or more, ReadAndCount reads and decodes the text on a
   // thread of its own, which finds the words of each chunk too, or, with
-  // three or more, has helper threads find them, while this thread counts.
+  // kThreadsForHelpers or more, has helper threads find them, in parts of
+  // each chunk at once, while this thread counts.
   void ReadAhead(int32_t threads);
+  // The reading and the counting take a thread each; the rest find words.
+  static constexpr int32_t kThreadsForHelpers = 3;
   // Reads the text and counts its words (ReadAndProcess); read ahead, the
   // chunks are counted in the text's order, as they would have been as
   // they were read.

@@ -28,14 +28,21 @@ bool T_WholeWordlistHolder::MayReadTextsOnWorkers(const TWordlistTree& tree, pla
 int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, platform::list_type type_of_list,
                                                   int64_t bytes) const {
   // Reading ahead takes memory for some chunks more, all of it fresh, and a
-  // thread: on a virtual machine that costs as much as it saves on a text
-  // of a few dozen megabytes (measured on the benchmark corpus).
-  constexpr int64_t kFewestChunksToReadAhead = 16;
-  const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
-  if (chunks < kFewestChunksToReadAhead || type_of_list != platform::list_type::WordList || tree.fIndexHandler ||
-      tree.fcontinuous_stoplist_processing || platform::keeping_log)
+  // thread: on a virtual machine, with the words found on the reading
+  // thread itself, that costs as much as it saves on a text of a few dozen
+  // megabytes; with helpers finding them, each chunk in parts at once, it
+  // gains from a few chunks on (measured on the benchmark corpus).
+  constexpr int64_t kFewestChunksWithoutHelpers = 16;
+  constexpr int64_t kFewestChunksWithHelpers = 4;
+  if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fcontinuous_stoplist_processing ||
+      platform::keeping_log)
     return 1;
-  return TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
+  const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
+  const int32_t threads =
+      TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
+  const int64_t fewest = threads >= TWordlistBufferProcessor::kThreadsForHelpers ? kFewestChunksWithHelpers
+                                                                                  : kFewestChunksWithoutHelpers;
+  return chunks < fewest ? 1 : threads;
 }
 
 void T_WholeWordlistHolder::PrepareTextReading(TTextReading& reading, int32_t c,

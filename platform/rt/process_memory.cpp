@@ -77,6 +77,11 @@ void UseLargePagesForThisThreadsHeap() {
   std::free(first);
 }
 
-void ReleaseFreeMemory() { malloc_trim(0); }
+void ReleaseFreeMemory() {
+  // The main heap's top keeps the size of its large-paged part: given back
+  // and taken again, it would come back in small pages, each cleared at
+  // its first touch by the work that follows (the rows and the sort).
+  malloc_trim(kLargePagedHeap);
+}
 
 }  // namespace qm::platform

@@ -190,7 +190,8 @@ TEST_P(LongTextReadAheadTest, SavedWordListIsTheSameOnOneThreadAndOnSeveral) {
   };
   const std::string one = SavedList(files, 1, "long-one", set_up);
   ASSERT_GT(one.size(), 1000u);
-  for (const int32_t threads : {2, 4})
+  // Eight threads find each chunk's words in six parts.
+  for (const int32_t threads : {2, 4, 8})
     EXPECT_EQ(SavedList(files, threads, "long-more", set_up), one) << threads << " threads";
   platform::SetTextSettings(before);
 }

@@ -82,6 +82,27 @@ TEST(WordTokensTest, AChunkPartedGivesTheTokensOfTheWhole) {
   }
 }
 
+TEST(WordTokensTest, AChunkReadInSeveralPartsGivesTheTokensOfTheWhole) {
+  std::string text;
+  for (int k = 0; k < 40; ++k) text += "aa=aa=a aaa==aa aa~aa a=.a aaaa<<<aa aaaa<a_a<aa 111 aa1a 1.1 aaa Ssss aaaaSss ";
+  const std::vector<uint16_t> kinds = KindsOf(text);
+  const auto n = static_cast<int32_t>(text.size());
+  for (const int32_t parts : {2, 3, 6, 17}) {
+    const std::vector<int32_t> places = PlacesToPart(kinds, n, parts);
+    ASSERT_EQ(places.size(), static_cast<std::size_t>(parts - 1)) << parts << " parts";
+    std::vector<TFields> parted;
+    int32_t from = 0;
+    for (std::size_t k = 0; k <= places.size(); ++k) {
+      const int32_t to = k < places.size() ? places[k] : n;
+      ASSERT_LT(from, to) << parts << " parts";
+      const std::vector<TFields> tokens = Tokens(kinds, from, to);
+      parted.insert(parted.end(), tokens.begin(), tokens.end());
+      from = to;
+    }
+    EXPECT_EQ(parted, Tokens(kinds, 0, n)) << parts << " parts";
+  }
+}
+
 TEST(WordTokensTest, AChunkWithoutABreakAfterItsMiddleIsNotParted) {
   for (const std::string& text : {std::string("aaaa aaaaaaaaaaaa"), std::string("aa aaaa==a=aaaa<<aa"),
                                   std::string("a aaaaaSssssaaaa")})
