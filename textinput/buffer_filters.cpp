@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/text/char_kinds.h"
@@ -28,6 +30,45 @@ int32_t IgnoreTagLengthAt(const std::basic_string<Ch>& text, const TKinds& kinds
   }
   return 0;
 }
+
+// The bytes allowed in the middle of words, looked for in 8-bit text.
+// Nearly no byte of a text is one, and there are few of them (an
+// apostrophe and a quote by default): while they are at most kFewBytes,
+// eight bytes of text are tested at a time for each.
+class TAllowedBytes {
+public:
+  explicit TAllowedBytes(const std::array<bool, 256>& allowed) : fAllowed(allowed) {
+    for (std::size_t b = 0; b < allowed.size(); ++b)
+      if (allowed[b] && fFew++ < kFewBytes) fRepeated[fFew - 1] = kOnes * b;
+  }
+
+  // The first place from i on where text holds an allowed byte, or its size.
+  std::size_t Next(const std::string& text, std::size_t i) const {
+    if (fFew <= kFewBytes) {
+      for (; i + 8 <= text.size(); i += 8) {
+        uint64_t v = 0;
+        std::memcpy(&v, text.data() + i, 8);
+        uint64_t found = 0;
+        // A byte of v equal to the repeated one is a zero byte of x.
+        for (std::size_t k = 0; k < fFew; ++k) {
+          const uint64_t x = v ^ fRepeated[k];
+          found |= (x - kOnes) & ~x & kHighs;
+        }
+        if (found != 0) break;
+      }
+    }
+    while (i < text.size() && !fAllowed[static_cast<uint8_t>(text[i])]) ++i;
+    return i;
+  }
+
+private:
+  static constexpr std::size_t kFewBytes = 4;
+  static constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  static constexpr uint64_t kHighs = 0x8080808080808080ULL;
+  const std::array<bool, 256>& fAllowed;
+  std::array<uint64_t, kFewBytes> fRepeated{};
+  std::size_t fFew = 0;
+};
 
 // The first place at or after from that holds the character code, or npos.
 template <typename Ch>
@@ -180,8 +221,13 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
     const char16_t code = CodeOf(c);
     return code < allowed_low.size() ? allowed_low[code] : allowables.find(c) != std::basic_string<Ch>::npos;
   };
+  const TAllowedBytes allowed_bytes(allowed_low);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    while (i < text.size() && !is_allowable(text[i])) ++i;
+    if constexpr (std::is_same_v<Ch, char>) {
+      i = allowed_bytes.Next(text, i);
+    } else {
+      while (i < text.size() && !is_allowable(text[i])) ++i;
+    }
     if (i == text.size()) break;
     if ((kinds[i] & kMarkupKind) != 0) continue;
     const bool after_letter = i > 0 && is_letter(i - 1);
