@@ -84,7 +84,8 @@ TEST(WordTokensTest, AChunkPartedGivesTheTokensOfTheWhole) {
 
 TEST(WordTokensTest, AChunkReadInSeveralPartsGivesTheTokensOfTheWhole) {
   std::string text;
-  for (int k = 0; k < 40; ++k) text += "aa=aa=a aaa==aa aa~aa a=.a aaaa<<<aa aaaa<a_a<aa 111 aa1a 1.1 aaa Ssss aaaaSss ";
+  for (int k = 0; k < 40; ++k)
+    text += "aa=aa=a aaa==aa aa~aa a=.a aaaa<<<aa aaaa<a_a<aa 111 aa1a 1.1 aaa Ssss aaaaSss ";
   const std::vector<uint16_t> kinds = KindsOf(text);
   const auto n = static_cast<int32_t>(text.size());
   for (const int32_t parts : {2, 3, 6, 17}) {
