@@ -61,9 +61,9 @@ compare "word-list job ($(nproc) thr)" "plain counter" -- \
 cmp -s "$out/big.qwl" "$out/bigN.qwl" && echo "  the two word-list files are byte-identical" || echo "  THE WORD-LIST FILES DIFFER"
 compare "word-list job 17 MB" "python_counter.py" -- \
   QM_THREADS=1 "$job" "$out/ref" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
-# The text is decoded and counted on one thread either way; on all cores,
-# helpers find the words of the chunks ahead and make the sort's collation
-# keys, as the program does by default.
+# On all cores the text is read ahead, as the program does by default: a
+# thread of its own decodes it, helpers find each chunk's words in parts,
+# the main thread counts them, and helpers make the sort's collation keys.
 compare "word-list job 17 MB, $(nproc) thr" "python_counter.py" -- \
   QM_THREADS="$(nproc)" "$job" "$out/refN" "$corpus/ref.txt" -- python3 "$yardsticks/python_counter.py" "$corpus/ref.txt"
 mapfile -t brown < <(ls -d "$demo"/reference/* | sort)

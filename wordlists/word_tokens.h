@@ -114,11 +114,6 @@ inline int32_t PlaceToPartFrom(const std::vector<uint16_t>& kinds, int32_t from,
   return 0;
 }
 
-// Such a place near the middle of characters [0, n) of kinds.
-inline int32_t PlaceToPart(const std::vector<uint16_t>& kinds, int32_t n) {
-  return PlaceToPartFrom(kinds, std::min(n, static_cast<int32_t>(kinds.size())) / 2, n);
-}
-
 // Up to parts - 1 such places, in order, parting characters [0, n) of
 // kinds into about equal parts; fewer where no place is found.
 inline std::vector<int32_t> PlacesToPart(const std::vector<uint16_t>& kinds, int32_t n, int32_t parts) {

@@ -186,7 +186,7 @@ public:
   // only the chunk and the settings, so it may run on another thread while
   // the tree counts; CountChunkWords then counts them as Processed_Buffer
   // counts the chunk itself, tags_found being the chunk's markers found. A
-  // chunk parted where PlaceToPart says (word_tokens.h) may have the words
+  // chunk parted where PlacesToPart says (word_tokens.h) may have the words
   // of its parts, characters [from, to), found apart and counted in turn.
   // The finding works in tables, which it empties first.
   template <class Ch>

@@ -1,4 +1,4 @@
-// A chunk read in two parts, parted where PlaceToPart says, gives part by
+// A chunk read in parts, parted where PlacesToPart says, gives part by
 // part the tokens the whole chunk gives.
 #include <gtest/gtest.h>
 
@@ -54,6 +54,12 @@ std::vector<TFields> Tokens(const std::vector<uint16_t>& kinds, int32_t from, in
     return true;
   });
   return tokens;
+}
+
+// The place that parts characters [0, n) of kinds in two, or 0.
+int32_t PlaceToPart(const std::vector<uint16_t>& kinds, int32_t n) {
+  const std::vector<int32_t> places = PlacesToPart(kinds, n, 2);
+  return places.empty() ? 0 : places.front();
 }
 
 TEST(WordTokensTest, AChunkPartedGivesTheTokensOfTheWhole) {
