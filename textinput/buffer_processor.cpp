@@ -30,6 +30,9 @@ namespace {
 
 // What a window into the middle of a text looks at to tell its encoding.
 constexpr std::size_t kDetectionBytes = 4096;
+// What a chunk looks at of the next one, for the first letter after it: the
+// next line's first word is seldom further on.
+constexpr std::size_t kNextBytesLookedAt = 256;
 
 void Log(const std::u16string& line) {
   if (platform::keeping_log) platform::AddToLogFile(line);
@@ -199,11 +202,12 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::size_t text_start = 0;
     if (chunknum == 0) {
       const bool at_text_start = stream.ChunkStart == 0;
-      if (!DetectEncoding(at_text_start ? bytes : stream.Head(kDetectionBytes), text_start)) return false;
+      if (!DetectEncoding(at_text_start ? bytes : stream.BytesAt(0, kDetectionBytes), text_start)) return false;
       if (!at_text_start) text_start = 0;
     }
 
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
+    std::vector<uint8_t> next_bytes;  // the start of the next chunk
     if (!fLastChunk) {
       const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       std::size_t keep =
@@ -211,6 +215,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
       if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
       bytes.resize(keep);
       stream.Last_chunk_ended_at = stream.ChunkStart + static_cast<int64_t>(keep);
+      next_bytes = stream.BytesAt(stream.Last_chunk_ended_at, kNextBytesLookedAt);
       fChunksToDo = std::max(fChunksToDo, chunknum + 1);
     } else if (fReadTheWholeFile) {
       fChunksToDo = chunknum;
@@ -220,7 +225,11 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
         static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
     ApplyEncoding(bytes, text_start);
     platform::MyYieldProcess();
-    return ClassifyCharacters();
+    if (!Classified(fChunk)) return false;
+    fChunk.lower_case_letter_follows =
+        !next_bytes.empty() &&
+        FirstLetterIsLowerCase(std::string_view(reinterpret_cast<const char*>(next_bytes.data()), next_bytes.size()));
+    return true;
   } catch (const std::exception&) {
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
@@ -280,8 +289,7 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
   fChunk.text16.clear();
   if (fEncoding != TEncoding::Bytes) {
     fChunk.unicode = true;
-    fChunk.text16 = UnitsOf(raw, fEncoding == TEncoding::UTF16BigEndian);
-    if (RequiringPrecomposedCharacters) fChunk.text16 = platform::FoldStringW(fChunk.text16);
+    fChunk.text16 = UTF16UnitsOf(raw);
   } else {
     if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
       ConvertToUnicode(raw);
@@ -307,21 +315,45 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
 void TBufferProcessor::ConvertToUnicode(std::string_view bytes) {
   fFileHandledInfo.converted = true;
   fChunk.unicode = true;
+  ConvertInto(bytes, fChunk.text16);
+}
+
+void TBufferProcessor::ConvertInto(std::string_view bytes, std::u16string& text) const {
   if (IsValidUTF8(bytes)) {
-    platform::MultiByteToWideChar(platform::kUTF8CodePage, bytes, fChunk.text16, RequiringPrecomposedCharacters);
+    platform::MultiByteToWideChar(platform::kUTF8CodePage, bytes, text, RequiringPrecomposedCharacters);
   } else {
-    fChunk.text16 = platform::ConvertedToWideString(CodePage(), bytes);
-    if (RequiringPrecomposedCharacters) fChunk.text16 = platform::FoldStringW(fChunk.text16);
+    text = platform::ConvertedToWideString(CodePage(), bytes);
+    if (RequiringPrecomposedCharacters) text = platform::FoldStringW(text);
   }
 }
 
-bool TBufferProcessor::ClassifyCharacters() {
-  fChunk.ResetKinds();
-  std::span<uint16_t> kinds(fChunk.kinds.data(), static_cast<std::size_t>(fChunk.Count()));
-  if (!fChunk.unicode) return platform::GetStringTypeKinds(fChunk.text8, LCID(), kinds);
-  if (!platform::GetStringTypeKinds(fChunk.text16, kinds)) return false;
-  if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(fChunk.text16, kinds);
+std::u16string TBufferProcessor::UTF16UnitsOf(std::string_view bytes) const {
+  std::u16string units = UnitsOf(bytes, fEncoding == TEncoding::UTF16BigEndian);
+  if (RequiringPrecomposedCharacters) units = platform::FoldStringW(units);
+  return units;
+}
+
+bool TBufferProcessor::Classified(TChunkText& chunk) const {
+  chunk.ResetKinds();
+  std::span<uint16_t> kinds(chunk.kinds.data(), static_cast<std::size_t>(chunk.Count()));
+  if (!chunk.unicode) return platform::GetStringTypeKinds(chunk.text8, LCID(), kinds);
+  if (!platform::GetStringTypeKinds(chunk.text16, kinds)) return false;
+  if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(chunk.text16, kinds);
   return true;
+}
+
+bool TBufferProcessor::FirstLetterIsLowerCase(std::string_view next_bytes) const {
+  // Decoded and classified as the chunk was (an entity seldom comes first).
+  TChunkText next;
+  next.unicode = fChunk.unicode;
+  if (fEncoding != TEncoding::Bytes)
+    next.text16 = UTF16UnitsOf(next_bytes);
+  else if (next.unicode)
+    ConvertInto(next_bytes.substr(0, WholeUTF8Bytes(next_bytes)), next.text16);
+  else
+    next.text8.assign(next_bytes);
+  return Classified(next) &&
+         VisitText(next, [&](const auto& text) { return textinput::FirstLetterIsLowerCase(text, next.kinds); });
 }
 
 void TBufferProcessor::CutLowerCaseWords() {

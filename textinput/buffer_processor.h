@@ -163,7 +163,15 @@ private:
   bool DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start);
   void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start);
   void ConvertToUnicode(std::string_view bytes);
-  bool ClassifyCharacters();
+  // Text not in UTF-16 decoded to it: as UTF-8 when it is that, else in the
+  // code page.
+  void ConvertInto(std::string_view bytes, std::u16string& text) const;
+  std::u16string UTF16UnitsOf(std::string_view bytes) const;
+  // Sizes the chunk's kinds and fills them with its characters' classes.
+  bool Classified(TChunkText& chunk) const;
+  // Whether the first letter of the bytes after the chunk, decoded as the
+  // chunk was, is lower-case (see TChunkText::lower_case_letter_follows).
+  bool FirstLetterIsLowerCase(std::string_view next_bytes) const;
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
   bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
   // A digest of everything that decides what pre-processing makes of a

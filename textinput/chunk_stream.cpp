@@ -65,15 +65,16 @@ bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
   return fFile.Seek(from) && fFile.Read(fBytes.data(), fBytes.size());
 }
 
-std::vector<uint8_t> TMyMemoryStream::Head(std::size_t n) {
-  const auto count = static_cast<std::size_t>(std::min<int64_t>(fcomplete_file_size, static_cast<int64_t>(n)));
-  std::vector<uint8_t> head(count);
+std::vector<uint8_t> TMyMemoryStream::BytesAt(int64_t from, std::size_t n) {
+  if (from < 0 || from >= fcomplete_file_size) return {};
+  const auto count = static_cast<std::size_t>(std::min<int64_t>(fcomplete_file_size - from, static_cast<int64_t>(n)));
+  std::vector<uint8_t> bytes(count);
   if (fFromZip) {
-    std::memcpy(head.data(), fZipMember.data(), count);
-  } else if (!fFile.Seek(0) || !fFile.Read(head.data(), count)) {
-    head.clear();
+    std::memcpy(bytes.data(), fZipMember.data() + from, count);
+  } else if (!fFile.Seek(from) || !fFile.Read(bytes.data(), count)) {
+    bytes.clear();
   }
-  return head;
+  return bytes;
 }
 
 int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {

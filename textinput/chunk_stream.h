@@ -34,9 +34,10 @@ public:
   int64_t LoadChunk(int64_t get_chunk_from);
 
   std::vector<uint8_t>& Bytes() { return fBytes; }
-  // The first bytes of the text (at most n), whatever chunk is loaded: a
-  // window into the middle of a text is decoded as its beginning says.
-  std::vector<uint8_t> Head(std::size_t n);
+  // At most n bytes of the text from byte from on, whatever chunk is
+  // loaded: a window into the middle of a text is decoded as its beginning
+  // says, and a chunk's last sentence may end as the next chunk begins.
+  std::vector<uint8_t> BytesAt(int64_t from, std::size_t n);
   int64_t ChunkStart = 0;
   int64_t Last_chunk_ended_at = 0;
 

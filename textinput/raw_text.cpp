@@ -148,8 +148,12 @@ std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf
   const std::string_view text = bytes.substr(text_start);
   if (const std::size_t keep = UnitsToKeep(text.size(), [&](std::size_t k) -> uint32_t { return At(text, k); }))
     return text_start + keep;
-  // Step back over an unfinished UTF-8 sequence at the end.
-  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+  return text_start + WholeUTF8Bytes(text);
+}
+
+std::size_t WholeUTF8Bytes(std::string_view bytes) {
+  // Steps back over an unfinished sequence at the end.
+  for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const uint8_t b = At(bytes, bytes.size() - back);
     if ((b & 0xC0) == 0x80) continue;
     const std::size_t length = SequenceLength(b);

@@ -41,4 +41,8 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian);
 // double-byte code pages, so the cut never splits a character.
 std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian);
 
+// The bytes before an unfinished UTF-8 sequence at the end of bytes (all of
+// them when there is none).
+std::size_t WholeUTF8Bytes(std::string_view bytes);
+
 }  // namespace qm::textinput

@@ -66,7 +66,8 @@ int32_t NextLetter(const std::basic_string<Ch>& text, const TKinds& kinds, int32
 }
 
 template <typename Ch>
-int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, bool unicode) {
+int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, bool unicode,
+                           bool lower_case_letter_follows) {
   const int32_t n = static_cast<int32_t>(text.size());
   int32_t ends = 0;
   int32_t i = 0;
@@ -85,7 +86,10 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
       continue;
     }
     const int32_t next = NextLetter(text, kinds, i + 1);
-    if (kinds[static_cast<std::size_t>(next)] & platform::kCharLower) {
+    // No letter after it in the chunk: the next chunk's first decides.
+    const bool lower_case_next = next == n ? lower_case_letter_follows
+                                           : (kinds[static_cast<std::size_t>(next)] & platform::kCharLower) != 0;
+    if (lower_case_next) {
       ++i;
       continue;
     }
@@ -99,8 +103,19 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
 }  // namespace
 
 int32_t TTextTagHandler::MarkSentenceEnds(TChunkText& chunk) {
-  return VisitText(chunk, [&](auto& text) { return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode); });
+  return VisitText(chunk, [&](auto& text) {
+    return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode, chunk.lower_case_letter_follows);
+  });
 }
+
+template <typename Ch>
+bool FirstLetterIsLowerCase(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds) {
+  const auto at = static_cast<std::size_t>(NextLetter(text, kinds, 0));
+  return at < text.size() && IsLetter(kinds[at]) && (kinds[at] & platform::kCharLower) != 0;
+}
+
+template bool FirstLetterIsLowerCase(const std::string&, const std::vector<uint16_t>&);
+template bool FirstLetterIsLowerCase(const std::u16string&, const std::vector<uint16_t>&);
 
 template <typename Ch>
 void TTextTagHandler::MarkTextMarker(const TextMarkerTagrec& marker, int number, const std::basic_string<Ch>& text,

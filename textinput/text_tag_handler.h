@@ -84,7 +84,9 @@ public:
   int32_t CheckBufferForTagFileMarkup(TTagHandleOperation op, bool storing, TChunkText& chunk,
                                       int32_t aTag_clearingLimit, int32_t first_valid_character);
   int32_t CheckBufferForTranslationTags(TChunkText& chunk);
-  // Sentence ends get kinds 0x880F; gives their number.
+  // Sentence ends get kinds 0x880F; gives their number. A terminator with
+  // no letter after it in the chunk looks at the chunk's
+  // lower_case_letter_follows.
   int32_t MarkSentenceEnds(TChunkText& chunk);
 
   // Select within texts and cut line starts ("checking within text").
@@ -171,5 +173,10 @@ public:
 protected:
   void KeepTagsLoaded() override { ConvertToTag_on_in_sw_symbols(); }
 };
+
+// Whether the first letter of text, tags skipped as a sentence end skips
+// them, is lower-case; false when text has none.
+template <typename Ch>
+bool FirstLetterIsLowerCase(const std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds);
 
 }  // namespace qm::textinput

@@ -43,6 +43,7 @@ struct TSentenceCase {
   const char* name;
   std::u16string text;
   std::vector<int> ends;
+  bool lower_case_letter_follows = false;  // in the next chunk
 };
 
 void PrintTo(const TSentenceCase& c, std::ostream* os) { *os << c.name; }
@@ -52,6 +53,7 @@ class SentenceEndTest : public ::testing::TestWithParam<TSentenceCase> {};
 TEST_P(SentenceEndTest, MarksEachEndOnce) {
   TTextTagHandler handler(platform::tool_type::KeyWordsTool, 1033, 1252);
   TChunkText chunk = ChunkOf(GetParam().text, true);
+  chunk.lower_case_letter_follows = GetParam().lower_case_letter_follows;
   EXPECT_EQ(handler.MarkSentenceEnds(chunk), static_cast<int32_t>(GetParam().ends.size()));
   std::vector<int> ends;
   for (int i = 0; i < chunk.Count(); ++i)
@@ -66,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TSentenceCase{"DecimalPointIsNoEnd", u"3.5 Then", {}},
                       TSentenceCase{"RunOfTerminatorsCountsOnce", u"Why?! Yes", {3}},
                       TSentenceCase{"EndOfTextCounts", u"The end.", {7}},
+                      TSentenceCase{"LowerCaseWordInTheNextChunkIsNoEnd", u"Etc.\r\n<b>", {}, true},
+                      TSentenceCase{"OtherWordInTheNextChunkIsAnEnd", u"Etc.\r\n<b>", {3}, false},
+                      TSentenceCase{"NextChunkDecidesOnlyTheLast", u"A. b. C.\r\n", {4}, true},
                       TSentenceCase{"TagsAreSkipped", u"Stop. <p>Go", {4}},
                       TSentenceCase{"LessThanSignIsNoTag", u"If a < b. Then c > d. End", {8, 20}},
                       TSentenceCase{"IdeographicFullStop", u"\u4F60\u597D\u3002\u518D\u89C1", {2}},

@@ -1,6 +1,8 @@
 // A text read in many chunks gives the word list of the same words counted
 // in memory, whatever the chunk size and encoding: no word is cut in two
-// where a chunk ends, also when a chunk holds no line break at all.
+// where a chunk ends, also when a chunk holds no line break at all; and its
+// sentences are those of the whole text, also where a chunk ends between a
+// full stop and the word that tells whether it ends a sentence.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,8 +10,10 @@
 #include <random>
 
 #include "platform/text/code_pages.h"
+#include "platform/toolhub/toolhub.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
+#include "textinput/kinds_marks.h"
 
 namespace qm::wordlists::testing {
 namespace {
@@ -101,6 +105,68 @@ TEST_P(ChunkBoundaryTest, WordListIsTheSameWhateverTheChunkSize) {
   }
 }
 
+// Sentences of a few words, each closed by a terminator and a capitalised
+// word, among full stops that close none: an abbreviation before a
+// lower-case word and a decimal point. Line breaks follow terminators of
+// both kinds, so that chunks end right after them. The text ends with a
+// sentence's end.
+struct TSentences {
+  std::u16string text;
+  int32_t ends = 0;
+};
+
+TSentences Sentences(std::size_t units) {
+  static const std::u16string kLowerCase[] = {u"alpha", u"caf\u00E9", u"\u00E9clair", u"na\u00EFve", u"gamma"};
+  static const std::u16string kCapitalised[] = {u"Beta", u"\u00C9lan", u"Zo\u00EB", u"Delta"};
+  static const std::u16string kEnds[] = {u". ", u"? ", u"!\r\n", u".\r\n", u". <b>", u".\r\n\r\n"};
+  static const std::u16string kNoEnds[] = {u" etc. ", u" etc.\r\n", u" e.g.\r\n<i>", u" 3.5 "};
+  std::mt19937 random(11);
+  TSentences s;
+  while (s.text.size() < units) {
+    s.text += kCapitalised[random() % std::size(kCapitalised)];
+    for (std::size_t words = random() % 6; words > 0; --words) {
+      s.text += random() % 4 == 0 ? kNoEnds[random() % std::size(kNoEnds)] : u" ";
+      s.text += kLowerCase[random() % std::size(kLowerCase)];
+    }
+    s.text += kEnds[random() % std::size(kEnds)];
+    ++s.ends;
+  }
+  s.text += u"Omega.";
+  ++s.ends;
+  return s;
+}
+
+class ChunkSentencesTest : public WordlistTest, public ::testing::WithParamInterface<TForm> {};
+
+TEST_P(ChunkSentencesTest, SentencesAreTheSameWhateverTheChunkSize) {
+  const TSentences g = Sentences(20'000);
+  const std::string path = PathOf("sentences.txt");
+  std::ofstream(path, std::ios::binary) << Encoded(g.text, GetParam());
+  platform::textsett_rec32 shared;
+  platform::GetTextSettings(shared);
+  const platform::textsett_rec32 before = shared;
+  shared.SetMarkerAutomatic(textinput::kSentenceMarker, true);
+  platform::SetTextSettings(shared);
+
+  const auto sentences = [&](int64_t chunk_bytes) {
+    auto h = NewHolder();
+    h->ReadChunkBytes = chunk_bytes;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    EXPECT_TRUE(texts.ToolAddAFile(path));
+    int32_t converted = 0;
+    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
+    return h->Stats().Overall_stats.sentences;
+  };
+  const platform::TCountMeanSD whole = sentences(1 << 20);
+  EXPECT_EQ(whole.count, g.ends);
+  for (const int64_t chunk_bytes : {61, 257, 1000, 4099}) {
+    const platform::TCountMeanSD chunked = sentences(chunk_bytes);
+    EXPECT_EQ(chunked.count, whole.count) << "chunks of " << chunk_bytes << " bytes";
+    EXPECT_FLOAT_EQ(chunked.mean, whole.mean) << "chunks of " << chunk_bytes << " bytes";
+  }
+  platform::SetTextSettings(before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ChunkBoundaryTest,
                          ::testing::Values(TBoundaryCase{"EightBitOneLine", TForm::EightBit, false},
                                            TBoundaryCase{"EightBitLines", TForm::EightBit, true},
@@ -109,6 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, ChunkBoundaryTest,
                                            TBoundaryCase{"Utf16Lines", TForm::Utf16, true},
                                            TBoundaryCase{"Utf16BigEndianOneLine", TForm::Utf16BigEndian, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string FormName(const ::testing::TestParamInfo<TForm>& info) {
+  static const char* const kNames[] = {"EightBit", "Utf8", "Utf16", "Utf16BigEndian"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ChunkSentencesTest,
+                         ::testing::Values(TForm::EightBit, TForm::Utf8, TForm::Utf16, TForm::Utf16BigEndian),
+                         FormName);
 
 }  // namespace
 }  // namespace qm::wordlists::testing
