@@ -90,8 +90,10 @@ public:
   }
   int32_t ChunksToDo() const { return fChunksToDo; }
   // Whole-file mode reads at most this many bytes at a time (2 MB unless a
-  // test makes it small); set before SetupTheBuffer.
+  // test makes it small; a word list read ahead halves it); set before
+  // SetupTheBuffer.
   void SetChunkBytes(int64_t bytes) { fChunkBytes = std::max<int64_t>(bytes, 16); }
+  int64_t ChunkBytes() const { return fChunkBytes; }
 
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }
   void SetReadTheWholeFile(bool v) { fReadTheWholeFile = v; }

@@ -31,9 +31,11 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   // thread: on a virtual machine, with the words found on the reading
   // thread itself, that costs as much as it saves on a text of a few dozen
   // megabytes; with helpers finding them, each chunk in parts at once, it
-  // gains from a few chunks on (measured on the benchmark corpus).
+  // gains from some ten megabytes on (measured on the benchmark corpus: a
+  // text of seven megabytes took a tenth longer read ahead, one of ten as
+  // long, one of seventeen a fifth less).
   constexpr int64_t kFewestChunksWithoutHelpers = 16;
-  constexpr int64_t kFewestChunksWithHelpers = 4;
+  constexpr int64_t kFewestChunksWithHelpers = 6;
   if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fcontinuous_stoplist_processing ||
       platform::keeping_log)
     return 1;
