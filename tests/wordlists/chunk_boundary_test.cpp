@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "platform/text/code_pages.h"
@@ -79,7 +80,21 @@ std::string Encoded(const std::u16string& text, TForm form) {
   return bytes;
 }
 
-class ChunkBoundaryTest : public WordlistTest, public ::testing::WithParamInterface<TBoundaryCase> {};
+class ChunkedReadingTest : public WordlistTest {
+protected:
+  // The word list of the text at path, read in chunks of chunk_bytes.
+  std::unique_ptr<T_WholeWordlistHolder> ReadInChunks(const std::string& path, int64_t chunk_bytes) {
+    auto h = NewHolder();
+    h->ReadChunkBytes = chunk_bytes;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    EXPECT_TRUE(texts.ToolAddAFile(path));
+    int32_t converted = 0;
+    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
+    return h;
+  }
+};
+
+class ChunkBoundaryTest : public ChunkedReadingTest, public ::testing::WithParamInterface<TBoundaryCase> {};
 
 TEST_P(ChunkBoundaryTest, WordListIsTheSameWhateverTheChunkSize) {
   const TBoundaryCase& c = GetParam();
@@ -92,12 +107,7 @@ TEST_P(ChunkBoundaryTest, WordListIsTheSameWhateverTheChunkSize) {
   // Odd sizes put the cuts everywhere, also inside UTF-8 and UTF-16
   // characters; the smallest makes a chunk of a few words.
   for (const int64_t chunk_bytes : {61, 257, 1000, 4099, 65536}) {
-    auto h = NewHolder();
-    h->ReadChunkBytes = chunk_bytes;
-    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
-    ASSERT_TRUE(texts.ToolAddAFile(path));
-    int32_t converted = 0;
-    ASSERT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
+    const auto h = ReadInChunks(path, chunk_bytes);
     std::map<std::u16string, int32_t> listed;
     for (const TRow& row : RowsOf(h->Words())) listed[row.word] = row.f;
     EXPECT_EQ(listed, g.counts) << "chunks of " << chunk_bytes << " bytes";
@@ -136,7 +146,7 @@ TSentences Sentences(std::size_t units) {
   return s;
 }
 
-class ChunkSentencesTest : public WordlistTest, public ::testing::WithParamInterface<TForm> {};
+class ChunkSentencesTest : public ChunkedReadingTest, public ::testing::WithParamInterface<TForm> {};
 
 TEST_P(ChunkSentencesTest, SentencesAreTheSameWhateverTheChunkSize) {
   const TSentences g = Sentences(20'000);
@@ -149,13 +159,7 @@ TEST_P(ChunkSentencesTest, SentencesAreTheSameWhateverTheChunkSize) {
   platform::SetTextSettings(shared);
 
   const auto sentences = [&](int64_t chunk_bytes) {
-    auto h = NewHolder();
-    h->ReadChunkBytes = chunk_bytes;
-    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
-    EXPECT_TRUE(texts.ToolAddAFile(path));
-    int32_t converted = 0;
-    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
-    return h->Stats().Overall_stats.sentences;
+    return ReadInChunks(path, chunk_bytes)->Stats().Overall_stats.sentences;
   };
   const platform::TCountMeanSD whole = sentences(1 << 20);
   EXPECT_EQ(whole.count, g.ends);
