@@ -61,9 +61,9 @@ void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
   // Each chunk on its way holds its characters, their kinds and its words,
   // and the first chunks of a text take all of that fresh from the system,
   // which on a virtual machine costs more than finding the words in it:
-  // chunks of half the size took a quarter less memory and an eighth less
-  // time on the benchmark's 17 MB reference, their parts still large
-  // enough for the helpers. One thread alone reuses one chunk's memory
+  // chunks of half the size took a quarter less memory and an eighth to a
+  // fifth less time on the benchmark's 17 MB reference, their parts still
+  // large enough for the helpers. One thread alone reuses one chunk's memory
   // throughout. (What is read does not depend on where chunks end.)
   SetChunkBytes(ChunkBytes() / 2);
 }
