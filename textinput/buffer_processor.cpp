@@ -226,9 +226,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     ApplyEncoding(bytes, text_start);
     platform::MyYieldProcess();
     if (!Classified(fChunk)) return false;
-    fChunk.lower_case_letter_follows =
-        !next_bytes.empty() &&
-        FirstLetterIsLowerCase(std::string_view(reinterpret_cast<const char*>(next_bytes.data()), next_bytes.size()));
+    fChunk.lower_case_letter_follows = LowerCaseLetterFollows(next_bytes);
     return true;
   } catch (const std::exception&) {
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
@@ -342,7 +340,9 @@ bool TBufferProcessor::Classified(TChunkText& chunk) const {
   return true;
 }
 
-bool TBufferProcessor::FirstLetterIsLowerCase(std::string_view next_bytes) const {
+bool TBufferProcessor::LowerCaseLetterFollows(const std::vector<uint8_t>& bytes) const {
+  if (bytes.empty()) return false;
+  const std::string_view next_bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   // Decoded and classified as the chunk was (an entity seldom comes first).
   TChunkText next;
   next.unicode = fChunk.unicode;
@@ -353,7 +353,7 @@ bool TBufferProcessor::FirstLetterIsLowerCase(std::string_view next_bytes) const
   else
     next.text8.assign(next_bytes);
   return Classified(next) &&
-         VisitText(next, [&](const auto& text) { return textinput::FirstLetterIsLowerCase(text, next.kinds); });
+         VisitText(next, [&](const auto& text) { return FirstLetterIsLowerCase(text, next.kinds); });
 }
 
 void TBufferProcessor::CutLowerCaseWords() {

@@ -172,8 +172,9 @@ private:
   // Sizes the chunk's kinds and fills them with its characters' classes.
   bool Classified(TChunkText& chunk) const;
   // Whether the first letter of the bytes after the chunk, decoded as the
-  // chunk was, is lower-case (see TChunkText::lower_case_letter_follows).
-  bool FirstLetterIsLowerCase(std::string_view next_bytes) const;
+  // chunk was, is lower-case (see TChunkText::lower_case_letter_follows);
+  // false when there are none.
+  bool LowerCaseLetterFollows(const std::vector<uint8_t>& bytes) const;
   bool LoadedFromBufferFile(int32_t chunknum, int32_t chunksToDo);
   bool SavedToBufferFile(int32_t chunknum, int32_t chunksToDo);
   // A digest of everything that decides what pre-processing makes of a
