@@ -68,6 +68,20 @@ bool ForceDirectories(const std::string& path) {
   return DriveAndFolderExist(path);
 }
 
+namespace {
+
+pid_t private_folder_owner = 0;
+
+// Run at the process's normal end: a folder the run left nothing in goes,
+// instead of one empty folder more in /tmp for every run. Files in it (a
+// printout, a word cloud, a crash report) keep it. A child forked from the
+// process ends without touching its parent's folder.
+void RemovePrivateTempFolderIfEmpty() {
+  if (getpid() == private_folder_owner) rmdir(PrivateTempFolder().c_str());
+}
+
+}  // namespace
+
 const std::string& PrivateTempFolder() {
   static const std::string folder = [] {
     const char* base = std::getenv("TMPDIR");
@@ -75,6 +89,14 @@ const std::string& PrivateTempFolder() {
     // mkdtemp makes the folder with mode 0700.
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }();
+  // Registered once the folder's name is made, so it runs before the name
+  // is destroyed.
+  static const bool removed_at_exit = [] {
+    if (folder.empty()) return false;
+    private_folder_owner = getpid();
+    return std::atexit(RemovePrivateTempFolderIfEmpty) == 0;
+  }();
+  (void)removed_at_exit;
   return folder;
 }
 

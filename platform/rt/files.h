@@ -26,7 +26,8 @@ std::string ForcedToBeNewFile(const std::string& path);
 bool ForceDirectories(const std::string& path);
 
 // A folder only this user can enter (mode 0700) under $TMPDIR or /tmp,
-// made on first use and kept for the run. Empty when it cannot be made.
+// made on first use and kept for the run, and removed at the run's normal
+// end when nothing was left in it. Empty when it cannot be made.
 const std::string& PrivateTempFolder();
 // A new empty file in the private folder, named prefix + unique part.
 std::string NewTempFileName(const std::string& prefix);

@@ -68,8 +68,10 @@ protected:
     std::ofstream(PathOf("run.qmscript")) << script;
     std::ofstream(PathOf("run.answers")) << answers;
     // Programs the run starts (the desktop's opener) are looked for in
-    // the test's bin folder first.
-    const std::string command = "cd '" + fFolder.string() + "' && PATH='" + PathOf("bin") +
+    // the test's bin folder first; its temporary files go to the test's
+    // tmp folder.
+    fs::create_directories(fFolder / "tmp");
+    const std::string command = "cd '" + fFolder.string() + "' && TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
                                 ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
                                 "' QM_SCRIPT=run.qmscript QM_ANSWERS=run.answers QM_OUT='" + fFolder.string() +
                                 "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" QM_KEYWORDS_PROGRAM "' > program.txt 2>&1";
@@ -144,6 +146,8 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
     EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
   // Every export's "view the file now?" took the scripted answer.
   EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
+  // The run's private temporary folder went with it.
+  EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
 }
 
 // File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,

@@ -1,12 +1,17 @@
 // File services: the atomic save keeps the old file on failure, new names
-// never clobber, the private temporary folder is private, and the text
-// writers put the expected bytes on disk.
+// never clobber, the private temporary folder is private and goes when the
+// run left nothing in it, and the text writers put the expected bytes on
+// disk.
 #include "platform/rt/files.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +116,31 @@ TEST(PrivateTemp, FolderIsOnlyForThisUser) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a.rfind(folder + "/swap", 0), 0u);
   EXPECT_TRUE(DriveAndFileExist(a));
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+}
+
+// The run the test below starts: this test program again, its private
+// folder under the $TMPDIR it was given, and a file left there or not.
+TEST(PrivateTempChild, UsesTheFolder) {
+  const char* leave = std::getenv("QM_PRIVATE_TEMP_CHILD");
+  if (leave == nullptr) GTEST_SKIP() << "run by Files.PrivateFolderGoesAtTheRunsEndWhenNothingWasLeftInIt";
+  ASSERT_FALSE(NewTempFileName("swap").empty());
+  for (const auto& entry : std::filesystem::directory_iterator(PrivateTempFolder()))
+    if (std::string_view(leave) != "file") std::filesystem::remove(entry.path());
+}
+
+TEST_F(Files, PrivateFolderGoesAtTheRunsEndWhenNothingWasLeftInIt) {
+  char self[4096] = {};
+  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  for (const std::string leave : {"nothing", "file"}) {
+    const std::string tmpdir = PathOf(leave);
+    std::filesystem::create_directory(tmpdir);
+    const std::string command = "TMPDIR='" + tmpdir + "' QM_PRIVATE_TEMP_CHILD=" + leave + " '" + self +
+                                "' --gtest_filter=PrivateTempChild.UsesTheFolder > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << leave;
+    EXPECT_EQ(EntriesIn(tmpdir), leave == "file" ? 1u : 0u) << leave;
+  }
 }
 
 TEST_F(Files, Utf16TextFileHasAByteOrderMark) {
