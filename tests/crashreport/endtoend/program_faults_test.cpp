@@ -47,14 +47,15 @@ class ProgramFault : public ::testing::Test {
     fs::remove_all(fFolder, ignored);
   }
 
-  // Starts the program with the fault asked for; its settings and reports
-  // stay inside the test's folder.
+  // Starts the program with the fault asked for; its settings, reports and
+  // temporary files stay inside the test's folder.
   void Start(const std::string& fault) {
     fChild = fork();
     ASSERT_GE(fChild, 0);
     if (fChild != 0) return;
     setenv("XDG_CONFIG_HOME", (fFolder / "config").c_str(), 1);
     setenv("HOME", fFolder.c_str(), 1);
+    setenv("TMPDIR", fFolder.c_str(), 1);
     setenv("QM_INTERNAL_CRASH_TEST_FAULT", fault.c_str(), 1);
     // Under the address checker: an allocation that fails returns no
     // memory instead of ending the program, and freed memory is given back

@@ -112,6 +112,9 @@ class ReportSending : public ::testing::Test {
     const pid_t child = fork();
     if (child == 0) {
       setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+      // The child ends without its exit steps: its temporary files go
+      // where the test clears up.
+      setenv("TMPDIR", fFolder.c_str(), 1);
       StartCrashLogLibrary();
       InstallCrashReportSteps();
       InstallExceptionDialogView(std::make_shared<TResponderExceptionDialogView>());

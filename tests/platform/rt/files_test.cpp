@@ -136,7 +136,9 @@ TEST_F(Files, PrivateFolderGoesAtTheRunsEndWhenNothingWasLeftInIt) {
   for (const std::string leave : {"nothing", "file"}) {
     const std::string tmpdir = PathOf(leave);
     std::filesystem::create_directory(tmpdir);
-    const std::string command = "TMPDIR='" + tmpdir + "' QM_PRIVATE_TEMP_CHILD=" + leave + " '" + self +
+    // The run is the one test whole, not a shard of the suite as this one.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TMPDIR='" + tmpdir +
+                                "' QM_PRIVATE_TEMP_CHILD=" + leave + " '" + self +
                                 "' --gtest_filter=PrivateTempChild.UsesTheFolder > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << leave;
     EXPECT_EQ(EntriesIn(tmpdir), leave == "file" ? 1u : 0u) << leave;
