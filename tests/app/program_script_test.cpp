@@ -71,8 +71,8 @@ protected:
     // the test's bin folder first; its temporary files go to the test's
     // tmp folder.
     fs::create_directories(fFolder / "tmp");
-    const std::string command = "cd '" + fFolder.string() + "' && TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
-                                ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
+    const std::string command = "cd '" + fFolder.string() + "' && TMPDIR='" + PathOf("tmp") + "' PATH='" +
+                                PathOf("bin") + ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
                                 "' QM_SCRIPT=run.qmscript QM_ANSWERS=run.answers QM_OUT='" + fFolder.string() +
                                 "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" QM_KEYWORDS_PROGRAM "' > program.txt 2>&1";
     const int status = std::system(command.c_str());
@@ -146,7 +146,7 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
     EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
   // Every export's "view the file now?" took the scripted answer.
   EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
-  // The run's private temporary folder went with it.
+  // The run left nothing among the temporary files.
   EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
 }
 
