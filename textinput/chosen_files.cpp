@@ -187,12 +187,9 @@ void TSharedChosenFilesClass::StopCollecting() {
 
 // ---- Finding and reading ----
 
-int32_t TSharedChosenFilesClass::FileIndex(int64_t ASize, const std::string& aPath,
-                                           const std::string& AShortname) const {
-  for (int32_t i = 0; i < FileCount(); ++i) {
-    const TChosenFile_BaseRec& d = fFiles[i].data;
-    if (d.size == ASize && d.short_name == AShortname && fFolders.Folder(d.folder_index) == aPath) return i;
-  }
+int32_t TSharedChosenFilesClass::FileIndex(int64_t ASize, const std::string& aPath, const std::string& AShortname) {
+  for (int32_t i : fFiles.WithSizeAndName(ASize, AShortname))
+    if (fFolders.Folder(fFiles[i].data.folder_index) == aPath) return i;
   return -1;
 }
 

@@ -59,7 +59,7 @@ public:
 
   // ---- Finding and reading ----
   // The first file with that size, folder and name (exact), or -1.
-  int32_t FileIndex(int64_t ASize, const std::string& aPath, const std::string& AShortname) const;
+  int32_t FileIndex(int64_t ASize, const std::string& aPath, const std::string& AShortname);
   int32_t FolderIndex(const std::string& aPath) const { return fFolders.IndexOf(aPath); }
   // FolderIndex, appending the folder when it is new.
   TChosenDirRec GetFolderInfo(const std::string& adir);

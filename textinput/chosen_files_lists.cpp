@@ -62,11 +62,19 @@ int32_t TChosenFilesList::Add(std::unique_ptr<TChosenFileHolder> holder) {
 }
 
 void TChosenFilesList::Delete(int32_t index) {
-  if (index >= 0 && index < Count()) fItems.erase(fItems.begin() + index);
+  if (index < 0 || index >= Count()) return;
+  fItems.erase(fItems.begin() + index);
+  ForgetPositions();
 }
 
 void TChosenFilesList::Exchange(int32_t a, int32_t b) {
   std::swap(fItems[static_cast<std::size_t>(a)], fItems[static_cast<std::size_t>(b)]);
+  ForgetPositions();
+}
+
+void TChosenFilesList::Clear() {
+  fItems.clear();
+  ForgetPositions();
 }
 
 void TChosenFilesList::RemoveFlagged(const std::vector<bool>& flagged) {
@@ -74,11 +82,40 @@ void TChosenFilesList::RemoveFlagged(const std::vector<bool>& flagged) {
   for (std::size_t i = 0; i < fItems.size(); ++i)
     if (i >= flagged.size() || !flagged[i]) fItems[kept++] = std::move(fItems[i]);
   fItems.resize(kept);
+  ForgetPositions();
 }
 
 TChosenFile_BaseRec TChosenFilesList::GetFileRec(int32_t i) const {
   if (i < 0 || i >= Count()) return {};
   return (*this)[i].data;
+}
+
+namespace {
+
+// A size has no "/", so the key parts unambiguously at its first one.
+std::string SizeAndName(int64_t size, const std::string& short_name) {
+  return std::to_string(size) + '/' + short_name;
+}
+
+}  // namespace
+
+const std::vector<int32_t>& TChosenFilesList::WithSizeAndName(int64_t size, const std::string& short_name) {
+  // Entries appended since the last look-up join it.
+  for (; fPositionsKnown < fItems.size(); ++fPositionsKnown) {
+    const TChosenFile_BaseRec& d = fItems[fPositionsKnown]->data;
+    fPositions[SizeAndName(d.size, d.short_name)].push_back(static_cast<int32_t>(fPositionsKnown));
+  }
+  static const std::vector<int32_t> kNone;
+  const auto found = fPositions.find(SizeAndName(size, short_name));
+  return found == fPositions.end() ? kNone : found->second;
+}
+
+void TChosenFilesList::ForgetPositions() {
+  // Clearing costs the table's size even when it is empty, and a sort
+  // exchanges entries many times over.
+  if (fPositionsKnown == 0) return;
+  fPositions.clear();
+  fPositionsKnown = 0;
 }
 
 void TChosenFilesList::SortTheJumps() {

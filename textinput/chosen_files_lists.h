@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rt/stream.h"
@@ -46,12 +47,16 @@ public:
   int32_t Add(std::unique_ptr<TChosenFileHolder> holder);
   void Delete(int32_t index);
   void Exchange(int32_t a, int32_t b);
-  void Clear() { fItems.clear(); }
+  void Clear();
   // Keeps the entries whose flag is false, in their order.
   void RemoveFlagged(const std::vector<bool>& flagged);
 
   // A copy of entry i's record; an all-zero record outside 0..Count()-1.
   TChosenFile_BaseRec GetFileRec(int32_t i) const;
+  // The positions of the entries with this size and short name, in the
+  // list's order: a look-up that stays quick however many texts are
+  // chosen. It relies on no entry's size or name changing in place.
+  const std::vector<int32_t>& WithSizeAndName(int64_t size, const std::string& short_name);
   // Every entry's jump positions into ascending order.
   void SortTheJumps();
 
@@ -65,7 +70,13 @@ public:
   TChosenFile_BaseRec base;
 
 private:
+  // Any change but appending moves entries: the look-up is made again.
+  void ForgetPositions();
+
   std::vector<std::unique_ptr<TChosenFileHolder>> fItems;
+  // Entries 0..fPositionsKnown-1 by size and name ("size/name").
+  std::unordered_map<std::string, std::vector<int32_t>> fPositions;
+  std::size_t fPositionsKnown = 0;
 };
 
 // Lines of text with the stored form of the chosen-texts file: int32 n, the

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "chosen_files_fixture.h"
@@ -391,6 +394,56 @@ TEST_F(ChosenFilesSorting, RandomOrderIsAPermutation) {
   std::multiset<std::string> names;
   for (const std::string& name : NamesInOrder(set)) names.insert(name);
   EXPECT_EQ(names, (std::multiset<std::string>{"alpha.txt", "alpha.txt", "Beta.txt", "zeta.txt"}));
+}
+
+// The look-up that keeps a text from being chosen twice finds, after every
+// kind of change to the set, the first entry a search from the top finds.
+TEST_F(ChosenFilesSorting, FileIndexFollowsTheSetThroughEveryChange) {
+  const auto first_from_the_top = [&](int64_t size, const std::string& folder, const std::string& name) {
+    for (int32_t i = 0; i < set.FileCount(); ++i) {
+      const TChosenFileDetailsFullRec d = set.GetFullFileDetails(i);
+      if (d.size == size && d.folder == folder && d.short_name == name) return i;
+    }
+    return -1;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"as added", [] {}},
+      {"sorted by name", [&] {
+         set.SetSortTo({Key::chosen_nome_arquivo, Key::chosen_caminho, Key::chosen_caminho});
+         set.DoASort(true);
+       }},
+      {"sorted by size, descending", [&] {
+         set.SetSortTo({Key::chosen_tamanho, Key::chosen_caminho, Key::chosen_caminho});
+         set.DoASort(false);
+       }},
+      {"first deleted", [&] { set.Delete(0); }},
+      {"a repeat added", [&] { Add("/a", "alpha.txt", 40, 2, TFileWantedType::Used); }},
+      {"repeats removed", [&] { set.RemoveDuplicates(); }},
+      {"added after", [&] { Add("/c", "alpha.txt", 40, 3, TFileWantedType::Used); }},
+      {"first flagged and removed", [&] {
+         std::vector<bool> flagged(static_cast<std::size_t>(set.FileCount()));
+         flagged[0] = true;
+         set.Files().RemoveFlagged(flagged);
+       }},
+      {"cleared and filled again", [&] {
+         set.ClearThem();
+         Add("/c", "alpha.txt", 40, 3, TFileWantedType::Used);
+         Add("/a", "alpha.txt", 20, 1, TFileWantedType::Used);
+         Add("/b", "zeta.txt", 30, 5, TFileWantedType::Used);
+         Add("/a", "Beta.txt", 10, 9, TFileWantedType::Used);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    for (const auto& [folder, name, size] : {std::tuple<std::string, std::string, int64_t>{"/b", "zeta.txt", 30},
+                                             {"/a", "Beta.txt", 10},
+                                             {"/b", "alpha.txt", 20},
+                                             {"/a", "alpha.txt", 40},
+                                             {"/c", "alpha.txt", 40},
+                                             {"/a", "alpha.txt", 20}})
+      EXPECT_EQ(set.FileIndex(size, folder, name), first_from_the_top(size, folder, name)) << folder << name;
+  }
 }
 
 TEST(ChosenFilesSortingOne, OneFileIsNotASort) {
