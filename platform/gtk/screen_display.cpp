@@ -15,6 +15,7 @@
 #include "platform/gtk/gtk_printing.h"
 #include "platform/gtk/lost_display.h"
 #include "platform/gtk/x11_desktop_pictures.h"
+#include "platform/ui/font_configuration.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/screen.h"
 
@@ -102,6 +103,8 @@ bool ScreenWanted(const char* display, const char* wayland_display, const char* 
 
 TScreenDisplay::TScreenDisplay() {
   if (!ScreenWanted(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QM_PLATFORM"))) return;
+  // Before GTK's widgets ask Pango for fonts.
+  ReadFontConfiguration();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("The screen named by DISPLAY or WAYLAND_DISPLAY cannot be opened: running without windows.\n", stderr);
     return;

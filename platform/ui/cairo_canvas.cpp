@@ -12,6 +12,7 @@
 
 #include "platform/rt/utf.h"
 #include "platform/ui/bitmap_surface.h"
+#include "platform/ui/font_configuration.h"
 #include "platform/ui/metafile.h"
 
 namespace qm::platform {
@@ -43,10 +44,17 @@ void AddRoundedRectPath(cairo_t* cr, double x, double y, double w, double h, dou
   cairo_close_path(cr);
 }
 
+// The fonts' configuration is read before Pango's first layout would read
+// it on a thread of its own.
+PangoLayout* NewLayout(cairo_t* cr) {
+  ReadFontConfiguration();
+  return pango_cairo_create_layout(cr);
+}
+
 }  // namespace
 
 TCairoCanvas::TCairoCanvas(cairo_surface_t* target, int32_t pixels_per_inch, double scale)
-    : fCairo(cairo_create(target)), fLayout(pango_cairo_create_layout(fCairo)), fPixelsPerInch(pixels_per_inch) {
+    : fCairo(cairo_create(target)), fLayout(NewLayout(fCairo)), fPixelsPerInch(pixels_per_inch) {
   cairo_scale(fCairo, scale, scale);
   cairo_set_line_width(fCairo, 1.0);
   // Unhinted metrics, so that text measures the same on every surface.

@@ -1,6 +1,12 @@
 // Drawing on a picture: the pixels shapes cover, clipping, text size,
-// styles and turning, and saving and restoring pixels through bitmaps.
+// styles and turning, saving and restoring pixels through bitmaps, and the
+// fonts' configuration read before the first picture.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "platform/ui/image.h"
 #include "tests/platform/ui/ui_test_files.h"
@@ -202,6 +208,35 @@ TEST(CanvasTextTest, SolidBrushFillsTheTextCell) {
   TBitmap corner;
   ASSERT_TRUE(CopyCanvasRectToBitmap(canvas, 5, 5, 1, 1, corner));
   EXPECT_EQ(corner.Pixel(0, 0), kFill);
+}
+
+// The run the test below starts, so that its picture is the process's
+// first: the environment changes over and over at once, while a thread
+// reading the font configuration would still be reading it.
+TEST(FontConfigurationChild, EnvironmentChangesWhileTheFirstPictureIsMade) {
+  if (std::getenv("QM_FONT_CONFIGURATION_CHILD") == nullptr)
+    GTEST_SKIP() << "run by FontConfiguration.IsReadBeforeTheFirstPictureSoTheEnvironmentCanChange";
+  TImage image{40, 30};
+  for (int i = 0; i < 5000; ++i) {
+    ::setenv("QM_CHANGING", "1", 1);
+    ::unsetenv("QM_CHANGING");
+  }
+  image.Canvas().TextOut(1, 1, u"A");
+}
+
+TEST(FontConfiguration, IsReadBeforeTheFirstPictureSoTheEnvironmentCanChange) {
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  // The run is the one test whole, not a shard of the suite as this one.
+  const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
+                                          "QM_FONT_CONFIGURATION_CHILD=1 '") +
+                              self + "' --gtest_filter=FontConfigurationChild.* 2>&1";
+  std::string said;
+  FILE* child = ::popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, child) != nullptr) said += buffer;
+  EXPECT_EQ(::pclose(child), 0) << said;
 }
 
 }  // namespace
