@@ -11,11 +11,11 @@
 #include <iterator>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/rt/temp_folder.h"
+#include "tests/test_program_again.h"
 
 namespace qm::platform {
 namespace {
@@ -131,16 +131,12 @@ TEST(PrivateTempChild, UsesTheFolder) {
 }
 
 TEST_F(Files, PrivateFolderGoesAtTheRunsEndWhenNothingWasLeftInIt) {
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
   for (const std::string leave : {"nothing", "file"}) {
     const std::string tmpdir = PathOf(leave);
     std::filesystem::create_directory(tmpdir);
-    // The run is the one test whole, not a shard of the suite as this one.
-    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TMPDIR='" + tmpdir +
-                                "' QM_PRIVATE_TEMP_CHILD=" + leave + " '" + self +
-                                "' --gtest_filter=PrivateTempChild.UsesTheFolder > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << leave;
+    const test_support::TTestRun run = test_support::RunTestAgain(
+        "PrivateTempChild.UsesTheFolder", "TMPDIR='" + tmpdir + "' QM_PRIVATE_TEMP_CHILD=" + leave);
+    ASSERT_EQ(run.status, 0) << leave << "\n" << run.said;
     EXPECT_EQ(EntriesIn(tmpdir), leave == "file" ? 1u : 0u) << leave;
   }
 }

@@ -3,13 +3,11 @@
 // fonts' configuration read before the first picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 
 #include "platform/ui/image.h"
 #include "tests/platform/ui/ui_test_files.h"
+#include "tests/test_program_again.h"
 
 namespace qm::platform {
 namespace {
@@ -225,18 +223,9 @@ TEST(FontConfigurationChild, EnvironmentChangesWhileTheFirstPictureIsMade) {
 }
 
 TEST(FontConfiguration, IsReadBeforeTheFirstPictureSoTheEnvironmentCanChange) {
-  char self[4096] = {};
-  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  // The run is the one test whole, not a shard of the suite as this one.
-  const std::string command = std::string("env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
-                                          "QM_FONT_CONFIGURATION_CHILD=1 '") +
-                              self + "' --gtest_filter=FontConfigurationChild.* 2>&1";
-  std::string said;
-  FILE* child = ::popen(command.c_str(), "r");
-  ASSERT_NE(child, nullptr);
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, child) != nullptr) said += buffer;
-  EXPECT_EQ(::pclose(child), 0) << said;
+  const test_support::TTestRun run =
+      test_support::RunTestAgain("FontConfigurationChild.*", "QM_FONT_CONFIGURATION_CHILD=1");
+  EXPECT_EQ(run.status, 0) << run.said;
 }
 
 }  // namespace
