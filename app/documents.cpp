@@ -2,10 +2,12 @@
 #include "app/documents.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "platform/rt/files.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
 
 namespace qm::app {
 
@@ -21,6 +23,14 @@ std::string LongHtmlName(const std::string& file_name) {
   return file_name + (std::isupper(static_cast<unsigned char>(extension.back())) ? "L" : "l");
 }
 
+constexpr std::string_view kFileScheme = "file://";
+
+void TellHelpPageMissing(const std::string& file_name) {
+  platform::ShowErrorMessage(u"The help page " + platform::Utf8ToUtf16(file_name) +
+                             u" cannot be opened: there is no such file. The help pages are installed with "
+                             u"the program; QM_HELP_URL may name the folder or web address that holds them.");
+}
+
 }  // namespace
 
 void OpenDocument(const std::string& target) {
@@ -34,7 +44,17 @@ void OpenHelpPage(const std::string& file_name) {
     return;
   }
   const std::string long_name = LongHtmlName(file_name);
-  if (!long_name.empty() && platform::DriveAndFileExist(long_name)) OpenDocument(long_name);
+  if (!long_name.empty() && platform::DriveAndFileExist(long_name)) {
+    OpenDocument(long_name);
+    return;
+  }
+  TellHelpPageMissing(file_name);
+}
+
+void OpenHelpAddress(const std::string& address) {
+  if (address.starts_with(kFileScheme)) return OpenHelpPage(address.substr(kFileScheme.size()));
+  if (address.find("://") != std::string::npos) return OpenDocument(address);
+  OpenHelpPage(address);
 }
 
 }  // namespace qm::app

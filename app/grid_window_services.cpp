@@ -210,6 +210,7 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
     fWindow.GvOfficeStatusBar1.Visible = platform::GetMenuItemChecked(kStatusBarItem);
   };
   common.DataModule = &fWindow.DataModule();
+  common.HelpContext = fWindow.PageHelpContext();
   return common;
 }
 

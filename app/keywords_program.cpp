@@ -23,9 +23,22 @@ const char* const kKeywordsUsage =
     "  -C -F -G -I -K -W  switches of the suite, collected and not acted on\n"
     "  --help       this text\n"
     "\n"
-    "Settings are read from $QM_HOME (by default $XDG_CONFIG_HOME/quillmark).\n"
     "Without a screen, the program reports on standard output what it opened or\n"
-    "made, and messages on standard error, then ends.\n";
+    "made, and messages on standard error, then ends.\n"
+    "\n"
+    "Environment:\n"
+    "  QM_HOME            the settings folder (by default $XDG_CONFIG_HOME/quillmark,\n"
+    "                     else ~/.config/quillmark)\n"
+    "  QM_SCRIPT          a file of actions the program follows, one each idle moment\n"
+    "  QM_ANSWERS         answers to the program's dialogs while a script runs\n"
+    "  QM_OUT             the folder for a script's pictures, exports and transcript\n"
+    "  QM_EXIT_WHEN_IDLE  1: the program ends when its script is done\n"
+    "  QM_PLATFORM        headless: no window, even on a desktop\n"
+    "  QM_HELP_URL        the folder or web address of the help pages\n"
+    "\n"
+    "Files:\n"
+    "  $QM_HOME/*.txt         the settings, each file commented setting by setting\n"
+    "  $QM_HOME/keywords.clf  the crash reports\n";
 
 bool AsksForUsage(const TCommandLineParams& params) {
   return params.size() == 1 && (params[0] == "--help" || params[0] == "-h" || params[0] == "/?");

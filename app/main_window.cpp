@@ -238,6 +238,15 @@ void REzuzOdeZadaz::ShowPageForListType(int32_t t) {
 
 bool REzuzOdeZadaz::OnSourceTextPage() const { return GvOfficePager1.ActivePage() == &GvOfficePageSourceText; }
 
+int32_t REzuzOdeZadaz::PageHelpContext() const {
+  const platform::TTabSheet* page = GvOfficePager1.ActivePage();
+  if (page == &GvOfficePageSourceText) return kSourceTextPageHelpContext;
+  if (page == &GvOfficePageNotes) return kNotesPageHelpContext;
+  for (size_t i = 0; i < kGridPages.size(); ++i)
+    if (GridPages[i] == page) return kGridPages[i].help_context;
+  return kQuillmarkHelpContext;
+}
+
 void REzuzOdeZadaz::BindListsToPages() {
   if (fData == nullptr) return;
   TToolWindowList& pages = ToolWindowList();

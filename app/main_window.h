@@ -39,24 +39,29 @@ inline constexpr int32_t kNewInstanceCode = 4602;
 class TGridWindowServices;
 
 // One grid page of the window: where it stands, its caption, its grid's
-// name, display kind and list type.
+// name, display kind and list type, and the help topic F1 opens on it.
 struct TGridPageLayout {
   const char* page_name;
   const char16_t* caption;
   const char* grid_name;
   int32_t kind_of_display;
   int32_t list_type;
+  int32_t help_context;
 };
 
 inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
-    {"GvOfficePageKWs", u"KWs", "GvStringGridKWs", 11, 1},
-    {"GvOfficePagePlot", u"plot", "GvStringGridPlot", 16, 11},
-    {"GvOfficePageLinks", u"links", "GvStringGridLinks", 17, 18},
-    {"GvOfficePageClusters", u"clusters", "GvStringGridKWClusters", 14, 24},
-    {"GvOfficePageKWDB", u"KW database", "GvStringGridKWDB", 12, 2},
-    {"GvOfficePageAssociates", u"associates", "GvStringGridAssociates", 13, 15},
-    {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17},
+    {"GvOfficePageKWs", u"KWs", "GvStringGridKWs", 11, 1, 2190},
+    {"GvOfficePagePlot", u"plot", "GvStringGridPlot", 16, 11, 2390},
+    {"GvOfficePageLinks", u"links", "GvStringGridLinks", 17, 18, 2400},
+    {"GvOfficePageClusters", u"clusters", "GvStringGridKWClusters", 14, 24, 2400},
+    {"GvOfficePageKWDB", u"KW database", "GvStringGridKWDB", 12, 2, 2270},
+    {"GvOfficePageAssociates", u"associates", "GvStringGridAssociates", 13, 15, 2230},
+    {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17, 2190},
 }};
+
+// The help topics of the two pages that hold no grid.
+inline constexpr int32_t kSourceTextPageHelpContext = 3390;
+inline constexpr int32_t kNotesPageHelpContext = 1000;
 
 class REzuzOdeZadaz;
 
@@ -142,6 +147,8 @@ public:
   void BindListsToPages();
   bool HasDataAndCurrentGrid() const;
   bool OnSourceTextPage() const;
+  // The help topic of the page shown.
+  int32_t PageHelpContext() const;
 
   // ---- Commands -----------------------------------------------------------------------
   // The one dispatcher of menu items and tool-bar buttons, by command number.

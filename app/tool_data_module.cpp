@@ -285,7 +285,7 @@ bool TDataModuleQuillmark::HandleAHelpFileChoice(int32_t HelpContext) {
       OpenHelpPage(HelpPageURL(HelpContext));
       return true;
     case 1:
-      OpenDocument(HelpPageURL(HelpContext));
+      OpenHelpAddress(HelpPageURL(HelpContext));
       return false;
     default:
       return false;

@@ -7,6 +7,7 @@
 
 #include "app/documents.h"
 #include "app/help_topics.h"
+#include "platform/rt/utf.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -57,7 +58,7 @@ protected:
   std::filesystem::path fFolder;
 };
 
-TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseNothing) {
+TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseTheUserIsToldItIsMissing) {
   struct TCase {
     std::string asked;
     std::string present;  // empty: no file
@@ -74,16 +75,50 @@ TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseNothing) {
     SCOPED_TRACE(c.asked + " with " + c.present);
     const std::string present = c.present.empty() ? "" : Page(c.present, true);
     const TRecordedLaunches launches;
-    OpenHelpPage(Page(c.asked, false));
+    const TScriptedAnswers answers(platform::mrOk);
+    const std::string asked = Page(c.asked, false);
+    OpenHelpPage(asked);
     ASSERT_EQ(launches.Requests().size(), c.opened ? 1u : 0u);
+    ASSERT_EQ(answers.Requests().size(), c.opened ? 0u : 1u);
+    if (!c.opened) {
+      EXPECT_NE(answers.Requests()[0].text.find(platform::Utf8ToUtf16(asked)), std::u16string::npos);
+    }
     if (c.opened) {
       EXPECT_EQ(launches.Requests()[0].arguments, (std::vector<std::string>{"xdg-open", present}));
     }
     if (!present.empty()) std::filesystem::remove(present);
   }
   const TRecordedLaunches launches;
+  const TScriptedAnswers answers(platform::mrOk);
   OpenHelpPage("");
   EXPECT_TRUE(launches.Requests().empty());
+  EXPECT_EQ(answers.Requests().size(), 1u);
+}
+
+TEST_F(HelpPageFiles, AnAddressOnThisComputerMustExistAWebAddressGoesToTheOpener) {
+  const std::string page = Page("plots.htm", true);
+  struct TCase {
+    std::string address;
+    std::string opened;  // empty: the user is told instead
+  };
+  const TCase cases[] = {
+      {page, page},
+      {"file://" + page, page},
+      {"file://" + Page("missing.htm", false), ""},
+      {Page("missing.htm", false), ""},
+      {"https://help.example/kw/plots.htm", "https://help.example/kw/plots.htm"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.address);
+    const TRecordedLaunches launches;
+    const TScriptedAnswers answers(platform::mrOk);
+    OpenHelpAddress(c.address);
+    ASSERT_EQ(launches.Requests().size(), c.opened.empty() ? 0u : 1u);
+    EXPECT_EQ(answers.Requests().size(), c.opened.empty() ? 1u : 0u);
+    if (!c.opened.empty()) {
+      EXPECT_EQ(launches.Requests()[0].arguments.back(), c.opened);
+    }
+  }
 }
 
 TEST(OpenDocument, AFailedStartIsShownNamingTheBrowser) {
