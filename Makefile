@@ -2,6 +2,8 @@
 #   make test   install what is missing, build with sanitizers, run every test
 #   make demo   build optimised and run the main job on the demo data
 #   make fuzz   build the fuzz targets with clang and run each FUZZ_SECONDS
+#   make install [PREFIX=/usr/local] [DESTDIR=]   build optimised and install
+#   make uninstall   remove what make install installed
 
 JOBS    ?= $(shell nproc)
 DEBUG   := build/debug
@@ -10,12 +12,20 @@ FUZZ    := build/fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 
-PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
-            libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev \
-            libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils \
+PREFIX  ?= /usr/local
+
+# What building the program needs.
+BUILD_PACKAGES := cmake g++ make pkg-config libicu-dev zlib1g-dev libminizip-dev \
+            libcairo2-dev libpango1.0-dev fonts-dejavu-core libssl3 libgtk-3-dev \
+            libxfixes-dev libpng-dev libjpeg-dev
+# What only the tests need: the test framework, the outside readers of what
+# the program writes, the screen tests' X server and tools, and the checkers
+# of the installed desktop files and manual page.
+TEST_PACKAGES := unzip libgtest-dev libgmock-dev libbenchmark-dev poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
-            libssl3 unrtf libgtk-3-dev libxfixes-dev xvfb xdotool imagemagick xclip \
-            libpng-dev libjpeg-dev
+            unrtf xvfb xdotool imagemagick xclip \
+            desktop-file-utils appstream shared-mime-info man-db
+PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # Outside workbooks the tests read; the samples need none of their package's
 # recommended programs.
 SAMPLE_PACKAGES := r-cran-readxl
@@ -29,7 +39,7 @@ DEMO_CACHE := .cache/demo
 DEMO_OUT   := $(DEMO_CACHE)/out
 DEMO_LOG   := $(RELEASE)/demo-build.log
 
-.PHONY: test demo fuzz deps demo-deps configure-debug configure-release clean
+.PHONY: test demo fuzz deps demo-deps install uninstall configure-debug configure-release clean
 
 # Installs whichever of the packages $(1) are missing, with apt options $(2).
 define install_missing
@@ -54,7 +64,9 @@ test: deps
 	cmake --build $(DEBUG) -j$(JOBS)
 	cd $(DEBUG) && ctest --output-on-failure -j$(JOBS)
 
-demo-deps: deps
+# The demo builds without the tests: only the build's packages and npm.
+demo-deps:
+	$(call install_missing,$(BUILD_PACKAGES),)
 	@command -v npm >/dev/null || { \
 	  echo "installing: $(DEMO_PACKAGES)"; \
 	  sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
@@ -78,6 +90,32 @@ demo: demo-deps
 	@examples/run-demo.sh $(RELEASE)/app/keywords $(DEMO_OUT)
 	@echo
 	@echo "the program: $(RELEASE)/app/keywords (keywords --help); the demo's files: $(DEMO_OUT)/"
+
+# The optimised program with its help pages, manual page, icons, desktop
+# entry, file types and metainfo, under $(DESTDIR)$(PREFIX). Installed
+# straight into a system (no DESTDIR), the desktop's caches are brought up
+# to date so that menus and file managers know the program at once.
+install:
+	$(call install_missing,$(BUILD_PACKAGES),)
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
+	cmake --build $(RELEASE) -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then \
+	  share="$(PREFIX)/share"; \
+	  command -v update-mime-database >/dev/null && update-mime-database "$$share/mime" || true; \
+	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$$share/applications" || true; \
+	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t -f "$$share/icons/hicolor" || true; \
+	fi
+
+# Removes every file the last make install wrote (its manifest lists them),
+# then the program's own folders when they are left empty.
+uninstall:
+	@[ -f $(RELEASE)/install_manifest.txt ] || { echo "nothing was installed from $(RELEASE)"; exit 1; }
+	xargs -d '\n' rm -f < $(RELEASE)/install_manifest.txt
+	@for folder in help/default-settings help ""; do \
+	  rmdir "$(DESTDIR)$(PREFIX)/share/quillmark-keywords/$$folder" 2>/dev/null || true; \
+	done
+	@rmdir "$(DESTDIR)$(PREFIX)/share/doc/quillmark-keywords" 2>/dev/null || true
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"

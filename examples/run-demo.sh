@@ -32,8 +32,31 @@ text="$out/$name.txt"
 [ -s "$text" ] || { echo "no text export was made; the transcript: $out/transcript.txt" >&2; exit 1; }
 iconv -f UTF-16 -t UTF-8 "$text" | tr -d '\r' > "$out/$name.utf8.txt"
 rows() { awk -F'\t' 'NR > 1 && $2 != "" { k = $8; gsub(",", "", k); print k "\t" $0 }' "$out/$name.utf8.txt"; }
+# The export's p column has six decimals, 0.000000 for every strong key
+# word: the p value is worked out again from the keyness, as the program
+# does, p = erfc(sqrt(|keyness| / 2)), in logarithms so that values far
+# below the smallest double (1e-400 and less) still print.
 show() {
-  awk -F'\t' '{ printf "  %-22s %9s %11s %12s %10s\n", $3, $4, $7, $9, $10 }'
+  awk -F'\t' '
+    function log10_erfc(x,   f, n, sum, term) {
+      if (x < 2) {  # the series of erf; p above 0.005
+        sum = 0; term = x
+        for (n = 0; n < 60; n++) { sum += term / (2 * n + 1); term *= -x * x / (n + 1) }
+        return log(1 - 2 / sqrt(3.141592653589793) * sum) / log(10)
+      }
+      f = x  # the continued fraction of erfc, from its far end
+      for (n = 60; n >= 1; n--) f = x + (n / 2) / f
+      return (-x * x - log(f) - 0.5 * log(3.141592653589793)) / log(10)
+    }
+    function p_text(keyness,   l, e, m) {
+      l = log10_erfc(sqrt((keyness < 0 ? -keyness : keyness) / 2))
+      if (l > -4) return sprintf("%.4f", exp(l * log(10)))
+      e = int(l); if (e > l) e--
+      m = sprintf("%.1f", exp((l - e) * log(10)))
+      if (m == "10.0") { m = "1.0"; e++ }
+      return m "e" e
+    }
+    { printf "  %-22s %9s %11s %12s %10s\n", $3, $4, $7, $9, p_text($1) }'
 }
 echo
 echo "$(rows | wc -l) key words of the 2016 address against the reference corpus"
