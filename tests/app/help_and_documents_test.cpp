@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "app/documents.h"
 #include "app/help_topics.h"
@@ -135,6 +137,42 @@ TEST(OpenDocument, AFailedStartIsShownNamingTheBrowser) {
   OpenDocument("/docs/a.pdf");
   ASSERT_EQ(answers.Requests().size(), 1u);
   EXPECT_EQ(answers.Requests()[0].text, u"Could not start the browser");
+}
+
+}  // namespace
+}  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+// The help pages as the build puts them beside the program.
+const std::filesystem::path kBuiltHelp = QM_BUILD_DIR "/share/quillmark-keywords/help";
+
+std::string PageText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(HelpPages, EveryTopicHasItsPageAndEveryLinkOfThePagesLeadsToAFile) {
+  for (const THelpTopic& topic : HelpTopics())
+    EXPECT_TRUE(std::filesystem::exists(kBuiltHelp / (std::string(topic.page) + ".htm")))
+        << topic.context << " " << topic.page;
+  const std::regex link(R"((href|src)="([^"#]*)(#[^"]*)?")");
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kBuiltHelp)) {
+    if (entry.path().extension() != ".htm") continue;
+    ++pages;
+    const std::string text = PageText(entry.path());
+    EXPECT_NE(text.find("<title>"), std::string::npos) << entry.path();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[2];
+      if (target.empty() || target.find("://") != std::string::npos) continue;
+      EXPECT_TRUE(std::filesystem::exists(kBuiltHelp / target)) << entry.path().filename() << " links " << target;
+    }
+  }
+  EXPECT_GT(pages, 0) << kBuiltHelp;
 }
 
 }  // namespace

@@ -61,8 +61,10 @@ std::string WorkbookCells(const fs::path& workbook) {
 class ProgramScriptTest : public BatchTest {
 protected:
   // Runs the program with the script and answers (their @OUT@ replaced by
-  // the test's folder); its exit status.
-  int RunProgram(std::string script, std::string answers) {
+  // the test's folder); its exit status. Another program (an installed
+  // one) may be run, with arguments, from another folder.
+  int RunProgram(std::string script, std::string answers, const std::string& program = QM_KEYWORDS_PROGRAM,
+                 const std::string& arguments = "", const fs::path& folder = {}) {
     for (std::string* text : {&script, &answers})
       for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
     std::ofstream(PathOf("run.qmscript")) << script;
@@ -71,10 +73,12 @@ protected:
     // the test's bin folder first; its temporary files go to the test's
     // tmp folder.
     fs::create_directories(fFolder / "tmp");
-    const std::string command = "cd '" + fFolder.string() + "' && TMPDIR='" + PathOf("tmp") + "' PATH='" +
-                                PathOf("bin") + ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" + PathOf("home") +
-                                "' QM_SCRIPT=run.qmscript QM_ANSWERS=run.answers QM_OUT='" + fFolder.string() +
-                                "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" QM_KEYWORDS_PROGRAM "' > program.txt 2>&1";
+    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && TMPDIR='" +
+                                PathOf("tmp") + "' PATH='" + PathOf("bin") + ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
+                                PathOf("home") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
+                                PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
+                                "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" + program + "' " + arguments + " > '" +
+                                PathOf("program.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -206,6 +210,85 @@ quit
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit1", u"value", 0), 1);
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit2", u"value", 0), 9);
   EXPECT_EQ(file.ReadInteger(u"GvOfficeRadioGroup1", u"i", -1), 2);
+}
+
+// The program as `make install` puts it under a scratch root: the files a
+// desktop needs, each accepted by the desktop's own checker, and a manual
+// page that renders.
+class InstalledProgramTest : public ProgramScriptTest {
+protected:
+  void SetUp() override {
+    ProgramScriptTest::SetUp();
+    const std::string command = "DESTDIR='" + PathOf("root") + "' cmake --install '" QM_BUILD_DIR
+                                "' --prefix /usr > '" + PathOf("install.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(fFolder / "install.txt");
+  }
+
+  fs::path Installed(const std::string& path) const { return fFolder / "root/usr" / path; }
+
+  // Runs command, its output in checker.txt; true when it succeeds.
+  bool Checks(const std::string& command) {
+    return std::system((command + " > '" + PathOf("checker.txt") + "' 2>&1").c_str()) == 0;
+  }
+  std::string CheckerSaid() { return ReadFile(fFolder / "checker.txt"); }
+};
+
+TEST_F(InstalledProgramTest, EveryFileOfTheDesktopIsInstalledAndPassesItsChecker) {
+  for (const char* path :
+       {"bin/keywords", "share/applications/org.quillmark.Keywords.desktop",
+        "share/metainfo/org.quillmark.Keywords.metainfo.xml", "share/mime/packages/org.quillmark.Keywords.xml",
+        "share/icons/hicolor/scalable/apps/org.quillmark.Keywords.svg",
+        "share/icons/hicolor/48x48/apps/org.quillmark.Keywords.png", "share/man/man1/keywords.1",
+        "share/quillmark-keywords/help/getting_started.htm",
+        "share/quillmark-keywords/help/default-settings/keywords_settings.txt"})
+    EXPECT_TRUE(fs::exists(Installed(path))) << path;
+
+  EXPECT_TRUE(Checks("desktop-file-validate '" + Installed("share/applications/org.quillmark.Keywords.desktop").string() +
+                     "'"))
+      << CheckerSaid();
+  EXPECT_TRUE(Checks("appstreamcli validate --no-net '" +
+                     Installed("share/metainfo/org.quillmark.Keywords.metainfo.xml").string() + "'"))
+      << CheckerSaid();
+  // The file types go into a MIME database of their own: a .qkw is known.
+  ASSERT_TRUE(Checks("update-mime-database '" + Installed("share/mime").string() + "'")) << CheckerSaid();
+  EXPECT_NE(ReadFile(Installed("share/mime/globs2")).find("application/x-quillmark-keywords:*.qkw"),
+            std::string::npos);
+  // The manual page renders without a warning and carries the usage.
+  ASSERT_TRUE(Checks("MANWIDTH=80 man --warnings -l '" + Installed("share/man/man1/keywords.1").string() + "'"))
+      << CheckerSaid();
+  const std::string page = CheckerSaid();
+  EXPECT_EQ(page.find("warning"), std::string::npos) << page;
+  for (const char* part : {"SYNOPSIS", "keywords [/log [log file]]", "ENVIRONMENT", "QM_SCRIPT", "keywords.clf"})
+    EXPECT_NE(page.find(part), std::string::npos) << part << " in\n" << page;
+}
+
+// Started from another folder with a saved list's path, the installed
+// program opens the list and its Help command finds the installed page
+// (the desktop's opener is a stand-in that notes what it was given). Where
+// no page is installed, the user is told so in a message.
+TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolderAndFindsItsHelp) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n", "save @OUT@/speech.qkw\n"), 0)
+      << ProgramSaid();
+  fs::create_directories(fFolder / "bin");
+  const fs::path opener = fFolder / "bin" / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  fs::create_directories(fFolder / "elsewhere");
+
+  const std::string program = Installed("bin/keywords").string();
+  ASSERT_EQ(RunProgram("command 144\nwait-idle\nquit\n", "", program, "../speech.qkw", fFolder / "elsewhere"), 0)
+      << ProgramSaid();
+  EXPECT_NE(ProgramSaid().find("../speech.qkw: 3 key words"), std::string::npos) << ProgramSaid();
+  EXPECT_EQ(ProgramSaid().find("cannot be opened"), std::string::npos) << ProgramSaid();
+  for (int i = 0; i < 50 && !fs::exists(fFolder / "opened.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string opened = ReadFile(fFolder / "opened.txt");
+  EXPECT_NE(opened.find("/root/usr/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << opened;
+
+  fs::remove_all(Installed("share/quillmark-keywords"));
+  ASSERT_EQ(RunProgram("command 144\nwait-idle\nquit\n", "", program, "../speech.qkw", fFolder / "elsewhere"), 0)
+      << ProgramSaid();
+  EXPECT_NE(ProgramSaid().find("KeyWords_info.htm cannot be opened"), std::string::npos) << ProgramSaid();
 }
 
 }  // namespace
