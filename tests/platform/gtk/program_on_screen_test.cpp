@@ -75,6 +75,57 @@ TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
   ExpectCleanExit(program, window, 1);
 }
 
+// The process's variable name set to value (unset when null) while this
+// lives; the program started meanwhile inherits it.
+class TVariableWhile {
+public:
+  TVariableWhile(const char* name, const char* value) : fName(name) {
+    if (const char* was = std::getenv(name)) fWas = was;
+    value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~TVariableWhile() { fWas ? ::setenv(fName, fWas->c_str(), 1) : ::unsetenv(fName); }
+
+private:
+  const char* fName;
+  std::optional<std::string> fWas;
+};
+
+// F1 on the main window opens the help page of the page shown, found
+// beside the program (the desktop's opener is a stand-in that notes what
+// it was given); where the page is missing, a dialog says so.
+TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
+  const fs::path opened = fFolder / "opened.txt";
+  fs::create_directories(fFolder / "bin");
+  std::ofstream(fFolder / "bin/xdg-open") << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+  fs::permissions(fFolder / "bin/xdg-open", fs::perms::owner_all);
+  const TVariableWhile path("PATH", ((fFolder / "bin").string() + ":" + std::getenv("PATH")).c_str());
+  const std::string file = SavedKeyWordList(fFolder / "whales.qkw");
+  {
+    const TVariableWhile help("QM_HELP_URL", nullptr);
+    TProgramRun program(fScreen, fFolder, {file});
+    const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+    ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+    ASSERT_TRUE(fScreen.PressKeys(window, "F1"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+    while (!fs::exists(opened) && std::chrono::steady_clock::now() < end) ::usleep(20000);
+    std::string page;
+    std::getline(std::ifstream(opened), page);
+    EXPECT_NE(page.find("/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << page;
+    EXPECT_TRUE(fs::exists(page)) << page;
+    ExpectCleanExit(program, window);
+  }
+  const TVariableWhile help("QM_HELP_URL", (fFolder / "no-help").c_str());
+  TProgramRun program(fScreen, fFolder, {file});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "F1"));
+  const std::string dialog = fScreen.WaitForWindow("^Error$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no message dialog; the program said: " << program.Errors();
+  ExpectPicture("help-page-missing");
+  fScreen.Click(dialog, -1, 10, true);
+  ExpectCleanExit(program, window);
+}
+
 // The display going away ends the program with its own message, at a
 // moment it holds nothing half-done, not from inside GTK.
 TEST_F(ProgramOnScreen, ADisplayThatGoesAwayEndsTheProgramWithAMessage) {
