@@ -13,7 +13,10 @@
 #include "app/start_wizard.h"
 #include "platform/window/application.h"
 #include "platform/window/menus.h"
+#include "platform/window/keys.h"
 #include "platform/window/screen.h"
+#include "platform/toolhub/toolhub.h"
+#include "tests/platform/services/recorded_launches.h"
 #include "tests/app/app_test_support.h"
 
 namespace qm::app::testing {
@@ -92,6 +95,37 @@ TEST_F(MainWindowWiring, BeforeAnyListIsOpenTheMenuAndItsShortcutsAnswer) {
   EXPECT_FALSE(shown_wizard());
   EXPECT_TRUE(window->DispatchKeyDown('N', platform::ssCtrl));
   EXPECT_TRUE(shown_wizard());
+}
+
+// F1, the Help command's shortcut, opens the topic of the page shown.
+TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
+  window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
+  ASSERT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
+  const char* was = std::getenv("QM_HELP_URL");
+  const std::string kept = was != nullptr ? was : "";
+  ::setenv("QM_HELP_URL", "https://help.example/kw", 1);
+  platform::SetQMHelpAccessMode(1);
+  struct TCase {
+    platform::TTabSheet* page;
+    const char* topic;
+  };
+  const TCase cases[] = {
+      {window->GridPages[0], "KeyWords_info.htm"},          {window->GridPages[1], "plots.htm"},
+      {window->GridPages[2], "links_and_clusters.htm"},     {window->GridPages[3], "links_and_clusters.htm"},
+      {&window->GvOfficePageNotes, "getting_started.htm"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.topic);
+    const platform::testing::TRecordedLaunches launches(platform::testing::TLaunchOutcome::Started);
+    window->GvOfficePager1.SetActivePage(c.page);
+    app.ProcessMessages();
+    EXPECT_TRUE(window->DispatchKeyDown(platform::VK_F1, 0));
+    ASSERT_EQ(launches.Requests().size(), 1u);
+    EXPECT_EQ(launches.Requests()[0].arguments.back(), std::string("https://help.example/kw/") + c.topic);
+  }
+  platform::SetQMHelpAccessMode(0);
+  if (was != nullptr) ::setenv("QM_HELP_URL", kept.c_str(), 1);
+  else ::unsetenv("QM_HELP_URL");
 }
 
 TEST_F(MainWindowWiring, EveryGridAnswersTheWindowsEvents) {
