@@ -107,11 +107,12 @@ install:
 	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t -f "$$share/icons/hicolor" || true; \
 	fi
 
-# Removes every file the last make install wrote (its manifest lists them),
-# then the program's own folders when they are left empty.
+# Removes every file the last make install wrote (its manifest lists them
+# without the DESTDIR they went under), then the program's own folders when
+# they are left empty.
 uninstall:
 	@[ -f $(RELEASE)/install_manifest.txt ] || { echo "nothing was installed from $(RELEASE)"; exit 1; }
-	xargs -d '\n' rm -f < $(RELEASE)/install_manifest.txt
+	sed 's|^|$(DESTDIR)|' $(RELEASE)/install_manifest.txt | xargs -d '\n' rm -f
 	@for folder in help/default-settings help ""; do \
 	  rmdir "$(DESTDIR)$(PREFIX)/share/quillmark-keywords/$$folder" 2>/dev/null || true; \
 	done

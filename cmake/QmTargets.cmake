@@ -82,7 +82,7 @@ endfunction()
 #   qm_check_layering(FOLDERS <folders...>)
 #     Fails the configure step when a library links a library of a folder
 #     that comes after its own in FOLDERS: the order in the top-level list is
-#     the layering the README states, so it must stay true.
+#     the layering docs/layout.md states, so it must stay true.
 function(qm_check_layering)
   cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
   set(rank 0)

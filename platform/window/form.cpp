@@ -1,7 +1,9 @@
 // Showing, hiding, the modal loop and closing of forms.
 #include "platform/window/form.h"
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/window/application.h"
 #include "platform/window/button.h"
@@ -103,18 +105,32 @@ void TForm::SetActiveControl(TControl* control) {
 
 namespace {
 
-// The visible, enabled button of the control's tree that answers Enter
-// (Default) or Escape (Cancel), in index order.
-TButton* AnsweringButton(const TControl& control, uint16_t key) {
+// The first visible, enabled button of the control's tree, in index order,
+// that is wanted.
+TButton* FindButton(const TControl& control, const std::function<bool(const TButton&)>& wanted) {
   for (int i = 0; i < control.ControlCount(); ++i) {
     TControl& child = control.Controls(i);
     if (!child.Visible || !child.Enabled) continue;
-    if (auto* button = dynamic_cast<TButton*>(&child)) {
-      if ((key == VK_RETURN && button->Default) || (key == VK_ESCAPE && button->Cancel)) return button;
-    }
-    if (TButton* inner = AnsweringButton(child, key)) return inner;
+    if (auto* button = dynamic_cast<TButton*>(&child); button != nullptr && wanted(*button)) return button;
+    if (TButton* inner = FindButton(child, wanted)) return inner;
   }
   return nullptr;
+}
+
+// The button that answers Enter (Default) or Escape (Cancel).
+TButton* AnsweringButton(const TControl& control, uint16_t key) {
+  return FindButton(control, [key](const TButton& button) {
+    return (key == VK_RETURN && button.Default) || (key == VK_ESCAPE && button.Cancel);
+  });
+}
+
+// The form's Help button, captioned "Help" (its accelerator mark aside).
+TButton* HelpButton(const TControl& control) {
+  return FindButton(control, [](const TButton& button) {
+    std::u16string caption = button.Caption;
+    std::erase(caption, u'&');
+    return caption == u"Help";
+  });
 }
 
 bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) {
@@ -136,13 +152,21 @@ bool TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
     focused->KeyDown(key, shift);
     if (key == 0) return true;
   }
-  return ClickDefaultOrCancelButton(key);
+  return ClickDefaultOrCancelButton(key) || ClickHelpButton(key);
 }
 
 bool TForm::ClickDefaultOrCancelButton(uint16_t key) {
   if (key != VK_RETURN && key != VK_ESCAPE) return false;
   auto* focused_button = dynamic_cast<TButton*>(ActiveControl());
   TButton* button = key == VK_RETURN && focused_button != nullptr ? focused_button : AnsweringButton(*this, key);
+  if (button == nullptr) return false;
+  button->Click();
+  return true;
+}
+
+bool TForm::ClickHelpButton(uint16_t key) {
+  if (key != VK_F1) return false;
+  TButton* button = HelpButton(*this);
   if (button == nullptr) return false;
   button->Click();
   return true;

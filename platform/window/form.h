@@ -55,8 +55,8 @@ public:
   // the main menu or of the focused control's or form's pop-up menu clicks
   // that item; otherwise the form (with KeyPreview) and then the focused
   // control hear it; Enter left over clicks the default button (the
-  // focused button itself, when a button has the focus) and Escape the
-  // cancel button. True when something took the key.
+  // focused button itself, when a button has the focus), Escape the
+  // cancel button and F1 the Help button. True when something took the key.
   bool DispatchKeyDown(uint16_t key, TShiftState shift);
   // A character typed on the form goes to the focused control.
   void DispatchKeyPress(char16_t key);
@@ -80,6 +80,8 @@ private:
 
   // Enter and Escape: the button of the form that answers them.
   bool ClickDefaultOrCancelButton(uint16_t key);
+  // F1 on a form with a Help button is that button's click.
+  bool ClickHelpButton(uint16_t key);
 
   bool fModal = false;
   TWindowHandle fActiveControl = 0;

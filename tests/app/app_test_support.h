@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,24 @@ class TProgramTestScope {
 
  private:
   platform::testing::TScriptedAnswers fAnswers;
+};
+
+// Help opened through the desktop's opener from a web address while this
+// lives: $QM_HELP_URL and the help mode are put back afterwards.
+class TWebHelpAddress {
+ public:
+  explicit TWebHelpAddress(const char* address) {
+    if (const char* was = std::getenv("QM_HELP_URL")) fWas = was;
+    ::setenv("QM_HELP_URL", address, 1);
+    platform::SetQMHelpAccessMode(1);
+  }
+  ~TWebHelpAddress() {
+    platform::SetQMHelpAccessMode(0);
+    fWas ? ::setenv("QM_HELP_URL", fWas->c_str(), 1) : ::unsetenv("QM_HELP_URL");
+  }
+
+ private:
+  std::optional<std::string> fWas;
 };
 
 }  // namespace qm::app

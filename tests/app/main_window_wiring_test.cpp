@@ -15,7 +15,6 @@
 #include "platform/window/menus.h"
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
-#include "platform/toolhub/toolhub.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/app/app_test_support.h"
 
@@ -101,10 +100,7 @@ TEST_F(MainWindowWiring, BeforeAnyListIsOpenTheMenuAndItsShortcutsAnswer) {
 TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
   window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
   ASSERT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
-  const char* was = std::getenv("QM_HELP_URL");
-  const std::string kept = was != nullptr ? was : "";
-  ::setenv("QM_HELP_URL", "https://help.example/kw", 1);
-  platform::SetQMHelpAccessMode(1);
+  const TWebHelpAddress help("https://help.example/kw");
   struct TCase {
     platform::TTabSheet* page;
     const char* topic;
@@ -123,9 +119,19 @@ TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
     ASSERT_EQ(launches.Requests().size(), 1u);
     EXPECT_EQ(launches.Requests()[0].arguments.back(), std::string("https://help.example/kw/") + c.topic);
   }
-  platform::SetQMHelpAccessMode(0);
-  if (was != nullptr) ::setenv("QM_HELP_URL", kept.c_str(), 1);
-  else ::unsetenv("QM_HELP_URL");
+}
+
+// F1 in the getting-started wizard is its Help button: the wizard's page.
+TEST_F(MainWindowWiring, F1InTheWizardOpensItsHelpPage) {
+  const TWebHelpAddress help("https://help.example/kw");
+  window->HandleMenuCommand(kNewCommand);
+  auto* wizard = dynamic_cast<TFormStartWizardK*>(platform::Screen().ActiveForm());
+  ASSERT_NE(wizard, nullptr);
+  const platform::testing::TRecordedLaunches launches(platform::testing::TLaunchOutcome::Started);
+  EXPECT_TRUE(wizard->DispatchKeyDown(platform::VK_F1, 0));
+  app.ProcessMessages();
+  ASSERT_EQ(launches.Requests().size(), 1u);
+  EXPECT_EQ(launches.Requests()[0].arguments.back(), "https://help.example/kw/getting_started_wizard.htm");
 }
 
 TEST_F(MainWindowWiring, EveryGridAnswersTheWindowsEvents) {

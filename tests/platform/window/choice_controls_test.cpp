@@ -120,6 +120,23 @@ TEST(ButtonTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
   EXPECT_EQ(form.ModalResult, mrNone);
 }
 
+TEST(ButtonTest, F1ClicksTheHelpButtonOfAFormThatHasOne) {
+  TForm form;
+  EXPECT_FALSE(form.DispatchKeyDown(VK_F1, 0)) << "no Help button: the key is not taken";
+  auto& panel = form.Create<TControl>();
+  panel.SetParent(&form);
+  int helped = 0;
+  auto& help = form.Create<TButton>();
+  help.SetParent(&panel);
+  help.Caption = u"&Help";
+  help.OnClick = [&helped] { ++helped; };
+  EXPECT_TRUE(form.DispatchKeyDown(VK_F1, 0));
+  EXPECT_EQ(helped, 1);
+  help.Enabled = false;
+  EXPECT_FALSE(form.DispatchKeyDown(VK_F1, 0));
+  EXPECT_EQ(helped, 1);
+}
+
 TEST(SpinEditTest, ValueKeepsWithinItsBounds) {
   TSpinEdit spin;
   spin.SetMaxValue(10);
