@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/about_box.h"
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
@@ -34,6 +35,7 @@ constexpr int32_t kStatusBar = 80;
 constexpr int32_t kMainToolbar = 81;
 constexpr int32_t kPageSetup = 84;
 constexpr int32_t kHelp = 144;
+constexpr int32_t kAboutAndMemory = 145;
 constexpr int32_t kControllerAcknowledged = 701;
 
 constexpr int32_t kCaptionHeight = 23;
@@ -104,7 +106,8 @@ bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TC
     return true;
   }
   if (const auto code = ControllerRequestCode(tag)) {
-    platform::PostRequestToController(*code);
+    // Without the controller, About is said here.
+    if (!platform::PostRequestToController(*code) && tag == kAboutAndMemory) ShowAboutAndMemory();
     return true;
   }
   switch (tag) {

@@ -34,8 +34,9 @@ void TellHelpPageMissing(const std::string& file_name) {
 }  // namespace
 
 void OpenDocument(const std::string& target) {
-  if (!platform::OpenWithDesktop(target))
-    platform::ShowErrorMessage(platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")}));
+  // The same words whether the opener does not start or cannot open it.
+  const std::u16string failure = platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")});
+  if (!platform::OpenWithDesktop(target, failure)) platform::ShowErrorMessage(failure);
 }
 
 void OpenHelpPage(const std::string& file_name) {

@@ -12,7 +12,7 @@ namespace qm::app {
 bool TFolderDialog::Execute() {
   if (platform::Global_run_without_error_messages) return false;
   platform::TFileDialogRequest request;
-  request.kind = platform::TFileDialogKind::Open;
+  request.kind = platform::TFileDialogKind::Folder;
   request.title = Title;
   request.initial_folder = Folder;
   request.options = platform::TOpenOptions::PathMustExist;

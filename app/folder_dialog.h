@@ -1,7 +1,8 @@
 // A dialog that chooses a folder. It goes the file dialogs' road to the
-// user (the file-chooser responder): the request is an open request that
+// user (the file-chooser responder): the request is a folder request that
 // starts in the folder, and the answer's first entry is the folder chosen
-// (a file chosen instead stands for the folder it lies in).
+// (a file named instead, as a script may, stands for the folder it lies
+// in).
 #pragma once
 
 #include <string>

@@ -131,7 +131,7 @@ void OpenSourceFile(const std::u16string& file_name) {
           u"Open " + platform::Utf8ToUtf16(slash == std::string::npos ? file : file.substr(slash + 1)) +
               u" in your browser? (No: in a text editor)",
           platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes) {
-    if (!platform::OpenWithDesktop(file)) platform::FailedToFind(file_name);
+    if (!platform::OpenWithDesktop(file, platform::NothingOpenedMessage(file))) platform::FailedToFind(file_name);
     return;
   }
   platform::OpenInNotepad(file, folder);

@@ -21,6 +21,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "views/list_grid.h"
+#include "views/tool_file_dialogs.h"
 
 namespace qm::app {
 
@@ -143,8 +144,8 @@ bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, to
     extension = platform::DefaultExtFromToolType(tool);
     name = proposed_name;
   }
-  dialog.InitialDir = platform::GetLastOpenedFolder(tool_number);
-  dialog.DefaultExt = platform::CorrectedDefaultExt(extension);
+  views::PrepareFileDialog(dialog, platform::GetLastOpenedFolder(tool_number), extension,
+                           static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));
   dialog.Options = dialog.Options | platform::TOpenOptions::OverwritePrompt;
   dialog.FileName = name;
   // The current name stays until another is chosen and confirmed: a

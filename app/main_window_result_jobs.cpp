@@ -17,6 +17,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/rt/file_checks.h"
 #include "views/message_routines.h"
+#include "views/tool_file_dialogs.h"
 
 namespace qm::app {
 
@@ -32,11 +33,14 @@ constexpr int32_t kReComputeAssociatesHelp = 2230;
 // ---- Opening -----------------------------------------------------------------------
 
 bool TKeyWordsToolJobs::OpenDialog() {
-  OpenResultsDialog.Options = platform::TOpenOptions::None;
+  OpenResultsDialog.Options = platform::TOpenOptions::FileMustExist;
   OpenResultsDialog.Title = platform::ResourceText("_QMChoose1KWListOrDatabase");
   const std::string last = platform::GetLastFileName(kToolNumber);
-  OpenResultsDialog.InitialDir = last.empty() ? platform::GetDefaultFolder(kToolNumber)
-                                              : fs::path(last).parent_path().string();
+  // The tool's files first, then batch archives, texts and all files.
+  views::PrepareFileDialog(OpenResultsDialog,
+                           last.empty() ? platform::GetDefaultFolder(kToolNumber) : fs::path(last).parent_path().string(),
+                           platform::GetToolExtension(kToolNumber),
+                           static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));
   OpenResultsDialog.FileName = last;
   if (!OpenResultsDialog.Execute()) return false;
   platform::SetLastOpenedFolder(kToolNumber, fs::path(OpenResultsDialog.FileName).parent_path().string());

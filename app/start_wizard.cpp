@@ -50,6 +50,15 @@ std::u16string SettingsDescription(std::size_t files) {
          platform::FormatResource("_QMPValueIs", {platform::PValueStr(keywords_settings.MaxPValue())});
 }
 
+// The first file named that is not there, said before the settings: the
+// buttons alone would be greyed without a word why.
+std::u16string MissingFileNote(const std::vector<std::string>& named) {
+  for (const std::string& name : named)
+    if (!name.empty() && !HoldsWildcard(name) && !NamesExistingFile(name))
+      return platform::FormatResource("_QMCouldnTFindFileS", {Utf8ToUtf16(name)}) + u"\r";
+  return {};
+}
+
 }  // namespace
 
 void TWizardFileNameEdit::SetText(std::u16string text) {
@@ -189,7 +198,9 @@ void TFormStartWizardK::RefreshButtons() {
   ButtonKWMultiKDB.Enabled = ButtonKWDatabase.Enabled && HoldsWildcard(key_word_lists);
   std::size_t files = picked_texts.size();
   if (ButtonKWMultiKDB.Enabled) files = PickedFiles(key_word_lists).size();
-  ElLabelSettings.Caption = SettingsDescription(files);
+  std::vector<std::string> named = on_database ? PickedFiles(key_word_lists) : picked_texts;
+  if (on_key_words) named.push_back(TextOf(ElFileNameEditRefCorpus));
+  ElLabelSettings.Caption = MissingFileNote(named) + SettingsDescription(files);
 }
 
 bool TFormStartWizardK::AddFiles(const std::vector<std::string>& files) {

@@ -121,7 +121,7 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
     file.SelectSheet(SelectSheet);
     file.Save(true, FileName);
   }
-  if (Options.ExportShowInExcel) platform::OpenWithDesktop(path.string());
+  if (Options.ExportShowInExcel) platform::OpenWithDesktop(path.string(), platform::NothingOpenedMessage(path.string()));
   return true;
 }
 

@@ -28,6 +28,7 @@ std::u16string StemOf(const std::u16string& name) {
 }  // namespace
 
 std::string BatchWorkbookPath(const std::string& results_to_excel, const std::string& suffix) {
+  if (suffix.empty()) return results_to_excel;
   const std::filesystem::path path(results_to_excel);
   std::filesystem::path saved = path;
   saved.replace_filename(path.stem().string() + "_" + suffix + path.extension().string());

@@ -42,7 +42,7 @@ public:
 using TKWWorkbookMaker = std::function<std::unique_ptr<TKWWorkbook>()>;
 extern TKWWorkbookMaker KWWorkbookMaker;
 
-// The workbook of the texts of one zip of word lists.
+// The workbook of the texts of a batch, or of one zip of word lists.
 class TKWBatchWorkbook {
 public:
   // path is where the workbook is saved.
@@ -68,7 +68,8 @@ private:
 };
 
 // The path a batch saves the workbook of one zip to: the user's workbook
-// name with "_" and the zip's name before its extension.
+// name with "_" and the zip's name before its extension. Without a zip
+// (suffix empty) it is the user's workbook name itself.
 std::string BatchWorkbookPath(const std::string& results_to_excel, const std::string& suffix);
 
 }  // namespace qm::keywords

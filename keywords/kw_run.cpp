@@ -86,6 +86,9 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
     return false;
   }
   SetStandardHeadings();
+  // A batch of word-list files fills the workbook the user asked for from
+  // its first text; each zip starts a workbook of its own.
+  if (fHolder.batch_mode != TBatchMode::NotInBatch) StartWorkbook(std::string());
   fAhead = RunAhead(fnames);
   bool result = true;
   for (std::size_t i = 0; i < fnames.size(); ++i) {
@@ -422,7 +425,7 @@ bool TKWRun::HandleResults(int32_t number) {
 void TKWRun::StartWorkbook(const std::string& zip_name) {
   fWorkbook.reset();
   if (!KWWorkbookMaker || fHolder.ResultsToExcelFilename.empty()) return;
-  fHolder.ResultsToExcelFilenameSuffix = std::filesystem::path(zip_name).stem().string();
+  fHolder.ResultsToExcelFilenameSuffix = zip_name.empty() ? std::string() : std::filesystem::path(zip_name).stem().string();
   std::unique_ptr<TKWWorkbook> workbook = KWWorkbookMaker();
   if (workbook)
     fWorkbook = std::make_unique<TKWBatchWorkbook>(

@@ -57,7 +57,8 @@ private:
   bool PassesMismatchCheck(const wordlists::T_WholeWordlistHolder& text);
   bool HandleResults(int32_t number);
   void MakePlots();
-  // A new workbook for the texts of the zip name, when the user wants one.
+  // A new workbook for the texts of the zip name (empty: of the batch's
+  // word-list files), when the user wants one.
   void StartWorkbook(const std::string& zip_name);
   // Says once, at the end, which workbook misses some of the results.
   bool WorkbookComplete();

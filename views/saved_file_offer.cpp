@@ -21,7 +21,7 @@ bool AskViewSavedFileNow(const std::u16string& file_name, const std::u16string& 
 void OfferToViewSavedFile(const std::string& file_name, const std::u16string& extra_text) {
   if (!AskViewSavedFileNow(platform::Utf8ToUtf16(file_name), extra_text)) return;
   try {
-    platform::OpenWithDesktop(file_name);
+    platform::OpenWithDesktop(file_name, platform::NothingOpenedMessage(file_name));
   } catch (...) {
     // Seeing the file is a courtesy; its save has already succeeded.
   }

@@ -83,8 +83,13 @@ void TGtkBackend::Wake() {
   g_main_context_wakeup(nullptr);
 }
 
-void TGtkBackend::UpdateWindows(bool redraw) {
-  redraw = TakeUserActionNote() | fWoken.exchange(false) | redraw;
+void TGtkBackend::UpdateWindows(bool everything) {
+  const bool woken = fWoken.exchange(false);
+  TRedraw redraw = TRedraw::Invalidated;
+  if (TakeUserActionNote() || everything)
+    redraw = TRedraw::Everything;
+  else if (woken)
+    redraw = TRedraw::Woken;
   // A copy: an update may run the form's handlers, which may make forms.
   const std::vector<TForm*> forms = Screen().Forms();
   for (TForm* form : forms) {

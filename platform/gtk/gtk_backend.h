@@ -33,8 +33,10 @@ public:
   void Wake() override;
 
   // Brings the windows in step with the forms now: what a dialog does
-  // before it stands over them.
-  void UpdateWindows(bool redraw);
+  // before it stands over them. everything repaints all the program draws
+  // (work went on meanwhile); a user's action since the last update does
+  // too, and a wake what does not keep track of its invalidation.
+  void UpdateWindows(bool everything);
 
 private:
   // The window a modal form stands over: the main form's.

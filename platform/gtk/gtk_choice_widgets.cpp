@@ -208,6 +208,13 @@ public:
     }
     gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(fView), -1, "", gtk_cell_renderer_text_new(), "text", 1,
                                                 nullptr);
+    // A double click on a row, or Enter on it, is the list's double click.
+    g_signal_connect(fView, "row-activated", G_CALLBACK(+[](GtkTreeView*, GtkTreePath*, GtkTreeViewColumn*, gpointer data) {
+                       if (WritingWidgets()) return;
+                       if (auto* list = ControlOf<TListBox>(data)) list->DblClick();
+                       NoteUserAction();
+                     }),
+                     this);
     g_signal_connect(gtk_tree_view_get_selection(GTK_TREE_VIEW(fView)), "changed",
                      G_CALLBACK(+[](GtkTreeSelection* selection, gpointer data) {
                        if (WritingWidgets()) return;

@@ -14,6 +14,18 @@
 
 namespace qm::platform::gtk {
 
+// What brought the windows in step, and so what a drawn widget paints
+// again besides what its control invalidated.
+enum class TRedraw : uint8_t {
+  // Nothing: only what was invalidated.
+  Invalidated,
+  // A timer's tick or a posted message: drawings that do not keep track of
+  // what they invalidate paint again.
+  Woken,
+  // The user acted or work went on: every drawing paints again.
+  Everything,
+};
+
 class TControlWidget {
 public:
   explicit TControlWidget(TControl& control);
@@ -45,8 +57,9 @@ public:
     AllToLayer,
   };
   virtual TKeyRoute KeyRoute() const { return TKeyRoute::Widget; }
-  // Asks a drawn widget to paint again; widgets GTK draws need nothing.
-  virtual void Redraw() {}
+  // Asks a drawn widget to paint again for why; widgets GTK draws need
+  // nothing.
+  virtual void Redraw(TRedraw) {}
   // Where the keyboard focus goes when the layer gives the control focus.
   virtual GtkWidget* FocusWidget() const { return fWidget; }
 

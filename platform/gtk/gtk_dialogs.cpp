@@ -159,13 +159,12 @@ std::vector<GtkFileFilter*> FiltersOf(const std::u16string& filter) {
 }
 
 GtkFileChooserAction ActionOf(const TFileDialogRequest& request) {
-  if (request.kind == TFileDialogKind::Save) return GTK_FILE_CHOOSER_ACTION_SAVE;
-  // An open request with nothing to filter and no file to insist on asks
-  // for a folder.
-  const bool wants_files =
-      !request.filter.empty() || HasOption(request.options, TOpenOptions::FileMustExist) ||
-      HasOption(request.options, TOpenOptions::AllowMultiSelect);
-  return wants_files ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+  switch (request.kind) {
+    case TFileDialogKind::Save: return GTK_FILE_CHOOSER_ACTION_SAVE;
+    case TFileDialogKind::Folder: return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+    case TFileDialogKind::Open: break;
+  }
+  return GTK_FILE_CHOOSER_ACTION_OPEN;
 }
 
 void PlaceChooser(GtkFileChooser* chooser, const TFileDialogRequest& request, GtkFileChooserAction action) {

@@ -67,7 +67,11 @@ public:
   }
 
   TKeyRoute KeyRoute() const override { return TKeyRoute::AllToLayer; }
-  void Redraw() override { gtk_widget_queue_draw(fArea); }
+  // A grid keeps track of what it invalidated (UpdateKind): a tick or a
+  // message that changed nothing in it leaves it as it is.
+  void Redraw(TRedraw why) override {
+    if (why == TRedraw::Everything || (why == TRedraw::Woken && fRows == nullptr)) gtk_widget_queue_draw(fArea);
+  }
   GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
@@ -78,11 +82,16 @@ private:
   void UpdateKind(TControl& control) override {
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
     if (grid == nullptr || fRows == nullptr) return;
-    if (grid->NeedsPainting()) Redraw();
+    if (grid->NeedsPainting()) gtk_widget_queue_draw(fArea);
     const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
     const double page = std::min<double>(rows, grid->VisibleRowCount());
-    gtk_adjustment_configure(fRows, grid->TopRow() - grid->FixedRows(), 0, std::max(rows, 1.0), 1,
-                             std::max(page, 1.0), std::max(page, 1.0));
+    const TBarRange wanted{static_cast<double>(grid->TopRow() - grid->FixedRows()), std::max(rows, 1.0), std::max(page, 1.0)};
+    // Configuring the bar, even to what it shows, makes GTK lay it out and
+    // draw the grid under it again, and that draw brings the next update:
+    // an idle window would repaint without end.
+    if (wanted == fShownRange) return;
+    fShownRange = wanted;
+    gtk_adjustment_configure(fRows, wanted.top, 0, wanted.rows, 1, wanted.page, wanted.page);
   }
 
   static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
@@ -178,8 +187,16 @@ private:
     return TRUE;
   }
 
+  struct TBarRange {
+    double top = -1;
+    double rows = 0;
+    double page = 0;
+    bool operator==(const TBarRange&) const = default;
+  };
+
   GtkWidget* fArea = nullptr;
   GtkAdjustment* fRows = nullptr;
+  TBarRange fShownRange;
 };
 
 }  // namespace

@@ -44,7 +44,7 @@ TGtkFormWindow::~TGtkFormWindow() {
 
 TForm* TGtkFormWindow::Form() const { return dynamic_cast<TForm*>(FindWindowTarget(fForm)); }
 
-void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, bool redraw) {
+void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   TWidgetWriting writing;
   std::u16string title = form.Caption;
   if (title.empty() && Application() != nullptr) title = Application()->Title;
@@ -120,7 +120,7 @@ void TGtkFormWindow::UpdateMenu(TForm& form) {
   gtk_widget_show_all(fMenuBar);
 }
 
-void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, bool redraw,
+void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, TRedraw redraw,
                                     std::unordered_set<TWindowHandle>& seen) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl& child = parent.Controls(i);
@@ -139,7 +139,7 @@ void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, 
       TControlWidget& widget = *found->second;
       if (child_shown) widget.Update(child);
       widget.Place(GTK_LAYOUT(fLayout), child_x, child_y, child.Width(), child.Height(), child_shown);
-      if (child_shown && redraw) widget.Redraw();
+      if (child_shown) widget.Redraw(redraw);
     }
     UpdateChildren(child, child_x, child_y, child_shown, redraw, seen);
   }

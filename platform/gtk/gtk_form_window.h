@@ -32,8 +32,8 @@ public:
 
   // Brings the window, its menu and its widgets in step with the shown
   // form; owner is the window a modal form stands over (may be nullptr).
-  // redraw asks what the program draws to paint again.
-  void Update(TForm& form, GtkWindow* owner, bool redraw);
+  // redraw says what the program draws paints again.
+  void Update(TForm& form, GtkWindow* owner, TRedraw redraw);
   void Hide();
 
 private:
@@ -42,7 +42,8 @@ private:
   // the form the window when the user sized the window.
   void UpdateSize(TForm& form);
   // Places the widgets of parent's children (parent at x, y on the form).
-  void UpdateChildren(TControl& parent, int x, int y, bool shown, bool redraw, std::unordered_set<TWindowHandle>& seen);
+  void UpdateChildren(TControl& parent, int x, int y, bool shown, TRedraw redraw,
+                      std::unordered_set<TWindowHandle>& seen);
   void UpdateFocus(TForm& form);
   TControlWidget* WidgetOf(const TControl* control) const;
 

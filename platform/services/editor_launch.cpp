@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "platform/rt/files.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/queued_messages.h"
 #include "platform/rt/utf.h"
 
 namespace qm::platform {
@@ -19,38 +22,88 @@ namespace {
 
 constexpr const char* kDesktopOpener = "xdg-open";
 
-// Forks twice so that the editor is nobody's zombie; a close-on-exec pipe
-// tells the parent whether exec succeeded (end of file) or failed (errno).
+// Forks twice so that the program is nobody's zombie: the second child
+// stays to watch it. A close-on-exec pipe tells the parent whether exec
+// succeeded (end of file) or failed (errno); a second one whether the
+// program, once running, ended in failure (its status) or not (end of
+// file), which a thread of the parent waits for.
 class TDetachedLauncher : public TProgramLauncher {
  public:
   bool Launch(const TLaunchRequest& request) override {
     if (request.arguments.empty()) return false;
     int report[2];
+    int ended[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(ended, O_CLOEXEC) != 0) {
+      CloseBoth(report);
+      return false;
+    }
     const pid_t middle = fork();
     if (middle < 0) {
-      close(report[0]);
-      close(report[1]);
+      CloseBoth(report);
+      CloseBoth(ended);
       return false;
     }
     if (middle == 0) {
       close(report[0]);
+      close(ended[0]);
       setsid();
-      const pid_t editor = fork();
-      if (editor == 0) ExecOrReport(request, report[1]);
-      if (editor < 0) ReportAndExit(report[1]);
+      const pid_t watcher = fork();
+      if (watcher == 0) RunAndWatch(request, report[1], ended[1]);
+      if (watcher < 0) ReportAndExit(report[1]);
       _exit(0);
     }
     close(report[1]);
+    close(ended[1]);
     int status = 0;
     waitpid(middle, &status, 0);
     int exec_error = 0;
     const ssize_t got = read(report[0], &exec_error, sizeof exec_error);
     close(report[0]);
-    return got == 0;
+    if (got != 0) {
+      close(ended[0]);
+      return false;
+    }
+    SayAFailedEnd(ended[0], request.failure_message);
+    return true;
   }
 
  private:
+  static void CloseBoth(const int (&pipe)[2]) {
+    close(pipe[0]);
+    close(pipe[1]);
+  }
+
+  // The watcher: starts the program and tells how it ended.
+  [[noreturn]] static void RunAndWatch(const TLaunchRequest& request, int report, int ended) {
+    const pid_t program = fork();
+    if (program == 0) ExecOrReport(request, report);
+    if (program < 0) ReportAndExit(report);
+    close(report);
+    // The parent may have stopped listening (a failed start it was told).
+    signal(SIGPIPE, SIG_IGN);
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      [[maybe_unused]] const ssize_t written = write(ended, &status, sizeof status);
+    _exit(0);
+  }
+
+  // Waits, away from the window thread, for the program's end.
+  static void SayAFailedEnd(int ended, const std::u16string& failure_message) {
+    if (failure_message.empty()) {
+      close(ended);
+      return;
+    }
+    std::thread([ended, failure_message] {
+      int status = 0;
+      const ssize_t got = read(ended, &status, sizeof status);
+      close(ended);
+      if (got == static_cast<ssize_t>(sizeof status)) QueueErrorMessage(failure_message);
+    }).detach();
+  }
+
   [[noreturn]] static void ExecOrReport(const TLaunchRequest& request, int report) {
     if (!request.working_folder.empty() && chdir(request.working_folder.c_str()) != 0) ReportAndExit(report);
     std::vector<char*> argv;
@@ -99,16 +152,23 @@ std::vector<std::string> EditorCommand() {
 
 void OpenInNotepad(const std::string& file_name, const std::string& folder) {
   TLaunchRequest request{EditorCommand(), folder};
-  if (!file_name.empty() && DriveAndFileExist(file_name))
+  const bool file_exists = !file_name.empty() && DriveAndFileExist(file_name);
+  if (file_exists)
     request.arguments.push_back(file_name);
   else if (request.arguments.front() == kDesktopOpener && !folder.empty())
     request.arguments.push_back(folder);
+  request.failure_message = u"The text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\" could not open \"" +
+                            Utf8ToUtf16(file_exists ? file_name : folder) + u"\"";
   if (!InstalledLauncher()->Launch(request))
     ShowErrorMessage(u"Could not start the text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\"");
 }
 
-bool OpenWithDesktop(const std::string& target) {
-  return InstalledLauncher()->Launch({{kDesktopOpener, target}, std::string()});
+bool OpenWithDesktop(const std::string& target, const std::u16string& failure_message) {
+  return InstalledLauncher()->Launch({{kDesktopOpener, target}, std::string(), failure_message});
+}
+
+std::u16string NothingOpenedMessage(const std::string& target) {
+  return u"No program on this desktop could open \"" + Utf8ToUtf16(target) + u"\"";
 }
 
 }  // namespace qm::platform

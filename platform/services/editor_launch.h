@@ -13,12 +13,17 @@ namespace qm::platform {
 struct TLaunchRequest {
   std::vector<std::string> arguments;  // the program first
   std::string working_folder;          // empty: the current one
+  // Said on the screen (queued_messages.h) when the program, once started,
+  // ends in failure: the desktop's opener finding nothing to open a file
+  // with, say. Empty: such an end goes unsaid.
+  std::u16string failure_message{};
 };
 
 class TProgramLauncher {
  public:
   virtual ~TProgramLauncher() = default;
-  // Starts the program without waiting for it; true when it started.
+  // Starts the program without waiting for it; true when it started. Its
+  // end is watched for the request's failure message.
   virtual bool Launch(const TLaunchRequest& request) = 0;
 };
 
@@ -32,11 +37,15 @@ std::vector<std::string> EditorCommand();
 
 // Opens file_name in the editor when it names an existing file; otherwise
 // starts the editor in folder (the opener, which needs something to open,
-// gets the folder). A failed start is shown as an error message.
+// gets the folder). A failed start, or an editor that ends in failure, is
+// shown as an error message.
 void OpenInNotepad(const std::string& file_name, const std::string& folder);
 
 // Hands target, a file or an address, to the desktop's opener; true when
-// the opener started. Reporting a failure is the caller's choice.
-bool OpenWithDesktop(const std::string& target);
+// the opener started. Reporting a failed start is the caller's choice; an
+// opener that ends in failure is said as failure_message.
+bool OpenWithDesktop(const std::string& target, const std::u16string& failure_message);
+// What to say when nothing on the desktop opened target.
+std::u16string NothingOpenedMessage(const std::string& target);
 
 }  // namespace qm::platform

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/rt/queued_messages.h"
+
 namespace qm::platform {
 
 namespace {
@@ -19,11 +21,13 @@ TApplication::TApplication(TClock& clock) : fMessages(clock) {
     if (idle) idle();
   };
   fPreviousYield = SetYieldHook([this] { ProcessMessages(); });
+  SetErrorMessageQueuedHook([this] { fMessages.Wake(); });
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   SetYieldHook(std::move(fPreviousYield));
+  SetErrorMessageQueuedHook(nullptr);
   gApplication = nullptr;
 }
 

@@ -14,7 +14,9 @@
 
 namespace qm::platform {
 
-enum class TFileDialogKind : uint8_t { Open, Save };
+// Open chooses files that exist, Save names a file, Folder chooses a
+// folder.
+enum class TFileDialogKind : uint8_t { Open, Save, Folder };
 
 struct TFileDialogRequest {
   TFileDialogKind kind = TFileDialogKind::Open;

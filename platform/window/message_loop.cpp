@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/rt/queued_messages.h"
 #include "platform/rt/work_in_progress.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/message_numbers.h"
@@ -139,7 +140,7 @@ void TMessageLoop::FireDueTimers() {
 }
 
 bool TMessageLoop::HasWorkLocked() const {
-  if (!fQueue.empty()) return true;
+  if (!fQueue.empty() || ErrorMessagesQueued()) return true;
   const std::optional<int64_t> next = fTimers.NextDue();
   return next && *next <= fClock.NowMs();
 }
@@ -185,6 +186,7 @@ bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
 }
 
 void TMessageLoop::ModalStep(const std::function<bool()>& ended) {
+  ShowQueuedErrorMessages();
   // One message at a time, so that the loop ends right after the message
   // that ended it; later ones are left to the loop outside.
   if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) return;
@@ -201,6 +203,13 @@ void TMessageLoop::ModalStep(const std::function<bool()>& ended) {
   }
   if (fTerminated || ended()) return;
   WaitForWork(std::nullopt);
+}
+
+void TMessageLoop::Wake() {
+  // Through the lock: a waiter that has just found nothing to do is then
+  // waiting already, and hears the wake.
+  { const std::lock_guard lock(fGuard); }
+  WakeWaiters();
 }
 
 void TMessageLoop::Terminate() {

@@ -82,6 +82,11 @@ public:
 
   TClock& Clock() { return fClock; }
 
+  // Ends a wait of the loop (its own or the screen's) so that it looks
+  // again at what it has to do; safe from any thread. A failure queued for
+  // the screen (queued_messages.h) is said at the loop's next turn.
+  void Wake();
+
 private:
   struct TQueued {
     uint64_t sequence = 0;

@@ -109,11 +109,12 @@ TScriptFileChooser::TScriptFileChooser(TScriptAnswers& answers, TScriptTranscrip
 
 TFileDialogAnswer TScriptFileChooser::Answer(const TFileDialogRequest& request) {
   const bool saving = request.kind == TFileDialogKind::Save;
+  const std::string kind = saving ? "save" : request.kind == TFileDialogKind::Folder ? "folder" : "open";
   const std::string title = Utf16ToUtf8(request.title);
-  const std::string asked = std::string(saving ? "save" : "open") + " dialog \"" + title + "\" (proposed \"" +
-                            request.file_name + "\" in \"" + request.initial_folder + "\")";
+  const std::string asked = kind + " dialog \"" + title + "\" (proposed \"" + request.file_name + "\" in \"" +
+                            request.initial_folder + "\")";
   std::optional<std::string> given = fAnswers.Take(title);
-  if (!given) given = fAnswers.Take(saving ? "save" : "open");
+  if (!given) given = fAnswers.Take(kind);
   TFileDialogAnswer answer;
   std::string how = "answered";
   if (given && ModalResultOfAnswer(*given) == mrCancel) {

@@ -225,6 +225,9 @@ TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
     ASSERT_EQ(jobs.SavedDatabases, std::vector<std::string>{PathOf(expected)});
     EXPECT_EQ(fLog.steps, std::vector<std::string>{"Done"});
   }
+  // The screen shows a chooser of folders for it.
+  ASSERT_FALSE(chooser.Requests().empty());
+  EXPECT_EQ(chooser.Requests()[0].kind, platform::TFileDialogKind::Folder);
   keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWordsDatabase, false, false,
                                        nullptr);
   EXPECT_TRUE(back.ReadWholeFromFile(PathOf("databases/batch.kdb"), platform::tool_type::KeyWordsTool));

@@ -18,6 +18,7 @@
 #include "app/main_window_wiring.h"
 #include "app/tool_pages.h"
 #include "platform/rt/file_checks.h"
+#include "platform/rt/tool_files.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
@@ -117,10 +118,15 @@ TEST_F(KeywordsProgramTest, KeyWordsFromTheWizardsChoicesAreSavedAndOpenedAgainE
 
   Window().HandleMenuCommand(26);  // close
   EXPECT_EQ(Window().Data(), nullptr);
-  {  // File > Open, choosing the saved file.
+  {  // File > Open, choosing the saved file among the tool's files.
     platform::testing::TScriptedFileChooser chooser(Chosen(saved));
     Window().HandleMenuCommand(kOpenCommand);
     Idle();
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].kind, platform::TFileDialogKind::Open);
+    const std::string tool_files = "*" + platform::DefaultExtFromToolType(platform::tool_type::KeyWordsTool);
+    EXPECT_EQ(chooser.Requests()[0].filter.find(u"Key words files (" + platform::Utf8ToUtf16(tool_files)), 0u)
+        << platform::Utf16ToUtf8(chooser.Requests()[0].filter);
   }
   EXPECT_EQ(Shown(), made);
 }

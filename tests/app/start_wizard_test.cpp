@@ -147,6 +147,7 @@ TEST_F(StartWizardTest, ButtonsAreEnabledForWhatTheChoiceAllows) {
     std::string reference;
     bool make1, batch, swap;
   };
+  // The missing file is named in the label.
   const TCase cases[] = {
       {"one word list", a, fReference, true, false, true},
       {"a wildcard pattern", PathOf("*.lst"), fReference, true, true, false},
@@ -163,6 +164,8 @@ TEST_F(StartWizardTest, ButtonsAreEnabledForWhatTheChoiceAllows) {
     EXPECT_EQ(fWizard.Make1Button.Enabled, c.make1);
     EXPECT_EQ(fWizard.MakeBatchButton.Enabled, c.batch);
     EXPECT_EQ(fWizard.ElPopupButtonSwap.Enabled, c.swap);
+    EXPECT_EQ(fWizard.ElLabelSettings.Caption.find(u"gone.lst") != std::u16string::npos,
+              c.texts.ends_with("gone.lst") || c.reference.ends_with("gone.lst"));
     EXPECT_FALSE(fWizard.ButtonKWDatabase.Enabled) << "not on the database page";
   }
   Choose(PathOf("*.kws"), true);

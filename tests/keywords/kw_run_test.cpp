@@ -555,6 +555,26 @@ TEST_F(KeyWordBatchTest, WorkbookHasASheetPerTextAndAnOverview) {
   EXPECT_EQ(workbook->saved_as, (std::vector<std::string>(2, PathOf("results_texts.xls"))));
 }
 
+// A batch of word-list files, outside any zip, fills the workbook the user
+// named, a sheet per text, under the name chosen.
+TEST_F(KeyWordBatchTest, BatchOfWordListFilesFillsTheWorkbookNamed) {
+  TWordListSpec other_text = TextSpec();
+  other_text.texts = {u"/other/address.txt"};
+  const std::string other = SavedWordList(other_text, PathOf("address.lst"));
+  datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(PathOf("batch"));
+  TWorkbookRecord record;
+  KWWorkbookMaker = [&record] { return std::make_unique<TRecordingWorkbook>(record); };
+  auto h = NewHolder();
+  h->ResultsToExcelFilename = PathOf("results.xls");
+  const bool ran = Run(*h, {fTextFile, other}, TKWHandlingAmount::OnePass, platform::TBatchMode::OnePerText);
+  KWWorkbookMaker = nullptr;
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(record.sheets.size(), 3u);
+  EXPECT_EQ(record.sheets[1].name, u"SPEECH");
+  EXPECT_EQ(record.sheets[2].name, u"ADDRESS");
+  EXPECT_EQ(record.saved_as, (std::vector<std::string>(2, PathOf("results.xls"))));
+}
+
 // A p value far below the smallest float is shown, copied and written to
 // the batch workbook as it is, not as 0; the keyness keeps its float.
 TEST_F(KeyWordBatchTest, TinyPValuesReachTheGridAndTheWorkbookWhole) {

@@ -69,15 +69,6 @@ TEST(DesktopPictures, AScreenThatCannotBeReachedGivesNothing) {
   EXPECT_FALSE(pictures.Pointer().has_value());
 }
 
-// The environment of a process that joins the virtual screen.
-void UseScreen(const TVirtualScreen& screen) {
-  ::setenv("DISPLAY", screen.Display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::unsetenv("QM_PLATFORM");
-  ::setenv("NO_AT_BRIDGE", "1", 1);
-  ::setenv("GSETTINGS_BACKEND", "memory", 1);
-}
-
 std::string Compared(const char* what, long long got, long long wanted) {
   if (got == wanted) return {};
   std::ostringstream said;

@@ -72,6 +72,14 @@ bool ProgramInstalled(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+void UseScreen(const TVirtualScreen& screen) {
+  ::setenv("DISPLAY", screen.Display().c_str(), 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv("QM_PLATFORM");
+  ::setenv("NO_AT_BRIDGE", "1", 1);
+  ::setenv("GSETTINGS_BACKEND", "memory", 1);
+}
+
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms) {
   int said[2];
   if (pipe(said) != 0) return "no pipe";

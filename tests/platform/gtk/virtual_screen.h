@@ -25,6 +25,11 @@ bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 // went wrong with the process.
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms);
 
+// Sets this process's environment to join the screen (and leave any
+// other): what a child of RunInChild does before it opens the display.
+class TVirtualScreen;
+void UseScreen(const TVirtualScreen& screen);
+
 // Takes the Xlib lock of GDK's display and keeps it, as the window thread
 // does while it stands inside an X call; for a process that is to end.
 void HoldTheDisplayLock();

@@ -14,6 +14,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/queued_messages.h"
 #include "platform/rt/tables.h"
 #include "platform/services/bug_report.h"
 #include "platform/services/controller_link.h"
@@ -224,6 +225,21 @@ TEST_F(EditorStart, TheRealLauncherReportsAProgramThatDoesNotExist) {
   auto launcher = SetProgramLauncher(nullptr);
   EXPECT_FALSE(launcher->Launch({{(fFolder / "no such program").string()}, fFolder.string()}));
   EXPECT_FALSE(launcher->Launch({{}, ""}));
+}
+
+// A program that starts and then ends in failure is said on the window
+// thread (the failure is queued by the thread that watched it); one that
+// ends well is not.
+TEST_F(EditorStart, TheRealLauncherSaysAProgramThatEndsInFailure) {
+  auto launcher = SetProgramLauncher(nullptr);
+  ASSERT_TRUE(launcher->Launch({{"true"}, fFolder.string(), u"true failed"}));
+  ASSERT_TRUE(launcher->Launch({{"false"}, fFolder.string(), u"false failed"}));
+  for (int waited = 0; !ErrorMessagesQueued() && waited < 30000; waited += 10) ::usleep(10000);
+  const testing::TScriptedAnswers answers(mrOk);
+  ShowQueuedErrorMessages();
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, u"false failed");
+  EXPECT_EQ(answers.Requests()[0].kind, TMessageKind::Error);
 }
 
 TEST(BugReport, KeepsTheStepFormatsItAndLogsIt) {

@@ -6,8 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "platform/rt/queued_messages.h"
+#include "platform/window/application.h"
 #include "platform/window/message_loop.h"
 #include "platform/window/message_numbers.h"
+#include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/recording_window.h"
 
 namespace qm::platform {
@@ -246,6 +249,22 @@ TEST(MessageLoopThreads, APostFromAnotherThreadWakesAWaitingLoop) {
   loop.Run();
   poster.join();
   EXPECT_THAT(log, ElementsAre("a:1"));
+}
+
+// A failure queued by another thread wakes the application's waiting loop
+// and is said on the loop's thread, as an error message.
+TEST(MessageLoopThreads, AFailureQueuedFromAnotherThreadIsSaidByTheWaitingLoop) {
+  TApplication application;  // the system clock: Run really blocks
+  const testing::TScriptedAnswers answers(mrOk);
+  std::thread queuer([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QueueErrorMessage(u"the editor failed");
+  });
+  application.Messages().RunModal([&answers] { return !answers.Requests().empty(); });
+  queuer.join();
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, u"the editor failed");
+  EXPECT_EQ(answers.Requests()[0].kind, TMessageKind::Error);
 }
 
 // Long work yields through ProcessMessages without taking the lock when

@@ -1,0 +1,160 @@
+// Roads a person takes through the real program on a (virtual) screen:
+// File > Open of a saved list in the desktop's file chooser; a settings
+// command whose editor fails, said in a message on the screen; a batch
+// made with its workbook, and a member opened from the batch window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/rt/utf.h"
+#include "tests/platform/gtk/program_on_screen.h"
+#include "xlswriter/xls_file.h"
+#include "xlswriter/xls_sheet.h"
+#include "xlswriter/xls_sheets.h"
+#include "xlswriter/xls_workbook.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// From the wizard's top left: its edits for the word lists and the
+// reference corpus, and its "Make a batch now" button.
+constexpr int kWizardTextsX = 230, kWizardTextsY = 62;
+constexpr int kWizardReferenceX = 230, kWizardReferenceY = 114;
+constexpr int kWizardBatchX = 250, kWizardBatchY = 252;
+// From the batch form's top left: its folder edit and OK.
+constexpr int kBatchFolderX = 230, kBatchFolderY = 159;
+constexpr int kBatchFormOKX = 383, kBatchFormOKY = 192;
+constexpr int kStudyListsInBatch = 3;
+
+// Sets an environment variable for the program started meanwhile.
+class TProgramEnvironment {
+public:
+  TProgramEnvironment(const char* name, const char* value) : fName(name) {
+    if (const char* old = std::getenv(name)) fOld = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~TProgramEnvironment() {
+    if (fOld)
+      ::setenv(fName, fOld->c_str(), 1);
+    else
+      ::unsetenv(fName);
+  }
+  TProgramEnvironment(const TProgramEnvironment&) = delete;
+  TProgramEnvironment& operator=(const TProgramEnvironment&) = delete;
+
+private:
+  const char* fName;
+  std::optional<std::string> fOld;
+};
+
+// Ctrl+O opens a chooser of files (a chooser of folders would refuse the
+// file typed), and the list chosen is shown.
+TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
+  const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw");
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
+  ChooseInFileChooser("^Choose one key-word list", saved);
+  const std::string shown = fScreen.WaitForWindow("^" + saved.filename().string(), kWindowMs);
+  ASSERT_FALSE(shown.empty()) << "the list was not opened; the program said: " << program.Errors();
+  ExpectPicture("file-open");
+  ExpectCleanExit(program, shown);
+}
+
+// The settings command (Choose texts, F11) opens the settings file in the
+// user's editor; an editor that ends in failure is said in a message.
+TEST_F(ProgramOnScreen, AnEditorThatFailsIsSaidOnTheScreen) {
+  const TProgramEnvironment visual("VISUAL", nullptr), editor("EDITOR", "false");
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "F11"));
+  const std::string error = fScreen.WaitForWindow("^Error$", kWindowMs);
+  ASSERT_FALSE(error.empty()) << "nothing said on the screen; the program said: " << program.Errors();
+  ExpectPicture("editor-failed");
+  ASSERT_TRUE(fScreen.PressKeys(error, "Return"));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(error, kWindowMs));
+  ExpectCleanExit(program, window);
+}
+
+// The sheet names of a workbook written by the program.
+std::vector<std::u16string> SheetNames(const fs::path& workbook) {
+  xlswriter::TXLSFile file;
+  file.OpenFile(Utf8ToUtf16(workbook.string()));
+  std::vector<std::u16string> names;
+  const xlswriter::TSheets& sheets = file.Workbook().Sheets();
+  for (int32_t i = 0; i < sheets.Count(); ++i) names.push_back(sheets.GetItem(i).Name());
+  return names;
+}
+
+// A batch over three word lists, zipped, with a workbook asked for: the
+// workbook holds a sheet per list after the overview, and a member of the
+// zip opens from the batch window by a double click.
+TEST_F(ProgramOnScreen, ABatchWritesItsWorkbookAndItsMembersOpenFromTheBatchWindow) {
+  fs::create_directories(fFolder / "texts");
+  for (int i = 0; i < kStudyListsInBatch; ++i)
+    SavedStudyWordList(fFolder / "texts" / ("address" + std::to_string(i) + ".lst"),
+                       u"/texts/address" + Utf8ToUtf16(std::to_string(i)) + u".txt");
+  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+  const fs::path workbook = fFolder / "batch.xls";
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+n"));
+  const std::string wizard = fScreen.WaitForWindow(kWizard, kWindowMs);
+  ASSERT_FALSE(wizard.empty()) << "no wizard";
+  ASSERT_TRUE(fScreen.Run("xdotool windowmove --sync " + wizard + " 0 0").has_value());
+  ASSERT_TRUE(fScreen.Click(wizard, kWizardTextsX, kWizardTextsY, false));
+  ASSERT_TRUE(fScreen.Type(wizard, (fFolder / "texts" / "*.lst").string()));
+  ASSERT_TRUE(fScreen.Click(wizard, kWizardReferenceX, kWizardReferenceY, false));
+  ASSERT_TRUE(fScreen.Type(wizard, reference.string()));
+  ASSERT_TRUE(fScreen.Click(wizard, kWizardBatchX, kWizardBatchY, false));
+  const std::string batch_form = fScreen.WaitForWindow("^Batch Processing", kWindowMs);
+  ASSERT_FALSE(batch_form.empty()) << "no batch form; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.Click(batch_form, kBatchFolderX, kBatchFolderY, false));
+  ASSERT_TRUE(fScreen.PressKeys(batch_form, "ctrl+a"));
+  ASSERT_TRUE(fScreen.Type(batch_form, (fFolder / "results").string()));
+  ASSERT_TRUE(fScreen.Click(batch_form, kBatchFormOKX, kBatchFormOKY, false));
+  // A workbook too: Yes, and its name in the save chooser.
+  const std::string spreadsheet_question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+  ASSERT_FALSE(spreadsheet_question.empty()) << "no question about a spreadsheet; " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(spreadsheet_question, "alt+y"));
+  ChooseInFileChooser("^Save As$", workbook, true);
+  // The zip saved is said, then offered to be opened member by member.
+  const std::string saved = fScreen.WaitForWindow("^Information$", kWindowMs);
+  ASSERT_FALSE(saved.empty()) << "the batch said nothing; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(saved, "Return"));
+  const std::string open_question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+  ASSERT_FALSE(open_question.empty()) << "no offer to open the batch; " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(open_question, "alt+y"));
+  const std::string batch_window = fScreen.WaitForWindow("^based on", kWindowMs);
+  ASSERT_FALSE(batch_window.empty()) << "no batch window; the program said: " << program.Errors();
+  ExpectPicture("batch-window");
+  // The second member, double-clicked.
+  ASSERT_TRUE(fScreen.Run("xdotool mousemove --window " + batch_window + " 60 30 click --repeat 2 --delay 80 1")
+                  .has_value());
+  const std::string member = fScreen.WaitForWindow("number 2 in the batch", kWindowMs);
+  ASSERT_FALSE(member.empty()) << "the member was not opened; the program said: " << program.Errors();
+  ExpectPicture("batch-member-opened");
+
+  const std::vector<std::u16string> sheets = SheetNames(workbook);
+  ASSERT_EQ(sheets.size(), static_cast<std::size_t>(kStudyListsInBatch + 1)) << "the workbook " << workbook;
+  EXPECT_EQ(sheets[1], u"ADDRESS0");
+  EXPECT_EQ(sheets[3], u"ADDRESS2");
+  ExpectCleanExit(program, member);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
