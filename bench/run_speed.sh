@@ -8,14 +8,23 @@
 #   3. the 500 Brown texts as separate texts, one thread against all cores,
 #      and the same ten times over;
 #   4. the key words of all 233 addresses (keywords_bench), one thread
-#      against all cores.
+#      against all cores;
+#   5. the key words of one raw text (the program itself: keywords TEXT,
+#      against the Brown word list as reference corpus) against
+#      python_g2_keywords.py doing the same work;
+#   6. start-up: keywords --help, and a run without a screen with no file,
+#      against /bin/true.
 # Each pair runs alternately, ROUNDS times, and the medians are compared.
 #   bench/run_speed.sh [BUILD] [CORPUS]
-# BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release);
+# BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release;
+# targets keywords prepare_demo_word_lists wordlist_job plain_word_counter
+# time_process keywords_bench);
 # CORPUS: where /work/shared/bench/make_corpus.sh put big.txt and ref.txt
 # (default .cache/bench-corpus; made there when missing). The demo data
 # (the Brown texts and the addresses) is $QM_DEMO_DATA, by default
-# .cache/demo, fetched there when missing.
+# .cache/demo, fetched there when missing. The raw text is $KW_TEXT, by
+# default the King James Bible of Debian's bible-kjv as one plain text
+# (4.3 MB, written to CORPUS/kjv.txt); without either, step 5 is left out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
@@ -49,7 +58,8 @@ compare() {
   ma=$(cut -d' ' -f2 "$out/a" | median); mb=$(cut -d' ' -f2 "$out/b" | median)
   printf '%-26s %7.3f s %8d KB\n%-26s %7.3f s %8d KB\n' "$a" "$ta" "$ma" "$b" "$tb" "$mb"
   awk -v ta="$ta" -v tb="$tb" -v ma="$ma" -v mb="$mb" -v a="$a" -v b="$b" \
-    'BEGIN { printf "  ratio %s / %s: time %.2f, peak memory %.2f\n\n", a, b, ta / tb, ma / mb }'
+    'BEGIN { printf "  ratio %s / %s: time %.2f, peak memory %.2f; time difference %+.1f ms\n\n",
+             a, b, ta / tb, ma / mb, (ta - tb) * 1000 }'
 }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -91,4 +101,30 @@ if [ -x "$build/bench/keywords_bench" ]; then
     "key words of 233, $(nproc) thr" "$(awk -v t="$kn" 'BEGIN{print t/1000}')"
   awk -v a="$k1" -v b="$kn" 'BEGIN { printf "  ratio 1 thread / all cores: time %.2f\n\n", a / b }'
 fi
+# Key words of one raw text by the program, from its command line and
+# without a screen, its settings naming the demo's Brown word list as the
+# reference corpus; the script counts the same Brown texts once, untimed.
+kw_text="${KW_TEXT:-$corpus/kjv.txt}"
+if [ ! -f "$kw_text" ] && command -v bible >/dev/null; then bible 'Gen1:1-Rev22:21' > "$kw_text" 2>/dev/null; fi
+if [ -s "$kw_text" ]; then
+  kw="$out/kw"
+  mkdir -p "$kw/home"
+  "$build/examples/prepare_demo_word_lists" "$demo/texts" "$demo/reference" "$kw" 2016 >/dev/null
+  printf 'reference_corpus = "%s"\n' "$kw/reference.qwl" > "$kw/home/keywords_settings.txt"
+  python3 "$root/bench/python_g2_keywords.py" --count-reference "$kw/reference.tsv" "$demo"/reference/*
+  echo "$(basename "$kw_text"), $(wc -c < "$kw_text") bytes: the program finds" \
+    "$(QM_PLATFORM=headless QM_HOME="$kw/home" "$build/app/keywords" "$kw_text" | grep -o '[0-9]* key words')," \
+    "the script $(python3 "$root/bench/python_g2_keywords.py" "$kw_text" "$kw/reference.tsv" | tail -1)"
+  compare "keywords TEXT" "python_g2_keywords.py" -- \
+    QM_PLATFORM=headless QM_HOME="$kw/home" "$build/app/keywords" "$kw_text" -- \
+    python3 "$root/bench/python_g2_keywords.py" "$kw_text" "$kw/reference.tsv"
+else
+  echo "no raw text for the key words (install bible-kjv or set KW_TEXT)"
+fi
+# Start-up: the program's usage, and a run without a screen that has no
+# file to open (it ends at its first idle moment).
+compare "keywords --help" "/bin/true" -- "$build/app/keywords" --help -- /bin/true
+mkdir -p "$out/start-home"
+compare "keywords, no file" "/bin/true" -- \
+  QM_PLATFORM=headless QM_HOME="$out/start-home" "$build/app/keywords" -- /bin/true
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,6 +2,7 @@
 // counted in order on another (see chunk_word_pipeline.h).
 #include "wordlists/chunk_word_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -27,12 +28,16 @@ void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
 
 }  // namespace
 
-TChunkWordPipeline::TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers)
-    : fTree(tree), fDepth(std::max<std::size_t>(depth, 1)), fPartsOnHelpers(parts_on_helpers) {}
+TChunkWordPipeline::TChunkWordPipeline(TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers)
+    : fTree(tree),
+      fDepth(std::max<std::size_t>(depth, 1)),
+      fPartsOnHelpers(parts_on_helpers),
+      fRecordsAhead(parts_on_helpers > 0 && tree.MayFindRecordsAhead()),
+      fTreeUnicode(tree.IsUnicode()) {}
 
 TChunkWordPipeline::~TChunkWordPipeline() {
   std::unique_lock<std::mutex> lock(fLock);
-  fChanged.wait(lock, [this] { return fFinding == 0; });
+  fChanged.wait(lock, [this] { return fFinding == 0 && !fFindingRecords; });
 }
 
 bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
@@ -65,8 +70,11 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     part.to_unicode_first = false;
     part.found = false;
     part.error = nullptr;
+    part.parts.clear();
+    part.records_done = false;
   }
   TChunk& first = *parts[0];
+  first.parts = parts;
   first.text.unicode = chunk.unicode;
   SwapBuffers(first.text, chunk);
   first.parts_finding = static_cast<int32_t>(count);
@@ -163,6 +171,52 @@ void TChunkWordPipeline::Find(TChunk& part) {
   }
   part.found = true;
   --fFinding;
+  FindNextRecords();
+  fChanged.notify_all();
+}
+
+void TChunkWordPipeline::FindNextRecords() {
+  if (!fRecordsAhead || fFindingRecords) return;
+  for (const std::unique_ptr<TChunk>& waiting : fWaiting) {
+    TChunk& first = *waiting;
+    if (first.first != &first || first.records_done) continue;
+    if (first.parts_finding > 0) return;
+    // Counted, this chunk changes the tree's width: its records, and those
+    // of every chunk after it, are found as they are counted. So are a
+    // failed chunk's, whose count ends the text.
+    const bool failed = std::any_of(first.parts.begin(), first.parts.end(), [](const TChunk* p) { return p->error; });
+    if (first.to_unicode_first || first.unicode != fTreeUnicode || failed) {
+      fRecordsAhead = false;
+      return;
+    }
+    fFindingRecords = true;
+    platform::RunOnHelper([this, &first] { FindRecords(first); });
+    return;
+  }
+}
+
+void TChunkWordPipeline::FindRecords(TChunk& first) {
+  std::exception_ptr error;
+  try {
+    for (TChunk* part : first.parts) {
+      if (part->unicode)
+        fTree.FindChunkRecords(part->words16, fRecordKeyScratch);
+      else
+        fTree.FindChunkRecords(part->words8, fRecordKeyScratch);
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  std::lock_guard<std::mutex> guard(fLock);
+  // The count meets the failure in the chunk's turn, and the tree keeps
+  // the records made before it; nothing more is found ahead.
+  if (error) {
+    first.error = error;
+    fRecordsAhead = false;
+  }
+  for (TChunk* part : first.parts) part->records_done = true;
+  fFindingRecords = false;
+  FindNextRecords();
   fChanged.notify_all();
 }
 
@@ -170,11 +224,23 @@ void TChunkWordPipeline::CountAll(const TCount& count, const TToUnicode& to_unic
   try {
     CountEach(count, to_unicode);
   } catch (...) {
-    std::lock_guard<std::mutex> guard(fLock);
+    std::unique_lock<std::mutex> lock(fLock);
     fGivenUp = true;
+    fRecordsAhead = false;
     fChanged.notify_all();
+    fChanged.wait(lock, [this] { return !fFindingRecords; });
+    // Parts still being found hold nothing made ahead.
+    for (const std::unique_ptr<TChunk>& part : fWaiting)
+      if (part->records_done) KeepRecordsMadeAhead(*part);
     throw;
   }
+}
+
+void TChunkWordPipeline::KeepRecordsMadeAhead(TChunk& part) {
+  if (part.unicode)
+    fTree.KeepRecordsMadeAhead(part.words16);
+  else
+    fTree.KeepRecordsMadeAhead(part.words8);
 }
 
 void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_unicode) {
@@ -185,9 +251,11 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
       std::unique_lock<std::mutex> lock(fLock);
       // A first part waits for the chunk's other part too: counted, it
       // could be made over to the next chunk while its characters are read.
+      // Its records found ahead too, when they are.
       const auto ready = [this] {
         const TChunk& front = *fWaiting.front();
-        return front.found && (front.first != &front || front.parts_finding == 0);
+        return front.found &&
+               (front.first != &front || (front.parts_finding == 0 && (front.records_done || !fRecordsAhead)));
       };
       while (fWaiting.empty() ? !fClosed : !ready()) {
         fChanged.wait_for(lock, kYieldEvery);
@@ -209,7 +277,10 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
       if (to_unicode_last) to_unicode();
       return;
     }
-    if (chunk->error) std::rethrow_exception(chunk->error);
+    if (chunk->error) {
+      if (chunk->records_done) KeepRecordsMadeAhead(*chunk);
+      std::rethrow_exception(chunk->error);
+    }
     if (chunk->to_unicode_first) to_unicode();
     count(*chunk);
     std::lock_guard<std::mutex> guard(fLock);

@@ -11,6 +11,13 @@
 // words takes longer than decoding the next one, and than counting them.
 // The parts are counted in turn.
 //
+// Where the tree allows it (TWordlistTree::MayFindRecordsAhead), the
+// records of each chunk's words are found on a helper too, once its words
+// are, one chunk after another in the text's order, while the counting
+// thread counts the chunks before: that thread then only counts. The
+// first chunk of another width than the tree's, or one after the reading
+// switched the run to UTF-16, ends that for the rest of the text.
+//
 // At most `depth` chunks are handed over and not yet counted: the reading
 // waits for room. A chunk's characters and kinds serve the reading of
 // another as soon as its words are found, and the helpers hold those of
@@ -26,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "textinput/chunk_text.h"
@@ -57,6 +65,10 @@ public:
     TChunkWords<char16_t> words16;
     bool found = false;  // under the pipeline's lock
     std::exception_ptr error;
+    std::vector<TChunk*> parts;  // of a first part: its chunk's parts
+    // The records of the part's words are found ahead (under the lock);
+    // of a first part also: or they will not be.
+    bool records_done = false;
   };
   using TCount = std::function<void(TChunk&)>;
   using TToUnicode = std::function<void()>;
@@ -64,7 +76,7 @@ public:
   // parts_on_helpers: the words of each chunk are found on helper threads,
   // in up to that many parts at once; 0: on the reading thread as it hands
   // each chunk over.
-  TChunkWordPipeline(const TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers);
+  TChunkWordPipeline(TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers);
   // Waits for the words still being found.
   ~TChunkWordPipeline();
   TChunkWordPipeline(const TChunkWordPipeline&) = delete;
@@ -100,9 +112,15 @@ private:
   // A part of about a `parts`th of chunk.
   std::unique_ptr<TChunk> NewPart(const textinput::TChunkText& chunk, std::size_t parts) const;
   void Find(TChunk& part);
+  // Under the lock: has the records of the next chunk whose words are
+  // found found on a helper, unless records are being found already.
+  void FindNextRecords();
+  void FindRecords(TChunk& first);
+  // On the counting thread, for a part that is not counted after all.
+  void KeepRecordsMadeAhead(TChunk& part);
   void CountEach(const TCount& count, const TToUnicode& to_unicode);
 
-  const TWordlistTree& fTree;
+  TWordlistTree& fTree;
   std::size_t fDepth;
   std::size_t fPartsOnHelpers;
   std::mutex fLock;
@@ -118,6 +136,10 @@ private:
   bool fToUnicodeNext = false;
   bool fClosed = false;
   bool fGivenUp = false;
+  bool fRecordsAhead = false;     // records are found ahead of the count
+  bool fFindingRecords = false;   // a helper finds a chunk's records
+  bool fTreeUnicode = false;      // the tree's width when the text began
+  std::string fRecordKeyScratch;  // the keys of the records found ahead
 };
 
 }  // namespace qm::wordlists

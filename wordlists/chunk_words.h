@@ -9,7 +9,8 @@
 // While the chunk is counted, a key word keeps its tree record's counts
 // beside the others of the chunk, so a word met again is counted without a
 // search and without a visit to its record, which gets the counts back
-// when the chunk is done.
+// when the chunk is done. The key words' records may be found ahead too,
+// on another thread, in the chunks' order (TWordlistTree::FindChunkRecords).
 #pragma once
 
 #include <array>
@@ -105,6 +106,12 @@ public:
   std::vector<uint32_t> events;
   std::vector<TSpelling> spellings;
   std::vector<TKeyWord> key_words;
+  // Set once the key words' records are found ahead of the count
+  // (TWordlistTree::FindChunkRecords): every key word has its record, and
+  // new_records are those made for words new to the tree, in the order
+  // the count meets them.
+  bool records_found = false;
+  std::vector<TWordlistNodeRec*> new_records;
 
   // Makes room, once, for the words of a chunk of `characters`: every
   // event needs a character and the one after it, and a chunk holds far
@@ -122,6 +129,8 @@ public:
     events.clear();
     spellings.clear();
     key_words.clear();
+    records_found = false;
+    new_records.clear();
     fText.clear();
   }
   // The word and tag the tree takes for a key word.

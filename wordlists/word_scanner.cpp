@@ -132,10 +132,16 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
     const bool copied_counts = std::is_same_v<Ch, char16_t> == IsUnicode();
     // The records of words counted before, all looked up at once: lookups
     // that do not wait for one another overlap their visits to memory.
-    if (copied_counts)
+    // Found ahead, the words new to the tree have records already, which
+    // go in with the chunk, as the words the chunk adds do.
+    if (copied_counts && words.records_found) {
+      KeepRecordsMadeAhead(words);
+      for (typename TWords::TKeyWord& k : words.key_words) CopyCounts(*k.record, k.counts);
+    } else if (copied_counts) {
       for (typename TWords::TKeyWord& k : words.key_words)
         if ((k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), fKey))) != nullptr)
           CopyCounts(*k.record, k.counts);
+    }
     // The records get their counts back however the chunk ends.
     const auto give_counts_back = [&] {
       if (copied_counts)
@@ -209,7 +215,26 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
   });
 }
 
+template <class Ch>
+void TWordlistTree::FindChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch) {
+  for (typename TChunkWords<Ch>::TKeyWord& k : words.key_words) {
+    const std::basic_string_view<Ch> w = words.Word(k);
+    const std::basic_string_view<Ch> prefix = words.Tag(k);
+    if ((k.record = fRecordOfKey.Find(WordKey(w, prefix, key_scratch))) != nullptr) continue;
+    TWordlistNodeRec rec;
+    rec.w = StoredFrom(w);
+    if (!prefix.empty()) rec.SetAffixes(StoredFrom(prefix), StoredFrom(std::basic_string_view<Ch>()));
+    TWordlistNodeRec& added = fRecords.emplace_back(std::move(rec));
+    fRecordOfKey.Insert(RecordKey(added, key_scratch), &added);
+    words.new_records.push_back(&added);
+    k.record = &added;
+  }
+  words.records_found = true;
+}
+
 template bool TWordlistTree::CountChunkWords(TChunkWords<char>&, const textinput::TTagsFoundArray&);
+template void TWordlistTree::FindChunkRecords(TChunkWords<char>&, std::string&);
+template void TWordlistTree::FindChunkRecords(TChunkWords<char16_t>&, std::string&);
 template bool TWordlistTree::CountChunkWords(TChunkWords<char16_t>&, const textinput::TTagsFoundArray&);
 template void TWordlistTree::FindChunkWords(const std::string&, const std::vector<uint16_t>&, int32_t, int32_t,
                                             TChunkWords<char>&, TChunkWordTables<char>&) const;

@@ -30,12 +30,12 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   // Reading ahead takes memory for some chunks more, all of it fresh, and a
   // thread: on a virtual machine, with the words found on the reading
   // thread itself, that costs as much as it saves on a text of a few dozen
-  // megabytes; with helpers finding them, each chunk in parts at once, it
-  // gains from some ten megabytes on (measured on the benchmark corpus: a
-  // text of seven megabytes took a tenth longer read ahead, one of ten as
-  // long, one of seventeen a fifth less).
+  // megabytes; with helpers finding the words, each chunk in parts at once,
+  // and the records of the words ahead of their count, it gains from some
+  // four megabytes on (a text of 4.3 MB took a quarter less time on eight
+  // threads than on one).
   constexpr int64_t kFewestChunksWithoutHelpers = 16;
-  constexpr int64_t kFewestChunksWithHelpers = 6;
+  constexpr int64_t kFewestChunksWithHelpers = 3;
   if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fcontinuous_stoplist_processing ||
       platform::keeping_log)
     return 1;

@@ -194,6 +194,32 @@ public:
                       int32_t to, TChunkWords<Ch>& words, TChunkWordTables<Ch>& tables) const;
   template <class Ch>
   bool CountChunkWords(TChunkWords<Ch>& words, const textinput::TTagsFoundArray& tags_found);
+  // Whether the records of found chunks' words may be found ahead of
+  // their count, on one other thread, chunk after chunk in the text's
+  // order, while this tree counts the chunks before (FindChunkRecords):
+  // for a word list, in a tree whose index holds every word, counting no
+  // text that may be taken back out. The chunks must have the tree's
+  // width, which only their count may change.
+  bool MayFindRecordsAhead() const {
+    return fIndexHoldsEveryWord && !fRecordsOnly && fWordsOfText == nullptr && fIndexHandler == nullptr;
+  }
+  // Finds the record of each key word of a chunk of the tree's width, in
+  // the index alone, and makes one, in the tree's records and index, for
+  // each word new to the tree: a record that has counted nothing, which
+  // the count makes what counting the word there first would make. What
+  // the count reads and writes meanwhile (the statistics, the records'
+  // counts, the tree's nodes) this leaves alone; key_scratch is this
+  // thread's.
+  template <class Ch>
+  void FindChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch);
+  // The records made ahead for a chunk that is not counted after all (its
+  // text failed): the tree keeps them, at frequency 0, which no list
+  // shows, as it keeps the words of a text taken back out.
+  template <class Ch>
+  void KeepRecordsMadeAhead(TChunkWords<Ch>& words) {
+    fUnplacedRecords.insert(fUnplacedRecords.end(), words.new_records.begin(), words.new_records.end());
+    words.new_records.clear();
+  }
   // The words that chunks added and that are not yet in the tree (they are
   // counted already) go in, in key order.
   void PlaceUnplacedRecords();

@@ -11,18 +11,19 @@
 // shown is written on standard output, messages go to standard error. On a
 // screen ($DISPLAY or $WAYLAND_DISPLAY, unless QM_PLATFORM=headless) the
 // window stays until it is closed; with no screen the run ends after that
-// first idle moment, unless a script ($QM_SCRIPT) drives it. The exit
+// first idle moment, unless a script ($QM_SCRIPT) drives it. Only a run on
+// the screen loads the screen's libraries (app/screen_module.h). The exit
 // status is 0 when there was nothing to open or the file was opened, 1 when
 // it could not be.
 #include <iostream>
 #include <memory>
 
 #include "app/keywords_program.h"
+#include "app/screen_module.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/dialog_responder_view.h"
 #include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
-#include "platform/gtk/screen_display.h"
 #include "platform/rt/process_memory.h"
 
 namespace {
@@ -49,6 +50,6 @@ int main(int argc, char** argv) {
   if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;
   // Outlives the application, whose forms have windows on it.
-  const qm::platform::TScreenDisplay display;
+  const qm::app::TScreenModule display;
   return qm::app::RunKeywordsProgram(params, std::cout, display.OnScreen());
 }

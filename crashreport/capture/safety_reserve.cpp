@@ -1,17 +1,15 @@
-// The reserve is a heap block whose every page is written once, so that it
-// holds real memory rather than an address range the kernel has not backed
-// yet; freeing it hands that memory back. Beside it lies the allowance: a
-// writable mapping never touched, which costs no memory but counts against
-// the process's data and address-space limits, so that giving it back lets
-// a report read the debug information even when a limit stopped the program.
+// The reserve is a range of address space reserved without access, never
+// touched, so it costs no memory and no time at start-up: it counts against
+// the process's address-space limit, and giving it back lets the handler
+// map what a report needs when that limit stopped the program. Beside it
+// lies the allowance: a writable mapping never touched, which likewise
+// costs no memory but counts against the data limit too, so that giving it
+// back lets a report read the debug information even then.
 #include "crashreport/capture/safety_reserve.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 
 namespace qm::crashreport {
 namespace {
@@ -36,18 +34,15 @@ void GiveAllowanceBack() {
 bool ReserveOutOfMemoryArea() {
   if (allowance.load() == nullptr) TakeAllowance();
   if (reserve.load() != nullptr) return true;
-  void* block = std::malloc(kOutOfMemoryReserveSize);
-  if (!block) return false;
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  for (std::size_t offset = 0; offset < kOutOfMemoryReserveSize; offset += page)
-    static_cast<volatile char*>(block)[offset] = 0;
+  void* area = mmap(nullptr, kOutOfMemoryReserveSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return false;
   void* expected = nullptr;
-  if (!reserve.compare_exchange_strong(expected, block)) std::free(block);  // taken meanwhile
+  if (!reserve.compare_exchange_strong(expected, area)) munmap(area, kOutOfMemoryReserveSize);  // taken meanwhile
   return true;
 }
 
 void ReleaseOutOfMemoryArea() {
-  std::free(reserve.exchange(nullptr));
+  if (void* area = reserve.exchange(nullptr)) munmap(area, kOutOfMemoryReserveSize);
   GiveAllowanceBack();
 }
 

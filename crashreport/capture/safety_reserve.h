@@ -1,7 +1,7 @@
-// The out-of-memory reserve: memory taken when the library starts and given
-// back at the start of each exception handling, so that the handler finds
-// memory even when the program has used up all there was; it is taken again
-// when the handling ends.
+// The out-of-memory reserve: address space reserved, without access, when
+// the library starts and given back at the start of each exception
+// handling, so that the handler finds room even when the program has used
+// up all there was; it is reserved again when the handling ends.
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,14 +91,7 @@ void FollowScreenChanges() {
   g_signal_connect(screen, "notify::resolution", G_CALLBACK(OnResolutionChanged), nullptr);
 }
 
-bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
-
 }  // namespace
-
-bool ScreenWanted(const char* display, const char* wayland_display, const char* platform) {
-  if (platform != nullptr && std::string_view(platform) == "headless") return false;
-  return IsSet(display) || IsSet(wayland_display);
-}
 
 TScreenDisplay::TScreenDisplay() {
   if (!ScreenWanted(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("QM_PLATFORM"))) return;

@@ -14,6 +14,7 @@
 #include "platform/rt/messages.h"
 #include "platform/window/desktop_pictures.h"
 #include "platform/window/file_chooser.h"
+#include "platform/window/screen_choice.h"
 
 namespace qm::platform {
 
@@ -21,10 +22,6 @@ namespace gtk {
 class TGtkBackend;
 class TGtkPrinting;
 }
-
-// Whether the environment asks for a screen; the arguments are the
-// variables' values (nullptr when unset).
-bool ScreenWanted(const char* display, const char* wayland_display, const char* platform);
 
 class TScreenDisplay {
 public:

@@ -143,11 +143,15 @@ void PrintTo(const TLongTextCase& c, std::ostream* os) { *os << c.name; }
 
 class LongTextReadAheadTest : public ReadingThreadsTest, public ::testing::WithParamInterface<TLongTextCase> {
 protected:
+  // Words new to the run come all through it, so that chunks far into it
+  // still add words (spelt from the line's number in letters).
   std::string LongText() {
     std::u16string text;
     for (int line = 0; line < 900; ++line) {
       const std::u16string n = platform::ConvertedToWideString(1252, std::to_string(line % 37));
-      text += u"The Cat " + n + u" sat on the mat, didn't it? <b>Bold</b> well-known caf\u00E9 words";
+      std::u16string fresh = u"new";
+      for (const char digit : std::to_string(line)) fresh += static_cast<char16_t>(u'a' + (digit - '0'));
+      text += u"The Cat " + n + u" sat on the " + fresh + u" mat, didn't it? <b>Bold</b> well-known caf\u00E9 words";
       if (line % 11 == 0)
         text += u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n";
       else

@@ -4,7 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "crashreport/capture/safety_memory.h"
 #include "crashreport/capture/safety_reserve.h"
@@ -96,6 +99,29 @@ TEST(SafetyMemory, StackTopLiesAboveTheCurrentFrame) {
   ASSERT_NE(top, 0u);
   EXPECT_GT(top, reinterpret_cast<uintptr_t>(&local));
   EXPECT_LT(CallerStackPointer(), top);
+}
+
+// Mappings of the reserve's size without access, in /proc/self/maps.
+int ReserveSizedNoAccessMappings() {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);) {
+    uintptr_t from = 0, to = 0;
+    char perms[5] = {};
+    if (std::sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) == 3 && to - from == kOutOfMemoryReserveSize &&
+        std::string(perms) == "---p")
+      ++count;
+  }
+  return count;
+}
+
+// Address space only, never touched: taking it costs no memory and no time.
+TEST(SafetyReserve, IsAddressSpaceWithoutAccess) {
+  const int before = ReserveSizedNoAccessMappings();
+  ASSERT_TRUE(ReserveOutOfMemoryArea());
+  EXPECT_EQ(ReserveSizedNoAccessMappings(), before + 1);
+  ReleaseOutOfMemoryArea();
+  EXPECT_EQ(ReserveSizedNoAccessMappings(), before);
 }
 
 TEST(SafetyReserve, TakenOnceAndGivenBack) {
