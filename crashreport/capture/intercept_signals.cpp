@@ -19,6 +19,7 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/utils_modules.h"
+#include "platform/rt/files.h"
 
 namespace qm::crashreport {
 namespace {
@@ -148,6 +149,8 @@ void ReportFromHandlingThread(const TSignalRequest& request) {
   } catch (...) {
     // The process ends after this report whatever happened in it.
   }
+  // The signal ends the run without its normal end, which would remove it.
+  platform::RemovePrivateTempFolderIfEmpty();
 }
 
 void HandlingThreadLoop() {

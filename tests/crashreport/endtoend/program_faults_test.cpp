@@ -47,9 +47,10 @@ class ProgramFault : public ::testing::Test {
     fs::remove_all(fFolder, ignored);
   }
 
-  // Starts the program with the fault asked for; its settings, reports and
-  // temporary files stay inside the test's folder.
-  void Start(const std::string& fault) {
+  // Starts the program with the fault asked for (and the file to open, when
+  // one is named); its settings, reports and temporary files stay inside
+  // the test's folder.
+  void Start(const std::string& fault, const std::string& file = {}) {
     fChild = fork();
     ASSERT_GE(fChild, 0);
     if (fChild != 0) return;
@@ -66,7 +67,10 @@ class ProgramFault : public ::testing::Test {
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     const std::string out = (fFolder / "output.txt").string();
     if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(126);
-    execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, static_cast<char*>(nullptr));
+    if (file.empty())
+      execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, static_cast<char*>(nullptr));
+    else
+      execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -99,6 +103,15 @@ class ProgramFault : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
+  // The run's private temporary folders (quillmark-*) left in the test's
+  // folder.
+  std::vector<std::string> LeftTemporaryFolders() const {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(fFolder))
+      if (entry.path().filename().string().starts_with("quillmark-")) left.push_back(entry.path().string());
+    return left;
+  }
+
   fs::path fFolder;
   pid_t fChild = 0;
 };
@@ -107,7 +120,12 @@ struct TFaultCase {
   const char* fault;
   const char* failingFunction;
   const char* exceptionText;
-  bool programGoesOn;  // the loop reports and handles the next message
+  // What the program does after the report: goes on (the loop handles its
+  // next message) and ends by itself, ends through the fault, or stays
+  // frozen.
+  enum TAfter { GoesOn, EndsByTheFault, StaysFrozen } after;
+  int exitStatus = 0;  // of a program that goes on
+  bool opensFile = false;  // a text is named on the command line
 };
 
 void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.fault; }
@@ -116,24 +134,34 @@ class ProgramFaults : public ProgramFault, public ::testing::WithParamInterface<
 
 TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   const TFaultCase& fault = GetParam();
-  Start(fault.fault);
+  std::string file;
+  if (fault.opensFile) {
+    file = (fFolder / "study.txt").string();
+    std::ofstream(file) << "A short text to open.\n";
+  }
+  Start(fault.fault, file);
   const std::string report = WaitForReport();
   EXPECT_NE(report.find(fault.exceptionText), std::string::npos) << report;
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
   // A call-stack row whose procedure is main.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
-  if (fault.programGoesOn) {
-    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
-  }
+  if (fault.after == TFaultCase::StaysFrozen) return;
+  if (fault.after == TFaultCase::GoesOn)
+    EXPECT_EQ(WaitForEnd(), fault.exitStatus) << ReadFile(fFolder / "output.txt");
+  else
+    EXPECT_LT(WaitForEnd(), 0);
+  // Whether the run ended normally or through a fatal fault.
+  EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ProgramFaults,
     ::testing::Values(
-        TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", false},
-        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", true},
-        TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", false},
-        TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", true}),
+        TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", TFaultCase::EndsByTheFault},
+        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", TFaultCase::GoesOn},
+        TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", TFaultCase::StaysFrozen},
+        TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", TFaultCase::GoesOn},
+        TFaultCase{"throw-while-opening", "ThrowWhileOpeningWhenAsked", "failed on purpose", TFaultCase::GoesOn, 1, true}),
     [](const ::testing::TestParamInfo<TFaultCase>& info) {
       std::string name = info.param.fault;
       std::erase(name, '-');
