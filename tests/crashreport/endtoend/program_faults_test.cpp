@@ -58,6 +58,7 @@ class ProgramFault : public ::testing::Test {
     setenv("HOME", fFolder.c_str(), 1);
     setenv("TMPDIR", fFolder.c_str(), 1);
     setenv("QM_INTERNAL_CRASH_TEST_FAULT", fault.c_str(), 1);
+    for (const auto& [name, value] : fEnvironment) setenv(name.c_str(), value.c_str(), 1);
     // Under the address checker: an allocation that fails returns no
     // memory instead of ending the program, and freed memory is given back
     // at once, as the report's out-of-memory reserve expects.
@@ -114,7 +115,20 @@ class ProgramFault : public ::testing::Test {
 
   fs::path fFolder;
   pid_t fChild = 0;
+  std::vector<std::pair<std::string, std::string>> fEnvironment;  // more for the program
 };
+
+TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
+  const fs::path script = fFolder / "crash.qmscript";
+  std::ofstream(script) << "command 56\n";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_PLATFORM", "headless"}};
+  Start("");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("Division by zero"), std::string::npos) << report;
+  EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos) << report;
+  EXPECT_EQ(WaitForEnd(), -SIGFPE);
+  EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
+}
 
 struct TFaultCase {
   const char* fault;
