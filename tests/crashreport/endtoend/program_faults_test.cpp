@@ -118,6 +118,19 @@ class ProgramFault : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> fEnvironment;  // more for the program
 };
 
+TEST_F(ProgramFault, SettingsFileChoosesWhereReportsGo) {
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  const fs::path reports = fFolder / "my reports";
+  std::ofstream(settings / "crash-reports.txt") << "# where the reports go\nkeep = yes\nfolder = " << reports.string()
+                                                << "\n";
+  Start("throw-in-command");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
+  EXPECT_TRUE(fs::exists(reports / "keywords.clf"));
+  EXPECT_EQ(WaitForEnd(), 0);
+}
+
 TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
   const fs::path script = fFolder / "crash.qmscript";
   std::ofstream(script) << "command 56\n";
