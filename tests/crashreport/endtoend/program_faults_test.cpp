@@ -172,6 +172,8 @@ TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
   // A call-stack row whose procedure is main.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
+  // The main window stands in front even without a screen.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(4\.1 Form Class *: \w)"))) << report;
   if (fault.after == TFaultCase::StaysFrozen) return;
   if (fault.after == TFaultCase::GoesOn)
     EXPECT_EQ(WaitForEnd(), fault.exitStatus) << ReadFile(fFolder / "output.txt");
