@@ -131,6 +131,40 @@ TEST_F(ProgramFault, SettingsFileChoosesWhereReportsGo) {
   EXPECT_EQ(WaitForEnd(), 0);
 }
 
+// The width and height of a PNG picture, read from its header.
+std::pair<uint32_t, uint32_t> PictureSize(const fs::path& picture) {
+  const std::string bytes = ReadFile(picture);
+  if (bytes.size() < 24) return {0, 0};
+  const auto at = [&](size_t i) {
+    return uint32_t(uint8_t(bytes[i])) << 24 | uint32_t(uint8_t(bytes[i + 1])) << 16 |
+           uint32_t(uint8_t(bytes[i + 2])) << 8 | uint32_t(uint8_t(bytes[i + 3]));
+  };
+  return {at(16), at(20)};
+}
+
+TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
+  const fs::path script = fFolder / "dialogs.qmscript";
+  std::ofstream(script) << "snapshot CrashReportDialog exception.png\n"
+                           "click CrashReportDialog.DetailsLink\n"
+                           "page Call Stack\n"
+                           "snapshot CrashReportDetails details.png\n"
+                           "click CrashReportDetails.OKButton\n";
+  const fs::path out = fFolder / "out";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_OUT", out.string()}, {"QM_PLATFORM", "headless"}};
+  Start("throw-in-command");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  const std::string transcript = ReadFile(out / "transcript.txt");
+  EXPECT_NE(transcript.find("snapshot of TMSStyleExceptionForm"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("snapshot of TDetailedExceptionForm"), std::string::npos) << transcript;
+  // Each picture is its form: the MS-style dialog's column, the detailed
+  // dialog opened with its pages.
+  EXPECT_EQ(PictureSize(out / "exception.png").first, 419u);
+  EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
+  EXPECT_GT(PictureSize(out / "details.png").second, 300u);
+}
+
 TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
   const fs::path script = fFolder / "crash.qmscript";
   std::ofstream(script) << "command 56\n";
