@@ -78,6 +78,7 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   if (c.ScreenshotVisible) box("ScreenshotCheckBox", c.ScreenshotCaption, c.ScreenshotChecked).Enabled = c.ScreenshotEnabled;
   if (c.CopyVisible) box("CopyCheckBox", c.CopyCaption, c.CopyChecked);
   SetBounds(0, 0, kDetailedFormCollapsedWidth, boxes + kDetailedFormBoxHeight + 8);
+  SetActiveControl(ok);
   OnShow = [this] {
     fDialog.Paint();
     if (fDialog.Expanded()) ShowPages();
@@ -126,7 +127,11 @@ void TDetailedExceptionForm::ShowPages() {
   // The buttons and boxes move under the pages.
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* control = dynamic_cast<platform::TControl*>(&Components(i));
-    if (control == nullptr || control == fPages || control->Name == "Message") continue;
+    if (control == nullptr || control == fPages) continue;
+    if (control->Name == "Message") {
+      control->SetBounds(control->Left(), control->Top(), kDetailedFormExpandedWidth - 16, control->Height());
+      continue;
+    }
     if (control->Parent() == this) control->SetBounds(control->Left(), control->Top() + kDetailedFormPagesHeight + 8, control->Width(), control->Height());
   }
   SetBounds(Left(), Top(), kDetailedFormExpandedWidth, Height() + kDetailedFormPagesHeight + 8);

@@ -12,8 +12,6 @@ constexpr int32_t kMSFormColumnWidth = 397;
 constexpr int32_t kMSFormLineHeight = 18;
 constexpr int32_t kMSFormButtonWidth = 110;
 constexpr int32_t kMSFormButtonHeight = 25;
-// Blue, as links read (the colour's bytes are blue, green, red).
-constexpr platform::TColor kMSFormLinkColour = 0xCC0000;
 
 int32_t MessageLinesOf(const std::string& text) {
   int32_t lines = 1;
@@ -53,13 +51,13 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
     block(AddTextLines(*this, "Description", c.Description, kMSFormColumnLeft, y, kMSFormColumnWidth));
   }
   if (c.DetailsLinkVisible) {
-    const int32_t top = block(kMSFormLineHeight);
-    // The link follows the text on its line.
+    const int32_t top = block(kMSFormLineHeight + 6) + 3;
+    // The link follows the text on its line, as a button: a click on a
+    // label does not reach every screen.
     const int32_t textWidth = int32_t(c.SeeDetails.size()) * 7;
     NamedControl<platform::TLabel>(*this, "SeeDetails", c.SeeDetails, kMSFormColumnLeft, top, textWidth, kMSFormLineHeight);
-    auto& link = NamedControl<platform::TLabel>(*this, "DetailsLink", c.SeeClick, kMSFormColumnLeft + textWidth, top,
-                                                kMSFormColumnWidth - textWidth, kMSFormLineHeight);
-    link.Font.Color = kMSFormLinkColour;
+    auto& link = NamedControl<platform::TButton>(*this, "DetailsLink", c.SeeClick, kMSFormColumnLeft + textWidth, top - 3,
+                                                 kMSFormColumnWidth - textWidth, kMSFormLineHeight + 6);
     link.OnClick = [this] { Press(&TMSStyleDialog::ClickDetailsLink); };
   }
   if (c.ReproduceVisible) {
@@ -78,11 +76,13 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
   right.OnClick = [this] { Press(&TMSStyleDialog::PressDontSend); };
   right.Default = c.RightButtonIsDefault || !c.SendButtonVisible;
   right.Cancel = true;
+  platform::TButton* focused = &right;
   if (c.SendButtonVisible) {
     auto& send = NamedControl<platform::TButton>(*this, "SendButton", c.SendButtonCaption,
                                                  kMSFormColumnLeft + kMSFormColumnWidth - 2 * kMSFormButtonWidth - 8, buttons, kMSFormButtonWidth, kMSFormButtonHeight);
     send.OnClick = [this] { Press(&TMSStyleDialog::PressSend); };
     send.Default = !c.RightButtonIsDefault;
+    if (send.Default) focused = &send;
   }
   if (c.CustomButtonVisible) {
     auto& custom = NamedControl<platform::TButton>(*this, "CustomButton", c.CustomButtonCaption, kMSFormColumnLeft, buttons,
@@ -90,6 +90,8 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
     custom.OnClick = [this] { Press(&TMSStyleDialog::PressCustomButton); };
   }
   SetBounds(0, 0, kMSFormWidth, y + 8);
+  // The keys reach the default button, not the message.
+  SetActiveControl(focused);
   OnShow = [this] { fDialog.Paint(); };
 }
 
