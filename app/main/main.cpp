@@ -36,10 +36,13 @@ struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
     qm::crashreport::InstallCrashReportSteps();
-    qm::crashreport::InstallExceptionDialogView(std::make_shared<qm::crashreport::TFormExceptionDialogView>());
+    qm::crashreport::InstallWindowLayerDialogs();
     qm::crashreport::InstallWindowLayerScreen();
   }
-  ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
+  ~TCrashReporting() {
+    qm::crashreport::RemoveWindowLayerDialogs();
+    qm::crashreport::StopCrashLogLibrary();
+  }
 };
 
 }  // namespace

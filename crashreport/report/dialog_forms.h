@@ -51,4 +51,10 @@ private:
   TResponderExceptionDialogView fResponder;
 };
 
+// The exception dialogs' forms and the send-progress form become the
+// library's views, on the calling thread (the one that runs the windows);
+// Remove puts the views without windows back.
+void InstallWindowLayerDialogs();
+void RemoveWindowLayerDialogs();
+
 }  // namespace qm::crashreport

@@ -8,6 +8,7 @@
 #include "crashreport/report/dialog_forms_detailed.h"
 #include "crashreport/report/dialog_forms_msstyle.h"
 #include "crashreport/report/dialog_forms_request.h"
+#include "crashreport/report/progress_form_view.h"
 #include "platform/services/transcript.h"
 #include "platform/window/application.h"
 
@@ -90,6 +91,19 @@ void TFormExceptionDialogView::RunDetailedDialog(TDetailedDialog& dialog) {
 
 void TFormExceptionDialogView::RunRequestDialog(TReproduceRequestDialog& dialog) {
   Run<TReproduceRequestForm>(dialog, &TResponderExceptionDialogView::RunRequestDialog);
+}
+
+void InstallWindowLayerDialogs() {
+  InstallExceptionDialogView(std::make_shared<TFormExceptionDialogView>());
+  auto progress = std::make_shared<TFormSendProgressView>();
+  InstallSendProgressView(progress);
+  HandlingHooks().PumpWhileWaiting = [progress] { progress->PumpWhileWaiting(); };
+}
+
+void RemoveWindowLayerDialogs() {
+  HandlingHooks().PumpWhileWaiting = nullptr;
+  InstallSendProgressView(nullptr);
+  InstallExceptionDialogView(nullptr);
 }
 
 }  // namespace qm::crashreport

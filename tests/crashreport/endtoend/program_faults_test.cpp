@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/crashreport/report/http_test_server.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,6 +165,36 @@ TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   EXPECT_EQ(PictureSize(out / "exception.png").first, 419u);
   EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
   EXPECT_GT(PictureSize(out / "details.png").second, 300u);
+}
+
+TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
+  const fs::path output = fFolder / "output.txt";
+  bool progressShownWhileSending = false;
+  qm::crashreport::testing::THTTPRequestSeen upload;
+  qm::crashreport::testing::TLoopbackTCPServer receiver([&](qm::crashreport::testing::TServerConnection& c, int) {
+    upload = qm::crashreport::testing::ReadHTTPRequest(c);
+    // The reply waits until the program says its progress window is up.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!progressShownWhileSending && std::chrono::steady_clock::now() < deadline) {
+      progressShownWhileSending = ReadFile(output).find("progress window") != std::string::npos;
+      std::this_thread::sleep_for(20ms);
+    }
+    c.Write(qm::crashreport::testing::HTTPReplyText("200 OK", "ok"));
+  });
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  std::ofstream(settings / "crash-reports.txt") << "send = http\nweb.url = http://127.0.0.1/upload.php\nweb.port = "
+                                                << receiver.Port() << "\n";
+  const fs::path script = fFolder / "send.qmscript";
+  std::ofstream(script) << "click CrashReportDialog.SendButton\n";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_PLATFORM", "headless"}};
+  Start("throw-in-command");
+  WaitForReport();
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(output);
+  receiver.Join();
+  EXPECT_TRUE(progressShownWhileSending) << ReadFile(output);
+  EXPECT_EQ(upload.RequestLine().rfind("POST /upload.php", 0), 0u) << upload.RequestLine();
+  EXPECT_NE(upload.Body.find("BugReport.zip"), std::string::npos);
 }
 
 TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
