@@ -2,8 +2,11 @@
 // boxes; expanded, the pages between them.
 #include "crashreport/report/dialog_forms_detailed.h"
 
+#include <optional>
+
 #include "crashreport/capture/central_state.h"
 #include "crashreport/report/dialog_forms.h"
+#include "crashreport/report/dialog_forms_rows.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
 #include "platform/window/memo.h"
@@ -29,6 +32,16 @@ const char* PageComponentName(TForegroundType page) {
     case TForegroundType::ftProcesses: return "ProcessesPage";
     case TForegroundType::ftAssembler: return "AssemblerPage";
     default: return "CPUPage";
+  }
+}
+
+// The pages that list rows; the others show the report's text.
+std::optional<TListPage> ListPageOf(TForegroundType page) {
+  switch (page) {
+    case TForegroundType::ftCallStack: return TListPage::lpCallStack;
+    case TForegroundType::ftModules: return TListPage::lpModules;
+    case TForegroundType::ftProcesses: return TListPage::lpProcesses;
+    default: return std::nullopt;
   }
 }
 
@@ -114,14 +127,21 @@ void TDetailedExceptionForm::ShowPages() {
                                                     i < c.TabCaptions.size() ? c.TabCaptions[i] : std::string(), 0,
                                                     0, kDetailedFormExpandedWidth - 24, kDetailedFormPagesHeight - 30);
     sheet.SetPageControl(fPages);
-    auto& text = NamedControl<platform::TMemo>(sheet, std::string(PageComponentName(c.TabPages[i])) + "Text", "", 0, 0,
-                                               kDetailedFormExpandedWidth - 24, kDetailedFormPagesHeight - 30);
-    text.SetText(platform::Utf8ToUtf16(ReportPageText(report, c.TabPages[i], CurrentOptions())));
-    text.ReadOnly = true;
-    // The report's tables line up in columns.
-    text.WordWrap = false;
-    text.Font.Name = u"Monospace";
-    text.Font.Size = 8;
+    const std::string name = std::string(PageComponentName(c.TabPages[i])) + "List";
+    if (const std::optional<TListPage> list = ListPageOf(c.TabPages[i])) {
+      auto& grid = sheet.CreateNamed<TListPageGrid>(name, *list, CurrentOptions());
+      grid.SetParent(&sheet);
+      grid.SetBounds(0, 0, kDetailedFormExpandedWidth - 24, kDetailedFormPagesHeight - 30);
+    } else {
+      auto& text = NamedControl<platform::TMemo>(sheet, name, "", 0, 0, kDetailedFormExpandedWidth - 24,
+                                                 kDetailedFormPagesHeight - 30);
+      text.SetText(platform::Utf8ToUtf16(ReportPageText(report, c.TabPages[i], CurrentOptions())));
+      text.ReadOnly = true;
+      // The report's tables line up in columns.
+      text.WordWrap = false;
+      text.Font.Name = u"Monospace";
+      text.Font.Size = 8;
+    }
     if (c.TabPages[i] == fDialog.CurrentPage()) fPages->SetActivePage(&sheet);
   }
   // The buttons and boxes move under the pages.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "tests/crashreport/report/http_test_server.h"
@@ -144,6 +145,27 @@ std::pair<uint32_t, uint32_t> PictureSize(const fs::path& picture) {
   return {at(16), at(20)};
 }
 
+// The rows of the picture (from the top) in which some pixel has the colour.
+std::vector<int> RowsWithColour(const fs::path& picture, uint8_t red, uint8_t green, uint8_t blue) {
+  std::vector<int> rows;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(picture.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+        const unsigned char* pixel = data + y * stride + 4 * x;  // blue, green, red, alpha
+        if (pixel[2] == red && pixel[1] == green && pixel[0] == blue) {
+          rows.push_back(y);
+          break;
+        }
+      }
+  }
+  cairo_surface_destroy(surface);
+  return rows;
+}
+
 TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   const fs::path script = fFolder / "dialogs.qmscript";
   std::ofstream(script) << "snapshot CrashReportDialog exception.png\n"
@@ -165,6 +187,9 @@ TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   EXPECT_EQ(PictureSize(out / "exception.png").first, 419u);
   EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
   EXPECT_GT(PictureSize(out / "details.png").second, 300u);
+  // The call-stack page paints its rows: the group of the exception's
+  // thread (the main thread, running) under a header of its colour.
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 250, 232, 205).empty());
 }
 
 TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
