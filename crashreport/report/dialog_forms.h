@@ -7,9 +7,11 @@
 // the clicks; the model decides and records the outcome.
 //
 // Forms are shown only on the thread that runs the windows, and without a
-// screen only while a script drives the program; otherwise (a report from
-// another thread, or an unattended run with no one to answer) the dialogs
-// are asked through the message responder, which answers at once.
+// screen only while a script drives the program. An unattended run with no
+// one to answer asks through the message responder, which answers at once;
+// a report whose dialogs cannot reach the window thread (that thread is
+// stopped in a fatal fault, or busy elsewhere) takes the default answers,
+// since no window could be shown to a person.
 #pragma once
 
 #include <string>
@@ -49,6 +51,7 @@ private:
 
   std::thread::id fWindowThread;
   TResponderExceptionDialogView fResponder;
+  TResponderExceptionDialogView fDefaults{true};
 };
 
 // The exception dialogs' forms and the send-progress form become the

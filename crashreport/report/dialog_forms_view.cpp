@@ -55,14 +55,21 @@ std::string ReportPageText(const std::string& report, TForegroundType page, cons
 TFormExceptionDialogView::TFormExceptionDialogView() : fWindowThread(std::this_thread::get_id()) {}
 
 bool TFormExceptionDialogView::ShowsForms() const {
-  if (std::this_thread::get_id() != fWindowThread || platform::Application() == nullptr) return false;
+  if (platform::Application() == nullptr) return false;
   if (platform::ScreenAvailable()) return true;
   const char* script = std::getenv("QM_SCRIPT");
   return script != nullptr && *script != '\0';
 }
 
 void TFormExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
-  fResponder.MessageBox(text, caption);
+  // Asked on the window thread, where a screen's responder can show it.
+  bool asked = false;
+  RunInRaisingThread([&] {
+    if (std::this_thread::get_id() != fWindowThread) return;
+    fResponder.MessageBox(text, caption);
+    asked = true;
+  });
+  if (!asked) fDefaults.MessageBox(text, caption);
 }
 
 template <class TForm, class TDialog>
@@ -70,14 +77,19 @@ void TFormExceptionDialogView::Run(TDialog& dialog, void (TResponderExceptionDia
   // The report is made in the handling thread while the raising thread
   // waits; the form goes to the raising thread, which may be the one that
   // runs the windows.
-  bool shown = false;
+  enum { kNotReached, kShown, kNoForms } outcome = kNotReached;
   RunInRaisingThread([&] {
-    if (!ShowsForms()) return;
+    if (std::this_thread::get_id() != fWindowThread) return;
+    if (!ShowsForms()) {
+      outcome = kNoForms;
+      return;
+    }
     TForm form(dialog);
     form.Run();
-    shown = true;
+    outcome = kShown;
   });
-  if (!shown) (fResponder.*ask)(dialog);
+  if (outcome == kNoForms) (fResponder.*ask)(dialog);
+  if (outcome == kNotReached) (fDefaults.*ask)(dialog);
 }
 
 void TFormExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {
