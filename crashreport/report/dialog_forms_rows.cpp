@@ -62,7 +62,9 @@ TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options)
   TCanvasFontMetrics metrics(Font);
   fItems = std::make_unique<TListViewItems>(ListPageColumns(page, options, kLibrarySettingsFileName), metrics);
   FillRows(*fItems, page, options);
+  // No lines between the cells: a header's text runs on across them.
   Options = platform::TGridOptions{};
+  GridLineWidth = 0;
   SetDefaultRowHeight(kListRowHeight);
   SetColCount(fItems->ColCount());
   SetFixedCols(0);
@@ -108,8 +110,7 @@ void TListPageGrid::DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row,
     canvas.Brush.Color = kHeaderRule;
     canvas.FillRect(platform::TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
     // The header's text runs across the cells: each cell draws its part.
-    int32_t rowLeft = rect.Left;
-    for (int32_t c = 0; c < col; ++c) rowLeft -= ColWidths(c);
+    const int32_t rowLeft = rect.Left - (CellRect(col, row).Left - CellRect(0, row).Left);
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
     canvas.Font.Style = platform::TFontStyle::fsBold;
     canvas.SetClipRect(rect);
