@@ -48,7 +48,7 @@ std::optional<TListPage> ListPageOf(TForegroundType page) {
 }  // namespace
 
 TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
-    : TModelForm([&dialog] { return dialog.Ended(); }, [&dialog] { dialog.AutoCloseTick(); },
+    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
                  [&dialog] { dialog.Close(); }),
       fDialog(dialog) {
   Name = "CrashReportDetails";

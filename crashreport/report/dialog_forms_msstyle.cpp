@@ -22,7 +22,7 @@ int32_t MessageLinesOf(const std::string& text) {
 }  // namespace
 
 TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
-    : TModelForm([&dialog] { return dialog.Ended(); }, [&dialog] { dialog.AutoCloseTick(); },
+    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
                  [&dialog] { dialog.Close(); }),
       fDialog(dialog) {
   Name = "CrashReportDialog";

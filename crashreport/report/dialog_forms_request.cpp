@@ -8,7 +8,7 @@
 namespace qm::crashreport {
 
 TReproduceRequestForm::TReproduceRequestForm(TReproduceRequestDialog& dialog)
-    : TModelForm([&dialog] { return dialog.Ended(); }, [&dialog] { dialog.AutoCloseTick(); },
+    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
                  [this] { Submit(); }),
       fDialog(dialog) {
   Name = "CrashReportRequest";

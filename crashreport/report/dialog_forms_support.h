@@ -34,6 +34,14 @@ int32_t AddTextLines(platform::TControl& parent, const std::string& Name, const 
 
 inline std::string TextOf(const platform::TControl& control) { return platform::Utf16ToUtf8(control.Text()); }
 
+// The model's auto-close tick, while its count runs.
+template <class TDialog>
+std::function<void()> AutoCloseTicker(TDialog& dialog) {
+  return [&dialog] {
+    if (dialog.AutoClose().Running()) dialog.AutoCloseTick();
+  };
+}
+
 class TModelForm : public platform::TForm {
 public:
   // Ended tells whether the model is over; Tick is its auto-close tick;
