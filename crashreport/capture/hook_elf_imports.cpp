@@ -79,16 +79,14 @@ int SearchModule(dl_phdr_info* info, size_t, void* data) {
   return 1;
 }
 
-// The address at which the loaded library DLL defines Procedure.
-void* ProcedureOfLibrary(const std::string& DLL, const std::string& Procedure) {
+}  // namespace
+
+void* ImportedProcedure(const std::string& DLL, const std::string& Procedure) {
   void* library = dlopen(DLL.c_str(), RTLD_LAZY | RTLD_NOLOAD);
   if (library == nullptr) return nullptr;
-  void* procedure = dlsym(library, Procedure.c_str());
   dlclose(library);
-  return procedure;
+  return dlsym(RTLD_DEFAULT, Procedure.c_str());
 }
-
-}  // namespace
 
 std::vector<void**> ImportSlotsOf(const std::string& Module, const std::string& Symbol) {
   TSlotSearch search;
@@ -127,7 +125,7 @@ void* TImportPatches::HookModuleImport(const std::string& Module, const std::str
 bool TImportPatches::HookDLLProcedure(const std::vector<std::string>& Modules, const std::string& DLL,
                                       const std::string& Procedure, void* NewProc, void*& Previous,
                                       bool Silent) {
-  Previous = ProcedureOfLibrary(DLL, Procedure);
+  Previous = ImportedProcedure(DLL, Procedure);
   if (Previous == nullptr && Silent) return false;
   bool hooked = false;
   for (const std::string& module : Modules)

@@ -27,6 +27,12 @@ struct TPatchedImport {
 // folder; "" is the program itself) that receive Symbol; empty when the
 // module is not loaded or has no such slot.
 std::vector<void**> ImportSlotsOf(const std::string& Module, const std::string& Symbol);
+
+// What a module's call of Procedure reaches while the library DLL is
+// loaded: the first definition in the process's global scope (a routine
+// that stands in front of DLL's, such as the address checker's, is the one
+// the call would reach); null when DLL is not loaded.
+void* ImportedProcedure(const std::string& DLL, const std::string& Procedure);
 bool ModuleIsLoaded(const std::string& Module);
 
 class TImportPatches {
@@ -41,8 +47,8 @@ class TImportPatches {
                          bool DoNotRecord);
 
   // Hooks DLL's Procedure in the named modules that are loaded. Previous
-  // receives the procedure's address in DLL (null when DLL is not loaded)
-  // in every case; true when any module was patched.
+  // receives ImportedProcedure in every case; true when any module was
+  // patched.
   bool HookDLLProcedure(const std::vector<std::string>& Modules, const std::string& DLL,
                         const std::string& Procedure, void* NewProc, void*& Previous, bool Silent);
 

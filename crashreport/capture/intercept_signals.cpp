@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/intercept_raise_facts.h"
@@ -195,6 +196,7 @@ bool InstallFatalSignalHandlers() {
     return false;
   }
   try {
+    const TLibraryThreadStart own;
     gHandlingThread = std::thread(HandlingThreadLoop);
   } catch (...) {
     ClosePipes();

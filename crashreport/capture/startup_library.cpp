@@ -8,6 +8,7 @@
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/freeze_watchdog.h"
 #include "crashreport/capture/hook_lists.h"
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_signals.h"
@@ -95,6 +96,7 @@ void LibraryStartUp() {
   InstallTerminateHandler();
   ThreadExceptionHandler() = HandleEscapedThreadException;
   InstallFatalSignalHandlers();
+  InstallThreadHooks();
   StartFreezeWatchdog();
 }
 
