@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/crash_test_faults.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -38,6 +39,7 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
     platform::FailedToFind(platform::Utf8ToUtf16(file));
     return TFirstIdleOutcome::Failed;
   }
+  ThrowWhileOpeningWhenAsked();
   bool opened = false;
   switch (const list_type type = CommandLineFileListType(file)) {
     case list_type::KeyWords:

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "app/crash_handlers.h"
+#include "app/crash_report_settings.h"
 #include "app/crash_test_faults.h"
 #include "crashreport/capture/freeze_watchdog.h"
 #include "crashreport/capture/intercept_terminate.h"
@@ -78,6 +79,7 @@ bool HandleMainLoopException() {
 
 void JoinCrashReportsToMainLoop() {
   ChooseCrashReportFolder();
+  LoadCrashReportSettings();
   platform::SetLoopExceptionHandler(HandleMainLoopException);
   crashreport::SetMainLoopProbe(std::make_shared<TMainLoopProbe>());
   InjectCrashTestFaultWhenAsked();

@@ -8,7 +8,8 @@
 namespace qm::app {
 
 // After the application object exists: the report folder (see
-// ChooseCrashReportFolder), the loop's exception handler, the
+// ChooseCrashReportFolder), the person's crash-report settings
+// (crash_report_settings.h), the loop's exception handler, the
 // watchdog's probe, and (for the end-to-end tests only) the fault the
 // internal test variable asks for. Before it goes: both taken back.
 void JoinCrashReportsToMainLoop();

@@ -29,8 +29,10 @@ constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
 
 // Unchecked, so that the read reaches the processor even in a build that
 // checks for null reads.
+// The pointer itself is volatile too: an optimising compiler that sees a
+// read through a known null pointer may drop it or put a trap in its place.
 [[gnu::noinline, gnu::no_sanitize_undefined]] void ReadThroughNullPointerForCrashTest() {
-  volatile int* nowhere = nullptr;
+  volatile int* volatile nowhere = nullptr;
   std::printf("%d\n", *nowhere);
 }
 
@@ -75,6 +77,11 @@ std::vector<void*>& HeldBlocks() {
   }
 }
 
+bool FaultAsked(std::string_view fault) {
+  const char* asked = std::getenv(kCrashTestFaultVariable);
+  return asked != nullptr && fault == asked;
+}
+
 class TFaultWindow final : public platform::TMessageTarget {
  public:
   explicit TFaultWindow(std::string fault) : fFault(std::move(fault)), fHandle(platform::RegisterWindow(*this)) {}
@@ -94,6 +101,11 @@ class TFaultWindow final : public platform::TMessageTarget {
 };
 
 }  // namespace
+
+[[gnu::noinline]] void ThrowWhileOpeningWhenAsked() {
+  if (FaultAsked("throw-while-opening"))
+    throw std::runtime_error("Opening the file failed on purpose for the crash-report test.");
+}
 
 void InjectCrashTestFaultWhenAsked() {
   const char* fault = std::getenv(kCrashTestFaultVariable);

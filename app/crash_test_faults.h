@@ -8,7 +8,8 @@
 //                     switched on with a one-second timeout)
 //   out-of-memory     the program's data limit is lowered and memory is
 //                     used up until an allocation fails
-// The fault happens while the main loop handles its first message. Any
+//   throw-while-opening  opening the file named on the command line throws
+// The others happen while the main loop handles its first message. Any
 // other value, or none, does nothing.
 #pragma once
 
@@ -18,5 +19,8 @@ inline constexpr const char* kCrashTestFaultVariable = "QM_INTERNAL_CRASH_TEST_F
 
 // Queues the asked fault for the main loop; needs the application object.
 void InjectCrashTestFaultWhenAsked();
+
+// Throws when the test variable asks for throw-while-opening.
+void ThrowWhileOpeningWhenAsked();
 
 }  // namespace qm::app

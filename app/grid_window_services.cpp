@@ -15,6 +15,7 @@
 #include "app/set_column_editing.h"
 #include "app/tool_pages.h"
 #include "app/typed_search.h"
+#include "platform/rt/division_crash.h"
 #include "platform/rt/files.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
@@ -211,6 +212,7 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
   };
   common.DataModule = &fWindow.DataModule();
   common.HelpContext = fWindow.PageHelpContext();
+  common.CauseACrash = platform::CauseADivisionCrash;
   return common;
 }
 

@@ -60,18 +60,27 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   fStartUp.Run([&] {
     TQMParamsFound found;
-    outcome = StartUpOnFirstIdle(params, opener, found);
-    if (before_end) {
-      before_end();
-      Application().Terminate();
-      return;
+    try {
+      outcome = StartUpOnFirstIdle(params, opener, found);
+    } catch (...) {
+      // The loop hands the exception to the crash-report library; the run
+      // then goes on as after a file it could not open: a headless run ends.
+      outcome = TFirstIdleOutcome::Failed;
+      GoOnAfterStartUp(before_end, on_screen);
+      throw;
     }
-    const bool runs_on = platform::FollowScriptOrTerminate(Application(), on_screen);
-    if (!runs_on && outcome == TFirstIdleOutcome::NothingToOpen)
-      out << "keywords: no file named and no last file to open again; without a screen there is nothing "
-             "more to do (keywords --help tells what the program takes)\n";
+    if (GoOnAfterStartUp(before_end, on_screen) || outcome != TFirstIdleOutcome::NothingToOpen) return;
+    out << "keywords: no file named and no last file to open again; without a screen there is nothing "
+           "more to do (keywords --help tells what the program takes)\n";
   });
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
+}
+
+bool TKeywordsProgram::GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen) {
+  if (!before_end) return platform::FollowScriptOrTerminate(Application(), on_screen);
+  before_end();
+  Application().Terminate();
+  return true;
 }
 
 int RunKeywordsProgram(const TCommandLineParams& params, std::ostream& out, bool on_screen) {

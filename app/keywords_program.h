@@ -38,12 +38,17 @@ public:
   // what was opened or made is reported on out. Then before_end runs, when
   // given, and the run ends; without it the program follows $QM_SCRIPT or
   // stays on its screen, and a run that ends having opened nothing says so.
-  // The program's exit status: 1 when the named file could not be opened,
-  // else 0.
+  // The program's exit status: 1 when the named file could not be opened
+  // (or opening it threw, which the crash-report library reports), else 0.
   int Run(const TCommandLineParams& params, std::ostream& out, bool on_screen = false,
           const std::function<void()>& before_end = {});
 
 private:
+  // What follows the start-up step, whether it opened its file or threw:
+  // before_end and the end, or the script or the screen; true when the
+  // run goes on (or before_end ran).
+  bool GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen);
+
   // Made after the suite is joined, but outlives the window that the
   // start-up's application owns.
   std::optional<TDataModuleQuillmark> fDataModule;

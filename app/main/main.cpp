@@ -21,7 +21,7 @@
 #include "app/keywords_program.h"
 #include "app/screen_module.h"
 #include "crashreport/capture/startup_library.h"
-#include "crashreport/report/dialog_responder_view.h"
+#include "crashreport/report/dialog_forms.h"
 #include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
 #include "platform/rt/process_memory.h"
@@ -30,16 +30,20 @@ namespace {
 
 // The crash-report library runs from the first step of the program to its
 // last: every uncaught exception and fatal signal in between ends in a
-// report. Its dialogs are asked through the program's message responder,
-// and its screen is the program's window layer.
+// report. Its dialogs are forms of the program's window layer (asked
+// through the message responder when no one could answer a form), and its
+// screen is the window layer.
 struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
     qm::crashreport::InstallCrashReportSteps();
-    qm::crashreport::InstallExceptionDialogView(std::make_shared<qm::crashreport::TResponderExceptionDialogView>());
+    qm::crashreport::InstallWindowLayerDialogs();
     qm::crashreport::InstallWindowLayerScreen();
   }
-  ~TCrashReporting() { qm::crashreport::StopCrashLogLibrary(); }
+  ~TCrashReporting() {
+    qm::crashreport::RemoveWindowLayerDialogs();
+    qm::crashreport::StopCrashLogLibrary();
+  }
 };
 
 }  // namespace

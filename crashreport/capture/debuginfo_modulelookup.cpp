@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "crashreport/capture/debuginfo_exports.h"
-#include "crashreport/capture/hook_walkers.h"
+#include "crashreport/capture/hook_decoder64.h"
 #include "crashreport/capture/libdata_module.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/safety_internalerror.h"
@@ -24,9 +24,12 @@ const std::vector<std::string>& LibraryUnitNames() {
   return names;
 }
 
+// The process's code is long-mode code: measured with the 32-bit decoder a
+// REX prefix would be an instruction of its own and the walk would lose its
+// step.
 uint64_t MeasureFunction(uintptr_t entry) {
   const std::vector<uint8_t> code = CopyReadablePrefix(reinterpret_cast<const void*>(entry), kMeasuredCodeLimit);
-  return code.empty() ? 0 : CodeLengthToReturn(code.data(), code.size(), uint32_t(code.size()));
+  return code.empty() ? 0 : CodeLengthToReturn64(code.data(), code.size(), uint32_t(code.size()));
 }
 
 // The function list as FindExportedFunction walks it; the caller holds its lock.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/lists_runtime.h"
@@ -113,7 +114,10 @@ TFreezeThread::~TFreezeThread() {
   WaitFor();
 }
 
-void TFreezeThread::Start() { fThread = std::thread([this] { Execute(); }); }
+void TFreezeThread::Start() {
+  const TLibraryThreadStart own;
+  fThread = std::thread([this] { Execute(); });
+}
 
 void TFreezeThread::Terminate() {
   {

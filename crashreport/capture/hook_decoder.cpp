@@ -14,8 +14,8 @@ namespace {
 // Classes: 0 to 6, that many bytes follow the opcode; 7 to 13, (class - 7)
 // bytes follow, 2 fewer after an operand-size prefix; 14, a ModRM byte
 // follows; 15, unknown.
-constexpr uint8_t kModRMClass = 14;
-constexpr uint8_t kUnknownClass = 15;
+constexpr uint8_t kModRMClass = kModRMOpcodeClass;
+constexpr uint8_t kUnknownClass = kUnknownOpcodeClass;
 
 struct TClassRanges {
   uint8_t Class;
@@ -98,6 +98,10 @@ uint8_t ImmediateLength(const TByteSet& Seen, int32_t OpcodeSize, uint8_t Opcode
 }
 
 }  // namespace
+
+uint8_t OpcodeClass(int32_t OpcodeSize, uint8_t Opcode) {
+  return OpcodeSize == 2 ? kClassTable[Opcode] >> 4 : kClassTable[Opcode] & 0x0F;
+}
 
 bool IsPrefixByte(uint8_t Byte) {
   switch (Byte) {

@@ -38,6 +38,13 @@ struct TDecodedInstruction {
 bool DecodeInstruction(const uint8_t* Code, size_t Available, TDecodedInstruction& Out);
 bool GetInstructionLength(const uint8_t* Code, size_t Available, int32_t& Length);
 
+// The class of an opcode in the table: 0 to 6, that many bytes follow it; 7
+// to 13, (class - 7) bytes follow, 2 fewer after 66; 14, a ModRM byte
+// follows; 15, unknown. OpcodeSize 2 is the second byte of 0F xx.
+uint8_t OpcodeClass(int32_t OpcodeSize, uint8_t Opcode);
+inline constexpr uint8_t kModRMOpcodeClass = 14;
+inline constexpr uint8_t kUnknownOpcodeClass = 15;
+
 // The bytes after the ModRM byte: addressing bytes and immediate. Seen holds
 // the operand-size (66) and address-size (67) prefixes met; OpcodeSize is 1,
 // or 2 for 0F xx with Opcode the second byte; Next is the byte after ModRM

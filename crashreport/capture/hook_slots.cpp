@@ -1,22 +1,34 @@
 // Hooking and unhooking pointer slots under the list's lock.
 #include "crashreport/capture/hook_slots.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
+
+#include "crashreport/capture/hook_memory.h"
 
 namespace qm::crashreport {
 
 void* GetSlotValue(void* const* Table, int32_t Index) { return Table[Index]; }
 
+bool SlotInLoadedModule(void* const* Slot) {
+  Dl_info info{};
+  return dladdr(Slot, &info) != 0 && info.dli_fbase != nullptr;
+}
+
 THookedMethodsList::THookedMethodsList(std::function<bool(void* const* Slot)> IsPatchableSlot)
     : fIsPatchableSlot(std::move(IsPatchableSlot)) {}
 
-THookedMethodsList::~THookedMethodsList() {
+THookedMethodsList::~THookedMethodsList() { RemoveAll(); }
+
+void THookedMethodsList::RemoveAll() {
   std::lock_guard lock(fLock);
   // Latest first, so that a slot hooked twice ends with its first value.
   for (auto item = fItems.rbegin(); item != fItems.rend(); ++item)
     WriteMethodSlot(item->Table, item->Index, item->Previous);
+  fItems.clear();
 }
 
 void* THookedMethodsList::HookMethodSlot(void** Table, int32_t Index, void* NewPointer) {
@@ -47,8 +59,7 @@ size_t THookedMethodsList::Count() const {
 
 bool THookedMethodsList::WriteMethodSlot(void** Table, int32_t Index, void* Pointer) {
   if (!fIsPatchableSlot || !fIsPatchableSlot(Table + Index)) return false;
-  Table[Index] = Pointer;
-  return true;
+  return WriteProtectedBytes(Table + Index, &Pointer, sizeof Pointer);
 }
 
 std::vector<THookedMethod>::iterator THookedMethodsList::LatestHook(void** Table, int32_t Index) {

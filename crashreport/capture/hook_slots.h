@@ -1,6 +1,8 @@
 // Slot patches: one pointer in a table of pointers (a method table) is
 // replaced by a hook's, and recorded so that it can be put back. A hook is
-// reported in place only when its slot was written.
+// reported in place only when its slot was written. A table that the
+// dynamic linker made read-only after relocating it is writable only while
+// its slot is written.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,10 @@ struct THookedMethod {
 };
 
 void* GetSlotValue(void* const* Table, int32_t Index);
+
+// Whether a slot lies inside the image of a loaded module (where method
+// tables are): the patchable slots of this process.
+bool SlotInLoadedModule(void* const* Slot);
 
 class THookedMethodsList {
  public:
@@ -38,6 +44,9 @@ class THookedMethodsList {
   // Puts back what the latest hook of the slot replaced; false when the slot
   // has no recorded hook.
   bool UnhookMethodSlot(void** Table, int32_t Index);
+
+  // Puts every recorded slot back, the latest hook first.
+  void RemoveAll();
 
   size_t Count() const;
 

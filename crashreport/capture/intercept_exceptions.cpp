@@ -26,7 +26,8 @@ void AppendHex(char* buffer, std::size_t size, uintptr_t value) {
   Append(buffer, size, digits);
 }
 
-const char* SignalDescription(int signalNumber) {
+const char* SignalDescription(int signalNumber, int signalCode) {
+  if (signalNumber == SIGFPE && signalCode == FPE_INTDIV) return "Division by zero";
   switch (signalNumber) {
     case SIGSEGV: return "Access violation";
     case SIGBUS: return "Bus error";
@@ -41,7 +42,7 @@ const char* SignalDescription(int signalNumber) {
 }  // namespace
 
 EExternal::EExternal(const TOsExceptionRecord& record) : fRecord(record), fMessage{} {
-  Append(fMessage, sizeof fMessage, SignalDescription(record.SignalNumber));
+  Append(fMessage, sizeof fMessage, SignalDescription(record.SignalNumber, record.SignalCode));
   Append(fMessage, sizeof fMessage, " at address ");
   AppendHex(fMessage, sizeof fMessage, record.ExceptionAddress);
   if (record.SignalNumber == SIGSEGV || record.SignalNumber == SIGBUS) {
@@ -60,7 +61,9 @@ EExternal* MakeOsException(void* storage, const TOsExceptionRecord& record, bool
     return new (storage) EStackOverflow(record);
   switch (record.SignalNumber) {
     case SIGSEGV: return new (storage) EAccessViolation(record);
-    case SIGFPE: return new (storage) EMathError(record);
+    case SIGFPE:
+      if (record.SignalCode == FPE_INTDIV) return new (storage) EDivByZero(record);
+      return new (storage) EMathError(record);
     case SIGILL: return new (storage) EPrivilege(record);
     default: return new (storage) EExternalException(record);
   }

@@ -38,6 +38,12 @@ class EMathError : public EExternal {
 public:
   using EExternal::EExternal;
 };
+// An integer division by zero (in the runtime that the library's reports
+// are modelled on, its own class).
+class EDivByZero : public EMathError {
+public:
+  using EMathError::EMathError;
+};
 class EPrivilege : public EExternal {
 public:
   using EExternal::EExternal;

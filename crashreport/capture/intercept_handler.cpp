@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "crashreport/capture/events_record.h"
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
@@ -94,6 +95,7 @@ public:
   // False when no thread could be started.
   bool Start() {
     try {
+      const TLibraryThreadStart own;
       fThread = std::thread([this] { Execute(); });
       return true;
     } catch (const std::system_error&) {

@@ -13,12 +13,14 @@
 #include <memory>
 #include <thread>
 
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/utils_modules.h"
+#include "platform/rt/files.h"
 
 namespace qm::crashreport {
 namespace {
@@ -148,6 +150,8 @@ void ReportFromHandlingThread(const TSignalRequest& request) {
   } catch (...) {
     // The process ends after this report whatever happened in it.
   }
+  // The signal ends the run without its normal end, which would remove it.
+  platform::RemovePrivateTempFolderIfEmpty();
 }
 
 void HandlingThreadLoop() {
@@ -192,6 +196,7 @@ bool InstallFatalSignalHandlers() {
     return false;
   }
   try {
+    const TLibraryThreadStart own;
     gHandlingThread = std::thread(HandlingThreadLoop);
   } catch (...) {
     ClosePipes();

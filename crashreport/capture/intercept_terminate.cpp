@@ -15,6 +15,7 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_throw.h"
 #include "crashreport/capture/utils_text.h"
+#include "platform/rt/files.h"
 
 namespace qm::crashreport {
 namespace {
@@ -51,6 +52,8 @@ const TThrowSite* ThrowSiteOf(const void* obj, bool substitute) {
   const TThrowSite* site = ThrowSiteOf(obj, substitute != nullptr);
   PublishReportedThrowSite(site);
   const bool passOn = GeneralRaiseHandler(obj, site ? ThrowAddress(*site) : 0, true);
+  // The run ends here without its normal end, which would remove it.
+  platform::RemovePrivateTempFolderIfEmpty();
   if (passOn)
     PassToPreviousHandler();
   _exit(1);

@@ -7,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/safety_memory.h"
 #include "crashreport/capture/safety_threads.h"
@@ -41,26 +42,37 @@ std::function<void(std::exception_ptr)>& ThreadExceptionHandler() {
   return handler;
 }
 
-TCrashThread::TCrashThread(std::function<void()> work) {
+TCrashThreadInfo NewStartedThreadEntry() {
   TCrashThreadInfo entry = TCrashThreadsList::NewItem();
   entry.CallerID = KernelThreadIDOfCaller();
   entry.CallerStackDump = CopyOfCallerStack(CallerStackPointer());
+  return entry;
+}
+
+uint32_t RegisterCurrentThread(TCrashThreadInfo entry) {
+  const TCrashThreadInfo own = CurrentThreadEntry();
+  entry.ID = own.ID;
+  entry.Handle = own.Handle;
+  entry.TopOfStack = own.TopOfStack;
+  if (TCrashThreadsList* known = KnownThreads.get()) {
+    known->PurgeList();
+    known->Add(std::move(entry));
+  }
+  return own.ID;
+}
+
+TCrashThread::TCrashThread(std::function<void()> work) {
+  TCrashThreadInfo entry = NewStartedThreadEntry();
   entry.Thread = this;
 
   std::promise<uint32_t> registered;
   std::future<uint32_t> threadID = registered.get_future();
+  // It registers itself, with its own entry.
+  const TLibraryThreadStart own;
   fThread = std::thread([entry = std::move(entry), work = std::move(work),
                          registered = std::move(registered)]() mutable {
-    const TCrashThreadInfo own = CurrentThreadEntry();
-    entry.ID = own.ID;
-    entry.Handle = own.Handle;
-    entry.TopOfStack = own.TopOfStack;
     TCrashThreadsList* known = KnownThreads.get();
-    if (known) {
-      known->PurgeList();
-      known->Add(std::move(entry));
-    }
-    registered.set_value(own.ID);
+    registered.set_value(RegisterCurrentThread(std::move(entry)));
     RunWork(work);
     if (known) known->RemoveCurrentThread();
   });

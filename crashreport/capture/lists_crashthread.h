@@ -17,6 +17,15 @@ namespace qm::crashreport {
 // they are dropped.
 std::function<void(std::exception_ptr)>& ThreadExceptionHandler();
 
+struct TCrashThreadInfo;
+
+// The register entry a new thread starts from, made by the thread that
+// starts it: who starts it, and a copy of the starting thread's stack.
+TCrashThreadInfo NewStartedThreadEntry();
+// The calling (new) thread enters KnownThreads with that entry, completed
+// with its own identifier and stack top; its kernel identifier.
+uint32_t RegisterCurrentThread(TCrashThreadInfo entry);
+
 class TCrashThread {
 public:
   // Starts the thread and returns once it is registered.

@@ -7,6 +7,8 @@
 
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/freeze_watchdog.h"
+#include "crashreport/capture/hook_lists.h"
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_signals.h"
@@ -94,6 +96,7 @@ void LibraryStartUp() {
   InstallTerminateHandler();
   ThreadExceptionHandler() = HandleEscapedThreadException;
   InstallFatalSignalHandlers();
+  InstallThreadHooks();
   StartFreezeWatchdog();
 }
 
@@ -124,8 +127,15 @@ void LibraryShutDown() {
   SetUnitStepErrorHook(nullptr);
 }
 
-void StartCrashLogLibrary() { RunUnitStepGuarded(LibraryStartUp, "ExceptionLog.Init"); }
+void StartCrashLogLibrary() {
+  RunUnitStepGuarded(InitHookLists, "EHook.Init");
+  RunUnitStepGuarded(LibraryStartUp, "ExceptionLog.Init");
+}
 
-void StopCrashLogLibrary() { RunUnitStepGuarded(LibraryShutDown, "ExceptionLog.Done"); }
+// The hooks go last: until then they only pass calls on.
+void StopCrashLogLibrary() {
+  RunUnitStepGuarded(LibraryShutDown, "ExceptionLog.Done");
+  RunUnitStepGuarded(RemoveAllHooks, "EHook.Done");
+}
 
 }  // namespace qm::crashreport

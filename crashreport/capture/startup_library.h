@@ -30,8 +30,9 @@ void SetUnitStepErrorHook(TUnitStepErrorHook hook);
 void LibraryStartUp();
 void LibraryShutDown();
 
-// LibraryStartUp as the step "ExceptionLog.Init", and LibraryShutDown as
-// "ExceptionLog.Done".
+// The hook lists' step "EHook.Init" and LibraryStartUp as the step
+// "ExceptionLog.Init"; LibraryShutDown as "ExceptionLog.Done", then every
+// hook undone as "EHook.Done".
 void StartCrashLogLibrary();
 void StopCrashLogLibrary();
 

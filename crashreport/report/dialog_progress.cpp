@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/report/dialog_state.h"
@@ -158,7 +159,10 @@ void StartSendProgressDialog(bool Modal, const TCrashModuleOptions& options) {
     c.dialog = std::make_unique<TSendProgressDialog>(
         Modal && !c.direct, options.GetExpandedCustomizedText(TMessageType::mtSendDialog_Caption));
     dialog = c.dialog.get();
-    if (!c.direct) c.dialogThread = std::thread([view, dialog] { view->Run(*dialog); });
+    if (!c.direct) {
+      const TLibraryThreadStart own;
+      c.dialogThread = std::thread([view, dialog] { view->Run(*dialog); });
+    }
   }
   if (c.direct) view->Run(*dialog);
 

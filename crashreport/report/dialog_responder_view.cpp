@@ -22,8 +22,11 @@ std::string Paragraphs(std::initializer_list<std::string> blocks) {
   return text;
 }
 
-platform::TModalResult Ask(const std::string& caption, const std::string& text, bool sendChoice, bool sendByDefault,
-                           const char* resourceID) {
+}  // namespace
+
+platform::TModalResult TResponderExceptionDialogView::Ask(const std::string& caption, const std::string& text,
+                                                          bool sendChoice, bool sendByDefault,
+                                                          const char* resourceID) const {
   platform::TMessageRequest request;
   request.caption = platform::Utf8ToUtf16(caption);
   request.text = platform::Utf8ToUtf16(text);
@@ -31,10 +34,8 @@ platform::TModalResult Ask(const std::string& caption, const std::string& text, 
   request.buttons = sendChoice ? platform::TMessageButtons::YesNo : platform::TMessageButtons::Ok;
   request.default_answer = !sendChoice ? platform::mrOk : sendByDefault ? platform::mrYes : platform::mrNo;
   request.resource_id = resourceID;
-  return platform::AskUser(request);
+  return fWithDefaults ? request.default_answer : platform::AskUser(request);
 }
-
-}  // namespace
 
 void TResponderExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
   Ask(caption, text, false, false, "crashreport.message");

@@ -7,11 +7,16 @@
 #pragma once
 
 #include "crashreport/report/dialog_view.h"
+#include "platform/rt/messages.h"
 
 namespace qm::crashreport {
 
 class TResponderExceptionDialogView final : public TExceptionDialogView {
 public:
+  // WithDefaults: every question gets its default answer at once, without
+  // reaching the responder (for a thread that must not wait for a person).
+  explicit TResponderExceptionDialogView(bool WithDefaults = false) : fWithDefaults(WithDefaults) {}
+
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
   void MessageBox(const std::string& text, const std::string& caption) override;
@@ -19,6 +24,12 @@ public:
   void RunDetailedDialog(TDetailedDialog& dialog) override;
   // The responder takes no text: the earlier answer is submitted unchanged.
   void RunRequestDialog(TReproduceRequestDialog& dialog) override;
+
+private:
+  platform::TModalResult Ask(const std::string& caption, const std::string& text, bool sendChoice,
+                             bool sendByDefault, const char* resourceID) const;
+
+  bool fWithDefaults;
 };
 
 }  // namespace qm::crashreport

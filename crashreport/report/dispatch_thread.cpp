@@ -11,6 +11,7 @@
 #include "crashreport/capture/central_state.h"
 #include "crashreport/capture/central_steps.h"
 #include "crashreport/capture/events_notify.h"
+#include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/report/dispatch_postsend.h"
@@ -58,6 +59,7 @@ public:
     JoinFinished();
     auto thread = std::make_unique<TSendThread>();
     std::atomic<bool>& finished = thread->Finished;
+    const TLibraryThreadStart own;
     thread->Thread = std::thread([steps = std::move(steps), &finished] { Execute(steps, finished); });
     fThreads.push_back(std::move(thread));
   }

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "crashreport/capture/intercept_handler.h"
+#include "crashreport/capture/safety_objects.h"
 #include "platform/rt/utf.h"
+#include "platform/window/application.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/desktop_pictures.h"
 #include "platform/window/form.h"
@@ -25,6 +28,31 @@ platform::TForm* FormOf(TWindowHandle window) {
   for (platform::TForm* form : platform::Screen().Forms())
     if (TWindowHandle(form->Handle()) == window) return form;
   return nullptr;
+}
+
+// The class of a form or control without its namespace, as a class name
+// reads in the report ("TEdit").
+std::string ClassNameOf(const platform::TComponent& component) {
+  const std::string name = SafeClassName(&component);
+  const size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+// The form in front: the active one, else (without a screen no form is
+// ever activated) the program's main form.
+platform::TForm* FrontForm() {
+  if (platform::TForm* active = platform::Screen().ActiveForm()) return active;
+  const platform::TApplication* application = platform::Application();
+  return application != nullptr ? application->MainForm() : nullptr;
+}
+
+// The active control of the form in front: its class and text.
+void FocusedControlOfFrontForm(std::string& className, std::string& text) {
+  const platform::TForm* form = FrontForm();
+  const platform::TControl* control = form != nullptr ? form->ActiveControl() : nullptr;
+  if (control == nullptr) return;
+  className = ClassNameOf(*control);
+  text = platform::Utf16ToUtf8(control->Text());
 }
 
 TWindowRect WindowRectOf(const platform::TRect& r) { return TWindowRect{r.Left, r.Top, r.Right, r.Bottom}; }
@@ -96,7 +124,8 @@ std::optional<TWindowRect> TWindowLayerSystem::WindowRect(TWindowHandle window) 
 }
 
 std::string TWindowLayerSystem::ClassName(TWindowHandle window) {
-  return FormOf(window) != nullptr ? "TForm" : std::string();
+  const platform::TForm* form = FormOf(window);
+  return form != nullptr ? ClassNameOf(*form) : std::string();
 }
 
 std::string TWindowLayerSystem::WindowText(TWindowHandle window) {
@@ -107,8 +136,8 @@ std::string TWindowLayerSystem::WindowText(TWindowHandle window) {
 TWindowHandle TWindowLayerSystem::DesktopWindow() { return kDesktop; }
 
 TWindowHandle TWindowLayerSystem::ForegroundWindow() {
-  const platform::TForm* active = platform::Screen().ActiveForm();
-  return active != nullptr ? TWindowHandle(active->Handle()) : 0;
+  const platform::TForm* front = FrontForm();
+  return front != nullptr ? TWindowHandle(front->Handle()) : 0;
 }
 
 std::optional<TWindowRect> TWindowLayerSystem::MonitorWorkAreaOf(TWindowHandle window) {
@@ -180,6 +209,7 @@ std::optional<TCursorImage> TWindowLayerScreenGrabber::CurrentCursor() {
 void InstallWindowLayerScreen() {
   InstallWindowSystem(std::make_shared<TWindowLayerSystem>());
   InstallScreenGrabber(std::make_shared<TWindowLayerScreenGrabber>());
+  HandlingHooks().FocusedControl = FocusedControlOfFrontForm;
 }
 
 }  // namespace qm::crashreport

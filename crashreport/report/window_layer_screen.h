@@ -7,7 +7,9 @@
 // cannot be read) the forms stand at their places on the layer's screen
 // and a screenshot is each shown form painting itself into the picture,
 // bottom to top, on black. Either way nothing of another program reaches
-// the picture.
+// the picture. The form in front is the active one, else the main form
+// (without a screen no form is ever activated); the report's active
+// controls are that form and its active control.
 #pragma once
 
 #include "crashreport/report/facts_window_system.h"

@@ -12,6 +12,7 @@
 #include "crashreport/report/dialog_state.h"
 #include "crashreport/report/report_application.h"
 #include "crashreport/report/report_text.h"
+#include "crashreport/report/report_window_facts.h"
 #include "crashreport/report/webapp_detect.h"
 
 namespace qm::crashreport {
@@ -27,6 +28,7 @@ TReportHeaderInput HeaderInputOf(const TReportRequest& request, const TException
   header.Exception = exception;
   header.Application = GatherApplicationFacts(call.Addr);
   header.UserEmail = ExceptionDialogState().UserEmail;
+  GatherWindowFacts(header);
   header.GUIApplication = !IsConsoleApp() && !IsWebServerApplication();
   header.ActiveControlClass = call.Params.ActiveControlClass;
   header.ActiveControlText = call.Params.ActiveControlText;

@@ -4,6 +4,7 @@
 // the complete new one.
 #include "platform/rt/files.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,17 +71,18 @@ bool ForceDirectories(const std::string& path) {
 
 namespace {
 
-pid_t private_folder_owner = 0;
-
-// Run at the process's normal end: a folder the run left nothing in goes,
-// instead of one empty folder more in /tmp for every run. Files in it (a
-// printout, a word cloud, a crash report) keep it. A child forked from the
-// process ends without touching its parent's folder.
-void RemovePrivateTempFolderIfEmpty() {
-  if (getpid() == private_folder_owner) rmdir(PrivateTempFolder().c_str());
-}
+// Set once the folder is made.
+std::atomic<pid_t> private_folder_owner{0};
 
 }  // namespace
+
+// A folder the run left nothing in goes, instead of one empty folder more
+// in /tmp for every run. Files in it (a printout, a word cloud, a crash
+// report) keep it. A child forked from the process ends without touching
+// its parent's folder.
+void RemovePrivateTempFolderIfEmpty() {
+  if (getpid() == private_folder_owner.load()) rmdir(PrivateTempFolder().c_str());
+}
 
 const std::string& PrivateTempFolder() {
   static const std::string folder = [] {

@@ -29,6 +29,10 @@ bool ForceDirectories(const std::string& path);
 // made on first use and kept for the run, and removed at the run's normal
 // end when nothing was left in it. Empty when it cannot be made.
 const std::string& PrivateTempFolder();
+// The private folder goes when the run left nothing in it, as at the run's
+// normal end: also called by a run that a fatal fault ends, which skips
+// that end. Does nothing when the folder was never made.
+void RemovePrivateTempFolderIfEmpty();
 // A new empty file in the private folder, named prefix + unique part.
 std::string NewTempFileName(const std::string& prefix);
 

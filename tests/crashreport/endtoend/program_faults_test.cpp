@@ -17,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include "tests/crashreport/report/http_test_server.h"
 
 namespace {
 
@@ -47,9 +50,10 @@ class ProgramFault : public ::testing::Test {
     fs::remove_all(fFolder, ignored);
   }
 
-  // Starts the program with the fault asked for; its settings, reports and
-  // temporary files stay inside the test's folder.
-  void Start(const std::string& fault) {
+  // Starts the program with the fault asked for (and the file to open, when
+  // one is named); its settings, reports and temporary files stay inside
+  // the test's folder.
+  void Start(const std::string& fault, const std::string& file = {}) {
     fChild = fork();
     ASSERT_GE(fChild, 0);
     if (fChild != 0) return;
@@ -57,6 +61,7 @@ class ProgramFault : public ::testing::Test {
     setenv("HOME", fFolder.c_str(), 1);
     setenv("TMPDIR", fFolder.c_str(), 1);
     setenv("QM_INTERNAL_CRASH_TEST_FAULT", fault.c_str(), 1);
+    for (const auto& [name, value] : fEnvironment) setenv(name.c_str(), value.c_str(), 1);
     // Under the address checker: an allocation that fails returns no
     // memory instead of ending the program, and freed memory is given back
     // at once, as the report's out-of-memory reserve expects.
@@ -66,7 +71,10 @@ class ProgramFault : public ::testing::Test {
     setenv("ASAN_OPTIONS", options.c_str(), 1);
     const std::string out = (fFolder / "output.txt").string();
     if (!freopen(out.c_str(), "w", stdout) || !freopen(out.c_str(), "a", stderr)) _exit(126);
-    execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, static_cast<char*>(nullptr));
+    if (file.empty())
+      execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, static_cast<char*>(nullptr));
+    else
+      execl(QM_KEYWORDS_PROGRAM, QM_KEYWORDS_PROGRAM, file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -99,15 +107,143 @@ class ProgramFault : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
 
+  // The run's private temporary folders (quillmark-*) left in the test's
+  // folder.
+  std::vector<std::string> LeftTemporaryFolders() const {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(fFolder))
+      if (entry.path().filename().string().starts_with("quillmark-")) left.push_back(entry.path().string());
+    return left;
+  }
+
   fs::path fFolder;
   pid_t fChild = 0;
+  std::vector<std::pair<std::string, std::string>> fEnvironment;  // more for the program
 };
+
+TEST_F(ProgramFault, SettingsFileChoosesWhereReportsGo) {
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  const fs::path reports = fFolder / "my reports";
+  std::ofstream(settings / "crash-reports.txt") << "# where the reports go\nkeep = yes\nfolder = " << reports.string()
+                                                << "\n";
+  Start("throw-in-command");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
+  EXPECT_TRUE(fs::exists(reports / "keywords.clf"));
+  EXPECT_EQ(WaitForEnd(), 0);
+}
+
+// The width and height of a PNG picture, read from its header.
+std::pair<uint32_t, uint32_t> PictureSize(const fs::path& picture) {
+  const std::string bytes = ReadFile(picture);
+  if (bytes.size() < 24) return {0, 0};
+  const auto at = [&](size_t i) {
+    return uint32_t(uint8_t(bytes[i])) << 24 | uint32_t(uint8_t(bytes[i + 1])) << 16 |
+           uint32_t(uint8_t(bytes[i + 2])) << 8 | uint32_t(uint8_t(bytes[i + 3]));
+  };
+  return {at(16), at(20)};
+}
+
+// The rows of the picture (from the top) in which some pixel has the colour.
+std::vector<int> RowsWithColour(const fs::path& picture, uint8_t red, uint8_t green, uint8_t blue) {
+  std::vector<int> rows;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(picture.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+      for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+        const unsigned char* pixel = data + y * stride + 4 * x;  // blue, green, red, alpha
+        if (pixel[2] == red && pixel[1] == green && pixel[0] == blue) {
+          rows.push_back(y);
+          break;
+        }
+      }
+  }
+  cairo_surface_destroy(surface);
+  return rows;
+}
+
+TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
+  const fs::path script = fFolder / "dialogs.qmscript";
+  std::ofstream(script) << "snapshot CrashReportDialog exception.png\n"
+                           "click CrashReportDialog.DetailsLink\n"
+                           "page Call Stack\n"
+                           "snapshot CrashReportDetails details.png\n"
+                           "click CrashReportDetails.OKButton\n";
+  const fs::path out = fFolder / "out";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_OUT", out.string()}, {"QM_PLATFORM", "headless"}};
+  Start("throw-in-command");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  const std::string transcript = ReadFile(out / "transcript.txt");
+  EXPECT_NE(transcript.find("snapshot of TMSStyleExceptionForm"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("snapshot of TDetailedExceptionForm"), std::string::npos) << transcript;
+  // Each picture is its form: the MS-style dialog's column, the detailed
+  // dialog opened with its pages.
+  EXPECT_EQ(PictureSize(out / "exception.png").first, 419u);
+  EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
+  EXPECT_GT(PictureSize(out / "details.png").second, 300u);
+  // The call-stack page paints its rows: the group of the exception's
+  // thread (the main thread, running) under a header of its colour.
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 250, 232, 205).empty());
+}
+
+TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
+  const fs::path output = fFolder / "output.txt";
+  bool progressShownWhileSending = false;
+  qm::crashreport::testing::THTTPRequestSeen upload;
+  qm::crashreport::testing::TLoopbackTCPServer receiver([&](qm::crashreport::testing::TServerConnection& c, int) {
+    upload = qm::crashreport::testing::ReadHTTPRequest(c);
+    // The reply waits until the program says its progress window is up.
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!progressShownWhileSending && std::chrono::steady_clock::now() < deadline) {
+      progressShownWhileSending = ReadFile(output).find("progress window") != std::string::npos;
+      std::this_thread::sleep_for(20ms);
+    }
+    c.Write(qm::crashreport::testing::HTTPReplyText("200 OK", "ok"));
+  });
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  std::ofstream(settings / "crash-reports.txt") << "send = http\nweb.url = http://127.0.0.1/upload.php\nweb.port = "
+                                                << receiver.Port() << "\n";
+  const fs::path script = fFolder / "send.qmscript";
+  std::ofstream(script) << "click CrashReportDialog.SendButton\n";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_PLATFORM", "headless"}};
+  Start("throw-in-command");
+  WaitForReport();
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(output);
+  receiver.Join();
+  EXPECT_TRUE(progressShownWhileSending) << ReadFile(output);
+  EXPECT_EQ(upload.RequestLine().rfind("POST /upload.php", 0), 0u) << upload.RequestLine();
+  EXPECT_NE(upload.Body.find("BugReport.zip"), std::string::npos);
+}
+
+TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
+  const fs::path script = fFolder / "crash.qmscript";
+  std::ofstream(script) << "command 56\n";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_PLATFORM", "headless"}};
+  Start("");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("Division by zero"), std::string::npos) << report;
+  EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos) << report;
+  EXPECT_EQ(WaitForEnd(), -SIGFPE);
+  EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
+}
 
 struct TFaultCase {
   const char* fault;
   const char* failingFunction;
   const char* exceptionText;
-  bool programGoesOn;  // the loop reports and handles the next message
+  // What the program does after the report: goes on (the loop handles its
+  // next message) and ends by itself, ends through the fault, or stays
+  // frozen.
+  enum TAfter { GoesOn, EndsByTheFault, StaysFrozen } after;
+  int exitStatus = 0;  // of a program that goes on
+  bool opensFile = false;  // a text is named on the command line
 };
 
 void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.fault; }
@@ -116,24 +252,36 @@ class ProgramFaults : public ProgramFault, public ::testing::WithParamInterface<
 
 TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   const TFaultCase& fault = GetParam();
-  Start(fault.fault);
+  std::string file;
+  if (fault.opensFile) {
+    file = (fFolder / "study.txt").string();
+    std::ofstream(file) << "A short text to open.\n";
+  }
+  Start(fault.fault, file);
   const std::string report = WaitForReport();
   EXPECT_NE(report.find(fault.exceptionText), std::string::npos) << report;
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
   // A call-stack row whose procedure is main.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
-  if (fault.programGoesOn) {
-    EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
-  }
+  // The main window stands in front even without a screen.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(4\.1 Form Class *: \w)"))) << report;
+  if (fault.after == TFaultCase::StaysFrozen) return;
+  if (fault.after == TFaultCase::GoesOn)
+    EXPECT_EQ(WaitForEnd(), fault.exitStatus) << ReadFile(fFolder / "output.txt");
+  else
+    EXPECT_LT(WaitForEnd(), 0);
+  // Whether the run ended normally or through a fatal fault.
+  EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ProgramFaults,
     ::testing::Values(
-        TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", false},
-        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", true},
-        TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", false},
-        TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", true}),
+        TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", TFaultCase::EndsByTheFault},
+        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", TFaultCase::GoesOn},
+        TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", TFaultCase::StaysFrozen},
+        TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", TFaultCase::GoesOn},
+        TFaultCase{"throw-while-opening", "ThrowWhileOpeningWhenAsked", "failed on purpose", TFaultCase::GoesOn, 1, true}),
     [](const ::testing::TestParamInfo<TFaultCase>& info) {
       std::string name = info.param.fault;
       std::erase(name, '-');

@@ -1,0 +1,39 @@
+// A list page of the detailed dialog's form (call stack, modules,
+// processes): the rows of TListViewItems in a grid that paints every row
+// itself. A header row is bold on its thread's colour, with the sign that
+// folds or unfolds its group, and its text runs across the columns; other
+// rows are indented by their group's step and ruled underneath; a blank row
+// ends a group. A click on a header's sign folds or unfolds it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "crashreport/report/dialog_coordinates.h"
+#include "crashreport/report/rows_list_items.h"
+#include "platform/window/draw_grid.h"
+
+namespace qm::crashreport {
+
+class TCrashModuleOptions;
+
+class TListPageGrid final : public platform::TDrawGrid {
+public:
+  // The page's rows from the report being handled: its call stack, the
+  // registered modules or the running processes.
+  TListPageGrid(TListPage page, const TCrashModuleOptions& options);
+
+  const TListViewItems& Items() const { return *fItems; }
+  // The header at list position Index folds or unfolds, as a click on its
+  // sign does.
+  void ToggleGroup(int32_t Index);
+
+private:
+  void DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
+               platform::TGridDrawState state);
+  void Refit();
+
+  std::unique_ptr<TListViewItems> fItems;
+};
+
+}  // namespace qm::crashreport

@@ -1,0 +1,78 @@
+// Crash reports of the real program on a (virtual) screen: Cause a Crash
+// leaves a report before the division fault ends the program, and an
+// exception that escapes a command is shown in the exception dialog's
+// window, whose details link opens the detailed dialog over the main
+// window; once that is answered the program goes on and ends cleanly.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/platform/gtk/program_on_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program's crash-report settings come from the test's environment:
+// a script, or the program's internal test fault.
+class CrashReportsOnScreen : public ProgramOnScreen {
+protected:
+  void TearDown() override {
+    unsetenv("QM_SCRIPT");
+    unsetenv("QM_INTERNAL_CRASH_TEST_FAULT");
+    ProgramOnScreen::TearDown();
+  }
+  void Script(const std::string& lines) {
+    const fs::path script = fFolder / "crash.qmscript";
+    std::ofstream(script) << lines;
+    setenv("QM_SCRIPT", script.c_str(), 1);
+  }
+  std::string Report() const {
+    std::ifstream in(Home() / "keywords.clf");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
+  Script("command 56\n");
+  TProgramRun program(fScreen, fFolder, {});
+  // The fault comes at the script's first idle moment, as soon as the
+  // window is up.
+  const std::optional<int> status = program.WaitForExit(kWindowMs);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 128 + SIGFPE) << program.Errors();
+  const std::string report = Report();
+  EXPECT_NE(report.find("Division by zero"), std::string::npos) << program.Errors();
+  EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
+}
+
+TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
+  // The script opens the details and leaves the detailed dialog to the
+  // person at the screen.
+  Script("click CrashReportDialog.DetailsLink\n");
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string details = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(details.empty()) << "no dialog; the program said: " << program.Errors();
+  ExpectPicture("crash-report-details");
+  const auto geometry = fScreen.Run("xdotool getwindowgeometry " + details);
+  ASSERT_TRUE(geometry.has_value());
+  // Opened with its pages.
+  EXPECT_NE(geometry->find("640x"), std::string::npos) << *geometry;
+  ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
+  EXPECT_TRUE(fScreen.WaitForWindow("^Error occurred$", 2000).empty()) << "the dialog stayed";
+  EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
+  ExpectCleanExit(program, window);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
