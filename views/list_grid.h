@@ -245,9 +245,9 @@ private:
   void DrawRowMarkers(platform::TCanvas& canvas, const platform::TRect& rect) const;
   void DrawTextPieces(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
                       const TGridCellRec& rec, int32_t x);
-  // A caption wider than its heading cell, on as many lines as the cell
-  // holds.
-  void DrawWrappedHeading(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
+  // A caption, or the text of a column that wraps, wider than its cell, on
+  // as many lines as the cell holds.
+  void DrawWrappedText(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
   // A concordance-line cell, through DrawTextForGrid; a taller cell first
   // asks the owner for a longer context that still fits.
   void DrawConcordanceLine(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
