@@ -11,6 +11,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 
 PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
+            libespeak-ng-dev espeak-ng-data \
             libicu-dev zlib1g-dev libminizip-dev libbenchmark-dev \
             libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \

@@ -21,6 +21,7 @@
 #include "platform/rt/list_type_files.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/work_in_progress.h"
+#include "platform/speech/speech_voice.h"
 #include "platform/window/memo.h"
 #include "platform/window/page_control.h"
 #include "platform/window/panel.h"
@@ -119,6 +120,9 @@ public:
   platform::TPanel& GvPanelToolname;
   platform::TPopupMenu& GridPopupMenu;
   platform::TPopupMenu& NotesPopupMenu;
+  // Speaks on the sound device; without a screen, into WAV files in the
+  // output folder.
+  platform::TSpeechVoice SpeechVoice;
 
   // The grid of the page showing list type t (its table entry), or nullptr.
   views::TQMGvStringGrid* GridForListType(int32_t t) const;
@@ -148,6 +152,10 @@ public:
   void HandleMenuCommand(int32_t number);
   // The shared close command's callback.
   void CloseData();
+  // Speaks what the grid's current cell shows in the grid's language; the
+  // status bar names the file when the speech went into one, and a failure
+  // is shown in a message.
+  void SpeakACell(views::TQMGvStringGrid& grid);
   bool LanguageChangeAnswered = false;
 
   // ---- Start and end ------------------------------------------------------------------

@@ -439,7 +439,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_SearchAndReplace = [has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, true);
   };
-  grid.On_SpeakACell = grid.On_SearchAndReplace;
+  // The window speaks the current cell itself.
+  grid.On_SpeakACell = [&window, has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) window.SpeakACell(g);
+  };
   grid.On_SearchAndReplaceFilenames = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (has_list(g)) SearchAndReplaceFilenames(g, dialogs, *window.Data(), window.StoredFile.filename);
   };

@@ -131,6 +131,14 @@ TGridCellRec TQMGvStringGrid::GetADrawgridDataRec(int32_t ACol, int32_t ARow, bo
   return rec;
 }
 
+std::u16string TQMGvStringGrid::ShownCellText(int32_t ACol, int32_t ARow) {
+  const int32_t dr = GridRowToDataRow(ARow);
+  if (dr < 0) return HeaderLineDataRec(ACol, dr).text;
+  TGridCellRec rec = GetADrawgridDataRec(ACol, dr, true);
+  DecimalFormatIt(rec, ACol, dr);
+  return rec.prefix + rec.text + rec.suffix;
+}
+
 TGridCellRec TQMGvStringGrid::HeaderLineDataRec(int32_t ACol, int32_t ARow) const {
   TGridCellRec rec;
   const int32_t line = -ARow - 1;

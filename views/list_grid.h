@@ -136,6 +136,9 @@ public:
   TGridCellRec HeaderLineDataRec(int32_t ACol, int32_t ARow) const;
   // Turns the record's value into its display text (see DecimalFormatIt).
   void DecimalFormatIt(TGridCellRec& aData, int32_t ACol, int32_t ARow);
+  // The text of grid cell (ACol real column, ARow grid row) as the grid
+  // shows it: a header line's text, or the formatted prefix, text and suffix.
+  std::u16string ShownCellText(int32_t ACol, int32_t ARow);
   // The record of the cell painted last.
   TGridCellRec fthis_cell_data;
 
