@@ -50,18 +50,6 @@ views::TQMPrinter_rec SharedPrintInfo() {
   return rec;
 }
 
-// A clipboard record that asks for neither text nor picture was never set
-// by the user: a copy then takes everything, as a grid starts.
-bool AsksForSomething(const views::TQMClipboardSettings& settings) {
-  return settings.ClipboardInclude_Text() || settings.ClipboardInclude_Image();
-}
-
-views::TQMClipboardSettings SharedClipboardSettings() {
-  views::TQMClipboardSettings settings;
-  platform::GetClipboardSettings(settings);
-  return AsksForSomething(settings) ? settings : views::TQMClipboardSettings{};
-}
-
 }  // namespace
 
 std::string PrintOutputFolder() {
@@ -143,7 +131,6 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
     workbook.plot_divisions = g.RulerAndPlotFeatures.divisions;
     return workbook;
   };
-  details.clipboard_settings = SharedClipboardSettings();
   details.clipboard = &platform::Clipboard();
   // The key-word list's copies follow the choices of the clipboard-format
   // dialog, which reads and keeps the suite's clipboard settings.
@@ -151,7 +138,7 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
     if (g.CurrentListType() != platform::list_type::KeyWords) return;
     if (!fDialogs->clipboard_chooser)
       fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
-    if (AsksForSomething(fDialogs->clipboard_chooser->cl())) settings = fDialogs->clipboard_chooser->cl();
+    if (fDialogs->clipboard_chooser->cl().AsksForSomething()) settings = fDialogs->clipboard_chooser->cl();
   };
   details.print_info = &fPrintInfo;
   details.printer = &fPrinter;

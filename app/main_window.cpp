@@ -8,6 +8,7 @@
 
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
+#include "app/list_window_life.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -96,6 +97,11 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
                                     kBusyNoticePanel);
   });
   OnShow = [this] { WaitForControllerWindow(16000); };
+  OnActivate = [this] {
+    ActivateMainForm(GridServices().CommonCommandState(), ToolWindowList(),
+                     [this](int32_t code) { RefreshSettings(code); });
+    ActivateVizorer();
+  };
   GvOfficePager1.OnChange = [this] { PageChanged(); };
   InitialiseFromSettingsLibrary(*this);
   PlaceToolWindow(*this);
@@ -109,6 +115,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
 
 REzuzOdeZadaz::~REzuzOdeZadaz() {
   fDestroying = true;
+  LogToolClosing(GridServices().CommonCommandState());
   platform::SetBusyNotice(std::move(fPreviousBusyNotice));
   ClearData(true);
   ToolWindowList().Clear();
@@ -285,6 +292,10 @@ void REzuzOdeZadaz::SetUpMenus(const TQMGvStringGrid* grid) {
 void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   ShowDataState();
   if (fData != nullptr) datamodel::GlobalProgress().Hide();
+  if (after_new_data || page_has_changed) {
+    views::SetCurrentComponentStyleFromSetting(platform::GetGvOfficeStyleNum());
+    ClearPageGrid(ToolWindowList(), GvOfficePager1.ActivePageIndex(), fData != nullptr);
+  }
   BindListsToPages();
   if (fData != nullptr) ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
   TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;

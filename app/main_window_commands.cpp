@@ -2,6 +2,7 @@
 // controller's codes, the wizard's work requests, batch progress, help
 // requests, child windows registering, requests passed on to the
 // controller and dropped files.
+#include "app/list_window_life.h"
 #include "app/main_window.h"
 
 #include "datamodel/progress.h"
@@ -212,6 +213,8 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
   if (code == 233 && fData != nullptr) fData->UpdateSettingsFromTextbuf(code);
+  ReloadColoursAndTypefaces();
+  RefreshGridStyle(ToolWindowList());
 }
 
 }  // namespace qm::app

@@ -23,12 +23,14 @@
 #include "platform/toolhub/records.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/draw_grid.h"
+#include "views/clipboard_settings.h"
 #include "views/decimal_format.h"
 #include "views/draw_text_for_grid.h"
 #include "views/export_settings.h"
 #include "views/grid_cell_rec.h"
 #include "views/list_grid_events.h"
 #include "views/standard_colours.h"
+#include "views/style_hooks.h"
 
 namespace qm::views {
 
@@ -52,7 +54,10 @@ extern bool Global_FirstKeyPressed;
 // possible. Ending the program is the controller's to ask.
 inline constexpr int32_t kMostUserStopLevel = 2;
 
-class TQMGvStringGrid : public platform::TDrawGrid, public TQMGridOwnerEvents, public TColumnsDialogGrid {
+class TQMGvStringGrid : public platform::TDrawGrid,
+                        public TQMGridOwnerEvents,
+                        public TColumnsDialogGrid,
+                        public IGvStyle {
 public:
   TQMGvStringGrid();
 
@@ -179,6 +184,11 @@ public:
   // on a row number when rows may be sized, else "".
   std::u16string HintString(int32_t x, int32_t y, platform::TRect& aCellRect);
   TMyCanvasColourRec TheGridDefaultColours() const;
+  // The style's gradient for the fixed cells and its background as the
+  // grid's colour; nothing when the grid shows the style already.
+  void SetComponentStyle(TGvStyle AStyle) override;
+  // kNoComponentStyle until a style is given.
+  TGvStyle Style() const { return fStyle; }
 
   // ---- Painting ----------------------------------------------------------------
   // Paints grid cell (ACol real column, ARow grid row) on any canvas; every
@@ -213,6 +223,8 @@ public:
   datamodel::TGrid_header_array grid_headers;
   TGridColours Colours;
   TRulerAndPlotFeatures RulerAndPlotFeatures;
+  // What a copy of its cells puts on the clipboard (everything at first).
+  TQMClipboardSettings clipboard_settings;
   platform::TFont FixedFont;
   platform::TColor FixedGradientEndColour = 0xFFFFFF;
 
@@ -238,6 +250,7 @@ protected:
                 platform::TGridDrawState state) override;
 
 private:
+  TGvStyle fStyle = kNoComponentStyle;
   void RecomputeRowHeights();
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
