@@ -50,6 +50,14 @@ views::TQMPrinter_rec SharedPrintInfo() {
   return rec;
 }
 
+// Every grid prints with the window's one printer information, read from
+// the suite's settings when the window is made; a change the preview makes
+// goes back to the settings.
+void SetGridPrinterEvents(views::TOutputActionDetails& details, views::TQMPrinter_rec& print_info) {
+  details.print_info = &print_info;
+  details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
+}
+
 }  // namespace
 
 std::string PrintOutputFolder() {
@@ -140,14 +148,13 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
       fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
     if (fDialogs->clipboard_chooser->cl().AsksForSomething()) settings = fDialogs->clipboard_chooser->cl();
   };
-  details.print_info = &fPrintInfo;
+  SetGridPrinterEvents(details, fPrintInfo);
   details.printer = &fPrinter;
   // On a screen the desktop's print dialog asks; without one, the PDF file.
   details.print_dialog = [this](views::TPrintDialogRequest& request, platform::TPrinter& printer) {
     if (const platform::TScreenPrintDialog& screen = platform::ScreenPrintDialog()) return screen(request, printer);
     return AskPrintFile(request, printer);
   };
-  details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
   views::InstallStandardOutputActions(grid, std::move(details));
 }
 

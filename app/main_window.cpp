@@ -8,6 +8,7 @@
 
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
+#include "app/list_grid_editing.h"
 #include "app/list_window_life.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
@@ -317,6 +318,7 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   } else {
     SetUpMenus(nullptr);
   }
+  ShowLemmaButtons(ToolbarButtons, grid != nullptr ? static_cast<int32_t>(grid->CurrentListType()) : kNoListType);
   page_has_changed = false;
 }
 

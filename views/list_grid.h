@@ -250,11 +250,17 @@ protected:
                 platform::TGridDrawState state) override;
 
 private:
+  // How far the mouse moves before a press on a data cell becomes a drag.
+  static constexpr int32_t kDragThreshold = 10;
   TGvStyle fStyle = kNoComponentStyle;
+  platform::TPoint fDragStart;
   void RecomputeRowHeights();
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
+  // A drag from a data cell that moved far enough drops at (x, y) when the
+  // owner lets it.
+  void DropDraggedRows(int32_t x, int32_t y);
 
   // Painting helpers (list_grid_paint.cpp).
   void PaintFixedCell(platform::TCanvas& canvas, const platform::TRect& rect, int32_t ACol, int32_t dr);

@@ -104,6 +104,36 @@ TEST_F(MainWindowGrids, MarkedRowsAreJoinedUnderTheFirst) {
   EXPECT_FALSE(KeyWords().HasJoinedEntries(0)) << "a join is undone like any edit";
 }
 
+TEST_F(MainWindowGrids, ARowDraggedOntoAnotherRowsLemmaColumnIsJoinedToIt) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const auto centre = [&](int32_t col, int32_t row) {
+    const platform::TRect r = grid.CellRect(col, row);
+    return platform::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  const auto drag = [&](platform::TPoint from, platform::TPoint to) {
+    grid.MouseDown(platform::TMouseButton::mbLeft, {}, from.X, from.Y);
+    grid.MouseUp(platform::TMouseButton::mbLeft, {}, to.X, to.Y);
+    app.ProcessMessages();
+  };
+  int32_t lemma_col = -1;
+  for (int32_t c = 0; c < grid.ColCount(); ++c)
+    if (KeyWords().Original_Column(grid.ColumnAtPosition(c)) == KeyWords().LemmaWordColumn()) lemma_col = c;
+  ASSERT_GT(lemma_col, 0);
+  const int32_t second = FirstDataRow() + 1;
+
+  // Let go on the word column, or without moving far enough: no join.
+  drag(centre(kWordCol, second), centre(kWordCol, FirstDataRow()));
+  EXPECT_FALSE(grid.On_DragOver(grid, &grid, centre(kWordCol, FirstDataRow()).X, centre(kWordCol, FirstDataRow()).Y));
+  drag(centre(lemma_col, FirstDataRow()), centre(lemma_col, FirstDataRow()));
+  for (int32_t i = 0; i < KeyWords().Count(); ++i) EXPECT_FALSE(KeyWords().HasJoinedEntries(i)) << i;
+  // Rows of another grid, or a list that takes no lemmas, never drop.
+  EXPECT_FALSE(grid.On_DragOver(grid, window, centre(lemma_col, FirstDataRow()).X, centre(lemma_col, FirstDataRow()).Y));
+
+  // The second row let go on the first row's lemma column joins under it.
+  drag(centre(kWordCol, second), centre(lemma_col, FirstDataRow()));
+  EXPECT_TRUE(KeyWords().HasJoinedEntries(0));
+}
+
 TEST_F(MainWindowGrids, TheColumnsDialogAddsAComputedColumn) {
   views::TQMGvStringGrid& grid = KeyWordGrid();
   const int32_t columns = grid.ColCount();
