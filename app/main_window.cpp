@@ -9,6 +9,7 @@
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
 #include "app/list_grid_editing.h"
+#include "app/list_window_files.h"
 #include "app/list_window_life.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
@@ -198,13 +199,19 @@ void REzuzOdeZadaz::SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> dat
   ClearData(false);
   fData = std::move(data);
   const bool database = fData != nullptr && fData->ThisList() == list_type::KeyWordsDatabase;
-  ShowPageForListType(database ? kDatabaseListType : kKeyWordsListType);
+  SetDialogsForListType(database ? kDatabaseListType : kKeyWordsListType);
   RefreshWindow(true);
+}
+
+void REzuzOdeZadaz::SetDialogsForListType(int32_t t) {
+  fJobs->PrepareOpenDialogs(static_cast<list_type>(t));
+  ShowPageForListType(t);
 }
 
 // ---- Clearing ------------------------------------------------------------------
 
 void REzuzOdeZadaz::ClearWindow() {
+  ResetBaseDataSetType();
   for (size_t i = 0; i < kGridPages.size(); ++i) {
     const int32_t t = kGridPages[i].list_type;
     GridPages[i]->TabVisible = t != kDatabaseListType && t != kAssociatesListType;

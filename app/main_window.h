@@ -91,6 +91,8 @@ public:
   virtual bool ComputeForNewPage() = 0;
   // Key words of a plain text against the settings' reference corpus.
   virtual bool MakeKeyWordsFromTextFile(const std::string& text_file) = 0;
+  // The open dialogs prepared for list type t (see PrepareOpenDialogs).
+  virtual void PrepareOpenDialogs(platform::list_type t) = 0;
 };
 
 // Makes the window's jobs once the window's controls exist.
@@ -143,6 +145,8 @@ public:
   // go-on clears the window.
   platform::TModalResult CheckSaveModified(bool no_clear);
   void ShowPageForListType(int32_t t);
+  // The open dialogs prepared for list type t, then its page shown.
+  void SetDialogsForListType(int32_t t);
   void BindListsToPages();
   bool HasDataAndCurrentGrid() const;
   bool OnSourceTextPage() const;
