@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/command_routes.h"
+#include "app/text_print_preview.h"
 #include "app/tool_data_module.h"
 #include "app/tool_pages.h"
 #include "keywords/keywords_holder.h"
@@ -156,6 +157,11 @@ public:
   void HandleMenuCommand(int32_t number);
   // The shared close command's callback.
   void CloseData();
+  // Where a text's printed pages go, and the status bar told of them.
+  TTextPrintTarget TextPrintTarget();
+  // The notes or the source text shown, in the print preview; false on
+  // another page.
+  bool PreviewPageText();
   // Speaks what the grid's current cell shows in the grid's language; the
   // status bar names the file when the speech went into one, and a failure
   // is shown in a message.

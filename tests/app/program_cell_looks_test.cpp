@@ -1,7 +1,7 @@
-// Cells through the real program without a screen: the current cell
-// spoken (View > Play) into a WAV file of speech, and a column made bold
+// Cells and texts through the real program without a screen: the current
+// cell spoken (View > Play) into a WAV file of speech, a column made bold
 // and another italic in the columns dialog, seen in the main window's
-// picture.
+// picture, and the notes in the print preview.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +16,17 @@
 namespace qm::app::testing {
 namespace {
 
-using ProgramCellLooksTest = ProgramScriptTest;
+class ProgramCellLooksTest : public ProgramScriptTest {
+protected:
+  // The pictures copied to $QM_SCREENSHOTS when it names a folder.
+  void KeepPictures(std::initializer_list<const char*> names) {
+    const char* keep = std::getenv("QM_SCREENSHOTS");
+    if (keep == nullptr) return;
+    for (const char* name : names)
+      std::filesystem::copy_file(PathOf(name), std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+};
 
 // Dark pixels of a picture the program saved.
 int64_t InkOf(const std::filesystem::path& png) {
@@ -66,13 +76,27 @@ quit
                        ""),
             0)
       << ProgramSaid();
-  if (const char* keep = std::getenv("QM_SCREENSHOTS"))
-    for (const char* name : {"plain.png", "styled.png"})
-      std::filesystem::copy_file(PathOf(name), std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
+  KeepPictures({"plain.png", "styled.png"});
   // Bold strokes are wider: the three key words and their heading add
   // hundreds of dark pixels to the picture.
   EXPECT_GT(InkOf(PathOf("styled.png")), InkOf(PathOf("plain.png")) + 200) << ProgramSaid();
+}
+
+TEST_F(ProgramCellLooksTest, PrintPreviewOnTheNotesPageShowsTheNotesOnAPage) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(page notes
+command 5
+wait-idle
+snapshot TQMFormPrintPreview notes-preview.png
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+  KeepPictures({"notes-preview.png"});
+  // The page: white paper on grey, with the notes' lines in dark type.
+  const platform::TBitmap page = platform::testing::ReadPng(PathOf("notes-preview.png"));
+  ASSERT_GT(page.Width(), 100) << ProgramSaid();
+  EXPECT_GT(InkOf(PathOf("notes-preview.png")), 200) << ProgramSaid();
 }
 
 }  // namespace
