@@ -1,11 +1,13 @@
 // Cells and texts through the real program without a screen: the current
 // cell spoken (View > Play) into a WAV file of speech, a column made bold
 // and another italic in the columns dialog, seen in the main window's
-// picture, and the notes in the print preview.
+// picture, the notes in the print preview, and the user's dead keys read
+// at start and typed into an edit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/ui/image.h"
@@ -97,6 +99,20 @@ quit
   const platform::TBitmap page = platform::testing::ReadPng(PathOf("notes-preview.png"));
   ASSERT_GT(page.Width(), 100) << ProgramSaid();
   EXPECT_GT(InkOf(PathOf("notes-preview.png")), 200) << ProgramSaid();
+}
+
+TEST_F(ProgramCellLooksTest, TheUsersDeadKeysAreReadAtStartAndTypedTogether) {
+  std::filesystem::create_directories(PathOf("home"));
+  std::ofstream(PathOf("home/settings.txt")) << "DeadKeyListCustomised=true\n";
+  std::ofstream(PathOf("home/customised deadkeys.dat")) << "# acute accent\n\xC2\xB4 e\xC3\xA9 a\xC3\xA1\n";
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 2\n"
+                       "type TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/r\xC2\xB4" "esum\xC2\xB4" "e.txt\n"
+                       "click TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                       "_QMViewFileNow no\n"),
+            0)
+      << ProgramSaid();
+  // "´" then "e" typed "é".
+  EXPECT_TRUE(std::filesystem::exists(PathOf("r\xC3\xA9sum\xC3\xA9.txt"))) << ProgramSaid();
 }
 
 }  // namespace
