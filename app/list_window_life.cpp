@@ -56,6 +56,8 @@ void ClearPageGrid(TToolWindowList& list, int32_t active_page, bool HasData) {
   list.last_action = TQMPossibleActions::set_menu;
   list.fHasData = HasData;
   if (views::TQMGvStringGrid* grid = list.GetGrid(active_page + 1)) {
+    // Where the user was stays, for the grid bound again to restore.
+    if (grid->CurrentQMList != nullptr) grid->SaveCurrentPositions();
     grid->CurrentQMList = nullptr;
     grid->SetFixedRows(0);
     grid->SetRowCount(0);

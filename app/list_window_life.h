@@ -30,7 +30,8 @@ void ActivateMainForm(const TCommonCommandState& state, TToolWindowList& list,
 void RefreshGridStyle(TToolWindowList& list);
 
 // The grid of the active page (pager index active_page) is taken off its
-// list and left with no rows, until the page's list is bound again; the
+// list and left with no rows, until the page's list is bound again (its
+// current cell, top row and sizes kept for restoring then); the
 // window list notes that menus are being set and whether it has data.
 void ClearPageGrid(TToolWindowList& list, int32_t active_page, bool HasData);
 

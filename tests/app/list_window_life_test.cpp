@@ -24,6 +24,13 @@ using views::TQMGvStringGrid;
 class ListWindowLifeTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    keywords::TKeyWordList& kws = *holder.KWs();
+    for (const char16_t* word : {u"WHALE", u"MAST", u"ANCHOR", u"BOSUN"}) {
+      keywords::TKeyword_entry_rec rec;
+      rec.freq_text = 10;
+      rec.word = datamodel::MakeStoredWord(word, kws.OperatingInUnicode(), kws.Codepage);
+      kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
+    }
     pager = &form.Create<platform::TPageControl>();
     pager->SetParent(&form);
     for (int i = 0; i < 2; ++i) {
@@ -98,7 +105,8 @@ TEST_F(ListWindowLifeTest, TheCurrentGridTakesTheProgramsStyleAndSaysSo) {
 
 TEST_F(ListWindowLifeTest, ThePageGridIsTakenOffItsListUntilBoundAgain) {
   StartLog();
-  ASSERT_GT(grids[1]->RowCount(), 0);
+  ASSERT_GT(grids[1]->RowCount(), 2);
+  grids[1]->SetRow(2);
   ClearPageGrid(list, 1, true);
   EXPECT_EQ(grids[1]->CurrentQMList, nullptr);
   EXPECT_EQ(grids[1]->RowCount(), 0);
@@ -107,6 +115,10 @@ TEST_F(ListWindowLifeTest, ThePageGridIsTakenOffItsListUntilBoundAgain) {
   EXPECT_EQ(list.last_action, TQMPossibleActions::set_menu);
   EXPECT_TRUE(list.fHasData);
   EXPECT_NE(LogText().find("Page 2"), std::string::npos) << LogText();
+  // Bound again, the grid goes back to where the user was.
+  list.SetList(2, holder.KWs());
+  grids[1]->RestoreCurrentPositions();
+  EXPECT_EQ(grids[1]->Row(), 2);
 }
 
 TEST_F(ListWindowLifeTest, ClosingIsNotedAndLogged) {
