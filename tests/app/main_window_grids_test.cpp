@@ -33,6 +33,7 @@
 #include "platform/window/screen.h"
 #include "tests/app/main_window_grids_fixture.h"
 #include "views/columns_dialog.h"
+#include "views/print_preview_form.h"
 
 namespace qm::app::testing {
 namespace {
@@ -149,6 +150,23 @@ TEST_F(MainWindowGrids, TheColumnsDialogAddsAComputedColumn) {
                     2 * grid.GetADrawgridDataRec(2, row, false).value)
         << "row " << row;
   EXPECT_TRUE(KeyWords().Modified());
+}
+
+TEST_F(MainWindowGrids, EveryGridPrintsWithTheWindowsPrinterInformationAndAChangeIsKept) {
+  Command(5);  // Print Preview of the key words
+  views::TQMFormPrintPreview* preview = nullptr;
+  for (platform::TForm* form : platform::Screen().Forms())
+    if (auto* found = dynamic_cast<views::TQMFormPrintPreview*>(form); found != nullptr && found->Visible)
+      preview = found;
+  ASSERT_NE(preview, nullptr);
+  preview->EditHeader.SetText(u"whales");
+  preview->CheckBoxHeader.Click();
+  ASSERT_TRUE(window->GridServices().PrintInfo().HeaderShown());
+  EXPECT_EQ(window->GridServices().PrintInfo().HeaderText(), u"whales");
+  views::TQMPrinter_rec shared;
+  platform::GetPrinterInfo(shared);
+  EXPECT_TRUE(shared.HeaderShown()) << "kept in the suite's settings";
+  EXPECT_EQ(shared.HeaderText(), u"whales");
 }
 
 TEST_F(MainWindowGrids, TypingInTheGridFindsTheWordInTheTypeInBox) {
