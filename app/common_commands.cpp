@@ -154,17 +154,19 @@ bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TC
   }
 }
 
+views::TRulerAndPlotFeatures SharedRulerAndPlotFeatures() {
+  platform::TRulerAndPlotColoursRec rec;
+  platform::GetRulerAndPlotColours(rec);
+  return {.tick = rec.Colour(0),
+          .several_hits = rec.Colour(1),
+          .division = rec.Colour(2),
+          .frame = rec.Colour(3),
+          .divisions = rec.PlotDivisions()};
+}
+
 void ApplyRuler(views::TQMGvStringGrid& grid, bool on) {
   grid.Options = WithVerticalLines(grid.Options, on);
-  if (on) {
-    platform::TRulerAndPlotColoursRec rec;
-    platform::GetRulerAndPlotColours(rec);
-    grid.RulerAndPlotFeatures.tick = rec.Colour(0);
-    grid.RulerAndPlotFeatures.several_hits = rec.Colour(1);
-    grid.RulerAndPlotFeatures.division = rec.Colour(2);
-    grid.RulerAndPlotFeatures.frame = rec.Colour(3);
-    grid.RulerAndPlotFeatures.divisions = rec.PlotDivisions();
-  }
+  if (on) grid.RulerAndPlotFeatures = SharedRulerAndPlotFeatures();
   grid.InvalidateGrid();
 }
 

@@ -57,6 +57,8 @@ std::optional<int32_t> ControllerRequestCode(int32_t tag);
 // was taken here.
 bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TCommonCommandState& state);
 
+// The ruler and plot colours and the plot divisions of the shared settings.
+views::TRulerAndPlotFeatures SharedRulerAndPlotFeatures();
 // Vertical lines on or off in the grid; on, the grid takes the ruler and
 // plot colours of the shared settings. The grid is redrawn.
 void ApplyRuler(views::TQMGvStringGrid& grid, bool on);

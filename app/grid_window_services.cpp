@@ -51,16 +51,12 @@ views::TQMPrinter_rec SharedPrintInfo() {
   return rec;
 }
 
-// A clipboard record that asks for neither text nor picture was never set
-// by the user: a copy then takes everything, as a grid starts.
-bool AsksForSomething(const views::TQMClipboardSettings& settings) {
-  return settings.ClipboardInclude_Text() || settings.ClipboardInclude_Image();
-}
-
-views::TQMClipboardSettings SharedClipboardSettings() {
-  views::TQMClipboardSettings settings;
-  platform::GetClipboardSettings(settings);
-  return AsksForSomething(settings) ? settings : views::TQMClipboardSettings{};
+// Every grid prints with the window's one printer information, read from
+// the suite's settings when the window is made; a change the preview makes
+// goes back to the settings.
+void SetGridPrinterEvents(views::TOutputActionDetails& details, views::TQMPrinter_rec& print_info) {
+  details.print_info = &print_info;
+  details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
 }
 
 }  // namespace
@@ -82,7 +78,7 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
       fWindow(window),
       fPrintInfo(SharedPrintInfo()),
       fDialogs(std::make_unique<TGridDialogs>()),
-      fSourceText(window, [this] { return NextPrintFile(); }) {
+      fSourceText(window) {
   for (const auto& [caption, mode] : {std::pair{u"Find", 0}, {u"Set", 1}, {u"Edit", 2}}) {
     StatusBarPopupMenu.Items().Add(caption, mode).OnClick = [this, mode] {
       if (views::TQMGvStringGrid* grid = CurrentGrid()) grid->SetKeyPressMode(static_cast<views::TKeyPressMode>(mode));
@@ -144,7 +140,6 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
     workbook.plot_divisions = g.RulerAndPlotFeatures.divisions;
     return workbook;
   };
-  details.clipboard_settings = SharedClipboardSettings();
   details.clipboard = &platform::Clipboard();
   // The key-word list's copies follow the choices of the clipboard-format
   // dialog, which reads and keeps the suite's clipboard settings.
@@ -152,16 +147,15 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
     if (g.CurrentListType() != platform::list_type::KeyWords) return;
     if (!fDialogs->clipboard_chooser)
       fDialogs->clipboard_chooser = std::make_unique<views::TFormChooseClipboardFormat>();
-    if (AsksForSomething(fDialogs->clipboard_chooser->cl())) settings = fDialogs->clipboard_chooser->cl();
+    if (fDialogs->clipboard_chooser->cl().AsksForSomething()) settings = fDialogs->clipboard_chooser->cl();
   };
-  details.print_info = &fPrintInfo;
+  SetGridPrinterEvents(details, fPrintInfo);
   details.printer = &fPrinter;
   // On a screen the desktop's print dialog asks; without one, the PDF file.
   details.print_dialog = [this](views::TPrintDialogRequest& request, platform::TPrinter& printer) {
     if (const platform::TScreenPrintDialog& screen = platform::ScreenPrintDialog()) return screen(request, printer);
     return AskPrintFile(request, printer);
   };
-  details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
   views::InstallStandardOutputActions(grid, std::move(details));
 }
 

@@ -74,10 +74,12 @@ public:
   platform::TPopupMenu& StatusBarPopupMenu;
   REzuzOdeZadaz& Window() { return fWindow; }
 
+  // The file the next print job writes: print-N.pdf in the output folder.
+  std::string NextPrintFile();
+
 private:
   void InstallOnGrid(views::TQMGvStringGrid& grid);
   bool AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer);
-  std::string NextPrintFile();
 
   REzuzOdeZadaz& fWindow;
   platform::TPrinter fPrinter;

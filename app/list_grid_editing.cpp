@@ -22,6 +22,7 @@ namespace {
 using datamodel::TQMBaseDataClass;
 
 constexpr int32_t kRowsBetweenProgressNotes = 256;
+constexpr int32_t kJoinRowsCommand = 19;
 
 bool first_sort_of_run = true;
 
@@ -140,6 +141,20 @@ void JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool 
   }
   list->DoPostJoinOrUnjoiningOperation();
   grid.InvalidateGrid();
+}
+
+bool CanDropOnLemmaColumn(const views::TQMGvStringGrid& grid, const platform::TControl* source, int32_t X, int32_t Y) {
+  const TQMBaseDataClass* list = LemmatisableList(grid);
+  if (list == nullptr || source != &grid) return false;
+  const platform::TGridCoord cell = grid.MouseToCell(X, Y);
+  const int32_t lemma_column = list->LemmaWordColumn();
+  return cell.X >= 0 && cell.Y >= grid.FixedRows() && lemma_column >= 0 &&
+         list->Original_Column(grid.ColumnAtPosition(cell.X)) == lemma_column;
+}
+
+void ShowLemmaButtons(const views::TTaggedButtons& buttons, int32_t list_type) {
+  for (const auto& [command, button] : buttons)
+    if (command == kJoinRowsCommand && button != nullptr) button->Visible = LemmatisableListTypes(list_type);
 }
 
 void DeleteOrRestoreRow(views::TQMGvStringGrid& grid, bool deleting) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "views/customise_menu.h"
 #include "views/delete_if_form.h"
 #include "views/list_grid.h"
 
@@ -26,6 +27,11 @@ void MarkOrUnmark(views::TQMGvStringGrid& grid, bool marking);
 // more are marked). Unjoining: every selected row that heads joined forms
 // lets them go, or every join of the list when unjoin_all. Joins are undoable.
 void JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool unjoin_all);
+// Rows dragged within the grid of a lemmatisable list may drop only on the
+// list's lemma column (X, Y in the grid).
+bool CanDropOnLemmaColumn(const views::TQMGvStringGrid& grid, const platform::TControl* source, int32_t X, int32_t Y);
+// The Join button shows only for a lemmatisable list type.
+void ShowLemmaButtons(const views::TTaggedButtons& buttons, int32_t list_type);
 
 // One selected row is deleted or restored and the grid moves down a row
 // (unless on the last); several are done as one undoable action.

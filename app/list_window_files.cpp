@@ -132,6 +132,31 @@ bool HandleDroppedFiles(const std::vector<std::string>& files, TQMStored_File_re
   return open && open(type);
 }
 
+TBaseDataSetType& BaseDataSetType() {
+  static TBaseDataSetType base;
+  return base;
+}
+
+void ResetBaseDataSetType() { BaseDataSetType() = {}; }
+
+void PrepareOpenDialogs(platform::list_type t, bool has_data, TQMStored_File_rec& file, tool_type tool,
+                        platform::TOpenDialog& dialog1, platform::TOpenDialog* dialog2) {
+  TBaseDataSetType& base = BaseDataSetType();
+  const auto tool_number = static_cast<int32_t>(tool);
+  const std::string default_folder = platform::GetDefaultFolder(tool_number);
+  if (base.list == t && base.hasdata == has_data && base.def_folder == default_folder) return;
+  base.list = t;
+  base.hasdata = has_data;
+  file.type = t;
+  const std::string last = platform::GetLastOpenedFolder(tool_number);
+  const std::string folder = last.empty() ? default_folder : last;
+  const std::string extension = platform::GetToolExtension(tool_number).substr(0, 5);
+  const auto view = static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption());
+  views::PrepareFileDialog(dialog1, folder, extension, view);
+  if (dialog2 != nullptr) views::PrepareFileDialog(*dialog2, folder, extension, view);
+  base.def_folder = (dialog2 != nullptr ? *dialog2 : dialog1).InitialDir;
+}
+
 bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, tool_type tool,
                      const std::string& proposed_name) {
   const int32_t tool_number = static_cast<int32_t>(tool);

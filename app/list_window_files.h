@@ -50,6 +50,25 @@ bool OpenLastFile(platform::TQMStored_File_rec& file, platform::tool_type tool, 
 bool HandleDroppedFiles(const std::vector<std::string>& files, platform::TQMStored_File_rec& file,
                         platform::tool_type tool, const TListFileOpener& open);
 
+// The list type, data state and folder the open dialogs were last
+// prepared for: no list, no data and no folder at start and after a reset.
+struct TBaseDataSetType {
+  platform::list_type list = platform::list_type::NoList;
+  bool hasdata = false;
+  std::string def_folder;
+};
+TBaseDataSetType& BaseDataSetType();
+void ResetBaseDataSetType();
+
+// Prepares the open dialogs (the second may be missing) for list type t
+// and the data state: the tool's last opened folder (else its default
+// folder), its extension and the folder view of the shared settings; the
+// current file takes the list type. Nothing changes when they were
+// prepared for the same type and state and the tool's default folder is
+// the one they were given.
+void PrepareOpenDialogs(platform::list_type t, bool has_data, platform::TQMStored_File_rec& file,
+                        platform::tool_type tool, platform::TOpenDialog& dialog1, platform::TOpenDialog* dialog2);
+
 // Asks where to save, in the tool's last opened folder, proposing the
 // current name (or proposed_name when there is none) with its extension.
 // A chosen name becomes the current name and its folder the tool's default

@@ -8,6 +8,9 @@
 
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
+#include "app/list_grid_editing.h"
+#include "app/list_window_files.h"
+#include "app/list_window_life.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -96,6 +99,11 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
                                     kBusyNoticePanel);
   });
   OnShow = [this] { WaitForControllerWindow(16000); };
+  OnActivate = [this] {
+    ActivateMainForm(GridServices().CommonCommandState(), ToolWindowList(),
+                     [this](int32_t code) { RefreshSettings(code); });
+    ActivateVizorer();
+  };
   GvOfficePager1.OnChange = [this] { PageChanged(); };
   InitialiseFromSettingsLibrary(*this);
   PlaceToolWindow(*this);
@@ -109,6 +117,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
 
 REzuzOdeZadaz::~REzuzOdeZadaz() {
   fDestroying = true;
+  LogToolClosing(GridServices().CommonCommandState());
   platform::SetBusyNotice(std::move(fPreviousBusyNotice));
   ClearData(true);
   ToolWindowList().Clear();
@@ -190,13 +199,19 @@ void REzuzOdeZadaz::SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> dat
   ClearData(false);
   fData = std::move(data);
   const bool database = fData != nullptr && fData->ThisList() == list_type::KeyWordsDatabase;
-  ShowPageForListType(database ? kDatabaseListType : kKeyWordsListType);
+  SetDialogsForListType(database ? kDatabaseListType : kKeyWordsListType);
   RefreshWindow(true);
+}
+
+void REzuzOdeZadaz::SetDialogsForListType(int32_t t) {
+  fJobs->PrepareOpenDialogs(static_cast<list_type>(t));
+  ShowPageForListType(t);
 }
 
 // ---- Clearing ------------------------------------------------------------------
 
 void REzuzOdeZadaz::ClearWindow() {
+  ResetBaseDataSetType();
   for (size_t i = 0; i < kGridPages.size(); ++i) {
     const int32_t t = kGridPages[i].list_type;
     GridPages[i]->TabVisible = t != kDatabaseListType && t != kAssociatesListType;
@@ -294,6 +309,10 @@ void REzuzOdeZadaz::SetUpMenus(const TQMGvStringGrid* grid) {
 void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   ShowDataState();
   if (fData != nullptr) datamodel::GlobalProgress().Hide();
+  if (after_new_data || page_has_changed) {
+    views::SetCurrentComponentStyleFromSetting(platform::GetGvOfficeStyleNum());
+    ClearPageGrid(ToolWindowList(), GvOfficePager1.ActivePageIndex(), fData != nullptr);
+  }
   BindListsToPages();
   if (fData != nullptr) ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
   TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
@@ -315,6 +334,7 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   } else {
     SetUpMenus(nullptr);
   }
+  ShowLemmaButtons(ToolbarButtons, grid != nullptr ? static_cast<int32_t>(grid->CurrentListType()) : kNoListType);
   page_has_changed = false;
 }
 

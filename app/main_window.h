@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "app/command_routes.h"
+#include "app/text_print_preview.h"
 #include "app/tool_data_module.h"
 #include "app/tool_pages.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/list_type_files.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/work_in_progress.h"
+#include "platform/speech/speech_voice.h"
 #include "platform/window/memo.h"
 #include "platform/window/page_control.h"
 #include "platform/window/panel.h"
@@ -95,6 +97,8 @@ public:
   virtual bool ComputeForNewPage() = 0;
   // Key words of a plain text against the settings' reference corpus.
   virtual bool MakeKeyWordsFromTextFile(const std::string& text_file) = 0;
+  // The open dialogs prepared for list type t (see PrepareOpenDialogs).
+  virtual void PrepareOpenDialogs(platform::list_type t) = 0;
 };
 
 // Makes the window's jobs once the window's controls exist.
@@ -124,6 +128,9 @@ public:
   platform::TPanel& GvPanelToolname;
   platform::TPopupMenu& GridPopupMenu;
   platform::TPopupMenu& NotesPopupMenu;
+  // Speaks on the sound device; without a screen, into WAV files in the
+  // output folder.
+  platform::TSpeechVoice SpeechVoice;
 
   // The grid of the page showing list type t (its table entry), or nullptr.
   views::TQMGvStringGrid* GridForListType(int32_t t) const;
@@ -144,6 +151,8 @@ public:
   // go-on clears the window.
   platform::TModalResult CheckSaveModified(bool no_clear);
   void ShowPageForListType(int32_t t);
+  // The open dialogs prepared for list type t, then its page shown.
+  void SetDialogsForListType(int32_t t);
   void BindListsToPages();
   bool HasDataAndCurrentGrid() const;
   bool OnSourceTextPage() const;
@@ -155,6 +164,15 @@ public:
   void HandleMenuCommand(int32_t number);
   // The shared close command's callback.
   void CloseData();
+  // Where a text's printed pages go, and the status bar told of them.
+  TTextPrintTarget TextPrintTarget();
+  // The notes or the source text shown, in the print preview; false on
+  // another page.
+  bool PreviewPageText();
+  // Speaks what the grid's current cell shows in the grid's language; the
+  // status bar names the file when the speech went into one, and a failure
+  // is shown in a message.
+  void SpeakACell(views::TQMGvStringGrid& grid);
   bool LanguageChangeAnswered = false;
 
   // ---- Start and end ------------------------------------------------------------------

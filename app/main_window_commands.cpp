@@ -2,6 +2,8 @@
 // controller's codes, the wizard's work requests, batch progress, help
 // requests, child windows registering, requests passed on to the
 // controller and dropped files.
+#include "app/grid_window_services.h"
+#include "app/list_window_life.h"
 #include "app/main_window.h"
 
 #include "datamodel/progress.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr int32_t kPassedOnCode = 4600;
 constexpr int32_t kPassedOnWithValueCode = 4601;
 constexpr int32_t kBatchProgressPanel = 0;
+constexpr int32_t kPrintCommand = 4;
+constexpr int32_t kPrintPreviewCommand = 5;
 
 void LogStopLevel(const char* resource_id) {
   if (platform::keeping_log) platform::AddToLogFile(platform::ResourceText(resource_id), true);
@@ -46,6 +50,8 @@ void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
   }
   if (platform::RefusedWhileWorking()) return;
   const platform::TWorkInProgress work;
+  // Print and Print Preview on the notes or source-text page preview its text.
+  if ((number == kPrintCommand || number == kPrintPreviewCommand) && PreviewPageText()) return;
   const bool on_source_text = OnSourceTextPage();
   const TCommandRoute route =
       RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr,
@@ -64,6 +70,29 @@ void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
     case TCommandRoute::Common:
     case TCommandRoute::Nothing: break;
   }
+}
+
+TTextPrintTarget REzuzOdeZadaz::TextPrintTarget() {
+  return {.next_file = [this] { return GridServices().NextPrintFile(); },
+          .printed = [this](const std::string& file, bool ok) {
+            if (ok)
+              GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Printed to " + platform::Utf8ToUtf16(file));
+            else
+              platform::FailedToSave(platform::Utf8ToUtf16(file));
+          }};
+}
+
+bool REzuzOdeZadaz::PreviewPageText() {
+  if (GvOfficePager1.ActivePage() == &GvOfficePageNotes) {
+    if (!MemoNotes.Text().empty())
+      PrintPreviewText(Caption + u" - " + GvOfficePageNotes.Caption, MemoNotes.Text(), true, false, TextPrintTarget());
+    return true;
+  }
+  if (OnSourceTextPage()) {
+    GridServices().SourceText().Print();
+    return true;
+  }
+  return false;
 }
 
 void REzuzOdeZadaz::HandleOwnCommand(int32_t number) {
@@ -212,6 +241,8 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
   if (code == 233 && fData != nullptr) fData->UpdateSettingsFromTextbuf(code);
+  ReloadColoursAndTypefaces();
+  RefreshGridStyle(ToolWindowList());
 }
 
 }  // namespace qm::app

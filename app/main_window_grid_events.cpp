@@ -352,6 +352,13 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_JoinOrUnjoin = [has_list](views::TQMGvStringGrid& g, int32_t row, bool joining, bool all) {
     if (has_list(g)) JoinOrUnjoin(g, row, joining, all);
   };
+  // Rows dragged onto the lemma column of another row are joined to it.
+  grid.On_DragOver = [](views::TQMGvStringGrid& g, const platform::TControl* source, int32_t x, int32_t y) {
+    return CanDropOnLemmaColumn(g, source, x, y);
+  };
+  grid.On_DragDrop = [](views::TQMGvStringGrid& g, const platform::TControl*, int32_t x, int32_t y) {
+    if (g.On_JoinOrUnjoin) g.On_JoinOrUnjoin(g, g.MouseToCell(x, y).Y, true, false);
+  };
   grid.On_DeleteOrRestoreRow = [has_list](views::TQMGvStringGrid& g, bool deleting) {
     if (!has_list(g)) return;
     // The grid moves down a row itself after this event (key or command):
@@ -439,7 +446,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_SearchAndReplace = [has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (has_list(g)) OpenSearchReplaceOverGrid(g, dialogs, true);
   };
-  grid.On_SpeakACell = grid.On_SearchAndReplace;
+  // The window speaks the current cell itself.
+  grid.On_SpeakACell = [&window, has_list](views::TQMGvStringGrid& g) {
+    if (has_list(g)) window.SpeakACell(g);
+  };
   grid.On_SearchAndReplaceFilenames = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (has_list(g)) SearchAndReplaceFilenames(g, dialogs, *window.Data(), window.StoredFile.filename);
   };

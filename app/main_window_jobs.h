@@ -33,6 +33,7 @@ public:
   bool CommonCommand(int32_t number) override;
   bool OpenDialog() override;
   bool OpenFileAndShow(platform::list_type type) override;
+  void PrepareOpenDialogs(platform::list_type t) override;
   void NewFile() override;
   void LastFile() override;
   bool SaveResults() override;

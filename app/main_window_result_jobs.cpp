@@ -51,6 +51,10 @@ bool TKeyWordsToolJobs::OpenDialog() {
   return false;
 }
 
+void TKeyWordsToolJobs::PrepareOpenDialogs(list_type t) {
+  app::PrepareOpenDialogs(t, fWindow.Data() != nullptr, fWindow.StoredFile, kTool, OpenResultsDialog, nullptr);
+}
+
 bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
   platform::TQMStored_File_rec& file = fWindow.StoredFile;
   if (!platform::DriveAndFileExist(file.filename)) {

@@ -9,6 +9,7 @@
 #include "app/clipboard_copy.h"
 #include "app/list_window_files.h"
 #include "app/main_window.h"
+#include "app/text_print_preview.h"
 #include "platform/rt/format.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
@@ -26,8 +27,6 @@ constexpr int32_t kViewerHelp = 5650;
 constexpr std::size_t kLongestTextGreyedUnasked = 20000;
 constexpr platform::TColor kMarkupGrey = 0x808080;
 constexpr platform::TColor kSelectedBackground = 0xFFE0C0;
-// Margins of a printed page, in points (the printer's units).
-constexpr int32_t kPrintMargin = 54;
 
 enum class TLook : uint8_t { Plain, Grey, KeyWord, Selected };
 
@@ -54,35 +53,13 @@ void Mark(std::vector<TLook>& looks, const views::TTextRange& range, TLook look)
   for (int32_t i = std::max(0, range.start); i < end; ++i) looks[static_cast<std::size_t>(i)] = look;
 }
 
-// The text's lines cut to fit width in the canvas's font.
-std::vector<std::u16string> WrappedLines(platform::TCanvas& canvas, const std::u16string& text, int32_t width) {
-  std::vector<std::u16string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = std::min(text.find(u'\n', start), text.size());
-    std::u16string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == u'\r') line.pop_back();
-    while (line.size() > 1 && canvas.TextExtent(line).cx > width) {
-      std::size_t cut = line.size() - 1;
-      while (cut > 1 && canvas.TextExtent(line.substr(0, cut)).cx > width) cut = cut * 3 / 4;
-      const std::size_t blank = line.rfind(u' ', cut);
-      if (blank != std::u16string::npos && blank > 0) cut = blank + 1;
-      lines.push_back(line.substr(0, cut));
-      line.erase(0, cut);
-    }
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 }  // namespace
 
-TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window, std::function<std::string()> print_file)
+TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window)
     : PopupMenuSourceText(window.Create<platform::TPopupMenu>()),
       ClearMarkupItem(PopupMenuSourceText.Items().Add(platform::ResourceText("_QMRemoveMarkup"))),
       fWindow(window),
-      fPrintFile(std::move(print_file)),
       fSaveDialog(window.Create<platform::TSaveDialog>()) {
   platform::TMenuItem& items = PopupMenuSourceText.Items();
   items.Insert(0, u"Save").OnClick = [this] { Save(); };
@@ -174,33 +151,7 @@ bool TSourceTextPage::SaveNumberedLines() {
 
 bool TSourceTextPage::Print() {
   if (!HasText()) return false;
-  platform::TPrinter printer;
-  const std::string file = fPrintFile();
-  printer.SetFileName(file);
-  printer.BeginDoc();
-  platform::TCanvas& canvas = printer.Canvas();
-  const platform::TRect page = printer.PageRect();
-  canvas.Font.Name = fWindow.SourceTextRichEdit1.Font.Name;
-  canvas.Font.Size = std::max(8, fWindow.SourceTextRichEdit1.Font.Size);
-  canvas.TextOut(kPrintMargin, kPrintMargin / 2, fWindow.Caption);
-  const int32_t line_height = canvas.TextExtent(u"Xg").cy + 2;
-  int32_t y = kPrintMargin;
-  for (const std::u16string& line :
-       WrappedLines(canvas, fWindow.SourceTextRichEdit1.Text(), page.Width() - 2 * kPrintMargin)) {
-    if (y + line_height > page.Height() - kPrintMargin) {
-      printer.NewPage();
-      y = kPrintMargin;
-    }
-    canvas.TextOut(kPrintMargin, y, line);
-    y += line_height;
-  }
-  try {
-    printer.EndDoc();
-  } catch (const platform::EDrawingError&) {
-    platform::FailedToSave(platform::Utf8ToUtf16(file));
-    return false;
-  }
-  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Printed to " + platform::Utf8ToUtf16(file));
+  PrintPreviewRichEdit(fWindow.Caption, fWindow.SourceTextRichEdit1, fWindow.TextPrintTarget());
   return true;
 }
 

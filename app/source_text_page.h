@@ -20,9 +20,9 @@ class REzuzOdeZadaz;
 
 class TSourceTextPage {
 public:
-  // print_file: the file the next print job writes. The window outlives
-  // the page; the menu is made on the window and given to the page's edit.
-  TSourceTextPage(REzuzOdeZadaz& window, std::function<std::string()> print_file);
+  // The window outlives the page; the menu is made on the window and
+  // given to the page's edit.
+  explicit TSourceTextPage(REzuzOdeZadaz& window);
 
   // The page shows text, its highlights drawn.
   void Show(views::TSourceTextRichEdit text);
@@ -34,6 +34,7 @@ public:
   // The text's lines, cleaned (runs of spaces made one, empty lines left
   // out) and numbered, as text or RTF as the file name says.
   bool SaveNumberedLines();
+  // The text in the print preview, from which it is printed.
   bool Print();
   // The selected key word, or the whole text when none is selected.
   bool Copy();
@@ -56,7 +57,6 @@ private:
   void Render();
 
   REzuzOdeZadaz& fWindow;
-  std::function<std::string()> fPrintFile;
   platform::TSaveDialog& fSaveDialog;
   views::TSourceTextRichEdit fText;
   bool fShown = false;

@@ -2,9 +2,12 @@
 // list loads.
 #include "app/tool_pages.h"
 
+#include "app/common_commands.h"
+
 #include <algorithm>
 #include <filesystem>
 
+#include "app/common_commands.h"
 #include "app/suite_link.h"
 #include "app/tool_data_module.h"
 #include "datamodel/progress.h"
@@ -58,6 +61,11 @@ void SetUpGrid(TQMGvStringGrid& grid, const TToolWindowControls& controls, views
       MinimumColumn1Width(grid.KindOfDisplay(), controls.pixels_per_inch, pager_width, grid._MinimumColumn1Width);
   grid.SetKeyPressMode(static_cast<views::TKeyPressMode>(CurrentTypingMode()));
   grid.SetPreferredLinesPerRow(t == 20 ? 3 : 1);
+  // What the suite shares with every grid: the clipboard choices, the plot
+  // colours and the style.
+  grid.clipboard_settings = views::SharedClipboardSettings();
+  grid.RulerAndPlotFeatures = SharedRulerAndPlotFeatures();
+  grid.SetComponentStyle(views::CurrentComponentStyle());
 }
 
 }  // namespace
@@ -170,6 +178,11 @@ void TToolWindowList::ShowDLLProgress(int32_t n) {
 bool TToolWindowList::LastActionNotIdle() const {
   platform::MyYieldProcess();
   return last_action != TQMPossibleActions::idle;
+}
+
+void TToolWindowList::SetAllGridsToStyle(views::TGvStyle AStyle) {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (views::TQMGvStringGrid* grid = GetGrid(i)) grid->SetComponentStyle(AStyle);
 }
 
 TToolWindowList& ToolWindowList() {

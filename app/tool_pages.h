@@ -82,6 +82,8 @@ public:
   void ShowDLLProgress(int32_t n);
   // Lets pending messages run, then tells whether some action is under way.
   bool LastActionNotIdle() const;
+  // Every grid page takes the style.
+  void SetAllGridsToStyle(views::TGvStyle AStyle);
 
   TToolWindowHolder* CurrentToolWindowHolder = nullptr;
   bool fHasData = false;

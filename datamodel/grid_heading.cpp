@@ -26,6 +26,7 @@ THeadingImage ImageOf(const grid_head_type32& h) {
   image.PutInt16(24, h.data_column);
   image.PutInt16(26, h.width);
   image.PutByte(28, h.case_style);
+  image.PutByte(29, h.wrap_text);
   image.PutByte(33, h.caption_edited);
   image.PutByte(34, h.is_percentage);
   image.PutByte(35, h.list_version);
@@ -58,6 +59,7 @@ void TakeImage(const THeadingImage& image, grid_head_type32& h) {
   h.data_column = image.GetInt16(24);
   h.width = image.GetInt16(26);
   h.case_style = image.GetByte(28);
+  h.wrap_text = image.GetByte(29) != 0;
   h.caption_edited = image.GetByte(33) != 0;
   h.is_percentage = image.GetByte(34) != 0;
   h.list_version = image.GetByte(35);

@@ -26,7 +26,7 @@ enum class TSortMark : uint8_t { None = 0, Descending = 1, Ascending = 2 };
 
 struct grid_head_type32 {
   uint8_t alignment = 0;            // 0: 0 centred, 1 left, 2 right, ...
-  uint8_t font_style = 0;           // 1
+  uint8_t font_style = 0;           // 1: 2 bold, 4 italic, 8 underlined, 16 struck out
   bool editable = false;            // 2
   float min_shown = 0;              // 4: numbers below it are not drawn
   uint8_t decimals = 0;             // 8
@@ -39,6 +39,7 @@ struct grid_head_type32 {
   int16_t data_column = 0;          // 24
   int16_t width = 0;                // 26: pixels
   uint8_t case_style = 0;           // 28
+  bool wrap_text = false;           // 29: data cells break their text into lines
   bool caption_edited = false;      // 33
   bool is_percentage = false;       // 34: numeric and captioned exactly "%"
   uint8_t list_version = 0;         // 35: heading-list version it was saved with

@@ -19,6 +19,14 @@ struct TQMClipboardSettings : platform::TClipboardSettingsRec {
   void SetIncludeHeadings(bool v) { SetBool(2, v); }
   bool IncludeRowNumbers() const { return GetBool(3); }
   void SetIncludeRowNumbers(bool v) { SetBool(3, v); }
+
+  // A record that asks for neither text nor picture was never set by the
+  // user: a copy then takes everything, as a grid starts.
+  bool AsksForSomething() const { return ClipboardInclude_Text() || ClipboardInclude_Image(); }
 };
+
+// The suite's shared clipboard settings, or everything when they were
+// never set.
+TQMClipboardSettings SharedClipboardSettings();
 
 }  // namespace qm::views

@@ -9,15 +9,6 @@ namespace {
 
 using platform::TRect;
 
-// The text of grid cell (real column, grid row) as the grid shows it.
-std::u16string CellText(TQMGvStringGrid& grid, int32_t column, int32_t row) {
-  const int32_t dr = grid.GridRowToDataRow(row);
-  if (dr < 0) return grid.HeaderLineDataRec(column, dr).text;
-  TGridCellRec rec = grid.GetADrawgridDataRec(column, dr, true);
-  grid.DecimalFormatIt(rec, column, dr);
-  return rec.prefix + rec.text + rec.suffix;
-}
-
 // Output mode and the list's clipboard flag for the life of a copy, put
 // back however it ends.
 class TCopyInProgress {
@@ -66,7 +57,7 @@ std::vector<std::u16string> GridSelectionLines(TQMGvStringGrid& grid, const TQMC
     std::u16string line;
     for (std::size_t i = 0; i < cells.columns.size(); ++i) {
       if (i > 0) line += u'\t';
-      line += CellText(grid, grid.ColumnAtPosition(cells.columns[i]), row);
+      line += grid.ShownCellText(grid.ColumnAtPosition(cells.columns[i]), row);
     }
     lines.push_back(std::move(line));
   }

@@ -87,7 +87,7 @@ void InstallStandardOutputActions(TQMGvStringGrid& grid, TOutputActionDetails gi
   actions.SaveToClipboard = {};
   if (details->clipboard != nullptr) {
     actions.SaveToClipboard = [details](TQMGvStringGrid& g) {
-      SaveToClipboard(g, details->clipboard_settings, *details->clipboard, details->clipboard_chooser);
+      SaveToClipboard(g, g.clipboard_settings, *details->clipboard, details->clipboard_chooser);
     };
   }
 

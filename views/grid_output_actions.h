@@ -8,7 +8,6 @@
 
 #include "platform/ui/printer.h"
 #include "platform/window/clipboard.h"
-#include "views/clipboard_settings.h"
 #include "views/grid_printing.h"
 #include "views/grid_save_choices.h"
 #include "views/grid_text_exports.h"
@@ -23,7 +22,6 @@ struct TOutputActionDetails {
   TSaveAsOwnerEvents save_as;
   // Asked at each workbook export: the title and plot divisions then in force.
   std::function<TWorkbookExportDetails(TQMGvStringGrid&)> workbook;
-  TQMClipboardSettings clipboard_settings;
   platform::TClipboard* clipboard = nullptr;
   // The user's choice of clipboard formats; none copies as the settings say.
   std::function<void(TQMGvStringGrid&, TQMClipboardSettings&)> clipboard_chooser;

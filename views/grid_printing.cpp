@@ -76,6 +76,7 @@ bool TGridPagePainter::OutputAPage(TCanvas& canvas, int32_t number, bool PrintSe
   const TQMoutput mode = fGrid.OutputMode();
   const TQMPrintChoice& choice = fLayout.print_choice;
   int32_t last_y = PageAreaOf(fRec, mode).top;
+  fPageSettings = CanvasSettingsOf(canvas);
   if (fRec.HeaderShown() && !fRec.HeaderText().empty())
     PrintHeaderOrFooter(canvas, fRec.HeaderText(), last_y, number + 1, true);
   int32_t droite = choice.Selection.Right;
@@ -124,6 +125,7 @@ void TGridPagePainter::PrintOneRow(TCanvas& canvas, int32_t ARow, int32_t gauche
       droite = c;  // later rows of the page stop here too, each marked
       return;
     }
+    ApplyCanvasSettings(canvas, CellCanvasSettings(fGrid, column, ARow, fPageSettings));
     fGrid.PaintCell(canvas, cell, column, ARow, false);
     if (!header_line && c > 0) fprint_preview_row_col_done = true;
     DrawGridLines(canvas, cell);
@@ -142,8 +144,9 @@ void TGridPagePainter::DrawGridLines(TCanvas& canvas, const TRect& cell) {
 void TGridPagePainter::PrintHeaderOrFooter(TCanvas& canvas, const std::u16string& AString, int32_t& last_y,
                                            int32_t page_number, bool is_a_header) {
   const TPageArea area = PageAreaOf(fRec, fGrid.OutputMode());
-  canvas.Font = is_a_header ? fGrid.Font : fGrid.FixedFont;
-  canvas.Font.Color = is_a_header ? platform::clBlack : canvas.Font.Color;
+  TCanvasSettings settings = is_a_header ? BoldCanvasSettings(fGrid) : FixedCanvasSettings(fGrid);
+  if (is_a_header) settings.fontcolour = platform::clBlack;
+  ApplyCanvasSettings(canvas, settings);
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
   const std::u16string text = ExpandPageNumber(AString, page_number, fLayout.print_total_pages);
   const platform::TTextSize size = canvas.TextExtent(text);

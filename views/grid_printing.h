@@ -11,6 +11,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/print_dialog.h"
 #include "platform/ui/printer.h"
+#include "views/canvas_settings.h"
 #include "views/grid_pages.h"
 
 namespace qm::views {
@@ -63,6 +64,8 @@ private:
   const TQMPrinter_rec& fRec;
   const TQMPageLayout& fLayout;
   bool fprint_preview_row_col_done = false;
+  // What the canvas had when the page began: the data cells' settings.
+  TCanvasSettings fPageSettings;
 };
 
 // Prints the layout's pages desired_start_page..desired_end_page on the

@@ -4,6 +4,7 @@
 #include "views/list_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "datamodel/standard_headings.h"
 #include "platform/rt/globals.h"
@@ -30,7 +31,10 @@ TQMGvStringGrid::TQMGvStringGrid() : _MinimumColumn1Width(platform::GetDeviceCap
   OnMouseDown = [this](platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
     GridMouseDown(button, shift, x, y);
   };
-  OnMouseUp = [this](platform::TMouseButton, platform::TShiftState, int32_t, int32_t) { ClearSelection(); };
+  OnMouseUp = [this](platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t y) {
+    if (button == platform::TMouseButton::mbLeft) DropDraggedRows(x, y);
+    ClearSelection();
+  };
   FixedFont = Font;
   SetPreferredLinesPerRow(1);
   const TMyCanvasColourRec line_colours = TheGridDefaultColours();
@@ -131,6 +135,14 @@ TGridCellRec TQMGvStringGrid::GetADrawgridDataRec(int32_t ACol, int32_t ARow, bo
   return rec;
 }
 
+std::u16string TQMGvStringGrid::ShownCellText(int32_t ACol, int32_t ARow) {
+  const int32_t dr = GridRowToDataRow(ARow);
+  if (dr < 0) return HeaderLineDataRec(ACol, dr).text;
+  TGridCellRec rec = GetADrawgridDataRec(ACol, dr, true);
+  DecimalFormatIt(rec, ACol, dr);
+  return rec.prefix + rec.text + rec.suffix;
+}
+
 TGridCellRec TQMGvStringGrid::HeaderLineDataRec(int32_t ACol, int32_t ARow) const {
   TGridCellRec rec;
   const int32_t line = -ARow - 1;
@@ -225,7 +237,16 @@ void TQMGvStringGrid::GridMouseDown(platform::TMouseButton button, platform::TSh
     // A drag from one row onto another may join them.
     drag_row = cell.Y;
     drag_col = cell.X;
+    fDragStart = {x, y};
   }
+}
+
+void TQMGvStringGrid::DropDraggedRows(int32_t x, int32_t y) {
+  const bool dragged = drag_row >= 0 && (std::abs(x - fDragStart.X) >= kDragThreshold ||
+                                         std::abs(y - fDragStart.Y) >= kDragThreshold);
+  if (dragged && On_DragOver && On_DragDrop && On_DragOver(*this, this, x, y)) On_DragDrop(*this, this, x, y);
+  drag_row = -1;
+  drag_col = -1;
 }
 
 }  // namespace qm::views

@@ -23,12 +23,14 @@
 #include "platform/toolhub/records.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/draw_grid.h"
+#include "views/clipboard_settings.h"
 #include "views/decimal_format.h"
 #include "views/draw_text_for_grid.h"
 #include "views/export_settings.h"
 #include "views/grid_cell_rec.h"
 #include "views/list_grid_events.h"
 #include "views/standard_colours.h"
+#include "views/style_hooks.h"
 
 namespace qm::views {
 
@@ -52,7 +54,10 @@ extern bool Global_FirstKeyPressed;
 // possible. Ending the program is the controller's to ask.
 inline constexpr int32_t kMostUserStopLevel = 2;
 
-class TQMGvStringGrid : public platform::TDrawGrid, public TQMGridOwnerEvents, public TColumnsDialogGrid {
+class TQMGvStringGrid : public platform::TDrawGrid,
+                        public TQMGridOwnerEvents,
+                        public TColumnsDialogGrid,
+                        public IGvStyle {
 public:
   TQMGvStringGrid();
 
@@ -136,6 +141,9 @@ public:
   TGridCellRec HeaderLineDataRec(int32_t ACol, int32_t ARow) const;
   // Turns the record's value into its display text (see DecimalFormatIt).
   void DecimalFormatIt(TGridCellRec& aData, int32_t ACol, int32_t ARow);
+  // The text of grid cell (ACol real column, ARow grid row) as the grid
+  // shows it: a header line's text, or the formatted prefix, text and suffix.
+  std::u16string ShownCellText(int32_t ACol, int32_t ARow);
   // The record of the cell painted last.
   TGridCellRec fthis_cell_data;
 
@@ -176,6 +184,11 @@ public:
   // on a row number when rows may be sized, else "".
   std::u16string HintString(int32_t x, int32_t y, platform::TRect& aCellRect);
   TMyCanvasColourRec TheGridDefaultColours() const;
+  // The style's gradient for the fixed cells and its background as the
+  // grid's colour; nothing when the grid shows the style already.
+  void SetComponentStyle(TGvStyle AStyle) override;
+  // kNoComponentStyle until a style is given.
+  TGvStyle Style() const { return fStyle; }
 
   // ---- Painting ----------------------------------------------------------------
   // Paints grid cell (ACol real column, ARow grid row) on any canvas; every
@@ -210,6 +223,8 @@ public:
   datamodel::TGrid_header_array grid_headers;
   TGridColours Colours;
   TRulerAndPlotFeatures RulerAndPlotFeatures;
+  // What a copy of its cells puts on the clipboard (everything at first).
+  TQMClipboardSettings clipboard_settings;
   platform::TFont FixedFont;
   platform::TColor FixedGradientEndColour = 0xFFFFFF;
 
@@ -235,19 +250,26 @@ protected:
                 platform::TGridDrawState state) override;
 
 private:
+  // How far the mouse moves before a press on a data cell becomes a drag.
+  static constexpr int32_t kDragThreshold = 10;
+  TGvStyle fStyle = kNoComponentStyle;
+  platform::TPoint fDragStart;
   void RecomputeRowHeights();
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
+  // A drag from a data cell that moved far enough drops at (x, y) when the
+  // owner lets it.
+  void DropDraggedRows(int32_t x, int32_t y);
 
   // Painting helpers (list_grid_paint.cpp).
   void PaintFixedCell(platform::TCanvas& canvas, const platform::TRect& rect, int32_t ACol, int32_t dr);
   void DrawRowMarkers(platform::TCanvas& canvas, const platform::TRect& rect) const;
   void DrawTextPieces(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,
                       const TGridCellRec& rec, int32_t x);
-  // A caption wider than its heading cell, on as many lines as the cell
-  // holds.
-  void DrawWrappedHeading(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
+  // A caption, or the text of a column that wraps, wider than its cell, on
+  // as many lines as the cell holds.
+  void DrawWrappedText(platform::TCanvas& canvas, const platform::TRect& rect, const TGridCellRec& rec, int32_t m);
   // A concordance-line cell, through DrawTextForGrid; a taller cell first
   // asks the owner for a longer context that still fits.
   void DrawConcordanceLine(platform::TCanvas& canvas, const platform::TRect& rect, bool highlighted,

@@ -60,6 +60,12 @@ using TQMGvStringGridNewColumnEvent = std::function<void(TQMGvStringGrid& Sender
                                                          TDeleteOrKeep keeping, int32_t Col_to_delete)>;
 using TQMGvStringGridTypedinKeyEvent =
     std::function<void(TQMGvStringGrid& Sender, int32_t ACol, int32_t ADataRow, uint16_t& Key)>;
+// Rows dragged from Source and let go at (X, Y) of the grid: whether they
+// may drop there, and the drop.
+using TQMGvStringGridDragOverEvent =
+    std::function<bool(TQMGvStringGrid& Sender, const platform::TControl* Source, int32_t X, int32_t Y)>;
+using TQMGvStringGridDragDropEvent =
+    std::function<void(TQMGvStringGrid& Sender, const platform::TControl* Source, int32_t X, int32_t Y)>;
 
 // The events a grid raises for its owner from commands, keys and cell
 // painting. The grid's own binding and status-bar events live on the grid.
@@ -92,6 +98,8 @@ struct TQMGridOwnerEvents {
   TQMGvStringGridGridHeadersChangedEvent On_GridHeadersChanged;
   TQMGvStringGridGrowOrShrinkEvent On_GrowOrShrink;
   TQMGvStringGridJoinOrUnjoinRowEvent On_JoinOrUnjoin;
+  TQMGvStringGridDragOverEvent On_DragOver;
+  TQMGvStringGridDragDropEvent On_DragDrop;
   TQMGvStringGridNewFileEvent On_NewFile;
   TQMGvStringGridSaveWithFilenameEvent On_SaveWithFilename;
   TQMGvStringGridSetSaveAsCharactersEvent On_SetSaveAsCharacters;

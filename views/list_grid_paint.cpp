@@ -29,12 +29,6 @@ constexpr TColor kSortMarkColour = 0x0000FF;
 // How often a taller cell asks its owner for a longer concordance line.
 constexpr int32_t kMostLongerContextTries = 11;
 
-// As much of text as fits between x and right.
-std::u16string FittedText(TCanvas& canvas, std::u16string text, int32_t width) {
-  while (!text.empty() && canvas.TextExtent(text).cx > width) text.pop_back();
-  return text;
-}
-
 TColor AsColour(datamodel::TColor c) { return static_cast<TColor>(c); }
 
 // Where text W pixels wide starts in the cell; nothing for the alignments
@@ -128,8 +122,6 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
   const bool conc_line = rec.alignment == kAlignConcordanceLine && dr > 0 && ACol > 0;
   if (rec.text.empty() && !(conc_line && !rec.conc_line.empty())) return;
   canvas.Font = dr == 0 || ACol == 0 ? FixedFont : Font;
-  const int32_t m = canvas.TextExtent(u"I").cx;
-  const int32_t W = canvas.TextExtent(rec.prefix + rec.text + rec.suffix).cx;
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
 
   if (rec.data_kind == TDataKind::PlotData || rec.data_kind == TDataKind::TimeLine) {
@@ -157,13 +149,19 @@ void TQMGvStringGrid::DrawCellContent(TCanvas& canvas, const TRect& rect, bool h
     DrawConcordanceLine(canvas, rect, highlighted, rec, ACol, dr);
     return;
   }
+  // The text is measured in the style it is drawn in.
+  if (!highlighted) canvas.Font.Style = FontStyleOfCell(rec.font_style);
+  const int32_t m = canvas.TextExtent(u"I").cx;
+  const int32_t W = canvas.TextExtent(rec.prefix + rec.text + rec.suffix).cx;
   const std::optional<int32_t> x = OriginX(rec.alignment, rect, W, m, fRightToLeft);
   if (!x) return;
-  if (dr == 0 && W > rect.Width() - 2 * m) {
-    DrawWrappedHeading(canvas, rect, rec, m);
-    return;
-  }
-  DrawTextPieces(canvas, rect, highlighted, rec, *x);
+  // Nothing a cell holds is drawn outside it, however long its text.
+  canvas.PushClipRect(rect);
+  if ((dr == 0 || rec.wrap_text) && W > rect.Width() - 2 * m)
+    DrawWrappedText(canvas, rect, rec, m);
+  else
+    DrawTextPieces(canvas, rect, highlighted, rec, *x);
+  canvas.PopClip();
 }
 
 void TQMGvStringGrid::DrawConcordanceLine(TCanvas& canvas, const TRect& rect, bool highlighted, TGridCellRec& rec,
@@ -210,14 +208,12 @@ void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool hi
     canvas.Font.Color = highlighted ? Colours.normal_text : piece.colour;
     const int32_t width = canvas.TextExtent(piece.text).cx;
     if (fRightToLeft) x -= width;
-    const int32_t from = std::max(x, rect.Left);
-    const std::u16string shown = FittedText(canvas, piece.text, rect.Right - from);
-    if (!shown.empty()) canvas.TextOut(from, y, shown);
+    canvas.TextOut(x, y, piece.text);
     if (!fRightToLeft) x += width;
   }
 }
 
-void TQMGvStringGrid::DrawWrappedHeading(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, int32_t m) {
+void TQMGvStringGrid::DrawWrappedText(TCanvas& canvas, const TRect& rect, const TGridCellRec& rec, int32_t m) {
   const int32_t line_height = canvas.TextExtent(u"Ig").cy;
   canvas.Font.Color = AsColour(rec.text_colour);
   int32_t y = rect.Top;
@@ -225,8 +221,7 @@ void TQMGvStringGrid::DrawWrappedHeading(TCanvas& canvas, const TRect& rect, con
     if (y > rect.Top && y + line_height > rect.Bottom) break;
     const int32_t width = canvas.TextExtent(line).cx;
     const int32_t x = std::max(rect.Left, OriginX(rec.alignment, rect, width, m, fRightToLeft).value_or(rect.Left));
-    const std::u16string shown = FittedText(canvas, line, rect.Right - x);
-    if (!shown.empty()) canvas.TextOut(x, y, shown);
+    canvas.TextOut(x, y, line);
     y += line_height;
   }
 }

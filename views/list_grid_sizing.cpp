@@ -142,6 +142,15 @@ std::u16string TQMGvStringGrid::HintString(int32_t x, int32_t y, platform::TRect
   return heading.hint;
 }
 
+void TQMGvStringGrid::SetComponentStyle(TGvStyle AStyle) {
+  if (AStyle == fStyle) return;
+  fStyle = AStyle;
+  FixedColor = StyleGradientFromColour(AStyle);
+  FixedGradientEndColour = StyleGradientToColour(AStyle);
+  Color = StyleBackgroundColour(AStyle);
+  InvalidateGrid();
+}
+
 TMyCanvasColourRec TQMGvStringGrid::TheGridDefaultColours() const {
   return {.text = Standard_Colours(7),
           .background = Standard_Colours(9),

@@ -25,4 +25,14 @@ platform::TColor Standard_Colours(int i) {
   return kTable[static_cast<std::size_t>(i)];
 }
 
+platform::TFontStyle FontStyleOfCell(uint8_t cell_style) {
+  using platform::TFontStyle;
+  TFontStyle style = TFontStyle::None;
+  if (cell_style & fsBold) style = style | TFontStyle::fsBold;
+  if (cell_style & fsItalic) style = style | TFontStyle::fsItalic;
+  if (cell_style & fsUnderline) style = style | TFontStyle::fsUnderline;
+  if (cell_style & fsStrikeOut) style = style | TFontStyle::fsStrikeOut;
+  return style;
+}
+
 }  // namespace qm::views

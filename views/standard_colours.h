@@ -15,6 +15,8 @@ platform::TColor Standard_Colours(int i);
 
 // Font-style bits of a cell: 2 bold, 4 italic, 8 underline, 16 strike-out.
 enum TCellFontStyle : uint8_t { fsBold = 2, fsItalic = 4, fsUnderline = 8, fsStrikeOut = 16 };
+// The font styles those bits stand for (bit 1 and the other bits add none).
+platform::TFontStyle FontStyleOfCell(uint8_t cell_style);
 
 // The colours and font styles of list cells by role.
 struct TGridColours {

@@ -135,11 +135,13 @@ void FillDefaults(TPrinterInfoRec& rec) {
   rec.SetPageRect(3, 7016);
 }
 
+// Ticks, ticks that stand for several hits, division lines and the frame
+// (0x00BBGGRR): navy, red, silver and black, as a grid starts.
 void FillDefaults(TRulerAndPlotColoursRec& rec) {
-  rec.SetColour(0, 0x000000);
-  rec.SetColour(1, 0xC0C0C0);
-  rec.SetColour(2, 0x800000);
-  rec.SetColour(3, 0xFFFFFF);
+  rec.SetColour(0, 0x800000);
+  rec.SetColour(1, 0x0000FF);
+  rec.SetColour(2, 0xC0C0C0);
+  rec.SetColour(3, 0x000000);
   rec.SetPlotDivisions(8);
 }
 

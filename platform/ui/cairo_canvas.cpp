@@ -209,6 +209,15 @@ void TCairoCanvas::SetClipRect(const TRect& r) {
 
 void TCairoCanvas::ClearClipRect() { cairo_reset_clip(fCairo); }
 
+void TCairoCanvas::PushClipRect(const TRect& r) {
+  cairo_save(fCairo);
+  cairo_new_path(fCairo);
+  cairo_rectangle(fCairo, r.Left, r.Top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  cairo_clip(fCairo);
+}
+
+void TCairoCanvas::PopClip() { cairo_restore(fCairo); }
+
 bool TCairoCanvas::CopyRectToBitmap(const TRect& r, TBitmap& bitmap) {
   bitmap.SetSize(0, 0);
   cairo_surface_t* target = cairo_get_target(fCairo);

@@ -30,6 +30,8 @@ public:
   void SetPixel(int32_t x, int32_t y, TColor colour) override;
   void SetClipRect(const TRect& r) override;
   void ClearClipRect() override;
+  void PushClipRect(const TRect& r) override;
+  void PopClip() override;
   bool CopyRectToBitmap(const TRect& r, TBitmap& bitmap) override;
   void DrawBitmap(const TRect& r, const TBitmap& bitmap) override;
   void PlayMetafile(const TMetafile& metafile, const TRect& r) override;

@@ -47,6 +47,10 @@ public:
   // cleared or set again (a new rectangle replaces the old one).
   virtual void SetClipRect(const TRect& r) = 0;
   virtual void ClearClipRect() = 0;
+  // Later drawing reaches only the pixels inside both r and the clip in
+  // force, until the matching PopClip gives the earlier clip back.
+  virtual void PushClipRect(const TRect& r) = 0;
+  virtual void PopClip() = 0;
 
   // False when the canvas cannot be read back (a page being printed); the
   // bitmap is then left empty. Parts of the rectangle outside the canvas

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/window/dead_keys.h"
 #include "platform/window/system_colours.h"
 #include "platform/window/widget_painting.h"
 
@@ -77,10 +78,22 @@ void TCustomEdit::DeleteAround(bool before_caret) {
 bool TCustomEdit::AcceptsCharacter(char16_t key) const { return key >= u' '; }
 
 void TCustomEdit::DoKeyPress(char16_t& key) {
-  if (key == kBackspace)
+  if (key == kBackspace) {
+    fPendingDeadKey = 0;
     DeleteAround(true);
-  else if (AcceptsCharacter(key))
+    return;
+  }
+  if (!AcceptsCharacter(key)) return;
+  const TDeadKeyList& dead_keys = GlobalDeadKeys();
+  if (fPendingDeadKey != 0) {
+    const char16_t dead = fPendingDeadKey;
+    fPendingDeadKey = 0;
+    TypeText(dead_keys.Compose(dead, key));
+  } else if (dead_keys.IsDead(key)) {
+    fPendingDeadKey = key;
+  } else {
     TypeText(std::u16string(1, key));
+  }
 }
 
 void TCustomEdit::DoKeyDown(uint16_t& key, TShiftState) {

@@ -3,7 +3,8 @@
 // typing replaces the selection. Text set by the program clears Modified;
 // what the user types (and SelText replaced) sets it. OnChange follows
 // every change of the text, whoever made it. MaxLength (0: no limit) caps
-// what the user can type, not what the program sets.
+// what the user can type, not what the program sets. A dead key of the
+// global list (dead_keys.h) is typed together with the character after it.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,8 @@ private:
   std::u16string fText;
   int32_t fSelStart = 0;
   int32_t fSelLength = 0;
+  // A dead key typed last, waiting for the character it goes with.
+  char16_t fPendingDeadKey = 0;
 };
 
 class TEdit : public TCustomEdit {};

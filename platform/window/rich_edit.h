@@ -34,11 +34,13 @@ struct TTextAttributes {
 struct TRichRun {
   std::u16string Text;
   TTextAttributes Attributes;
+  bool operator==(const TRichRun&) const = default;
 };
 
 struct TRichParagraph {
   std::vector<TRichRun> Runs;
   std::u16string Text() const;
+  bool operator==(const TRichParagraph&) const = default;
 };
 
 class TRichEdit : public TControl {

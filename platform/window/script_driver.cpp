@@ -220,6 +220,7 @@ void TScriptDriver::Perform(const TScriptAction& action) {
         Fail(action, "the main form took no message");
       return;
     case TScriptVerb::Set: return SetText(action);
+    case TScriptVerb::TypeIn: return TypeText(action);
     case TScriptVerb::Check: return Check(action);
     case TScriptVerb::Click: return Click(action);
     case TScriptVerb::Key:
@@ -258,6 +259,12 @@ void TScriptDriver::Command(const TScriptAction& action) {
 
 void TScriptDriver::SetText(const TScriptAction& action) {
   PartAs<TControl>(action, "a control").SetText(Utf8ToUtf16(action.text));
+}
+
+// Each character as a key press on the control, as a person types it.
+void TScriptDriver::TypeText(const TScriptAction& action) {
+  TControl& control = PartAs<TControl>(action, "a control");
+  for (char16_t c : Utf8ToUtf16(action.text)) control.KeyPress(c);
 }
 
 void TScriptDriver::Check(const TScriptAction& action) {

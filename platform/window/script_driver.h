@@ -70,6 +70,7 @@ private:
 
   void Command(const TScriptAction& action);
   void SetText(const TScriptAction& action);
+  void TypeText(const TScriptAction& action);
   void Check(const TScriptAction& action);
   void Click(const TScriptAction& action);
   void Select(const TScriptAction& action);

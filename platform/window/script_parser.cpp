@@ -79,6 +79,7 @@ public:
     if (verb == "command") return Numbers(Command, 1, 1, "command N");
     if (verb == "post") return Numbers(Post, 3, 3, "post MSG W L");
     if (verb == "set") return TargetAndRest(Set, "set FORM.CONTROL TEXT");
+    if (verb == "type") return TargetAndRest(TypeIn, "type FORM.CONTROL TEXT");
     if (verb == "check") return TargetAndNumbers(Check, 1, "check FORM.CONTROL 0|1");
     if (verb == "click") return Target(Click, "click FORM.CONTROL");
     if (verb == "key") return KeyLine();

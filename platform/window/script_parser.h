@@ -36,7 +36,7 @@
 namespace qm::platform {
 
 enum class TScriptVerb : uint8_t {
-  Command, Post, Set, Check, Click, Key, Select, Grid, Page, Choose, Drop, Snapshot, WaitIdle, Expect, Quit
+  Command, Post, Set, TypeIn, Check, Click, Key, Select, Grid, Page, Choose, Drop, Snapshot, WaitIdle, Expect, Quit
 };
 
 struct TScriptAction {

@@ -191,3 +191,23 @@ TEST_F(ListGridEditing, TypingFindsTheWordOrTheNearestRowNeverNone) {
 
 }  // namespace
 }  // namespace qm::app
+
+namespace qm::app {
+namespace {
+
+TEST(LemmaButtons, TheJoinButtonShowsOnlyForListsThatTakeLemmas) {
+  views::TGlowButton join, copy;
+  const views::TTaggedButtons buttons{{19, &join}, {22, &copy}, {19, nullptr}};
+  const struct {
+    int32_t list_type;
+    bool join_shown;
+  } cases[] = {{1, true}, {0, true}, {11, false}, {25, false}, {18, false}};
+  for (const auto& c : cases) {
+    ShowLemmaButtons(buttons, c.list_type);
+    EXPECT_EQ(join.Visible, c.join_shown) << "list type " << c.list_type;
+    EXPECT_TRUE(copy.Visible) << "list type " << c.list_type;
+  }
+}
+
+}  // namespace
+}  // namespace qm::app

@@ -293,5 +293,33 @@ TEST_F(ListWindowFiles, ARichTextViewIsSavedAsRtfOrAsUtf16Text) {
   EXPECT_TRUE(plain.starts_with(std::string("\xFF\xFE" "C\0a\0l\0l\0", 10)));
 }
 
+TEST_F(ListWindowFiles, OpenDialogsArePreparedOncePerListTypeAndDataState) {
+  const auto tool_number = static_cast<int32_t>(kTool);
+  platform::SetDefaultFolder(tool_number, fScope.Path("lists"));
+  platform::SetLastOpenedFolder(tool_number, "");
+  ResetBaseDataSetType();
+  EXPECT_EQ(BaseDataSetType().list, list_type::NoList);
+  platform::TOpenDialog first, second;
+  platform::TQMStored_File_rec file;
+
+  PrepareOpenDialogs(list_type::KeyWords, true, file, kTool, first, &second);
+  EXPECT_EQ(first.InitialDir, fScope.Path("lists"));
+  EXPECT_EQ(second.InitialDir, fScope.Path("lists"));
+  EXPECT_FALSE(first.Filter.empty());
+  EXPECT_EQ(file.type, list_type::KeyWords);
+  EXPECT_EQ(BaseDataSetType().def_folder, fScope.Path("lists"));
+
+  // Prepared already for this type and state: left as they are.
+  first.InitialDir = "elsewhere";
+  PrepareOpenDialogs(list_type::KeyWords, true, file, kTool, first, &second);
+  EXPECT_EQ(first.InitialDir, "elsewhere");
+  // Another state, or a reset, prepares them again, in the folder last opened.
+  platform::SetLastOpenedFolder(tool_number, fScope.Path("opened"));
+  PrepareOpenDialogs(list_type::KeyWords, false, file, kTool, first, nullptr);
+  EXPECT_EQ(first.InitialDir, fScope.Path("opened"));
+  ResetBaseDataSetType();
+  EXPECT_EQ(BaseDataSetType().def_folder, "");
+}
+
 }  // namespace
 }  // namespace qm::app

@@ -16,6 +16,7 @@
 #include "app/grid_pointer.h"
 #include "app/grid_window_services.h"
 #include "app/list_grid_editing.h"
+#include "app/text_print_preview.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
@@ -307,7 +308,7 @@ TEST_F(SourceTextPageTest, SaveNumberedLinesWritesTheCleanedLinesNumbered) {
   EXPECT_EQ(lines, u"<1><moby>\tThe whale met\r\n<2><moby>\tthe mast.\r\n<3><moby>\tThe end\r\n");
 }
 
-TEST_F(SourceTextPageTest, SaveWritesTheTextAndPrintWritesItsPages) {
+TEST_F(SourceTextPageTest, SaveWritesTheTextAndPrintPreviewsItsPagesWhichPrint) {
   const std::string saved = scope.Path("source.txt");
   platform::testing::TScriptedFileChooser chooser({true, {saved}, 1});
   Choose(u"Save");
@@ -316,6 +317,12 @@ TEST_F(SourceTextPageTest, SaveWritesTheTextAndPrintWritesItsPages) {
   EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2)) << "UTF-16 with its byte-order mark";
 
   Choose(u"Print");
+  views::TQMFormPrintPreview* preview = TextPrintPreviewForm();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->Visible);
+  EXPECT_EQ(preview->Caption, window->Caption);
+  ASSERT_NE(preview->CellHandler, nullptr);
+  preview->CellHandler->HandleCommand(views::kPreviewPrint);
   const std::u16string said = Panel(2);
   ASSERT_EQ(said.rfind(u"Printed to ", 0), 0u) << platform::Utf16ToUtf8(said);
   const std::string pdf = platform::Utf16ToUtf8(said.substr(11));

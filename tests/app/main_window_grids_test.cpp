@@ -33,6 +33,7 @@
 #include "platform/window/screen.h"
 #include "tests/app/main_window_grids_fixture.h"
 #include "views/columns_dialog.h"
+#include "views/print_preview_form.h"
 
 namespace qm::app::testing {
 namespace {
@@ -104,6 +105,36 @@ TEST_F(MainWindowGrids, MarkedRowsAreJoinedUnderTheFirst) {
   EXPECT_FALSE(KeyWords().HasJoinedEntries(0)) << "a join is undone like any edit";
 }
 
+TEST_F(MainWindowGrids, ARowDraggedOntoAnotherRowsLemmaColumnIsJoinedToIt) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const auto centre = [&](int32_t col, int32_t row) {
+    const platform::TRect r = grid.CellRect(col, row);
+    return platform::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  const auto drag = [&](platform::TPoint from, platform::TPoint to) {
+    grid.MouseDown(platform::TMouseButton::mbLeft, {}, from.X, from.Y);
+    grid.MouseUp(platform::TMouseButton::mbLeft, {}, to.X, to.Y);
+    app.ProcessMessages();
+  };
+  int32_t lemma_col = -1;
+  for (int32_t c = 0; c < grid.ColCount(); ++c)
+    if (KeyWords().Original_Column(grid.ColumnAtPosition(c)) == KeyWords().LemmaWordColumn()) lemma_col = c;
+  ASSERT_GT(lemma_col, 0);
+  const int32_t second = FirstDataRow() + 1;
+
+  // Let go on the word column, or without moving far enough: no join.
+  drag(centre(kWordCol, second), centre(kWordCol, FirstDataRow()));
+  EXPECT_FALSE(grid.On_DragOver(grid, &grid, centre(kWordCol, FirstDataRow()).X, centre(kWordCol, FirstDataRow()).Y));
+  drag(centre(lemma_col, FirstDataRow()), centre(lemma_col, FirstDataRow()));
+  for (int32_t i = 0; i < KeyWords().Count(); ++i) EXPECT_FALSE(KeyWords().HasJoinedEntries(i)) << i;
+  // Rows of another grid, or a list that takes no lemmas, never drop.
+  EXPECT_FALSE(grid.On_DragOver(grid, window, centre(lemma_col, FirstDataRow()).X, centre(lemma_col, FirstDataRow()).Y));
+
+  // The second row let go on the first row's lemma column joins under it.
+  drag(centre(kWordCol, second), centre(lemma_col, FirstDataRow()));
+  EXPECT_TRUE(KeyWords().HasJoinedEntries(0));
+}
+
 TEST_F(MainWindowGrids, TheColumnsDialogAddsAComputedColumn) {
   views::TQMGvStringGrid& grid = KeyWordGrid();
   const int32_t columns = grid.ColCount();
@@ -119,6 +150,23 @@ TEST_F(MainWindowGrids, TheColumnsDialogAddsAComputedColumn) {
                     2 * grid.GetADrawgridDataRec(2, row, false).value)
         << "row " << row;
   EXPECT_TRUE(KeyWords().Modified());
+}
+
+TEST_F(MainWindowGrids, EveryGridPrintsWithTheWindowsPrinterInformationAndAChangeIsKept) {
+  Command(5);  // Print Preview of the key words
+  views::TQMFormPrintPreview* preview = nullptr;
+  for (platform::TForm* form : platform::Screen().Forms())
+    if (auto* found = dynamic_cast<views::TQMFormPrintPreview*>(form); found != nullptr && found->Visible)
+      preview = found;
+  ASSERT_NE(preview, nullptr);
+  preview->EditHeader.SetText(u"whales");
+  preview->CheckBoxHeader.Click();
+  ASSERT_TRUE(window->GridServices().PrintInfo().HeaderShown());
+  EXPECT_EQ(window->GridServices().PrintInfo().HeaderText(), u"whales");
+  views::TQMPrinter_rec shared;
+  platform::GetPrinterInfo(shared);
+  EXPECT_TRUE(shared.HeaderShown()) << "kept in the suite's settings";
+  EXPECT_EQ(shared.HeaderText(), u"whales");
 }
 
 TEST_F(MainWindowGrids, TypingInTheGridFindsTheWordInTheTypeInBox) {

@@ -120,6 +120,7 @@ public:
   void Yikes() override {}
   bool ComputeForNewPage() override { return false; }
   bool MakeKeyWordsFromTextFile(const std::string&) override { return false; }
+  void PrepareOpenDialogs(platform::list_type) override {}
 
 private:
   const TTestJobs& fJobs;

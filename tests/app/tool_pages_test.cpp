@@ -1,6 +1,7 @@
 // The tool's page list: pages found inside panels, one entry per page, the
 // neutral answers outside the list, the current-grid fall-back, binding a
-// page's grid to a list, and lemma, match and stop lists loaded with
+// page's grid to a list, the shared clipboard choices, plot colours and
+// style given to every grid, and lemma, match and stop lists loaded with
 // progress.
 #include "app/tool_pages.h"
 
@@ -126,6 +127,38 @@ TEST_F(ToolPagesTest, SetListBindsThePageGridAndClearMenuNeverTouchesTheMainScre
   list.Items(0)->QMList = holder.KWs();
   list.ClearMenu(0);
   EXPECT_EQ(list.Items(0)->QMList, holder.KWs());
+}
+
+TEST_F(ToolPagesTest, EveryGridTakesTheSharedClipboardChoicesPlotColoursAndStyle) {
+  views::TQMClipboardSettings clipboard;
+  clipboard.SetClipboardInclude_Text(true);
+  clipboard.SetClipboardInclude_Image(false);
+  clipboard.SetIncludeRowNumbers(false);
+  platform::SetClipboardSettings(clipboard);
+  platform::TRulerAndPlotColoursRec ruler;
+  for (int i = 0; i < 4; ++i) ruler.SetColour(i, 0x010101u * static_cast<uint32_t>(i + 1));
+  ruler.SetPlotDivisions(5);
+  platform::SetRulerAndPlotColours(ruler);
+  views::SetCurrentComponentStyleFromSetting(4);
+
+  SetUpToolWindows(list, controls);
+  for (int32_t i = 1; i < list.Count(); ++i) {
+    TQMGvStringGrid* grid = list.GetGrid(i);
+    if (grid == nullptr) continue;
+    EXPECT_EQ(grid->clipboard_settings.bytes, clipboard.bytes) << "page " << i;
+    const views::TRulerAndPlotFeatures& plot = grid->RulerAndPlotFeatures;
+    EXPECT_EQ((std::vector<uint32_t>{plot.tick, plot.several_hits, plot.division, plot.frame}),
+              (std::vector<uint32_t>{0x010101, 0x020202, 0x030303, 0x040404}))
+        << "page " << i;
+    EXPECT_EQ(plot.divisions, 5);
+    EXPECT_EQ(grid->Style(), 3) << "the program's style";
+  }
+  EXPECT_EQ(inner_grid->FixedColor, views::StyleGradientFromColour(3));
+
+  list.SetAllGridsToStyle(7);
+  EXPECT_EQ(inner_grid->Style(), 7);
+  EXPECT_EQ(first_of_two->Style(), 7);
+  EXPECT_EQ(first_of_two->Color, views::StyleBackgroundColour(7));
 }
 
 TEST_F(ToolPagesTest, ZeroAnnouncedLinesStillGiveADivisorOfOne) {

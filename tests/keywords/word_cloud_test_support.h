@@ -41,6 +41,8 @@ public:
   void Polygon(const std::vector<platform::TPoint>&) override { ++shapes; }
   void SetClipRect(const platform::TRect&) override {}
   void ClearClipRect() override {}
+  void PushClipRect(const platform::TRect&) override {}
+  void PopClip() override {}
   void FillRect(const platform::TRect& r) override { Paint(r, Brush.Color); }
   void TextOut(int32_t x, int32_t y, const std::u16string& text) override {
     texts.push_back({x, y, text, Font.Size, Font.Orientation});

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fake_list.h"
+#include "tests/views/pdf_pages.h"
 #include "platform/ui/image.h"
 #include "tests/platform/ui/ui_test_files.h"
 #include "views/grid_print_preview.h"
@@ -18,20 +19,8 @@
 namespace qm::views {
 namespace {
 
+using testing::PdfPages;
 using testing::TFakeList;
-
-// Pages of a PDF file as pdfinfo counts them; -1 when it cannot.
-int32_t PdfPages(const std::string& path) {
-  const std::string command = "pdfinfo '" + path + "' 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return -1;
-  char line[512];
-  while (fgets(line, sizeof line, pipe.get()) != nullptr) {
-    int pages = 0;
-    if (std::sscanf(line, "Pages: %d", &pages) == 1) return pages;
-  }
-  return -1;
-}
 
 class GridPrintingTest : public ::testing::Test {
 protected:

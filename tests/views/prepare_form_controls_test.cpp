@@ -1,8 +1,11 @@
-// Preparing a list window's controls: labels at any depth turn transparent.
+// Preparing a list window's controls: labels at any depth turn transparent
+// and file-name edits take the suite's folder view.
 #include "views/prepare_form_controls.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/file_name_edits.h"
 #include "platform/window/form.h"
 #include "platform/window/label.h"
 #include "platform/window/panel.h"
@@ -24,6 +27,17 @@ TEST(PrepareFormControls, LabelsInsidePanelsBecomeTransparent) {
   PrepareFormControls(window);
   EXPECT_TRUE(top_label.Transparent);
   EXPECT_TRUE(deep_label.Transparent);
+}
+
+TEST(PrepareFormControls, FileNameEditsAtAnyDepthTakeTheSuitesFolderView) {
+  platform::TForm window;
+  auto& panel = window.Create<platform::TPanel>();
+  panel.SetParent(&window);
+  auto& edit = window.Create<platform::TFileNameEdit>();
+  edit.SetParent(&panel);
+  edit.Dialog().FolderView = 99;
+  PrepareFormControls(window);
+  EXPECT_EQ(edit.Dialog().FolderView, platform::GetOpenAndSaveDialogOption());
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// The real `keywords` program run by the script driver, without a
+// screen, in a test's folder: the fixture word lists of the batch tests,
+// a script and answers of the test's, and what the program said.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "tests/app/batch_test_support.h"
+
+namespace qm::app::testing {
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProgramScriptTest : public BatchTest {
+protected:
+  // Runs the program with the script and answers (their @OUT@ replaced by
+  // the test's folder); its exit status. Another program (an installed
+  // one) may be run, with arguments, from another folder.
+  int RunProgram(std::string script, std::string answers, const std::string& program = QM_KEYWORDS_PROGRAM,
+                 const std::string& arguments = "", const std::filesystem::path& folder = {}) {
+    for (std::string* text : {&script, &answers})
+      for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
+    std::ofstream(PathOf("run.qmscript")) << script;
+    std::ofstream(PathOf("run.answers")) << answers;
+    // Programs the run starts (the desktop's opener) are looked for in
+    // the test's bin folder first; its temporary files go to the test's
+    // tmp folder.
+    std::filesystem::create_directories(fFolder / "tmp");
+    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && TMPDIR='" +
+                                PathOf("tmp") + "' PATH='" + PathOf("bin") + ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
+                                PathOf("home") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
+                                PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
+                                "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" + program + "' " + arguments + " > '" +
+                                PathOf("program.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
+};
+
+// The key words of the fixture word lists made through the wizard.
+inline constexpr std::string_view kMakeKeyWords = R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
+click TFormStartWizardK.Make1Button
+wait-idle
+expect [0-9]+ entries
+)";
+
+}  // namespace qm::app::testing
