@@ -70,7 +70,17 @@ std::vector<void*>& HeldBlocks() {
   HeldBlocks().reserve(2 * kDataHeadroom / kBlockSize);
   for (;;) {
     void* block = std::malloc(kBlockSize);
-    if (block == nullptr) throw std::bad_alloc();
+    if (block == nullptr) {
+      // As when a large request fails: what is left is smaller than a
+      // block, perhaps nothing, and the throw itself needs a little memory
+      // (the address checker ends the run if its own bookkeeping finds
+      // none). One block given back leaves that little, no more.
+      if (!HeldBlocks().empty()) {
+        std::free(HeldBlocks().back());
+        HeldBlocks().pop_back();
+      }
+      throw std::bad_alloc();
+    }
     // Touched, so that the memory is really the program's.
     static_cast<volatile char*>(block)[0] = 1;
     HeldBlocks().push_back(block);
