@@ -18,13 +18,6 @@ constexpr int32_t kFirstColourChoice = 80;
 // Long enough to come back to recent values, short enough to scan.
 constexpr int32_t kMostHistoryItems = 20;
 
-template <class T>
-T& Named(platform::TControl& parent, const char* name, std::u16string caption = {}) {
-  T& control = Placed<T>(parent, std::move(caption));
-  control.Name = name;
-  return control;
-}
-
 int32_t Lightness(datamodel::TColor c) {
   return static_cast<int32_t>((c & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + ((c >> 16) & 0xFF) * 11);
 }

@@ -12,6 +12,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/label.h"
 #include "platform/window/list_box.h"
+#include "platform/window/menus.h"
 #include "platform/window/panel.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/system_colours.h"
@@ -140,7 +141,7 @@ private:
     auto& group = static_cast<TRadioGroup&>(control);
     // Setting a frame's label makes a new label widget, laid out again at
     // once: done at every update, the loop would never rest.
-    const std::string caption = Utf16ToUtf8(control.Caption);
+    const std::string caption = Utf16ToUtf8(StripHotkey(control.Caption));
     const gchar* shown = gtk_frame_get_label(GTK_FRAME(Widget()));
     if (caption != (shown == nullptr ? "" : shown))
       gtk_frame_set_label(GTK_FRAME(Widget()), caption.empty() ? nullptr : caption.c_str());

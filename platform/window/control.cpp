@@ -35,7 +35,13 @@ TControl& TControl::Controls(int index) const {
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   const bool resized = std::max(0, width) != Width() || std::max(0, height) != Height();
   fBounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
+  fPlacedByLayout = false;
   if (resized) Resize();
+}
+
+void TControl::SetLayoutBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  SetBounds(left, top, width, height);
+  fPlacedByLayout = true;
 }
 
 void TControl::Resize() {

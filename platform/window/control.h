@@ -46,7 +46,12 @@ public:
   int32_t Height() const { return fBounds.Height(); }
   TRect BoundsRect() const { return fBounds; }
   // Negative sizes count as 0. OnResize follows when the size changed.
+  // The place is then the code's, no longer the automatic layout's.
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // The automatic layout's place for a control no code placed: the layout
+  // may move it again as the controls around it show and hide.
+  void SetLayoutBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  bool PlacedByLayout() const { return fPlacedByLayout; }
 
   bool Visible = true;
   bool Enabled = true;
@@ -118,6 +123,7 @@ private:
   TControl* fParent = nullptr;
   std::vector<TControl*> fChildren;
   TRect fBounds;
+  bool fPlacedByLayout = false;
   std::unordered_map<uint32_t, std::function<void(TMessage&)>> fHandlers;
 };
 

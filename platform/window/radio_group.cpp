@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/window/menus.h"
 #include "platform/window/widget_painting.h"
 
 namespace qm::platform {
@@ -17,8 +18,8 @@ bool TRadioGroup::SetItemIndex(int32_t index) {
 
 void TRadioGroup::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
-  std::vector<std::u16string> rows{Caption};
-  for (int i = 0; i < Items.Count(); ++i) rows.push_back((i == ItemIndex() ? u"(o) " : u"( ) ") + Items[i]);
+  std::vector<std::u16string> rows{StripHotkey(Caption)};
+  for (int i = 0; i < Items.Count(); ++i) rows.push_back((i == ItemIndex() ? u"(o) " : u"( ) ") + StripHotkey(Items[i]));
   PaintLines(canvas, {area.Left + kTextMargin, area.Top + kTextMargin, area.Right, area.Bottom}, rows, Font);
 }
 
