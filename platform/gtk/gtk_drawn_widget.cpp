@@ -56,12 +56,19 @@ public:
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), area);
     if (dynamic_cast<TDrawGrid*>(&control) != nullptr) {
-      // A grid's rows scroll by a bar over its right edge too.
+      // A grid's rows scroll by a bar over its right edge too, and its
+      // columns by one over its bottom edge: in a small window the columns
+      // on the right are reached that way.
       fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
-      GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
-      gtk_widget_set_halign(bar, GTK_ALIGN_END);
-      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), bar);
+      GtkWidget* rows_bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
+      gtk_widget_set_halign(rows_bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), rows_bar);
       g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+      fCols = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
+      GtkWidget* cols_bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);
+      gtk_widget_set_valign(cols_bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), cols_bar);
+      g_signal_connect(fCols, "value-changed", G_CALLBACK(OnColsScrolled), this);
     }
     SetWidget(overlay);
   }
@@ -71,7 +78,8 @@ public:
   GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
-  // The bar shows the scrollable rows, the top one first in view. A grid
+  // The bars show the scrollable rows and columns, the top row and the
+  // left column first in view. A grid
   // whose cells changed is painted again whether or not the user acted:
   // a list filled by work the user started earlier (a page computed when
   // turned to, a plot) would otherwise stay as it was first drawn.
@@ -79,10 +87,29 @@ private:
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
     if (grid == nullptr || fRows == nullptr) return;
     if (grid->NeedsPainting()) Redraw();
-    const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
-    const double page = std::min<double>(rows, grid->VisibleRowCount());
-    gtk_adjustment_configure(fRows, grid->TopRow() - grid->FixedRows(), 0, std::max(rows, 1.0), 1,
-                             std::max(page, 1.0), std::max(page, 1.0));
+    Configure(fRows, grid->TopRow() - grid->FixedRows(), grid->RowCount() - grid->FixedRows(),
+              grid->VisibleRowCount());
+    Configure(fCols, grid->LeftCol() - grid->FixedCols(), grid->ColCount() - grid->FixedCols(),
+              grid->VisibleColCount());
+  }
+
+  // Configured only when something changed: each configuring is a change
+  // the bar draws again.
+  static void Configure(GtkAdjustment* bar, int32_t first, int32_t count, int32_t in_view) {
+    const double upper = std::max(count, 1);
+    const double page = std::max(std::min(count, in_view), 1);
+    if (gtk_adjustment_get_value(bar) == first && gtk_adjustment_get_upper(bar) == upper &&
+        gtk_adjustment_get_page_size(bar) == page)
+      return;
+    gtk_adjustment_configure(bar, first, 0, upper, 1, page, page);
+  }
+
+  static void OnColsScrolled(GtkAdjustment* cols, gpointer data) {
+    if (WritingWidgets()) return;
+    auto* grid = ControlOf<TDrawGrid>(data);
+    if (grid == nullptr) return;
+    grid->SetLeftCol(grid->FixedCols() + static_cast<int32_t>(gtk_adjustment_get_value(cols)));
+    NoteUserAction();
   }
 
   static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
@@ -100,7 +127,7 @@ private:
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, control->Width(), control->Height());
     {
       TCairoCanvas canvas(picture, kScreenPixelsPerInch);
-      control->PaintTo(canvas, 0, 0);
+      control->PaintAlone(canvas, 0, 0);
     }
     cairo_surface_flush(picture);
     cairo_set_source_surface(cr, picture, 0, 0);
@@ -180,6 +207,7 @@ private:
 
   GtkWidget* fArea = nullptr;
   GtkAdjustment* fRows = nullptr;
+  GtkAdjustment* fCols = nullptr;
 };
 
 }  // namespace

@@ -103,7 +103,7 @@ void TControl::WindowProc(TMessage& message) {
 }
 
 void TControl::PaintTo(TCanvas& canvas, int32_t x, int32_t y) {
-  Paint(canvas, {x, y, x + Width(), y + Height()});
+  PaintAlone(canvas, x, y);
   for (TControl* child : fChildren)
     if (child->Visible) child->PaintTo(canvas, x + child->Left(), y + child->Top());
 }

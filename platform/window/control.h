@@ -103,6 +103,9 @@ public:
   // Draws the control with its top-left corner at (x, y), then its visible
   // children over it in index order.
   void PaintTo(TCanvas& canvas, int32_t x, int32_t y);
+  // Draws the control alone, its top-left corner at (x, y): on the screen
+  // each child is a widget of its own, drawn over it.
+  void PaintAlone(TCanvas& canvas, int32_t x, int32_t y) { Paint(canvas, {x, y, x + Width(), y + Height()}); }
 
 protected:
   // The size changed: OnResize here; controls that lay out children
