@@ -104,18 +104,6 @@ int32_t FirstRowTop(const TControl& container) {
   return titled ? kGroupTitle : kGap;
 }
 
-// The right and bottom edges of the shown children.
-TTextSize ShownChildrenExtent(const TControl& container) {
-  TTextSize extent;
-  for (int i = 0; i < container.ControlCount(); ++i) {
-    const TControl& child = container.Controls(i);
-    if (!child.Visible) continue;
-    extent.cx = std::max(extent.cx, child.Left() + child.Width());
-    extent.cy = std::max(extent.cy, child.Top() + child.Height());
-  }
-  return extent;
-}
-
 TTextSize GroupSize(TControl& container) {
   const TTextSize extent = ShownChildrenExtent(container);
   const int32_t title = TextSize(StripHotkey(container.Caption), container.Font).cx + 2 * kGap;
@@ -221,6 +209,17 @@ void ShowCaptionsWithTheirFields(TControl& container) {
 }
 
 }  // namespace
+
+TTextSize ShownChildrenExtent(const TControl& container) {
+  TTextSize extent;
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    const TControl& child = container.Controls(i);
+    if (!child.Visible) continue;
+    extent.cx = std::max(extent.cx, child.Left() + child.Width());
+    extent.cy = std::max(extent.cy, child.Top() + child.Height());
+  }
+  return extent;
+}
 
 TTextSize NaturalSize(TControl& control) {
   const std::u16string caption = OneLine(StripHotkey(control.Caption));

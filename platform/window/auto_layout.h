@@ -24,6 +24,10 @@ class TForm;
 // controls that stand on it.
 TTextSize NaturalSize(TControl& control);
 
+// How far right and down the container's shown children reach, in its
+// own coordinates.
+TTextSize ShownChildrenExtent(const TControl& container);
+
 // Gives every shown control of container's tree that is the layout's to
 // place a place and a size, again each time: as controls show and hide,
 // the others close up.
