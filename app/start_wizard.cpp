@@ -97,7 +97,7 @@ TFormStartWizardK::~TFormStartWizardK() {
 }
 
 void TFormStartWizardK::PlaceControls() {
-  SetBounds(0, 0, 520, 400);
+  SetBounds(0, 0, 520, 360);
   PageControl1.SetParent(this);
   PageControl1.SetBounds(0, 0, 520, 280);
   ElTabSheetKeyWords.Caption = u"Key words";
@@ -129,8 +129,8 @@ void TFormStartWizardK::PlaceControls() {
       {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
       {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
       {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
-      {&ElLabelSettings, this, 284, u"", 64},
-      {&ButtonHelp, this, 356, u"Help", 28},
+      {&ElLabelSettings, this, 282, u"", 48},
+      {&ButtonHelp, this, 332, u"Help", 24},
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);

@@ -189,5 +189,21 @@ TEST(ContainersPictureTest, PanelsBarsAndPagesPaintTheirParts) {
   EXPECT_EQ(bitmap.Pixel(97, 52), ColorToRGB(clWindow));
 }
 
+// As on the screen, where each panel's text shows whole.
+TEST(ContainersPictureTest, AStatusPanelNarrowerThanItsTextWidensToShowIt) {
+  TForm form;
+  form.SetBounds(0, 0, 300, 40);
+  auto& bar = form.Create<TStatusBar>();
+  bar.SetParent(&form);
+  bar.SetBounds(0, 20, 300, 20);
+  TStatusPanel& narrow = bar.AddPanel();
+  narrow.Width = 24;
+  narrow.Text = u"Type in";
+  bar.AddPanel().AppearanceStyle = 1;
+  const TBitmap bitmap = testing::PixelsOf(form);
+  EXPECT_NE(bitmap.Pixel(26, 38), ColorToRGB(clHighlight)) << "the next panel starts after the text";
+  EXPECT_EQ(bitmap.Pixel(80, 38), ColorToRGB(clHighlight));
+}
+
 }  // namespace
 }  // namespace qm::platform
