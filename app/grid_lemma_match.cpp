@@ -36,7 +36,7 @@ bool LoadedOrLoads(int32_t n) { return Loaded(n) || LoadLemmaMatchStopList(ToolW
 // The user is told what is missing, and the controller (when it runs)
 // shows the settings page where it is chosen.
 void AskForSettings(const std::u16string& missing, int32_t settings_code) {
-  platform::ShowMessageBox({}, missing + u" Choose one in Settings, Stop-, Lemma- && Matchlists.");
+  platform::ShowMessageBox({}, missing + u" Choose one in Settings, Stop-, Lemma- & Matchlists.");
   platform::PostRequestToController(settings_code);
 }
 
