@@ -143,18 +143,22 @@ TTextSize RadioGroupSize(TRadioGroup& group) {
           kGroupTitle + rows * kChoiceHeight + kGap};
 }
 
-// The label of the field's caption, made the first time it is asked for.
+// The label of the field's caption, made the first time it is asked for,
+// and saying the field's caption as it is now.
 TFieldCaption& CaptionLabelOf(TControl& container, TControl& field) {
-  for (int i = 0; i < container.ControlCount(); ++i) {
+  TFieldCaption* label = nullptr;
+  for (int i = 0; i < container.ControlCount() && label == nullptr; ++i) {
     auto* caption = dynamic_cast<TFieldCaption*>(&container.Controls(i));
-    if (caption != nullptr && caption->Field() == &field) return *caption;
+    if (caption != nullptr && caption->Field() == &field) label = caption;
   }
-  auto& label = container.Create<TFieldCaption>(field);
-  label.SetParent(&container);
-  label.Caption = OneLine(field.Caption);
-  label.Font = field.Font;
-  label.Transparent = true;
-  return label;
+  if (label == nullptr) {
+    label = &container.Create<TFieldCaption>(field);
+    label->SetParent(&container);
+    label->Transparent = true;
+  }
+  label->Caption = OneLine(field.Caption);
+  label->Font = field.Font;
+  return *label;
 }
 
 void FlowChildren(TControl& container) {
