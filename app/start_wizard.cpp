@@ -43,7 +43,8 @@ bool NamesSeveralFiles(const std::string& text) {
 
 std::u16string SettingsDescription(std::size_t files) {
   std::u16string text;
-  if (files > 0) text = platform::FormatResource("_QMProcessingNmanyFiles", {static_cast<double>(files)});
+  if (files == 1) text = platform::ResourceText("_QMProcessing1File");
+  else if (files > 1) text = platform::FormatResource("_QMProcessingNmanyFiles", {static_cast<double>(files)});
   platform::QM_keywords_settings_type32 keywords_settings;
   platform::GetKeywordsSettings(keywords_settings);
   return text + u"\r" + platform::SharedTextSettings().LanguageName() + u"\r" +
@@ -117,6 +118,8 @@ void TFormStartWizardK::PlaceControls() {
     platform::TControl* parent;
     int32_t top;
     const char16_t* caption;
+    // The settings take three lines.
+    int32_t height = 24;
   };
   const TPlacing placings[] = {
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 8,
@@ -135,12 +138,12 @@ void TFormStartWizardK::PlaceControls() {
       {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
       {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
       {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
-      {&ElLabelSettings, this, 284, u""},
-      {&ButtonHelp, this, 324, u"Help"},
+      {&ElLabelSettings, this, 282, u"", 48},
+      {&ButtonHelp, this, 332, u"Help", 24},
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);
-    placing.control->SetBounds(8, placing.top, 480, 24);
+    placing.control->SetBounds(8, placing.top, 480, placing.height);
     placing.control->Caption = placing.caption;
   }
 }

@@ -199,7 +199,9 @@ void TDataModuleQuillmark::BuildCustomisableMenuItems() {
     const int32_t tag = item->Tag;
     if (item->Caption == u"o" || item->Count() > 0 || !CustomisableTags().Contains(tag)) continue;
     item->Checked = CheckableMenuItems().Contains(tag) && platform::GetMenuItemChecked(tag);
-    item->Caption = platform::StripHotkey(item->Caption);
+    // "Stop-, Lemma- && Matchlists" keeps its literal &, or the menu would
+    // take it for a hotkey mark and show "Stop-, Lemma-  Matchlists".
+    item->Caption = platform::WithoutHotkeyMark(item->Caption);
     CustomisableMenuItems.AddOne({item, tag});
     if (platform::GetPopupMenuTagInUse(tag)) PopupMenuItems.AddOne({item, tag});
   }

@@ -18,13 +18,6 @@ constexpr int32_t kFirstColourChoice = 80;
 // Long enough to come back to recent values, short enough to scan.
 constexpr int32_t kMostHistoryItems = 20;
 
-template <class T>
-T& Named(platform::TControl& parent, const char* name, std::u16string caption = {}) {
-  T& control = Placed<T>(parent, std::move(caption));
-  control.Name = name;
-  return control;
-}
-
 int32_t Lightness(datamodel::TColor c) {
   return static_cast<int32_t>((c & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + ((c >> 16) & 0xFF) * 11);
 }
@@ -92,6 +85,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
   for (const char16_t* link : {u"and", u"or", u"but not"}) GvOfficeRadioGroup1.Items.Add(link);
   GvOfficeRadioGroup1.Columns = 3;
   GvOfficeRadioGroup1.SetItemIndex(0);
+  ShowConditionsInRows();
   GvOfficeRadioGroup1.OnClick = [this] { ConditionsChanged(); };
   for (datamodel::TColor colour : CategoryColourChoices())
     WebColourListBox1.Items.Add(ColourToIniText(colour));
@@ -135,6 +129,25 @@ void TFormColourCategories::ShowChoices(const TCategoryChoices& choices) {
   const auto& colours = CategoryColourChoices();
   const auto colour = std::find(colours.begin(), colours.end(), choices.colour);
   if (colour != colours.end()) WebColourListBox1.SetItemIndex(static_cast<int32_t>(colour - colours.begin()));
+}
+
+void TFormColourCategories::ShowConditionsInRows() {
+  const char16_t* const columns[] = {u"Data column 1", u"Data column 2"};
+  const char16_t* const conditions[] = {u"Condition 1", u"Condition 2"};
+  std::vector<platform::TControl*> order;
+  for (std::size_t n = 0; n < 2; ++n) {
+    const TConditionControls c = Condition(n);
+    c.column.Caption = columns[n];
+    c.condition.Caption = conditions[n];
+    c.span.Caption = u"within";
+    order.insert(order.end(),
+                 {&c.column, &c.condition, &c.value, &c.and_label, &c.upper, &c.span, &c.words_label, &c.second_word});
+    if (n == 0) order.push_back(&GvOfficeRadioGroup1);
+  }
+  order.insert(order.end(),
+               {&WebColourListBox1, &LabelGoal, &GvGlowButtonAdd, &GvGlowButtonDelete, &ButtonOK, &GvGlowButtonClear});
+  // Placed again in this order, each goes to the end of the form's controls.
+  for (platform::TControl* control : order) control->SetParent(this);
 }
 
 TFormColourCategories::TConditionControls TFormColourCategories::Condition(std::size_t n) const {

@@ -89,6 +89,9 @@ private:
     platform::TLabel& words_label;
   };
   TConditionControls Condition(std::size_t n) const;
+  // Each condition's controls read as a line, labelled, with the link of
+  // the two between them: the form's controls are laid out in that order.
+  void ShowConditionsInRows();
   TConditionChoice ChoiceOf(const TConditionControls& controls) const;
   // The typed values, spans, link and colour of choices kept in the
   // settings file's earlier form; the tests are chosen afresh for each list.

@@ -14,10 +14,10 @@ constexpr int32_t kDeleteIfHelp = 5320;
 }
 
 TFormDeleteIf::TFormDeleteIf()
-    : EditContains(Placed<platform::TEdit>(*this, u"Line contains:")),
-      ComboBox1(Placed<platform::TComboBox>(*this, u"Column:")),
-      ButtonOK(Placed<platform::TButton>(*this, u"OK")),
-      ButtonHelp(Placed<platform::TButton>(*this, u"Help")) {
+    : EditContains(Named<platform::TEdit>(*this, "EditContains", u"Line contains:")),
+      ComboBox1(Named<platform::TComboBox>(*this, "ComboBox1", u"Column:")),
+      ButtonOK(Named<platform::TButton>(*this, "ButtonOK", u"OK")),
+      ButtonHelp(Named<platform::TButton>(*this, "ButtonHelp", u"Help")) {
   Caption = u"Delete If ...";
   EditContains.SetText(u"#");
   ComboBox1.Style = platform::TComboBoxStyle::csDropDownList;

@@ -26,9 +26,9 @@ bool IsFileLine(const std::u16string& line) { return !line.empty() && line.front
 std::u16string WordOfLine(const std::u16string& line) { return Trimmed(line.substr(0, line.find(u':'))); }
 
 TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter)
-    : ElListBox1(Placed<platform::TListBox>(*this)),
-      PCProgressBar1(Placed<platform::TPCProgressBar>(*this)),
-      GvGlowButtonStop(Placed<platform::TButton>(*this, u"Stop")),
+    : ElListBox1(Named<platform::TListBox>(*this, "ElListBox1")),
+      PCProgressBar1(Named<platform::TPCProgressBar>(*this, "PCProgressBar1")),
+      GvGlowButtonStop(Named<platform::TButton>(*this, "GvGlowButtonStop", u"Stop")),
       GvPopupMenu1(Create<platform::TPopupMenu>()),
       Frequencies1(GvPopupMenu1.Items().Add(u"Frequencies")),
       fCounter(std::move(counter)) {

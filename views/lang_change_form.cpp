@@ -16,10 +16,10 @@ constexpr int32_t kLangChangeHelp = 5390;
 }
 
 TFormLangChange::TFormLangChange()
-    : ComboBoxLanguages(Placed<platform::TComboBox>(*this)),
-      EditCurrent(Placed<platform::TEdit>(*this)),
-      ElPopupButtonChange(Placed<platform::TButton>(*this, u"Change")),
-      ButtonHelp(Placed<platform::TButton>(*this, u"Help")) {
+    : ComboBoxLanguages(Named<platform::TComboBox>(*this, "ComboBoxLanguages")),
+      EditCurrent(Named<platform::TEdit>(*this, "EditCurrent")),
+      ElPopupButtonChange(Named<platform::TButton>(*this, "ElPopupButtonChange", u"Change")),
+      ButtonHelp(Named<platform::TButton>(*this, "ButtonHelp", u"Help")) {
   Caption = u"Change language";
   ComboBoxLanguages.Style = platform::TComboBoxStyle::csDropDownList;
   ComboBoxLanguages.OnSelect = [this] { EnableChange(); };

@@ -17,4 +17,12 @@ T& Placed(platform::TControl& parent, std::u16string caption = {}) {
   return control;
 }
 
+// The same, with the Name a script reaches it by.
+template <class T>
+T& Named(platform::TControl& parent, const char* name, std::u16string caption = {}) {
+  T& control = Placed<T>(parent, std::move(caption));
+  control.Name = name;
+  return control;
+}
+
 }  // namespace qm::views

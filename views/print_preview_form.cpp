@@ -138,9 +138,10 @@ platform::TTextSize TQMFormPrintPreview::PagePixels() const {
 }
 
 std::u16string TQMFormPrintPreview::PrinterAndOrientation() const {
-  return platform::FormatResource(
-      "_QMPrinternameAndPortraitOrLandScape",
-      {PrinterName, platform::ResourceText(fPrintInfo.Landscape() ? "_QMLandscape" : "_QMPortrait")});
+  std::u16string orientation = platform::ResourceText(fPrintInfo.Landscape() ? "_QMLandscape" : "_QMPortrait");
+  // Without a printer's name the title is the orientation alone, not ", Portrait".
+  if (PrinterName.empty()) return orientation;
+  return platform::FormatResource("_QMPrinternameAndPortraitOrLandScape", {PrinterName, std::move(orientation)});
 }
 
 void TQMFormPrintPreview::FormShow() {

@@ -6,6 +6,7 @@
 
 #include "platform/rt/resources.h"
 #include "platform/window/application.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/screen.h"
 #include "views/help_request.h"
 #include "views/message_routines.h"
@@ -93,6 +94,8 @@ void TSearchReplaceDlg::Setup(TOnReplacementWanted OnReplace, TSearchedCells& ce
   SearchColumn = cells.CurrentColumn();
   searchworditems = std::make_unique<textinput::TSearchWordItems>(ignore_tags, lcid, false);
   searchengine = std::make_unique<textinput::TSearchAndDoEngine>(true, true, searchworditems->LCID());
+  // At the bottom right of the screen, at the size its controls need.
+  platform::FitFormToControls(*this);
   const platform::TRect work = platform::Screen().WorkAreaRect();
   SetBounds(work.Right - Width() - kScreenMargin, work.Bottom - Height() - kScreenMargin - kCaptionHeight, Width(),
             Height());

@@ -33,19 +33,19 @@ int32_t HelpTopicOfTool(platform::tool_type tool) {
 }  // namespace
 
 TFormSummaryStats::TFormSummaryStats()
-    : ElMemoSearches(Placed<platform::TMemo>(*this, u"searches")),
-      ElMemoResults(Placed<platform::TMemo>(*this, u"results")),
-      GroupBox1(Placed<platform::TPanel>(*this)),
-      ComboBoxSearch(Placed<platform::TComboBox>(*this, u"search column")),
-      CheckBoxCumulative(Placed<platform::TCheckBox>(*this, u"activated")),
-      ComboBoxCumulative(Placed<platform::TComboBox>(*this, u"cumulative column")),
-      CheckBoxBreakdown(Placed<platform::TCheckBox>(*this, u"activated")),
-      ComboBoxBreakdown(Placed<platform::TComboBox>(*this, u"breakdown by")),
-      ButtonLoad(Placed<platform::TButton>(*this, u"Load")),
-      ButtonSearch(Placed<platform::TButton>(*this, u"Count")),
-      ButtonHelp(Placed<platform::TButton>(*this, u"Help")),
-      ElPopupButtonStop(Placed<platform::TButton>(*this, u"stop")),
-      PCProgressBar1(Placed<platform::TPCProgressBar>(*this)) {
+    : ElMemoSearches(Named<platform::TMemo>(*this, "ElMemoSearches", u"searches")),
+      ElMemoResults(Named<platform::TMemo>(*this, "ElMemoResults", u"results")),
+      GroupBox1(Named<platform::TPanel>(*this, "GroupBox1")),
+      ComboBoxSearch(Named<platform::TComboBox>(*this, "ComboBoxSearch", u"search column")),
+      CheckBoxCumulative(Named<platform::TCheckBox>(*this, "CheckBoxCumulative", u"activated")),
+      ComboBoxCumulative(Named<platform::TComboBox>(*this, "ComboBoxCumulative", u"cumulative column")),
+      CheckBoxBreakdown(Named<platform::TCheckBox>(*this, "CheckBoxBreakdown", u"activated")),
+      ComboBoxBreakdown(Named<platform::TComboBox>(*this, "ComboBoxBreakdown", u"breakdown by")),
+      ButtonLoad(Named<platform::TButton>(*this, "ButtonLoad", u"Load")),
+      ButtonSearch(Named<platform::TButton>(*this, "ButtonSearch", u"Count")),
+      ButtonHelp(Named<platform::TButton>(*this, "ButtonHelp", u"Help")),
+      ElPopupButtonStop(Named<platform::TButton>(*this, "ElPopupButtonStop", u"stop")),
+      PCProgressBar1(Named<platform::TPCProgressBar>(*this, "PCProgressBar1")) {
   Caption = u"Search Statistics";
   ElMemoResults.ReadOnly = true;
   ComboBoxSearch.Style = platform::TComboBoxStyle::csDropDownList;

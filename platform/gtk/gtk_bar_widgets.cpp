@@ -6,6 +6,7 @@
 
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_menus.h"
 #include "platform/rt/utf.h"
 #include "platform/window/page_control.h"
 #include "platform/window/progress_bar.h"
@@ -45,14 +46,14 @@ private:
     for (int i = 0; i < pages.PageCount(); ++i) {
       if (!pages.Pages(i).TabVisible) continue;
       page_of_tab.push_back(i);
-      captions.push_back(Utf16ToUtf8(pages.Pages(i).Caption));
+      captions.push_back(MnemonicCaption(pages.Pages(i).Caption));
     }
     if (captions != fCaptions) {
       while (gtk_notebook_get_n_pages(notebook) > 0) gtk_notebook_remove_page(notebook, -1);
       for (const std::string& caption : captions) {
         GtkWidget* page = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
         gtk_widget_show(page);
-        gtk_notebook_append_page(notebook, page, gtk_label_new(caption.c_str()));
+        gtk_notebook_append_page(notebook, page, gtk_label_new_with_mnemonic(caption.c_str()));
       }
       fCaptions = std::move(captions);
     }

@@ -12,6 +12,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/label.h"
 #include "platform/window/list_box.h"
+#include "platform/window/menus.h"
 #include "platform/window/panel.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/system_colours.h"
@@ -140,7 +141,7 @@ private:
     auto& group = static_cast<TRadioGroup&>(control);
     // Setting a frame's label makes a new label widget, laid out again at
     // once: done at every update, the loop would never rest.
-    const std::string caption = Utf16ToUtf8(control.Caption);
+    const std::string caption = Utf16ToUtf8(StripHotkey(control.Caption));
     const gchar* shown = gtk_frame_get_label(GTK_FRAME(Widget()));
     if (caption != (shown == nullptr ? "" : shown))
       gtk_frame_set_label(GTK_FRAME(Widget()), caption.empty() ? nullptr : caption.c_str());
@@ -287,17 +288,20 @@ private:
 };
 
 // A panel covers what lies under it with its colour, as the layer paints
-// it, and shows its caption centred in its font.
+// it, and shows its caption centred in its font; a panel that holds
+// controls is a group, its caption the frame's title at the top left.
 class TPanelWidget final : public TControlWidget {
 public:
   explicit TPanelWidget(TPanel& panel) : TControlWidget(panel) {
     GtkWidget* box = gtk_event_box_new();
-    GtkWidget* frame = gtk_frame_new(nullptr);
+    fFrame = gtk_frame_new(nullptr);
     fLabel = gtk_label_new(nullptr);
-    gtk_container_add(GTK_CONTAINER(frame), fLabel);
-    gtk_container_add(GTK_CONTAINER(box), frame);
+    gtk_container_add(GTK_CONTAINER(fFrame), fLabel);
+    gtk_container_add(GTK_CONTAINER(box), fFrame);
     g_signal_connect(box, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer data) -> gboolean {
-                       if (TControl* panel = static_cast<TControlWidget*>(data)->Control()) {
+                       TControl* panel = static_cast<TControlWidget*>(data)->Control();
+                       // A group's frame stands on the form as it is.
+                       if (panel != nullptr && panel->ControlCount() == 0) {
                          const TColor rgb = ColorToRGB(panel->Color);
                          cairo_set_source_rgb(cr, (rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                                               ((rgb >> 16) & 0xFF) / 255.0);
@@ -312,8 +316,15 @@ public:
 
 private:
   void UpdateKind(TControl& control) override {
-    const std::string wanted = Utf16ToUtf8(control.Caption);
-    if (wanted != gtk_label_get_text(GTK_LABEL(fLabel))) gtk_label_set_text(GTK_LABEL(fLabel), wanted.c_str());
+    const std::string caption = Utf16ToUtf8(StripHotkey(control.Caption));
+    const bool group = control.ControlCount() > 0;
+    const std::string centred = group ? std::string() : caption;
+    if (centred != gtk_label_get_text(GTK_LABEL(fLabel))) gtk_label_set_text(GTK_LABEL(fLabel), centred.c_str());
+    // Setting a frame's title makes a new label widget: only when it changed.
+    const std::string title = group ? caption : std::string();
+    const gchar* shown_title = gtk_frame_get_label(GTK_FRAME(fFrame));
+    if (title != (shown_title == nullptr ? "" : shown_title))
+      gtk_frame_set_label(GTK_FRAME(fFrame), title.empty() ? nullptr : title.c_str());
     if (control.Font.Size == fFontSize && control.Font.Style == fFontStyle) return;
     fFontSize = control.Font.Size;
     fFontStyle = control.Font.Style;
@@ -325,6 +336,7 @@ private:
     pango_attr_list_unref(attributes);
   }
 
+  GtkWidget* fFrame = nullptr;
   GtkWidget* fLabel = nullptr;
   int32_t fFontSize = 0;
   TFontStyle fFontStyle = TFontStyle::None;

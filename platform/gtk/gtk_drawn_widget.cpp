@@ -56,12 +56,19 @@ public:
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), area);
     if (dynamic_cast<TDrawGrid*>(&control) != nullptr) {
-      // A grid's rows scroll by a bar over its right edge too.
+      // A grid's rows scroll by a bar over its right edge too, and its
+      // columns by one over its bottom edge: in a small window the columns
+      // on the right are reached that way.
       fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
-      GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
-      gtk_widget_set_halign(bar, GTK_ALIGN_END);
-      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), bar);
+      GtkWidget* rows_bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
+      gtk_widget_set_halign(rows_bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), rows_bar);
       g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+      fCols = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
+      GtkWidget* cols_bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);
+      gtk_widget_set_valign(cols_bar, GTK_ALIGN_END);
+      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), cols_bar);
+      g_signal_connect(fCols, "value-changed", G_CALLBACK(OnColsScrolled), this);
     }
     SetWidget(overlay);
   }
@@ -75,7 +82,8 @@ public:
   GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
-  // The bar shows the scrollable rows, the top one first in view. A grid
+  // The bars show the scrollable rows and columns, the top row and the
+  // left column first in view. A grid
   // whose cells changed is painted again whether or not the user acted:
   // a list filled by work the user started earlier (a page computed when
   // turned to, a plot) would otherwise stay as it was first drawn.
@@ -83,15 +91,29 @@ private:
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
     if (grid == nullptr || fRows == nullptr) return;
     if (grid->NeedsPainting()) gtk_widget_queue_draw(fArea);
-    const double rows = std::max(0, grid->RowCount() - grid->FixedRows());
-    const double page = std::min<double>(rows, grid->VisibleRowCount());
-    const TBarRange wanted{static_cast<double>(grid->TopRow() - grid->FixedRows()), std::max(rows, 1.0), std::max(page, 1.0)};
-    // Configuring the bar, even to what it shows, makes GTK lay it out and
-    // draw the grid under it again, and that draw brings the next update:
-    // an idle window would repaint without end.
-    if (wanted == fShownRange) return;
-    fShownRange = wanted;
-    gtk_adjustment_configure(fRows, wanted.top, 0, wanted.rows, 1, wanted.page, wanted.page);
+    Configure(fRows, grid->TopRow() - grid->FixedRows(), grid->RowCount() - grid->FixedRows(),
+              grid->VisibleRowCount());
+    Configure(fCols, grid->LeftCol() - grid->FixedCols(), grid->ColCount() - grid->FixedCols(),
+              grid->VisibleColCount());
+  }
+
+  // Configured only when something changed: each configuring is a change
+  // the bar draws again.
+  static void Configure(GtkAdjustment* bar, int32_t first, int32_t count, int32_t in_view) {
+    const double upper = std::max(count, 1);
+    const double page = std::max(std::min(count, in_view), 1);
+    if (gtk_adjustment_get_value(bar) == first && gtk_adjustment_get_upper(bar) == upper &&
+        gtk_adjustment_get_page_size(bar) == page)
+      return;
+    gtk_adjustment_configure(bar, first, 0, upper, 1, page, page);
+  }
+
+  static void OnColsScrolled(GtkAdjustment* cols, gpointer data) {
+    if (WritingWidgets()) return;
+    auto* grid = ControlOf<TDrawGrid>(data);
+    if (grid == nullptr) return;
+    grid->SetLeftCol(grid->FixedCols() + static_cast<int32_t>(gtk_adjustment_get_value(cols)));
+    NoteUserAction();
   }
 
   static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
@@ -109,7 +131,7 @@ private:
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, control->Width(), control->Height());
     {
       TCairoCanvas canvas(picture, kScreenPixelsPerInch);
-      control->PaintTo(canvas, 0, 0);
+      control->PaintAlone(canvas, 0, 0);
     }
     cairo_surface_flush(picture);
     cairo_set_source_surface(cr, picture, 0, 0);
@@ -187,16 +209,9 @@ private:
     return TRUE;
   }
 
-  struct TBarRange {
-    double top = -1;
-    double rows = 0;
-    double page = 0;
-    bool operator==(const TBarRange&) const = default;
-  };
-
   GtkWidget* fArea = nullptr;
   GtkAdjustment* fRows = nullptr;
-  TBarRange fShownRange;
+  GtkAdjustment* fCols = nullptr;
 };
 
 }  // namespace

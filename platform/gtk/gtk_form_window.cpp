@@ -10,6 +10,7 @@
 #include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/menus.h"
 
 namespace qm::platform::gtk {
@@ -51,6 +52,8 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   const gchar* shown_title = gtk_window_get_title(Window());
   if (shown_title == nullptr || Utf16ToUtf8(title) != shown_title) gtk_window_set_title(Window(), Utf16ToUtf8(title).c_str());
   UpdateMenu(form);
+  // Controls shown or hidden since: the others close up around them.
+  FitFormToControls(form);
   UpdateSize(form);
 
   std::unordered_set<TWindowHandle> seen;

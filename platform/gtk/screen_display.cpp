@@ -23,13 +23,16 @@ namespace qm::platform {
 namespace {
 
 // The forms lay their controls out in the layer's sizes: GTK's widgets are
-// made as compact as those sizes leave them room for.
+// made as compact as those sizes leave them room for. The page under a
+// row of tabs covers the tabs' lower edge, where the theme marks the
+// active one: it is marked along its top edge and by its colour instead.
 constexpr const char* kCompactLooks = R"(
   * { font-family: "DejaVu Sans", sans-serif; font-size: 9pt; }
   button { padding: 1px 6px; min-height: 0; min-width: 0; }
   entry { padding-top: 1px; padding-bottom: 1px; min-height: 0; }
   notebook > header { padding: 0; }
   notebook > header > tabs > tab { padding: 0 8px; min-height: 0; }
+  notebook > header > tabs > tab:checked { background-color: @theme_base_color; box-shadow: inset 0 2px @theme_selected_bg_color; }
   spinbutton button { padding: 0 2px; }
   combobox button, combobox entry { padding: 1px 4px; min-height: 0; }
   menubar > menuitem { padding: 2px 6px; min-height: 0; }

@@ -290,6 +290,7 @@ constexpr TResourceEntry kResources[] = {
     {"_QMPrinternameAndPortraitOrLandScape", u"%s, %s"},
     {"_QMProblemMakingX", u"Problem making %s %s"},
     {"_QMProcessing", u"Processing"},
+    {"_QMProcessing1File", u"Processing 1 file"},
     {"_QMProcessingNRelatedClusters", u"Processing %.0n related clusters of %d to %d words"},
     {"_QMProcessingNmanyFiles", u"Processing %.0n files"},
     {"_QMQuillmarkList", u"Quillmark list %s"},

@@ -2,6 +2,7 @@
 #include "platform/window/button.h"
 
 #include "platform/window/form.h"
+#include "platform/window/menus.h"
 #include "platform/window/widget_painting.h"
 
 namespace qm::platform {
@@ -20,7 +21,7 @@ void TButton::DoKeyPress(char16_t& key) {
 
 void TButton::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
-  PaintCentredText(canvas, area, Caption, Font);
+  PaintCentredText(canvas, area, StripHotkey(Caption), Font);
 }
 
 }  // namespace qm::platform

@@ -1,6 +1,7 @@
 // Check boxes and radio buttons.
 #include "platform/window/check_box.h"
 
+#include "platform/window/menus.h"
 #include "platform/window/widget_painting.h"
 
 namespace qm::platform {
@@ -59,7 +60,7 @@ void TRadioButton::Paint(TCanvas& canvas, const TRect& area) {
 void PaintMarkAndCaption(TCanvas& canvas, const TRect& area, const std::u16string& mark, const TControl& control) {
   canvas.Brush.Color = ColorToRGB(control.Color);
   canvas.FillRect(area);
-  PaintText(canvas, area.Left, area.Top, mark + u" " + control.Caption, control.Font);
+  PaintText(canvas, area.Left, area.Top, mark + u" " + StripHotkey(control.Caption), control.Font);
 }
 
 }  // namespace qm::platform

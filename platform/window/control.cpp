@@ -35,7 +35,13 @@ TControl& TControl::Controls(int index) const {
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
   const bool resized = std::max(0, width) != Width() || std::max(0, height) != Height();
   fBounds = {left, top, left + std::max(0, width), top + std::max(0, height)};
+  fPlacedByLayout = false;
   if (resized) Resize();
+}
+
+void TControl::SetLayoutBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  SetBounds(left, top, width, height);
+  fPlacedByLayout = true;
 }
 
 void TControl::Resize() {
@@ -97,7 +103,7 @@ void TControl::WindowProc(TMessage& message) {
 }
 
 void TControl::PaintTo(TCanvas& canvas, int32_t x, int32_t y) {
-  Paint(canvas, {x, y, x + Width(), y + Height()});
+  PaintAlone(canvas, x, y);
   for (TControl* child : fChildren)
     if (child->Visible) child->PaintTo(canvas, x + child->Left(), y + child->Top());
 }

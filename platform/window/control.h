@@ -46,7 +46,12 @@ public:
   int32_t Height() const { return fBounds.Height(); }
   TRect BoundsRect() const { return fBounds; }
   // Negative sizes count as 0. OnResize follows when the size changed.
+  // The place is then the code's, no longer the automatic layout's.
   void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // The automatic layout's place for a control no code placed: the layout
+  // may move it again as the controls around it show and hide.
+  void SetLayoutBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  bool PlacedByLayout() const { return fPlacedByLayout; }
 
   bool Visible = true;
   bool Enabled = true;
@@ -98,6 +103,9 @@ public:
   // Draws the control with its top-left corner at (x, y), then its visible
   // children over it in index order.
   void PaintTo(TCanvas& canvas, int32_t x, int32_t y);
+  // Draws the control alone, its top-left corner at (x, y): on the screen
+  // each child is a widget of its own, drawn over it.
+  void PaintAlone(TCanvas& canvas, int32_t x, int32_t y) { Paint(canvas, {x, y, x + Width(), y + Height()}); }
 
 protected:
   // The size changed: OnResize here; controls that lay out children
@@ -118,6 +126,7 @@ private:
   TControl* fParent = nullptr;
   std::vector<TControl*> fChildren;
   TRect fBounds;
+  bool fPlacedByLayout = false;
   std::unordered_map<uint32_t, std::function<void(TMessage&)>> fHandlers;
 };
 

@@ -1,7 +1,8 @@
 // Edit boxes that hold file or folder names. A file-name edit has an open
 // dialog of its own behind its button: the dialog's folder, filter and
 // default extension are the edit's, and the files chosen become its text,
-// joined by ";" when several may be chosen.
+// joined by ";" when several may be chosen. Their pictures show what the
+// screen shows: the name in a box, the file-name edit's button beside it.
 #pragma once
 
 #include <string>
@@ -24,11 +25,18 @@ public:
   // text; true when something was chosen.
   bool RunDialog();
 
+protected:
+  // The text in a box, and the button ("...") at the right end.
+  void Paint(TCanvas& canvas, const TRect& area) override;
+
 private:
   TOpenDialog& fDialog;
 };
 
-// Its text is the folder.
-class TFolderNameEdit : public TControl {};
+// Its text is the folder, in a box.
+class TFolderNameEdit : public TControl {
+protected:
+  void Paint(TCanvas& canvas, const TRect& area) override;
+};
 
 }  // namespace qm::platform

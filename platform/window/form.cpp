@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/window/application.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/button.h"
 #include "platform/window/menus.h"
 #include "platform/window/screen.h"
@@ -24,8 +25,13 @@ TForm::~TForm() {
 
 void TForm::Show() {
   const bool was_hidden = !Visible;
+  if (was_hidden) FitFormToControls(*this);
   Visible = true;
-  if (was_hidden && OnShow) OnShow();
+  if (was_hidden && OnShow) {
+    OnShow();
+    // OnShow may have sized the form or shown more of it.
+    FitFormToControls(*this);
+  }
   if (Screen().BringToTop(*this)) Activate();
 }
 
@@ -183,6 +189,7 @@ void TForm::DispatchKeyPress(char16_t key) {
 int32_t TForm::PixelsPerInch() const { return Screen().PixelsPerInch(); }
 
 std::unique_ptr<TImage> TForm::PaintToImage() {
+  FitFormToControls(*this);
   auto image = std::make_unique<TImage>(Width(), Height());
   PaintTo(image->Canvas(), 0, 0);
   return image;

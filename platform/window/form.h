@@ -28,7 +28,9 @@ public:
 
   TModalResult ModalResult = mrNone;
 
-  // Makes the form visible (OnShow when it was hidden) and active.
+  // Makes the form visible (OnShow when it was hidden) and active; a form
+  // coming into view first gets places for the controls no code placed
+  // and grows to hold them all.
   void Show();
   // Makes the form hidden (OnHide when it was visible).
   void Hide();
@@ -62,7 +64,8 @@ public:
   void DispatchKeyPress(char16_t key);
 
   int32_t PixelsPerInch() const;
-  // A picture of the form and its visible controls, Width x Height.
+  // A picture of the form and its visible controls, Width x Height, laid
+  // out as when it is shown.
   std::unique_ptr<TImage> PaintToImage();
 
   std::function<void()> OnCreate;

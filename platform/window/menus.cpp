@@ -102,6 +102,18 @@ void TPopupMenu::Popup(int32_t x, int32_t y) {
   if (OnPopup) OnPopup();
 }
 
+std::u16string WithoutHotkeyMark(const std::u16string& caption) {
+  std::u16string kept;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&') {
+      if (i + 1 < caption.size() && caption[i + 1] == u'&') kept += caption[i++];
+      else continue;
+    }
+    kept += caption[i];
+  }
+  return kept;
+}
+
 std::u16string StripHotkey(const std::u16string& caption) {
   std::u16string stripped;
   for (size_t i = 0; i < caption.size(); ++i) {

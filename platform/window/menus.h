@@ -101,5 +101,8 @@ private:
 
 // The caption without its '&' marks ("&&" gives '&').
 std::u16string StripHotkey(const std::u16string& caption);
+// The caption without the mark of its hotkey: a literal "&&" stays, so that
+// the caption, shown, still reads one "&" ("Cut && &Paste": "Cut && Paste").
+std::u16string WithoutHotkeyMark(const std::u16string& caption);
 
 }  // namespace qm::platform

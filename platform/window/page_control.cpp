@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/window/menus.h"
 #include "platform/window/widget_painting.h"
 
 namespace qm::platform {
@@ -108,10 +109,11 @@ void TPageControl::Paint(TCanvas& canvas, const TRect& area) {
   for (TTabSheet* page : fPages) {
     if (!page->TabVisible) continue;
     canvas.Font = Font;
-    const int32_t width = canvas.TextExtent(page->Caption).cx + 4 * kTextMargin;
+    const std::u16string caption = StripHotkey(page->Caption);
+    const int32_t width = canvas.TextExtent(caption).cx + 4 * kTextMargin;
     const TRect tab{left, area.Top, left + width, area.Top + kTabHeight};
     PaintBox(canvas, tab, page == fActivePage ? clWindow : Color);
-    PaintCentredText(canvas, tab, page->Caption, Font);
+    PaintCentredText(canvas, tab, caption, Font);
     left += width;
   }
 }

@@ -1,4 +1,5 @@
-// TPanel: a box that holds other controls, with its caption centred.
+// TPanel: a box that holds other controls, with its caption centred (a
+// panel that holds controls: its title at the top left, as a group's).
 #pragma once
 
 #include "platform/window/control.h"

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "platform/window/draw_grid.h"
 #include "platform/window/list_box.h"
 #include "platform/window/menus.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/page_control.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/screen.h"
@@ -354,8 +356,14 @@ void TScriptDriver::Choose(const TScriptAction& action) {
 void TScriptDriver::Snapshot(const TScriptAction& action) {
   TForm& form = action.form.empty() ? *ActiveOrMainForm(fApplication) : NamedForm(action, action.form);
   const std::string path = InFolder(fEnvironment.out_folder, action.text);
-  if (!form.PaintToImage()->SaveToPng(path)) Fail(action, "cannot write " + path);
-  fTranscript.Write("snapshot of " + FormClassName(form) + " -> " + path);
+  const std::unique_ptr<TImage> picture = form.PaintToImage();
+  if (!picture->SaveToPng(path)) Fail(action, "cannot write " + path);
+  // The picture's size and how far the form's controls reach: a reader
+  // sees at once whether the picture holds them all.
+  const TTextSize controls = ShownChildrenExtent(form);
+  fTranscript.Write("snapshot of " + FormClassName(form) + " -> " + path + " (" + std::to_string(picture->Width()) +
+                    "x" + std::to_string(picture->Height()) + "; its controls reach " + std::to_string(controls.cx) +
+                    "x" + std::to_string(controls.cy) + ")");
 }
 
 void TScriptDriver::Expect(const TScriptAction& action) {

@@ -1,6 +1,7 @@
 // Status bars: panels, the panel-text service and panel clicks.
 #include "platform/window/status_bar.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/window/widget_painting.h"
@@ -68,13 +69,15 @@ void TStatusBar::Paint(TCanvas& canvas, const TRect& area) {
   TControl::Paint(canvas, area);
   int32_t left = area.Left;
   for (const TStatusPanel& panel : fPanels) {
-    const TRect box{left, area.Top, std::min(left + panel.Width, area.Right), area.Bottom};
-    if (box.IsEmpty()) break;
-    PaintBox(canvas, box, panel.AppearanceStyle == 1 ? clHighlight : Color);
     TFont font = Font;
     if (panel.AppearanceStyle == 1) font.Color = clHighlightText;
     canvas.Font = font;
     const int32_t text_width = canvas.TextExtent(panel.Text).cx;
+    // A panel narrower than its text widens to show it, as on the screen.
+    const int32_t width = std::max(panel.Width, text_width + 2 * kTextMargin);
+    const TRect box{left, area.Top, std::min(left + width, area.Right), area.Bottom};
+    if (box.IsEmpty()) break;
+    PaintBox(canvas, box, panel.AppearanceStyle == 1 ? clHighlight : Color);
     int32_t x = box.Left + kTextMargin;
     if (panel.Alignment == TAlignment::taRightJustify) x = box.Right - kTextMargin - text_width;
     if (panel.Alignment == TAlignment::taCenter) x = box.Left + (box.Width() - text_width) / 2;

@@ -173,6 +173,12 @@ TEST_F(StartWizardTest, ButtonsAreEnabledForWhatTheChoiceAllows) {
   EXPECT_TRUE(fWizard.ButtonKWMultiKDB.Enabled);
   EXPECT_FALSE(fWizard.Make1Button.Enabled && fWizard.MakeBatchButton.Enabled) << "a batch only from the key-words page";
   EXPECT_NE(fWizard.ElLabelSettings.Caption.find(u"Maximum p value"), std::u16string::npos);
+  fWizard.PageControl1.SetActivePage(&fWizard.ElTabSheetKeyWords);
+  Choose(a);
+  EXPECT_NE(fWizard.ElLabelSettings.Caption.find(u"Processing 1 file\r"), std::u16string::npos)
+      << "one file is no plural";
+  Choose(a + ";" + b);
+  EXPECT_NE(fWizard.ElLabelSettings.Caption.find(u"Processing 2 files"), std::u16string::npos);
 }
 
 TEST_F(StartWizardTest, ChoicesThatCannotBeCarriedOutAreRefusedWithAMessage) {

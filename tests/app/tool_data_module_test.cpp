@@ -218,6 +218,7 @@ TEST_F(DataModuleTest, CustomisableItemsAreTheLeafCommandsSortedByCaption) {
   }
   EXPECT_EQ(module.CustomisableCaptionToTag(u"Print..."), 4);  // '&' marks gone
   EXPECT_EQ(module.TagToCustomisableMenuCaption(22), u"Copy");
+  EXPECT_EQ(module.TagToCustomisableMenuCaption(65), u"Stop-, Lemma- && Matchlists") << "a literal & is kept";
   EXPECT_EQ(module.CustomisableCaptionToTag(u"Cause a Crash"), -1);  // not customisable
   EXPECT_EQ(module.CustomisableCaptionToTag(u"Search-word"), -1);    // has sub-items
   EXPECT_EQ(module.TagToCustomisableMenuCaption(kSaveAsListTypeTag), u"");

@@ -105,6 +105,8 @@ TEST_F(PrintPreviewFormTest, LandscapeTurnsThePageAndNamesItInTheCaption) {
   EXPECT_EQ(rec.PageWidthMm(), 297);
   EXPECT_EQ(rec.PageHeightMm(), 210);
   EXPECT_EQ(form->PrinterAndOrientation(), u"PDF, Landscape");
+  form->PrinterName.clear();
+  EXPECT_EQ(form->PrinterAndOrientation(), u"Landscape") << "no printer's name: no comma before the orientation";
   form->ToolButtonMonochromeClick();
   EXPECT_FALSE(rec.InColour());
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm::platform::testing {
@@ -106,11 +107,13 @@ private:
   std::string fDisplay;
 };
 
-// The program, started on a screen with arguments; killed if it is still
+// The program, started on a screen with arguments (and the environment's
+// further settings: a script for its driver, say); killed if it is still
 // running when this goes.
 class TProgramRun {
 public:
-  TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+  TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+              const std::vector<std::pair<std::string, std::string>>& settings = {});
   ~TProgramRun();
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;

@@ -11,6 +11,7 @@
 #include "platform/window/application.h"
 #include "platform/window/page_control.h"
 #include "platform/window/panel.h"
+#include "platform/window/radio_group.h"
 #include "platform/window/progress_bar.h"
 #include "platform/window/status_bar.h"
 #include "platform/window/timer.h"
@@ -187,6 +188,44 @@ TEST(ContainersPictureTest, PanelsBarsAndPagesPaintTheirParts) {
   EXPECT_EQ(bitmap.Pixel(140, 195), ColorToRGB(clHighlight));  // the highlighted panel
   EXPECT_EQ(bitmap.Pixel(2, 52), ColorToRGB(clHighlight));     // half the bar is done
   EXPECT_EQ(bitmap.Pixel(97, 52), ColorToRGB(clWindow));
+}
+
+// As on the screen, where each panel's text shows whole.
+TEST(ContainersPictureTest, AStatusPanelNarrowerThanItsTextWidensToShowIt) {
+  TForm form;
+  form.SetBounds(0, 0, 300, 40);
+  auto& bar = form.Create<TStatusBar>();
+  bar.SetParent(&form);
+  bar.SetBounds(0, 20, 300, 20);
+  TStatusPanel& narrow = bar.AddPanel();
+  narrow.Width = 24;
+  narrow.Text = u"Type in";
+  bar.AddPanel().AppearanceStyle = 1;
+  const TBitmap bitmap = testing::PixelsOf(form);
+  EXPECT_NE(bitmap.Pixel(26, 38), ColorToRGB(clHighlight)) << "the next panel starts after the text";
+  EXPECT_EQ(bitmap.Pixel(80, 38), ColorToRGB(clHighlight));
+}
+
+// As on the screen: "and", "or" and "but not" side by side, not one under
+// the other past the group's bottom.
+TEST(ContainersPictureTest, ARadioGroupsItemsFillItsColumns) {
+  TForm form;
+  form.SetBounds(0, 0, 300, 60);
+  auto& group = form.Create<TRadioGroup>();
+  group.SetParent(&form);
+  group.SetBounds(0, 0, 300, 60);
+  group.Items.Assign({u"and", u"or", u"but not"});
+  group.Columns = 3;
+  const TBitmap bitmap = testing::PixelsOf(form);
+  const auto drawn = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int32_t count = 0;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = left; x < right; ++x) count += bitmap.Pixel(x, y) != ColorToRGB(group.Color);
+    return count;
+  };
+  for (int32_t column = 0; column < 3; ++column)
+    EXPECT_GT(drawn(column * 99 + 3, 18, column * 99 + 90, 33), 0) << "column " << column;
+  EXPECT_EQ(drawn(3, 40, 296, 56), 0) << "an item below the first row";
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(MenuItemTest, TheTreeIsBuiltChangedAndSearched) {
   EXPECT_EQ(menu.Items().Find(u"File"), &file);
   EXPECT_EQ(edit.Find(u"Cut && Paste")->Tag, 22);
   EXPECT_EQ(StripHotkey(u"Cut && &Paste"), u"Cut & Paste");
+  EXPECT_EQ(WithoutHotkeyMark(u"Cut && &Paste"), u"Cut && Paste") << "shown, it still reads one &";
+  EXPECT_EQ(WithoutHotkeyMark(u"&&&File&"), u"&&File");
   EXPECT_EQ(menu.Items().FindByTag(2)->Caption, u"Plain Text");
   EXPECT_EQ(menu.Items().FindByTag(99), nullptr);
 

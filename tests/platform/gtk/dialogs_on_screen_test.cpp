@@ -1,0 +1,213 @@
+// The dialogs of the real program on a (virtual) screen, driven by its
+// script: each dialog the menus open is opened by its command and pictured,
+// and each picture is at least as large as the dialog's controls reach; the grid is exported as
+// text, XML, workbook and RTF through the save-as dialog, and each file is
+// read back; the save-as dialog's window on the screen is as large as the
+// form it shows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/rt/utf.h"
+#include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/ui_test_files.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialogs the program shows as it makes its key words, asks before
+// listing texts and closes with unsaved results, answered as a person would.
+constexpr const char* kAnswers = R"(_QMWordsCanBeIgnoredforConsistency ok
+_QMNoTextsChosenSoUseTheseXY yes
+_QMDoYouWantToSaveXY no
+_QMViewFileNow no
+_QMViewFileNow no
+_QMViewFileNow no
+_QMViewFileNow no
+)";
+
+// The key words made in the wizard from the fixture's word lists.
+constexpr const char* kMakeKeyWords = R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @DIR@/address.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @DIR@/corpus.lst
+snapshot TFormStartWizardK wizard.png
+click TFormStartWizardK.Make1Button
+wait-idle
+)";
+
+// A menu command, the dialog it opens, and the script lines that close the
+// dialog after its picture (none for a window that stays open).
+struct TDialogRoad {
+  int command;
+  const char* form;
+  const char* picture;
+  const char* closing;
+};
+
+const TDialogRoad kRoads[] = {
+    {2, "TSaveAsTxtDlgFeb2012", "save-as-text",
+     "set TSaveAsTxtDlgFeb2012.FileNameEdit @DIR@/kws.txt\nclick TSaveAsTxtDlgFeb2012.OKButton\n"},
+    {24, "TSaveAsTxtDlgFeb2012", "save-as-xml",
+     "set TSaveAsTxtDlgFeb2012.FileNameEdit @DIR@/kws.xml\nclick TSaveAsTxtDlgFeb2012.OKButton\n"},
+    {28, "TSaveAsTxtDlgFeb2012", "save-as-workbook",
+     "set TSaveAsTxtDlgFeb2012.FileNameEdit @DIR@/kws.xls\ncheck TSaveAsTxtDlgFeb2012.IncludeHeadings 1\n"
+     "click TSaveAsTxtDlgFeb2012.OKButton\n"},
+    {184, "TSaveAsTxtDlgFeb2012", "save-as-rtf",
+     "set TSaveAsTxtDlgFeb2012.FileNameEdit @DIR@/kws.rtf\nclick TSaveAsTxtDlgFeb2012.OKButton\n"},
+    {85, "TFormDeleteIf", "delete-if", "set TFormDeleteIf.EditContains ZZZ\nclick TFormDeleteIf.ButtonOK\n"},
+    {180, "TFormSetColumnEdit", "set-column", "click TFormSetColumnEdit.Cancel\n"},
+    {6, "TFormExtraDetails", "extra-details", ""},
+    {29, "TFormColumns", "columns", "click TFormColumns.OKButton\n"},
+    {52, "TFormColumns", "new-column",
+     "set TFormColumns.ElComboBoxCalculator \"\\\"Freq.\\\"*2\"\nclick TFormColumns.ComputeOKButton\n"},
+    {37, "TFormSummaryStats", "summary-statistics", ""},
+    {194, "TFormColourCategories", "colour-categories", ""},
+    {17, "TSearchReplaceDlg", "search-replace", ""},
+    {5, "TQMFormPrintPreview", "print-preview", ""},
+    {164, "TFormLangChange", "change-language", ""},
+};
+
+std::string Replaced(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find("@DIR@")) != std::string::npos;) text.replace(at, 5, folder);
+  return text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What a command of the desktop's Python prints (Debian's, which sees
+// Debian's readers of workbooks).
+std::string PythonSays(const std::string& program, const fs::path& file) {
+  const std::string command = "/usr/bin/python3 -c \"" + program + "\" '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The picture the transcript names for the form holds the form's controls:
+// it is at least as large as they reach, of a usable size, and shows them.
+void ExpectHoldsItsControls(const std::string& transcript, const std::string& form, const fs::path& png) {
+  SCOPED_TRACE(png.filename().string());
+  const std::regex line("snapshot of " + form + " -> .*" + png.filename().string() +
+                        R"( \((\d+)x(\d+); its controls reach (\d+)x(\d+)\))");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(transcript, found, line)) << "no picture of " << form;
+  const int width = std::stoi(found[1]), height = std::stoi(found[2]);
+  EXPECT_GE(width, std::stoi(found[3]));
+  EXPECT_GE(height, std::stoi(found[4]));
+  EXPECT_GE(width, 200);
+  EXPECT_GE(height, 70);
+  const TBitmap picture = ReadPng(png.string());
+  ASSERT_EQ(picture.Width(), width);
+  ASSERT_EQ(picture.Height(), height);
+  const TColor background = picture.Pixel(0, 0);
+  int32_t drawn = 0;
+  for (int32_t y = 0; y < height; y += 2)
+    for (int32_t x = 0; x < width; x += 2) drawn += picture.Pixel(x, y) != background;
+  EXPECT_GT(drawn, 100) << "the picture shows no controls";
+}
+
+class DialogsOnScreen : public ProgramOnScreen {
+protected:
+  void SetUp() override {
+    ProgramOnScreen::SetUp();
+    if (IsSkipped()) return;
+    const fs::path text = fFolder / "address.txt";
+    std::ofstream(text) << "ALPHA and BETA came to GAMMA . The end of ALPHA was near the GAMMA of BETA .\n";
+    SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string()));
+    SavedReferenceWordList(fFolder / "corpus.lst");
+    fs::create_directories(Pictures());
+    std::ofstream(fFolder / "run.answers") << kAnswers;
+  }
+
+  fs::path Pictures() const { return fFolder / "pictures"; }
+
+  // The program on the screen, driven by the script; its dialogs answered.
+  std::vector<std::pair<std::string, std::string>> Driving(const std::string& script, bool exit_when_done) {
+    std::ofstream(fFolder / "run.qmscript") << Replaced(script, fFolder.string());
+    return {{"QM_SCRIPT", (fFolder / "run.qmscript").string()},
+            {"QM_ANSWERS", (fFolder / "run.answers").string()},
+            {"QM_OUT", Pictures().string()},
+            {"QM_EXIT_WHEN_IDLE", exit_when_done ? "1" : ""}};
+  }
+};
+
+TEST_F(DialogsOnScreen, EachDialogOfTheMenusShowsAllItsControlsAndTheExportsAreWritten) {
+  std::string script = kMakeKeyWords;
+  for (const TDialogRoad& road : kRoads) {
+    script += "command " + std::to_string(road.command) + "\nwait-idle\n";
+    script += "snapshot " + std::string(road.form) + " " + road.picture + ".png\n";
+    script += road.closing;
+    script += "wait-idle\n";
+  }
+  script += "quit\n";
+  TProgramRun program(fScreen, fFolder, {}, Driving(script, true));
+  ExpectEnded(program);
+  const std::string transcript = program.Errors();
+  ExpectHoldsItsControls(transcript, "TFormStartWizardK", Pictures() / "wizard.png");
+  for (const TDialogRoad& road : kRoads) {
+    SCOPED_TRACE("command " + std::to_string(road.command));
+    const fs::path picture = Pictures() / (std::string(road.picture) + ".png");
+    ExpectHoldsItsControls(transcript, road.form, picture);
+    if (fs::exists(picture)) KeepPicture(picture);
+  }
+
+  // Each export read back: the key words of the fixture are in it.
+  std::string text = ReadFile(fFolder / "kws.txt");
+  std::erase(text, '\0');
+  EXPECT_NE(text.find("ALPHA"), std::string::npos) << text;
+  EXPECT_NE(text.find("Key word"), std::string::npos) << "the heading row";
+  EXPECT_EQ(PythonSays("import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+                       "print(int('ALPHA' in d.documentElement.toxml()))",
+                       fFolder / "kws.xml"),
+            "1\n")
+      << ReadFile(fFolder / "kws.xml");
+  const std::string cells = PythonSays("import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+                                       "print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])",
+                                       fFolder / "kws.xls");
+  EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
+  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << cells;
+  const std::string rtf = ReadFile(fFolder / "kws.rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf.substr(0, 100);
+  EXPECT_NE(rtf.find("ALPHA"), std::string::npos);
+  // Nothing was deleted: no row holds ZZZ.
+  EXPECT_NE(text.find("GAMMA"), std::string::npos);
+}
+
+TEST_F(DialogsOnScreen, TheSaveAsDialogsWindowIsAsLargeAsTheFormItShows) {
+  const std::string script = std::string(kMakeKeyWords) + "command 2\nsnapshot TSaveAsTxtDlgFeb2012 save-as.png\n";
+  TProgramRun program(fScreen, fFolder, {}, Driving(script, false));
+  const std::string dialog = fScreen.WaitForWindow("^Save as", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no save-as dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(WaitForFile(Pictures() / "save-as.png", kWindowMs));
+  const TBitmap form = ReadPng((Pictures() / "save-as.png").string());
+  const auto shell = fScreen.Run("xdotool getwindowgeometry --shell " + dialog);
+  ASSERT_TRUE(shell.has_value());
+  const auto value = [&](const std::string& name) {
+    const std::size_t at = shell->find(name + "=");
+    return at == std::string::npos ? 0 : std::stoi(shell->substr(at + name.size() + 1));
+  };
+  EXPECT_GE(value("WIDTH"), form.Width()) << *shell;
+  EXPECT_GE(value("HEIGHT"), form.Height()) << *shell;
+  ExpectPicture("save-as-on-screen");
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
