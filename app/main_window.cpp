@@ -8,6 +8,7 @@
 
 #include "app/common_commands.h"
 #include "app/grid_window_services.h"
+#include "app/main_window_grid_events.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -192,6 +193,7 @@ void REzuzOdeZadaz::SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> dat
   const bool database = fData != nullptr && fData->ThisList() == list_type::KeyWordsDatabase;
   ShowPageForListType(database ? kDatabaseListType : kKeyWordsListType);
   RefreshWindow(true);
+  if (!database) ShowSourceTextOfResults(*this);
 }
 
 // ---- Clearing ------------------------------------------------------------------

@@ -151,8 +151,8 @@ TCellFormatContext TQMGvStringGrid::FormatContext() const {
   context.for_statusbar = DataIsForStatusbar;
   auto& self = const_cast<TQMGvStringGrid&>(*this);
   if (On_GetPlotDataAsString)
-    context.plot_data_as_string = [&self](const std::vector<int64_t>& data) {
-      return self.On_GetPlotDataAsString(self, data);
+    context.plot_data_as_string = [&self](const TGridCellRec& rec) {
+      return self.On_GetPlotDataAsString(self, rec);
     };
   if (On_GetTimeLineDataAsString)
     context.timeline_data_as_string = [&self](const TGridCellRec& rec) {

@@ -220,8 +220,9 @@ public:
   std::function<void(TQMGvStringGrid& Sender, int32_t ARow, int32_t aTotalRows, const std::u16string& Info,
                      int32_t aType)>
       On_StatusbarMessage;
-  std::function<std::u16string(TQMGvStringGrid& Sender, const std::vector<int64_t>& plot_data)>
-      On_GetPlotDataAsString;
+  // Asked of the cell's own record, which names its row: the cell reported
+  // may be one the grid is only about to select.
+  std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetPlotDataAsString;
   std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetTimeLineDataAsString;
   std::function<int32_t(TQMGvStringGrid& Sender)> On_GetSaveAsCharacters;
   TQMGvStringGridDoOrUndoEvent On_MarkOrUnmark;
