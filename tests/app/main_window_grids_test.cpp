@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +222,54 @@ TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
 }
 
+// Every key word of the list is placed, each once, and the window answers
+// as a person uses it: the row of the word under the pointer, Refresh and
+// Print.
+TEST_F(MainWindowGrids, TheWordCloudPlacesEveryKeyWordAndShowsTheRowUnderThePointer) {
+  Command(179);
+  TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
+  keywords::TFormWordCloud* form = window->GridServices().Dialogs().word_cloud.get();
+  ASSERT_NE(cloud, nullptr);
+  ASSERT_NE(form, nullptr);
+  // The caption names the list's kind once.
+  const std::u16string caption = cloud->Caption;
+  EXPECT_EQ(caption.find(u"key words"), caption.rfind(u"key words")) << platform::Utf16ToUtf8(caption);
+
+  // Each word's blocks carry its grid row: every row of the list is there.
+  std::set<int32_t> placed;
+  const keywords::TWordCloud& words = form->cloud();
+  const keywords::TOccupiedBlocks& blocks = words.occupied();
+  for (int32_t x = 0; x < blocks.BlocksHoriz(); ++x)
+    for (int32_t y = 0; y < blocks.BlocksVert(); ++y)
+      if (blocks.At(x, y) != 0) placed.insert(blocks.At(x, y));
+  std::set<int32_t> rows;
+  for (int32_t r = 1; r <= KeyWords().Count(); ++r) rows.insert(r);
+  EXPECT_EQ(placed, rows);
+  EXPECT_EQ(words.WordsPlaced(), KeyWords().Count());
+
+  // The pointer over the middle of the heaviest word, in the window's own
+  // coordinates: its row's details show beside the picture.
+  int32_t bx = -1, by = -1;
+  for (int32_t x = 0; x < blocks.BlocksHoriz() && bx < 0; ++x)
+    for (int32_t y = 0; y < blocks.BlocksVert() && bx < 0; ++y)
+      if (blocks.At(x, y) == 1) bx = x, by = y;
+  ASSERT_GE(bx, 0);
+  const platform::TPoint origin = cloud->Picture.Origin();
+  cloud->Picture.MouseMove({}, bx * keywords::kCloudBlockPixels + 1 - origin.X,
+                          by * keywords::kCloudBlockPixels + 1 - origin.Y);
+  ASSERT_FALSE(cloud->RowDetails.Lines.empty());
+  std::u16string details;
+  for (const std::u16string& line : cloud->RowDetails.Lines) details += line;
+  EXPECT_NE(details.find(KeyWords().WordOfRow(0)), std::u16string::npos) << platform::Utf16ToUtf8(details);
+  cloud->Picture.MouseMove({}, 0, 0);
+  EXPECT_TRUE(cloud->RowDetails.Lines.empty());
+
+  cloud->RefreshButton.Click();
+  EXPECT_EQ(form->cloud().WordsPlaced(), KeyWords().Count());
+  cloud->PrintButton.Click();
+  EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.pdf"));
+}
+
 // The cloud window's Copy puts the cloud's picture on the clipboard at its
 // size; a clipboard held elsewhere is said and the clipboard left alone.
 TEST_F(MainWindowGrids, TheWordCloudsCopyPutsItsPictureOnTheClipboard) {
@@ -231,8 +280,9 @@ TEST_F(MainWindowGrids, TheWordCloudsCopyPutsItsPictureOnTheClipboard) {
   clipboard.Clear();
   cloud->CopyButton.Click();
   ASSERT_TRUE(clipboard.HasPicture());
-  EXPECT_EQ(clipboard.Picture()->Width(), cloud->Picture.Pixels().Width());
-  EXPECT_EQ(clipboard.Picture()->Height(), cloud->Picture.Pixels().Height());
+  const platform::TImage& picture = window->GridServices().Dialogs().word_cloud->Image();
+  EXPECT_EQ(clipboard.Picture()->Width(), picture.Width());
+  EXPECT_EQ(clipboard.Picture()->Height(), picture.Height());
 
   clipboard.Clear();
   clipboard.SetBusyForOpens(1);
