@@ -215,6 +215,9 @@ void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
     for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
     fData.reset();
     SourceTextRichEdit1.Clear();
+    // The counts and rows the status bar told were of the data gone.
+    GvOfficeStatusBar1.SetPanelText(0, u"");
+    GvOfficeStatusBar1.SetPanelText(1, u"");
   }
   if (reset_stored_file) {
     StoredFile.Clear();
@@ -304,6 +307,8 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
       grid->RestoreCurrentPositions();
       grid->SetColumn1Width();
     }
+    // The entries and row on the status bar are the page's own.
+    if (after_new_data || page_has_changed) grid->ReportCurrentCell();
     platform::Global_Busy_Dont_Show_Data = false;
   } else {
     SetUpMenus(nullptr);

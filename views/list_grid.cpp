@@ -193,6 +193,15 @@ bool TQMGvStringGrid::SelectCell(int32_t col, int32_t row) {
   return allowed;
 }
 
+void TQMGvStringGrid::ReportCurrentCell() {
+  if (!On_StatusbarMessage || CurrentQMList == nullptr) return;
+  if (RowCount() <= FixedRows()) {
+    On_StatusbarMessage(*this, 0, 0, u"", kStatusCellText);
+    return;
+  }
+  ReportCellOnStatusBar(Col(), Row());
+}
+
 void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {
   if (!On_StatusbarMessage || CurrentQMList == nullptr) return;
   const int32_t first_data_row = static_cast<int32_t>(header_strings.size()) + FixedRows();

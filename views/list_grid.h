@@ -124,6 +124,9 @@ public:
   std::unique_ptr<platform::TQMLongintList> GetSelectedRowsAsList() const;
   // Selects the cell when it is inside the grid.
   void SelectACell(int32_t ACol, int32_t ARow);
+  // Tells the status bar of the current cell again, as selecting it does
+  // (an empty list: of its 0 entries): the grid shown anew counts its own.
+  void ReportCurrentCell();
   // Selects the first data cell when there is a fixed row.
   void ShowTotalEntriesandSetRowAndColTo1();
 

@@ -211,6 +211,27 @@ TEST_F(MainWindowGrids, AConcordanceAskedForWithNoControllerIsReportedNotDropped
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"concordance tool cannot be asked"), std::u16string::npos);
 }
 
+// Each page shows its own number of entries on the status bar, at once;
+// once the data is closed the status bar tells of none.
+TEST_F(MainWindowGrids, TheStatusBarCountsTheEntriesOfThePageShown) {
+  platform::TStatusBar& bar = window->GvOfficeStatusBar1;
+  const auto entries = [](int32_t n) {
+    return platform::FormatResource("_QMNEntries", {static_cast<double>(n)});
+  };
+  EXPECT_EQ(bar.PanelText(0), entries(static_cast<int32_t>(kWords.size())));
+  views::TQMGvStringGrid& names = *window->GridForListType(static_cast<int32_t>(list_type::FileNames));
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::FileNames))->PageIndex()));
+  const int32_t shown = names.RowCount() - names.FixedRows();
+  ASSERT_NE(shown, static_cast<int32_t>(kWords.size()));
+  EXPECT_EQ(bar.PanelText(0), shown == 1 ? platform::ResourceText("_QM1Entry") : entries(shown));
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::KeyWords))->PageIndex()));
+  EXPECT_EQ(bar.PanelText(0), entries(static_cast<int32_t>(kWords.size())));
+
+  window->CloseData();
+  EXPECT_EQ(bar.PanelText(0), u"");
+  EXPECT_EQ(bar.PanelText(1), u"");
+}
+
 TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   Command(179);
   const TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
