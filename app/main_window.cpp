@@ -307,8 +307,10 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
       grid->RestoreCurrentPositions();
       grid->SetColumn1Width();
     }
-    // The entries and row on the status bar are the page's own.
-    if (after_new_data || page_has_changed) grid->ReportCurrentCell();
+    // The entries and row on the status bar are the page's own (the
+    // source-text and notes pages tell their own things there).
+    if ((after_new_data || page_has_changed) && grid->Parent() == GvOfficePager1.ActivePage())
+      grid->ReportCurrentCell();
     platform::Global_Busy_Dont_Show_Data = false;
   } else {
     SetUpMenus(nullptr);

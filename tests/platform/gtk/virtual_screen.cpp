@@ -315,19 +315,22 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
-                         const std::vector<std::string>& arguments)
+                         const std::vector<std::string>& arguments,
+                         const std::vector<std::pair<std::string, std::string>>& variables)
     : fOut(folder / "stdout.txt"), fErr(folder / "stderr.txt") {
   std::vector<std::string> words = {QM_KEYWORDS_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environment = EnvironmentWith({{"DISPLAY", screen.Display()},
-                                                          {"WAYLAND_DISPLAY", ""},
-                                                          {"QM_PLATFORM", ""},
-                                                          {"QM_HOME", (folder / "home").string()},
-                                                          {"HOME", folder.string()},
-                                                          {"TMPDIR", folder.string()},
-                                                          {"XDG_RUNTIME_DIR", folder.string()},
-                                                          {"NO_AT_BRIDGE", "1"},
-                                                          {"GSETTINGS_BACKEND", "memory"}});
+  std::vector<std::pair<std::string, std::string>> changes = {{"DISPLAY", screen.Display()},
+                                                              {"WAYLAND_DISPLAY", ""},
+                                                              {"QM_PLATFORM", ""},
+                                                              {"QM_HOME", (folder / "home").string()},
+                                                              {"HOME", folder.string()},
+                                                              {"TMPDIR", folder.string()},
+                                                              {"XDG_RUNTIME_DIR", folder.string()},
+                                                              {"NO_AT_BRIDGE", "1"},
+                                                              {"GSETTINGS_BACKEND", "memory"}};
+  changes.insert(changes.end(), variables.begin(), variables.end());
+  std::vector<std::string> environment = EnvironmentWith(changes);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // Files the program writes where it stands (the desktop's "Print to

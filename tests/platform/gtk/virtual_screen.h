@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm::platform::testing {
@@ -101,11 +102,13 @@ private:
   std::string fDisplay;
 };
 
-// The program, started on a screen with arguments; killed if it is still
-// running when this goes.
+// The program, started on a screen with arguments (and variables set in
+// its environment, a script's among them); killed if it is still running
+// when this goes.
 class TProgramRun {
 public:
-  TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+  TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+              const std::vector<std::pair<std::string, std::string>>& environment = {});
   ~TProgramRun();
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;
