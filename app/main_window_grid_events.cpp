@@ -287,7 +287,9 @@ TGridDoubleClick AnswerDoubleClick(views::TQMGvStringGrid& grid, int32_t col, in
 bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, const TGridEventJobs& jobs) {
   if (!jobs.ShowSourceText || grid.CurrentQMList == nullptr) return false;
   const bool shown = jobs.ShowSourceText(SelectedWords(grid));
-  if (shown) window.GvOfficePager1.SetActivePage(&window.GvOfficePageSourceText);
+  // As if the user turned to it, so that the window's idea of the page
+  // shown (its tab, menus and status bar) follows.
+  if (shown) window.GvOfficePager1.ClickTab(window.GvOfficePageSourceText.PageIndex());
   return shown;
 }
 

@@ -360,6 +360,10 @@ TEST_F(GridEventsTest, TheSourceTextRequestHighlightsTheSelectedKeyWordsAndTurns
   shows_text = true;
   EXPECT_TRUE(AnswerSourceTexts(w, grid, jobs));
   EXPECT_EQ(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText);
+  // The window follows the turn as a person's: the key words' page is no
+  // longer the page it acts on.
+  const TToolWindowHolder* current = ToolWindowList().CurrentToolWindowHolder;
+  EXPECT_TRUE(current == nullptr || current->page_index == w.GvOfficePageSourceText.PageIndex() + 1);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1], std::vector<std::u16string>{first});
   EXPECT_FALSE(first.empty());
