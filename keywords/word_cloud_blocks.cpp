@@ -64,11 +64,12 @@ struct TSearch {
   bool Fits(TIntPoint c) const {
     if (c.x - hw < kEdgeBlocks || c.y - hh < kEdgeBlocks) return false;
     if (c.x + hw > occupied.BlocksHoriz() - kEdgeBlocks || c.y + hh > occupied.BlocksVert() - kEdgeBlocks) return false;
+    // Once a place, not once a block: on a screen each yield is a turn of
+    // the desktop's loop, and a cloud tests hundreds of thousands of blocks.
+    platform::MyYieldProcess();
     for (int32_t x = c.x - hw; x <= c.x + hw; ++x)
-      for (int32_t y = c.y - hh; y <= c.y + hh; ++y) {
-        platform::MyYieldProcess();
+      for (int32_t y = c.y - hh; y <= c.y + hh; ++y)
         if (occupied.At(x, y) != 0) return false;
-      }
     return true;
   }
 
