@@ -319,16 +319,27 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
 }
 
 void REzuzOdeZadaz::PageChanged() {
-  page_has_changed = true;
-  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
-  // "<" and ">" step through the hits of the plot shown.
-  views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
-                                   fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
+  NotePageTurned();
   if (fData == nullptr || fJobs == nullptr) return;
   // What the page lacks is computed when the user turns to it again.
   if (platform::RefusedWhileWorking()) return;
   const platform::TWorkInProgress work;
   RefreshWindow(fJobs->ComputeForNewPage());
+}
+
+void REzuzOdeZadaz::TurnToPage(platform::TTabSheet& page) {
+  if (GvOfficePager1.ActivePage() == &page || !GvOfficePager1.SetActivePage(&page)) return;
+  NotePageTurned();
+  if (fData == nullptr || fJobs == nullptr) return;
+  RefreshWindow(fJobs->ComputeForNewPage());
+}
+
+void REzuzOdeZadaz::NotePageTurned() {
+  page_has_changed = true;
+  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+  // "<" and ">" step through the hits of the plot shown.
+  views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
+                                   fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
 }
 
 // Closing while work runs would end the program under it, and what the

@@ -289,7 +289,7 @@ bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, cons
   const bool shown = jobs.ShowSourceText(SelectedWords(grid));
   // As if the user turned to it, so that the window's idea of the page
   // shown (its tab, menus and status bar) follows.
-  if (shown) window.GvOfficePager1.ClickTab(window.GvOfficePageSourceText.PageIndex());
+  if (shown) window.TurnToPage(window.GvOfficePageSourceText);
   return shown;
 }
 

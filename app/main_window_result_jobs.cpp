@@ -192,7 +192,7 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
         current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters))) {
       // As if the user turned to it, so that the page shows its list; the
       // notes say what was found.
-      fWindow.GvOfficePager1.ClickTab(fWindow.PageForListType(wanted)->PageIndex());
+      fWindow.TurnToPage(*fWindow.PageForListType(wanted));
       fWindow.MemoNotes.SetText(data->MainNotes().Text());
       return;
     }
