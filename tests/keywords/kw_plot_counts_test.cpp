@@ -77,6 +77,7 @@ struct TCountsCase {
 TEST_F(KWPlotCountsTest, EachKeyWordHasAsManyHitsAsTheWordListCounted) {
   const TCountsCase cases[] = {
       {"braces and abbreviations", "the {cracker}s and crackers , a cracker . The U.K. and the UK , uk.", 1033},
+      {"hyphens and apostrophes", "a well-known well , the well . don't don t , students' students", 1033},
       {"Greek final sigma", "\xce\x9f \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82 \xce\xba\xce\xb1\xce\xb9 \xce\x9f "
                             "\xce\x9b\xce\x8c\xce\x93\xce\x9f\xce\xa3 \xce\xbb\xcf\x8c\xce\xb3\xce\xbf\xcf\x82.",
        1032},
