@@ -143,6 +143,19 @@ protected:
     ExpectEnded(program);
   }
 
+  // The word lists of the text of known places, made in the wizard.
+  std::string MakeKeyWordsScript() {
+    const fs::path text = fFolder / "address.txt";
+    std::ofstream(text) << TextOfKnownPlaces();
+    const fs::path study = SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string()));
+    const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+    return "command 8\n"
+           "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
+           "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
+           "click TFormStartWizardK.Make1Button\n"
+           "wait-idle\n";
+  }
+
   void Keep(const std::string& picture) {
     ASSERT_TRUE(fs::exists(fFolder / picture)) << picture << " was not made";
     KeepPicture(fFolder / picture);
@@ -150,16 +163,8 @@ protected:
 };
 
 TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
-  const fs::path text = fFolder / "address.txt";
-  std::ofstream(text) << TextOfKnownPlaces();
-  const fs::path study = SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string()));
-  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
   const fs::path saved = fFolder / "address.qkw";
-  RunScript("command 8\n"
-            "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
-            "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
-            "click TFormStartWizardK.Make1Button\n"
-            "wait-idle\n"
+  RunScript(MakeKeyWordsScript() +
             "page \"source text\"\n"
             "snapshot source-text-after-making.png\n"
             "page plot\n"
@@ -205,6 +210,28 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
   Keep("source-text-after-opening.png");
   for (const char* picture : {"source-text-after-making.png", "source-text-after-opening.png"})
     EXPECT_GT(HighlightedPixels(ReadPng((fFolder / picture).string())), 0) << picture << " shows no key word";
+}
+
+// The pointer over the heaviest word, in the middle of the cloud: the word
+// is highlighted and its row's details show beside the picture.
+TEST_F(PagesDataOnScreen, TheWordUnderThePointerShowsItsRow) {
+  std::ofstream(fFolder / "run.qmscript") << MakeKeyWordsScript() << "command 179\nwait-idle\n";
+  TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", (fFolder / "run.qmscript").string()}, {"QM_OUT", fFolder.string()}});
+  const std::string cloud = fScreen.WaitForWindow("^Word cloud of", kWindowMs);
+  ASSERT_FALSE(cloud.empty()) << "no word cloud; the program said: " << program.Errors();
+  ASSERT_TRUE(fs::exists(fFolder / "word_cloud.png") || WaitForFile(fFolder / "word_cloud.png", kWindowMs));
+  const auto size = fScreen.WindowSize(cloud);
+  ASSERT_TRUE(size.has_value());
+  // The side panel's details, under its three buttons.
+  constexpr int kPanelWidth = 180, kDetailsTop = 110, kDetailsHeight = 120;
+  const int details_x = size->first - kPanelWidth + 8;
+  const auto before = fScreen.MeasureArea(cloud, details_x, kDetailsTop, kPanelWidth - 16, kDetailsHeight);
+  ASSERT_TRUE(before.has_value());
+  // The cloud grows from the middle of its picture, which the window shows.
+  ASSERT_TRUE(fScreen.PointAt(cloud, (size->first - kPanelWidth) / 2, size->second / 2));
+  EXPECT_TRUE(fScreen.WaitForDrawing(cloud, details_x, kDetailsTop, kPanelWidth - 16, kDetailsHeight, kWindowMs, before))
+      << "no row details beside the cloud; the program said: " << program.Errors();
+  ExpectPicture("word-cloud-pointer");
 }
 
 }  // namespace
