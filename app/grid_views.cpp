@@ -12,6 +12,9 @@
 #include "platform/rt/utf.h"
 #include "platform/services/editor_launch.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/ui/drawing_error.h"
+#include "platform/ui/print_dialog.h"
+#include "platform/ui/printer.h"
 #include "views/list_grid_cells.h"
 #include "views/recent_colour_categories.h"
 #include "views/summary_stats.h"
@@ -20,13 +23,34 @@ namespace qm::app {
 
 namespace {
 
-constexpr int32_t kCloudWeights = 2;
+constexpr int32_t kLowestCloudWeight = 2;
 constexpr size_t kLanguageNameChars = 51;
 
 std::u16string Lowered(std::u16string text) {
   for (char16_t& c : text)
     if (c < 0x80) c = static_cast<char16_t>(std::towlower(c));
   return text;
+}
+
+// Prints the cloud through the desktop's print dialog on a screen, else
+// into a PDF file in the output folder, and says where it went.
+void PrintWordCloud(keywords::TFormWordCloud& cloud, const std::string& folder) {
+  platform::TPrinter printer;
+  const std::string file = folder + "/word_cloud.pdf";
+  printer.SetFileName(file);
+  const platform::TScreenPrintDialog& screen = platform::ScreenPrintDialog();
+  if (screen) {
+    platform::TPrintDialogRequest request;
+    request.title = cloud.Caption;
+    if (!screen(request, printer)) return;
+  }
+  try {
+    cloud.GvGlowButtonPrintClick(printer);
+  } catch (const platform::EDrawingError&) {
+    platform::FailedToSave(platform::Utf8ToUtf16(file));
+    return;
+  }
+  if (!screen) platform::ShowMessageBox(cloud.Caption, u"Printed to " + platform::Utf8ToUtf16(file));
 }
 
 }  // namespace
@@ -50,14 +74,28 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
   keywords::TFormWordCloud& cloud = *dialogs.word_cloud;
   list->nextWordCloudNum = 0;
   cloud.ResortAfterLoading = true;
-  const std::u16string title = platform::FormatResource(
-      "_QMListTypeCloudFromFile", {platform::list_type_as_string(list->ListType()) + u" " + caption});
-  cloud.ComputeTheCloud(list, title, [list] { return list->GetNextCloudDatum(); }, list->Count(),
-                        list->highest_frequency, kCloudWeights);
+  const std::u16string type = platform::list_type_as_string(list->ListType());
+  const std::u16string title =
+      platform::FormatResource("_QMListTypeCloudFromFile", {caption.empty() ? type : type + u" " + caption});
+  // Every word of weight 2 or more: the weights run up to the list's
+  // highest frequency, and the whole list is read.
+  cloud.ComputeTheCloud(list, title, [list] { return list->GetNextCloudDatum(); }, kLowestCloudWeight,
+                        list->highest_frequency, list->Count());
   if (!dialogs.word_cloud_window) {
     dialogs.word_cloud_window = std::make_unique<TWordCloudWindow>();
-    dialogs.word_cloud_window->OnCopy = [&cloud] { cloud.GvGlowButtonCopyClick(); };
+    TWordCloudWindow& window = *dialogs.word_cloud_window;
+    window.OnCopy = [&cloud] { cloud.GvGlowButtonCopyClick(); };
     cloud.OnCopyToClipboard = [](const platform::TMetafile& picture) { PutPictureOnClipboard(picture); };
+    window.OnPrint = [&cloud, folder] { PrintWordCloud(cloud, folder); };
+    window.OnRefresh = [&cloud, &window] {
+      cloud.GvGlowButtonRefreshClick();
+      window.RedrawCloud(cloud.Image());
+    };
+    window.Picture.OnPointerAt = [&cloud, &window](int32_t x, int32_t y) {
+      cloud.GvScrollBox1MouseMove(x, y);
+      window.RowDetails.Lines = cloud.DetailLines;
+      window.RedrawCloud(cloud.Image());
+    };
   }
   dialogs.word_cloud_window->ShowCloud(cloud.Image(), title);
   const std::string file = folder + "/word_cloud.png";

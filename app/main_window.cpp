@@ -11,6 +11,7 @@
 #include "app/list_grid_editing.h"
 #include "app/list_window_files.h"
 #include "app/list_window_life.h"
+#include "app/main_window_grid_events.h"
 #include "app/suite_link.h"
 #include "datamodel/progress.h"
 #include "platform/rt/globals.h"
@@ -201,6 +202,7 @@ void REzuzOdeZadaz::SetData(std::unique_ptr<keywords::T_WholeKeywordsHolder> dat
   const bool database = fData != nullptr && fData->ThisList() == list_type::KeyWordsDatabase;
   SetDialogsForListType(database ? kDatabaseListType : kKeyWordsListType);
   RefreshWindow(true);
+  if (!database) ShowSourceTextOfResults(*this);
 }
 
 void REzuzOdeZadaz::SetDialogsForListType(int32_t t) {
@@ -228,6 +230,9 @@ void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
     for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
     fData.reset();
     SourceTextRichEdit1.Clear();
+    // The counts and rows the status bar told were of the data gone.
+    GvOfficeStatusBar1.SetPanelText(0, u"");
+    GvOfficeStatusBar1.SetPanelText(1, u"");
   }
   if (reset_stored_file) {
     StoredFile.Clear();
@@ -330,6 +335,10 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
       grid->RestoreCurrentPositions();
       grid->SetColumn1Width();
     }
+    // The entries and row on the status bar are the page's own (the
+    // source-text and notes pages tell their own things there).
+    if ((after_new_data || page_has_changed) && grid->Parent() == GvOfficePager1.ActivePage())
+      grid->ReportCurrentCell();
     platform::Global_Busy_Dont_Show_Data = false;
   } else {
     SetUpMenus(nullptr);
@@ -339,16 +348,27 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
 }
 
 void REzuzOdeZadaz::PageChanged() {
-  page_has_changed = true;
-  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
-  // "<" and ">" step through the hits of the plot shown.
-  views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
-                                   fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
+  NotePageTurned();
   if (fData == nullptr || fJobs == nullptr) return;
   // What the page lacks is computed when the user turns to it again.
   if (platform::RefusedWhileWorking()) return;
   const platform::TWorkInProgress work;
   RefreshWindow(fJobs->ComputeForNewPage());
+}
+
+void REzuzOdeZadaz::TurnToPage(platform::TTabSheet& page) {
+  if (GvOfficePager1.ActivePage() == &page || !GvOfficePager1.SetActivePage(&page)) return;
+  NotePageTurned();
+  if (fData == nullptr || fJobs == nullptr) return;
+  RefreshWindow(fJobs->ComputeForNewPage());
+}
+
+void REzuzOdeZadaz::NotePageTurned() {
+  page_has_changed = true;
+  ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
+  // "<" and ">" step through the hits of the plot shown.
+  views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
+                                   fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
 }
 
 // Closing while work runs would end the program under it, and what the

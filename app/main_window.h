@@ -158,6 +158,10 @@ public:
   bool OnSourceTextPage() const;
   // The help topic of the page shown.
   int32_t PageHelpContext() const;
+  // The program turns to page itself, inside a command, as a person's turn
+  // would (what the page lacks is computed); the work under way is the
+  // command's own, so the turn is never refused as busy.
+  void TurnToPage(platform::TTabSheet& page);
 
   // ---- Commands -----------------------------------------------------------------------
   // The one dispatcher of menu items and tool-bar buttons, by command number.
@@ -204,6 +208,9 @@ private:
   void StopWorkBeforeClosing();
   void RefreshSettings(int32_t code);
   void PageChanged();
+  // What every turn of the page tells the window, before anything is
+  // computed for it.
+  void NotePageTurned();
   void ShowDataState();
   void LayOut();
   void SetUpMenus(const views::TQMGvStringGrid* grid);

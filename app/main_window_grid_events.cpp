@@ -23,10 +23,12 @@
 #include "keywords/kw_links.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/datetime.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
@@ -141,6 +143,25 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
   ShowWordsInFiles(dialogs, SelectedWords(grid), files);
 }
 
+// Loads the results' first text into the source-text page with the words
+// highlighted; a text that cannot be read is said. False when none shows.
+bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, const std::vector<std::u16string>& words) {
+  views::TSourceTextRichEdit text;
+  const std::string file = platform::Utf16ToUtf8(kws.Stats().FullFileName(0));
+  if (!text.LoadedASourceText(file, kws.LCID(), [&window](int64_t done, int64_t total) {
+        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                               Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
+        platform::MyYieldProcess();
+      })) {
+    platform::FailedToRead(platform::Utf8ToUtf16(file));
+    return false;
+  }
+  const int32_t found = text.HighlightKWs(words, {});
+  window.GridServices().SourceText().Show(std::move(text));
+  window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
+  return true;
+}
+
 // The source-text page for the selected words: with one text, that text
 // with the words highlighted; with several, the texts listed with the
 // words' frequencies. False when no text is shown on the page.
@@ -159,24 +180,29 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::v
     ShowWordsInFiles(dialogs, plan.highlight, files);
     return false;
   }
-  if (!plan.load_text) return false;
-  views::TSourceTextRichEdit text;
-  const std::string file = platform::Utf16ToUtf8(stats.FullFileName(0));
-  if (!text.LoadedASourceText(file, kws->LCID(), [&window](int64_t done, int64_t total) {
-        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
-                                               Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
-        platform::MyYieldProcess();
-      })) {
-    platform::FailedToRead(platform::Utf8ToUtf16(file));
-    return false;
-  }
-  const int32_t found = text.HighlightKWs(plan.highlight, {});
-  window.GridServices().SourceText().Show(std::move(text));
-  window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
-  return true;
+  return plan.load_text && LoadSourceText(window, *kws, plan.highlight);
 }
 
 }  // namespace
+
+bool ShowSourceTextOfResults(REzuzOdeZadaz& window) {
+  keywords::TKeyWordList* kws = window.Data() != nullptr ? window.Data()->KWs() : nullptr;
+  if (kws == nullptr || kws->Stats().Count() == 0) return false;
+  TSourceTextRequest request;
+  request.multiple_texts = kws->Settings.SeveralTexts() || kws->Stats().Count() > 1;
+  request.tokens = kws->Settings.TextTokens();
+  for (int32_t r = 0; r < kws->Count(); ++r) request.key_words.push_back(kws->WordOfRow(r));
+  const TSourceTextPlan plan = PlanSourceText(request);
+  // A text moved away since the list was made is simply not shown.
+  if (plan.load_text && !platform::DriveAndFileExist(platform::Utf16ToUtf8(kws->Stats().FullFileName(0)))) return false;
+  if (!plan.load_text) {
+    views::TSourceTextRichEdit message;
+    message.SetSourceText(plan.message);
+    window.GridServices().SourceText().Show(std::move(message));
+    return false;
+  }
+  return LoadSourceText(window, *kws, plan.highlight);
+}
 
 TGridDoubleClick DoubleClickFor(int32_t list_type, int32_t original_column, int32_t data_row) {
   if (data_row < 1) return TGridDoubleClick::Nothing;
@@ -261,7 +287,9 @@ TGridDoubleClick AnswerDoubleClick(views::TQMGvStringGrid& grid, int32_t col, in
 bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, const TGridEventJobs& jobs) {
   if (!jobs.ShowSourceText || grid.CurrentQMList == nullptr) return false;
   const bool shown = jobs.ShowSourceText(SelectedWords(grid));
-  if (shown) window.GvOfficePager1.SetActivePage(&window.GvOfficePageSourceText);
+  // As if the user turned to it, so that the window's idea of the page
+  // shown (its tab, menus and status bar) follows.
+  if (shown) window.TurnToPage(window.GvOfficePageSourceText);
   return shown;
 }
 
@@ -314,11 +342,12 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     return InitialSaveAsFolder(given);
   };
   // The status bar's text of a plot cell: the text's size and the row's
-  // first positions.
-  grid.On_GetPlotDataAsString = [](views::TQMGvStringGrid& g, const std::vector<int64_t>&) {
+  // first positions, of the row the cell is on (the grid reports a cell
+  // before it moves its selection there).
+  grid.On_GetPlotDataAsString = [](views::TQMGvStringGrid& g, const views::TGridCellRec& rec) {
     auto* plots = dynamic_cast<concordance::TQMPlottingList*>(g.CurrentQMList);
     const datamodel::TGeneralPlotDataList* row =
-        plots != nullptr ? plots->GeneralPlotListOfRow(g.GridRowToDataRow(g.Row()) - 1) : nullptr;
+        plots != nullptr ? plots->GeneralPlotListOfRow(rec.cell_row - 1) : nullptr;
     return row != nullptr ? PlotDataAsString(*row, kPlotPositionsInStatusBar) : std::u16string();
   };
   grid.On_DataTweak = [](views::TQMGvStringGrid& g, int32_t column, int32_t, views::grid_alternatives kind, bool,
@@ -457,7 +486,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   // Views opened from the grid.
   grid.On_ComputeWordCloud = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (!has_list(g)) return;
-    const std::string file = ShowWordCloud(g, dialogs, window.Caption, PrintOutputFolder());
+    // A window that shows no file yet is captioned with the tool's name,
+    // which the list type's name already says.
+    const bool named = window.Caption != platform::Tool_Name(platform::current_tool_var);
+    const std::string file = ShowWordCloud(g, dialogs, named ? window.Caption : u"", PrintOutputFolder());
     if (!file.empty())
       window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
   };

@@ -59,6 +59,12 @@ TGridDoubleClick AnswerDoubleClick(views::TQMGvStringGrid& grid, int32_t col, in
 // is filled with their words and, when it shows a text, becomes active.
 bool AnswerSourceTexts(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, const TGridEventJobs& jobs);
 
+// The source-text page once results are made or opened: a single text not
+// too long is loaded with the first key words highlighted (the fewer the
+// longer the text); otherwise the page says why it shows none. True when
+// a text is shown.
+bool ShowSourceTextOfResults(REzuzOdeZadaz& window);
+
 // The answer to a click on a column heading: the list is sorted by the
 // clicked column with the keys its kind of display gives that column.
 void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, bool is_set_column);

@@ -173,6 +173,13 @@ void TKeyWordsToolJobs::Plot() {
   if (data->KWPlots().sw_limit_reached) platform::LimitOfConcordanceEntriesReached(data->KWPlots().Count());
   if (!data->KWs()->Settings.PlotsComputed())
     TellOnStatusBar(u"No plot: the key words' source text could not be read.");
+  else
+    TellWhatThePlotsLeftOut(*data);
+}
+
+void TKeyWordsToolJobs::TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsHolder& data) {
+  if (data.KWPlots().numbers_not_plotted)
+    TellOnStatusBar(u"# (the numbers, counted as one word) is not plotted.");
 }
 
 void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
@@ -191,8 +198,10 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
     const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
     if (current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordLinks)) &&
         current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters))) {
-      // As if the user turned to it, so that the page shows its list.
-      fWindow.GvOfficePager1.ClickTab(fWindow.PageForListType(wanted)->PageIndex());
+      // As if the user turned to it, so that the page shows its list; the
+      // notes say what was found.
+      fWindow.TurnToPage(*fWindow.PageForListType(wanted));
+      fWindow.MemoNotes.SetText(data->MainNotes().Text());
       return;
     }
   } else {
@@ -233,6 +242,7 @@ bool TKeyWordsToolJobs::ComputeForNewPage() {
   if (!settings.PlotsComputed()) {
     ShowProgressAtCentre();
     computed = keywords::ComputePlots(*data);
+    if (computed) TellWhatThePlotsLeftOut(*data);
   }
   if (data->KWs()->Settings.PlotsComputed() && !data->KWs()->Settings.LinksComputed()) {
     ShowProgressAtCentre();

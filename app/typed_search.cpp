@@ -16,6 +16,11 @@ int32_t NearestRow(const datamodel::TQMBaseDataClass& list) {
 
 int32_t TypedSearch(datamodel::TQMBaseDataClass* list, const std::u16string& text) {
   if (list == nullptr || list->Count() == 0) return -1;
+  // What a person typing means is the first row shown that begins so, in
+  // whatever order the rows stand; a search by the alphabet's order would
+  // land beside it, or nowhere once the rows are sorted otherwise.
+  const int32_t begins = list->Find_PosWordStr(text, false, true, false, false, 0);
+  if (begins >= 0) return begins;
   const int32_t found = list->Find_WordStr(text, false);
   return found >= 0 ? found : NearestRow(*list);
 }

@@ -10,8 +10,9 @@
 
 namespace qm::app {
 
-// The entry whose word is text (letter case aside), else the entry nearest
-// to where it would stand; -1 without a list or entries.
+// The first entry, in the list's order, whose word begins with text
+// (letter case aside), else the entry nearest to where it would stand; -1
+// without a list or entries.
 int32_t TypedSearch(datamodel::TQMBaseDataClass* list, const std::u16string& text);
 
 // The first entry from the top whose word holds text (at its start when

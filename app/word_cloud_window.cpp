@@ -7,6 +7,7 @@
 #include "app/clipboard_copy.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/screen.h"
+#include "platform/window/widget_painting.h"
 
 namespace qm::app {
 
@@ -15,13 +16,24 @@ namespace {
 // At most this share of the work area, so that the window's edges stay
 // within reach; the cloud's picture is a whole printed page.
 constexpr int32_t kScreenPercent = 90;
-// The row of the window's button, above the picture.
-constexpr int32_t kButtonRow = 32;
+// The side panel: its buttons one under the other, the row's details
+// below them.
+constexpr int32_t kPanelWidth = 180;
+constexpr int32_t kMargin = 6;
+constexpr int32_t kButtonWidth = 90;
+constexpr int32_t kButtonHeight = 26;
 
 }  // namespace
 
 bool TCloudPicture::Take(platform::TImage& picture) {
-  return platform::CopyCanvasRectToBitmap(picture.Canvas(), 0, 0, picture.Width(), picture.Height(), fPixels);
+  const int32_t width = std::min(picture.Width(), std::max(1, Width()));
+  const int32_t height = std::min(picture.Height(), std::max(1, Height()));
+  fOrigin = {(picture.Width() - width) / 2, (picture.Height() - height) / 2};
+  return platform::CopyCanvasRectToBitmap(picture.Canvas(), fOrigin.X, fOrigin.Y, width, height, fPixels);
+}
+
+void TCloudPicture::MouseMove(platform::TShiftState, int32_t x, int32_t y) {
+  if (OnPointerAt) OnPointerAt(x + fOrigin.X, y + fOrigin.Y);
 }
 
 void TCloudPicture::Paint(platform::TCanvas& canvas, const platform::TRect& area) {
@@ -30,30 +42,61 @@ void TCloudPicture::Paint(platform::TCanvas& canvas, const platform::TRect& area
   canvas.DrawBitmap(area, fPixels);
 }
 
-TWordCloudWindow::TWordCloudWindow() : CopyButton(Create<platform::TButton>()), Picture(Create<TCloudPicture>()) {
-  CopyButton.SetParent(this);
-  CopyButton.Name = "Copy";
-  CopyButton.Caption = u"&Copy";
-  CopyButton.SetBounds(4, 4, 75, kButtonRow - 8);
-  CopyButton.OnClick = [this] {
-    if (OnCopy) OnCopy();
+void TCloudRowDetails::Paint(platform::TCanvas& canvas, const platform::TRect& area) {
+  TControl::Paint(canvas, area);
+  platform::PaintLines(canvas, area, Lines, Font);
+}
+
+TWordCloudWindow::TWordCloudWindow()
+    : CopyButton(Create<platform::TButton>()),
+      PrintButton(Create<platform::TButton>()),
+      RefreshButton(Create<platform::TButton>()),
+      Picture(Create<TCloudPicture>()),
+      RowDetails(Create<TCloudRowDetails>()) {
+  const auto button = [this](platform::TButton& b, const char* name, const char16_t* caption,
+                             std::function<void()> TWordCloudWindow::*handler) {
+    b.SetParent(this);
+    b.Name = name;
+    b.Caption = caption;
+    b.OnClick = [this, handler] {
+      if (this->*handler) (this->*handler)();
+    };
   };
+  button(CopyButton, "Copy", u"&Copy", &TWordCloudWindow::OnCopy);
+  button(PrintButton, "Print", u"&Print", &TWordCloudWindow::OnPrint);
+  button(RefreshButton, "Refresh", u"&Refresh", &TWordCloudWindow::OnRefresh);
   Picture.SetParent(this);
+  RowDetails.Name = "RowDetails";
+  RowDetails.SetParent(this);
   Caption = u"Word cloud";
-  OnResize = [this] { Picture.SetBounds(0, kButtonRow, Width(), std::max(0, Height() - kButtonRow)); };
+  OnResize = [this] { LayOut(); };
+}
+
+void TWordCloudWindow::LayOut() {
+  const int32_t picture_width = std::max(0, Width() - kPanelWidth);
+  Picture.SetBounds(0, 0, picture_width, Height());
+  int32_t y = kMargin;
+  for (platform::TButton* b : {&CopyButton, &PrintButton, &RefreshButton}) {
+    b->SetBounds(picture_width + kMargin, y, kButtonWidth, kButtonHeight);
+    y += kButtonHeight + kMargin;
+  }
+  RowDetails.SetBounds(picture_width + kMargin, y, kPanelWidth - 2 * kMargin, std::max(0, Height() - y - kMargin));
 }
 
 bool TWordCloudWindow::ShowCloud(platform::TImage& picture, const std::u16string& caption) {
-  if (!Picture.Take(picture)) return false;
   Caption = caption;
   const platform::TRect work = platform::Screen().WorkAreaRect();
-  const int32_t width = std::min(picture.Width(), work.Width() * kScreenPercent / 100);
-  const int32_t height = std::min(picture.Height() + kButtonRow, work.Height() * kScreenPercent / 100);
+  const int32_t width = std::min(picture.Width() + kPanelWidth, work.Width() * kScreenPercent / 100);
+  const int32_t height = std::min(picture.Height(), work.Height() * kScreenPercent / 100);
   SetBounds(work.Left + (work.Width() - width) / 2, work.Top + (work.Height() - height) / 2, width, height);
-  Picture.SetBounds(0, kButtonRow, width, height - kButtonRow);
+  LayOut();
+  RowDetails.Lines.clear();
+  if (!Picture.Take(picture)) return false;
   Show();
   return true;
 }
+
+bool TWordCloudWindow::RedrawCloud(platform::TImage& picture) { return Picture.Take(picture); }
 
 bool PutPictureOnClipboard(const platform::TMetafile& picture) {
   auto copy = std::make_unique<platform::TMetafile>(picture.Width(), picture.Height());

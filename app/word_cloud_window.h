@@ -1,33 +1,58 @@
 // The word-cloud window: the picture the key-word engine draws of a list's
 // words (keywords/word_cloud_form.h), shown on a form of its own so that a
 // person sees the cloud the command made, and a script can take a
-// snapshot of it; its Copy button puts the picture on the clipboard.
+// snapshot of it. A side panel holds the Copy, Print and Refresh buttons
+// and, under them, the details of the list row whose word the pointer is
+// over.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/bitmap.h"
 #include "platform/ui/image.h"
 #include "platform/ui/metafile.h"
 #include "platform/window/button.h"
 #include "platform/window/control.h"
+#include "platform/window/mouse_buttons.h"
 #include "views/stylable_form.h"
 
 namespace qm::app {
 
-// The control that shows a picture, top-left, at its own size.
-class TCloudPicture : public platform::TControl {
+// The part of the cloud's picture the control has room for: a picture
+// larger than the control shows its middle, where the cloud grows from.
+class TCloudPicture : public platform::TControl, public platform::TMouseTarget {
 public:
-  // Keeps a copy of the picture's pixels; false when it cannot be read.
+  // Keeps a copy of the pixels of picture that fit the control; false when
+  // they cannot be read.
   bool Take(platform::TImage& picture);
   const platform::TBitmap& Pixels() const { return fPixels; }
+  // Where the control's top-left pixel stands in the picture.
+  platform::TPoint Origin() const { return fOrigin; }
+
+  // The pointer at (X, Y) of the picture.
+  std::function<void(int32_t X, int32_t Y)> OnPointerAt;
+
+  void MouseDown(platform::TMouseButton, platform::TShiftState, int32_t, int32_t) override {}
+  void MouseMove(platform::TShiftState shift, int32_t x, int32_t y) override;
+  void MouseUp(platform::TMouseButton, platform::TShiftState, int32_t, int32_t) override {}
 
 protected:
   void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
 
 private:
   platform::TBitmap fPixels;
+  platform::TPoint fOrigin;
+};
+
+// Lines of text, one under the other.
+class TCloudRowDetails : public platform::TControl {
+public:
+  std::vector<std::u16string> Lines;
+
+protected:
+  void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
 };
 
 class TWordCloudWindow : public views::TGvStylableForm {
@@ -37,11 +62,21 @@ public:
   // Shows picture with caption, the window sized to it within the screen.
   // False when the picture cannot be read.
   bool ShowCloud(platform::TImage& picture, const std::u16string& caption);
+  // The picture changed (a word highlighted): shown again as it is now.
+  bool RedrawCloud(platform::TImage& picture);
 
   platform::TButton& CopyButton;
+  platform::TButton& PrintButton;
+  platform::TButton& RefreshButton;
   TCloudPicture& Picture;
-  // The Copy button's click.
+  TCloudRowDetails& RowDetails;
+  // The buttons' clicks.
   std::function<void()> OnCopy;
+  std::function<void()> OnPrint;
+  std::function<void()> OnRefresh;
+
+private:
+  void LayOut();
 };
 
 // Puts a copy of the recording on the program's clipboard; a clipboard

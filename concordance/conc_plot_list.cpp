@@ -196,7 +196,8 @@ datamodel::drawgrid_data_rec TConcPlotList::DrawgridDataRec(int32_t ACol, int32_
     rec.text = FilenameWithSW(row->data);
   } else if (c == kPlotColumn && row->general_PlotEntryList) {
     CopyPlotPointsToCell(rec, *row->general_PlotEntryList);
-    rec.plot_span = row->data.IsOverallEntry ? row->general_PlotEntryList->range_of_words : row->data.words_in_file;
+    rec.plot_hits = row->data.IsOverallEntry ? row->general_PlotEntryList->range_of_words : row->data.words_in_file;
+    rec.plot_span = words_in_largest_file;
   } else if (c > kPlotColumn && !row->data.IsOverallEntry) {
     rec.text = GetACategoryString(overall_row_wanted ? ARow - 1 : ARow, c);
   }

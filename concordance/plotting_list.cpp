@@ -50,7 +50,6 @@ void TQMPlottingList::CopyPlotPointsToCell(datamodel::drawgrid_data_rec& data,
   data.plot_data.resize(static_cast<std::size_t>(aList.Count()));
   for (int32_t i = 0; i < aList.Count(); ++i)
     data.plot_data[static_cast<std::size_t>(i)] = aList.GetPlotData(i).position;
-  data.plot_hits = aList.Count();
 }
 
 TContextHitnumAndWordnum_rec TQMPlottingList::NearestContextWord(const datamodel::TGeneralPlotDataList& aList,

@@ -54,6 +54,8 @@ public:
   virtual datamodel::TGeneralPlotDataList* GeneralPlotListOfRow(int32_t row);
 
   // Makes the cell a plot cell holding a copy of every point's position.
+  // The words the positions stand across (plot_hits, plot_span) are the
+  // caller's: only the list knows its text's length.
   static void CopyPlotPointsToCell(datamodel::drawgrid_data_rec& data, const datamodel::TGeneralPlotDataList& aList);
   // The hit of aList nearest to wordnum within a hundredth of the text's
   // words (the earlier on a tie); all zeros when none is that near.

@@ -34,8 +34,10 @@ struct drawgrid_data_rec : grid_head_type32 {
   bool matched = false;                       // 235
   uint8_t mark = 0;                           // 236: 0 none, 1 or 2
   std::vector<int64_t> plot_data;             // hit positions of a plot cell
+  // Despite its name, the words of the row's text: the painter spreads the
+  // positions across this many words.
   int32_t plot_hits = 0;
-  int32_t plot_span = 0;
+  int32_t plot_span = 0;                      // words of the longest text, for uniform plots
   std::u16string prefix;                      // 376
   std::u16string suffix;                      // 380
   std::u16string text;                        // 384

@@ -101,6 +101,9 @@ public:
 
   // ---- Overrides of the results holder
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
+  // The notes' counts of links, clusters and plots made anew: they were
+  // written when the key words were made, and plots and links come later.
+  void NoteFoundCounts();
   datamodel::TListTypeSet GetModifiedLists() const override;
   void RebuildQMBaseLists() override;
   // Another (read only to be merged) gives up its rows. Stops at the first

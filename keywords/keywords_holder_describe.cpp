@@ -1,6 +1,10 @@
 // How a key-words holder describes the settings of its results, in the
 // notes and in the log.
 #include "keywords/keywords_holder.h"
+
+#include <utility>
+#include <vector>
+
 #include "keywords/kw_keyness.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -63,6 +67,24 @@ void T_WholeKeywordsHolder::DescribeSettings(datamodel::TQuillmarkStringlist& li
   lines.Add(Indented(FoundLine("_QMKeywordLinks", fKWLinks->Count())));
   lines.Add(Indented(FoundLine("_QMClusters", fClusterList->Count())));
   lines.Add(Indented(FoundLine("_QMPlots", fPlots->Count())));
+}
+
+void T_WholeKeywordsHolder::NoteFoundCounts() {
+  if (!fKWList) return;
+  const std::pair<const char*, int32_t> counts[] = {
+      {"_QMKeywordLinks", fKWLinks->Count()}, {"_QMClusters", fClusterList->Count()}, {"_QMPlots", fPlots->Count()}};
+  std::vector<std::u16string> lines = MainNotes().Lines();
+  bool changed = false;
+  for (std::u16string& line : lines)
+    for (const auto& [what, n] : counts)
+      if (line.starts_with(Indented(ResourceText(what) + u":"))) {
+        const std::u16string now = Indented(FoundLine(what, n));
+        changed = changed || line != now;
+        line = now;
+      }
+  if (!changed) return;
+  MainNotes().Clear();
+  for (std::u16string& line : lines) MainNotes().Add(std::move(line));
 }
 
 void T_WholeKeywordsHolder::WriteSettingsToLog() {

@@ -30,7 +30,7 @@ struct TLinkSpans {
   int32_t max = 0;
 };
 
-// Marks both lists busy for the computation's life.
+// Marks both lists busy until they are filled (or the computation ends).
 class TBusyLists {
 public:
   TBusyLists(datamodel::TQMBaseDataClass& a, datamodel::TQMBaseDataClass& b) : fA(a), fB(b) {
@@ -38,9 +38,14 @@ public:
     fB.SetListBusy(true);
   }
   ~TBusyLists() {
+    Filled();
+    datamodel::GlobalProgress().ThisPercent(0);
+  }
+  // A busy list keeps its order whatever it is asked: the lists are
+  // released before their rows are sorted.
+  void Filled() {
     fA.SetListBusy(false);
     fB.SetListBusy(false);
-    datamodel::GlobalProgress().ThisPercent(0);
   }
   TBusyLists(const TBusyLists&) = delete;
   TBusyLists& operator=(const TBusyLists&) = delete;
@@ -92,7 +97,7 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
   CopyLinkSettings(settings);
   if (!settings.PlotsComputed() || clusters.ListBusy() || links.ListBusy()) return false;
 
-  const TBusyLists busy(links, clusters);
+  TBusyLists busy(links, clusters);
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   const TLinkSpans spans{settings.MinLinkSpan(), settings.MaxLinkSpan()};
   for (int32_t r = 0; r < plots.Count(); ++r) plots.Entry(r)->data.links = 0;
@@ -166,13 +171,13 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
 
   for (int32_t r = links.Count() - 1; r >= 0; --r)
     if (static_cast<int32_t>(links.Entry(r)->data.integer_links.size()) < settings.MinLinkPartners()) links.Remove(r);
-  links.SetSort(kwlink_nLinks);
-  links.SetASortAscends(0, false);
-  links.DoASort(-1, 0, links.Count() - 1, false);
-
   for (const auto& [phrase, count] : phrases)
     if (count >= settings.MinClusterPhraseFrequency())
       clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, count}, true));
+  busy.Filled();
+  links.SetSort(kwlink_nLinks);
+  links.SetASortAscends(0, false);
+  links.DoASort(-1, 0, links.Count() - 1, false);
   clusters.SetASortAscends(0, false);
   clusters.DoASort(-1, 0, clusters.Count() - 1, false);
   settings.SetLinksComputed(true);

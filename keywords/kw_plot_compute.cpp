@@ -30,13 +30,17 @@ using platform::tool_type;
 
 // The lemma library's slot of the stop list.
 constexpr int32_t kStopList = 2;
+// What the word lists count every number as, when numbers are not words.
+constexpr std::u16string_view kNumbersWord = u"#";
 // The tool whose user line filter the concordance reads.
 constexpr int32_t kConcordanceTool = 1;
 
 // For the life of a plot run the concordance settings let every hit of
 // every key word become a line: no hit limit, no random sampling, no
-// spacing between hits, no context or exclusion words, no user filter;
-// punctuation is skipped. What the user set is restored afterwards.
+// spacing between hits, no context or exclusion words, no user filter.
+// Punctuation is not passed over: a key word is a word the word list
+// counted, which never runs across punctuation ("{cracker}s" is not
+// CRACKERS, "U.K." not UK). What the user set is restored afterwards.
 class TEveryHitSettings {
 public:
   TEveryHitSettings() : fRandomising(platform::GetRandomising()),
@@ -44,7 +48,7 @@ public:
     platform::GetConcSaveRec(fSaved);
     platform::TConcSettingsRec32 every_hit = fSaved;
     every_hit.SetEntriesWantedPerSw(INT32_MAX);
-    every_hit.SetSkipPunctuation(true);
+    every_hit.SetSkipPunctuation(false);
     every_hit.SetAvoidDistance(-1);
     every_hit.SetContextWordsInUse(false);
     every_hit.SetExclusionsInUse(false);
@@ -115,12 +119,17 @@ textinput::TChosenFileDetailsFullRec SourceDetails(const std::string& path) {
 }
 
 // Each key word of keyness 0 or more, as a literal search word that keeps
-// its key-word row in its record.
-void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordItems& sws) {
+// its key-word row in its record; the numbers' word is left out and said.
+void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordItems& sws, TKWPlotList& plots) {
   sws.SetTakingEntriesLiterally(true);
+  plots.numbers_not_plotted = false;
   for (int32_t r = 0; r < kws.Count() && platform::panic_mode < 2; ++r) {
     platform::MyYieldProcess();
     if (kws.IsDeleted(r) || kws.Entry(r)->data.keyness < 0.0f) continue;
+    if (kws.WordOfRow(r) == kNumbersWord) {
+      plots.numbers_not_plotted = true;
+      continue;
+    }
     const int32_t before = sws.Count();
     if (!sws.AddASearchWord(kws.WordOfRow(r))) continue;
     for (int32_t i = before; i < sws.Count(); ++i) {
@@ -207,7 +216,7 @@ bool ComputePlots(const TKWPlotJob& job) {
   const textinput::TChosenFileDetailsFullRec details = SourceDetails(source_path);
 
   job.plots.overall_row_wanted = true;
-  AddKeyWordsAsSearchWords(job.kws, conc.SWs());
+  AddKeyWordsAsSearchWords(job.kws, conc.SWs(), job.plots);
   job.plots.ClearRows();
   if (conc.SWs().Count() == 0) return false;
 

@@ -9,8 +9,10 @@ namespace qm::keywords {
 
 bool ComputePlots(T_WholeKeywordsHolder& holder) {
   if (holder.KWs() == nullptr) return false;
-  return ComputePlots(TKWPlotJob{*holder.KWs(), holder.KWPlots(), holder.FailedToFindAText, holder.Using_Stoplist,
-                                 holder.OnGetCentreOfMainForm()});
+  const bool computed = ComputePlots(TKWPlotJob{*holder.KWs(), holder.KWPlots(), holder.FailedToFindAText,
+                                                holder.Using_Stoplist, holder.OnGetCentreOfMainForm()});
+  holder.NoteFoundCounts();
+  return computed;
 }
 
 bool ComputeAllLinks(T_WholeKeywordsHolder& holder) {
@@ -19,6 +21,7 @@ bool ComputeAllLinks(T_WholeKeywordsHolder& holder) {
   const bool computed = ComputeAllLinks(holder.KWPlots(), holder.KWLinks(), holder.ClusterList(), settings);
   holder.fmin_link_span = settings.MinLinkSpan();
   holder.fmax_link_span = settings.MaxLinkSpan();
+  holder.NoteFoundCounts();
   return computed;
 }
 

@@ -206,6 +206,9 @@ datamodel::drawgrid_data_rec TKWPlotList::DrawgridDataRec(int32_t ACol, int32_t&
     rec.text = row->ThisListsMainWordAsString();
   } else if (c == kPlotColumn && row->plot_positions) {
     CopyPlotPointsToCell(rec, *row->plot_positions);
+    // One source text: every row, the overall one too, stands across its
+    // words, so a hit at word w is drawn w/words_in_file of the way along.
+    rec.plot_hits = words_in_file;
     rec.plot_span = words_in_file;
   } else if (c > kPlotColumn && !overall_row_wanted) {
     rec.text = GetACategoryString(ARow, c);

@@ -4,10 +4,12 @@
 // ring of star points (radius growing by 5 blocks and the number of points
 // by 10). The search ends when a ring gives no candidate and some of its
 // points fell outside the picture, since every later ring lies further out.
-// The fit test yields to the event loop at every block it looks at.
+// The search lets the event loop run now and then, so that the window
+// stays alive and a stop is heard while a large cloud is placed.
 #include "keywords/word_cloud_blocks.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/rt/globals.h"
 
@@ -56,6 +58,17 @@ int32_t HalfSizeInBlocks(int32_t pixels, bool with_shape) {
   return with_shape ? half + 1 : half;
 }
 
+// On a screen each yield is a turn of the desktop's loop, far dearer than
+// looking at a block; a cloud looks at hundreds of thousands of them.
+void YieldNowAndThen() {
+  constexpr auto kBetweenYields = std::chrono::milliseconds(250);
+  static auto last = std::chrono::steady_clock::time_point{};
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last < kBetweenYields) return;
+  last = now;
+  platform::MyYieldProcess();
+}
+
 struct TSearch {
   TOccupiedBlocks& occupied;
   int32_t hw;
@@ -64,11 +77,10 @@ struct TSearch {
   bool Fits(TIntPoint c) const {
     if (c.x - hw < kEdgeBlocks || c.y - hh < kEdgeBlocks) return false;
     if (c.x + hw > occupied.BlocksHoriz() - kEdgeBlocks || c.y + hh > occupied.BlocksVert() - kEdgeBlocks) return false;
+    YieldNowAndThen();
     for (int32_t x = c.x - hw; x <= c.x + hw; ++x)
-      for (int32_t y = c.y - hh; y <= c.y + hh; ++y) {
-        platform::MyYieldProcess();
+      for (int32_t y = c.y - hh; y <= c.y + hh; ++y)
         if (occupied.At(x, y) != 0) return false;
-      }
     return true;
   }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/text/case_mapping.h"
 #include "textinput/search_word_kinds.h"
 #include "textinput/search_word_record.h"
 
@@ -67,7 +68,10 @@ private:
   bool CharMatches(std::size_t element, int32_t q) const {
     const Ch c = fText[static_cast<std::size_t>(q)];
     if (!fSeeksMarkup && PassedOverMarkup(Kind(q))) return false;
-    return c == fWanted.upper[element] || c == fWanted.lower[element] || c == fWanted.title[element];
+    if (c == fWanted.upper[element] || c == fWanted.lower[element] || c == fWanted.title[element]) return true;
+    if constexpr (sizeof(Ch) == sizeof(char16_t))
+      return fOptions.fold_lcid && c >= 0x80 && platform::UpperCaseOf(c, *fOptions.fold_lcid) == fWanted.upper[element];
+    return false;
   }
 
   bool Skippable(int32_t q) const {

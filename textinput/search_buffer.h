@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -59,6 +60,11 @@ struct TWantedText {
 
 struct TBufferSearchOptions {
   bool skip_punctuation = false;
+  // When set (a search that ignores case), a character of a UTF-16 text
+  // also matches where its upper case in this language is the one wanted:
+  // the Greek final sigma, the Turkish dotless i and their like match as
+  // the word lists, which upper-case their words, count them.
+  std::optional<uint32_t> fold_lcid;
   bool skip_tags = false;
   // The text marks the ends of sentences, paragraphs, headings and sections
   // (markers 15, 17, 19, 21 were found); without end marks a start mark

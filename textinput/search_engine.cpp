@@ -239,6 +239,7 @@ void TSearchAndDoEngine::SearchFrom(const new_search_word_format_rec& item, int3
   TBufferSearchOptions options;
   options.skip_punctuation = fSkipPunctuation;
   options.skip_tags = fSkipAnyTags;
+  if (!exact) options.fold_lcid = fLCID;
   for (int unit = 0; unit < kUnitKinds; ++unit)
     options.unit_ends_marked[static_cast<std::size_t>(unit)] = ArrayOfTagsFound[static_cast<std::size_t>(2 * unit + 1)] > 0;
   if (platform::keeping_log && !IsAdditionalEngine) LogSeeking(copies, start);

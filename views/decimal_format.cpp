@@ -53,7 +53,7 @@ void DecimalFormatIt(TGridCellRec& aData, int32_t ARow, const TCellFormatContext
       break;
     case TDataKind::PlotData:
       aData.text = context.for_statusbar && context.plot_data_as_string
-                       ? context.plot_data_as_string(aData.plot_data)
+                       ? context.plot_data_as_string(aData)
                        : Described("_QMPLotData");
       break;
     case TDataKind::Date:

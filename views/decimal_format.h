@@ -22,7 +22,7 @@ struct TCellFormatContext {
   int32_t fixed_rows = 1;    // rows before the first data row
   bool for_statusbar = false;
   // Descriptions of plot and time-line cells, asked only for the status bar.
-  std::function<std::u16string(const std::vector<int64_t>& plot_data)> plot_data_as_string;
+  std::function<std::u16string(const TGridCellRec& rec)> plot_data_as_string;
   std::function<std::u16string(const TGridCellRec& rec)> timeline_data_as_string;
 };
 

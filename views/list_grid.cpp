@@ -163,8 +163,8 @@ TCellFormatContext TQMGvStringGrid::FormatContext() const {
   context.for_statusbar = DataIsForStatusbar;
   auto& self = const_cast<TQMGvStringGrid&>(*this);
   if (On_GetPlotDataAsString)
-    context.plot_data_as_string = [&self](const std::vector<int64_t>& data) {
-      return self.On_GetPlotDataAsString(self, data);
+    context.plot_data_as_string = [&self](const TGridCellRec& rec) {
+      return self.On_GetPlotDataAsString(self, rec);
     };
   if (On_GetTimeLineDataAsString)
     context.timeline_data_as_string = [&self](const TGridCellRec& rec) {
@@ -203,6 +203,15 @@ bool TQMGvStringGrid::SelectCell(int32_t col, int32_t row) {
   const bool allowed = TDrawGrid::SelectCell(col, row);
   ReportCellOnStatusBar(col, row);
   return allowed;
+}
+
+void TQMGvStringGrid::ReportCurrentCell() {
+  if (!On_StatusbarMessage || CurrentQMList == nullptr) return;
+  if (RowCount() <= FixedRows()) {
+    On_StatusbarMessage(*this, 0, 0, u"", kStatusCellText);
+    return;
+  }
+  ReportCellOnStatusBar(Col(), Row());
 }
 
 void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {

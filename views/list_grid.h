@@ -129,6 +129,9 @@ public:
   std::unique_ptr<platform::TQMLongintList> GetSelectedRowsAsList() const;
   // Selects the cell when it is inside the grid.
   void SelectACell(int32_t ACol, int32_t ARow);
+  // Tells the status bar of the current cell again, as selecting it does
+  // (an empty list: of its 0 entries): the grid shown anew counts its own.
+  void ReportCurrentCell();
   // Selects the first data cell when there is a fixed row.
   void ShowTotalEntriesandSetRowAndColTo1();
 
@@ -235,8 +238,9 @@ public:
   std::function<void(TQMGvStringGrid& Sender, int32_t ARow, int32_t aTotalRows, const std::u16string& Info,
                      int32_t aType)>
       On_StatusbarMessage;
-  std::function<std::u16string(TQMGvStringGrid& Sender, const std::vector<int64_t>& plot_data)>
-      On_GetPlotDataAsString;
+  // Asked of the cell's own record, which names its row: the cell reported
+  // may be one the grid is only about to select.
+  std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetPlotDataAsString;
   std::function<std::u16string(TQMGvStringGrid& Sender, const TGridCellRec& rec)> On_GetTimeLineDataAsString;
   std::function<int32_t(TQMGvStringGrid& Sender)> On_GetSaveAsCharacters;
   TQMGvStringGridDoOrUndoEvent On_MarkOrUnmark;

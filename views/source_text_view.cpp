@@ -7,7 +7,10 @@
 
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
+#include "platform/text/char_kinds.h"
 #include "platform/text/code_pages.h"
+#include "platform/text/middle_characters.h"
+#include "platform/toolhub/toolhub.h"
 #include "textinput/raw_text.h"
 
 namespace qm::views {
@@ -16,14 +19,27 @@ namespace {
 
 constexpr uint32_t kWesternCodePage = 1252;
 
-// Letters and digits; characters above Latin-1 count as letters except the
-// punctuation and space blocks, which is what separates words in texts.
-bool IsWordCharacter(char16_t c) {
-  if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-  if (c < 0xC0) return false;
-  if (c >= 0x2000 && c <= 0x206F) return false;
-  if (c >= 0x3000 && c <= 0x303F) return false;
-  return c != 0xD7 && c != 0xF7 && c != 0xFEFF;
+// The kinds of the text's characters as the word lists read them: the
+// text settings' word symbols (and the hyphen, unless hyphens separate
+// words) and separators inside numbers keep a word going.
+std::vector<uint16_t> WordKindsOf(const std::u16string& text, uint32_t lcid) {
+  std::vector<uint16_t> kinds(text.size());
+  platform::GetStringTypeKinds(text, kinds);
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  std::u16string symbols = settings.WordSymbols();
+  if (!settings.HyphensSeparateWords()) symbols += u'-';
+  const auto count = static_cast<int32_t>(text.size());
+  platform::HandleMiddleCharsInNumbers(text.data(), kinds, count, true, settings.MiddleCharsInNumbers(), lcid);
+  platform::HandleMiddleChars(text.data(), kinds, symbols, count, true, settings.SymbolsAllowedAtEnd(),
+                              settings.SymbolsAllowedAtStart(), lcid);
+  return kinds;
+}
+
+// A letter or digit, or a character the word goes on over.
+bool InWord(uint16_t kind) {
+  if (!(kind & platform::kCharDefined)) return false;
+  return (kind & (platform::kCharAlpha | platform::kCharDigit)) != 0 || kind == platform::kCharDefined;
 }
 
 bool Inside(const std::vector<TTextRange>& ranges, int32_t at) {
@@ -103,19 +119,22 @@ int32_t TSourceTextRichEdit::HighlightKWs(const std::vector<std::u16string>& wor
   fStopRequested = false;
   fHighlights.clear();
   fCurrentHighlight = -1;
-  const std::u16string upper_text = platform::WideUpperCase(fText);
+  // Found as the word lists count: upper case in the text's language,
+  // whole words as the word lists read them.
+  const std::u16string upper_text = platform::WinUpperCased(fText, fLcid);
+  const std::vector<uint16_t> kinds = WordKindsOf(fText, fLcid);
   const std::vector<TTextRange> markup = MarkupSpans();
   const auto size = static_cast<int32_t>(fText.size());
   int64_t done = 0;
   for (const std::u16string& word : words) {
     if (!ReportAndGoOn(progress, done++, static_cast<int64_t>(words.size()))) break;
-    const std::u16string sought = platform::WideUpperCase(word);
+    const std::u16string sought = platform::WinUpperCased(word, fLcid);
     if (sought.empty()) continue;
     for (auto at = upper_text.find(sought); at != std::u16string::npos; at = upper_text.find(sought, at + 1)) {
       const auto start = static_cast<int32_t>(at);
       const auto end = start + static_cast<int32_t>(sought.size());
-      const bool whole = (start == 0 || !IsWordCharacter(fText[at - 1])) &&
-                         (end == size || !IsWordCharacter(fText[static_cast<std::size_t>(end)]));
+      const bool whole = (start == 0 || !InWord(kinds[at - 1])) &&
+                         (end == size || !InWord(kinds[static_cast<std::size_t>(end)]));
       if (whole && !Inside(markup, start)) fHighlights.push_back({start, end - start});
     }
   }

@@ -43,7 +43,9 @@ public:
   explicit TDrawnWidget(TControl& control) : TControlWidget(control) {
     GtkWidget* area = gtk_drawing_area_new();
     gtk_widget_set_can_focus(area, TRUE);
-    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON_MOTION_MASK |
+    // The pointer is followed with no button down too: over a plot the
+    // status bar tells the nearest hit, over a word cloud the word's row.
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
     g_signal_connect(area, "draw", G_CALLBACK(OnDraw), this);
     // Before the pop-up menu's handler: a right click on a grid moves to

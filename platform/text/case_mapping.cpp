@@ -236,6 +236,12 @@ std::u16string TitleCase(std::u16string_view word, uint32_t lcid) {
   return result;
 }
 
+char16_t UpperCaseOf(char16_t c, uint32_t lcid) {
+  if (U_IS_SURROGATE(c)) return c;
+  const char32_t upper = SimpleCase(c, TCase::Upper, IsTurkic(lcid));
+  return upper <= 0xFFFF ? static_cast<char16_t>(upper) : c;
+}
+
 void Capitalise(std::span<char16_t> text, uint32_t lcid) {
   bool turkic = IsTurkic(lcid);
   // ASCII letters have the same upper case in every language but for the

@@ -40,6 +40,11 @@ std::u16string TitleCase(std::u16string_view word, uint32_t lcid);
 void Capitalise(std::span<char16_t> text, uint32_t lcid);
 void Capitalise(std::span<char> text, uint32_t lcid);
 
+// The upper case of one UTF-16 unit in the language, as Capitalise maps
+// it; a surrogate half, or a letter whose upper case is outside the basic
+// plane, stays as it is.
+char16_t UpperCaseOf(char16_t c, uint32_t lcid);
+
 // Upper case without a language: ASCII letters only for 8-bit text, every
 // character (one for one) for UTF-16.
 std::string Uppercase(std::string_view text);

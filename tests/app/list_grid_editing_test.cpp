@@ -182,8 +182,16 @@ TEST_F(ListGridEditing, TypingFindsTheWordOrTheNearestRowNeverNone) {
   for (const char16_t* w : {u"damson", u"banana", u"cherry", u"apple"}) sorted.AddRow(w);
   sorted.DoAlphabeticalAscendingSort();
   EXPECT_EQ(TypedSearch(&sorted, u"CHERRY"), 2);
-  const int32_t nearest = TypedSearch(&sorted, u"c");
-  EXPECT_TRUE(nearest == 1 || nearest == 2) << nearest;
+  // The beginning of a word finds the word, never the row above it.
+  EXPECT_EQ(TypedSearch(&sorted, u"c"), 2);
+  EXPECT_EQ(TypedSearch(&sorted, u"Ban"), 1);
+  const int32_t nearest = TypedSearch(&sorted, u"coconut");
+  EXPECT_TRUE(nearest == 2 || nearest == 3) << nearest;
+  // Rows in another order than the alphabet's: found all the same.
+  TWordList unsorted;
+  for (const char16_t* w : {u"damson", u"banana", u"cherry", u"apple"}) unsorted.AddRow(w);
+  EXPECT_EQ(TypedSearch(&unsorted, u"ch"), 2);
+  EXPECT_EQ(TypedSearch(&unsorted, u"APP"), 3);
   EXPECT_EQ(TypedSearch(nullptr, u"c"), -1);
   TWordList empty;
   EXPECT_EQ(TypedSearch(&empty, u"c"), -1);

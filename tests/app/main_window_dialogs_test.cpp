@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/screen.h"
 #include "tests/app/main_window_grids_fixture.h"
@@ -168,10 +171,21 @@ protected:
     plots.Add(
         std::make_unique<keywords::TKWPlotEntry>(&plots, rec, std::move(hits), plots.OperatingInUnicode(), false));
     plots.words_in_file = kTextWords;
+    plots.SetGridHeadings(
+        datamodel::NewStandardGridHeaderList(list_type::KeyWordsPlot, platform::TTimeLinePlotbase{}, false));
     window->RefreshWindow(false);
     ASSERT_EQ(Grid().CurrentQMList, &plots);
   }
   keywords::TKWPlotList& Plots() { return window->Data()->KWPlots(); }
+  // The key word's plot cell in a wide grid: the last row, as the overall
+  // row may stand above it. Empty when the grid has no plot column.
+  platform::TRect KeyWordPlotCell() {
+    views::TQMGvStringGrid& grid = Grid();
+    grid.SetBounds(0, 0, 3000, 400);
+    for (int32_t col = 0; col < grid.ColCount(); ++col)
+      if (grid.ColumnAtPosition(col) == kPlotColumn) return grid.CellRect(col, grid.RowCount() - 1);
+    return {};
+  }
   views::TQMGvStringGrid& Grid() { return *window->GridForListType(11); }
   std::u16string HitPanel() { return window->GvOfficeStatusBar1.PanelText(2); }
   static std::u16string Hit(int64_t number, int64_t word, const std::u16string& context) {
@@ -181,13 +195,7 @@ protected:
 
 TEST_F(PlotPageTest, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
   views::TQMGvStringGrid& grid = Grid();
-  grid.SetBounds(0, 0, 3000, 400);
-  int32_t plot_col = -1;
-  for (int32_t col = 0; col < grid.ColCount(); ++col)
-    if (grid.ColumnAtPosition(col) == kPlotColumn) plot_col = col;
-  ASSERT_GE(plot_col, 0);
-  // The last row: the overall row may stand above it.
-  const platform::TRect cell = grid.CellRect(plot_col, grid.RowCount() - 1);
+  const platform::TRect cell = KeyWordPlotCell();
   ASSERT_GT(cell.Width(), 0);
 
   grid.MouseMove({}, cell.Left + cell.Width() * 9 / 10, cell.Top + 1);
@@ -197,6 +205,53 @@ TEST_F(PlotPageTest, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
   EXPECT_EQ(HitPanel(), Hit(2, 900, u"a whale dived"));
   grid.MouseMove({}, cell.Left + cell.Width() / 10, cell.Top + 1);
   EXPECT_EQ(HitPanel(), Hit(1, 100, u"the whale sang"));
+}
+
+// The hits at words 100 and 900 of the 1,000-word text are drawn a tenth
+// and nine tenths of the way across the cell, never piled at its end: the
+// cell's record as the plot list gives it, painted as the grid paints it.
+TEST_F(PlotPageTest, EachHitIsDrawnAtItsShareOfTheText) {
+  views::TQMGvStringGrid& grid = Grid();
+  const platform::TRect cell = KeyWordPlotCell();
+  ASSERT_GT(cell.Width(), 0);
+  const int32_t grid_row = grid.RowCount() - 1;
+  const int32_t grid_col = grid.MouseToCell(cell.Left + 1, cell.Top + 1).X;
+  views::TGridCellRec rec = grid.GetADrawgridDataRec(kPlotColumn, grid.GridRowToDataRow(grid_row), false);
+  grid.DecimalFormatIt(rec, kPlotColumn, grid_row);
+  const platform::TRect drawn{0, 0, cell.Width(), cell.Height()};
+  platform::TImage picture(drawn.Right, drawn.Bottom);
+  picture.Canvas().Brush.Color = platform::clWhite;
+  picture.Canvas().FillRect(drawn);
+  grid.DrawCellContent(picture.Canvas(), drawn, false, rec, grid_col, grid_row);
+  platform::TBitmap pixels;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(picture.Canvas(), 0, 0, drawn.Right, drawn.Bottom, pixels));
+
+  const int32_t w = drawn.Width();
+  const int32_t y = drawn.Bottom / 2;
+  const auto x_of = [&](int32_t word) {
+    return static_cast<int32_t>(std::lround(static_cast<double>(word) * w / kTextWords));
+  };
+  const platform::TColor tick = pixels.Pixel(x_of(100), y);
+  ASSERT_NE(tick, platform::clWhite) << "no tick where word 100 stands";
+  std::vector<int32_t> ticks;
+  for (int32_t x = 0; x < w; ++x)
+    if (pixels.Pixel(x, y) == tick) ticks.push_back(x);
+  EXPECT_EQ(ticks, (std::vector<int32_t>{x_of(100), x_of(900)}));
+}
+
+// Choosing a plot cell tells that row's positions, not those of the row
+// chosen before.
+TEST_F(PlotPageTest, TheStatusBarDescribesThePlotOfTheRowChosen) {
+  views::TQMGvStringGrid& grid = Grid();
+  const platform::TRect cell = KeyWordPlotCell();
+  const int32_t col = grid.MouseToCell(cell.Left + 1, cell.Top + 1).X;
+  const int32_t key_word_row = grid.RowCount() - 1;
+  grid.SelectACell(col, key_word_row - 1);  // the overall row: no positions of its own here
+  grid.SelectACell(col, key_word_row);
+  const std::u16string text = window->GvOfficeStatusBar1.PanelText(views::kStatusCellText);
+  EXPECT_NE(text.find(u": 100,900"), std::u16string::npos) << platform::Utf16ToUtf8(text);
+  grid.SelectACell(col, key_word_row - 1);
+  EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(views::kStatusCellText).find(u"100,900"), std::u16string::npos);
 }
 
 TEST_F(PlotPageTest, TheStatusBarArrowsStepFromHitToHit) {

@@ -20,6 +20,7 @@
 #include "keywords/link_cluster_list.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "tests/app/app_test_support.h"
@@ -358,8 +359,18 @@ TEST_F(GridEventsTest, TheSourceTextRequestHighlightsTheSelectedKeyWordsAndTurns
   EXPECT_NE(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText) << "nothing shown, the page stays";
 
   shows_text = true;
-  EXPECT_TRUE(AnswerSourceTexts(w, grid, jobs));
+  {
+    // As inside the menu's command: the turn is the command's own work,
+    // never refused as busy.
+    const platform::TWorkInProgress command;
+    EXPECT_TRUE(AnswerSourceTexts(w, grid, jobs));
+  }
   EXPECT_EQ(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText);
+  EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(2).find(u"Busy"), std::u16string::npos) << "the turn was refused";
+  // The window follows the turn as a person's: the key words' page is no
+  // longer the page it acts on.
+  const TToolWindowHolder* current = ToolWindowList().CurrentToolWindowHolder;
+  EXPECT_TRUE(current == nullptr || current->page_index == w.GvOfficePageSourceText.PageIndex() + 1);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1], std::vector<std::u16string>{first});
   EXPECT_FALSE(first.empty());

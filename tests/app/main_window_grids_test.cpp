@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,6 +259,27 @@ TEST_F(MainWindowGrids, AConcordanceAskedForWithNoControllerIsReportedNotDropped
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"concordance tool cannot be asked"), std::u16string::npos);
 }
 
+// Each page shows its own number of entries on the status bar, at once;
+// once the data is closed the status bar tells of none.
+TEST_F(MainWindowGrids, TheStatusBarCountsTheEntriesOfThePageShown) {
+  platform::TStatusBar& bar = window->GvOfficeStatusBar1;
+  const auto entries = [](int32_t n) {
+    return platform::FormatResource("_QMNEntries", {static_cast<double>(n)});
+  };
+  EXPECT_EQ(bar.PanelText(0), entries(static_cast<int32_t>(kWords.size())));
+  views::TQMGvStringGrid& names = *window->GridForListType(static_cast<int32_t>(list_type::FileNames));
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::FileNames))->PageIndex()));
+  const int32_t shown = names.RowCount() - names.FixedRows();
+  ASSERT_NE(shown, static_cast<int32_t>(kWords.size()));
+  EXPECT_EQ(bar.PanelText(0), shown == 1 ? platform::ResourceText("_QM1Entry") : entries(shown));
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::KeyWords))->PageIndex()));
+  EXPECT_EQ(bar.PanelText(0), entries(static_cast<int32_t>(kWords.size())));
+
+  window->CloseData();
+  EXPECT_EQ(bar.PanelText(0), u"");
+  EXPECT_EQ(bar.PanelText(1), u"");
+}
+
 TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   Command(179);
   const TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
@@ -267,6 +289,54 @@ TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   EXPECT_NE(cloud->Caption.find(u"key words"), std::u16string::npos) << platform::Utf16ToUtf8(cloud->Caption);
   EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
+}
+
+// Every key word of the list is placed, each once, and the window answers
+// as a person uses it: the row of the word under the pointer, Refresh and
+// Print.
+TEST_F(MainWindowGrids, TheWordCloudPlacesEveryKeyWordAndShowsTheRowUnderThePointer) {
+  Command(179);
+  TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
+  keywords::TFormWordCloud* form = window->GridServices().Dialogs().word_cloud.get();
+  ASSERT_NE(cloud, nullptr);
+  ASSERT_NE(form, nullptr);
+  // The caption names the list's kind once.
+  const std::u16string caption = cloud->Caption;
+  EXPECT_EQ(caption.find(u"key words"), caption.rfind(u"key words")) << platform::Utf16ToUtf8(caption);
+
+  // Each word's blocks carry its grid row: every row of the list is there.
+  std::set<int32_t> placed;
+  const keywords::TWordCloud& words = form->cloud();
+  const keywords::TOccupiedBlocks& blocks = words.occupied();
+  for (int32_t x = 0; x < blocks.BlocksHoriz(); ++x)
+    for (int32_t y = 0; y < blocks.BlocksVert(); ++y)
+      if (blocks.At(x, y) != 0) placed.insert(blocks.At(x, y));
+  std::set<int32_t> rows;
+  for (int32_t r = 1; r <= KeyWords().Count(); ++r) rows.insert(r);
+  EXPECT_EQ(placed, rows);
+  EXPECT_EQ(words.WordsPlaced(), KeyWords().Count());
+
+  // The pointer over the middle of the heaviest word, in the window's own
+  // coordinates: its row's details show beside the picture.
+  int32_t bx = -1, by = -1;
+  for (int32_t x = 0; x < blocks.BlocksHoriz() && bx < 0; ++x)
+    for (int32_t y = 0; y < blocks.BlocksVert() && bx < 0; ++y)
+      if (blocks.At(x, y) == 1) bx = x, by = y;
+  ASSERT_GE(bx, 0);
+  const platform::TPoint origin = cloud->Picture.Origin();
+  cloud->Picture.MouseMove({}, bx * keywords::kCloudBlockPixels + 1 - origin.X,
+                          by * keywords::kCloudBlockPixels + 1 - origin.Y);
+  ASSERT_FALSE(cloud->RowDetails.Lines.empty());
+  std::u16string details;
+  for (const std::u16string& line : cloud->RowDetails.Lines) details += line;
+  EXPECT_NE(details.find(KeyWords().WordOfRow(0)), std::u16string::npos) << platform::Utf16ToUtf8(details);
+  cloud->Picture.MouseMove({}, 0, 0);
+  EXPECT_TRUE(cloud->RowDetails.Lines.empty());
+
+  cloud->RefreshButton.Click();
+  EXPECT_EQ(form->cloud().WordsPlaced(), KeyWords().Count());
+  cloud->PrintButton.Click();
+  EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.pdf"));
 }
 
 // The cloud window's Copy puts the cloud's picture on the clipboard at its
@@ -279,8 +349,9 @@ TEST_F(MainWindowGrids, TheWordCloudsCopyPutsItsPictureOnTheClipboard) {
   clipboard.Clear();
   cloud->CopyButton.Click();
   ASSERT_TRUE(clipboard.HasPicture());
-  EXPECT_EQ(clipboard.Picture()->Width(), cloud->Picture.Pixels().Width());
-  EXPECT_EQ(clipboard.Picture()->Height(), cloud->Picture.Pixels().Height());
+  const platform::TImage& picture = window->GridServices().Dialogs().word_cloud->Image();
+  EXPECT_EQ(clipboard.Picture()->Width(), picture.Width());
+  EXPECT_EQ(clipboard.Picture()->Height(), picture.Height());
 
   clipboard.Clear();
   clipboard.SetBusyForOpens(1);

@@ -209,6 +209,22 @@ TEST_F(KWLinksTest, LimitsOnPartnersCoOccurrencesAndPhrases) {
   EXPECT_EQ(PartnerWords(u"beta"), (std::vector<std::u16string>{u"alpha", u"delta", u"gamma"}));
 }
 
+// Links come out by their number of partners and clusters by their
+// frequency, the most first, whatever the plot rows' order.
+TEST_F(KWLinksTest, LinksComeByPartnersAndClustersByFrequencyMostFirst) {
+  Plot({{u"xray", {500, 600}}, {u"yankee", {503, 603}}, {u"alpha", {102}}, {u"bravo", {202}}, {u"charlie", {302}},
+        {u"hub", {100, 200, 300}}});
+  ASSERT_TRUE(Compute());
+  std::vector<std::u16string> link_words;
+  for (int32_t i = 0; i < links_.Count(); ++i) link_words.push_back(links_.Entry(i)->data.w.Wide());
+  EXPECT_EQ(link_words,
+            (std::vector<std::u16string>{u"hub", u"alpha", u"bravo", u"charlie", u"xray", u"yankee"}));
+  const auto clusters = Clusters();
+  ASSERT_EQ(clusters.size(), 4u);
+  EXPECT_EQ(clusters.front().second, 2) << "the phrase of xray and yankee comes first";
+  for (std::size_t i = 1; i < clusters.size(); ++i) EXPECT_EQ(clusters[i].second, 1);
+}
+
 TEST_F(KWLinksTest, NothingWithoutPlotsOrWhileBusy) {
   Plot({{u"alpha", {10}}, {u"beta", {12}}});
   settings_.SetPlotsComputed(false);

@@ -53,6 +53,20 @@ TEST_F(KWPlotHolderTest, PlotsAndLinksOfTheSourceText) {
   KWPlotComputer = nullptr;
 }
 
+// The notes, written when the key words were made, count the plots, links
+// and clusters made later.
+TEST_F(KWPlotHolderTest, TheNotesCountThePlotsAndLinksOnceMade) {
+  holder_->DescribeSettings(holder_->MainNotes());
+  const auto notes = [&] { return platform::Utf16ToUtf8(holder_->MainNotes().Text()); };
+  EXPECT_NE(notes().find("plots: 0 found"), std::string::npos) << notes();
+  ASSERT_TRUE(ComputePlots(*holder_));
+  ASSERT_TRUE(ComputeAllLinks(*holder_));
+  EXPECT_NE(notes().find("key-word links: 2 found"), std::string::npos) << notes();
+  EXPECT_NE(notes().find("clusters: 1 found"), std::string::npos) << notes();
+  EXPECT_NE(notes().find("plots: 2 found"), std::string::npos) << notes();
+  EXPECT_EQ(notes().find("0 found"), std::string::npos) << notes();
+}
+
 TEST_F(KWPlotHolderTest, TheKeyWordFileKeepsPlotsAndLinks) {
   ASSERT_TRUE(ComputePlots(*holder_));
   ASSERT_TRUE(ComputeAllLinks(*holder_));

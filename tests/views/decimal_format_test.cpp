@@ -70,8 +70,8 @@ TCellFormatContext NoThousands() {
 TCellFormatContext StatusBar() {
   TCellFormatContext c;
   c.for_statusbar = true;
-  c.plot_data_as_string = [](const std::vector<int64_t>& data) {
-    return u"plot of " + std::u16string(1, static_cast<char16_t>(u'0' + data.size()));
+  c.plot_data_as_string = [](const TGridCellRec& rec) {
+    return u"plot of " + std::u16string(1, static_cast<char16_t>(u'0' + rec.plot_data.size()));
   };
   c.timeline_data_as_string = [](const TGridCellRec&) { return std::u16string(u"periods"); };
   return c;

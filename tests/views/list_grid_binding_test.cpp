@@ -277,8 +277,8 @@ TEST_F(ListGridBindingTest, TheCurrentCellIsReportedOnTheStatusBar) {
   EXPECT_EQ(reports[1].total, grid.RowCount() - 1);
 
   reports.clear();
-  grid.On_GetPlotDataAsString = [](TQMGvStringGrid&, const std::vector<int64_t>& data) {
-    return u"hits: " + std::u16string(1, static_cast<char16_t>(u'0' + data.size()));
+  grid.On_GetPlotDataAsString = [](TQMGvStringGrid&, const TGridCellRec& rec) {
+    return u"hits: " + std::u16string(1, static_cast<char16_t>(u'0' + rec.plot_data.size()));
   };
   list.Entry(0).positions = {1, 2, 3};
   list.Entry(0).text_length = 10;

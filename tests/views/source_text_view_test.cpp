@@ -29,7 +29,9 @@ TEST(SourceTextDecoding, EachEncodingGivesTheSameText) {
 class SourceTextViewer : public ::testing::Test {
 protected:
   SourceTextViewer() {
-    viewer.SourceTextRichEdit.SetSourceText(u"The cat <b class=\"cat\">sat</b> on the Cat-mat; concatenate the CAT.");
+    // "cat-flap" is one word, as the word lists read it: hyphens join.
+    viewer.SourceTextRichEdit.SetSourceText(
+        u"The cat <b class=\"cat\">sat</b> on the Cat mat; a cat-flap, concatenate the CAT.");
   }
   TFormRichTextShowing viewer;
 };
@@ -70,7 +72,7 @@ TEST_F(SourceTextViewer, MarkupIsGreyedOrHiddenAndTheMenuSaysWhichWayBack) {
 
   const std::u16string remove = viewer.ClearMarkupItem.Caption;
   viewer.ToggleMarkup();
-  EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), u"The cat sat on the Cat-mat; concatenate the CAT.");
+  EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), u"The cat sat on the Cat mat; a cat-flap, concatenate the CAT.");
   EXPECT_EQ(viewer.ClearMarkupItem.Caption, u"Restore markup");
   viewer.ToggleMarkup();
   EXPECT_EQ(viewer.SourceTextRichEdit.ShownText(), viewer.SourceTextRichEdit.Text());

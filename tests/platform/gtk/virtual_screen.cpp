@@ -259,20 +259,30 @@ bool TVirtualScreen::Type(const std::string& window, const std::string& text) co
   return Run("xdotool windowfocus --sync " + window + " type --delay 20 '" + text + "'").has_value();
 }
 
-bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
+std::optional<std::pair<int, int>> TVirtualScreen::WindowSize(const std::string& window) const {
   const auto geometry = Run("xdotool getwindowgeometry --shell " + window);
-  if (!geometry) return false;
+  if (!geometry) return std::nullopt;
   int width = 0, height = 0;
   std::istringstream lines(*geometry);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
     if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
   }
-  const int at_x = x < 0 ? width / 2 : x;
-  const int at_y = from_bottom ? height - y : y;
+  return std::pair{width, height};
+}
+
+bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
+  const auto size = WindowSize(window);
+  if (!size) return false;
+  const int at_x = x < 0 ? size->first / 2 : x;
+  const int at_y = from_bottom ? size->second - y : y;
   return Run("xdotool mousemove --window " + window + " " + std::to_string(at_x) + " " + std::to_string(at_y) +
              " click 1")
       .has_value();
+}
+
+bool TVirtualScreen::PointAt(const std::string& window, int x, int y) const {
+  return Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).has_value();
 }
 
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {

@@ -82,6 +82,10 @@ public:
   // Clicks the window at (x, y) from its left, and from its bottom when
   // from_bottom; a negative x counts from the middle.
   bool Click(const std::string& window, int x, int y, bool from_bottom) const;
+  // Moves the pointer to (x, y) of the window, pressing nothing.
+  bool PointAt(const std::string& window, int x, int y) const;
+  // The window's width and height; nothing when it cannot be asked.
+  std::optional<std::pair<int, int>> WindowSize(const std::string& window) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
   // The mean and the standard deviation (0 to 1) of the pixels in the
