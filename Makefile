@@ -15,7 +15,7 @@ PACKAGES := cmake g++ make pkg-config unzip libgtest-dev libgmock-dev \
             libcairo2-dev libpango1.0-dev fonts-dejavu-core poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
             libssl3 unrtf libgtk-3-dev libxfixes-dev xvfb xdotool imagemagick xclip \
-            libpng-dev libjpeg-dev
+            libpng-dev libjpeg-dev libpcre2-dev
 # Outside workbooks the tests read; the samples need none of their package's
 # recommended programs.
 SAMPLE_PACKAGES := r-cran-readxl
