@@ -209,14 +209,18 @@ TEST_F(KWLinksTest, LimitsOnPartnersCoOccurrencesAndPhrases) {
   EXPECT_EQ(PartnerWords(u"beta"), (std::vector<std::u16string>{u"alpha", u"delta", u"gamma"}));
 }
 
+// Nothing to link is no failure: the lists stay empty and the result is
+// still true.
 TEST_F(KWLinksTest, NothingWithoutPlotsOrWhileBusy) {
   Plot({{u"alpha", {10}}, {u"beta", {12}}});
   settings_.SetPlotsComputed(false);
-  EXPECT_FALSE(Compute());
+  EXPECT_TRUE(Compute());
   EXPECT_EQ(links_.Count(), 0);
+  EXPECT_EQ(clusters_.Count(), 0);
   settings_.SetPlotsComputed(true);
   links_.SetListBusy(true);
-  EXPECT_FALSE(Compute());
+  EXPECT_TRUE(Compute());
+  EXPECT_EQ(links_.Count(), 0);
   links_.SetListBusy(false);
   EXPECT_TRUE(Compute());
   EXPECT_FALSE(links_.ListBusy());
