@@ -11,6 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -170,6 +171,7 @@ bool TQuillmarkholder::ReadWholeFromFile(const std::string& fname, tool_type as_
   // Read whole first: the lists read field by field, and small reads from
   // memory cost nothing next to those from a file.
   TMemoryStream s;
+  ClearReadProblem();
   if (!s.LoadFromFile(fname)) {
     FailedToRead(Utf8ToUtf16(fname));
     return false;
@@ -194,7 +196,9 @@ bool TQuillmarkholder::ReadWholeFromStream(TStream& Stream) {
     QuillmarkExtraStuff.SetQuillmarkHolderVersion(0);
     return true;
   }
-  if (!QuillmarkExtraStuff.ReadFromStream(Stream)) return false;
+  if (!ReadPart(Stream, u"the block of list counts after the header",
+                [&] { return QuillmarkExtraStuff.ReadFromStream(Stream); }))
+    return false;
   if (fOnMainListEntriesKnown && QuillmarkExtraStuff.MainListCount() > 0)
     fOnMainListEntriesKnown(QuillmarkExtraStuff.MainListCount());
   return true;
