@@ -16,6 +16,7 @@
 #include <minizip/zip.h>
 
 #include "platform/zip/zip_member.h"
+#include "platform/zip/zip_open_archive.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/test_temp_folder.h"
@@ -117,6 +118,31 @@ TEST_F(ZipArchives, FilesAndMemoryMembersReadBackWithTheirComment) {
 
   // Nothing but the archive is left beside it: the working copy is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 3);
+}
+
+// The archive kept open for the thread is the one on disk: rewritten or
+// removed, it is read again (or refused), never served stale.
+TEST_F(ZipArchives, TheOpenedArchiveFollowsItsFile) {
+  const std::string archive = SmallArchive("kept.zip", "first");
+  std::vector<uint8_t> data;
+  TZipReader* reader = OpenedArchive(archive);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(OpenedArchive(archive), reader) << "the same file is not read again";
+  ASSERT_TRUE(reader->ExtractToMemory(*reader->FindMember("member.txt"), data));
+  EXPECT_EQ(data, Bytes("first"));
+
+  fs::remove(archive);  // written anew, not added to
+  SmallArchive("kept.zip", "second, longer");
+  reader = OpenedArchive(archive);
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->ExtractToMemory(*reader->FindMember("member.txt"), data));
+  EXPECT_EQ(data, Bytes("second, longer"));
+
+  fs::remove(archive);
+  std::string error;
+  EXPECT_EQ(OpenedArchive(archive, &error), nullptr);
+  EXPECT_NE(error.find("kept.zip"), std::string::npos) << error;
+  EXPECT_FALSE(ZipMemberExists(archive, "member.txt"));
 }
 
 TEST_F(ZipArchives, UnzipListsAndTestsWhatWeWrite) {
