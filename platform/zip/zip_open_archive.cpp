@@ -28,10 +28,13 @@ bool IdentityOf(const std::string& path, TArchiveIdentity& identity) {
   return true;
 }
 
+// The archive last asked for: open, or, when it could not be read, why
+// (a damaged archive is not read again for each of its members either).
 struct TLastArchive {
   std::string path;
   TArchiveIdentity identity;
   TZipReader reader;
+  std::string failure;
 };
 
 }  // namespace
@@ -40,12 +43,20 @@ TZipReader* OpenedArchive(const std::string& archive_path, std::string* error) {
   thread_local TLastArchive last;
   TArchiveIdentity identity;
   const bool found = IdentityOf(archive_path, identity);
-  if (found && last.reader.IsOpen() && last.path == archive_path && last.identity == identity) return &last.reader;
-  last.path = archive_path;
-  last.identity = identity;
-  if (found && last.reader.Open(archive_path)) return &last.reader;
-  if (error != nullptr) *error = found ? last.reader.LastError() : "not a readable zip archive: " + archive_path;
-  last.reader.Close();
+  const bool same = found && !last.path.empty() && last.path == archive_path && last.identity == identity;
+  if (!same) {
+    last.path = found ? archive_path : std::string();
+    last.identity = identity;
+    last.failure.clear();
+    if (!found) {
+      last.reader.Close();
+      last.failure = "not a readable zip archive: " + archive_path;
+    } else if (!last.reader.Open(archive_path)) {
+      last.failure = last.reader.LastError();
+    }
+  }
+  if (last.reader.IsOpen()) return &last.reader;
+  if (error != nullptr) *error = last.failure;
   return nullptr;
 }
 

@@ -145,6 +145,36 @@ TEST_F(ZipArchives, TheOpenedArchiveFollowsItsFile) {
   EXPECT_FALSE(ZipMemberExists(archive, "member.txt"));
 }
 
+// Past 65,534 members the 16-bit counts of the end record say "see the
+// zip64 end record", which must then be there: our reader and an outside
+// one find every member. A damaged archive is refused without being read
+// again for each member.
+TEST_F(ZipArchives, AnArchiveOfMoreThan65534MembersKeepsThemAll) {
+  constexpr int kMembers = 65'600;
+  const std::string archive = Path("many.zip");
+  TZipWriter writer;
+  ASSERT_TRUE(writer.OpenArchive(archive));
+  for (int k = 0; k < kMembers; ++k)
+    ASSERT_TRUE(writer.AddFromMemory("t" + std::to_string(k), Bytes("x"), 0)) << k;
+  ASSERT_TRUE(writer.CloseArchive()) << writer.LastError();
+  TZipReader reader;
+  ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+  EXPECT_EQ(reader.EntryCount(), kMembers);
+  EXPECT_TRUE(reader.FindMember("t65599").has_value());
+  if (!CommandOutput("command -v unzip").empty())
+    EXPECT_NE(CommandOutput("unzip -l '" + archive + "' | tail -1").find(std::to_string(kMembers) + " files"),
+              std::string::npos);
+
+  std::string bytes = ReadAll(archive);
+  bytes.resize(bytes.size() - 30);  // the end records cut off
+  WriteAll(Path("cut.zip"), bytes);
+  std::string first, again;
+  EXPECT_EQ(OpenedArchive(Path("cut.zip"), &first), nullptr);
+  EXPECT_EQ(OpenedArchive(Path("cut.zip"), &again), nullptr);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(again, first);
+}
+
 TEST_F(ZipArchives, UnzipListsAndTestsWhatWeWrite) {
   if (CommandOutput("command -v unzip").empty()) GTEST_SKIP() << "unzip is not installed";
   const fs::path base = fFolder / "in";
