@@ -118,7 +118,10 @@ bool TGridHeaderList::ReadHeadings(TStream& s, bool customised_file) {
     count = v;
   }
   // Older layouts have no description we could read them by.
-  if (version <= 3) return false;
+  if (version <= 3) {
+    platform::NoteUnknownVersion(s, version, u"the column headings");
+    return false;
+  }
   if (!platform::CountFits(s, count, kSmallestHeadingBytes, u"column headings")) return false;
   fQMVersion = version;
   for (int32_t k = 0; k < count; ++k) {

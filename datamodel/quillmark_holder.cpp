@@ -219,7 +219,10 @@ bool TQuillmarkholder::SavedTextSettings(TStream& Stream) {
 
 bool TQuillmarkholder::ReadTextSettings(TStream& Stream) {
   // Only the layout this system writes (holder version 7 on) is known.
-  if (QuillmarkHolderVersionNumber() < kMinimumHolderVersion) return false;
+  if (QuillmarkHolderVersionNumber() < kMinimumHolderVersion) {
+    NoteUnknownVersion(Stream, QuillmarkHolderVersionNumber(), u"the file");
+    return false;
+  }
   if (!ReadSettingsBlock(Stream, ftextsettings)) return false;
   // The typeface is the user's present choice when the language is the same.
   textsett_rec32 current;
@@ -239,7 +242,10 @@ bool TQuillmarkholder::KWSettingsSaved(TStream& Stream, QM_keywords_settings_typ
 bool TQuillmarkholder::KWSettingsRead(TStream& Stream, QM_keywords_settings_type32& ASett) const {
   ASett = QM_keywords_settings_type32{};
   // Layouts of holder versions 5 and below were never written here.
-  if (QuillmarkHolderVersionNumber() <= 5) return false;
+  if (QuillmarkHolderVersionNumber() <= 5) {
+    NoteUnknownVersion(Stream, QuillmarkHolderVersionNumber(), u"the file");
+    return false;
+  }
   const bool ok = ReadSettingsBlock(Stream, ASett);
   ASett.SetInt32(kKWNumberWantedOffset, SaturatedAbs(ASett.GetInt32(kKWNumberWantedOffset)));
   return ok;

@@ -25,6 +25,7 @@ struct TCountProblem {
 struct TReadProblem {
   std::u16string_view what;
   std::optional<TCountProblem> count;
+  std::optional<int64_t> version;
   int64_t at = 0;
   std::array<std::u16string_view, kMostParts> parts{};  // innermost first
   std::size_t part_count = 0;
@@ -37,11 +38,15 @@ std::optional<TReadProblem>& Noted() {
 
 std::u16string Decimal(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
 
-void Note(int64_t at, std::u16string_view what, std::optional<TCountProblem> count = std::nullopt) {
-  if (!Noted()) Noted() = TReadProblem{what, count, at, {}, 0};
+void Note(int64_t at, std::u16string_view what, std::optional<TCountProblem> count = std::nullopt,
+          std::optional<int64_t> version = std::nullopt) {
+  if (!Noted()) Noted() = TReadProblem{what, count, version, at, {}, 0};
 }
 
 std::u16string Described(const TReadProblem& problem) {
+  if (problem.version)
+    return std::u16string(problem.what) + u" is of layout version " + Decimal(*problem.version) +
+           u", which this program does not read";
   if (!problem.count) return std::u16string(problem.what);
   const TCountProblem& c = *problem.count;
   const std::u16string counted = u"a count of " + Decimal(c.count) + u" " + std::u16string(problem.what);
@@ -55,6 +60,10 @@ std::u16string Described(const TReadProblem& problem) {
 void ClearReadProblem() { Noted().reset(); }
 
 void NoteReadProblem(const TStream& s, std::u16string_view what) { Note(s.Position(), what); }
+
+void NoteUnknownVersion(const TStream& s, int64_t version, std::u16string_view what) {
+  Note(s.Position(), what, std::nullopt, version);
+}
 
 bool CountFits(const TStream& s, int64_t count, int64_t bytes_each, std::u16string_view what) {
   const int64_t left = s.Remaining();

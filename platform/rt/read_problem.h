@@ -25,6 +25,10 @@ void ClearReadProblem();
 // stands (it is the cause, what follows its consequence).
 void NoteReadProblem(const TStream& s, std::u16string_view what);
 
+// Notes that what (a part of the file) is of a layout version this
+// program does not read.
+void NoteUnknownVersion(const TStream& s, int64_t version, std::u16string_view what);
+
 // Whether count items of at least bytes_each bytes each fit in what is
 // left of the stream; when not (or the count is negative), notes "a count
 // of COUNT WHAT needs at least N bytes; only M are left" at the stream's
