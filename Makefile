@@ -17,7 +17,7 @@ PREFIX  ?= /usr/local
 # What building the program needs.
 BUILD_PACKAGES := cmake g++ make pkg-config libicu-dev zlib1g-dev libminizip-dev \
             libcairo2-dev libpango1.0-dev fonts-dejavu-core libssl3 libgtk-3-dev \
-            libxfixes-dev libpng-dev libjpeg-dev \
+            libxfixes-dev libpng-dev libjpeg-dev libpcre2-dev \
             libespeak-ng-dev espeak-ng-data
 # What only the tests need: the test framework, the outside readers of what
 # the program writes, the screen tests' X server and tools, and the checkers

@@ -213,7 +213,6 @@ void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type t
 void AfterOpening(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, platform::TControl* notes_box,
                   const std::u16string* notes, bool ok) {
   if (!ok) {
-    platform::FailedToRead(platform::Utf8ToUtf16(file.filename));
     ShowNoFile(form, file, tool);
     return;
   }

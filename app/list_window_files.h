@@ -91,7 +91,7 @@ void AfterSaving(platform::TControl& form, platform::TQMStored_File_rec& file, p
 
 // After the holder read (ok) or failed to: read, notes (when given) go to
 // the notes box and the file becomes the tool's last file; failed, the
-// user is told and the window shows no file.
+// window shows no file (the holder's reading has told the user why).
 void AfterOpening(platform::TControl& form, platform::TQMStored_File_rec& file, platform::tool_type tool,
                   platform::TControl* notes_box, const std::u16string* notes, bool ok);
 

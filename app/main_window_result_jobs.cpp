@@ -144,11 +144,13 @@ void TKeyWordsToolJobs::MergeWith() {
   }
   std::unique_ptr<keywords::T_WholeKeywordsHolder> other = NewHolder(file.type);
   std::u16string caption = fWindow.Caption;
-  if (other->ReadWholeFromFile(chosen, kTool) && data->MergeWith(*other, platform::Utf8ToUtf16(chosen))) {
+  // A file that cannot be read is told of by its reading, once.
+  const bool read = other->ReadWholeFromFile(chosen, kTool);
+  if (read && data->MergeWith(*other, platform::Utf8ToUtf16(chosen))) {
     caption = platform::Utf8ToUtf16(fs::path(remembered.filename).stem().string()) + u" " +
               platform::ResourceText("_QMAnd") + u" " + platform::Utf8ToUtf16(fs::path(chosen).filename().string());
     fWindow.Caption = caption;
-  } else {
+  } else if (read) {
     platform::FailedToRead(platform::Utf8ToUtf16(chosen));
   }
   platform::Global_Busy_Dont_Show_Data = false;
@@ -185,14 +187,15 @@ void TKeyWordsToolJobs::TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsH
 void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
   keywords::T_WholeKeywordsHolder* data = fWindow.Data();
   if (data == nullptr) return;
+  if (data->KWs() == nullptr || !data->KWs()->Settings.PlotsComputed()) {
+    TellOnStatusBar(u"No links: plot the key words first (Compute > Plot).");
+    return;
+  }
   platform::panic_mode = 0;
   ShowProgressAtCentre();
   const bool computed = keywords::ComputeAllLinks(*data);
   datamodel::GlobalProgress().Hide();
-  if (!computed) {
-    TellOnStatusBar(u"No links: plot the key words first (Compute > Plot).");
-    return;
-  }
+  if (!computed) return;
   const int32_t wanted = static_cast<int32_t>(clusters ? list_type::KeyWordClusters : list_type::KeyWordLinks);
   if (data->KWLinks().Count() > 0) {
     const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();

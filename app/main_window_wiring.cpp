@@ -9,7 +9,7 @@ namespace qm::app {
 int32_t KeyWordsShown(const REzuzOdeZadaz& window) {
   const views::TQMGvStringGrid* grid = window.GridForListType(static_cast<int32_t>(platform::list_type::KeyWords));
   if (grid == nullptr || window.Data() == nullptr || window.Data()->KWs() == nullptr) return 0;
-  return grid->RowCount() - grid->FixedRows();
+  return grid->EntriesShown();
 }
 
 void TMainWindowOpener::ReportShown(const std::string& file) {

@@ -9,6 +9,7 @@
 #include "datamodel/base_list.h"
 #include "datamodel/list_stream.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/tables.h"
 
 namespace qm::datamodel {
@@ -68,7 +69,7 @@ bool TQMBaseList::ReadFromStream(platform::TStream& s) {
   bool ok = TQMBaseDataClass::ReadFromStream(s) && ReadSortSettings(s, SortSettings) &&
             platform::ReadBool(s, unicode) && platform::ReadByte(s, spare);
   const int32_t entries = StoredListInfo.data.entries;
-  if (ok && (entries < 0 || entries > s.Remaining() / kMinEntryBytes)) ok = false;
+  if (ok && !platform::CountFits(s, entries, kMinEntryBytes, u"entries")) ok = false;
   if (ok) {
     SetUnicode(unicode);
     ShowProgressInToolFor(entries);
@@ -111,7 +112,7 @@ std::unique_ptr<TQMBaseListObject> TQMBaseList::ReadEntry(platform::TStream& s) 
 bool TQMBaseList::ReadJoinedEntries(platform::TStream& s, TQMBaseListObject& head) {
   const bool unicode = OperatingInUnicode();
   int32_t m = 0;
-  if (!platform::ReadInt32(s, m) || m < 0 || m > s.Remaining()) return false;
+  if (!platform::ReadInt32(s, m) || !platform::CountFits(s, m, 1, u"joined entries")) return false;
   std::vector<std::unique_ptr<TQMBaseListObject>> joined;
   for (int32_t k = 0; k < m; ++k) {
     std::unique_ptr<TQMBaseListObject> one = EntriesClass()(this, unicode);

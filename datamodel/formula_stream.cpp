@@ -1,6 +1,7 @@
 // The formulas block of list streams. Formulas travel as short strings in
 // the system code page; the function codes are control characters of it.
 #include "datamodel/formula_handler.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
 
@@ -37,7 +38,7 @@ bool TParseFormulaHandler::ReadFromStream(platform::TStream& s) {
   Clear();
   int32_t n = 0;
   // Every formula takes at least its length byte, twice.
-  if (!platform::ReadInt32(s, n) || n < 0 || n > s.Remaining() / 2) return false;
+  if (!platform::ReadInt32(s, n) || !platform::CountFits(s, n, 2, u"formulas")) return false;
   std::vector<std::u16string> translated, typed;
   if (!ReadFormulas(s, n, translated) || !ReadFormulas(s, n, typed)) return false;
   Translated_Strings = std::move(translated);

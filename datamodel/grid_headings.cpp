@@ -8,6 +8,7 @@
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -117,8 +118,11 @@ bool TGridHeaderList::ReadHeadings(TStream& s, bool customised_file) {
     count = v;
   }
   // Older layouts have no description we could read them by.
-  if (version <= 3) return false;
-  if (count < 0 || count > s.Remaining() / kSmallestHeadingBytes) return false;
+  if (version <= 3) {
+    platform::NoteUnknownVersion(s, version, u"the column headings");
+    return false;
+  }
+  if (!platform::CountFits(s, count, kSmallestHeadingBytes, u"column headings")) return false;
   fQMVersion = version;
   for (int32_t k = 0; k < count; ++k) {
     TGridHeaderHolder holder = TGridHeaderHolder::CreateBlank();

@@ -5,6 +5,7 @@
 
 #include "datamodel/byte_image.h"
 #include "datamodel/list_stream.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/strings.h"
 
 namespace qm::datamodel {
@@ -49,7 +50,7 @@ TPrivateDetailsRec3 DetailsOf(const TDetailsImage& image, std::size_t valid) {
 }
 
 bool ReadCount(platform::TStream& s, int64_t min_bytes_each, int32_t& n) {
-  return platform::ReadInt32(s, n) && n >= 0 && n * min_bytes_each <= s.Remaining();
+  return platform::ReadInt32(s, n) && platform::CountFits(s, n, min_bytes_each, u"items");
 }
 
 // A category of the old layouts: the annotation of the category column.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
 
@@ -49,7 +50,7 @@ bool TQuillmarkStringlist::ReadFromStream(TStream& Stream) {
   // count beyond what is left is a damaged stream, refused before looping.
   const bool new_form = n < 0;
   const int64_t lines = new_form ? -static_cast<int64_t>(n) : n;
-  if (lines > Stream.Remaining() / (new_form ? 4 : 1)) return false;
+  if (!platform::CountFits(Stream, lines, new_form ? 4 : 1, u"lines of notes")) return false;
   for (int64_t i = 0; i < lines; ++i) {
     MyYieldProcess();
     if (new_form) {

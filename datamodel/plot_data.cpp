@@ -6,6 +6,7 @@
 #include "datamodel/errors.h"
 #include "platform/maths/dispersion.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/strings.h"
 
 namespace qm::datamodel {
@@ -87,7 +88,7 @@ bool TGeneralPlotDataList::ReadFromStream(TStream& Stream) {
   const int64_t points = n < 0 ? -static_cast<int64_t>(n) : n;
   // Every point takes at least its position; a larger count is damage.
   const int64_t bytes_per_point = version >= kMinimumVersion ? 8 : 4;
-  if (points > Stream.Remaining() / bytes_per_point) return false;
+  if (!platform::CountFits(Stream, points, bytes_per_point, u"plot points")) return false;
   version_number = version;
   fPoints.reserve(static_cast<std::size_t>(points));
   for (int64_t i = 0; i < points; ++i) {

@@ -11,6 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -170,6 +171,7 @@ bool TQuillmarkholder::ReadWholeFromFile(const std::string& fname, tool_type as_
   // Read whole first: the lists read field by field, and small reads from
   // memory cost nothing next to those from a file.
   TMemoryStream s;
+  ClearReadProblem();
   if (!s.LoadFromFile(fname)) {
     FailedToRead(Utf8ToUtf16(fname));
     return false;
@@ -194,7 +196,9 @@ bool TQuillmarkholder::ReadWholeFromStream(TStream& Stream) {
     QuillmarkExtraStuff.SetQuillmarkHolderVersion(0);
     return true;
   }
-  if (!QuillmarkExtraStuff.ReadFromStream(Stream)) return false;
+  if (!ReadPart(Stream, u"the block of list counts after the header",
+                [&] { return QuillmarkExtraStuff.ReadFromStream(Stream); }))
+    return false;
   if (fOnMainListEntriesKnown && QuillmarkExtraStuff.MainListCount() > 0)
     fOnMainListEntriesKnown(QuillmarkExtraStuff.MainListCount());
   return true;
@@ -215,7 +219,10 @@ bool TQuillmarkholder::SavedTextSettings(TStream& Stream) {
 
 bool TQuillmarkholder::ReadTextSettings(TStream& Stream) {
   // Only the layout this system writes (holder version 7 on) is known.
-  if (QuillmarkHolderVersionNumber() < kMinimumHolderVersion) return false;
+  if (QuillmarkHolderVersionNumber() < kMinimumHolderVersion) {
+    NoteUnknownVersion(Stream, QuillmarkHolderVersionNumber(), u"the file");
+    return false;
+  }
   if (!ReadSettingsBlock(Stream, ftextsettings)) return false;
   // The typeface is the user's present choice when the language is the same.
   textsett_rec32 current;
@@ -235,7 +242,10 @@ bool TQuillmarkholder::KWSettingsSaved(TStream& Stream, QM_keywords_settings_typ
 bool TQuillmarkholder::KWSettingsRead(TStream& Stream, QM_keywords_settings_type32& ASett) const {
   ASett = QM_keywords_settings_type32{};
   // Layouts of holder versions 5 and below were never written here.
-  if (QuillmarkHolderVersionNumber() <= 5) return false;
+  if (QuillmarkHolderVersionNumber() <= 5) {
+    NoteUnknownVersion(Stream, QuillmarkHolderVersionNumber(), u"the file");
+    return false;
+  }
   const bool ok = ReadSettingsBlock(Stream, ASett);
   ASett.SetInt32(kKWNumberWantedOffset, SaturatedAbs(ASett.GetInt32(kKWNumberWantedOffset)));
   return ok;

@@ -10,6 +10,7 @@
 #include "platform/rt/check_signature.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
@@ -259,7 +260,7 @@ bool TQMStatsList::ReadFromStream(TStream& s) {
     if (Overall_stats.sttr_basis == 0) Overall_stats.sttr_basis = GetTokenLimit();
     const bool counted_strings = VersionNumber() >= kMinimumListVersion;
     int32_t folders = 0;
-    if (!ReadInt32(s, folders) || folders < 0 || folders > s.Remaining() / kMinFolderBytes) return false;
+    if (!ReadInt32(s, folders) || !platform::CountFits(s, folders, kMinFolderBytes, u"folders")) return false;
     std::vector<std::u16string> read(static_cast<std::size_t>(folders));
     for (std::u16string& folder : read)
       if (!ReadListText(s, counted_strings, folder)) return false;

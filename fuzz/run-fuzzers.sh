@@ -12,6 +12,9 @@ jobs=$3
 shift 3
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/crashes" "$build/logs" "$build/work"
+# The font libraries keep their caches for the life of the process, as in
+# the test runs: those are no leaks of the program's.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan-system-libraries.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 run_one() {
   name=$1

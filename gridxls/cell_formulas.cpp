@@ -113,14 +113,25 @@ uint16_t TCellList::AddExternSheet(int32_t FirstSheet, int32_t LastSheet) {
 }
 
 void TCellList::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
+  ArrangeFormulaTokens([&](std::span<uint8_t> data, int32_t first, int32_t last) {
+    ArrangeTokensSheet(data, first, last, SheetInfo);
+  });
+}
+
+void TCellList::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  ArrangeFormulaTokens([&](std::span<uint8_t> data, int32_t first, int32_t last) {
+    ArrangeTokensDeletedNames(data, first, last, DeletedNames);
+  });
+}
+
+void TCellList::ArrangeFormulaTokens(const std::function<void(std::span<uint8_t>, int32_t, int32_t)>& arrange) {
   for (const auto& cells : Entries())
     for (int32_t i = 0; i < cells->Count(); ++i) {
       auto* formula = dynamic_cast<TFormulaRecord*>(cells->Items(i));
       if (formula == nullptr) continue;
       std::span<uint8_t> data = formula->Data();
       try {
-        ArrangeTokensSheet(data, FormulaRecordTokenOffset, FormulaRecordTokenOffset + GetWord(data, kTokenLengthPos),
-                           SheetInfo);
+        arrange(data, FormulaRecordTokenOffset, FormulaRecordTokenOffset + GetWord(data, kTokenLengthPos));
       } catch (const ETokenException& e) {
         RaiseXls(msg::UnsupportedFormula,
                  {int64_t{formula->Row()}, int64_t{formula->Column()}, int64_t{e.Token()}});

@@ -15,7 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "gridxls/base_list.h"
 #include "gridxls/col_info.h"
@@ -93,11 +96,18 @@ class TCellList final : public TBaseList<TCellRecordList>, public TFormulaContex
   // Sheet SheetInfo.FormulaSheet copied to SheetInfo.InsSheet: the copy's
   // 3-D references to its source point at the copy.
   void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  // The cells' formulas refer to the defined names left after those
+  // numbered DeletedNames went by their new numbers.
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
   // Appends copies of every row of another list.
   void CopyFrom(const TCellList& aList);
   void Clear() { Entries().clear(); }
 
  private:
+  // Calls arrange on the tokens of every formula cell, as (record data,
+  // first token byte, end of the tokens); a token arrange cannot handle
+  // raises "Unsupported formula" naming the cell.
+  void ArrangeFormulaTokens(const std::function<void(std::span<uint8_t>, int32_t, int32_t)>& arrange);
   // Where a new record of the cell goes and the formats it may take.
   struct TCellPlace {
     bool Found = false;  // a record is at the cell, at Index of its row

@@ -55,6 +55,11 @@ void TChartAIRecord::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
   ShiftOrRaise([&] { ArrangeTokensSheet(Data(), kTokensPos, kTokensPos + FFLen, SheetInfo); });
 }
 
+void TChartAIRecord::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  if (!HasFormula()) return;
+  ShiftOrRaise([&] { ArrangeTokensDeletedNames(Data(), kTokensPos, kTokensPos + FFLen, DeletedNames); });
+}
+
 std::vector<TChartAIRecord*> TChartRecordList::AICache() const {
   std::vector<TChartAIRecord*> cache;
   for (int32_t i = 0; i < Count(); ++i)
@@ -73,6 +78,10 @@ void TChartRecordList::ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffs
 
 void TChartRecordList::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
   for (TChartAIRecord* ai : AICache()) ai->ArrangeCopySheet(SheetInfo);
+}
+
+void TChartRecordList::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  for (TChartAIRecord* ai : AICache()) ai->ArrangeDeletedNames(DeletedNames);
 }
 
 }  // namespace qm::gridxls

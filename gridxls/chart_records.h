@@ -50,6 +50,7 @@ class TChartAIRecord final : public TRecordKind<TChartAIRecord, TChartRecord> {
                                 const TSheetInfo& SheetInfo);
   void ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset);
   void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
 
  private:
   bool HasFormula() const;
@@ -68,6 +69,7 @@ class TChartRecordList final : public TBaseRecordList {
                                 const TSheetInfo& SheetInfo);
   void ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset);
   void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
 };
 
 }  // namespace qm::gridxls

@@ -95,6 +95,9 @@ void TGxChart::ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset) {
 }
 
 void TGxChart::ArrangeCopySheet(const TSheetInfo& SheetInfo) { FChartRecords.ArrangeCopySheet(SheetInfo); }
+void TGxChart::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  FChartRecords.ArrangeDeletedNames(DeletedNames);
+}
 
 void TGxChart::FixCachePointers() {
   ClearRecordPointers();

@@ -33,6 +33,7 @@ class TGxChart final : public TGxSheet {
                                 const TSheetInfo& SheetInfo) override;
   void ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset);
   void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) override;
 
   TChartRecordList& ChartRecords() { return FChartRecords; }
   TSCLRecord* Zoom() const { return FZoom; }

@@ -41,9 +41,9 @@ bool Shifted(int32_t& value, int32_t bound, int32_t delta, bool check, int32_t l
 class TTokenWalker {
  public:
   TTokenWalker(std::span<uint8_t> tokens, bool relativeOnly, const TSheetInfo& sheetInfo, bool sheetMode,
-               const TMove& move, const TTargetCell& cell)
+               const TMove& move, const TTargetCell& cell, const std::vector<int32_t>* deletedNames = nullptr)
       : fTokens(tokens), fRelativeOnly(relativeOnly), fSheetInfo(sheetInfo), fSheetMode(sheetMode), fMove(move),
-        fCell(cell) {}
+        fCell(cell), fDeletedNames(deletedNames) {}
 
   void Walk() {
     for (int32_t pos = 0; pos < static_cast<int32_t>(fTokens.size());) {
@@ -66,6 +66,7 @@ class TTokenWalker {
   void MoveColumn(int32_t pos, int32_t bound, int32_t delta, bool check);
   void AddCellOffsets(int32_t rowPos, uint16_t columnWord, int32_t columnPos);
   void MakeError();
+  void RenumberName(int32_t pos);
   bool HasCell() const { return fCell.Row >= 0; }
 
   std::span<uint8_t> fTokens;
@@ -74,6 +75,7 @@ class TTokenWalker {
   bool fSheetMode;
   TMove fMove;
   TTargetCell fCell;
+  const std::vector<int32_t>* fDeletedNames;
   int32_t fTokenPos = 0;
   int32_t fTargetSheet = 0;
 };
@@ -151,6 +153,8 @@ int32_t TTokenWalker::ReferenceSize(int32_t pos) {
     case ptg::Array:
       return 8;
     case ptg::Name:
+      if (fDeletedNames != nullptr) RenumberName(data);
+      return data + 4 - pos;
     case ptg::NameX:
       return data + 4 - pos;
     case ptg::Ref:
@@ -283,6 +287,21 @@ void TTokenWalker::MakeError() {
   }
 }
 
+// A name reference (its number at pos) after the names fDeletedNames
+// were deleted. PtgName and PtgRefErr take the same five bytes, so the
+// error form fits in its place.
+void TTokenWalker::RenumberName(int32_t pos) {
+  const int32_t number = GetWord(fTokens, pos);
+  const auto at = std::lower_bound(fDeletedNames->begin(), fDeletedNames->end(), number);
+  if (at == fDeletedNames->end() || *at != number) {
+    SetWord(fTokens, pos, number - static_cast<int32_t>(at - fDeletedNames->begin()));
+    return;
+  }
+  fTokens[fTokenPos] = static_cast<uint8_t>(fTokens[fTokenPos] + (ptg::RefErr - ptg::Name));
+  SetWord(fTokens, pos, 0);
+  SetWord(fTokens, pos + 2, 0);
+}
+
 // The cell an array formula or data table hangs on moves with its sheet; it
 // has no error form, so pushing it away refuses the whole formula.
 void TTokenWalker::MoveHostCell(int32_t pos) {
@@ -295,10 +314,11 @@ void TTokenWalker::MoveHostCell(int32_t pos) {
 }
 
 void WalkCopy(std::span<uint8_t> Data, int32_t First, int32_t Last, bool relativeOnly, const TSheetInfo& sheetInfo,
-              bool sheetMode, const TMove& move, const TTargetCell& cell) {
+              bool sheetMode, const TMove& move, const TTargetCell& cell,
+              const std::vector<int32_t>* deletedNames = nullptr) {
   if (First < 0 || Last < First || static_cast<std::size_t>(Last) > Data.size()) RaiseXls(msg::ErrorReadingRecord);
   std::vector<uint8_t> tokens(Data.begin() + First, Data.begin() + Last);
-  TTokenWalker(tokens, relativeOnly, sheetInfo, sheetMode, move, cell).Walk();
+  TTokenWalker(tokens, relativeOnly, sheetInfo, sheetMode, move, cell, deletedNames).Walk();
   std::copy(tokens.begin(), tokens.end(), Data.begin() + First);
 }
 
@@ -313,6 +333,13 @@ void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> Data, int32_t First, int3
 
 void ArrangeTokensSheet(std::span<uint8_t> Data, int32_t First, int32_t Last, const TSheetInfo& SheetInfo) {
   WalkCopy(Data, First, Last, true, SheetInfo, true, {}, {});
+}
+
+void ArrangeTokensDeletedNames(std::span<uint8_t> Data, int32_t First, int32_t Last,
+                               const std::vector<int32_t>& DeletedNames) {
+  // A walk that moves nothing else: a copy onto no sheet by no offset.
+  const TSheetInfo nowhere{-1, -1, {}, {}, nullptr};
+  WalkCopy(Data, First, Last, true, nowhere, false, {}, {}, &DeletedNames);
 }
 
 void ArrangeTokensToCell(std::span<uint8_t> Data, int32_t First, int32_t Last, int32_t Row, int32_t Col) {

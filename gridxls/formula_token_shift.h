@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "gridxls/sheet_info.h"
 
@@ -28,6 +29,12 @@ void ArrangeTokensInsertRowsAndCols(std::span<uint8_t> Data, int32_t First, int3
 // Sheet SheetInfo.FormulaSheet copied to SheetInfo.InsSheet: 3-D references
 // to the copied sheet are pointed at the copy.
 void ArrangeTokensSheet(std::span<uint8_t> Data, int32_t First, int32_t Last, const TSheetInfo& SheetInfo);
+
+// The names numbered DeletedNames (1-based, increasing) were deleted:
+// references to later names move back by the deleted names before them,
+// and a reference to a deleted name becomes #REF!.
+void ArrangeTokensDeletedNames(std::span<uint8_t> Data, int32_t First, int32_t Last,
+                               const std::vector<int32_t>& DeletedNames);
 
 // A shared formula's relative tokens (PtgRefN, PtgAreaN) made plain
 // references for the cell at the 0-based Row and Col.

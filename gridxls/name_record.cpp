@@ -105,6 +105,15 @@ TNameRecord* TNameRecord::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
   return this;
 }
 
+void TNameRecord::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  if (DataSize() == 0) return;
+  try {
+    ArrangeTokensDeletedNames(Data(), TokensPos(), TokensPos() + TokenLength(), DeletedNames);
+  } catch (const ETokenException& e) {
+    RaiseBadName(e.Token());
+  }
+}
+
 void TNameRecord::RaiseBadName(int32_t Token) const { RaiseXls(msg::BadNameFormula, {Name(), int64_t{Token}}); }
 
 uint8_t TNameRecord::RangeToken() const {

@@ -54,6 +54,9 @@ class TNameRecord final : public TRecordKind<TNameRecord, TBaseRecord> {
   // Points a copied name at the copied sheet SheetInfo.InsSheet; returns
   // this record, which the caller has copied before.
   TNameRecord* ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  // The names numbered DeletedNames (1-based, increasing) are gone: the
+  // name's formula refers to the others by their new numbers.
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
 
   int32_t GetR1() const;
   int32_t GetR2() const;

@@ -7,12 +7,17 @@ void TNameRecordList::InsertSheets(int32_t BeforeSheet, int32_t SheetCount) {
   for (int32_t i = 0; i < Count(); ++i) Items(i)->ArrangeInsertSheets(BeforeSheet, SheetCount);
 }
 
-void TNameRecordList::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
-  for (int32_t i = Count() - 1; i >= 0; --i) {
+std::vector<int32_t> TNameRecordList::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
+  std::vector<int32_t> deleted;
+  for (int32_t i = 0; i < Count(); ++i) {
     const int32_t sheet = Items(i)->RangeSheet();
-    if (sheet >= SheetIndex && sheet < SheetIndex + SheetCount) Delete(i);
+    if (sheet >= SheetIndex && sheet < SheetIndex + SheetCount) deleted.push_back(i + 1);
   }
+  for (auto number = deleted.rbegin(); number != deleted.rend(); ++number) Delete(*number - 1);
   InsertSheets(SheetIndex, -SheetCount);
+  if (!deleted.empty())
+    for (int32_t i = 0; i < Count(); ++i) Items(i)->ArrangeDeletedNames(deleted);
+  return deleted;
 }
 
 void TNameRecordList::CopySheetNames(const TSheetInfo& SheetInfo) {

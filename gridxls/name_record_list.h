@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gridxls/name_record.h"
 #include "gridxls/record_lists.h"
@@ -20,8 +21,10 @@ class TNameRecordList final : public TBaseRecordList {
   // from BeforeSheet on move with them.
   void InsertSheets(int32_t BeforeSheet, int32_t SheetCount);
   // The names of the SheetCount deleted sheets from SheetIndex on go with
-  // their sheets; those of later sheets move back.
-  void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
+  // their sheets; those of later sheets move back, and the names left
+  // refer to each other by their new numbers. Gives the 1-based numbers
+  // the deleted names had, increasing, for the formulas of the sheets.
+  std::vector<int32_t> DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
   // A copy of every name of sheet SheetInfo.FormulaSheet for the copied
   // sheet SheetInfo.InsSheet, its references to the source sheet pointed at
   // the copy. The copies come last, so the indexes formulas use stay.

@@ -61,6 +61,8 @@ class TGxSheet : public TBaseSection {
   virtual void ArrangeInsertRowsAndCols(int32_t /*InsRowPos*/, int32_t /*InsRowCount*/, int32_t /*InsColPos*/,
                                         int32_t /*InsColCount*/, const TSheetInfo& /*SheetInfo*/) {}
   virtual void ArrangeCopySheet(const TSheetInfo& /*SheetInfo*/) {}
+  // The defined names numbered DeletedNames (1-based, increasing) are gone.
+  virtual void ArrangeDeletedNames(const std::vector<int32_t>& /*DeletedNames*/) {}
 
   TWindow2Record* Window2() const { return FWindow2; }
   // Whether the sheet's tab is selected (false without a WINDOW2).
@@ -136,6 +138,7 @@ class TWorkSheet final : public TGxSheet {
   void ArrangeInsertRowsAndCols(int32_t InsRowPos, int32_t InsRowCount, int32_t InsColPos, int32_t InsColCount,
                                 const TSheetInfo& SheetInfo) override;
   void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) override;
   // Raises "Too many entries for this kind of record (%d out of a maximum
   // of %d)" when inserting RowCount rows at DestRow or ColCount columns at
   // DestCol would push cells off the sheet.

@@ -231,8 +231,10 @@ void TGxWorkbook::DeleteSheets(int32_t SheetPos, int32_t SheetCount) {
   if (SheetPos < 0 || SheetPos >= count)
     RaiseXls(msg::InvalidSheetNumber, {int64_t{SheetPos}, int64_t{0}, int64_t{count - 1}});
   const int32_t removed = std::min(SheetCount, count - SheetPos);
-  FGlobals.DeleteSheets(SheetPos, removed);
+  const std::vector<int32_t> deleted_names = FGlobals.DeleteSheets(SheetPos, removed);
   FSheets.erase(FSheets.begin() + SheetPos, FSheets.begin() + SheetPos + removed);
+  if (!deleted_names.empty())
+    for (const auto& sheet : FSheets) sheet->ArrangeDeletedNames(deleted_names);
 }
 
 }  // namespace qm::gridxls

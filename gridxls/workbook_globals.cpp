@@ -232,11 +232,11 @@ void TWorkbookGlobals::ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRow
     FNames.Items(i)->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, info);
 }
 
-void TWorkbookGlobals::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
+std::vector<int32_t> TWorkbookGlobals::DeleteSheets(int32_t SheetIndex, int32_t SheetCount) {
   if (FHasMacro) RaiseXls(msg::CantDeleteSheetWithMacros);
   for (int32_t i = 0; i < SheetCount; ++i) FBoundSheets.DeleteSheet(SheetIndex);
   FReferences.InsertSheets(SheetIndex, -SheetCount);
-  FNames.DeleteSheets(SheetIndex, SheetCount);
+  return FNames.DeleteSheets(SheetIndex, SheetCount);
 }
 
 int32_t TWorkbookGlobals::ActiveSheet() const { return FWindow1 != nullptr ? FWindow1->ActiveSheet() : 0; }

@@ -127,7 +127,9 @@ class TWorkbookGlobals final : public TBaseSection {
   // sheet names.
   void InsertSheets(int32_t CopyFrom, int32_t BeforeSheet, uint16_t OptionFlags, std::u16string_view Name,
                     int32_t SheetCount);
-  void DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
+  // Gives the 1-based numbers of the names that went with the sheets
+  // (TNameRecordList::DeleteSheets).
+  std::vector<int32_t> DeleteSheets(int32_t SheetIndex, int32_t SheetCount);
   // The defined names' share of rows and columns inserted (deleted when
   // the counts are negative) on sheet SheetIndex.
   void ArrangeInsertRowsAndCols(int32_t SheetIndex, int32_t aRowPos, int32_t aRowCount, int32_t aColPos,

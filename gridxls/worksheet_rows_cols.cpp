@@ -153,5 +153,8 @@ void TWorkSheet::RestoreObjectCoords() {
 }
 
 void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) { FCells.CellList().ArrangeCopySheet(SheetInfo); }
+void TWorkSheet::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  FCells.CellList().ArrangeDeletedNames(DeletedNames);
+}
 
 }  // namespace qm::gridxls

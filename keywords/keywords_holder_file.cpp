@@ -11,6 +11,7 @@
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/tables.h"
 #include "platform/text/languages.h"
 #include "platform/zip/zip_writer.h"
@@ -61,8 +62,11 @@ bool T_WholeKeywordsHolder::ReadWholeFromStream(platform::TStream& Stream) {
 // Settings, colours, notes and text settings, which both list types hold.
 bool T_WholeKeywordsHolder::ReadSharedSections(platform::TStream& Stream, uint32_t lcid_before) {
   if (fthis_list != list_type::KeyWords && fthis_list != list_type::KeyWordsDatabase) return false;
-  if (!KWSettingsRead(Stream, fKWList->Settings) || !ReadColours(Stream, fKWList->Settings.Version()) ||
-      !fNotes.ReadFromStream(Stream) || !ReadTextSettings(Stream))
+  using platform::ReadPart;
+  if (!ReadPart(Stream, u"the key-word settings", [&] { return KWSettingsRead(Stream, fKWList->Settings); }) ||
+      !ReadPart(Stream, u"the colours", [&] { return ReadColours(Stream, fKWList->Settings.Version()); }) ||
+      !ReadPart(Stream, u"the notes", [&] { return fNotes.ReadFromStream(Stream); }) ||
+      !ReadPart(Stream, u"the text settings", [&] { return ReadTextSettings(Stream); }))
     return false;
   TakeLinkSettings(fKWList->Settings);
   SetQMBaseListsLCIDToTextSettingsLCID();
@@ -72,12 +76,17 @@ bool T_WholeKeywordsHolder::ReadSharedSections(platform::TStream& Stream, uint32
 }
 
 bool T_WholeKeywordsHolder::ReadToolSections(platform::TStream& Stream) {
-  if (fthis_list == list_type::KeyWordsDatabase) return fKWDBList->ReadFromStream(Stream);
+  using platform::ReadPart;
+  if (fthis_list == list_type::KeyWordsDatabase)
+    return ReadPart(Stream, u"the key-word database", [&] { return fKWDBList->ReadFromStream(Stream); });
   // The last section is part of the file: a file cut before it is refused.
   int32_t words_in_file = 0;
-  if (!fKWList->ReadFromStream(Stream) || !fClusterList->ReadFromStream(Stream) ||
-      !fPlots->ReadFromStream(Stream) || !fKWLinks->ReadFromStream(Stream) ||
-      !platform::ReadInt32(Stream, words_in_file))
+  if (!ReadPart(Stream, u"the key-word list", [&] { return fKWList->ReadFromStream(Stream); }) ||
+      !ReadPart(Stream, u"the link clusters", [&] { return fClusterList->ReadFromStream(Stream); }) ||
+      !ReadPart(Stream, u"the plots", [&] { return fPlots->ReadFromStream(Stream); }) ||
+      !ReadPart(Stream, u"the links", [&] { return fKWLinks->ReadFromStream(Stream); }) ||
+      !ReadPart(Stream, u"the number of words of the text",
+                [&] { return platform::ReadInt32(Stream, words_in_file); }))
     return false;
   fPlots->words_in_file = words_in_file;
   fKWList->Settings.SetPlotsComputed(fPlots->Count() > 0);

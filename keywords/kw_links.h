@@ -115,8 +115,9 @@ private:
 
 // Finds the links and link clusters of the plot rows of plots into links
 // and clusters, with the link settings of the shared key-word settings
-// (copied into settings), and counts each plot row's links. False, with
-// both lists left empty, when the plots were not computed or a list is busy.
+// (copied into settings), and counts each plot row's links. When the plots
+// were not computed or a list is busy, both lists are left empty and the
+// result is still true: there was nothing to link.
 bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clusters,
                      platform::QM_keywords_settings_type32& settings);
 

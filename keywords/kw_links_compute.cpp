@@ -95,7 +95,9 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
   clusters.SetUnicode(plots.OperatingInUnicode());
   links.SetUnicode(plots.OperatingInUnicode());
   CopyLinkSettings(settings);
-  if (!settings.PlotsComputed() || clusters.ListBusy() || links.ListBusy()) return false;
+  // Nothing to link (no plots) or lists in use: nothing is computed, and
+  // that is no failure.
+  if (!settings.PlotsComputed() || clusters.ListBusy() || links.ListBusy()) return true;
 
   TBusyLists busy(links, clusters);
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();

@@ -190,7 +190,7 @@ bool ComputePlots(const TKWPlotJob& job) {
   if (job.kws.Settings.SeveralTexts()) return false;
   LoadStopListIfWanted(job);
   const std::u16string source = job.kws.Settings.TextName();
-  const std::string source_path = platform::Utf16ToUtf8(source);
+  const std::string source_path = platform::FileNameToUtf8(source);
   if (!platform::DriveAndFileExist(source_path)) {
     ReportMissingSource(job, source);
     return false;

@@ -12,7 +12,8 @@ class T_WholeKeywordsHolder;
 bool ComputePlots(T_WholeKeywordsHolder& holder);
 // The links and link clusters of the holder's plots, with the link
 // settings of the shared key-word settings, which the holder then keeps.
-// False, with both lists empty, when there are no plots to link.
+// With no plots to link both lists stay empty and the result is true;
+// false only when the holder has no key words at all.
 bool ComputeAllLinks(T_WholeKeywordsHolder& holder);
 // Key-word runs make their plots with ComputePlots from now on.
 void InstallKeyWordPlotComputer();

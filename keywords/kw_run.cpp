@@ -20,6 +20,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -217,7 +218,7 @@ bool TKWRun::HandleWordListFile(const std::string& name, std::unique_ptr<TKWText
   const platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   if (compared && fHolder.batch_mode == TBatchMode::NotInBatch && !fStop && !settings.TwoPass() &&
       settings.PercentFound() < kLowPercentFound && !platform::Global_run_without_error_messages)
-    platform::WarnKeyWordsFoundLessThanNPercent(settings.PercentFound());
+    platform::WarnKeyWordsFoundLessThanNPercent(kLowPercentFound);  // the message names the threshold
   return compared;
 }
 
@@ -272,11 +273,14 @@ bool TKWRun::HandleZip(const std::string& name) {
 // sections are read.
 bool TKWRun::ReadZipMember(const std::vector<uint8_t>& bytes, T_WholeWordlistHolder& text) const {
   platform::TMemoryStream s(bytes);
+  platform::ClearReadProblem();
   platform::TCheckSignature header;
-  if (!platform::ReadCheckSignature(s, header)) return false;
+  if (!platform::ReadPart(s, u"the header", [&] { return platform::ReadCheckSignature(s, header); })) return false;
   if (header.tool_signature != platform::CurrentSignature(platform::tool_type::WordListTool) ||
-      platform::DiskFileType(header) != list_type::WordList)
+      platform::DiskFileType(header) != list_type::WordList) {
+    platform::NoteReadProblem(s, u"the header names no word list of the word-list tool");
     return false;
+  }
   // Reading the header again makes it the holder's; its answer concerns
   // the running tool, which is not the one that wrote word lists.
   if (!s.Seek(0)) return false;
@@ -408,7 +412,7 @@ bool TKWRun::HandleResults(int32_t number) {
       bool saved = true;
       if (fListType == list_type::KeyWords && fKWs.Count() > 0) {
         MakePlots();
-        saved = fHolder.BatchSaveToTempDir(platform::Utf16ToUtf8(fKWs.Settings.TextName()), number,
+        saved = fHolder.BatchSaveToTempDir(platform::FileNameToUtf8(fKWs.Settings.TextName()), number,
                                            fHolder.TotalTextsToProcess());
         if (saved && fWorkbook && !fWorkbook->AddText(fKWs, fKWs.Settings.TextName()) && fIncompleteWorkbook.empty())
           fIncompleteWorkbook = fWorkbook->Path();
@@ -449,7 +453,7 @@ void TKWRun::MakePlots() {
     fKWs.Settings.SetPlotsComputed(false);
     return;
   }
-  const bool source_exists = platform::DriveAndFileExist(platform::Utf16ToUtf8(fKWs.Settings.TextName()));
+  const bool source_exists = platform::DriveAndFileExist(platform::FileNameToUtf8(fKWs.Settings.TextName()));
   if (!source_exists && fHolder.batch_mode == TBatchMode::NotInBatch) return;
   const bool made = KWPlotComputer(fHolder);
   fKWs.Settings.SetPlotsComputed(made);

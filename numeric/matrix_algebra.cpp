@@ -140,9 +140,21 @@ double TMatrix::Norm(TNormType nt) const {
       }
       break;
     case TNormType::ntFrobenius: {
-      double sum = 0.0;
-      for (double v : Mat) sum += v * v;
-      result = std::sqrt(sum);
+      // The sum of squares kept as scale^2 * ssq with scale the largest
+      // magnitude so far: entries near 1e155 (whose squares overflow) and
+      // near 1e-170 (whose squares vanish) give their true norm.
+      double scale = 0.0, ssq = 1.0;
+      for (double v : Mat) {
+        if (v == 0.0) continue;
+        const double a = std::fabs(v);
+        if (scale < a) {
+          ssq = 1.0 + ssq * (scale / a) * (scale / a);
+          scale = a;
+        } else {
+          ssq += (a / scale) * (a / scale);
+        }
+      }
+      result = scale * std::sqrt(ssq);
       break;
     }
     case TNormType::ntSpectral: {

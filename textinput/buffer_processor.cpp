@@ -17,9 +17,11 @@
 #include "platform/text/code_pages.h"
 #include "platform/text/encoding_detection.h"
 #include "platform/text/normalisation.h"
+#include "textinput/buffer_filters.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
+#include "textinput/search_word_kinds.h"
 #include "textinput/text_input_error.h"
 
 namespace qm::textinput {
@@ -90,7 +92,7 @@ bool TBufferProcessor::SetupTheBuffer() {
   file_analysed = true;
   fFileHandledInfo.file_size = std::max<int64_t>(size, 0);
   fChunksToDo = static_cast<int32_t>(fFileHandledInfo.file_size / fChunkBytes);
-  if (size <= 0) {
+  if (size <= 0 || HoldsOnlyAByteOrderMark(size)) {
     Log(u"SetupTheBuffer failed");
     return false;
   }
@@ -162,6 +164,15 @@ bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   return result;
 }
 
+bool TBufferProcessor::HoldsOnlyAByteOrderMark(int64_t size) {
+  if (size > static_cast<int64_t>(kUTF8SignatureBytes)) return false;
+  uint32_t start = 0;
+  TMyMemoryStream stream(true, start, 0);
+  if (!stream.Open(fone_data_to_process)) return false;
+  const std::vector<uint8_t> bytes = stream.BytesAt(0, kUTF8SignatureBytes);
+  return IsOnlyAByteOrderMark(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
 bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chunknum, int32_t fnum) {
   platform::MyYieldProcess();
   const int64_t chunk_start = stream.Last_chunk_ended_at;
@@ -207,11 +218,15 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     }
 
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
+    const bool starts_inside_a_word = chunknum > 0 && fWordGoesOn;
+    fWordGoesOn = false;
     std::vector<uint8_t> next_bytes;  // the start of the next chunk
     if (!fLastChunk) {
       const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      std::size_t keep =
+      const TChunkCut cut =
           BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes, fEncoding == TEncoding::UTF16BigEndian);
+      fWordGoesOn = cut.cuts_word;
+      std::size_t keep = cut.keep;
       if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
       bytes.resize(keep);
       stream.Last_chunk_ended_at = stream.ChunkStart + static_cast<int64_t>(keep);
@@ -226,6 +241,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     ApplyEncoding(bytes, text_start);
     platform::MyYieldProcess();
     if (!Classified(fChunk)) return false;
+    if (starts_inside_a_word) PassOverTheRestOfAWord();
     fChunk.lower_case_letter_follows = LowerCaseLetterFollows(next_bytes);
     return true;
   } catch (const std::exception&) {
@@ -233,19 +249,28 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
   }
 }
 
+void TBufferProcessor::PassOverTheRestOfAWord() {
+  // The word keeps what the chunk before held of it: far more characters
+  // than a word list keeps of any word, whatever the encoding.
+  const int32_t n = fChunk.Count();
+  int32_t end = 0;
+  while (end < n && ContinuesWordKind(fChunk.kinds[static_cast<std::size_t>(end)])) ++end;
+  VisitText(fChunk, [&](auto& text) { BlankOutSomeBytes(text, fChunk.kinds, 0, end, kCutHeaderKind); });
+}
+
 bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start) {
   const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   fFileHandledInfo.utf8_signature = false;
   FileSignatureBytes = 0;
   fEncoding = TEncoding::Bytes;
-  if (raw.size() >= 3) {
-    switch (ByteOrderMarkOf(raw)) {
-      case TByteOrderMark::LittleEndian: fEncoding = TEncoding::UTF16LittleEndian; FileSignatureBytes = 2; break;
-      case TByteOrderMark::BigEndian: fEncoding = TEncoding::UTF16BigEndian; FileSignatureBytes = 2; break;
-      case TByteOrderMark::None:
-        if (platform::IsTextUnicode(raw)) fEncoding = TEncoding::UTF16LittleEndian;
-        break;
-    }
+  // A byte-order mark counts however short the text: "FF FE" alone read as
+  // two 8-bit letters would be a word.
+  switch (ByteOrderMarkOf(raw)) {
+    case TByteOrderMark::LittleEndian: fEncoding = TEncoding::UTF16LittleEndian; FileSignatureBytes = 2; break;
+    case TByteOrderMark::BigEndian: fEncoding = TEncoding::UTF16BigEndian; FileSignatureBytes = 2; break;
+    case TByteOrderMark::None:
+      if (raw.size() >= 3 && platform::IsTextUnicode(raw)) fEncoding = TEncoding::UTF16LittleEndian;
+      break;
   }
   const bool utf16 = fEncoding != TEncoding::Bytes;
   fFileHandledInfo.utf16 = utf16;

@@ -8,7 +8,11 @@
 // destroy. The encoding is decided on the first chunk and kept for the rest.
 // Every chunk but the last ends at a control character (normally a line
 // break) found in the raw bytes, and the next chunk starts right after it, so
-// the chunks put together are exactly the text, whatever its encoding.
+// the chunks put together are exactly the text, whatever its encoding. A
+// word with no break for a whole chunk (a 10 MB run of letters) is the one
+// place where a chunk ends inside a word: the word is counted once, as its
+// first chunk holds it (some million characters, far past the 255 that a
+// word list keeps of a word), and the rest of it is passed over.
 #pragma once
 
 #include <algorithm>
@@ -59,7 +63,7 @@ public:
   TBufferProcessor& operator=(const TBufferProcessor&) = delete;
 
   // Sizes the text and takes the pre-processing switches; false for a text
-  // that is missing or empty.
+  // that is missing or empty (no bytes, or only a byte-order mark).
   virtual bool SetupTheBuffer();
   // Reads and processes the whole text (or its window); fnum goes on to
   // ProcessAChunkOfFile. A text of size 0 gives true without any chunk.
@@ -171,6 +175,11 @@ private:
   std::u16string UTF16UnitsOf(std::string_view bytes) const;
   // Sizes the chunk's kinds and fills them with its characters' classes.
   bool Classified(TChunkText& chunk) const;
+  // A text of size bytes that holds only a byte-order mark.
+  bool HoldsOnlyAByteOrderMark(int64_t size);
+  // Blanks the characters at the chunk's start that go on the word the
+  // chunk before ended in.
+  void PassOverTheRestOfAWord();
   // Whether the first letter of the bytes after the chunk, decoded as the
   // chunk was, is lower-case (see TChunkText::lower_case_letter_follows);
   // false when there are none.
@@ -203,6 +212,9 @@ private:
   int32_t fFirstValidCharacter = 0;
   bool fPleaseConvertTheFileToUnicode = false;
   bool fLastChunk = false;
+  // The chunk before ended inside a word that holds no break for a whole
+  // chunk: the rest of that word is passed over, so it is counted once.
+  bool fWordGoesOn = false;
 
   TChunkText fChunk;
   TFileHandledRec fFileHandledInfo;

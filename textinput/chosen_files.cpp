@@ -9,7 +9,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
-#include "platform/zip/zip_reader.h"
+#include "platform/zip/zip_open_archive.h"
 #include "textinput/chosen_file_names.h"
 #include "textinput/chosen_folder_walk.h"
 #include "textinput/chosen_zip_names.h"
@@ -225,11 +225,10 @@ std::string TSharedChosenFilesClass::FullFilename(int32_t index) {
 std::string TSharedChosenFilesClass::TempFilewithZipOpened(int32_t index) {
   if (fFiles.GetFileRec(index).zip_member <= 0) return {};
   const std::string full = FullFilename(index);
-  TZipReader zip;
+  TZipReader* zip = OpenedArchive(ZipFileFullFileName(full));
   std::vector<uint8_t> bytes;
-  const auto member = zip.Open(ZipFileFullFileName(full)) ? zip.FindMember(ZipFileWantedFileNameWithin(full))
-                                                           : std::nullopt;
-  if (!member || !zip.ExtractToMemory(*member, bytes)) return {};
+  const auto member = zip != nullptr ? zip->FindMember(ZipFileWantedFileNameWithin(full)) : std::nullopt;
+  if (!member || !zip->ExtractToMemory(*member, bytes)) return {};
   const std::string copy = NewTempFileName("zipped-");
   const bool saved = !copy.empty() && SaveFileAtomically(copy, [&bytes](TStream& s) {
     return bytes.empty() || s.Write(bytes.data(), bytes.size());

@@ -5,7 +5,7 @@
 
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
-#include "platform/zip/zip_reader.h"
+#include "platform/zip/zip_open_archive.h"
 #include "textinput/chosen_file_contents.h"
 #include "textinput/chosen_files.h"
 #include "textinput/chosen_zip_names.h"
@@ -28,11 +28,11 @@ bool ChosenFileExists(int32_t zip_member, const std::string& full_name) {
 
 // The kind of a member of an archive; None when it cannot be read.
 TFileContentsSet ZipMemberContentsType(const std::string& full_name, bool thorough) {
-  TZipReader zip;
+  TZipReader* zip = OpenedArchive(ZipFileFullFileName(full_name));
   std::vector<uint8_t> bytes;
-  if (!zip.Open(ZipFileFullFileName(full_name))) return TFileContentsSet::None;
-  const auto member = zip.FindMember(ZipFileWantedFileNameWithin(full_name));
-  if (!member || !zip.ExtractToMemory(*member, bytes)) return TFileContentsSet::None;
+  if (zip == nullptr) return TFileContentsSet::None;
+  const auto member = zip->FindMember(ZipFileWantedFileNameWithin(full_name));
+  if (!member || !zip->ExtractToMemory(*member, bytes)) return TFileContentsSet::None;
   return FileBufferType(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), thorough);
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/rt/files.h"
-#include "platform/zip/zip_reader.h"
+#include "platform/zip/zip_open_archive.h"
 #include "textinput/chosen_zip_names.h"
 
 namespace qm::textinput {
@@ -26,9 +26,9 @@ bool HasEncipheredExtension(const std::string& name) {
 int64_t AnalyseFile(const TChosenFileDetailsFullRec& d) {
   const std::string name = ChosenFullFilename(d);
   if (d.zip_member <= 0) return platform::FileSize(name);
-  platform::TZipReader zip;
-  if (!zip.Open(ZipFileFullFileName(name)) || d.zip_member > zip.EntryCount()) return -1;
-  const platform::TZipMember& member = zip.Members()[static_cast<std::size_t>(d.zip_member - 1)];
+  const platform::TZipReader* zip = platform::OpenedArchive(ZipFileFullFileName(name));
+  if (zip == nullptr || d.zip_member > zip->EntryCount()) return -1;
+  const platform::TZipMember& member = zip->Members()[static_cast<std::size_t>(d.zip_member - 1)];
   return member.is_folder ? -1 : static_cast<int64_t>(member.uncompressed_size);
 }
 
@@ -43,9 +43,9 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
   const std::string name = ChosenFullFilename(d);
   if (d.enciphered || HasEncipheredExtension(name)) return false;
   if (d.zip_member > 0) {
-    platform::TZipReader zip;
-    if (!zip.Open(ZipFileFullFileName(name)) || d.zip_member > zip.EntryCount()) return false;
-    if (!zip.ExtractToMemory(static_cast<std::size_t>(d.zip_member - 1), fZipMember)) return false;
+    platform::TZipReader* zip = platform::OpenedArchive(ZipFileFullFileName(name));
+    if (zip == nullptr || d.zip_member > zip->EntryCount()) return false;
+    if (!zip->ExtractToMemory(static_cast<std::size_t>(d.zip_member - 1), fZipMember)) return false;
     fFromZip = true;
     fcomplete_file_size = static_cast<int64_t>(fZipMember.size());
     return true;

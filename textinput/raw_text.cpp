@@ -40,6 +40,10 @@ TByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
   return TByteOrderMark::None;
 }
 
+bool IsOnlyAByteOrderMark(std::string_view bytes) {
+  return bytes == "\xFF\xFE" || bytes == "\xFE\xFF" || bytes == "\xEF\xBB\xBF";
+}
+
 bool IsHtmlStart(std::u16string_view text) {
   return HtmlStartOf(text, [&](std::size_t i) { return text[i]; });
 }
@@ -134,21 +138,21 @@ std::size_t UnitsToKeep(std::size_t n, UnitAt unit) {
 
 }  // namespace
 
-std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian) {
+TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian) {
   if (utf16) {
     const std::size_t units = (bytes.size() - text_start) / 2;
     const auto unit = [&](std::size_t k) -> uint32_t {
       const std::size_t at = text_start + 2 * k;
       return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
     };
-    std::size_t keep = UnitsToKeep(units, unit);
-    if (keep == 0) keep = (units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF) ? units - 1 : units;
-    return text_start + 2 * keep;
+    if (const std::size_t keep = UnitsToKeep(units, unit)) return {text_start + 2 * keep, false};
+    const bool lead_at_end = units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF;
+    return {text_start + 2 * (lead_at_end ? units - 1 : units), true};
   }
   const std::string_view text = bytes.substr(text_start);
   if (const std::size_t keep = UnitsToKeep(text.size(), [&](std::size_t k) -> uint32_t { return At(text, k); }))
-    return text_start + keep;
-  return text_start + WholeUTF8Bytes(text);
+    return {text_start + keep, false};
+  return {text_start + WholeUTF8Bytes(text), true};
 }
 
 std::size_t WholeUTF8Bytes(std::string_view bytes) {

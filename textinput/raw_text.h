@@ -14,6 +14,9 @@ namespace qm::textinput {
 enum class TByteOrderMark : uint8_t { None, LittleEndian, BigEndian };
 
 TByteOrderMark ByteOrderMarkOf(std::string_view bytes);
+// Nothing but a UTF-16 byte-order mark or the UTF-8 signature: a text with
+// no character, as empty as a file of no bytes.
+bool IsOnlyAByteOrderMark(std::string_view bytes);
 
 // At least 6 characters, "<" + "html" in any case + ">".
 bool IsHtmlStart(std::u16string_view text);
@@ -30,16 +33,21 @@ bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut);
 // UTF-16 units of bytes (an odd last byte ignored), in either byte order.
 std::u16string UnitsOf(std::string_view bytes, bool big_endian);
 
-// The number of bytes of a chunk to keep so that it ends where no word can
-// go on (a UTF-16 unit in UTF-16 text, a byte otherwise), counting from
-// text_start: right after its last character below 32; without one, right
-// after its last space outside markup (a space inside a tag may belong to
-// a word that keeps its tag), then after any last space. A chunk with
-// neither (a single 2 MB "word") is kept whole, less an unfinished UTF-8
-// sequence or a UTF-16 lead surrogate at its end. Spaces and control
-// characters never occur inside a multi-byte character of UTF-8 or of the
-// double-byte code pages, so the cut never splits a character.
-std::size_t BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian);
+// Where a chunk is cut: keep is the number of its bytes to keep so that it
+// ends where no word can go on (a UTF-16 unit in UTF-16 text, a byte
+// otherwise), counting from text_start: right after its last character
+// below 32; without one, right after its last space outside markup (a space
+// inside a tag may belong to a word that keeps its tag), then after any last
+// space. Spaces and control characters never occur inside a multi-byte
+// character of UTF-8 or of the double-byte code pages, so the cut never
+// splits a character. A chunk with neither (a single 2 MB "word") is kept
+// whole, less an unfinished UTF-8 sequence or a UTF-16 lead surrogate at its
+// end, and cuts_word says that the word at its end goes on in the next chunk.
+struct TChunkCut {
+  std::size_t keep = 0;
+  bool cuts_word = false;
+};
+TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian);
 
 // The bytes before an unfinished UTF-8 sequence at the end of bytes (all of
 // them when there is none).

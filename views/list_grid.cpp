@@ -199,6 +199,11 @@ void TQMGvStringGrid::ShowOrHideHeaderStrings(bool hiding) {
   }
 }
 
+int32_t TQMGvStringGrid::EntriesShown() const {
+  if (CurrentQMList == nullptr || CurrentQMList->Count() == 0) return 0;
+  return RowCount() - FixedRows();
+}
+
 bool TQMGvStringGrid::SelectCell(int32_t col, int32_t row) {
   const bool allowed = TDrawGrid::SelectCell(col, row);
   ReportCellOnStatusBar(col, row);
@@ -224,7 +229,7 @@ void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {
   TGridCellRec rec = GetADrawgridDataRec(column, list_row, true);
   DecimalFormatIt(rec, column, list_row);
   DataIsForStatusbar = false;
-  const int32_t total = RowCount() - FixedRows();
+  const int32_t total = EntriesShown();
   const int32_t row_shown = list_row + 1 - FixedRows();
   const std::u16string info = rec.prefix + rec.text + rec.suffix;
   if (rec.has_joined) On_StatusbarMessage(*this, row_shown, total, info, kStatusJoinedEntry);

@@ -122,6 +122,9 @@ public:
   // -(r+1) for header line r; otherwise the list row: 0 the heading row,
   // k >= 1 the list's row k.
   int32_t GridRowToDataRow(int32_t r) const;
+  // The rows of entries the grid shows: none for an empty list, whose grid
+  // still keeps one empty row below its fixed ones.
+  int32_t EntriesShown() const;
   // The entry index of the current row.
   int32_t RowToQMBaseListRow() const;
   // The rows a command works on (the caller owns the list): the marked

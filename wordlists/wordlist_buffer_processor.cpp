@@ -35,7 +35,7 @@ TWordlistBufferProcessor::TWordlistBufferProcessor(
       fOnUnicodeChange(std::move(AnOnUnicodeChange)) {
   TheTree.ftemp_stats = datamodel::one_text_stats_rec{};
   TheTree.ftemp_stats.sttr_basis = fHolder.Stats().Overall_stats.sttr_basis;
-  TheTree.ftemp_stats.filename = platform::Utf8ToUtf16(d.folder + "/" + d.short_name);
+  TheTree.ftemp_stats.filename = platform::FileNameToUtf16(d.folder + "/" + d.short_name);
 }
 
 bool TWordlistBufferProcessor::SetupTheBuffer() {

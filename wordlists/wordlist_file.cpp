@@ -7,6 +7,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/read_problem.h"
 #include "wordlists/index_handler.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -82,21 +83,26 @@ bool T_WholeWordlistHolder::ReadWordlistSections(platform::TStream& Stream) {
 }
 
 bool T_WholeWordlistHolder::ReadCommonSections(platform::TStream& Stream) {
-  return ReadWordlistSettings(Stream, WordlistSettings) && fNotes.ReadFromStream(Stream) && ReadTextSettings(Stream);
+  using platform::ReadPart;
+  return ReadPart(Stream, u"the word-list settings", [&] { return ReadWordlistSettings(Stream, WordlistSettings); }) &&
+         ReadPart(Stream, u"the notes", [&] { return fNotes.ReadFromStream(Stream); }) &&
+         ReadPart(Stream, u"the text settings", [&] { return ReadTextSettings(Stream); });
 }
 
 bool T_WholeWordlistHolder::ReadWordAndConsistencySections(platform::TStream& Stream) {
   SetQMBaseListsLCIDToTextSettingsLCID();
   datamodel::GlobalProgress().ProgressShortMessage(ftextsettings.LanguageName());
   if (fthis_list == list_type::DetailedConsistency) {
-    if (!fDetailedConsistencyList->ReadFromStream(Stream)) return false;
+    if (!platform::ReadPart(Stream, u"the consistency list",
+                            [&] { return fDetailedConsistencyList->ReadFromStream(Stream); }))
+      return false;
     fWords->SetUnicode(fDetailedConsistencyList->OperatingInUnicode());
   } else {
-    if (!fWords->ReadFromStream(Stream)) return false;
+    if (!platform::ReadPart(Stream, u"the word list", [&] { return fWords->ReadFromStream(Stream); })) return false;
     // 8-bit words are in the code page of the text settings they came with.
     fWords->Codepage = static_cast<uint16_t>(ftextsettings.CodePage());
   }
-  if (!fStats->ReadFromStream(Stream)) return false;
+  if (!platform::ReadPart(Stream, u"the statistics", [&] { return fStats->ReadFromStream(Stream); })) return false;
   fStats->SetSort(datamodel::stats_filename);
   if (fWords->VersionNumber() < kKeywordSectionVersion) return true;
   return fKeywordsList->ReadFromStream(Stream) && KWSettingsRead(Stream, fKeywordsSettings) &&

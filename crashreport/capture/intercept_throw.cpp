@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <typeinfo>
 
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/safety_memory.h"
@@ -18,8 +19,15 @@
 namespace qm::crashreport {
 namespace {
 
-// The type is the thrown object's std::type_info, passed on untouched.
-using TThrowRoutine = void (*)(void*, void*, void (*)(void*));
+// The type is the thrown object's std::type_info, passed on untouched. GCC
+// knows the routine with a void* there; clang follows <cxxabi.h>, which
+// says std::type_info*.
+#if defined(__clang__)
+using TThrownType = std::type_info;
+#else
+using TThrownType = void;
+#endif
+using TThrowRoutine = void (*)(void*, TThrownType*, void (*)(void*));
 
 std::atomic<bool> gRecording{false};
 
@@ -139,8 +147,9 @@ bool ReportedThrowFrames(uint32_t threadID, uintptr_t addr, std::vector<uintptr_
 
 // The runtime's throw routine, replaced for the whole program: the program's
 // own calls bind to this definition, which notes the throw and goes on into
-// the next definition (the sanitizer's or the runtime's).
-extern "C" [[noreturn]] void __cxa_throw(void* thrown, void* type, void (*destructor)(void*)) {
+// the next definition (the sanitizer's or the runtime's). Its declaration
+// is the compiler's own, which says that it never returns.
+extern "C" void __cxa_throw(void* thrown, qm::crashreport::TThrownType* type, void (*destructor)(void*)) {
   qm::crashreport::NoteThrow(thrown, qm::crashreport::CallerStackPointer(), __builtin_return_address(0));
   static const auto next = reinterpret_cast<qm::crashreport::TThrowRoutine>(dlsym(RTLD_NEXT, "__cxa_throw"));
   next(thrown, type, destructor);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/rt/read_problem.h"
+
 namespace qm::platform {
 
 int32_t TQMLongintList::AddOne(int32_t value) {
@@ -34,7 +36,7 @@ void TQMLongintList::Sort() { std::sort(fValues.begin(), fValues.end()); }
 
 bool TQMLongintList::ReadFromStream(TStream& s) {
   int32_t count = 0;
-  if (!ReadInt32(s, count) || count < 0 || static_cast<int64_t>(count) * 4 > s.Remaining()) return false;
+  if (!ReadInt32(s, count) || !CountFits(s, count, 4, u"numbers")) return false;
   std::vector<int32_t> values(static_cast<std::size_t>(count));
   for (int32_t& v : values)
     if (!ReadInt32(s, v)) return false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 
@@ -60,7 +61,9 @@ void ShowErrorMessage(const std::u16string& text) {
 }
 
 void FailedToRead(const std::u16string& file_name) {
-  Ask("_QMError", FormatResource("_QMFailedToReadX", {file_name}), TMessageKind::Error, TMessageButtons::Ok, mrOk);
+  const std::u16string problem = TakeReadProblem();
+  Ask("_QMError", FormatResource("_QMFailedToReadX", {file_name}) + (problem.empty() ? u"" : u": " + problem),
+      TMessageKind::Error, TMessageButtons::Ok, mrOk);
 }
 
 void FailedToFind(const std::u16string& file_name) {

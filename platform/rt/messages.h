@@ -54,6 +54,7 @@ void ShowMessageBox(const std::u16string& caption, const std::u16string& text);
 void ShowErrorMessage(const std::u16string& text);
 
 // The ready-made dialogs the Parts name.
+// Says what is wrong and where when the reader noted it (read_problem.h).
 void FailedToRead(const std::u16string& file_name);
 void FailedToFind(const std::u16string& file_name);
 void FailedToSave(const std::u16string& file_name);

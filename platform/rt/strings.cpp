@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/rt/read_problem.h"
+
 namespace qm::platform {
 
 namespace {
@@ -17,9 +19,7 @@ constexpr std::size_t kShortStringMax = 255;
 // still in the stream.
 bool ReadCheckedCount(TStream& s, std::size_t unit_size, std::size_t& count) {
   int32_t stored = 0;
-  if (!ReadInt32(s, stored) || stored < 0) return false;
-  const uint64_t bytes = static_cast<uint64_t>(stored) * unit_size;
-  if (bytes > static_cast<uint64_t>(s.Remaining())) return false;
+  if (!ReadInt32(s, stored) || !CountFits(s, stored, static_cast<int64_t>(unit_size), u"characters of a text")) return false;
   count = static_cast<std::size_t>(stored);
   return true;
 }

@@ -39,7 +39,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 // Decodes one sequence at text[i], advancing i; malformed input (bad lead,
-// truncated, overlong, surrogate, beyond U+10FFFF) consumes one byte.
+// truncated, overlong, surrogate, beyond U+10FFFF) consumes one byte and
+// gives kReplacement.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<uint8_t>(text[i++]);
   if (lead < 0x80) return lead;
@@ -61,12 +62,48 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+// The byte a lone surrogate of FileNameToUtf16 stands for; -1 for any
+// other unit.
+constexpr char16_t kEscapedByteBase = 0xDC00;
+int EscapedByte(char16_t unit) {
+  return unit >= kEscapedByteBase + 0x80 && unit <= kEscapedByteBase + 0xFF ? unit - kEscapedByteBase : -1;
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) AppendUtf16(out, DecodeUtf8(utf8, i));
+  return out;
+}
+
+std::u16string FileNameToUtf16(std::string_view name) {
+  std::u16string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t at = i;
+    const char32_t cp = DecodeUtf8(name, i);
+    if (cp == kReplacement && i == at + 1 && static_cast<uint8_t>(name[at]) >= 0x80)
+      out.push_back(static_cast<char16_t>(kEscapedByteBase + static_cast<uint8_t>(name[at])));
+    else
+      AppendUtf16(out, cp);
+  }
+  return out;
+}
+
+std::string FileNameToUtf8(std::u16string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    const bool low_alone = i < name.size() && EscapedByte(name[i]) >= 0 &&
+                           (i == 0 || name[i - 1] < 0xD800 || name[i - 1] > 0xDBFF);
+    if (i < name.size() && !low_alone) continue;
+    out += Utf16ToUtf8(name.substr(plain, i - plain));
+    if (i < name.size()) out.push_back(static_cast<char>(EscapedByte(name[i])));
+    plain = i + 1;
+  }
   return out;
 }
 

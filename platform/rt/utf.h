@@ -11,4 +11,11 @@ namespace qm::platform {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// A file name is any bytes but "/" and NUL, not always UTF-8 (a Latin-1
+// "caf\xE9.txt" copied from an older system). These keep it whole through
+// UTF-16: each byte of an ill-formed sequence becomes the lone surrogate
+// U+DC00 + byte, which FileNameToUtf8 turns back into that byte.
+std::u16string FileNameToUtf16(std::string_view name);
+std::string FileNameToUtf8(std::u16string_view name);
+
 }  // namespace qm::platform

@@ -36,7 +36,7 @@ bool ParseFieldValue(std::string_view text, std::u16string& v, std::string& why)
 template <class T>
   requires(std::is_integral_v<T> || std::is_enum_v<T>) && (!std::is_same_v<T, bool>)
 std::string FormatFieldValue(T v) {
-  using TNumber = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  using TNumber = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   if constexpr (std::is_same_v<TNumber, uint32_t>)
     return FormatFieldValue(static_cast<uint32_t>(v));
   else
@@ -46,7 +46,7 @@ std::string FormatFieldValue(T v) {
 template <class T>
   requires(std::is_integral_v<T> || std::is_enum_v<T>) && (!std::is_same_v<T, bool>)
 bool ParseFieldValue(std::string_view text, T& v, std::string& why) {
-  using TNumber = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  using TNumber = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
   int64_t n = 0;
   if (!ParseFieldValue(text, std::numeric_limits<TNumber>::min(), std::numeric_limits<TNumber>::max(), n, why))
     return false;

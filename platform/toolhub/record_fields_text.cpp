@@ -1,6 +1,7 @@
 // The named fields of the records that say how texts are read and key words
 // made: the text settings, the key-word settings, the text selections and
 // the word-list index settings.
+#include <climits>
 #include <string>
 
 #include "platform/toolhub/record_fields.h"
@@ -13,7 +14,7 @@ std::vector<TRecordField<TTypefaceRec>> TypefaceFields() {
   using R = TTypefaceRec;
   return {
       Field<R>("charset", "Character set of the list typeface (0 the western one).", &R::Charset, &R::SetCharset),
-      Field<R>("size", "Point size of the list typeface.", &R::PointSize, &R::SetPointSize),
+      Within(Field<R>("size", "Point size of the list typeface.", &R::PointSize, &R::SetPointSize), 1, 255),
       Field<R>("name", "Name of the list typeface.", &R::FaceName, &R::SetFaceName),
   };
 }
@@ -39,8 +40,9 @@ void AddLanguageFields(std::vector<TRecordField<R>>& fields) {
                             &R::HyphensSeparateWords, &R::SetHyphensSeparateWords));
   fields.push_back(Field<R>("language_saved", "true once these language settings were saved by the user.", &R::Saved,
                             &R::SetSaved));
-  fields.push_back(Field<R>("custom_sort_count", "Number of entries of the language's custom sort order.",
-                            &R::CustomSortCount, &R::SetCustomSortCount));
+  fields.push_back(Within(Field<R>("custom_sort_count", "Number of entries of the language's custom sort order.",
+                                   &R::CustomSortCount, &R::SetCustomSortCount),
+                         0, INT32_MAX));
   AddInnerFields(fields, "typeface.", TypefaceFields(), &R::Typeface, &R::SetTypeface);
 }
 
@@ -58,8 +60,10 @@ std::vector<TRecordField<textsett_rec32>> TextSettingsFields() {
                             &R::IgnoreTagStarts, &R::SetIgnoreTagStarts));
   fields.push_back(Field<R>("ignore_tag_ends", "Up to six characters that close markup, paired with the tag starts.",
                             &R::IgnoreTagEnds, &R::SetIgnoreTagEnds));
-  fields.push_back(Field<R>("tags_treatment", "0 tags dropped, 1 kept beside the word, 2 the tag stands for the word.",
-                            &R::TagsTreatment, &R::SetTagsTreatment));
+  fields.push_back(Within(Field<R>("tags_treatment",
+                                   "0 tags dropped, 1 kept beside the word, 2 the tag stands for the word.",
+                                   &R::TagsTreatment, &R::SetTagsTreatment),
+                         0, 2));
   fields.push_back(Field<R>("must_use_unicode", "true: texts are always read as Unicode.", &R::MustUseUnicode,
                             &R::SetMustUseUnicode));
   fields.push_back(Field<R>("requires_precomposed", "true: letters with accents are composed before words are read.",
@@ -88,48 +92,66 @@ std::vector<TRecordField<QM_keywords_settings_type32>> KeywordsSettingsFields() 
                             "The reference corpus: a word-list file the texts' words are compared with. Empty: none "
                             "chosen yet (key words cannot be made from a text without one).",
                             &R::ReferenceCorpusName, &R::SetReferenceCorpusName));
-  fields.push_back(Field<R>("procedure", "How keyness is computed: 1 log-likelihood, 0 chi-square with Yates' correction.",
-                            &R::KeynessProcedure, &R::SetKeynessProcedure));
-  fields.push_back(Field<R>("max_p",
-                            "Largest p value a word may have and still be key (smaller: fewer, stronger key words).",
-                            &R::MaxPValue, &R::SetMaxPValue));
-  fields.push_back(Field<R>("min_frequency", "Fewest times a word must occur in the text to be key.", &R::MinFrequency,
-                            &R::SetMinFrequency));
-  fields.push_back(Field<R>("number_wanted", "Most key words to keep (the strongest first).", &R::NumberWanted,
-                            &R::SetNumberWanted));
+  fields.push_back(Within(Field<R>("procedure",
+                                   "How keyness is computed: 1 log-likelihood, 0 chi-square with Yates' correction.",
+                                   &R::KeynessProcedure, &R::SetKeynessProcedure),
+                         0, 1));
+  fields.push_back(Within(Field<R>("max_p",
+                                   "Largest p value a word may have and still be key (smaller: fewer, stronger key "
+                                   "words).",
+                                   &R::MaxPValue, &R::SetMaxPValue),
+                         0, 1));
+  fields.push_back(Within(Field<R>("min_frequency", "Fewest times a word must occur in the text to be key.",
+                                   &R::MinFrequency, &R::SetMinFrequency),
+                         1, INT16_MAX));
+  fields.push_back(Within(Field<R>("number_wanted", "Most key words to keep (the strongest first).", &R::NumberWanted,
+                                   &R::SetNumberWanted),
+                         1, INT32_MAX));
   fields.push_back(Field<R>("negative_excluded",
                             "true: words unusually rare in the text (negative key words) are left out.",
                             &R::NegativeExcluded, &R::SetNegativeExcluded));
-  fields.push_back(Field<R>("min_percent_of_texts",
-                            "For a word list of several texts: the smallest percentage of its texts a word must be "
-                            "in to be key.",
-                            &R::MinPercentOfTexts, &R::SetMinPercentOfTexts));
+  fields.push_back(Within(Field<R>("min_percent_of_texts",
+                                   "For a word list of several texts: the smallest percentage of its texts a word "
+                                   "must be in to be key.",
+                                   &R::MinPercentOfTexts, &R::SetMinPercentOfTexts),
+                         0, 100));
   fields.push_back(Field<R>("two_pass", "true: key words are made in two passes.", &R::TwoPass, &R::SetTwoPass));
   fields.push_back(Field<R>("full_lemma_processing", "true: lemmas are joined before keyness is computed.",
                             &R::FullLemmaProcessing, &R::SetFullLemmaProcessing));
   fields.push_back(Field<R>("several_texts", "true: the word list was made of several texts.", &R::SeveralTexts,
                             &R::SetSeveralTexts));
   fields.push_back(Field<R>("text_name", "The text word list of the last run.", &R::TextName, &R::SetTextName));
-  fields.push_back(Field<R>("text_tokens", "Running words of the text in the last run.", &R::TextTokens,
-                            &R::SetTextTokens));
-  fields.push_back(Field<R>("reference_tokens", "Running words of the reference corpus in the last run.",
-                            &R::ReferenceTokens, &R::SetReferenceTokens));
+  fields.push_back(Within(Field<R>("text_tokens", "Running words of the text in the last run.", &R::TextTokens,
+                                   &R::SetTextTokens),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("reference_tokens", "Running words of the reference corpus in the last run.",
+                                   &R::ReferenceTokens, &R::SetReferenceTokens),
+                         0, INT32_MAX));
   fields.push_back(Field<R>("plots_computed", "true: plots were computed in the last run.", &R::PlotsComputed,
                             &R::SetPlotsComputed));
   fields.push_back(Field<R>("links_computed", "true: links were computed in the last run.", &R::LinksComputed,
                             &R::SetLinksComputed));
-  fields.push_back(Field<R>("percent_found", "Percentage of texts found key in the last run.", &R::PercentFound,
-                            &R::SetPercentFound));
-  fields.push_back(Field<R>("min_cluster_phrase_frequency", "Links: fewest occurrences of a cluster phrase.",
-                            &R::MinClusterPhraseFrequency, &R::SetMinClusterPhraseFrequency));
-  fields.push_back(Field<R>("min_link_partners", "Links: fewest partners a key word needs.", &R::MinLinkPartners,
-                            &R::SetMinLinkPartners));
-  fields.push_back(Field<R>("link_hits_limit", "Links: most hits examined per key word.", &R::LinkHitsLimit,
-                            &R::SetLinkHitsLimit));
-  fields.push_back(Field<R>("min_co_occurrences", "Links: fewest co-occurrences of two key words.",
-                            &R::MinCoOccurrences, &R::SetMinCoOccurrences));
-  fields.push_back(Field<R>("min_link_span", "Links: nearest distance in words.", &R::MinLinkSpan, &R::SetMinLinkSpan));
-  fields.push_back(Field<R>("max_link_span", "Links: farthest distance in words.", &R::MaxLinkSpan, &R::SetMaxLinkSpan));
+  fields.push_back(Within(Field<R>("percent_found", "Percentage of texts found key in the last run.",
+                                   &R::PercentFound, &R::SetPercentFound),
+                         0, 100));
+  fields.push_back(Within(Field<R>("min_cluster_phrase_frequency", "Links: fewest occurrences of a cluster phrase.",
+                                   &R::MinClusterPhraseFrequency, &R::SetMinClusterPhraseFrequency),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("min_link_partners", "Links: fewest partners a key word needs.",
+                                   &R::MinLinkPartners, &R::SetMinLinkPartners),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("link_hits_limit", "Links: most hits examined per key word.", &R::LinkHitsLimit,
+                                   &R::SetLinkHitsLimit),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("min_co_occurrences", "Links: fewest co-occurrences of two key words.",
+                                   &R::MinCoOccurrences, &R::SetMinCoOccurrences),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("min_link_span", "Links: nearest distance in words.", &R::MinLinkSpan,
+                                   &R::SetMinLinkSpan),
+                         0, INT32_MAX));
+  fields.push_back(Within(Field<R>("max_link_span", "Links: farthest distance in words.", &R::MaxLinkSpan,
+                                   &R::SetMaxLinkSpan),
+                         0, INT32_MAX));
   fields.push_back(Field<R>("version", "Layout version of these settings.", &R::Version, &R::SetVersion));
   AddLanguageFields(fields);
   return fields;

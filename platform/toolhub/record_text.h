@@ -11,8 +11,10 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +66,32 @@ TRecordField<TRecord> Field(std::string name, std::string meaning, TGet get, TSe
         why = "the text is longer than the " + std::to_string(kept.size()) + " characters the field keeps; the rest is dropped";
     }
     return true;
+  };
+  return field;
+}
+
+// A number field that takes only least .. most, as its meaning allows (a
+// p value 0 .. 1, a percentage 0 .. 100, a choice among 0, 1 and 2): a value
+// outside is refused, naming what is allowed, and the field keeps its
+// default. The meaning shown in the file says what is allowed.
+template <class TRecord>
+TRecordField<TRecord> Within(TRecordField<TRecord> field, double least, double most) {
+  const auto shown = [](double v) { return FormatFieldValue(v); };
+  const std::string allowed = shown(least) + " .. " + shown(most);
+  field.meaning += " Allowed: " + allowed + ".";
+  field.parse = [parse = std::move(field.parse), least, most, allowed, name = field.name](
+                    TRecord& rec, std::string_view text, std::string& why) {
+    int64_t whole = 0;
+    double value = 0;
+    std::string ignored;
+    const bool number = ParseFieldValue(text, INT64_MIN, INT64_MAX, whole, ignored)
+                            ? (value = static_cast<double>(whole), true)
+                            : ParseFieldValue(text, value, ignored);
+    if (number && (value < least || value > most)) {
+      why = "\"" + std::string(text) + "\" is outside what " + name + " allows (" + allowed + ")";
+      return false;
+    }
+    return parse(rec, text, why);
   };
   return field;
 }
@@ -140,6 +168,8 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
   TRecord rec{};
   FillDefaults(rec);
   std::vector<TSettingsLine> unnamed;
+  // A field whose last line was refused, with the value it kept.
+  std::map<const TRecordField<TRecord>*, std::string> refused;
   for (const TSettingsLine& line : SplitSettingsLines(text, file_label, messages)) {
     if (IsUnnamedBytesLine(line)) {
       unnamed.push_back(line);
@@ -151,12 +181,22 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
       continue;
     }
     std::string why;
-    if (!field->parse(rec, line.value, why))
+    if (!field->parse(rec, line.value, why)) {
       messages.push_back(LineMessage(file_label, line.number, why + "; " + line.name + " keeps its default"));
-    else if (!why.empty())
-      messages.push_back(LineMessage(file_label, line.number, line.name + ": " + why));
+      refused[&*field] = field->format(rec);
+      continue;
+    }
+    refused.erase(&*field);
+    if (!why.empty()) messages.push_back(LineMessage(file_label, line.number, line.name + ": " + why));
   }
   for (const TSettingsLine& line : unnamed) ApplyUnnamedBytes(line, rec.bytes, file_label, messages);
+  // A refused value may come back as unnamed bytes (a record saved with a
+  // value its meaning does not allow writes them so); what the field kept
+  // stands.
+  for (const auto& [field, kept] : refused) {
+    std::string ignored;
+    field->parse(rec, kept, ignored);
+  }
   return rec;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/rt/files.h"
+#include "platform/rt/utf.h"
 
 namespace qm::platform {
 
@@ -32,6 +33,20 @@ TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
   }
   contents = std::move(buffer).str();
   return TFileReadResult::Read;
+}
+
+std::string SettingsTextAsUtf8(std::string contents) {
+  if (contents.starts_with("\xEF\xBB\xBF")) return contents.substr(3);
+  const bool little_endian = contents.starts_with("\xFF\xFE");
+  if (!little_endian && !contents.starts_with("\xFE\xFF")) return contents;
+  std::u16string units;
+  units.reserve(contents.size() / 2);
+  for (std::size_t i = 2; i + 1 < contents.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(contents[i]);
+    const auto second = static_cast<unsigned char>(contents[i + 1]);
+    units.push_back(static_cast<char16_t>(little_endian ? (second << 8 | first) : (first << 8 | second)));
+  }
+  return Utf16ToUtf8(units);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents,

@@ -12,6 +12,11 @@ enum class TFileReadResult { Read, Missing, Failed };
 TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
                               std::string& error);
 
+// A settings file's text as UTF-8, whatever an editor saved it as: a UTF-8
+// byte-order mark is dropped and UTF-16 with its byte-order mark (either
+// order) is converted; anything else is left as it is.
+std::string SettingsTextAsUtf8(std::string contents);
+
 // Writes contents to a temporary file in the target's folder, flushes it to
 // disk and renames it over the target, so that a failed write leaves the old
 // file as it was. Creates the folder (mode 0700) when it is missing. On

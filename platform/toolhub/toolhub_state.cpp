@@ -107,6 +107,7 @@ bool TToolhubState::ReadSettingsFile(const std::string& path, std::string& conte
     case TFileReadResult::Read:
       break;
   }
+  contents = SettingsTextAsUtf8(std::move(contents));
   return true;
 }
 

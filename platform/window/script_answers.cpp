@@ -24,15 +24,16 @@ TScriptAnswers TScriptAnswers::Parse(std::string_view text, const std::string& l
       errors.push_back(label + " line " + std::to_string(number) + ": expected \"KEY ANSWER\": " + std::string(line));
       return;
     }
-    answers.fAnswers[Unquoted(line.substr(0, key_end))].push_back(Unquoted(answer));
+    answers.fAnswers[Unquoted(line.substr(0, key_end))].push_back(
+        {Unquoted(answer), label + " line " + std::to_string(number)});
   });
   return answers;
 }
 
-std::optional<std::string> TScriptAnswers::Take(const std::string& key) {
+std::optional<TScriptAnswer> TScriptAnswers::Take(const std::string& key) {
   const auto it = fAnswers.find(key);
   if (it == fAnswers.end() || it->second.empty()) return std::nullopt;
-  std::string answer = std::move(it->second.front());
+  TScriptAnswer answer = std::move(it->second.front());
   it->second.pop_front();
   return answer;
 }

@@ -18,17 +18,24 @@
 
 namespace qm::platform {
 
+// One answer and the file and line it was given on, so that an answer that
+// does not fit its dialog is named where it was written.
+struct TScriptAnswer {
+  std::string text;
+  std::string where;  // "FILE line N"
+};
+
 class TScriptAnswers {
 public:
   // Bad lines are added to errors, each naming the file and line.
   static TScriptAnswers Parse(std::string_view text, const std::string& label, std::vector<std::string>& errors);
 
   // The next answer for key, taken; nullopt when none is left.
-  std::optional<std::string> Take(const std::string& key);
+  std::optional<TScriptAnswer> Take(const std::string& key);
   bool Has(const std::string& key) const;
 
 private:
-  std::map<std::string, std::deque<std::string>, std::less<>> fAnswers;
+  std::map<std::string, std::deque<TScriptAnswer>, std::less<>> fAnswers;
 };
 
 }  // namespace qm::platform

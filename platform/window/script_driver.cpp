@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include "platform/rt/utf.h"
@@ -146,17 +145,18 @@ bool TScriptDriver::AnswerModalForm() {
   TForm* form = Screen().ActiveForm();
   if (!IsShownModal(form)) return false;
   const std::string name = FormClassName(*form);
-  std::optional<std::string> answer = fAnswers.Take(name);
+  std::optional<TScriptAnswer> answer = fAnswers.Take(name);
   if (!answer && !form->Name.empty()) answer = fAnswers.Take(form->Name);
   if (!answer) return false;
-  if (const TModalResult result = ModalResultOfAnswer(*answer); result != mrNone) {
-    fTranscript.Write("form " + name + " -> " + *answer + " (answered)");
+  if (const TModalResult result = ModalResultOfAnswer(answer->text); result != mrNone) {
+    fTranscript.Write("form " + name + " -> " + answer->text + " (answered)");
     form->ModalResult = result;
     return true;
   }
-  auto* button = dynamic_cast<TControl*>(FindFormPart(*form, *answer));
-  if (button == nullptr) fTranscript.Fail("form " + name + ": the answer \"" + *answer + "\" is no control of it");
-  fTranscript.Write("form " + name + " -> click " + *answer + " (answered)");
+  auto* button = dynamic_cast<TControl*>(FindFormPart(*form, answer->text));
+  if (button == nullptr)
+    fTranscript.Fail(answer->where + ": form " + name + ": the answer \"" + answer->text + "\" is no control of it");
+  fTranscript.Write("form " + name + " -> click " + answer->text + " (answered)");
   button->Click();
   return true;
 }
@@ -370,8 +370,15 @@ void TScriptDriver::Expect(const TScriptAction& action) {
   // What came before the action's own line: an expectation never matches
   // itself.
   const std::string seen = fTranscript.Text().substr(0, fSeenBeforeAction);
-  if (!std::regex_search(seen, std::regex(action.text)))
-    Fail(action, "the transcript so far has nothing that matches " + action.text);
+  switch (action.pattern->Search(seen)) {
+    case TScriptPattern::TSearch::Found: return;
+    case TScriptPattern::TSearch::NotFound:
+      Fail(action, "the transcript so far has nothing that matches " + action.text);
+      return;
+    case TScriptPattern::TSearch::TooCostly:
+      Fail(action, "matching " + action.text + " against the transcript takes too long; write a simpler pattern");
+      return;
+  }
 }
 
 void TScriptDriver::DumpClipboardWhenChanged() {

@@ -2,9 +2,12 @@
 #include "platform/window/script_parser.h"
 
 #include "platform/rt/text_lines.h"
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
-#include <regex>
 
 #include "platform/rt/utf.h"
 
@@ -52,18 +55,45 @@ bool SplitWords(std::string_view line, TWords& out, std::string& why) {
   }
 }
 
-std::optional<int64_t> Number(std::string_view text) {
-  bool negative = text.starts_with('-');
+// A decimal or 0x hexadecimal integer with at most one leading "-";
+// nullopt when it is none or lies outside [least, most].
+std::optional<int64_t> Number(std::string_view text, int64_t least, int64_t most) {
+  const bool negative = text.starts_with('-');
   if (negative) text.remove_prefix(1);
   int base = 10;
   if (text.starts_with("0x") || text.starts_with("0X")) {
     base = 16;
     text.remove_prefix(2);
   }
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+  // from_chars takes no sign of its own for an unsigned value, so "--5"
+  // and "-+5" are refused here.
+  uint64_t magnitude = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return negative ? -v : v;
+  if (negative) {
+    if (magnitude > uint64_t{1} << 63) return std::nullopt;
+    const int64_t v = magnitude == uint64_t{1} << 63 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    return v >= least ? std::optional<int64_t>(v) : std::nullopt;
+  }
+  if (magnitude > static_cast<uint64_t>(most)) return std::nullopt;
+  return static_cast<int64_t>(magnitude) >= least ? std::optional<int64_t>(static_cast<int64_t>(magnitude))
+                                                  : std::nullopt;
+}
+
+// What the verbs' numbers may be: a menu command, an item, a cell and a
+// key are counted from 0 in 32 bits; a posted message is 32 bits, its two
+// parameters 64.
+struct TNumberRange {
+  int64_t least;
+  int64_t most;
+};
+constexpr TNumberRange kIndexRange{0, INT32_MAX};
+constexpr TNumberRange kMessageRange{0, UINT32_MAX};
+constexpr TNumberRange kParameterRange{INT64_MIN, INT64_MAX};
+
+std::string RangeText(TNumberRange range) {
+  if (range.least == INT64_MIN) return "a 64-bit number";
+  return "a number from " + std::to_string(range.least) + " to " + std::to_string(range.most);
 }
 
 class TLineParser {
@@ -77,7 +107,7 @@ public:
     const std::string& verb = fWords.words[0];
     using enum TScriptVerb;
     if (verb == "command") return Numbers(Command, 1, 1, "command N");
-    if (verb == "post") return Numbers(Post, 3, 3, "post MSG W L");
+    if (verb == "post") return Numbers(Post, 3, 3, "post MSG W L", {kMessageRange, kParameterRange});
     if (verb == "set") return TargetAndRest(Set, "set FORM.CONTROL TEXT");
     if (verb == "type") return TargetAndRest(TypeIn, "type FORM.CONTROL TEXT");
     if (verb == "check") return TargetAndNumbers(Check, 1, "check FORM.CONTROL 0|1");
@@ -107,19 +137,23 @@ private:
 
   std::string Usage(const char* usage) const { return "expected \"" + std::string(usage) + "\""; }
 
-  std::string NumbersFrom(std::size_t first, const char* usage) {
+  // Words first on, each within the range of its place (the last range
+  // serves the rest).
+  std::string NumbersFrom(std::size_t first, const char* usage, std::initializer_list<TNumberRange> ranges = {kIndexRange}) {
     for (std::size_t i = first; i <= Count(); ++i) {
-      const std::optional<int64_t> n = Number(Word(i));
-      if (!n) return "\"" + Word(i) + "\" is not a number; " + Usage(usage);
+      const TNumberRange range = *(ranges.begin() + std::min(i - first, ranges.size() - 1));
+      const std::optional<int64_t> n = Number(Word(i), range.least, range.most);
+      if (!n) return "\"" + Word(i) + "\" is not " + RangeText(range) + "; " + Usage(usage);
       fAction.numbers.push_back(*n);
     }
     return {};
   }
 
-  std::string Numbers(TScriptVerb verb, std::size_t least, std::size_t most, const char* usage) {
+  std::string Numbers(TScriptVerb verb, std::size_t least, std::size_t most, const char* usage,
+                      std::initializer_list<TNumberRange> ranges = {kIndexRange}) {
     fAction.verb = verb;
     if (Count() < least || Count() > most) return Usage(usage);
-    return NumbersFrom(1, usage);
+    return NumbersFrom(1, usage, ranges);
   }
 
   // FORM.CONTROL as word i.
@@ -152,7 +186,6 @@ private:
     if (std::string why = NumbersFrom(2, usage); !why.empty()) return why;
     if (verb == TScriptVerb::Check && fAction.numbers[0] != 0 && fAction.numbers[0] != 1)
       return "a check box is checked with 1 or cleared with 0";
-    if (verb == TScriptVerb::Select && fAction.numbers[0] < 0) return "items are numbered from 0";
     return {};
   }
 
@@ -167,7 +200,7 @@ private:
     constexpr const char* kUsage = "key VK [shift] [ctrl] [alt]";
     fAction.verb = TScriptVerb::Key;
     if (Count() < 1) return Usage(kUsage);
-    if (const std::optional<int64_t> n = Number(Word(1))) {
+    if (const std::optional<int64_t> n = Number(Word(1), INT64_MIN, INT64_MAX)) {
       if (*n <= 0 || *n > 0xFF) return "a key code lies between 1 and 255";
       fAction.numbers.push_back(*n);
     } else {
@@ -193,8 +226,6 @@ private:
     if ((Count() != 4 && Count() != 6) || Word(2) != "select") return Usage(kUsage);
     fAction.control = Word(1);
     if (std::string why = NumbersFrom(3, kUsage); !why.empty()) return why;
-    for (int64_t n : fAction.numbers)
-      if (n < 0) return "cells are numbered from 0";
     return {};
   }
 
@@ -212,11 +243,9 @@ private:
     fAction.verb = TScriptVerb::Expect;
     if (Count() < 1) return Usage("expect REGEX");
     fAction.text = RestFrom(1);
-    try {
-      std::regex pattern(fAction.text);
-    } catch (const std::regex_error& e) {
-      return "\"" + fAction.text + "\" is not a regular expression (" + e.what() + ")";
-    }
+    std::string why;
+    fAction.pattern = TScriptPattern::Compile(fAction.text, why);
+    if (fAction.pattern == nullptr) return "\"" + fAction.text + "\" is not a regular expression (" + why + ")";
     return {};
   }
 

@@ -18,7 +18,8 @@
 //   drop FILE                    a file dropped on the main form
 //   snapshot [FORM] FILE.png     a picture of the active (or named) form
 //   wait-idle                    one idle moment let pass
-//   expect REGEX                 the transcript so far must match
+//   expect REGEX                 the transcript so far must match (a
+//                                regular expression of script_pattern.h)
 //   quit                         the main form closed
 //
 // FORM is a form's class name (TFormStartWizardK) or its Name; CONTROL a
@@ -27,11 +28,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/window/keys.h"
+#include "platform/window/script_pattern.h"
 
 namespace qm::platform {
 
@@ -51,8 +54,10 @@ struct TScriptAction {
   // The text to set, the file to drop or snap, the expected pattern.
   std::string text;
   // command N; post MSG W L; check 0|1; select I; grid C R [C2 R2];
-  // choose N; key VK.
+  // choose N; key VK. Each within what its verb takes.
   std::vector<int64_t> numbers;
+  // An expect line's compiled pattern.
+  std::shared_ptr<const TScriptPattern> pattern;
   TShiftState shift = 0;
 };
 

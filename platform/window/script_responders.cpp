@@ -89,11 +89,11 @@ TModalResult TScriptMessageResponder::Answer(const TMessageRequest& request) {
   const std::string asked = "dialog " + id + " " + Quoted(request.caption) + " " + Quoted(request.text) + " [" + buttons + "]";
   TModalResult answer = request.default_answer;
   std::string how = "default";
-  if (const std::optional<std::string> given = fAnswers.Take(request.resource_id)) {
-    answer = ModalResultOfAnswer(*given);
+  if (const std::optional<TScriptAnswer> given = fAnswers.Take(request.resource_id)) {
+    answer = ModalResultOfAnswer(given->text);
     const std::vector<TModalResult> allowed = ButtonsOf(request.buttons);
     if (std::find(allowed.begin(), allowed.end(), answer) == allowed.end())
-      fTranscript.Fail(asked + ": the answer \"" + *given + "\" is not one of its buttons");
+      fTranscript.Fail(given->where + ": " + asked + ": the answer \"" + given->text + "\" is not one of its buttons");
     how = "answered";
   } else if (ScreenAvailable() && fPrevious) {
     answer = fPrevious->Answer(request);
@@ -113,18 +113,19 @@ TFileDialogAnswer TScriptFileChooser::Answer(const TFileDialogRequest& request) 
   const std::string title = Utf16ToUtf8(request.title);
   const std::string asked = kind + " dialog \"" + title + "\" (proposed \"" + request.file_name + "\" in \"" +
                             request.initial_folder + "\")";
-  std::optional<std::string> given = fAnswers.Take(title);
+  std::optional<TScriptAnswer> given = fAnswers.Take(title);
   if (!given) given = fAnswers.Take(kind);
   TFileDialogAnswer answer;
   std::string how = "answered";
-  if (given && ModalResultOfAnswer(*given) == mrCancel) {
+  if (given && ModalResultOfAnswer(given->text) == mrCancel) {
     answer.accepted = false;
   } else if (given) {
     answer.accepted = true;
     answer.filter_index = request.filter_index;
-    answer.files = SplitFiles(*given, saving ? fOutFolder : std::string());
+    answer.files = SplitFiles(given->text, saving ? fOutFolder : std::string());
     if (answer.files.size() > 1 && (saving || !HasOption(request.options, TOpenOptions::AllowMultiSelect)))
-      fTranscript.Fail(asked + ": the dialog takes one file, the answer names " + std::to_string(answer.files.size()));
+      fTranscript.Fail(given->where + ": " + asked + ": the dialog takes one file, the answer names " +
+                       std::to_string(answer.files.size()));
   } else if (ScreenAvailable() && fPrevious) {
     answer = fPrevious->Answer(request);
     how = "by the user";

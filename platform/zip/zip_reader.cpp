@@ -6,6 +6,8 @@
 
 #include <minizip/unzip.h>
 
+#include "platform/zip/zip_open_archive.h"
+
 namespace qm::platform {
 
 namespace {
@@ -39,6 +41,8 @@ void TZipReader::Close() {
   fHandle = nullptr;
   fMembers.clear();
   fEntryOffsets.clear();
+  fFirstFile.clear();
+  fFirstMember.clear();
   fComment.clear();
 }
 
@@ -72,13 +76,19 @@ bool TZipReader::ReadDirectory() {
     fEntryOffsets.push_back(unzGetOffset64(Unz(fHandle)));
     status = unzGoToNextFile(Unz(fHandle));
   }
-  return status == UNZ_END_OF_LIST_OF_FILE || Fail("damaged zip directory");
+  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail("damaged zip directory");
+  for (std::size_t i = 0; i < fMembers.size(); ++i) {
+    fFirstMember.try_emplace(fMembers[i].name, i);
+    if (!fMembers[i].is_folder) fFirstFile.try_emplace(fMembers[i].name, i);
+  }
+  return true;
 }
 
 std::optional<std::size_t> TZipReader::FindMember(std::string_view name, bool folders_too) const {
-  for (std::size_t i = 0; i < fMembers.size(); ++i)
-    if (fMembers[i].name == name && (folders_too || !fMembers[i].is_folder)) return i;
-  return std::nullopt;
+  const auto& index = folders_too ? fFirstMember : fFirstFile;
+  const auto found = index.find(name);
+  if (found == index.end()) return std::nullopt;
+  return found->second;
 }
 
 bool TZipReader::OpenMemberData(std::size_t index) {
@@ -150,8 +160,8 @@ bool TZipReader::Fail(std::string message) {
 }
 
 bool ZipMemberExists(const std::string& archive_path, std::string_view member_name) {
-  TZipReader reader;
-  return reader.Open(archive_path) && reader.MemberExists(member_name);
+  const TZipReader* reader = OpenedArchive(archive_path);
+  return reader != nullptr && reader->MemberExists(member_name);
 }
 
 }  // namespace qm::platform

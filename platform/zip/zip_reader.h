@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/zip/zip_member.h"
@@ -34,7 +35,7 @@ class TZipReader {
   const std::string& Comment() const { return fComment; }
 
   // The index of the first member of that exact name; folders only when
-  // asked for.
+  // asked for. Looked up by name, not by walking the members.
   std::optional<std::size_t> FindMember(std::string_view name, bool folders_too = false) const;
   // A member that is a file, not a folder.
   bool MemberExists(std::string_view name) const { return FindMember(name).has_value(); }
@@ -61,6 +62,10 @@ class TZipReader {
   void* fHandle = nullptr;  // the minizip reader
   std::vector<TZipMember> fMembers;
   std::vector<uint64_t> fEntryOffsets;  // where each member's entry lies in the directory
+  // The first file member and the first member of any kind by name; the
+  // names are those of fMembers, which is left alone once read.
+  std::unordered_map<std::string_view, std::size_t> fFirstFile;
+  std::unordered_map<std::string_view, std::size_t> fFirstMember;
   std::string fComment;
   std::string fLastError;
 };

@@ -13,6 +13,7 @@
 
 #include <minizip/zip.h>
 
+#include "platform/zip/zip64_end.h"
 #include "platform/zip/zip_member.h"
 #include "platform/zip/zip_reader.h"
 
@@ -216,10 +217,12 @@ bool TZipWriter::CloseArchive() {
   const int closed = zipClose(Zip(fHandle), fCommentSet ? fComment.c_str() : nullptr);
   fHandle = nullptr;
   std::error_code error;
-  if (closed == ZIP_OK) fs::rename(fWorkingPath, fArchivePath, error);
-  if (closed != ZIP_OK || error) {
+  std::string zip64_error;
+  const bool ended = closed == ZIP_OK && AddMissingZip64End(fWorkingPath, zip64_error);
+  if (ended) fs::rename(fWorkingPath, fArchivePath, error);
+  if (!ended || error) {
     DiscardArchive();
-    return Fail("cannot finish " + fArchivePath);
+    return Fail("cannot finish " + fArchivePath + (zip64_error.empty() ? "" : ": " + zip64_error));
   }
   fWorkingPath.clear();
   return true;

@@ -298,6 +298,61 @@ TEST_F(KeywordsCommandLineTest, PlotPositionsShowInTheLemmaFormsWindowAndSortByT
   EXPECT_EQ(numbers(false), shown) << "equal percentages keep their order";
 }
 
+// A text whose name is not UTF-8 (Latin-1 bytes) is found again for its
+// plot: its name goes through the word list and the key words unchanged.
+TEST_F(KeywordsCommandLineTest, ATextNamedInLatin1IsFoundAgainForItsPlot) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  const std::string story = PathOf("caf\xE9 \xE0\xE8.txt");
+  fs::rename(Story(), story);
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({story}, fOut), 0) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_NE(w.Data(), nullptr);
+  EXPECT_EQ(platform::FileNameToUtf8(w.Data()->KWs()->Settings.TextName()), story);
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  EXPECT_TRUE(w.Data()->KWs()->Settings.PlotsComputed()) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
+  EXPECT_GT(w.Data()->KWPlots().Count(), 0);
+}
+
+// A damaged key-word file named on the command line is refused once,
+// saying what is wrong and where.
+TEST_F(KeywordsProgramTest, ADamagedKeyWordFileIsRefusedOnceSayingWhatAndWhere) {
+  {
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    MakeFromWizard(fTexts[1], false);
+    platform::testing::TScriptedFileChooser chooser(Chosen(PathOf("address.kws")));
+    Window().HandleMenuCommand(1);
+    Idle();
+  }
+  std::ifstream in(PathOf("address.kws"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(whole.size(), 1000u);
+  struct TDamage {
+    const char* name;
+    std::string bytes;
+  };
+  const TDamage damages[] = {
+      {"cut", whole.substr(0, whole.size() * 2 / 3)},
+      {"cut-early", whole.substr(0, 700)},
+      {"overwritten", whole.substr(0, 900) + std::string(whole.size() - 900, '\xFF')},
+  };
+  for (const TDamage& damage : damages) {
+    const std::string file = PathOf(std::string(damage.name) + ".kws");
+    std::ofstream(file, std::ios::binary) << damage.bytes;
+    fProgram.reset();  // one program object at a time
+    fProgram = std::make_unique<TKeywordsProgram>(Isolated(fFolder.string()));
+    platform::testing::TScriptedAnswers answers(platform::mrOk);
+    std::ostringstream out;
+    EXPECT_NE(fProgram->Run({file}, out), 0) << damage.name;
+    ASSERT_EQ(answers.Requests().size(), 1u) << damage.name;
+    const std::u16string said = answers.Requests()[0].text;
+    EXPECT_EQ(said.rfind(u"Failed to read " + platform::Utf8ToUtf16(file) + u": in the ", 0), 0u)
+        << damage.name << ": " << platform::Utf16ToUtf8(said);
+    EXPECT_NE(said.find(u", at byte "), std::u16string::npos) << platform::Utf16ToUtf8(said);
+  }
+}
+
 // Merging the file shown with itself is refused; the results stay.
 TEST_F(KeywordsProgramTest, MergingAFileWithItselfIsRefused) {
   platform::testing::TScriptedAnswers answers(platform::mrYes);
@@ -330,12 +385,29 @@ TEST_F(KeywordsCommandLineTest, BadInputIsToldAndLeavesNothingBehind) {
 TEST_F(KeywordsCommandLineTest, TextsWithoutWordsAndMissingFilesAreTold) {
   platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
   std::ofstream(PathOf("empty.txt")) << "   \n";
+  // Nothing but a byte-order mark: as empty in UTF-16 as in UTF-8.
+  const std::string marks[] = {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF", "\xFF\xFE \0\n\0"};
+  for (std::size_t i = 0; i < std::size(marks); ++i)
+    std::ofstream(PathOf("mark" + std::to_string(i) + ".txt"), std::ios::binary) << marks[i];
   TKeyWordsToolJobs& jobs = Jobs();
   platform::testing::TScriptedAnswers answers(platform::mrOk);
   EXPECT_FALSE(jobs.MakeKeyWordsFromTextFile(PathOf("empty.txt")));
   EXPECT_FALSE(jobs.MakeKeyWordsFromTextFile(PathOf("missing.txt")));
-  EXPECT_EQ(answers.Requests().size(), 2u);
+  for (std::size_t i = 0; i < std::size(marks); ++i)
+    EXPECT_FALSE(jobs.MakeKeyWordsFromTextFile(PathOf("mark" + std::to_string(i) + ".txt"))) << i;
+  EXPECT_EQ(answers.Requests().size(), 2u + std::size(marks));
   EXPECT_EQ(Window().Data(), nullptr);
+}
+
+// A text none of whose words is key shows an empty list: no key word and
+// no entry, not the grid's empty row counted as one.
+TEST_F(KeywordsCommandLineTest, ATextWithoutKeyWordsShowsNone) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  std::ofstream(PathOf("once.txt")) << "Beta saw alpha by the sea.\n";
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  fProgram->Run({PathOf("once.txt")}, fOut);
+  EXPECT_EQ(KeyWordsShown(Window()), 0);
+  EXPECT_EQ(fOut.str().find(" 1 key words"), std::string::npos) << fOut.str();
 }
 
 TEST(KeywordsUsage, HelpPrintsTheUsage) {

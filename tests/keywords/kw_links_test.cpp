@@ -225,14 +225,18 @@ TEST_F(KWLinksTest, LinksComeByPartnersAndClustersByFrequencyMostFirst) {
   for (std::size_t i = 1; i < clusters.size(); ++i) EXPECT_EQ(clusters[i].second, 1);
 }
 
+// Nothing to link is no failure: the lists stay empty and the result is
+// still true.
 TEST_F(KWLinksTest, NothingWithoutPlotsOrWhileBusy) {
   Plot({{u"alpha", {10}}, {u"beta", {12}}});
   settings_.SetPlotsComputed(false);
-  EXPECT_FALSE(Compute());
+  EXPECT_TRUE(Compute());
   EXPECT_EQ(links_.Count(), 0);
+  EXPECT_EQ(clusters_.Count(), 0);
   settings_.SetPlotsComputed(true);
   links_.SetListBusy(true);
-  EXPECT_FALSE(Compute());
+  EXPECT_TRUE(Compute());
+  EXPECT_EQ(links_.Count(), 0);
   links_.SetListBusy(false);
   EXPECT_TRUE(Compute());
   EXPECT_FALSE(links_.ListBusy());

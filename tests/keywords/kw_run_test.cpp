@@ -24,6 +24,7 @@
 #include "platform/rt/tables.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
+#include "tests/datamodel/test_support.h"
 #include "tests/keywords/kw_test_support.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
 
@@ -356,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(Entries, MismatchTest, ::testing::Values(TMismatchCase{
                          [](const ::testing::TestParamInfo<TMismatchCase>& info) {
                            return std::to_string(info.param.entries) + "_entries";
                          });
+
+// The warning names its threshold, not the share found (here none).
+TEST_F(KeyWordRunTest, FewWordsFoundWarningNamesTheThreshold) {
+  TWordListSpec fixture;
+  fixture.tokens = 100000;
+  fixture.texts = {u"/texts/foreign.txt"};
+  for (int32_t i = 0; i < 20; ++i) fixture.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
+  const std::string text = SavedWordList(fixture, PathOf("foreign.lst"));
+  std::vector<platform::TMessageRequest> messages;
+  auto old = platform::SetMessageResponder(std::make_unique<datamodel::testing::TRecordingResponder>(messages));
+  platform::Global_run_without_error_messages = false;
+  auto h = NewHolder();
+  const bool computed = Run(*h, {text});
+  platform::SetMessageResponder(std::move(old));
+  EXPECT_TRUE(computed);
+  EXPECT_EQ(h->KWs()->Settings.PercentFound(), 0);
+  ASSERT_EQ(messages.size(), 1U);
+  EXPECT_EQ(messages[0].text, u"Fewer than 50% of the words were found in the reference corpus");
+}
 
 TEST_F(KeyWordRunTest, MissingFilesAreNamed) {
   auto h = NewHolder();

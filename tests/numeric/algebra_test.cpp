@@ -247,6 +247,19 @@ TEST(Norms, OfAKnownMatrix) {
   EXPECT_EQ(RowsOf(a), (TRows{{1, -2}, {3, 4}}));
 }
 
+// The same matrix scaled far up and far down: the norm scales with it,
+// with no overflow of the squares near 1e155 nor underflow near 1e-170.
+TEST(Norms, FrobeniusScalesWithTheEntries) {
+  for (const double scale : {1e155, 1e300, 1e-170, 1e-300}) {
+    TMatrix a(nullptr);
+    SetRows(a, {{1 * scale, -2 * scale}, {3 * scale, 4 * scale}});
+    EXPECT_NEAR(a.Norm(TNormType::ntFrobenius) / scale, std::sqrt(30.0), 1e-12) << scale;
+  }
+  TMatrix zero(nullptr);
+  SetRows(zero, {{0, 0}, {0, 0}});
+  EXPECT_EQ(zero.Norm(TNormType::ntFrobenius), 0.0);
+}
+
 TEST(SingularValues, ReconstructTheMatrix) {
   const TRows shapes[] = {
       {{3, 2, 2}, {2, 3, -2}},                 // wider than tall

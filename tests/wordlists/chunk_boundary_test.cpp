@@ -1,8 +1,9 @@
 // A text read in many chunks gives the word list of the same words counted
 // in memory, whatever the chunk size and encoding: no word is cut in two
-// where a chunk ends, also when a chunk holds no line break at all; and its
-// sentences are those of the whole text, also where a chunk ends between a
-// full stop and the word that tells whether it ends a sentence.
+// where a chunk ends, also when a chunk holds no line break at all; a word
+// longer than a chunk is counted once; and its sentences are those of the
+// whole text, also where a chunk ends between a full stop and the word that
+// tells whether it ends a sentence.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/rt/utf.h"
 #include "platform/text/code_pages.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/wordlists/wordlist_test_support.h"
@@ -113,6 +115,28 @@ TEST_P(ChunkBoundaryTest, WordListIsTheSameWhateverTheChunkSize) {
     EXPECT_EQ(listed, g.counts) << "chunks of " << chunk_bytes << " bytes";
     EXPECT_EQ(h->WordlistSettings.running_words, tokens) << "chunks of " << chunk_bytes << " bytes";
   }
+}
+
+// A run of letters longer than several chunks, with no break in it, is one
+// word, listed as a whole reading lists it, in every encoding.
+TEST_P(ChunkBoundaryTest, WordLongerThanAChunkIsCountedOnce) {
+  const TBoundaryCase& c = GetParam();
+  std::u16string text = u"before ";
+  for (int k = 0; k < 2'500; ++k) text += u"caf\u00E9";
+  text += u" after, end";
+  const std::string path = PathOf("long-word.txt");
+  std::ofstream(path, std::ios::binary) << Encoded(text, c.form);
+
+  const auto listed = [&](int64_t chunk_bytes) {
+    std::map<std::u16string, int32_t> words;
+    for (const TRow& row : RowsOf(ReadInChunks(path, chunk_bytes)->Words())) words[row.word] = row.f;
+    return words;
+  };
+  const std::map<std::u16string, int32_t> whole = listed(1 << 20);
+  ASSERT_EQ(whole.size(), 4U);
+  for (const auto& [word, n] : whole) EXPECT_EQ(n, 1) << platform::Utf16ToUtf8(word);
+  for (const int64_t chunk_bytes : {1000, 4099})
+    EXPECT_EQ(listed(chunk_bytes), whole) << "chunks of " << chunk_bytes << " bytes";
 }
 
 // Sentences of a few words, each closed by a terminator and a capitalised

@@ -37,7 +37,7 @@ TEST(RecordText, EveryValueOfATypedFieldReadsBack) {
   TKeywords rec;
   FillDefaults(rec);
   rec.SetMaxPValue(0.0123456789f);
-  rec.SetMinFrequency(-32768);
+  rec.SetMinFrequency(32767);
   rec.SetTextName(u"tab\there, line\nbreak, \\ and a lone \xD800 half");
   rec.SetReferenceCorpusName(u"\U0001F600 \u00E9");
   std::vector<std::string> messages;
@@ -70,7 +70,15 @@ TEST_P(DamagedLine, KeepsTheDefaultAndNamesFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, DamagedLine,
     ::testing::Values(TDamagedLine{"NotANumber", "number_wanted = many", "\"many\" is not a whole number; number_wanted keeps its default"},
-                    TDamagedLine{"OutOfRange", "min_frequency = 40000", "\"40000\" is outside -32768 .. 32767"},
+                    TDamagedLine{"OutOfRange", "min_frequency = 40000", "\"40000\" is outside what min_frequency allows (1 .. 32767)"},
+                    // Values their storage holds but their meaning does not.
+                    TDamagedLine{"NoSuchProcedure", "procedure = 7", "\"7\" is outside what procedure allows (0 .. 1); procedure keeps its default"},
+                    TDamagedLine{"PAboveOne", "max_p = 5", "\"5\" is outside what max_p allows (0 .. 1)"},
+                    TDamagedLine{"NegativeP", "max_p = -1", "\"-1\" is outside what max_p allows (0 .. 1)"},
+                    TDamagedLine{"NegativeNumberWanted", "number_wanted = -1", "\"-1\" is outside what number_wanted allows (1 .. 2147483647)"},
+                    TDamagedLine{"NegativeMinFrequency", "min_frequency = -32768", "\"-32768\" is outside what min_frequency allows (1 .. 32767)"},
+                    TDamagedLine{"PercentAboveAHundred", "min_percent_of_texts = 101", "\"101\" is outside what min_percent_of_texts allows (0 .. 100)"},
+                    TDamagedLine{"HexOutOfRange", "procedure = 0x10", "\"0x10\" is outside what procedure allows (0 .. 1)"},
                     TDamagedLine{"NotABoolean", "negative_excluded = perhaps", "\"perhaps\" is not true or false"},
                     TDamagedLine{"NotADecimal", "max_p = 0.05x", "\"0.05x\" is not a decimal number"},
                     TDamagedLine{"InfiniteDecimal", "max_p = inf", "\"inf\" is not a decimal number"},
@@ -83,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TDamagedLine{"BytesBeyondTheRecord", "bytes.2663 = 0102", "\"bytes.2663 = 0102\" does not fit the 2664 bytes"},
                     TDamagedLine{"BytesNotHex", "bytes.0 = 0g", "\"bytes.0 = 0g\" does not fit the 2664 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordText, TagsAreTreatedInOneOfThreeWays) {
+  std::vector<std::string> messages;
+  const textsett_rec32 read =
+      ParseRecordText<textsett_rec32>("tags_treatment = 2\ntags_treatment = 200\n", "t.txt", messages);
+  EXPECT_EQ(read.TagsTreatment(), 2);
+  ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages[0], "t.txt line 2: \"200\" is outside what tags_treatment allows (0 .. 2); tags_treatment keeps its default");
+  EXPECT_NE(FormatRecordText(read).find("Allowed: 0 .. 2."), std::string::npos);
+}
 
 TEST(RecordText, ATextLongerThanItsSlotIsCutAndSaidSo) {
   std::vector<std::string> messages;

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/toolhub/defaults.h"
+#include "platform/toolhub/record_fields.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/toolhub/toolhub_state.h"
 
@@ -47,11 +49,20 @@ void FillWithPattern(TRecord& rec, uint8_t seed) {
     rec.bytes[i] = static_cast<uint8_t>(seed + i * 7);
 }
 
+// The pattern, with every setting whose meaning it breaks (a procedure of
+// 0x7F) at its default, as a load of it gives.
+template <class TRecord>
+void FillWithAllowedPattern(TRecord& rec, uint8_t seed) {
+  FillWithPattern(rec, seed);
+  std::vector<std::string> refused;
+  rec = ParseRecordText<TRecord>(FormatRecordText(rec), "pattern", refused);
+}
+
 TEST_F(SettingsFolderTest, EveryRecordRoundTrips) {
   TToolhubState written(fFolder);
   uint8_t seed = 1;
   TStoredRecords expected;
-  std::apply([&](auto&... rec) { (FillWithPattern(rec, seed++), ...); }, expected);
+  std::apply([&](auto&... rec) { (FillWithAllowedPattern(rec, seed++), ...); }, expected);
   std::apply([&](const auto&... rec) {
     ((written.Record<std::decay_t<decltype(rec)>>() = rec), ...);
   }, expected);
@@ -166,6 +177,28 @@ TEST_F(SettingsFolderTest, ADamagedValueIsAProblemAMissingFileIsNot) {
             std::string::npos);
   EXPECT_TRUE(HasMessageContaining(state, "text_settings.txt is missing"));
   EXPECT_FLOAT_EQ(state.Record<QM_keywords_settings_type32>().MaxPValue(), 0.000001f);
+}
+
+// An editor may save the file with a byte-order mark, or as UTF-16.
+TEST_F(SettingsFolderTest, AFileWithAByteOrderMarkOrInUtf16IsRead) {
+  const std::string lines = "reference_corpus = \"/corpora/r\u00E9f.lst\"\nmin_frequency = 7\n";
+  const auto utf16 = [&](bool big_endian) {
+    const std::u16string units = u"reference_corpus = \"/corpora/r\u00E9f.lst\"\r\nmin_frequency = 7\r\n";
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  for (const std::string& contents : {"\xEF\xBB\xBF" + lines, utf16(false), utf16(true)}) {
+    WriteFile(QM_keywords_settings_type32::kFileName, contents);
+    TToolhubState read(fFolder);
+    read.Load();
+    EXPECT_TRUE(read.Problems().empty()) << ::testing::PrintToString(read.Problems());
+    EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 7);
+    EXPECT_EQ(read.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/r\u00E9f.lst");
+  }
 }
 
 TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {

@@ -191,8 +191,8 @@ struct TFailingScript {
 class FailingScript : public ScriptDriverTest, public ::testing::WithParamInterface<TFailingScript> {};
 
 TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
-  EXPECT_EXIT(Run(GetParam().script, "_QMGreet perhaps\n"), ::testing::ExitedWithCode(kScriptFailedExitStatus),
-              GetParam().message);
+  EXPECT_EXIT(Run(GetParam().script, "_QMGreet perhaps\nTAskForm NoSuchButton\n"),
+              ::testing::ExitedWithCode(kScriptFailedExitStatus), GetParam().message);
 }
 
 TEST_F(ScriptDriverTest, ABadLineOfTheAnswersFailsTheRunBeforeAnythingIsDone) {
@@ -210,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"UnknownForm", "click TNoForm.Nothing\n", "line 1: .*there is no form TNoForm"},
         TFailingScript{"NoSuchCommand", "command 5\n", "the main form's menu has no command 5"},
         TFailingScript{"AnswerNotAButton", "click TDemoForm.ButtonGreet\n",
-                       "the answer \"perhaps\" is not one of its buttons"}),
+                       "answers.txt line 1: dialog _QMGreet .*the answer \"perhaps\" is not one of its buttons"},
+        TFailingScript{"FormAnswerNamesNoButton", "click TDemoForm.Ask\n",
+                       "answers.txt line 2: form TAskForm: the answer \"NoSuchButton\" is no control of it"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

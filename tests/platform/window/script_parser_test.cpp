@@ -2,6 +2,7 @@
 // reported with the script and line, never thrown.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         TGoodLine{"GridRange", "grid \"KW Plot\" select 1 2 3 4", Grid, "", "KW Plot", "", {1, 2, 3, 4}},
         TGoodLine{"Page", "page KW database", Page, "", "KW database", "", {}},
         TGoodLine{"Choose", "choose 0", Choose, "", "", "", {0}},
+        TGoodLine{"PostLeast64BitParameter", "post 0xFFFFFFFF 0 -9223372036854775808", Post, "", "", "",
+                  {0xFFFFFFFF, 0, INT64_MIN}},
         TGoodLine{"Drop", "drop /data/x.kws", Drop, "", "", "/data/x.kws", {}},
         TGoodLine{"SnapshotOfActiveForm", "snapshot kws.png", Snapshot, "", "", "kws.png", {}},
         TGoodLine{"SnapshotOfNamedForm", "snapshot TFormStartWizardK wizard.png", Snapshot, "TFormStartWizardK", "",
@@ -69,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct TBadLine {
   const char* name;
-  const char* line;
+  std::string line;
   const char* why;
 };
 
@@ -88,21 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TBadLine{"UnknownVerb", "press F.B", "\"press\" is not a verb of the script"},
                     TBadLine{"CommandWithoutNumber", "command", "expected \"command N\""},
                     TBadLine{"CommandNotANumber", "command save", "\"save\" is not a number"},
+                    // Numbers outside their verb's range, never cut to it nor
+                    // read with a sign too many.
+                    TBadLine{"CommandPast32Bits", "command 4294967362", "\"4294967362\" is not a number from 0 to 2147483647"},
+                    TBadLine{"CommandTwoSigns", "command --5", "\"--5\" is not a number"},
+                    TBadLine{"CommandLeast64Bits", "command --9223372036854775808", "\"--9223372036854775808\" is not a number"},
+                    TBadLine{"CommandPast64Bits", "command 99999999999999999999", "\"99999999999999999999\" is not a number"},
+                    TBadLine{"PostMessagePast32Bits", "post 0x100000000 0 0", "\"0x100000000\" is not a number from 0 to 4294967295"},
+                    TBadLine{"PostParameterPast64Bits", "post 1 0 -9223372036854775809", "\"-9223372036854775809\" is not a 64-bit number"},
                     TBadLine{"PostTooFewNumbers", "post 0x56F 0", "expected \"post MSG W L\""},
                     TBadLine{"SetWithoutText", "set F.E", "expected \"set FORM.CONTROL TEXT\""},
                     TBadLine{"SetWithoutDot", "set FE text", "\"FE\" is not FORM.CONTROL"},
                     TBadLine{"ClickWithEmptyControl", "click F.", "\"F.\" is not FORM.CONTROL"},
                     TBadLine{"CheckTwo", "check F.B 2", "a check box is checked with 1 or cleared with 0"},
-                    TBadLine{"SelectNegative", "select F.L -1", "items are numbered from 0"},
+                    TBadLine{"SelectNegative", "select F.L -1", "\"-1\" is not a number from 0 to 2147483647"},
                     TBadLine{"KeyUnknown", "key Hyper", "\"Hyper\" is not a key"},
                     TBadLine{"KeyTooLarge", "key 300", "a key code lies between 1 and 255"},
                     TBadLine{"KeyBadModifier", "key 13 meta", "\"meta\" is not shift, ctrl or alt"},
                     TBadLine{"GridWithoutSelect", "grid KWs 1 2", "expected \"grid PAGE select C R [C2 R2]\""},
                     TBadLine{"GridThreeNumbers", "grid KWs select 1 2 3", "expected \"grid PAGE select"},
-                    TBadLine{"GridNegative", "grid KWs select -1 2", "cells are numbered from 0"},
+                    TBadLine{"GridNegative", "grid KWs select -1 2", "\"-1\" is not a number from 0 to 2147483647"},
                     TBadLine{"SnapshotNotPng", "snapshot kws.jpg", "a snapshot is a .png file"},
                     TBadLine{"OpenQuote", "set F.E \"never closed", "a double quote is not closed"},
                     TBadLine{"BadRegex", "expect (unclosed", "\"(unclosed\" is not a regular expression"},
+                    TBadLine{"RegexNestedTooDeeply", "expect " + std::string(30'000, '('), "\"((("},
                     TBadLine{"QuitWithArgument", "quit now", "expected \"quit\""},
                     TBadLine{"PageWithoutCaption", "page", "expected \"page CAPTION\""}),
     [](const auto& info) { return std::string(info.param.name); });

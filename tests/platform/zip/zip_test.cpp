@@ -16,6 +16,7 @@
 #include <minizip/zip.h>
 
 #include "platform/zip/zip_member.h"
+#include "platform/zip/zip_open_archive.h"
 #include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/test_temp_folder.h"
@@ -117,6 +118,61 @@ TEST_F(ZipArchives, FilesAndMemoryMembersReadBackWithTheirComment) {
 
   // Nothing but the archive is left beside it: the working copy is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(base), fs::directory_iterator()), 3);
+}
+
+// The archive kept open for the thread is the one on disk: rewritten or
+// removed, it is read again (or refused), never served stale.
+TEST_F(ZipArchives, TheOpenedArchiveFollowsItsFile) {
+  const std::string archive = SmallArchive("kept.zip", "first");
+  std::vector<uint8_t> data;
+  TZipReader* reader = OpenedArchive(archive);
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(OpenedArchive(archive), reader) << "the same file is not read again";
+  ASSERT_TRUE(reader->ExtractToMemory(*reader->FindMember("member.txt"), data));
+  EXPECT_EQ(data, Bytes("first"));
+
+  fs::remove(archive);  // written anew, not added to
+  SmallArchive("kept.zip", "second, longer");
+  reader = OpenedArchive(archive);
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(reader->ExtractToMemory(*reader->FindMember("member.txt"), data));
+  EXPECT_EQ(data, Bytes("second, longer"));
+
+  fs::remove(archive);
+  std::string error;
+  EXPECT_EQ(OpenedArchive(archive, &error), nullptr);
+  EXPECT_NE(error.find("kept.zip"), std::string::npos) << error;
+  EXPECT_FALSE(ZipMemberExists(archive, "member.txt"));
+}
+
+// Past 65,534 members the 16-bit counts of the end record say "see the
+// zip64 end record", which must then be there: our reader and an outside
+// one find every member. A damaged archive is refused without being read
+// again for each member.
+TEST_F(ZipArchives, AnArchiveOfMoreThan65534MembersKeepsThemAll) {
+  constexpr int kMembers = 65'600;
+  const std::string archive = Path("many.zip");
+  TZipWriter writer;
+  ASSERT_TRUE(writer.OpenArchive(archive));
+  for (int k = 0; k < kMembers; ++k)
+    ASSERT_TRUE(writer.AddFromMemory("t" + std::to_string(k), Bytes("x"), 0)) << k;
+  ASSERT_TRUE(writer.CloseArchive()) << writer.LastError();
+  TZipReader reader;
+  ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+  EXPECT_EQ(reader.EntryCount(), kMembers);
+  EXPECT_TRUE(reader.FindMember("t65599").has_value());
+  if (!CommandOutput("command -v unzip").empty())
+    EXPECT_NE(CommandOutput("unzip -l '" + archive + "' | tail -1").find(std::to_string(kMembers) + " files"),
+              std::string::npos);
+
+  std::string bytes = ReadAll(archive);
+  bytes.resize(bytes.size() - 30);  // the end records cut off
+  WriteAll(Path("cut.zip"), bytes);
+  std::string first, again;
+  EXPECT_EQ(OpenedArchive(Path("cut.zip"), &first), nullptr);
+  EXPECT_EQ(OpenedArchive(Path("cut.zip"), &again), nullptr);
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(again, first);
 }
 
 TEST_F(ZipArchives, UnzipListsAndTestsWhatWeWrite) {
