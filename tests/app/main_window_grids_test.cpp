@@ -269,7 +269,7 @@ TEST_F(MainWindowGrids, TheStatusBarCountsTheEntriesOfThePageShown) {
   EXPECT_EQ(bar.PanelText(0), entries(static_cast<int32_t>(kWords.size())));
   views::TQMGvStringGrid& names = *window->GridForListType(static_cast<int32_t>(list_type::FileNames));
   ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::FileNames))->PageIndex()));
-  const int32_t shown = names.RowCount() - names.FixedRows();
+  const int32_t shown = names.EntriesShown();
   ASSERT_NE(shown, static_cast<int32_t>(kWords.size()));
   EXPECT_EQ(bar.PanelText(0), shown == 1 ? platform::ResourceText("_QM1Entry") : entries(shown));
   ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(static_cast<int32_t>(list_type::KeyWords))->PageIndex()));
