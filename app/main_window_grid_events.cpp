@@ -144,8 +144,11 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
 }
 
 // Loads the results' first text into the source-text page with the words
-// highlighted; a text that cannot be read is said. False when none shows.
-bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, const std::vector<std::u16string>& words) {
+// highlighted; a text that cannot be read is said. How many were found
+// goes on the status bar when asked: a text loaded behind another page
+// leaves that page's count of entries there. False when none shows.
+bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, const std::vector<std::u16string>& words,
+                    bool say_found) {
   views::TSourceTextRichEdit text;
   const std::string file = platform::Utf16ToUtf8(kws.Stats().FullFileName(0));
   if (!text.LoadedASourceText(file, kws.LCID(), [&window](int64_t done, int64_t total) {
@@ -158,7 +161,7 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
   }
   const int32_t found = text.HighlightKWs(words, {});
   window.GridServices().SourceText().Show(std::move(text));
-  window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
+  if (say_found) window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
   return true;
 }
 
@@ -180,7 +183,7 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::v
     ShowWordsInFiles(dialogs, plan.highlight, files);
     return false;
   }
-  return plan.load_text && LoadSourceText(window, *kws, plan.highlight);
+  return plan.load_text && LoadSourceText(window, *kws, plan.highlight, true);
 }
 
 }  // namespace
@@ -201,7 +204,7 @@ bool ShowSourceTextOfResults(REzuzOdeZadaz& window) {
     window.GridServices().SourceText().Show(std::move(message));
     return false;
   }
-  return LoadSourceText(window, *kws, plan.highlight);
+  return LoadSourceText(window, *kws, plan.highlight, window.OnSourceTextPage());
 }
 
 TGridDoubleClick DoubleClickFor(int32_t list_type, int32_t original_column, int32_t data_row) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -24,6 +25,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "tests/app/app_test_support.h"
+#include "tests/test_temp_folder.h"
 
 namespace qm::app::testing {
 namespace {
@@ -235,7 +237,7 @@ protected:
   keywords::TKeyWordList& KeyWords() { return *Window().Data()->KWs(); }
 
   // Four key words, in keyness order, from one text.
-  static std::unique_ptr<T_WholeKeywordsHolder> Results() {
+  static std::unique_ptr<T_WholeKeywordsHolder> Results(const std::u16string& text = u"/texts/log.txt") {
     auto h = std::make_unique<T_WholeKeywordsHolder>(nullptr, nullptr, nullptr, list_type::KeyWords, false, false,
                                                      nullptr);
     keywords::TKeyWordList& kws = *h->KWs();
@@ -254,7 +256,7 @@ protected:
       kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
     }
     datamodel::one_text_stats_rec r;
-    r.filename = u"/texts/log.txt";
+    r.filename = text;
     kws.Stats().Add(std::make_unique<datamodel::TStatsEntry>(r, kws.Stats(), false));
     kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, platform::TTimeLinePlotbase{}, false));
     return h;
@@ -374,6 +376,22 @@ TEST_F(GridEventsTest, TheSourceTextRequestHighlightsTheSelectedKeyWordsAndTurns
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1], std::vector<std::u16string>{first});
   EXPECT_FALSE(first.empty());
+}
+
+// Results opened with their text at hand load it into the source-text page
+// behind the key words' page, whose count of entries stays on the status
+// bar.
+TEST_F(GridEventsTest, ATextLoadedBehindTheKeyWordsLeavesTheirCountOnTheStatusBar) {
+  const std::filesystem::path folder = test_support::TestTempFolder("qm_source_behind_");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path text = folder / "log.txt";
+  std::ofstream(text) << "The whale passed the anchor. The whale dived under the mast.\n";
+  REzuzOdeZadaz& w = app.CreateForm<REzuzOdeZadaz>(module);
+  w.SetData(Results(text.u16string()));
+  EXPECT_NE(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText);
+  EXPECT_TRUE(ShowSourceTextOfResults(w)) << "the text is loaded";
+  EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(0), platform::FormatResource("_QMNEntries", {4.0}));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
