@@ -61,8 +61,11 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   std::erase_if(fWidgets, [&seen](const auto& entry) { return !seen.contains(entry.first); });
   std::erase_if(fPlaces, [&seen](TWindowHandle handle) { return !seen.contains(handle); });
 
-  gtk_window_set_modal(Window(), form.Modal());
-  gtk_window_set_transient_for(Window(), owner);
+  // Set only when they change: setting the owner again, even the same one,
+  // writes the window's property anew, which the window manager answers
+  // with events that bring the next update, without end.
+  if (static_cast<bool>(gtk_window_get_modal(Window())) != form.Modal()) gtk_window_set_modal(Window(), form.Modal());
+  if (gtk_window_get_transient_for(Window()) != owner) gtk_window_set_transient_for(Window(), owner);
   if (!fShownBefore) {
     int menu_height = 0;
     if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);

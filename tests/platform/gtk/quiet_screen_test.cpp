@@ -2,13 +2,17 @@
 // painted again until something in it is invalidated, and then once.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "platform/gtk/screen_display.h"
+#include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/form.h"
+#include "platform/window/timer.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
@@ -78,6 +82,60 @@ TEST(QuietScreen, AnIdleGridIsPaintedOnlyWhenInvalidatedAndThenOnce) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
   EXPECT_EQ(RunInChild([&screen] { return PaintsOfAnIdleGrid(screen); }, kWindowMs * 3), "");
+}
+
+// The processor time this process has used, in milliseconds.
+int64_t ProcessorMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
+// A dialog owned by the main window, left open: the loop waits for the
+// desktop instead of setting the window's owner again and again, each
+// setting an event that woke it for the next.
+std::string ProcessorOfAnOpenDialog(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  TApplication application;
+  TForm& main_form = application.CreateForm<TForm>();
+  main_form.Caption = u"Owner";
+  main_form.SetBounds(0, 0, 400, 300);
+  main_form.Show();
+  TForm dialog;
+  dialog.Caption = u"Owned";
+  dialog.SetBounds(0, 0, 200, 100);
+  TTimer settled;
+  TTimer end;
+  int64_t at_start = 0;
+  settled.SetInterval(kQuietStretchMs);
+  settled.OnTimer = [&] {
+    settled.SetEnabled(false);
+    at_start = ProcessorMs();
+    end.SetEnabled(true);
+  };
+  end.SetInterval(2 * kQuietStretchMs);
+  end.SetEnabled(false);
+  int64_t used = -1;
+  end.OnTimer = [&] {
+    end.SetEnabled(false);
+    used = ProcessorMs() - at_start;
+    dialog.ModalResult = mrOk;
+  };
+  settled.SetEnabled(true);
+  dialog.ShowModal();
+  if (used < 0) return "the dialog was not left open";
+  // A loop that never waits uses all of the stretch; a quiet one next to none.
+  if (used > kQuietStretchMs / 2)
+    return "the open dialog used " + std::to_string(used) + " ms of processor in " + std::to_string(2 * kQuietStretchMs) + " ms";
+  return "";
+}
+
+TEST(QuietScreen, AnOpenDialogLeavesTheProcessorAlone) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return ProcessorOfAnOpenDialog(screen); }, kWindowMs * 3), "");
 }
 
 }  // namespace
