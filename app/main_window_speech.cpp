@@ -7,6 +7,7 @@
 #include "platform/rt/utf.h"
 #include "platform/text/languages.h"
 #include "platform/window/display_backend.h"
+#include "views/grid_speech.h"
 
 namespace qm::app {
 
@@ -31,7 +32,7 @@ void REzuzOdeZadaz::SpeakACell(views::TQMGvStringGrid& grid) {
       platform::DisplayBackend() == nullptr ? platform::TSpeechOutput::WavFile : platform::TSpeechOutput::SoundDevice;
   SpeechVoice.WavFolder = PrintOutputFolder();
   SpeechVoice.Language = VoiceLanguageOf(grid);
-  if (!SpeechVoice.Speak(text)) {
+  if (!views::SpeakALine(text, SpeechVoice)) {
     platform::ShowErrorMessage(u"\"" + text + u"\" could not be spoken: " + SpeechVoice.LastError());
     return;
   }
