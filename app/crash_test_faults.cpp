@@ -40,6 +40,13 @@ constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
   throw std::runtime_error("A command failed on purpose for the crash-report test.");
 }
 
+// The string's routine is the runtime library's own: the throw is made
+// there.
+[[gnu::noinline]] void ThrowFromRuntimeLibraryForCrashTest() {
+  const std::string empty;
+  std::printf("%s\n", empty.substr(1).c_str());
+}
+
 [[gnu::noinline]] void HangMainLoopForCrashTest() {
   crashreport::TCrashModuleOptions& options = crashreport::CurrentCrashLogOptions();
   options.SetFreezeTimeout(1);
@@ -101,6 +108,7 @@ class TFaultWindow final : public platform::TMessageTarget {
     if (message.Msg != kFailNow) return;
     if (fFault == "null-read") ReadThroughNullPointerForCrashTest();
     if (fFault == "throw-in-command") ThrowFromCommandForCrashTest();
+    if (fFault == "throw-in-library") ThrowFromRuntimeLibraryForCrashTest();
     if (fFault == "hang") HangMainLoopForCrashTest();
     if (fFault == "out-of-memory") ExhaustMemoryForCrashTest();
   }

@@ -4,11 +4,15 @@
 // to one of
 //   null-read         read through a null pointer
 //   throw-in-command  a command throws and nothing of the program catches it
+//   throw-in-library  a command makes the C++ runtime library throw, and
+//                     nothing of the program catches it
 //   hang              the main loop stops answering (the freeze watchdog is
 //                     switched on with a one-second timeout)
 //   out-of-memory     the program's data limit is lowered and memory is
 //                     used up until an allocation fails
 //   throw-while-opening  opening the file named on the command line throws
+//   throw-in-screen-module  the screen's module throws from its own code
+//                     (app/screen/screen_test_fault.h)
 // The others happen while the main loop handles its first message. Any
 // other value, or none, does nothing.
 #pragma once

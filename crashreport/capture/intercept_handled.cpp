@@ -1,10 +1,10 @@
-// The handled-exception report and the replaced end-of-catch routine.
+// The handled-exception report and the hook on the end-of-catch routine.
 #include "crashreport/capture/intercept_handled.h"
 
-#include <dlfcn.h>
-
+#include <atomic>
 #include <exception>
 
+#include "crashreport/capture/hook_runtime.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_terminate.h"
@@ -17,6 +17,9 @@
 
 namespace qm::crashreport {
 namespace {
+
+// What the hook calls on to: the runtime's routine as it was.
+std::atomic<const void*> gRuntimeEndCatch{nullptr};
 
 // Set while this thread decides or reports: the catch blocks the report
 // runs end too, and must pass straight through.
@@ -33,6 +36,12 @@ bool OptionsCatchHandledExceptions() {
 bool AlreadyReportedAsUnhandled(const void* obj, uintptr_t addr) {
   const TThreadRaiseState& state = ThreadRaiseState();
   return state.LastUnhandledAddress == addr && state.LastUnhandledClassName == SafeClassName(obj);
+}
+
+// Entered by a jump from the runtime's routine, as the routine itself.
+void HookedEndCatch() {
+  ReportHandledException();
+  reinterpret_cast<void (*)()>(gRuntimeEndCatch.load())();
 }
 
 }  // namespace
@@ -69,13 +78,9 @@ void ReportHandledException() {
   HandleRaisedException(raised);
 }
 
-}  // namespace qm::crashreport
-
-// The runtime's end-of-catch routine, replaced for the whole program: the
-// report comes first, while the exception is still the current one.
-extern "C" void __cxa_end_catch() {
-  qm::crashreport::ReportHandledException();
-  using TEndCatch = void (*)();
-  static const auto next = reinterpret_cast<TEndCatch>(dlsym(RTLD_NEXT, "__cxa_end_catch"));
-  next();
+bool InstallEndCatchHook() {
+  return HookRuntimeExceptionRoutine("__cxa_end_catch", reinterpret_cast<const void*>(&HookedEndCatch),
+                                     gRuntimeEndCatch);
 }
+
+}  // namespace qm::crashreport

@@ -1,5 +1,5 @@
-// The replacement of the runtime's throw routine and the throw sites it
-// notes (see intercept_throw.h).
+// The hook on the runtime's throw routine and the throw sites it notes
+// (see intercept_throw.h).
 #include "crashreport/capture/intercept_throw.h"
 
 #include <dlfcn.h>
@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
-#include <typeinfo>
 
+#include "crashreport/capture/hook_runtime.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/safety_memory.h"
 #include "crashreport/capture/stack_calls.h"
@@ -19,17 +19,12 @@
 namespace qm::crashreport {
 namespace {
 
-// The type is the thrown object's std::type_info, passed on untouched. GCC
-// knows the routine with a void* there; clang follows <cxxabi.h>, which
-// says std::type_info*.
-#if defined(__clang__)
-using TThrownType = std::type_info;
-#else
-using TThrownType = void;
-#endif
-using TThrowRoutine = void (*)(void*, TThrownType*, void (*)(void*));
+// The thrown object, its std::type_info and its destructor.
+using TThrowRoutine = void (*)(void*, void*, void (*)(void*));
 
 std::atomic<bool> gRecording{false};
+// What the hook calls on to: the runtime's routine as it was.
+std::atomic<const void*> gRuntimeThrow{nullptr};
 
 thread_local TThrowSite tThrowSite;
 
@@ -53,8 +48,8 @@ void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
   constexpr int kOwnFrames = 4;
   void* frames[kMaxThrowFrames + kOwnFrames];
   const int count = backtrace(frames, kMaxThrowFrames + kOwnFrames);
-  // The frames of this function, of the replaced throw routine and of
-  // whatever wraps the unwinder come first.
+  // The frames of this function, of the hook and of whatever wraps the
+  // unwinder come first.
   int thrower = 0;
   while (thrower < std::min(count, kOwnFrames) && frames[thrower] != throwerReturn)
     ++thrower;
@@ -63,6 +58,16 @@ void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
   tThrowSite.ThreadID = CurrentThreadID();
   tThrowSite.StackPosition = stackPosition;
   state.RaiseStackPosition = stackPosition;
+}
+
+// Entered by a jump from the runtime's routine, as the routine itself:
+// its return address is the throwing call's. It is no routine that ends
+// the unwinding (no noexcept): the exception passes through it to the
+// thrower.
+[[gnu::noinline]] void HookedThrow(void* thrown, void* type, void (*destructor)(void*)) {
+  NoteThrow(thrown, CallerStackPointer(), __builtin_return_address(0));
+  reinterpret_cast<TThrowRoutine>(gRuntimeThrow.load())(thrown, type, destructor);
+  __builtin_unreachable();
 }
 
 bool IsThrowRoutine(void* frame) {
@@ -119,10 +124,13 @@ bool ThrowSiteOnStack(TThrowSite& site) {
   return true;
 }
 
-void StartThrowRecording() {
+bool StartThrowRecording() {
   void* frames[2];
   backtrace(frames, 2);
+  if (!HookRuntimeExceptionRoutine("__cxa_throw", reinterpret_cast<const void*>(&HookedThrow), gRuntimeThrow))
+    return false;
   gRecording = true;
+  return true;
 }
 
 void StopThrowRecording() { gRecording = false; }
@@ -144,14 +152,3 @@ bool ReportedThrowFrames(uint32_t threadID, uintptr_t addr, std::vector<uintptr_
 }
 
 }  // namespace qm::crashreport
-
-// The runtime's throw routine, replaced for the whole program: the program's
-// own calls bind to this definition, which notes the throw and goes on into
-// the next definition (the sanitizer's or the runtime's). Its declaration
-// is the compiler's own, which says that it never returns.
-extern "C" void __cxa_throw(void* thrown, qm::crashreport::TThrownType* type, void (*destructor)(void*)) {
-  qm::crashreport::NoteThrow(thrown, qm::crashreport::CallerStackPointer(), __builtin_return_address(0));
-  static const auto next = reinterpret_cast<qm::crashreport::TThrowRoutine>(dlsym(RTLD_NEXT, "__cxa_throw"));
-  next(thrown, type, destructor);
-  __builtin_unreachable();
-}

@@ -1,7 +1,7 @@
-// Where each C++ exception was thrown. Every throw of the program passes
-// the library's replacement of the runtime's throw routine, which notes for
-// the throwing thread the return addresses of the calls active at the
-// throw, taken with the unwinder while the throwing frames still exist: by
+// Where each C++ exception was thrown. Every throw of the process passes
+// the library's hook on the runtime's throw routine (hook_runtime.h), which
+// notes for the throwing thread the return addresses of the calls active at
+// the throw, taken with the unwinder while the throwing frames still exist: by
 // the time a catch block, the window layer's loop or the terminate handler
 // hands the exception over, those frames may be gone. Noting allocates
 // nothing, so a throw under memory exhaustion is noted too.
@@ -36,14 +36,17 @@ uintptr_t ThrowAddress(const TThrowSite& site);
 const void* ThrownObjectAddress(const void* exceptionObject);
 
 // A throw site built from the calling thread's stack as it is now, for an
-// exception that passed no noted throw (one thrown inside the runtime
-// itself): the frames above the runtime's throw routine. False when no
-// such routine is on the stack.
+// exception that passed no noted throw (one thrown again, or thrown while
+// noting was off): the frames above the runtime's throw routine. False
+// when no such routine is on the stack.
 bool ThrowSiteOnStack(TThrowSite& site);
 
-// Readies the unwinder (its first use loads code and allocates) and turns
-// the noting on; called at library start-up. Off again after Stop.
-void StartThrowRecording();
+// Readies the unwinder (its first use loads code and allocates), hooks the
+// runtime's throw routine when it is not hooked yet and turns the noting
+// on; called at library start-up. Off again after Stop; the hook itself
+// stays until every hook is undone, and only passes throws on meanwhile.
+// False when the routine cannot be hooked: nothing is noted then.
+bool StartThrowRecording();
 void StopThrowRecording();
 
 // The throw being reported, handed from the raising thread to the thread

@@ -10,6 +10,7 @@
 #include "crashreport/capture/hook_lists.h"
 #include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
+#include "crashreport/capture/intercept_handled.h"
 #include "crashreport/capture/intercept_raise_facts.h"
 #include "crashreport/capture/intercept_signals.h"
 #include "crashreport/capture/intercept_state.h"
@@ -92,7 +93,10 @@ void LibraryStartUp() {
   HandlerLock();
 
   ReserveOutOfMemoryArea();
+  // Hooks that cannot be placed leave their routines alone: uncaught
+  // exceptions still reach the terminate handler.
   StartThrowRecording();
+  InstallEndCatchHook();
   InstallTerminateHandler();
   ThreadExceptionHandler() = HandleEscapedThreadException;
   InstallFatalSignalHandlers();

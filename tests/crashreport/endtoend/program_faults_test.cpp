@@ -1,7 +1,8 @@
 // The real program, made to fail on purpose through its internal test
 // variable, leaves a crash report whose call stack names the function that
-// failed and main: a fatal signal, an exception that escapes a command, a
-// main loop that stops answering, and memory used up under a lowered limit.
+// failed and main: a fatal signal, an exception that escapes a command
+// (thrown by the program or inside the C++ runtime library), a main loop
+// that stops answering, and memory used up under a lowered limit.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,6 +245,9 @@ struct TFaultCase {
   enum TAfter { GoesOn, EndsByTheFault, StaysFrozen } after;
   int exitStatus = 0;  // of a program that goes on
   bool opensFile = false;  // a text is named on the command line
+  // The module of the call stack's first row, where the throw was made;
+  // none: not looked at.
+  const char* throwingModule = nullptr;
 };
 
 void PrintTo(const TFaultCase& c, std::ostream* out) { *out << c.fault; }
@@ -263,6 +267,10 @@ TEST_P(ProgramFaults, LeaveAReportNamingTheFailingFunctionAndMain) {
   EXPECT_NE(report.find(fault.failingFunction), std::string::npos) << report;
   // A call-stack row whose procedure is main.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
+  if (fault.throwingModule != nullptr) {
+    const std::regex firstRow(std::string(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|)") + fault.throwingModule + " *\\|");
+    EXPECT_TRUE(std::regex_search(report, firstRow)) << report;
+  }
   // The main window stands in front even without a screen.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(4\.1 Form Class *: \w)"))) << report;
   if (fault.after == TFaultCase::StaysFrozen) return;
@@ -278,7 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ProgramFaults,
     ::testing::Values(
         TFaultCase{"null-read", "ReadThroughNullPointerForCrashTest", "Access violation", TFaultCase::EndsByTheFault},
-        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", TFaultCase::GoesOn},
+        TFaultCase{"throw-in-command", "ThrowFromCommandForCrashTest", "failed on purpose", TFaultCase::GoesOn, 0,
+                   false, "keywords"},
+        // Thrown inside the C++ runtime library, for the program's call.
+        TFaultCase{"throw-in-library", "ThrowFromRuntimeLibraryForCrashTest", "basic_string::substr",
+                   TFaultCase::GoesOn, 0, false, R"(libstdc\+\+\.so\.6)"},
         TFaultCase{"hang", "HangMainLoopForCrashTest", "seems to be frozen", TFaultCase::StaysFrozen},
         TFaultCase{"out-of-memory", "ExhaustMemoryForCrashTest", "bad_alloc", TFaultCase::GoesOn},
         TFaultCase{"throw-while-opening", "ThrowWhileOpeningWhenAsked", "failed on purpose", TFaultCase::GoesOn, 1, true}),

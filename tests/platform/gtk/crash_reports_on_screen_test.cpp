@@ -2,7 +2,9 @@
 // leaves a report before the division fault ends the program, and an
 // exception that escapes a command is shown in the exception dialog's
 // window, whose details link opens the detailed dialog over the main
-// window; once that is answered the program goes on and ends cleanly.
+// window; once that is answered the program goes on and ends cleanly. An
+// exception thrown inside the screen's module is reported with the call
+// stack of its throw.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "tests/platform/gtk/program_on_screen.h"
@@ -71,6 +74,26 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
   EXPECT_TRUE(fScreen.WaitForWindow("^Error occurred$", 2000).empty()) << "the dialog stayed";
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
+  ExpectCleanExit(program, window);
+}
+
+TEST_F(CrashReportsOnScreen, AnExceptionOfTheScreensModuleIsReportedWithTheStackOfItsThrow) {
+  // The module is loaded after the crash-report library started; its
+  // throw is caught by the main loop, in the program, and handed over.
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-screen-module", 1);
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(dialog, "Return"));
+  ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
+  const std::string report = Report();
+  // The call stack's first row is the module's throwing function.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|keywords-screen\.so *\|)"
+                                                   R"([^\n]*\|ThrowFromScreenModuleForCrashTest *\|)")))
+      << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\|main +\|)"))) << report;
   ExpectCleanExit(program, window);
 }
 
