@@ -3,6 +3,7 @@
 #include "crashreport/report/asmsection_code.h"
 
 #include "crashreport/capture/hook_decoder.h"
+#include "crashreport/capture/hook_decoder64.h"
 
 namespace qm::crashreport {
 
@@ -27,9 +28,10 @@ TCodeWindow TCodeSnapshot::Window(uintptr_t Address) const {
 bool TCodeSnapshot::InstructionLength(uintptr_t Address, int32_t& Length) const {
   const TCodeWindow window = Window(Address);
   if (!fLongMode) return GetInstructionLength(window.Bytes, window.Length, Length);
-  if (window.Length == 0) return false;
-  std::string text = TDisAsm().GetInstruction(window, Length);
-  return !text.starts_with("DB ");
+  TDecodedInstruction64 decoded;
+  const bool known = window.Length != 0 && DecodeInstruction64(window.Bytes, window.Length, decoded);
+  Length = known ? decoded.Length : 1;
+  return known;
 }
 
 namespace {

@@ -22,9 +22,9 @@ class TCodeSnapshot {
   // an empty window when the byte at Address is not readable.
   TCodeWindow Window(uintptr_t Address) const;
 
-  // The instruction's length at Address: the instruction-length decoder's
-  // for 32-bit code, the disassembler's for 64-bit code (which the length
-  // decoder does not know).
+  // The instruction's length at Address, from the code hooks'
+  // instruction-length decoder (its long-mode form for 64-bit code); false
+  // for a byte it cannot decode, whose length is then 1.
   bool InstructionLength(uintptr_t Address, int32_t& Length) const;
 
  private:
