@@ -41,7 +41,7 @@ bool AlreadyReportedAsUnhandled(const void* obj, uintptr_t addr) {
 // Entered by a jump from the runtime's routine, as the routine itself.
 void HookedEndCatch() {
   ReportHandledException();
-  reinterpret_cast<void (*)()>(gRuntimeEndCatch.load())();
+  reinterpret_cast<void (*)()>(const_cast<void*>(gRuntimeEndCatch.load()))();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
 // thrower.
 [[gnu::noinline]] void HookedThrow(void* thrown, void* type, void (*destructor)(void*)) {
   NoteThrow(thrown, CallerStackPointer(), __builtin_return_address(0));
-  reinterpret_cast<TThrowRoutine>(gRuntimeThrow.load())(thrown, type, destructor);
+  reinterpret_cast<TThrowRoutine>(const_cast<void*>(gRuntimeThrow.load()))(thrown, type, destructor);
   __builtin_unreachable();
 }
 
