@@ -1,8 +1,9 @@
 // Crash reports of the real program on a (virtual) screen: Cause a Crash
 // leaves a report before the division fault ends the program, and an
 // exception that escapes a command is shown in the exception dialog's
-// window, whose details link opens the detailed dialog over the main
-// window; once that is answered the program goes on and ends cleanly.
+// window, sized to its controls and answered by a click, or whose details
+// link opens the detailed dialog over the main window; once that is
+// answered the program goes on and ends cleanly.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -51,6 +52,35 @@ TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
   const std::string report = Report();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << program.Errors();
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
+}
+
+TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredByAClick) {
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  ExpectPicture("crash-report-dialog");
+  const auto size = fScreen.WindowSize(dialog);
+  ASSERT_TRUE(size.has_value());
+  // As wide as its white band, which tops it; 10 plain pixels under the
+  // buttons end it (the shadow of the buttons reaches into the first few).
+  EXPECT_EQ(size->first, 413);
+  const auto band = fScreen.MeasureArea(dialog, 2, 2, 360, 4);
+  ASSERT_TRUE(band.has_value());
+  EXPECT_GT(band->mean, 0.99);
+  const auto below = fScreen.MeasureArea(dialog, 0, size->second - 6, size->first, 6);
+  const auto buttons = fScreen.MeasureArea(dialog, 300, size->second - 30, 100, 18);
+  ASSERT_TRUE(below.has_value() && buttons.has_value());
+  EXPECT_EQ(below->spread, 0);
+  EXPECT_GT(buttons->spread, 0.05);
+  // Without sending set up, its only button is OK, at the right.
+  ASSERT_TRUE(fScreen.Click(dialog, 350, 20, true));
+  EXPECT_TRUE(fScreen.WaitForWindowGone(dialog, kExitMs)) << "the dialog stayed";
+  EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
+  ExpectCleanExit(program, window);
 }
 
 TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
