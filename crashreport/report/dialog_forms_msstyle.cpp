@@ -40,8 +40,17 @@ struct TMSFormFonts {
 }  // namespace
 
 TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
-    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
-                 [&dialog] { dialog.Close(); }),
+    // Closing the window, and the auto-close count running out, take what
+    // was entered as the buttons do.
+    : TModelForm([&dialog] { return dialog.Ended(); },
+                 [this, ticker = AutoCloseTicker(dialog)] {
+                   WriteBack();
+                   ticker();
+                 },
+                 [this, &dialog] {
+                   WriteBack();
+                   dialog.Close();
+                 }),
       fDialog(dialog) {
   Name = "CrashReportDialog";
   fDialog.Init();
@@ -58,9 +67,15 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
                                   fonts.MessageBold);
   band.HeadingBox = Bounds(layout.Heading);
   Placed<TDialogText>(*this, "Message", c.Message, layout.Message, fonts.Message);
-  if (c.TerminateVisible)
-    Placed<platform::TCheckBox>(*this, "TerminateCheckBox", c.TerminateCaption, layout.Terminate, fonts.Message)
-        .SetChecked(c.TerminateChecked);
+  // Ticking and typing are the user at work: the auto-close count starts
+  // again.
+  const auto activity = [this] { fDialog.UserActivity(); };
+  if (c.TerminateVisible) {
+    auto& terminate =
+        Placed<platform::TCheckBox>(*this, "TerminateCheckBox", c.TerminateCaption, layout.Terminate, fonts.Message);
+    terminate.SetChecked(c.TerminateChecked);
+    terminate.OnClick = activity;
+  }
   if (c.SendTextsVisible) {
     Placed<TDialogText>(*this, "Please", c.Please, layout.Please, fonts.MessageBold);
     Placed<TDialogText>(*this, "Description", c.Description, layout.Description, fonts.Message);
@@ -72,13 +87,15 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
   }
   if (c.ReproduceVisible) {
     Placed<TDialogText>(*this, "ReproduceLabel", c.ReproduceLabel, layout.ReproduceLabel, fonts.Message);
-    Placed<platform::TMemo>(*this, "ReproduceMemo", "", layout.Reproduce, fonts.Fixed)
-        .SetText(platform::Utf8ToUtf16(c.ReproduceText));
+    auto& reproduce = Placed<platform::TMemo>(*this, "ReproduceMemo", "", layout.Reproduce, fonts.Fixed);
+    reproduce.SetText(platform::Utf8ToUtf16(c.ReproduceText));
+    reproduce.OnChange = activity;
   }
   if (c.EmailVisible) {
     Placed<TDialogText>(*this, "EmailLabel", c.EmailLabel, layout.EmailLabel, fonts.Message);
-    Placed<platform::TEdit>(*this, "EmailEdit", "", layout.Email, fonts.Message)
-        .SetText(platform::Utf8ToUtf16(c.EmailText));
+    auto& email = Placed<platform::TEdit>(*this, "EmailEdit", "", layout.Email, fonts.Message);
+    email.SetText(platform::Utf8ToUtf16(c.EmailText));
+    email.OnChange = activity;
   }
 
   if (c.CustomButtonVisible)
@@ -101,6 +118,7 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
   SetActiveControl(focused);
   KeyPreview = true;
   OnKeyDown = [this](uint16_t& key, platform::TShiftState) {
+    fDialog.UserActivity();
     if (key != platform::VK_ESCAPE) return;
     key = 0;
     Press(&TMSStyleDialog::PressEscape);

@@ -18,6 +18,7 @@
 #include "platform/ui/bitmap.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/keys.h"
+#include "platform/window/timer.h"
 
 namespace qm::crashreport {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(MSStyleForm, ItsPictureHasTheWhiteBandTheSignAndTheBlueLink) {
   EXPECT_TRUE(blue);
 }
 
-enum class TWayOut { Send, DontSend, Escape, CloseWindow, Link, RestartAndSend };
+enum class TWayOut { Send, DontSend, Escape, CloseWindow, Link, RestartAndSend, RestartAndClose };
 
 struct TWayOutCase {
   const char* name;
@@ -199,6 +200,7 @@ TEST_F(MSStyleForm, EachWayOutRecordsWhatTheUserChose) {
       {"the window closed", TWayOut::CloseWindow, true, false, false, edtNone},
       {"the details link", TWayOut::Link, true, false, false, edtCrashLog},
       {"restart ticked, then send", TWayOut::RestartAndSend, true, false, true, edtNone},
+      {"restart ticked, then the window closed", TWayOut::RestartAndClose, true, false, true, edtNone},
   };
   for (const TWayOutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,6 +218,10 @@ TEST_F(MSStyleForm, EachWayOutRecordsWhatTheUserChose) {
         Shown(form, "TerminateCheckBox")->Click();
         Shown(form, "SendButton")->Click();
         break;
+      case TWayOut::RestartAndClose:
+        Shown(form, "TerminateCheckBox")->Click();
+        EXPECT_TRUE(shown.CloseQuery());
+        break;
     }
     const TExceptionDialogState& state = ExceptionDialogState();
     EXPECT_TRUE(dialog.Ended());
@@ -224,6 +230,31 @@ TEST_F(MSStyleForm, EachWayOutRecordsWhatTheUserChose) {
     EXPECT_EQ(state.TerminateApplication, c.terminate);
     EXPECT_EQ(state.DialogTypeToShow, c.next);
   }
+}
+
+// The form's once-a-second tick, as its timer fires it.
+void Tick(platform::TForm& form) {
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* timer = dynamic_cast<platform::TTimer*>(&form.Components(i)); timer != nullptr && timer->OnTimer)
+      timer->OnTimer();
+}
+
+TEST_F(MSStyleForm, ClosesItselfAfterSecondsWithoutActivityWhichTypingOrTickingStartsAgain) {
+  fOptions.SetAutoCloseDialogSecs(2);
+  TMSStyleDialog& dialog = Dialog({.web = TWebSendMode::wsmHTTP, .errorCount = 4});
+  TMSStyleExceptionForm form(dialog);
+  Tick(form);
+  Shown(form, "EmailEdit")->SetText(u"some");
+  Tick(form);
+  Shown(form, "TerminateCheckBox")->Click();
+  Tick(form);
+  EXPECT_FALSE(dialog.Ended());
+  Tick(form);
+  ASSERT_TRUE(dialog.Ended());
+  EXPECT_EQ(form.ModalResult, platform::mrOk);
+  // Closed as the window is: the defaults, with what was ticked.
+  EXPECT_TRUE(ExceptionDialogState().SendErrorReport);
+  EXPECT_TRUE(ExceptionDialogState().TerminateApplication);
 }
 
 TEST_F(MSStyleForm, TypedTextsGoBackAndAnImplausibleAddressKeepsTheDialogOpen) {
