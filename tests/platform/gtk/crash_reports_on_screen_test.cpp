@@ -2,16 +2,18 @@
 // leaves a report before the division fault ends the program, and an
 // exception that escapes a command is shown in the exception dialog's
 // window, sized to its controls and answered by a click, or whose details
-// link opens the detailed dialog over the main window; once that is
-// answered the program goes on and ends cleanly.
+// link, clicked, opens the detailed dialog over the main window; once that
+// is answered the program goes on and ends cleanly.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "tests/platform/gtk/program_on_screen.h"
@@ -34,6 +36,27 @@ protected:
     const fs::path script = fFolder / "crash.qmscript";
     std::ofstream(script) << lines;
     setenv("QM_SCRIPT", script.c_str(), 1);
+  }
+  // Where the window's picture first shows the colour, from its top left;
+  // nothing when it does not.
+  std::optional<std::pair<int, int>> FirstPixelOf(const std::string& window, uint8_t red, uint8_t green,
+                                                  uint8_t blue) const {
+    const fs::path picture = fFolder / "window.png";
+    if (!fScreen.Run("import -window " + window + " '" + picture.string() + "'")) return std::nullopt;
+    std::optional<std::pair<int, int>> found;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(picture.c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < cairo_image_surface_get_height(surface) && !found; ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface) && !found; ++x) {
+          const unsigned char* pixel = data + y * stride + 4 * x;  // blue, green, red, alpha
+          if (pixel[2] == red && pixel[1] == green && pixel[0] == blue) found = std::make_pair(x, y);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return found;
   }
   std::string Report() const {
     std::ifstream in(Home() / "keywords.clf");
@@ -85,14 +108,19 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredBy
 
 TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
-  // The script opens the details and leaves the detailed dialog to the
-  // person at the screen.
-  Script("click CrashReportDialog.DetailsLink\n");
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  // The details link is where the dialog shows blue.
+  const std::optional<std::pair<int, int>> link = FirstPixelOf(dialog, 0, 0, 255);
+  ASSERT_TRUE(link.has_value()) << "no link drawn";
+  ASSERT_TRUE(fScreen.Click(dialog, link->first, link->second, false));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(dialog, kWindowMs)) << "the link did nothing";
   const std::string details = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
-  ASSERT_FALSE(details.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_FALSE(details.empty()) << "no detailed dialog; the program said: " << program.Errors();
   ExpectPicture("crash-report-details");
   const auto geometry = fScreen.Run("xdotool getwindowgeometry " + details);
   ASSERT_TRUE(geometry.has_value());
