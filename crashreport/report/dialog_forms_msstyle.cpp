@@ -40,17 +40,8 @@ struct TMSFormFonts {
 }  // namespace
 
 TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
-    // Closing the window, and the auto-close count running out, take what
-    // was entered as the buttons do.
-    : TModelForm([&dialog] { return dialog.Ended(); },
-                 [this, ticker = AutoCloseTicker(dialog)] {
-                   WriteBack();
-                   ticker();
-                 },
-                 [this, &dialog] {
-                   WriteBack();
-                   dialog.Close();
-                 }),
+    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
+                 [&dialog] { dialog.Close(); }),
       fDialog(dialog) {
   Name = "CrashReportDialog";
   fDialog.Init();

@@ -20,8 +20,8 @@ public:
   explicit TMSStyleExceptionForm(TMSStyleDialog& dialog);
 
 private:
-  // What was typed and ticked goes back to the model before each click.
-  void WriteBack();
+  // Before each click too.
+  void WriteBack() override;
   void Press(void (TMSStyleDialog::*press)());
 
   TMSStyleDialog& fDialog;

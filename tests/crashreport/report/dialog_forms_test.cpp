@@ -1,9 +1,12 @@
-// The MS-style dialog's form as the program builds it, without a screen:
-// for each set-up, the controls it shows with their texts, every one inside
-// the window and none over another, the window ending 10 pixels below the
-// buttons, the picture's band, sign and link; and what each button, the
-// link, Escape and closing the window record.
+// The exception dialogs' forms as the program builds them, without a
+// screen. The MS-style dialog: for each set-up, the controls it shows with
+// their texts, every one inside the window and none over another, the
+// window ending 10 pixels below the buttons, the picture's band, sign and
+// link; what each button, the link, Escape and closing the window record.
+// Every form: a window closed or timed out keeps what was entered.
+#include "crashreport/report/dialog_forms_detailed.h"
 #include "crashreport/report/dialog_forms_msstyle.h"
+#include "crashreport/report/dialog_forms_request.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +37,7 @@ struct TSetUp {
   bool customButton = false;
 };
 
-class MSStyleForm : public TDialogFixture {
+class DialogForms : public TDialogFixture {
 protected:
   // The state as the central handler leaves it before the dialogs.
   TMSStyleDialog& Dialog(const TSetUp& setUp) {
@@ -92,7 +95,7 @@ const std::pair<std::string, std::string> kEmail{"EmailEdit", ""};
 const std::pair<std::string, std::string> kSend{"SendButton", "Send Error Report"};
 const std::pair<std::string, std::string> kDontSend{"DontSendButton", "Don't Send"};
 
-TEST_F(MSStyleForm, ShowsThePartsOfEachSetUpInsideTheWindowAndApart) {
+TEST_F(DialogForms, MSStyleShowsThePartsOfEachSetUpInsideTheWindowAndApart) {
   const std::vector<TLayoutCase> cases = {
       {"no sending", {}, {kHeading, kMessage, kSeeDetails, kLink, {"DontSendButton", "OK"}}},
       {"web sending",
@@ -150,7 +153,7 @@ std::pair<int32_t, int32_t> RowsOf(const platform::TBitmap& picture, int32_t x, 
   return {first, last < 0 ? -1 : last + 1};
 }
 
-TEST_F(MSStyleForm, ItsPictureHasTheWhiteBandTheSignAndTheBlueLink) {
+TEST_F(DialogForms, MSStylePictureHasTheWhiteBandTheSignAndTheBlueLink) {
   TMSStyleExceptionForm form(Dialog({.web = TWebSendMode::wsmHTTP}));
   const std::unique_ptr<platform::TImage> image = form.PaintToImage();
   ASSERT_EQ(image->Width(), form.Width());
@@ -192,7 +195,7 @@ struct TWayOutCase {
   TExceptionDialogType next;
 };
 
-TEST_F(MSStyleForm, EachWayOutRecordsWhatTheUserChose) {
+TEST_F(DialogForms, MSStyleRecordsWhatTheUserChoseOnEachWayOut) {
   const std::vector<TWayOutCase> cases = {
       {"send", TWayOut::Send, true, false, false, edtNone},
       {"don't send", TWayOut::DontSend, false, false, false, edtNone},
@@ -239,7 +242,7 @@ void Tick(platform::TForm& form) {
       timer->OnTimer();
 }
 
-TEST_F(MSStyleForm, ClosesItselfAfterSecondsWithoutActivityWhichTypingOrTickingStartsAgain) {
+TEST_F(DialogForms, MSStyleClosesItselfAfterSecondsWithoutActivityWhichTypingOrTickingStartsAgain) {
   fOptions.SetAutoCloseDialogSecs(2);
   TMSStyleDialog& dialog = Dialog({.web = TWebSendMode::wsmHTTP, .errorCount = 4});
   TMSStyleExceptionForm form(dialog);
@@ -257,7 +260,7 @@ TEST_F(MSStyleForm, ClosesItselfAfterSecondsWithoutActivityWhichTypingOrTickingS
   EXPECT_TRUE(ExceptionDialogState().TerminateApplication);
 }
 
-TEST_F(MSStyleForm, TypedTextsGoBackAndAnImplausibleAddressKeepsTheDialogOpen) {
+TEST_F(DialogForms, MSStyleTakesTypedTextsAndKeepsItselfOpenForAnImplausibleAddress) {
   TMSStyleDialog& dialog = Dialog({.email = TEmailSendMode::esmSMTPClient, .reproduce = true});
   TMSStyleExceptionForm form(dialog);
   Shown(form, "ReproduceMemo")->SetText(u"Opened a list.");
@@ -270,6 +273,33 @@ TEST_F(MSStyleForm, TypedTextsGoBackAndAnImplausibleAddressKeepsTheDialogOpen) {
   EXPECT_TRUE(dialog.Ended());
   EXPECT_EQ(ExceptionDialogState().UserEmail, "someone@example.org");
   EXPECT_EQ(fOptions.ReproduceText(), "Opened a list.");
+}
+
+TEST_F(DialogForms, RequestAndDetailedKeepWhatWasEnteredWhenClosedOrTimedOut) {
+  // The how-to-reproduce request, timed out while the steps are typed.
+  fOptions.SetAutoCloseDialogSecs(1);
+  TReproduceRequestDialog request(fOptions);
+  TReproduceRequestForm requestForm(request);
+  Shown(requestForm, "StepsMemo")->SetText(u"Opened a list.");
+  Tick(requestForm);
+  ASSERT_TRUE(request.Ended());
+  EXPECT_EQ(fOptions.ReproduceText(), "Opened a list.");
+
+  // The detailed dialog, closed with the screenshot unticked.
+  ResetShared();
+  SetSendModes(TEmailSendMode::esmNoSend, TWebSendMode::wsmHTTP);
+  ExceptionDialogState().DialogTypeToShow = edtCrashLog;
+  ExceptionDialogState().SendErrorReport = true;
+  ExceptionDialogState().AttachScreenshot = true;
+  TDetailedDialog details(fOptions, "Division by zero", fSettingsFile);
+  TDetailedExceptionForm detailsForm(details);
+  platform::TControl* screenshot = Shown(detailsForm, "ScreenshotCheckBox");
+  ASSERT_NE(screenshot, nullptr);
+  screenshot->Click();
+  EXPECT_TRUE(detailsForm.CloseQuery());
+  ASSERT_TRUE(details.Ended());
+  EXPECT_FALSE(ExceptionDialogState().AttachScreenshot);
+  EXPECT_TRUE(ExceptionDialogState().SendErrorReport);
 }
 
 }  // namespace
