@@ -19,7 +19,8 @@ public:
   explicit TDetailedExceptionForm(TDetailedDialog& dialog);
 
 private:
-  void WriteBack();
+  // Before each click too.
+  void WriteBack() override;
   void Press(void (TDetailedDialog::*press)());
   // The pages, once the model is expanded, and the window's size for it.
   void ShowPages();

@@ -1,23 +1,41 @@
-// The MS-style dialog's form: a column of the visible blocks, the buttons
-// under them.
+// The MS-style dialog's form: its controls where the dialog's layout puts
+// them, measured in the form's fonts.
 #include "crashreport/report/dialog_forms_msstyle.h"
+
+#include "crashreport/report/dialog_fonts.h"
+#include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/dialog_msstyle_layout.h"
+#include "platform/window/keys.h"
 
 namespace qm::crashreport {
 
 namespace {
 
-constexpr int32_t kMSFormWidth = 419;
-constexpr int32_t kMSFormColumnLeft = 8;
-constexpr int32_t kMSFormColumnWidth = 397;
-constexpr int32_t kMSFormLineHeight = 18;
-constexpr int32_t kMSFormButtonWidth = 110;
-constexpr int32_t kMSFormButtonHeight = 25;
+platform::TRect Bounds(const TWindowRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
-int32_t MessageLinesOf(const std::string& text) {
-  int32_t lines = 1;
-  for (const char c : text) lines += c == '\n';
-  return lines;
+// The control with its caption and font, at the layout's rectangle.
+template <class T>
+T& Placed(platform::TControl& form, std::string name, const std::string& caption, const TWindowRect& rect,
+          const platform::TFont& font) {
+  T& control = NamedControl<T>(form, std::move(name), caption, rect.left, rect.top, rect.Width(), rect.Height());
+  control.Font = font;
+  return control;
 }
+
+// The dialog's fonts, made from the form's own (the message font) and its
+// bold and underlined forms; edit fields type in a fixed-pitch face.
+struct TMSFormFonts {
+  explicit TMSFormFonts(const platform::TFont& message) : Message(message) {
+    MessageBold.Style = platform::TFontStyle::fsBold;
+    MessageUnderlined.Style = platform::TFontStyle::fsUnderline;
+    MessageBoldUnderlined.Style = platform::TFontStyle::fsBold | platform::TFontStyle::fsUnderline;
+    Fixed.Name = u"Monospace";
+    Fixed.Size = DialogFontFaces(kAnsiCharset).PointSize;
+  }
+  platform::TFont Message;
+  platform::TFont MessageBold = Message, MessageUnderlined = Message, MessageBoldUnderlined = Message,
+                  Fixed = Message;
+};
 
 }  // namespace
 
@@ -29,69 +47,73 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
   fDialog.Init();
   const TMSStyleDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
-  int32_t y = 8;
-  const auto block = [&](int32_t height) {
-    const int32_t top = y;
-    y += height + 6;
-    return top;
-  };
-  block(AddTextLines(*this, "Heading", c.Heading, kMSFormColumnLeft, y, kMSFormColumnWidth));
-  auto& message = NamedControl<platform::TMemo>(*this, "Message", "", kMSFormColumnLeft,
-                                                block(kMSFormLineHeight * std::min(MessageLinesOf(c.Message) + 1, 6)),
-                                                kMSFormColumnWidth, kMSFormLineHeight * std::min(MessageLinesOf(c.Message) + 1, 6));
-  message.SetText(platform::Utf8ToUtf16(c.Message));
-  message.ReadOnly = true;
+
+  const TMSFormFonts fonts(Font);
+  TCanvasFontMetrics message(fonts.Message), bold(fonts.MessageBold), underlined(fonts.MessageUnderlined),
+      boldUnderlined(fonts.MessageBoldUnderlined), fixed(fonts.Fixed);
+  const TMSStyleLayout layout =
+      LayoutMSStyleDialog(c, {message, bold, underlined, boldUnderlined, fixed}, TDialogSystemMetrics{});
+
+  auto& band = Placed<TErrorBand>(*this, "Heading", c.Heading, RectAt(0, 0, kMSDialogBandWidth, kMSDialogBandHeight),
+                                  fonts.MessageBold);
+  band.HeadingBox = Bounds(layout.Heading);
+  Placed<TDialogText>(*this, "Message", c.Message, layout.Message, fonts.Message);
+  // Ticking and typing are the user at work: the auto-close count starts
+  // again.
+  const auto activity = [this] { fDialog.UserActivity(); };
   if (c.TerminateVisible) {
     auto& terminate =
-        NamedControl<platform::TCheckBox>(*this, "TerminateCheckBox", c.TerminateCaption, kMSFormColumnLeft, block(20), kMSFormColumnWidth, 20);
+        Placed<platform::TCheckBox>(*this, "TerminateCheckBox", c.TerminateCaption, layout.Terminate, fonts.Message);
     terminate.SetChecked(c.TerminateChecked);
+    terminate.OnClick = activity;
   }
   if (c.SendTextsVisible) {
-    block(AddTextLines(*this, "Please", c.Please, kMSFormColumnLeft, y, kMSFormColumnWidth));
-    block(AddTextLines(*this, "Description", c.Description, kMSFormColumnLeft, y, kMSFormColumnWidth));
+    Placed<TDialogText>(*this, "Please", c.Please, layout.Please, fonts.MessageBold);
+    Placed<TDialogText>(*this, "Description", c.Description, layout.Description, fonts.Message);
   }
   if (c.DetailsLinkVisible) {
-    const int32_t top = block(kMSFormLineHeight + 6) + 3;
-    // The link follows the text on its line, as a button: a click on a
-    // label does not reach every screen.
-    const int32_t textWidth = int32_t(c.SeeDetails.size()) * 7;
-    NamedControl<platform::TLabel>(*this, "SeeDetails", c.SeeDetails, kMSFormColumnLeft, top, textWidth, kMSFormLineHeight);
-    auto& link = NamedControl<platform::TButton>(*this, "DetailsLink", c.SeeClick, kMSFormColumnLeft + textWidth, top - 3,
-                                                 kMSFormColumnWidth - textWidth, kMSFormLineHeight + 6);
+    Placed<TDialogText>(*this, "SeeDetails", c.SeeDetails, layout.SeeDetails, fonts.Message);
+    auto& link = Placed<TDialogLink>(*this, "DetailsLink", c.SeeClick, layout.Link, fonts.MessageUnderlined);
     link.OnClick = [this] { Press(&TMSStyleDialog::ClickDetailsLink); };
   }
   if (c.ReproduceVisible) {
-    NamedControl<platform::TLabel>(*this, "ReproduceLabel", c.ReproduceLabel, kMSFormColumnLeft, block(kMSFormLineHeight), kMSFormColumnWidth, kMSFormLineHeight);
-    auto& reproduce = NamedControl<platform::TMemo>(*this, "ReproduceMemo", "", kMSFormColumnLeft, block(60), kMSFormColumnWidth, 60);
+    Placed<TDialogText>(*this, "ReproduceLabel", c.ReproduceLabel, layout.ReproduceLabel, fonts.Message);
+    auto& reproduce = Placed<platform::TMemo>(*this, "ReproduceMemo", "", layout.Reproduce, fonts.Fixed);
     reproduce.SetText(platform::Utf8ToUtf16(c.ReproduceText));
+    reproduce.OnChange = activity;
   }
   if (c.EmailVisible) {
-    NamedControl<platform::TLabel>(*this, "EmailLabel", c.EmailLabel, kMSFormColumnLeft, block(kMSFormLineHeight), kMSFormColumnWidth, kMSFormLineHeight);
-    auto& email = NamedControl<platform::TEdit>(*this, "EmailEdit", "", kMSFormColumnLeft, block(22), kMSFormColumnWidth, 22);
+    Placed<TDialogText>(*this, "EmailLabel", c.EmailLabel, layout.EmailLabel, fonts.Message);
+    auto& email = Placed<platform::TEdit>(*this, "EmailEdit", "", layout.Email, fonts.Message);
     email.SetText(platform::Utf8ToUtf16(c.EmailText));
+    email.OnChange = activity;
   }
-  const int32_t buttons = block(kMSFormButtonHeight);
-  auto& right = NamedControl<platform::TButton>(*this, "DontSendButton", c.RightButtonCaption,
-                                                kMSFormColumnLeft + kMSFormColumnWidth - kMSFormButtonWidth, buttons, kMSFormButtonWidth, kMSFormButtonHeight);
+
+  if (c.CustomButtonVisible)
+    Placed<platform::TButton>(*this, "CustomButton", c.CustomButtonCaption, layout.CustomButton, fonts.Message)
+        .OnClick = [this] { Press(&TMSStyleDialog::PressCustomButton); };
+  auto& right =
+      Placed<platform::TButton>(*this, "DontSendButton", c.RightButtonCaption, layout.RightButton, fonts.Message);
   right.OnClick = [this] { Press(&TMSStyleDialog::PressDontSend); };
   right.Default = c.RightButtonIsDefault || !c.SendButtonVisible;
-  right.Cancel = true;
   platform::TButton* focused = &right;
   if (c.SendButtonVisible) {
-    auto& send = NamedControl<platform::TButton>(*this, "SendButton", c.SendButtonCaption,
-                                                 kMSFormColumnLeft + kMSFormColumnWidth - 2 * kMSFormButtonWidth - 8, buttons, kMSFormButtonWidth, kMSFormButtonHeight);
+    auto& send = Placed<platform::TButton>(*this, "SendButton", c.SendButtonCaption, layout.SendButton, fonts.Message);
     send.OnClick = [this] { Press(&TMSStyleDialog::PressSend); };
-    send.Default = !c.RightButtonIsDefault;
+    send.Default = !right.Default;
     if (send.Default) focused = &send;
   }
-  if (c.CustomButtonVisible) {
-    auto& custom = NamedControl<platform::TButton>(*this, "CustomButton", c.CustomButtonCaption, kMSFormColumnLeft, buttons,
-                                                   kMSFormButtonWidth, kMSFormButtonHeight);
-    custom.OnClick = [this] { Press(&TMSStyleDialog::PressCustomButton); };
-  }
-  SetBounds(0, 0, kMSFormWidth, y + 8);
-  // The keys reach the default button, not the message.
+  SetBounds(0, 0, layout.ClientWidth, layout.ClientHeight);
+  // The keys reach the default button, not the message; Escape cancels
+  // the report rather than answering it.
   SetActiveControl(focused);
+  KeyPreview = true;
+  OnKeyDown = [this](uint16_t& key, platform::TShiftState) {
+    fDialog.UserActivity();
+    if (key != platform::VK_ESCAPE) return;
+    key = 0;
+    Press(&TMSStyleDialog::PressEscape);
+  };
   OnShow = [this] { fDialog.Paint(); };
 }
 

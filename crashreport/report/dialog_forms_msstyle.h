@@ -1,7 +1,9 @@
-// The MS-style exception dialog as a form: the heading, the message, the
-// terminate box, the invitation to send with its details link, the
-// "what were you doing" and e-mail fields, and the custom, send and
-// don't-send buttons, each shown as the model says.
+// The MS-style exception dialog as a form: the heading in a white band with
+// the error sign, the message, the terminate (or restart) box, the
+// invitation to send with its details link, the "what were you doing" and
+// e-mail fields, and the custom, send and don't-send (or OK) buttons, each
+// shown as the model says and placed by the dialog's layout. Escape
+// cancels the report; closing the window takes what was entered.
 #pragma once
 
 #include "crashreport/report/dialog_forms_support.h"
@@ -9,7 +11,6 @@
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
 #include "platform/window/edit.h"
-#include "platform/window/label.h"
 #include "platform/window/memo.h"
 
 namespace qm::crashreport {
@@ -19,8 +20,8 @@ public:
   explicit TMSStyleExceptionForm(TMSStyleDialog& dialog);
 
 private:
-  // What was typed and ticked goes back to the model before each click.
-  void WriteBack();
+  // Before each click too.
+  void WriteBack() override;
   void Press(void (TMSStyleDialog::*press)());
 
   TMSStyleDialog& fDialog;

@@ -28,9 +28,13 @@ TReproduceRequestForm::TReproduceRequestForm(TReproduceRequestDialog& dialog)
   OnShow = [this] { fDialog.Paint(); };
 }
 
+void TReproduceRequestForm::WriteBack() {
+  if (auto* steps = dynamic_cast<platform::TControl*>(FindComponent("StepsMemo"))) fDialog.Controls().Text = TextOf(*steps);
+}
+
 void TReproduceRequestForm::Submit() {
   if (fDialog.Ended()) return;
-  if (auto* steps = dynamic_cast<platform::TControl*>(FindComponent("StepsMemo"))) fDialog.Controls().Text = TextOf(*steps);
+  WriteBack();
   fDialog.Submit();
 }
 

@@ -12,6 +12,7 @@ public:
   explicit TReproduceRequestForm(TReproduceRequestDialog& dialog);
 
 private:
+  void WriteBack() override;
   void Submit();
 
   TReproduceRequestDialog& fDialog;

@@ -5,10 +5,10 @@
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/options_module.h"
+#include "crashreport/report/dialog_forms_text.h"
 #include "crashreport/report/rows_group_header.h"
 #include "crashreport/report/rows_pages.h"
 #include "platform/rt/utf.h"
-#include "platform/ui/image.h"
 #include "platform/window/system_colours.h"
 
 namespace qm::crashreport {
@@ -26,19 +26,6 @@ constexpr platform::TColor kRowRule = Rgb(206, 203, 194);
 // thread, both.
 constexpr platform::TColor kHeaderColours[4] = {Rgb(232, 238, 250), Rgb(220, 242, 220), Rgb(250, 222, 222),
                                                 Rgb(250, 232, 205)};
-
-// The list's font measured on a canvas of its own.
-class TCanvasFontMetrics final : public TFontMetrics {
-public:
-  explicit TCanvasFontMetrics(const platform::TFont& font) : fPicture(1, 1) { fPicture.Canvas().Font = font; }
-  TTextExtent Extent(std::string_view text) override {
-    const platform::TTextSize size = fPicture.Canvas().TextExtent(platform::Utf8ToUtf16(std::string(text)));
-    return TTextExtent{size.cx, size.cy};
-  }
-
-private:
-  platform::TImage fPicture;
-};
 
 void FillRows(TListViewItems& items, TListPage page, const TCrashModuleOptions& options) {
   switch (page) {

@@ -59,11 +59,15 @@ TModelForm::TModelForm(std::function<bool()> Ended, std::function<void()> Tick, 
     : fEnded(std::move(Ended)), fClosing(std::move(Closing)), fTicker(Create<platform::TTimer>()) {
   fTicker.SetInterval(kAutoCloseTickMs);
   fTicker.OnTimer = [this, Tick = std::move(Tick)] {
+    WriteBack();
     Tick();
     CloseWhenEnded();
   };
   OnCloseQuery = [this](bool& CanClose) {
-    if (!fEnded()) fClosing();
+    if (!fEnded()) {
+      WriteBack();
+      fClosing();
+    }
     CanClose = fEnded();
   };
 }
@@ -73,7 +77,10 @@ void TModelForm::Run() {
   ShowModal();
   fTicker.SetEnabled(false);
   // The program ended meanwhile: the window went without being closed.
-  if (!fEnded()) fClosing();
+  if (!fEnded()) {
+    WriteBack();
+    fClosing();
+  }
 }
 
 void TModelForm::CloseWhenEnded() {

@@ -52,6 +52,12 @@ public:
   // After a click: the form closes once the model has ended.
   void CloseWhenEnded();
 
+protected:
+  // What was typed and ticked goes back to the model, before each
+  // auto-close tick and before closing, so that a window closed or timed
+  // out keeps what the user entered.
+  virtual void WriteBack() {}
+
 private:
   std::function<bool()> fEnded;
   std::function<void()> fClosing;

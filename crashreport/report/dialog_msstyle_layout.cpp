@@ -90,7 +90,8 @@ TMSStyleLayout LayoutMSStyleDialog(const TMSStyleDialogControls& c, const TDialo
     const int32_t sendWidth = ButtonWidthFor(c.SendButtonCaption, fonts.Message, metrics);
     layout.SendButton = RectAt(kRightEdge - noSendWidth - 8 - sendWidth, y, sendWidth, buttonHeight);
   }
-  layout.WindowHeight = y + buttonHeight + 10 + metrics.CYFRAME + metrics.CYCAPTION;
+  layout.ClientHeight = y + buttonHeight + 10;
+  layout.WindowHeight = layout.ClientHeight + metrics.CYFRAME + metrics.CYCAPTION;
   return layout;
 }
 

@@ -77,6 +77,23 @@ int32_t MeasureWrappedTextHeight(TFontMetrics& font, std::string_view text, int3
   return height;
 }
 
+std::vector<std::string> WrappedTextRows(TFontMetrics& font, std::string_view text, int32_t width) {
+  std::vector<std::string> rows;
+  for (const std::string_view line : LineViews(text)) {
+    std::string row;
+    for (const std::string_view word : SplitWords(line)) {
+      std::string longer = row + std::string(word);
+      if (!row.empty() && font.Extent(longer).width > width) {
+        rows.push_back(std::move(row));
+        longer = std::string(word);
+      }
+      row = std::move(longer);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 std::string FormatLogDateTime(platform::TDateTime value) {
   const std::u16string text = platform::FormatDateTime(u"yyyy-mm-dd hh:nn:ss", value);
   return std::string(text.begin(), text.end());  // digits, '-', ' ' and ':' only

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rt/datetime.h"
 
@@ -31,6 +32,11 @@ int32_t MeasureTextWidth(TFontMetrics& font, std::string_view text);
 // than the line takes one line more for each whole line width it spans.
 // The usable width is width - 6 pixels, never less than one.
 int32_t MeasureWrappedTextHeight(TFontMetrics& font, std::string_view text, int32_t width);
+
+// The rows in which a box width pixels wide shows the text: cut between the
+// same words, each row taking the words that fit. The measure above breaks
+// lines sooner, so the rows fit in the height it gives.
+std::vector<std::string> WrappedTextRows(TFontMetrics& font, std::string_view text, int32_t width);
 
 // "yyyy-mm-dd hh:nn:ss".
 std::string FormatLogDateTime(platform::TDateTime value);

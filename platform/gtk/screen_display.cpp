@@ -26,8 +26,11 @@ namespace {
 // made as compact as those sizes leave them room for. The page under a
 // row of tabs covers the tabs' lower edge, where the theme marks the
 // active one: it is marked along its top edge and by its colour instead.
+// Windows take the layer's button face, which the controls the program
+// draws itself fill their boxes with.
 constexpr const char* kCompactLooks = R"(
   * { font-family: "DejaVu Sans", sans-serif; font-size: 9pt; }
+  window.background { background-color: #f0f0f0; }
   button { padding: 1px 6px; min-height: 0; min-width: 0; }
   entry { padding-top: 1px; padding-bottom: 1px; min-height: 0; }
   notebook > header { padding: 0; }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -181,17 +182,72 @@ TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
   EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
   const std::string transcript = ReadFile(out / "transcript.txt");
-  EXPECT_NE(transcript.find("snapshot of TMSStyleExceptionForm"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("snapshot of TDetailedExceptionForm"), std::string::npos) << transcript;
-  // Each picture is its form: the MS-style dialog's column, the detailed
-  // dialog opened with its pages.
-  EXPECT_EQ(PictureSize(out / "exception.png").first, 419u);
+  // The MS-style dialog is as wide as its band, and ends 10 pixels below
+  // its lowest control (the buttons).
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(transcript, size,
+                                std::regex(R"(snapshot of TMSStyleExceptionForm -> \S+ \((\d+)x(\d+); its controls reach (\d+)x(\d+)\))")))
+      << transcript;
+  EXPECT_EQ(size[1], "413");
+  EXPECT_EQ(std::stoi(size[2]), std::stoi(size[4]) + 10);
+  EXPECT_EQ(PictureSize(out / "exception.png"), std::make_pair(413u, uint32_t(std::stoi(size[2]))));
+  // Its white band at the top holds the red error sign.
+  const std::vector<int> white = RowsWithColour(out / "exception.png", 255, 255, 255);
+  EXPECT_TRUE(std::ranges::includes(white, std::vector<int>{1, 25, 49})) << ::testing::PrintToString(white);
+  const std::vector<int> red = RowsWithColour(out / "exception.png", 204, 0, 0);
+  ASSERT_FALSE(red.empty());
+  EXPECT_GE(red.front(), 9);
+  EXPECT_LE(red.back(), 41);
+  // The detailed dialog opened with its pages.
   EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
   EXPECT_GT(PictureSize(out / "details.png").second, 300u);
   // The call-stack page paints its rows: the group of the exception's
   // thread (the main thread, running) under a header of its colour.
   EXPECT_FALSE(RowsWithColour(out / "details.png", 250, 232, 205).empty());
 }
+
+// An answer to the MS-style dialog by script, with sending over the web set
+// up: what the program did with the report.
+struct TDialogAnswerCase {
+  const char* name;
+  const char* script;
+  bool sent;
+  const char* inReport = "";  // besides the exception
+};
+
+void PrintTo(const TDialogAnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class DialogAnswers : public ProgramFault, public ::testing::WithParamInterface<TDialogAnswerCase> {};
+
+TEST_P(DialogAnswers, DecideWhetherTheReportIsSentAndWhatItSays) {
+  const TDialogAnswerCase& answer = GetParam();
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  // Nothing listens there: a send only shows its progress window and fails.
+  std::ofstream(settings / "crash-reports.txt") << "send = http\nweb.url = http://127.0.0.1/upload.php\nweb.port = 9\n";
+  const fs::path script = fFolder / "answer.qmscript";
+  std::ofstream(script) << answer.script;
+  const fs::path out = fFolder / "out";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_OUT", out.string()}, {"QM_PLATFORM", "headless"}};
+  Start("throw-in-command");
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find("failed on purpose"), std::string::npos) << report;
+  EXPECT_NE(report.find(answer.inReport), std::string::npos) << report;
+  const std::string transcript = ReadFile(out / "transcript.txt");
+  EXPECT_EQ(transcript.find("progress window") != std::string::npos, answer.sent) << transcript;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DialogAnswers,
+    ::testing::Values(TDialogAnswerCase{"send", "click CrashReportDialog.SendButton\n", true},
+                      TDialogAnswerCase{"dontsend", "click CrashReportDialog.DontSendButton\n", false},
+                      TDialogAnswerCase{"escape", "key 27\n", false},
+                      TDialogAnswerCase{"email", "type CrashReportDialog.EmailEdit someone@example.org\n"
+                                                 "click CrashReportDialog.DontSendButton\n",
+                                        false, ": someone@example.org"}),
+    [](const ::testing::TestParamInfo<TDialogAnswerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
   const fs::path output = fFolder / "output.txt";

@@ -107,12 +107,8 @@ TEST_F(MSStyleDialog, EachWayOutRecordsTheUsersChoice) {
         case Link: dialog.ClickDetailsLink(); break;
       }
     }
-    const TExceptionDialogState& state = ExceptionDialogState();
     EXPECT_TRUE(dialog.Ended());
-    EXPECT_EQ(state.SendErrorReport, c.sent);
-    EXPECT_EQ(state.TerminateApplication, c.terminate);
-    EXPECT_EQ(state.UserCancelled, c.cancelled);
-    EXPECT_EQ(state.DialogTypeToShow, c.next);
+    testing::ExpectOutcome(c.sent, c.terminate, c.cancelled, c.next);
   }
 }
 

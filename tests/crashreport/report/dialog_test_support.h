@@ -48,4 +48,13 @@ protected:
   TCrashModuleOptions fOptions{"dialog_test_module.so"};
 };
 
+// What a dialog that ended left in the shared state.
+inline void ExpectOutcome(bool sent, bool terminate, bool cancelled, TExceptionDialogType next) {
+  const TExceptionDialogState& state = ExceptionDialogState();
+  EXPECT_EQ(state.SendErrorReport, sent);
+  EXPECT_EQ(state.TerminateApplication, terminate);
+  EXPECT_EQ(state.UserCancelled, cancelled);
+  EXPECT_EQ(state.DialogTypeToShow, next);
+}
+
 }  // namespace qm::crashreport::testing

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace qm::crashreport {
 namespace {
 
@@ -34,6 +37,28 @@ TEST(MeasureWrappedTextHeight, CountsLinesAsTheDialogsWrapThem) {
   testing::TFixedFont font{10, 12};
   for (const TCase& c : cases)
     EXPECT_EQ(MeasureWrappedTextHeight(font, c.text, c.width), c.lines * 12) << c.name;
+}
+
+TEST(WrappedTextRows, TakeTheWordsThatFitAndStayWithinTheMeasuredHeight) {
+  struct TCase {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  // Ten characters fit a row 100 pixels wide.
+  const TCase cases[] = {
+      {"", {}},
+      {"aaaa bbbb", {"aaaa bbbb"}},
+      {"aaaa bbbb cccc", {"aaaa bbbb ", "cccc"}},
+      {"one\r\n\r\ntwo", {"one", "", "two"}},
+      {"aaaaaaaa-bbbbbbbb", {"aaaaaaaa-", "bbbbbbbb"}},
+      {"aaaaaaaaaaaaaaa b", {"aaaaaaaaaaaaaaa ", "b"}},
+  };
+  testing::TFixedFont font{10, 12};
+  for (const TCase& c : cases) {
+    const std::vector<std::string> rows = WrappedTextRows(font, c.text, 100);
+    EXPECT_EQ(rows, c.rows) << c.text;
+    EXPECT_LE(int32_t(rows.size()) * 12, MeasureWrappedTextHeight(font, c.text, 100)) << c.text;
+  }
 }
 
 TEST(MeasureTextWidth, IsTheFontsExtent) {

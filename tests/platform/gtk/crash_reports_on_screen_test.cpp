@@ -1,18 +1,20 @@
 // Crash reports of the real program on a (virtual) screen: Cause a Crash
 // leaves a report before the division fault ends the program, and an
 // exception that escapes a command is shown in the exception dialog's
-// window, whose details link opens the detailed dialog over the main
-// window; once that is answered the program goes on and ends cleanly. An
-// exception thrown inside the screen's module is reported with the call
-// stack of its throw.
+// window, sized to its controls and answered by a click, or whose details
+// link, clicked, opens the detailed dialog over the main window; once that
+// is answered the program goes on and ends cleanly. An exception thrown
+// inside the screen's module is reported with the call stack of its throw.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -37,6 +39,27 @@ protected:
     std::ofstream(script) << lines;
     setenv("QM_SCRIPT", script.c_str(), 1);
   }
+  // Where the window's picture first shows the colour, from its top left;
+  // nothing when it does not.
+  std::optional<std::pair<int, int>> FirstPixelOf(const std::string& window, uint8_t red, uint8_t green,
+                                                  uint8_t blue) const {
+    const fs::path picture = fFolder / "window.png";
+    if (!fScreen.Run("import -window " + window + " '" + picture.string() + "'")) return std::nullopt;
+    std::optional<std::pair<int, int>> found;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(picture.c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_surface_flush(surface);
+      const unsigned char* data = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < cairo_image_surface_get_height(surface) && !found; ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface) && !found; ++x) {
+          const unsigned char* pixel = data + y * stride + 4 * x;  // blue, green, red, alpha
+          if (pixel[2] == red && pixel[1] == green && pixel[0] == blue) found = std::make_pair(x, y);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return found;
+  }
   std::string Report() const {
     std::ifstream in(Home() / "keywords.clf");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -56,16 +79,50 @@ TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
 }
 
-TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
+TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredByAClick) {
   setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
-  // The script opens the details and leaves the detailed dialog to the
-  // person at the screen.
-  Script("click CrashReportDialog.DetailsLink\n");
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  ExpectPicture("crash-report-dialog");
+  const auto size = fScreen.WindowSize(dialog);
+  ASSERT_TRUE(size.has_value());
+  // As wide as its white band, which tops it; 10 plain pixels under the
+  // buttons end it (the shadow of the buttons reaches into the first few).
+  EXPECT_EQ(size->first, 413);
+  const auto band = fScreen.MeasureArea(dialog, 2, 2, 360, 4);
+  ASSERT_TRUE(band.has_value());
+  EXPECT_GT(band->mean, 0.99);
+  const auto below = fScreen.MeasureArea(dialog, 0, size->second - 6, size->first, 6);
+  const auto buttons = fScreen.MeasureArea(dialog, 300, size->second - 30, 100, 18);
+  ASSERT_TRUE(below.has_value() && buttons.has_value());
+  EXPECT_EQ(below->spread, 0);
+  EXPECT_GT(buttons->spread, 0.05);
+  // Without sending set up, its only button is OK, at the right.
+  ASSERT_TRUE(fScreen.Click(dialog, 350, 20, true));
+  EXPECT_TRUE(fScreen.WaitForWindowGone(dialog, kExitMs)) << "the dialog stayed";
+  EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
+  ExpectCleanExit(program, window);
+}
+
+TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << program.Errors();
+  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  // The details link is where the dialog shows blue.
+  const std::optional<std::pair<int, int>> link = FirstPixelOf(dialog, 0, 0, 255);
+  ASSERT_TRUE(link.has_value()) << "no link drawn";
+  ASSERT_TRUE(fScreen.Click(dialog, link->first, link->second, false));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(dialog, kWindowMs)) << "the link did nothing";
   const std::string details = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
-  ASSERT_FALSE(details.empty()) << "no dialog; the program said: " << program.Errors();
+  ASSERT_FALSE(details.empty()) << "no detailed dialog; the program said: " << program.Errors();
   ExpectPicture("crash-report-details");
   const auto geometry = fScreen.Run("xdotool getwindowgeometry " + details);
   ASSERT_TRUE(geometry.has_value());
