@@ -161,9 +161,9 @@ TEST_F(DatabaseRunTest, TheDatabaseFileReadsBackWhatTheRunMade) {
 }
 
 // A damaged database file is refused once, naming the part of the file,
-// the byte and what is wrong there: cut short within each of its parts,
-// a count larger than the file, a layout version this program does not
-// read.
+// the byte and what is wrong there: cut short within each of its parts
+// (its header too), a count larger than the file, a layout version this
+// program does not read.
 class DamagedDatabaseTest : public DatabaseRunTest {
 protected:
   void SetUp() override {
@@ -251,7 +251,7 @@ TEST_F(DamagedDatabaseTest, CutShortInEachPartSaysWhichPartAndWhere) {
                                              u"the associates of an entry", u"the statistics", u"the words"}));
 }
 
-TEST_F(DamagedDatabaseTest, ACountLargerThanTheFileOrAnUnknownVersionIsNamed) {
+TEST_F(DamagedDatabaseTest, ACountLargerThanTheFileAnUnknownVersionOrAnEarlyEndIsNamed) {
   const std::u16string words_at = u"in the words (in the key-word database), at byte " +
                                   platform::Utf8ToUtf16(std::to_string(fWordCountAt + 4)) + u": ";
   struct TDamage {
@@ -269,6 +269,11 @@ TEST_F(DamagedDatabaseTest, ACountLargerThanTheFileOrAnUnknownVersionIsNamed) {
        u": the list of key words is of layout version 99, which this program does not read"},
       {"FileVersion", WithInt32(kHolderVersionAt, 3), u"in the key-word settings, at byte ",
        u": the file is of layout version 3, which this program does not read"},
+      {"HeaderCut", fWhole.substr(0, 30), u"in the header, at byte 30: ", u"the file ends too soon"},
+      {"SettingsCut", fWhole.substr(0, fDatabaseAt + 30),
+       u"in the database settings (in the key-word database), at byte " +
+           platform::Utf8ToUtf16(std::to_string(fDatabaseAt + 30)) + u": ",
+       u"the file ends too soon"},
   };
   for (const TDamage& damage : damages) {
     SCOPED_TRACE(damage.name);
