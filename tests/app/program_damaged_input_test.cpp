@@ -1,7 +1,8 @@
 // Damaged input as a person meets it in the real program run by a script
 // without a screen: a settings value outside what its setting allows is
-// told, naming file, line, value and what is allowed, and the default
-// stands (the word cloud keeps its navy words); a damaged key-word database
+// told once as the program starts, naming file, line, value and what is
+// allowed, and the default stands (the word cloud keeps its navy words); a
+// damaged key-word database
 // named on the command line is refused once, naming its part, the count
 // and the byte.
 #include <gtest/gtest.h>
@@ -42,12 +43,16 @@ quit
                        ""),
             0)
       << ProgramSaid();
-  EXPECT_NE(ProgramSaid().find("settings: " + PathOf("home/colours_and_typefaces.txt") +
-                               " line 1: \"0x01000080\" is outside what cloud_colour.words allows (0x00000000 .. "
-                               "0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF); cloud_colour.words keeps "
-                               "its default"),
-            std::string::npos)
-      << ProgramSaid();
+  // Without a screen the warning dialog goes to standard error.
+  const std::string told = "Warning: These settings could not be used; their defaults stand:\n" +
+                           PathOf("home/colours_and_typefaces.txt") +
+                           " line 1: \"0x01000080\" is outside what cloud_colour.words allows (0x00000000 .. "
+                           "0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF); cloud_colour.words keeps its "
+                           "default\n";
+  const std::string said = ProgramSaid();
+  const std::size_t first = said.find(told);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("0x01000080", first + told.size()), std::string::npos) << "told once: " << said;
   constexpr platform::TColor kNavy = 0x800000, kMaroon = 0x000080;
   EXPECT_GT(PixelsOf(fFolder / "cloud.png", kNavy), 20) << "the words in their default navy";
   EXPECT_EQ(PixelsOf(fFolder / "cloud.png", kMaroon), 0);
