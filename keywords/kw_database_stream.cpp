@@ -72,7 +72,8 @@ bool TKWDBEntry::ReadFromStream(platform::TStream& Stream, bool /*use_Unicode*/)
                            platform::ReadInt32(Stream, n) && platform::ReadInt32(Stream, data.overall_freq);
                   }) ||
         !ReadPart(Stream, u"the text numbers of an entry", [&] {
-          return platform::CountFits(Stream, n, kIntBytes, u"text numbers") && ReadInts(Stream, data.KWDB_file_numbers, n);
+          return platform::CountFits(Stream, n, kIntBytes, u"text numbers") &&
+                 ReadInts(Stream, data.KWDB_file_numbers, n);
         }))
       return false;
     data.n_files = n;

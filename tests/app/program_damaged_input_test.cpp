@@ -76,8 +76,8 @@ TEST_F(ProgramScriptTest, ADamagedDatabaseNamedOnTheCommandLineIsRefusedOnceSayi
   // A file named on the command line that cannot be opened ends the run with 1.
   EXPECT_EQ(RunProgram("wait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM, "'" + PathOf("damaged.kdb") + "'"), 1)
       << ProgramSaid();
-  const std::string told = "Failed to read " + PathOf("damaged.kdb") + ": in the words (in the key-word database), at byte " +
-                           std::to_string(bytes.size()) +
+  const std::string told = "Failed to read " + PathOf("damaged.kdb") +
+                           ": in the words (in the key-word database), at byte " + std::to_string(bytes.size()) +
                            ": a count of 1000000 words needs at least 4000000 bytes; only 0 are left";
   const std::string said = ProgramSaid();
   const std::size_t first = said.find(told);
