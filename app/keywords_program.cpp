@@ -5,9 +5,30 @@
 #include "app/main_window_wiring.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/window/script_driver.h"
 
 namespace qm::app {
+
+namespace {
+
+// What the settings files held that could not be used, told once as the
+// program starts: a person at the desktop never sees standard error, and a
+// mistyped value must not pass unnoticed.
+void TellSettingsProblems() {
+  const std::vector<std::string>& problems = platform::SettingsProblems();
+  if (problems.empty()) return;
+  std::u16string lines;
+  for (const std::string& problem : problems) lines += (lines.empty() ? u"" : u"\n") + platform::Utf8ToUtf16(problem);
+  platform::AskUser({platform::ResourceText("_QMWarning"), platform::FormatResource("_QMSettingsNotUsedX", {lines}),
+                     platform::TMessageKind::Warning, platform::TMessageButtons::Ok, platform::mrOk, false, 0,
+                     "_QMSettingsNotUsedX"});
+}
+
+}  // namespace
 
 const char* const kKeywordsUsage =
     "usage: keywords [/log [log file]] [-C|-F|-G|-I|-K|-W] [file]\n"
@@ -60,6 +81,7 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   fStartUp.Run([&] {
     TQMParamsFound found;
+    TellSettingsProblems();
     try {
       outcome = StartUpOnFirstIdle(params, opener, found);
     } catch (...) {

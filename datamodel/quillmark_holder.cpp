@@ -47,6 +47,11 @@ int32_t SaturatedAbs(int32_t v) {
   return v == INT32_MIN ? INT32_MAX : (v < 0 ? -v : v);
 }
 
+// Whether the file's first bytes are the tool's signature.
+bool BeginsWithSignature(const TMemoryStream& s, tool_type tool) {
+  return s.Size() >= 4 && GetInt32At(s.Bytes().data(), 0) == CurrentSignature(tool);
+}
+
 }  // namespace
 
 // ---- TQMBaseListList -----------------------------------------------------------
@@ -177,8 +182,15 @@ bool TQuillmarkholder::ReadWholeFromFile(const std::string& fname, tool_type as_
     return false;
   }
   TCheckSignature header;
-  if (!ReadCheckSignature(s, header) || header.tool_signature != CurrentSignature(as_tool)) {
-    ShowInvalidFileForTool(Utf8ToUtf16(fname), as_tool);
+  const bool whole_header = ReadPart(s, u"the header", [&] { return ReadCheckSignature(s, header); });
+  if (!whole_header || header.tool_signature != CurrentSignature(as_tool)) {
+    // A file of the tool's cut within its header is damaged; any other is
+    // of no use to the tool.
+    if (!whole_header && BeginsWithSignature(s, as_tool))
+      FailedToRead(Utf8ToUtf16(fname));
+    else
+      ShowInvalidFileForTool(Utf8ToUtf16(fname), as_tool);
+    ClearReadProblem();
     return false;
   }
   fCheck = header;

@@ -4,6 +4,7 @@
 #include "concordance/grid_cells.h"
 #include "keywords/kw_database.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 #include "platform/text/collation.h"
 
 namespace qm::keywords {
@@ -82,7 +83,7 @@ bool TKWDBAssociateEntry::ReadFromStream(platform::TStream& Stream, bool /*use_U
   int32_t n = 0;
   if (!platform::ReadInt32(Stream, rec.parent_base_word_entry_number) ||
       !platform::ReadInt32(Stream, rec.n_text_files) || !platform::ReadFloat(Stream, rec.association_strength) ||
-      !platform::ReadInt32(Stream, n) || n < 0 || n > Stream.Remaining() / kIntBytes)
+      !platform::ReadInt32(Stream, n) || !platform::CountFits(Stream, n, kIntBytes, u"shared text numbers"))
     return false;
   rec.linked_numbers.resize(static_cast<std::size_t>(n));
   for (int32_t& v : rec.linked_numbers)

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "datamodel/stored_list_info.h"
 #include "keywords/kw_database.h"
 #include "keywords/kw_database_tree.h"
+#include "platform/rt/read_problem.h"
 
 namespace qm::keywords {
 namespace {
@@ -26,6 +28,10 @@ bool ReadInts(platform::TStream& s, TArray_of_integer& values, int32_t n) {
     if (!platform::ReadInt32(s, v)) return false;
   return true;
 }
+
+// Whether this program reads entries of a database list of this version:
+// every list version up to the highest it writes.
+bool KnownEntryVersion(int32_t v) { return v >= 1 && v <= datamodel::TStoredListInfo::kMinimumVersion; }
 
 }  // namespace
 
@@ -50,24 +56,39 @@ bool TKWDBEntry::SaveToStream(platform::TStream& Stream, bool /*use_Unicode*/) c
 }
 
 bool TKWDBEntry::ReadFromStream(platform::TStream& Stream, bool /*use_Unicode*/) {
+  using platform::ReadPart;
   data = {};
   TKWDBList* db = Database();
   const int32_t v = Parent() != nullptr ? Parent()->VersionNumber() : kFrequenciesVersion;
+  if (!KnownEntryVersion(v)) {
+    platform::NoteUnknownVersion(Stream, v, u"the list of key words");
+    return false;
+  }
   try {
     int32_t n = 0;
-    if (!platform::ReadInt32(Stream, data.base_word_entry_number) || !platform::ReadInt32(Stream, n) ||
-        !platform::ReadInt32(Stream, data.overall_freq) || n < 0 || n > Stream.Remaining() / kIntBytes ||
-        !ReadInts(Stream, data.KWDB_file_numbers, n))
+    if (!ReadPart(Stream, u"the head of an entry",
+                  [&] {
+                    return platform::ReadInt32(Stream, data.base_word_entry_number) &&
+                           platform::ReadInt32(Stream, n) && platform::ReadInt32(Stream, data.overall_freq);
+                  }) ||
+        !ReadPart(Stream, u"the text numbers of an entry", [&] {
+          return platform::CountFits(Stream, n, kIntBytes, u"text numbers") &&
+                 ReadInts(Stream, data.KWDB_file_numbers, n);
+        }))
       return false;
     data.n_files = n;
     if (v >= kRelatedClustersVersion) {
-      if (!data.related_clusters.ReadFromStream(Stream)) return false;
+      if (!ReadPart(Stream, u"the related clusters of an entry",
+                    [&] { return data.related_clusters.ReadFromStream(Stream); }))
+        return false;
       if (db != nullptr) db->AddReadRelatedClusters(data.related_clusters.Count());
     }
     data.frequency_nums.assign(static_cast<std::size_t>(n), 0);
-    if (v >= kFrequenciesVersion && n > 0 && !ReadInts(Stream, data.frequency_nums, n)) return false;
+    if (v >= kFrequenciesVersion && n > 0 &&
+        !ReadPart(Stream, u"the frequencies of an entry", [&] { return ReadInts(Stream, data.frequency_nums, n); }))
+      return false;
     fAssociates->SetDatabase(db);
-    return fAssociates->ReadFromStream(Stream);
+    return ReadPart(Stream, u"the associates of an entry", [&] { return fAssociates->ReadFromStream(Stream); });
   } catch (const std::exception&) {
     return false;
   }
@@ -86,16 +107,24 @@ bool TKWDBList::SaveToStream(platform::TStream& s) {
 }
 
 bool TKWDBList::ReadFromStream(platform::TStream& s) {
+  using platform::ReadPart;
   fcurrentsort = {};
   uint8_t sort_key = 0;
   platform::TKWDBSettingsRec settings;
-  if (!platform::ReadByte(s, sort_key) || !s.Read(settings.bytes.data(), settings.bytes.size())) return false;
+  if (!ReadPart(s, u"the sort key", [&] { return platform::ReadByte(s, sort_key); }) ||
+      !ReadPart(s, u"the database settings", [&] { return s.Read(settings.bytes.data(), settings.bytes.size()); }))
+    return false;
   fSettings = settings;
   fRelatedClustersRead = 0;
   datamodel::TQMStatsList no_stats;
   datamodel::TQMStatsList& stats = fStatsFileList != nullptr ? *fStatsFileList : no_stats;
-  const bool read = TQMBaseList::ReadFromStream(s) && stats.ReadFromStream(s) && BaseWords.ReadFromStream(s) &&
-                    AllWordNumbersValid();
+  bool read = ReadPart(s, u"the list of key words", [&] { return TQMBaseList::ReadFromStream(s); }) &&
+              ReadPart(s, u"the statistics", [&] { return stats.ReadFromStream(s); }) &&
+              ReadPart(s, u"the words", [&] { return BaseWords.ReadFromStream(s); });
+  if (read && !AllWordNumbersValid()) {
+    platform::NoteReadProblem(s, u"an entry or an associate names a word beyond the database's words");
+    read = false;
+  }
   if (!read) {
     Clear();
     BaseWords.Clear();

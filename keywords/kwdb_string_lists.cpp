@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rt/read_problem.h"
 #include "platform/rt/strings.h"
 
 namespace qm::keywords {
@@ -18,9 +19,9 @@ bool SaveStrings(platform::TStream& s, const std::vector<std::u16string>& items)
                      [&s](const std::u16string& item) { return platform::WriteAString(s, item); });
 }
 
-bool ReadStrings(platform::TStream& s, std::vector<std::u16string>& items) {
+bool ReadStrings(platform::TStream& s, std::vector<std::u16string>& items, std::u16string_view what) {
   int32_t n = 0;
-  if (!platform::ReadInt32(s, n) || n < 0 || n > s.Remaining() / kSmallestString) return false;
+  if (!platform::ReadInt32(s, n) || !platform::CountFits(s, n, kSmallestString, what)) return false;
   std::vector<std::u16string> read(static_cast<std::size_t>(n));
   for (std::u16string& item : read)
     if (!platform::ReadAString(s, item)) return false;
@@ -32,7 +33,7 @@ bool ReadStrings(platform::TStream& s, std::vector<std::u16string>& items) {
 
 bool TMySaveStringList::SaveToStream(platform::TStream& s) const { return SaveStrings(s, fItems); }
 
-bool TMySaveStringList::ReadFromStream(platform::TStream& s) { return ReadStrings(s, fItems); }
+bool TMySaveStringList::ReadFromStream(platform::TStream& s) { return ReadStrings(s, fItems, u"related clusters"); }
 
 const datamodel::TStoredWord& TLanguageStringlist::Word(int32_t i) const {
   static const datamodel::TStoredWord kNoWord;
@@ -64,7 +65,7 @@ bool TLanguageStringlist::SaveToStream(platform::TStream& s) const {
 bool TLanguageStringlist::ReadFromStream(platform::TStream& s) {
   uint32_t lcid = 0;
   std::vector<std::u16string> items;
-  if (!platform::ReadUInt32(s, lcid) || !ReadStrings(s, items)) return false;
+  if (!platform::ReadUInt32(s, lcid) || !ReadStrings(s, items, u"words")) return false;
   fLCID = lcid;
   fWords.clear();
   for (std::u16string& item : items) fWords.emplace_back(std::move(item));

@@ -74,7 +74,11 @@ bool CountFits(const TStream& s, int64_t count, int64_t bytes_each, std::u16stri
 
 bool ReadPart(const TStream& s, std::u16string_view part, const std::function<bool()>& read) {
   if (read()) return true;
-  Note(s.Position(), s.AtEnd() ? u"the file ends too soon" : u"the data cannot be read");
+  // A file that ends too soon ends at its size, wherever the reader was.
+  if (s.ShortOfBytes())
+    Note(s.Size(), u"the file ends too soon");
+  else
+    Note(s.Position(), u"the data cannot be read");
   TReadProblem& problem = *Noted();
   if (problem.part_count < kMostParts) problem.parts[problem.part_count++] = part;
   return false;

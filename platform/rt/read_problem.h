@@ -36,8 +36,9 @@ void NoteUnknownVersion(const TStream& s, int64_t version, std::u16string_view w
 bool CountFits(const TStream& s, int64_t count, int64_t bytes_each, std::u16string_view what);
 
 // Reads one part of a file with read; when it fails, the part's name goes
-// with the problem (a problem of "the data cannot be read" or "the file
-// ends too soon" is noted when nothing was).
+// with the problem (when nothing was noted: "the file ends too soon", at
+// the file's end, when the stream ran short of bytes, else "the data cannot
+// be read" where the reader stands).
 bool ReadPart(const TStream& s, std::u16string_view part, const std::function<bool()>& read);
 
 // The problem noted, as "in PART (in OUTER PART), at byte N: WHAT", and

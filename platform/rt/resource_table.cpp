@@ -344,6 +344,7 @@ constexpr TResourceEntry kResources[] = {
     {"_QMSetColumnD", u"Set %d"},
     {"_QMSettingUpColoursAndMenu", u"Setting up colours and menu"},
     {"_QMSettings", u"Settings"},
+    {"_QMSettingsNotUsedX", u"These settings could not be used; their defaults stand:\n%s"},
     {"_QMSettingsThenForX", u"Settings then for %s"},
     {"_QMShowPairsBothWays", u"Show pairs both ways"},
     {"_QMSingleByteFormat", u"single-byte format"},

@@ -18,7 +18,8 @@ TMemoryStream::TMemoryStream(std::vector<uint8_t> bytes) : fBytes(std::move(byte
 
 bool TMemoryStream::Read(void* buffer, std::size_t n) {
   // Bytes() lets callers shrink the buffer under the position.
-  if (fPosition > fBytes.size() || n > fBytes.size() - fPosition) return false;
+  fShortOfBytes = fPosition > fBytes.size() || n > fBytes.size() - fPosition;
+  if (fShortOfBytes) return false;
   if (n > 0) std::memcpy(buffer, fBytes.data() + fPosition, n);
   fPosition += n;
   return true;

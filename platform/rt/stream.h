@@ -37,6 +37,9 @@ public:
     return left > 0 ? left : 0;
   }
   bool AtEnd() const { return Position() >= Size(); }
+  // Whether the stream ended before what the last read asked for (a file
+  // stream is then at its end; a memory stream stays where it was).
+  virtual bool ShortOfBytes() const { return AtEnd(); }
 };
 
 // A growable in-memory stream; writing past the end extends it.
@@ -50,6 +53,7 @@ public:
   int64_t Position() const override;
   bool Seek(int64_t position) override;
   int64_t Size() const override;
+  bool ShortOfBytes() const override { return fShortOfBytes || AtEnd(); }
 
   const std::vector<uint8_t>& Bytes() const { return fBytes; }
   std::vector<uint8_t>& Bytes() { return fBytes; }
@@ -60,6 +64,7 @@ public:
 private:
   std::vector<uint8_t> fBytes;
   std::size_t fPosition = 0;
+  bool fShortOfBytes = false;
 };
 
 // A stream on a file. Open* return false (and leave the stream closed) when

@@ -59,9 +59,9 @@ void FillDefaults(QM_keywords_settings_type32& rec) {
 
 void FillDefaults(TConcSettingsRec32& rec) {
   rec.SetEntriesWantedPerSw(100000);
-  // The collocation span is a pair of positions around the search word at 50.
-  rec.SetCollocateHorizonLeft(45);
-  rec.SetCollocateHorizonRight(55);
+  // Collocates are counted five words either side of the search word.
+  rec.SetCollocateHorizonLeft(5);
+  rec.SetCollocateHorizonRight(5);
   rec.SetContextHorizonLeft(5);
   rec.SetContextHorizonRight(5);
   rec.SetClusterSizeSmallest(2);

@@ -1,5 +1,6 @@
 // The named fields of the other stored records: concordance, relationship,
 // key-word database, colour, printer, plot and list-tool settings.
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,28 @@ void AddNumberedFields(std::vector<TRecordField<R>>& fields, const std::string& 
   }
 }
 
+// The same, each field a colour.
+template <class R, class TGet, class TSet>
+void AddNumberedColours(std::vector<TRecordField<R>>& fields, const std::string& prefix, int count,
+                        const std::string& meaning, TGet get, TSet set, const char* const* names = nullptr) {
+  const std::size_t first = fields.size();
+  AddNumberedFields(fields, prefix, count, meaning, get, set, names);
+  for (std::size_t k = first; k < fields.size(); ++k) fields[k] = AColour(std::move(fields[k]));
+}
+
+// Boundary levels at which a span or cluster stops: 0 no limit,
+// 1 punctuation, 2 sentence, 3 paragraph, 4 heading, 5 section, 6 end of
+// text.
+constexpr int kLastBoundaryLevel = 6;
+// Words either side of the search word a concordance line keeps sort
+// positions for (position 50 is the search word).
+constexpr int kWordsEitherSide = 50;
+// Words a concordance line holds at most (sort positions 0 .. 100), the
+// longest a cluster can be.
+constexpr int kWordsOfALine = 101;
+// A plot is drawn in a grid column no wider than a screen.
+constexpr int kMostPlotDivisions = 1000;
+
 std::vector<TRecordField<TConcSettingsRec32>> ConcordanceFields() {
   using R = TConcSettingsRec32;
   std::vector<TRecordField<R>> fields = {
@@ -30,31 +53,50 @@ std::vector<TRecordField<TConcSettingsRec32>> ConcordanceFields() {
       Field<R>("context_words", "Words that must be near the search word.", &R::ContextWords, &R::SetContextWords),
       Field<R>("context_words_in_use", "true: the context words apply.", &R::ContextWordsInUse,
                &R::SetContextWordsInUse),
-      Field<R>("entries_wanted_per_search_word", "Most lines per search word.", &R::EntriesWantedPerSw,
-               &R::SetEntriesWantedPerSw),
-      Field<R>("lines_after_merge", "Lines after a merge.", &R::LinesAfterMerge, &R::SetLinesAfterMerge),
-      Field<R>("merge_total_1", "First total of a merge.", &R::MergeTotal1, &R::SetMergeTotal1),
-      Field<R>("merge_total_2", "Second total of a merge.", &R::MergeTotal2, &R::SetMergeTotal2),
-      Field<R>("collocate_horizon_left", "Left end of the collocation span (50 is the search word).",
-               &R::CollocateHorizonLeft, &R::SetCollocateHorizonLeft),
-      Field<R>("collocate_horizon_right", "Right end of the collocation span (50 is the search word).",
-               &R::CollocateHorizonRight, &R::SetCollocateHorizonRight),
-      Field<R>("context_horizon_left", "Words to the left searched for context words.", &R::ContextHorizonLeft,
-               &R::SetContextHorizonLeft),
-      Field<R>("context_horizon_right", "Words to the right searched for context words.", &R::ContextHorizonRight,
-               &R::SetContextHorizonRight),
-      Field<R>("cluster_size_smallest", "Clusters: fewest words.", &R::ClusterSizeSmallest,
-               &R::SetClusterSizeSmallest),
-      Field<R>("cluster_size_largest", "Clusters: most words.", &R::ClusterSizeLargest, &R::SetClusterSizeLargest),
-      Field<R>("min_cluster_frequency", "Clusters: fewest occurrences.", &R::MinClusterFrequency,
-               &R::SetMinClusterFrequency),
-      Field<R>("min_cluster_length", "Clusters: shortest length.", &R::MinClusterLength, &R::SetMinClusterLength),
-      Field<R>("max_cluster_length", "Clusters: longest length.", &R::MaxClusterLength, &R::SetMaxClusterLength),
+      Within(Field<R>("entries_wanted_per_search_word", "Most lines per search word.", &R::EntriesWantedPerSw,
+                      &R::SetEntriesWantedPerSw),
+             1, INT32_MAX),
+      Within(Field<R>("lines_after_merge", "Lines after a merge.", &R::LinesAfterMerge, &R::SetLinesAfterMerge), 0,
+             INT32_MAX),
+      Within(Field<R>("merge_total_1", "First total of a merge.", &R::MergeTotal1, &R::SetMergeTotal1), 0,
+             INT32_MAX),
+      Within(Field<R>("merge_total_2", "Second total of a merge.", &R::MergeTotal2, &R::SetMergeTotal2), 0,
+             INT32_MAX),
+      Within(Field<R>("collocate_horizon_left", "Words to the left of the search word in which collocates are counted.",
+                      &R::CollocateHorizonLeft, &R::SetCollocateHorizonLeft),
+             0, kWordsEitherSide),
+      Within(Field<R>("collocate_horizon_right",
+                      "Words to the right of the search word in which collocates are counted.",
+                      &R::CollocateHorizonRight, &R::SetCollocateHorizonRight),
+             0, kWordsEitherSide),
+      Within(Field<R>("context_horizon_left", "Words to the left searched for context words.",
+                      &R::ContextHorizonLeft, &R::SetContextHorizonLeft),
+             0, kWordsEitherSide),
+      Within(Field<R>("context_horizon_right", "Words to the right searched for context words.",
+                      &R::ContextHorizonRight, &R::SetContextHorizonRight),
+             0, kWordsEitherSide),
+      Within(Field<R>("cluster_size_smallest", "Clusters: words to the left of the search word they may start at.",
+                      &R::ClusterSizeSmallest, &R::SetClusterSizeSmallest),
+             0, kWordsEitherSide),
+      Within(Field<R>("cluster_size_largest", "Clusters: words to the right of the search word they may start at.",
+                      &R::ClusterSizeLargest, &R::SetClusterSizeLargest),
+             0, kWordsEitherSide),
+      Within(Field<R>("min_cluster_frequency", "Clusters: fewest occurrences.", &R::MinClusterFrequency,
+                      &R::SetMinClusterFrequency),
+             1, INT16_MAX),
+      Within(Field<R>("min_cluster_length", "Clusters: fewest words.", &R::MinClusterLength,
+                      &R::SetMinClusterLength),
+             1, kWordsOfALine),
+      Within(Field<R>("max_cluster_length", "Clusters: most words.", &R::MaxClusterLength, &R::SetMaxClusterLength),
+             1, kWordsOfALine),
       Field<R>("keep_cluster_case", "true: clusters keep their case.", &R::KeepClusterCase, &R::SetKeepClusterCase),
       Field<R>("keep_collocate_case", "true: collocates keep their case.", &R::KeepCollocateCase,
                &R::SetKeepCollocateCase),
-      Field<R>("collocates_stop_at", "Where collocates stop (punctuation level).", &R::CollocatesStopAt,
-               &R::SetCollocatesStopAt),
+      Within(Field<R>("collocates_stop_at",
+                      "Where collocates and clusters stop: 0 no limit, 1 punctuation, 2 sentence, 3 paragraph, "
+                      "4 heading, 5 section, 6 end of text.",
+                      &R::CollocatesStopAt, &R::SetCollocatesStopAt),
+             0, kLastBoundaryLevel),
       Field<R>("min_collocate_length", "Shortest collocate.", &R::MinCollocateLength, &R::SetMinCollocateLength),
       Field<R>("min_collocate_frequency", "Fewest occurrences of a collocate.", &R::MinCollocateFrequency,
                &R::SetMinCollocateFrequency),
@@ -62,17 +104,30 @@ std::vector<TRecordField<TConcSettingsRec32>> ConcordanceFields() {
                &R::SetMinCollocateTexts),
       Field<R>("drop_collocate_stop_words", "true: stop words are not collocates.", &R::DropCollocateStopWords,
                &R::SetDropCollocateStopWords),
-      Field<R>("association_measure", "Association measure of collocates.", &R::AssociationMeasure,
-               &R::SetAssociationMeasure),
+      Within(Field<R>("association_measure",
+                      "Association measure of collocates: 0 Dice, 1 mutual information, 2 MI3, 3 Z score, "
+                      "4 log-likelihood, 5 T score.",
+                      &R::AssociationMeasure, &R::SetAssociationMeasure),
+             0, 5),
       Field<R>("characters_kept", "Characters of context kept per line.", &R::CharactersKept,
                &R::SetCharactersKept),
-      Field<R>("characters_for_text_only", "Characters of context for a text-only copy.",
-               &R::CharactersForTextOnly, &R::SetCharactersForTextOnly),
+      Within(Field<R>("characters_for_text_only", "Characters of context for a text-only copy.",
+                      &R::CharactersForTextOnly, &R::SetCharactersForTextOnly),
+             0, INT32_MAX),
       Field<R>("display_options", "Display option bits.", &R::DisplayOptions, &R::SetDisplayOptions),
-      Field<R>("hide_options", "Hide option bits.", &R::HideOptions, &R::SetHideOptions),
+      Within(Field<R>("hide_options", "Hide option bits: tags of kinds 0 to 4 hidden (bits 0 to 4).",
+                      &R::HideOptions, &R::SetHideOptions),
+             0, 31),
       Field<R>("plot_options", "Plot option bits.", &R::PlotOptions, &R::SetPlotOptions),
-      Field<R>("format_byte", "Format of the lines.", &R::FormatByte, &R::SetFormatByte),
-      Field<R>("barrier_level", "Sort barrier level.", &R::BarrierLevel, &R::SetBarrierLevel),
+      Within(Field<R>("format_byte",
+                      "Layout of the search words in a concordance file: 0 not stored apart, 3 this version's.",
+                      &R::FormatByte, &R::SetFormatByte),
+             0, 3),
+      Within(Field<R>("barrier_level",
+                      "Boundary at which context-word and exclusion searches stop (0 none; 1 .. 6 as "
+                      "collocates_stop_at).",
+                      &R::BarrierLevel, &R::SetBarrierLevel),
+             0, kLastBoundaryLevel),
       Field<R>("show_full_file_names", "true: file names are shown with their folders.", &R::ShowFullFileNames,
                &R::SetShowFullFileNames),
       Field<R>("skip_punctuation", "true: punctuation is skipped when sorting.", &R::SkipPunctuation,
@@ -111,11 +166,19 @@ std::vector<TRecordField<TMutual_info_settings32>> RelationshipFields() {
   static constexpr const char* kMeasures[] = {"dice", "mi", "mi3", "z", "log_likelihood", "t"};
   std::vector<TRecordField<R>> fields = {
       Field<R>("layout_version", "Layout version of these settings.", &R::LayoutVersion, &R::SetLayoutVersion),
-      Field<R>("span", "Words either side in which pairs are counted.", &R::Span, &R::SetSpan),
-      Field<R>("min_frequency", "Fewest occurrences of a pair.", &R::MinFrequency, &R::SetMinFrequency),
-      Field<R>("max_percent", "Highest percentage of texts a word may be in.", &R::MaxPercent, &R::SetMaxPercent),
-      Field<R>("min_texts", "Fewest texts a pair must be in.", &R::MinTexts, &R::SetMinTexts),
-      Field<R>("stop_at", "Where a span stops (punctuation level).", &R::StopAt, &R::SetStopAt),
+      Within(Field<R>("span", "Words either side in which pairs are counted.", &R::Span, &R::SetSpan), 1,
+             INT32_MAX),
+      Within(Field<R>("min_frequency", "Fewest occurrences of a pair.", &R::MinFrequency, &R::SetMinFrequency), 0,
+             INT32_MAX),
+      Within(Field<R>("max_percent", "Highest percentage of all running words a word may make up.", &R::MaxPercent,
+                      &R::SetMaxPercent),
+             0, 100),
+      Within(Field<R>("min_texts", "Fewest texts a pair must be in.", &R::MinTexts, &R::SetMinTexts), 0, INT32_MAX),
+      Within(Field<R>("stop_at",
+                      "Where a span stops: 0 no limit, 1 punctuation, 2 sentence, 3 paragraph, 4 heading, "
+                      "5 section, 6 end of text.",
+                      &R::StopAt, &R::SetStopAt),
+             0, kLastBoundaryLevel),
       Field<R>("omit_self_pairs", "true: a word is not paired with itself.", &R::OmitSelfPairs,
                &R::SetOmitSelfPairs),
       Field<R>("omit_numbers", "true: numbers are not paired.", &R::OmitNumbers, &R::SetOmitNumbers),
@@ -123,7 +186,9 @@ std::vector<TRecordField<TMutual_info_settings32>> RelationshipFields() {
       Field<R>("recompute_tokens", "true: running words are counted again.", &R::RecomputeTokens,
                &R::SetRecomputeTokens),
       Field<R>("look_left_too", "true: the span reaches left too.", &R::LookLeftToo, &R::SetLookLeftToo),
-      Field<R>("stop_list_use", "How the stop list applies.", &R::StopListUse, &R::SetStopListUse),
+      Within(Field<R>("stop_list_use", "How the stop list applies: 0 not, 1 the first word, 2 the second, 3 either.",
+                      &R::StopListUse, &R::SetStopListUse),
+             0, 3),
       Field<R>("any_score_mode", "true: a pair meeting any threshold is kept.", &R::AnyScoreMode,
                &R::SetAnyScoreMode),
   };
@@ -159,23 +224,33 @@ std::vector<TRecordField<TColoursAndTypefacesRec>> ColourFields() {
   using R = TColoursAndTypefacesRec;
   static constexpr const char* kCloud[] = {"pen", "background", "words", "highlight"};
   std::vector<TRecordField<R>> fields = {
-      Field<R>("text_colour", "Colour of list text, as 0x00BBGGRR.", &R::TextColour, &R::SetTextColour),
+      AColour(Field<R>("text_colour", "Colour of list text, as 0x00BBGGRR.", &R::TextColour, &R::SetTextColour)),
       Field<R>("extra_font_byte", "Style byte of the lists' extra fonts.", &R::ExtraFontByte,
                &R::SetExtraFontByte),
   };
-  AddNumberedFields(fields, "extra_font", 4, "Value of the lists' extra fonts", &R::ExtraFontValue,
-                    &R::SetExtraFontValue);
-  AddNumberedFields(fields, "cloud_colour", R::kCloudColours, "Word-cloud colour as 0x00BBGGRR", &R::CloudColour,
-                    &R::SetCloudColour, kCloud);
+  // Values 0 and 1 are the colours of the lists' two extra fonts, 2 and 3
+  // their point sizes.
+  AddNumberedColours(fields, "extra_font", 2, "Colour of a list's extra font, as 0x00BBGGRR", &R::ExtraFontValue,
+                     &R::SetExtraFontValue);
+  for (int i = 2; i < 4; ++i)
+    fields.push_back(Within(Field<R>("extra_font." + std::to_string(i),
+                                     "Point size of a list's extra font (" + std::to_string(i) + "); 0 the list's own.",
+                                     [i](const R& r) { return r.ExtraFontValue(i); },
+                                     [i](R& r, int32_t v) { r.SetExtraFontValue(i, v); }),
+                            0, 255));
+  AddNumberedColours(fields, "cloud_colour", R::kCloudColours, "Word-cloud colour as 0x00BBGGRR", &R::CloudColour,
+                     &R::SetCloudColour, kCloud);
   return fields;
 }
 
 std::vector<TRecordField<TRulerAndPlotColoursRec>> RulerFields() {
   using R = TRulerAndPlotColoursRec;
   std::vector<TRecordField<R>> fields = {
-      Field<R>("plot_divisions", "Divisions of a plot.", &R::PlotDivisions, &R::SetPlotDivisions),
+      Within(Field<R>("plot_divisions", "Divisions of a plot (each at least a pixel wide in a plot's column).",
+                      &R::PlotDivisions, &R::SetPlotDivisions),
+             2, kMostPlotDivisions),
   };
-  AddNumberedFields(fields, "colour", 4, "Ruler and plot colour as 0x00BBGGRR", &R::Colour, &R::SetColour);
+  AddNumberedColours(fields, "colour", 4, "Ruler and plot colour as 0x00BBGGRR", &R::Colour, &R::SetColour);
   return fields;
 }
 

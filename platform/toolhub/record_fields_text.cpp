@@ -210,6 +210,9 @@ const TRecordTextForm<TTextSelectWithinList>& TextFormOf<TTextSelectWithinList>(
   return form;
 }
 
+// The longest cluster an index looks for, in words.
+constexpr int kLongestIndexCluster = 102;
+
 template <>
 const TRecordTextForm<TWordlistIndexSettingsRec>& TextFormOf<TWordlistIndexSettingsRec>() {
   using R = TWordlistIndexSettingsRec;
@@ -217,25 +220,40 @@ const TRecordTextForm<TWordlistIndexSettingsRec>& TextFormOf<TWordlistIndexSetti
     std::vector<TRecordField<R>> fields = {
         Field<R>("layout_mark", "Layout mark of these settings.", &R::LayoutMark, &R::SetLayoutMark),
         Field<R>("conc_value", "Concordance value of the index.", &R::IndexConcValue, &R::SetIndexConcValue),
-        Field<R>("tokens_not_counted", "Running words the index does not count.", &R::TokensNotCounted,
-                 &R::SetTokensNotCounted),
+        Within(Field<R>("tokens_not_counted", "Running words the index does not count.", &R::TokensNotCounted,
+                        &R::SetTokensNotCounted),
+               0, INT32_MAX),
         Field<R>("process_all", "true: every text is indexed.", &R::IndexProcessAll, &R::SetIndexProcessAll),
         Field<R>("unicode", "true: the index is Unicode.", &R::IndexUnicode, &R::SetIndexUnicode),
         Field<R>("unicode_known", "true: whether the index is Unicode is known.", &R::IndexUnicodeKnown,
                  &R::SetIndexUnicodeKnown),
-        Field<R>("save_count", "Times the index was saved.", &R::IndexSaveCount, &R::SetIndexSaveCount),
-        Field<R>("min_type_frequency", "Fewest occurrences of a word to be indexed.", &R::IndexMinTypeFrequency,
-                 &R::SetIndexMinTypeFrequency),
-        Field<R>("cluster.min_length", "Clusters: fewest words.", &R::ClusterMinLength, &R::SetClusterMinLength),
-        Field<R>("cluster.max_length", "Clusters: most words.", &R::ClusterMaxLength, &R::SetClusterMaxLength),
-        Field<R>("cluster.min_frequency", "Clusters: fewest occurrences.", &R::ClusterMinFrequency,
-                 &R::SetClusterMinFrequency),
-        Field<R>("cluster.max_percent", "Clusters: highest percentage of texts.", &R::ClusterMaxPercent,
-                 &R::SetClusterMaxPercent),
-        Field<R>("cluster.stop_at", "Clusters: where they stop (punctuation level).", &R::ClusterStopAt,
-                 &R::SetClusterStopAt),
-        Field<R>("cluster.max_seconds", "Clusters: most seconds spent.", &R::ClusterMaxSeconds,
-                 &R::SetClusterMaxSeconds),
+        Within(Field<R>("save_count", "Times the index was saved.", &R::IndexSaveCount, &R::SetIndexSaveCount), 0,
+               INT32_MAX),
+        Within(Field<R>("min_type_frequency",
+                        "Fewest occurrences of a word to be read from the index (1 all; 0 the shared setting).",
+                        &R::IndexMinTypeFrequency, &R::SetIndexMinTypeFrequency),
+               0, INT32_MAX),
+        Within(Field<R>("cluster.min_length", "Clusters: fewest words.", &R::ClusterMinLength,
+                        &R::SetClusterMinLength),
+               1, kLongestIndexCluster),
+        Within(Field<R>("cluster.max_length", "Clusters: most words (and the window they are looked for in).",
+                        &R::ClusterMaxLength, &R::SetClusterMaxLength),
+               1, kLongestIndexCluster),
+        Within(Field<R>("cluster.min_frequency", "Clusters: fewest occurrences of a word.", &R::ClusterMinFrequency,
+                        &R::SetClusterMinFrequency),
+               0, INT32_MAX),
+        Within(Field<R>("cluster.max_percent",
+                        "Clusters: words above this percentage of all running words are passed over.",
+                        &R::ClusterMaxPercent, &R::SetClusterMaxPercent),
+               0, 100),
+        Within(Field<R>("cluster.stop_at",
+                        "Clusters: the boundary they may not cross: 0 none, 1 punctuation, 2 sentence, 3 paragraph, "
+                        "4 heading, 5 section, 6 end of text.",
+                        &R::ClusterStopAt, &R::SetClusterStopAt),
+               0, 6),
+        Within(Field<R>("cluster.max_seconds", "Clusters: most seconds spent on a word (0 no limit).",
+                        &R::ClusterMaxSeconds, &R::SetClusterMaxSeconds),
+               0, INT32_MAX),
         Field<R>("cluster.no_phrase_frames", "true: no phrase frames.", &R::ClusterNoPhraseFrames,
                  &R::SetClusterNoPhraseFrames),
         Field<R>("cluster.per_text", "true: clusters are counted per text.", &R::ClustersPerText,

@@ -36,6 +36,10 @@ struct TRecordField {
   // field. A value kept only in part (a text longer than its slot) is set
   // and true is returned with why saying so.
   std::function<bool(TRecord& rec, std::string_view text, std::string& why)> parse;
+  // The numbers the field's meaning allows, and what they are in words;
+  // empty: whatever its storage holds.
+  std::function<bool(double)> accepts;
+  std::string allowed;
 };
 
 // What a record's text file holds: a title for its head and its fields.
@@ -54,7 +58,7 @@ const TRecordTextForm<TRecord>& TextFormOf();
 template <class TRecord, class TGet, class TSet>
 TRecordField<TRecord> Field(std::string name, std::string meaning, TGet get, TSet set) {
   using TValue = std::remove_cvref_t<std::invoke_result_t<TGet, const TRecord&>>;
-  TRecordField<TRecord> field{std::move(name), std::move(meaning), {}, {}};
+  TRecordField<TRecord> field{std::move(name), std::move(meaning), {}, {}, {}, {}};
   field.format = [get](const TRecord& rec) { return FormatFieldValue(std::invoke(get, rec)); };
   field.parse = [get, set](TRecord& rec, std::string_view text, std::string& why) {
     TValue value{};
@@ -70,30 +74,36 @@ TRecordField<TRecord> Field(std::string name, std::string meaning, TGet get, TSe
   return field;
 }
 
-// A number field that takes only least .. most, as its meaning allows (a
-// p value 0 .. 1, a percentage 0 .. 100, a choice among 0, 1 and 2): a value
-// outside is refused, naming what is allowed, and the field keeps its
-// default. The meaning shown in the file says what is allowed.
+// A field that takes only the values its meaning allows (accepts says
+// which, allowed says them in words): a number outside is refused, naming
+// what is allowed, and the field keeps its default. The meaning shown in
+// the file says what is allowed.
+template <class TRecord, class TAccepts>
+TRecordField<TRecord> Allowing(TRecordField<TRecord> field, const std::string& allowed, TAccepts accepts) {
+  field.meaning += " Allowed: " + allowed + ".";
+  field.accepts = accepts;
+  field.allowed = allowed;
+  return field;
+}
+
+// A number field that takes only least .. most (a p value 0 .. 1, a
+// percentage 0 .. 100, a choice among 0, 1 and 2).
 template <class TRecord>
 TRecordField<TRecord> Within(TRecordField<TRecord> field, double least, double most) {
-  const auto shown = [](double v) { return FormatFieldValue(v); };
-  const std::string allowed = shown(least) + " .. " + shown(most);
-  field.meaning += " Allowed: " + allowed + ".";
-  field.parse = [parse = std::move(field.parse), least, most, allowed, name = field.name](
-                    TRecord& rec, std::string_view text, std::string& why) {
-    int64_t whole = 0;
-    double value = 0;
-    std::string ignored;
-    const bool number = ParseFieldValue(text, INT64_MIN, INT64_MAX, whole, ignored)
-                            ? (value = static_cast<double>(whole), true)
-                            : ParseFieldValue(text, value, ignored);
-    if (number && (value < least || value > most)) {
-      why = "\"" + std::string(text) + "\" is outside what " + name + " allows (" + allowed + ")";
-      return false;
-    }
-    return parse(rec, text, why);
-  };
-  return field;
+  return Allowing(std::move(field), FormatFieldValue(least) + " .. " + FormatFieldValue(most),
+                  [least, most](double v) { return v >= least && v <= most; });
+}
+
+// A colour field: a colour of its own, 0x00BBGGRR, or one of the desktop
+// scheme's colours, 0xFF0000nn (what the drawing code turns into a colour).
+template <class TRecord>
+TRecordField<TRecord> AColour(TRecordField<TRecord> field) {
+  return Allowing(std::move(field), "0x00000000 .. 0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF",
+                  [](double v) {
+                    const bool own = v >= 0 && v <= 0xFFFFFF;
+                    const bool desktop = v >= 0xFF000000u && v <= 0xFF0000FFu;
+                    return own || desktop;
+                  });
 }
 
 // The fields of an inner record (typefaces, the text settings inside the
@@ -103,7 +113,7 @@ void AddInnerFields(std::vector<TRecordField<TOuter>>& fields, const std::string
                     const std::vector<TRecordField<TInner>>& inner_fields, TGetInner get_inner,
                     TSetInner set_inner) {
   for (const TRecordField<TInner>& inner : inner_fields) {
-    TRecordField<TOuter> field{prefix + inner.name, inner.meaning, {}, {}};
+    TRecordField<TOuter> field{prefix + inner.name, inner.meaning, {}, {}, inner.accepts, inner.allowed};
     field.format = [get_inner, format = inner.format](const TOuter& rec) {
       return format(std::invoke(get_inner, rec));
     };
@@ -143,6 +153,25 @@ std::string LineMessage(const std::string& file_label, int line, const std::stri
 
 // ---- Writing and reading a record --------------------------------------------
 
+// Sets the field from text when it is a value of the field that its
+// meaning allows; else false with why set and rec unchanged.
+template <class TRecord>
+bool ParseAllowedValue(const TRecordField<TRecord>& field, TRecord& rec, std::string_view text, std::string& why) {
+  if (field.accepts) {
+    int64_t whole = 0;
+    double value = 0;
+    std::string ignored;
+    const bool number = ParseFieldValue(text, INT64_MIN, INT64_MAX, whole, ignored)
+                            ? (value = static_cast<double>(whole), true)
+                            : ParseFieldValue(text, value, ignored);
+    if (number && !field.accepts(value)) {
+      why = "\"" + std::string(text) + "\" is outside what " + field.name + " allows (" + field.allowed + ")";
+      return false;
+    }
+  }
+  return field.parse(rec, text, why);
+}
+
 template <class TRecord>
 std::string FormatRecordText(const TRecord& rec) {
   const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
@@ -181,7 +210,7 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
       continue;
     }
     std::string why;
-    if (!field->parse(rec, line.value, why)) {
+    if (!ParseAllowedValue(*field, rec, line.value, why)) {
       messages.push_back(LineMessage(file_label, line.number, why + "; " + line.name + " keeps its default"));
       refused[&*field] = field->format(rec);
       continue;

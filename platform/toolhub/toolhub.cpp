@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -27,9 +26,6 @@ TToolhubState& Hub() {
   if (!state) {
     state = std::make_unique<TToolhubState>(DefaultSettingsFolder());
     state->Load();
-    // The first load of a run tells the user what it could not use, so
-    // that a mistyped value in a settings file does not pass unnoticed.
-    for (const std::string& message : state->Problems()) std::cerr << "settings: " << message << '\n';
   }
   return *state;
 }
@@ -99,6 +95,7 @@ void ReloadSettings() { Hub().Load(); }
 void ResetSettingsToDefaults() { Hub().ResetToDefaults(); }
 bool SaveSettings() { return Hub().Save(); }
 const std::vector<std::string>& SettingsMessages() { return Hub().Messages(); }
+const std::vector<std::string>& SettingsProblems() { return Hub().Problems(); }
 
 // ---- Fixed-size records -------------------------------------------------------
 

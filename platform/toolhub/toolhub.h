@@ -45,6 +45,10 @@ void ResetSettingsToDefaults();
 bool SaveSettings();
 // What the last load or save found wrong or missing, one message each.
 const std::vector<std::string>& SettingsMessages();
+// Of those, what the last load could not use (a value outside what its
+// setting allows, a line that cannot be read, a file that is no text),
+// each naming its file and line; a missing file is none.
+const std::vector<std::string>& SettingsProblems();
 
 // ---- Fixed-size records -------------------------------------------------------
 

@@ -5,8 +5,10 @@
 // fail (no names, an empty archive, a member of another kind).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "keywords/database_run.h"
 #include "keywords/keywords_holder.h"
@@ -15,6 +17,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/zip/zip_writer.h"
+#include "tests/datamodel/test_support.h"
 #include "tests/keywords/kwdb_test_support.h"
 
 namespace qm::keywords::testing {
@@ -155,6 +158,131 @@ TEST_F(DatabaseRunTest, TheDatabaseFileReadsBackWhatTheRunMade) {
   ASSERT_NE(b.StatsFileList(), nullptr);
   ASSERT_EQ(b.StatsFileList()->Count(), 3);
   EXPECT_EQ(b.StatsFileList()->FullFileName(2), u"/texts/three.txt");
+}
+
+// A damaged database file is refused once, naming the part of the file,
+// the byte and what is wrong there: cut short within each of its parts
+// (its header too), a count larger than the file, a layout version this
+// program does not read.
+class DamagedDatabaseTest : public DatabaseRunTest {
+protected:
+  void SetUp() override {
+    DatabaseRunTest::SetUp();
+    auto holder = NewHolder(list_type::KeyWordsDatabase);
+    ASSERT_TRUE(ComputeKWDatabase(*holder, SavedFiles(kThreeTexts)));
+    holder->KWDBList().ComputeRelatedClusters();
+    ASSERT_TRUE(holder->SaveToFile(PathOf("three"), 0, 0));
+    std::ifstream in(holder->SavedFilename(), std::ios::binary);
+    fWhole.assign(std::istreambuf_iterator<char>(in), {});
+    TKWDBList& db = holder->KWDBList();
+    fListInfoAt = db.StoredListInfo.SavedPosition;
+    // The database is the file's last part; its words are the last of it.
+    platform::TMemoryStream alone;
+    ASSERT_TRUE(db.SaveToStream(alone));
+    fDatabaseAt = fWhole.size() - static_cast<std::size_t>(alone.Size());
+    std::size_t words_bytes = 8;
+    for (int32_t i = 0; i < db.Words().Count(); ++i) words_bytes += 4 + 2 * db.Words().Word(i).Wide().size();
+    fWordCountAt = fWhole.size() - words_bytes + 4;
+  }
+
+  // What the user is told when the bytes are opened as a database file.
+  std::vector<std::u16string> Opened(const std::string& bytes) {
+    const std::string file = PathOf("damaged.kdb");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    std::vector<platform::TMessageRequest> asked;
+    auto old = platform::SetMessageResponder(std::make_unique<datamodel::testing::TRecordingResponder>(asked));
+    platform::Global_run_without_error_messages = false;
+    auto back = NewHolder(list_type::KeyWordsDatabase);
+    EXPECT_FALSE(back->ReadWholeFromFile(file, platform::tool_type::KeyWordsTool));
+    platform::SetMessageResponder(std::move(old));
+    std::vector<std::u16string> said;
+    for (const platform::TMessageRequest& r : asked) said.push_back(r.text);
+    return said;
+  }
+
+  std::string WithInt32(std::size_t at, int32_t value) const {
+    std::string bytes = fWhole;
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
+    return bytes;
+  }
+
+  std::u16string FailedToRead() { return u"Failed to read " + platform::Utf8ToUtf16(PathOf("damaged.kdb")) + u": "; }
+
+  // The holder's layout version: the first int32 after the 57-byte header.
+  static constexpr std::size_t kHolderVersionAt = 57;
+
+  std::string fWhole;
+  std::size_t fDatabaseAt = 0;
+  std::size_t fListInfoAt = 0;
+  std::size_t fWordCountAt = 0;
+};
+
+TEST_F(DamagedDatabaseTest, CutShortInEachPartSaysWhichPartAndWhere) {
+  const std::set<std::u16string> entry_parts = {u"the head of an entry", u"the text numbers of an entry",
+                                                u"the related clusters of an entry", u"the frequencies of an entry",
+                                                u"the associates of an entry"};
+  std::set<std::u16string> parts;
+  // The part a file cut there is refused in, checking the message's form.
+  const auto part_cut_at = [&](std::size_t cut) {
+    SCOPED_TRACE(cut);
+    const std::vector<std::u16string> said = Opened(fWhole.substr(0, cut));
+    EXPECT_EQ(said.size(), 1u);
+    if (said.empty()) return;
+    const std::u16string& message = said[0];
+    const std::size_t at = message.find(u", at byte ");
+    ASSERT_EQ(message.rfind(FailedToRead() + u"in ", 0), 0u) << platform::Utf16ToUtf8(message);
+    ASSERT_NE(at, std::u16string::npos) << platform::Utf16ToUtf8(message);
+    EXPECT_LE(std::stoul(platform::Utf16ToUtf8(message.substr(at + 10))), cut) << platform::Utf16ToUtf8(message);
+    EXPECT_LT(message.find(u"the key-word database"), at) << platform::Utf16ToUtf8(message);
+    const std::size_t first = FailedToRead().size() + 3;
+    parts.insert(message.substr(first, std::min(message.find(u" (in ", first), at) - first));
+  };
+  // The sort key, the settings and the list's head (its headings are
+  // long); the first entry and its associates, every third byte (each of
+  // their parts is at least four bytes long); the statistics; the words.
+  for (std::size_t cut : {fDatabaseAt, fDatabaseAt + 30, fDatabaseAt + 100}) part_cut_at(cut);
+  for (std::size_t cut = fListInfoAt; cut < fListInfoAt + 2000 && !std::ranges::includes(parts, entry_parts);
+       cut += 3)
+    part_cut_at(cut);
+  for (std::size_t cut : {fWordCountAt - 5, fWordCountAt + 2}) part_cut_at(cut);
+  EXPECT_EQ(parts, (std::set<std::u16string>{u"the sort key", u"the database settings", u"the list of key words",
+                                             u"the head of an entry", u"the text numbers of an entry",
+                                             u"the related clusters of an entry", u"the frequencies of an entry",
+                                             u"the associates of an entry", u"the statistics", u"the words"}));
+}
+
+TEST_F(DamagedDatabaseTest, ACountLargerThanTheFileAnUnknownVersionOrAnEarlyEndIsNamed) {
+  const std::u16string words_at = u"in the words (in the key-word database), at byte " +
+                                  platform::Utf8ToUtf16(std::to_string(fWordCountAt + 4)) + u": ";
+  struct TDamage {
+    const char* name;
+    std::string bytes;
+    std::u16string begins;  // after "Failed to read FILE: "
+    std::u16string ends;
+  };
+  const TDamage damages[] = {
+      {"TooManyWords", WithInt32(fWordCountAt, 2147483647), words_at,
+       u"a count of 2147483647 words needs at least 8589934588 bytes; only " +
+           platform::Utf8ToUtf16(std::to_string(fWhole.size() - fWordCountAt - 4)) + u" are left"},
+      {"NegativeWords", WithInt32(fWordCountAt, -2), words_at, u"a count of -2 words is negative"},
+      {"ListVersion", WithInt32(fListInfoAt, 99), u"in the list of key words (in the key-word database), at byte ",
+       u": the list of key words is of layout version 99, which this program does not read"},
+      {"FileVersion", WithInt32(kHolderVersionAt, 3), u"in the key-word settings, at byte ",
+       u": the file is of layout version 3, which this program does not read"},
+      {"HeaderCut", fWhole.substr(0, 30), u"in the header, at byte 30: ", u"the file ends too soon"},
+      {"SettingsCut", fWhole.substr(0, fDatabaseAt + 30),
+       u"in the database settings (in the key-word database), at byte " +
+           platform::Utf8ToUtf16(std::to_string(fDatabaseAt + 30)) + u": ",
+       u"the file ends too soon"},
+  };
+  for (const TDamage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const std::vector<std::u16string> said = Opened(damage.bytes);
+    ASSERT_EQ(said.size(), 1u);
+    const std::u16string& message = said[0];
+    EXPECT_EQ(message.rfind(FailedToRead() + damage.begins, 0), 0u) << platform::Utf16ToUtf8(message);
+    EXPECT_TRUE(message.ends_with(damage.ends)) << platform::Utf16ToUtf8(message);
+  }
 }
 
 TEST_F(DatabaseRunTest, RunsThatFail) {

@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                        });
                      },
                      u"in the notes, at byte 12: the file ends too soon"},
+        // A fixed block longer than what is left.
+        TProblemCase{"EarlyEndInABlock",
+                     [](TMemoryStream& s) {
+                       return ReadPart(s, u"the settings", [&] {
+                         uint8_t block[68];
+                         return s.Read(block, sizeof block);
+                       });
+                     },
+                     u"in the settings, at byte 12: the file ends too soon"},
         TProblemCase{"FirstProblemStands",
                      [](TMemoryStream& s) {
                        CountFits(s, -1, 1, u"lines");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -199,6 +200,103 @@ TEST_F(SettingsFolderTest, AFileWithAByteOrderMarkOrInUtf16IsRead) {
     EXPECT_EQ(read.Record<QM_keywords_settings_type32>().MinFrequency(), 7);
     EXPECT_EQ(read.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/r\u00E9f.lst");
   }
+}
+
+// A value its storage holds but its meaning does not, in the file of the
+// record it belongs to; the record loaded is its defaults.
+struct TOutsideItsMeaning {
+  const char* name;
+  const char* file;
+  const char* line;
+  const char* allowed;
+  std::function<bool(TToolhubState&)> kept_defaults;
+};
+
+template <class TRecord>
+TOutsideItsMeaning Outside(const char* name, const char* line, const char* allowed) {
+  return {name, TRecord::kFileName, line, allowed, [](TToolhubState& state) {
+            TRecord defaults;
+            FillDefaults(defaults);
+            return state.Record<TRecord>() == defaults;
+          }};
+}
+
+class SettingOutsideItsMeaning : public SettingsFolderTest,
+                                 public ::testing::WithParamInterface<TOutsideItsMeaning> {};
+
+TEST_P(SettingOutsideItsMeaning, IsRefusedNamingFileLineValueAndWhatIsAllowed) {
+  const TOutsideItsMeaning& bad = GetParam();
+  WriteFile(bad.file, std::string("# edited by hand\n") + bad.line + "\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  const std::string line(bad.line);
+  const std::string name = line.substr(0, line.find(' '));
+  const std::string value = line.substr(line.find("= ") + 2);
+  ASSERT_EQ(state.Problems().size(), 1u) << ::testing::PrintToString(state.Problems());
+  EXPECT_EQ(state.Problems()[0], (fs::path(fFolder) / bad.file).string() + " line 2: \"" + value +
+                                     "\" is outside what " + name + " allows (" + bad.allowed + "); " + name +
+                                     " keeps its default");
+  EXPECT_TRUE(bad.kept_defaults(state));
+}
+
+using TConc = TConcSettingsRec32;
+using TIndex = TWordlistIndexSettingsRec;
+using TColours = TColoursAndTypefacesRec;
+using TRuler = TRulerAndPlotColoursRec;
+constexpr const char* kColours = "0x00000000 .. 0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingOutsideItsMeaning,
+    ::testing::Values(
+        Outside<TConc>("NoLinesWanted", "entries_wanted_per_search_word = -1", "1 .. 2147483647"),
+        Outside<TConc>("NegativeMergeCount", "lines_after_merge = -5", "0 .. 2147483647"),
+        Outside<TConc>("CollocatesBeyondTheLine", "collocate_horizon_right = 55", "0 .. 50"),
+        Outside<TConc>("NegativeContextHorizon", "context_horizon_left = -3", "0 .. 50"),
+        Outside<TConc>("ClusterStartBeyondTheLine", "cluster_size_largest = 200", "0 .. 50"),
+        Outside<TConc>("ClustersOfNoOccurrence", "min_cluster_frequency = 0", "1 .. 32767"),
+        Outside<TConc>("ClusterLongerThanALine", "max_cluster_length = 500", "1 .. 101"),
+        Outside<TConc>("NoSuchBoundary", "collocates_stop_at = 7", "0 .. 6"),
+        Outside<TConc>("NoSuchBarrier", "barrier_level = 9", "0 .. 6"),
+        Outside<TConc>("NoSuchMeasure", "association_measure = 6", "0 .. 5"),
+        Outside<TConc>("NoSuchHideBit", "hide_options = 0x20", "0 .. 31"),
+        Outside<TConc>("NoSuchFormat", "format_byte = 4", "0 .. 3"),
+        Outside<TConc>("NegativeCharacters", "characters_for_text_only = -1", "0 .. 2147483647"),
+        Outside<TIndex>("IndexClusterTooLong", "cluster.max_length = 103", "1 .. 102"),
+        Outside<TIndex>("IndexClusterOfNoWords", "cluster.min_length = 0", "1 .. 102"),
+        Outside<TIndex>("IndexPercentAboveAHundred", "cluster.max_percent = 150", "0 .. 100"),
+        Outside<TIndex>("IndexNoSuchBoundary", "cluster.stop_at = 7", "0 .. 6"),
+        Outside<TIndex>("IndexNegativeSeconds", "cluster.max_seconds = -1", "0 .. 2147483647"),
+        Outside<TIndex>("IndexNegativeFrequency", "min_type_frequency = -2", "0 .. 2147483647"),
+        Outside<TIndex>("IndexNegativeTokens", "tokens_not_counted = -1", "0 .. 2147483647"),
+        Outside<TIndex>("IndexNoSuchStopListUse", "relationships.stop_list_use = 4", "0 .. 3"),
+        Outside<TIndex>("IndexEmptySpan", "relationships.span = 0", "1 .. 2147483647"),
+        Outside<TIndex>("IndexNoSuchSpanBoundary", "relationships.stop_at = 9", "0 .. 6"),
+        Outside<TColours>("TextColourWithAHighByte", "text_colour = 0x01000000", kColours),
+        Outside<TColours>("NegativeCloudColour", "cloud_colour.words = -1", kColours),
+        Outside<TColours>("NotADesktopColour", "extra_font.0 = 0xFF000100", kColours),
+        Outside<TColours>("ExtraFontTooBig", "extra_font.2 = 300", "0 .. 255"),
+        Outside<TRuler>("OneDivision", "plot_divisions = 1", "2 .. 1000"),
+        Outside<TRuler>("NegativeDivisions", "plot_divisions = -8", "2 .. 1000"),
+        Outside<TRuler>("RulerColourWithAHighByte", "colour.1 = 0x80000000", kColours)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop scheme's colours (window text, button face) are colours.
+TEST_F(SettingsFolderTest, ADesktopColourIsAColour) {
+  WriteFile(TColoursAndTypefacesRec::kFileName, "text_colour = 0xFF000008\ncloud_colour.background = 0xFF00000F\n");
+  TToolhubState state(fFolder);
+  state.Load();
+  EXPECT_TRUE(state.Problems().empty()) << ::testing::PrintToString(state.Problems());
+  EXPECT_EQ(state.Record<TColoursAndTypefacesRec>().TextColour(), 0xFF000008u);
+  EXPECT_EQ(state.Record<TColoursAndTypefacesRec>().CloudColour(1), 0xFF00000Fu);
+}
+
+// Every record as a first run saves it reads back without a word.
+TEST_F(SettingsFolderTest, TheDefaultsAreWithinWhatEverySettingAllows) {
+  TToolhubState written(fFolder);
+  ASSERT_TRUE(written.Save());
+  TToolhubState read(fFolder);
+  read.Load();
+  EXPECT_TRUE(read.Problems().empty()) << ::testing::PrintToString(read.Problems());
 }
 
 TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {

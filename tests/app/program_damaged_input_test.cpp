@@ -1,0 +1,89 @@
+// Damaged input as a person meets it in the real program run by a script
+// without a screen: a settings value outside what its setting allows is
+// told once as the program starts, naming file, line, value and what is
+// allowed, and the default stands (the word cloud keeps its navy words); a
+// damaged key-word database
+// named on the command line is refused once, naming its part, the count
+// and the byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "keywords/keywords_holder.h"
+#include "platform/ui/image.h"
+#include "tests/app/program_script_support.h"
+#include "tests/platform/ui/ui_test_files.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pixels of a picture whose colour (0x00BBGGRR) is exactly colour.
+int64_t PixelsOf(const fs::path& png, platform::TColor colour) {
+  const platform::TBitmap pixels = platform::testing::ReadPng(png.string());
+  int64_t n = 0;
+  for (int32_t y = 0; y < pixels.Height(); ++y)
+    for (int32_t x = 0; x < pixels.Width(); ++x) n += (pixels.Pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
+  return n;
+}
+
+TEST_F(ProgramScriptTest, ASettingOutsideWhatItAllowsIsToldAndItsDefaultDrawsTheCloud) {
+  // A colour with its high byte set: drawn as it stands it would be maroon.
+  fs::create_directories(PathOf("home"));
+  std::ofstream(PathOf("home/colours_and_typefaces.txt")) << "cloud_colour.words = 0x01000080\n";
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 179
+wait-idle
+snapshot TWordCloudWindow cloud.png
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+  // Without a screen the warning dialog goes to standard error.
+  const std::string told = "Warning: These settings could not be used; their defaults stand:\n" +
+                           PathOf("home/colours_and_typefaces.txt") +
+                           " line 1: \"0x01000080\" is outside what cloud_colour.words allows (0x00000000 .. "
+                           "0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF); cloud_colour.words keeps its "
+                           "default\n";
+  const std::string said = ProgramSaid();
+  const std::size_t first = said.find(told);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("0x01000080", first + told.size()), std::string::npos) << "told once: " << said;
+  constexpr platform::TColor kNavy = 0x800000, kMaroon = 0x000080;
+  EXPECT_GT(PixelsOf(fFolder / "cloud.png", kNavy), 20) << "the words in their default navy";
+  EXPECT_EQ(PixelsOf(fFolder / "cloud.png", kMaroon), 0);
+}
+
+TEST_F(ProgramScriptTest, ADamagedDatabaseNamedOnTheCommandLineIsRefusedOnceSayingWhereAndWhy) {
+  keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, platform::list_type::KeyWordsDatabase, false,
+                                        false, nullptr);
+  ASSERT_TRUE(saved.SaveToFile(PathOf("words.kdb"), 0, 0));
+  std::string bytes;
+  {
+    std::ifstream in(saved.SavedFilename(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // The database ends with the count of its words (none here): a million.
+  ASSERT_GT(bytes.size(), 4u);
+  const std::size_t count_at = bytes.size() - 4;
+  bytes.replace(count_at, 4, std::string("\x40\x42\x0F\x00", 4));
+  std::ofstream(PathOf("damaged.kdb"), std::ios::binary) << bytes;
+
+  // A file named on the command line that cannot be opened ends the run with 1.
+  EXPECT_EQ(RunProgram("wait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM, "'" + PathOf("damaged.kdb") + "'"), 1)
+      << ProgramSaid();
+  const std::string told = "Failed to read " + PathOf("damaged.kdb") +
+                           ": in the words (in the key-word database), at byte " + std::to_string(bytes.size()) +
+                           ": a count of 1000000 words needs at least 4000000 bytes; only 0 are left";
+  const std::string said = ProgramSaid();
+  const std::size_t first = said.find(told);
+  ASSERT_NE(first, std::string::npos) << said;
+  EXPECT_EQ(said.find("Failed to read", first + told.size()), std::string::npos) << "told once: " << said;
+}
+
+}  // namespace
+}  // namespace qm::app::testing
