@@ -84,6 +84,7 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   const bool batch = kind != kOneRun;
   if (batch && !BatchSetUp()) return;
   fData = fWindow.NewHolder(list_type::KeyWords);
+  if (fReferenceAhead) fData->SetReferenceAhead(std::move(fReferenceAhead));
   fWindow.BringControllerToFront();
   fData->ResultsToExcelFilename.clear();
   if (batch && views::AskCopyResultsToExcelToo()) {

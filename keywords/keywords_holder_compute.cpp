@@ -1,6 +1,9 @@
 // The holder's entry to a key-word run (kw_run.cpp does the work).
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
+
+#include <utility>
 
 namespace qm::keywords {
 
@@ -13,5 +16,11 @@ bool T_WholeKeywordsHolder::ComputeKWs(const std::vector<std::string>& fnames, c
   TKWRun run(*this, Ahandle_amount, AListType, can_warn_about_consistency);
   return run.Run(fnames, ref_corpus_name);
 }
+
+void T_WholeKeywordsHolder::SetReferenceAhead(std::unique_ptr<TKWReferenceAhead> ahead) {
+  fReferenceAhead = std::move(ahead);
+}
+
+std::unique_ptr<TKWReferenceAhead> T_WholeKeywordsHolder::TakeReferenceAhead() { return std::move(fReferenceAhead); }
 
 }  // namespace qm::keywords

@@ -12,6 +12,7 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run_ahead.h"
 #include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
@@ -158,16 +159,30 @@ std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
                                                  fHolder.TagHandlers);
 }
 
+// The reference read ahead serves when it was read as this run would read
+// it: into a holder of the same stop and lemma list use.
+std::unique_ptr<T_WholeWordlistHolder> TKWRun::ReferenceReadAhead(const std::string& name) {
+  const std::unique_ptr<TKWReferenceAhead> ahead = fHolder.TakeReferenceAhead();
+  if (!ahead) return nullptr;
+  std::unique_ptr<T_WholeWordlistHolder> read = ahead->Take(name);
+  if (!read || read->Using_Stoplist != fHolder.Using_Stoplist || read->Using_Lemmalist != fHolder.Using_Lemmalist)
+    return nullptr;
+  return read;
+}
+
 bool TKWRun::ReadReference(const std::string& name) {
-  fReference = NewWordlistHolder();
   const std::u16string shown = platform::Utf8ToUtf16(name);
   datamodel::GlobalProgress().ProgressLongMessage(shown);
-  // The word-list holder says itself why a file does not read.
-  if (!fReference->ReadWholeFromFile(name, platform::tool_type::WordListTool)) {
-    if (platform::Global_run_without_error_messages)
-      platform::Global_FailureMessage = platform::FormatResource("_QMFailedToReadX", {shown});
-    fReference.reset();
-    return false;
+  fReference = ReferenceReadAhead(name);
+  if (!fReference) {
+    fReference = NewWordlistHolder();
+    // The word-list holder says itself why a file does not read.
+    if (!fReference->ReadWholeFromFile(name, platform::tool_type::WordListTool)) {
+      if (platform::Global_run_without_error_messages)
+        platform::Global_FailureMessage = platform::FormatResource("_QMFailedToReadX", {shown});
+      fReference.reset();
+      return false;
+    }
   }
   const platform::textsett_rec32& settings = fReference->TextSettings();
   fHolder.SetTextSettings(settings);

@@ -35,6 +35,7 @@ public:
 private:
   bool InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const;
   bool ReadReference(const std::string& name);
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> ReferenceReadAhead(const std::string& name);
   void SetStandardHeadings();
   // Workers that compare the texts ahead, when the run may have them.
   std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);
