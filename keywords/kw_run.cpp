@@ -13,6 +13,7 @@
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
 #include "keywords/kw_reference_ahead.h"
+#include "keywords/kw_row_index.h"
 #include "keywords/kw_run_ahead.h"
 #include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
@@ -107,6 +108,7 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
   }
   fAhead.reset();
   platform::Global_Busy_Dont_Show_Data = false;
+  fReferenceIndex.reset();
   fReference.reset();
   result = result && !fStop && WorkbookComplete();
   if (fListType == list_type::KeyWords && platform::panic_mode <= 1 && fHolder.batch_mode == TBatchMode::OnePerText &&
@@ -137,7 +139,7 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
       std::any_of(fnames.begin(), fnames.end(), platform::IsAZipFile))
     return nullptr;
   return std::make_unique<TKWRunAhead>(
-      threads, *fReference, fReferenceLock, texts,
+      threads, *fReference, fReferenceIndex, fReferenceLock, texts,
       [this, &fnames](TKWTextAhead& ahead, int32_t i) {
         ahead.name = fnames[static_cast<std::size_t>(i)];
         ahead.text = NewWordlistHolder();
@@ -191,6 +193,7 @@ bool TKWRun::ReadReference(const std::string& name) {
   fKWs.SetCodepageAndUnicode(words.OperatingInUnicode(), static_cast<uint16_t>(settings.CodePage()));
   fHolder.SetQMBaseListsLCIDToTextSettingsLCID();
   EnsureAlphabetical(words);
+  fReferenceIndex = std::make_unique<TKWRowIndex>(words);
   fKWs.Settings.SetReferenceTokens(wordlists::RunningWordsCounted(fReference->Words(), fReference->Stats()));
   fKWs.Settings.SetReferenceCorpusName(shown);
   return true;
@@ -340,6 +343,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
     converted.ConvertToUnicode();
     fKWs.SetUnicode(true);
     converted.DoAlphabeticalAscendingSort();
+    if (&converted == &reference) fReferenceIndex = std::make_unique<TKWRowIndex>(reference);
   }
   const int32_t text_rows = text.Stats().Count();
   if (!fKWs.TakeStatsFrom(text.Stats())) return false;
@@ -355,7 +359,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
   TakeSettings(settings, shared);
   fKWs.ClearButNotGridHeadings();
   TKWComparison comparison(fHolder, TKWSide{&words, text_rows},
-                           TKWSide{&reference, fReference->Stats().Count()});
+                           TKWSide{&reference, fReference->Stats().Count(), fReferenceIndex.get()});
   // Passes a worker made count when they were made from what the
   // comparison has now; a conversion gives other lists.
   const bool use_ahead = ahead && ahead->compared && !converting && ahead->inputs == comparison.Inputs();

@@ -21,6 +21,7 @@ class T_WholeWordlistHolder;
 
 namespace qm::keywords {
 
+class TKWRowIndex;
 class TKWRunAhead;
 struct TKWTextAhead;
 
@@ -71,6 +72,8 @@ private:
   platform::list_type fListType;
   bool fCanWarnAboutConsistency;
   std::unique_ptr<wordlists::T_WholeWordlistHolder> fReference;
+  // The reference's rows by their words, made again when it changes.
+  std::unique_ptr<TKWRowIndex> fReferenceIndex;
   uint32_t fReferenceLCID = 0;
   std::vector<std::string> fSavedNames;
   int32_t fTextsRead = 0;
