@@ -11,6 +11,7 @@
 #include "platform/rt/file_checks.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -60,6 +61,7 @@ void TKeyWordJobs::WMWorkRequest(platform::TMessage& message) {
   if (fWindow.CheckSaveModified() == platform::mrCancel) return;
   fWindow.TakeTagTranslations();
   const TWorkRequest request = DecodeWorkRequest(message.WParam, message.LParam);
+  if (request.job != TWorkRequestJob::None) platform::PrepareHeapForLargeJobs();
   switch (request.job) {
     case TWorkRequestJob::KeyWordList:
       MakeKeyWordList(request.kind);

@@ -11,6 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
@@ -98,6 +99,7 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
     platform::FailedToFind(platform::Utf8ToUtf16(text_file));
     return false;
   }
+  platform::PrepareHeapForLargeJobs();
   const TTextRunSettings run_settings;
   // The reference's word list is read on a thread of its own while the
   // text is counted: the run would otherwise begin by reading it.
