@@ -4,13 +4,14 @@
 #include <exception>
 #include <utility>
 
+#include "keywords/kw_run_ahead.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
 
 namespace qm::keywords {
 
 TKWReferenceAhead::TKWReferenceAhead(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> reader)
-    : fName(std::move(name)), fReader(std::move(reader)), fThread([this] { Read(); }) {}
+    : fName(std::move(name)), fRead{std::move(reader), nullptr}, fThread([this] { Read(); }) {}
 
 TKWReferenceAhead::~TKWReferenceAhead() {
   if (fThread.joinable()) fThread.join();
@@ -20,17 +21,21 @@ void TKWReferenceAhead::Read() {
   platform::MarkWorkerThread();
   // Whatever fails here is read again, and reported, by the run.
   try {
-    fRead = fReader->ReadWholeFromFile(fName, platform::tool_type::WordListTool);
+    fWhole = fRead.reference->ReadWholeFromFile(fName, platform::tool_type::WordListTool);
+    if (!fWhole) return;
+    wordlists::TQMWordList& words = fRead.reference->Words();
+    EnsureAlphabetical(words);
+    fRead.index = std::make_unique<TKWRowIndex>(words);
   } catch (const std::exception&) {
-    fRead = false;
+    fWhole = false;
   }
 }
 
-std::unique_ptr<wordlists::T_WholeWordlistHolder> TKWReferenceAhead::Take(const std::string& name) {
+TKWReferenceRead TKWReferenceAhead::Take(const std::string& name) {
   if (fThread.joinable()) fThread.join();
-  if (!fRead || name != fName) return nullptr;
-  fRead = false;
-  return std::move(fReader);
+  if (!fWhole || name != fName) return {};
+  fWhole = false;
+  return std::move(fRead);
 }
 
 }  // namespace qm::keywords

@@ -163,19 +163,22 @@ std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
 
 // The reference read ahead serves when it was read as this run would read
 // it: into a holder of the same stop and lemma list use.
-std::unique_ptr<T_WholeWordlistHolder> TKWRun::ReferenceReadAhead(const std::string& name) {
+TKWReferenceRead TKWRun::ReferenceReadAhead(const std::string& name) {
   const std::unique_ptr<TKWReferenceAhead> ahead = fHolder.TakeReferenceAhead();
-  if (!ahead) return nullptr;
-  std::unique_ptr<T_WholeWordlistHolder> read = ahead->Take(name);
-  if (!read || read->Using_Stoplist != fHolder.Using_Stoplist || read->Using_Lemmalist != fHolder.Using_Lemmalist)
-    return nullptr;
+  if (!ahead) return {};
+  TKWReferenceRead read = ahead->Take(name);
+  const T_WholeWordlistHolder* reference = read.reference.get();
+  if (!reference || reference->Using_Stoplist != fHolder.Using_Stoplist ||
+      reference->Using_Lemmalist != fHolder.Using_Lemmalist)
+    return {};
   return read;
 }
 
 bool TKWRun::ReadReference(const std::string& name) {
   const std::u16string shown = platform::Utf8ToUtf16(name);
   datamodel::GlobalProgress().ProgressLongMessage(shown);
-  fReference = ReferenceReadAhead(name);
+  TKWReferenceRead ahead = ReferenceReadAhead(name);
+  fReference = std::move(ahead.reference);
   if (!fReference) {
     fReference = NewWordlistHolder();
     // The word-list holder says itself why a file does not read.
@@ -192,8 +195,9 @@ bool TKWRun::ReadReference(const std::string& name) {
   TQMWordList& words = fReference->Words();
   fKWs.SetCodepageAndUnicode(words.OperatingInUnicode(), static_cast<uint16_t>(settings.CodePage()));
   fHolder.SetQMBaseListsLCIDToTextSettingsLCID();
+  // Read ahead, the list is in order and indexed already.
   EnsureAlphabetical(words);
-  fReferenceIndex = std::make_unique<TKWRowIndex>(words);
+  fReferenceIndex = ahead.index ? std::move(ahead.index) : std::make_unique<TKWRowIndex>(words);
   fKWs.Settings.SetReferenceTokens(wordlists::RunningWordsCounted(fReference->Words(), fReference->Stats()));
   fKWs.Settings.SetReferenceCorpusName(shown);
   return true;

@@ -22,6 +22,7 @@ class T_WholeWordlistHolder;
 namespace qm::keywords {
 
 class TKWRowIndex;
+struct TKWReferenceRead;
 class TKWRunAhead;
 struct TKWTextAhead;
 
@@ -36,7 +37,7 @@ public:
 private:
   bool InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const;
   bool ReadReference(const std::string& name);
-  std::unique_ptr<wordlists::T_WholeWordlistHolder> ReferenceReadAhead(const std::string& name);
+  TKWReferenceRead ReferenceReadAhead(const std::string& name);
   void SetStandardHeadings();
   // Workers that compare the texts ahead, when the run may have them.
   std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);

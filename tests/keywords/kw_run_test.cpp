@@ -431,7 +431,7 @@ TEST_F(KeyWordRunTest, AReferenceReadAheadServesOnlyWhenItIsTheRunsOwn) {
         c.read_ahead, std::make_unique<wordlists::T_WholeWordlistHolder>(nullptr, nullptr, nullptr,
                                                                          list_type::WordList, c.stop_list, false,
                                                                          nullptr));
-    EXPECT_EQ(ahead->Take(PathOf("other.lst")), nullptr) << c.name;  // waits for the reading; keeps it
+    EXPECT_EQ(ahead->Take(PathOf("other.lst")).reference, nullptr) << c.name;  // waits for the reading; keeps it
     copy(c.then);
     auto h = NewHolder();
     h->SetReferenceAhead(std::move(ahead));
