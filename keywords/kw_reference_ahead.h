@@ -2,9 +2,9 @@
 // program does other work first: key words of a raw text begin by making
 // the text's word list, and the reference, which the run would otherwise
 // read only then, is read meanwhile, put in alphabetical order and indexed
-// as the run would. The run takes the list only when it
-// names the same file and the reading succeeded; otherwise it reads the
-// file itself, so that a file that does not read is reported as always.
+// as the run would. The run takes the list only when it names the same
+// file and the reading succeeded; otherwise it reads the file itself, so
+// that a file that does not read is reported as always.
 #pragma once
 
 #include <memory>
