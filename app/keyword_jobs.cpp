@@ -11,6 +11,7 @@
 #include "platform/rt/file_checks.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -60,6 +61,7 @@ void TKeyWordJobs::WMWorkRequest(platform::TMessage& message) {
   if (fWindow.CheckSaveModified() == platform::mrCancel) return;
   fWindow.TakeTagTranslations();
   const TWorkRequest request = DecodeWorkRequest(message.WParam, message.LParam);
+  if (request.job != TWorkRequestJob::None) platform::PrepareHeapForLargeJobs();
   switch (request.job) {
     case TWorkRequestJob::KeyWordList:
       MakeKeyWordList(request.kind);
@@ -84,6 +86,7 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   const bool batch = kind != kOneRun;
   if (batch && !BatchSetUp()) return;
   fData = fWindow.NewHolder(list_type::KeyWords);
+  if (fReferenceAhead) fData->SetReferenceAhead(std::move(fReferenceAhead));
   fWindow.BringControllerToFront();
   fData->ResultsToExcelFilename.clear();
   if (batch && views::AskCopyResultsToExcelToo()) {

@@ -16,6 +16,7 @@
 #include "app/batch_setup_form.h"
 #include "app/folder_dialog.h"
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_reference_ahead.h"
 #include "platform/rt/check_signature.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/stream.h"
@@ -107,6 +108,8 @@ private:
 
   TKeyWordJobWindow& fWindow;
   TFormBatchProcessSetup& fBatchForm;
+  // The reference corpus being read for the next key-word list.
+  std::unique_ptr<keywords::TKWReferenceAhead> fReferenceAhead;
 };
 
 }  // namespace qm::app

@@ -2,6 +2,8 @@
 // text's word list is made and saved as the word-list tool would, then
 // compared with the reference corpus of the settings as a one-run list.
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "app/keyword_jobs.h"
 #include "datamodel/progress.h"
@@ -9,6 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
@@ -96,14 +99,23 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
     platform::FailedToFind(platform::Utf8ToUtf16(text_file));
     return false;
   }
+  platform::PrepareHeapForLargeJobs();
   const TTextRunSettings run_settings;
+  // The reference's word list is read on a thread of its own while the
+  // text is counted: the run would otherwise begin by reading it.
+  auto reference_ahead = std::make_unique<keywords::TKWReferenceAhead>(
+      reference, std::make_unique<wordlists::T_WholeWordlistHolder>(
+                     nullptr, nullptr, nullptr, list_type::WordList, platform::Global_stopLemmaMatchLoaded[2],
+                     platform::Global_stopLemmaMatchLoaded[0], nullptr));
   const std::string word_list = SavedWordListOf(text_file);
   datamodel::GlobalProgress().Hide();
   if (word_list.empty()) return false;
   TheFilesChosen = {word_list};
   ReferenceCorpus = reference;
   LastAction = 0;
+  fReferenceAhead = std::move(reference_ahead);
   MakeKeyWordList(0);
+  fReferenceAhead.reset();
   return LastAction == kLastActionKeyWordList;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
@@ -56,6 +57,7 @@ void TKeyWordsToolJobs::PrepareOpenDialogs(list_type t) {
 }
 
 bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
+  platform::PrepareHeapForLargeJobs();
   platform::TQMStored_File_rec& file = fWindow.StoredFile;
   if (!platform::DriveAndFileExist(file.filename)) {
     platform::FailedToFind(platform::Utf8ToUtf16(file.filename));

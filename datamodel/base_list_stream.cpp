@@ -73,6 +73,9 @@ bool TQMBaseList::ReadFromStream(platform::TStream& s) {
   if (ok) {
     SetUnicode(unicode);
     ShowProgressInToolFor(entries);
+    // The rows' places are taken at once: grown step by step, the array
+    // was copied a dozen times over fresh memory.
+    if (int64_t{Count()} + entries <= kMaxCapacity && Count() + entries > Capacity()) SetCapacity(Count() + entries);
   }
   const bool show_percent = entries >= kPercentStep && !GlobalProgress().Hidden;
   for (int32_t i = 0; ok && i < entries; ++i) {

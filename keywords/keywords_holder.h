@@ -44,6 +44,7 @@ namespace qm::keywords {
 inline constexpr int32_t kLowPercentFound = 50;
 
 class T_WholeKeywordsHolder;
+class TKWReferenceAhead;
 
 // How much of the comparison a run makes: one pass (the text's words
 // against the reference corpus) or two (then the reference's words
@@ -98,6 +99,10 @@ public:
   bool ComputeKWs(const std::vector<std::string>& fnames, const std::string& ref_corpus_name,
                   const std::string& batch_filename, platform::TBatchMode ABatchMode,
                   TKWHandlingAmount Ahandle_amount, platform::list_type AListType, bool can_warn_about_consistency);
+  // The reference corpus, being read while other work is done first; the
+  // next run takes it when it names the same file.
+  void SetReferenceAhead(std::unique_ptr<TKWReferenceAhead> ahead);
+  std::unique_ptr<TKWReferenceAhead> TakeReferenceAhead();
 
   // ---- Overrides of the results holder
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
@@ -140,6 +145,7 @@ private:
   std::unique_ptr<TKWClusterList> fClusterList;
   std::unique_ptr<TKeyWordList> fKWList;
   std::unique_ptr<TKWDBList> fKWDBList;
+  std::unique_ptr<TKWReferenceAhead> fReferenceAhead;
 };
 
 }  // namespace qm::keywords

@@ -1,5 +1,9 @@
 // The holder's entry to a key-word run (kw_run.cpp does the work).
 #include "keywords/keywords_holder.h"
+
+#include <utility>
+
+#include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
 
 namespace qm::keywords {
@@ -11,7 +15,16 @@ bool T_WholeKeywordsHolder::ComputeKWs(const std::vector<std::string>& fnames, c
   if (!fKWList) return false;
   batch_mode = ABatchMode;
   TKWRun run(*this, Ahandle_amount, AListType, can_warn_about_consistency);
-  return run.Run(fnames, ref_corpus_name);
+  const bool done = run.Run(fnames, ref_corpus_name);
+  // A run that ended before its reference was read leaves none behind.
+  fReferenceAhead.reset();
+  return done;
 }
+
+void T_WholeKeywordsHolder::SetReferenceAhead(std::unique_ptr<TKWReferenceAhead> ahead) {
+  fReferenceAhead = std::move(ahead);
+}
+
+std::unique_ptr<TKWReferenceAhead> T_WholeKeywordsHolder::TakeReferenceAhead() { return std::move(fReferenceAhead); }
 
 }  // namespace qm::keywords

@@ -9,6 +9,7 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_keyness.h"
+#include "keywords/kw_row_index.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "wordlists/wordlist.h"
@@ -127,7 +128,8 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     int32_t freq[2] = {0, 0};
     freq[a] = words.CorrectFreq(r, full_lemmas);
     if (freq[a] < inputs.min_frequency) continue;
-    const int32_t found_at = other.FindWordShared(row.w, row.suffix, row.prefix);
+    const int32_t found_at =
+        sides[b].index ? sides[b].index->Find(other, row) : other.FindWordShared(row.w, row.suffix, row.prefix);
     if (found_at >= 0) {
       ++out.found;
       freq[b] = other.CorrectFreq(found_at, full_lemmas);

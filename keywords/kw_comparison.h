@@ -25,10 +25,14 @@ namespace qm::keywords {
 
 class T_WholeKeywordsHolder;
 
-// A word list and the number of texts it was made from.
+class TKWRowIndex;
+
+// A word list and the number of texts it was made from; the words of the
+// other side are looked up in it through its index when it has one.
 struct TKWSide {
   wordlists::TQMWordList* list = nullptr;
   int32_t n_texts = 0;
+  const TKWRowIndex* index = nullptr;
 };
 
 // Everything the passes read besides the two lists: the same inputs give

@@ -12,6 +12,8 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_reference_ahead.h"
+#include "keywords/kw_row_index.h"
 #include "keywords/kw_run_ahead.h"
 #include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
@@ -106,6 +108,7 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
   }
   fAhead.reset();
   platform::Global_Busy_Dont_Show_Data = false;
+  fReferenceIndex.reset();
   fReference.reset();
   result = result && !fStop && WorkbookComplete();
   if (fListType == list_type::KeyWords && platform::panic_mode <= 1 && fHolder.batch_mode == TBatchMode::OnePerText &&
@@ -136,7 +139,7 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
       std::any_of(fnames.begin(), fnames.end(), platform::IsAZipFile))
     return nullptr;
   return std::make_unique<TKWRunAhead>(
-      threads, *fReference, fReferenceLock, texts,
+      threads, *fReference, fReferenceIndex, fReferenceLock, texts,
       [this, &fnames](TKWTextAhead& ahead, int32_t i) {
         ahead.name = fnames[static_cast<std::size_t>(i)];
         ahead.text = NewWordlistHolder();
@@ -158,16 +161,33 @@ std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
                                                  fHolder.TagHandlers);
 }
 
+// The reference read ahead serves when it was read as this run would read
+// it: into a holder of the same stop and lemma list use.
+TKWReferenceRead TKWRun::ReferenceReadAhead(const std::string& name) {
+  const std::unique_ptr<TKWReferenceAhead> ahead = fHolder.TakeReferenceAhead();
+  if (!ahead) return {};
+  TKWReferenceRead read = ahead->Take(name);
+  const T_WholeWordlistHolder* reference = read.reference.get();
+  if (!reference || reference->Using_Stoplist != fHolder.Using_Stoplist ||
+      reference->Using_Lemmalist != fHolder.Using_Lemmalist)
+    return {};
+  return read;
+}
+
 bool TKWRun::ReadReference(const std::string& name) {
-  fReference = NewWordlistHolder();
   const std::u16string shown = platform::Utf8ToUtf16(name);
   datamodel::GlobalProgress().ProgressLongMessage(shown);
-  // The word-list holder says itself why a file does not read.
-  if (!fReference->ReadWholeFromFile(name, platform::tool_type::WordListTool)) {
-    if (platform::Global_run_without_error_messages)
-      platform::Global_FailureMessage = platform::FormatResource("_QMFailedToReadX", {shown});
-    fReference.reset();
-    return false;
+  TKWReferenceRead ahead = ReferenceReadAhead(name);
+  fReference = std::move(ahead.reference);
+  if (!fReference) {
+    fReference = NewWordlistHolder();
+    // The word-list holder says itself why a file does not read.
+    if (!fReference->ReadWholeFromFile(name, platform::tool_type::WordListTool)) {
+      if (platform::Global_run_without_error_messages)
+        platform::Global_FailureMessage = platform::FormatResource("_QMFailedToReadX", {shown});
+      fReference.reset();
+      return false;
+    }
   }
   const platform::textsett_rec32& settings = fReference->TextSettings();
   fHolder.SetTextSettings(settings);
@@ -175,7 +195,9 @@ bool TKWRun::ReadReference(const std::string& name) {
   TQMWordList& words = fReference->Words();
   fKWs.SetCodepageAndUnicode(words.OperatingInUnicode(), static_cast<uint16_t>(settings.CodePage()));
   fHolder.SetQMBaseListsLCIDToTextSettingsLCID();
+  // Read ahead, the list is in order and indexed already.
   EnsureAlphabetical(words);
+  fReferenceIndex = ahead.index ? std::move(ahead.index) : std::make_unique<TKWRowIndex>(words);
   fKWs.Settings.SetReferenceTokens(wordlists::RunningWordsCounted(fReference->Words(), fReference->Stats()));
   fKWs.Settings.SetReferenceCorpusName(shown);
   return true;
@@ -325,6 +347,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
     converted.ConvertToUnicode();
     fKWs.SetUnicode(true);
     converted.DoAlphabeticalAscendingSort();
+    if (&converted == &reference) fReferenceIndex = std::make_unique<TKWRowIndex>(reference);
   }
   const int32_t text_rows = text.Stats().Count();
   if (!fKWs.TakeStatsFrom(text.Stats())) return false;
@@ -340,7 +363,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
   TakeSettings(settings, shared);
   fKWs.ClearButNotGridHeadings();
   TKWComparison comparison(fHolder, TKWSide{&words, text_rows},
-                           TKWSide{&reference, fReference->Stats().Count()});
+                           TKWSide{&reference, fReference->Stats().Count(), fReferenceIndex.get()});
   // Passes a worker made count when they were made from what the
   // comparison has now; a conversion gives other lists.
   const bool use_ahead = ahead && ahead->compared && !converting && ahead->inputs == comparison.Inputs();

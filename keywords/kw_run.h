@@ -21,6 +21,8 @@ class T_WholeWordlistHolder;
 
 namespace qm::keywords {
 
+class TKWRowIndex;
+struct TKWReferenceRead;
 class TKWRunAhead;
 struct TKWTextAhead;
 
@@ -35,6 +37,7 @@ public:
 private:
   bool InputsExist(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) const;
   bool ReadReference(const std::string& name);
+  TKWReferenceRead ReferenceReadAhead(const std::string& name);
   void SetStandardHeadings();
   // Workers that compare the texts ahead, when the run may have them.
   std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);
@@ -70,6 +73,8 @@ private:
   platform::list_type fListType;
   bool fCanWarnAboutConsistency;
   std::unique_ptr<wordlists::T_WholeWordlistHolder> fReference;
+  // The reference's rows by their words, made again when it changes.
+  std::unique_ptr<TKWRowIndex> fReferenceIndex;
   uint32_t fReferenceLCID = 0;
   std::vector<std::string> fSavedNames;
   int32_t fTextsRead = 0;

@@ -32,9 +32,10 @@ void EnsureAlphabetical(wordlists::TQMWordList& list) {
 }
 
 TKWRunAhead::TKWRunAhead(int32_t threads, wordlists::T_WholeWordlistHolder& reference,
-                         std::shared_mutex& reference_lock, int32_t texts, TPrepare prepare,
-                         TTakeSettings take_settings)
+                         const std::unique_ptr<TKWRowIndex>& reference_index, std::shared_mutex& reference_lock,
+                         int32_t texts, TPrepare prepare, TTakeSettings take_settings)
     : fReference(reference),
+      fReferenceIndex(reference_index),
       fReferenceLock(reference_lock),
       fTexts(texts),
       fAhead(static_cast<std::size_t>(threads) * kTextsAheadPerThread),
@@ -153,7 +154,7 @@ void TKWRunAhead::ReadAndCompare(TKWTextAhead& ahead) {
   settings.SetTextTokens(ahead.text_tokens);
   fTakeSettings(settings, ahead.shared);
   const TKWSide text_side{&words, text.Stats().Count()};
-  const TKWSide reference_side{&reference, fReference.Stats().Count()};
+  const TKWSide reference_side{&reference, fReference.Stats().Count(), fReferenceIndex.get()};
   ahead.inputs = TKWComparison::InputsFrom(settings, ahead.unicode, ahead.codepage, text_side, reference_side);
   ahead.passes = TKWComparison::Passes(ahead.inputs, text_side, reference_side);
   ahead.compared = ahead.passes.complete;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_row_index.h"
 #include "platform/toolhub/records.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -65,10 +66,12 @@ public:
   using TTakeSettings = std::function<void(platform::QM_keywords_settings_type32& settings,
                                            const platform::QM_keywords_settings_type32& shared)>;
 
-  // reference: the run's reference corpus, which the run changes only
-  // while it holds reference_lock alone.
-  TKWRunAhead(int32_t threads, wordlists::T_WholeWordlistHolder& reference, std::shared_mutex& reference_lock,
-              int32_t texts, TPrepare prepare, TTakeSettings take_settings);
+  // reference: the run's reference corpus, which the run changes (and
+  // indexes anew in reference_index) only while it holds reference_lock
+  // alone.
+  TKWRunAhead(int32_t threads, wordlists::T_WholeWordlistHolder& reference,
+              const std::unique_ptr<TKWRowIndex>& reference_index, std::shared_mutex& reference_lock, int32_t texts,
+              TPrepare prepare, TTakeSettings take_settings);
   ~TKWRunAhead();
   TKWRunAhead(const TKWRunAhead&) = delete;
   TKWRunAhead& operator=(const TKWRunAhead&) = delete;
@@ -87,6 +90,7 @@ private:
   void ReadAndCompare(TKWTextAhead& ahead);
 
   wordlists::T_WholeWordlistHolder& fReference;
+  const std::unique_ptr<TKWRowIndex>& fReferenceIndex;
   std::shared_mutex& fReferenceLock;
   int32_t fTexts;
   std::size_t fAhead;

@@ -90,6 +90,10 @@ public:
   // once, as long as nothing changes it meanwhile.
   int32_t FindWordShared(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
                          const datamodel::TStoredWord& prefix) const;
+  // How the row compares with the words in that search: below 0 when the
+  // row comes before them.
+  int32_t CompareRowShared(int32_t row, const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                           const datamodel::TStoredWord& prefix) const;
   // A copy of the row's record (the words copied too). With ByFrequency
   // the row is first mapped through the frequency order and ARow comes
   // back as the list row.

@@ -28,10 +28,11 @@ constexpr int32_t kLastWordOnlyVersion = 10;
 
 }  // namespace
 
+// The cleared row, made as such: list streams make one for each row they
+// read.
 TWordlistEntry::TWordlistEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode)
-    : TQMBaseListObject(AParent, using_Unicode) {
-  ClearData();
-}
+    : TQMBaseListObject(AParent, using_Unicode),
+      data{0, 0, EmptyWord(using_Unicode), EmptyWord(using_Unicode), EmptyWord(using_Unicode)} {}
 
 TWordlistEntry::TWordlistEntry(datamodel::TQMBaseDataClass* AParent, TWordlist_entry_rec d, bool using_Unicode)
     : TQMBaseListObject(AParent, using_Unicode), data(std::move(d)) {

@@ -272,18 +272,21 @@ int32_t TQMWordList::Find_Word(const TStoredWord& w, const TStoredWord& suffix, 
   return TQMBaseList::Find_Word(w, suffix, prefix, upto);
 }
 
+int32_t TQMWordList::CompareRowShared(int32_t row, const TStoredWord& w, const TStoredWord& suffix,
+                                      const TStoredWord& prefix) const {
+  const TWordlist_entry_rec& d = DataOf(GetItem(row));
+  int32_t r = CompareStored(d.w, w);
+  if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
+  if (r == 0 && !prefix.IsNull()) r = CompareStored(d.prefix, prefix);
+  if (r == 0 && !suffix.IsNull()) r = CompareStored(d.suffix, suffix);
+  return r;
+}
+
 int32_t TQMWordList::FindWordShared(const TStoredWord& w, const TStoredWord& suffix,
                                     const TStoredWord& prefix) const {
   // The comparison and the halving steps of Find_Word with this list's
   // alphabetical comparison, its base values passed instead of stored.
-  const auto compare = [&](int32_t row) {
-    const TWordlist_entry_rec& d = DataOf(GetItem(row));
-    int32_t r = CompareStored(d.w, w);
-    if (typed_search && !SortSettings.ascending_orders[0]) r = -r;
-    if (r == 0 && !prefix.IsNull()) r = CompareStored(d.prefix, prefix);
-    if (r == 0 && !suffix.IsNull()) r = CompareStored(d.suffix, suffix);
-    return r;
-  };
+  const auto compare = [&](int32_t row) { return CompareRowShared(row, w, suffix, prefix); };
   const int32_t upto = Count();
   if (upto <= 0) return -1;
   if (!SortSettings.sort_is_alph_ascending) {

@@ -24,7 +24,6 @@
 #include "crashreport/report/dialog_forms.h"
 #include "crashreport/report/window_layer_screen.h"
 #include "crashreport/report/wire_report_steps.h"
-#include "platform/rt/process_memory.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ struct TCrashReporting {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qm::platform::PrepareHeapForLargeJobs();
   const qm::app::TCommandLineParams params(argv + 1, argv + argc);
   if (qm::app::AsksForUsage(params)) return qm::app::RunKeywordsProgram(params, std::cout);
   const TCrashReporting crash_reporting;

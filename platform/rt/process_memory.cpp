@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace qm::platform {
 
@@ -28,6 +29,8 @@ constexpr std::size_t kThreadHeapGrowth = std::size_t{32} << 20;
 }  // namespace
 
 void PrepareHeapForLargeJobs() {
+  static bool prepared = false;
+  if (std::exchange(prepared, true)) return;
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapBlockLimit));
   // The heap is grown by one block and given back at once: the block stays

@@ -9,11 +9,14 @@
 
 namespace qm::platform {
 
-// Called once at the start of the program, before any work: blocks of up
-// to tens of megabytes come from the heap and stay with the program when
-// freed, so that the next chunk, table or list reuses them; and the first
-// tens of megabytes of the heap are asked for in large pages, each of which
-// is faulted in once for hundreds of small ones.
+// Called on the main thread before the first large job (a word list made
+// or read, a key-word run); later calls do nothing: blocks of up to tens
+// of megabytes come from the heap and stay with the program when freed, so
+// that the next chunk, table or list reuses them; and the next tens of
+// megabytes of the heap are asked for in large pages, each of which is
+// faulted in once for hundreds of small ones. A run that does no such job
+// (its usage asked for, the program started and closed) is spared the
+// large pages, each cleared whole at its first touch.
 void PrepareHeapForLargeJobs();
 
 // Called by a worker thread before its work: its own part of the heap is

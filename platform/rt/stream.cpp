@@ -44,6 +44,11 @@ bool TMemoryStream::Seek(int64_t position) {
 
 int64_t TMemoryStream::Size() const { return static_cast<int64_t>(fBytes.size()); }
 
+std::span<const uint8_t> TMemoryStream::BytesAhead() const {
+  if (fPosition >= fBytes.size()) return {};
+  return {fBytes.data() + fPosition, fBytes.size() - fPosition};
+}
+
 void TMemoryStream::Clear() {
   fBytes.clear();
   fPosition = 0;

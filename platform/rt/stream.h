@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
 
   // Never negative: a buffer shrunk under the position has nothing left,
   // and a reader that compares a count with it must not see a huge value.
+  // The bytes after the position when the stream holds them in memory;
+  // none otherwise. A reader of many small fields takes them from there and
+  // Seeks past them.
+  virtual std::span<const uint8_t> BytesAhead() const { return {}; }
+
   int64_t Remaining() const {
     const int64_t left = Size() - Position();
     return left > 0 ? left : 0;
@@ -54,6 +60,7 @@ public:
   bool Seek(int64_t position) override;
   int64_t Size() const override;
   bool ShortOfBytes() const override { return fShortOfBytes || AtEnd(); }
+  std::span<const uint8_t> BytesAhead() const override;
 
   const std::vector<uint8_t>& Bytes() const { return fBytes; }
   std::vector<uint8_t>& Bytes() { return fBytes; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/rt/read_problem.h"
@@ -57,12 +58,39 @@ bool ReadBytes(TStream& s, std::size_t count, std::string& text) {
   return true;
 }
 
+// A counted string whose count and units all lie in a memory stream's bytes
+// is taken from them at once (a word list reads three for each row). False,
+// with the stream as it was, when they do not: the checked reading then
+// reads it, or notes why it cannot.
+template <typename TText>
+bool TakenFromMemory(TStream& s, TText& text) {
+  constexpr std::size_t kUnit = sizeof(typename TText::value_type);
+  const std::span<const uint8_t> ahead = s.BytesAhead();
+  if (ahead.size() < 4) return false;
+  const auto stored = static_cast<int32_t>(static_cast<uint32_t>(ahead[0]) | (static_cast<uint32_t>(ahead[1]) << 8) |
+                                           (static_cast<uint32_t>(ahead[2]) << 16) |
+                                           (static_cast<uint32_t>(ahead[3]) << 24));
+  if (stored < 0 || static_cast<std::size_t>(stored) > (ahead.size() - 4) / kUnit) return false;
+  const auto count = static_cast<std::size_t>(stored);
+  const uint8_t* units = ahead.data() + 4;
+  if constexpr (kUnit == 1) {
+    text.assign(reinterpret_cast<const char*>(units), count);
+  } else {
+    text.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+      text[i] = static_cast<char16_t>(units[2 * i] | (units[2 * i + 1] << 8));
+  }
+  return s.Seek(s.Position() + 4 + static_cast<int64_t>(count * kUnit));
+}
+
 bool ReadCounted16(TStream& s, std::u16string& text) {
+  if (TakenFromMemory(s, text)) return true;
   std::size_t count = 0;
   return ReadCheckedCount(s, 2, count) && ReadUnits16(s, count, text);
 }
 
 bool ReadCounted8(TStream& s, std::string& text) {
+  if (TakenFromMemory(s, text)) return true;
   std::size_t count = 0;
   return ReadCheckedCount(s, 1, count) && ReadBytes(s, count, text);
 }

@@ -18,6 +18,7 @@
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_batch_workbook.h"
 #include "keywords/kw_keyness.h"
+#include "keywords/kw_reference_ahead.h"
 #include "wordlists/wordlist_holder.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/resources.h"
@@ -390,6 +391,60 @@ TEST_F(KeyWordRunTest, MissingFilesAreNamed) {
   EXPECT_FALSE(h->ComputeKWs({fTextFile}, fTextFile + ".txt", "", platform::TBatchMode::NotInBatch,
                              TKWHandlingAmount::OnePass, list_type::KeyWords, false));
   EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+}
+
+// ---- The reference corpus read ahead ----------------------------------------------
+
+// A reference read ahead serves the run only when it is the run's own, read
+// whole into a holder like the run's; otherwise the run reads the file
+// itself, and tells why it does not read. The file read ahead is changed
+// once read, so that the key words say which reading the run used.
+TEST_F(KeyWordRunTest, AReferenceReadAheadServesOnlyWhenItIsTheRunsOwn) {
+  SetSettings(0.01f, 3, false, 500);
+  auto plain = NewHolder();
+  ASSERT_TRUE(Run(*plain, {fTextFile}));
+  const std::vector<std::u16string> expected = Words(*plain->KWs());
+  ASSERT_FALSE(expected.empty());
+  const std::string changing = PathOf("changing.lst");
+  const std::string not_a_word_list = PathOf("notes.txt");
+  std::ofstream(not_a_word_list) << "not a word list\n";
+  struct TAheadCase {
+    const char* name;
+    std::string read_ahead;  // the file read ahead: as it is, or changing.lst holding the first of
+    std::string first, then;  // ... these, and then the second
+    bool stop_list;           // the ahead holder's stop-list use
+    std::string run_reference;
+    bool succeeds;
+  };
+  const TAheadCase cases[] = {
+      {"the run's own", changing, fReferenceFile, fTextFile, false, changing, true},
+      {"another stop-list use", changing, fTextFile, fReferenceFile, true, changing, true},
+      {"another file", fTextFile, "", "", false, fReferenceFile, true},
+      {"a file that does not read", not_a_word_list, "", "", false, not_a_word_list, false},
+  };
+  for (const TAheadCase& c : cases) {
+    const auto copy = [&](const std::string& from) {
+      if (!from.empty()) std::filesystem::copy_file(from, changing, std::filesystem::copy_options::overwrite_existing);
+    };
+    copy(c.first);
+    auto ahead = std::make_unique<TKWReferenceAhead>(
+        c.read_ahead, std::make_unique<wordlists::T_WholeWordlistHolder>(nullptr, nullptr, nullptr,
+                                                                         list_type::WordList, c.stop_list, false,
+                                                                         nullptr));
+    EXPECT_EQ(ahead->Take(PathOf("other.lst")).reference, nullptr) << c.name;  // waits for the reading; keeps it
+    copy(c.then);
+    auto h = NewHolder();
+    h->SetReferenceAhead(std::move(ahead));
+    platform::Global_FailureMessage.clear();
+    const bool done = h->ComputeKWs({fTextFile}, c.run_reference, "", platform::TBatchMode::NotInBatch,
+                                    TKWHandlingAmount::OnePass, list_type::KeyWords, false);
+    EXPECT_EQ(done, c.succeeds) << c.name;
+    if (c.succeeds)
+      EXPECT_EQ(Words(*h->KWs()), expected) << c.name;
+    else
+      EXPECT_NE(platform::Global_FailureMessage.find(u"notes.txt"), std::u16string::npos) << c.name;
+    EXPECT_EQ(h->TakeReferenceAhead(), nullptr) << c.name;
+  }
 }
 
 // ---- Two word lists compared by a word-list holder ---------------------------------

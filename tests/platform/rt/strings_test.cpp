@@ -3,6 +3,9 @@
 #include "platform/rt/strings.h"
 
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,56 @@ TMemoryStream CountThenBytes(int32_t count, std::size_t bytes_after) {
   for (std::size_t i = 0; i < bytes_after; ++i) WriteByte(s, 'x');
   s.Seek(0);
   return s;
+}
+
+// The same bytes read through the stream calls alone, as from a file: the
+// readers take a memory stream's strings from its bytes directly.
+class TBytesOutOfSight final : public TStream {
+public:
+  explicit TBytesOutOfSight(TMemoryStream bytes) : fBytes(std::move(bytes)) {}
+  bool Read(void* buffer, std::size_t n) override { return fBytes.Read(buffer, n); }
+  bool Write(const void* buffer, std::size_t n) override { return fBytes.Write(buffer, n); }
+  int64_t Position() const override { return fBytes.Position(); }
+  bool Seek(int64_t position) override { return fBytes.Seek(position); }
+  int64_t Size() const override { return fBytes.Size(); }
+
+private:
+  TMemoryStream fBytes;
+};
+
+TEST(CountedString, ReadsAlikeFromMemoryAndThroughTheStream) {
+  TMemoryStream written;
+  for (const std::u16string& text : {std::u16string(), std::u16string(u"word"), kWithSurrogates})
+    ASSERT_TRUE(WriteAString(written, text));
+  for (const std::string& text : {std::string(), std::string("b\xE9te")}) ASSERT_TRUE(WriteUnknownLengthPointer(written, text));
+  ASSERT_TRUE(WriteInt32(written, 3));  // a count the stream cannot hold
+  TMemoryStream in_memory(written.Bytes());
+  TBytesOutOfSight out_of_sight(TMemoryStream(written.Bytes()));
+  std::vector<std::u16string> texts16[2];
+  std::vector<std::string> texts8[2];
+  TStream* streams[2] = {&in_memory, &out_of_sight};
+  for (int k = 0; k < 2; ++k) {
+    TStream& s = *streams[k];
+    for (int i = 0; i < 3; ++i) {
+      std::u16string text;
+      ASSERT_TRUE(ReadAString(s, text)) << k;
+      texts16[k].push_back(text);
+    }
+    for (int i = 0; i < 2; ++i) {
+      std::string text8;
+      std::u16string unused;
+      ASSERT_TRUE(ReadUnknownLengthPointer(s, false, text8, unused)) << k;
+      texts8[k].push_back(text8);
+    }
+    std::string kept = "kept";
+    std::u16string unused;
+    EXPECT_FALSE(ReadUnknownLengthPointer(s, false, kept, unused)) << k;
+    EXPECT_EQ(kept, "kept");
+  }
+  EXPECT_EQ(texts16[0], texts16[1]);
+  EXPECT_EQ(texts16[0].back(), kWithSurrogates);
+  EXPECT_EQ(texts8[0], texts8[1]);
+  EXPECT_EQ(in_memory.Position(), out_of_sight.Position());
 }
 
 class LyingCount : public ::testing::TestWithParam<int32_t> {};

@@ -1,0 +1,41 @@
+// The reference corpus read ahead of a key-word run (see kw_reference_ahead.h).
+#include "keywords/kw_reference_ahead.h"
+
+#include <exception>
+#include <utility>
+
+#include "keywords/kw_run_ahead.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/types.h"
+
+namespace qm::keywords {
+
+TKWReferenceAhead::TKWReferenceAhead(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> reader)
+    : fName(std::move(name)), fRead{std::move(reader), nullptr}, fThread([this] { Read(); }) {}
+
+TKWReferenceAhead::~TKWReferenceAhead() {
+  if (fThread.joinable()) fThread.join();
+}
+
+void TKWReferenceAhead::Read() {
+  platform::MarkWorkerThread();
+  // Whatever fails here is read again, and reported, by the run.
+  try {
+    fWhole = fRead.reference->ReadWholeFromFile(fName, platform::tool_type::WordListTool);
+    if (!fWhole) return;
+    wordlists::TQMWordList& words = fRead.reference->Words();
+    EnsureAlphabetical(words);
+    fRead.index = std::make_unique<TKWRowIndex>(words);
+  } catch (const std::exception&) {
+    fWhole = false;
+  }
+}
+
+TKWReferenceRead TKWReferenceAhead::Take(const std::string& name) {
+  if (fThread.joinable()) fThread.join();
+  if (!fWhole || name != fName) return {};
+  fWhole = false;
+  return std::move(fRead);
+}
+
+}  // namespace qm::keywords
