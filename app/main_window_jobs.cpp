@@ -183,7 +183,15 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
 void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
   KeyWordJobs.TheFilesChosen = Wizard.TheFilesChosen;
   KeyWordJobs.ReferenceCorpus = platform::Utf16ToUtf8(Wizard.ElFileNameEditRefCorpus.Text());
+  // The wizard hands its choice over: the main window shows the job's
+  // progress and then its results, which the wizard must not cover.
+  Wizard.Close();
+  KeyWordJobs.LastAction = 0;
   KeyWordJobs.WMWorkRequest(message);
+  // A choice that made nothing comes back for the person to change.
+  const bool made = KeyWordJobs.LastAction == kLastActionKeyWordList ||
+                    KeyWordJobs.LastAction == kLastActionKeyWordDatabase || fWindow.Data() != nullptr;
+  if (!made) Wizard.Show();
 }
 
 bool TKeyWordsToolJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // The first row of the main window's grid, drawn once the list is shown,
 // and the first printer of the print dialog's list, "Print to File" where
 // no other printer is set up.
-constexpr int kFirstRowX = 205, kFirstRowY = 91, kFirstRowWidth = 50, kFirstRowHeight = 14;
+constexpr int kFirstRowX = 205, kFirstRowY = 109, kFirstRowWidth = 50, kFirstRowHeight = 14;
 constexpr int kPrintToFileX = 70, kPrintToFileY = 54;
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
