@@ -54,6 +54,8 @@ TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
       fTagHandler(tool_type::Controller, static_cast<uint32_t>(platform::SharedTextSettings().LCID()),
                   static_cast<uint16_t>(platform::SharedTextSettings().CodePage())) {
   Wizard.OnHelp = [&window](int32_t context) { window.DataModule().HandleHelpRequest(context); };
+  Wizard.HelpContext = kStartWizardHelpContext;
+  window.DataModule().SetContextMenuHelp(Wizard);
   BatchChoose.fOnOpenBatchFile = [this](platform::TMemoryStream& member, const platform::TCheckSignature& header,
                                         int32_t index) {
     return KeyWordJobs.OpenChosenBatchMember(member, header, index);

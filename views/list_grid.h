@@ -218,7 +218,6 @@ public:
   int32_t _MinimumColumn1Width;
   int32_t drag_row = -1;
   int32_t drag_col = -1;
-  int32_t HelpContext = 0;
   uint8_t AlphabeticalSort = 0;
   bool _PaddingSearchWord = false;
   // Paints the concordance lines of the grid's cells, with the stretches

@@ -175,7 +175,8 @@ std::u16string TQMGvStringGrid::HintString(int32_t x, int32_t y, platform::TRect
   if (cell.Y != 0 || CurrentQMList == nullptr || column >= CurrentQMList->GridHeadings().Count()) return {};
   const datamodel::grid_head_type32 heading = CurrentQMList->GridHeadings().GetHeading(column);
   aCellRect = CellRect(cell.X, cell.Y);
-  HelpContext = heading.help_context;
+  // A heading without a topic of its own leaves the grid's.
+  if (heading.help_context > 0) HelpContext = heading.help_context;
   return heading.hint;
 }
 
