@@ -264,7 +264,7 @@ private:
   // No column is narrower than its heading's longest word, nor a number
   // column than a number of its decimals: what a heading says shows whole.
   void WidenColumnsToTheirHeadings();
-  int32_t LeastWidthOf(const datamodel::grid_head_type32& heading) const;
+  int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const;
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);

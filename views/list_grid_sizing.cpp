@@ -86,10 +86,8 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
   EndUpdate();
 }
 
-int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading) const {
+int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const {
   // Measured as the cells are drawn: a margin of an "I" each side.
-  platform::TImage measure(1, 1);
-  platform::TCanvas& canvas = measure.Canvas();
   canvas.Font = FixedFont;
   canvas.Font.Style = FontStyleOfCell(heading.font_style);
   int32_t least = 0;
@@ -109,15 +107,14 @@ int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading
 
 void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
   const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
-  BeginUpdate();
+  platform::TImage measure(1, 1);
   for (int32_t col = FixedCols(); col < last; ++col) {
     const int32_t position = PositionOfColumn(col);
     // A hidden column stays hidden.
     if (position < 0 || ColWidths(position) == 0) continue;
-    const int32_t least = LeastWidthOf(grid_headers[static_cast<std::size_t>(col)]);
+    const int32_t least = LeastWidthOf(grid_headers[static_cast<std::size_t>(col)], measure.Canvas());
     if (ColWidths(position) < least) SetColWidths(position, least);
   }
-  EndUpdate();
 }
 
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
