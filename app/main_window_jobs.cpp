@@ -172,7 +172,16 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
   TGridWindowServices& grids = fWindow.GridServices();
   TCommonCommandWindow common = grids.CommonCommandWindow();
   common.OnOpen = [this] {
-    if (fWindow.CheckSaveModified(false) == platform::mrYes && OpenDialog()) OpenFileAndShow(fWindow.StoredFile.type);
+    // The results shown stay shown, with their own file, until others are
+    // opened: a cancelled choice or a file that cannot be read leaves them
+    // as they were (a later Save must not write them over that file).
+    if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
+    const platform::TQMStored_File_rec shown = fWindow.StoredFile;
+    const std::u16string caption = fWindow.Caption;
+    if (OpenDialog() && OpenFileAndShow(fWindow.StoredFile.type)) return;
+    if (fWindow.Data() == nullptr) return;
+    fWindow.StoredFile = shown;
+    fWindow.Caption = caption;
   };
   common.SaveActiveMemoAsText = [this] {
     if (fWindow.GvOfficePager1.ActivePage() != &fWindow.GvOfficePageNotes) return false;
