@@ -143,6 +143,8 @@ void REzuzOdeZadaz::MakePages() {
     auto& grid = Create<TQMGvStringGrid>();
     grid.Name = kGridPages[i].grid_name;
     grid.SetParent(GridPages[i]);
+    GridPages[i]->HelpContext = kGridPages[i].help_context;
+    grid.HelpContext = kGridPages[i].help_context;
     Grids[i] = &grid;
   }
   GvOfficePageSourceText.Name = "GvOfficePageSourceText";
@@ -150,15 +152,20 @@ void REzuzOdeZadaz::MakePages() {
   GvOfficePageSourceText.Tag = kSourceTextTag;
   GvOfficePageSourceText.SetPageControl(&GvOfficePager1);
   SourceTextRichEdit1.SetParent(&GvOfficePageSourceText);
+  GvOfficePageSourceText.HelpContext = kSourceTextPageHelpContext;
   GvOfficePageNotes.Name = "GvOfficePageNotes";
   GvOfficePageNotes.Caption = u"notes";
   GvOfficePageNotes.Tag = kMemoListType;
   GvOfficePageNotes.SetPageControl(&GvOfficePager1);
   MemoNotes.Tag = kMemoListType;
   MemoNotes.SetParent(&GvOfficePageNotes);
+  GvOfficePageNotes.HelpContext = kNotesPageHelpContext;
 
   GvDockPanel1.SetParent(this);
+  GvDockPanel1.HelpContext = kToolbarHelpContext;
   GvOfficeStatusBar1.SetParent(this);
+  GvOfficeStatusBar1.HelpContext = kStatusBarHelpContext;
+  HelpContext = kQuillmarkHelpContext;
   GvPanelToolname.Caption = platform::Tool_Name(platform::current_tool_var);
   GvPanelToolname.Font.Size = 28;
   GvPanelToolname.SetParent(this);
@@ -182,6 +189,9 @@ void REzuzOdeZadaz::ShowDataState() {
   const bool has_data = fData != nullptr;
   GvOfficePager1.Visible = has_data;
   GvPanelToolname.Visible = !has_data;
+  // A right click where no control has a menu of its own offers the help
+  // of the control under it.
+  if (has_data) fDataModule.SetContextMenuHelp(*this);
 }
 
 TQMGvStringGrid* REzuzOdeZadaz::GridForListType(int32_t t) const {

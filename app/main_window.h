@@ -61,9 +61,12 @@ inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
     {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17, 2190},
 }};
 
-// The help topics of the two pages that hold no grid.
+// The help topics of the two pages that hold no grid, of the tool bar and
+// of the status bar.
 inline constexpr int32_t kSourceTextPageHelpContext = 3390;
 inline constexpr int32_t kNotesPageHelpContext = 1000;
+inline constexpr int32_t kToolbarHelpContext = 1300;
+inline constexpr int32_t kStatusBarHelpContext = 4380;
 
 class REzuzOdeZadaz;
 

@@ -54,6 +54,8 @@ TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
       fTagHandler(tool_type::Controller, static_cast<uint32_t>(platform::SharedTextSettings().LCID()),
                   static_cast<uint16_t>(platform::SharedTextSettings().CodePage())) {
   Wizard.OnHelp = [&window](int32_t context) { window.DataModule().HandleHelpRequest(context); };
+  Wizard.HelpContext = kStartWizardHelpContext;
+  window.DataModule().SetContextMenuHelp(Wizard);
   BatchChoose.fOnOpenBatchFile = [this](platform::TMemoryStream& member, const platform::TCheckSignature& header,
                                         int32_t index) {
     return KeyWordJobs.OpenChosenBatchMember(member, header, index);
@@ -170,7 +172,16 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
   TGridWindowServices& grids = fWindow.GridServices();
   TCommonCommandWindow common = grids.CommonCommandWindow();
   common.OnOpen = [this] {
-    if (fWindow.CheckSaveModified(false) == platform::mrYes && OpenDialog()) OpenFileAndShow(fWindow.StoredFile.type);
+    // The results shown stay shown, with their own file, until others are
+    // opened: a cancelled choice or a file that cannot be read leaves them
+    // as they were (a later Save must not write them over that file).
+    if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
+    const platform::TQMStored_File_rec shown = fWindow.StoredFile;
+    const std::u16string caption = fWindow.Caption;
+    if (OpenDialog() && OpenFileAndShow(fWindow.StoredFile.type)) return;
+    if (fWindow.Data() == nullptr) return;
+    fWindow.StoredFile = shown;
+    fWindow.Caption = caption;
   };
   common.SaveActiveMemoAsText = [this] {
     if (fWindow.GvOfficePager1.ActivePage() != &fWindow.GvOfficePageNotes) return false;
@@ -183,7 +194,15 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
 void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
   KeyWordJobs.TheFilesChosen = Wizard.TheFilesChosen;
   KeyWordJobs.ReferenceCorpus = platform::Utf16ToUtf8(Wizard.ElFileNameEditRefCorpus.Text());
+  // The wizard hands its choice over: the main window shows the job's
+  // progress and then its results, which the wizard must not cover.
+  Wizard.Close();
+  KeyWordJobs.LastAction = 0;
   KeyWordJobs.WMWorkRequest(message);
+  // A choice that made nothing comes back for the person to change.
+  const bool made = KeyWordJobs.LastAction == kLastActionKeyWordList ||
+                    KeyWordJobs.LastAction == kLastActionKeyWordDatabase || fWindow.Data() != nullptr;
+  if (!made) Wizard.Show();
 }
 
 bool TKeyWordsToolJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {

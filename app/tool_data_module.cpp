@@ -88,6 +88,10 @@ TDataModuleQuillmark::TDataModuleQuillmark(TMenuTagContext context)
   WhatsThis1.ImageIndex = 0;
   WhatsThis1.OnClick = [this] { HandleAHelpFileChoice(WhatsThis1.HelpContext); };
   PopupActionBar1.OnPopup = [this] { WhatsThis1.HelpContext = GetTheBestHelpContext(); };
+  ControlUnderMouse = [this]() -> const platform::TControl* {
+    return dynamic_cast<const platform::TControl*>(platform::FindWindowTarget(PopupActionBar1.PopupComponent));
+  };
+  HelpContextOf = [](const platform::TControl& control) { return control.HelpContext; };
   BuildMainMenu(MainMenuDModule);
   UpdateAllMenuShortCutsFromTextbuf();
 }

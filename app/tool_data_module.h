@@ -78,7 +78,8 @@ public:
 
   // ---- Help ----
   // The control under the mouse (nullptr over empty screen) and the help
-  // context of a control (0 none), as the main window knows them.
+  // context of a control (0 none): by default the control the context-help
+  // menu was opened over, and the control's own help context.
   std::function<const platform::TControl*()> ControlUnderMouse;
   std::function<int32_t(const platform::TControl&)> HelpContextOf;
 

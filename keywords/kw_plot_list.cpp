@@ -2,6 +2,7 @@
 // kw_plot_list.h. The rows are made by ComputePlots (kw_plot_compute.cpp).
 #include "keywords/kw_plot_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "concordance/grid_cells.h"
@@ -66,6 +67,12 @@ TKWPlotEntry::TKWPlotEntry(datamodel::TQMBaseDataClass* AParent, TKWPlot_entry_r
                            std::unique_ptr<TGeneralPlotDataList> positions, bool using_Unicode, bool IsOverall)
     : TQMBaseListObject(AParent, using_Unicode), data(std::move(d)), plot_positions(std::move(positions)) {
   data.IsOverallEntry = IsOverall;
+  NoteHitsInParent();
+}
+
+void TKWPlotEntry::NoteHitsInParent() const {
+  if (Parent() != nullptr && !data.IsOverallEntry)
+    Parent()->highest_frequency = std::max(Parent()->highest_frequency, data.hits);
 }
 
 void TKWPlotEntry::ClearData() {
@@ -114,6 +121,7 @@ bool TKWPlotEntry::ReadFromStream(platform::TStream& Stream, bool use_Unicode) {
     if (!positions->ReadFromStream(Stream)) return false;
     data = std::move(d);
     plot_positions = std::move(positions);
+    NoteHitsInParent();
     return true;
   } catch (const std::exception&) {
     return false;
@@ -126,6 +134,9 @@ TKWPlotList::TKWPlotList(datamodel::TQuillmarkholder* patrao, int32_t signature,
     : TQMPlottingList(datamodel::EntriesClassOf<TKWPlotEntry>(), patrao, signature, true, codepage, lcid,
                       platform::list_type::KeyWordsPlot, kPlotGridKind) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  // A cloud of the plot weighs each key word by its hits, the words it
+  // stands for in the text.
+  cloudDataCol = kHitsColumn;
   SetSort(by_KWKeyness);
   OverallPlotEntry = std::make_unique<TKWPlotEntry>(
       this, TKWPlot_entry_rec{}, std::make_unique<TGeneralPlotDataList>(0, SharedPlotDivisions()), true, true);
@@ -217,15 +228,15 @@ datamodel::drawgrid_data_rec TKWPlotList::DrawgridDataRec(int32_t ACol, int32_t&
 }
 
 datamodel::TWordFreqAndSourceNum TKWPlotList::GetNextCloudDatum() {
+  // The key words only: the overall row, shown above them, is no word.
   datamodel::TWordFreqAndSourceNum datum;
   const int32_t c = nextWordCloudNum++;
   if (c < 0 || c >= Count()) return datum;
-  const TKWPlotEntry* row = PlotEntryOfRow(c);
-  if (row == nullptr) return datum;
-  datum.word = row->ThisListsMainWordAsString();
-  const float value = NumericalData(cloudDataCol, c);
+  const int32_t shown = c + OverallCount();
+  datum.word = Entry(c)->ThisListsMainWordAsString();
+  const float value = NumericalData(cloudDataCol, shown);
   datum.weight = static_cast<int32_t>(std::nearbyint(cloudDataCol == kDispersionColumn ? value * 100 : value));
-  datum.source_num = c + 1;
+  datum.source_num = shown + 1;
   return datum;
 }
 

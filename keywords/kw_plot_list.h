@@ -82,6 +82,10 @@ public:
   // when the list was filled or read or the links were found; -1 before.
   // Not stored: in a file a partner is the row its plot row was saved at.
   int32_t partner_number = -1;
+
+private:
+  // The list's highest frequency is its key words' most hits.
+  void NoteHitsInParent() const;
 };
 
 class TKWPlotList final : public concordance::TQMPlottingList {

@@ -120,8 +120,10 @@ void TGridExportWalk::WriteExportHeader(std::vector<std::u16string>& lines) {
 bool TGridExportWalk::IsRowExported(int32_t row) {
   platform::MyYieldProcess();
   if (fGrid.On_StatusbarMessage) {
+    // The share of the rows visited, this one counted: the last is 100%,
+    // which the status bar keeps once the export is done.
     const int32_t rows = RowCount();
-    const std::u16string percent = platform::IntToDecStr(rows > 0 ? int64_t{row} * 100 / rows : 0) + u"%";
+    const std::u16string percent = platform::IntToDecStr(rows > 0 ? (int64_t{row} + 1) * 100 / rows : 0) + u"%";
     fGrid.On_StatusbarMessage(fGrid, row, rows - fGrid.FixedRows(), percent, kProgressMessage);
   }
   if (platform::panic_mode >= 2) {

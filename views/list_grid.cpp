@@ -75,10 +75,13 @@ void TQMGvStringGrid::MatchGridToListType(list_type aList_type, grid_alternative
     if (i == 0) grid_headers[0].width = std::max<int16_t>(grid_headers[0].width, _MinimumColumn1Width / 2);
     SetColWidths(i, grid_headers[static_cast<std::size_t>(i)].width);
   }
+  WidenColumnsToTheirHeadings();
   const int32_t entries = aQMList ? aQMList->Count() : 0;
   const int32_t overall = aQMList ? aQMList->OverallCount() : 0;
   SetRowCount(overall + entries + 1);
   SetFixedRows(entries > 0 ? 1 : 0);
+  // The heading row is made anew, and two lines tall again.
+  RecomputeRowHeights();
   EndUpdate();
 }
 

@@ -218,7 +218,6 @@ public:
   int32_t _MinimumColumn1Width;
   int32_t drag_row = -1;
   int32_t drag_col = -1;
-  int32_t HelpContext = 0;
   uint8_t AlphabeticalSort = 0;
   bool _PaddingSearchWord = false;
   // Paints the concordance lines of the grid's cells, with the stretches
@@ -262,6 +261,10 @@ private:
   TGvStyle fStyle = kNoComponentStyle;
   platform::TPoint fDragStart;
   void RecomputeRowHeights();
+  // No column is narrower than its heading's longest word, nor a number
+  // column than a number of its decimals: what a heading says shows whole.
+  void WidenColumnsToTheirHeadings();
+  int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const;
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);

@@ -217,13 +217,16 @@ void TQMGvStringGrid::DeleteOrRestoreRow(bool deleting) {
 }
 
 void TQMGvStringGrid::ColumnHelp() {
+  // The current column's own topic, else the grid's (its page's).
   const int32_t column = ColumnAtPosition(Col());
-  if (column >= 0 && column < static_cast<int32_t>(grid_headers.size()))
-    HelpContext = grid_headers[static_cast<std::size_t>(column)].help_context;
-  HelpContext = std::max(HelpContext, kLeastHelpContext);
+  int32_t context = HelpContext;
+  if (column >= 0 && column < static_cast<int32_t>(grid_headers.size()) &&
+      grid_headers[static_cast<std::size_t>(column)].help_context > 0)
+    context = grid_headers[static_cast<std::size_t>(column)].help_context;
+  context = std::max(context, kLeastHelpContext);
   if (platform::Application() == nullptr || platform::Application()->MainForm() == nullptr) return;
   platform::PostMessageW(platform::Application()->MainForm()->Handle(), platform::QM_HELP_CONTEXT,
-                         static_cast<uintptr_t>(HelpContext), Handle());
+                         static_cast<uintptr_t>(context), Handle());
 }
 
 void TQMGvStringGrid::ColumnSortClicked(int32_t col) {

@@ -6,6 +6,7 @@
 #include "platform/text/languages.h"
 #include "platform/ui/image.h"
 #include "views/list_grid.h"
+#include "views/standard_colours.h"
 
 namespace qm::views {
 
@@ -53,6 +54,7 @@ void TQMGvStringGrid::SetTheFont(const platform::TTypefaceRec& Value) {
   FixedFont.Name = Font.Name;
   FixedFont.Size = std::max<int32_t>(kLeastFontSize, Value.PointSize() * 2 / 3);
   RecomputeRowHeights();
+  WidenColumnsToTheirHeadings();
 }
 
 void TQMGvStringGrid::SetLanguage(const platform::fixed_lang_details_rec32& Value) {
@@ -80,7 +82,39 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
     else
       SetColWidths(col, heading.width);
   }
+  WidenColumnsToTheirHeadings();
   EndUpdate();
+}
+
+int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const {
+  // Measured as the cells are drawn: a margin of an "I" each side.
+  canvas.Font = FixedFont;
+  canvas.Font.Style = FontStyleOfCell(heading.font_style);
+  int32_t least = 0;
+  for (std::size_t at = 0; at <= heading.caption.size();) {
+    const std::size_t end = std::min(heading.caption.find(u' ', at), heading.caption.size());
+    least = std::max(least, canvas.TextExtent(heading.caption.substr(at, end - at)).cx);
+    at = end + 1;
+  }
+  least += 2 * canvas.TextExtent(u"I").cx;
+  if (heading.is_numeric && heading.decimals > 0) {
+    canvas.Font = Font;
+    const std::u16string number = u"0." + std::u16string(heading.decimals, u'0');
+    least = std::max(least, canvas.TextExtent(number).cx + 2 * canvas.TextExtent(u"I").cx);
+  }
+  return least;
+}
+
+void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
+  const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
+  platform::TImage measure(1, 1);
+  for (int32_t col = FixedCols(); col < last; ++col) {
+    const int32_t position = PositionOfColumn(col);
+    // A hidden column stays hidden.
+    if (position < 0 || ColWidths(position) == 0) continue;
+    const int32_t least = LeastWidthOf(grid_headers[static_cast<std::size_t>(col)], measure.Canvas());
+    if (ColWidths(position) < least) SetColWidths(position, least);
+  }
 }
 
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
@@ -138,7 +172,8 @@ std::u16string TQMGvStringGrid::HintString(int32_t x, int32_t y, platform::TRect
   if (cell.Y != 0 || CurrentQMList == nullptr || column >= CurrentQMList->GridHeadings().Count()) return {};
   const datamodel::grid_head_type32 heading = CurrentQMList->GridHeadings().GetHeading(column);
   aCellRect = CellRect(cell.X, cell.Y);
-  HelpContext = heading.help_context;
+  // A heading without a topic of its own leaves the grid's.
+  if (heading.help_context > 0) HelpContext = heading.help_context;
   return heading.hint;
 }
 

@@ -21,19 +21,37 @@ gboolean OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
+// Whether a right click on the menu would show anything.
+bool Offers(const TMenuItem& items) {
+  for (int i = 0; i < items.Count(); ++i)
+    if (items.Items(i).Visible && !items.Items(i).IsLine()) return true;
+  return false;
+}
+
+// The menu of the nearest control, from the clicked one outwards, whose
+// menu offers something: a control without one of its own takes its
+// form's (context help, say).
+TControl* MenuOwnerOf(TControl* control) {
+  for (; control != nullptr; control = control->Parent())
+    if (control->PopupMenu != nullptr && Offers(control->PopupMenu->Items())) return control;
+  return nullptr;
+}
+
 gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY) return FALSE;
-  TControl* control = static_cast<TControlWidget*>(data)->Control();
-  if (control == nullptr || control->PopupMenu == nullptr) return FALSE;
+  TControl* clicked = static_cast<TControlWidget*>(data)->Control();
+  TControl* owner = MenuOwnerOf(clicked);
+  if (owner == nullptr) return FALSE;
   // Through the layer's own method, whose OnPopup readies the items.
-  control->PopupMenu->Popup(static_cast<int32_t>(event->x_root), static_cast<int32_t>(event->y_root));
+  owner->PopupMenu->PopupComponent = clicked->Handle();
+  owner->PopupMenu->Popup(static_cast<int32_t>(event->x_root), static_cast<int32_t>(event->y_root));
   NoteUserAction();
-  const TWindowHandle handle = control->Handle();
+  const TWindowHandle handle = owner->Handle();
   PopupAtPointer(
-      *control->PopupMenu,
+      *owner->PopupMenu,
       [handle]() -> TMenu* {
-        auto* owner = dynamic_cast<TControl*>(FindWindowTarget(handle));
-        return owner == nullptr ? nullptr : owner->PopupMenu;
+        auto* menu_owner = dynamic_cast<TControl*>(FindWindowTarget(handle));
+        return menu_owner == nullptr ? nullptr : menu_owner->PopupMenu;
       },
       NoteUserAction, reinterpret_cast<GdkEvent*>(event));
   return TRUE;

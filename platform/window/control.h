@@ -58,8 +58,11 @@ public:
   std::u16string Caption;
   TFont Font;
   TColor Color = clBtnFace;
-  // The menu a right click (and its shortcuts) opens; not owned.
+  // The menu a right click (and its shortcuts) opens; not owned. A control
+  // without one whose menu offers something opens its parent's.
   TPopupMenu* PopupMenu = nullptr;
+  // The help topic of the control; 0: that of the control it stands on.
+  int32_t HelpContext = 0;
   std::u16string Hint;
   bool ShowHint = false;
 

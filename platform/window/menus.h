@@ -14,6 +14,7 @@
 
 #include "platform/window/component.h"
 #include "platform/window/keys.h"
+#include "platform/window/window_handles.h"
 
 namespace qm::platform {
 
@@ -92,6 +93,9 @@ public:
   // Where the menu was last shown.
   int32_t PopupX() const { return fPopupX; }
   int32_t PopupY() const { return fPopupY; }
+  // The control a right click opened the menu over (the menu may be that
+  // of a control it stands on); set before OnPopup, 0 when none.
+  TWindowHandle PopupComponent = 0;
   std::function<void()> OnPopup;
 
 private:

@@ -1,6 +1,7 @@
 // The rich edit's paragraphs, lines and file.
 #include "platform/window/rich_edit.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/rt/files.h"
@@ -81,27 +82,79 @@ bool TRichEdit::SaveToFile(const std::string& path) const { return Write8BitText
 
 void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
-  int32_t top = area.Top + kTextMargin;
-  for (int i = 0; i < LineCount() && top < area.Bottom; ++i) {
-    int32_t left = area.Left + kTextMargin;
-    int32_t line_height = 0;
-    for (const TRichRun& run : fParagraphs[static_cast<size_t>(i)].Runs) {
-      TFont font = Font;
-      font.Name = run.Attributes.Name;
-      font.Size = run.Attributes.Size;
-      font.Color = run.Attributes.Color;
-      canvas.Font = font;
-      const TTextSize size = canvas.TextExtent(run.Text);
-      if (run.Attributes.BackColor != clNone) {
-        canvas.Brush.Color = ColorToRGB(run.Attributes.BackColor);
-        canvas.FillRect({left, top, left + size.cx, top + size.cy});
+  const TRect inside{area.Left + kTextMargin, area.Top + kTextMargin, area.Right - kTextMargin,
+                     area.Bottom - kTextMargin};
+  const auto measure = [&](const std::u16string& text, const TTextAttributes& look) {
+    canvas.Font = FontOf(look);
+    return canvas.TextExtent(text);
+  };
+  canvas.Font = Font;
+  const int32_t empty_row = canvas.TextExtent(u"Xg").cy;
+  canvas.PushClipRect(inside);
+  int32_t top = inside.Top;
+  for (int i = 0; i < LineCount() && top < inside.Bottom; ++i) {
+    for (const TRichRow& row : WrappedRows(fParagraphs[static_cast<size_t>(i)], inside.Width(), measure)) {
+      for (const TRichPiece& piece : row.Pieces) {
+        const TFont font = FontOf(piece.Look);
+        if (piece.Look.BackColor != clNone) {
+          canvas.Brush.Color = ColorToRGB(piece.Look.BackColor);
+          canvas.FillRect({inside.Left + piece.X, top, inside.Left + piece.X + piece.Width, top + row.Height});
+        }
+        PaintText(canvas, inside.Left + piece.X, top, piece.Text, font);
       }
-      PaintText(canvas, left, top, run.Text, font);
-      left += size.cx;
-      line_height = std::max(line_height, size.cy);
+      top += row.Height > 0 ? row.Height : empty_row;
+      if (top >= inside.Bottom) break;
     }
-    top += line_height > 0 ? line_height : canvas.TextExtent(u"Xg").cy;
   }
+  canvas.PopClip();
+}
+
+TFont TRichEdit::FontOf(const TTextAttributes& look) const {
+  TFont font = Font;
+  font.Name = look.Name;
+  font.Size = look.Size;
+  font.Color = look.Color;
+  font.Style = static_cast<TFontStyle>(look.Style);
+  return font;
+}
+
+std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
+                                  const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure) {
+  std::vector<TRichRow> rows(1);
+  const auto place = [&](const std::u16string& text, const TTextAttributes& look, int32_t x) {
+    const TTextSize size = measure(text, look);
+    rows.back().Pieces.push_back({text, look, x, size.cx});
+    rows.back().Height = std::max(rows.back().Height, size.cy);
+    return size.cx;
+  };
+  int32_t x = 0;
+  for (const TRichRun& run : paragraph.Runs) {
+    const std::u16string& text = run.Text;
+    for (size_t at = 0; at < text.size();) {
+      // A word with the blanks after it; the blanks may run past the edge.
+      const size_t word_end = std::min(text.find_first_of(u" \t", at), text.size());
+      const size_t next = std::min(text.find_first_not_of(u" \t", word_end), text.size());
+      std::u16string word = text.substr(at, word_end - at);
+      int32_t word_width = measure(word, run.Attributes).cx;
+      if (x > 0 && x + word_width > width) {
+        rows.emplace_back();
+        x = 0;
+      }
+      // A word wider than a whole row is broken between characters.
+      while (x == 0 && word_width > width && word.size() > 1) {
+        size_t fits = 1;
+        while (fits + 1 < word.size() && measure(word.substr(0, fits + 1), run.Attributes).cx <= width) ++fits;
+        place(word.substr(0, fits), run.Attributes, 0);
+        rows.emplace_back();
+        word = word.substr(fits);
+        word_width = measure(word, run.Attributes).cx;
+      }
+      if (!word.empty()) x += place(word, run.Attributes, x);
+      if (next > word_end) x += place(text.substr(word_end, next - word_end), run.Attributes, x);
+      at = next;
+    }
+  }
+  return rows;
 }
 
 }  // namespace qm::platform

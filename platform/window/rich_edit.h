@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,26 @@ struct TRichParagraph {
   bool operator==(const TRichParagraph&) const = default;
 };
 
+// A piece of a paragraph laid out on a row: x from the row's start.
+struct TRichPiece {
+  std::u16string Text;
+  TTextAttributes Look;
+  int32_t X = 0;
+  int32_t Width = 0;
+};
+
+struct TRichRow {
+  std::vector<TRichPiece> Pieces;
+  // The tallest piece's; 0 for an empty row.
+  int32_t Height = 0;
+};
+
+// The paragraph broken into rows of at most width pixels, at blanks, as
+// the screen's text view wraps it; a word wider than a row is broken
+// between characters. measure gives a text's size in a look.
+std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
+                                  const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure);
+
 class TRichEdit : public TControl {
 public:
   TRichEdit();
@@ -79,6 +100,8 @@ protected:
 
 private:
   void AppendToLastParagraph(const std::u16string& text);
+  // The control's font in the run's look.
+  TFont FontOf(const TTextAttributes& look) const;
 
   std::vector<TRichParagraph> fParagraphs;
 };

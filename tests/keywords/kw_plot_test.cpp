@@ -219,6 +219,25 @@ TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {
     EXPECT_EQ(Positions(*read.Entry(i)->plot_positions), Positions(*plots_.Entry(i)->plot_positions));
   }
   EXPECT_EQ(Positions(*read.OverallPlotEntry->plot_positions), (std::vector<int32_t>{2, 7, 11, 17, 21}));
+  // Made or read, the list's highest frequency is its most hits.
+  EXPECT_EQ(plots_.highest_frequency, 3);
+  EXPECT_EQ(read.highest_frequency, 3);
+}
+
+// A word cloud of the plot: each key word once, weighed by its hits, its
+// source the grid row it stands at below the overall row, which is no word.
+TEST_F(KWPlotTest, TheCloudOfThePlotWeighsItsKeyWordsByTheirHits) {
+  WriteSource("fox.txt", kFoxText);
+  Fill(*kws_, {KW(u"fox", 40.0f), KW(u"dog", 20.0f)});
+  ASSERT_TRUE(Compute());
+  plots_.nextWordCloudNum = 0;
+  std::vector<std::pair<std::u16string, int32_t>> words;
+  for (datamodel::TWordFreqAndSourceNum datum = plots_.GetNextCloudDatum(); datum.weight != 0;
+       datum = plots_.GetNextCloudDatum()) {
+    EXPECT_EQ(datum.source_num, static_cast<int32_t>(words.size()) + 2) << "row of " << platform::Utf16ToUtf8(datum.word);
+    words.emplace_back(datum.word, datum.weight);
+  }
+  EXPECT_EQ(words, (std::vector<std::pair<std::u16string, int32_t>>{{u"fox", 3}, {u"dog", 2}}));
 }
 
 // Rows of older lists: 20 bytes and 8 divisions before version 15.

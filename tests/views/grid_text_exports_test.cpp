@@ -39,11 +39,17 @@ TEST_F(GridTextExportTest, TextCellsEndInTheSeparatorAfterTheHeaderLines) {
   };
   Bind({u"Keys of two texts"});
   settings.columns = {0, 1, 2};
+  // The status bar follows the rows; done, it says all of them were.
+  std::u16string progress;
+  grid.On_StatusbarMessage = [&progress](TQMGvStringGrid&, int32_t, int32_t, const std::u16string& info, int32_t) {
+    progress = info;
+  };
   for (const TCase& c : cases) {
     settings.separator = c.separator;
     const TScriptedAnswers answers(platform::mrNo);
     const std::string path = PathOf("list.txt");
     EXPECT_EQ(SaveToTXT(grid, settings, path), TExportOutcome::Saved);
+    EXPECT_EQ(progress, u"100%");
     const std::string bytes = FileText(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");

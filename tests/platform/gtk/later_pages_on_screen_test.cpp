@@ -24,7 +24,7 @@ constexpr int kPlotTabX = 84, kPlotTabY = 63;
 // Inside the plot cell of the plot page's second row (the first key
 // word's), clear of the grid's lines: blank unless the plot is drawn. The
 // key-word page shows other columns there.
-constexpr int kPlotAreaX = 450, kPlotAreaY = 110, kPlotAreaWidth = 70, kPlotAreaHeight = 14;
+constexpr int kPlotAreaX = 468, kPlotAreaY = 128, kPlotAreaWidth = 66, kPlotAreaHeight = 14;
 // The preview window's title names the page's orientation; its page's
 // first printed rows stand below the row of controls.
 constexpr const char* kPreviewWindow = "Portrait|Landscape";

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ const std::map<std::string, std::vector<int32_t>> kKeyWordPlaces = {
     {"GAMMA", {90, 180, 270, 360}},
 };
 const std::vector<int32_t> kPlacesOfLow = {150, 300};
+// The text's paragraphs, each far wider than the page.
+constexpr int32_t kParagraphWords = 100;
 constexpr TColor kBlack = 0x000000;
 constexpr TColor kWhite = 0xFFFFFF;
 constexpr int32_t kDivisions = 8;
@@ -45,59 +49,131 @@ std::string TextOfKnownPlaces() {
     for (int32_t place : places) words[static_cast<std::size_t>(place)] = word;
   for (int32_t place : kPlacesOfLow) words[static_cast<std::size_t>(place)] = "low";
   std::string text;
-  for (int32_t i = 1; i <= kTextWords; ++i) text += words[static_cast<std::size_t>(i)] + (i % 10 ? " " : ".\n");
+  for (int32_t i = 1; i <= kTextWords; ++i)
+    text += words[static_cast<std::size_t>(i)] + (i % kParagraphWords ? " " : ".\n");
   return text;
+}
+
+// Where a grid's cells stand in a picture, as the script's transcript
+// says after the snapshot: the grid's place, and the start and size of
+// each column and row in view by index.
+struct TGridGeometry {
+  int32_t x = 0, y = 0;
+  std::map<int32_t, std::pair<int32_t, int32_t>> columns, rows;
+  TRect Cell(int32_t col, int32_t row) const {
+    const auto& [left, width] = columns.at(col);
+    const auto& [top, height] = rows.at(row);
+    return {x + left, y + top, x + left + width, y + top + height};
+  }
+};
+
+std::map<int32_t, std::pair<int32_t, int32_t>> LanesOf(std::istringstream& in) {
+  std::map<int32_t, std::pair<int32_t, int32_t>> lanes;
+  std::string lane;
+  while (in >> lane && lane != "rows") {
+    int32_t index = 0, start = 0, size = 0;
+    char colon = 0, plus = 0;
+    std::istringstream(lane) >> index >> colon >> start >> plus >> size;
+    lanes[index] = {start, size};
+  }
+  return lanes;
+}
+
+// The grid's geometry in the snapshot of that picture, from the
+// transcript in folder.
+std::optional<TGridGeometry> GridInSnapshot(const fs::path& folder, const std::string& picture, const std::string& grid) {
+  std::ifstream transcript(folder / "transcript.txt");
+  bool after = false;
+  for (std::string line; std::getline(transcript, line);) {
+    if (line.find("snapshot of ") != std::string::npos) after = line.find(picture) != std::string::npos;
+    const std::string start = "grid " + grid + " at ";
+    const std::size_t at = line.find(start);
+    if (!after || at == std::string::npos) continue;
+    std::istringstream in(line.substr(at + start.size()));
+    TGridGeometry geometry;
+    char comma = 0;
+    std::string word;
+    in >> geometry.x >> comma >> geometry.y >> word >> word;  // "x,y: columns"
+    geometry.columns = LanesOf(in);
+    geometry.rows = LanesOf(in);
+    return geometry;
+  }
+  return std::nullopt;
 }
 
 // The plot cells of a picture of the plot page, row by row from the top:
 // the pixels (from the cell's left edge) that show a mark, and the cell's
-// width. A plot cell is framed by black lines down its left and right
-// edges; rows are parted by the grid's lines.
+// width.
 struct TPlotPicture {
   int32_t width = 0;
   std::vector<std::set<int32_t>> rows;
 };
 
-TPlotPicture PlotCellsOf(const TBitmap& picture) {
-  // The frame lines run down every row of plot cells: the two columns of
-  // the picture, inside its own border, with the most black, and as much.
-  std::vector<std::pair<int32_t, int32_t>> black;  // (black pixels, x)
-  for (int32_t x = 1; x + 1 < picture.Width(); ++x) {
-    int32_t n = 0;
-    for (int32_t y = 0; y < picture.Height(); ++y) n += picture.Pixel(x, y) == kBlack;
-    black.emplace_back(n, x);
-  }
-  std::sort(black.rbegin(), black.rend());
-  if (black.size() < 3 || black[0].first != black[1].first || black[2].first == black[0].first) return {};
-  const int32_t left = std::min(black[0].second, black[1].second), right = std::max(black[0].second, black[1].second);
+TPlotPicture PlotCellsOf(const TBitmap& picture, const TGridGeometry& grid) {
+  constexpr int32_t kPlotColumn = 6;
   TPlotPicture plot;
-  plot.width = right - left + 1;
-  // A line parting rows: one colour, not white, across the cell.
-  const auto parts_rows = [&](int32_t y) {
-    const TColor c = picture.Pixel(left + 1, y);
-    if (c == kWhite) return false;
-    int32_t same = 0;
-    for (int32_t x = left + 1; x < right; ++x) same += picture.Pixel(x, y) == c;
-    return same * 10 >= (right - left - 1) * 9;
-  };
-  int32_t top = -1;
-  for (int32_t y = 0; y < picture.Height(); ++y) {
-    if (!parts_rows(y)) {
-      if (top < 0) top = y;
-      continue;
-    }
-    if (top >= 0 && y - top >= 6) {
-      const int32_t middle = (top + y) / 2;
-      if (picture.Pixel(left, middle) == kBlack) {
-        std::set<int32_t> marks;
-        for (int32_t x = left + 1; x < right; ++x)
-          if (picture.Pixel(x, middle) != kWhite) marks.insert(x - left);
-        plot.rows.push_back(std::move(marks));
-      }
-    }
-    top = -1;
+  for (const auto& [row, lane] : grid.rows) {
+    if (row == 0) continue;
+    const TRect cell = grid.Cell(kPlotColumn, row);
+    plot.width = cell.Width();
+    const int32_t middle = (cell.Top + cell.Bottom) / 2;
+    std::set<int32_t> marks;
+    for (int32_t x = cell.Left + 1; x + 1 < cell.Right; ++x)
+      if (picture.Pixel(x, middle) != kWhite) marks.insert(x - cell.Left);
+    plot.rows.push_back(std::move(marks));
   }
   return plot;
+}
+
+// Dark enough to be text.
+bool IsInk(TColor c) { return (c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80; }
+
+// The heading cells whose text runs into their right edge: a word cut
+// where the cell ends.
+std::vector<int32_t> HeadingsCutOff(const TBitmap& picture, const TGridGeometry& grid) {
+  constexpr int32_t kEdge = 2;
+  std::vector<int32_t> cut;
+  for (const auto& [col, lane] : grid.columns) {
+    if (col == 0 || lane.second == 0) continue;
+    const TRect cell = grid.Cell(col, 0);
+    bool inked = false;
+    for (int32_t x = cell.Right - kEdge; x < cell.Right; ++x)
+      for (int32_t y = cell.Top; y < cell.Bottom; ++y) inked = inked || IsInk(picture.Pixel(x, y));
+    if (inked) cut.push_back(col);
+  }
+  return cut;
+}
+
+// How far the text reaches down the picture, below the tabs and above
+// the status bar, inside the page's outline: from its first row of ink to
+// its last.
+int32_t HeightOfText(const TBitmap& picture) {
+  constexpr int32_t kBelowTabs = 60, kAboveStatusBar = 30, kOutline = 3;
+  int32_t first = -1, last = -1;
+  for (int32_t y = kBelowTabs; y + kAboveStatusBar < picture.Height(); ++y) {
+    bool inked = false;
+    for (int32_t x = kOutline; x + kOutline < picture.Width() && !inked; ++x) inked = IsInk(picture.Pixel(x, y));
+    if (!inked) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+// The longest run of ink down one column of the picture: how tall the
+// tallest letter stands.
+int32_t TallestInk(const TBitmap& picture) {
+  // Inside the frame drawn round the cloud.
+  constexpr int32_t kFrame = 3;
+  int32_t tallest = 0;
+  for (int32_t x = kFrame; x + kFrame < picture.Width(); ++x) {
+    int32_t run = 0;
+    for (int32_t y = kFrame; y + kFrame < picture.Height(); ++y) {
+      run = picture.Pixel(x, y) != kWhite ? run + 1 : 0;
+      tallest = std::max(tallest, run);
+    }
+  }
+  return tallest;
 }
 
 // The pixels a plot of width pixels marks for hits at those word numbers;
@@ -167,30 +243,36 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
   RunScript(MakeKeyWordsScript() +
             "page \"source text\"\n"
             "snapshot source-text-after-making.png\n"
-            "page plot\n"
-            "wait-idle\n"
-            "snapshot plot-page.png\n"
             "page KWs\n"
             "snapshot key-words-page.png\n"
             "command 179\n"
             "wait-idle\n"
             "snapshot TWordCloudWindow word-cloud.png\n"
+            "page plot\n"
+            "wait-idle\n"
+            "snapshot REzuzOdeZadaz plot-page.png\n"
+            "command 179\n"
+            "wait-idle\n"
+            "snapshot TWordCloudWindow plot-word-cloud.png\n"
             "command 1\n"
             "wait-idle\n"
             "quit\n",
             "save " + saved.string() + "\n", {});
   ASSERT_FALSE(HasFatalFailure());
-  for (const char* picture : {"source-text-after-making.png", "plot-page.png", "key-words-page.png", "word-cloud.png"})
+  for (const char* picture :
+       {"source-text-after-making.png", "plot-page.png", "plot-word-cloud.png", "key-words-page.png", "word-cloud.png"})
     Keep(picture);
 
   // Each key word's row marks the pixels where its words stand; the
   // overall row, first, all of them; no row has a mark the words do not
   // give, on the edge or elsewhere.
-  const TPlotPicture plot = PlotCellsOf(ReadPng((fFolder / "plot-page.png").string()));
+  const TBitmap plot_page = ReadPng((fFolder / "plot-page.png").string());
+  const std::optional<TGridGeometry> plot_grid = GridInSnapshot(fFolder, "plot-page.png", "GvStringGridPlot");
+  ASSERT_TRUE(plot_grid.has_value()) << "the transcript does not place the plot grid";
+  const TPlotPicture plot = PlotCellsOf(plot_page, *plot_grid);
   ASSERT_GT(plot.width, 40);
   ASSERT_EQ(plot.rows.size(), kKeyWordPlaces.size() + 1) << "plot rows in the picture";
   std::vector<int32_t> all;
-  std::set<std::set<int32_t>> shown(plot.rows.begin() + 1, plot.rows.end());
   for (const auto& [word, places] : kKeyWordPlaces) {
     all.insert(all.end(), places.begin(), places.end());
     const std::set<int32_t> wanted = WithoutDivisions(PixelsOf(places, plot.width), plot.width);
@@ -201,15 +283,37 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
   }
   EXPECT_EQ(WithoutDivisions(plot.rows.front(), plot.width), WithoutDivisions(PixelsOf(all, plot.width), plot.width));
 
-  // The list opened again from its file: the source text is shown.
+  // Every heading shows whole: none runs into the edge of its cell.
+  const std::optional<TGridGeometry> key_words_grid =
+      GridInSnapshot(fFolder, "key-words-page.png", "GvStringGridKWs");
+  ASSERT_TRUE(key_words_grid.has_value()) << "the transcript does not place the key-words grid";
+  EXPECT_EQ(HeadingsCutOff(plot_page, *plot_grid), std::vector<int32_t>()) << "plot headings cut off";
+  EXPECT_EQ(HeadingsCutOff(ReadPng((fFolder / "key-words-page.png").string()), *key_words_grid),
+            std::vector<int32_t>())
+      << "key-word headings cut off";
+
+  // The cloud of the plot (its picture, which the program keeps, of the
+  // latest cloud) weighs the key words by their hits: the word of most
+  // hits stands far taller than the least (40 points against 8).
+  constexpr int32_t kTallLetter = 20;
+  EXPECT_GE(TallestInk(ReadPng((fFolder / "word_cloud.png").string())), kTallLetter)
+      << "the plot's cloud draws no word large";
+
+  // The list opened again from its file: the source text is shown, its
+  // long paragraphs wrapped to the page as the screen wraps them.
   ASSERT_TRUE(fs::exists(saved));
   RunScript("page \"source text\"\n"
             "snapshot source-text-after-opening.png\n"
             "quit\n",
             "", {saved.string()});
   Keep("source-text-after-opening.png");
-  for (const char* picture : {"source-text-after-making.png", "source-text-after-opening.png"})
-    EXPECT_GT(HighlightedPixels(ReadPng((fFolder / picture).string())), 0) << picture << " shows no key word";
+  // A paragraph that stands on one line of the page's text is cut off.
+  constexpr int32_t kParagraphs = kTextWords / kParagraphWords, kTallestLine = 24;
+  for (const char* picture : {"source-text-after-making.png", "source-text-after-opening.png"}) {
+    const TBitmap page = ReadPng((fFolder / picture).string());
+    EXPECT_GT(HighlightedPixels(page), 0) << picture << " shows no key word";
+    EXPECT_GT(HeightOfText(page), kParagraphs * kTallestLine) << picture << " does not wrap its paragraphs";
+  }
 }
 
 // The pointer over the heaviest word, in the middle of the cloud: the word

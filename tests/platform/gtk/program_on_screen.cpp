@@ -102,6 +102,8 @@ void ProgramOnScreen::MakeKeyWordsInTheWizard(TProgramRun& program, const std::s
   ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
                                      kFirstFrequencyHeight, kWindowMs))
       << "no key words drawn; the program said: " << program.Errors();
+  // Its job done, the wizard leaves the main window to the person.
+  EXPECT_TRUE(fScreen.WaitForWindowGone(wizard, kWindowMs)) << "the wizard stays over the key words";
 }
 
 namespace {

@@ -24,7 +24,7 @@ inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
 inline constexpr const char* kWizard = "^Getting Started";
 // The main window's key-word grid, below its menu, tool bar and page tabs:
 // the first row's frequency cell.
-inline constexpr int kFirstFrequencyX = 205, kFirstFrequencyY = 91, kFirstFrequencyWidth = 50,
+inline constexpr int kFirstFrequencyX = 205, kFirstFrequencyY = 109, kFirstFrequencyWidth = 50,
                      kFirstFrequencyHeight = 14;
 
 class ProgramOnScreen : public ::testing::Test {
@@ -51,8 +51,8 @@ protected:
   // chooser takes the path in its name box.
   void ChooseInFileChooser(const std::string& title_pattern, const std::filesystem::path& file, bool save = false);
   // Makes key words in the getting-started wizard (opened by its shortcut
-  // on the main window) from the two word lists, and waits until the
-  // grid's first row is drawn.
+  // on the main window) from the two word lists, waits until the grid's
+  // first row is drawn and checks that the wizard went.
   void MakeKeyWordsInTheWizard(TProgramRun& program, const std::string& window, const std::filesystem::path& study,
                                const std::filesystem::path& reference);
 

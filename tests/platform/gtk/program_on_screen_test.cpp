@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -26,8 +27,12 @@ namespace fs = std::filesystem;
 // The first row of the main window's grid, drawn once the list is shown,
 // and the first printer of the print dialog's list, "Print to File" where
 // no other printer is set up.
-constexpr int kFirstRowX = 205, kFirstRowY = 91, kFirstRowWidth = 50, kFirstRowHeight = 14;
+constexpr int kFirstRowX = 205, kFirstRowY = 109, kFirstRowWidth = 50, kFirstRowHeight = 14;
 constexpr int kPrintToFileX = 70, kPrintToFileY = 54;
+// A place on the key-word grid below its rows, and where a pop-up menu
+// opened a little above and left of it has its first item.
+constexpr int kOnGridX = 320, kOnGridY = 260;
+constexpr int kMenuItemX = 10, kMenuItemY = 10, kMenuItemWidth = 60, kMenuItemHeight = 12;
 
 TEST_F(ProgramOnScreen, TheMainWindowShowsAKeyWordListAndEndsCleanly) {
   const std::string file = SavedKeyWordList(fFolder / "whales.qkw");
@@ -90,8 +95,8 @@ private:
   std::optional<std::string> fWas;
 };
 
-// F1 on the main window opens the help page of the page shown, found
-// beside the program (the desktop's opener is a stand-in that notes what
+// F1 on the main window, and the context help of a right click on its
+// grid, open the help page of the page shown, found beside the program (the desktop's opener is a stand-in that notes what
 // it was given); where the page is missing, a dialog says so.
 TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
   const fs::path opened = fFolder / "opened.txt";
@@ -105,13 +110,37 @@ TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
     TProgramRun program(fScreen, fFolder, {file});
     const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
     ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-    ASSERT_TRUE(fScreen.PressKeys(window, "F1"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-    while (!fs::exists(opened) && std::chrono::steady_clock::now() < end) ::usleep(20000);
-    std::string page;
-    std::getline(std::ifstream(opened), page);
-    EXPECT_NE(page.find("/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << page;
-    EXPECT_TRUE(fs::exists(page)) << page;
+    ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+    // A right click on the grid offers the help of the control under the
+    // pointer: its menu stands at the pointer, its one item just below.
+    // Menus stand over the window: they are seen in the screen's pictures.
+    const auto context_help = [&] {
+      const auto place = fScreen.WindowPlace(window);
+      if (!place) return false;
+      const int x = place->first + kOnGridX, y = place->second + kOnGridY;
+      const auto before = fScreen.MeasureArea("root", x, y, kMenuItemWidth, kMenuItemHeight);
+      return fScreen.Click(window, kOnGridX - kMenuItemX, kOnGridY - kMenuItemY, false, 3) &&
+             fScreen.WaitForDrawing("root", x, y, kMenuItemWidth, kMenuItemHeight, kWindowMs, before) &&
+             fScreen.Click(window, kOnGridX + kMenuItemWidth / 2, kOnGridY + kMenuItemHeight / 2, false);
+    };
+    const struct {
+      const char* road;
+      std::function<bool()> ask;
+    } roads[] = {
+        {"F1", [&] { return fScreen.PressKeys(window, "F1"); }},
+        {"context help", context_help},
+    };
+    for (const auto& road : roads) {
+      fs::remove(opened);
+      ASSERT_TRUE(road.ask()) << road.road;
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+      while (!fs::exists(opened) && std::chrono::steady_clock::now() < end) ::usleep(20000);
+      std::string page;
+      std::getline(std::ifstream(opened), page);
+      EXPECT_NE(page.find("/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos)
+          << road.road << ": " << page;
+      EXPECT_TRUE(fs::exists(page)) << page;
+    }
     ExpectCleanExit(program, window);
   }
   const TVariableWhile help("QM_HELP_URL", (fFolder / "no-help").c_str());

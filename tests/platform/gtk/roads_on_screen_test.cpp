@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -58,9 +60,12 @@ private:
 };
 
 // Ctrl+O opens a chooser of files (a chooser of folders would refuse the
-// file typed), and the list chosen is shown.
+// file typed), and the list chosen is shown. Opening again and cancelling,
+// or choosing a file that is no list, leaves that list shown.
 TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
   const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw");
+  const fs::path broken = fFolder / "broken.qkw";
+  std::ofstream(broken) << "not a key-words list";
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
@@ -69,6 +74,39 @@ TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
   const std::string shown = fScreen.WaitForWindow("^" + saved.filename().string(), kWindowMs);
   ASSERT_FALSE(shown.empty()) << "the list was not opened; the program said: " << program.Errors();
   ExpectPicture("file-open");
+
+  // The program's message dialogs are titled by their kind.
+  constexpr const char* kMessage = "^(Error|Warning)$";
+  const struct {
+    const char* road;
+    std::function<void()> leave_the_chooser;
+  } roads[] = {
+      {"cancelled", [&] {
+         const std::string chooser = fScreen.WaitForWindow("^Choose one key-word list", kWindowMs);
+         ASSERT_FALSE(chooser.empty());
+         ASSERT_TRUE(fScreen.PressKeys(chooser, "Escape"));
+         ASSERT_TRUE(fScreen.WaitForWindowGone(chooser, kWindowMs));
+       }},
+      {"no list chosen", [&] {
+         ChooseInFileChooser("^Choose one key-word list", broken);
+         std::string error = fScreen.WaitForWindow(kMessage, kWindowMs);
+         ASSERT_FALSE(error.empty()) << "the file that is no list was not said";
+         // Each message of the failure answered.
+         for (; !error.empty(); error = fScreen.WaitForWindow(kMessage, 1000)) {
+           ASSERT_TRUE(fScreen.PressKeys(error, "Return"));
+           ASSERT_TRUE(fScreen.WaitForWindowGone(error, kWindowMs));
+         }
+       }},
+  };
+  for (const auto& road : roads) {
+    ASSERT_TRUE(fScreen.PressKeys(shown, "ctrl+o"));
+    ASSERT_NO_FATAL_FAILURE(road.leave_the_chooser()) << road.road;
+    EXPECT_FALSE(fScreen.WaitForWindow("^" + saved.filename().string(), kWindowMs).empty())
+        << road.road << ": the window no longer names the list";
+    EXPECT_TRUE(fScreen.WaitForDrawing(shown, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
+                                       kFirstFrequencyHeight, kWindowMs))
+        << road.road << ": the list is no longer shown";
+  }
   ExpectCleanExit(program, shown);
 }
 

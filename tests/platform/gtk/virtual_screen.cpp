@@ -259,25 +259,39 @@ bool TVirtualScreen::Type(const std::string& window, const std::string& text) co
   return Run("xdotool windowfocus --sync " + window + " type --delay 20 '" + text + "'").has_value();
 }
 
-std::optional<std::pair<int, int>> TVirtualScreen::WindowSize(const std::string& window) const {
-  const auto geometry = Run("xdotool getwindowgeometry --shell " + window);
+namespace {
+
+// Two of the values xdotool gives for the window's geometry.
+std::optional<std::pair<int, int>> GeometryPair(const TVirtualScreen& screen, const std::string& window,
+                                                const std::string& first, const std::string& second) {
+  const auto geometry = screen.Run("xdotool getwindowgeometry --shell " + window);
   if (!geometry) return std::nullopt;
-  int width = 0, height = 0;
+  int a = 0, b = 0;
   std::istringstream lines(*geometry);
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
-    if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+    if (line.rfind(first + "=", 0) == 0) a = std::atoi(line.c_str() + first.size() + 1);
+    if (line.rfind(second + "=", 0) == 0) b = std::atoi(line.c_str() + second.size() + 1);
   }
-  return std::pair{width, height};
+  return std::pair{a, b};
 }
 
-bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom) const {
+}  // namespace
+
+std::optional<std::pair<int, int>> TVirtualScreen::WindowSize(const std::string& window) const {
+  return GeometryPair(*this, window, "WIDTH", "HEIGHT");
+}
+
+std::optional<std::pair<int, int>> TVirtualScreen::WindowPlace(const std::string& window) const {
+  return GeometryPair(*this, window, "X", "Y");
+}
+
+bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom, int button) const {
   const auto size = WindowSize(window);
   if (!size) return false;
   const int at_x = x < 0 ? size->first / 2 : x;
   const int at_y = from_bottom ? size->second - y : y;
   return Run("xdotool mousemove --window " + window + " " + std::to_string(at_x) + " " + std::to_string(at_y) +
-             " click 1")
+             " click " + std::to_string(button))
       .has_value();
 }
 

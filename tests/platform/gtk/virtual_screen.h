@@ -80,12 +80,16 @@ public:
   // Types the text with the window focused.
   bool Type(const std::string& window, const std::string& text) const;
   // Clicks the window at (x, y) from its left, and from its bottom when
-  // from_bottom; a negative x counts from the middle.
-  bool Click(const std::string& window, int x, int y, bool from_bottom) const;
+  // from_bottom; a negative x counts from the middle. Button 1 is the
+  // left, 3 the right.
+  bool Click(const std::string& window, int x, int y, bool from_bottom, int button = 1) const;
   // Moves the pointer to (x, y) of the window, pressing nothing.
   bool PointAt(const std::string& window, int x, int y) const;
   // The window's width and height; nothing when it cannot be asked.
   std::optional<std::pair<int, int>> WindowSize(const std::string& window) const;
+  // Where the window's top left stands on the screen ("root" the screen's
+  // own window, whose pictures show menus over the windows too).
+  std::optional<std::pair<int, int>> WindowPlace(const std::string& window) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
   // The mean and the standard deviation (0 to 1) of the pixels in the
