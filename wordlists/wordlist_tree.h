@@ -336,6 +336,10 @@ private:
   // in the key words' copies of their records' counts.
   template <class Ch>
   void CountEvents(TChunkWords<Ch>& words, bool copied_counts);
+  // The event of a word of the chunk, spelling number: a plain word's
+  // when it is one (chunk_words.h).
+  template <class Ch>
+  uint32_t EventOfWord(const TChunkWords<Ch>& words, uint32_t number) const;
   template <class Ch>
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // The characters of token (raw as it stands), a tag's markup spaces left
