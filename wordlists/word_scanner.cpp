@@ -296,7 +296,24 @@ std::basic_string_view<Ch> TWordlistTree::WordOfToken(std::basic_string_view<Ch>
 
 template <class Ch>
 inline TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                                        std::basic_string<Ch>& cut) const {
+                                               std::basic_string<Ch>& cut) const {
+  // Nearly every word of a text is letters alone, no longer than the
+  // longest length: its form is the word itself, made here, where the
+  // scanner inlines it once per running word.
+  const int32_t max_length = WLH.WordlistSettings.max_word_length;
+  if (token.tag_chars == 0 && !token.is_number && !fcontinuous_stoplist_processing &&
+      (max_length <= 0 || word.size() <= static_cast<std::size_t>(max_length))) {
+    TWordForm<Ch> form;
+    form.length = static_cast<int32_t>(word.size());
+    form.word = word;
+    return form;
+  }
+  return FormOfMarkedWord(word, token, cut);
+}
+
+template <class Ch>
+TWordForm<Ch> TWordlistTree::FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                                              std::basic_string<Ch>& cut) const {
   using TView = std::basic_string_view<Ch>;
   const TWordlistSettingsRec& settings = WLH.WordlistSettings;
   TWordForm<Ch> form;

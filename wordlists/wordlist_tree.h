@@ -352,6 +352,11 @@ private:
   template <class Ch>
   TWordForm<Ch> FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
                            std::basic_string<Ch>& cut) const;
+  // FormOfWord's answer for a word with a tag, a number, or too long, or
+  // under the continuous stop list.
+  template <class Ch>
+  TWordForm<Ch> FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                                 std::basic_string<Ch>& cut) const;
   // Whether a word of this form reaches the list (it is not stopped nor
   // too short).
   bool ReachesTheList(const TWordShape& shape) const;
