@@ -390,9 +390,12 @@ private:
       ++Clearables.this_files_entries;
       node.last_text = Clearables.file_number;
       ++node.n_texts;
-    } else if (Clearables.run_ws_atTokenStart < node.last_running) {
-      // Seen already in this type/token chunk: not a new type of it.
-      --Clearables.valid_type_token_ratio_types;
+    } else {
+      // Seen already in this type/token chunk: not a new type of it. That
+      // is as likely as not from one word to the next, so it is subtracted
+      // rather than branched on, which the processor would guess wrong.
+      Clearables.valid_type_token_ratio_types -=
+          static_cast<int32_t>(Clearables.run_ws_atTokenStart < node.last_running);
     }
     node.last_running = running;
   }
