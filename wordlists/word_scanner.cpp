@@ -178,6 +178,7 @@ void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
   };
   const std::vector<uint32_t>& events = words.events;
   for (std::size_t e = 0; e < events.size(); ++e) {
+    if (records_known && (e = CountPlainWords(words, e)) == events.size()) break;
     const uint32_t event = events[e];
     if (event & TWords::kMarkerEvent) {
       HandleMarker(static_cast<int32_t>(event & TWords::kValueMask));
@@ -226,6 +227,45 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
     if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
     return true;
   });
+}
+
+template <class Ch>
+std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e) {
+  using TWords = TChunkWords<Ch>;
+  // Nearly every event of a text is a plain word: counted here as the
+  // general loop counts it, in copies of the counters that the compiler
+  // keeps in registers, where the general loop reads and writes the
+  // tree's own ones in memory, word after word.
+  TWLTree_rec counters = Clearables;
+  TWordlistSettingsRec& settings = WLH.WordlistSettings;
+  int32_t running = settings.running_words;
+  const auto put_back = [&] {
+    Clearables = counters;
+    settings.running_words = running;
+  };
+  const std::vector<uint32_t>& events = words.events;
+  const bool yielding = platform::YieldHookInstalled();
+  for (; e < events.size(); ++e) {
+    const uint32_t event = events[e];
+    // The general loop takes the word that ends a type/token chunk, and a
+    // stop.
+    if ((event & (TWords::kMarkerEvent | TWords::kMarkerFollows | TWords::kPlainWord)) != TWords::kPlainWord ||
+        counters.token_counter + 1 == settings.type_token_basis || platform::panic_mode >= 2)
+      break;
+    const auto length = static_cast<int32_t>((event & TWords::kPlainLengthMask) >> TWords::kPlainLengthShift);
+    ++counters.wd_contagems[0];
+    ++running;
+    ++counters.token_counter;
+    if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
+    ++counters.valid_type_token_ratio_types;
+    CountAgainIn(words.counts[event & TWords::kPlainKeyWordMask], running, counters);
+    if (yielding) {
+      put_back();
+      platform::MyYieldProcess();
+    }
+  }
+  put_back();
+  return e;
 }
 
 template <class Ch>
