@@ -380,7 +380,8 @@ bool TBufferProcessor::ClassifiedPart(TChunkText& chunk, int32_t from, int32_t t
   const auto at = static_cast<std::size_t>(from);
   const auto count = static_cast<std::size_t>(to - from);
   std::span<uint16_t> kinds(chunk.kinds.data() + at, count);
-  if (!chunk.unicode) return platform::GetStringTypeKinds(std::string_view(chunk.text8).substr(at, count), LCID(), kinds);
+  if (!chunk.unicode)
+    return platform::GetStringTypeKinds(std::string_view(chunk.text8).substr(at, count), LCID(), kinds);
   const std::u16string_view units = std::u16string_view(chunk.text16).substr(at, count);
   if (!platform::GetStringTypeKinds(units, kinds)) return false;
   if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(units, kinds);

@@ -27,7 +27,8 @@ std::vector<int32_t> CharacterPartPlaces(std::basic_string_view<Ch> text, std::b
   constexpr int64_t kLookFor = 4096;
   const auto n = static_cast<int64_t>(text.size());
   const auto kinds_may_change = [&](Ch c) {
-    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') || allowables.find(c) != std::basic_string_view<Ch>::npos;
+    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') ||
+           allowables.find(c) != std::basic_string_view<Ch>::npos;
   };
   const auto may_cut_before = [&](int64_t p) {
     const auto at = static_cast<std::size_t>(p);
