@@ -42,10 +42,10 @@ public:
       if (allowed[b] && fFew++ < kFewBytes) fRepeated[fFew - 1] = kOnes * b;
   }
 
-  // The first place from i on where text holds an allowed byte, or its size.
-  std::size_t Next(const std::string& text, std::size_t i) const {
+  // The first place in [i, end) where text holds an allowed byte, or end.
+  std::size_t Next(const std::string& text, std::size_t i, std::size_t end) const {
     if (fFew <= kFewBytes) {
-      for (; i + 8 <= text.size(); i += 8) {
+      for (; i + 8 <= end; i += 8) {
         uint64_t v = 0;
         std::memcpy(&v, text.data() + i, 8);
         uint64_t found = 0;
@@ -57,7 +57,7 @@ public:
         if (found != 0) break;
       }
     }
-    while (i < text.size() && !fAllowed[static_cast<uint8_t>(text[i])]) ++i;
+    while (i < end && !fAllowed[static_cast<uint8_t>(text[i])]) ++i;
     return i;
   }
 
@@ -113,13 +113,15 @@ void MarkUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text,
 }
 
 template <typename Ch>
-void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours) {
+void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours,
+                                std::size_t from, std::size_t to) {
   // Every character of every chunk passes here: written without branches
   // and through pointers that cannot alias, the loop runs in vector steps.
   Ch* __restrict out = text.data();
   const uint16_t* __restrict k = kinds.data();
-  const std::size_t n = text.size();
-  for (std::size_t i = 1; i + 1 < n; ++i) {
+  // The first and the last character have no two neighbours.
+  const std::size_t end = std::min(to, text.size() == 0 ? 0 : text.size() - 1);
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < end; ++i) {
     const uint16_t here = k[i];
     const bool blank = ((here & cls) != 0) & ((here & kMarkupKind) == 0) & ((k[i - 1] & neighbours) != 0) &
                        ((k[i + 1] & neighbours) != 0);
@@ -194,9 +196,11 @@ void BlankOutSomeBytes(std::basic_string<Ch>& text, TKinds& kinds, int32_t from,
 }
 
 template <typename Ch>
-void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds, bool allowed) {
+void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds, bool allowed, std::size_t from,
+                                std::size_t to) {
   if (!allowed) return;
-  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+  const std::size_t end = std::min(to, text.size() == 0 ? 0 : text.size() - 1);
+  for (std::size_t i = std::max<std::size_t>(from, 1); i < end; ++i) {
     const char16_t c = CodeOf(text[i]);
     if ((c == u'.' || c == u',') && (kinds[i - 1] & platform::kCharDigit) && (kinds[i + 1] & platform::kCharDigit) &&
         (kinds[i] & kMarkupKind) == 0)
@@ -206,7 +210,7 @@ void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds
 
 template <typename Ch>
 void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const std::basic_string<Ch>& allowables,
-                       bool at_right, bool at_left) {
+                       bool at_right, bool at_left, std::size_t from, std::size_t to) {
   constexpr uint16_t kWordCharacter = platform::kCharAlpha | platform::kCharDefined;
   if (allowables.empty()) return;
   const auto is_letter = [&](std::size_t i) {
@@ -222,13 +226,14 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
     return code < allowed_low.size() ? allowed_low[code] : allowables.find(c) != std::basic_string<Ch>::npos;
   };
   const TAllowedBytes allowed_bytes(allowed_low);
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  const std::size_t end = std::min(to, text.size());
+  for (std::size_t i = from; i < end; ++i) {
     if constexpr (std::is_same_v<Ch, char>) {
-      i = allowed_bytes.Next(text, i);
+      i = allowed_bytes.Next(text, i, end);
     } else {
-      while (i < text.size() && !is_allowable(text[i])) ++i;
+      while (i < end && !is_allowable(text[i])) ++i;
     }
-    if (i == text.size()) break;
+    if (i == end) break;
     if ((kinds[i] & kMarkupKind) != 0) continue;
     const bool after_letter = i > 0 && is_letter(i - 1);
     const bool before_letter = is_letter(i + 1);
@@ -240,14 +245,16 @@ void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const s
 #define QM_INSTANTIATE_FILTERS(Ch)                                                                              \
   template void BlankUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);           \
   template void MarkUnwantedTags<Ch>(char16_t, char16_t, std::basic_string<Ch>&, TKinds&, int32_t);            \
-  template void BlankOutMidWordPunctuation<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t, uint16_t);     \
+  template void BlankOutMidWordPunctuation<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t, uint16_t,      \
+                                               std::size_t, std::size_t);                                       \
   template void BlankOutUnwantedsTest<Ch>(std::basic_string<Ch>&, const TKinds&, uint16_t);                    \
   template int32_t ShrinkOutUnwanteds<Ch>(std::basic_string<Ch>&, TKinds&, uint16_t);                          \
   template void BlankOutUnwanteds<Ch>(int32_t, std::basic_string<Ch>&, const TKinds&, uint16_t, Ch, int32_t);  \
   template void BlankOutSomeBytes<Ch>(std::basic_string<Ch>&, TKinds&, int32_t, int32_t, uint16_t);            \
-  template void HandleMiddleCharsInNumbers<Ch>(const std::basic_string<Ch>&, TKinds&, bool);                    \
+  template void HandleMiddleCharsInNumbers<Ch>(const std::basic_string<Ch>&, TKinds&, bool, std::size_t,        \
+                                               std::size_t);                                                    \
   template void HandleMiddleChars<Ch>(const std::basic_string<Ch>&, TKinds&, const std::basic_string<Ch>&, bool, \
-                                      bool);
+                                      bool, std::size_t, std::size_t);
 
 QM_INSTANTIATE_FILTERS(char)
 QM_INSTANTIATE_FILTERS(char16_t)

@@ -24,9 +24,11 @@ template <typename Ch>
 void MarkUnwantedTags(char16_t start, char16_t end, std::basic_string<Ch>& text, TKinds& kinds, int32_t span);
 
 // A character of class cls (and not markup) whose two neighbours both have a
-// neighbours bit becomes a space; its kinds stay.
+// neighbours bit becomes a space; its kinds stay. Only the characters of
+// [from, to) are looked at (their neighbours may stand outside it).
 template <typename Ch>
-void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours);
+void BlankOutMidWordPunctuation(std::basic_string<Ch>& text, const TKinds& kinds, uint16_t cls, uint16_t neighbours,
+                                std::size_t from = 0, std::size_t to = std::string::npos);
 
 // Characters of class cls that are not markup become spaces.
 template <typename Ch>
@@ -55,11 +57,13 @@ void BlankOutSomeBytes(std::basic_string<Ch>& text, TKinds& kinds, int32_t from,
 // two digits takes the kinds of the digit before it, so the number stays
 // whole. In words: a character of allowables between two letters becomes a
 // word character (alpha and defined); with at_right also after a letter, with
-// at_left also before one.
+// at_left also before one. Only the characters of [from, to) are looked at
+// (their neighbours may stand outside it).
 template <typename Ch>
-void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds, bool allowed);
+void HandleMiddleCharsInNumbers(const std::basic_string<Ch>& text, TKinds& kinds, bool allowed, std::size_t from = 0,
+                                std::size_t to = std::string::npos);
 template <typename Ch>
 void HandleMiddleChars(const std::basic_string<Ch>& text, TKinds& kinds, const std::basic_string<Ch>& allowables,
-                       bool at_right, bool at_left);
+                       bool at_right, bool at_left, std::size_t from = 0, std::size_t to = std::string::npos);
 
 }  // namespace qm::textinput

@@ -2,11 +2,14 @@
 #include "textinput/buffer_processor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 
 #include "platform/rt/datetime.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/helper_threads.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/strings.h"
@@ -16,13 +19,16 @@
 #include "platform/text/char_kinds.h"
 #include "platform/text/code_pages.h"
 #include "platform/text/encoding_detection.h"
+#include "platform/text/languages.h"
 #include "platform/text/normalisation.h"
 #include "textinput/buffer_filters.h"
+#include "textinput/character_parts.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
 #include "textinput/search_word_kinds.h"
 #include "textinput/text_input_error.h"
+#include "textinput/text_width.h"
 
 namespace qm::textinput {
 
@@ -240,7 +246,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
         static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
     ApplyEncoding(bytes, text_start);
     platform::MyYieldProcess();
-    if (!Classified(fChunk)) return false;
+    if (!ChunkClassified()) return false;
     if (starts_inside_a_word) PassOverTheRestOfAWord();
     fChunk.lower_case_letter_follows = LowerCaseLetterFollows(next_bytes);
     return true;
@@ -358,11 +364,60 @@ std::u16string TBufferProcessor::UTF16UnitsOf(std::string_view bytes) const {
 
 bool TBufferProcessor::Classified(TChunkText& chunk) const {
   chunk.ResetKinds();
-  std::span<uint16_t> kinds(chunk.kinds.data(), static_cast<std::size_t>(chunk.Count()));
-  if (!chunk.unicode) return platform::GetStringTypeKinds(chunk.text8, LCID(), kinds);
-  if (!platform::GetStringTypeKinds(chunk.text16, kinds)) return false;
-  if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(chunk.text16, kinds);
+  return ClassifiedPart(chunk, 0, chunk.Count());
+}
+
+bool TBufferProcessor::ChunkClassified() {
+  fChunk.ResetKinds();
+  std::atomic<bool> classified = true;
+  ForEachCharacterPart([&](int32_t from, int32_t to) {
+    if (!ClassifiedPart(fChunk, from, to)) classified = false;
+  });
+  return classified;
+}
+
+bool TBufferProcessor::ClassifiedPart(TChunkText& chunk, int32_t from, int32_t to) const {
+  const auto at = static_cast<std::size_t>(from);
+  const auto count = static_cast<std::size_t>(to - from);
+  std::span<uint16_t> kinds(chunk.kinds.data() + at, count);
+  if (!chunk.unicode)
+    return platform::GetStringTypeKinds(std::string_view(chunk.text8).substr(at, count), LCID(), kinds);
+  const std::u16string_view units = std::u16string_view(chunk.text16).substr(at, count);
+  if (!platform::GetStringTypeKinds(units, kinds)) return false;
+  if (RequiringPrecomposedCharacters) platform::SetZeroWidthJoinersToDefined(units, kinds);
   return true;
+}
+
+bool TBufferProcessor::BytesAreCharacters() const {
+  return platform::IsSingleByteCodePage(platform::LCIDToCodePage(LCID()));
+}
+
+void TBufferProcessor::ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work) {
+  // A part shorter than this takes less time than handing it to a helper.
+  constexpr int32_t kFewestCharactersPerPart = 4096;
+  const int32_t n = fChunk.Count();
+  const int32_t parts = std::min(fCharacterParts, n / kFewestCharactersPerPart);
+  std::vector<int32_t> places;
+  if (parts > 1 && (fChunk.unicode || BytesAreCharacters()))
+    places = VisitText(fChunk, [&](const auto& text) {
+      using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
+      const std::basic_string<Ch> allowables = InTextWidth<Ch>(wide_allowables, CodePage());
+      return CharacterPartPlaces<Ch>(text, allowables, parts);
+    });
+  if (places.empty()) {
+    work(0, n);
+    return;
+  }
+  std::vector<std::exception_ptr> failures(places.size() + 1);
+  platform::RunInParts(places.size() + 1, [&](std::size_t p) {
+    try {
+      work(p == 0 ? 0 : places[p - 1], p < places.size() ? places[p] : n);
+    } catch (...) {
+      failures[p] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool TBufferProcessor::LowerCaseLetterFollows(const std::vector<uint8_t>& bytes) const {
@@ -395,10 +450,14 @@ void TBufferProcessor::CutLowerCaseWords() {
 }
 
 void TBufferProcessor::Capitalise() {
-  if (fChunk.unicode)
-    platform::Capitalise(std::span<char16_t>(fChunk.text16.data(), fChunk.text16.size()), LCID());
-  else
-    platform::Capitalise(std::span<char>(fChunk.text8.data(), fChunk.text8.size()), LCID());
+  ForEachCharacterPart([this](int32_t from, int32_t to) {
+    const auto at = static_cast<std::size_t>(from);
+    const auto count = static_cast<std::size_t>(to - from);
+    if (fChunk.unicode)
+      platform::Capitalise(std::span<char16_t>(fChunk.text16.data() + at, count), LCID());
+    else
+      platform::Capitalise(std::span<char>(fChunk.text8.data() + at, count), LCID());
+  });
 }
 
 // ---- the pre-parsed cache ---------------------------------------------------

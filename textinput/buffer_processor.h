@@ -74,7 +74,13 @@ public:
   void CutUpperCaseWords() {}
   // Upper-cases the chunk in place under the text settings' language.
   void Capitalise();
-  void HandleAllowables();
+
+  // The stages that look at each character and its neighbours alone
+  // (classifying, the middle characters, the punctuation filter,
+  // upper-casing) take a long chunk in up to `parts` parts at once, on
+  // helper threads; 1, the default, on this thread. Set before
+  // ReadAndProcess.
+  void SetCharacterParts(int32_t parts) { fCharacterParts = std::max(parts, 1); }
 
   // The current chunk: text from StartOfText on, with its kinds.
   TChunkText& Chunk() { return fChunk; }
@@ -149,6 +155,11 @@ protected:
   }
 
   bool DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo);
+  // Calls work(from, to) for parts of the chunk's characters that together
+  // make [0, Count()), at once on helper threads when character parts are
+  // set and the chunk is long (see character_parts.h). A part's failure is
+  // thrown here once every part has ended.
+  void ForEachCharacterPart(const std::function<void(int32_t, int32_t)>& work);
   void StoreSelectionCriterion(int i, const TSelectionRecord& rec);
   bool MeetsSelectionCriteria();
   bool CutHeader();
@@ -173,8 +184,15 @@ private:
   // code page.
   void ConvertInto(std::string_view bytes, std::u16string& text) const;
   std::u16string UTF16UnitsOf(std::string_view bytes) const;
-  // Sizes the chunk's kinds and fills them with its characters' classes.
+  // Sizes the chunk's kinds and fills them with its characters' classes;
+  // the current chunk's in parts (ForEachCharacterPart).
   bool Classified(TChunkText& chunk) const;
+  bool ChunkClassified();
+  // Classifies characters [from, to) of chunk, whose kinds are sized.
+  bool ClassifiedPart(TChunkText& chunk, int32_t from, int32_t to) const;
+  // Whether an 8-bit chunk may be cut anywhere between two characters for
+  // the stages of ForEachCharacterPart: its bytes are characters.
+  bool BytesAreCharacters() const;
   // A text of size bytes that holds only a byte-order mark.
   bool HoldsOnlyAByteOrderMark(int64_t size);
   // Blanks the characters at the chunk's start that go on the word the
@@ -206,6 +224,7 @@ private:
   bool file_analysed = false;
   int32_t fChunksToDo = 0;
   int64_t fChunkBytes = kChunkBytes;
+  int32_t fCharacterParts = 1;
   TEncoding fEncoding = TEncoding::Bytes;
   int32_t FileSignatureBytes = 0;
   // Characters of the chunk before its text (a byte-order mark or signature).

@@ -127,16 +127,6 @@ void TBufferProcessor::MarkIgnoreTags() {
   });
 }
 
-void TBufferProcessor::HandleAllowables() {
-  platform::MyYieldProcess();
-  VisitText(fChunk, [&](auto& text) {
-    using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
-    HandleMiddleCharsInNumbers(text, fChunk.kinds, fHolderTextSettings.MiddleCharsInNumbers());
-    HandleMiddleChars(text, fChunk.kinds, InTextWidth<Ch>(wide_allowables, CodePage()),
-                      fHolderTextSettings.SymbolsAllowedAtEnd(), fHolderTextSettings.SymbolsAllowedAtStart());
-  });
-}
-
 bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) {
   fHeaderLengthInChars = 0;
   bool result = true;
@@ -197,14 +187,23 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
       fTagHandler.CheckBufferForTagFileMarkup(TTagHandleOperation::ttho_keep, true, fChunk, ftag_clearing_max,
                                               fFirstValidCharacter);
     }
-    HandleAllowables();
-    if (Removing_Punctuation) {
-      Step(u"filtering punctuation");
-      platform::MyYieldProcess();
-      VisitText(fChunk, [&](auto& text) {
-        BlankOutMidWordPunctuation(text, fChunk.kinds, platform::kCharPunct, kMidWordNeighbours);
+    if (Removing_Punctuation) Step(u"filtering punctuation");
+    platform::MyYieldProcess();
+    VisitText(fChunk, [&](auto& text) {
+      using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
+      const std::basic_string<Ch> allowables = InTextWidth<Ch>(wide_allowables, CodePage());
+      // The middle characters of one part change no kind the punctuation
+      // filter of another reads (character_parts.h): each part takes both.
+      ForEachCharacterPart([&](int32_t from, int32_t to) {
+        const auto begin = static_cast<std::size_t>(from);
+        const auto end = static_cast<std::size_t>(to);
+        HandleMiddleCharsInNumbers(text, fChunk.kinds, fHolderTextSettings.MiddleCharsInNumbers(), begin, end);
+        HandleMiddleChars(text, fChunk.kinds, allowables, fHolderTextSettings.SymbolsAllowedAtEnd(),
+                          fHolderTextSettings.SymbolsAllowedAtStart(), begin, end);
+        if (Removing_Punctuation)
+          BlankOutMidWordPunctuation(text, fChunk.kinds, platform::kCharPunct, kMidWordNeighbours, begin, end);
       });
-    }
+    });
     if (Clearing_All_Control_Chars) {
       Step(u"filtering control characters");
       platform::MyYieldProcess();

@@ -11,10 +11,16 @@
 // search and without a visit to its record, which gets the counts back
 // when the chunk is done. The key words' records may be found ahead too,
 // on another thread, in the chunks' order (TWordlistTree::FindChunkRecords).
+// Most words are plain: all the statistics count of them is their length,
+// and the tree counts them. A plain word's event holds its length and its
+// key word's number, so the count of the chunk, one thread for the whole
+// text, reads the events in order and the key words' counts, packed
+// together, and no spelling.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +89,14 @@ public:
   static constexpr uint32_t kMarkerEvent = 0x80000000U;
   static constexpr uint32_t kMarkerFollows = 0x40000000U;
   static constexpr uint32_t kValueMask = 0x3FFFFFFFU;
+  // A plain word's event: kPlainWord, the word's length from
+  // kPlainLengthShift on, its key word's number below. Spelling numbers
+  // stay below kPlainWord: a part of a chunk holds far fewer characters.
+  static constexpr uint32_t kPlainWord = 0x20000000U;
+  static constexpr int kPlainLengthShift = 23;
+  static constexpr uint32_t kPlainKeyWordMask = (1U << kPlainLengthShift) - 1;
+  static constexpr uint32_t kPlainLengthMask = kPlainWord - 1;
+  static constexpr int32_t kLongestPlainLength = static_cast<int32_t>(kPlainLengthMask >> kPlainLengthShift);
 
   static constexpr uint32_t kNoKeyWord = 0xFFFFFFFFU;
 
@@ -100,12 +114,12 @@ public:
   struct TKeyWord {
     uint32_t word_at = 0, word_size = 0, tag_size = 0;  // in the chunk's copy: the word, its tag after it
     TWordlistNodeRec* record = nullptr;  // once found or counted in this chunk
-    TCounts counts;                      // the record's, while the chunk is counted
   };
 
   std::vector<uint32_t> events;
   std::vector<TSpelling> spellings;
   std::vector<TKeyWord> key_words;
+  std::vector<TCounts> counts;  // of each key word: its record's, while the chunk is counted
   // Set once the key words' records are found ahead of the count
   // (TWordlistTree::FindChunkRecords): every key word has its record, and
   // new_records are those made for words new to the tree, in the order
@@ -122,6 +136,7 @@ public:
     events.reserve(characters / 2 + 1);
     spellings.reserve(characters / kCharactersPerDistinctWord + 1);
     key_words.reserve(characters / kCharactersPerDistinctWord + 1);
+    counts.reserve(characters / kCharactersPerDistinctWord + 1);
     fText.reserve(characters / 2 + 1);
   }
   // Empties the lists, keeping their memory for the next chunk.
@@ -129,6 +144,7 @@ public:
     events.clear();
     spellings.clear();
     key_words.clear();
+    counts.clear();
     records_found = false;
     new_records.clear();
     fText.clear();
@@ -144,20 +160,23 @@ public:
   }
   // Gives the new spelling raw the shape of its form and a number; key
   // is the key of the word the tree counts (word and tag as it takes them,
-  // copied), none when counts is false.
+  // copied), none when counted is false.
   uint32_t Add(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token, const TWordShape& shape,
-               bool counts, TView word, TView tag, std::string_view key) {
+               bool counted, TView word, TView tag, std::string_view key) {
     const auto number = static_cast<uint32_t>(spellings.size());
+    // Far past any chunk a text is read in; an event could not tell it.
+    if (number >= kPlainWord) throw std::length_error("too many spellings in one part of a chunk");
     tables.spellings.Insert(SpellingKey(raw, token, tables.spelling_key), number + 1);
     TSpelling& spelling = spellings.emplace_back(TSpelling{shape});
-    if (!counts) return number;
+    if (!counted) return number;
     spelling.key_word = tables.key_words.Find(key) - 1;  // kNoKeyWord when new
     if (spelling.key_word == kNoKeyWord) {
       spelling.key_word = static_cast<uint32_t>(key_words.size());
       tables.key_words.Insert(key, spelling.key_word + 1);
       // Words are within a chunk, far below four gigabytes.
       key_words.push_back({static_cast<uint32_t>(fText.size()), static_cast<uint32_t>(word.size()),
-                           static_cast<uint32_t>(tag.size()), nullptr, {}});
+                           static_cast<uint32_t>(tag.size()), nullptr});
+      counts.emplace_back();
       fText.append(word).append(tag);
     }
     return number;

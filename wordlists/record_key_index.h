@@ -12,6 +12,7 @@
 // one.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -125,6 +126,31 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
+// A key of up to seven bytes as its slot word: byte i at bit 8 * i, the
+// length in the top byte. Once per running word: on a little-endian
+// machine two loads, which may overlap, give the bytes at once.
+inline uint64_t ShortKeyWord(std::string_view key) {
+  const std::size_t n = key.size();
+  const char* p = key.data();
+  uint64_t bytes = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto load = [p](std::size_t at, std::size_t width) {
+      uint64_t v = 0;
+      std::memcpy(&v, p + at, width);
+      return v;
+    };
+    if (n >= 4)
+      bytes = load(0, 4) | load(n - 4, 4) << (8 * (n - 4));
+    else if (n >= 2)
+      bytes = load(0, 2) | load(n - 2, 2) << (8 * (n - 2));
+    else if (n == 1)
+      bytes = static_cast<uint8_t>(p[0]);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) bytes |= uint64_t{static_cast<uint8_t>(p[i])} << (8 * i);
+  }
+  return bytes | uint64_t{n} << kTopByteShift;
+}
+
 }  // namespace key_index_detail
 
 template <class V>
@@ -135,8 +161,7 @@ inline typename TKeyIndex<V>::TKeyCode TKeyIndex<V>::CodeOf(std::string_view key
     // The hash bits the slot keeps are above those that place it.
     return {hash, kLongKeyMark | (hash & ~kLongKeyMark & ~kKeyAtMask)};
   }
-  uint64_t word = uint64_t{key.size()} << kTopByteShift;
-  for (std::size_t i = 0; i < key.size(); ++i) word |= uint64_t{static_cast<uint8_t>(key[i])} << (8 * i);
+  const uint64_t word = ShortKeyWord(key);
   return {Mixed(word), word};
 }
 

@@ -134,19 +134,22 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
     // that do not wait for one another overlap their visits to memory.
     // Found ahead, the words new to the tree have records already, which
     // go in with the chunk, as the words the chunk adds do.
+    const std::size_t key_words = words.key_words.size();
     if (copied_counts && words.records_found) {
       KeepRecordsMadeAhead(words);
-      for (typename TWords::TKeyWord& k : words.key_words) CopyCounts(*k.record, k.counts);
+      for (std::size_t i = 0; i < key_words; ++i) CopyCounts(*words.key_words[i].record, words.counts[i]);
     } else if (copied_counts) {
-      for (typename TWords::TKeyWord& k : words.key_words)
+      for (std::size_t i = 0; i < key_words; ++i) {
+        typename TWords::TKeyWord& k = words.key_words[i];
         if ((k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), fKey))) != nullptr)
-          CopyCounts(*k.record, k.counts);
+          CopyCounts(*k.record, words.counts[i]);
+      }
     }
     // The records get their counts back however the chunk ends.
     const auto give_counts_back = [&] {
       if (copied_counts)
-        for (typename TWords::TKeyWord& k : words.key_words)
-          if (k.record != nullptr) CopyCounts(k.counts, *k.record);
+        for (std::size_t i = 0; i < key_words; ++i)
+          if (words.key_words[i].record != nullptr) CopyCounts(words.counts[i], *words.key_words[i].record);
     };
     try {
       CountEvents(words, copied_counts);
@@ -161,8 +164,21 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
 template <class Ch>
 void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
   using TWords = TChunkWords<Ch>;
+  // Found ahead, every key word has its record.
+  const bool records_known = copied_counts && words.records_found;
+  const auto count_key_word = [&](uint32_t key_word) {
+    if (records_known || (copied_counts && words.key_words[key_word].record != nullptr)) {
+      ++Clearables.valid_type_token_ratio_types;
+      CountAgain(words.counts[key_word], WLH.WordlistSettings.running_words);
+      return;
+    }
+    typename TWords::TKeyWord& k = words.key_words[key_word];
+    AddWordToTree(words.Word(k), words.Tag(k), &k.record);
+    if (copied_counts) CopyCounts(*k.record, words.counts[key_word]);
+  };
   const std::vector<uint32_t>& events = words.events;
   for (std::size_t e = 0; e < events.size(); ++e) {
+    if (records_known && (e = CountPlainWords(words, e)) == events.size()) break;
     const uint32_t event = events[e];
     if (event & TWords::kMarkerEvent) {
       HandleMarker(static_cast<int32_t>(event & TWords::kValueMask));
@@ -171,16 +187,14 @@ void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
     ++Clearables.wd_contagems[0];
     if (event & TWords::kMarkerFollows) HandleMarker(static_cast<int32_t>(events[++e] & TWords::kValueMask));
     if (platform::panic_mode >= 2) break;
-    const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
-    if (CountInStatistics(spelling.shape) && spelling.key_word != TWords::kNoKeyWord) {
-      typename TWords::TKeyWord& k = words.key_words[spelling.key_word];
-      if (copied_counts && k.record != nullptr) {
-        ++Clearables.valid_type_token_ratio_types;
-        CountAgain(k.counts, WLH.WordlistSettings.running_words);
-      } else {
-        AddWordToTree(words.Word(k), words.Tag(k), &k.record);
-        if (copied_counts) CopyCounts(*k.record, k.counts);
-      }
+    if (event & TWords::kPlainWord) {
+      TWordShape plain;
+      plain.length = static_cast<int32_t>((event & TWords::kPlainLengthMask) >> TWords::kPlainLengthShift);
+      if (CountInStatistics(plain)) count_key_word(event & TWords::kPlainKeyWordMask);
+    } else {
+      const typename TWords::TSpelling& spelling = words.spellings[event & TWords::kValueMask];
+      if (CountInStatistics(spelling.shape) && spelling.key_word != TWords::kNoKeyWord)
+        count_key_word(spelling.key_word);
     }
     platform::MyYieldProcess();
   }
@@ -209,10 +223,61 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
       number = words.Add(tables, raw, t, form, counted, w, prefix,
                          counted ? WordKey(w, prefix, tables.key_scratch) : "");
     }
-    words.events.push_back(number | (unit_marker ? TWords::kMarkerFollows : 0));
+    words.events.push_back(EventOfWord(words, number) | (unit_marker ? TWords::kMarkerFollows : 0));
     if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
     return true;
   });
+}
+
+template <class Ch>
+std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e) {
+  using TWords = TChunkWords<Ch>;
+  // Nearly every event of a text is a plain word: counted here as the
+  // general loop counts it, in copies of the counters that the compiler
+  // keeps in registers, where the general loop reads and writes the
+  // tree's own ones in memory, word after word.
+  TWLTree_rec counters = Clearables;
+  TWordlistSettingsRec& settings = WLH.WordlistSettings;
+  int32_t running = settings.running_words;
+  const auto put_back = [&] {
+    Clearables = counters;
+    settings.running_words = running;
+  };
+  const std::vector<uint32_t>& events = words.events;
+  const bool yielding = platform::YieldHookInstalled();
+  for (; e < events.size(); ++e) {
+    const uint32_t event = events[e];
+    // The general loop takes the word that ends a type/token chunk, and a
+    // stop.
+    if ((event & (TWords::kMarkerEvent | TWords::kMarkerFollows | TWords::kPlainWord)) != TWords::kPlainWord ||
+        counters.token_counter + 1 == settings.type_token_basis || platform::panic_mode >= 2)
+      break;
+    const auto length = static_cast<int32_t>((event & TWords::kPlainLengthMask) >> TWords::kPlainLengthShift);
+    ++counters.wd_contagems[0];
+    ++running;
+    ++counters.token_counter;
+    if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
+    ++counters.valid_type_token_ratio_types;
+    CountAgainIn(words.counts[event & TWords::kPlainKeyWordMask], running, counters);
+    if (yielding) {
+      put_back();
+      platform::MyYieldProcess();
+    }
+  }
+  put_back();
+  return e;
+}
+
+template <class Ch>
+uint32_t TWordlistTree::EventOfWord(const TChunkWords<Ch>& words, uint32_t number) const {
+  using TWords = TChunkWords<Ch>;
+  const typename TWords::TSpelling& spelling = words.spellings[number];
+  const TWordShape& shape = spelling.shape;
+  // What the statistics count of a plain word is its length alone.
+  const bool plain = spelling.key_word <= TWords::kPlainKeyWordMask && shape.tag_chars == 0 && !shape.stopped &&
+                     !shape.number_left_out && ReachesTheList(shape) && shape.length <= TWords::kLongestPlainLength;
+  if (!plain) return number;
+  return TWords::kPlainWord | static_cast<uint32_t>(shape.length) << TWords::kPlainLengthShift | spelling.key_word;
 }
 
 template <class Ch>
@@ -271,7 +336,24 @@ std::basic_string_view<Ch> TWordlistTree::WordOfToken(std::basic_string_view<Ch>
 
 template <class Ch>
 inline TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                                        std::basic_string<Ch>& cut) const {
+                                               std::basic_string<Ch>& cut) const {
+  // Nearly every word of a text is letters alone, no longer than the
+  // longest length: its form is the word itself, made here, where the
+  // scanner inlines it once per running word.
+  const int32_t max_length = WLH.WordlistSettings.max_word_length;
+  if (token.tag_chars == 0 && !token.is_number && !fcontinuous_stoplist_processing &&
+      (max_length <= 0 || word.size() <= static_cast<std::size_t>(max_length))) {
+    TWordForm<Ch> form;
+    form.length = static_cast<int32_t>(word.size());
+    form.word = word;
+    return form;
+  }
+  return FormOfMarkedWord(word, token, cut);
+}
+
+template <class Ch>
+TWordForm<Ch> TWordlistTree::FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                                              std::basic_string<Ch>& cut) const {
   using TView = std::basic_string_view<Ch>;
   const TWordlistSettingsRec& settings = WLH.WordlistSettings;
   TWordForm<Ch> form;

@@ -56,8 +56,13 @@ void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
   // more would only take memory.
   constexpr std::size_t kChunksAhead = 2;
   if (threads < 2) return;
-  fPipeline = std::make_unique<TChunkWordPipeline>(
-      TheTree, kChunksAhead, threads >= kThreadsForHelpers ? static_cast<std::size_t>(std::max(2, threads - 2)) : 0);
+  const int32_t helpers = threads >= kThreadsForHelpers ? std::max(2, threads - 2) : 0;
+  fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, static_cast<std::size_t>(helpers));
+  // The reading thread decodes as fast as the counting thread counts only
+  // with the helpers taking the characters of each chunk in parts, the
+  // reading thread one of them: no more threads at work than the run may
+  // have (a part's call starts a helper for each part but the caller's).
+  if (helpers > 0) SetCharacterParts(helpers + 1);
   // Each chunk on its way holds its characters, their kinds and its words,
   // and the first chunks of a text take all of that fresh from the system,
   // which on a virtual machine costs more than finding the words in it:

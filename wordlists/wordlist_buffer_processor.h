@@ -39,8 +39,9 @@ public:
   // With two threads or more, ReadAndCount reads and decodes the text on a
   // thread of its own, which finds the words of each chunk too, or, with
   // kThreadsForHelpers or more, has helper threads find them, in parts of
-  // each chunk at once, while this thread counts; the chunks are then
-  // half the size. Call before SetupTheBuffer.
+  // each chunk at once, while this thread counts, and take the chunk's
+  // characters in parts as it is decoded; the chunks are then half the
+  // size. Call before SetupTheBuffer.
   void ReadAhead(int32_t threads);
   // The reading and the counting take a thread each; the rest find words.
   static constexpr int32_t kThreadsForHelpers = 3;

@@ -336,6 +336,15 @@ private:
   // in the key words' copies of their records' counts.
   template <class Ch>
   void CountEvents(TChunkWords<Ch>& words, bool copied_counts);
+  // Counts the plain words from event e on, up to the first event that is
+  // none, or that ends a type/token chunk, or a stop; gives where it
+  // stopped. Only for words whose records are all known.
+  template <class Ch>
+  std::size_t CountPlainWords(TChunkWords<Ch>& words, std::size_t e);
+  // The event of a word of the chunk, spelling number: a plain word's
+  // when it is one (chunk_words.h).
+  template <class Ch>
+  uint32_t EventOfWord(const TChunkWords<Ch>& words, uint32_t number) const;
   template <class Ch>
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // The characters of token (raw as it stands), a tag's markup spaces left
@@ -348,6 +357,11 @@ private:
   template <class Ch>
   TWordForm<Ch> FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
                            std::basic_string<Ch>& cut) const;
+  // FormOfWord's answer for a word with a tag, a number, or too long, or
+  // under the continuous stop list.
+  template <class Ch>
+  TWordForm<Ch> FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
+                                 std::basic_string<Ch>& cut) const;
   // Whether a word of this form reaches the list (it is not stopped nor
   // too short).
   bool ReachesTheList(const TWordShape& shape) const;
@@ -376,14 +390,21 @@ private:
   // type/token chunk.
   template <class Counts>
   void CountAgain(Counts& node, int32_t running) {
+    CountAgainIn(node, running, Clearables);
+  }
+  // The same, in text counters of the caller's (the tree's, or a copy).
+  template <class Counts>
+  static void CountAgainIn(Counts& node, int32_t running, TWLTree_rec& counters) {
     ++node.freq;
-    if (node.last_text < Clearables.file_number) {
-      ++Clearables.this_files_entries;
-      node.last_text = Clearables.file_number;
+    if (node.last_text < counters.file_number) {
+      ++counters.this_files_entries;
+      node.last_text = counters.file_number;
       ++node.n_texts;
-    } else if (Clearables.run_ws_atTokenStart < node.last_running) {
-      // Seen already in this type/token chunk: not a new type of it.
-      --Clearables.valid_type_token_ratio_types;
+    } else {
+      // Seen already in this type/token chunk: not a new type of it. That
+      // is as likely as not from one word to the next, so it is subtracted
+      // rather than branched on, which the processor would guess wrong.
+      counters.valid_type_token_ratio_types -= static_cast<int32_t>(counters.run_ws_atTokenStart < node.last_running);
     }
     node.last_running = running;
   }

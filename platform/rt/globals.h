@@ -38,8 +38,12 @@ extern std::atomic<bool> hook_installed;
 void CallHook();
 }  // namespace yield_detail
 
+// Whether a hook is installed, which MyYieldProcess calls: a loop that
+// keeps what the hook may look at in registers puts it back first.
+inline bool YieldHookInstalled() { return yield_detail::hook_installed.load(std::memory_order_relaxed); }
+
 inline void MyYieldProcess() {
-  if (yield_detail::hook_installed.load(std::memory_order_relaxed)) yield_detail::CallHook();
+  if (YieldHookInstalled()) yield_detail::CallHook();
 }
 
 // Silent run: failures are formatted into Global_FailureMessage instead of

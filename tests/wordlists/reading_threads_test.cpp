@@ -151,7 +151,8 @@ protected:
       const std::u16string n = platform::ConvertedToWideString(1252, std::to_string(line % 37));
       std::u16string fresh = u"new";
       for (const char digit : std::to_string(line)) fresh += static_cast<char16_t>(u'a' + (digit - '0'));
-      text += u"The Cat " + n + u" sat on the " + fresh + u" mat, didn't it? <b>Bold</b> well-known caf\u00E9 words";
+      text += u"The Cat " + n + u" sat on the " + fresh + u" mat, didn't it? <b>Bold</b> well-known caf\u00E9 words" +
+              u" \U00010400\U00010428'\U0001F600";
       if (line % 11 == 0)
         text += u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n";
       else
@@ -237,8 +238,69 @@ INSTANTIATE_TEST_SUITE_P(
                                       h.SetTextSettings(text);
                                     }},
                       TLongTextCase{"CaseSensitive", TLongTextCase::Utf16,
-                                    [](T_WholeWordlistHolder& h) { h.WordlistSettings.case_sensitive = true; }}),
+                                    [](T_WholeWordlistHolder& h) { h.WordlistSettings.case_sensitive = true; }},
+                      // Chunks long enough for their characters to be
+                      // classified, filtered and upper-cased in parts.
+                      TLongTextCase{"EightBitInCharacterParts", TLongTextCase::EightBit,
+                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 30000; }},
+                      TLongTextCase{"Utf16InCharacterParts", TLongTextCase::Utf16,
+                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 60000; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Texts at the edges of the reading: none, one chunk, and chunks cut
+// inside a word that runs on for more than a chunk, inside a UTF-8
+// character or a UTF-16 surrogate pair. Whether a list is made, and its
+// file, are those of one thread.
+TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
+  struct TCase {
+    const char* name;
+    std::string bytes;
+    int32_t chunk_bytes;
+  };
+  std::string utf8_run = "\xEF\xBB\xBF";
+  std::u16string utf16_run;
+  for (int line = 0; line < 6; ++line) {
+    utf8_run += "start of line " + std::to_string(line) + " x";
+    for (int i = 0; i < 1501; ++i) utf8_run += "\xC3\xA9";
+    utf8_run += " end.\r\n";
+    utf16_run += u"start x";
+    for (int i = 0; i < 701; ++i) utf16_run += u"\U00010400";
+    utf16_run += u" end.\r\n";
+  }
+  std::string one_chunk;
+  for (int line = 0; line < 20; ++line) one_chunk += "The cat sat. The cat ran.\r\n";
+  const TCase cases[] = {
+      {"empty", "", 1000},
+      {"one chunk", one_chunk, 0x100000},
+      {"UTF-8 word longer than a chunk", utf8_run, 1000},
+      {"UTF-16 word longer than a chunk", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16_run.data()),
+                                                                  utf16_run.size() * 2),
+       1001},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf("edge.txt");
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const auto made = [&](int32_t threads) {
+      auto h = NewHolder();
+      h->ReadingThreads = threads;
+      h->ReadChunkBytes = c.chunk_bytes;
+      textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+      // An empty text is not taken.
+      if (!texts.ToolAddAFile(path)) return std::string("not taken");
+      int32_t converted = 0;
+      if (!h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
+        return std::string("not made");
+      EXPECT_TRUE(h->SaveToFile(PathOf("edge-" + std::to_string(threads)), 0, 0));
+      std::ifstream in(h->SavedFilename(), std::ios::binary);
+      return std::to_string(h->WordlistSettings.running_words) + " words: " +
+             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string one = made(1);
+    if (!c.bytes.empty()) EXPECT_NE(one.find(" words: "), std::string::npos) << one;
+    for (const int32_t threads : {2, 4, 8}) EXPECT_EQ(made(threads), one) << threads << " threads";
+  }
+}
 
 // The words of a list are those of the texts it counted: its rows' frequencies
 // add up to its running words.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "wordlists/record_key_index.h"
 #include "wordlists/wordlist_tree.h"
@@ -56,6 +57,24 @@ TEST(RecordKeyIndexTest, KeysSharingBytesStayApartAndTheFirstRecordStays) {
   index.Clear();
   EXPECT_EQ(index.Find("A"), nullptr);
   EXPECT_EQ(index.Count(), 0u);
+}
+
+// Keys that stand in their slot, of every length, differing in one byte
+// anywhere (also one above 127): each finds its own record.
+TEST(RecordKeyIndexTest, ShortKeysDifferingInAnyOneByteStayApart) {
+  std::vector<std::string> keys{""};
+  for (std::size_t length = 1; length <= 7; ++length)
+    for (std::size_t at = 0; at <= length; ++at)
+      for (const char differing : {'b', '\xE9'}) {
+        std::string key(length, 'a');
+        if (at < length) key[at] = differing;
+        if (at < length || differing == 'b') keys.push_back(key);
+      }
+  std::deque<TWordlistNodeRec> records(keys.size());
+  TRecordKeyIndex index;
+  for (std::size_t i = 0; i < keys.size(); ++i) index.Insert(keys[i], &records[i]);
+  EXPECT_EQ(index.Count(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(index.Find(keys[i]), &records[i]) << i;
 }
 
 }  // namespace

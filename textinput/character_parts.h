@@ -1,0 +1,51 @@
+// Where a chunk may be cut into parts that the per-character stages of
+// pre-processing (classifying, the middle characters of words and numbers,
+// the punctuation filter, upper-casing) take at once, each on a thread of
+// its own, with what one stage after another makes of the whole chunk.
+// Those stages read a character's neighbours, and the middle characters
+// change the kinds of an allowed character, or of a "." or "," between
+// digits, from what stands before it: a part begins where neither the
+// character before nor the first one is such a character, so no part reads
+// a kind another part writes. A UTF-16 chunk is never cut inside a
+// surrogate pair, whose two units are classified and cased together.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qm::textinput {
+
+// Up to parts - 1 places, in order, cutting text into about equal parts;
+// fewer where none is found within a few thousand characters of where a
+// part would end. allowables: the allowed middle characters in the text's
+// width.
+template <class Ch>
+std::vector<int32_t> CharacterPartPlaces(std::basic_string_view<Ch> text, std::basic_string_view<Ch> allowables,
+                                         int32_t parts) {
+  constexpr int64_t kLookFor = 4096;
+  const auto n = static_cast<int64_t>(text.size());
+  const auto kinds_may_change = [&](Ch c) {
+    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') ||
+           allowables.find(c) != std::basic_string_view<Ch>::npos;
+  };
+  const auto may_cut_before = [&](int64_t p) {
+    const auto at = static_cast<std::size_t>(p);
+    if (kinds_may_change(text[at - 1]) || kinds_may_change(text[at])) return false;
+    if constexpr (sizeof(Ch) == 2) return text[at] < 0xDC00 || text[at] > 0xDFFF;
+    return true;
+  };
+  std::vector<int32_t> places;
+  for (int32_t k = 1; k < parts; ++k) {
+    const int64_t from = std::max<int64_t>(n * k / parts, places.empty() ? 1 : places.back() + 1);
+    for (int64_t p = from; p < std::min(n, from + kLookFor); ++p)
+      if (may_cut_before(p)) {
+        places.push_back(static_cast<int32_t>(p));
+        break;
+      }
+  }
+  return places;
+}
+
+}  // namespace qm::textinput
