@@ -120,9 +120,10 @@ const std::array<const char*, 256> kTwoByte = {
     kData, kData, "clts", kData,
     "invd", "wbinvd", kData, "ud2",
     kData, kData, kData, kData,
-    // 0x10
+    // 0x10; 0x18 to 0x1F are hints, no-ops to processors that lack them,
+    // which compilers use as no-ops of any length (0x1F /0)
     kData, kData, kData, kData, kData, kData, kData, kData,
-    kData, kData, kData, kData, kData, kData, kData, kData,
+    "@gl", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ",
     // 0x20
     "mov #Rd , #Cd ", "mov #Rd , #Dd ", "mov #Cd , #Rd ", "mov #Dd , #Rd ",
     kData, kData, kData, kData,
@@ -195,7 +196,7 @@ const std::array<const char*, 256> kTwoByte = {
 
 // Groups by letter, each by the ModRM reg field. "a" to "e" are completed by
 // the outer template or an operand group; the others carry their operands.
-const std::array<std::array<const char*, 8>, 11> kGroups = {{
+const std::array<std::array<const char*, 8>, 12> kGroups = {{
     // a: immediate arithmetic
     {"add ", "or ", "adc ", "sbb ", "and ", "sub ", "xor ", "cmp "},
     // b: shifts and rotations
@@ -220,6 +221,9 @@ const std::array<std::array<const char*, 8>, 11> kGroups = {{
     {kData, "cmpxchg8b #Mq ", kData, kData, kData, kData, kData, kData},
     // k: bit tests with an immediate (0x0F 0xBA)
     {kData, kData, kData, kData, "bt ", "bts ", "btr ", "btc "},
+    // l: prefetches, the rest hint no-ops (0x0F 0x18)
+    {"prefetchnta #Mb ", "prefetcht0 #Mb ", "prefetcht1 #Mb ", "prefetcht2 #Mb ", "nop #Ev ",
+     "nop #Ev ", "nop #Ev ", "nop #Ev "},
 }};
 
 // Operand groups completing groups c (byte and full size), d and e.

@@ -24,7 +24,7 @@ namespace qm::crashreport {
 
 const std::string& OneByteTemplate(uint8_t Opcode);
 const std::string& TwoByteTemplate(uint8_t Opcode);
-// Group letters "a" to "k"; any other letter gives a data template.
+// Group letters "a" to "l"; any other letter gives a data template.
 const std::string& GroupTemplate(char Group, uint8_t Reg);
 // Operand groups "1" to "4"; any other digit gives no text.
 const std::string& OperandGroupTemplate(char Group, uint8_t Reg);

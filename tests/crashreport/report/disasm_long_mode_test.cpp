@@ -1,8 +1,8 @@
 // The disassembler's text for 64-bit code: REX prefixes, the 64-bit and
 // extended registers, the byte registers REX changes, operands that are
 // 64-bit without REX.W, RIP-relative addresses (shown as the address they
-// reach), movsxd and the 64-bit immediate; and the bytes that 32-bit code
-// reads otherwise. Each encoding was checked with the binutils
+// reach), movsxd and the 64-bit immediate; the prefixes and hint no-ops
+// compilers emit; and the bytes that 32-bit code reads otherwise. Each encoding was checked with the binutils
 // disassembler (objdump -M intel).
 #include <gtest/gtest.h>
 
@@ -84,6 +84,47 @@ const LongModeCase kLongModeCode[] = {
     {"67 8B 00", "mov     eax, [eax]", 3},
     // What 64-bit code does not have.
     {"06", "DB      $06  //", 1},
+    // What compilers put in every function: the branch-target marker, no-ops
+    // of any length as padding, and locked read-modify-write instructions.
+    {"F3 0F 1E FA", "endbr64", 4},
+    {"F3 0F 1E FB", "endbr32", 4},
+    {"0F 1F 00", "nop     dword ptr [rax]", 3},
+    {"0F 1F 40 00", "nop     dword ptr [rax+$00]", 4},
+    {"0F 1F 44 00 00", "nop     dword ptr [rax+rax+$00]", 5},
+    {"66 0F 1F 44 00 00", "nop     word ptr [rax+rax+$00]", 6},
+    {"0F 1F 80 00 00 00 00", "nop     dword ptr [rax+$0000]", 7},
+    {"66 2E 0F 1F 84 00 00 00 00 00", "nop     word ptr cs:[rax+rax+$0000]", 10},
+    {"66 66 2E 0F 1F 84 00 00 00 00 00", "nop     word ptr cs:[rax+rax+$0000]", 11},
+    {"0F 18 08", "prefetcht0 byte ptr [rax]", 3},
+    {"F0 48 0F B1 0A", "lock cmpxchg [rdx], rcx", 5},
+    {"F0 0F B0 0A", "lock cmpxchg [rdx], cl", 4},
+    {"F0 0F C1 07", "lock xadd    [rdi], eax", 4},
+    {"F0 48 0F C1 07", "lock xadd    [rdi], rax", 5},
+    {"F0 48 83 2F 01", "lock sub     qword ptr [rdi], +$01", 5},
+    {"F0 FF 0F", "lock dec     dword ptr [rdi]", 3},
+    {"F0 48 0F C7 0F", "lock cmpxchg16b [rdi]", 5},
+    {"F3 48 AB", "rep stosq", 3},
+    {"F3 A4", "rep movsb", 2},
+    {"F3 C3", "rep ret", 2},
+    {"F3 90", "pause", 2},
+    {"0F 05", "syscall", 2},
+    {"48 0F C8", "bswap   rax", 3},
+    {"41 0F C9", "bswap   r9d", 3},
+    {"0F 0B", "ud2", 2},
+    {"F3 48 0F B8 C7", "popcnt  rax, rdi", 5},
+    {"F3 0F BC C7", "tzcnt   eax, edi", 4},
+    {"66 90", "nop", 2},
+    // Vector instructions are data, each line the whole instruction: its
+    // prefixes, ModRM, displacement and immediate.
+    {"F2 0F 10 05 10 00 00 00", "DB      $F2, $0F, $10, $05, $10, $00, $00, $00  //", 8},
+    {"66 0F EF C0", "DB      $66, $0F, $EF, $C0  //", 4},
+    {"F2 48 0F 2A C0", "DB      $F2, $48, $0F, $2A, $C0  //", 5},
+    {"66 0F 3A 0F C1 08", "DB      $66, $0F, $3A, $0F, $C1, $08  //", 6},
+    {"66 0F 38 00 44 24 08", "DB      $66, $0F, $38, $00, $44, $24, $08  //", 7},
+    {"0F 11 44 24 F0", "DB      $0F, $11, $44, $24, $F0  //", 5},
+    {"66 48 0F 6E C0", "DB      $66, $48, $0F, $6E, $C0  //", 5},
+    {"F3 0F 7E 05 00 00 00 00", "DB      $F3, $0F, $7E, $05, $00, $00, $00, $00  //", 8},
+    {"C5 F8 77", "DB      $C5  //", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(X8664, DisAsmLongModeTest, ::testing::ValuesIn(kLongModeCode));
