@@ -154,6 +154,7 @@ void TDisAsmDecoder::SetDataSize(char SizeLetter) {
     case 'q': fDataSize = 8; break;
     case 's': fDataSize = 6; break;
     case 't': fDataSize = 10; break;
+    case 'x': fDataSize = 16; break;
     case 'v': fDataSize = fOperandSize; break;
     case 'c': fDataSize = full ? 2 : 1; break;
     case 'a': fDataSize = full ? 8 : 4; break;
@@ -180,6 +181,7 @@ std::string SizeWord(int32_t Size) {
     case 4: return "dword ptr ";
     case 8: return "qword ptr ";
     case 10: return "tbyte ptr ";
+    case 16: return "xmmword ptr ";
     case 6: return {};
     default: return "byte ptr ";
   }

@@ -2,7 +2,8 @@
 // from 32-bit code (registers in the opcode with REX.B, operands that are
 // 64-bit without REX.W, movsxd, mov with a 64-bit immediate); lock and
 // repeat prefixes kept with their instruction, and the two-byte opcodes
-// compilers emit there (endbr64, syscall, bswap of the 64-bit registers).
+// compilers emit there (endbr64, syscall, bswap of the 64-bit registers,
+// the common SSE and SSE2 instructions).
 // A data line there spans the whole instruction as the code hooks' decoder
 // measures it, so that the listing keeps in step with the code.
 #include "crashreport/capture/hook_decoder64.h"
@@ -91,7 +92,19 @@ std::optional<std::string> TDisAsmDecoder::LongModeTwoByteTemplate(uint8_t Opcod
     fRepeatSpent = true;
     return std::string(Opcode == 0xB8 ? "popcnt  " : Opcode == 0xBC ? "tzcnt   " : "lzcnt   ") + "#Gv , #Ev ";
   }
-  // The MMX opcodes with a 66, F2 or F3 prefix are vector instructions.
+  const uint8_t prefix = fRepeat != 0 ? fRepeat : fOperandPrefix ? 0x66 : 0;
+  if (prefix == 0x66 && (Opcode == 0x6E || Opcode == 0x7E)) {
+    fOperandSize = (fRex & kRexW) ? 8 : 4;
+    return std::string((fRex & kRexW) ? "movq    " : "movd    ") + (Opcode == 0x6E ? "#Vx , #Ev " : "#Ev , #Vx ");
+  }
+  if (const std::string* text = VectorTemplate(prefix, Opcode)) {
+    // The prefix selects the instruction; it neither repeats nor sizes.
+    fRepeatSpent = fRepeat != 0;
+    fOperandSize = (fRex & kRexW) ? 8 : 4;
+    return *text;
+  }
+  // Other MMX opcodes with a 66, F2 or F3 prefix are vector instructions
+  // too, shown as data.
   if ((fOperandPrefix || fRepeat != 0) && ((Opcode >= 0x60 && Opcode <= 0x7F) || Opcode >= 0xD0))
     return std::string("%c.");
   if (Opcode >= 0xC8 && Opcode <= 0xCF) return "bswap   " + RegisterInOpcode(Opcode, fOperandSize == 8 ? 8 : 4);

@@ -39,6 +39,11 @@ TEST(Decoder64, LengthsAndDisplacements) {
       {"66 0F 1F 84 00 00 00 00 00", true, 9, 0, 0},        // nop word [rax+rax+0]
       {"66 0F 3A 0F C1 08", true, 6, 0, 0},                 // palignr xmm0, xmm1, 8
       {"66 0F 38 00 C1", true, 5, 0, 0},                    // pshufb xmm0, xmm1
+      {"66 0F 6C C1", true, 4, 0, 0},                       // punpcklqdq xmm0, xmm1
+      {"66 41 0F 6D C0", true, 5, 0, 0},                    // punpckhqdq xmm0, xmm8
+      {"66 0F D6 44 24 08", true, 6, 0, 0},                 // movq [rsp+8], xmm0
+      {"F3 0F E6 C1", true, 4, 0, 0},                       // cvtdq2pd xmm0, xmm1
+      {"F3 48 0F B8 C7", true, 5, 0, 0},                    // popcnt rax, rdi
       {"E8 00 00 00 00", true, 5, 0, 4},                    // call rel32
       {"0F 84 10 00 00 00", true, 6, 0, 4},                 // je rel32
       {"74 10", true, 2, 0, 1},                             // je rel8

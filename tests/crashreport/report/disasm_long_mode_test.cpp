@@ -56,6 +56,8 @@ const LongModeCase kLongModeCode[] = {
     {"48 83 EC 20", "sub     rsp, +$20", 4},
     {"48 8B 45 F8", "mov     rax, qword ptr [rbp-$08]", 4},
     {"4C 8B 6D F0", "mov     r13, qword ptr [rbp-$10]", 4},
+    {"48 8B 85 58 FF FF FF", "mov     rax, qword ptr [rbp-$000000A8]", 7},
+    {"8B 84 24 00 01 00 00", "mov     eax, [rsp+$0100]", 7},
     {"41 8B 44 24 08", "mov     eax, [r12+$08]", 5},
     {"42 8B 04 A0", "mov     eax, [rax+r12*4]", 4},
     {"4A 8B 04 C5 10 00 00 00", "mov     rax, qword ptr [$0010+r8*8]", 8},
@@ -114,16 +116,29 @@ const LongModeCase kLongModeCode[] = {
     {"F3 48 0F B8 C7", "popcnt  rax, rdi", 5},
     {"F3 0F BC C7", "tzcnt   eax, edi", 4},
     {"66 90", "nop", 2},
-    // Vector instructions are data, each line the whole instruction: its
-    // prefixes, ModRM, displacement and immediate.
-    {"F2 0F 10 05 10 00 00 00", "DB      $F2, $0F, $10, $05, $10, $00, $00, $00  //", 8},
-    {"66 0F EF C0", "DB      $66, $0F, $EF, $C0  //", 4},
-    {"F2 48 0F 2A C0", "DB      $F2, $48, $0F, $2A, $C0  //", 5},
+    // The common SSE and SSE2 instructions, selected by their prefix.
+    {"F2 0F 10 05 10 00 00 00", "movsd   xmm0, qword ptr [$00401018]", 8},
+    {"F2 0F 11 44 24 08", "movsd   [rsp+$08], xmm0", 6},
+    {"F3 0F 10 0D 00 00 00 00", "movss   xmm1, [$00401008]", 8},
+    {"66 0F EF C0", "pxor    xmm0, xmm0", 4},
+    {"0F 57 C9", "xorps   xmm1, xmm1", 3},
+    {"F2 48 0F 2A C0", "cvtsi2sd xmm0, rax", 5},
+    {"F2 0F 2C C1", "cvttsd2si eax, xmm1", 4},
+    {"66 45 0F 2E C1", "ucomisd xmm8, xmm9", 5},
+    {"0F 11 44 24 F0", "movups  [rsp-$10], xmm0", 5},
+    {"0F 28 03", "movaps  xmm0, xmmword ptr [rbx]", 3},
+    {"F3 0F 6F 4D 08", "movdqu  xmm1, xmmword ptr [rbp+$08]", 5},
+    {"66 48 0F 6E C0", "movq    xmm0, rax", 5},
+    {"66 0F 7E C0", "movd    eax, xmm0", 4},
+    {"F3 0F 7E 05 00 00 00 00", "movq    xmm0, qword ptr [$00401008]", 8},
+    {"66 0F 6C C1", "punpcklqdq xmm0, xmm1", 4},
+    {"66 0F 70 C1 1B", "pshufd  xmm0, xmm1, $1B", 5},
+    // Other vector instructions are data, each line the whole instruction:
+    // its prefixes, ModRM, displacement and immediate.
     {"66 0F 3A 0F C1 08", "DB      $66, $0F, $3A, $0F, $C1, $08  //", 6},
     {"66 0F 38 00 44 24 08", "DB      $66, $0F, $38, $00, $44, $24, $08  //", 7},
-    {"0F 11 44 24 F0", "DB      $0F, $11, $44, $24, $F0  //", 5},
-    {"66 48 0F 6E C0", "DB      $66, $48, $0F, $6E, $C0  //", 5},
-    {"F3 0F 7E 05 00 00 00 00", "DB      $F3, $0F, $7E, $05, $00, $00, $00, $00  //", 8},
+    {"66 0F 73 D8 08", "DB      $66, $0F, $73, $D8, $08  //", 5},
+    {"0F 16 43 58", "DB      $0F, $16, $43, $58  //", 4},
     {"C5 F8 77", "DB      $C5  //", 1},
 };
 
