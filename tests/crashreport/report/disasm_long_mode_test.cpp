@@ -139,7 +139,8 @@ const LongModeCase kLongModeCode[] = {
     {"66 0F 38 00 44 24 08", "DB      $66, $0F, $38, $00, $44, $24, $08  //", 7},
     {"66 0F 73 D8 08", "DB      $66, $0F, $73, $D8, $08  //", 5},
     {"0F 16 43 58", "DB      $0F, $16, $43, $58  //", 4},
-    {"C5 F8 77", "DB      $C5  //", 1},
+    {"C5 F8 77", "DB      $C5, $F8, $77  //", 3},
+    {"62 F1 FE 28 6F 06", "DB      $62, $F1, $FE, $28, $6F, $06  //", 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(X8664, DisAsmLongModeTest, ::testing::ValuesIn(kLongModeCode));
