@@ -97,6 +97,13 @@ std::optional<std::string> TDisAsmDecoder::LongModeTwoByteTemplate(uint8_t Opcod
     fOperandSize = (fRex & kRexW) ? 8 : 4;
     return std::string((fRex & kRexW) ? "movq    " : "movd    ") + (Opcode == 0x6E ? "#Vx , #Ev " : "#Ev , #Vx ");
   }
+  if (prefix == 0 && (Opcode == 0x12 || Opcode == 0x16)) {  // the register form moves between halves
+    if ((ModRM() >> 6) == 3) return std::string(Opcode == 0x12 ? "movhlps " : "movlhps ") + "#Vx , #Wx ";
+    return std::string(Opcode == 0x12 ? "movlps  " : "movhps  ") + "#Vx , #Mq ";
+  }
+  if (prefix == 0x66 && Opcode >= 0x71 && Opcode <= 0x73) {
+    if (std::optional<std::string> text = VectorShiftTemplate(Opcode, Reg())) return text;
+  }
   if (const std::string* text = VectorTemplate(prefix, Opcode)) {
     // The prefix selects the instruction; it neither repeats nor sizes.
     fRepeatSpent = fRepeat != 0;

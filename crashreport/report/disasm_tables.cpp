@@ -336,8 +336,29 @@ const TVectorEntry kVector[] = {
     {0xF2, 0x58, "addsd #Vx , #Wq "}, {0xF2, 0x59, "mulsd #Vx , #Wq "},
     {0xF2, 0x5A, "cvtsd2ss #Vx , #Wq "}, {0xF2, 0x5C, "subsd #Vx , #Wq "},
     {0xF2, 0x5D, "minsd #Vx , #Wq "}, {0xF2, 0x5E, "divsd #Vx , #Wq "},
-    {0xF2, 0x5F, "maxsd #Vx , #Wq "},
+    {0xF2, 0x5F, "maxsd #Vx , #Wq "}, {0xF2, 0x70, "pshuflw #Vx , #Wx , #Ib "},
+    {0xF3, 0x70, "pshufhw #Vx , #Wx , #Ib "}, {0x00, 0x13, "movlps #Mq , #Vx "},
+    {0x00, 0x17, "movhps #Mq , #Vx "}, {0x00, 0x5B, "cvtdq2ps #Vx , #Wx "},
+    {0x66, 0x12, "movlpd #Vx , #Mq "}, {0x66, 0x13, "movlpd #Mq , #Vx "},
+    {0x66, 0x15, "unpckhpd #Vx , #Wx "}, {0x66, 0x16, "movhpd #Vx , #Mq "},
+    {0x66, 0x17, "movhpd #Mq , #Vx "}, {0x66, 0x5A, "cvtpd2ps #Vx , #Wx "},
+    {0x66, 0x64, "pcmpgtb #Vx , #Wx "}, {0x66, 0x65, "pcmpgtw #Vx , #Wx "},
+    {0x66, 0x66, "pcmpgtd #Vx , #Wx "}, {0x66, 0x68, "punpckhbw #Vx , #Wx "},
+    {0x66, 0x69, "punpckhwd #Vx , #Wx "}, {0x66, 0x6A, "punpckhdq #Vx , #Wx "},
+    {0x66, 0xC4, "pinsrw #Vx , #Ew , #Ib "}, {0x66, 0xC5, "pextrw #Gd , #Wx , #Ib "},
+    {0x66, 0xD8, "psubusb #Vx , #Wx "}, {0x66, 0xD9, "psubusw #Vx , #Wx "},
+    {0x66, 0xE6, "cvttpd2dq #Vx , #Wx "}, {0x66, 0xF4, "pmuludq #Vx , #Wx "},
+    {0x66, 0xFC, "paddb #Vx , #Wx "}, {0x66, 0xFD, "paddw #Vx , #Wx "},
 };
+
+// The shifts of an xmm register by an immediate (66 0F 71 to 73), by
+// opcode and ModRM reg field; null entries are reserved.
+const std::array<std::array<const char*, 8>, 3> kVectorShifts = {{
+    {nullptr, nullptr, "psrlw #Wx , #Ib ", nullptr, "psraw #Wx , #Ib ", nullptr, "psllw #Wx , #Ib ", nullptr},
+    {nullptr, nullptr, "psrld #Wx , #Ib ", nullptr, "psrad #Wx , #Ib ", nullptr, "pslld #Wx , #Ib ", nullptr},
+    {nullptr, nullptr, "psrlq #Wx , #Ib ", "psrldq #Wx , #Ib ", nullptr, nullptr, "psllq #Wx , #Ib ",
+     "pslldq #Wx , #Ib "},
+}};
 
 std::string FloatRegisterEntry(uint8_t Escape, uint8_t ModRM) {
   const std::string row = kFloatRegister[Escape][(ModRM >> 3) & 7];
@@ -402,6 +423,13 @@ const std::string* VectorTemplate(uint8_t Prefix, uint8_t Opcode) {
   for (size_t i = 0; i < table.size(); ++i)
     if (kVector[i].Prefix == Prefix && kVector[i].Opcode == Opcode) return &table[i];
   return nullptr;
+}
+
+std::optional<std::string> VectorShiftTemplate(uint8_t Opcode, uint8_t Reg) {
+  if (Opcode < 0x71 || Opcode > 0x73) return std::nullopt;
+  const char* raw = kVectorShifts[Opcode - 0x71][Reg & 7];
+  if (raw == nullptr) return std::nullopt;
+  return PadMnemonic(raw);
 }
 
 std::string FloatingPointTemplate(uint8_t Escape, uint8_t ModRM) {

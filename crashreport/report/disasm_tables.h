@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qm::crashreport {
@@ -33,6 +34,9 @@ const std::string& OperandGroupTemplate(char Group, uint8_t Reg);
 // The vector instruction of 64-bit code selected by Prefix (0, 0x66, 0xF3
 // or 0xF2) and the byte after 0x0F; null when there is none.
 const std::string* VectorTemplate(uint8_t Prefix, uint8_t Opcode);
+// The shift by an immediate of 66 0F 71 to 73 for the ModRM reg field;
+// none for other opcodes and reserved fields.
+std::optional<std::string> VectorShiftTemplate(uint8_t Opcode, uint8_t Reg);
 // Escape 0 to 7 for the opcodes 0xD8 to 0xDF: the memory form for the reg
 // field when ModRM's mod is not 3, else the register form for the ModRM byte.
 std::string FloatingPointTemplate(uint8_t Escape, uint8_t ModRM);

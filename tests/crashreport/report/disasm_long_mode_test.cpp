@@ -133,12 +133,19 @@ const LongModeCase kLongModeCode[] = {
     {"F3 0F 7E 05 00 00 00 00", "movq    xmm0, qword ptr [$00401008]", 8},
     {"66 0F 6C C1", "punpcklqdq xmm0, xmm1", 4},
     {"66 0F 70 C1 1B", "pshufd  xmm0, xmm1, $1B", 5},
+    {"66 0F 73 DF 08", "psrldq  xmm7, $08", 5},
+    {"66 0F 71 D2 08", "psrlw   xmm2, $08", 5},
+    {"66 0F C5 C8 01", "pextrw  ecx, xmm0, $01", 5},
+    {"66 41 0F C4 1C 76 01", "pinsrw  xmm3, word ptr [r14+rsi*2], $01", 7},
+    {"0F 17 04 10", "movhps  [rax+rdx], xmm0", 4},
+    {"0F 16 85 F0 FE FF FF", "movhps  xmm0, qword ptr [rbp-$00000110]", 7},
+    {"0F 12 E0", "movhlps xmm4, xmm0", 3},
     // Other vector instructions are data, each line the whole instruction:
     // its prefixes, ModRM, displacement and immediate.
     {"66 0F 3A 0F C1 08", "DB      $66, $0F, $3A, $0F, $C1, $08  //", 6},
     {"66 0F 38 00 44 24 08", "DB      $66, $0F, $38, $00, $44, $24, $08  //", 7},
-    {"66 0F 73 D8 08", "DB      $66, $0F, $73, $D8, $08  //", 5},
-    {"0F 16 43 58", "DB      $0F, $16, $43, $58  //", 4},
+    {"66 0F 73 C8 08", "DB      $66, $0F, $73, $C8, $08  //", 5},
+    {"F2 0F C2 E0 06", "DB      $F2, $0F, $C2, $E0, $06  //", 5},
     {"C5 F8 77", "DB      $C5, $F8, $77  //", 3},
     {"62 F1 FE 28 6F 06", "DB      $62, $F1, $FE, $28, $6F, $06  //", 6},
 };
