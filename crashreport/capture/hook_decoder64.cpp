@@ -81,6 +81,50 @@ bool ShapeOf(int32_t OpcodeSize, uint8_t Opcode, bool OperandSize16, bool Addres
   return true;
 }
 
+// The ModRM byte at Length, its addressing bytes, and where a rip-relative
+// displacement stands; false when they do not fit in the window.
+bool AddModRM(const uint8_t* Code, size_t Window, size_t& Length, TDecodedInstruction64& Out) {
+  if (Length >= Window) return false;
+  const uint8_t modrm = Code[Length];
+  const bool sib = (modrm >> 6) != 3 && (modrm & 7) == 4;
+  if (sib && Length + 1 >= Window) return false;
+  if ((modrm >> 6) == 0 && (modrm & 7) == 5) Out.RipDisplacementAt = static_cast<int32_t>(Length + 1);
+  Length += 1 + AddressingLength(modrm, sib ? Code[Length + 1] : 0);
+  return true;
+}
+
+bool IsVectorPrefix(uint8_t Byte) { return Byte == 0xC4 || Byte == 0xC5 || Byte == 0x62; }
+
+// A VEX (C5 and one byte, map 0F; C4 and two bytes, the map in the low
+// five bits) or EVEX (62 and three bytes, the map in the low three bits)
+// instruction at Pos: its opcode, ModRM with its addressing, and an
+// immediate byte in the 0F 3A map and for a few 0F opcodes. Its opcode
+// counts as three bytes long, so that no walker takes it for a branch.
+bool DecodeVectorInstruction(const uint8_t* Code, size_t Pos, size_t Window, TDecodedInstruction64& Out) {
+  const uint8_t kind = Code[Pos];
+  const size_t payload = kind == 0xC5 ? 1 : kind == 0xC4 ? 2 : 3;
+  if (Pos + payload + 1 >= Window) return false;
+  const uint8_t map = kind == 0xC5 ? 1 : kind == 0xC4 ? (Code[Pos + 1] & 0x1F) : (Code[Pos + 1] & 0x07);
+  if (map < 1 || map > 3) {
+    Out.CutOff = false;
+    return false;
+  }
+  if (kind != 0xC5) Out.RexW = (Code[Pos + 2] & 0x80) != 0;
+  Out.OpcodeAt = static_cast<int32_t>(Pos + payload + 1);
+  Out.OpcodeSize = 3;
+  Out.Opcode = Code[Pos + payload + 1];
+  size_t length = Pos + payload + 2;
+  // vzeroupper and vzeroall have no ModRM.
+  const bool zeroUpper = kind != 0x62 && map == 1 && Out.Opcode == 0x77;
+  if (!zeroUpper && !AddModRM(Code, Window, length, Out)) return false;
+  const uint8_t op = Out.Opcode;
+  if (map == 3 || (map == 1 && ((op >= 0x70 && op <= 0x73) || (op >= 0xC2 && op <= 0xC6)))) length += 1;
+  if (length > Window) return false;
+  Out.CutOff = false;
+  Out.Length = static_cast<int32_t>(length);
+  return true;
+}
+
 }  // namespace
 
 bool DecodeInstruction64(const uint8_t* Code, size_t Available, TDecodedInstruction64& Out) {
@@ -93,11 +137,12 @@ bool DecodeInstruction64(const uint8_t* Code, size_t Available, TDecodedInstruct
     if (Code[pos] == 0x67) seen.set(0x67);
     ++pos;
   }
+  Out.CutOff = true;
+  if (pos < window && IsVectorPrefix(Code[pos])) return DecodeVectorInstruction(Code, pos, window, Out);
   if (pos < window && IsRexByte(Code[pos])) {
     Out.RexW = (Code[pos] & 0x08) != 0;
     ++pos;
   }
-  Out.CutOff = true;
   if (pos >= window) return false;
   Out.OpcodeAt = static_cast<int32_t>(pos);
   if (Code[pos] == 0x0F) {
@@ -120,12 +165,8 @@ bool DecodeInstruction64(const uint8_t* Code, size_t Available, TDecodedInstruct
   }
   size_t length = pos + static_cast<size_t>(Out.OpcodeSize);
   if (shape.ModRM) {
-    if (length >= window) return false;
-    const uint8_t modrm = Code[length];
-    const bool sib = (modrm >> 6) != 3 && (modrm & 7) == 4;
-    if (sib && length + 1 >= window) return false;
-    if ((modrm >> 6) == 0 && (modrm & 7) == 5) Out.RipDisplacementAt = static_cast<int32_t>(length + 1);
-    length += 1 + AddressingLength(modrm, sib ? Code[length + 1] : 0);
+    const uint8_t modrm = length < window ? Code[length] : 0;
+    if (!AddModRM(Code, window, length, Out)) return false;
     // The immediate, read off the register form of the same opcode; the
     // three-byte map 0F 3A carries one immediate byte, 0F 38 none.
     if (Out.OpcodeSize == 3) {

@@ -3,8 +3,9 @@
 // changes: the REX prefix, 64-bit immediates and memory offsets, operands
 // addressed relative to the next instruction (rip-relative), the opcodes
 // long mode lacks, and the three-byte and hint opcodes compilers emit
-// (0F 38, 0F 3A, 0F 18 to 0F 1F, among them the branch-target marker).
-// Instructions with a VEX or EVEX prefix are not decoded.
+// (0F 38, 0F 3A, 0F 18 to 0F 1F, among them the branch-target marker), and
+// the lengths of instructions with a VEX or EVEX prefix (the C library's
+// string routines are made of them).
 //
 // Besides the length it says where an instruction keeps a displacement
 // that depends on where the instruction stands, so that code patches can
@@ -19,7 +20,7 @@ namespace qm::crashreport {
 struct TDecodedInstruction64 {
   int32_t Length = 1;  // all its bytes, prefixes included
   int32_t OpcodeAt = 0;  // the first opcode byte (after prefixes and REX)
-  int32_t OpcodeSize = 1;  // 2 for 0F xx, 3 for 0F 38 xx and 0F 3A xx
+  int32_t OpcodeSize = 1;  // 2 for 0F xx, 3 for 0F 38 xx, 0F 3A xx and VEX or EVEX
   uint8_t Opcode = 0;  // the last opcode byte
   bool RexW = false;
   // A relative branch: its displacement's offset in the instruction and
@@ -33,7 +34,7 @@ struct TDecodedInstruction64 {
 };
 
 // Decodes the instruction at Code, of which Available bytes may be read.
-// False for an unknown or VEX-coded opcode and for an instruction that
+// False for an unknown opcode and for an instruction that
 // does not fit in the window or in 15 bytes; the length is then 1.
 bool DecodeInstruction64(const uint8_t* Code, size_t Available, TDecodedInstruction64& Out);
 

@@ -1,9 +1,10 @@
 // The x86 disassembler of the crash report, for 32-bit code and for the
 // 64-bit code of x86-64 (REX prefixes, the 64-bit and extended registers,
-// RIP-relative addresses shown as the address they reach): one instruction
-// of machine code becomes one line of assembler text, with callbacks through which the
-// caller can put names in place of jump targets, addresses, memory references
-// and immediates.
+// RIP-relative addresses shown as the address they reach, lock and repeat
+// prefixes kept with the instruction they modify, the common SSE
+// instructions): one instruction of machine code becomes one line of
+// assembler text, with callbacks through which the caller can put names in
+// place of jump targets, addresses, memory references and immediates.
 //
 // The decoder reads only inside the window of bytes it is given, and never
 // more than the 15 bytes an x86 instruction can have: bytes that would need

@@ -28,6 +28,9 @@ std::string TDisAsmDecoder::Decode(int32_t& Size) {
     fPieces.assign(1, TPiece{TPiece::TKind::Data, {}, 0});
     fConsumed = 1;
   }
+  const bool data = std::any_of(fPieces.begin(), fPieces.end(),
+                                [](const TPiece& piece) { return piece.Kind == TPiece::TKind::Data; });
+  if (data && fCode.LongMode) ConsumeWholeInstruction();
   Size = static_cast<int32_t>(fConsumed);
   return Finish();
 }
@@ -84,7 +87,12 @@ void TDisAsmDecoder::Expand(std::string Text) {
 std::string TDisAsmDecoder::Directive(char Kind, char Argument, size_t& Length) {
   switch (Kind) {
     case 'c':
-      if (Argument == '2') return TwoByteTemplate(NextByte());
+      if (Argument == '2') {
+        const uint8_t opcode = NextByte();
+        if (fCode.LongMode)
+          if (std::optional<std::string> text = LongModeTwoByteTemplate(opcode)) return *text;
+        return TwoByteTemplate(opcode);
+      }
       return FloatingPointTemplate(static_cast<uint8_t>(Argument - 'a'), ModRM());
     case 'e':
       if (fOperandSize == 8) return std::string{'r', Argument};
@@ -103,10 +111,12 @@ std::string TDisAsmDecoder::Directive(char Kind, char Argument, size_t& Length) 
       fSegment = std::string{Argument, 's'};
       return OpcodeTemplate();
     case 's':
-      if (Argument == 'o')
+      if (Argument == 'o') {
         fOperandSize = 2;
-      else
+        fOperandPrefix = true;
+      } else {
         fAddressSize = fCode.LongMode ? 4 : 2;
+      }
       return OpcodeTemplate();
     default:
       Length = 1;
@@ -144,6 +154,7 @@ void TDisAsmDecoder::SetDataSize(char SizeLetter) {
     case 'q': fDataSize = 8; break;
     case 's': fDataSize = 6; break;
     case 't': fDataSize = 10; break;
+    case 'x': fDataSize = 16; break;
     case 'v': fDataSize = fOperandSize; break;
     case 'c': fDataSize = full ? 2 : 1; break;
     case 'a': fDataSize = full ? 8 : 4; break;
@@ -170,6 +181,7 @@ std::string SizeWord(int32_t Size) {
     case 4: return "dword ptr ";
     case 8: return "qword ptr ";
     case 10: return "tbyte ptr ";
+    case 16: return "xmmword ptr ";
     case 6: return {};
     default: return "byte ptr ";
   }
@@ -200,7 +212,7 @@ std::string TDisAsmDecoder::Finish() const {
         break;
     }
   }
-  if (!data) return text;
+  if (!data) return PrefixText() + text;
   std::string line = "DB      $" + HexText(fCode.Bytes[0], 2);
   for (size_t i = 1; i < fConsumed; ++i) line += ", $" + HexText(fCode.Bytes[i], 2);
   return line + "  //" + text;

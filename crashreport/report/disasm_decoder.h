@@ -55,6 +55,9 @@ class TDisAsmDecoder {
   // code the forms whose meaning differs there (disasm_long_mode.cpp).
   std::string OpcodeTemplate();
   std::optional<std::string> LongModeTemplate(uint8_t Opcode);
+  std::optional<std::string> LongModeTwoByteTemplate(uint8_t Opcode);
+  std::string PrefixText() const;
+  void ConsumeWholeInstruction();
   std::string RegisterInOpcode(uint8_t Opcode, int32_t Size);
 
   // The template scan (disasm_decoder.cpp).
@@ -88,9 +91,16 @@ class TDisAsmDecoder {
   const size_t fLimit;
   size_t fConsumed = 0;
   int32_t fOperandSize = 4;
+  bool fOperandPrefix = false;  // 66 was met
   int32_t fAddressSize = 4;
   // The REX prefix of 64-bit code: 0 when there is none.
   uint8_t fRex = 0;
+  // 64-bit code keeps lock and repeat prefixes with the instruction they
+  // modify; a repeat prefix that selects the instruction (endbr64, pause)
+  // is spent and not shown.
+  bool fLock = false;
+  uint8_t fRepeat = 0;
+  bool fRepeatSpent = false;
   std::string fSegment;
   std::optional<uint8_t> fModRM;
   std::optional<uint8_t> fSIB;

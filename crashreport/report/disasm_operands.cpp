@@ -91,6 +91,16 @@ void TDisAsmDecoder::Operand(char Letter, char SizeLetter, char Target) {
       AddText("MM" + std::to_string(Reg()));
       fForceSize = false;
       break;
+    case 'V':
+      AddText("xmm" + std::to_string(Reg() | ((fRex & kRexR) ? 8 : 0)));
+      fForceSize = false;
+      break;
+    case 'W':
+      if ((ModRM() >> 6) == 3)
+        AddText("xmm" + std::to_string((ModRM() & 7) | ((fRex & kRexB) ? 8 : 0)));
+      else
+        ModRMOperand();
+      break;
     default:  // implicit operands: no text, no bytes
       break;
   }
@@ -155,6 +165,13 @@ std::string TDisAsmDecoder::Displacement(uint8_t Mod, int32_t WideBytes) {
     const uint32_t raw = NextByte();
     fRef.Immidiate += static_cast<uintptr_t>(SignExtended(raw, 1));
     return SignedText(raw, 1);
+  }
+  if (Mod == 2 && fCode.LongMode && (Position() + 3 < fCode.Bytes + fLimit) && (Position()[3] & 0x80)) {
+    // 64-bit code extends the displacement's sign: a negative one reaches
+    // below the register, never an address of its own.
+    const uint32_t raw = NextValue(4);
+    fRef.Immidiate += static_cast<uintptr_t>(SignExtended(raw, 4));
+    return SignedText(raw, 4);
   }
   if (Mod == 2) return "+" + AbsoluteAddress(WideBytes);
   return {};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace qm::crashreport {
 
@@ -120,9 +121,10 @@ const std::array<const char*, 256> kTwoByte = {
     kData, kData, "clts", kData,
     "invd", "wbinvd", kData, "ud2",
     kData, kData, kData, kData,
-    // 0x10
+    // 0x10; 0x18 to 0x1F are hints, no-ops to processors that lack them,
+    // which compilers use as no-ops of any length (0x1F /0)
     kData, kData, kData, kData, kData, kData, kData, kData,
-    kData, kData, kData, kData, kData, kData, kData, kData,
+    "@gl", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ", "nop #Ev ",
     // 0x20
     "mov #Rd , #Cd ", "mov #Rd , #Dd ", "mov #Cd , #Rd ", "mov #Dd , #Rd ",
     kData, kData, kData, kData,
@@ -195,7 +197,7 @@ const std::array<const char*, 256> kTwoByte = {
 
 // Groups by letter, each by the ModRM reg field. "a" to "e" are completed by
 // the outer template or an operand group; the others carry their operands.
-const std::array<std::array<const char*, 8>, 11> kGroups = {{
+const std::array<std::array<const char*, 8>, 12> kGroups = {{
     // a: immediate arithmetic
     {"add ", "or ", "adc ", "sbb ", "and ", "sub ", "xor ", "cmp "},
     // b: shifts and rotations
@@ -220,6 +222,9 @@ const std::array<std::array<const char*, 8>, 11> kGroups = {{
     {kData, "cmpxchg8b #Mq ", kData, kData, kData, kData, kData, kData},
     // k: bit tests with an immediate (0x0F 0xBA)
     {kData, kData, kData, kData, "bt ", "bts ", "btr ", "btc "},
+    // l: prefetches, the rest hint no-ops (0x0F 0x18)
+    {"prefetchnta #Mb ", "prefetcht0 #Mb ", "prefetcht1 #Mb ", "prefetcht2 #Mb ", "nop #Ev ",
+     "nop #Ev ", "nop #Ev ", "nop #Ev "},
 }};
 
 // Operand groups completing groups c (byte and full size), d and e.
@@ -278,6 +283,83 @@ const std::array<std::array<const char*, 8>, 8> kFloatRegister = {{
      "fcomip st(0), st(*)", ""},
 }};
 
+// The vector (SSE and SSE2) instructions of 64-bit code, by the prefix that
+// selects them (0 for none) and the byte after 0x0F; V is the xmm register
+// of the reg field, W the xmm register or memory of the ModRM operand, and
+// the size letter x stands for 16 bytes.
+struct TVectorEntry {
+  uint8_t Prefix;
+  uint8_t Opcode;
+  const char* Raw;
+};
+
+const TVectorEntry kVector[] = {
+    {0x00, 0x10, "movups #Vx , #Wx "}, {0x00, 0x11, "movups #Wx , #Vx "},
+    {0x00, 0x14, "unpcklps #Vx , #Wx "}, {0x00, 0x28, "movaps #Vx , #Wx "},
+    {0x00, 0x29, "movaps #Wx , #Vx "}, {0x00, 0x2E, "ucomiss #Vx , #Wd "},
+    {0x00, 0x2F, "comiss #Vx , #Wd "}, {0x00, 0x54, "andps #Vx , #Wx "},
+    {0x00, 0x55, "andnps #Vx , #Wx "}, {0x00, 0x56, "orps #Vx , #Wx "},
+    {0x00, 0x57, "xorps #Vx , #Wx "}, {0x00, 0x58, "addps #Vx , #Wx "},
+    {0x00, 0x59, "mulps #Vx , #Wx "}, {0x00, 0x5C, "subps #Vx , #Wx "},
+    {0x00, 0x5E, "divps #Vx , #Wx "}, {0x00, 0xC6, "shufps #Vx , #Wx , #Ib "},
+    {0x66, 0x10, "movupd #Vx , #Wx "}, {0x66, 0x11, "movupd #Wx , #Vx "},
+    {0x66, 0x14, "unpcklpd #Vx , #Wx "}, {0x66, 0x28, "movapd #Vx , #Wx "},
+    {0x66, 0x29, "movapd #Wx , #Vx "}, {0x66, 0x2E, "ucomisd #Vx , #Wq "},
+    {0x66, 0x2F, "comisd #Vx , #Wq "}, {0x66, 0x50, "movmskpd #Gd , #Wx "},
+    {0x66, 0x54, "andpd #Vx , #Wx "}, {0x66, 0x55, "andnpd #Vx , #Wx "},
+    {0x66, 0x56, "orpd #Vx , #Wx "}, {0x66, 0x57, "xorpd #Vx , #Wx "},
+    {0x66, 0x58, "addpd #Vx , #Wx "}, {0x66, 0x59, "mulpd #Vx , #Wx "},
+    {0x66, 0x5C, "subpd #Vx , #Wx "}, {0x66, 0x5E, "divpd #Vx , #Wx "},
+    {0x66, 0x60, "punpcklbw #Vx , #Wx "}, {0x66, 0x61, "punpcklwd #Vx , #Wx "},
+    {0x66, 0x62, "punpckldq #Vx , #Wx "}, {0x66, 0x67, "packuswb #Vx , #Wx "},
+    {0x66, 0x6C, "punpcklqdq #Vx , #Wx "}, {0x66, 0x6D, "punpckhqdq #Vx , #Wx "},
+    {0x66, 0x6F, "movdqa #Vx , #Wx "}, {0x66, 0x70, "pshufd #Vx , #Wx , #Ib "},
+    {0x66, 0x74, "pcmpeqb #Vx , #Wx "}, {0x66, 0x75, "pcmpeqw #Vx , #Wx "},
+    {0x66, 0x76, "pcmpeqd #Vx , #Wx "}, {0x66, 0x7F, "movdqa #Wx , #Vx "},
+    {0x66, 0xC6, "shufpd #Vx , #Wx , #Ib "}, {0x66, 0xD4, "paddq #Vx , #Wx "},
+    {0x66, 0xD6, "movq #Wq , #Vx "}, {0x66, 0xDB, "pand #Vx , #Wx "},
+    {0x66, 0xDF, "pandn #Vx , #Wx "}, {0x66, 0xEB, "por #Vx , #Wx "},
+    {0x66, 0xEF, "pxor #Vx , #Wx "}, {0x66, 0xFA, "psubd #Vx , #Wx "},
+    {0x66, 0xFB, "psubq #Vx , #Wx "}, {0x66, 0xFE, "paddd #Vx , #Wx "},
+    {0xF3, 0x10, "movss #Vx , #Wd "}, {0xF3, 0x11, "movss #Wd , #Vx "},
+    {0xF3, 0x2A, "cvtsi2ss #Vx , #Ev "}, {0xF3, 0x2C, "cvttss2si #Gv , #Wd "},
+    {0xF3, 0x2D, "cvtss2si #Gv , #Wd "}, {0xF3, 0x51, "sqrtss #Vx , #Wd "},
+    {0xF3, 0x58, "addss #Vx , #Wd "}, {0xF3, 0x59, "mulss #Vx , #Wd "},
+    {0xF3, 0x5A, "cvtss2sd #Vx , #Wd "}, {0xF3, 0x5C, "subss #Vx , #Wd "},
+    {0xF3, 0x5D, "minss #Vx , #Wd "}, {0xF3, 0x5E, "divss #Vx , #Wd "},
+    {0xF3, 0x5F, "maxss #Vx , #Wd "}, {0xF3, 0x6F, "movdqu #Vx , #Wx "},
+    {0xF3, 0x7E, "movq #Vx , #Wq "}, {0xF3, 0x7F, "movdqu #Wx , #Vx "},
+    {0xF3, 0xE6, "cvtdq2pd #Vx , #Wq "},
+    {0xF2, 0x10, "movsd #Vx , #Wq "}, {0xF2, 0x11, "movsd #Wq , #Vx "},
+    {0xF2, 0x2A, "cvtsi2sd #Vx , #Ev "}, {0xF2, 0x2C, "cvttsd2si #Gv , #Wq "},
+    {0xF2, 0x2D, "cvtsd2si #Gv , #Wq "}, {0xF2, 0x51, "sqrtsd #Vx , #Wq "},
+    {0xF2, 0x58, "addsd #Vx , #Wq "}, {0xF2, 0x59, "mulsd #Vx , #Wq "},
+    {0xF2, 0x5A, "cvtsd2ss #Vx , #Wq "}, {0xF2, 0x5C, "subsd #Vx , #Wq "},
+    {0xF2, 0x5D, "minsd #Vx , #Wq "}, {0xF2, 0x5E, "divsd #Vx , #Wq "},
+    {0xF2, 0x5F, "maxsd #Vx , #Wq "}, {0xF2, 0x70, "pshuflw #Vx , #Wx , #Ib "},
+    {0xF3, 0x70, "pshufhw #Vx , #Wx , #Ib "}, {0x00, 0x13, "movlps #Mq , #Vx "},
+    {0x00, 0x17, "movhps #Mq , #Vx "}, {0x00, 0x5B, "cvtdq2ps #Vx , #Wx "},
+    {0x66, 0x12, "movlpd #Vx , #Mq "}, {0x66, 0x13, "movlpd #Mq , #Vx "},
+    {0x66, 0x15, "unpckhpd #Vx , #Wx "}, {0x66, 0x16, "movhpd #Vx , #Mq "},
+    {0x66, 0x17, "movhpd #Mq , #Vx "}, {0x66, 0x5A, "cvtpd2ps #Vx , #Wx "},
+    {0x66, 0x64, "pcmpgtb #Vx , #Wx "}, {0x66, 0x65, "pcmpgtw #Vx , #Wx "},
+    {0x66, 0x66, "pcmpgtd #Vx , #Wx "}, {0x66, 0x68, "punpckhbw #Vx , #Wx "},
+    {0x66, 0x69, "punpckhwd #Vx , #Wx "}, {0x66, 0x6A, "punpckhdq #Vx , #Wx "},
+    {0x66, 0xC4, "pinsrw #Vx , #Ew , #Ib "}, {0x66, 0xC5, "pextrw #Gd , #Wx , #Ib "},
+    {0x66, 0xD8, "psubusb #Vx , #Wx "}, {0x66, 0xD9, "psubusw #Vx , #Wx "},
+    {0x66, 0xE6, "cvttpd2dq #Vx , #Wx "}, {0x66, 0xF4, "pmuludq #Vx , #Wx "},
+    {0x66, 0xFC, "paddb #Vx , #Wx "}, {0x66, 0xFD, "paddw #Vx , #Wx "},
+};
+
+// The shifts of an xmm register by an immediate (66 0F 71 to 73), by
+// opcode and ModRM reg field; null entries are reserved.
+const std::array<std::array<const char*, 8>, 3> kVectorShifts = {{
+    {nullptr, nullptr, "psrlw #Wx , #Ib ", nullptr, "psraw #Wx , #Ib ", nullptr, "psllw #Wx , #Ib ", nullptr},
+    {nullptr, nullptr, "psrld #Wx , #Ib ", nullptr, "psrad #Wx , #Ib ", nullptr, "pslld #Wx , #Ib ", nullptr},
+    {nullptr, nullptr, "psrlq #Wx , #Ib ", "psrldq #Wx , #Ib ", nullptr, nullptr, "psllq #Wx , #Ib ",
+     "pslldq #Wx , #Ib "},
+}};
+
 std::string FloatRegisterEntry(uint8_t Escape, uint8_t ModRM) {
   const std::string row = kFloatRegister[Escape][(ModRM >> 3) & 7];
   const int reg = ModRM & 7;
@@ -330,6 +412,24 @@ const std::string& OperandGroupTemplate(char Group, uint8_t Reg) {
   const size_t index = static_cast<size_t>(Group - '1');
   if (Group < '1' || index >= table.size()) return none;
   return table[index][Reg & 7];
+}
+
+const std::string* VectorTemplate(uint8_t Prefix, uint8_t Opcode) {
+  static const auto table = [] {
+    std::array<std::string, std::size(kVector)> padded;
+    for (size_t i = 0; i < padded.size(); ++i) padded[i] = PadMnemonic(kVector[i].Raw);
+    return padded;
+  }();
+  for (size_t i = 0; i < table.size(); ++i)
+    if (kVector[i].Prefix == Prefix && kVector[i].Opcode == Opcode) return &table[i];
+  return nullptr;
+}
+
+std::optional<std::string> VectorShiftTemplate(uint8_t Opcode, uint8_t Reg) {
+  if (Opcode < 0x71 || Opcode > 0x73) return std::nullopt;
+  const char* raw = kVectorShifts[Opcode - 0x71][Reg & 7];
+  if (raw == nullptr) return std::nullopt;
+  return PadMnemonic(raw);
 }
 
 std::string FloatingPointTemplate(uint8_t Escape, uint8_t ModRM) {

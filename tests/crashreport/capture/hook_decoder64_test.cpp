@@ -39,11 +39,25 @@ TEST(Decoder64, LengthsAndDisplacements) {
       {"66 0F 1F 84 00 00 00 00 00", true, 9, 0, 0},        // nop word [rax+rax+0]
       {"66 0F 3A 0F C1 08", true, 6, 0, 0},                 // palignr xmm0, xmm1, 8
       {"66 0F 38 00 C1", true, 5, 0, 0},                    // pshufb xmm0, xmm1
+      {"66 0F 6C C1", true, 4, 0, 0},                       // punpcklqdq xmm0, xmm1
+      {"66 41 0F 6D C0", true, 5, 0, 0},                    // punpckhqdq xmm0, xmm8
+      {"66 0F D6 44 24 08", true, 6, 0, 0},                 // movq [rsp+8], xmm0
+      {"F3 0F E6 C1", true, 4, 0, 0},                       // cvtdq2pd xmm0, xmm1
+      {"F3 48 0F B8 C7", true, 5, 0, 0},                    // popcnt rax, rdi
       {"E8 00 00 00 00", true, 5, 0, 4},                    // call rel32
       {"0F 84 10 00 00 00", true, 6, 0, 4},                 // je rel32
       {"74 10", true, 2, 0, 1},                             // je rel8
       {"48 A1 01 02 03 04 05 06 07 08", true, 10, 0, 0},    // mov rax, [moffs64]
-      {"C5 F8 77", false, 1, 0, 0},                         // vzeroupper (VEX)
+      {"C5 F8 77", true, 3, 0, 0},                          // vzeroupper (VEX)
+      {"C5 FD 74 0F", true, 4, 0, 0},                       // vpcmpeqb ymm1, ymm0, [rdi]
+      {"C5 FA 6F 05 10 00 00 00", true, 8, 4, 0},           // vmovdqu xmm0, [rip+16]
+      {"C4 E2 7D 00 C1", true, 5, 0, 0},                    // vpshufb ymm0, ymm0, ymm1
+      {"C4 E3 7D 18 C1 01", true, 6, 0, 0},                 // vinsertf128 ymm0, ymm0, xmm1, 1
+      {"C5 F9 70 C1 1B", true, 5, 0, 0},                    // vpshufd xmm0, xmm1, 0x1b
+      {"62 F1 FE 28 6F 06", true, 6, 0, 0},                 // vmovdqu64 ymm0, [rsi]
+      {"62 F1 7D 48 74 4F 01", true, 7, 0, 0},              // vpcmpeqb k1, zmm0, [rdi+0x40]
+      {"C4 E0 7D 00 C1", false, 1, 0, 0},                   // a VEX map that does not exist
+      {"C5 F8", false, 1, 0, 0},                            // cut off
       {"06", false, 1, 0, 0},                               // push es: none in long mode
       {"0F 0B", true, 2, 0, 0},                             // ud2
   };
@@ -115,7 +129,7 @@ TEST(TrampolinePlan, RefusesWhatCannotBeMovedWhole) {
       {"E2 10 90 90 90 90", "cannot be moved"},   // loop has no near form
       {"EB 01 90 90 90 90 90", "ends"},           // a jump away after two bytes
       {"74 01 90 90 90 90 90", "into the displaced"},
-      {"C5 F8 77 90 90 90", "cannot be decoded"},
+      {"0F 0F C1 90 90 90", "cannot be decoded"},
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> code = CodeBytes(c.bytes);

@@ -287,6 +287,17 @@ TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
   const std::string report = WaitForReport();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << report;
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos) << report;
+  // The routine is optimised code that starts with a branch-target marker,
+  // after the no-op padding of the code before it: the assembler listing
+  // keeps in step with it from its first instruction to the division.
+  const size_t marker = report.find("<-- EXCEPTION");
+  ASSERT_NE(marker, std::string::npos) << report;
+  const size_t markerLine = report.rfind('\n', marker) + 1;
+  EXPECT_TRUE(std::regex_search(report.substr(markerLine, marker - markerLine), std::regex("^[0-9A-F]+  idiv ")))
+      << report;
+  const size_t start = report.rfind("  endbr64", marker);
+  ASSERT_NE(start, std::string::npos) << report;
+  EXPECT_GT(start, report.find("Assembler Information")) << report;
   EXPECT_EQ(WaitForEnd(), -SIGFPE);
   EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
 }

@@ -146,6 +146,12 @@ const TextCase kTwoByteMap[] = {
     {"0F 71 D0 02", "psrlw   MM0, $02", 4},
     {"0F FE C1", "paddd   MM0, MM1", 3},
     {"0F A0", "push    fs", 2},
+    // Hint no-ops: compilers pad with 0F 1F /0 of any length.
+    {"0F 1F 00", "nop     dword ptr [eax]", 3},
+    {"0F 1F 44 00 00", "nop     dword ptr [eax+eax+$00]", 5},
+    {"66 0F 1F 84 00 00 00 00 00", "nop     word ptr [eax+eax+$0000]", 9},
+    {"0F 1E FB", "nop     ebx", 3},
+    {"0F 18 00", "prefetchnta byte ptr [eax]", 3},
 };
 INSTANTIATE_TEST_SUITE_P(TwoByteMap, DisAsmTextTest, ::testing::ValuesIn(kTwoByteMap));
 
