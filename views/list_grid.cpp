@@ -80,6 +80,7 @@ void TQMGvStringGrid::MatchGridToListType(list_type aList_type, grid_alternative
   const int32_t overall = aQMList ? aQMList->OverallCount() : 0;
   SetRowCount(overall + entries + 1);
   SetFixedRows(entries > 0 ? 1 : 0);
+  FitColumnsToTheirData();
   // The heading row is made anew, and two lines tall again.
   RecomputeRowHeights();
   EndUpdate();

@@ -265,6 +265,22 @@ private:
   // column than a number of its decimals: what a heading says shows whole.
   void WidenColumnsToTheirHeadings();
   int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const;
+  // No text column is narrower than its longest text, up to
+  // kWidestFittedColumn inches (a longer text is cut at the cell's edge;
+  // the status bar shows the current cell whole). The texts are measured
+  // once for each list and number of entries the grid is bound to, and
+  // the widths kept through later bindings until the user sizes the column.
+  void FitColumnsToTheirData();
+  void MeasureColumnsData();
+  void ApplyFittedWidths();
+  int32_t FittedWidth(int32_t col) const;
+  // The width of the column's longest text; 0 for a plot column.
+  int32_t WidestTextOfColumn(int32_t col, platform::TCanvas& canvas);
+  static constexpr int32_t kWidestFittedColumn = 8;
+  const datamodel::TQMBaseDataClass* fFittedList = nullptr;
+  int32_t fFittedEntries = -1;
+  // By real column; 0 where the data sets no width.
+  std::vector<int32_t> fFittedWidths;
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);

@@ -1,7 +1,10 @@
 // The list grid's fonts, language, row heights, column widths, saved
 // positions, hints and the concordance lines' horizontal displacement.
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/text/languages.h"
 #include "platform/ui/image.h"
@@ -66,7 +69,7 @@ void TQMGvStringGrid::SetLanguage(const platform::fixed_lang_details_rec32& Valu
 
 void TQMGvStringGrid::SetColumn1Width() {
   if (grid_headers.size() < 2) return;
-  SetColWidths(1, std::max<int32_t>(_MinimumColumn1Width, grid_headers[1].width));
+  SetColWidths(1, std::max({_MinimumColumn1Width, static_cast<int32_t>(grid_headers[1].width), FittedWidth(1)}));
 }
 
 void TQMGvStringGrid::SetupHeaderOriginalColumns() {
@@ -83,6 +86,7 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
       SetColWidths(col, heading.width);
   }
   WidenColumnsToTheirHeadings();
+  ApplyFittedWidths();
   EndUpdate();
 }
 
@@ -117,8 +121,86 @@ void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
   }
 }
 
+void TQMGvStringGrid::FitColumnsToTheirData() {
+  if (CurrentQMList == nullptr || CurrentQMList->ListBusy() || platform::Global_Busy_Dont_Show_Data) return;
+  const int32_t entries = CurrentQMList->Count();
+  if (CurrentQMList != fFittedList || entries != fFittedEntries) {
+    fFittedList = CurrentQMList;
+    fFittedEntries = entries;
+    MeasureColumnsData();
+  }
+  ApplyFittedWidths();
+}
+
+void TQMGvStringGrid::MeasureColumnsData() {
+  fFittedWidths.assign(static_cast<std::size_t>(ColCount()), 0);
+  platform::TImage measure(1, 1);
+  platform::TCanvas& canvas = measure.Canvas();
+  canvas.Font = Font;
+  // A margin of an "I" each side, as the cells are drawn.
+  const int32_t margins = 2 * canvas.TextExtent(u"I").cx;
+  const int32_t widest = kWidestFittedColumn * platform::GetDeviceCaps(platform::TDeviceCap::LOGPIXELSX);
+  const int32_t last = std::min(ColCount(), static_cast<int32_t>(grid_headers.size()));
+  for (int32_t col = FixedCols(); col < last; ++col) {
+    const datamodel::grid_head_type32& heading = grid_headers[static_cast<std::size_t>(col)];
+    // Numbers fit their headings; concordance lines and the alignments
+    // that draw no text are not laid out on one line.
+    const bool draws_one_line = heading.alignment < 4 || heading.alignment == 5;
+    if (heading.is_numeric || !heading.visible || !draws_one_line) continue;
+    if (const int32_t text = WidestTextOfColumn(col, canvas); text > 0)
+      fFittedWidths[static_cast<std::size_t>(col)] = std::min(text + margins, widest);
+  }
+}
+
+void TQMGvStringGrid::ApplyFittedWidths() {
+  for (int32_t col = FixedCols(); col < ColCount(); ++col) {
+    const int32_t position = PositionOfColumn(col);
+    // A hidden column stays hidden.
+    if (position < 0 || ColWidths(position) == 0) continue;
+    if (ColWidths(position) < FittedWidth(col)) SetColWidths(position, FittedWidth(col));
+  }
+}
+
+int32_t TQMGvStringGrid::FittedWidth(int32_t col) const {
+  // The widths of another list's data, or of the list the grid was
+  // taken off, are not this list's.
+  if (CurrentQMList == nullptr || CurrentQMList != fFittedList || col < 0 ||
+      col >= static_cast<int32_t>(fFittedWidths.size()))
+    return 0;
+  return fFittedWidths[static_cast<std::size_t>(col)];
+}
+
+int32_t TQMGvStringGrid::WidestTextOfColumn(int32_t col, platform::TCanvas& canvas) {
+  // Widths follow lengths closely enough that only the longest texts are
+  // measured: measuring every cell of a long list would keep the window
+  // waiting.
+  constexpr std::size_t kMeasured = 16;
+  const auto longer = [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); };
+  std::vector<std::u16string> longest;  // a heap whose front is the shortest
+  const int32_t rows = CurrentQMList->Count() + CurrentQMList->OverallCount();
+  for (int32_t dr = 1; dr <= rows; ++dr) {
+    TGridCellRec rec = GetADrawgridDataRec(col, dr, true);
+    if (rec.data_kind == datamodel::TDataKind::PlotData || rec.data_kind == datamodel::TDataKind::TimeLine) return 0;
+    DecimalFormatIt(rec, col, dr);
+    std::u16string text = rec.prefix + rec.text + rec.suffix;
+    if (longest.size() == kMeasured) {
+      if (text.size() <= longest.front().size()) continue;
+      std::pop_heap(longest.begin(), longest.end(), longer);
+      longest.pop_back();
+    }
+    longest.push_back(std::move(text));
+    std::push_heap(longest.begin(), longest.end(), longer);
+  }
+  int32_t widest = 0;
+  for (const std::u16string& text : longest) widest = std::max(widest, canvas.TextExtent(text).cx);
+  return widest;
+}
+
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
   TDrawGrid::UpdateColSize(col, newWidth);
+  // The width the user gives is kept, narrower than the data or not.
+  if (const int32_t column = ColumnAtPosition(col); column >= 0 && column < static_cast<int32_t>(fFittedWidths.size()))
+    fFittedWidths[static_cast<std::size_t>(column)] = 0;
   if (CurrentQMList == nullptr || col < 0 || col >= CurrentQMList->GridHeadings().Count()) return;
   const auto width = static_cast<int16_t>(newWidth);
   if (col < static_cast<int32_t>(grid_headers.size())) grid_headers[static_cast<std::size_t>(col)].width = width;
@@ -152,6 +234,8 @@ void TQMGvStringGrid::RestoreCurrentPositions() {
   if (RowCount() >= saved_rows)
     for (int32_t row = FixedRows(); row < saved_rows; ++row)
       SetRowHeights(row, FAllRowHeights[static_cast<std::size_t>(row)]);
+  // Widths saved before the grid was fitted to its list's data.
+  ApplyFittedWidths();
   EndUpdate();
 }
 

@@ -174,6 +174,36 @@ TEST_F(ListGridBindingTest, AResizedColumnWritesItsWidthBackToTheHeadings) {
   EXPECT_EQ(grid.grid_headers[2].width, widened);
 }
 
+// A column of texts is as wide as its longest text when its list is bound,
+// up to eight inches, through later bindings, until the user sizes it.
+TEST_F(ListGridBindingTest, AColumnOfTextsFitsItsLongestTextUntilTheUserSizesIt) {
+  const int32_t eight_inches = 8 * platform::GetDeviceCaps(platform::TDeviceCap::LOGPIXELSX);
+  Bind();
+  const int32_t short_words = grid.ColWidths(TFakeList::kWord);
+  list.AddEntry(u"internationalisation responsibilities", 5);
+  Bind();
+  const int32_t long_cluster = grid.ColWidths(TFakeList::kWord);
+  EXPECT_GT(long_cluster, short_words);
+  EXPECT_LT(long_cluster, eight_inches);
+  list.AddEntry(std::u16string(1000, u'w'), 1);
+  Bind();
+  EXPECT_EQ(grid.ColWidths(TFakeList::kWord), eight_inches);
+
+  // Dragged narrower, the column keeps the user's width as the same list
+  // is bound again and its headings applied.
+  grid.Options = grid.Options | platform::TGridOption::goColSizing;
+  const platform::TRect heading = grid.CellRect(TFakeList::kWord, 0);
+  grid.MouseDown(platform::TMouseButton::mbLeft, 0, heading.Right - 1, heading.Top + 5);
+  grid.MouseMove(0, heading.Left + 200, heading.Top + 5);
+  grid.MouseUp(platform::TMouseButton::mbLeft, 0, heading.Left + 200, heading.Top + 5);
+  const int32_t dragged = grid.ColWidths(TFakeList::kWord);
+  ASSERT_LT(dragged, eight_inches);
+  Bind();
+  grid.SetupHeaderOriginalColumns();
+  grid.SetColumn1Width();
+  EXPECT_EQ(grid.ColWidths(TFakeList::kWord), dragged);
+}
+
 TEST_F(ListGridBindingTest, PositionsComeBackOnlyWhileTheyLieInsideTheGrid) {
   for (int i = 0; i < 20; ++i) list.AddEntry(u"w" + std::u16string(1, static_cast<char16_t>(u'a' + i)), i);
   Bind();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/rt/utf.h"
+#include "tests/keywords/kw_wordlist_fixture.h"
 #include "tests/platform/gtk/program_on_screen.h"
 #include "tests/platform/ui/ui_test_files.h"
 
@@ -128,14 +129,14 @@ TPlotPicture PlotCellsOf(const TBitmap& picture, const TGridGeometry& grid) {
 // Dark enough to be text.
 bool IsInk(TColor c) { return (c & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && ((c >> 16) & 0xFF) < 0x80; }
 
-// The heading cells whose text runs into their right edge: a word cut
+// The cells of a row whose text runs into their right edge: a word cut
 // where the cell ends.
-std::vector<int32_t> HeadingsCutOff(const TBitmap& picture, const TGridGeometry& grid) {
+std::vector<int32_t> CellsCutOff(const TBitmap& picture, const TGridGeometry& grid, int32_t row) {
   constexpr int32_t kEdge = 2;
   std::vector<int32_t> cut;
   for (const auto& [col, lane] : grid.columns) {
     if (col == 0 || lane.second == 0) continue;
-    const TRect cell = grid.Cell(col, 0);
+    const TRect cell = grid.Cell(col, row);
     bool inked = false;
     for (int32_t x = cell.Right - kEdge; x < cell.Right; ++x)
       for (int32_t y = cell.Top; y < cell.Bottom; ++y) inked = inked || IsInk(picture.Pixel(x, y));
@@ -223,8 +224,12 @@ protected:
   std::string MakeKeyWordsScript() {
     const fs::path text = fFolder / "address.txt";
     std::ofstream(text) << TextOfKnownPlaces();
-    const fs::path study = SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string()));
-    const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+    return WizardScript(SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string())),
+                        SavedReferenceWordList(fFolder / "corpus.lst"));
+  }
+
+  // Key words made in the wizard from the study and reference word lists.
+  static std::string WizardScript(const fs::path& study, const fs::path& reference) {
     return "command 8\n"
            "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
            "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
@@ -287,8 +292,8 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
   const std::optional<TGridGeometry> key_words_grid =
       GridInSnapshot(fFolder, "key-words-page.png", "GvStringGridKWs");
   ASSERT_TRUE(key_words_grid.has_value()) << "the transcript does not place the key-words grid";
-  EXPECT_EQ(HeadingsCutOff(plot_page, *plot_grid), std::vector<int32_t>()) << "plot headings cut off";
-  EXPECT_EQ(HeadingsCutOff(ReadPng((fFolder / "key-words-page.png").string()), *key_words_grid),
+  EXPECT_EQ(CellsCutOff(plot_page, *plot_grid, 0), std::vector<int32_t>()) << "plot headings cut off";
+  EXPECT_EQ(CellsCutOff(ReadPng((fFolder / "key-words-page.png").string()), *key_words_grid, 0),
             std::vector<int32_t>())
       << "key-word headings cut off";
 
@@ -313,6 +318,57 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
     const TBitmap page = ReadPng((fFolder / picture).string());
     EXPECT_GT(HighlightedPixels(page), 0) << picture << " shows no key word";
     EXPECT_GT(HeightOfText(page), kParagraphs * kTallestLine) << picture << " does not wrap its paragraphs";
+  }
+}
+
+// Key words whose cluster is twice as long as the cluster column's first
+// width, in a text whose name is longer than the file-names column's: each
+// page's text columns show their longest texts whole.
+TEST_F(PagesDataOnScreen, LongTextsShowWhole) {
+  const fs::path text = fFolder / "address-whose-name-outruns-its-column.txt";
+  constexpr int32_t kRepeats = 40, kWordsInSentence = 5;
+  std::ofstream out(text);
+  for (int32_t i = 0; i < kRepeats; ++i) out << "The internationalisation responsibilities of the nations.\n";
+  out.close();
+  const keywords::testing::TWordListSpec study{
+      {{u"INTERNATIONALISATION", kRepeats}, {u"RESPONSIBILITIES", kRepeats}, {u"THE", 2 * kRepeats},
+       {u"OF", kRepeats}, {u"NATIONS", kRepeats}},
+      kRepeats * kWordsInSentence,
+      {Utf8ToUtf16(text.string())}};
+  const keywords::testing::TWordListSpec reference{
+      {{u"INTERNATIONALISATION", 3, 2}, {u"RESPONSIBILITIES", 40, 20}, {u"THE", 200000, 500},
+       {u"OF", 190000, 500}, {u"NATIONS", 900, 90}},
+      3610454,
+      {u"/ref/corpus.txt"}};
+  RunScript(WizardScript(keywords::testing::SavedWordList(study, (fFolder / "nations.lst").string()),
+                         keywords::testing::SavedWordList(reference, (fFolder / "corpus.lst").string())) +
+                "page clusters\n"
+                "wait-idle\n"
+                "snapshot REzuzOdeZadaz long-clusters.png\n"
+                "page links\n"
+                "snapshot REzuzOdeZadaz long-links.png\n"
+                "page filenames\n"
+                "snapshot REzuzOdeZadaz long-file-names.png\n"
+                "quit\n",
+            "_QMDoYouWantToSaveXY no\n", {});
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* picture;
+    const char* grid;
+  } pages[] = {{"long-clusters.png", "GvStringGridKWClusters"},
+               {"long-links.png", "GvStringGridLinks"},
+               {"long-file-names.png", "GvStringGridFilenames"}};
+  for (const auto& page : pages) {
+    Keep(page.picture);
+    const std::optional<TGridGeometry> grid = GridInSnapshot(fFolder, page.picture, page.grid);
+    ASSERT_TRUE(grid.has_value()) << "the transcript does not place " << page.grid;
+    ASSERT_GT(grid->rows.size(), 1u) << page.grid << " shows no entries";
+    const TBitmap picture = ReadPng((fFolder / page.picture).string());
+    // The rows the status bar leaves whole.
+    constexpr int32_t kAboveStatusBar = 30;
+    for (const auto& [row, lane] : grid->rows)
+      if (grid->Cell(1, row).Bottom + kAboveStatusBar <= picture.Height())
+        EXPECT_EQ(CellsCutOff(picture, *grid, row), std::vector<int32_t>()) << page.grid << " row " << row << " cut off";
   }
 }
 
