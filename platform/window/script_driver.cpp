@@ -174,8 +174,17 @@ void TScriptDriver::Finish() {
     WakeForTheNextIdleMoment();
     return;
   }
-  fTranscript.Write("script done; the program closes");
+  CloseTheProgram("script done; the program closes");
+}
+
+void TScriptDriver::CloseTheProgram(const std::string& why) {
+  // Closing may ask a question no answer covers; on a screen the person
+  // answers it, and the idle moments of its loop must not close again.
+  if (fClosing) return;
+  fClosing = true;
+  fTranscript.Write(why);
   if (TForm* main = fApplication.MainForm()) main->Close();
+  fClosing = false;
   if (!fApplication.Terminated()) {
     fTranscript.Write("the main form did not close; the program ends");
     fApplication.Terminate();
@@ -240,13 +249,8 @@ void TScriptDriver::Perform(const TScriptAction& action) {
     case TScriptVerb::WaitIdle: return;
     case TScriptVerb::Expect: return Expect(action);
     case TScriptVerb::Quit:
-      fTranscript.Write("quit: the main form closes");
-      MainForm(action).Close();
-      if (!fApplication.Terminated()) {
-        fTranscript.Write("the main form did not close; the program ends");
-        fApplication.Terminate();
-      }
-      return;
+      MainForm(action);
+      return CloseTheProgram("quit: the main form closes");
   }
 }
 

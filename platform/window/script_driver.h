@@ -60,6 +60,9 @@ private:
   bool AnswerModalForm();
   void WakeForTheNextIdleMoment();
   void Finish();
+  // Closes the main form once, however many idle moments its questions
+  // bring; the program ends if it stays open.
+  void CloseTheProgram(const std::string& why);
   void Perform(const TScriptAction& action);
   [[noreturn]] void Fail(const TScriptAction& action, const std::string& why);
   TForm& MainForm(const TScriptAction& action);
@@ -90,6 +93,7 @@ private:
   std::size_t fNext = 0;
   std::size_t fSeenBeforeAction = 0;
   bool fFinished = false;
+  bool fClosing = false;
   int fClipboardDumps = 0;
   std::u16string fLastClipboardText;
   std::function<void()> fPreviousIdle;

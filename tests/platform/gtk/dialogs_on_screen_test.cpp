@@ -209,5 +209,27 @@ TEST_F(DialogsOnScreen, TheSaveAsDialogsWindowIsAsLargeAsTheFormItShows) {
   ExpectPicture("save-as-on-screen");
 }
 
+// The script's end closes the program, and the question about the unsaved
+// key words is one its answers leave to the person: asked once on the
+// screen, answered there, and the program ends (the question's own idle
+// moments used to close the main form again and again until the stack ran
+// out).
+TEST_F(DialogsOnScreen, AQuestionTheAnswersLeaveOpenAtTheScriptsEndIsAskedOfThePersonOnce) {
+  for (const char* ending : {"quit\n", ""}) {
+    SCOPED_TRACE(*ending ? "the script quits" : "the script ends");
+    std::ofstream(fFolder / "run.answers") << "_QMWordsCanBeIgnoredforConsistency ok\n";
+    TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + ending, true));
+    const std::string question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+    ASSERT_FALSE(question.empty()) << "no question; the program said: " << program.Errors();
+    ASSERT_TRUE(fScreen.PressKeys(question, "alt+n"));
+    ExpectEnded(program);
+    const std::string transcript = program.Errors();
+    EXPECT_NE(transcript.find("(by the user)"), std::string::npos) << transcript;
+    const std::string asked = "dialog _QMDoYouWantToSaveXY";
+    EXPECT_EQ(transcript.find(asked, transcript.find(asked) + 1), std::string::npos)
+        << "asked more than once: " << transcript;
+  }
+}
+
 }  // namespace
 }  // namespace qm::platform::testing
