@@ -1,5 +1,7 @@
 // The list grid's fonts, language, row heights, column widths, saved
 // positions, hints and the concordance lines' horizontal displacement.
+// Row heights and the widths headings need are measured from the fonts
+// only when the grid's sizes are first read.
 #include <algorithm>
 
 #include "platform/rt/resources.h"
@@ -19,13 +21,36 @@ constexpr int32_t kLeastFontSize = 8;
 constexpr int32_t kMostDisplacement = 50;
 constexpr int32_t kExpandLineHelpContext = 2040;
 
-int32_t TextHeightOf(const platform::TFont& font, const std::u16string& text) {
-  platform::TImage measure(1, 1);
-  measure.Canvas().Font = font;
-  return measure.Canvas().TextExtent(text).cy;
+int32_t RowHeightWithin(int32_t height) { return std::clamp(height, kMinRowHeight, kMaxRowHeight); }
+
+// A line of text in the font: the height of its letters and an eighth.
+int32_t LineHeightOf(platform::TCanvas& canvas, const platform::TFont& font) {
+  canvas.Font = font;
+  const int32_t h = canvas.TextExtent(u"gh").cy;
+  return h + h / 8;
 }
 
-int32_t RowHeightWithin(int32_t height) { return std::clamp(height, kMinRowHeight, kMaxRowHeight); }
+// Measured as the cells are drawn: a margin of an "I" each side of the
+// heading's longest word in the heading font, and of a number of the
+// column's decimals in the cell font.
+int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, const platform::TFont& heading_font,
+                     const platform::TFont& cell_font, platform::TCanvas& canvas) {
+  canvas.Font = heading_font;
+  canvas.Font.Style = FontStyleOfCell(heading.font_style);
+  int32_t least = 0;
+  for (std::size_t at = 0; at <= heading.caption.size();) {
+    const std::size_t end = std::min(heading.caption.find(u' ', at), heading.caption.size());
+    least = std::max(least, canvas.TextExtent(heading.caption.substr(at, end - at)).cx);
+    at = end + 1;
+  }
+  least += 2 * canvas.TextExtent(u"I").cx;
+  if (heading.is_numeric && heading.decimals > 0) {
+    canvas.Font = cell_font;
+    const std::u16string number = u"0." + std::u16string(heading.decimals, u'0');
+    least = std::max(least, canvas.TextExtent(number).cx + 2 * canvas.TextExtent(u"I").cx);
+  }
+  return least;
+}
 
 }  // namespace
 
@@ -36,13 +61,27 @@ void TQMGvStringGrid::SetPreferredLinesPerRow(int32_t value) {
 
 void TQMGvStringGrid::RecomputeRowHeights() {
   BeginUpdate();
-  const int32_t hf = TextHeightOf(FixedFont, u"gh");
-  const int32_t h = TextHeightOf(Font, u"gh");
-  single_line_height = RowHeightWithin(h + h / 8);
-  SetDefaultRowHeight(RowHeightWithin((h + h / 8) * fPreferredLinesPerRow));
+  fSingleLineFont = Font;
+  fSingleLineHeight.reset();
   const int32_t fixed_lines = fCurrentListType == platform::list_type::Statistics ? 3 : 2;
-  for (int32_t row = 0; row < FixedRows(); ++row) SetRowHeights(row, RowHeightWithin(fixed_lines * (hf + hf / 8)));
+  SetRowHeightsWhenRead(
+      [this, font = Font, heading_font = FixedFont, lines = fPreferredLinesPerRow, fixed_lines] {
+        return platform::TMeasuredRowHeights{.row = RowHeightWithin(LineHeightOf(MeasuringCanvas(), font) * lines),
+                                             .heading = RowHeightWithin(fixed_lines *
+                                                                        LineHeightOf(MeasuringCanvas(), heading_font))};
+      },
+      FixedRows());
   EndUpdate();
+}
+
+int32_t TQMGvStringGrid::SingleLineHeight() const {
+  if (!fSingleLineHeight) fSingleLineHeight = RowHeightWithin(LineHeightOf(MeasuringCanvas(), fSingleLineFont));
+  return *fSingleLineHeight;
+}
+
+platform::TCanvas& TQMGvStringGrid::MeasuringCanvas() const {
+  if (!fMeasuringImage) fMeasuringImage = std::make_unique<platform::TImage>(1, 1);
+  return fMeasuringImage->Canvas();
 }
 
 void TQMGvStringGrid::SetTheFont(const platform::TTypefaceRec& Value) {
@@ -86,35 +125,12 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
   EndUpdate();
 }
 
-int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const {
-  // Measured as the cells are drawn: a margin of an "I" each side.
-  canvas.Font = FixedFont;
-  canvas.Font.Style = FontStyleOfCell(heading.font_style);
-  int32_t least = 0;
-  for (std::size_t at = 0; at <= heading.caption.size();) {
-    const std::size_t end = std::min(heading.caption.find(u' ', at), heading.caption.size());
-    least = std::max(least, canvas.TextExtent(heading.caption.substr(at, end - at)).cx);
-    at = end + 1;
-  }
-  least += 2 * canvas.TextExtent(u"I").cx;
-  if (heading.is_numeric && heading.decimals > 0) {
-    canvas.Font = Font;
-    const std::u16string number = u"0." + std::u16string(heading.decimals, u'0');
-    least = std::max(least, canvas.TextExtent(number).cx + 2 * canvas.TextExtent(u"I").cx);
-  }
-  return least;
-}
-
 void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
   const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
-  platform::TImage measure(1, 1);
-  for (int32_t col = FixedCols(); col < last; ++col) {
-    const int32_t position = PositionOfColumn(col);
-    // A hidden column stays hidden.
-    if (position < 0 || ColWidths(position) == 0) continue;
-    const int32_t least = LeastWidthOf(grid_headers[static_cast<std::size_t>(col)], measure.Canvas());
-    if (ColWidths(position) < least) SetColWidths(position, least);
-  }
+  for (int32_t col = FixedCols(); col < last; ++col)
+    WidenColumnWhenRead(PositionOfColumn(col),
+                        [this, heading = grid_headers[static_cast<std::size_t>(col)], heading_font = FixedFont,
+                         cell_font = Font] { return LeastWidthOf(heading, heading_font, cell_font, MeasuringCanvas()); });
 }
 
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
