@@ -127,10 +127,12 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
 
 void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
   const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
-  for (int32_t col = FixedCols(); col < last; ++col)
-    WidenColumnWhenRead(PositionOfColumn(col),
-                        [this, heading = grid_headers[static_cast<std::size_t>(col)], heading_font = FixedFont,
-                         cell_font = Font] { return LeastWidthOf(heading, heading_font, cell_font, MeasuringCanvas()); });
+  for (int32_t col = FixedCols(); col < last; ++col) {
+    WidenColumnWhenRead(PositionOfColumn(col), [this, heading = grid_headers[static_cast<std::size_t>(col)],
+                                                heading_font = FixedFont, cell_font = Font] {
+      return LeastWidthOf(heading, heading_font, cell_font, MeasuringCanvas());
+    });
+  }
 }
 
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {

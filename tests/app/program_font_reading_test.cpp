@@ -68,7 +68,8 @@ TEST_F(ProgramFontReadingTest, AKeyWordRunThatDrawsNothingReadsNoFontConfigurati
   };
   const TCase cases[] = {
       {"the key words of a raw text from the command line", "", "", "text.txt", {"text.qwl"}, "text.txt: 6 key words"},
-      {"key words made and saved by script", kKeyWordsMadeAndSaved, "save @OUT@/made.qkw\n", "", {"made.qkw"}, "made.qkw Saved OK"},
+      {"key words made and saved by script", kKeyWordsMadeAndSaved, "save @OUT@/made.qkw\n", "", {"made.qkw"},
+       "made.qkw Saved OK"},
   };
   for (const TCase& c : cases) {
     ASSERT_EQ(RunProgram(c.script, c.answers, QM_KEYWORDS_PROGRAM, c.arguments), 0)
@@ -93,7 +94,8 @@ wait-idle
   // First a picture, then the workbook (its column widths and row heights
   // are the grid's), then the same picture again.
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "snapshot REzuzOdeZadaz drawn-first.png\n" +
-                           named(export_workbook, "drawn-first") + "snapshot REzuzOdeZadaz drawn-first-again.png\nquit\n",
+                           named(export_workbook, "drawn-first") +
+                           "snapshot REzuzOdeZadaz drawn-first-again.png\nquit\n",
                        kExportAnswers),
             0)
       << ProgramSaid();
