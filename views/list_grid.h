@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/rt/longint_list.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
+#include "platform/ui/image.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/draw_grid.h"
 #include "views/clipboard_settings.h"
@@ -171,6 +173,9 @@ public:
   // The grid font takes the face and size (at least 8 points); the fixed
   // font the same face at two thirds; row heights follow.
   void SetTheFont(const platform::TTypefaceRec& Value);
+  // The height of one line of text in the grid font when its row heights
+  // were last worked out.
+  int32_t SingleLineHeight() const;
   const platform::fixed_lang_details_rec32& Language() const { return flanguage; }
   // Nothing happens when every byte equals the language held.
   void SetLanguage(const platform::fixed_lang_details_rec32& Value);
@@ -214,7 +219,6 @@ public:
   bool _SpecialColourOrFontWanted = false;
   bool GridCanBeRTL = false;
   bool ColumnTotalsShowing = false;
-  int32_t single_line_height = 20;
   int32_t _MinimumColumn1Width;
   int32_t drag_row = -1;
   int32_t drag_col = -1;
@@ -260,11 +264,13 @@ private:
   static constexpr int32_t kDragThreshold = 10;
   TGvStyle fStyle = kNoComponentStyle;
   platform::TPoint fDragStart;
+  // Row heights and column widths are measured from the fonts when first
+  // read (list_grid_sizing.cpp), so that a run that draws nothing reads no
+  // font.
   void RecomputeRowHeights();
   // No column is narrower than its heading's longest word, nor a number
   // column than a number of its decimals: what a heading says shows whole.
   void WidenColumnsToTheirHeadings();
-  int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const;
   // No text column is narrower than its longest text, up to
   // kWidestFittedColumn inches (a longer text is cut at the cell's edge;
   // the status bar shows the current cell whole). The texts are measured
@@ -273,14 +279,22 @@ private:
   void FitColumnsToTheirData();
   void MeasureColumnsData();
   void ApplyFittedWidths();
-  int32_t FittedWidth(int32_t col) const;
+  void WidenColumnToItsData(int32_t col);
+  // The width column col's data asks for, its texts measured at the first
+  // asking for each list and number of entries.
+  int32_t FittedWidth(int32_t col);
   // The width of the column's longest text; 0 for a plot column.
   int32_t WidestTextOfColumn(int32_t col, platform::TCanvas& canvas);
   static constexpr int32_t kWidestFittedColumn = 8;
   const datamodel::TQMBaseDataClass* fFittedList = nullptr;
   int32_t fFittedEntries = -1;
-  // By real column; 0 where the data sets no width.
-  std::vector<int32_t> fFittedWidths;
+  // By real column; 0 where the data sets no width. None until measured.
+  std::optional<std::vector<int32_t>> fFittedWidths;
+  // The canvas the sizes are measured on, made when first needed.
+  platform::TCanvas& MeasuringCanvas() const;
+  mutable std::unique_ptr<platform::TImage> fMeasuringImage;
+  platform::TFont fSingleLineFont;
+  mutable std::optional<int32_t> fSingleLineHeight;
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);

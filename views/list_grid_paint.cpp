@@ -197,7 +197,7 @@ TRect TQMGvStringGrid::DrawConcLineOf(TCanvas& canvas, const TRect& rect, bool h
 
 void TQMGvStringGrid::DrawTextPieces(TCanvas& canvas, const TRect& rect, bool highlighted, const TGridCellRec& rec,
                                      int32_t x) {
-  const int32_t line = std::min(rect.Height(), single_line_height);
+  const int32_t line = std::min(rect.Height(), SingleLineHeight());
   const int32_t y = rect.Top + std::max(0, (line - canvas.TextExtent(u"Ig").cy) / 2);
   const struct {
     const std::u16string& text;

@@ -1,5 +1,7 @@
 // The list grid's fonts, language, row heights, column widths, saved
 // positions, hints and the concordance lines' horizontal displacement.
+// Row heights and the widths headings need are measured from the fonts
+// only when the grid's sizes are first read.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -22,13 +24,36 @@ constexpr int32_t kLeastFontSize = 8;
 constexpr int32_t kMostDisplacement = 50;
 constexpr int32_t kExpandLineHelpContext = 2040;
 
-int32_t TextHeightOf(const platform::TFont& font, const std::u16string& text) {
-  platform::TImage measure(1, 1);
-  measure.Canvas().Font = font;
-  return measure.Canvas().TextExtent(text).cy;
+int32_t RowHeightWithin(int32_t height) { return std::clamp(height, kMinRowHeight, kMaxRowHeight); }
+
+// A line of text in the font: the height of its letters and an eighth.
+int32_t LineHeightOf(platform::TCanvas& canvas, const platform::TFont& font) {
+  canvas.Font = font;
+  const int32_t h = canvas.TextExtent(u"gh").cy;
+  return h + h / 8;
 }
 
-int32_t RowHeightWithin(int32_t height) { return std::clamp(height, kMinRowHeight, kMaxRowHeight); }
+// Measured as the cells are drawn: a margin of an "I" each side of the
+// heading's longest word in the heading font, and of a number of the
+// column's decimals in the cell font.
+int32_t LeastWidthOf(const datamodel::grid_head_type32& heading, const platform::TFont& heading_font,
+                     const platform::TFont& cell_font, platform::TCanvas& canvas) {
+  canvas.Font = heading_font;
+  canvas.Font.Style = FontStyleOfCell(heading.font_style);
+  int32_t least = 0;
+  for (std::size_t at = 0; at <= heading.caption.size();) {
+    const std::size_t end = std::min(heading.caption.find(u' ', at), heading.caption.size());
+    least = std::max(least, canvas.TextExtent(heading.caption.substr(at, end - at)).cx);
+    at = end + 1;
+  }
+  least += 2 * canvas.TextExtent(u"I").cx;
+  if (heading.is_numeric && heading.decimals > 0) {
+    canvas.Font = cell_font;
+    const std::u16string number = u"0." + std::u16string(heading.decimals, u'0');
+    least = std::max(least, canvas.TextExtent(number).cx + 2 * canvas.TextExtent(u"I").cx);
+  }
+  return least;
+}
 
 }  // namespace
 
@@ -39,13 +64,27 @@ void TQMGvStringGrid::SetPreferredLinesPerRow(int32_t value) {
 
 void TQMGvStringGrid::RecomputeRowHeights() {
   BeginUpdate();
-  const int32_t hf = TextHeightOf(FixedFont, u"gh");
-  const int32_t h = TextHeightOf(Font, u"gh");
-  single_line_height = RowHeightWithin(h + h / 8);
-  SetDefaultRowHeight(RowHeightWithin((h + h / 8) * fPreferredLinesPerRow));
+  fSingleLineFont = Font;
+  fSingleLineHeight.reset();
   const int32_t fixed_lines = fCurrentListType == platform::list_type::Statistics ? 3 : 2;
-  for (int32_t row = 0; row < FixedRows(); ++row) SetRowHeights(row, RowHeightWithin(fixed_lines * (hf + hf / 8)));
+  SetRowHeightsWhenRead(
+      [this, font = Font, heading_font = FixedFont, lines = fPreferredLinesPerRow, fixed_lines] {
+        return platform::TMeasuredRowHeights{.row = RowHeightWithin(LineHeightOf(MeasuringCanvas(), font) * lines),
+                                             .heading = RowHeightWithin(fixed_lines *
+                                                                        LineHeightOf(MeasuringCanvas(), heading_font))};
+      },
+      FixedRows());
   EndUpdate();
+}
+
+int32_t TQMGvStringGrid::SingleLineHeight() const {
+  if (!fSingleLineHeight) fSingleLineHeight = RowHeightWithin(LineHeightOf(MeasuringCanvas(), fSingleLineFont));
+  return *fSingleLineHeight;
+}
+
+platform::TCanvas& TQMGvStringGrid::MeasuringCanvas() const {
+  if (!fMeasuringImage) fMeasuringImage = std::make_unique<platform::TImage>(1, 1);
+  return fMeasuringImage->Canvas();
 }
 
 void TQMGvStringGrid::SetTheFont(const platform::TTypefaceRec& Value) {
@@ -69,7 +108,8 @@ void TQMGvStringGrid::SetLanguage(const platform::fixed_lang_details_rec32& Valu
 
 void TQMGvStringGrid::SetColumn1Width() {
   if (grid_headers.size() < 2) return;
-  SetColWidths(1, std::max({_MinimumColumn1Width, static_cast<int32_t>(grid_headers[1].width), FittedWidth(1)}));
+  SetColWidths(1, std::max(_MinimumColumn1Width, static_cast<int32_t>(grid_headers[1].width)));
+  WidenColumnToItsData(1);
 }
 
 void TQMGvStringGrid::SetupHeaderOriginalColumns() {
@@ -90,34 +130,13 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
   EndUpdate();
 }
 
-int32_t TQMGvStringGrid::LeastWidthOf(const datamodel::grid_head_type32& heading, platform::TCanvas& canvas) const {
-  // Measured as the cells are drawn: a margin of an "I" each side.
-  canvas.Font = FixedFont;
-  canvas.Font.Style = FontStyleOfCell(heading.font_style);
-  int32_t least = 0;
-  for (std::size_t at = 0; at <= heading.caption.size();) {
-    const std::size_t end = std::min(heading.caption.find(u' ', at), heading.caption.size());
-    least = std::max(least, canvas.TextExtent(heading.caption.substr(at, end - at)).cx);
-    at = end + 1;
-  }
-  least += 2 * canvas.TextExtent(u"I").cx;
-  if (heading.is_numeric && heading.decimals > 0) {
-    canvas.Font = Font;
-    const std::u16string number = u"0." + std::u16string(heading.decimals, u'0');
-    least = std::max(least, canvas.TextExtent(number).cx + 2 * canvas.TextExtent(u"I").cx);
-  }
-  return least;
-}
-
 void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
   const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
-  platform::TImage measure(1, 1);
   for (int32_t col = FixedCols(); col < last; ++col) {
-    const int32_t position = PositionOfColumn(col);
-    // A hidden column stays hidden.
-    if (position < 0 || ColWidths(position) == 0) continue;
-    const int32_t least = LeastWidthOf(grid_headers[static_cast<std::size_t>(col)], measure.Canvas());
-    if (ColWidths(position) < least) SetColWidths(position, least);
+    WidenColumnWhenRead(PositionOfColumn(col), [this, heading = grid_headers[static_cast<std::size_t>(col)],
+                                                heading_font = FixedFont, cell_font = Font] {
+      return LeastWidthOf(heading, heading_font, cell_font, MeasuringCanvas());
+    });
   }
 }
 
@@ -127,13 +146,13 @@ void TQMGvStringGrid::FitColumnsToTheirData() {
   if (CurrentQMList != fFittedList || entries != fFittedEntries) {
     fFittedList = CurrentQMList;
     fFittedEntries = entries;
-    MeasureColumnsData();
+    fFittedWidths.reset();
   }
   ApplyFittedWidths();
 }
 
 void TQMGvStringGrid::MeasureColumnsData() {
-  fFittedWidths.assign(static_cast<std::size_t>(ColCount()), 0);
+  fFittedWidths.emplace(static_cast<std::size_t>(ColCount()), 0);
   platform::TImage measure(1, 1);
   platform::TCanvas& canvas = measure.Canvas();
   canvas.Font = Font;
@@ -148,26 +167,27 @@ void TQMGvStringGrid::MeasureColumnsData() {
     const bool draws_one_line = heading.alignment < 4 || heading.alignment == 5;
     if (heading.is_numeric || !heading.visible || !draws_one_line) continue;
     if (const int32_t text = WidestTextOfColumn(col, canvas); text > 0)
-      fFittedWidths[static_cast<std::size_t>(col)] = std::min(text + margins, widest);
+      (*fFittedWidths)[static_cast<std::size_t>(col)] = std::min(text + margins, widest);
   }
 }
 
 void TQMGvStringGrid::ApplyFittedWidths() {
-  for (int32_t col = FixedCols(); col < ColCount(); ++col) {
-    const int32_t position = PositionOfColumn(col);
-    // A hidden column stays hidden.
-    if (position < 0 || ColWidths(position) == 0) continue;
-    if (ColWidths(position) < FittedWidth(col)) SetColWidths(position, FittedWidth(col));
-  }
+  for (int32_t col = FixedCols(); col < ColCount(); ++col) WidenColumnToItsData(col);
 }
 
-int32_t TQMGvStringGrid::FittedWidth(int32_t col) const {
+void TQMGvStringGrid::WidenColumnToItsData(int32_t col) {
+  // Measured when a width is first read, as the headings are: a run that
+  // draws nothing measures no text.
+  if (const int32_t position = PositionOfColumn(col); position >= 0)
+    WidenColumnWhenRead(position, [this, col] { return FittedWidth(col); });
+}
+
+int32_t TQMGvStringGrid::FittedWidth(int32_t col) {
   // The widths of another list's data, or of the list the grid was
   // taken off, are not this list's.
-  if (CurrentQMList == nullptr || CurrentQMList != fFittedList || col < 0 ||
-      col >= static_cast<int32_t>(fFittedWidths.size()))
-    return 0;
-  return fFittedWidths[static_cast<std::size_t>(col)];
+  if (CurrentQMList == nullptr || CurrentQMList != fFittedList || col < 0) return 0;
+  if (!fFittedWidths) MeasureColumnsData();
+  return col < static_cast<int32_t>(fFittedWidths->size()) ? (*fFittedWidths)[static_cast<std::size_t>(col)] : 0;
 }
 
 int32_t TQMGvStringGrid::WidestTextOfColumn(int32_t col, platform::TCanvas& canvas) {
@@ -199,8 +219,9 @@ int32_t TQMGvStringGrid::WidestTextOfColumn(int32_t col, platform::TCanvas& canv
 void TQMGvStringGrid::UpdateColSize(int32_t col, int32_t& newWidth) {
   TDrawGrid::UpdateColSize(col, newWidth);
   // The width the user gives is kept, narrower than the data or not.
-  if (const int32_t column = ColumnAtPosition(col); column >= 0 && column < static_cast<int32_t>(fFittedWidths.size()))
-    fFittedWidths[static_cast<std::size_t>(column)] = 0;
+  if (const int32_t column = ColumnAtPosition(col);
+      fFittedWidths && column >= 0 && column < static_cast<int32_t>(fFittedWidths->size()))
+    (*fFittedWidths)[static_cast<std::size_t>(column)] = 0;
   if (CurrentQMList == nullptr || col < 0 || col >= CurrentQMList->GridHeadings().Count()) return;
   const auto width = static_cast<int16_t>(newWidth);
   if (col < static_cast<int32_t>(grid_headers.size())) grid_headers[static_cast<std::size_t>(col)].width = width;

@@ -37,6 +37,7 @@ void TDrawGrid::SetColCount(int32_t count) {
   }
   fColumnOrder = std::move(order);
   fColWidths = std::move(widths);
+  std::erase_if(fOwedWidenings, [count](const auto& owed) { return owed.first >= count; });
   fFixedCols = std::min(fFixedCols, count);
   KeepPositionsInside();
 }
@@ -44,6 +45,7 @@ void TDrawGrid::SetColCount(int32_t count) {
 void TDrawGrid::SetRowCount(int32_t count) {
   fRowCount = std::max(0, count);
   std::erase_if(fRowHeights, [this](const auto& entry) { return entry.first >= fRowCount; });
+  if (fOwedRowHeights) fOwedRowHeights->heading_rows = std::min(fOwedRowHeights->heading_rows, fRowCount);
   fFixedRows = std::min(fFixedRows, fRowCount);
   std::erase_if(fDisjunctRows, [this](int32_t row) { return row >= fRowCount; });
   KeepPositionsInside();
@@ -62,35 +64,90 @@ void TDrawGrid::SetFixedRows(int32_t count) {
 void TDrawGrid::SetDefaultColWidth(int32_t width) {
   fDefaultColWidth = std::max(0, width);
   std::fill(fColWidths.begin(), fColWidths.end(), fDefaultColWidth);
+  fOwedWidenings.clear();
   KeepPositionsInside();
 }
 
 void TDrawGrid::SetDefaultRowHeight(int32_t height) {
+  // Every row's height is replaced, so nothing is owed any more.
+  fOwedRowHeights.reset();
   fDefaultRowHeight = std::max(0, height);
   fRowHeights.clear();
   KeepPositionsInside();
 }
 
+int32_t TDrawGrid::DefaultRowHeight() const {
+  SettleRowHeights();
+  return fDefaultRowHeight;
+}
+
 int32_t TDrawGrid::ColWidths(int32_t col) const {
-  return col >= 0 && col < ColCount() ? fColWidths[static_cast<size_t>(col)] : 0;
+  if (col < 0 || col >= ColCount()) return 0;
+  SettleColumn(col);
+  return fColWidths[static_cast<size_t>(col)];
 }
 
 int32_t TDrawGrid::RowHeights(int32_t row) const {
   if (row < 0 || row >= fRowCount) return 0;
+  SettleRowHeights();
   const auto found = fRowHeights.find(row);
   return found == fRowHeights.end() ? fDefaultRowHeight : found->second;
 }
 
 void TDrawGrid::SetColWidths(int32_t col, int32_t width) {
   if (col < 0 || col >= ColCount()) return;
+  fOwedWidenings.erase(ColumnAtPosition(col));
   fColWidths[static_cast<size_t>(col)] = std::max(0, width);
   InvalidateGrid();
 }
 
 void TDrawGrid::SetRowHeights(int32_t row, int32_t height) {
   if (row < 0 || row >= fRowCount) return;
+  SettleRowHeights();
   fRowHeights[row] = std::max(0, height);
   InvalidateGrid();
+}
+
+// --- sizes measured when first read ------------------------------------
+
+void TDrawGrid::WidenColumnWhenRead(int32_t col, std::function<int32_t()> least) {
+  // A column owes a widening only while its own width is above 0, so that
+  // width tells a hidden column without measuring.
+  if (col < 0 || col >= ColCount() || fColWidths[static_cast<size_t>(col)] == 0) return;
+  fOwedWidenings[ColumnAtPosition(col)].push_back(std::move(least));
+  InvalidateGrid();
+}
+
+void TDrawGrid::SettleColumn(int32_t position) const {
+  const auto owed = fOwedWidenings.find(ColumnAtPosition(position));
+  if (owed == fOwedWidenings.end()) return;
+  const std::vector<std::function<int32_t()>> leasts = std::move(owed->second);
+  fOwedWidenings.erase(owed);
+  int32_t& width = fColWidths[static_cast<size_t>(position)];
+  for (const std::function<int32_t()>& least : leasts) width = std::max(width, least());
+}
+
+void TDrawGrid::SetRowHeightsWhenRead(std::function<TMeasuredRowHeights()> measure, int32_t headingRows) {
+  if (fTopRow > fFixedRows) {
+    // Keeping a scrolled view inside reads the new heights: measured now.
+    const TMeasuredRowHeights heights = measure();
+    SetDefaultRowHeight(heights.row);
+    for (int32_t row = 0; row < headingRows; ++row) SetRowHeights(row, heights.heading);
+    return;
+  }
+  fOwedRowHeights = TOwedRowHeights{std::move(measure), std::clamp(headingRows, 0, fRowCount)};
+  fRowHeights.clear();
+  KeepPositionsInside();
+}
+
+void TDrawGrid::SettleRowHeights() const {
+  if (!fOwedRowHeights) return;
+  const TOwedRowHeights owed = std::move(*fOwedRowHeights);
+  fOwedRowHeights.reset();
+  const TMeasuredRowHeights heights = owed.measure();
+  fDefaultRowHeight = std::max(0, heights.row);
+  fRowHeights.clear();
+  for (int32_t row = 0; row < owed.heading_rows; ++row) fRowHeights[row] = std::max(0, heights.heading);
 }
 
 // --- column order ------------------------------------------------------
@@ -150,8 +207,8 @@ TGridAxis TDrawGrid::RowAxis() const {
 }
 
 void TDrawGrid::SetTopLeft(int32_t col, int32_t row) {
-  col = std::clamp(col, fFixedCols, std::max(fFixedCols, ColumnAxis().LastFirst()));
-  row = std::clamp(row, fFixedRows, std::max(fFixedRows, RowAxis().LastFirst()));
+  col = ColumnAxis().Held(col);
+  row = RowAxis().Held(row);
   if (col == fLeftCol && row == fTopRow) return;
   fLeftCol = col;
   fTopRow = row;
@@ -168,7 +225,8 @@ int32_t TDrawGrid::VisibleColCount() const { return ColumnAxis().WhollyVisible(f
 void TDrawGrid::ScrollInView(int32_t col, int32_t row) {
   const auto first_for = [](const TGridAxis& axis, int32_t first, int32_t lane) {
     if (lane < axis.Fixed) return first;
-    if (lane < first) return lane;
+    // A lane at the first shows already, whatever the sizes.
+    if (lane <= first) return lane;
     return std::max(first, axis.FirstShowing(lane));
   };
   SetTopLeft(first_for(ColumnAxis(), fLeftCol, col), first_for(RowAxis(), fTopRow, row));
@@ -222,8 +280,8 @@ void TDrawGrid::KeepPositionsInside() {
   fCurrent = inside(fCurrent, fFixedCols, ColCount(), fFixedRows, fRowCount);
   fAnchor = inside(fAnchor, fFixedCols, ColCount(), fFixedRows, fRowCount);
   fSelection = SelectionBetween(fAnchor, fCurrent);
-  fLeftCol = std::clamp(fLeftCol, fFixedCols, std::max(fFixedCols, ColumnAxis().LastFirst()));
-  fTopRow = std::clamp(fTopRow, fFixedRows, std::max(fFixedRows, RowAxis().LastFirst()));
+  fLeftCol = ColumnAxis().Held(fLeftCol);
+  fTopRow = RowAxis().Held(fTopRow);
   InvalidateGrid();
 }
 

@@ -14,10 +14,16 @@
 // Columns are addressed by their displayed position everywhere (drawing,
 // selection, export); ColumnAtPosition gives the real column a position
 // shows, and widths move with their columns.
+//
+// Sizes that come from measuring text may be owed: they are measured when
+// first read (painting, hit testing, scrolling past the first row, a print,
+// a picture, an export), so that a grid that is never drawn never loads a
+// font. Every read gives what measuring at once would have given.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -50,7 +56,7 @@ public:
   void SetFixedRows(int32_t count);
 
   int32_t DefaultColWidth() const { return fDefaultColWidth; }
-  int32_t DefaultRowHeight() const { return fDefaultRowHeight; }
+  int32_t DefaultRowHeight() const;
   // Every column (row) takes the new default size.
   void SetDefaultColWidth(int32_t width);
   void SetDefaultRowHeight(int32_t height);
@@ -61,6 +67,19 @@ public:
   void SetColWidths(int32_t col, int32_t width);
   void SetRowHeights(int32_t row, int32_t height);
   int32_t GridLineWidth = 1;
+
+  // --- sizes measured when first read ----------------------------------
+  // The measures are called later, on the grid's thread, and must depend
+  // on nothing but what they hold.
+  //
+  // The column at position col is widened to at least least()'s width; a
+  // hidden column (width 0) stays hidden, and a width set later replaces
+  // what is owed.
+  void WidenColumnWhenRead(int32_t col, std::function<int32_t()> least);
+  // Every row takes measure()'s row height and the first headingRows rows
+  // its heading height, as SetDefaultRowHeight and then SetRowHeights for
+  // each heading row would have made them.
+  void SetRowHeightsWhenRead(std::function<TMeasuredRowHeights()> measure, int32_t headingRows);
 
   // --- column order ------------------------------------------------------
   // The real column shown at a position (the position itself outside the
@@ -220,7 +239,12 @@ protected:
 
   void Paint(TCanvas& canvas, const TRect& area) override;
 
+  // What is owed of the row heights, measured now.
+  void SettleRowHeights() const;
+
 private:
+  // The owed widenings of the column at a position, measured now.
+  void SettleColumn(int32_t position) const;
   TGridAxis ColumnAxis() const;
   TGridAxis RowAxis() const;
   void ScrollInView(int32_t col, int32_t row);
@@ -250,10 +274,18 @@ private:
   int32_t fFixedCols = 0;
   int32_t fFixedRows = 0;
   int32_t fDefaultColWidth = 64;
-  int32_t fDefaultRowHeight = 24;
-  std::vector<int32_t> fColWidths;
-  std::unordered_map<int32_t, int32_t> fRowHeights;
+  // Sizes are settled by their readers, so they change under const.
+  mutable int32_t fDefaultRowHeight = 24;
+  mutable std::vector<int32_t> fColWidths;
+  mutable std::unordered_map<int32_t, int32_t> fRowHeights;
   std::vector<int32_t> fColumnOrder;
+  // Keyed by real column, so that what is owed moves with its column.
+  mutable std::unordered_map<int32_t, std::vector<std::function<int32_t()>>> fOwedWidenings;
+  struct TOwedRowHeights {
+    std::function<TMeasuredRowHeights()> measure;
+    int32_t heading_rows;
+  };
+  mutable std::optional<TOwedRowHeights> fOwedRowHeights;
 
   int32_t fTopRow = 0;
   int32_t fLeftCol = 0;

@@ -1,6 +1,8 @@
 // Where a grid's lanes lie along one axis, and how far it scrolls.
 #include "platform/window/grid_axis.h"
 
+#include <algorithm>
+
 namespace qm::platform {
 
 std::vector<TLaneInView> TGridAxis::InView(int32_t first) const {
@@ -35,6 +37,8 @@ int32_t TGridAxis::WhollyVisible(int32_t first) const {
 }
 
 int32_t TGridAxis::FirstShowing(int32_t lane) const {
+  // No lane comes before the first scrollable one: no size is read.
+  if (lane <= Fixed) return lane;
   const int32_t room = ScrollableRoom();
   int32_t first = lane;
   int32_t used = SizeOf(lane);
@@ -43,6 +47,10 @@ int32_t TGridAxis::FirstShowing(int32_t lane) const {
     used += LineWidth + SizeOf(first);
   }
   return first;
+}
+
+int32_t TGridAxis::Held(int32_t first) const {
+  return first <= Fixed ? Fixed : std::clamp(first, Fixed, std::max(Fixed, LastFirst()));
 }
 
 }  // namespace qm::platform

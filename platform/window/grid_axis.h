@@ -35,6 +35,10 @@ struct TGridAxis {
   int32_t FirstShowing(int32_t lane) const;
   // The last first lane worth scrolling to: it shows the last lane.
   int32_t LastFirst() const { return Count > Fixed ? FirstShowing(Count - 1) : Fixed; }
+  // first held between the first scrollable lane and LastFirst(); the
+  // lanes' sizes are read only when first lies past the first scrollable
+  // lane.
+  int32_t Held(int32_t first) const;
 
 private:
   // Room left for scrollable lanes after the fixed ones.

@@ -1,6 +1,6 @@
 // The small value types of the virtual grid: a cell's coordinates, a
-// rectangle of cells, the grid's behaviour switches and the state a cell is
-// drawn in.
+// rectangle of cells, the grid's behaviour switches, the state a cell is
+// drawn in and the row heights a measure of text gives.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +68,12 @@ struct TGridDrawState {
   bool gdFocused = false;
   bool gdFixed = false;
   bool operator==(const TGridDrawState&) const = default;
+};
+
+// The height of a grid's rows and of its heading rows.
+struct TMeasuredRowHeights {
+  int32_t row = 0;
+  int32_t heading = 0;
 };
 
 }  // namespace qm::platform

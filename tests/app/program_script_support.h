@@ -38,8 +38,9 @@ protected:
     // the test's bin folder first; its temporary files go to the test's
     // tmp folder.
     std::filesystem::create_directories(fFolder / "tmp");
-    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && TMPDIR='" +
-                                PathOf("tmp") + "' PATH='" + PathOf("bin") + ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
+    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && " + fEnvironment +
+                                " TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
+                                ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
                                 PathOf("home") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
                                 PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
                                 "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" + program + "' " + arguments + " > '" +
@@ -49,6 +50,9 @@ protected:
   }
 
   std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
+
+  // NAME=value pairs every later run gets besides its own.
+  std::string fEnvironment;
 };
 
 // The key words of the fixture word lists made through the wizard.

@@ -252,7 +252,7 @@ TEST_F(ListGridBindingTest, FontsAndRowHeightsFollowTheLanguage) {
   EXPECT_EQ(grid.Font.Size, 15);
   EXPECT_EQ(grid.FixedFont.Size, 10);
   const int32_t one_line = grid.DefaultRowHeight();
-  EXPECT_EQ(one_line, grid.single_line_height);
+  EXPECT_EQ(one_line, grid.SingleLineHeight());
   EXPECT_GT(grid.RowHeights(0), 0);
   grid.SetPreferredLinesPerRow(3);
   EXPECT_EQ(grid.RowHeights(1), 3 * one_line);
