@@ -34,11 +34,11 @@ struct TThreadStart {
 // (which unwinds the thread's stack) or by cancellation.
 class TRegisteredThread {
 public:
-  explicit TRegisteredThread(TCrashThreadInfo entry) : fKnown(KnownThreads.get()) {
+  explicit TRegisteredThread(TCrashThreadInfo entry) : fKnown(KnownThreads) {
     RegisterCurrentThread(std::move(entry));
   }
   ~TRegisteredThread() {
-    if (fKnown != nullptr && fKnown == KnownThreads.get()) fKnown->RemoveCurrentThread();
+    if (fKnown != nullptr && fKnown == KnownThreads) fKnown->RemoveCurrentThread();
   }
   TRegisteredThread(const TRegisteredThread&) = delete;
   TRegisteredThread& operator=(const TRegisteredThread&) = delete;

@@ -54,7 +54,7 @@ uint32_t RegisterCurrentThread(TCrashThreadInfo entry) {
   entry.ID = own.ID;
   entry.Handle = own.Handle;
   entry.TopOfStack = own.TopOfStack;
-  if (TCrashThreadsList* known = KnownThreads.get()) {
+  if (TCrashThreadsList* known = KnownThreads) {
     known->PurgeList();
     known->Add(std::move(entry));
   }
@@ -71,7 +71,7 @@ TCrashThread::TCrashThread(std::function<void()> work) {
   const TLibraryThreadStart own;
   fThread = std::thread([entry = std::move(entry), work = std::move(work),
                          registered = std::move(registered)]() mutable {
-    TCrashThreadsList* known = KnownThreads.get();
+    TCrashThreadsList* known = KnownThreads;
     registered.set_value(RegisterCurrentThread(std::move(entry)));
     RunWork(work);
     if (known) known->RemoveCurrentThread();

@@ -10,7 +10,7 @@ namespace qm::crashreport {
 
 std::unique_ptr<TCrashModulesList> RegisteredModules;
 std::unique_ptr<TCrashProcessesList> RunningProcesses;
-std::unique_ptr<TCrashThreadsList> KnownThreads;
+TCrashThreadsList* KnownThreads = nullptr;
 
 TCrashThreadInfo CurrentThreadEntry() {
   TCrashThreadInfo entry = TCrashThreadsList::NewItem();
@@ -23,13 +23,16 @@ TCrashThreadInfo CurrentThreadEntry() {
 void CreateRuntimeLists() {
   RegisteredModules = std::make_unique<TCrashModulesList>();
   RunningProcesses = std::make_unique<TCrashProcessesList>();
-  KnownThreads = std::make_unique<TCrashThreadsList>();
+  if (KnownThreads == nullptr)
+    KnownThreads = new TCrashThreadsList();
+  else
+    KnownThreads->Clear();
   RegisterModuleByHandle(*RegisteredModules, LibraryModuleHandle());
   KnownThreads->Add(CurrentThreadEntry());
 }
 
 void FreeRuntimeLists() {
-  KnownThreads.reset();
+  if (KnownThreads != nullptr) KnownThreads->Clear();
   RunningProcesses.reset();
   RegisteredModules.reset();
 }

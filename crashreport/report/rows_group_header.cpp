@@ -107,7 +107,7 @@ std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
 std::string BuildStackGroupHeader(const TCrashDebugInfo& row, bool withMarks,
                                   const TCrashModuleOptions& options) {
   const TCrashExceptionRecord* active = ActiveExceptionRecord();
-  return BuildStackGroupHeader(row, withMarks, options, KnownThreads.get(), MainThreadID(), ReadThreadPriority,
+  return BuildStackGroupHeader(row, withMarks, options, KnownThreads, MainThreadID(), ReadThreadPriority,
                                active != nullptr ? active->ExceptionThreadID : 0);
 }
 

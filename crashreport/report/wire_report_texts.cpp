@@ -66,7 +66,7 @@ std::string BuildCurrentReportText(const TReportRequest& Request) {
   input.Header = HeaderInputOf(Request, ExceptionFactsOfObject(call.Obj));
   input.Facts = GatherSystemFacts(input.Header.Application.FileName);
   input.CallStack = Request.CallStack;
-  input.Threads = KnownThreads.get();
+  input.Threads = KnownThreads;
   input.MainThreadID = MainThreadID();
   input.ExceptionThreadID = call.Params.ThreadID;
   input.Modules = RegisteredModules.get();
