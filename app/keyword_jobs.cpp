@@ -87,6 +87,7 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   if (batch && !BatchSetUp()) return;
   fData = fWindow.NewHolder(list_type::KeyWords);
   if (fReferenceAhead) fData->SetReferenceAhead(std::move(fReferenceAhead));
+  if (fTextMade) fData->SetTextMade(TheFilesChosen.front(), std::move(fTextMade));
   fWindow.BringControllerToFront();
   fData->ResultsToExcelFilename.clear();
   if (batch && views::AskCopyResultsToExcelToo()) {

@@ -22,6 +22,7 @@
 #include "platform/rt/stream.h"
 #include "platform/rt/types.h"
 #include "platform/window/window_handles.h"
+#include "wordlists/wordlist_holder.h"
 
 namespace qm::app {
 
@@ -110,6 +111,8 @@ private:
   TFormBatchProcessSetup& fBatchForm;
   // The reference corpus being read for the next key-word list.
   std::unique_ptr<keywords::TKWReferenceAhead> fReferenceAhead;
+  // The word list of the first chosen file, just made and saved there.
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> fTextMade;
 };
 
 }  // namespace qm::app

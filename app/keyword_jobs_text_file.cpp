@@ -54,16 +54,21 @@ private:
 };
 
 // The text's word list, saved in the word-list tool's default folder under
-// a name no other file has; empty (the user told) when it was not made.
-std::string SavedWordListOf(const std::string& text_file) {
-  wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, list_type::WordList,
-                                          platform::Global_stopLemmaMatchLoaded[2],
-                                          platform::Global_stopLemmaMatchLoaded[0], nullptr);
+// a name no other file has; no list (the user told) when it was not made
+// or not saved.
+struct TSavedWordList {
+  std::string name;
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> list;
+};
+TSavedWordList SavedWordListOf(const std::string& text_file) {
+  auto holder = std::make_unique<wordlists::T_WholeWordlistHolder>(
+      nullptr, nullptr, nullptr, list_type::WordList, platform::Global_stopLemmaMatchLoaded[2],
+      platform::Global_stopLemmaMatchLoaded[0], nullptr);
   textinput::TQMFileDetails details(false, tool_type::WordListTool, nullptr);
   int32_t converted = 0;
   if (!details.ToolAddAFile(text_file) ||
-      !holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, list_type::WordList, converted) ||
-      holder.Words().Count() == 0) {
+      !holder->MakeWordlist(details, platform::TBatchMode::NotInBatch, list_type::WordList, converted) ||
+      holder->Words().Count() == 0) {
     platform::ShowErrorMessage(u"No word list could be made of " + platform::Utf8ToUtf16(text_file) +
                                u": it holds no words that the text settings let through.");
     return {};
@@ -76,13 +81,14 @@ std::string SavedWordListOf(const std::string& text_file) {
   // Saved as the word-list tool's own file, whichever tool is running.
   const tool_type running = platform::current_tool_var;
   platform::current_tool_var = tool_type::WordListTool;
-  const bool saved = holder.SaveToFile(target, 0, 0);
+  const bool saved = holder->SaveToFile(target, 0, 0);
   platform::current_tool_var = running;
   if (!saved) {
     platform::FailedToSave(platform::Utf8ToUtf16(target));
     return {};
   }
-  return holder.SavedFilename();
+  std::string name = holder->SavedFilename();
+  return {std::move(name), std::move(holder)};
 }
 
 }  // namespace
@@ -107,15 +113,18 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
       reference, std::make_unique<wordlists::T_WholeWordlistHolder>(
                      nullptr, nullptr, nullptr, list_type::WordList, platform::Global_stopLemmaMatchLoaded[2],
                      platform::Global_stopLemmaMatchLoaded[0], nullptr));
-  const std::string word_list = SavedWordListOf(text_file);
+  TSavedWordList word_list = SavedWordListOf(text_file);
   datamodel::GlobalProgress().Hide();
-  if (word_list.empty()) return false;
-  TheFilesChosen = {word_list};
+  if (!word_list.list) return false;
+  TheFilesChosen = {word_list.name};
   ReferenceCorpus = reference;
   LastAction = 0;
   fReferenceAhead = std::move(reference_ahead);
+  // Compared as made: the file just saved holds the same list.
+  fTextMade = std::move(word_list.list);
   MakeKeyWordList(0);
   fReferenceAhead.reset();
+  fTextMade.reset();
   return LastAction == kLastActionKeyWordList;
 }
 

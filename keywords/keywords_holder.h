@@ -38,6 +38,10 @@ namespace qm::textinput {
 class TTextTagHandler;
 }
 
+namespace qm::wordlists {
+class T_WholeWordlistHolder;
+}
+
 namespace qm::keywords {
 
 // A share of words found in the reference corpus below this is flagged.
@@ -103,6 +107,11 @@ public:
   // next run takes it when it names the same file.
   void SetReferenceAhead(std::unique_ptr<TKWReferenceAhead> ahead);
   std::unique_ptr<TKWReferenceAhead> TakeReferenceAhead();
+  // A text's word list just made and saved as name: the next run compares
+  // it as it stands in memory rather than reading the file back.
+  void SetTextMade(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> text);
+  // The list made for name, once; nothing for another name.
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> TakeTextMade(const std::string& name);
 
   // ---- Overrides of the results holder
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
@@ -146,6 +155,8 @@ private:
   std::unique_ptr<TKeyWordList> fKWList;
   std::unique_ptr<TKWDBList> fKWDBList;
   std::unique_ptr<TKWReferenceAhead> fReferenceAhead;
+  std::string fTextMadeName;
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> fTextMade;
 };
 
 }  // namespace qm::keywords

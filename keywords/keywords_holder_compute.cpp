@@ -5,6 +5,7 @@
 
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
+#include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
 
@@ -16,8 +17,10 @@ bool T_WholeKeywordsHolder::ComputeKWs(const std::vector<std::string>& fnames, c
   batch_mode = ABatchMode;
   TKWRun run(*this, Ahandle_amount, AListType, can_warn_about_consistency);
   const bool done = run.Run(fnames, ref_corpus_name);
-  // A run that ended before its reference was read leaves none behind.
+  // A run that ended before its reference or its text was read leaves
+  // neither behind.
   fReferenceAhead.reset();
+  fTextMade.reset();
   return done;
 }
 
@@ -26,5 +29,15 @@ void T_WholeKeywordsHolder::SetReferenceAhead(std::unique_ptr<TKWReferenceAhead>
 }
 
 std::unique_ptr<TKWReferenceAhead> T_WholeKeywordsHolder::TakeReferenceAhead() { return std::move(fReferenceAhead); }
+
+void T_WholeKeywordsHolder::SetTextMade(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> text) {
+  fTextMadeName = std::move(name);
+  fTextMade = std::move(text);
+}
+
+std::unique_ptr<wordlists::T_WholeWordlistHolder> T_WholeKeywordsHolder::TakeTextMade(const std::string& name) {
+  if (name != fTextMadeName) return nullptr;
+  return std::move(fTextMade);
+}
 
 }  // namespace qm::keywords

@@ -161,6 +161,15 @@ std::unique_ptr<T_WholeWordlistHolder> TKWRun::NewWordlistHolder() const {
                                                  fHolder.TagHandlers);
 }
 
+// The list just made of the text saved as name serves when it was made as
+// this run would read it back: with the same stop and lemma list use.
+std::unique_ptr<T_WholeWordlistHolder> TKWRun::TextMade(const std::string& name) {
+  std::unique_ptr<T_WholeWordlistHolder> text = fHolder.TakeTextMade(name);
+  if (!text || text->Using_Stoplist != fHolder.Using_Stoplist || text->Using_Lemmalist != fHolder.Using_Lemmalist)
+    return nullptr;
+  return text;
+}
+
 // The reference read ahead serves when it was read as this run would read
 // it: into a holder of the same stop and lemma list use.
 TKWReferenceRead TKWRun::ReferenceReadAhead(const std::string& name) {
@@ -227,10 +236,8 @@ bool TKWRun::HandleWordListFile(const std::string& name, std::unique_ptr<TKWText
     platform::FailedToFind(shown);
     return false;
   }
-  std::unique_ptr<T_WholeWordlistHolder> text;
-  if (ahead && ahead->read) {
-    text = std::move(ahead->text);
-  } else {
+  std::unique_ptr<T_WholeWordlistHolder> text = ahead && ahead->read ? std::move(ahead->text) : TextMade(name);
+  if (!text) {
     text = NewWordlistHolder();
     if (!text->ReadWholeFromFile(name, platform::tool_type::WordListTool)) return false;
   }

@@ -41,7 +41,10 @@ private:
   void SetStandardHeadings();
   // Workers that compare the texts ahead, when the run may have them.
   std::unique_ptr<TKWRunAhead> RunAhead(const std::vector<std::string>& fnames);
-  // A saved word-list file, perhaps read and compared ahead.
+  // The text's list as it was made, when the holder was given the one
+  // saved as name; nothing otherwise.
+  std::unique_ptr<wordlists::T_WholeWordlistHolder> TextMade(const std::string& name);
+  // A saved word-list file, perhaps read and compared ahead, or just made.
   bool HandleWordListFile(const std::string& name, std::unique_ptr<TKWTextAhead> ahead);
   // Every member of a zip of saved word lists, in archive order.
   bool HandleZip(const std::string& name);

@@ -447,6 +447,49 @@ TEST_F(KeyWordRunTest, AReferenceReadAheadServesOnlyWhenItIsTheRunsOwn) {
   }
 }
 
+// ---- A text's list just made -----------------------------------------------------
+
+// The list just made of a text and saved serves the run in place of the
+// saved file only for the file it was saved as and when held as the run
+// would read it back; the run never leaves it behind. The list given
+// differs from the file, so that the key words say which the run compared.
+TEST_F(KeyWordRunTest, ATextsListJustMadeServesOnlyForItsOwnFile) {
+  SetSettings(0.01f, 3, false, 500);
+  TWordListSpec other = TextSpec();
+  other.words[0].freq = 3;    // ALPHA no longer key
+  other.words[4].freq = 900;  // COMMON key
+  const std::string other_file = SavedWordList(other, PathOf("other.lst"));
+  const auto key_words_of = [&](const std::string& file) {
+    auto h = NewHolder();
+    EXPECT_TRUE(Run(*h, {file}));
+    return Words(*h->KWs());
+  };
+  const std::vector<std::u16string> of_text = key_words_of(fTextFile);
+  const std::vector<std::u16string> of_other = key_words_of(other_file);
+  ASSERT_NE(of_text, of_other);
+  struct TMadeCase {
+    const char* name;
+    std::string saved_as;
+    bool stop_list;  // the made holder's stop-list use
+    const std::vector<std::u16string>* expected;
+  };
+  const TMadeCase cases[] = {
+      {"the run's text", fTextFile, false, &of_other},
+      {"another file", other_file, false, &of_text},
+      {"another stop-list use", fTextFile, true, &of_text},
+  };
+  for (const TMadeCase& c : cases) {
+    auto made = std::make_unique<wordlists::T_WholeWordlistHolder>(nullptr, nullptr, nullptr, list_type::WordList,
+                                                                   c.stop_list, false, nullptr);
+    ASSERT_TRUE(made->ReadWholeFromFile(other_file, platform::tool_type::WordListTool)) << c.name;
+    auto h = NewHolder();
+    h->SetTextMade(c.saved_as, std::move(made));
+    ASSERT_TRUE(Run(*h, {fTextFile})) << c.name;
+    EXPECT_EQ(Words(*h->KWs()), *c.expected) << c.name;
+    EXPECT_EQ(h->TakeTextMade(c.saved_as), nullptr) << c.name;
+  }
+}
+
 // ---- Two word lists compared by a word-list holder ---------------------------------
 
 TEST_F(KeyWordRunTest, AWordListHolderComparingTwoListsTakesTheKeyWords) {
