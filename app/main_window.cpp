@@ -405,7 +405,10 @@ platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
   }
   platform::TModalResult result = platform::mrYes;
   if (modified.any() && platform::GetAskWhetherToSaveModifiedData()) {
-    switch (platform::DoYouWantToSave(platform::Utf8ToUtf16(StoredFile.filename), ListTypesOf(modified))) {
+    // Lists never saved have no file name: the question names them by the
+    // window's caption, as the person sees them.
+    const std::u16string name = StoredFile.filename.empty() ? Caption : platform::Utf8ToUtf16(StoredFile.filename);
+    switch (platform::DoYouWantToSave(name, ListTypesOf(modified))) {
       case platform::mrCancel: result = platform::mrCancel; break;
       case platform::mrYes: {
         result = fJobs->SaveResults() ? platform::mrYes : platform::mrNo;

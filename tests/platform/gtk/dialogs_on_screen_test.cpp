@@ -225,6 +225,7 @@ TEST_F(DialogsOnScreen, AQuestionTheAnswersLeaveOpenAtTheScriptsEndIsAskedOfTheP
     ExpectEnded(program);
     const std::string transcript = program.Errors();
     EXPECT_NE(transcript.find("(by the user)"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("\" has changes"), std::string::npos) << "a question naming nothing: " << transcript;
     const std::string asked = "dialog _QMDoYouWantToSaveXY";
     EXPECT_EQ(transcript.find(asked, transcript.find(asked) + 1), std::string::npos)
         << "asked more than once: " << transcript;
