@@ -68,14 +68,14 @@ std::u16string Trimmed(const std::u16string& s) {
 
 void TellShortcutInUse(uint16_t shortcut, const std::u16string& function_name,
                        const std::u16string& holder_caption) {
-  platform::TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = platform::TMessageKind::Warning;
+  platform::TMessageDlgOptions dialog_options;
+  dialog_options.kind = platform::TMessageKind::Warning;
   platform::FormCentredMessageDlg(
       "MenuShortcutAlreadyInUse",
       platform::ShortCutToText(shortcut) + u" is already the shortcut of \"" +
           platform::StripHotkey(holder_caption) + u"\", so it cannot be given to \"" +
           function_name + u"\".",
-      dialog_spec);
+      dialog_options);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ bool TakeFlagOption(std::u16string& entry, std::u16string_view option) {
 }
 
 // "RED ON YELLOW" sets both colours; "BLUE" only the foreground.
-void ApplyColourSpecification(std::u16string_view colours, TStoredTagRec& rec) {
+void ApplyTagColours(std::u16string_view colours, TStoredTagRec& rec) {
   constexpr std::u16string_view kOn = u" ON ";
   const std::size_t on = colours.find(kOn);
   if (on == std::u16string_view::npos) {
@@ -223,7 +223,7 @@ void TTagsToKeepList::AddIfFormatOK(const std::u16string& entry) {
   std::u16string rest = entry;
   std::u16string value;
   for (std::u16string_view option : {u" /colour=", u" /color="})
-    if (TakeQuotedOption(rest, option, value)) ApplyColourSpecification(platform::WideUpperCase(value), rec);
+    if (TakeQuotedOption(rest, option, value)) ApplyTagColours(platform::WideUpperCase(value), rec);
   if (TakeQuotedOption(rest, u" /description ", value)) rec.description = value;
   if (TakeFlagOption(rest, u" /play media")) rec.isMediaTag = true;
   if (TakeFlagOption(rest, u" /tagstring_only")) rec.added.isTagForTagStringOnlyDisplay = true;

@@ -12,32 +12,32 @@ namespace {
 using platform::mrNo;
 using platform::mrYes;
 using platform::TMessageButtons;
-using platform::TMessageDlgSpec;
+using platform::TMessageDlgOptions;
 using platform::TMessageKind;
 
 constexpr int32_t kSaveAsHelp = 1360;
 constexpr int32_t kColumnsHelp = 1320;
 
-TMessageDlgSpec Spec(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
+TMessageDlgOptions DialogOptions(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
                      platform::TModalResult default_answer) {
-  TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = kind;
-  dialog_spec.buttons = buttons;
-  dialog_spec.help_button = help_context != 0;
-  dialog_spec.help_context = help_context;
-  dialog_spec.default_answer = default_answer;
-  return dialog_spec;
+  TMessageDlgOptions dialog_options;
+  dialog_options.kind = kind;
+  dialog_options.buttons = buttons;
+  dialog_options.help_button = help_context != 0;
+  dialog_options.help_context = help_context;
+  dialog_options.default_answer = default_answer;
+  return dialog_options;
 }
 
 bool AskYesNo(std::string_view id, std::u16string text, int32_t help_context, platform::TModalResult default_answer) {
   return platform::FormCentredMessageDlg(
              id, std::move(text),
-             Spec(TMessageKind::Confirmation, TMessageButtons::YesNo, help_context, default_answer)) == mrYes;
+             DialogOptions(TMessageKind::Confirmation, TMessageButtons::YesNo, help_context, default_answer)) == mrYes;
 }
 
 void Report(std::string_view id, std::u16string text, TMessageKind kind, int32_t help_context) {
   platform::FormCentredMessageDlg(id, std::move(text),
-                                  Spec(kind, TMessageButtons::Ok, help_context, platform::mrOk));
+                                  DialogOptions(kind, TMessageButtons::Ok, help_context, platform::mrOk));
 }
 
 std::u16string Filled(std::u16string_view pattern, const std::u16string& value) {

@@ -188,10 +188,10 @@ void TQMGvStringGrid::TellColumnCannotBeEdited(int32_t c) {
   std::u16string text = u"Column ";
   text.append(column.begin(), column.end());
   text += u" cannot be edited here. Columns which can be edited: " + EditableColumns(grid_headers);
-  platform::TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = platform::TMessageKind::Information;
-  dialog_spec.buttons = platform::TMessageButtons::Ok;
-  platform::FormCentredMessageDlg("_QMCantEditThisColumnOfData", std::move(text), dialog_spec);
+  platform::TMessageDlgOptions dialog_options;
+  dialog_options.kind = platform::TMessageKind::Information;
+  dialog_options.buttons = platform::TMessageButtons::Ok;
+  platform::FormCentredMessageDlg("_QMCantEditThisColumnOfData", std::move(text), dialog_options);
 }
 
 }  // namespace qm::views

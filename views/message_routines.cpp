@@ -13,36 +13,36 @@ using platform::mrOk;
 using platform::mrYes;
 using platform::ResourceText;
 using platform::TMessageButtons;
-using platform::TMessageDlgSpec;
+using platform::TMessageDlgOptions;
 using platform::TMessageKind;
 
-constexpr TMessageDlgSpec Dialog(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
+constexpr TMessageDlgOptions Dialog(TMessageKind kind, TMessageButtons buttons, int32_t help_context,
                                  bool help_button = true) {
-  TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = kind;
-  dialog_spec.buttons = buttons;
-  dialog_spec.help_button = help_button;
-  dialog_spec.help_context = help_context;
-  return dialog_spec;
+  TMessageDlgOptions dialog_options;
+  dialog_options.kind = kind;
+  dialog_options.buttons = buttons;
+  dialog_options.help_button = help_button;
+  dialog_options.help_context = help_context;
+  return dialog_options;
 }
 
-constexpr TMessageDlgSpec Plain(TMessageKind kind, TMessageButtons buttons) {
+constexpr TMessageDlgOptions Plain(TMessageKind kind, TMessageButtons buttons) {
   return Dialog(kind, buttons, 0, false);
 }
 
 // Confirmations whose affirmative button is the default.
-constexpr TMessageDlgSpec DefaultingToYes(TMessageButtons buttons, int32_t help_context, bool help_button) {
-  TMessageDlgSpec dialog_spec = Dialog(TMessageKind::Confirmation, buttons, help_context, help_button);
-  dialog_spec.default_answer = buttons == TMessageButtons::YesNo ? mrYes : mrOk;
-  return dialog_spec;
+constexpr TMessageDlgOptions DefaultingToYes(TMessageButtons buttons, int32_t help_context, bool help_button) {
+  TMessageDlgOptions dialog_options = Dialog(TMessageKind::Confirmation, buttons, help_context, help_button);
+  dialog_options.default_answer = buttons == TMessageButtons::YesNo ? mrYes : mrOk;
+  return dialog_options;
 }
 
-platform::TModalResult Show(std::string_view id, std::u16string text, const TMessageDlgSpec& dialog_spec) {
-  return platform::FormCentredMessageDlg(id, std::move(text), dialog_spec);
+platform::TModalResult Show(std::string_view id, std::u16string text, const TMessageDlgOptions& dialog_options) {
+  return platform::FormCentredMessageDlg(id, std::move(text), dialog_options);
 }
 
-platform::TModalResult Show(std::string_view id, const TMessageDlgSpec& dialog_spec) {
-  return Show(id, ResourceText(id), dialog_spec);
+platform::TModalResult Show(std::string_view id, const TMessageDlgOptions& dialog_options) {
+  return Show(id, ResourceText(id), dialog_options);
 }
 
 constexpr int32_t kZapHelp = 1490;

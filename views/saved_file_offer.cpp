@@ -10,7 +10,7 @@ namespace qm::views {
 
 bool AskViewSavedFileNow(const std::u16string& file_name, const std::u16string& extra_text) {
   using platform::ResourceText;
-  platform::TMessageDlgSpec question;
+  platform::TMessageDlgOptions question;
   question.kind = platform::TMessageKind::Confirmation;
   question.buttons = platform::TMessageButtons::YesNo;
   const std::u16string text =

@@ -18,7 +18,7 @@ namespace qm::crashreport {
 
 namespace {
 
-struct TColumnSpec {
+struct TColumnLayout {
   TMessageType caption;
   TColumnAlign align;
 };
@@ -26,7 +26,7 @@ struct TColumnSpec {
 constexpr TColumnAlign L = TColumnAlign::caLeft;
 constexpr TColumnAlign R = TColumnAlign::caRight;
 
-std::vector<TColumnSpec> ColumnSpecs(TListPage page) {
+std::vector<TColumnLayout> ColumnLayouts(TListPage page) {
   using enum TMessageType;
   switch (page) {
     case TListPage::lpCallStack:
@@ -76,7 +76,7 @@ std::vector<std::string> CallStackCells(const TCrashDebugInfo& row) {
 
 std::vector<TListColumn> ListPageColumns(TListPage page, const TCrashModuleOptions& options,
                                          std::string_view settingsFile) {
-  const std::vector<TColumnSpec> columnLayouts = ColumnSpecs(page);
+  const std::vector<TColumnLayout> columnLayouts = ColumnLayouts(page);
   const std::vector<int32_t> widths = LoadColumnWidths(settingsFile, page);
   std::vector<TListColumn> columns;
   for (size_t i = 0; i < columnLayouts.size(); ++i) {

@@ -17,9 +17,9 @@ std::u16string MessageKindCaption(TMessageKind kind) {
   return ResourceText("_QMInformation");
 }
 
-TModalResult DefaultAnswerOf(const TMessageDlgSpec& dialog_spec) {
-  if (dialog_spec.default_answer) return *dialog_spec.default_answer;
-  switch (dialog_spec.buttons) {
+TModalResult DefaultAnswerOf(const TMessageDlgOptions& dialog_options) {
+  if (dialog_options.default_answer) return *dialog_options.default_answer;
+  switch (dialog_options.buttons) {
     case TMessageButtons::Ok:
     case TMessageButtons::OkCancel: return mrOk;
     case TMessageButtons::YesNo:
@@ -30,20 +30,20 @@ TModalResult DefaultAnswerOf(const TMessageDlgSpec& dialog_spec) {
 }
 
 TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& dialog_spec) {
-  return FormCentredMessageDlg(MessageKindCaption(dialog_spec.kind), resource_id, std::move(text), dialog_spec);
+                                   const TMessageDlgOptions& dialog_options) {
+  return FormCentredMessageDlg(MessageKindCaption(dialog_options.kind), resource_id, std::move(text), dialog_options);
 }
 
 TModalResult FormCentredMessageDlg(std::u16string first_text, std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& dialog_spec) {
+                                   const TMessageDlgOptions& dialog_options) {
   TMessageRequest request;
   request.caption = std::move(first_text);
   request.text = std::move(text);
-  request.kind = dialog_spec.kind;
-  request.buttons = dialog_spec.buttons;
-  request.default_answer = DefaultAnswerOf(dialog_spec);
-  request.help_button = dialog_spec.help_button;
-  request.help_context = dialog_spec.help_context;
+  request.kind = dialog_options.kind;
+  request.buttons = dialog_options.buttons;
+  request.default_answer = DefaultAnswerOf(dialog_options);
+  request.help_button = dialog_options.help_button;
+  request.help_context = dialog_options.help_context;
   request.resource_id = resource_id;
   return AskUser(request);
 }

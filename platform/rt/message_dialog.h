@@ -13,7 +13,7 @@
 
 namespace qm::platform {
 
-struct TMessageDlgSpec {
+struct TMessageDlgOptions {
   TMessageKind kind = TMessageKind::Information;
   TMessageButtons buttons = TMessageButtons::Ok;
   bool help_button = false;
@@ -26,14 +26,14 @@ struct TMessageDlgSpec {
 std::u16string MessageKindCaption(TMessageKind kind);
 
 // The answer a dialog with these buttons gives when nobody chooses.
-TModalResult DefaultAnswerOf(const TMessageDlgSpec& dialog_spec);
+TModalResult DefaultAnswerOf(const TMessageDlgOptions& dialog_options);
 
 // Shows text, made from the resource string resource_id, captioned by the
 // dialog type; returns the answer.
 TModalResult FormCentredMessageDlg(std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& dialog_spec);
+                                   const TMessageDlgOptions& dialog_options);
 // The same with a first text of its own in place of the type's caption.
 TModalResult FormCentredMessageDlg(std::u16string first_text, std::string_view resource_id, std::u16string text,
-                                   const TMessageDlgSpec& dialog_spec);
+                                   const TMessageDlgOptions& dialog_options);
 
 }  // namespace qm::platform

@@ -14,11 +14,11 @@ namespace {
 
 TModalResult AskNamed(std::string_view id, std::u16string text, TMessageKind kind, TMessageButtons buttons,
                       std::optional<TModalResult> default_answer = {}) {
-  TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = kind;
-  dialog_spec.buttons = buttons;
-  dialog_spec.default_answer = default_answer;
-  return FormCentredMessageDlg(id, std::move(text), dialog_spec);
+  TMessageDlgOptions dialog_options;
+  dialog_options.kind = kind;
+  dialog_options.buttons = buttons;
+  dialog_options.default_answer = default_answer;
+  return FormCentredMessageDlg(id, std::move(text), dialog_options);
 }
 
 void Tell(std::string_view id, std::u16string text) {

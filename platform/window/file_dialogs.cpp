@@ -48,7 +48,7 @@ std::string TFileDialog::WithDefaultExtension(const std::string& file_name) cons
 
 bool TSaveDialog::AcceptsChoice(const std::vector<std::string>& files) {
   if (!HasOption(Options, TOpenOptions::OverwritePrompt) || !DriveAndFileExist(files.front())) return true;
-  TMessageDlgSpec question;
+  TMessageDlgOptions question;
   question.kind = TMessageKind::Confirmation;
   question.buttons = TMessageButtons::YesNo;
   question.default_answer = mrNo;

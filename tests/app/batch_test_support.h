@@ -23,13 +23,13 @@
 
 namespace qm::app::testing {
 
-using keywords::testing::TWordListSpec;
+using keywords::testing::TWordListFixture;
 
-inline TWordListSpec TextSpec(const std::u16string& source) {
+inline TWordListFixture TextFixture(const std::u16string& source) {
   return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}}, 6250, {source}};
 }
 
-inline TWordListSpec ReferenceSpec() {
+inline TWordListFixture ReferenceFixture() {
   return {{{u"ALPHA", 17913, 90}, {u"BETA", 11, 4}, {u"GAMMA", 2137, 50}, {u"THE", 200000, 500},
            {u"OF", 190000, 500}, {u"LOW", 20000, 200}},
           3610454,
@@ -44,8 +44,8 @@ protected:
     KeywordsTest::SetUp();
     for (const char* name : {"speech", "address", "letter"})
       fTexts.push_back(keywords::testing::SavedWordList(
-          TextSpec(u"/texts/" + platform::Utf8ToUtf16(name) + u".txt"), PathOf(std::string(name) + ".lst")));
-    fReference = keywords::testing::SavedWordList(ReferenceSpec(), PathOf("corpus.lst"));
+          TextFixture(u"/texts/" + platform::Utf8ToUtf16(name) + u".txt"), PathOf(std::string(name) + ".lst")));
+    fReference = keywords::testing::SavedWordList(ReferenceFixture(), PathOf("corpus.lst"));
     fKeyWordsFolder = platform::GetDefaultFolder(kKeyWordsTool);
     platform::SetDefaultFolder(kKeyWordsTool, PathOf("results"));
     platform::SetTempZipFolder(fFolder.string());

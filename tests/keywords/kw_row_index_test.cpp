@@ -13,7 +13,7 @@ namespace qm::keywords {
 namespace {
 
 using testing::MakeWordList;
-using testing::TWordListSpec;
+using testing::TWordListFixture;
 
 struct TIndexCase {
   const char* name;
@@ -42,10 +42,10 @@ std::vector<TIndexCase> IndexCases() {
 
 TEST(KWRowIndexTest, FindsWhatTheHalvingSearchFinds) {
   for (const TIndexCase& c : IndexCases()) {
-    TWordListSpec spec;
-    spec.unicode = c.unicode;
-    for (const std::u16string& w : c.words) spec.words.push_back({w, 1, 1});
-    auto holder = MakeWordList(spec);
+    TWordListFixture fixture;
+    fixture.unicode = c.unicode;
+    for (const std::u16string& w : c.words) fixture.words.push_back({w, 1, 1});
+    auto holder = MakeWordList(fixture);
     wordlists::TQMWordList& list = holder->Words();
     const TKWRowIndex index(list);
     const auto expect_same = [&](const char* when) {

@@ -37,21 +37,21 @@ using platform::list_type;
 constexpr int32_t kTextTokens = 6250;
 constexpr int32_t kRefTokens = 3610454;
 
-TWordListSpec TextSpec() {
+TWordListFixture TextFixture() {
   return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"COMMON", 10}, {u"MISSING", 5},
            {u"RARE", 2}, {u"OF", 250}, {u"FEW", 3}, {u"LOW", 60}},
           kTextTokens,
           {u"/texts/speech.txt"}};
 }
 
-TWordListSpec ReferenceSpec() {
+TWordListFixture ReferenceFixture() {
   return {{{u"ALPHA", 17913, 90}, {u"BETA", 11, 4}, {u"GAMMA", 2137, 50}, {u"THE", 200000, 500}, {u"COMMON", 5777, 300},
            {u"OF", 190000, 500}, {u"FEW", 40, 9}, {u"LOW", 20000, 200}, {u"ABSENT", 5000, 7}},
           kRefTokens,
           {u"/ref/corpus.txt"}};
 }
 
-int32_t FreqIn(const TWordListSpec& fixture, const std::u16string& word) {
+int32_t FreqIn(const TWordListFixture& fixture, const std::u16string& word) {
   for (const TWordCount& w : fixture.words)
     if (w.word == word) return w.freq;
   return 0;
@@ -79,8 +79,8 @@ class KeyWordRunTest : public KeywordsTest {
 protected:
   void SetUp() override {
     KeywordsTest::SetUp();
-    fTextFile = SavedWordList(TextSpec(), PathOf("speech.lst"));
-    fReferenceFile = SavedWordList(ReferenceSpec(), PathOf("corpus.lst"));
+    fTextFile = SavedWordList(TextFixture(), PathOf("speech.lst"));
+    fReferenceFile = SavedWordList(ReferenceFixture(), PathOf("corpus.lst"));
     SetSettings(0.000001f, 3, false, 500);
   }
 
@@ -139,8 +139,8 @@ TEST_P(KeyWordRunCaseTest, KeepsExactlyTheKeyWords) {
   for (int32_t row = 0; row < kws.Count(); ++row) {
     const TKeyword_entry_rec& rec = kws.Entry(row)->data;
     const std::u16string word = kws.WordOfRow(row);
-    EXPECT_EQ(rec.freq_text, FreqIn(TextSpec(), word));
-    EXPECT_EQ(rec.freq_ref, FreqIn(ReferenceSpec(), word));
+    EXPECT_EQ(rec.freq_text, FreqIn(TextFixture(), word));
+    EXPECT_EQ(rec.freq_ref, FreqIn(ReferenceFixture(), word));
     const double expected = IndependentKeyness(rec.freq_text, rec.freq_ref, kTextTokens, kRefTokens, c.procedure);
     EXPECT_NEAR(rec.keyness, expected, std::fabs(expected) * 1e-6) << "keyness of word " << row;
     EXPECT_NEAR(PValueOfKeyness(rec.keyness), std::erfc(std::sqrt(std::fabs(expected) / 2)),
@@ -255,7 +255,7 @@ class ShortTextTest : public KeyWordRunTest, public ::testing::WithParamInterfac
 
 TEST_P(ShortTextTest, ShortTextsCountWordsThatOccurTwice) {
   const TShortTextCase& c = GetParam();
-  TWordListSpec fixture = TextSpec();
+  TWordListFixture fixture = TextFixture();
   fixture.tokens = c.tokens;
   const std::string text = SavedWordList(fixture, PathOf("short.lst"));
   SetSettings(0.000001f, c.min_freq_setting, false, 500);
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, ShortTextTest,
                          });
 
 TEST_F(KeyWordRunTest, ListOfSeveralTextsIgnoresWordsOfTooFewTexts) {
-  TWordListSpec fixture{{{u"ALPHA", 153, 1}, {u"BETA", 9, 0}, {u"GAMMA", 33, 3}},
+  TWordListFixture fixture{{{u"ALPHA", 153, 1}, {u"BETA", 9, 0}, {u"GAMMA", 33, 3}},
                      kTextTokens,
                      {u"/t/first.txt", u"/t/second.txt", u"/t/third.txt"}};
   const std::string text = SavedWordList(fixture, PathOf("three.lst"));
@@ -292,7 +292,7 @@ TEST_F(KeyWordRunTest, ListOfSeveralTextsIgnoresWordsOfTooFewTexts) {
 }
 
 TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
-  TWordListSpec fixture = TextSpec();
+  TWordListFixture fixture = TextFixture();
   fixture.unicode = false;
   const std::string text = SavedWordList(fixture, PathOf("ansi.lst"));
   auto h = NewHolder();
@@ -305,10 +305,10 @@ TEST_F(KeyWordRunTest, EightBitTextAgainstUnicodeReference) {
 // A UTF-16 text turns the 8-bit reference corpus to UTF-16 for the rest of
 // the run; an 8-bit text after it must find what it finds alone.
 TEST_F(KeyWordRunTest, TextsOfBothWidthsInOneRunGiveWhatTheyGiveAlone) {
-  TWordListSpec reference = ReferenceSpec();
+  TWordListFixture reference = ReferenceFixture();
   reference.unicode = false;
   fReferenceFile = SavedWordList(reference, PathOf("ansi_corpus.lst"));
-  TWordListSpec ansi = TextSpec();
+  TWordListFixture ansi = TextFixture();
   ansi.unicode = false;
   const std::string ansi_text = SavedWordList(ansi, PathOf("ansi.lst"));
   SetSettings(0.01f, 3, false, 500);
@@ -327,7 +327,7 @@ TEST_F(KeyWordRunTest, TextsOfBothWidthsInOneRunGiveWhatTheyGiveAlone) {
 // ---- Refusals -----------------------------------------------------------------------
 
 TEST_F(KeyWordRunTest, ReferenceInAnotherLanguageIsRefused) {
-  TWordListSpec fixture = TextSpec();
+  TWordListFixture fixture = TextFixture();
   fixture.lcid = 1031;
   const std::string text = SavedWordList(fixture, PathOf("german.lst"));
   auto h = NewHolder();
@@ -344,7 +344,7 @@ struct TMismatchCase {
 class MismatchTest : public KeyWordRunTest, public ::testing::WithParamInterface<TMismatchCase> {};
 
 TEST_P(MismatchTest, TextSharingNoWordWithTheReference) {
-  TWordListSpec fixture;
+  TWordListFixture fixture;
   fixture.tokens = 100000;
   fixture.texts = {u"/texts/foreign.txt"};
   for (int32_t i = 0; i < GetParam().entries; ++i) fixture.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, MismatchTest, ::testing::Values(TMismatchCase{
 
 // The warning names its threshold, not the share found (here none).
 TEST_F(KeyWordRunTest, FewWordsFoundWarningNamesTheThreshold) {
-  TWordListSpec fixture;
+  TWordListFixture fixture;
   fixture.tokens = 100000;
   fixture.texts = {u"/texts/foreign.txt"};
   for (int32_t i = 0; i < 20; ++i) fixture.words.push_back({u"W" + platform::Utf8ToUtf16(std::to_string(i)), 5});
@@ -455,7 +455,7 @@ TEST_F(KeyWordRunTest, AReferenceReadAheadServesOnlyWhenItIsTheRunsOwn) {
 // differs from the file, so that the key words say which the run compared.
 TEST_F(KeyWordRunTest, ATextsListJustMadeServesOnlyForItsOwnFile) {
   SetSettings(0.01f, 3, false, 500);
-  TWordListSpec other = TextSpec();
+  TWordListFixture other = TextFixture();
   other.words[0].freq = 3;    // ALPHA no longer key
   other.words[4].freq = 900;  // COMMON key
   const std::string other_file = SavedWordList(other, PathOf("other.lst"));
@@ -566,7 +566,7 @@ protected:
 };
 
 TEST_F(KeyWordBatchTest, OneKeyWordFilePerMember) {
-  TWordListSpec second = TextSpec();
+  TWordListFixture second = TextFixture();
   second.texts = {u"/texts/address.txt"};
   second.words.push_back({u"ABSENT", 40});
   const std::string other = SavedWordList(second, PathOf("address.lst"));
@@ -646,7 +646,7 @@ private:
 };
 
 TEST_F(KeyWordBatchTest, WorkbookHasASheetPerTextAndAnOverview) {
-  TWordListSpec same_name = TextSpec();
+  TWordListFixture same_name = TextFixture();
   same_name.texts = {u"/other/speech.txt"};
   const std::string other = SavedWordList(same_name, PathOf("other.lst"));
   const std::string archive = ZipOf({{"speech.lst", fTextFile}, {"other.lst", other}}, "texts.zip");
@@ -676,7 +676,7 @@ TEST_F(KeyWordBatchTest, WorkbookHasASheetPerTextAndAnOverview) {
 // A batch of word-list files, outside any zip, fills the workbook the user
 // named, a sheet per text, under the name chosen.
 TEST_F(KeyWordBatchTest, BatchOfWordListFilesFillsTheWorkbookNamed) {
-  TWordListSpec other_text = TextSpec();
+  TWordListFixture other_text = TextFixture();
   other_text.texts = {u"/other/address.txt"};
   const std::string other = SavedWordList(other_text, PathOf("address.lst"));
   datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(PathOf("batch"));

@@ -36,14 +36,14 @@ class KeyWordThreadsTest : public KeywordsTest {
 protected:
   void SetUp() override {
     KeywordsTest::SetUp();
-    TWordListSpec reference{{}, 0, {u"/ref/corpus.txt"}, false};
+    TWordListFixture reference{{}, 0, {u"/ref/corpus.txt"}, false};
     for (int w = 0; w < kVocabulary; ++w) {
       reference.words.push_back({u"WORD" + platform::Utf8ToUtf16(std::to_string(w)), 50 + (w * 37) % 900, 1});
       reference.tokens += reference.words.back().freq;
     }
     fReference = SavedWordList(reference, PathOf("reference.lst"));
     for (int t = 0; t < kTexts; ++t) {
-      TWordListSpec text{{}, 0, {u"/texts/text" + platform::Utf8ToUtf16(std::to_string(t)) + u".txt"},
+      TWordListFixture text{{}, 0, {u"/texts/text" + platform::Utf8ToUtf16(std::to_string(t)) + u".txt"},
                          t == kUnicodeText};
       for (int w = t; w < kVocabulary; w += 1 + t % 3) {
         text.words.push_back({u"WORD" + platform::Utf8ToUtf16(std::to_string(w)), 1 + (w * (t + 3)) % 97, 1});

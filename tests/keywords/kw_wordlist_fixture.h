@@ -21,7 +21,7 @@ struct TWordCount {
   int32_t n_files = 1;
 };
 
-struct TWordListSpec {
+struct TWordListFixture {
   std::vector<TWordCount> words;
   int32_t tokens = 0;
   std::vector<std::u16string> texts;
@@ -29,7 +29,7 @@ struct TWordListSpec {
   int32_t lcid = 1033;
 };
 
-inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWordListSpec& fixture) {
+inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWordListFixture& fixture) {
   auto h = std::make_unique<wordlists::T_WholeWordlistHolder>(nullptr, nullptr, nullptr, platform::list_type::WordList,
                                                               false, false, nullptr);
   platform::textsett_rec32 settings = h->TextSettings();
@@ -56,7 +56,7 @@ inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWor
 }
 
 // Word lists are files of the word-list tool.
-inline std::string SavedWordList(const TWordListSpec& fixture, const std::string& path) {
+inline std::string SavedWordList(const TWordListFixture& fixture, const std::string& path) {
   auto h = MakeWordList(fixture);
   const platform::tool_type running = platform::current_tool_var;
   platform::current_tool_var = platform::tool_type::WordListTool;

@@ -330,12 +330,12 @@ TEST_F(PagesDataOnScreen, LongTextsShowWhole) {
   std::ofstream out(text);
   for (int32_t i = 0; i < kRepeats; ++i) out << "The internationalisation responsibilities of the nations.\n";
   out.close();
-  const keywords::testing::TWordListSpec study{
+  const keywords::testing::TWordListFixture study{
       {{u"INTERNATIONALISATION", kRepeats}, {u"RESPONSIBILITIES", kRepeats}, {u"THE", 2 * kRepeats},
        {u"OF", kRepeats}, {u"NATIONS", kRepeats}},
       kRepeats * kWordsInSentence,
       {Utf8ToUtf16(text.string())}};
-  const keywords::testing::TWordListSpec reference{
+  const keywords::testing::TWordListFixture reference{
       {{u"INTERNATIONALISATION", 3, 2}, {u"RESPONSIBILITIES", 40, 20}, {u"THE", 200000, 500},
        {u"OF", 190000, 500}, {u"NATIONS", 900, 90}},
       3610454,

@@ -108,11 +108,11 @@ void ProgramOnScreen::MakeKeyWordsInTheWizard(TProgramRun& program, const std::s
 
 namespace {
 
-keywords::testing::TWordListSpec StudySpec(const std::u16string& text) {
+keywords::testing::TWordListFixture StudyFixture(const std::u16string& text) {
   return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}}, 6250, {text}};
 }
 
-keywords::testing::TWordListSpec ReferenceSpec() {
+keywords::testing::TWordListFixture ReferenceFixture() {
   return {{{u"ALPHA", 17913, 90}, {u"BETA", 11, 4}, {u"GAMMA", 2137, 50}, {u"THE", 200000, 500},
            {u"OF", 190000, 500}, {u"LOW", 20000, 200}},
           3610454,
@@ -122,11 +122,11 @@ keywords::testing::TWordListSpec ReferenceSpec() {
 }  // namespace
 
 std::string SavedStudyWordList(const fs::path& file, const std::u16string& text) {
-  return keywords::testing::SavedWordList(StudySpec(text), file.string());
+  return keywords::testing::SavedWordList(StudyFixture(text), file.string());
 }
 
 std::string SavedReferenceWordList(const fs::path& file) {
-  return keywords::testing::SavedWordList(ReferenceSpec(), file.string());
+  return keywords::testing::SavedWordList(ReferenceFixture(), file.string());
 }
 
 std::string SavedKeyWordList(const fs::path& file) {

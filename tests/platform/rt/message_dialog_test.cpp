@@ -28,22 +28,22 @@ TEST(MessageDialog, DefaultIsTheFirstButtonUnlessNamed) {
       {TMessageButtons::Cancel, std::nullopt, mrCancel}, {TMessageButtons::YesNo, mrNo, mrNo},
   };
   for (const TCase& c : cases) {
-    TMessageDlgSpec dialog_spec;
-    dialog_spec.buttons = c.buttons;
-    dialog_spec.default_answer = c.named;
-    EXPECT_EQ(DefaultAnswerOf(dialog_spec), c.expected) << static_cast<int>(c.buttons);
+    TMessageDlgOptions dialog_options;
+    dialog_options.buttons = c.buttons;
+    dialog_options.default_answer = c.named;
+    EXPECT_EQ(DefaultAnswerOf(dialog_options), c.expected) << static_cast<int>(c.buttons);
   }
 }
 
 TEST(MessageDialog, FirstTextTakesThePlaceOfTheCaption) {
   const testing::TScriptedAnswers answers(mrNo);
-  TMessageDlgSpec dialog_spec;
-  dialog_spec.kind = TMessageKind::Warning;
-  dialog_spec.buttons = TMessageButtons::YesNo;
-  dialog_spec.help_button = true;
-  dialog_spec.help_context = 1234;
-  EXPECT_EQ(FormCentredMessageDlg("_QMContinue", u"Go on?", dialog_spec), mrNo);
-  EXPECT_EQ(FormCentredMessageDlg(u"key words", "_QMContinue", u"Go on?", dialog_spec), mrNo);
+  TMessageDlgOptions dialog_options;
+  dialog_options.kind = TMessageKind::Warning;
+  dialog_options.buttons = TMessageButtons::YesNo;
+  dialog_options.help_button = true;
+  dialog_options.help_context = 1234;
+  EXPECT_EQ(FormCentredMessageDlg("_QMContinue", u"Go on?", dialog_options), mrNo);
+  EXPECT_EQ(FormCentredMessageDlg(u"key words", "_QMContinue", u"Go on?", dialog_options), mrNo);
   ASSERT_EQ(answers.Requests().size(), 2u);
   EXPECT_EQ(answers.Requests()[0].caption, u"Warning");
   EXPECT_EQ(answers.Requests()[1].caption, u"key words");
