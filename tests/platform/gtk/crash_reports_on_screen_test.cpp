@@ -60,6 +60,13 @@ protected:
     cairo_surface_destroy(surface);
     return found;
   }
+  // The main window and the exception dialog a test fault brings over it;
+  // an empty dialog name when either did not come.
+  std::pair<std::string, std::string> MainWindowAndExceptionDialog() const {
+    const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+    if (window.empty()) return {};
+    return {window, fScreen.WaitForWindow("^Error occurred$", kWindowMs)};
+  }
   std::string Report() const {
     std::ifstream in(Home() / "keywords.clf");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -82,10 +89,8 @@ TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
 TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredByAClick) {
   setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
   TProgramRun program(fScreen, fFolder, {});
-  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
-  ASSERT_FALSE(window.empty()) << program.Errors();
-  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
-  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
   ExpectPicture("crash-report-dialog");
   const auto size = fScreen.WindowSize(dialog);
@@ -111,10 +116,8 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredBy
 TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
   TProgramRun program(fScreen, fFolder, {});
-  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
-  ASSERT_FALSE(window.empty()) << program.Errors();
-  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
-  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
   // The details link is where the dialog shows blue.
   const std::optional<std::pair<int, int>> link = FirstPixelOf(dialog, 0, 0, 255);
@@ -139,10 +142,8 @@ TEST_F(CrashReportsOnScreen, AnExceptionOfTheScreensModuleIsReportedWithTheStack
   // throw is caught by the main loop, in the program, and handed over.
   setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-screen-module", 1);
   TProgramRun program(fScreen, fFolder, {});
-  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
-  ASSERT_FALSE(window.empty()) << program.Errors();
-  const std::string dialog = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
-  ASSERT_FALSE(dialog.empty()) << "no dialog; the program said: " << program.Errors();
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(dialog, "Return"));
   ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
   const std::string report = Report();

@@ -89,16 +89,9 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // What a command of the desktop's Python prints (Debian's, which sees
-// Debian's readers of workbooks).
-std::string PythonSays(const std::string& program, const fs::path& file) {
-  const std::string command = "/usr/bin/python3 -c \"" + program + "\" '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
+// Debian's readers of workbooks), its errors included.
+std::string PythonSays(const TVirtualScreen& screen, const std::string& program, const fs::path& file) {
+  return screen.Run("/usr/bin/python3 -c \"" + program + "\" '" + file.string() + "' 2>&1").value_or("python3 failed");
 }
 
 // The picture the transcript names for the form holds the form's controls:
@@ -174,12 +167,12 @@ TEST_F(DialogsOnScreen, EachDialogOfTheMenusShowsAllItsControlsAndTheExportsAreW
   std::erase(text, '\0');
   EXPECT_NE(text.find("ALPHA"), std::string::npos) << text;
   EXPECT_NE(text.find("Key word"), std::string::npos) << "the heading row";
-  EXPECT_EQ(PythonSays("import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+  EXPECT_EQ(PythonSays(fScreen, "import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
                        "print(int('ALPHA' in d.documentElement.toxml()))",
                        fFolder / "kws.xml"),
             "1\n")
       << ReadFile(fFolder / "kws.xml");
-  const std::string cells = PythonSays("import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
+  const std::string cells = PythonSays(fScreen, "import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
                                        "print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])",
                                        fFolder / "kws.xls");
   EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
