@@ -235,37 +235,36 @@ std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e
   // Nearly every event of a text is a plain word: counted here as the
   // general loop counts it, in copies of the counters that the compiler
   // keeps in registers, where the general loop reads and writes the
-  // tree's own ones in memory, word after word.
-  TWLTree_rec counters = Clearables;
+  // tree's own ones in memory, word after word. The window's messages are
+  // seen between blocks of words: a call to them after each word put the
+  // copies back in memory, and cost more than the counting.
+  constexpr std::size_t kWordsBetweenYields = 1024;
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
-  int32_t running = settings.running_words;
-  const auto put_back = [&] {
+  const std::vector<uint32_t>& events = words.events;
+  for (;;) {
+    TWLTree_rec counters = Clearables;
+    int32_t running = settings.running_words;
+    const std::size_t block_end = std::min(events.size(), e + kWordsBetweenYields);
+    for (; e < block_end; ++e) {
+      const uint32_t event = events[e];
+      // The general loop takes the word that ends a type/token chunk, and a
+      // stop.
+      if ((event & (TWords::kMarkerEvent | TWords::kMarkerFollows | TWords::kPlainWord)) != TWords::kPlainWord ||
+          counters.token_counter + 1 == settings.type_token_basis || platform::panic_mode >= 2)
+        break;
+      const auto length = static_cast<int32_t>((event & TWords::kPlainLengthMask) >> TWords::kPlainLengthShift);
+      ++counters.wd_contagems[0];
+      ++running;
+      ++counters.token_counter;
+      if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
+      ++counters.valid_type_token_ratio_types;
+      CountAgainIn(words.counts[event & TWords::kPlainKeyWordMask], running, counters);
+    }
     Clearables = counters;
     settings.running_words = running;
-  };
-  const std::vector<uint32_t>& events = words.events;
-  const bool yielding = platform::YieldHookInstalled();
-  for (; e < events.size(); ++e) {
-    const uint32_t event = events[e];
-    // The general loop takes the word that ends a type/token chunk, and a
-    // stop.
-    if ((event & (TWords::kMarkerEvent | TWords::kMarkerFollows | TWords::kPlainWord)) != TWords::kPlainWord ||
-        counters.token_counter + 1 == settings.type_token_basis || platform::panic_mode >= 2)
-      break;
-    const auto length = static_cast<int32_t>((event & TWords::kPlainLengthMask) >> TWords::kPlainLengthShift);
-    ++counters.wd_contagems[0];
-    ++running;
-    ++counters.token_counter;
-    if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
-    ++counters.valid_type_token_ratio_types;
-    CountAgainIn(words.counts[event & TWords::kPlainKeyWordMask], running, counters);
-    if (yielding) {
-      put_back();
-      platform::MyYieldProcess();
-    }
+    if (e != block_end || e == events.size()) return e;
+    platform::MyYieldProcess();
   }
-  put_back();
-  return e;
 }
 
 template <class Ch>
