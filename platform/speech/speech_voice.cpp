@@ -3,8 +3,6 @@
 // and the samples kept for a file when a voice asks for the other.
 #include "platform/speech/speech_voice.h"
 
-#include <espeak-ng/espeak_ng.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "platform/rt/files.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
+#include "platform/speech/speech_library.h"
 
 namespace qm::platform {
 
@@ -36,6 +35,8 @@ public:
   }
 
   bool Started() const { return fStarted; }
+  // Why the engine did not start.
+  const std::string& Failure() const { return fFailure; }
 
   // The engine's output switched to what is wanted; false when that output
   // cannot be opened.
@@ -45,7 +46,7 @@ public:
     const int mode = output == TSpeechOutput::SoundDevice
                          ? ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO
                          : ENOUTPUT_MODE_SYNCHRONOUS;
-    if (espeak_ng_InitializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr) != ENS_OK) {
+    if (fCalls->InitializeOutput(static_cast<espeak_ng_OUTPUT_MODE>(mode), 0, nullptr) != ENS_OK) {
       fOutput.reset();
       return false;
     }
@@ -55,29 +56,34 @@ public:
 
   void UseLanguage(const std::string& language) {
     if (language == fLanguage) return;
-    if (language.empty() || espeak_ng_SetVoiceByName(language.c_str()) != ENS_OK)
-      espeak_ng_SetVoiceByName("en");
+    if (language.empty() || fCalls->SetVoiceByName(language.c_str()) != ENS_OK) fCalls->SetVoiceByName("en");
     fLanguage = language;
   }
 
   bool Synthesize(const std::string& utf8) {
-    const espeak_ng_STATUS status = espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                                         espeakCHARS_UTF8, nullptr, nullptr);
-    return status == ENS_OK && espeak_ng_Synchronize() == ENS_OK;
+    const espeak_ng_STATUS status = fCalls->Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                                       espeakCHARS_UTF8, nullptr, nullptr);
+    return status == ENS_OK && fCalls->Synchronize() == ENS_OK;
   }
 
-  int32_t SampleRate() const { return espeak_ng_GetSampleRate(); }
+  int32_t SampleRate() const { return fCalls->GetSampleRate(); }
 
 private:
-  TSpeechEngine() {
-    espeak_ng_InitializePath(nullptr);
-    fStarted = espeak_ng_Initialize(nullptr) == ENS_OK;
-    if (fStarted) espeak_SetSynthCallback(CollectSamples);
+  TSpeechEngine() : fCalls(SpeechLibrary(fFailure)) {
+    if (fCalls == nullptr) return;
+    fCalls->InitializePath(nullptr);
+    fStarted = fCalls->Initialize(nullptr) == ENS_OK;
+    if (fStarted)
+      fCalls->SetSynthCallback(CollectSamples);
+    else
+      fFailure = "its data cannot be read (is espeak-ng-data installed?)";
   }
   ~TSpeechEngine() {
-    if (fStarted) espeak_ng_Terminate();
+    if (fStarted) fCalls->Terminate();
   }
 
+  std::string fFailure;
+  const TSpeechLibrary* fCalls;
   bool fStarted = false;
   std::optional<TSpeechOutput> fOutput;
   std::string fLanguage = "\x01";  // no voice chosen yet
@@ -130,7 +136,7 @@ bool TSpeechVoice::Speak(const std::u16string& text) {
   fLastError.clear();
   if (text.empty()) return Fail(u"There is nothing to speak.");
   TSpeechEngine& engine = TSpeechEngine::Instance();
-  if (!engine.Started()) return Fail(u"The speech engine could not be started (is espeak-ng-data installed?).");
+  if (!engine.Started()) return Fail(u"The speech engine could not be started: " + Utf8ToUtf16(engine.Failure()) + u".");
   engine.UseLanguage(Language);
   const std::string utf8 = Utf16ToUtf8(text);
   if (Output == TSpeechOutput::SoundDevice && engine.UseOutput(TSpeechOutput::SoundDevice) &&

@@ -1,8 +1,9 @@
 // The screen's libraries are the screen's module's: the real program run
 // without a screen (its usage, a run with nothing to open) loads none of
-// them, as the dynamic loader's own account of the files it loads shows; a
-// run asked for a screen loads the module from beside the program, and a
-// program without its module says so and runs without windows.
+// them, nor the speech engine's, as the dynamic loader's own account of
+// the files it loads shows; a run asked for a screen loads the module from
+// beside the program, and a program without its module says so and runs
+// without windows.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -58,6 +59,10 @@ TEST_F(ScreenModuleTest, ARunWithoutAScreenLoadsNoneOfTheScreensLibraries) {
     // The account is there: the C library is loaded by every run.
     EXPECT_TRUE(Loads(account, "libc.so.6")) << account;
     for (const char* library : {"libgtk-3", "libgdk-3", "libatk-1.0", "libXfixes", "keywords-screen"})
+      EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
+    // Nor the speech engine's and the sound server's: loaded when a voice
+    // first speaks.
+    for (const char* library : {"libespeak-ng", "libpulse"})
       EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
   }
 }
