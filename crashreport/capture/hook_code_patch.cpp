@@ -1,8 +1,6 @@
 // Planning and placing code patches.
 #include "crashreport/capture/hook_code_patch.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -152,7 +150,7 @@ const void* TPatchedProcedures::HookProcedure(const void* Target, const void* Ho
   if (!PlanTrampoline64(static_cast<const uint8_t*>(Target), available, target, pageAddress + kTrampolineOffset, plan)
            .empty() ||
       !FitsRel32(toRelay)) {
-    munmap(page, kHookPageSize);
+    FreeCodePage(page);
     throw EHookingError(Name);
   }
   std::memcpy(page, relay.data(), relay.size());
@@ -169,7 +167,7 @@ const void* TPatchedProcedures::HookProcedure(const void* Target, const void* Ho
   record.Name = Name;
   if (CallOn != nullptr) CallOn->store(reinterpret_cast<const void*>(record.Trampoline));
   if (!SealCodePage(page) || !WriteProtectedBytes(const_cast<void*>(Target), jump, kPatchJumpSize)) {
-    munmap(page, kHookPageSize);
+    FreeCodePage(page);
     throw EHookingError(Name);
   }
   fPatched.push_back(std::move(record));

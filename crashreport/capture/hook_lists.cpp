@@ -1,6 +1,8 @@
 // The process's three lists of hooks.
 #include "crashreport/capture/hook_lists.h"
 
+#include "crashreport/capture/hook_mappings.h"
+
 namespace qm::crashreport {
 
 TPatchedProcedures& PatchedProcedures() {
@@ -25,6 +27,8 @@ void InitHookLists() {
 }
 
 void RemoveAllHooks() {
+  // Every write on one reading of the process's mappings.
+  const TMappingsBatch hooksRemoved;
   HookedImports().RemoveAll();
   HookedMethods().RemoveAll();
   PatchedProcedures().RemoveAll();

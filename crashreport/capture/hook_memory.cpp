@@ -1,44 +1,19 @@
-// Page protections from /proc/self/maps, protected writes and pages near
-// code.
+// Page protections from the process's mappings, protected writes and
+// pages near code.
 #include "crashreport/capture/hook_memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "crashreport/capture/hook_mappings.h"
 
 namespace qm::crashreport {
 
 namespace {
-
-struct TMapping {
-  uintptr_t Start = 0;
-  uintptr_t End = 0;
-  int Protection = 0;
-};
-
-// The process's mappings in address order.
-std::vector<TMapping> ProcessMappings() {
-  std::vector<TMapping> mappings;
-  FILE* maps = std::fopen("/proc/self/maps", "re");
-  if (maps == nullptr) return mappings;
-  char line[512];
-  while (std::fgets(line, sizeof line, maps) != nullptr) {
-    uintptr_t start = 0;
-    uintptr_t end = 0;
-    char rights[5] = {};
-    if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %4s", &start, &end, rights) != 3) continue;
-    const int protection = (rights[0] == 'r' ? PROT_READ : 0) | (rights[1] == 'w' ? PROT_WRITE : 0) |
-                           (rights[2] == 'x' ? PROT_EXEC : 0);
-    mappings.push_back(TMapping{start, end, protection});
-  }
-  std::fclose(maps);
-  return mappings;
-}
 
 uintptr_t PageOf(uintptr_t address) { return address & ~(uintptr_t(kHookPageSize) - 1); }
 
@@ -62,16 +37,16 @@ void* MapPageAt(uintptr_t page) {
 }  // namespace
 
 int ProtectionOfAddress(uintptr_t Address) {
-  for (const TMapping& mapping : ProcessMappings())
-    if (Address >= mapping.Start && Address < mapping.End) return mapping.Protection;
-  return -1;
+  std::vector<TMapping> fresh;
+  const TMapping* holder = MappingHolding(ProcessMappings(fresh), Address);
+  return holder != nullptr ? holder->Protection : -1;
 }
 
 size_t ReadableBytesAt(uintptr_t Address, size_t Wanted) {
-  for (const TMapping& mapping : ProcessMappings())
-    if (Address >= mapping.Start && Address < mapping.End)
-      return (mapping.Protection & PROT_READ) != 0 ? std::min<size_t>(Wanted, mapping.End - Address) : 0;
-  return 0;
+  std::vector<TMapping> fresh;
+  const TMapping* holder = MappingHolding(ProcessMappings(fresh), Address);
+  return holder != nullptr && (holder->Protection & PROT_READ) != 0 ? std::min<size_t>(Wanted, holder->End - Address)
+                                                                    : 0;
 }
 
 bool WriteProtectedBytes(void* Destination, const void* Source, size_t Count) {
@@ -79,15 +54,14 @@ bool WriteProtectedBytes(void* Destination, const void* Source, size_t Count) {
   const uintptr_t first = reinterpret_cast<uintptr_t>(Destination);
   const uintptr_t firstPage = PageOf(first);
   const uintptr_t lastPage = PageOf(first + Count - 1);
-  const std::vector<TMapping> mappings = ProcessMappings();
+  std::vector<TMapping> fresh;
+  const std::vector<TMapping>& mappings = ProcessMappings(fresh);
   // The protection of each page written, to give back.
   std::vector<int> protections;
   for (uintptr_t page = firstPage; page <= lastPage; page += kHookPageSize) {
-    int protection = -1;
-    for (const TMapping& mapping : mappings)
-      if (page >= mapping.Start && page < mapping.End) protection = mapping.Protection;
-    if (protection < 0) return false;
-    protections.push_back(protection);
+    const TMapping* holder = MappingHolding(mappings, page);
+    if (holder == nullptr) return false;
+    protections.push_back(holder->Protection);
   }
   size_t unlocked = 0;
   for (uintptr_t page = firstPage; page <= lastPage; page += kHookPageSize, ++unlocked) {
@@ -122,7 +96,8 @@ void* AllocatePageNear(uintptr_t Near) {
   // Tries the gaps between mappings, nearest first: just below and just
   // above each mapping within reach.
   std::vector<uintptr_t> candidates;
-  for (const TMapping& mapping : ProcessMappings()) {
+  std::vector<TMapping> fresh;
+  for (const TMapping& mapping : ProcessMappings(fresh)) {
     if (mapping.Start > low + kHookPageSize) candidates.push_back(mapping.Start - kHookPageSize);
     if (mapping.End < high) candidates.push_back(mapping.End);
   }
@@ -131,11 +106,23 @@ void* AllocatePageNear(uintptr_t Near) {
             [&](uintptr_t a, uintptr_t b) { return distance(a) < distance(b); });
   for (const uintptr_t page : candidates) {
     if (page < low || page > high) continue;
-    if (void* mapped = MapPageAt(page)) return mapped;
+    if (void* mapped = MapPageAt(page)) {
+      NoteMapping(page, kHookPageSize, PROT_READ | PROT_WRITE);
+      return mapped;
+    }
   }
   return nullptr;
 }
 
-bool SealCodePage(void* Page) { return mprotect(Page, kHookPageSize, PROT_READ | PROT_EXEC) == 0; }
+bool SealCodePage(void* Page) {
+  if (mprotect(Page, kHookPageSize, PROT_READ | PROT_EXEC) != 0) return false;
+  NoteMapping(reinterpret_cast<uintptr_t>(Page), kHookPageSize, PROT_READ | PROT_EXEC);
+  return true;
+}
+
+void FreeCodePage(void* Page) {
+  munmap(Page, kHookPageSize);
+  NoteMapping(reinterpret_cast<uintptr_t>(Page), kHookPageSize, kUnmapped);
+}
 
 }  // namespace qm::crashreport

@@ -33,6 +33,8 @@ bool WriteProtectedBytes(void* Destination, const void* Source, size_t Count);
 void* AllocatePageNear(uintptr_t Near);
 // Makes a page taken by AllocatePageNear executable and no longer writable.
 bool SealCodePage(void* Page);
+// Gives back a page taken by AllocatePageNear.
+void FreeCodePage(void* Page);
 
 inline constexpr size_t kHookPageSize = 4096;
 

@@ -8,6 +8,7 @@
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/freeze_watchdog.h"
 #include "crashreport/capture/hook_lists.h"
+#include "crashreport/capture/hook_mappings.h"
 #include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_exceptions.h"
 #include "crashreport/capture/intercept_handled.h"
@@ -93,14 +94,20 @@ void LibraryStartUp() {
   HandlerLock();
 
   ReserveOutOfMemoryArea();
-  // Hooks that cannot be placed leave their routines alone: uncaught
-  // exceptions still reach the terminate handler.
-  StartThrowRecording();
-  InstallEndCatchHook();
-  InstallTerminateHandler();
-  ThreadExceptionHandler() = HandleEscapedThreadException;
-  InstallFatalSignalHandlers();
-  InstallThreadHooks();
+  {
+    // The hooks placed on one reading of the process's mappings: they
+    // patch the runtime's code and the program's imports, which nothing
+    // else maps or protects meanwhile.
+    const TMappingsBatch hooksPlaced;
+    // Hooks that cannot be placed leave their routines alone: uncaught
+    // exceptions still reach the terminate handler.
+    StartThrowRecording();
+    InstallEndCatchHook();
+    InstallTerminateHandler();
+    ThreadExceptionHandler() = HandleEscapedThreadException;
+    InstallFatalSignalHandlers();
+    InstallThreadHooks();
+  }
   StartFreezeWatchdog();
 }
 
