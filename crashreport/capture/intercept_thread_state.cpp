@@ -12,7 +12,9 @@ TThreadRaiseState& ThreadRaiseState() {
   return state;
 }
 
-TStackBounds CurrentStackBounds() {
+namespace {
+
+TStackBounds AskStackBounds() {
   pthread_attr_t attributes;
   if (pthread_getattr_np(pthread_self(), &attributes) != 0)
     return {};
@@ -23,6 +25,17 @@ TStackBounds CurrentStackBounds() {
   if (!known)
     return {};
   return TStackBounds{reinterpret_cast<uintptr_t>(low), reinterpret_cast<uintptr_t>(low) + size};
+}
+
+}  // namespace
+
+TStackBounds CurrentStackBounds() {
+  // Learnt once a thread: for the main thread the C library reads and
+  // parses the whole list of the process's mappings to answer, and the
+  // main thread asks at each thread it starts and each exception it raises.
+  thread_local TStackBounds learnt;
+  if (learnt.top == 0) learnt = AskStackBounds();
+  return learnt;
 }
 
 uint32_t CurrentThreadID() { return uint32_t(syscall(SYS_gettid)); }

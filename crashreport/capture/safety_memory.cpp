@@ -4,13 +4,14 @@
 // involved, which keeps these tests usable inside signal and crash handling.
 #include "crashreport/capture/safety_memory.h"
 
-#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "crashreport/capture/intercept_thread_state.h"
 
 namespace qm::crashreport {
 namespace {
@@ -82,14 +83,6 @@ uintptr_t SkipJumpStub(uintptr_t address) {
   return SafeReadPointer(slot, target) ? target : address;
 }
 
-uintptr_t GetStackTop() {
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
-  void* lowest = nullptr;
-  std::size_t size = 0;
-  const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
-  pthread_attr_destroy(&attributes);
-  return known ? reinterpret_cast<uintptr_t>(lowest) + size : 0;
-}
+uintptr_t GetStackTop() { return CurrentStackBounds().top; }
 
 }  // namespace qm::crashreport
