@@ -16,16 +16,23 @@
 namespace qm::crashreport {
 namespace {
 
+// The handle of the object's first loaded segment; 0 when it has none.
+TModuleHandle HandleOfObject(const dl_phdr_info& info) {
+  for (int i = 0; i < info.dlpi_phnum; ++i)
+    if (info.dlpi_phdr[i].p_type == PT_LOAD) return ModuleHandleOfAddress(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
+  return 0;
+}
+
 int CollectHandle(dl_phdr_info* info, size_t, void* data) {
   auto* handles = static_cast<std::vector<TModuleHandle>*>(data);
-  for (int i = 0; i < info->dlpi_phnum; ++i) {
-    if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
-    const TModuleHandle handle =
-        ModuleHandleOfAddress(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-    if (handle != 0) handles->push_back(handle);
-    break;
-  }
+  if (const TModuleHandle handle = HandleOfObject(*info)) handles->push_back(handle);
   return 0;
+}
+
+// Stops at the first object with a handle.
+int TakeFirstHandle(dl_phdr_info* info, size_t, void* data) {
+  *static_cast<TModuleHandle*>(data) = HandleOfObject(*info);
+  return *static_cast<TModuleHandle*>(data) != 0 ? 1 : 0;
 }
 
 // The ELF type (ET_EXEC, ET_DYN) of the image at the handle; 0 when no
@@ -58,8 +65,11 @@ std::vector<TModuleHandle> LoadedModuleHandles() {
 }
 
 TModuleHandle MainModuleHandle() {
-  const std::vector<TModuleHandle> handles = LoadedModuleHandles();
-  return handles.empty() ? 0 : handles.front();
+  // The program comes first. Only its handle is looked up: each lookup
+  // walks every loaded object's segments.
+  TModuleHandle first = 0;
+  dl_iterate_phdr(TakeFirstHandle, &first);
+  return first;
 }
 
 bool IsModuleDLL(TModuleHandle module) {
