@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 #include "crashreport/capture/debuginfo_bytes.h"
 
@@ -42,21 +43,21 @@ public:
     return count == 0 || bool(fFile.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count)));
   }
 
-  bool ReadSectionHeader(uint64_t offset, TSectionHeader& header) {
-    std::vector<uint8_t> bytes;
-    if (!Read(offset, kElfSectionHeaderSize, bytes)) return false;
-    const std::span<const uint8_t> view(bytes);
-    LoadLittleEndian(view, 0, header.name);
-    LoadLittleEndian(view, 4, header.type);
-    LoadLittleEndian(view, 0x18, header.offset);
-    LoadLittleEndian(view, 0x20, header.size);
-    return true;
-  }
-
 private:
   std::ifstream fFile;
   uint64_t fSize = 0;
 };
+
+// The section header at `offset` in the section table read whole.
+TSectionHeader SectionHeaderAt(std::span<const uint8_t> table, std::size_t offset) {
+  const std::span<const uint8_t> view = table.subspan(offset, kElfSectionHeaderSize);
+  TSectionHeader header;
+  LoadLittleEndian(view, 0, header.name);
+  LoadLittleEndian(view, 4, header.type);
+  LoadLittleEndian(view, 0x18, header.offset);
+  LoadLittleEndian(view, 0x20, header.size);
+  return header;
+}
 
 }  // namespace
 
@@ -76,14 +77,15 @@ std::vector<uint8_t> ReadElfSection(const std::string& fileName, std::string_vie
   if (entrySize < kElfSectionHeaderSize || namesIndex >= count || !file.Holds(sectionTable, uint64_t(count) * entrySize))
     return {};
 
-  TSectionHeader names;
+  // The table in one read: a seek and a read of the stream's buffer for
+  // each header were some forty system calls at every start.
+  std::vector<uint8_t> table;
+  if (!file.Read(sectionTable, uint64_t(count) * entrySize, table)) return {};
+  const TSectionHeader names = SectionHeaderAt(table, std::size_t(namesIndex) * entrySize);
   std::vector<uint8_t> nameTable;
-  if (!file.ReadSectionHeader(sectionTable + uint64_t(namesIndex) * entrySize, names) ||
-      !file.Read(names.offset, names.size, nameTable))
-    return {};
+  if (!file.Read(names.offset, names.size, nameTable)) return {};
   for (uint16_t i = 0; i < count; ++i) {
-    TSectionHeader section;
-    if (!file.ReadSectionHeader(sectionTable + uint64_t(i) * entrySize, section)) return {};
+    const TSectionHeader section = SectionHeaderAt(table, std::size_t(i) * entrySize);
     if (section.name >= nameTable.size()) continue;
     const char* name = reinterpret_cast<const char*>(nameTable.data()) + section.name;
     const std::size_t room = nameTable.size() - section.name;
