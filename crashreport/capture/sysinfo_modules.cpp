@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "crashreport/capture/safety_memory.h"
@@ -29,9 +31,19 @@ int CollectHandle(dl_phdr_info* info, size_t, void* data) {
   return 0;
 }
 
+// Where the loader mapped the object's first page, which dladdr gives as
+// the base of any address in it; 0 when it has no loaded segment.
+TModuleHandle MappedStartOf(const dl_phdr_info& info) {
+  const uintptr_t pageMask = ~(static_cast<uintptr_t>(getpagesize()) - 1);
+  uintptr_t lowest = UINTPTR_MAX;
+  for (int i = 0; i < info.dlpi_phnum; ++i)
+    if (info.dlpi_phdr[i].p_type == PT_LOAD) lowest = std::min<uintptr_t>(lowest, info.dlpi_phdr[i].p_vaddr & pageMask);
+  return lowest == UINTPTR_MAX ? 0 : info.dlpi_addr + lowest;
+}
+
 // Stops at the first object with a handle.
 int TakeFirstHandle(dl_phdr_info* info, size_t, void* data) {
-  *static_cast<TModuleHandle*>(data) = HandleOfObject(*info);
+  *static_cast<TModuleHandle*>(data) = MappedStartOf(*info);
   return *static_cast<TModuleHandle*>(data) != 0 ? 1 : 0;
 }
 
@@ -65,8 +77,9 @@ std::vector<TModuleHandle> LoadedModuleHandles() {
 }
 
 TModuleHandle MainModuleHandle() {
-  // The program comes first. Only its handle is looked up: each lookup
-  // walks every loaded object's segments.
+  // The program comes first. Its handle is worked out from its segments:
+  // dladdr searched the program's thousands of exported symbols for the
+  // nearest one, twice as the library started.
   TModuleHandle first = 0;
   dl_iterate_phdr(TakeFirstHandle, &first);
   return first;
