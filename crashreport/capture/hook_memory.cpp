@@ -94,12 +94,18 @@ void* AllocatePageNear(uintptr_t Near) {
   const uintptr_t low = Near > kReach + kLowestPage ? PageOf(Near - kReach) : kLowestPage;
   const uintptr_t high = Near < UINTPTR_MAX - kReach ? PageOf(Near + kReach) : PageOf(UINTPTR_MAX);
   // Tries the gaps between mappings, nearest first: just below and just
-  // above each mapping within reach.
+  // above each mapping within reach. A page another mapping holds is no
+  // gap (most mappings lie end to end): asking the kernel for it failed,
+  // some twenty calls a hook.
   std::vector<uintptr_t> candidates;
   std::vector<TMapping> fresh;
-  for (const TMapping& mapping : ProcessMappings(fresh)) {
-    if (mapping.Start > low + kHookPageSize) candidates.push_back(mapping.Start - kHookPageSize);
-    if (mapping.End < high) candidates.push_back(mapping.End);
+  const std::vector<TMapping>& mappings = ProcessMappings(fresh);
+  const auto addFree = [&](uintptr_t page) {
+    if (MappingHolding(mappings, page) == nullptr) candidates.push_back(page);
+  };
+  for (const TMapping& mapping : mappings) {
+    if (mapping.Start > low + kHookPageSize) addFree(mapping.Start - kHookPageSize);
+    if (mapping.End < high) addFree(mapping.End);
   }
   const auto distance = [Near](uintptr_t page) { return page > Near ? page - Near : Near - page; };
   std::sort(candidates.begin(), candidates.end(),
