@@ -1,5 +1,5 @@
 // The libraries a run may never call (drawing and text layout, pictures,
-// zip files, regular expressions) are loaded at the first call of one of
+// zip files, regular expressions, collation) are loaded at the first call of one of
 // their routines instead of with the program. Linked in, they brought some
 // forty libraries to every run, with their relocations and page faults,
 // most of a run's start-up; a run that draws nothing, saves no workbook
@@ -17,6 +17,8 @@
 // which libraries a run loads).
 #include <dlfcn.h>
 #include <unistd.h>
+
+#include <unicode/urename.h>  // the collation routines' names, which carry the version
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +78,9 @@
   X(gPatterns, pcre2_match_8) X(gPatterns, pcre2_match_context_create_8)                                     \
   X(gPatterns, pcre2_match_context_free_8) X(gPatterns, pcre2_match_data_create_from_pattern_8)              \
   X(gPatterns, pcre2_match_data_free_8) X(gPatterns, pcre2_set_heap_limit_8)                                 \
-  X(gPatterns, pcre2_set_match_limit_8)
+  X(gPatterns, pcre2_set_match_limit_8)                                                                     \
+  X(gCollation, ucol_close) X(gCollation, ucol_getSortKey) X(gCollation, ucol_open)                          \
+  X(gCollation, ucol_setAttribute) X(gCollation, ucol_strcoll)
 
 namespace qm::app {
 
@@ -110,6 +114,7 @@ TLateLibrary gJpeg{"libjpeg.so.62"};
 TLateLibrary gZipFiles{"libminizip.so.1"};
 TLateLibrary gDeflate{"libz.so.1"};
 TLateLibrary gPatterns{"libpcre2-8.so.0"};
+TLateLibrary gCollation{"libicui18n.so." U_ICU_VERSION_SHORT};
 
 }  // namespace
 
@@ -210,4 +215,6 @@ qm_late_routine_binder:
       "  jmp qm_late_routine_binder\n"                                                      \
       ".size qm_late_bind_" #routine ", .-qm_late_bind_" #routine "\n");
 
-QM_ROUTINES_LOADED_WHEN_CALLED(QM_LATE_ROUTINE)
+// The routine's name as the library gives it (ICU's carry their version).
+#define QM_LATE_ROUTINE_NAMED(library, routine) QM_LATE_ROUTINE(library, routine)
+QM_ROUTINES_LOADED_WHEN_CALLED(QM_LATE_ROUTINE_NAMED)

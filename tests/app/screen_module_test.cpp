@@ -1,8 +1,8 @@
 // The screen's libraries are the screen's module's: the real program run
 // without a screen (its usage, a run with nothing to open) loads none of
 // them, nor those it calls only to speak, draw, read pictures and zip
-// files or match patterns, as the dynamic loader's own account of the
-// files it loads shows; a run asked for a screen loads the module from
+// files, match patterns or collate, as the dynamic loader's own account of
+// the files it loads shows; a run asked for a screen loads the module from
 // beside the program, and a program without its module says so and runs
 // without windows.
 #include <gtest/gtest.h>
@@ -61,10 +61,10 @@ TEST_F(ScreenModuleTest, ARunWithoutAScreenLoadsNoneOfTheScreensLibraries) {
     EXPECT_TRUE(Loads(account, "libc.so.6")) << account;
     for (const char* library : {"libgtk-3", "libgdk-3", "libatk-1.0", "libXfixes", "keywords-screen"})
       EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
-    // Nor those of speech, drawing, pictures, zip files and patterns: loaded
-    // when first called, which none of these runs does.
+    // Nor those of speech, drawing, pictures, zip files, patterns and
+    // collation: loaded when first called, which none of these runs does.
     for (const char* library : {"libespeak-ng", "libpulse", "libcairo", "libpango", "libfontconfig", "libX11",
-                                "libpng", "libjpeg", "libminizip", "libz.so", "libpcre2"})
+                                "libpng", "libjpeg", "libminizip", "libz.so", "libpcre2", "libicui18n"})
       EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
   }
 }
