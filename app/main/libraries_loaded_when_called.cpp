@@ -1,10 +1,10 @@
 // The libraries a run may never call (drawing and text layout, pictures,
-// zip files, regular expressions, collation) are loaded at the first call of one of
-// their routines instead of with the program. Linked in, they brought some
-// forty libraries to every run, with their relocations and page faults,
-// most of a run's start-up; a run that draws nothing, saves no workbook
-// and searches no pattern (a key-word list of a text, `--help`) now loads
-// none of them.
+// zip files, regular expressions, collation) are loaded at the first call
+// of one of their routines instead of with the program. Linked in, they
+// brought some forty libraries to every run, with their relocations and
+// page faults, most of a run's start-up: `--help` and a run with nothing
+// to open now load none of them, and a key-word list of a text only the
+// collation.
 //
 // Each routine the program calls in them is defined here, hidden, as a
 // jump through its entry in the table below. The entry first leads to a
