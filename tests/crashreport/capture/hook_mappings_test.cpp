@@ -64,7 +64,9 @@ void ExpectBatchAgreesWithKernel(const std::vector<uintptr_t>& pages) {
     const TMapping* inBatch = MappingHolding(batch, page);
     const TMapping* inKernel = MappingHolding(fresh, page);
     ASSERT_EQ(inBatch != nullptr, inKernel != nullptr) << std::hex << page;
-    if (inBatch != nullptr) EXPECT_EQ(inBatch->Protection, inKernel->Protection) << std::hex << page;
+    if (inBatch != nullptr) {
+      EXPECT_EQ(inBatch->Protection, inKernel->Protection) << std::hex << page;
+    }
   }
 }
 
