@@ -40,8 +40,12 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
       platform::keeping_log)
     return 1;
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
-  const int32_t threads =
-      TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
+  // Not bounded by the chunks, as texts bound the threads that read them:
+  // the helpers find each chunk in as many parts as there are helpers, so
+  // a text of three chunks keeps all the threads the run may have at work
+  // (a text of 4.3 MB took a tenth less time on eight threads than on the
+  // three its chunks allowed).
+  const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, INT32_MAX);
   const int64_t fewest = threads >= TWordlistBufferProcessor::kThreadsForHelpers ? kFewestChunksWithHelpers
                                                                                   : kFewestChunksWithoutHelpers;
   return chunks < fewest ? 1 : threads;
