@@ -219,7 +219,11 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::size_t text_start = 0;
     if (chunknum == 0) {
       const bool at_text_start = stream.ChunkStart == 0;
-      if (!DetectEncoding(at_text_start ? bytes : stream.BytesAt(0, kDetectionBytes), text_start)) return false;
+      // Both branches name a vector, so the chunk itself is looked at: with
+      // a fresh vector on the other, the whole chunk was copied first.
+      const std::vector<uint8_t> text_begins =
+          at_text_start ? std::vector<uint8_t>() : stream.BytesAt(0, kDetectionBytes);
+      if (!DetectEncoding(at_text_start ? bytes : text_begins, text_start)) return false;
       if (!at_text_start) text_start = 0;
     }
 

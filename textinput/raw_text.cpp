@@ -2,6 +2,8 @@
 #include "textinput/raw_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace qm::textinput {
 
@@ -19,6 +21,21 @@ bool HtmlStartOf(const Text& text, CodeAt code_at) {
     if (c != kHtml[i]) return false;
   }
   return true;
+}
+
+// Where the first byte of 0x80 or more stands from byte i on (the size
+// when none does). Eight bytes are looked at at once: the first chunk of
+// every text is looked at whole before its first word is read, and most
+// of a text in a Latin script is ASCII.
+std::size_t FirstNonAscii(std::string_view bytes, std::size_t i) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, bytes.data() + i, 8);
+    if (v & kHighBits) break;
+  }
+  while (i < bytes.size() && At(bytes, i) < 0x80) ++i;
+  return i;
 }
 
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot
@@ -54,7 +71,7 @@ bool IsHtmlStart(std::string_view bytes) {
 
 bool IsValidUTF8(std::string_view bytes) {
   std::size_t i = 0;
-  while (i < bytes.size()) {
+  while ((i = FirstNonAscii(bytes, i)) < bytes.size()) {
     const uint8_t lead = At(bytes, i);
     const std::size_t length = SequenceLength(lead);
     if (length == 0 || i + length > bytes.size()) return false;
@@ -86,7 +103,7 @@ std::string_view WithoutUnfinishedSequence(std::string_view bytes) {
 }
 
 bool HasNonAscii(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+  return FirstNonAscii(bytes, 0) < bytes.size();
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct TWordForm : TWordShape {
 // chunk while the chunks found wait to be counted.
 template <class Ch>
 struct TChunkWordTables {
-  TKeyIndex<uint32_t> spellings;  // a spelling's number + 1 by its spelling key
+  TKeyIndex<uint32_t> spellings;  // a spelling's event (TChunkWords) + 1 by its spelling key
   TKeyIndex<uint32_t> key_words;  // a key word's number + 1 by the tree's key
   // A tag without its spaces, a word cut; the tree's keys; spelling keys.
   std::array<std::basic_string<Ch>, 2> scratch;
@@ -152,21 +152,24 @@ public:
   // The word and tag the tree takes for a key word.
   TView Word(const TKeyWord& k) const { return TView(fText).substr(k.word_at, k.word_size); }
   TView Tag(const TKeyWord& k) const { return TView(fText).substr(k.word_at + k.word_size, k.tag_size); }
-  // The number of the word spelt raw (a token's characters), or
-  // kValueMask when it is new to the chunk, whose spellings tables holds.
-  uint32_t NumberOf(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token) const {
-    const uint32_t found = tables.spellings.Find(SpellingKey(raw, token, tables.spelling_key));
-    return found == 0 ? kValueMask : found - 1;
+  // The event of the word spelt raw (a token's characters), or kNoEvent
+  // when the spelling is new to the chunk, whose spellings tables holds.
+  // The table holds the event itself, not the spelling's number: the
+  // spelling's record would be one more visit to memory for every word,
+  // after the table's, and one that waits for it.
+  static constexpr uint32_t kNoEvent = 0xFFFFFFFFU;
+  uint32_t EventOf(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token) const {
+    return tables.spellings.Find(SpellingKey(raw, token, tables.spelling_key)) - 1;
   }
-  // Gives the new spelling raw the shape of its form and a number; key
-  // is the key of the word the tree counts (word and tag as it takes them,
-  // copied), none when counted is false.
-  uint32_t Add(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token, const TWordShape& shape,
-               bool counted, TView word, TView tag, std::string_view key) {
+  // Gives a new spelling the shape of its form and a number; key is the
+  // key of the word the tree counts (word and tag as it takes them,
+  // copied), none when counted is false. The spelling is found by EventOf
+  // once its event is remembered.
+  uint32_t Add(const TWordShape& shape, bool counted, TView word, TView tag, std::string_view key,
+               TChunkWordTables<Ch>& tables) {
     const auto number = static_cast<uint32_t>(spellings.size());
     // Far past any chunk a text is read in; an event could not tell it.
     if (number >= kPlainWord) throw std::length_error("too many spellings in one part of a chunk");
-    tables.spellings.Insert(SpellingKey(raw, token, tables.spelling_key), number + 1);
     TSpelling& spelling = spellings.emplace_back(TSpelling{shape});
     if (!counted) return number;
     spelling.key_word = tables.key_words.Find(key) - 1;  // kNoKeyWord when new
@@ -180,6 +183,10 @@ public:
       fText.append(word).append(tag);
     }
     return number;
+  }
+  // The event of the spelling raw, added, from now on.
+  void Remember(TChunkWordTables<Ch>& tables, TView raw, const TWordToken& token, uint32_t event) const {
+    tables.spellings.Insert(SpellingKey(raw, token, tables.spelling_key), event + 1);
   }
 
 private:

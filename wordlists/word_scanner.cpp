@@ -215,15 +215,17 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
       return true;
     }
     const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
-    uint32_t number = words.NumberOf(tables, raw, t);
-    if (number == TWords::kValueMask) {
+    uint32_t event = words.EventOf(tables, raw, t);
+    if (event == TWords::kNoEvent) {
       const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, tables.scratch[0]), t, tables.scratch[1]);
       std::basic_string_view<Ch> w, prefix;
       const bool counted = !fIndexHandler && ReachesTheList(form) && TreeWordOf(form, w, prefix);
-      number = words.Add(tables, raw, t, form, counted, w, prefix,
-                         counted ? WordKey(w, prefix, tables.key_scratch) : "");
+      const uint32_t number =
+          words.Add(form, counted, w, prefix, counted ? WordKey(w, prefix, tables.key_scratch) : "", tables);
+      event = EventOfWord(words, number);
+      words.Remember(tables, raw, t, event);
     }
-    words.events.push_back(EventOfWord(words, number) | (unit_marker ? TWords::kMarkerFollows : 0));
+    words.events.push_back(event | (unit_marker ? TWords::kMarkerFollows : 0));
     if (unit_marker) words.events.push_back(TWords::kMarkerEvent | marker);
     return true;
   });

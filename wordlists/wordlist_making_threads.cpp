@@ -32,16 +32,20 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   // thread itself, that costs as much as it saves on a text of a few dozen
   // megabytes; with helpers finding the words, each chunk in parts at once,
   // and the records of the words ahead of their count, it gains from some
-  // four megabytes on (a text of 4.3 MB took a quarter less time on eight
-  // threads than on one).
+  // two megabytes on (key words of texts of 2.2 to 3.5 MB took a tenth to a
+  // quarter less time on eight threads than on one; of 1.5 MB, 7% more).
   constexpr int64_t kFewestChunksWithoutHelpers = 16;
-  constexpr int64_t kFewestChunksWithHelpers = 3;
+  constexpr int64_t kFewestChunksWithHelpers = 2;
   if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fcontinuous_stoplist_processing ||
       platform::keeping_log)
     return 1;
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
-  const int32_t threads =
-      TTextReadingPool::ThreadsFor(ReadingThreads, static_cast<int32_t>(std::min<int64_t>(chunks, INT32_MAX)));
+  // Not bounded by the chunks, as texts bound the threads that read them:
+  // the helpers find each chunk in as many parts as there are helpers, so
+  // a text of three chunks keeps all the threads the run may have at work
+  // (a text of 4.3 MB took a tenth less time on eight threads than on the
+  // three its chunks allowed).
+  const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, INT32_MAX);
   const int64_t fewest = threads >= TWordlistBufferProcessor::kThreadsForHelpers ? kFewestChunksWithHelpers
                                                                                   : kFewestChunksWithoutHelpers;
   return chunks < fewest ? 1 : threads;

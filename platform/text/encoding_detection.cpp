@@ -2,7 +2,10 @@
 // byte swap of big-endian UTF-16.
 #include "platform/text/encoding_detection.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace qm::platform {
 namespace {
@@ -21,18 +24,47 @@ bool HasZeroUnit(std::string_view bytes) {
   return false;
 }
 
+struct TZeroBytes {
+  std::size_t even = 0;  // at even offsets: the low bytes of little-endian units
+  std::size_t odd = 0;
+};
+
+// The zero bytes of bytes, counted eight at a time: the first chunk of
+// every text, a megabyte, is looked at whole before its first word is
+// read, and a byte at a time took longer than reading the chunk.
+TZeroBytes ZeroBytes(std::string_view bytes) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  // The high bits of the bytes at even offsets of eight, as loaded.
+  constexpr uint64_t kEven =
+      std::endian::native == std::endian::little ? 0x0080008000800080ULL : 0x8000800080008000ULL;
+  TZeroBytes zeros;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, bytes.data() + i, 8);
+    // The high bit of every zero byte, and of no other byte. Most texts
+    // hold none, and the machine's baseline has no instruction to count
+    // bits: std::popcount is a call.
+    const uint64_t zero = ~(((v & kLow7) + kLow7) | v | kLow7);
+    if (zero == 0) continue;
+    zeros.even += static_cast<std::size_t>(std::popcount(zero & kEven));
+    zeros.odd += static_cast<std::size_t>(std::popcount(zero & ~kEven));
+  }
+  for (; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++(i % 2 == 0 ? zeros.even : zeros.odd);
+  return zeros;
+}
+
 }  // namespace
 
 bool IsTextUnicode(std::string_view bytes) {
   if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
-  std::size_t units = bytes.size() / 2;
-  std::size_t zeroLowBytes = 0;
-  std::size_t zeroHighBytes = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    if (bytes[i] == '\0') ++zeroLowBytes;
-    if (bytes[i + 1] == '\0') ++zeroHighBytes;
-  }
-  if (zeroHighBytes * 2 >= units && zeroLowBytes * 10 <= units) return true;
+  const std::size_t units = bytes.size() / 2;
+  const TZeroBytes zeros = ZeroBytes(bytes);
+  if (zeros.odd * 2 >= units && zeros.even * 10 <= units) return true;
+  // The line break's two zero bytes stand at odd offsets: a text with
+  // fewer has none, and is not searched for one.
+  if (zeros.odd < 2) return false;
   return HasUtf16LineBreakAtEvenOffset(bytes) && !HasZeroUnit(bytes);
 }
 

@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 60000; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Texts at the edges of the reading: none, one chunk, and chunks cut
+// Texts at the edges of the reading: none, one chunk, a chunk and a half
+// (the shortest text read ahead), and chunks cut
 // inside a word that runs on for more than a chunk, inside a UTF-8
 // character or a UTF-16 surrogate pair. Whether a list is made, and its
 // file, are those of one thread.
@@ -272,6 +273,7 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
   const TCase cases[] = {
       {"empty", "", 1000},
       {"one chunk", one_chunk, 0x100000},
+      {"a chunk and a half", one_chunk + one_chunk + one_chunk, 1000},
       {"UTF-8 word longer than a chunk", utf8_run, 1000},
       {"UTF-16 word longer than a chunk", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16_run.data()),
                                                                   utf16_run.size() * 2),

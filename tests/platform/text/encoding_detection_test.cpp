@@ -45,6 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"too short", LittleEndianBytes(u"a"), false},
         DetectionCase{"odd byte count", std::string("a\0b\0c", 5), false},
         DetectionCase{"binary zeros", std::string(16, '\0'), false},
+        // Long enough to be counted eight bytes at a time, with a tail.
+        DetectionCase{"long latin utf-16", LittleEndianBytes(std::u16string(501, u'a') + u"\r\n"), true},
+        DetectionCase{"long greek utf-16 with a line break far in",
+                      LittleEndianBytes(std::u16string(301, u'\u03B1') + u"\r\n" + std::u16string(9, u'\u03B2')),
+                      true},
+        DetectionCase{"long 8-bit text with a stray zero byte", std::string(500, 'a') + '\0' + std::string(99, 'b'),
+                      false},
+        DetectionCase{"utf-16 line break at an odd offset",
+                      "x" + LittleEndianBytes(std::u16string(40, u'\u03B1') + u"\r\n") + "y", false},
         DetectionCase{"empty", "", false}));
 
 TEST(Utf8Signature, IsTheThreeLeadingBytes) {
