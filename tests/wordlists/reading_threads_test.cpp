@@ -299,7 +299,9 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const std::string one = made(1);
-    if (!c.bytes.empty()) EXPECT_NE(one.find(" words: "), std::string::npos) << one;
+    if (!c.bytes.empty()) {
+      EXPECT_NE(one.find(" words: "), std::string::npos) << one;
+    }
     for (const int32_t threads : {2, 4, 8}) EXPECT_EQ(made(threads), one) << threads << " threads";
   }
 }
