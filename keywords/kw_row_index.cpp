@@ -1,6 +1,7 @@
 // Rows of a word list by the bytes of their words (see kw_row_index.h).
 #include "keywords/kw_row_index.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qm::keywords {
@@ -48,19 +49,56 @@ int32_t TKWRowIndex::RowOf(const wordlists::TQMWordList& list, const TKey& key) 
   return kEmpty;
 }
 
+bool TKWRowIndex::Holds(const wordlists::TQMWordList& list) const {
+  return list.Count() == fRows && list.OperatingInUnicode() == fUnicode && list.SortSettings.sort_is_alph_ascending &&
+         !list.typed_search;
+}
+
 int32_t TKWRowIndex::Find(const wordlists::TQMWordList& list, const wordlists::TWordlist_entry_rec& row) const {
-  // The index holds the list as it was made from; and a list out of
-  // alphabetical order is searched row by row, first match first.
-  if (list.Count() != fRows || list.OperatingInUnicode() != fUnicode || !list.SortSettings.sort_is_alph_ascending ||
-      list.typed_search)
-    return list.FindWordShared(row.w, row.suffix, row.prefix);
+  const int32_t at = FindAlone(list, row);
+  return at != kSearch ? at : list.FindWordShared(row.w, row.suffix, row.prefix);
+}
+
+int32_t TKWRowIndex::FindAlone(const wordlists::TQMWordList& list, const wordlists::TWordlist_entry_rec& row) const {
+  if (!Holds(list)) return kSearch;
   const int32_t at = RowOf(list, KeyOf(row));
-  if (at != kEmpty) {
-    const bool alone = (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
-                       (at + 1 == fRows || list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
-    if (alone) return at;
+  if (at == kEmpty) return kSearch;
+  const bool alone = (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
+                     (at + 1 == fRows || list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
+  return alone ? at : kSearch;
+}
+
+bool TKWRowIndex::OrdersAlike(const wordlists::TQMWordList& list, const wordlists::TQMWordList& words) const {
+  using wordlists::wordlist_alphabetical;
+  const auto sorted = [](const wordlists::TQMWordList& l) {
+    return l.SortSettings.sort_is_alph_ascending && !l.typed_search && l.CurrentSortAt(0) == wordlist_alphabetical;
+  };
+  if (!Holds(list) || !sorted(list) || !sorted(words) || words.comparefunct != list.comparefunct ||
+      words.LCID() != list.LCID() || words.OperatingInUnicode() != list.OperatingInUnicode())
+    return false;
+  for (int32_t r = 0; r < words.Count(); ++r) {
+    const wordlists::TWordlist_entry_rec& d = words.Entry(r)->data;
+    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return false;
   }
-  return list.FindWordShared(row.w, row.suffix, row.prefix);
+  return true;
+}
+
+int32_t TKWRowIndex::FindBetween(const wordlists::TQMWordList& list, const wordlists::TWordlist_entry_rec& row,
+                                 int32_t low, int32_t high) const {
+  int32_t lo = std::max(low, 0);
+  int32_t hi = std::min(high, fRows - 1);
+  while (lo <= hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const int32_t r = list.CompareRowShared(mid, row.w, row.suffix, row.prefix);
+    // Equal by collation alone: which of its equals the search finds is for
+    // the search to say.
+    if (r == 0) return list.FindWordShared(row.w, row.suffix, row.prefix);
+    if (r < 0)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  return -1;
 }
 
 }  // namespace qm::keywords

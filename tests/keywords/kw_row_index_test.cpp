@@ -1,11 +1,15 @@
 // The reference's rows found by their words' bytes: every lookup gives the
 // row the list's own halving search gives, also where words equal by
-// collation alone sit side by side, and once the list changed.
+// collation alone sit side by side, and once the list changed; and the
+// words of a text in the reference's order, each not found alone searched
+// between its neighbours' rows, give the key words of lookups over the
+// whole list.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "keywords/kw_comparison.h"
 #include "keywords/kw_row_index.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
 
@@ -64,6 +68,93 @@ TEST(KWRowIndexTest, FindsWhatTheHalvingSearchFinds) {
     list.ConvertToUnicode();
     list.DoAlphabeticalAscendingSort();
     expect_same("converted");
+  }
+}
+
+struct TOrderedCase {
+  const char* name;
+  bool unicode;
+  std::vector<std::u16string> reference;
+  std::vector<std::u16string> text;
+};
+
+std::vector<TOrderedCase> OrderedCases() {
+  // Words of the text absent from the reference between present ones, at
+  // either end, equal to a reference word by collation alone (a soft
+  // hyphen), also to one found alone, present but beside an equal, and a list long enough to be
+  // shared out among the helper threads.
+  std::vector<TOrderedCase> cases = {
+      {"absent between present", false, {u"APPLE", u"CHERRY", u"PLUM"}, {u"APPLE", u"BANANA", u"CHERRY", u"DATE", u"PLUM"}},
+      {"absent at the ends", false, {u"BANANA", u"CHERRY"}, {u"AARDVARK", u"BANANA", u"CHERRY", u"ZEBRA"}},
+      {"equal by collation alone", true, {u"APPLE", u"CO\u00ADOP", u"DOG"}, {u"APPLE", u"COOP", u"DOG", u"EEL"}},
+      {"equal to a word found alone", true, {u"APPLE", u"COOP", u"DOG"}, {u"APPLE", u"\u00ADCOOP", u"COOP", u"COOP\u00AD", u"DOG"}},
+      {"present beside an equal", true, {u"APPLE", u"COOP", u"CO\u00ADOP", u"DOG"}, {u"APPLE", u"BEE", u"COOP", u"DOG"}},
+      {"nothing found alone", false, {u"B", u"D"}, {u"A", u"C", u"E"}},
+      {"long", false, {}, {}},
+  };
+  TOrderedCase& long_case = cases.back();
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string w = u"W";
+    for (int n = i; n > 0; n /= 26) w += static_cast<char16_t>(u'A' + n % 26);
+    // Every third word of the text is absent, and runs of them.
+    if (i % 3 != 0 && i % 100 < 90) long_case.reference.push_back(w);
+    long_case.text.push_back(w);
+  }
+  return cases;
+}
+
+// A list of these words with their empty affixes, as made from texts;
+// each row's frequency its place, so that a row found wrongly shows.
+std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<std::u16string>& words, bool unicode,
+                                                              int32_t& tokens) {
+  TWordListFixture fixture;
+  fixture.unicode = unicode;
+  tokens = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    fixture.words.push_back({words[i], static_cast<int32_t>(10 + i), 1});
+    tokens += static_cast<int32_t>(10 + i);
+  }
+  auto holder = MakeWordList(fixture);
+  wordlists::TQMWordList& list = holder->Words();
+  for (int32_t r = 0; r < list.Count(); ++r) {
+    wordlists::TWordlist_entry_rec& d = list.Entry(r)->data;
+    d.prefix = datamodel::MakeStoredWord(u"", unicode, list.Codepage);
+    d.suffix = d.prefix;
+  }
+  return holder;
+}
+
+TEST(KWRowIndexTest, WordsInTheListsOrderGiveTheKeyWordsOfWholeSearches) {
+  for (const TOrderedCase& c : OrderedCases()) {
+    int32_t tokens[2] = {0, 0};
+    auto text = OrderedList(c.text, c.unicode, tokens[0]);
+    auto reference = OrderedList(c.reference, c.unicode, tokens[1]);
+    wordlists::TQMWordList& words = text->Words();
+    wordlists::TQMWordList& ref = reference->Words();
+    const TKWRowIndex index(ref);
+    ASSERT_TRUE(index.OrdersAlike(ref, words)) << c.name;
+    TKWPassInputs inputs;
+    inputs.procedure = 1;
+    inputs.max_p = 1.0f;
+    inputs.min_frequency = 1;
+    inputs.unicode = c.unicode;
+    inputs.codepage = words.Codepage;
+    inputs.tokens[0] = tokens[0];
+    inputs.tokens[1] = tokens[1] + 1;  // no key word of keyness 0 for lack of words
+    inputs.n_texts[0] = inputs.n_texts[1] = 1;
+    const TKWPasses searched = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1});
+    const TKWPasses indexed = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1, &index});
+    EXPECT_EQ(indexed.found, searched.found) << c.name;
+    EXPECT_EQ(indexed.not_found, searched.not_found) << c.name;
+    ASSERT_EQ(indexed.kept.size(), searched.kept.size()) << c.name;
+    for (std::size_t i = 0; i < searched.kept.size(); ++i) {
+      EXPECT_EQ(indexed.kept[i].word, searched.kept[i].word) << c.name << ", key word " << i;
+      EXPECT_EQ(indexed.kept[i].freq_ref, searched.kept[i].freq_ref) << c.name << ", key word " << i;
+      EXPECT_EQ(indexed.kept[i].keyness, searched.kept[i].keyness) << c.name << ", key word " << i;
+    }
+    // The list is whole: every word of the text considered, and the
+    // reference words found as the searches found them.
+    EXPECT_EQ(indexed.found + indexed.not_found, words.Count()) << c.name;
   }
 }
 
