@@ -2,6 +2,7 @@
 #include "keywords/kw_comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -24,12 +25,14 @@ namespace {
 // A word whose keyness is nearer 0 than this is never key, whatever its p.
 constexpr float kMinimumKeyness = 1.0f;
 // A pass's rows are looked up this many or more to a helper thread: a
-// lookup (some microseconds of collating) is nearly all of a row's work,
+// lookup (a microsecond or so of collating) is nearly all of a row's work,
 // and a helper woken for fewer rows would cost more than it does.
-constexpr int32_t kRowsPerPart = 256;
+constexpr int32_t kRowsPerThread = 512;
+// The rows a thread takes at a time.
+constexpr int32_t kRowsPerRun = 128;
 // Rows between the main thread's progress reports, yields and checks for
 // a stop.
-constexpr int32_t kRowsPerRound = 8192;
+constexpr int32_t kRowsPerRound = 16384;
 
 }  // namespace
 
@@ -135,14 +138,21 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     platform::MyYieldProcess();
     if (platform::panic_mode >= 2) return;
     const int32_t last = std::min(rows, first + kRowsPerRound);
-    // A worker comparing a text of its own keeps to its thread.
-    const int32_t parts =
-        on_worker ? 1 : wordlists::TTextReadingPool::ThreadsFor(0, (last - first + kRowsPerPart - 1) / kRowsPerPart);
-    const int32_t share = (last - first + parts - 1) / parts;
-    std::vector<TPassPart> made(static_cast<std::size_t>(parts));
-    platform::RunInParts(made.size(), [&](std::size_t p) {
-      const int32_t from = first + static_cast<int32_t>(p) * share;
-      PassRows(inputs, sides, a, ordered_alike, from, std::min(last, from + share), kept_in_pass1, made[p]);
+    // A worker comparing a text of its own keeps to its thread. Helpers
+    // wake one after another on a busy machine: each takes the next run of
+    // rows until none is left, rather than a share fixed in advance, which
+    // the last to wake would finish alone.
+    const int32_t runs = (last - first + kRowsPerRun - 1) / kRowsPerRun;
+    const int32_t threads =
+        on_worker ? 1 : wordlists::TTextReadingPool::ThreadsFor(0, (last - first + kRowsPerThread - 1) / kRowsPerThread);
+    std::vector<TPassPart> made(static_cast<std::size_t>(runs));
+    std::atomic<int32_t> next_run{0};
+    platform::RunInParts(static_cast<std::size_t>(threads), [&](std::size_t) {
+      for (int32_t run; (run = next_run.fetch_add(1)) < runs;) {
+        const int32_t from = first + run * kRowsPerRun;
+        PassRows(inputs, sides, a, ordered_alike, from, std::min(last, from + kRowsPerRun), kept_in_pass1,
+                 made[static_cast<std::size_t>(run)]);
+      }
     });
     for (TPassPart& part : made) {
       if (part.failure) std::rethrow_exception(part.failure);
