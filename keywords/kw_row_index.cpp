@@ -8,6 +8,10 @@ namespace qm::keywords {
 
 namespace {
 
+bool HasItsWords(const wordlists::TWordlist_entry_rec& d) {
+  return !d.w.IsNull() && !d.prefix.IsNull() && !d.suffix.IsNull();
+}
+
 std::string_view BytesOf(const datamodel::TStoredWord& w) {
   if (w.IsUnicode()) {
     const std::u16string& wide = w.Wide();
@@ -19,14 +23,16 @@ std::string_view BytesOf(const datamodel::TStoredWord& w) {
 }  // namespace
 
 TKWRowIndex::TKWRowIndex(const wordlists::TQMWordList& list)
-    : fRows(list.Count()), fUnicode(list.OperatingInUnicode()) {
+    : fRows(list.Count()), fUnicode(list.OperatingInUnicode()), fSameAsNext(static_cast<std::size_t>(fRows)) {
   std::size_t slots = 16;
   while (slots < 2 * static_cast<std::size_t>(fRows)) slots *= 2;
   fSlots.assign(slots, kEmpty);
   // A second row of the same bytes is left out: the first's neighbour then
   // compares equal, and the search decides.
   for (int32_t row = 0; row < fRows; ++row) {
-    const TKey key = KeyOf(list.Entry(row)->data);
+    const wordlists::TWordlist_entry_rec& d = list.Entry(row)->data;
+    fWordsWhole = fWordsWhole && HasItsWords(d);
+    const TKey key = KeyOf(d);
     std::size_t at = HashOf(key) & (slots - 1);
     while (fSlots[at] != kEmpty && KeyOf(list.Entry(fSlots[at])->data) != key) at = (at + 1) & (slots - 1);
     if (fSlots[at] == kEmpty) fSlots[at] = row;
@@ -63,9 +69,25 @@ int32_t TKWRowIndex::FindAlone(const wordlists::TQMWordList& list, const wordlis
   if (!Holds(list)) return kSearch;
   const int32_t at = RowOf(list, KeyOf(row));
   if (at == kEmpty) return kSearch;
-  const bool alone = (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
-                     (at + 1 == fRows || list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
+  // Equality by collation goes both ways, so the row before compares with
+  // these words as with the row of their bytes, and so does the row after.
+  const bool alone = fWordsWhole && HasItsWords(row)
+                         ? !SameAsNext(list, at - 1) && !SameAsNext(list, at)
+                         : (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
+                               (at + 1 == fRows || list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
   return alone ? at : kSearch;
+}
+
+bool TKWRowIndex::SameAsNext(const wordlists::TQMWordList& list, int32_t row) const {
+  if (row < 0 || row + 1 >= fRows) return false;
+  std::atomic<uint8_t>& known = fSameAsNext[static_cast<std::size_t>(row)];
+  uint8_t same = known.load(std::memory_order_relaxed);
+  if (same == 0) {
+    const wordlists::TWordlist_entry_rec& next = list.Entry(row + 1)->data;
+    same = list.CompareRowShared(row, next.w, next.suffix, next.prefix) == 0 ? kSame : kDiffers;
+    known.store(same, std::memory_order_relaxed);
+  }
+  return same == kSame;
 }
 
 bool TKWRowIndex::OrdersAlike(const wordlists::TQMWordList& list, const wordlists::TQMWordList& words) const {
@@ -76,10 +98,8 @@ bool TKWRowIndex::OrdersAlike(const wordlists::TQMWordList& list, const wordlist
   if (!Holds(list) || !sorted(list) || !sorted(words) || words.comparefunct != list.comparefunct ||
       words.LCID() != list.LCID() || words.OperatingInUnicode() != list.OperatingInUnicode())
     return false;
-  for (int32_t r = 0; r < words.Count(); ++r) {
-    const wordlists::TWordlist_entry_rec& d = words.Entry(r)->data;
-    if (d.w.IsNull() || d.prefix.IsNull() || d.suffix.IsNull()) return false;
-  }
+  for (int32_t r = 0; r < words.Count(); ++r)
+    if (!HasItsWords(words.Entry(r)->data)) return false;
   return true;
 }
 

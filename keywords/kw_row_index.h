@@ -10,6 +10,7 @@
 // alone for the words before and after it, and is searched there only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -66,6 +67,17 @@ private:
   // as rows, a power of two.
   static constexpr int32_t kEmpty = -1;
   std::vector<int32_t> fSlots;
+  // Whether row r and the row after it compare equal, found the first time
+  // a lookup asks and kept (0 not yet known, kDiffers, kSame): the texts
+  // of a run find the same rows again and again, each asking of both its
+  // neighbours. Lookups on several threads may find the same answer at once.
+  static constexpr uint8_t kDiffers = 1;
+  static constexpr uint8_t kSame = 2;
+  mutable std::vector<std::atomic<uint8_t>> fSameAsNext;
+  // Every row has its three words: a word of the same bytes then compares
+  // with the rows beside as the row holding them does.
+  bool fWordsWhole = true;
+  bool SameAsNext(const wordlists::TQMWordList& list, int32_t row) const;
 };
 
 }  // namespace qm::keywords

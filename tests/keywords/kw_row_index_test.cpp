@@ -1,9 +1,9 @@
 // The reference's rows found by their words' bytes: every lookup gives the
 // row the list's own halving search gives, also where words equal by
-// collation alone sit side by side, and once the list changed; and the
-// words of a text in the reference's order, each not found alone searched
-// between its neighbours' rows, give the key words of lookups over the
-// whole list.
+// collation alone sit side by side (their comparisons kept or not), and
+// once the list changed; and the words of a text in the reference's order,
+// each not found alone searched between its neighbours' rows, give the key
+// words of lookups over the whole list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,30 +44,45 @@ std::vector<TIndexCase> IndexCases() {
   };
 }
 
+// Rows with their empty affixes, as made from texts and read from files;
+// the fixture's rows have none.
+void GiveEmptyAffixes(wordlists::TQMWordList& list) {
+  for (int32_t r = 0; r < list.Count(); ++r) {
+    wordlists::TWordlist_entry_rec& d = list.Entry(r)->data;
+    d.prefix = datamodel::MakeStoredWord(u"", list.OperatingInUnicode(), list.Codepage);
+    d.suffix = d.prefix;
+  }
+}
+
 TEST(KWRowIndexTest, FindsWhatTheHalvingSearchFinds) {
-  for (const TIndexCase& c : IndexCases()) {
-    TWordListFixture fixture;
-    fixture.unicode = c.unicode;
-    for (const std::u16string& w : c.words) fixture.words.push_back({w, 1, 1});
-    auto holder = MakeWordList(fixture);
-    wordlists::TQMWordList& list = holder->Words();
-    const TKWRowIndex index(list);
-    const auto expect_same = [&](const char* when) {
-      for (const std::u16string& w : c.looked_up) {
-        wordlists::TWordlist_entry_rec rec;
-        rec.w = datamodel::MakeStoredWord(w, list.OperatingInUnicode(), list.Codepage);
-        rec.prefix = datamodel::MakeStoredWord(u"", list.OperatingInUnicode(), list.Codepage);
-        rec.suffix = rec.prefix;
-        EXPECT_EQ(index.Find(list, rec), list.FindWordShared(rec.w, rec.suffix, rec.prefix))
-            << c.name << ", " << when << ": word " << w.size() << " long, starting " << static_cast<int>(w.empty() ? 0 : w[0]);
-      }
-    };
-    expect_same("as indexed");
-    // Rows found only by collation, and those of another width, are found
-    // by the search once the list changed under the index.
-    list.ConvertToUnicode();
-    list.DoAlphabeticalAscendingSort();
-    expect_same("converted");
+  // Rows with all their words have their neighbours' comparisons kept.
+  for (const bool with_affixes : {false, true}) {
+    for (const TIndexCase& c : IndexCases()) {
+      TWordListFixture fixture;
+      fixture.unicode = c.unicode;
+      for (const std::u16string& w : c.words) fixture.words.push_back({w, 1, 1});
+      auto holder = MakeWordList(fixture);
+      wordlists::TQMWordList& list = holder->Words();
+      if (with_affixes) GiveEmptyAffixes(list);
+      const TKWRowIndex index(list);
+      const auto expect_same = [&](const char* when) {
+        for (const std::u16string& w : c.looked_up) {
+          wordlists::TWordlist_entry_rec rec;
+          rec.w = datamodel::MakeStoredWord(w, list.OperatingInUnicode(), list.Codepage);
+          rec.prefix = datamodel::MakeStoredWord(u"", list.OperatingInUnicode(), list.Codepage);
+          rec.suffix = rec.prefix;
+          EXPECT_EQ(index.Find(list, rec), list.FindWordShared(rec.w, rec.suffix, rec.prefix))
+              << c.name << (with_affixes ? " with affixes" : "") << ", " << when << ": word " << w.size()
+              << " long, starting " << static_cast<int>(w.empty() ? 0 : w[0]);
+        }
+      };
+      expect_same("as indexed");
+      // Rows found only by collation, and those of another width, are found
+      // by the search once the list changed under the index.
+      list.ConvertToUnicode();
+      list.DoAlphabeticalAscendingSort();
+      expect_same("converted");
+    }
   }
 }
 
@@ -103,8 +118,8 @@ std::vector<TOrderedCase> OrderedCases() {
   return cases;
 }
 
-// A list of these words with their empty affixes, as made from texts;
-// each row's frequency its place, so that a row found wrongly shows.
+// A list of these words with their empty affixes, each row's frequency
+// its place, so that a row found wrongly shows.
 std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<std::u16string>& words, bool unicode,
                                                               int32_t& tokens) {
   TWordListFixture fixture;
@@ -115,12 +130,7 @@ std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<
     tokens += static_cast<int32_t>(10 + i);
   }
   auto holder = MakeWordList(fixture);
-  wordlists::TQMWordList& list = holder->Words();
-  for (int32_t r = 0; r < list.Count(); ++r) {
-    wordlists::TWordlist_entry_rec& d = list.Entry(r)->data;
-    d.prefix = datamodel::MakeStoredWord(u"", unicode, list.Codepage);
-    d.suffix = d.prefix;
-  }
+  GiveEmptyAffixes(holder->Words());
   return holder;
 }
 
