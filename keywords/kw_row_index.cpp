@@ -12,6 +12,10 @@ bool HasItsWords(const wordlists::TWordlist_entry_rec& d) {
   return !d.w.IsNull() && !d.prefix.IsNull() && !d.suffix.IsNull();
 }
 
+bool InWidth(const wordlists::TWordlist_entry_rec& d, bool unicode) {
+  return d.w.IsUnicode() == unicode && d.prefix.IsUnicode() == unicode && d.suffix.IsUnicode() == unicode;
+}
+
 std::string_view BytesOf(const datamodel::TStoredWord& w) {
   if (w.IsUnicode()) {
     const std::u16string& wide = w.Wide();
@@ -70,11 +74,13 @@ int32_t TKWRowIndex::FindAlone(const wordlists::TQMWordList& list, const wordlis
   const int32_t at = RowOf(list, KeyOf(row));
   if (at == kEmpty) return kSearch;
   // Equality by collation goes both ways, so the row before compares with
-  // these words as with the row of their bytes, and so does the row after.
-  const bool alone = fWordsWhole && HasItsWords(row)
-                         ? !SameAsNext(list, at - 1) && !SameAsNext(list, at)
-                         : (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
-                               (at + 1 == fRows || list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
+  // these words as with the row of their bytes (words of the list's width,
+  // all three present on both sides), and so does the row after.
+  const bool as_its_row = fWordsWhole && HasItsWords(row) && InWidth(row, fUnicode);
+  const bool alone = as_its_row ? !SameAsNext(list, at - 1) && !SameAsNext(list, at)
+                                : (at == 0 || list.CompareRowShared(at - 1, row.w, row.suffix, row.prefix) != 0) &&
+                                      (at + 1 == fRows ||
+                                       list.CompareRowShared(at + 1, row.w, row.suffix, row.prefix) != 0);
   return alone ? at : kSearch;
 }
 
