@@ -11,6 +11,7 @@
 
 #include "keywords/kw_comparison.h"
 #include "keywords/kw_row_index.h"
+#include "platform/toolhub/toolhub.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
 
 namespace qm::keywords {
@@ -134,37 +135,56 @@ std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<
   return holder;
 }
 
+// On one thread with whole searches, as the passes always were; on several
+// with the index, the helpers taking runs of rows; one pass and two.
 TEST(KWRowIndexTest, WordsInTheListsOrderGiveTheKeyWordsOfWholeSearches) {
-  for (const TOrderedCase& c : OrderedCases()) {
-    int32_t tokens[2] = {0, 0};
-    auto text = OrderedList(c.text, c.unicode, tokens[0]);
-    auto reference = OrderedList(c.reference, c.unicode, tokens[1]);
-    wordlists::TQMWordList& words = text->Words();
-    wordlists::TQMWordList& ref = reference->Words();
-    const TKWRowIndex index(ref);
-    ASSERT_TRUE(index.OrdersAlike(ref, words)) << c.name;
-    TKWPassInputs inputs;
-    inputs.procedure = 1;
-    inputs.max_p = 1.0f;
-    inputs.min_frequency = 1;
-    inputs.unicode = c.unicode;
-    inputs.codepage = words.Codepage;
-    inputs.tokens[0] = tokens[0];
-    inputs.tokens[1] = tokens[1] + 1;  // no key word of keyness 0 for lack of words
-    inputs.n_texts[0] = inputs.n_texts[1] = 1;
-    const TKWPasses searched = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1});
-    const TKWPasses indexed = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1, &index});
-    EXPECT_EQ(indexed.found, searched.found) << c.name;
-    EXPECT_EQ(indexed.not_found, searched.not_found) << c.name;
-    ASSERT_EQ(indexed.kept.size(), searched.kept.size()) << c.name;
-    for (std::size_t i = 0; i < searched.kept.size(); ++i) {
-      EXPECT_EQ(indexed.kept[i].word, searched.kept[i].word) << c.name << ", key word " << i;
-      EXPECT_EQ(indexed.kept[i].freq_ref, searched.kept[i].freq_ref) << c.name << ", key word " << i;
-      EXPECT_EQ(indexed.kept[i].keyness, searched.kept[i].keyness) << c.name << ", key word " << i;
+  for (const bool two_passes : {false, true}) {
+    for (const TOrderedCase& c : OrderedCases()) {
+      const std::string name = std::string(c.name) + (two_passes ? ", two passes" : "");
+      int32_t tokens[2] = {0, 0};
+      auto text = OrderedList(c.text, c.unicode, tokens[0]);
+      auto reference = OrderedList(c.reference, c.unicode, tokens[1]);
+      wordlists::TQMWordList& words = text->Words();
+      wordlists::TQMWordList& ref = reference->Words();
+      const TKWRowIndex index(ref);
+      ASSERT_TRUE(index.OrdersAlike(ref, words)) << name;
+      TKWPassInputs inputs;
+      inputs.two_passes = two_passes;
+      inputs.procedure = 1;
+      inputs.max_p = 1.0f;
+      inputs.min_frequency = 1;
+      inputs.unicode = c.unicode;
+      inputs.codepage = words.Codepage;
+      inputs.tokens[0] = tokens[0];
+      inputs.tokens[1] = tokens[1] + 1;  // no key word of keyness 0 for lack of words
+      inputs.n_texts[0] = inputs.n_texts[1] = 1;
+      platform::SetReadingThreads(1);
+      const TKWPasses searched = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1});
+      platform::SetReadingThreads(4);
+      const TKWPasses indexed = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1, &index});
+      platform::SetReadingThreads(0);
+      EXPECT_EQ(indexed.found_pass1, searched.found_pass1) << name;
+      EXPECT_EQ(indexed.considered_pass2, searched.considered_pass2) << name;
+      EXPECT_EQ(indexed.found, searched.found) << name;
+      EXPECT_EQ(indexed.not_found, searched.not_found) << name;
+      ASSERT_EQ(indexed.kept.size(), searched.kept.size()) << name;
+      for (std::size_t i = 0; i < searched.kept.size(); ++i) {
+        EXPECT_EQ(indexed.kept[i].word, searched.kept[i].word) << name << ", key word " << i;
+        EXPECT_EQ(indexed.kept[i].freq_text, searched.kept[i].freq_text) << name << ", key word " << i;
+        EXPECT_EQ(indexed.kept[i].freq_ref, searched.kept[i].freq_ref) << name << ", key word " << i;
+        EXPECT_EQ(indexed.kept[i].keyness, searched.kept[i].keyness) << name << ", key word " << i;
+      }
+      // Every word of the text considered in the first pass, and kept in
+      // the order of its rows (words equal by collation find one row).
+      EXPECT_EQ(indexed.considered_pass1, words.Count()) << name;
+      if (two_passes) continue;
+      int32_t row_before = -1;
+      for (const TKeyword_entry_rec& kept : indexed.kept) {
+        const int32_t row = words.FindWordShared(kept.word, kept.suffix, kept.prefix);
+        EXPECT_GE(row, row_before) << name;
+        row_before = row;
+      }
     }
-    // The list is whole: every word of the text considered, and the
-    // reference words found as the searches found them.
-    EXPECT_EQ(indexed.found + indexed.not_found, words.Count()) << c.name;
   }
 }
 
