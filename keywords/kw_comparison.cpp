@@ -176,7 +176,7 @@ void TKWComparison::PassRows(const TKWPassInputs& inputs, const TKWSide (&sides)
   const auto min_texts =
       static_cast<int32_t>(std::trunc(inputs.n_texts[a] * (static_cast<double>(inputs.min_percent_of_texts) / 100)));
   // The rows to look up, and where each is found: first those found alone
-  // by their bytes, then the others between them.
+  // by their bytes, then the others between them, or by the whole search.
   std::vector<int32_t> looked_up;
   std::vector<int32_t> found_at;
   for (int32_t r = first; r < last; ++r) {
@@ -208,7 +208,7 @@ void TKWComparison::PassRows(const TKWPassInputs& inputs, const TKWSide (&sides)
     else if (ordered_alike)
       found = index->FindBetween(other, row, alone_before, next_alone[i]);
     else
-      found = index ? index->Find(other, row) : other.FindWordShared(row.w, row.suffix, row.prefix);
+      found = other.FindWordShared(row.w, row.suffix, row.prefix);
     int32_t freq[2] = {0, 0};
     freq[a] = words.CorrectFreq(r, full_lemmas);
     if (found >= 0) {

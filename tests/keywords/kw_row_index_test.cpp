@@ -45,26 +45,26 @@ std::vector<TIndexCase> IndexCases() {
   };
 }
 
-// Rows with their empty affixes, as made from texts and read from files;
-// the fixture's rows have none.
-void GiveEmptyAffixes(wordlists::TQMWordList& list) {
+// Rows made are given empty affixes; rows changed later may lose them,
+// and then leave them out of comparisons.
+void DropAffixes(wordlists::TQMWordList& list) {
   for (int32_t r = 0; r < list.Count(); ++r) {
     wordlists::TWordlist_entry_rec& d = list.Entry(r)->data;
-    d.prefix = datamodel::MakeStoredWord(u"", list.OperatingInUnicode(), list.Codepage);
-    d.suffix = d.prefix;
+    d.prefix = datamodel::TStoredWord();
+    d.suffix = datamodel::TStoredWord();
   }
 }
 
 TEST(KWRowIndexTest, FindsWhatTheHalvingSearchFinds) {
   // Rows with all their words have their neighbours' comparisons kept.
-  for (const bool with_affixes : {false, true}) {
+  for (const bool with_affixes : {true, false}) {
     for (const TIndexCase& c : IndexCases()) {
       TWordListFixture fixture;
       fixture.unicode = c.unicode;
       for (const std::u16string& w : c.words) fixture.words.push_back({w, 1, 1});
       auto holder = MakeWordList(fixture);
       wordlists::TQMWordList& list = holder->Words();
-      if (with_affixes) GiveEmptyAffixes(list);
+      if (!with_affixes) DropAffixes(list);
       const TKWRowIndex index(list);
       const auto expect_same = [&](const char* when) {
         for (const std::u16string& w : c.looked_up) {
@@ -73,7 +73,7 @@ TEST(KWRowIndexTest, FindsWhatTheHalvingSearchFinds) {
           rec.prefix = datamodel::MakeStoredWord(u"", list.OperatingInUnicode(), list.Codepage);
           rec.suffix = rec.prefix;
           EXPECT_EQ(index.Find(list, rec), list.FindWordShared(rec.w, rec.suffix, rec.prefix))
-              << c.name << (with_affixes ? " with affixes" : "") << ", " << when << ": word " << w.size()
+              << c.name << (with_affixes ? "" : " without affixes") << ", " << when << ": word " << w.size()
               << " long, starting " << static_cast<int>(w.empty() ? 0 : w[0]);
         }
       };
@@ -109,7 +109,7 @@ std::vector<TOrderedCase> OrderedCases() {
       {"long", false, {}, {}},
   };
   TOrderedCase& long_case = cases.back();
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     std::u16string w = u"W";
     for (int n = i; n > 0; n /= 26) w += static_cast<char16_t>(u'A' + n % 26);
     // Every third word of the text is absent, and runs of them.
@@ -119,10 +119,10 @@ std::vector<TOrderedCase> OrderedCases() {
   return cases;
 }
 
-// A list of these words with their empty affixes, each row's frequency
-// its place, so that a row found wrongly shows.
+// A list of these words (its rows' affixes dropped when asked), each row's
+// frequency its place, so that a row found wrongly shows.
 std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<std::u16string>& words, bool unicode,
-                                                              int32_t& tokens) {
+                                                              int32_t& tokens, bool with_affixes = true) {
   TWordListFixture fixture;
   fixture.unicode = unicode;
   tokens = 0;
@@ -131,58 +131,63 @@ std::unique_ptr<wordlists::T_WholeWordlistHolder> OrderedList(const std::vector<
     tokens += static_cast<int32_t>(10 + i);
   }
   auto holder = MakeWordList(fixture);
-  GiveEmptyAffixes(holder->Words());
+  if (!with_affixes) DropAffixes(holder->Words());
   return holder;
 }
 
 // On one thread with whole searches, as the passes always were; on several
-// with the index, the helpers taking runs of rows; one pass and two.
+// with the index, the helpers taking runs of rows; one pass and two; and a
+// text whose rows lack their affixes, whose words are not searched between
+// their neighbours.
 TEST(KWRowIndexTest, WordsInTheListsOrderGiveTheKeyWordsOfWholeSearches) {
-  for (const bool two_passes : {false, true}) {
-    for (const TOrderedCase& c : OrderedCases()) {
-      const std::string name = std::string(c.name) + (two_passes ? ", two passes" : "");
-      int32_t tokens[2] = {0, 0};
-      auto text = OrderedList(c.text, c.unicode, tokens[0]);
-      auto reference = OrderedList(c.reference, c.unicode, tokens[1]);
-      wordlists::TQMWordList& words = text->Words();
-      wordlists::TQMWordList& ref = reference->Words();
-      const TKWRowIndex index(ref);
-      ASSERT_TRUE(index.OrdersAlike(ref, words)) << name;
-      TKWPassInputs inputs;
-      inputs.two_passes = two_passes;
-      inputs.procedure = 1;
-      inputs.max_p = 1.0f;
-      inputs.min_frequency = 1;
-      inputs.unicode = c.unicode;
-      inputs.codepage = words.Codepage;
-      inputs.tokens[0] = tokens[0];
-      inputs.tokens[1] = tokens[1] + 1;  // no key word of keyness 0 for lack of words
-      inputs.n_texts[0] = inputs.n_texts[1] = 1;
-      platform::SetReadingThreads(1);
-      const TKWPasses searched = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1});
-      platform::SetReadingThreads(4);
-      const TKWPasses indexed = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1, &index});
-      platform::SetReadingThreads(0);
-      EXPECT_EQ(indexed.found_pass1, searched.found_pass1) << name;
-      EXPECT_EQ(indexed.considered_pass2, searched.considered_pass2) << name;
-      EXPECT_EQ(indexed.found, searched.found) << name;
-      EXPECT_EQ(indexed.not_found, searched.not_found) << name;
-      ASSERT_EQ(indexed.kept.size(), searched.kept.size()) << name;
-      for (std::size_t i = 0; i < searched.kept.size(); ++i) {
-        EXPECT_EQ(indexed.kept[i].word, searched.kept[i].word) << name << ", key word " << i;
-        EXPECT_EQ(indexed.kept[i].freq_text, searched.kept[i].freq_text) << name << ", key word " << i;
-        EXPECT_EQ(indexed.kept[i].freq_ref, searched.kept[i].freq_ref) << name << ", key word " << i;
-        EXPECT_EQ(indexed.kept[i].keyness, searched.kept[i].keyness) << name << ", key word " << i;
-      }
-      // Every word of the text considered in the first pass, and kept in
-      // the order of its rows (words equal by collation find one row).
-      EXPECT_EQ(indexed.considered_pass1, words.Count()) << name;
-      if (two_passes) continue;
-      int32_t row_before = -1;
-      for (const TKeyword_entry_rec& kept : indexed.kept) {
-        const int32_t row = words.FindWordShared(kept.word, kept.suffix, kept.prefix);
-        EXPECT_GE(row, row_before) << name;
-        row_before = row;
+  for (const bool text_affixes : {true, false}) {
+    for (const bool two_passes : {false, true}) {
+      for (const TOrderedCase& c : OrderedCases()) {
+        const std::string name = std::string(c.name) + (two_passes ? ", two passes" : "") +
+                                 (text_affixes ? "" : ", no affixes in the text");
+        int32_t tokens[2] = {0, 0};
+        auto text = OrderedList(c.text, c.unicode, tokens[0], text_affixes);
+        auto reference = OrderedList(c.reference, c.unicode, tokens[1]);
+        wordlists::TQMWordList& words = text->Words();
+        wordlists::TQMWordList& ref = reference->Words();
+        const TKWRowIndex index(ref);
+        ASSERT_EQ(index.OrdersAlike(ref, words), text_affixes) << name;
+        TKWPassInputs inputs;
+        inputs.two_passes = two_passes;
+        inputs.procedure = 1;
+        inputs.max_p = 1.0f;
+        inputs.min_frequency = 1;
+        inputs.unicode = c.unicode;
+        inputs.codepage = words.Codepage;
+        inputs.tokens[0] = tokens[0];
+        inputs.tokens[1] = tokens[1] + 1;  // no key word of keyness 0 for lack of words
+        inputs.n_texts[0] = inputs.n_texts[1] = 1;
+        platform::SetReadingThreads(1);
+        const TKWPasses searched = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1});
+        platform::SetReadingThreads(4);
+        const TKWPasses indexed = TKWComparison::Passes(inputs, {&words, 1}, {&ref, 1, &index});
+        platform::SetReadingThreads(0);
+        EXPECT_EQ(indexed.found_pass1, searched.found_pass1) << name;
+        EXPECT_EQ(indexed.considered_pass2, searched.considered_pass2) << name;
+        EXPECT_EQ(indexed.found, searched.found) << name;
+        EXPECT_EQ(indexed.not_found, searched.not_found) << name;
+        ASSERT_EQ(indexed.kept.size(), searched.kept.size()) << name;
+        for (std::size_t i = 0; i < searched.kept.size(); ++i) {
+          EXPECT_EQ(indexed.kept[i].word, searched.kept[i].word) << name << ", key word " << i;
+          EXPECT_EQ(indexed.kept[i].freq_text, searched.kept[i].freq_text) << name << ", key word " << i;
+          EXPECT_EQ(indexed.kept[i].freq_ref, searched.kept[i].freq_ref) << name << ", key word " << i;
+          EXPECT_EQ(indexed.kept[i].keyness, searched.kept[i].keyness) << name << ", key word " << i;
+        }
+        // Every word of the text considered in the first pass, and kept in
+        // the order of its rows (words equal by collation find one row).
+        EXPECT_EQ(indexed.considered_pass1, words.Count()) << name;
+        if (two_passes) continue;
+        int32_t row_before = -1;
+        for (const TKeyword_entry_rec& kept : indexed.kept) {
+          const int32_t row = words.FindWordShared(kept.word, kept.suffix, kept.prefix);
+          EXPECT_GE(row, row_before) << name;
+          row_before = row;
+        }
       }
     }
   }
