@@ -30,8 +30,7 @@ constexpr float kMinimumKeyness = 1.0f;
 constexpr int32_t kRowsPerThread = 512;
 // The rows a thread takes at a time.
 constexpr int32_t kRowsPerRun = 128;
-// Rows between the main thread's progress reports, yields and checks for
-// a stop.
+// Rows between the main thread's yields and checks for a stop.
 constexpr int32_t kRowsPerRound = 16384;
 
 }  // namespace
@@ -134,7 +133,6 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
   const bool on_worker = platform::OnWorkerThread();
   const int32_t rows = sides[a].list->Count();
   for (int32_t first = 0; first < rows;) {
-    if (!on_worker) datamodel::GlobalProgress().ThisPercent(static_cast<int32_t>(int64_t{first} * 100 / rows));
     platform::MyYieldProcess();
     if (platform::panic_mode >= 2) return;
     const int32_t last = std::min(rows, first + kRowsPerRound);
@@ -146,14 +144,28 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     const int32_t threads =
         on_worker ? 1 : wordlists::TTextReadingPool::ThreadsFor(0, (last - first + kRowsPerThread - 1) / kRowsPerThread);
     std::vector<TPassPart> made(static_cast<std::size_t>(runs));
+    std::vector<std::atomic<bool>> run_done(static_cast<std::size_t>(runs));
     std::atomic<int32_t> next_run{0};
+    // The main thread shows the progress of every row, in order, as the
+    // runs before it are done: the percentages a row at a time gave.
+    int32_t runs_shown = 0;
+    int32_t rows_shown = first;
+    const auto show_progress = [&] {
+      while (runs_shown < runs && run_done[static_cast<std::size_t>(runs_shown)].load(std::memory_order_acquire))
+        ++runs_shown;
+      for (const int32_t done = std::min(last, first + runs_shown * kRowsPerRun); rows_shown < done; ++rows_shown)
+        datamodel::GlobalProgress().ThisPercent(static_cast<int32_t>(int64_t{rows_shown} * 100 / rows));
+    };
     platform::RunInParts(static_cast<std::size_t>(threads), [&](std::size_t) {
       for (int32_t run; (run = next_run.fetch_add(1)) < runs;) {
         const int32_t from = first + run * kRowsPerRun;
         PassRows(inputs, sides, a, ordered_alike, from, std::min(last, from + kRowsPerRun), kept_in_pass1,
                  made[static_cast<std::size_t>(run)]);
+        run_done[static_cast<std::size_t>(run)].store(true, std::memory_order_release);
+        if (!platform::OnWorkerThread()) show_progress();
       }
     });
+    if (!on_worker) show_progress();
     for (TPassPart& part : made) {
       if (part.failure) std::rethrow_exception(part.failure);
       out.kept.insert(out.kept.end(), std::make_move_iterator(part.kept.begin()),

@@ -91,8 +91,9 @@ private:
 
   struct TPassPart;
   // The words of side a looked up in side b, in rounds of rows, each
-  // round's rows shared out among the helper threads; between rounds the
-  // main thread shows the progress and yields.
+  // round's rows shared out among the helper threads; the main thread
+  // shows the progress of each row as the rows before it are done, and
+  // yields between rounds.
   static void Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2], TSideIndex a,
                    std::vector<uint8_t>& kept_in_pass1, TKWPasses& out);
   // Rows first to last - 1 of side a's words; any thread, several at once.
