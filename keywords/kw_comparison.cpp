@@ -150,11 +150,15 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     // runs before it are done: the percentages a row at a time gave.
     int32_t runs_shown = 0;
     int32_t rows_shown = first;
+    int32_t percent_shown = -1;
     const auto show_progress = [&] {
       while (runs_shown < runs && run_done[static_cast<std::size_t>(runs_shown)].load(std::memory_order_acquire))
         ++runs_shown;
-      for (const int32_t done = std::min(last, first + runs_shown * kRowsPerRun); rows_shown < done; ++rows_shown)
-        datamodel::GlobalProgress().ThisPercent(static_cast<int32_t>(int64_t{rows_shown} * 100 / rows));
+      for (const int32_t done = std::min(last, first + runs_shown * kRowsPerRun); rows_shown < done; ++rows_shown) {
+        const auto percent = static_cast<int32_t>(int64_t{rows_shown} * 100 / rows);
+        if (percent != percent_shown) datamodel::GlobalProgress().ThisPercent(percent);
+        percent_shown = percent;
+      }
     };
     platform::RunInParts(static_cast<std::size_t>(threads), [&](std::size_t) {
       for (int32_t run; (run = next_run.fetch_add(1)) < runs;) {
