@@ -14,6 +14,13 @@
 
 namespace qm::datamodel {
 
+namespace {
+
+// Rows a clear frees between two looks at the window's messages.
+constexpr std::size_t kRowsFreedBetweenYields = 256;
+
+}  // namespace
+
 TQMBaseDataClass::TQMBaseDataClass(TQMBaseListObjectClass TheEntriesClass, grid_alternatives AbaseGridKind,
                                    platform::list_type AlistType, bool in_unicode, uint16_t codepg,
                                    uint32_t anLCID, int32_t ASignature)
@@ -106,9 +113,12 @@ void TQMBaseDataClass::Pack() {
 
 void TQMBaseDataClass::ClearButNotGridHeadings() {
   highest_frequency = 0;
-  while (Count() > 0) {
-    Remove(Count() - 1);
-    platform::MyYieldProcess();
+  // From the last row, as rows have always gone. A yield after every row
+  // cost a fifth of freeing a long list: the window's messages are seen
+  // every so many rows instead.
+  for (std::size_t left = CurrentList.size(); left > 0; --left) {
+    CurrentList.pop_back();
+    if (left % kRowsFreedBetweenYields == 0) platform::MyYieldProcess();
   }
   CurrentList.shrink_to_fit();
   SetCapacity(0);

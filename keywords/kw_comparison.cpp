@@ -2,8 +2,10 @@
 #include "keywords/kw_comparison.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "datamodel/heading_sets.h"
 #include "datamodel/progress.h"
@@ -11,7 +13,9 @@
 #include "keywords/kw_keyness.h"
 #include "keywords/kw_row_index.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/helper_threads.h"
 #include "platform/rt/resources.h"
+#include "wordlists/text_reading_pool.h"
 #include "wordlists/wordlist.h"
 
 namespace qm::keywords {
@@ -20,6 +24,14 @@ namespace {
 
 // A word whose keyness is nearer 0 than this is never key, whatever its p.
 constexpr float kMinimumKeyness = 1.0f;
+// A pass's rows are looked up this many or more to a helper thread: a
+// lookup (a microsecond or so of collating) is nearly all of a row's work,
+// and a helper woken for fewer rows would cost more than it does.
+constexpr int32_t kRowsPerThread = 512;
+// The rows a thread takes at a time.
+constexpr int32_t kRowsPerRun = 128;
+// Rows between the main thread's yields and checks for a stop.
+constexpr int32_t kRowsPerRound = 16384;
 
 }  // namespace
 
@@ -53,8 +65,9 @@ TKWPassInputs TKWComparison::InputsFrom(const platform::QM_keywords_settings_typ
 TKWPasses TKWComparison::Passes(const TKWPassInputs& inputs, TKWSide text, TKWSide reference) {
   const TKWSide sides[2] = {text, reference};
   TKWPasses out;
-  // Text rows kept as key words in pass 1, so that pass 2 skips them.
-  std::vector<bool> kept_in_pass1(static_cast<std::size_t>(text.list->Count()), false);
+  // Text rows kept as key words in pass 1, so that pass 2 skips them; a
+  // byte each, which the helpers set at once.
+  std::vector<uint8_t> kept_in_pass1(static_cast<std::size_t>(text.list->Count()), 0);
   Pass(inputs, sides, kText, kept_in_pass1, out);
   out.found_pass1 = out.found;
   out.considered_pass1 = out.found + out.not_found;
@@ -101,44 +114,128 @@ bool TKWComparison::ComputeKeyWords(const TKWPasses* ahead) {
   }
 }
 
+// What the rows of one part of a pass gave.
+struct TKWComparison::TPassPart {
+  std::vector<TKeyword_entry_rec> kept;
+  int32_t found = 0;
+  int32_t not_found = 0;
+  int32_t ignored_by_consistency = 0;
+  std::exception_ptr failure;
+};
+
 void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2], TSideIndex a,
-                         std::vector<bool>& kept_in_pass1, TKWPasses& out) {
+                         std::vector<uint8_t>& kept_in_pass1, TKWPasses& out) {
   const TSideIndex b = a == kText ? kReference : kText;
-  wordlists::TQMWordList& words = *sides[a].list;
-  wordlists::TQMWordList& other = *sides[b].list;
-  const bool full_lemmas = inputs.full_lemmas;
-  const auto min_texts =
-      static_cast<int32_t>(std::trunc(inputs.n_texts[a] * (static_cast<double>(inputs.min_percent_of_texts) / 100)));
+  const bool ordered_alike = sides[b].index && sides[b].index->OrdersAlike(*sides[b].list, *sides[a].list);
   out.not_found = 0;
   out.found = 0;
   out.ignored_by_consistency = 0;
   const bool on_worker = platform::OnWorkerThread();
-
-  const int32_t rows = words.Count();
-  for (int32_t r = 0; r < rows; ++r) {
-    if (!on_worker) datamodel::GlobalProgress().ThisPercent(static_cast<int32_t>(int64_t{r} * 100 / rows));
+  const int32_t rows = sides[a].list->Count();
+  for (int32_t first = 0; first < rows;) {
     platform::MyYieldProcess();
     if (platform::panic_mode >= 2) return;
+    const int32_t last = std::min(rows, first + kRowsPerRound);
+    // A worker comparing a text of its own keeps to its thread. Helpers
+    // wake one after another on a busy machine: each takes the next run of
+    // rows until none is left, rather than a share fixed in advance, which
+    // the last to wake would finish alone.
+    const int32_t runs = (last - first + kRowsPerRun - 1) / kRowsPerRun;
+    const int32_t threads =
+        on_worker ? 1 : wordlists::TTextReadingPool::ThreadsFor(0, (last - first + kRowsPerThread - 1) / kRowsPerThread);
+    std::vector<TPassPart> made(static_cast<std::size_t>(runs));
+    std::vector<std::atomic<bool>> run_done(static_cast<std::size_t>(runs));
+    std::atomic<int32_t> next_run{0};
+    // The main thread shows the progress of every row, in order, as the
+    // runs before it are done: the percentages a row at a time gave.
+    int32_t runs_shown = 0;
+    int32_t rows_shown = first;
+    int32_t percent_shown = -1;
+    const auto show_progress = [&] {
+      while (runs_shown < runs && run_done[static_cast<std::size_t>(runs_shown)].load(std::memory_order_acquire))
+        ++runs_shown;
+      for (const int32_t done = std::min(last, first + runs_shown * kRowsPerRun); rows_shown < done; ++rows_shown) {
+        const auto percent = static_cast<int32_t>(int64_t{rows_shown} * 100 / rows);
+        if (percent != percent_shown) datamodel::GlobalProgress().ThisPercent(percent);
+        percent_shown = percent;
+      }
+    };
+    platform::RunInParts(static_cast<std::size_t>(threads), [&](std::size_t) {
+      for (int32_t run; (run = next_run.fetch_add(1)) < runs;) {
+        const int32_t from = first + run * kRowsPerRun;
+        PassRows(inputs, sides, a, ordered_alike, from, std::min(last, from + kRowsPerRun), kept_in_pass1,
+                 made[static_cast<std::size_t>(run)]);
+        run_done[static_cast<std::size_t>(run)].store(true, std::memory_order_release);
+        if (!platform::OnWorkerThread()) show_progress();
+      }
+    });
+    if (!on_worker) show_progress();
+    for (TPassPart& part : made) {
+      if (part.failure) std::rethrow_exception(part.failure);
+      out.kept.insert(out.kept.end(), std::make_move_iterator(part.kept.begin()),
+                      std::make_move_iterator(part.kept.end()));
+      out.found += part.found;
+      out.not_found += part.not_found;
+      out.ignored_by_consistency += part.ignored_by_consistency;
+    }
+    first = last;
+  }
+}
+
+void TKWComparison::PassRows(const TKWPassInputs& inputs, const TKWSide (&sides)[2], TSideIndex a, bool ordered_alike,
+                             int32_t first, int32_t last, std::vector<uint8_t>& kept_in_pass1, TPassPart& out) try {
+  const TSideIndex b = a == kText ? kReference : kText;
+  wordlists::TQMWordList& words = *sides[a].list;
+  wordlists::TQMWordList& other = *sides[b].list;
+  const TKWRowIndex* index = sides[b].index;
+  const bool full_lemmas = inputs.full_lemmas;
+  const auto min_texts =
+      static_cast<int32_t>(std::trunc(inputs.n_texts[a] * (static_cast<double>(inputs.min_percent_of_texts) / 100)));
+  // The rows to look up, and where each is found: first those found alone
+  // by their bytes, then the others between them, or by the whole search.
+  std::vector<int32_t> looked_up;
+  std::vector<int32_t> found_at;
+  for (int32_t r = first; r < last; ++r) {
     if (full_lemmas && words.IsJoinedElsewhere(r)) continue;
     const wordlists::TWordlist_entry_rec& row = words.Entry(r)->data;
     if (row.n_files < min_texts) {
       ++out.ignored_by_consistency;
       continue;
     }
+    if (words.CorrectFreq(r, full_lemmas) < inputs.min_frequency) continue;
+    looked_up.push_back(r);
+    found_at.push_back(index ? index->FindAlone(other, row) : TKWRowIndex::kSearch);
+  }
+  const std::size_t n = looked_up.size();
+  // The row found alone for the nearest word after each, when the words
+  // are in the other list's order.
+  std::vector<int32_t> next_alone(ordered_alike ? n : 0);
+  for (int32_t i = static_cast<int32_t>(next_alone.size()) - 1, next = other.Count(); i >= 0; --i) {
+    next_alone[static_cast<std::size_t>(i)] = next;
+    if (found_at[static_cast<std::size_t>(i)] >= 0) next = found_at[static_cast<std::size_t>(i)];
+  }
+  int32_t alone_before = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int32_t r = looked_up[i];
+    const wordlists::TWordlist_entry_rec& row = words.Entry(r)->data;
+    int32_t found = found_at[i];
+    if (found >= 0)
+      alone_before = found;
+    else if (ordered_alike)
+      found = index->FindBetween(other, row, alone_before, next_alone[i]);
+    else
+      found = other.FindWordShared(row.w, row.suffix, row.prefix);
     int32_t freq[2] = {0, 0};
     freq[a] = words.CorrectFreq(r, full_lemmas);
-    if (freq[a] < inputs.min_frequency) continue;
-    const int32_t found_at =
-        sides[b].index ? sides[b].index->Find(other, row) : other.FindWordShared(row.w, row.suffix, row.prefix);
-    if (found_at >= 0) {
+    if (found >= 0) {
       ++out.found;
-      freq[b] = other.CorrectFreq(found_at, full_lemmas);
+      freq[b] = other.CorrectFreq(found, full_lemmas);
     } else {
       ++out.not_found;
     }
     // Pass 2 meets again, through the text row it finds, every word pass 1
     // kept.
-    if (a == kReference && found_at >= 0 && kept_in_pass1[static_cast<std::size_t>(found_at)]) continue;
+    if (a == kReference && found >= 0 && kept_in_pass1[static_cast<std::size_t>(found)]) continue;
     TKeyword_entry_rec rec = KeynessEntryRec(freq[kText], freq[kReference], inputs.tokens[kText],
                                              inputs.tokens[kReference], inputs.procedure);
     if (!IsKept(inputs, rec.keyness)) continue;
@@ -147,8 +244,11 @@ void TKWComparison::Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2],
     rec.prefix = datamodel::MakeStoredWord(row.prefix.ToWide(words.Codepage), inputs.unicode, inputs.codepage);
     rec.suffix = datamodel::MakeStoredWord(row.suffix.ToWide(words.Codepage), inputs.unicode, inputs.codepage);
     out.kept.push_back(std::move(rec));
-    if (a == kText) kept_in_pass1[static_cast<std::size_t>(r)] = true;
+    if (a == kText) kept_in_pass1[static_cast<std::size_t>(r)] = 1;
   }
+} catch (...) {
+  // Out of memory: the pass fails as a whole, on the calling thread.
+  out.failure = std::current_exception();
 }
 
 bool TKWComparison::IsKept(const TKWPassInputs& inputs, float keyness) {

@@ -89,9 +89,16 @@ public:
 private:
   enum TSideIndex : int { kText = 0, kReference = 1 };
 
-  // The words of side a looked up in side b.
+  struct TPassPart;
+  // The words of side a looked up in side b, in rounds of rows, each
+  // round's rows shared out among the helper threads; the main thread
+  // shows the progress of each row as the rows before it are done, and
+  // yields between rounds.
   static void Pass(const TKWPassInputs& inputs, const TKWSide (&sides)[2], TSideIndex a,
-                   std::vector<bool>& kept_in_pass1, TKWPasses& out);
+                   std::vector<uint8_t>& kept_in_pass1, TKWPasses& out);
+  // Rows first to last - 1 of side a's words; any thread, several at once.
+  static void PassRows(const TKWPassInputs& inputs, const TKWSide (&sides)[2], TSideIndex a, bool ordered_alike,
+                       int32_t first, int32_t last, std::vector<uint8_t>& kept_in_pass1, TPassPart& out);
   static bool IsKept(const TKWPassInputs& inputs, float keyness);
   void CutToNumberWanted();
 

@@ -111,7 +111,7 @@ int32_t TQMWordList::ComputedCurrentTokens() const {
 
 int32_t TQMWordList::AddEntry(TWordlist_entry_rec d) { return AddMadeEntry(MadeEntry(std::move(d))); }
 
-std::unique_ptr<TWordlistEntry> TQMWordList::MadeEntry(TWordlist_entry_rec d) {
+std::unique_ptr<TWordlistEntry> TQMWordList::MadeEntry(TWordlist_entry_rec&& d) {
   // A word of the other width would compare as empty in this list's sorts.
   const bool unicode = OperatingInUnicode();
   for (datamodel::TStoredWord* w : {&d.w, &d.prefix, &d.suffix})

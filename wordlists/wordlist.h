@@ -105,8 +105,10 @@ public:
   int32_t AddEntry(TWordlist_entry_rec d);
   // AddEntry in two steps: the row made, which changes nothing of the list
   // (so any thread may make rows at once, while the list's character mode
-  // stays as it is), then appended.
-  std::unique_ptr<TWordlistEntry> MadeEntry(TWordlist_entry_rec d);
+  // stays as it is), then appended. The record's words are moved into the
+  // row once: passed by value, every row of a long list made from a text
+  // moved its three words twice more on the way.
+  std::unique_ptr<TWordlistEntry> MadeEntry(TWordlist_entry_rec&& d);
   int32_t AddMadeEntry(std::unique_ptr<TWordlistEntry> entry);
   // Switches the list's character mode. Rows already held become UTF-16;
   // a list that holds rows stays UTF-16 once it is.

@@ -34,7 +34,7 @@ TWordlistEntry::TWordlistEntry(datamodel::TQMBaseDataClass* AParent, bool using_
     : TQMBaseListObject(AParent, using_Unicode),
       data{0, 0, EmptyWord(using_Unicode), EmptyWord(using_Unicode), EmptyWord(using_Unicode)} {}
 
-TWordlistEntry::TWordlistEntry(datamodel::TQMBaseDataClass* AParent, TWordlist_entry_rec d, bool using_Unicode)
+TWordlistEntry::TWordlistEntry(datamodel::TQMBaseDataClass* AParent, TWordlist_entry_rec&& d, bool using_Unicode)
     : TQMBaseListObject(AParent, using_Unicode), data(std::move(d)) {
   EnsurePresent(data.w, using_Unicode);
   EnsurePresent(data.prefix, using_Unicode);

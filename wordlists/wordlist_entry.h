@@ -35,7 +35,7 @@ public:
   // An empty row, as list streams make them before reading.
   TWordlistEntry(datamodel::TQMBaseDataClass* AParent, bool using_Unicode);
   // A row holding d; an absent word in d becomes the empty word.
-  TWordlistEntry(datamodel::TQMBaseDataClass* AParent, TWordlist_entry_rec d, bool using_Unicode);
+  TWordlistEntry(datamodel::TQMBaseDataClass* AParent, TWordlist_entry_rec&& d, bool using_Unicode);
 
   void ClearData() override;
   void ConvertToUnicode(uint32_t cp) override;

@@ -110,6 +110,25 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
 }
 
+// A text of several hundred words: the comparison, which looks its words
+// up on several threads, shows the progress of every word, in order, as
+// it showed one word after another.
+TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
+  TWordListFixture text{{}, 0, {u"/texts/speech.txt"}};
+  for (int i = 0; i < 1000; ++i) {
+    std::u16string word = u"W";
+    for (int n = i; n > 0; n /= 26) word += static_cast<char16_t>(u'A' + n % 26);
+    text.words.push_back({word, 2 + i % 7, 1});
+    text.tokens += 2 + i % 7;
+  }
+  keywords::testing::SavedWordList(text, PathOf("speech.lst"));
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "quit\n", ""), 0) << ProgramSaid();
+  std::string percents;
+  for (int percent = 1; percent < 100; ++percent)
+    percents += "status REzuzOdeZadaz panel 0: \"" + std::to_string(percent) + "%\"\n";
+  EXPECT_NE(ReadFile(fFolder / "transcript.txt").find(percents), std::string::npos);
+}
+
 // File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,
 // its heading row and key words, handed to the desktop's opener.
 TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridAndOpensOnTheDesktop) {
