@@ -164,7 +164,8 @@ void TChunkWordPipeline::Find(TChunk& part) {
   std::lock_guard<std::mutex> guard(fLock);
   if (tables) fSpareTables.push_back(std::move(tables));
   TChunk& first = *part.first;
-  if (--first.parts_finding == 0) {
+  const bool chunk_found = --first.parts_finding == 0;
+  if (chunk_found) {
     fSpareTexts.push_back(std::move(first.text));
     first.text = {};
     --fTextsHeld;
@@ -172,7 +173,11 @@ void TChunkWordPipeline::Find(TChunk& part) {
   part.found = true;
   --fFinding;
   FindNextRecords();
-  fChanged.notify_all();
+  // Nothing waits for a part but the last of its chunk: the reading waits
+  // for a chunk's buffers, the count for a whole chunk found, the end for
+  // every finding. Woken at each part, both threads switched in only to
+  // wait again, some ten times a chunk.
+  if (chunk_found || fFinding == 0) fChanged.notify_all();
 }
 
 void TChunkWordPipeline::FindNextRecords() {
@@ -268,8 +273,10 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
       } else {
         chunk = std::move(fWaiting.front());
         fWaiting.pop_front();
-        if (chunk->last) --fChunksWaiting;
-        fChanged.notify_all();  // room for the reading
+        if (chunk->last) {
+          --fChunksWaiting;
+          fChanged.notify_all();  // room for the reading
+        }
       }
     }
     if (!chunk) {

@@ -60,7 +60,10 @@ public:
     // Without a helper the system refuses, the caller takes its parts.
     while (fHelpers + 1 < parts && StartHelper()) ++fHelpers;
     fCall = &call;
-    fWork.notify_all();
+    // As many helpers as there are parts for them: woken all at once, the
+    // others only queued for the lock to find nothing left, a dozen
+    // switches for every call on eight cores.
+    for (std::size_t i = 1; i < parts; ++i) fWork.notify_one();
     TakeParts(call, lock);
     // The call lives until the last part run by a helper has ended.
     fDone.wait(lock, [&call] { return call.running == 0; });
