@@ -3,7 +3,7 @@
 // where a chunk ends, also when a chunk holds no line break at all; a word
 // longer than a chunk is counted once; and its sentences are those of the
 // whole text, also where a chunk ends between a full stop and the word that
-// tells whether it ends a sentence.
+// tells whether it ends a sentence; and its encoding is told alike.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -135,6 +135,29 @@ TEST_P(ChunkBoundaryTest, WordLongerThanAChunkIsCountedOnce) {
   const std::map<std::u16string, int32_t> whole = listed(1 << 20);
   ASSERT_EQ(whole.size(), 4U);
   for (const auto& [word, n] : whole) EXPECT_EQ(n, 1) << platform::Utf16ToUtf8(word);
+  for (const int64_t chunk_bytes : {1000, 4099})
+    EXPECT_EQ(listed(chunk_bytes), whole) << "chunks of " << chunk_bytes << " bytes";
+}
+
+// UTF-8 saved without a signature whose first accented letter comes after
+// the first chunk is read as UTF-8 all the same: a text is told by its
+// beginning, not by its first chunk, so that chunks of any size (one
+// thread reads smaller ones than a run reading ahead) read it alike.
+TEST_F(ChunkedReadingTest, UnsignedUtf8IsToldWhereverTheFirstChunkEnds) {
+  std::u16string text;
+  while (text.size() < 10'000) text += u"plain words first, ";
+  text += u"then caf\u00E9 and na\u00EFve.";
+  const std::string path = PathOf("late-accents.txt");
+  std::ofstream(path, std::ios::binary) << platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
+
+  const auto listed = [&](int64_t chunk_bytes) {
+    std::map<std::u16string, int32_t> words;
+    for (const TRow& row : RowsOf(ReadInChunks(path, chunk_bytes)->Words())) words[row.word] = row.f;
+    return words;
+  };
+  const std::map<std::u16string, int32_t> whole = listed(1 << 20);
+  EXPECT_EQ(whole.count(u"CAF\u00C9"), 1U);
+  EXPECT_EQ(whole.count(u"NA\u00CFVE"), 1U);
   for (const int64_t chunk_bytes : {1000, 4099})
     EXPECT_EQ(listed(chunk_bytes), whole) << "chunks of " << chunk_bytes << " bytes";
 }
