@@ -460,7 +460,7 @@ void TWordlistTree::AddWordToIndex(std::basic_string_view<Ch> w, std::basic_stri
 
 template <class Ch>
 inline void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
-                                  TWordlistNodeRec** record) {
+                                         TWordlistNodeRec** record) {
   ++Clearables.valid_type_token_ratio_types;
   TWordlistNodeRec* known = record != nullptr ? *record : nullptr;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the

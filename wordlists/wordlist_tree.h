@@ -377,10 +377,9 @@ private:
   void CountWord(const TWordForm<Ch>& form, const TWordPlace& place);
   // With record, *record is the word's record when known, and is set to it
   // once it is.
-  // The word found in the index is counted where the scanner's loop
-  // inlines it: a call per running word, with the registers it saves,
-  // cost more than the counting. A word new to the tree is added out of
-  // line.
+  // A word found in the index is counted inline, in its caller: a call
+  // per running word, with the registers it saves, cost more than the
+  // count. A word new to the tree is added out of line.
   template <class Ch>
   void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
                      TWordlistNodeRec** record = nullptr);
