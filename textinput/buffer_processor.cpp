@@ -38,9 +38,6 @@ namespace {
 
 // What a window into the middle of a text looks at to tell its encoding.
 constexpr std::size_t kDetectionBytes = 4096;
-// What a text read whole looks at of its beginning to tell its encoding
-// (UTF-16, UTF-8 without a signature).
-constexpr std::size_t kEncodingBytes = kChunkBytes;
 // What a chunk looks at of the next one, for the first letter after it: the
 // next line's first word is seldom further on.
 constexpr std::size_t kNextBytesLookedAt = 256;
@@ -222,17 +219,16 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::size_t text_start = 0;
     if (chunknum == 0) {
       const bool at_text_start = stream.ChunkStart == 0;
-      // A whole text is told by the same first bytes however short its
-      // chunks are, so that one read on one thread (small chunks) and one
-      // read ahead (larger ones) are read alike; a chunk that holds them
-      // all is looked at where it stands.
-      const bool chunk_tells = at_text_start && (!fReadTheWholeFile || bytes.size() >= kEncodingBytes ||
+      // A chunk that holds every byte the text is told by is looked at
+      // where it stands.
+      const auto encoding_bytes = static_cast<std::size_t>(std::max(fEncodingBytes, fChunkBytes));
+      const bool chunk_tells = at_text_start && (!fReadTheWholeFile || bytes.size() >= encoding_bytes ||
                                                  stream.Last_chunk_ended_at >= stream.CompleteFileSize());
       // Both branches name a vector, so the chunk itself is looked at: with
       // a fresh vector on the other, the whole chunk was copied first.
       const std::vector<uint8_t> text_begins =
           chunk_tells ? std::vector<uint8_t>()
-                      : stream.BytesAt(0, at_text_start ? kEncodingBytes : kDetectionBytes);
+                      : stream.BytesAt(0, at_text_start ? encoding_bytes : kDetectionBytes);
       if (!DetectEncoding(chunk_tells ? bytes : text_begins, text_start)) return false;
       if (!at_text_start) text_start = 0;
     }
