@@ -219,11 +219,17 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::size_t text_start = 0;
     if (chunknum == 0) {
       const bool at_text_start = stream.ChunkStart == 0;
+      // A chunk that holds every byte the text is told by is looked at
+      // where it stands.
+      const auto encoding_bytes = static_cast<std::size_t>(std::max(fEncodingBytes, fChunkBytes));
+      const bool chunk_tells = at_text_start && (!fReadTheWholeFile || bytes.size() >= encoding_bytes ||
+                                                 stream.Last_chunk_ended_at >= stream.CompleteFileSize());
       // Both branches name a vector, so the chunk itself is looked at: with
       // a fresh vector on the other, the whole chunk was copied first.
       const std::vector<uint8_t> text_begins =
-          at_text_start ? std::vector<uint8_t>() : stream.BytesAt(0, kDetectionBytes);
-      if (!DetectEncoding(at_text_start ? bytes : text_begins, text_start)) return false;
+          chunk_tells ? std::vector<uint8_t>()
+                      : stream.BytesAt(0, at_text_start ? encoding_bytes : kDetectionBytes);
+      if (!DetectEncoding(chunk_tells ? bytes : text_begins, text_start)) return false;
       if (!at_text_start) text_start = 0;
     }
 

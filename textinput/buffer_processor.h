@@ -104,6 +104,10 @@ public:
   // SetupTheBuffer.
   void SetChunkBytes(int64_t bytes) { fChunkBytes = std::max<int64_t>(bytes, 16); }
   int64_t ChunkBytes() const { return fChunkBytes; }
+  // A whole text's encoding is told by its first `bytes` bytes, as a first
+  // chunk of that size would tell it, where its chunks are smaller (by
+  // default, by its first chunk).
+  void TellEncodingBy(int64_t bytes) { fEncodingBytes = bytes; }
 
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }
   void SetReadTheWholeFile(bool v) { fReadTheWholeFile = v; }
@@ -224,6 +228,7 @@ private:
   bool file_analysed = false;
   int32_t fChunksToDo = 0;
   int64_t fChunkBytes = kChunkBytes;
+  int64_t fEncodingBytes = 0;
   int32_t fCharacterParts = 1;
   TEncoding fEncoding = TEncoding::Bytes;
   int32_t FileSignatureBytes = 0;

@@ -27,8 +27,9 @@ struct TWordlistNodeRec;
 template <class V>
 class TKeyIndex {
 public:
-  // The value stored under key, or V{}.
-  V Find(std::string_view key) const;
+  // The value stored under key, or V{}. Inlined in the counting loops,
+  // once per running word, where a call cost as much as the probe.
+  [[gnu::always_inline]] V Find(std::string_view key) const;
   // Remembers rec under key; a key already present keeps its value.
   void Insert(std::string_view key, V rec);
   void Clear();

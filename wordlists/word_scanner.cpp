@@ -459,8 +459,8 @@ void TWordlistTree::AddWordToIndex(std::basic_string_view<Ch> w, std::basic_stri
 }
 
 template <class Ch>
-void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
-                                  TWordlistNodeRec** record) {
+inline void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                                         TWordlistNodeRec** record) {
   ++Clearables.valid_type_token_ratio_types;
   TWordlistNodeRec* known = record != nullptr ? *record : nullptr;
   // 8-bit text in a UTF-16 tree is stored decoded, so only a text of the
@@ -475,6 +475,12 @@ void TWordlistTree::AddWordToTree(std::basic_string_view<Ch> w, std::basic_strin
     if (record != nullptr) *record = known;
     return;
   }
+  AddNewWordToTree(w, prefix, record);
+}
+
+template <class Ch>
+void TWordlistTree::AddNewWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                                     TWordlistNodeRec** record) {
   TWordlistNodeRec rec;
   rec.w = StoredFrom(w);
   if (!prefix.empty()) rec.SetAffixes(StoredFrom(prefix), StoredFrom(std::basic_string_view<Ch>()));

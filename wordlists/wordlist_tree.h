@@ -377,9 +377,15 @@ private:
   void CountWord(const TWordForm<Ch>& form, const TWordPlace& place);
   // With record, *record is the word's record when known, and is set to it
   // once it is.
+  // A word found in the index is counted inline, in its caller: a call
+  // per running word, with the registers it saves, cost more than the
+  // count. A word new to the tree is added out of line.
   template <class Ch>
   void AddWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
                      TWordlistNodeRec** record = nullptr);
+  template <class Ch>
+  [[gnu::noinline]] void AddNewWordToTree(std::basic_string_view<Ch> w, std::basic_string_view<Ch> prefix,
+                                          TWordlistNodeRec** record);
   // Notes rec in fWordsOfText, when there is one, at its first sight in
   // the text.
   void NoteWordOfText(TWordlistNodeRec& rec) {

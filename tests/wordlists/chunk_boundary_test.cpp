@@ -3,7 +3,8 @@
 // where a chunk ends, also when a chunk holds no line break at all; a word
 // longer than a chunk is counted once; and its sentences are those of the
 // whole text, also where a chunk ends between a full stop and the word that
-// tells whether it ends a sentence.
+// tells whether it ends a sentence; and its encoding is told as the first
+// chunk of the usual size tells it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -137,6 +138,23 @@ TEST_P(ChunkBoundaryTest, WordLongerThanAChunkIsCountedOnce) {
   for (const auto& [word, n] : whole) EXPECT_EQ(n, 1) << platform::Utf16ToUtf8(word);
   for (const int64_t chunk_bytes : {1000, 4099})
     EXPECT_EQ(listed(chunk_bytes), whole) << "chunks of " << chunk_bytes << " bytes";
+}
+
+// A text read on one thread is read in chunks smaller than the usual
+// size, but told by as many bytes as a first chunk of that size holds: UTF-8
+// saved without a signature whose first accented letter comes after the
+// first small chunk is read as UTF-8.
+TEST_F(ChunkedReadingTest, UnsignedUtf8IsToldByAChunkOfTheUsualSize) {
+  std::u16string text;
+  while (text.size() < 600'000) text += u"plain words first, ";
+  text += u"then caf\u00E9 and na\u00EFve.";
+  const std::string path = PathOf("late-accents.txt");
+  std::ofstream(path, std::ios::binary) << platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
+
+  std::map<std::u16string, int32_t> listed;
+  for (const TRow& row : RowsOf(ReadInChunks(path, textinput::kChunkBytes)->Words())) listed[row.word] = row.f;
+  EXPECT_EQ(listed[u"CAF\u00C9"], 1);
+  EXPECT_EQ(listed[u"NA\u00CFVE"], 1);
 }
 
 // Sentences of a few words, each closed by a terminator and a capitalised
