@@ -318,11 +318,14 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
       // characters, the punctuation, the words): chunks that fit the core's
       // own cache with the index of the words counted keep those passes
       // and the lookups out of the shared cache (three times fewer misses
-      // of a two-megabyte cache than chunks of two megabytes). Its encoding
-      // is told as a first chunk of the usual size tells it.
+      // of a two-megabyte cache than chunks of two megabytes). Read ahead,
+      // chunks are smaller too. Either way the encoding is told as a first
+      // chunk of the usual size tells it: a text without a signature whose
+      // first accent came after the smaller first chunk was read as 8-bit
+      // on some threads and as UTF-8 on others.
       constexpr int64_t kChunkBytesReadAlone = 0x40000;
       processor.SetChunkBytes(threads < 2 ? std::min(ReadChunkBytes, kChunkBytesReadAlone) : ReadChunkBytes);
-      if (threads < 2) processor.TellEncodingBy(ReadChunkBytes);
+      processor.TellEncodingBy(ReadChunkBytes);
       processor.ReadAhead(threads);
       ok = processor.SetupTheBuffer() && processor.ReadAndCount(c + 1);
       if (ok) {

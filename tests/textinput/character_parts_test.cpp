@@ -65,7 +65,9 @@ void ExpectPartsHandleAsTheWhole(const std::basic_string<Ch>& text, const std::b
   for (std::size_t p = 0; p < places.size(); ++p) {
     EXPECT_GT(places[p], p == 0 ? 0 : places[p - 1]);
     EXPECT_LT(places[p], static_cast<int32_t>(text.size()));
-    if constexpr (sizeof(Ch) == 2) EXPECT_FALSE(text[places[p]] >= 0xDC00 && text[places[p]] <= 0xDFFF);
+    if constexpr (sizeof(Ch) == 2) {
+      EXPECT_FALSE(text[places[p]] >= 0xDC00 && text[places[p]] <= 0xDFFF);
+    }
   }
   const THandled<Ch> whole = HandledInParts(text, allowables, {}, false);
   EXPECT_EQ(HandledInParts(text, allowables, places, false), whole);

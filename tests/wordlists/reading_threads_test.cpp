@@ -270,10 +270,17 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
   }
   std::string one_chunk;
   for (int line = 0; line < 20; ++line) one_chunk += "The cat sat. The cat ran.\r\n";
+  // Without a signature a text is UTF-8 when its first chunk's bytes say
+  // so; read ahead, its chunks are smaller, and the first accent comes
+  // after the first of them.
+  std::string late_accent;
+  for (int line = 0; line < 50; ++line) late_accent += "The cat ran.\r\n";
+  for (int line = 0; line < 100; ++line) late_accent += "Le caf\xC3\xA9 \xC3\xA9tait ferm\xC3\xA9.\r\n";
   const TCase cases[] = {
       {"empty", "", 1000},
       {"one chunk", one_chunk, 0x100000},
       {"a chunk and a half", one_chunk + one_chunk + one_chunk, 1000},
+      {"UTF-8 without a signature, its first accent after half a chunk", late_accent, 1000},
       {"UTF-8 word longer than a chunk", utf8_run, 1000},
       {"UTF-16 word longer than a chunk", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16_run.data()),
                                                                   utf16_run.size() * 2),
