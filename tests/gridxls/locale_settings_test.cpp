@@ -71,7 +71,9 @@ TEST_P(PlainNumberTest, TakesOnlyWholeDecimalNumbers) {
   const TNumberCase& c = GetParam();
   double value = -1;
   EXPECT_EQ(TryStrToFloatPlain(c.Text, value), c.Recognised);
-  if (c.Recognised) EXPECT_DOUBLE_EQ(value, c.Value);
+  if (c.Recognised) {
+    EXPECT_DOUBLE_EQ(value, c.Value);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

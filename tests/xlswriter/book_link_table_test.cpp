@@ -148,7 +148,9 @@ TEST_F(BookLinkTable, SeveralRectanglesAreJoinedByUnionsInsideAMemoryFunction) {
     EXPECT_EQ(Name.U8(), 0x3B);
     EXPECT_EQ(Name.U16(), 2);
     for (int Bound = 0; Bound < 4; ++Bound) Name.U16();
-    if (Rect > 0) EXPECT_EQ(Name.U8(), 0x10);
+    if (Rect > 0) {
+      EXPECT_EQ(Name.U8(), 0x10);
+    }
   }
   EXPECT_EQ(Name.Left(), 0u);
 

@@ -63,7 +63,9 @@ TEST_F(DrawImages, EachWayOfAddingPlacesThePicture) {
     EXPECT_EQ(Image.StretchToWidthPx(), E.Width);
     EXPECT_EQ(Image.StretchToHeightPx(), E.Height);
     EXPECT_EQ(Image.ImageData() != nullptr, E.File[0] == '\0');
-    if (Image.ImageData() != nullptr) EXPECT_EQ(testing::BytesOf(*Image.ImageData()), Png + "yy");
+    if (Image.ImageData() != nullptr) {
+      EXPECT_EQ(testing::BytesOf(*Image.ImageData()), Png + "yy");
+    }
   }
   Images.Delete(0);
   EXPECT_EQ(Images.Item(0).FileName(), "b.png");

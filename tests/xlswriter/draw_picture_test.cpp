@@ -119,7 +119,9 @@ TEST(DrawPicture, AdditionsFromPixelsAndBack) {
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(MSOOffsetFromPixels(Case.Pixels, Case.Size, Case.Units), Case.Addition) << Case.Pixels;
-    if (Case.Size != 0) EXPECT_EQ(MSOPixelsFromOffset(Case.Addition, Case.Size, Case.Units), Case.Pixels);
+    if (Case.Size != 0) {
+      EXPECT_EQ(MSOPixelsFromOffset(Case.Addition, Case.Size, Case.Units), Case.Pixels);
+    }
   }
 }
 

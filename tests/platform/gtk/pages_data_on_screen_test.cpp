@@ -367,8 +367,9 @@ TEST_F(PagesDataOnScreen, LongTextsShowWhole) {
     // The rows the status bar leaves whole.
     constexpr int32_t kAboveStatusBar = 30;
     for (const auto& [row, lane] : grid->rows)
-      if (grid->Cell(1, row).Bottom + kAboveStatusBar <= picture.Height())
+      if (grid->Cell(1, row).Bottom + kAboveStatusBar <= picture.Height()) {
         EXPECT_EQ(CellsCutOff(picture, *grid, row), std::vector<int32_t>()) << page.grid << " row " << row << " cut off";
+      }
   }
 }
 

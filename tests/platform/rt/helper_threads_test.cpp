@@ -36,7 +36,9 @@ TEST(HelperThreads, EveryPartRunsOnceAndTheCallerRunsOne) {
     });
     for (std::size_t i = 0; i < parts; ++i) EXPECT_EQ(runs[i].load(), 1) << "part " << i << " of " << parts;
     EXPECT_EQ(on_caller.load() + on_workers.load(), static_cast<int>(parts)) << parts << " parts";
-    if (parts > 0) EXPECT_GE(on_caller.load(), 1) << parts << " parts";
+    if (parts > 0) {
+      EXPECT_GE(on_caller.load(), 1) << parts << " parts";
+    }
   }
 }
 

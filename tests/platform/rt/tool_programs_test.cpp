@@ -15,7 +15,9 @@ TEST(ToolPrograms, EachToolWithAProgramHasItsOwnShortName) {
   for (int a = 0; a <= kLastToolNumber; ++a)
     for (int b = a + 1; b <= kLastToolNumber; ++b) {
       const std::string name = GetShortToolFilename(static_cast<tool_type>(a));
-      if (!name.empty()) EXPECT_NE(name, GetShortToolFilename(static_cast<tool_type>(b)));
+      if (!name.empty()) {
+        EXPECT_NE(name, GetShortToolFilename(static_cast<tool_type>(b)));
+      }
     }
 }
 

@@ -62,8 +62,9 @@ void ExpectUsable(TForm& form) {
     EXPECT_LE(control->Left() + control->Width(), parent.Width()) << "control " << control->Name;
     EXPECT_LE(control->Top() + control->Height(), parent.Height()) << "control " << control->Name;
     for (const auto& [other, other_place] : shown)
-      if (other != control && other->Parent() == control->Parent())
+      if (other != control && other->Parent() == control->Parent()) {
         EXPECT_FALSE(Overlap(place, other_place)) << control->Name << " covers " << other->Name;
+      }
   }
 }
 
@@ -123,8 +124,9 @@ TEST(AutoLayoutTest, HiddenControlsLeaveNoHoleAndTheirCaptionsHideWithThem) {
   FitFormToControls(form);
   EXPECT_EQ(last.BoundsRect(), without_middle);
   for (int i = 0; i < form.ControlCount(); ++i)
-    if (form.Controls(i).Caption == u"middle:" && &form.Controls(i) != &middle)
+    if (form.Controls(i).Caption == u"middle:" && &form.Controls(i) != &middle) {
       EXPECT_FALSE(form.Controls(i).Visible) << "the caption of a hidden field shows";
+    }
   EXPECT_TRUE(first.Left() < last.Left() || first.Top() < last.Top()) << "the index order is kept";
 }
 

@@ -161,9 +161,10 @@ TEST_F(ZipArchives, AnArchiveOfMoreThan65534MembersKeepsThemAll) {
   ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
   EXPECT_EQ(reader.EntryCount(), kMembers);
   EXPECT_TRUE(reader.FindMember("t65599").has_value());
-  if (!CommandOutput("command -v unzip").empty())
+  if (!CommandOutput("command -v unzip").empty()) {
     EXPECT_NE(CommandOutput("unzip -l '" + archive + "' | tail -1").find(std::to_string(kMembers) + " files"),
               std::string::npos);
+  }
 
   std::string bytes = ReadAll(archive);
   bytes.resize(bytes.size() - 30);  // the end records cut off
