@@ -18,27 +18,23 @@
 namespace qm::crashreport {
 namespace {
 
-// The handle of the object's first loaded segment; 0 when it has none.
-TModuleHandle HandleOfObject(const dl_phdr_info& info) {
-  for (int i = 0; i < info.dlpi_phnum; ++i)
-    if (info.dlpi_phdr[i].p_type == PT_LOAD) return ModuleHandleOfAddress(info.dlpi_addr + info.dlpi_phdr[i].p_vaddr);
-  return 0;
-}
-
-int CollectHandle(dl_phdr_info* info, size_t, void* data) {
-  auto* handles = static_cast<std::vector<TModuleHandle>*>(data);
-  if (const TModuleHandle handle = HandleOfObject(*info)) handles->push_back(handle);
-  return 0;
-}
-
 // Where the loader mapped the object's first page, which dladdr gives as
-// the base of any address in it; 0 when it has no loaded segment.
+// the base of any address in it (ModuleHandleOfAddress); 0 when it has no
+// loaded segment. Worked out from the segments: dladdr searches the
+// object's exported symbols for the nearest one, thousands of them in the
+// program.
 TModuleHandle MappedStartOf(const dl_phdr_info& info) {
   const uintptr_t pageMask = ~(static_cast<uintptr_t>(getpagesize()) - 1);
   uintptr_t lowest = UINTPTR_MAX;
   for (int i = 0; i < info.dlpi_phnum; ++i)
     if (info.dlpi_phdr[i].p_type == PT_LOAD) lowest = std::min<uintptr_t>(lowest, info.dlpi_phdr[i].p_vaddr & pageMask);
   return lowest == UINTPTR_MAX ? 0 : info.dlpi_addr + lowest;
+}
+
+int CollectHandle(dl_phdr_info* info, size_t, void* data) {
+  auto* handles = static_cast<std::vector<TModuleHandle>*>(data);
+  if (const TModuleHandle handle = MappedStartOf(*info)) handles->push_back(handle);
+  return 0;
 }
 
 // Stops at the first object with a handle.
@@ -77,9 +73,7 @@ std::vector<TModuleHandle> LoadedModuleHandles() {
 }
 
 TModuleHandle MainModuleHandle() {
-  // The program comes first. Its handle is worked out from its segments:
-  // dladdr searched the program's thousands of exported symbols for the
-  // nearest one, twice as the library started.
+  // The program comes first.
   TModuleHandle first = 0;
   dl_iterate_phdr(TakeFirstHandle, &first);
   return first;
