@@ -183,6 +183,7 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
   platform::MyYieldProcess();
   const int64_t chunk_start = stream.Last_chunk_ended_at;
   fTagHandler.FileBytePos = chunk_start;
+  fLateStagesLeft = false;
   bool ok = false;
   if (has_QMBufferFile) {
     ok = LoadedFromBufferFile(chunknum, fChunksToDo);
@@ -207,8 +208,6 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
     Global_LowestJumpTo = (jump != 0 && chunk_start != 0) ? jump - chunk_start : jump;
     if (stream.Last_chunk_ended_at >= jump) result = ProcessAChunkOfFile(fnum, chunknum, fChunksToDo);
   }
-  // The kinds are done with; their memory serves the next chunk.
-  fChunk.kinds.clear();
   return result;
 }
 
@@ -378,7 +377,7 @@ bool TBufferProcessor::Classified(TChunkText& chunk) const {
 }
 
 bool TBufferProcessor::ChunkClassified() {
-  fChunk.ResetKinds();
+  fChunk.SizeKindsForClassifying();
   std::atomic<bool> classified = true;
   ForEachCharacterPart([&](int32_t from, int32_t to) {
     if (!ClassifiedPart(fChunk, from, to)) classified = false;

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
@@ -81,6 +83,27 @@ public:
   // helper threads; 1, the default, on this thread. Set before
   // ReadAndProcess.
   void SetCharacterParts(int32_t parts) { fCharacterParts = std::max(parts, 1); }
+
+  // The late stages, those of the per-character ones that follow the
+  // stages of the whole chunk (the middle characters of words and
+  // numbers, the punctuation filter), are left with upper-casing to the
+  // tool, which runs them part by part (RunLateStages) as each part's
+  // words are found, on the thread that finds them: run on the reading
+  // thread in parts, each chunk waited for the slowest part, with every
+  // helper at work on the chunks before. A chunk saved to the pre-parsed
+  // cache or read from it, or cleared of control characters or spaces
+  // after them, has them run here as before (LateStagesLeft). Set before
+  // ReadAndProcess.
+  void LeaveLateStagesToTheTool() { fLateStagesToTheTool = true; }
+  // The current chunk's late stages are left to the tool.
+  bool LateStagesLeft() const { return fLateStagesLeft; }
+  // Runs the late stages of characters [from, to) of a chunk whose late
+  // stages were left, and upper-cases them when upper_case, on any thread:
+  // parts cut where LateStagesMayPartBefore allows may run at once.
+  void RunLateStages(TChunkText& chunk, int32_t from, int32_t to, bool upper_case) const;
+  // Whether the late stages of a chunk may run apart on the characters
+  // before p and on those from p on (0 < p < chunk.Count()).
+  bool LateStagesMayPartBefore(const TChunkText& chunk, int32_t p) const;
 
   // The current chunk: text from StartOfText on, with its kinds.
   TChunkText& Chunk() { return fChunk; }
@@ -197,6 +220,32 @@ private:
   // Whether an 8-bit chunk may be cut anywhere between two characters for
   // the stages of ForEachCharacterPart: its bytes are characters.
   bool BytesAreCharacters() const;
+  // What the late stages read of the settings, taken on the reading
+  // thread: the threads that run them read nothing else.
+  struct TLateStageSettings {
+    std::string allowables8;  // in the text's code page
+    std::u16string allowables16;
+    bool middle_chars_in_numbers = false;
+    bool symbols_at_end = false;
+    bool symbols_at_start = false;
+    bool removing_punctuation = false;
+    bool bytes_are_characters = false;
+    uint32_t lcid = 0;
+
+    template <class Ch>
+    const std::basic_string<Ch>& Allowables() const {
+      if constexpr (sizeof(Ch) == 1)
+        return allowables8;
+      else
+        return allowables16;
+    }
+  };
+  TLateStageSettings LateStageSettings() const;
+  // The middle characters and the punctuation filter on characters
+  // [from, to) of text and its kinds.
+  template <class Ch>
+  static void RunMiddleStages(std::basic_string<Ch>& text, std::vector<uint16_t>& kinds,
+                              const TLateStageSettings& settings, std::size_t from, std::size_t to);
   // A text of size bytes that holds only a byte-order mark.
   bool HoldsOnlyAByteOrderMark(int64_t size);
   // Blanks the characters at the chunk's start that go on the word the
@@ -230,6 +279,11 @@ private:
   int64_t fChunkBytes = kChunkBytes;
   int64_t fEncodingBytes = 0;
   int32_t fCharacterParts = 1;
+  bool fLateStagesToTheTool = false;
+  bool fLateStagesLeft = false;
+  // Taken at the first chunk whose late stages are left, before it is
+  // handed over, and kept for the rest of the text.
+  std::optional<TLateStageSettings> fLateStageSettings;
   TEncoding fEncoding = TEncoding::Bytes;
   int32_t FileSignatureBytes = 0;
   // Characters of the chunk before its text (a byte-order mark or signature).

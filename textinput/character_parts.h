@@ -17,6 +17,21 @@
 
 namespace qm::textinput {
 
+// Whether text may be cut before character p (0 < p < size) for those
+// stages: neither p nor the character before it has a kind they change,
+// and p is no second unit of a surrogate pair.
+template <class Ch>
+bool StagesMayPartBefore(std::basic_string_view<Ch> text, std::basic_string_view<Ch> allowables, int64_t p) {
+  const auto kinds_may_change = [&](Ch c) {
+    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') ||
+           allowables.find(c) != std::basic_string_view<Ch>::npos;
+  };
+  const auto at = static_cast<std::size_t>(p);
+  if (kinds_may_change(text[at - 1]) || kinds_may_change(text[at])) return false;
+  if constexpr (sizeof(Ch) == 2) return text[at] < 0xDC00 || text[at] > 0xDFFF;
+  return true;
+}
+
 // Up to parts - 1 places, in order, cutting text into about equal parts;
 // fewer where none is found within a few thousand characters of where a
 // part would end. allowables: the allowed middle characters in the text's
@@ -26,21 +41,11 @@ std::vector<int32_t> CharacterPartPlaces(std::basic_string_view<Ch> text, std::b
                                          int32_t parts) {
   constexpr int64_t kLookFor = 4096;
   const auto n = static_cast<int64_t>(text.size());
-  const auto kinds_may_change = [&](Ch c) {
-    return c == static_cast<Ch>('.') || c == static_cast<Ch>(',') ||
-           allowables.find(c) != std::basic_string_view<Ch>::npos;
-  };
-  const auto may_cut_before = [&](int64_t p) {
-    const auto at = static_cast<std::size_t>(p);
-    if (kinds_may_change(text[at - 1]) || kinds_may_change(text[at])) return false;
-    if constexpr (sizeof(Ch) == 2) return text[at] < 0xDC00 || text[at] > 0xDFFF;
-    return true;
-  };
   std::vector<int32_t> places;
   for (int32_t k = 1; k < parts; ++k) {
     const int64_t from = std::max<int64_t>(n * k / parts, places.empty() ? 1 : places.back() + 1);
     for (int64_t p = from; p < std::min(n, from + kLookFor); ++p)
-      if (may_cut_before(p)) {
+      if (StagesMayPartBefore(text, allowables, p)) {
         places.push_back(static_cast<int32_t>(p));
         break;
       }

@@ -24,6 +24,15 @@ struct TChunkText {
   int32_t Count() const { return static_cast<int32_t>(unicode ? text16.size() : text8.size()); }
   // Sizes kinds to Count() + 2 zero words.
   void ResetKinds() { kinds.assign(static_cast<std::size_t>(Count()) + 2, 0); }
+  // Sizes kinds to Count() + 2 for classifying, which writes the kinds of
+  // every character: only the two words after them are zeroed. (Zeroing
+  // every kind first took a twentieth of the reading thread's time.)
+  void SizeKindsForClassifying() {
+    const auto n = static_cast<std::size_t>(Count());
+    kinds.resize(n + 2);
+    kinds[n] = 0;
+    kinds[n + 1] = 0;
+  }
   // Makes room for `characters` (and their kinds) in one block, taken once
   // for every chunk of a text: grown chunk by chunk to the size each needs,
   // the buffers would leave a block behind at every step.

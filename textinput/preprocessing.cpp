@@ -10,6 +10,7 @@
 #include "platform/text/char_kinds.h"
 #include "platform/text/word_search.h"
 #include "textinput/buffer_processor.h"
+#include "textinput/character_parts.h"
 #include "textinput/kinds_marks.h"
 #include "textinput/text_input_error.h"
 #include "textinput/text_width.h"
@@ -189,21 +190,21 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     }
     if (Removing_Punctuation) Step(u"filtering punctuation");
     platform::MyYieldProcess();
-    VisitText(fChunk, [&](auto& text) {
-      using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
-      const std::basic_string<Ch> allowables = InTextWidth<Ch>(wide_allowables, CodePage());
-      // The middle characters of one part change no kind the punctuation
-      // filter of another reads (character_parts.h): each part takes both.
-      ForEachCharacterPart([&](int32_t from, int32_t to) {
-        const auto begin = static_cast<std::size_t>(from);
-        const auto end = static_cast<std::size_t>(to);
-        HandleMiddleCharsInNumbers(text, fChunk.kinds, fHolderTextSettings.MiddleCharsInNumbers(), begin, end);
-        HandleMiddleChars(text, fChunk.kinds, allowables, fHolderTextSettings.SymbolsAllowedAtEnd(),
-                          fHolderTextSettings.SymbolsAllowedAtStart(), begin, end);
-        if (Removing_Punctuation)
-          BlankOutMidWordPunctuation(text, fChunk.kinds, platform::kCharPunct, kMidWordNeighbours, begin, end);
+    // What reads or saves the chunk after the late stages here needs them run.
+    fLateStagesLeft = fLateStagesToTheTool && !Clearing_All_Control_Chars && !Clearing_Excess_Spaces &&
+                      !(May_Save_QMbufferfile && !has_QMBufferFile);
+    if (fLateStagesLeft) {
+      if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
+    } else {
+      const TLateStageSettings settings = LateStageSettings();
+      VisitText(fChunk, [&](auto& text) {
+        // The middle characters of one part change no kind the punctuation
+        // filter of another reads (character_parts.h): each part takes both.
+        ForEachCharacterPart([&](int32_t from, int32_t to) {
+          RunMiddleStages(text, fChunk.kinds, settings, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+        });
       });
-    });
+    }
     if (Clearing_All_Control_Chars) {
       Step(u"filtering control characters");
       platform::MyYieldProcess();
@@ -223,6 +224,47 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
   return result;
+}
+
+TBufferProcessor::TLateStageSettings TBufferProcessor::LateStageSettings() const {
+  TLateStageSettings settings;
+  settings.allowables8 = InTextWidth<char>(wide_allowables, CodePage());
+  settings.allowables16 = wide_allowables;
+  settings.middle_chars_in_numbers = fHolderTextSettings.MiddleCharsInNumbers();
+  settings.symbols_at_end = fHolderTextSettings.SymbolsAllowedAtEnd();
+  settings.symbols_at_start = fHolderTextSettings.SymbolsAllowedAtStart();
+  settings.removing_punctuation = Removing_Punctuation;
+  settings.bytes_are_characters = BytesAreCharacters();
+  settings.lcid = LCID();
+  return settings;
+}
+
+template <class Ch>
+void TBufferProcessor::RunMiddleStages(std::basic_string<Ch>& text, std::vector<uint16_t>& kinds,
+                                       const TLateStageSettings& settings, std::size_t from, std::size_t to) {
+  HandleMiddleCharsInNumbers(text, kinds, settings.middle_chars_in_numbers, from, to);
+  HandleMiddleChars(text, kinds, settings.Allowables<Ch>(), settings.symbols_at_end, settings.symbols_at_start, from,
+                    to);
+  if (settings.removing_punctuation)
+    BlankOutMidWordPunctuation(text, kinds, platform::kCharPunct, kMidWordNeighbours, from, to);
+}
+
+void TBufferProcessor::RunLateStages(TChunkText& chunk, int32_t from, int32_t to, bool upper_case) const {
+  const TLateStageSettings& settings = *fLateStageSettings;
+  VisitText(chunk, [&](auto& text) {
+    using Ch = typename std::remove_reference_t<decltype(text)>::value_type;
+    const auto begin = static_cast<std::size_t>(from);
+    const auto end = static_cast<std::size_t>(to);
+    RunMiddleStages(text, chunk.kinds, settings, begin, end);
+    if (upper_case) platform::Capitalise(std::span<Ch>(text.data() + begin, end - begin), settings.lcid);
+  });
+}
+
+bool TBufferProcessor::LateStagesMayPartBefore(const TChunkText& chunk, int32_t p) const {
+  const TLateStageSettings& settings = *fLateStageSettings;
+  if (chunk.unicode)
+    return StagesMayPartBefore<char16_t>(chunk.text16, settings.allowables16, p);
+  return settings.bytes_are_characters && StagesMayPartBefore<char>(chunk.text8, settings.allowables8, p);
 }
 
 }  // namespace qm::textinput

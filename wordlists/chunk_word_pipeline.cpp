@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <shared_mutex>
 #include <utility>
 
 #include "platform/rt/globals.h"
@@ -17,8 +18,11 @@ namespace {
 // How often the counting thread, while it waits for a chunk, yields to the
 // message loop.
 constexpr auto kYieldEvery = std::chrono::milliseconds(20);
-// Chunks whose characters and kinds the helpers may hold at once.
-constexpr std::size_t kTextsBeingFound = 2;
+// Chunks whose characters and kinds the helpers may hold at once. With
+// two, the helpers found one chunk while the reading decoded the next, and
+// once it was found waited, some a tenth of the time all of them: a
+// chunk's parts take longer to find than the reading takes to decode it.
+constexpr std::size_t kTextsBeingFound = 3;
 
 void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
   a.text8.swap(b.text8);
@@ -28,24 +32,31 @@ void SwapBuffers(textinput::TChunkText& a, textinput::TChunkText& b) {
 
 }  // namespace
 
-TChunkWordPipeline::TChunkWordPipeline(TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers)
+TChunkWordPipeline::TChunkWordPipeline(TWordlistTree& tree, std::size_t depth, std::size_t parts_on_helpers,
+                                       TLateStages late_stages)
     : fTree(tree),
       fDepth(std::max<std::size_t>(depth, 1)),
       fPartsOnHelpers(parts_on_helpers),
+      fLateStages(std::move(late_stages)),
       fRecordsAhead(parts_on_helpers > 0 && tree.MayFindRecordsAhead()),
       fTreeUnicode(tree.IsUnicode()) {}
 
 TChunkWordPipeline::~TChunkWordPipeline() {
   std::unique_lock<std::mutex> lock(fLock);
-  fChanged.wait(lock, [this] { return fFinding == 0 && !fFindingRecords; });
+  fChanged.wait(lock, [this] { return fFinding == 0 && !fFindingRecords && fRecordTasks == 0; });
 }
 
-bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found) {
+bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTagsFoundArray& tags_found,
+                             bool late_stages_left) {
   const int32_t characters = chunk.Count();
+  const auto most_parts = static_cast<int32_t>(fPartsOnHelpers);
   // The reading thread finding the words itself gains nothing by parts.
-  const std::vector<int32_t> places =
-      fPartsOnHelpers > 1 ? PlacesToPart(chunk.kinds, characters, static_cast<int32_t>(fPartsOnHelpers))
-                          : std::vector<int32_t>();
+  std::vector<int32_t> places;
+  if (most_parts > 1 && late_stages_left)
+    places = PlacesToPart(chunk.kinds, characters, most_parts,
+                          [&](int32_t place) { return fLateStages.may_part_before(chunk, place); });
+  else if (most_parts > 1)
+    places = PlacesToPart(chunk.kinds, characters, most_parts);
   const std::size_t count = places.size() + 1;
   std::vector<std::unique_ptr<TChunk>> taken(count);
   {
@@ -62,6 +73,7 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     if (!taken[i]) taken[i] = NewPart(chunk, count);
     TChunk& part = *(parts[i] = taken[i].get());
     part.unicode = chunk.unicode;
+    part.late_stages = late_stages_left;
     part.first = parts[0];
     part.from = i == 0 ? 0 : places[i - 1];
     part.to = i + 1 < count ? places[i] : characters;
@@ -70,11 +82,9 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     part.to_unicode_first = false;
     part.found = false;
     part.error = nullptr;
-    part.parts.clear();
     part.records_done = false;
   }
   TChunk& first = *parts[0];
-  first.parts = parts;
   first.text.unicode = chunk.unicode;
   SwapBuffers(first.text, chunk);
   first.parts_finding = static_cast<int32_t>(count);
@@ -86,18 +96,15 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
     ++fTextsHeld;
     fFinding += count;
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    TChunk& part = *parts[i];
+  for (TChunk* part : parts) {
     if (fPartsOnHelpers > 0)
-      platform::RunOnHelper([this, &part] { Find(part); });
+      platform::RunOnHelper([this, part] { Find(*part); });
     else
-      Find(part);
+      Find(*part);
   }
   // The reading goes on in the buffers of a chunk whose words are found;
-  // new ones are made only while the chunk just handed over is the only
-  // one being found, so two sets serve the whole text, which the reading
-  // seldom waits for: the parts of a chunk are found in less time than the
-  // next chunk is decoded.
+  // new ones are made only while fewer chunks than kTextsBeingFound are
+  // being found, so that many sets and one more serve the whole text.
   std::unique_lock<std::mutex> lock(fLock);
   fChanged.wait(lock, [this] { return !fSpareTexts.empty() || fTextsHeld < kTextsBeingFound; });
   if (!fSpareTexts.empty()) {
@@ -133,19 +140,23 @@ void TChunkWordPipeline::Close() {
 
 void TChunkWordPipeline::Find(TChunk& part) {
   // The first part's characters stay where they are until every part of
-  // the chunk is found.
-  const textinput::TChunkText& text = part.first->text;
+  // the chunk is found; each part's late stages change its own alone.
+  textinput::TChunkText& text = part.first->text;
   // Tables serve the findings at work, not the parts found: as many as
   // are found at once, where parts found wait to be counted.
   std::unique_ptr<TTables> tables;
+  bool look_up_records = false;
   {
     std::lock_guard<std::mutex> guard(fLock);
+    look_up_records = fRecordsAhead && part.unicode == fTreeUnicode;
     if (!fSpareTables.empty()) {
       tables = std::move(fSpareTables.back());
       fSpareTables.pop_back();
     }
   }
   try {
+    // Run here, they find the part's characters in this core's cache.
+    if (part.late_stages) fLateStages.run(text, part.from, part.to);
     if (!tables) {
       tables = std::make_unique<TTables>();
       const auto characters = static_cast<std::size_t>(part.to - part.from);
@@ -158,6 +169,16 @@ void TChunkWordPipeline::Find(TChunk& part) {
       fTree.FindChunkWords(text.text16, text.kinds, part.from, part.to, part.words16, tables->tables16);
     else
       fTree.FindChunkWords(text.text8, text.kinds, part.from, part.to, part.words8, tables->tables8);
+    // The records of the words known to the tree are looked up here, on
+    // all the helpers at once: looked up one part after another, they held
+    // the count up a third of the time.
+    if (look_up_records) {
+      std::shared_lock<platform::TWriterFirstLock> reading(fIndexLock);
+      if (part.unicode)
+        fTree.LookUpChunkRecords(part.words16, tables->tables16.key_scratch);
+      else
+        fTree.LookUpChunkRecords(part.words8, tables->tables8.key_scratch);
+    }
   } catch (...) {
     part.error = std::current_exception();
   }
@@ -169,6 +190,13 @@ void TChunkWordPipeline::Find(TChunk& part) {
     fSpareTexts.push_back(std::move(first.text));
     first.text = {};
     --fTextsHeld;
+    // Counted already, the first part held the characters for the others.
+    const auto held = std::find_if(fHolding.begin(), fHolding.end(),
+                                   [&first](const std::unique_ptr<TChunk>& p) { return p.get() == &first; });
+    if (held != fHolding.end()) {
+      fSpare.push_back(std::move(*held));
+      fHolding.erase(held);
+    }
   }
   part.found = true;
   --fFinding;
@@ -181,47 +209,72 @@ void TChunkWordPipeline::Find(TChunk& part) {
 }
 
 void TChunkWordPipeline::FindNextRecords() {
-  if (!fRecordsAhead || fFindingRecords) return;
-  for (const std::unique_ptr<TChunk>& waiting : fWaiting) {
-    TChunk& first = *waiting;
-    if (first.first != &first || first.records_done) continue;
-    if (first.parts_finding > 0) return;
-    // Counted, this chunk changes the tree's width: its records, and those
-    // of every chunk after it, are found as they are counted. So are a
-    // failed chunk's, whose count ends the text.
-    const bool failed = std::any_of(first.parts.begin(), first.parts.end(), [](const TChunk* p) { return p->error; });
-    if (first.to_unicode_first || first.unicode != fTreeUnicode || failed) {
-      fRecordsAhead = false;
-      return;
-    }
-    fFindingRecords = true;
-    platform::RunOnHelper([this, &first] { FindRecords(first); });
-    return;
-  }
+  if (fRecordTasks > 0 || NextRecordParts().empty()) return;
+  ++fRecordTasks;
+  // Before the parts waiting: the count waits for them in order.
+  platform::RunOnHelperBeforeOthers([this] {
+    std::unique_lock<std::mutex> lock(fLock);
+    for (std::vector<TChunk*> parts; !(parts = NextRecordParts()).empty();) FindRecords(parts, lock);
+    --fRecordTasks;
+    fChanged.notify_all();
+  });
 }
 
-void TChunkWordPipeline::FindRecords(TChunk& first) {
+std::vector<TChunkWordPipeline::TChunk*> TChunkWordPipeline::NextRecordParts() {
+  if (!fRecordsAhead || fFindingRecords) return {};
+  // The parts found, in order, from the first whose records are not: a
+  // part's records need not wait for the rest of its chunk, which the
+  // count then waited for a fifth of the time.
+  std::vector<TChunk*> next;
+  for (const std::unique_ptr<TChunk>& waiting : fWaiting) {
+    TChunk& part = *waiting;
+    if (part.records_done) continue;
+    if (!part.found) break;
+    // Counted, a chunk that changes the tree's width: its records, and
+    // those of every part after it, are found as they are counted. So are
+    // a failed part's, whose count ends the text.
+    if (part.error || (part.first == &part && (part.to_unicode_first || part.unicode != fTreeUnicode))) {
+      if (next.empty()) fRecordsAhead = false;
+      break;
+    }
+    next.push_back(&part);
+  }
+  return next;
+}
+
+void TChunkWordPipeline::FindRecords(const std::vector<TChunk*>& parts, std::unique_lock<std::mutex>& lock) {
+  fFindingRecords = true;
+  lock.unlock();
+  std::size_t done = 0;
   std::exception_ptr error;
   try {
-    for (TChunk* part : first.parts) {
-      if (part->unicode)
-        fTree.FindChunkRecords(part->words16, fRecordKeyScratch);
+    // Parts whose words the tree knows, most of them, add nothing to the
+    // index, and wait for no finding to let go of it.
+    const bool adding = std::any_of(parts.begin(), parts.end(), [](const TChunk* part) {
+      return part->unicode ? !part->words16.RecordsKnown() : !part->words8.RecordsKnown();
+    });
+    std::unique_lock<platform::TWriterFirstLock> writing(fIndexLock, std::defer_lock);
+    if (adding) writing.lock();
+    for (; done < parts.size(); ++done) {
+      TChunk& part = *parts[done];
+      if (part.unicode)
+        fTree.FindChunkRecords(part.words16, fRecordKeyScratch);
       else
-        fTree.FindChunkRecords(part->words8, fRecordKeyScratch);
+        fTree.FindChunkRecords(part.words8, fRecordKeyScratch);
     }
   } catch (...) {
     error = std::current_exception();
   }
-  std::lock_guard<std::mutex> guard(fLock);
-  // The count meets the failure in the chunk's turn, and the tree keeps
+  lock.lock();
+  // The count meets the failure in the part's turn, and the tree keeps
   // the records made before it; nothing more is found ahead.
   if (error) {
-    first.error = error;
+    parts[done]->error = error;
     fRecordsAhead = false;
+    ++done;
   }
-  for (TChunk* part : first.parts) part->records_done = true;
+  for (std::size_t i = 0; i < done; ++i) parts[i]->records_done = true;
   fFindingRecords = false;
-  FindNextRecords();
   fChanged.notify_all();
 }
 
@@ -254,15 +307,18 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
     bool to_unicode_last = false;
     {
       std::unique_lock<std::mutex> lock(fLock);
-      // A first part waits for the chunk's other part too: counted, it
-      // could be made over to the next chunk while its characters are read.
-      // Its records found ahead too, when they are.
+      // A part waits for its records found ahead, when they are.
       const auto ready = [this] {
         const TChunk& front = *fWaiting.front();
-        return front.found &&
-               (front.first != &front || (front.parts_finding == 0 && (front.records_done || !fRecordsAhead)));
+        return front.found && (front.records_done || !fRecordsAhead);
       };
       while (fWaiting.empty() ? !fClosed : !ready()) {
+        // Records a helper has not begun yet are found here: the helpers'
+        // tasks are parts that take a millisecond or more each.
+        if (std::vector<TChunk*> parts = NextRecordParts(); !parts.empty() && fWaiting.front()->found) {
+          FindRecords(parts, lock);
+          continue;
+        }
         fChanged.wait_for(lock, kYieldEvery);
         lock.unlock();
         platform::MyYieldProcess();
@@ -288,10 +344,17 @@ void TChunkWordPipeline::CountEach(const TCount& count, const TToUnicode& to_uni
       if (chunk->records_done) KeepRecordsMadeAhead(*chunk);
       std::rethrow_exception(chunk->error);
     }
+    // A part whose records were not found ahead finds them, and may change
+    // the tree's width, while parts found later may still look records up.
+    std::unique_lock<platform::TWriterFirstLock> writing(fIndexLock, std::defer_lock);
+    if (!chunk->records_done) writing.lock();
     if (chunk->to_unicode_first) to_unicode();
     count(*chunk);
+    if (writing.owns_lock()) writing.unlock();
     std::lock_guard<std::mutex> guard(fLock);
-    fSpare.push_back(std::move(chunk));
+    // A first part counted before its chunk's other parts are found holds
+    // their characters until they are.
+    (chunk->first == chunk.get() && chunk->parts_finding > 0 ? fHolding : fSpare).push_back(std::move(chunk));
   }
 }
 

@@ -6,11 +6,14 @@
 // settings make of it once, and a number; the chunk becomes a list of
 // those numbers and of the unit markers between them, in text order.
 // Spellings the tree counts as one word (the same key) share one key word.
-// While the chunk is counted, a key word keeps its tree record's counts
-// beside the others of the chunk, so a word met again is counted without a
-// search and without a visit to its record, which gets the counts back
-// when the chunk is done. The key words' records may be found ahead too,
-// on another thread, in the chunks' order (TWordlistTree::FindChunkRecords).
+// While the chunk is counted, a key word's tree record's counts are kept
+// beside those of the chunk's other key words (TChunkWordCounts, in one
+// list the tree keeps for every chunk: kept in each chunk, they took
+// megabytes for the chunks waiting to be counted), so a word met again is
+// counted without a search and without a visit to its record, which gets
+// the counts back when the chunk is done. The key words' records may be
+// found ahead too, on other threads, in the chunks' order
+// (TWordlistTree::LookUpChunkRecords, FindChunkRecords).
 // Most words are plain: all the statistics count of them is their length,
 // and the tree counts them. A plain word's event holds its length and its
 // key word's number, so the count of the chunk, one thread for the whole
@@ -18,6 +21,7 @@
 // together, and no spelling.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -47,6 +51,14 @@ template <class Ch>
 struct TWordForm : TWordShape {
   std::basic_string_view<Ch> word;  // as counted: without its tag, "#" for a number left out, cut to the longest length
   std::basic_string_view<Ch> tag;   // the markup tag found inside it
+};
+
+// What the tree counts of a word (a record's fields of the same names).
+struct TChunkWordCounts {
+  int32_t last_text = 0;
+  int32_t last_running = 0;
+  int32_t n_texts = 0;
+  int32_t freq = 0;
 };
 
 // What finding a chunk's words works in and forgets when they are found:
@@ -104,13 +116,6 @@ public:
     TWordShape shape;
     uint32_t key_word = kNoKeyWord;  // kNoKeyWord: the tree does not count it
   };
-  // What the tree counts of a word (a record's fields of the same names).
-  struct TCounts {
-    int32_t last_text = 0;
-    int32_t last_running = 0;
-    int32_t n_texts = 0;
-    int32_t freq = 0;
-  };
   struct TKeyWord {
     uint32_t word_at = 0, word_size = 0, tag_size = 0;  // in the chunk's copy: the word, its tag after it
     TWordlistNodeRec* record = nullptr;  // once found or counted in this chunk
@@ -119,7 +124,6 @@ public:
   std::vector<uint32_t> events;
   std::vector<TSpelling> spellings;
   std::vector<TKeyWord> key_words;
-  std::vector<TCounts> counts;  // of each key word: its record's, while the chunk is counted
   // Set once the key words' records are found ahead of the count
   // (TWordlistTree::FindChunkRecords): every key word has its record, and
   // new_records are those made for words new to the tree, in the order
@@ -136,7 +140,6 @@ public:
     events.reserve(characters / 2 + 1);
     spellings.reserve(characters / kCharactersPerDistinctWord + 1);
     key_words.reserve(characters / kCharactersPerDistinctWord + 1);
-    counts.reserve(characters / kCharactersPerDistinctWord + 1);
     fText.reserve(characters / 2 + 1);
   }
   // Empties the lists, keeping their memory for the next chunk.
@@ -144,10 +147,13 @@ public:
     events.clear();
     spellings.clear();
     key_words.clear();
-    counts.clear();
     records_found = false;
     new_records.clear();
     fText.clear();
+  }
+  // Every key word has its record.
+  bool RecordsKnown() const {
+    return std::all_of(key_words.begin(), key_words.end(), [](const TKeyWord& k) { return k.record != nullptr; });
   }
   // The word and tag the tree takes for a key word.
   TView Word(const TKeyWord& k) const { return TView(fText).substr(k.word_at, k.word_size); }
@@ -179,7 +185,6 @@ public:
       // Words are within a chunk, far below four gigabytes.
       key_words.push_back({static_cast<uint32_t>(fText.size()), static_cast<uint32_t>(word.size()),
                            static_cast<uint32_t>(tag.size()), nullptr});
-      counts.emplace_back();
       fText.append(word).append(tag);
     }
     return number;

@@ -135,21 +135,26 @@ bool TWordlistTree::CountChunkWords(TChunkWords<Ch>& words, const textinput::TTa
     // Found ahead, the words new to the tree have records already, which
     // go in with the chunk, as the words the chunk adds do.
     const std::size_t key_words = words.key_words.size();
+    fChunkCounts.assign(key_words, TChunkWordCounts{});
     if (copied_counts && words.records_found) {
       KeepRecordsMadeAhead(words);
-      for (std::size_t i = 0; i < key_words; ++i) CopyCounts(*words.key_words[i].record, words.counts[i]);
+      for (std::size_t i = 0; i < key_words; ++i) CopyCounts(*words.key_words[i].record, fChunkCounts[i]);
     } else if (copied_counts) {
       for (std::size_t i = 0; i < key_words; ++i) {
         typename TWords::TKeyWord& k = words.key_words[i];
         if ((k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), fKey))) != nullptr)
-          CopyCounts(*k.record, words.counts[i]);
+          CopyCounts(*k.record, fChunkCounts[i]);
       }
+    } else {
+      // Records looked up ahead (LookUpChunkRecords) belong to the tree's
+      // other width: the count finds its own.
+      for (typename TWords::TKeyWord& k : words.key_words) k.record = nullptr;
     }
     // The records get their counts back however the chunk ends.
     const auto give_counts_back = [&] {
       if (copied_counts)
         for (std::size_t i = 0; i < key_words; ++i)
-          if (words.key_words[i].record != nullptr) CopyCounts(words.counts[i], *words.key_words[i].record);
+          if (words.key_words[i].record != nullptr) CopyCounts(fChunkCounts[i], *words.key_words[i].record);
     };
     try {
       CountEvents(words, copied_counts);
@@ -169,12 +174,12 @@ void TWordlistTree::CountEvents(TChunkWords<Ch>& words, bool copied_counts) {
   const auto count_key_word = [&](uint32_t key_word) {
     if (records_known || (copied_counts && words.key_words[key_word].record != nullptr)) {
       ++Clearables.valid_type_token_ratio_types;
-      CountAgain(words.counts[key_word], WLH.WordlistSettings.running_words);
+      CountAgain(fChunkCounts[key_word], WLH.WordlistSettings.running_words);
       return;
     }
     typename TWords::TKeyWord& k = words.key_words[key_word];
     AddWordToTree(words.Word(k), words.Tag(k), &k.record);
-    if (copied_counts) CopyCounts(*k.record, words.counts[key_word]);
+    if (copied_counts) CopyCounts(*k.record, fChunkCounts[key_word]);
   };
   const std::vector<uint32_t>& events = words.events;
   for (std::size_t e = 0; e < events.size(); ++e) {
@@ -260,7 +265,7 @@ std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e
       ++counters.token_counter;
       if (length <= kLongestCountedLength) ++ftemp_stats.word_lengths[length];
       ++counters.valid_type_token_ratio_types;
-      CountAgainIn(words.counts[event & TWords::kPlainKeyWordMask], running, counters);
+      CountAgainIn(fChunkCounts[event & TWords::kPlainKeyWordMask], running, counters);
     }
     Clearables = counters;
     settings.running_words = running;
@@ -282,8 +287,15 @@ uint32_t TWordlistTree::EventOfWord(const TChunkWords<Ch>& words, uint32_t numbe
 }
 
 template <class Ch>
+void TWordlistTree::LookUpChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch) const {
+  for (typename TChunkWords<Ch>::TKeyWord& k : words.key_words)
+    k.record = fRecordOfKey.Find(WordKey(words.Word(k), words.Tag(k), key_scratch));
+}
+
+template <class Ch>
 void TWordlistTree::FindChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch) {
   for (typename TChunkWords<Ch>::TKeyWord& k : words.key_words) {
+    if (k.record != nullptr) continue;
     const std::basic_string_view<Ch> w = words.Word(k);
     const std::basic_string_view<Ch> prefix = words.Tag(k);
     if ((k.record = fRecordOfKey.Find(WordKey(w, prefix, key_scratch))) != nullptr) continue;
@@ -299,6 +311,8 @@ void TWordlistTree::FindChunkRecords(TChunkWords<Ch>& words, std::string& key_sc
 }
 
 template bool TWordlistTree::CountChunkWords(TChunkWords<char>&, const textinput::TTagsFoundArray&);
+template void TWordlistTree::LookUpChunkRecords(TChunkWords<char>&, std::string&) const;
+template void TWordlistTree::LookUpChunkRecords(TChunkWords<char16_t>&, std::string&) const;
 template void TWordlistTree::FindChunkRecords(TChunkWords<char>&, std::string&);
 template void TWordlistTree::FindChunkRecords(TChunkWords<char16_t>&, std::string&);
 template bool TWordlistTree::CountChunkWords(TChunkWords<char16_t>&, const textinput::TTagsFoundArray&);

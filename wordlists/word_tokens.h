@@ -100,9 +100,10 @@ void ForEachWordToken(const std::vector<uint16_t>& kinds, int32_t from, int32_t 
 // characters [0, n) of kinds can be read in two parts, [0, place) and
 // [place, n), the two giving together the tokens the whole gives: the
 // character before it ends any word it follows and is no marker or
-// markup, so the whole's reading stands between two tokens there. 0 when
-// none is found.
-inline int32_t PlaceToPartFrom(const std::vector<uint16_t>& kinds, int32_t from, int32_t n) {
+// markup, so the whole's reading stands between two tokens there, and
+// where may_part_before(place) allows. 0 when none is found.
+template <class MayPartBefore>
+int32_t PlaceToPartFrom(const std::vector<uint16_t>& kinds, int32_t from, int32_t n, MayPartBefore&& may_part_before) {
   constexpr int32_t kLookFor = 4096;  // characters; a text without a break as long is no text of words
   n = std::min(n, static_cast<int32_t>(kinds.size()));
   const auto breaks_words = [](uint16_t k) {
@@ -110,20 +111,26 @@ inline int32_t PlaceToPartFrom(const std::vector<uint16_t>& kinds, int32_t from,
            k != platform::kCharDefined;
   };
   for (int32_t place = std::max(from, 1); place < std::min(n, from + kLookFor); ++place)
-    if (breaks_words(kinds[place - 1])) return place;
+    if (breaks_words(kinds[place - 1]) && may_part_before(place)) return place;
   return 0;
 }
 
 // Up to parts - 1 such places, in order, parting characters [0, n) of
 // kinds into about equal parts; fewer where no place is found.
-inline std::vector<int32_t> PlacesToPart(const std::vector<uint16_t>& kinds, int32_t n, int32_t parts) {
+template <class MayPartBefore>
+std::vector<int32_t> PlacesToPart(const std::vector<uint16_t>& kinds, int32_t n, int32_t parts,
+                                  MayPartBefore&& may_part_before) {
   std::vector<int32_t> places;
   for (int32_t k = 1; k < parts; ++k) {
     const int32_t from = static_cast<int32_t>(int64_t{n} * k / parts);
     if (!places.empty() && from <= places.back()) continue;
-    if (const int32_t place = PlaceToPartFrom(kinds, from, n); place > 0) places.push_back(place);
+    if (const int32_t place = PlaceToPartFrom(kinds, from, n, may_part_before); place > 0) places.push_back(place);
   }
   return places;
+}
+
+inline std::vector<int32_t> PlacesToPart(const std::vector<uint16_t>& kinds, int32_t n, int32_t parts) {
+  return PlacesToPart(kinds, n, parts, [](int32_t) { return true; });
 }
 
 }  // namespace qm::wordlists

@@ -51,13 +51,28 @@ bool TWordlistBufferProcessor::SetupTheBuffer() {
 }
 
 void TWordlistBufferProcessor::ReadAhead(int32_t threads) {
-  // Decoding a chunk takes about as long as counting it, and finding its
-  // words a fraction of that: two chunks ahead keep the threads busy, and
-  // more would only take memory.
-  constexpr std::size_t kChunksAhead = 2;
+  // Chunks handed over and not yet counted: as many as the helpers find at
+  // once. With one fewer, the reading waited for the count a third of the
+  // time, while a chunk's records were found and it was counted.
+  constexpr std::size_t kChunksAhead = 3;
   if (threads < 2) return;
   const int32_t helpers = threads >= kThreadsForHelpers ? std::max(2, threads - 2) : 0;
-  fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, static_cast<std::size_t>(helpers));
+  // The helpers run the late stages of each part they find, and upper-case
+  // it, unless words that begin in lower case are to be cut
+  // (CutLowerCaseWords), which needs the whole chunk through those stages.
+  TChunkWordPipeline::TLateStages late_stages;
+  if (helpers > 0 && !platform::GetCutLowCase()) {
+    LeaveLateStagesToTheTool();
+    const bool upper_case = !fHolder.WordlistSettings.case_sensitive;
+    late_stages.run = [this, upper_case](textinput::TChunkText& chunk, int32_t from, int32_t to) {
+      RunLateStages(chunk, from, to, upper_case);
+    };
+    late_stages.may_part_before = [this](const textinput::TChunkText& chunk, int32_t place) {
+      return LateStagesMayPartBefore(chunk, place);
+    };
+  }
+  fPipeline = std::make_unique<TChunkWordPipeline>(TheTree, kChunksAhead, static_cast<std::size_t>(helpers),
+                                                   std::move(late_stages));
   // The reading thread decodes as fast as the counting thread counts only
   // with the helpers taking the characters of each chunk in parts, the
   // reading thread one of them: no more threads at work than the run may
@@ -130,8 +145,8 @@ bool TWordlistBufferProcessor::ReadAndCount(int32_t fnum) {
 bool TWordlistBufferProcessor::ProcessAChunkOfFile(int32_t /*filenum*/, int32_t /*chunknum*/, int32_t /*chunksToDo*/) {
   const bool ok = platform::panic_mode < 2;
   if (platform::GetCutLowCase()) CutLowerCaseWords();
-  if (!fHolder.WordlistSettings.case_sensitive) Capitalise();
-  if (fPipeline) return ok && fPipeline->Add(Chunk(), BufferDetails().ArrayOfTextMarkersFound);
+  if (!fHolder.WordlistSettings.case_sensitive && !LateStagesLeft()) Capitalise();
+  if (fPipeline) return ok && fPipeline->Add(Chunk(), BufferDetails().ArrayOfTextMarkersFound, LateStagesLeft());
   TheTree.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   if (!ok) return false;
   // The first chunk's characters begin after the text's signature.

@@ -4,7 +4,8 @@
 // the running words of the text and of the run. While an index is made it
 // also keeps where the text's marked sections begin. A long text may be
 // read on a thread of its own, the words of its chunks found on helper
-// threads, while this one counts (ReadAhead).
+// threads, which put each part through the late stages of the cleaning
+// and upper-case it first, while this one counts (ReadAhead).
 #pragma once
 
 #include <cstddef>
@@ -40,8 +41,9 @@ public:
   // thread of its own, which finds the words of each chunk too, or, with
   // kThreadsForHelpers or more, has helper threads find them, in parts of
   // each chunk at once, while this thread counts, and take the chunk's
-  // characters in parts as it is decoded; the chunks are then half the
-  // size. Call before SetupTheBuffer.
+  // characters in parts as it is decoded, and each part's late stages as
+  // they find it; the chunks are then half the size. Call before
+  // SetupTheBuffer.
   void ReadAhead(int32_t threads);
   // The reading and the counting take a thread each; the rest find words.
   static constexpr int32_t kThreadsForHelpers = 3;

@@ -209,9 +209,16 @@ public:
   // the count makes what counting the word there first would make. What
   // the count reads and writes meanwhile (the statistics, the records'
   // counts, the tree's nodes) this leaves alone; key_scratch is this
-  // thread's.
+  // thread's. A key word whose record is known already is passed over.
   template <class Ch>
   void FindChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch);
+  // Gives each key word of a chunk of the tree's width the record the
+  // index holds for it now, if any, reading the index alone: on several
+  // threads at once, while nothing adds to the index. FindChunkRecords
+  // then looks up only the words found missing, which may have been added
+  // since.
+  template <class Ch>
+  void LookUpChunkRecords(TChunkWords<Ch>& words, std::string& key_scratch) const;
   // The records made ahead for a chunk that is not counted after all (its
   // text failed): the tree keeps them, at frequency 0, which no list
   // shows, as it keeps the words of a text taken back out.
@@ -446,6 +453,8 @@ private:
   // index is emptied while the tree keeps records, until it is reseeded.
   bool fIndexHoldsEveryWord = true;
   std::string fKey;  // the keys' scratch, reused so that a lookup allocates nothing
+  // The counts of the key words of the chunk being counted (chunk_words.h).
+  std::vector<TChunkWordCounts> fChunkCounts;
   // Buffers reused from word to word for the words that cannot be seen
   // where they stand: 0 a tag without its spaces, 1 a word cut to the
   // longest length.

@@ -1,6 +1,7 @@
 // The helper threads (see helper_threads.h).
 #include "platform/rt/helper_threads.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -71,16 +72,20 @@ public:
   }
 
   // False when no helper can be had: the caller runs the task itself.
-  bool Hand(std::function<void()>& task) {
+  bool Hand(std::function<void()>& task, bool before_others) {
     std::lock_guard<std::mutex> guard(fLock);
-    // A helper for every task waiting, up to one per core.
-    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < std::thread::hardware_concurrency())) {
+    // A helper for every task waiting, up to one fewer than the cores.
+    const std::size_t most = std::max(std::thread::hardware_concurrency(), 2U) - 1;
+    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < most)) {
       if (StartHelper())
         ++fHelpers;
       else if (fHelpers == 0)
         return false;
     }
-    fTasks.push_back(std::move(task));
+    if (before_others)
+      fTasks.push_front(std::move(task));
+    else
+      fTasks.push_back(std::move(task));
     fWork.notify_one();
     return true;
   }
@@ -143,7 +148,11 @@ private:
 }  // namespace
 
 void RunOnHelper(std::function<void()> task) {
-  if (!THelperPool::Shared().Hand(task)) task();
+  if (!THelperPool::Shared().Hand(task, false)) task();
+}
+
+void RunOnHelperBeforeOthers(std::function<void()> task) {
+  if (!THelperPool::Shared().Hand(task, true)) task();
 }
 
 void PrepareHelperThreads(std::size_t helpers) { THelperPool::Shared().Prepare(helpers); }

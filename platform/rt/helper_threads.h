@@ -29,8 +29,14 @@ void RunInParts(std::size_t parts, const std::function<void(std::size_t)>& part)
 // Runs task on a helper thread while the caller goes on; the caller learns
 // of its end by its own means. Tasks start in the order they are handed
 // over. Without a helper the system allows, the task runs at once on the
-// calling thread. A task must not throw, nor call RunInParts.
+// calling thread. A task must not throw, nor call RunInParts. Helpers for
+// tasks are one fewer than the cores: the thread handing tasks over goes
+// on too, and a thread more than the cores made every thread wait its
+// turn for one, that thread among them.
 void RunOnHelper(std::function<void()> task);
+// The same, the task started before every task handed over and not yet
+// started: one that work done in order waits for.
+void RunOnHelperBeforeOthers(std::function<void()> task);
 
 // Sorts items by less in `parts` runs at once (RunInParts), then merges the
 // runs two by two, the merges of a round at once. Elements that less finds

@@ -152,6 +152,7 @@ protected:
       std::u16string fresh = u"new";
       for (const char digit : std::to_string(line)) fresh += static_cast<char16_t>(u'a' + (digit - '0'));
       text += u"The Cat " + n + u" sat on the " + fresh + u" mat, didn't it? <b>Bold</b> well-known caf\u00E9 words" +
+              u" 3.5 or 1,000 ." + n + u"," +
               u" \U00010400\U00010428'\U0001F600";
       if (line % 11 == 0)
         text += u" extraordinarily.</p>\r\n<h>A heading. Of words</h>\r\n";
