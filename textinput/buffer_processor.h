@@ -281,8 +281,8 @@ private:
   int32_t fCharacterParts = 1;
   bool fLateStagesToTheTool = false;
   bool fLateStagesLeft = false;
-  // Taken at the first chunk whose late stages are left, before it is
-  // handed over, and kept for the rest of the text.
+  // Taken at the text's first chunk, before it is handed over, and kept
+  // for the rest of the text, whichever thread runs the stages.
   std::optional<TLateStageSettings> fLateStageSettings;
   TEncoding fEncoding = TEncoding::Bytes;
   int32_t FileSignatureBytes = 0;

@@ -190,18 +190,17 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     }
     if (Removing_Punctuation) Step(u"filtering punctuation");
     platform::MyYieldProcess();
+    if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
     // What reads or saves the chunk after the late stages here needs them run.
     fLateStagesLeft = fLateStagesToTheTool && !Clearing_All_Control_Chars && !Clearing_Excess_Spaces &&
                       !(May_Save_QMbufferfile && !has_QMBufferFile);
-    if (fLateStagesLeft) {
-      if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
-    } else {
-      const TLateStageSettings settings = LateStageSettings();
+    if (!fLateStagesLeft) {
       VisitText(fChunk, [&](auto& text) {
         // The middle characters of one part change no kind the punctuation
         // filter of another reads (character_parts.h): each part takes both.
         ForEachCharacterPart([&](int32_t from, int32_t to) {
-          RunMiddleStages(text, fChunk.kinds, settings, static_cast<std::size_t>(from), static_cast<std::size_t>(to));
+          RunMiddleStages(text, fChunk.kinds, *fLateStageSettings, static_cast<std::size_t>(from),
+                          static_cast<std::size_t>(to));
         });
       });
     }
