@@ -191,9 +191,9 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     if (Removing_Punctuation) Step(u"filtering punctuation");
     platform::MyYieldProcess();
     if (!fLateStageSettings) fLateStageSettings = LateStageSettings();
+    const bool saved_to_cache = May_Save_QMbufferfile && !has_QMBufferFile;
     // What reads or saves the chunk after the late stages here needs them run.
-    fLateStagesLeft = fLateStagesToTheTool && !Clearing_All_Control_Chars && !Clearing_Excess_Spaces &&
-                      !(May_Save_QMbufferfile && !has_QMBufferFile);
+    fLateStagesLeft = fLateStagesToTheTool && !Clearing_All_Control_Chars && !Clearing_Excess_Spaces && !saved_to_cache;
     if (!fLateStagesLeft) {
       VisitText(fChunk, [&](auto& text) {
         // The middle characters of one part change no kind the punctuation
@@ -217,7 +217,7 @@ bool TBufferProcessor::DoAllPreProcessing(int32_t chunknum, int32_t chunksToDo) 
     if (result) {
       fBufferDetails.HasMediaTags = fTagHandler.HasMediaTags;
       fBufferDetails.HasSectionTags = fTagHandler.HasSectionTags;
-      if (May_Save_QMbufferfile && !has_QMBufferFile) SavedToBufferFile(chunknum, chunksToDo);
+      if (saved_to_cache) SavedToBufferFile(chunknum, chunksToDo);
     }
   } catch (const std::exception&) {
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));

@@ -51,12 +51,12 @@ bool TChunkWordPipeline::Add(textinput::TChunkText& chunk, const textinput::TTag
   const int32_t characters = chunk.Count();
   const auto most_parts = static_cast<int32_t>(fPartsOnHelpers);
   // The reading thread finding the words itself gains nothing by parts.
-  std::vector<int32_t> places;
-  if (most_parts > 1 && late_stages_left)
-    places = PlacesToPart(chunk.kinds, characters, most_parts,
-                          [&](int32_t place) { return fLateStages.may_part_before(chunk, place); });
-  else if (most_parts > 1)
-    places = PlacesToPart(chunk.kinds, characters, most_parts);
+  const std::vector<int32_t> places =
+      most_parts > 1 ? PlacesToPart(chunk.kinds, characters, most_parts,
+                                    [&](int32_t place) {
+                                      return !late_stages_left || fLateStages.may_part_before(chunk, place);
+                                    })
+                     : std::vector<int32_t>();
   const std::size_t count = places.size() + 1;
   std::vector<std::unique_ptr<TChunk>> taken(count);
   {
