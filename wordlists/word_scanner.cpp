@@ -212,6 +212,7 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
   using TWords = TChunkWords<Ch>;
   words.Clear();
   tables.Clear();
+  const TWordRules rules = WordRules();
   ForEachWordToken(kinds, from, std::min(to, static_cast<int32_t>(text.size())), [&](const TWordToken& t) {
     const auto marker = static_cast<uint32_t>(t.marker);
     const bool unit_marker = IsUnitMarker(t.marker);
@@ -222,12 +223,12 @@ void TWordlistTree::FindChunkWords(const std::basic_string<Ch>& text, const std:
     const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
     uint32_t event = words.EventOf(tables, raw, t);
     if (event == TWords::kNoEvent) {
-      const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, tables.scratch[0]), t, tables.scratch[1]);
+      const TWordForm<Ch> form = FormOfWord(WordOfToken(raw, t, tables.scratch[0]), t, tables.scratch[1], rules);
       std::basic_string_view<Ch> w, prefix;
-      const bool counted = !fIndexHandler && ReachesTheList(form) && TreeWordOf(form, w, prefix);
+      const bool counted = !rules.to_index && ReachesTheList(form, rules) && TreeWordOf(form, w, prefix, rules);
       const uint32_t number =
           words.Add(form, counted, w, prefix, counted ? WordKey(w, prefix, tables.key_scratch) : "", tables);
-      event = EventOfWord(words, number);
+      event = EventOfWord(words, number, rules);
       words.Remember(tables, raw, t, event);
     }
     words.events.push_back(event | (unit_marker ? TWords::kMarkerFollows : 0));
@@ -275,13 +276,13 @@ std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e
 }
 
 template <class Ch>
-uint32_t TWordlistTree::EventOfWord(const TChunkWords<Ch>& words, uint32_t number) const {
+uint32_t TWordlistTree::EventOfWord(const TChunkWords<Ch>& words, uint32_t number, const TWordRules& rules) {
   using TWords = TChunkWords<Ch>;
   const typename TWords::TSpelling& spelling = words.spellings[number];
   const TWordShape& shape = spelling.shape;
   // What the statistics count of a plain word is its length alone.
   const bool plain = spelling.key_word <= TWords::kPlainKeyWordMask && shape.tag_chars == 0 && !shape.stopped &&
-                     !shape.number_left_out && ReachesTheList(shape) && shape.length <= TWords::kLongestPlainLength;
+                     !shape.number_left_out && ReachesTheList(shape, rules) && shape.length <= TWords::kLongestPlainLength;
   if (!plain) return number;
   return TWords::kPlainWord | static_cast<uint32_t>(shape.length) << TWords::kPlainLengthShift | spelling.key_word;
 }
@@ -324,6 +325,7 @@ template void TWordlistTree::FindChunkWords(const std::u16string&, const std::ve
 template <class Ch>
 void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
                                int64_t start_of_buffer) {
+  const TWordRules rules = WordRules();
   ForEachWordToken(kinds, 0, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
     if (t.start >= 0) ++Clearables.wd_contagems[0];
     if (IsUnitMarker(t.marker)) HandleMarker(t.marker);
@@ -332,7 +334,7 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
     const TWordPlace place{start_of_buffer + int64_t{t.start} * static_cast<int64_t>(sizeof(Ch)),
                            FeatureOfWordEnd(t.ending_kind, t.marker)};
-    CountWord(FormOfWord(WordOfToken(raw, t, ScratchWord<Ch>(0)), t, ScratchWord<Ch>(1)), place);
+    CountWord(FormOfWord(WordOfToken(raw, t, ScratchWord<Ch>(0)), t, ScratchWord<Ch>(1), rules), place, rules);
     platform::MyYieldProcess();
     return true;
   });
@@ -351,26 +353,25 @@ std::basic_string_view<Ch> TWordlistTree::WordOfToken(std::basic_string_view<Ch>
 
 template <class Ch>
 inline TWordForm<Ch> TWordlistTree::FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                                               std::basic_string<Ch>& cut) const {
+                                               std::basic_string<Ch>& cut, const TWordRules& rules) const {
   // Nearly every word of a text is letters alone, no longer than the
   // longest length: its form is the word itself, made here, where the
   // scanner inlines it once per running word.
-  const int32_t max_length = WLH.WordlistSettings.max_word_length;
-  if (token.tag_chars == 0 && !token.is_number && !fcontinuous_stoplist_processing &&
+  const int32_t max_length = rules.max_length;
+  if (token.tag_chars == 0 && !token.is_number && !rules.continuous_stop_list &&
       (max_length <= 0 || word.size() <= static_cast<std::size_t>(max_length))) {
     TWordForm<Ch> form;
     form.length = static_cast<int32_t>(word.size());
     form.word = word;
     return form;
   }
-  return FormOfMarkedWord(word, token, cut);
+  return FormOfMarkedWord(word, token, cut, rules);
 }
 
 template <class Ch>
 TWordForm<Ch> TWordlistTree::FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                                              std::basic_string<Ch>& cut) const {
+                                              std::basic_string<Ch>& cut, const TWordRules& rules) const {
   using TView = std::basic_string_view<Ch>;
-  const TWordlistSettingsRec& settings = WLH.WordlistSettings;
   TWordForm<Ch> form;
   form.tag_chars = token.tag_chars;
   int32_t length = std::max(0, static_cast<int32_t>(word.size()) - token.tag_chars);
@@ -392,14 +393,14 @@ TWordForm<Ch> TWordlistTree::FormOfMarkedWord(std::basic_string_view<Ch> word, c
   if (word.size() > static_cast<std::size_t>(length)) word = word.substr(0, static_cast<std::size_t>(length));
   form.length = length;
 
-  form.stopped = fcontinuous_stoplist_processing &&
+  form.stopped = rules.continuous_stop_list &&
                  platform::FoundInTheList(platform::current_tool_var, AsWide(word, temp_codepage), 2);
   if (token.is_number && !WLH.TextSettings().NumbersIncluded()) {
     form.number_left_out = true;
     static constexpr Ch kNumberSign = static_cast<Ch>('#');
     word = TView(&kNumberSign, 1);
   }
-  const int32_t max_length = settings.max_word_length;
+  const int32_t max_length = rules.max_length;
   if (length > max_length && max_length > 0 && !platform::GetExactWordLength() &&
       static_cast<int32_t>(word.size()) >= max_length) {
     cut.assign(word.substr(0, static_cast<std::size_t>(max_length)));
@@ -410,15 +411,20 @@ TWordForm<Ch> TWordlistTree::FormOfMarkedWord(std::basic_string_view<Ch> word, c
   return form;
 }
 
-inline bool TWordlistTree::ReachesTheList(const TWordShape& shape) const {
-  return !shape.stopped && shape.length >= WLH.WordlistSettings.min_word_length;
+TWordlistTree::TWordRules TWordlistTree::WordRules() const {
+  return {WLH.WordlistSettings.min_word_length, WLH.WordlistSettings.max_word_length, fcontinuous_stoplist_processing,
+          tags_treatment, fIndexHandler != nullptr};
+}
+
+inline bool TWordlistTree::ReachesTheList(const TWordShape& shape, const TWordRules& rules) {
+  return !shape.stopped && shape.length >= rules.min_length;
 }
 
 template <class Ch>
 bool TWordlistTree::TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w,
-                               std::basic_string_view<Ch>& prefix) const {
+                               std::basic_string_view<Ch>& prefix, const TWordRules& rules) {
   // A list of tags: the tag is the word, and a word without one is left out.
-  if (tags_treatment != 2) {
+  if (rules.tags_treatment != 2) {
     w = form.word;
     prefix = form.tag;
     return true;
@@ -441,7 +447,7 @@ inline bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
     --Clearables.wd_contagems[0];
     ++Clearables.numbers_removed_count;
   }
-  if (!ReachesTheList(shape)) {
+  if (shape.length < settings.min_word_length) {  // too short to reach the list
     --Clearables.wd_contagems[0];
     --settings.running_words;
     return false;
@@ -451,14 +457,14 @@ inline bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
 }
 
 template <class Ch>
-void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place) {
+void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place, const TWordRules& rules) {
   if (!CountInStatistics(form)) return;
   if (fIndexHandler) {
     AddWordToIndex(form.word, form.tag, form.length, form.tag_chars, place);
     return;
   }
   std::basic_string_view<Ch> w, prefix;
-  if (TreeWordOf(form, w, prefix)) AddWordToTree(w, prefix);
+  if (TreeWordOf(form, w, prefix, rules)) AddWordToTree(w, prefix);
 }
 
 template <class Ch>

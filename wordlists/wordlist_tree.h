@@ -328,6 +328,21 @@ public:
   int32_t fIndexTextsBefore = 0;
 
 private:
+  // The settings that make a word's form and say where it is counted,
+  // copied once a chunk (or a part of one) where its words are formed: in
+  // the holder and the tree they lie beside the running totals the count
+  // writes, and a helper finding a part's words fetched them from the
+  // counting core's cache at every spelling new to the part (a tenth of
+  // the time of one long text on eight cores).
+  struct TWordRules {
+    int32_t min_length = 0;
+    int32_t max_length = 0;
+    bool continuous_stop_list = false;
+    uint8_t tags_treatment = 0;
+    bool to_index = false;  // the words go to an index, not to the tree
+  };
+  TWordRules WordRules() const;
+
   // Where a word lies in its text and what ended it (the index's text
   // features).
   struct TWordPlace {
@@ -351,7 +366,7 @@ private:
   // The event of a word of the chunk, spelling number: a plain word's
   // when it is one (chunk_words.h).
   template <class Ch>
-  uint32_t EventOfWord(const TChunkWords<Ch>& words, uint32_t number) const;
+  static uint32_t EventOfWord(const TChunkWords<Ch>& words, uint32_t number, const TWordRules& rules);
   template <class Ch>
   void ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds, int64_t start_of_buffer);
   // The characters of token (raw as it stands), a tag's markup spaces left
@@ -362,26 +377,27 @@ private:
   // The form the settings give word; a word cut to the longest length is
   // made in cut.
   template <class Ch>
-  TWordForm<Ch> FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                           std::basic_string<Ch>& cut) const;
+  TWordForm<Ch> FormOfWord(std::basic_string_view<Ch> word, const TWordToken& token, std::basic_string<Ch>& cut,
+                           const TWordRules& rules) const;
   // FormOfWord's answer for a word with a tag, a number, or too long, or
   // under the continuous stop list.
   template <class Ch>
-  TWordForm<Ch> FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token,
-                                 std::basic_string<Ch>& cut) const;
+  TWordForm<Ch> FormOfMarkedWord(std::basic_string_view<Ch> word, const TWordToken& token, std::basic_string<Ch>& cut,
+                                 const TWordRules& rules) const;
   // Whether a word of this form reaches the list (it is not stopped nor
   // too short).
-  bool ReachesTheList(const TWordShape& shape) const;
+  static bool ReachesTheList(const TWordShape& shape, const TWordRules& rules);
   // The word and tag the tree counts a word of this form as; false when it
   // does not count it.
   template <class Ch>
-  bool TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w, std::basic_string_view<Ch>& prefix) const;
+  static bool TreeWordOf(const TWordForm<Ch>& form, std::basic_string_view<Ch>& w, std::basic_string_view<Ch>& prefix,
+                         const TWordRules& rules);
   // Counts a word in the statistics; true when it reaches the list.
   bool CountInStatistics(const TWordShape& shape);
   // Counts a word of the text in the statistics and in the tree (or the
   // index).
   template <class Ch>
-  void CountWord(const TWordForm<Ch>& form, const TWordPlace& place);
+  void CountWord(const TWordForm<Ch>& form, const TWordPlace& place, const TWordRules& rules);
   // With record, *record is the word's record when known, and is set to it
   // once it is.
   // A word found in the index is counted inline, in its caller: a call
