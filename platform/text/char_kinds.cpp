@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,8 +134,16 @@ bool FillBytes(std::string_view text, uint32_t lcid, std::span<uint16_t> kinds,
       const char16_t c = (*characters)[b];
       byteKinds[b] = (c == 0xFFFD || U_IS_SURROGATE(c)) ? 0 : kindsOf(c);
     }
-    for (std::size_t i = 0; i < text.size(); ++i)
-      kinds[i] = byteKinds[static_cast<uint8_t>(text[i])];
+    // Four bytes taken by one load, their kinds looked up one by one: the
+    // plain loop, which the compiler vectorizes through the stack, took
+    // half as long again on a megabyte, and this runs on every byte read.
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+      uint32_t four = 0;
+      std::memcpy(&four, text.data() + i, sizeof four);
+      for (std::size_t b = 0; b < 4; ++b) kinds[i + b] = byteKinds[(four >> (8 * b)) & 0xFF];
+    }
+    for (; i < text.size(); ++i) kinds[i] = byteKinds[static_cast<uint8_t>(text[i])];
     return true;
   }
   std::u16string decoded;

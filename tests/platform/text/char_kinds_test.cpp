@@ -127,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ByteKindsCase{"western", 1033, "\xC9g,",
                       {kUpperLetter, kLowerLetter, kPunctuation}},
+        // Taken four bytes at a time, then the rest one by one.
+        ByteKindsCase{"western, nine bytes", 1033, "gg,\xC9,\xC9g,\xE9",
+                      {kLowerLetter, kLowerLetter, kPunctuation, kUpperLetter, kPunctuation, kUpperLetter,
+                       kLowerLetter, kPunctuation, kLowerLetter}},
         ByteKindsCase{"russian", 1049, "\xC4\xE4",
                       {kUpperLetter, kLowerLetter}},
         ByteKindsCase{"japanese double byte", 1041, "\x93\xFA" "a",
