@@ -282,7 +282,8 @@ uint32_t TWordlistTree::EventOfWord(const TChunkWords<Ch>& words, uint32_t numbe
   const TWordShape& shape = spelling.shape;
   // What the statistics count of a plain word is its length alone.
   const bool plain = spelling.key_word <= TWords::kPlainKeyWordMask && shape.tag_chars == 0 && !shape.stopped &&
-                     !shape.number_left_out && ReachesTheList(shape, rules) && shape.length <= TWords::kLongestPlainLength;
+                     !shape.number_left_out && ReachesTheList(shape, rules) &&
+                     shape.length <= TWords::kLongestPlainLength;
   if (!plain) return number;
   return TWords::kPlainWord | static_cast<uint32_t>(shape.length) << TWords::kPlainLengthShift | spelling.key_word;
 }
