@@ -2,9 +2,12 @@
 #include "keywords/kw_reference_ahead.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "keywords/kw_run_ahead.h"
+#include "platform/rt/process_memory.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
 
@@ -21,6 +24,11 @@ void TKWReferenceAhead::Read() {
   platform::MarkWorkerThread();
   // Whatever fails here is read again, and reported, by the run.
   try {
+    // A word list takes some four times its file's bytes in memory, or more.
+    constexpr std::size_t kMemoryPerFileByte = 4;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(fName, error);
+    if (!error) platform::GrowThisThreadsHeap(static_cast<std::size_t>(bytes) * kMemoryPerFileByte);
     fWhole = fRead.reference->ReadWholeFromFile(fName, platform::tool_type::WordListTool);
     if (!fWhole) return;
     wordlists::TQMWordList& words = fRead.reference->Words();

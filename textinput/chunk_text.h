@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rt/process_memory.h"
+
 namespace qm::textinput {
 
 struct TChunkText {
@@ -39,10 +41,19 @@ struct TChunkText {
   void ReserveFor(std::size_t characters) {
     constexpr std::size_t kMargin = 16;  // the last chunk's space, the kinds' zero words
     if (unicode)
-      text16.reserve(characters + kMargin);
+      Reserve(text16, characters + kMargin);
     else
-      text8.reserve(characters + kMargin);
-    kinds.reserve(characters + kMargin);
+      Reserve(text8, characters + kMargin);
+    Reserve(kinds, characters + kMargin);
+  }
+
+private:
+  // Every chunk fills its buffers: a new block's pages are mapped at once.
+  template <class Buffer>
+  static void Reserve(Buffer& buffer, std::size_t size) {
+    if (buffer.capacity() >= size) return;
+    buffer.reserve(size);
+    platform::MapPagesForWriting(buffer.data(), buffer.capacity() * sizeof(buffer[0]));
   }
 };
 

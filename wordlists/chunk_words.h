@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -79,13 +80,16 @@ struct TChunkWordTables {
     key_words.Clear();
   }
   // Makes the tables, once, as large as the spellings of `characters`
-  // need: a megabyte of text holds some fifteen to twenty thousand
-  // distinct spellings. Tables grown step by step would leave each smaller
-  // one behind in the heap of the helper that grew them.
+  // need: the distinct spellings of a text grow about as the square root
+  // of its length, some sixteen times it (six to seven thousand in a part
+  // of a sixth of a megabyte, fifteen to twenty thousand in a megabyte).
+  // Tables grown step by step would leave each smaller one behind in the
+  // heap of the helper that grew them, each step in pages new to it.
   void Reserve(std::size_t characters) {
-    constexpr std::size_t kCharactersPerSpelling = 50;
-    spellings.Reserve(characters / kCharactersPerSpelling);
-    key_words.Reserve(characters / kCharactersPerSpelling);
+    constexpr double kSpellingsPerRootCharacter = 16;
+    const auto keys = static_cast<std::size_t>(kSpellingsPerRootCharacter * std::sqrt(static_cast<double>(characters)));
+    spellings.Reserve(keys);
+    key_words.Reserve(keys);
   }
 };
 

@@ -3,7 +3,9 @@
 
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -78,6 +80,30 @@ void UseLargePagesForThisThreadsHeap() {
     spacer.reset(std::malloc(first_large_page_end - start));
   }
   std::free(first);
+}
+
+void MapPagesForWriting(void* block, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block);
+  // Only the pages the block covers whole: the ones it shares with its
+  // neighbours in the heap are theirs to touch.
+  const uintptr_t first = (start + page - 1) & ~(page - 1);
+  const uintptr_t last = (start + bytes) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+void GrowThisThreadsHeap(std::size_t bytes) {
+  // No more than a heap grows by at a time: a larger block would be mapped
+  // on its own, and given back whole when freed.
+  void* block = std::malloc(std::min(bytes, kThreadHeapGrowth));
+  if (block == nullptr) return;
+  MapPagesForWriting(block, std::min(bytes, kThreadHeapGrowth));
+  std::free(block);
 }
 
 void ReleaseFreeMemory() {

@@ -7,6 +7,8 @@
 // faults than in counting.
 #pragma once
 
+#include <cstddef>
+
 namespace qm::platform {
 
 // Called on the main thread before the first large job (a word list made
@@ -25,6 +27,22 @@ void PrepareHeapForLargeJobs();
 // counting texts into a tree of several megabytes spent more time in
 // faults than in counting.
 void UseLargePagesForThisThreadsHeap();
+
+// Has the pages of a block just taken from the heap mapped in one call,
+// for a buffer its owner is about to fill whole (a chunk's characters and
+// their kinds): faulted in one at a time, each page cost a trap into the
+// system, which on a virtual machine took longer than filling it. Advice
+// only: a system without the call leaves the pages to their first touch.
+void MapPagesForWriting(void* block, std::size_t bytes);
+
+// Grows the calling thread's part of the heap by `bytes` at once, its pages
+// mapped, for a thread about to make that many bytes of small blocks (a
+// word list read from its file): grown as blocks are made, the heap took a
+// call into the system every few pages, each stalling every other thread's
+// first touch of a page, and faulted each page in on its own. After
+// PrepareHeapForLargeJobs, the memory stays with the thread's heap for the
+// blocks that follow.
+void GrowThisThreadsHeap(std::size_t bytes);
 
 // Gives the system back the memory the heap holds free, in every thread's
 // part of it. Called after work done on several threads: what they freed
