@@ -62,6 +62,15 @@ struct TChunkWordCounts {
   int32_t freq = 0;
 };
 
+// The distinct spellings of a text of `characters`: they grow about as the
+// square root of its length, some sixteen times it (six to seven thousand
+// in a part of a sixth of a megabyte, fifteen to twenty thousand in a
+// megabyte).
+inline std::size_t SpellingsToExpect(std::size_t characters) {
+  constexpr double kSpellingsPerRootCharacter = 16;
+  return static_cast<std::size_t>(kSpellingsPerRootCharacter * std::sqrt(static_cast<double>(characters)));
+}
+
 // What finding a chunk's words works in and forgets when they are found:
 // the tables the chunk's spellings and key words are looked up in, and
 // scratch. Counting the words needs none of it, so one serves chunk after
@@ -80,16 +89,12 @@ struct TChunkWordTables {
     key_words.Clear();
   }
   // Makes the tables, once, as large as the spellings of `characters`
-  // need: the distinct spellings of a text grow about as the square root
-  // of its length, some sixteen times it (six to seven thousand in a part
-  // of a sixth of a megabyte, fifteen to twenty thousand in a megabyte).
-  // Tables grown step by step would leave each smaller one behind in the
-  // heap of the helper that grew them, each step in pages new to it.
+  // need (SpellingsToExpect). Tables grown step by step would leave each
+  // smaller one behind in the heap of the helper that grew them, each step
+  // in pages new to it.
   void Reserve(std::size_t characters) {
-    constexpr double kSpellingsPerRootCharacter = 16;
-    const auto keys = static_cast<std::size_t>(kSpellingsPerRootCharacter * std::sqrt(static_cast<double>(characters)));
-    spellings.Reserve(keys);
-    key_words.Reserve(keys);
+    spellings.Reserve(SpellingsToExpect(characters));
+    key_words.Reserve(SpellingsToExpect(characters));
   }
 };
 
@@ -135,16 +140,22 @@ public:
   bool records_found = false;
   std::vector<TWordlistNodeRec*> new_records;
 
-  // Makes room, once, for the words of a chunk of `characters`: every
-  // event needs a character and the one after it, and a chunk holds far
-  // fewer distinct words than events. Lists grown to the size each chunk
-  // needs would leave a block behind at every step.
+  // Makes room, once, for the words a chunk of `characters` holds in most
+  // texts: an event for every five characters (a word and what follows it
+  // take five or six), an eighth more spellings than SpellingsToExpect
+  // gives, and a third of the characters for the key words' own (a part
+  // of a chunk holds a quarter of them). Lists grown to the size each
+  // chunk needs would leave a block behind at every step; a chunk that
+  // needs more grows them. Room reserved and never filled is memory taken
+  // where the heap is in large pages.
   void Reserve(std::size_t characters) {
-    constexpr std::size_t kCharactersPerDistinctWord = 8;
-    events.reserve(characters / 2 + 1);
-    spellings.reserve(characters / kCharactersPerDistinctWord + 1);
-    key_words.reserve(characters / kCharactersPerDistinctWord + 1);
-    fText.reserve(characters / 2 + 1);
+    constexpr std::size_t kCharactersPerEvent = 5;
+    constexpr std::size_t kCharactersPerKeyWordCharacter = 3;
+    const std::size_t distinct = SpellingsToExpect(characters) * 9 / 8 + 1;
+    events.reserve(characters / kCharactersPerEvent + 1);
+    spellings.reserve(distinct);
+    key_words.reserve(distinct);
+    fText.reserve(characters / kCharactersPerKeyWordCharacter + 1);
   }
   // Empties the lists, keeping their memory for the next chunk.
   void Clear() {
