@@ -49,7 +49,8 @@ void TGtkBackend::Pump() {
   const bool redraw = now - fLastBusyRedraw >= kBusyRedrawMs;
   if (redraw) fLastBusyRedraw = now;
   UpdateWindows(redraw);
-  for (int i = 0; i < kMostEventsPerPump && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
+  for (int i = 0; i < kMostEventsPerPump && !DisplayLost() && g_main_context_pending(nullptr); ++i)
+    g_main_context_iteration(nullptr, FALSE);
 }
 
 void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
@@ -71,7 +72,10 @@ void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
     }
     deadline_source = g_timeout_add(static_cast<guint>(left), OnDeadline, &reached);
   }
-  g_main_context_iteration(nullptr, TRUE);
+  {
+    const TWaitingForTheUser waiting;
+    g_main_context_iteration(nullptr, TRUE);
+  }
   if (DisplayLost()) EndForLostDisplay();
   if (deadline_source != 0 && !reached) g_source_remove(deadline_source);
   // A timer's tick comes next: what it changes is shown after it.

@@ -3,6 +3,7 @@
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
+#include <glib.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -15,11 +16,27 @@ namespace qm::platform::gtk {
 namespace {
 
 std::atomic<bool> gLost = false;
+std::atomic<int> gWaiting = 0;  // TWaitingForTheUser alive
 
 // Xlib calls this when the connection fails; what it returns is ignored.
 int OnConnectionLost(Display*) {
   gLost = true;
+  if (gWaiting > 0) EndForLostDisplay();
   return 0;
+}
+
+// GDK ends the process on some answers the display cannot give, such as
+// the keyboard's map asked for as the X server shuts down (before the
+// connection is seen to fail): such an end, where the connection proves
+// dead, is the display's loss. On a live display the error ends the
+// process as GDK meant.
+// (GTK logs through GLib's writer, which only a program may set, once.)
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer display) {
+  if ((level & G_LOG_LEVEL_ERROR) != 0) {
+    XSync(static_cast<Display*>(display), False);  // fails, and says so, on a dead connection
+    if (gLost) EndForLostDisplay();
+  }
+  return g_log_writer_default(level, fields, count, nullptr);
 }
 
 // Returning from here lets Xlib go on with the connection marked dead:
@@ -32,8 +49,12 @@ void OnConnectionLostExit(Display*, void*) {}
 void WatchForLostDisplay() {
   GdkDisplay* display = gdk_display_get_default();
   if (display == nullptr || !GDK_IS_X11_DISPLAY(display)) return;
+  Display* xdisplay = gdk_x11_display_get_xdisplay(display);
   XSetIOErrorHandler(OnConnectionLost);
-  XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(display), OnConnectionLostExit, nullptr);
+  XSetIOErrorExitHandler(xdisplay, OnConnectionLostExit, nullptr);
+  // One writer a process: GLib ends it on a second.
+  static const bool writing = (g_log_set_writer_func(WriteLog, xdisplay, nullptr), true);
+  (void)writing;
 }
 
 bool DisplayLost() { return gLost; }
@@ -46,5 +67,13 @@ void EndForLostDisplay() {
   // Nothing of the windows can be taken down without the display.
   _exit(kLostDisplayExitStatus);
 }
+
+TWaitingForTheUser::TWaitingForTheUser() {
+  ++gWaiting;
+  // Lost while the windows were brought up to date, before the wait.
+  if (gLost) EndForLostDisplay();
+}
+
+TWaitingForTheUser::~TWaitingForTheUser() { --gWaiting; }
 
 }  // namespace qm::platform::gtk
