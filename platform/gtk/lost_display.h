@@ -19,10 +19,11 @@ bool DisplayLost();
 
 // While one lives, the main thread waits for the user's next event and
 // holds nothing half-done: a display lost then, or before it is made,
-// ends the program at once, from the connection's own failure. Left to go on with the dead
-// connection, GTK could end the process first, wherever it was (it asked
-// for the keyboard's map and ended on the answer it could not have, or
-// Xlib's next request crashed), in about one run in ten on a busy machine.
+// ends the program at once, from the connection's own failure. Left to go
+// on with the dead connection, GTK could end the process first, wherever
+// it was (it asked for the keyboard's map and ended on the answer it could
+// not have, or Xlib's next request crashed), in about one run in ten on a
+// busy machine.
 class TWaitingForTheUser {
 public:
   TWaitingForTheUser();

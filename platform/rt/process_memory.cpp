@@ -100,9 +100,10 @@ void MapPagesForWriting(void* block, std::size_t bytes) {
 void GrowThisThreadsHeap(std::size_t bytes) {
   // No more than a heap grows by at a time: a larger block would be mapped
   // on its own, and given back whole when freed.
-  void* block = std::malloc(std::min(bytes, kThreadHeapGrowth));
+  const std::size_t grown = std::min(bytes, kThreadHeapGrowth);
+  void* block = std::malloc(grown);
   if (block == nullptr) return;
-  MapPagesForWriting(block, std::min(bytes, kThreadHeapGrowth));
+  MapPagesForWriting(block, grown);
   std::free(block);
 }
 
