@@ -7,9 +7,12 @@
 #     shared headers once a batch: names private to a source file must
 #     therefore differ between the files of one folder.
 #
-#   qm_test(NAME <target> [DEPS <targets...>])
+#   qm_test(NAME <target> [DEPS <targets...>] [TESTS_PER_SHARD <n>]
+#           [PROCESSORS_PER_SHARD <p>])
 #     A GoogleTest executable of every .cpp in the calling folder, registered
-#     with CTest in shards of a few dozen cases. With QM_UNITY_BUILD its
+#     with CTest in shards of a few dozen cases (n, for suites whose cases
+#     each take many seconds, such as those that start the program; p, the
+#     cores a shard keeps busy, for those that run a server beside it). With QM_UNITY_BUILD its
 #     sources compile in batches of eight, so, as in a library, names a test
 #     file keeps to itself must differ between the files of one suite.
 #     QM_TEST_DATA_DIR names tests/testdata; the leak checker is told which
@@ -50,7 +53,13 @@ function(qm_test_precompiled_headers)
 endfunction()
 
 function(qm_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TESTS_PER_SHARD;PROCESSORS_PER_SHARD" "DEPS" ${ARGN})
+  if(NOT ARG_TESTS_PER_SHARD)
+    set(ARG_TESTS_PER_SHARD 40)
+  endif()
+  if(NOT ARG_PROCESSORS_PER_SHARD)
+    set(ARG_PROCESSORS_PER_SHARD 1)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -71,7 +80,8 @@ function(qm_test)
   file(GENERATE OUTPUT "${shards_file}" CONTENT
 "set(QM_EXE \"$<TARGET_FILE:${ARG_NAME}>\")
 set(QM_NAME \"${ARG_NAME}\")
-set(QM_TESTS_PER_SHARD 40)
+set(QM_TESTS_PER_SHARD ${ARG_TESTS_PER_SHARD})
+set(QM_PROCESSORS_PER_SHARD ${ARG_PROCESSORS_PER_SHARD})
 set(QM_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0;QM_PLATFORM=headless\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/QmTestShards.cmake\")

@@ -8,7 +8,13 @@
 # failing shard's output names the failing cases.
 #
 # Expects: QM_EXE (the executable), QM_NAME (prefix of the test names),
-# QM_WORKDIR, QM_ENV (a ;-list of VAR=value for every shard).
+# QM_WORKDIR, QM_ENV (a ;-list of VAR=value for every shard),
+# QM_TESTS_PER_SHARD and QM_PROCESSORS_PER_SHARD (the cores one shard keeps
+# busy, which `ctest -j` counts).
+#
+# A shard's time limit only catches a hang: its cases' own waits give up
+# after minutes, so a shard of a few slow cases on a busy machine stays
+# well inside it.
 
 if(NOT EXISTS "${QM_EXE}")
   add_test("${QM_NAME}_NOT_BUILT" "${QM_NAME}_NOT_BUILT")
@@ -47,6 +53,6 @@ foreach(index RANGE ${last})
   set(name "${QM_NAME}:${index}/${shards}")
   add_test("${name}" "${QM_EXE}")
   set_tests_properties("${name}" PROPERTIES
-    WORKING_DIRECTORY "${QM_WORKDIR}" TIMEOUT 900
+    WORKING_DIRECTORY "${QM_WORKDIR}" TIMEOUT 1800 PROCESSORS ${QM_PROCESSORS_PER_SHARD}
     ENVIRONMENT "${QM_ENV};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
 endforeach()

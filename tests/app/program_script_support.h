@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tests/app/batch_test_support.h"
 
@@ -21,6 +23,17 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The text of a file that another process (one the program started
+// detached) writes, once it is there; empty when only a hang keeps it away.
+inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
+  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  for (std::error_code missing; std::chrono::steady_clock::now() < ceiling;) {
+    if (std::filesystem::file_size(path, missing) > 0 && !missing) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ReadFile(path);
 }
 
 class ProgramScriptTest : public BatchTest {
@@ -43,7 +56,7 @@ protected:
                                 ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
                                 PathOf("home") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
                                 PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
-                                "' QM_EXIT_WHEN_IDLE=1 timeout 120 '" + program + "' " + arguments + " > '" +
+                                "' QM_EXIT_WHEN_IDLE=1 timeout 600 '" + program + "' " + arguments + " > '" +
                                 PathOf("program.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

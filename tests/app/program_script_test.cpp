@@ -150,10 +150,8 @@ quit
   EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
   EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
   EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
-  // The opener runs detached: give it a moment to say what it was given.
-  for (int i = 0; i < 50 && !fs::exists(fFolder / "opened.txt"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_NE(ReadFile(fFolder / "opened.txt").find("shown.xls"), std::string::npos);
+  // The opener runs detached: it may say what it was given after the end.
+  EXPECT_NE(ReadFileOnceWritten(fFolder / "opened.txt").find("shown.xls"), std::string::npos);
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {
@@ -255,9 +253,7 @@ TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolder
       << ProgramSaid();
   EXPECT_NE(ProgramSaid().find("../speech.qkw: 3 key words"), std::string::npos) << ProgramSaid();
   EXPECT_EQ(ProgramSaid().find("cannot be opened"), std::string::npos) << ProgramSaid();
-  for (int i = 0; i < 50 && !fs::exists(fFolder / "opened.txt"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const std::string opened = ReadFile(fFolder / "opened.txt");
+  const std::string opened = ReadFileOnceWritten(fFolder / "opened.txt");
   EXPECT_NE(opened.find("/root/usr/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << opened;
 
   fs::remove_all(Installed("share/quillmark-keywords"));

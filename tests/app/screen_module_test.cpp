@@ -31,7 +31,7 @@ protected:
     fs::create_directories(fFolder / "tmp");
     const std::string command = "cd '" + fFolder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QM_PLATFORM " +
                                 "QM_HOME='" + PathOf("home") + "' TMPDIR='" + PathOf("tmp") + "' LD_DEBUG=files " +
-                                environment + " timeout 120 '" + program + "' " + arguments +
+                                environment + " timeout 600 '" + program + "' " + arguments +
                                 " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << Read("err.txt");

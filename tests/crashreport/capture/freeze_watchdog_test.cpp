@@ -66,7 +66,7 @@ public:
   // Safety bound only: the script plays in a few thousand steps.
   bool WaitUntilPlayed() {
     std::unique_lock lock(fLock);
-    return fChanged.wait_for(lock, std::chrono::seconds(60), [this] { return fPlayed; });
+    return fChanged.wait_for(lock, std::chrono::minutes(5), [this] { return fPlayed; });
   }
 
 private:

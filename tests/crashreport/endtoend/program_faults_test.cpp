@@ -29,7 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 30s;
+// The longest a wait for the program goes on: the sign of a hang. Under the
+// sanitizers on a busy machine it may take a minute to start, report and end.
+constexpr auto kHangCeiling = 10min;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,7 +85,7 @@ class ProgramFault : public ::testing::Test {
   // The text of the first report file found, once it holds a whole report;
   // waits for it while the program runs.
   std::string WaitForReport() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
     while (std::chrono::steady_clock::now() < deadline) {
       std::error_code ignored;
       for (const auto& entry : fs::recursive_directory_iterator(fFolder, ignored))
@@ -100,7 +102,7 @@ class ProgramFault : public ::testing::Test {
   // The program's exit status (-signal when a signal ended it).
   int WaitForEnd() {
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
     while (waitpid(fChild, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) return -1000;
       std::this_thread::sleep_for(20ms);
@@ -256,7 +258,7 @@ TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
   qm::crashreport::testing::TLoopbackTCPServer receiver([&](qm::crashreport::testing::TServerConnection& c, int) {
     upload = qm::crashreport::testing::ReadHTTPRequest(c);
     // The reply waits until the program says its progress window is up.
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
     while (!progressShownWhileSending && std::chrono::steady_clock::now() < deadline) {
       progressShownWhileSending = ReadFile(output).find("progress window") != std::string::npos;
       std::this_thread::sleep_for(20ms);

@@ -89,7 +89,8 @@ class ReportSending : public ::testing::Test {
   // leave the child an allocator lock that nobody can release.
   static void WaitForOtherThreadsToSleep() {
     const std::string self = std::to_string(gettid());
-    for (int tries = 0; tries < 500; ++tries) {
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (std::chrono::steady_clock::now() < ceiling) {
       bool all_asleep = true;
       for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         if (task.path().filename() == self) continue;

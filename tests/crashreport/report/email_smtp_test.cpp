@@ -75,7 +75,7 @@ TEmailContext TestContext() {
   context.LocalHostName = [] { return std::string("client.test"); };
   context.DefaultSenderName = "Dev Team";
   context.MailDate = [] { return std::string("Sat, 12 Dec 2026 11:00:00 +0000"); };
-  context.TimeoutMs = 10000;
+  context.TimeoutMs = testing::kClientTimeoutMs;
   return context;
 }
 

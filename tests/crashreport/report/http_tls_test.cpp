@@ -39,7 +39,7 @@ class HTTPSTest : public ::testing::Test {
   int32_t Get(const std::string& host, uint16_t port, const std::string& authority, THTTPResponse& response) {
     TQuietConnection connection("https://" + host + ":" + std::to_string(port) + "/bt", "");
     connection.CAFile = authority;
-    connection.TimeoutMs = 10000;
+    connection.TimeoutMs = testing::kClientTimeoutMs;
     connection.SetRequest("page.php", TRequestMethod::rmGET);
     connection.SendRequest(response, false);
     return response.ErrorCode;
@@ -92,7 +92,7 @@ TEST_F(HTTPSTest, UploadGoesOverTheCheckedConnection) {
   target.Path = "upload.php";
   target.UseHTTPS = true;
   target.CAFile = authority_;
-  target.TimeoutMs = 10000;
+  target.TimeoutMs = testing::kClientTimeoutMs;
   std::string error_text;
   EXPECT_EQ(HTTPUploadFiles(target, {}, {}, {"a=1"}, {}, error_text), 0) << error_text;
   EXPECT_NE(server.Request().find("name=\"a\";\r\n\r\n1\r\n"), std::string::npos);

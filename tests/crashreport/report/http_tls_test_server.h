@@ -93,7 +93,7 @@ class THTTPSFake {
     tls->SSL_CTX_use_PrivateKey_file(context, key_path_.c_str(), kPEM);
     void* session = tls->SSL_new(context);
     tls->SSL_set_fd(session, fd);
-    timeval limit{kSafetyTimeoutMs / 1000, 0};
+    timeval limit{kHangCeilingMs / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     if (tls->SSL_accept(session) == 1) {
       char chunk[4096];

@@ -35,16 +35,21 @@ TEST(ClientSocketTest, SendsInPiecesOf1024WithProgress) {
 }
 
 TEST(ClientSocketTest, PartsArrivingTogetherAreOneReplyAndSilenceEndsAReply) {
+  TSignal both_parts_sent;
   TSignal first_read;
   TLoopbackTCPServer server([&](TServerConnection& c, int) {
     c.Write("first ");
     c.Write("part\r\n");
+    both_parts_sent.Raise();
     first_read.Wait();
     c.Write("second\r\n");
     c.ReadToEnd();
   });
   TCrashClientSocket socket("127.0.0.1", server.Port(), true, testing::kClientTimeoutMs);
   socket.Open();
+  // Both parts wait on the socket before the client reads, however slowly
+  // the server's thread was scheduled.
+  ASSERT_TRUE(both_parts_sent.Wait());
   EXPECT_EQ(socket.ReceiveFullText(), "first part\r\n");
   first_read.Raise();
   EXPECT_EQ(socket.ReceiveFullText(), "second\r\n");
@@ -75,7 +80,7 @@ TEST(ClientSocketTest, NoReplyIsATimeoutWithLogsAndDestination) {
 
 TEST(ClientSocketTest, PeerClosingGivesAnEmptyReplyAtOnce) {
   TLoopbackTCPServer server([](TServerConnection&, int) {});
-  TCrashClientSocket socket("127.0.0.1", server.Port(), true, testing::kSafetyTimeoutMs);
+  TCrashClientSocket socket("127.0.0.1", server.Port(), true, testing::kClientTimeoutMs);
   socket.Open();
   server.Join();
   EXPECT_EQ(socket.GetFullText(), "");

@@ -106,7 +106,7 @@ TEST(ResolveMXTest, AnswerOfALoopbackServerGivesTheExchange) {
     return Reply(Record('\x0F', kMXData));
   });
   std::string mx;
-  ResolveMXWith({"127.0.0.1"}, dns.Port(), "someone@example.org", 3000, mx);
+  ResolveMXWith({"127.0.0.1"}, dns.Port(), "someone@example.org", testing::kClientTimeoutMs, mx);
   EXPECT_EQ(mx, "mail.example.org");
   dns.Stop();
   EXPECT_EQ(asked, kHeaderOfQuery + kQuestion);

@@ -1,9 +1,10 @@
-// Loopback fakes for the network tests: a TCP server that accepts one
-// connection and plays a script on it, and a UDP server that answers each
-// datagram through a handler. Both listen on 127.0.0.1 with a port the
-// system picks, run in a thread of their own and are joined by their
-// destructors. Every wait is bounded, so a client that misbehaves fails
-// the test instead of hanging it.
+// Loopback fakes for the network tests: a TCP server that accepts
+// connections and plays a script on each, and a UDP server that answers
+// each datagram through a handler. Both listen on 127.0.0.1 with a port the
+// system picks, run in a thread of their own and serve until the test stops
+// them (their destructors do). A busy machine may keep a client away for a
+// long time, so no wait here gives up early: each ends on its event, on the
+// stop, or at a ceiling of minutes that only a real hang reaches.
 #pragma once
 
 #include <arpa/inet.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,12 +22,15 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace qm::crashreport::testing {
 
-inline constexpr int kSafetyTimeoutMs = 20000;
-// How long a client under test waits on the fakes: well within the above.
-inline constexpr uint32_t kClientTimeoutMs = 5000;
+// The longest any wait of a test goes on: the sign of a hang, not a time
+// anything is expected to take.
+inline constexpr int kHangCeilingMs = 5 * 60 * 1000;
+// How long a client under test waits on the fakes when they are to answer.
+inline constexpr uint32_t kClientTimeoutMs = kHangCeilingMs;
 
 inline int BoundLoopbackSocket(int type, uint16_t& port) {
   int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
@@ -39,10 +44,33 @@ inline int BoundLoopbackSocket(int type, uint16_t& port) {
   return fd;
 }
 
-inline bool WaitForInput(int fd, int timeout_ms = kSafetyTimeoutMs) {
-  pollfd watched{fd, POLLIN, 0};
-  return ::poll(&watched, 1, timeout_ms) > 0;
+// True once fd has input; false when the stop's pipe (-1: none) is written
+// first, or at the ceiling.
+inline bool WaitForInput(int fd, int stop = -1) {
+  pollfd watched[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+  return ::poll(watched, stop < 0 ? 1 : 2, kHangCeilingMs) > 0 && (watched[1].revents & POLLIN) == 0 &&
+         watched[0].revents != 0;
 }
+
+// A pipe whose writing end stops a server's waits; once written, it stays
+// readable.
+class TStopPipe {
+ public:
+  TStopPipe() {
+    if (::pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+  }
+  ~TStopPipe() {
+    ::close(ends_[0]);
+    ::close(ends_[1]);
+  }
+  TStopPipe(const TStopPipe&) = delete;
+  TStopPipe& operator=(const TStopPipe&) = delete;
+  void Raise() { [[maybe_unused]] long written = ::write(ends_[1], "x", 1); }
+  int Readable() const { return ends_[0]; }
+
+ private:
+  int ends_[2] = {-1, -1};
+};
 
 // A one-shot signal between the test and a server thread.
 class TSignal {
@@ -52,9 +80,9 @@ class TSignal {
     raised_ = true;
     changed_.notify_all();
   }
-  bool Wait(int timeout_ms = kSafetyTimeoutMs) {
+  bool Wait() {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return raised_; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(kHangCeilingMs), [&] { return raised_; });
   }
 
  private:
@@ -66,10 +94,12 @@ class TSignal {
 // The server side of one accepted connection.
 class TServerConnection {
  public:
-  explicit TServerConnection(int fd) : fd_(fd) {}
+  TServerConnection(int fd, int stop) : fd_(fd), stop_(stop) {}
+  // What stops the server's waits, for a connection of its own it opens.
+  int StopSignal() const { return stop_; }
   void Write(const std::string& text) { ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
   // Reads up to and including `end`; what was read so far when the peer
-  // closes or the safety time runs out.
+  // closes or the server is stopped.
   std::string ReadUntil(const std::string& end) {
     while (buffer_.find(end) == std::string::npos && Fill()) {
     }
@@ -97,7 +127,7 @@ class TServerConnection {
 
  private:
   bool Fill() {
-    if (!WaitForInput(fd_)) return false;
+    if (!WaitForInput(fd_, stop_)) return false;
     char chunk[4096];
     long got = ::recv(fd_, chunk, sizeof chunk, 0);
     if (got <= 0) return false;
@@ -105,10 +135,12 @@ class TServerConnection {
     return true;
   }
   int fd_;
+  int stop_;
   std::string buffer_;
 };
 
-// Accepts `connections` connections in turn and plays the script on each.
+// Accepts `connections` connections in turn and plays the script on each,
+// until it has served them all or is stopped.
 class TLoopbackTCPServer {
  public:
   using TScript = std::function<void(TServerConnection&, int index)>;
@@ -117,25 +149,28 @@ class TLoopbackTCPServer {
     ::listen(listener_, 8);
     thread_ = std::thread([this, script = std::move(script), connections] {
       for (int i = 0; i < connections; ++i) {
-        if (!WaitForInput(listener_)) break;
+        if (!WaitForInput(listener_, stop_.Readable())) break;
         int fd = ::accept(listener_, nullptr, nullptr);
         if (fd < 0) break;
-        TServerConnection connection(fd);
+        TServerConnection connection(fd, stop_.Readable());
         script(connection, i);
         ::close(fd);
       }
     });
   }
   ~TLoopbackTCPServer() {
+    stop_.Raise();
     Join();
     ::close(listener_);
   }
   uint16_t Port() const { return port_; }
+  // Waits until every connection was served (or the ceiling was reached).
   void Join() {
     if (thread_.joinable()) thread_.join();
   }
 
  private:
+  TStopPipe stop_;
   int listener_ = -1;
   uint16_t port_ = 0;
   std::thread thread_;
@@ -148,11 +183,10 @@ class TLoopbackUDPServer {
   using THandler = std::function<std::optional<std::string>(const std::string& query)>;
   explicit TLoopbackUDPServer(THandler handler) {
     socket_ = BoundLoopbackSocket(SOCK_DGRAM, port_);
-    if (::pipe(stop_) != 0) stop_[0] = stop_[1] = -1;
     thread_ = std::thread([this, handler = std::move(handler)] {
       for (;;) {
-        pollfd watched[2] = {{socket_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-        if (::poll(watched, 2, kSafetyTimeoutMs) <= 0) break;
+        pollfd watched[2] = {{socket_, POLLIN, 0}, {stop_.Readable(), POLLIN, 0}};
+        if (::poll(watched, 2, kHangCeilingMs) <= 0) break;
         if (watched[1].revents & POLLIN) {
           // Datagrams sent before the stop are in the buffer already.
           char unread[2048];
@@ -174,21 +208,19 @@ class TLoopbackUDPServer {
   ~TLoopbackUDPServer() {
     Stop();
     ::close(socket_);
-    ::close(stop_[0]);
-    ::close(stop_[1]);
   }
   uint16_t Port() const { return port_; }
   // Stops answering; afterwards Queries() counts every datagram received.
   void Stop() {
     if (!thread_.joinable()) return;
-    [[maybe_unused]] long written = ::write(stop_[1], "x", 1);
+    stop_.Raise();
     thread_.join();
   }
   int Queries() const { return queries_; }
 
  private:
   int socket_ = -1;
-  int stop_[2] = {-1, -1};
+  TStopPipe stop_;
   uint16_t port_ = 0;
   std::atomic<int> queries_{0};
   std::thread thread_;

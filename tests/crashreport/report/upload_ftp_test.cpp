@@ -57,9 +57,9 @@ class TFTPFake {
         c.Write("227 Entering Passive Mode (10,9,8,7," + std::to_string(port / 256) + "," +
                 std::to_string(port % 256) + ").\r\n");
       } else if (command == "STOR") {
-        int data = testing::WaitForInput(data_listener) ? ::accept(data_listener, nullptr, nullptr) : -1;
+        int data = testing::WaitForInput(data_listener, c.StopSignal()) ? ::accept(data_listener, nullptr, nullptr) : -1;
         c.Write("150 Sending.\r\n");
-        TServerConnection incoming(data);
+        TServerConnection incoming(data, c.StopSignal());
         stored_.emplace_back(line.substr(5, line.size() - 7), incoming.ReadToEnd());
         ::close(data);
         ::close(data_listener);
@@ -99,7 +99,7 @@ class FTPUploadTest : public ::testing::Test {
     target.Path = path;
     target.User = "dev";
     target.Password = "pw";
-    target.TimeoutMs = 10000;
+    target.TimeoutMs = testing::kClientTimeoutMs;
     return target;
   }
   std::string folder_;

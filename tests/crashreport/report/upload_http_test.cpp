@@ -39,7 +39,7 @@ class HTTPUploadTest : public ::testing::Test {
     target.Port = port;
     target.Path = "scripts/upload.php";
     target.Boundary = kBoundary;
-    target.TimeoutMs = 10000;
+    target.TimeoutMs = testing::kClientTimeoutMs;
     return target;
   }
   std::string folder_;

@@ -132,7 +132,7 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   // Opened with its pages.
   EXPECT_NE(geometry->find("640x"), std::string::npos) << *geometry;
   ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
-  EXPECT_TRUE(fScreen.WaitForWindow("^Error occurred$", 2000).empty()) << "the dialog stayed";
+  EXPECT_TRUE(fScreen.WaitForWindowGone(details, kWindowMs)) << "the dialog stayed";
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
   ExpectCleanExit(program, window);
 }

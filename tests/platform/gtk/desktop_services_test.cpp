@@ -99,7 +99,7 @@ TEST(DesktopOnScreen, AQuestionAskedWithoutTheDisplayEndsTheProcessAsTheLostDisp
         report.join();
         return std::string("the question returned");
       },
-      10000);
+      kWindowMs);
   EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
 }
 
@@ -222,7 +222,7 @@ TEST(DesktopOnScreen, AReportScreenshotIsTheWindowAsTheScreenShowsIt) {
 
 // Another program reading the desktop's clipboard; bounded, should the
 // program stop answering.
-const std::string kReadClipboard = "timeout 30 xclip -selection clipboard ";
+const std::string kReadClipboard = "timeout 300 xclip -selection clipboard ";
 
 // Ctrl+Insert in the key-word grid copies the selected cells: another
 // program reads them from the desktop's clipboard as text and as a picture,

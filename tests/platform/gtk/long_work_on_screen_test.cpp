@@ -82,14 +82,14 @@ protected:
   }
 
   // Waits until the batch has ended: its form goes once the work is over.
-  void ExpectBatchEnded(TProgramRun& program) {
+  // The lists made by then, which are all the run makes: the caller checks
+  // that once the program has ended.
+  int ExpectBatchEnded(TProgramRun& program) {
     EXPECT_TRUE(fScreen.WaitForWindowGone(fBatchForm, kWindowMs)) << "the batch went on; " << program.Errors();
     const int made = ListsMade();
     EXPECT_GT(made, 0);
     EXPECT_LT(made, kStudyLists) << "the batch was not stopped";
-    // Stopped means stopped: nothing more comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ListsMade(), made);
+    return made;
   }
 
   static int Count(const std::string& text, const std::string& part) {
@@ -111,10 +111,11 @@ TEST_F(LongWorkOnScreen, StopEndsTheBatchAndASecondBatchAskedMeanwhileIsRefused)
   // The wizard's button again: a second batch would start inside the first.
   ASSERT_TRUE(fScreen.Click(fWizard, kMakeBatchX, kMakeBatchY, false));
   ASSERT_TRUE(fScreen.Click(fBatchForm, kBatchStopX, kBatchStopY, false));
-  ExpectBatchEnded(program);
+  const int made = ExpectBatchEnded(program);
   ExpectPicture("batch-stopped");
   EXPECT_EQ(Count(program.Errors(), kExcelQuestionText), 1) << "a second batch started: " << program.Errors();
   ExpectCleanExit(program, window);
+  EXPECT_EQ(ListsMade(), made) << "the batch went on after it was stopped";
 }
 
 TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndSaysSo) {
@@ -127,9 +128,10 @@ TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndSaysSo) {
   ASSERT_FALSE(told.empty()) << "the program said nothing; " << program.Errors();
   ExpectPicture("closing-during-work");
   ASSERT_TRUE(fScreen.PressKeys(told, "Return"));
-  ExpectBatchEnded(program);
+  const int made = ExpectBatchEnded(program);
   // The program still answers: closed again, it ends as always.
   ExpectCleanExit(program, window);
+  EXPECT_EQ(ListsMade(), made) << "the batch went on after it was stopped";
 }
 
 }  // namespace

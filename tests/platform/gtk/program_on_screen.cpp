@@ -81,6 +81,21 @@ void ProgramOnScreen::ChooseInFileChooser(const std::string& title_pattern, cons
   EXPECT_TRUE(gone) << "the file chooser stayed";
 }
 
+void ProgramOnScreen::AnswerDialogs(const std::string& title_pattern, int count,
+                                    const std::function<bool(const std::string& dialog)>& answer) {
+  for (int said = 1; said <= count; ++said) {
+    const std::string dialog = fScreen.WaitForWindow(title_pattern, kWindowMs);
+    ASSERT_FALSE(dialog.empty()) << "dialog " << said << " of " << count << " was not shown";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() < end) {
+      answer(dialog);
+      gone = fScreen.WaitForWindowGone(dialog, 1000);
+    }
+    ASSERT_TRUE(gone) << "dialog " << said << " of " << count << " stayed";
+  }
+}
+
 // Where the wizard's controls stand, from the top left of its window: the
 // page tabs take the first rows (their height depends on the font, so the
 // points are taken in the middle of each control's 24 rows).

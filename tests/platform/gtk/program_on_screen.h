@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@
 
 namespace qm::platform::testing {
 
-// Bounds, not expectations: on a busy machine under the sanitizers the
-// program takes a few seconds to come up.
-inline constexpr int kWindowMs = 60000;
-inline constexpr int kExitMs = 30000;
+// Ceilings that only a hang reaches, not times anything is expected to
+// take: on a busy machine under the sanitizers the program may take a
+// minute to come up.
+inline constexpr int kWindowMs = 10 * 60 * 1000;
+inline constexpr int kExitMs = kWindowMs;
 // The main window's title (the tool's name, or the name of the list file
 // it shows, whales.qkw in these tests) and the wizard's.
 inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
@@ -50,6 +52,12 @@ protected:
   // its location typed, as a person types a path, and accepted. A save
   // chooser takes the path in its name box.
   void ChooseInFileChooser(const std::string& title_pattern, const std::filesystem::path& file, bool save = false);
+  // Answers the next `count` message dialogs titled as the pattern, one
+  // after the other, each by `answer` (given the dialog's window), done
+  // again while the dialog stays: an answer that comes before a dialog just
+  // shown takes input is lost on a busy machine.
+  void AnswerDialogs(const std::string& title_pattern, int count,
+                     const std::function<bool(const std::string& dialog)>& answer);
   // Makes key words in the getting-started wizard (opened by its shortcut
   // on the main window) from the two word lists, waits until the grid's
   // first row is drawn and checks that the wizard went.

@@ -69,13 +69,9 @@ TEST_F(ProgramOnScreen, AFileItCannotUseIsSaidInADialog) {
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty());
   ExpectPicture("message-dialog");
-  // The program says it twice (the file is of no use; it failed to read
-  // it): each dialog's one button, OK, lies along its foot.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-  for (std::string shown = dialog; !shown.empty() && std::chrono::steady_clock::now() < end;
-       shown = fScreen.WaitForWindow("^Error$", 500))
-    fScreen.Click(shown, -1, 10, true);
-  EXPECT_TRUE(fScreen.WaitForWindow("^Error$", 100).empty()) << "a dialog stayed";
+  // The dialog's one button, OK, lies along its foot. Another dialog would
+  // keep the program from ending.
+  AnswerDialogs("^Error$", 1, [this](const std::string& shown) { return fScreen.Click(shown, -1, 10, true); });
   EXPECT_NE(program.Errors().find("is not a file that"), std::string::npos) << program.Errors();
   ExpectCleanExit(program, window, 1);
 }

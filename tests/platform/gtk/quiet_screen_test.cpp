@@ -1,6 +1,7 @@
 // A window left alone on the screen is quiet: once shown, a grid is not
 // painted again until something in it is invalidated, and then once.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <sys/resource.h>
 
@@ -20,6 +21,8 @@ namespace {
 
 // A stretch of the message loop's waits with nothing happening: long
 // enough for a window that repaints on its own to do so many times over.
+// It follows a round trip to the server, so that it never has to wait for
+// the server's answers, however busy the machine.
 constexpr int64_t kQuietStretchMs = 600;
 
 class TPaintCountingGrid final : public TDrawGrid {
@@ -37,6 +40,28 @@ protected:
 void WaitIdle(int64_t ms) {
   const int64_t end = SystemClock().NowMs() + ms;
   while (SystemClock().NowMs() < end) DisplayBackend()->Wait(end);
+}
+
+// A round trip to the server: every event it owes this process for what
+// was asked so far (a mapping, an exposure) is in hand afterwards.
+void SyncWithTheServer() { gdk_display_sync(gdk_display_get_default()); }
+
+// The window system caught up with, then the loop's waits for a quiet
+// stretch, in which the events in hand are handled and drawn.
+void Settle() {
+  SyncWithTheServer();
+  WaitIdle(kQuietStretchMs);
+}
+
+// Whether a window of this process with that title is mapped.
+bool WindowMapped(const char* title) {
+  GList* windows = gtk_window_list_toplevels();
+  bool mapped = false;
+  for (GList* window = windows; window != nullptr; window = window->next)
+    mapped |= gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
+              g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), title) == 0;
+  g_list_free(windows);
+  return mapped;
 }
 
 std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
@@ -61,10 +86,10 @@ std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   int before = -1;
   for (const int64_t end = SystemClock().NowMs() + kWindowMs; before != grid.paints && SystemClock().NowMs() < end;) {
     before = grid.paints;
-    WaitIdle(kQuietStretchMs);
+    Settle();
   }
   if (before != grid.paints) return "the idle grid is painted without end";
-  WaitIdle(kQuietStretchMs);
+  Settle();
   std::string wrong;
   if (grid.paints != before)
     wrong += "painted " + std::to_string(grid.paints - before) + " times with nothing invalidated; ";
@@ -72,7 +97,7 @@ std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   grid.InvalidateRow(3);
   for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == before && SystemClock().NowMs() < end;)
     DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-  WaitIdle(kQuietStretchMs);
+  Settle();
   if (grid.paints != before + 1)
     wrong += "painted " + std::to_string(grid.paints - before) + " times for one invalidated row; ";
   return wrong;
@@ -91,9 +116,9 @@ int64_t ProcessorMs() {
   return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
-// A dialog owned by the main window, left open: the loop waits for the
-// desktop instead of setting the window's owner again and again, each
-// setting an event that woke it for the next.
+// A dialog owned by the main window, left open once it is up: the loop
+// waits for the desktop instead of setting the window's owner again and
+// again, each setting an event that woke it for the next.
 std::string ProcessorOfAnOpenDialog(const TVirtualScreen& screen) {
   UseScreen(screen);
   const TScreenDisplay display;
@@ -109,8 +134,18 @@ std::string ProcessorOfAnOpenDialog(const TVirtualScreen& screen) {
   TTimer settled;
   TTimer end;
   int64_t at_start = 0;
+  // Up means mapped, then the server caught up with, then a stretch for
+  // the drawing that follows: the measure starts only then.
+  bool synced = false;
   settled.SetInterval(kQuietStretchMs);
   settled.OnTimer = [&] {
+    if (!synced) {
+      if (WindowMapped("Owned")) {
+        SyncWithTheServer();
+        synced = true;
+      }
+      return;
+    }
     settled.SetEnabled(false);
     at_start = ProcessorMs();
     end.SetEnabled(true);

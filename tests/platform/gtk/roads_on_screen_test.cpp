@@ -89,13 +89,9 @@ TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
        }},
       {"no list chosen", [&] {
          ChooseInFileChooser("^Choose one key-word list", broken);
-         std::string error = fScreen.WaitForWindow(kMessage, kWindowMs);
-         ASSERT_FALSE(error.empty()) << "the file that is no list was not said";
-         // Each message of the failure answered.
-         for (; !error.empty(); error = fScreen.WaitForWindow(kMessage, 1000)) {
-           ASSERT_TRUE(fScreen.PressKeys(error, "Return"));
-           ASSERT_TRUE(fScreen.WaitForWindowGone(error, kWindowMs));
-         }
+         // The file is of no use. Another message would keep the next
+         // road from opening its chooser.
+         AnswerDialogs(kMessage, 1, [this](const std::string& error) { return fScreen.PressKeys(error, "Return"); });
        }},
   };
   for (const auto& road : roads) {

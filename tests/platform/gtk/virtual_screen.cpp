@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,7 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kServerStartMs = 20000;
+// Ceilings that only a hang reaches: a busy machine may be slow to start a
+// server or to end a process, never this slow.
+constexpr int kServerStartMs = 2 * 60 * 1000;
+constexpr int kProcessEndMs = 2 * 60 * 1000;
 
 std::vector<char*> ArgvOf(std::vector<std::string>& words) {
   std::vector<char*> argv;
@@ -49,13 +54,42 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string
   return result;
 }
 
+// The pause between two looks for something awaited: short at first, then
+// longer, so that a long wait on a busy machine does not add to its load
+// with the tools it runs to look.
+class TBackOff {
+public:
+  void Pause() {
+    std::this_thread::sleep_for(fPause);
+    fPause = std::min<std::chrono::milliseconds>(fPause * 3 / 2, 2s);
+  }
+
+private:
+  std::chrono::milliseconds fPause = 20ms;
+};
+
+// Whether a process that is not this one's child has ended: it is gone, or
+// a zombie until its parent waits for it.
+bool OthersProcessEnded(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  // The state follows the command name in brackets.
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
+}
+
+// The child's exit status once it ended within timeout_ms. For a process
+// that is not this one's child (a server started before a fork), which only
+// its parent can wait for, -1 once it has ended.
 std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
+  for (TBackOff back_off;; back_off.Pause()) {
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
     if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    std::this_thread::sleep_for(20ms);
   }
 }
 
@@ -116,7 +150,7 @@ std::string RunInChild(const std::function<std::string()>& body, int timeout_ms)
     std::this_thread::sleep_for(20ms);
   }
   close(said[0]);
-  const std::optional<int> status = WaitForChild(child, 5000);
+  const std::optional<int> status = WaitForChild(child, kProcessEndMs);
   if (!status) return result + " (the child process did not end)";
   if (*status != 0) return result + " (the child process ended with status " + std::to_string(*status) + ")";
   return result;
@@ -214,9 +248,9 @@ TVirtualScreen::~TVirtualScreen() { Stop(); }
 void TVirtualScreen::Stop() {
   if (fServer <= 0) return;
   kill(fServer, SIGTERM);
-  if (!WaitForChild(fServer, 2000)) {
+  if (!WaitForChild(fServer, kProcessEndMs)) {
     kill(fServer, SIGKILL);
-    WaitForChild(fServer, 2000);
+    WaitForChild(fServer, kProcessEndMs);
   }
   fServer = -1;
 }
@@ -233,20 +267,18 @@ std::optional<std::string> TVirtualScreen::Run(const std::string& command) const
 
 std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int timeout_ms) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
     if (const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'"); found && !found->empty())
       return found->substr(0, found->find('\n'));
-    std::this_thread::sleep_for(100ms);
   }
   return {};
 }
 
 bool TVirtualScreen::WaitForWindowGone(const std::string& window, int timeout_ms) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
     const auto shown = Run("xdotool search --onlyvisible --name '.*'");
     if (shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos) return true;
-    std::this_thread::sleep_for(100ms);
   }
   return false;
 }
@@ -302,12 +334,11 @@ bool TVirtualScreen::PointAt(const std::string& window, int x, int y) const {
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::uintmax_t last_size = 0;
-  while (std::chrono::steady_clock::now() < end) {
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (!error && size > 0 && size == last_size) return true;
     if (!error) last_size = size;
-    std::this_thread::sleep_for(100ms);
   }
   return false;
 }
@@ -338,10 +369,9 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
   // (none) and far below the change a drawn text makes.
   constexpr double kDrawn = 0.02, kChanged = 0.005;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
     const auto now = MeasureArea(window, x, y, width, height);
     if (now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged)) return true;
-    std::this_thread::sleep_for(100ms);
   }
   return false;
 }
@@ -376,7 +406,7 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
 TProgramRun::~TProgramRun() {
   if (fProgram <= 0) return;
   kill(fProgram, SIGKILL);
-  WaitForChild(fProgram, 2000);
+  WaitForChild(fProgram, kProcessEndMs);
 }
 
 std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {

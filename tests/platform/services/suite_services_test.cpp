@@ -234,7 +234,7 @@ TEST_F(EditorStart, TheRealLauncherSaysAProgramThatEndsInFailure) {
   auto launcher = SetProgramLauncher(nullptr);
   ASSERT_TRUE(launcher->Launch({{"true"}, fFolder.string(), u"true failed"}));
   ASSERT_TRUE(launcher->Launch({{"false"}, fFolder.string(), u"false failed"}));
-  for (int waited = 0; !ErrorMessagesQueued() && waited < 30000; waited += 10) ::usleep(10000);
+  for (int waited = 0; !ErrorMessagesQueued() && waited < 300000; waited += 10) ::usleep(10000);
   const testing::TScriptedAnswers answers(mrOk);
   ShowQueuedErrorMessages();
   ASSERT_EQ(answers.Requests().size(), 1u);
