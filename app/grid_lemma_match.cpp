@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t kLemmaList = 0;
 constexpr int32_t kMatchList = 1;
 constexpr int32_t kNoMatchAction = 4;
+// The match basis that matches by the settings' template, not by a list.
+constexpr int32_t kTemplateBasis = 1;
 constexpr int32_t kLemmaSettingsCode = 2790;
 constexpr int32_t kMatchSettingsCode = 1330;
 
@@ -60,9 +62,23 @@ void ApplyLemmaList(views::TQMGvStringGrid& grid) {
   grid.InvalidateGrid();
 }
 
-bool EnsureMatchList() {
+bool MatchListReady() {
   const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
-  if (!LoadedOrLoads(kMatchList)) {
+  // A list matched with no action chosen would do nothing unasked.
+  if (platform::GetMatchActionWanted(tool) >= kNoMatchAction) return false;
+  if (platform::GetMatchBasis(tool) == kTemplateBasis) return !platform::GetMatchFiftyWidechar(tool).empty();
+  return Loaded(kMatchList) && platform::GetLemmaMatchStopWanted(tool, kMatchList);
+}
+
+bool EnsureMatchList() {
+  if (MatchListReady()) return true;
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  if (platform::GetMatchBasis(tool) == kTemplateBasis) {
+    if (platform::GetMatchFiftyWidechar(tool).empty()) {
+      AskForSettings(u"No match template is given.", kMatchSettingsCode);
+      return false;
+    }
+  } else if (!LoadedOrLoads(kMatchList)) {
     AskForSettings(u"No match list could be loaded.", kMatchSettingsCode);
     return false;
   }
