@@ -230,8 +230,9 @@ void TKeyWordsToolJobs::LastFile() {
 }
 
 void TKeyWordsToolJobs::DroppedFiles(const std::vector<std::string>& files) {
-  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
-  HandleDroppedFiles(files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
+  HandleDroppedFiles(
+      files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); },
+      [this] { return fWindow.CheckSaveModified(true) == platform::mrYes; });
 }
 
 void TKeyWordsToolJobs::CopySourceText() { fWindow.GridServices().CopySourceText(); }
