@@ -11,6 +11,11 @@
 
 namespace qm::app {
 
+// The controller is asked to show the settings page where the lemma
+// list (code 2790) or the match list and template (1330) are chosen.
+void RequestLemmaSettings();
+void RequestMatchSettings();
+
 // The lemma list (list 0) loaded, or the user told why not.
 bool EnsureLemmaList();
 // The lemma list joins the list's forms under their heads.
