@@ -93,6 +93,8 @@ public:
   virtual void ShowSourceText() = 0;
   virtual std::optional<std::string> AskExportFileName() = 0;
   virtual void ReadChosenTexts() = 0;
+  // The full names of the texts chosen for the tool; none by default.
+  virtual std::vector<std::string> ChosenTextFiles() { return {}; }
   virtual void ClearSetColumn() = 0;
   virtual void Yikes() = 0;
   // The user turned to another page: what it shows and is not computed yet

@@ -125,25 +125,28 @@ void ShowLinkDetails(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvS
                  lines, SortLemmaListShowing);
 }
 
-// The selected key words looked up in the texts the key words came from
-// (the user agreeing to use those); otherwise the controller is asked to
-// let the user choose texts, and the user is told when it cannot be.
+// The selected key words looked up in the chosen texts or, when none are
+// chosen, in the texts the key words came from (the user agreeing to use
+// those); otherwise the controller is asked to let the user choose texts,
+// and the user is told when it cannot be.
 void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid) {
   keywords::TKeyWordList* kws = window.Data()->KWs();
   if (kws == nullptr || kws->Stats().Count() == 0) return;
   const datamodel::TQMStatsList& stats = kws->Stats();
-  // Results never saved have no file name: the question names them by the
-  // window's caption, as the person sees them.
-  const std::u16string name =
-      window.StoredFile.filename.empty() ? window.Caption : platform::Utf8ToUtf16(window.StoredFile.filename);
-  if (platform::NoTextsChosenSoUseThese(name, stats.Count()) != platform::mrYes) {
-    if (!platform::PostRequestToController(kChooseTextsCode))
-      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
-                                             u"Texts are chosen in the suite's controller, which is not running.");
-    return;
+  std::vector<std::string> files = window.Jobs().ChosenTextFiles();
+  if (files.empty()) {
+    // Results never saved have no file name: the question names them by
+    // the window's caption, as the person sees them.
+    const std::u16string name =
+        window.StoredFile.filename.empty() ? window.Caption : platform::Utf8ToUtf16(window.StoredFile.filename);
+    if (platform::NoTextsChosenSoUseThese(name, stats.Count()) != platform::mrYes) {
+      if (!platform::PostRequestToController(kChooseTextsCode))
+        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                               u"Texts are chosen in the suite's controller, which is not running.");
+      return;
+    }
+    for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
   }
-  std::vector<std::string> files;
-  for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
   ShowWordsInFiles(dialogs, SelectedWords(grid), files);
 }
 

@@ -253,6 +253,12 @@ void TKeyWordsToolJobs::ReadChosenTexts() {
   if (chosen.count > 0) ChosenTexts.ReadChosenFromFile(chosen.path);
 }
 
+std::vector<std::string> TKeyWordsToolJobs::ChosenTextFiles() {
+  std::vector<std::string> files;
+  for (int32_t i = 0; i < ChosenTexts.FileCount(); ++i) files.push_back(ChosenTexts.FullFilename(i));
+  return files;
+}
+
 void TKeyWordsToolJobs::ClearSetColumn() { fWindow.GridServices().ClearSetColumnOfCurrentGrid(); }
 
 bool TKeyWordsToolJobs::SaveNotesAsText() {

@@ -15,6 +15,8 @@
 #include "app/favourite_langs.h"
 #include "app/grid_owner_answers.h"
 #include "app/grid_views.h"
+#include "app/grid_window_services.h"
+#include "app/main_window_jobs.h"
 #include "app/grid_sort_choice.h"
 #include "app/source_text_plan.h"
 #include "datamodel/heading_sets.h"
@@ -440,17 +442,34 @@ TEST_F(GridEventsTest, ADoubleClickOnTheStatusBarOffersToStopTheSourceTextLoadin
   std::filesystem::remove_all(folder);
 }
 
-// Find Files on results never saved offers the texts they were made from
-// under the window's caption, not an empty name.
-TEST_F(GridEventsTest, FindFilesOnUnsavedResultsNamesThemByTheWindowsCaption) {
+// Find Files looks the selected key words up in the chosen texts; with
+// none chosen it offers the texts the results were made from, naming
+// results never saved by the window's caption, not by an empty name.
+TEST_F(GridEventsTest, FindFilesLooksInTheChosenTextsOrOffersTheResultsOwn) {
+  const std::filesystem::path folder = test_support::TestTempFolder("qm_find_files_");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path chosen = folder / "chosen.txt";
+  std::ofstream(chosen) << "The whale.\n";
   Window().StoredFile.filename.clear();
   Window().Caption = u"Unsaved key words";
-  platform::testing::TScriptedAnswers answers(platform::mrNo);
-  Window().HandleMenuCommand(6);  // Find Files, carried out by the grid shown
-  app.ProcessMessages();
-  ASSERT_FALSE(answers.Requests().empty());
-  EXPECT_NE(answers.Requests()[0].text.find(u"of Unsaved key words?"), std::u16string::npos)
-      << platform::Utf16ToUtf8(answers.Requests()[0].text);
+  for (const bool texts_chosen : {false, true}) {
+    SCOPED_TRACE(texts_chosen ? "texts chosen" : "no texts chosen");
+    if (texts_chosen) dynamic_cast<TKeyWordsToolJobs&>(Window().Jobs()).ChosenTexts.ToolAddAFile(chosen.string());
+    platform::testing::TScriptedAnswers answers(platform::mrNo);
+    Window().HandleMenuCommand(6);  // Find Files, carried out by the grid shown
+    app.ProcessMessages();
+    if (texts_chosen) {
+      EXPECT_TRUE(answers.Requests().empty());
+      const auto& details = Window().GridServices().Dialogs().extra_details;
+      ASSERT_NE(details, nullptr);
+      EXPECT_EQ(details->fListOfFilenames, std::vector<std::string>{chosen.string()});
+    } else {
+      ASSERT_EQ(answers.Requests().size(), 1u);
+      EXPECT_NE(answers.Requests()[0].text.find(u"of Unsaved key words?"), std::u16string::npos)
+          << platform::Utf16ToUtf8(answers.Requests()[0].text);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
