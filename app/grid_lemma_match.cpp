@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t kLemmaList = 0;
 constexpr int32_t kMatchList = 1;
 constexpr int32_t kNoMatchAction = 4;
+// The match basis that matches by the settings' template, not by a list.
+constexpr int32_t kTemplateBasis = 1;
 constexpr int32_t kLemmaSettingsCode = 2790;
 constexpr int32_t kMatchSettingsCode = 1330;
 
@@ -33,13 +35,20 @@ bool Loaded(int32_t n) { return platform::Global_stopLemmaMatchLoaded[static_cas
 
 bool LoadedOrLoads(int32_t n) { return Loaded(n) || LoadLemmaMatchStopList(ToolWindowList(), n); }
 
-// The user is told what is missing, and the controller (when it runs)
-// shows the settings page where it is chosen.
-void AskForSettings(const std::u16string& missing, int32_t settings_code) {
+// The user is told what is missing, and where it is chosen.
+void SayMissing(const char* dialog, const std::u16string& missing) {
+  platform::TMessageRequest request;
   // A message shows its text as it stands: one "&", where the menu doubles it.
-  platform::ShowMessageBox({}, missing + u" Choose one in Settings, Stop-, Lemma- & Matchlists.");
-  platform::PostRequestToController(settings_code);
+  request.text = missing + u" Choose one in Settings, Stop-, Lemma- & Matchlists.";
+  request.kind = platform::TMessageKind::Warning;
+  request.resource_id = dialog;
+  platform::AskUser(request);
 }
+
+void NoLemmaList() { SayMissing("NoLemmaList", u"No lemma list could be loaded."); }
+void NoMatchTemplate() { SayMissing("NoMatchTemplate", u"No match template is given."); }
+void NoMatchList() { SayMissing("NoMatchList", u"No match list could be loaded."); }
+void NoMatchListAction() { SayMissing("NoMatchListAction", u"No action is chosen for the match list."); }
 
 datamodel::TQMBaseList* BaseList(views::TQMGvStringGrid& grid) {
   return dynamic_cast<datamodel::TQMBaseList*>(grid.CurrentQMList);
@@ -47,9 +56,14 @@ datamodel::TQMBaseList* BaseList(views::TQMGvStringGrid& grid) {
 
 }  // namespace
 
+void RequestLemmaSettings() { platform::PostRequestToController(kLemmaSettingsCode); }
+
+void RequestMatchSettings() { platform::PostRequestToController(kMatchSettingsCode); }
+
 bool EnsureLemmaList() {
   if (LoadedOrLoads(kLemmaList)) return true;
-  AskForSettings(u"No lemma list could be loaded.", kLemmaSettingsCode);
+  NoLemmaList();
+  RequestLemmaSettings();
   return false;
 }
 
@@ -60,14 +74,31 @@ void ApplyLemmaList(views::TQMGvStringGrid& grid) {
   grid.InvalidateGrid();
 }
 
-bool EnsureMatchList() {
+bool MatchListReady() {
   const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
-  if (!LoadedOrLoads(kMatchList)) {
-    AskForSettings(u"No match list could be loaded.", kMatchSettingsCode);
+  // A list matched with no action chosen would do nothing unasked.
+  if (platform::GetMatchActionWanted(tool) >= kNoMatchAction) return false;
+  if (platform::GetMatchBasis(tool) == kTemplateBasis) return !platform::GetMatchFiftyWidechar(tool).empty();
+  return Loaded(kMatchList) && platform::GetLemmaMatchStopWanted(tool, kMatchList);
+}
+
+bool EnsureMatchList() {
+  if (MatchListReady()) return true;
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  if (platform::GetMatchBasis(tool) == kTemplateBasis) {
+    if (platform::GetMatchFiftyWidechar(tool).empty()) {
+      NoMatchTemplate();
+      RequestMatchSettings();
+      return false;
+    }
+  } else if (!LoadedOrLoads(kMatchList)) {
+    NoMatchList();
+    RequestMatchSettings();
     return false;
   }
   if (platform::GetMatchActionWanted(tool) >= kNoMatchAction) {
-    AskForSettings(u"No action is chosen for the match list.", kMatchSettingsCode);
+    NoMatchListAction();
+    RequestMatchSettings();
     return false;
   }
   return true;

@@ -11,13 +11,22 @@
 
 namespace qm::app {
 
+// The controller is asked to show the settings page where the lemma
+// list (code 2790) or the match list and template (1330) are chosen.
+void RequestLemmaSettings();
+void RequestMatchSettings();
+
 // The lemma list (list 0) loaded, or the user told why not.
 bool EnsureLemmaList();
 // The lemma list joins the list's forms under their heads.
 void ApplyLemmaList(views::TQMGvStringGrid& grid);
 
-// The match list (list 1) loaded and a match action chosen, or the user
-// told why not.
+// A match action is chosen and what it matches by is there: the
+// settings' template (match basis 1), or the match list (list 1), wanted
+// and loaded.
+bool MatchListReady();
+// Ready, or made ready by loading the match list, or the user told what
+// is missing (the template, the list, the action).
 bool EnsureMatchList();
 // The match action applied; the note handler hears what was done.
 void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note);

@@ -9,6 +9,7 @@
 #include "app/grid_pointer.h"
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
+#include "app/list_window_life.h"
 #include "app/main_window.h"
 #include "app/main_window_grid_events.h"
 #include "app/suite_link.h"
@@ -34,7 +35,6 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kMainToolbarItem = 81;
-constexpr int32_t kStatusBarItem = 80;
 constexpr int32_t kRowsAboveTypedFind = 10;
 
 // Kinds of display whose rows a typed search finds.
@@ -85,6 +85,9 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
     };
   }
   window.GvOfficeStatusBar1.PopupMenu = &StatusBarPopupMenu;
+  window.GvOfficeStatusBar1.OnDblClick = [this] {
+    if (fWindow.OnSourceTextPage()) fSourceText.OfferToStopLoading();
+  };
   window.GvOfficeStatusBar1.OnPanelClick = [this](platform::TStatusPanel& panel, int32_t index) {
     if (panel.IsButton && (index == views::pnlPreviousArrow || index == views::pnlNextArrow))
       StepToPlotHit(fWindow, index == views::pnlPreviousArrow ? -1 : +1);
@@ -201,8 +204,10 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
   common.DataLoaded = fWindow.Data() != nullptr;
   common.CurrentGrid = CurrentGrid();
   common.SetToolbarAndStatusBar = [this] {
-    fWindow.GvDockPanel1.Visible = platform::GetMenuItemChecked(kMainToolbarItem) && fWindow.Data() != nullptr;
-    fWindow.GvOfficeStatusBar1.Visible = platform::GetMenuItemChecked(kStatusBarItem);
+    const views::TQMGvStringGrid* grid = CurrentGrid();
+    SetToolbarAndStatusBar(fWindow.GvDockPanel1, fWindow.GvOfficeStatusBar1, ToolWindowList(),
+                           grid != nullptr ? static_cast<uint8_t>(grid->KeyPressMode()) : CurrentTypingMode());
+    fWindow.LayOut();
   };
   common.DataModule = &fWindow.DataModule();
   common.HelpContext = fWindow.PageHelpContext();
@@ -212,7 +217,10 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
 
 bool TGridWindowServices::ToolbarShowing() const { return fWindow.GvDockPanel1.Visible; }
 
-void TGridWindowServices::ShowOrHideToolbar(bool showing) { fWindow.GvDockPanel1.Visible = showing; }
+void TGridWindowServices::ShowOrHideToolbar(bool showing) {
+  fWindow.GvDockPanel1.Visible = showing;
+  fWindow.LayOut();
+}
 
 void TGridWindowServices::EditTypingChange() {
   views::TQMGvStringGrid* grid = CurrentGrid();

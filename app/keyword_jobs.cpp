@@ -35,9 +35,14 @@ constexpr int32_t kOneRun = 0;
 // How long the batch set-up waits at most for the user's next action
 // before it yields again.
 constexpr int64_t kChoosingWaitMs = 100;
+
 constexpr int32_t kOneDatabase = 1;
 constexpr int32_t kOneDatabasePerZip = 2;
 constexpr uintptr_t kLastListKind = 2;
+
+void RunIdleMoment(platform::TApplication& application) {
+  if (const std::function<void()> idle = application.Messages().OnIdle) idle();
+}
 
 bool IsAZip(const std::string& name) {
   platform::TZipReader zip;
@@ -129,6 +134,11 @@ bool TKeyWordJobs::BatchSetUp() {
     if (application == nullptr) continue;
     // A program that is ending starts no batch.
     if (application->Terminated()) return false;
+    if (!waiting()) break;
+    // Nothing left to handle is an idle moment, as in any modal loop: a
+    // script driving the program takes its next action (the form's
+    // choices, OK) there.
+    if (!application->Messages().WaitForMessage(0)) RunIdleMoment(*application);
     // The user is choosing: between yields the loop sleeps until something
     // happens instead of spinning.
     if (waiting()) application->Messages().WaitForMessage(kChoosingWaitMs);

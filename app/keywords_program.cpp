@@ -3,6 +3,7 @@
 
 #include "app/kw_workbook_writer.h"
 #include "app/main_window_wiring.h"
+#include "app/match_template.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
 #include "platform/rt/messages.h"
@@ -70,6 +71,7 @@ TKeywordsProgram::TKeywordsProgram(TStartUpSystem system) : fStartUp(std::move(s
   keywords::InstallKeyWordListMaker();
   keywords::InstallKeyWordPlotComputer();
   InstallKeyWordWorkbookWriter();
+  InstallMatchTemplateWords();
   platform::TApplication& application = fStartUp.CreateApplication();
   fWindow = &application.CreateForm<REzuzOdeZadaz>(fDataModule.emplace());
   fWindow->ControllerExpected = fStartUp.ControllerWasRunning() || fStartUp.ControllerStarted();

@@ -117,16 +117,23 @@ bool OpenLastFile(TQMStored_File_rec& file, tool_type tool, const TListFileOpene
 }
 
 bool HandleDroppedFiles(const std::vector<std::string>& files, TQMStored_File_rec& file, tool_type tool,
-                        const TListFileOpener& open) {
+                        const TListFileOpener& open, const std::function<bool()>& may_replace) {
   if (files.empty()) return false;
   const std::string& dropped = files.front();
   list_type type = list_type::NoList;
-  if (!platform::IsAQuillmark32BitFile(dropped, type)) return false;
+  if (!platform::IsAQuillmark32BitFile(dropped, type)) {
+    // A drop that changed nothing would leave the user guessing.
+    IsntQuMarkFile(dropped);
+    return false;
+  }
   const auto owner = platform::ToolTypeFromListType(type);
   if (owner != tool) {
     if (owner) platform::WrongToolForFile(platform::Utf8ToUtf16(dropped), *owner);
     return false;
   }
+  // Asked before the dropped file becomes the current one, so that saving
+  // the results shown never writes over it.
+  if (may_replace && !may_replace()) return false;
   file.filename = dropped;
   file.type = type;
   return open && open(type);

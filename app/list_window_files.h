@@ -45,10 +45,12 @@ bool OpenLastFile(platform::TQMStored_File_rec& file, platform::tool_type tool, 
 
 // Only the first dropped file counts, whatever the length of its path. A
 // data file of this tool becomes the current file and is opened (the
-// opener's answer is the result); one of another tool is refused with a
-// message; any other file is ignored.
+// opener's answer is the result) once may_replace (when given: the save
+// question of the results shown) agrees; one of another tool is refused
+// with a message, and so is any other file.
 bool HandleDroppedFiles(const std::vector<std::string>& files, platform::TQMStored_File_rec& file,
-                        platform::tool_type tool, const TListFileOpener& open);
+                        platform::tool_type tool, const TListFileOpener& open,
+                        const std::function<bool()>& may_replace = {});
 
 // The list type, data state and folder the open dialogs were last
 // prepared for: no list, no data and no folder at start and after a reset.

@@ -2,6 +2,7 @@
 #include "app/list_window_life.h"
 
 #include "platform/rt/globals.h"
+#include "platform/services/controller_link.h"
 #include "platform/rt/log.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
@@ -9,6 +10,7 @@
 #include "platform/toolhub/shared_colours.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/screen.h"
+#include "views/status_bar_panels.h"
 #include "views/stylable_form.h"
 
 namespace qm::app {
@@ -16,6 +18,14 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kPaddingMenuItem = 87;
+constexpr int32_t kStatusBarItem = 80;
+constexpr int32_t kMainToolbarItem = 81;
+constexpr int32_t kToolbarHelp = 1300;
+constexpr int32_t kStatusBarHelp = 4380;
+constexpr int32_t kNotesPageTag = 26;
+constexpr int32_t kSourceTextPageTag = 27;
+// The controller's code for a tool window that shows no data.
+constexpr int32_t kNoDataCode = 4600;
 constexpr views::TGvStyle kStyleCount = 24;
 
 void Log(const std::u16string& text) {
@@ -50,6 +60,51 @@ void RefreshGridStyle(TToolWindowList& list) {
     grid->SetComponentStyle(style);
   }
   if (grid->KindOfDisplay() == 0) grid->_PaddingSearchWord = platform::GetMenuItemChecked(kPaddingMenuItem);
+}
+
+void SetToolbarAndStatusBar(platform::TControl& DockPanel, platform::TStatusBar& StatusBar,
+                            const TToolWindowList& list, uint8_t key_press_mode) {
+  DockPanel.Visible = platform::GetMenuItemChecked(kMainToolbarItem) && list.fHasData;
+  DockPanel.HelpContext = kToolbarHelp;
+  StatusBar.HelpContext = kStatusBarHelp;
+  StatusBar.Visible = platform::GetMenuItemChecked(kStatusBarItem);
+  if (StatusBar.Visible) views::ShowKeyPressModeOnStatusBar(StatusBar, key_press_mode, list.fHasData);
+}
+
+void HideListControls(platform::TControl& DockPanel, platform::TPageControl& Pager, platform::TStatusBar& StatusBar) {
+  DockPanel.Visible = false;
+  Pager.Visible = false;
+  StatusBar.Visible = false;
+  views::ClearStatusBarPanels(StatusBar);
+}
+
+void ShowDataState(const TDataStateControls& controls, bool HasData, TCommonCommandState& state,
+                   TToolWindowList& list, uint8_t key_press_mode) {
+  Log(HasData ? u"Checking data -- we have data" : u"Checking data -- no data");
+  list.fHasData = HasData;
+  if (HasData) {
+    state.Closing = false;
+    SetToolbarAndStatusBar(controls.DockPanel, controls.StatusBar, list, key_press_mode);
+    controls.Pager.Visible = true;
+    controls.ToolNamePanel.Visible = false;
+    const platform::TTabSheet* page = controls.Pager.ActivePage();
+    const int32_t tag = page != nullptr ? page->Tag : -1;
+    if (tag == kNotesPageTag)
+      controls.MainForm.PopupMenu = &controls.NotesMenu;
+    else if (tag == kSourceTextPageTag)
+      controls.MainForm.PopupMenu = &controls.SourceTextMenu;
+    else if (controls.SetContextMenuHelp)
+      controls.SetContextMenuHelp(controls.MainForm);
+    return;
+  }
+  controls.MainForm.PopupMenu = &controls.LastFileMenu;
+  HideListControls(controls.DockPanel, controls.Pager, controls.StatusBar);
+  controls.ToolNamePanel.Visible = true;
+  platform::PostRequestToController(kNoDataCode);
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    list.SetFilename(i, u"");
+    list.ClearMenu(i);
+  }
 }
 
 void ClearPageGrid(TToolWindowList& list, int32_t active_page, bool HasData) {

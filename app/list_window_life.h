@@ -1,7 +1,8 @@
 // The life of a list window beside its commands: activation (the suite's
 // style on every grid, form and the menu), the current grid's style, the
-// grid of the page being refreshed taken off its list, the colours and
-// typefaces read again, and the note that the tool is closing.
+// layouts with and without data, the grid of the page being refreshed taken
+// off its list, the colours and typefaces read again, and the note that
+// the tool is closing.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 
 #include "app/common_commands.h"
 #include "app/tool_pages.h"
+#include "platform/window/control.h"
+#include "platform/window/menus.h"
+#include "platform/window/page_control.h"
+#include "platform/window/status_bar.h"
 #include "views/component_styles.h"
 
 namespace qm::app {
@@ -28,6 +33,41 @@ void ActivateMainForm(const TCommonCommandState& state, TToolWindowList& list,
 // grid of concordance lines (display kind 0) pads the search word as the
 // Padding menu item says.
 void RefreshGridStyle(TToolWindowList& list);
+
+// The tool bar's dock panel shows while the Main Toolbar item (81) is
+// checked and the window has data; the status bar shows at the bottom
+// while the Status bar item (80) is checked, its key-press buttons telling
+// the mode, lit only while there are data.
+void SetToolbarAndStatusBar(platform::TControl& DockPanel, platform::TStatusBar& StatusBar,
+                            const TToolWindowList& list, uint8_t key_press_mode);
+
+// Without data nothing of a list shows: the dock panel, the pager and the
+// status bar are hidden, the status bar's panels empty. (The window lays
+// out what shows: the pager fills what the bars leave.)
+void HideListControls(platform::TControl& DockPanel, platform::TPageControl& Pager, platform::TStatusBar& StatusBar);
+
+// What the window switches between its layouts with and without data.
+struct TDataStateControls {
+  platform::TControl& MainForm;
+  platform::TPopupMenu& LastFileMenu;
+  platform::TPopupMenu& SourceTextMenu;
+  platform::TPopupMenu& NotesMenu;
+  platform::TControl& ToolNamePanel;
+  platform::TStatusBar& StatusBar;
+  platform::TPageControl& Pager;
+  platform::TControl& DockPanel;
+  // Gives the main form the pop-up of context help (the data module's).
+  std::function<void(platform::TControl&)> SetContextMenuHelp;
+};
+
+// With data: the tool is no longer closing, the tool bar and status bar
+// follow their items, the pager shows instead of the tool's name, and the
+// main form's pop-up menu is that of the active page (notes, source text,
+// else context help). Without data: the pop-up offers the last file, the
+// list's controls are hidden, the tool's name shows, the controller hears
+// that there are no data, and the pages forget their files and lists.
+void ShowDataState(const TDataStateControls& controls, bool HasData, TCommonCommandState& state,
+                   TToolWindowList& list, uint8_t key_press_mode);
 
 // The grid of the active page (pager index active_page) is taken off its
 // list and left with no rows, until the page's list is bound again (its

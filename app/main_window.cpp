@@ -61,6 +61,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
       GvPanelToolname(Create<platform::TPanel>()),
       GridPopupMenu(Create<platform::TPopupMenu>()),
       NotesPopupMenu(Create<platform::TPopupMenu>()),
+      PopupMenuLastFile(Create<platform::TPopupMenu>()),
       fDataModule(dm) {
   Name = "REzuzOdeZadaz";
   platform::global_own_HWnd = Handle();
@@ -169,16 +170,27 @@ void REzuzOdeZadaz::MakePages() {
   GvPanelToolname.Caption = platform::Tool_Name(platform::current_tool_var);
   GvPanelToolname.Font.Size = 28;
   GvPanelToolname.SetParent(this);
+  platform::TMenuItem& last_file = PopupMenuLastFile.Items().Add(u"Last file", kLastFileCommand);
+  last_file.OnClick = [this] { HandleMenuCommand(kLastFileCommand); };
+  // The item names the file it opens, as the settings know it now.
+  PopupMenuLastFile.OnPopup = [&last_file] {
+    const std::u16string caption = LastFileMenuCaption(platform::current_tool_var);
+    if (!caption.empty()) last_file.Caption = caption;
+  };
 }
 
 void REzuzOdeZadaz::LayOut() {
   const int32_t w = Width();
   const int32_t h = Height();
+  // The tool bar at the top and the status bar at the bottom, when they
+  // show; the pages fill the rest.
+  const int32_t top = GvDockPanel1.Visible ? kToolbarHeight : 0;
+  const int32_t bottom = GvOfficeStatusBar1.Visible ? kStatusBarHeight : 0;
   GvDockPanel1.SetBounds(0, 0, w, kToolbarHeight);
   GvOfficeStatusBar1.SetBounds(0, h - kStatusBarHeight, w, kStatusBarHeight);
-  const int32_t body = std::max(0, h - kToolbarHeight - kStatusBarHeight);
-  GvOfficePager1.SetBounds(0, kToolbarHeight, w, body);
-  GvPanelToolname.SetBounds(0, kToolbarHeight, w, body);
+  const int32_t body = std::max(0, h - top - bottom);
+  GvOfficePager1.SetBounds(0, top, w, body);
+  GvPanelToolname.SetBounds(0, top, w, body);
   for (int i = 0; i < GvOfficePager1.PageCount(); ++i) {
     platform::TTabSheet& page = GvOfficePager1.Pages(i);
     for (int c = 0; c < page.ControlCount(); ++c) page.Controls(c).SetBounds(0, 0, page.Width(), page.Height());
@@ -186,12 +198,21 @@ void REzuzOdeZadaz::LayOut() {
 }
 
 void REzuzOdeZadaz::ShowDataState() {
-  const bool has_data = fData != nullptr;
-  GvOfficePager1.Visible = has_data;
-  GvPanelToolname.Visible = !has_data;
   // A right click where no control has a menu of its own offers the help
   // of the control under it.
-  if (has_data) fDataModule.SetContextMenuHelp(*this);
+  TDataStateControls controls{*this,
+                              PopupMenuLastFile,
+                              GridServices().SourceText().PopupMenuSourceText,
+                              NotesPopupMenu,
+                              GvPanelToolname,
+                              GvOfficeStatusBar1,
+                              GvOfficePager1,
+                              GvDockPanel1,
+                              [this](platform::TControl& form) { fDataModule.SetContextMenuHelp(form); }};
+  const views::TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
+  const uint8_t mode = grid != nullptr ? static_cast<uint8_t>(grid->KeyPressMode()) : CurrentTypingMode();
+  app::ShowDataState(controls, fData != nullptr, GridServices().CommonCommandState(), ToolWindowList(), mode);
+  LayOut();
 }
 
 TQMGvStringGrid* REzuzOdeZadaz::GridForListType(int32_t t) const {

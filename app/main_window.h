@@ -93,6 +93,8 @@ public:
   virtual void ShowSourceText() = 0;
   virtual std::optional<std::string> AskExportFileName() = 0;
   virtual void ReadChosenTexts() = 0;
+  // The full names of the texts chosen for the tool; none by default.
+  virtual std::vector<std::string> ChosenTextFiles() { return {}; }
   virtual void ClearSetColumn() = 0;
   virtual void Yikes() = 0;
   // The user turned to another page: what it shows and is not computed yet
@@ -131,6 +133,9 @@ public:
   platform::TPanel& GvPanelToolname;
   platform::TPopupMenu& GridPopupMenu;
   platform::TPopupMenu& NotesPopupMenu;
+  // The window's pop-up while it shows no data: the last file, to open it
+  // again.
+  platform::TPopupMenu& PopupMenuLastFile;
   // Speaks on the sound device; without a screen, into WAV files in the
   // output folder.
   platform::TSpeechVoice SpeechVoice;
@@ -196,6 +201,10 @@ public:
   TGridWindowServices& GridServices() const { return *fGridServices; }
   bool page_has_changed = false;
   std::u16string last_caption;
+  // The layouts with and without data (what shows, the pop-up menu); the
+  // bars follow their menu items.
+  void ShowDataState();
+  void LayOut();
 
 private:
   void MakePages();
@@ -214,8 +223,6 @@ private:
   // What every turn of the page tells the window, before anything is
   // computed for it.
   void NotePageTurned();
-  void ShowDataState();
-  void LayOut();
   void SetUpMenus(const views::TQMGvStringGrid* grid);
   platform::TTabSheet& AddPage(const std::string& name, const std::u16string& caption);
 

@@ -33,6 +33,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "views/source_text_view.h"
+#include "views/status_bar_panels.h"
 
 namespace qm::app {
 namespace {
@@ -124,22 +125,28 @@ void ShowLinkDetails(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvS
                  lines, SortLemmaListShowing);
 }
 
-// The selected key words looked up in the texts the key words came from
-// (the user agreeing to use those); otherwise the controller is asked to
-// let the user choose texts, and the user is told when it cannot be.
+// The selected key words looked up in the chosen texts or, when none are
+// chosen, in the texts the key words came from (the user agreeing to use
+// those); otherwise the controller is asked to let the user choose texts,
+// and the user is told when it cannot be.
 void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringGrid& grid) {
   keywords::TKeyWordList* kws = window.Data()->KWs();
   if (kws == nullptr || kws->Stats().Count() == 0) return;
   const datamodel::TQMStatsList& stats = kws->Stats();
-  if (platform::NoTextsChosenSoUseThese(platform::Utf8ToUtf16(window.StoredFile.filename), stats.Count()) !=
-      platform::mrYes) {
-    if (!platform::PostRequestToController(kChooseTextsCode))
-      window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
-                                             u"Texts are chosen in the suite's controller, which is not running.");
-    return;
+  std::vector<std::string> files = window.Jobs().ChosenTextFiles();
+  if (files.empty()) {
+    // Results never saved have no file name: the question names them by
+    // the window's caption, as the person sees them.
+    const std::u16string name =
+        window.StoredFile.filename.empty() ? window.Caption : platform::Utf8ToUtf16(window.StoredFile.filename);
+    if (platform::NoTextsChosenSoUseThese(name, stats.Count()) != platform::mrYes) {
+      if (!platform::PostRequestToController(kChooseTextsCode))
+        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                               u"Texts are chosen in the suite's controller, which is not running.");
+      return;
+    }
+    for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
   }
-  std::vector<std::string> files;
-  for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
   ShowWordsInFiles(dialogs, SelectedWords(grid), files);
 }
 
@@ -151,16 +158,17 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
                     bool say_found) {
   views::TSourceTextRichEdit text;
   const std::string file = platform::Utf16ToUtf8(kws.Stats().FullFileName(0));
-  if (!text.LoadedASourceText(file, kws.LCID(), [&window](int64_t done, int64_t total) {
-        window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
-                                               Percent(total > 0 ? static_cast<int32_t>(done * 100 / total) : 0));
-        platform::MyYieldProcess();
-      })) {
+  TSourceTextPage& page = window.GridServices().SourceText();
+  const views::TSourceTextRichEdit::TProgress progress = page.StartLoading(text);
+  const bool loaded = text.LoadedASourceText(file, kws.LCID(), progress);
+  // A load the user stops keeps the key words found so far.
+  const int32_t found = loaded && !page.LoadingStopped() ? text.HighlightKWs(words, progress) : 0;
+  page.EndLoading();
+  if (!loaded) {
     platform::FailedToRead(platform::Utf8ToUtf16(file));
     return false;
   }
-  const int32_t found = text.HighlightKWs(words, {});
-  window.GridServices().SourceText().Show(std::move(text));
+  page.Show(std::move(text));
   if (say_found) window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
   return true;
 }
@@ -326,6 +334,9 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
       if (!has_list(g)) return;
       act(g);
       window.RefreshWindow(false);
+      // A zap, an undo or a reduction changes how many entries there are:
+      // the status bar tells the count the grid now shows.
+      g.ReportCurrentCell();
     };
   };
   const auto progress = [&window](int32_t, int32_t percent) {
@@ -368,9 +379,11 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_ShowOrHideToolbar = [&services](views::TQMGvStringGrid&, bool showing) {
     services.ShowOrHideToolbar(showing);
   };
-  grid.On_KeyPressModeChanged = [](views::TQMGvStringGrid&, views::TKeyPressMode mode) {
+  grid.On_KeyPressModeChanged = [&window](views::TQMGvStringGrid&, views::TKeyPressMode mode) {
     for (int32_t item = kTypeInModeItem; item <= kEditDataModeItem; ++item)
       platform::SetMenuItemChecked(item, item - kTypeInModeItem == static_cast<int32_t>(mode));
+    views::ShowKeyPressModeOnStatusBar(window.GvOfficeStatusBar1, static_cast<uint8_t>(mode),
+                                       ToolWindowList().fHasData);
   };
   grid.On_TryStartingNewEdit = [has_list](views::TQMGvStringGrid& g, int32_t column, int32_t row) {
     return has_list(g) && CanEditCell(g, column, row);

@@ -230,8 +230,9 @@ void TKeyWordsToolJobs::LastFile() {
 }
 
 void TKeyWordsToolJobs::DroppedFiles(const std::vector<std::string>& files) {
-  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
-  HandleDroppedFiles(files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
+  HandleDroppedFiles(
+      files, fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); },
+      [this] { return fWindow.CheckSaveModified(true) == platform::mrYes; });
 }
 
 void TKeyWordsToolJobs::CopySourceText() { fWindow.GridServices().CopySourceText(); }
@@ -250,6 +251,12 @@ void TKeyWordsToolJobs::ReadChosenTexts() {
   ChosenTexts.ClearThem();
   const platform::TChosenTextFilesRec chosen = platform::GetChosenTextFiles(kToolNumber);
   if (chosen.count > 0) ChosenTexts.ReadChosenFromFile(chosen.path);
+}
+
+std::vector<std::string> TKeyWordsToolJobs::ChosenTextFiles() {
+  std::vector<std::string> files;
+  for (int32_t i = 0; i < ChosenTexts.FileCount(); ++i) files.push_back(ChosenTexts.FullFilename(i));
+  return files;
 }
 
 void TKeyWordsToolJobs::ClearSetColumn() { fWindow.GridServices().ClearSetColumnOfCurrentGrid(); }

@@ -43,6 +43,7 @@ public:
   void ShowSourceText() override;
   std::optional<std::string> AskExportFileName() override;
   void ReadChosenTexts() override;
+  std::vector<std::string> ChosenTextFiles() override;
   void ClearSetColumn() override;
   void Yikes() override;
   bool ComputeForNewPage() override;

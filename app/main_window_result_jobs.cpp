@@ -1,6 +1,7 @@
 // The key-words tool's jobs on results: opening them (a saved list, a
 // database, a member of a batch zip), saving them, merging another list
 // in, and computing plots, links, clusters and associates on demand.
+#include <algorithm>
 #include <filesystem>
 
 #include "app/app_error.h"
@@ -16,6 +17,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/screen.h"
 #include "platform/rt/file_checks.h"
 #include "views/message_routines.h"
 #include "views/tool_file_dialogs.h"
@@ -71,6 +73,12 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
     std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
     opened = ReadResults(*holder);
     if (opened) {
+      // The window takes the size it had when the results were saved, no
+      // larger than the screen (the file may come from a larger one).
+      const platform::TScreen& screen = platform::Screen();
+      if (holder->CheckHeight() >= 1 && holder->CheckWidth() >= 1)
+        fWindow.SetBounds(fWindow.Left(), fWindow.Top(), std::min(holder->CheckWidth(), screen.Width()),
+                          std::min(holder->CheckHeight(), screen.Height()));
       fWindow.SetData(std::move(holder));
       UpdateTitle(fWindow, file, kTool, file.filename);
     }

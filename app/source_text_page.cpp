@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/text_print_preview.h"
 #include "platform/rt/format.h"
+#include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
@@ -191,6 +192,31 @@ bool TSourceTextPage::ToggleMarkup() {
   fText.SetWithOrWithoutMarkup();
   ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
   Render();
+  return true;
+}
+
+views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSourceTextRichEdit& text) {
+  fLoading = &text;
+  fLoadedPercent = 0;
+  fLoadingStopped = false;
+  return [this](int64_t done, int64_t total) {
+    fLoadedPercent = total > 0 ? done * 100 / total : 0;
+    fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
+                                            platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%"));
+    platform::MyYieldProcess();
+  };
+}
+
+void TSourceTextPage::EndLoading() { fLoading = nullptr; }
+
+bool TSourceTextPage::OfferToStopLoading() {
+  if (fLoading == nullptr || platform::panic_mode > 0) return false;
+  const std::u16string where = platform::Utf8ToUtf16(std::to_string(fLoadedPercent) + "%");
+  // The load may have ended while the question waited.
+  if (views::AskOKToDoX(platform::FormatResource("_QMStopAt", {where}), kViewerHelp) && fLoading != nullptr) {
+    fLoading->Stop();
+    fLoadingStopped = true;
+  }
   return true;
 }
 

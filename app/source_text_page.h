@@ -50,6 +50,18 @@ public:
   platform::TPopupMenu& PopupMenuSourceText;
   platform::TMenuItem& ClearMarkupItem;
 
+  // While a text loads for the page (read, then its key words found) the
+  // work reports through the progress given here: the percentage on the
+  // status bar, the window yielding to the user.
+  views::TSourceTextRichEdit::TProgress StartLoading(views::TSourceTextRichEdit& text);
+  void EndLoading();
+  // A double click on the status bar while a text loads and no stop is
+  // under way: "Stop at N%?"; Yes stops the load where it has got to.
+  // False when nothing was asked.
+  bool OfferToStopLoading();
+  // The load under way was stopped: what is left of it is not done.
+  bool LoadingStopped() const { return fLoadingStopped; }
+
 private:
   bool HasText() const;
   // The model drawn into the rich edit: highlights bold in the key-word
@@ -60,6 +72,9 @@ private:
   platform::TSaveDialog& fSaveDialog;
   views::TSourceTextRichEdit fText;
   bool fShown = false;
+  views::TSourceTextRichEdit* fLoading = nullptr;
+  int64_t fLoadedPercent = 0;
+  bool fLoadingStopped = false;
 };
 
 }  // namespace qm::app

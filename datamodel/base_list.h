@@ -38,9 +38,9 @@ private:
   std::unordered_map<std::u16string, int32_t> fIndexOf;
 };
 
-// The search words a match by template looks for. The text-input layer
-// makes them from the match text; a list only asks whether a row's text
-// holds one of them.
+// The search words a match by template looks for. The program makes them
+// from the match text with the text-input layer's search engine; a list
+// only asks whether a row's text holds one of them.
 class TSearchWordSet {
 public:
   virtual ~TSearchWordSet() = default;
@@ -50,7 +50,8 @@ public:
 };
 
 // Makes the search-word set of a match text in a language; installed by the
-// text-input layer. Without one, a match by template finds nothing.
+// program (app/match_template.h). Without one, a match by template finds
+// nothing.
 using TSearchWordSetMaker = std::function<std::unique_ptr<TSearchWordSet>(const std::u16string& text, uint32_t lcid)>;
 extern TSearchWordSetMaker SearchWordSetMaker;
 

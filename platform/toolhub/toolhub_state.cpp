@@ -74,6 +74,9 @@ std::string TToolhubState::Path(std::string_view fileName) const {
 void TToolhubState::ResetToDefaults() {
   std::apply([](auto&... rec) { ((rec = {}, FillDefaults(rec)), ...); }, fRecords);
   fScalars.clear();
+  // The status bar (item 80) and the main tool bar (item 81) show until
+  // the user hides them.
+  for (const char* tag : {"tag80", "tag81"}) Store("MenuItemChecked", "true", {tag});
   fProgress = {};
 }
 

@@ -124,16 +124,42 @@ TEST_F(ListWindowFiles, ADroppedFileWithAPathLongerThan255CharactersIsOpenedWhol
   EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(ListWindowFiles, ADroppedFileOfAnotherToolIsRefusedAndOtherFilesIgnored) {
+TEST_F(ListWindowFiles, ADroppedFileOfAnotherToolOrNoDataFileIsRefusedWithAMessage) {
   const std::string word_list = WordListFile("words.qwl");
   EXPECT_FALSE(HandleDroppedFiles({word_list}, file, kTool, Opener()));
   ASSERT_EQ(fScope.Asked().size(), 1u);
   EXPECT_EQ(fScope.Asked()[0].text, Utf8ToUtf16(word_list) + u" is a file of Word lists, not of this tool");
-  EXPECT_FALSE(HandleDroppedFiles({MadeFile("picture.png", "png")}, file, kTool, Opener()));
+  const std::string picture = MadeFile("picture.png", "png");
+  EXPECT_FALSE(HandleDroppedFiles({picture}, file, kTool, Opener()));
+  ASSERT_EQ(fScope.Asked().size(), 2u);
+  EXPECT_EQ(fScope.Asked()[1].text, Utf8ToUtf16(picture) + u" is not a Quillmark data file");
   EXPECT_FALSE(HandleDroppedFiles({}, file, kTool, Opener()));
-  EXPECT_EQ(fScope.Asked().size(), 1u);
+  EXPECT_EQ(fScope.Asked().size(), 2u);
   EXPECT_TRUE(opened.empty());
   EXPECT_TRUE(file.filename.empty());
+}
+
+// The results shown are offered for saving only once the drop is known to
+// replace them, and while the current file is still theirs.
+TEST_F(ListWindowFiles, TheSaveQuestionComesBeforeTheDroppedFileBecomesCurrent) {
+  file.filename = fScope.Path("shown.qkw");
+  const std::string dropped = SavedKeyWordsFile("dropped.qkw");
+  std::vector<std::string> current_when_asked;
+  const auto asked = [&](bool answer) {
+    return [&, answer] {
+      current_when_asked.push_back(file.filename);
+      return answer;
+    };
+  };
+  EXPECT_FALSE(HandleDroppedFiles({MadeFile("notes.txt", "text")}, file, kTool, Opener(), asked(true)));
+  EXPECT_TRUE(current_when_asked.empty());
+  EXPECT_FALSE(HandleDroppedFiles({dropped}, file, kTool, Opener(), asked(false)));
+  EXPECT_EQ(file.filename, fScope.Path("shown.qkw"));
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(HandleDroppedFiles({dropped}, file, kTool, Opener(), asked(true)));
+  EXPECT_EQ(current_when_asked, (std::vector<std::string>{fScope.Path("shown.qkw"), fScope.Path("shown.qkw")}));
+  EXPECT_EQ(file.filename, dropped);
+  EXPECT_EQ(opened, std::vector<list_type>{list_type::KeyWords});
 }
 
 TEST_F(ListWindowFiles, TheLastFileIsOpenedOnlyWhileItExists) {

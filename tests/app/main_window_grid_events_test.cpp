@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "app/favourite_langs.h"
 #include "app/grid_owner_answers.h"
 #include "app/grid_views.h"
+#include "app/grid_window_services.h"
+#include "app/main_window_jobs.h"
 #include "app/grid_sort_choice.h"
 #include "app/source_text_plan.h"
 #include "datamodel/heading_sets.h"
@@ -21,6 +24,7 @@
 #include "keywords/link_cluster_list.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/utf.h"
 #include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
@@ -391,6 +395,80 @@ TEST_F(GridEventsTest, ATextLoadedBehindTheKeyWordsLeavesTheirCountOnTheStatusBa
   EXPECT_NE(w.GvOfficePager1.ActivePage(), &w.GvOfficePageSourceText);
   EXPECT_TRUE(ShowSourceTextOfResults(w)) << "the text is loaded";
   EXPECT_EQ(w.GvOfficeStatusBar1.PanelText(0), platform::FormatResource("_QMNEntries", {4.0}));
+  std::filesystem::remove_all(folder);
+}
+
+// A double click on the status bar while the source text loads offers, on
+// the source-text page and while no stop is under way, to stop the load
+// where it has got to; Yes leaves the key words found so far.
+TEST_F(GridEventsTest, ADoubleClickOnTheStatusBarOffersToStopTheSourceTextLoading) {
+  const std::filesystem::path folder = test_support::TestTempFolder("qm_source_stop_");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path text = folder / "log.txt";
+  std::ofstream(text) << "The whale passed the anchor. The whale dived under the mast.\n";
+  struct TCase {
+    bool on_source_page;
+    int32_t stop_level;
+    bool asked;
+  };
+  for (const TCase& c : {TCase{true, 0, true}, TCase{false, 0, false}, TCase{true, 1, false}}) {
+    SCOPED_TRACE(::testing::Message() << "source page " << c.on_source_page << " stop level " << c.stop_level);
+    REzuzOdeZadaz& w = app.CreateForm<REzuzOdeZadaz>(module);
+    w.SetData(Results(text.u16string()));
+    w.GvOfficePager1.SetActivePage(c.on_source_page ? &w.GvOfficePageSourceText : w.PageForListType(1));
+    platform::panic_mode = c.stop_level;
+    bool clicked = false;
+    const platform::TYieldHook previous = platform::SetYieldHook([&] {
+      if (std::exchange(clicked, true)) return;
+      w.GvOfficeStatusBar1.DblClick();
+    });
+    platform::testing::TScriptedAnswers answers(platform::mrYes);
+    ShowSourceTextOfResults(w);
+    platform::SetYieldHook(previous);
+    platform::panic_mode = 0;
+    EXPECT_TRUE(clicked);
+    ASSERT_EQ(answers.Requests().size(), c.asked ? 1u : 0u);
+    const int32_t found = w.GridServices().SourceText().Text().HighlightsFoundCount();
+    if (c.asked) {
+      // Asked where the load had got to: the text read, no key word found.
+      EXPECT_NE(answers.Requests()[0].text.find(platform::FormatResource("_QMStopAt", {std::u16string(u"100%")})),
+                std::u16string::npos)
+          << platform::Utf16ToUtf8(answers.Requests()[0].text);
+      EXPECT_EQ(found, 0) << "the key words were looked for after the stop";
+    } else {
+      EXPECT_GT(found, 0);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// Find Files looks the selected key words up in the chosen texts; with
+// none chosen it offers the texts the results were made from, naming
+// results never saved by the window's caption, not by an empty name.
+TEST_F(GridEventsTest, FindFilesLooksInTheChosenTextsOrOffersTheResultsOwn) {
+  const std::filesystem::path folder = test_support::TestTempFolder("qm_find_files_");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path chosen = folder / "chosen.txt";
+  std::ofstream(chosen) << "The whale.\n";
+  Window().StoredFile.filename.clear();
+  Window().Caption = u"Unsaved key words";
+  for (const bool texts_chosen : {false, true}) {
+    SCOPED_TRACE(texts_chosen ? "texts chosen" : "no texts chosen");
+    if (texts_chosen) dynamic_cast<TKeyWordsToolJobs&>(Window().Jobs()).ChosenTexts.ToolAddAFile(chosen.string());
+    platform::testing::TScriptedAnswers answers(platform::mrNo);
+    Window().HandleMenuCommand(6);  // Find Files, carried out by the grid shown
+    app.ProcessMessages();
+    if (texts_chosen) {
+      EXPECT_TRUE(answers.Requests().empty());
+      const auto& details = Window().GridServices().Dialogs().extra_details;
+      ASSERT_NE(details, nullptr);
+      EXPECT_EQ(details->fListOfFilenames, std::vector<std::string>{chosen.string()});
+    } else {
+      ASSERT_EQ(answers.Requests().size(), 1u);
+      EXPECT_NE(answers.Requests()[0].text.find(u"of Unsaved key words?"), std::u16string::npos)
+          << platform::Utf16ToUtf8(answers.Requests()[0].text);
+    }
+  }
   std::filesystem::remove_all(folder);
 }
 

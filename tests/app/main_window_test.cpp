@@ -374,7 +374,8 @@ TEST_F(MainWindowTest, RequestsPassedOnAndChildWindowsReachTheController) {
   platform::SendMessage(w.Handle(), platform::QM_PASS_TO_CONTROLLER, 1, 0);
   platform::SendMessage(w.Handle(), platform::QM_CHILD_REGISTERS, 0x70000 | 1302, 77);
   platform::SetControllerLink(nullptr);
-  EXPECT_EQ(codes, (std::vector<int32_t>{4600, 4601, 1302}));
+  // The window, made without data, said so first.
+  EXPECT_EQ(codes, (std::vector<int32_t>{4600, 4600, 4601, 1302}));
 }
 
 TEST_F(MainWindowTest, AHelpRequestOpensTheTopicOfTheContextItCarries) {

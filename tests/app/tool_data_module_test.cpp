@@ -168,7 +168,8 @@ TEST_F(DataModuleTest, CheckMarksComeBackFromTheSharedSettings) {
   EXPECT_TRUE(ItemTagged(module, 80).Checked);
   EXPECT_TRUE(ItemTagged(module, 114).Checked);
   EXPECT_FALSE(ItemTagged(module, 22).Checked);
-  EXPECT_FALSE(ItemTagged(module, 81).Checked);
+  EXPECT_FALSE(ItemTagged(module, 46).Checked);  // Ruler: off until set
+  EXPECT_TRUE(ItemTagged(module, 81).Checked);   // Main Toolbar: shown until hidden
 
   platform::SetMenuItemChecked(80, false);
   EXPECT_FALSE(module.SetAnyMenuItemsChecked());

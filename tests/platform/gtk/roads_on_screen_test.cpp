@@ -1,7 +1,8 @@
 // Roads a person takes through the real program on a (virtual) screen:
-// File > Open of a saved list in the desktop's file chooser; a settings
-// command whose editor fails, said in a message on the screen; a batch
-// made with its workbook, and a member opened from the batch window.
+// the window without data; File > Open of a saved list in the desktop's
+// file chooser; a settings command whose editor fails, said in a message
+// on the screen; a batch made with its workbook, and a member opened from
+// the batch window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -103,6 +104,36 @@ TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
                                        kFirstFrequencyHeight, kWindowMs))
         << road.road << ": the list is no longer shown";
   }
+  ExpectCleanExit(program, shown);
+}
+
+// Without data the window shows the tool's name alone: no status bar at
+// its foot (nor the tool bar with its type-in box). A list opened brings
+// the status bar, which tells its entries.
+TEST_F(ProgramOnScreen, WithoutDataNoStatusBarShowsUntilAListIsOpened) {
+  // The status bar's line of text, inside the window's frame.
+  constexpr int kFootTop = 18, kFootHeight = 12, kFrame = 8;
+  const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw");
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  const auto size = fScreen.WindowSize(window);
+  ASSERT_TRUE(size.has_value());
+  const auto [width, height] = *size;
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, 0, 0, width, height, kWindowMs));
+  const auto foot = fScreen.MeasureArea(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight);
+  ASSERT_TRUE(foot.has_value());
+  EXPECT_LT(foot->spread, 0.02) << "something stands at the window's foot";
+  ExpectPicture("no-data");
+
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
+  ChooseInFileChooser("^Choose one key-word list", saved);
+  const std::string shown = fScreen.WaitForWindow("^" + saved.filename().string(), kWindowMs);
+  ASSERT_FALSE(shown.empty()) << "the list was not opened; the program said: " << program.Errors();
+  EXPECT_TRUE(
+      fScreen.WaitForDrawing(shown, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight, kWindowMs, foot))
+      << "no status bar";
+  ExpectPicture("with-data");
   ExpectCleanExit(program, shown);
 }
 

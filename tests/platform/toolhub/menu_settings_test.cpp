@@ -41,14 +41,20 @@ TEST_F(MenuSettingsTest, ShortcutsStartAtTheDefaultsAndKeepWhatTheUserGave) {
 
 TEST_F(MenuSettingsTest, CheckMarksPopupCommandsAndHelpModeSurviveASave) {
   EXPECT_EQ(GetQMHelpAccessMode(), 1);
-  SetMenuItemChecked(80, true);
+  // The status bar (80) and main tool bar (81) show until hidden; the
+  // ruler (46) is off until set.
+  EXPECT_TRUE(GetAllMenuCheckStates()[80]);
+  EXPECT_FALSE(GetAllMenuCheckStates()[46]);
+  SetMenuItemChecked(80, false);
+  SetMenuItemChecked(46, true);
   SetPopupMenuTagInUse(22, true);
   SetPopupMenuTagInUse(11, true);
   SetQMHelpAccessMode(0);
   ASSERT_TRUE(SaveSettings());
   SetSettingsFolder(fFolder);
-  EXPECT_TRUE(GetAllMenuCheckStates()[80]);
-  EXPECT_FALSE(GetAllMenuCheckStates()[81]);
+  EXPECT_FALSE(GetAllMenuCheckStates()[80]);
+  EXPECT_TRUE(GetAllMenuCheckStates()[81]);
+  EXPECT_TRUE(GetAllMenuCheckStates()[46]);
   EXPECT_TRUE(GetPopupMenuTagInUse(22));
   EXPECT_EQ(GetQMHelpAccessMode(), 0);
   ClearPopupMenuTagsInUse();

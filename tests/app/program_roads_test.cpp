@@ -1,0 +1,140 @@
+// Roads a person takes through the real `keywords` program, driven by
+// script without a screen: a match by the settings' template, a file
+// dropped on the window, and a batch set up and run to its end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/app/program_script_support.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every count of entries the main window's status bar told, in order.
+std::vector<int> EntryCountsTold(const std::string& transcript) {
+  static const std::regex told("status REzuzOdeZadaz panel 0: \"([0-9]+) entries\"");
+  std::vector<int> counts;
+  for (std::sregex_iterator it(transcript.begin(), transcript.end(), told), end; it != end; ++it)
+    counts.push_back(std::stoi((*it)[1].str()));
+  return counts;
+}
+
+class ProgramRoadsTest : public ProgramScriptTest {
+protected:
+  void WriteSettings(const std::string& lines) {
+    fs::create_directories(fFolder / "home");
+    std::ofstream(PathOf("home/settings.txt")) << lines;
+  }
+  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
+};
+
+// Command 7 (match) on the key words, matching by the settings' template
+// and deleting what matches: the matches go once the zap is agreed, and
+// the status bar counts what is left. Without a template the user is
+// told what is missing and nothing changes.
+TEST_F(ProgramRoadsTest, AMatchByTemplateDeletesWhatItMatchesOrSaysTheTemplateIsMissing) {
+  struct TCase {
+    const char* template_text;
+    bool deletes;
+  };
+  for (const TCase& c : {TCase{"AL*", true}, TCase{"", false}}) {
+    SCOPED_TRACE(std::string("template \"") + c.template_text + "\"");
+    WriteSettings(std::string("MatchBasis.tool2=1\nMatchActionWanted.tool2=1\nMatchFiftyWidechar.tool2=") +
+                  c.template_text + "\n");
+    fs::remove(PathOf("kept.txt"));
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 7
+wait-idle
+command 2
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/kept.txt
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+quit
+)",
+                         "_QMZapNEntries yes\n_QMViewFileNow no\n"),
+              0)
+        << ProgramSaid();
+    const std::string kept = ReadFile(fFolder / "kept.txt");
+    // The export is UTF-16: the words' letters are a byte apart.
+    const auto holds = [&kept](const char* word) {
+      std::string wide;
+      for (const char* p = word; *p != '\0'; ++p) wide += std::string(1, *p) + '\0';
+      return kept.find(wide) != std::string::npos;
+    };
+    ASSERT_TRUE(holds("GAMMA")) << ProgramSaid();
+    EXPECT_EQ(holds("ALPHA"), !c.deletes) << ProgramSaid();
+    EXPECT_EQ(ProgramSaid().find("No match list could be loaded"), std::string::npos) << ProgramSaid();
+    EXPECT_EQ(ProgramSaid().find("No match template is given") != std::string::npos, !c.deletes) << ProgramSaid();
+    const std::vector<int> counts = EntryCountsTold(Transcript());
+    ASSERT_FALSE(counts.empty()) << Transcript();
+    EXPECT_EQ(counts.back(), counts.front() - (c.deletes ? 1 : 0)) << Transcript();
+  }
+}
+
+// A text dropped on the window is no data file of the tool: it is refused
+// with a message at once, without the question whether to save the
+// changed results shown (which it would not replace). A saved list
+// dropped replaces them, once the question is answered.
+TEST_F(ProgramRoadsTest, ADroppedTextIsRefusedAtOnceAndADroppedListOpensAfterTheSaveQuestion) {
+  std::ofstream(PathOf("notes.txt")) << "a plain text\n";
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 1
+wait-idle
+expect Saved OK
+key Del
+drop @OUT@/notes.txt
+wait-idle
+expect notes.txt is not a Quillmark data file
+drop @OUT@/dropped.qkw
+wait-idle
+quit
+)",
+                       "save @OUT@/dropped.qkw\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = Transcript();
+  const std::size_t refused = transcript.find("notes.txt is not a Quillmark data file");
+  ASSERT_NE(refused, std::string::npos) << transcript;
+  EXPECT_EQ(transcript.rfind("_QMDoYouWantToSave", refused), std::string::npos)
+      << "the drop of a text asked to save first: " << transcript;
+  const std::size_t dropped = transcript.find("drop " + PathOf("dropped.qkw"));
+  ASSERT_NE(dropped, std::string::npos) << transcript;
+  const std::string after = transcript.substr(dropped);
+  EXPECT_NE(after.find("dialog _QMDoYouWantToSaveXY"), std::string::npos) << "the deletion was not offered for saving";
+  // The list opened: its entries are counted again.
+  EXPECT_FALSE(EntryCountsTold(after).empty()) << transcript;
+}
+
+// File > New, three word lists, "Make a batch now": the batch form is
+// answered by the script (its folder, a zip), the batch runs, and the
+// script goes on to its end, which ends the run.
+TEST_F(ProgramRoadsTest, AScriptedBatchRunsToItsEndAndTheScriptGoesOn) {
+  ASSERT_EQ(RunProgram(R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst;@OUT@/address.lst;@OUT@/letter.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
+click TFormStartWizardK.MakeBatchButton
+wait-idle
+set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/batch
+check TFormBatchProcessSetup.CheckBoxZipToo 1
+click TFormBatchProcessSetup.ButtonOK
+wait-idle
+expect _QMDoYouWantToOpenBatchFileToSeeIndividualLists
+quit
+)",
+                       "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n"),
+            0)
+      << ProgramSaid();
+  std::vector<fs::path> zips;
+  for (const auto& entry : fs::recursive_directory_iterator(fFolder / "batch"))
+    if (entry.path().extension() == ".zip") zips.push_back(entry.path());
+  ASSERT_EQ(zips.size(), 1u) << ProgramSaid();
+  EXPECT_NE(Listing(zips[0].string()).find("3 files"), std::string::npos) << Listing(zips[0].string());
+  EXPECT_NE(Transcript().find("quit: the main form closes"), std::string::npos) << Transcript();
+}
+
+}  // namespace
+}  // namespace qm::app::testing
