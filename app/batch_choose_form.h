@@ -11,7 +11,7 @@
 
 #include "platform/rt/check_signature.h"
 #include "platform/rt/stream.h"
-#include "platform/window/form.h"
+#include "views/stylable_form.h"
 #include "platform/window/list_box.h"
 #include "platform/window/status_bar.h"
 #include "platform/zip/zip_reader.h"
@@ -23,7 +23,7 @@ namespace qm::app {
 using TOpenBatchFileEvent =
     std::function<bool(platform::TMemoryStream& member, const platform::TCheckSignature& header, int32_t index)>;
 
-class TFormBatchChoose : public platform::TForm {
+class TFormBatchChoose : public views::TGvStylableForm {
 public:
   TFormBatchChoose();
 

@@ -25,7 +25,7 @@
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
 #include "platform/window/file_name_edits.h"
-#include "platform/window/form.h"
+#include "views/stylable_form.h"
 #include "platform/window/label.h"
 #include "platform/window/progress_bar.h"
 #include "platform/window/radio_group.h"
@@ -36,7 +36,7 @@ namespace qm::app {
 // not; the program installs the runtime layer's check.
 using TDiskSpaceCheck = std::function<bool(const std::string& folder, int64_t bytes_needed)>;
 
-class TFormBatchProcessSetup : public platform::TForm {
+class TFormBatchProcessSetup : public views::TGvStylableForm {
 public:
   // More files than this ask whether one folder is to take all results.
   static constexpr int32_t kMostFilesWithoutAsking = 512;

@@ -142,7 +142,12 @@ views::TArray_of_stringAndIntegerRec MakeTwoColumnHeaders(const std::u16string& 
 void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
                     const views::TArray_of_stringAndIntegerRec& headers, const std::vector<std::u16string>& lines,
                     const views::TSortStringsOnColumn& sort_handler) {
-  if (!dialogs.lemma_forms) dialogs.lemma_forms = std::make_unique<views::TFormLemmaShower>();
+  if (!dialogs.lemma_forms) {
+    dialogs.lemma_forms = std::make_unique<views::TFormLemmaShower>();
+    dialogs.lemma_forms->OnPrintText = [&dialogs](const std::u16string& title, const std::u16string& text) {
+      PrintPreviewText(title, text, true, false, dialogs.text_print_target);
+    };
+  }
   views::TFormLemmaShower& form = *dialogs.lemma_forms;
   form.SetTheHeaders(headers);
   form.StyledColumnListbox1.Items = lines;
@@ -204,7 +209,7 @@ void ShowSummaryStats(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
   datamodel::TQMBaseDataClass* list = grid.CurrentQMList;
   if (list == nullptr) return;
   if (!dialogs.summary_stats) dialogs.summary_stats = std::make_unique<views::TFormSummaryStats>();
-  dialogs.summary_stats->SetTheHeaders(views::CountSummaryStats, list->Original_Column(grid.Col()), *list);
+  dialogs.summary_stats->SetTheHeaders(views::ComputeSearchStatistics, list->Original_Column(grid.Col()), *list);
   dialogs.summary_stats->Show();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datamodel/quillmark_holder.h"
+#include "app/text_print_preview.h"
 #include "app/word_cloud_window.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/messages.h"
@@ -45,6 +46,8 @@ struct TGridDialogs {
   std::unique_ptr<views::TFormColourCategories> colour_categories;
   std::unique_ptr<views::TFormChooseClipboardFormat> clipboard_chooser;
   std::unique_ptr<views::TFormExtraDetails> extra_details;
+  // Where the texts the dialogs print go (the lemma-forms window's lines).
+  TTextPrintTarget text_print_target;
 };
 
 // The frequencies of words in each of files, in the extra-details window.

@@ -79,6 +79,7 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
       fPrintInfo(SharedPrintInfo()),
       fDialogs(std::make_unique<TGridDialogs>()),
       fSourceText(window) {
+  fDialogs->text_print_target = window.TextPrintTarget();
   for (const auto& [caption, mode] : {std::pair{u"Find", 0}, {u"Set", 1}, {u"Edit", 2}}) {
     StatusBarPopupMenu.Items().Add(caption, mode).OnClick = [this, mode = mode] {
       if (views::TQMGvStringGrid* grid = CurrentGrid()) grid->SetKeyPressMode(static_cast<views::TKeyPressMode>(mode));

@@ -21,6 +21,7 @@
 #include "platform/window/application.h"
 #include "platform/window/drop_files.h"
 #include "platform/window/message_numbers.h"
+#include "views/form_typefaces.h"
 #include "views/saved_file_offer.h"
 #include "views/status_bar_panels.h"
 
@@ -241,6 +242,9 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
   if (code == 233 && fData != nullptr) fData->UpdateSettingsFromTextbuf(code);
+  platform::textsett_rec32 text_settings;
+  platform::GetTextSettings(text_settings);
+  views::SetTypefacesOfAllForms(text_settings.Typeface());
   ReloadColoursAndTypefaces();
   RefreshGridStyle(ToolWindowList());
 }

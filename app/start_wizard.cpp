@@ -176,6 +176,7 @@ void TFormStartWizardK::FormShow() {
 }
 
 void TFormStartWizardK::FormActivate() {
+  ActivateVizorer();
   platform::SetActiveChildToolWindow(kKeyWordsTool, Handle());
 }
 

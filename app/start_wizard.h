@@ -14,7 +14,7 @@
 
 #include "platform/window/button.h"
 #include "platform/window/file_name_edits.h"
-#include "platform/window/form.h"
+#include "views/stylable_form.h"
 #include "platform/window/label.h"
 #include "platform/window/page_control.h"
 
@@ -33,7 +33,7 @@ enum class TWizardWork : intptr_t { KeyWords = 1, Database = 2 };
 
 inline constexpr int32_t kStartWizardHelpContext = 1090;
 
-class TFormStartWizardK : public platform::TForm {
+class TFormStartWizardK : public views::TGvStylableForm {
 public:
   TFormStartWizardK();
   ~TFormStartWizardK() override;

@@ -2,7 +2,8 @@
 // on. It is filled from single files, whole folders (with sub-folders and
 // members of zip archives when asked), another set or a saved chosen-texts
 // file; it sorts itself on up to two keys, drops duplicates, checks that its
-// files still exist and what each holds. A tool walks it text by text with
+// files still exist and what each holds, and can take UTF-16 copies of its
+// 8-bit and UTF-8 texts in their stead. A tool walks it text by text with
 // GetFullFileDetails and writes back each text's words, wanted state,
 // contents kind and hits.
 //
@@ -92,6 +93,12 @@ public:
   // Drops the files that no longer exist; the files left.
   int32_t CheckFilesExist();
   void CheckForUnicode(bool thorough, bool& mixed_formats, bool& someUTF8);
+  // Each plain text of kind 8-bit or UTF-8 alone gets a UTF-16 copy with a
+  // byte-order mark beside it ("name.utf16.ext", or a free name near it),
+  // which the set then holds in its stead, of kind UTF-16. The user's texts
+  // are never rewritten. A text that cannot be read or copied stays as it
+  // was. The number of texts converted.
+  int32_t ConvertUTF8sToUnicode();
 
   // ---- The chosen-texts file ----
   bool SaveToStream(platform::TStream& Stream);

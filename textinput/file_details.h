@@ -1,8 +1,8 @@
 // TQMFileDetails: the set of chosen texts that the tools hold. To the set it
 // adds the two saved forms (the binary chosen-texts file, among them the
 // tool's own ".dat" file in the temporary folder, and a plain list with one
-// file name per line), and the text forms in which a text's size, words,
-// contents kind, wanted state and date are shown.
+// file name per line), printing the list, and the text forms in which a
+// text's size, words, contents kind, wanted state and date are shown.
 //
 // Saving goes to a temporary file beside the target that replaces it only
 // when complete, so a failed save leaves the old file as it was.
@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/rt/types.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/printer.h"
 #include "textinput/chosen_files.h"
 
 namespace qm::textinput {
@@ -48,6 +50,12 @@ public:
   bool SaveAllChosenToFile(const std::string& AFilename);
   // Each text's full name on a line, as UTF-16 with a byte-order mark.
   bool WriteAllChosenToFileAsPlainText(const std::string& AFilename);
+
+  // The list printed (file_details_print.cpp): the tool's title, a heading
+  // row, one row per text; the face of AFont, no smaller than 8 points.
+  // Nothing without a printer. A failure of the printer passes to the
+  // caller, the job dropped.
+  void Print(platform::TPrinter* printer, const platform::TFont& AFont, platform::tool_type ATool);
 
   // ---- Text forms (file_details_text.cpp) ----
   static std::u16string FormatJulianDateAsString(double aDate, platform::TTimeLinePlotbase basis);

@@ -11,6 +11,7 @@
 #include "views/help_request.h"
 #include "views/placed_control.h"
 #include "views/shown_numbers.h"
+#include "views/text_typeface_form.h"
 
 namespace qm::views {
 
@@ -176,6 +177,7 @@ TFormColumns::TFormColumns()
   DeleteSetColumn.OnClick = [this] { GvGlowButtonHandleSetColClick(DeleteSetColumn); };
   ListBoxColsToDelete.OnClick = [this] { ListBoxColsToDeleteClick(); };
   OnShow = [this] { FormShow(); };
+  TakeTextSettingsTypeface(*this);
   FormColumns = this;
 }
 
@@ -199,6 +201,7 @@ void TFormColumns::AssignDetails(TColumnsDialogGrid& Paizinho, TQMGvStringBoolea
 }
 
 void TFormColumns::FormShow() {
+  PlaceBesideMainForm();
   SelectColourInList(BackColours, static_cast<datamodel::TColor>(platform::clWindow));
   SelectColourInList(TextColours, static_cast<datamodel::TColor>(platform::clWindowText));
   FillHeadingLists();

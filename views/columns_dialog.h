@@ -17,7 +17,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
-#include "platform/window/form.h"
+#include "views/stylable_form.h"
 #include "platform/window/list_box.h"
 #include "platform/window/message_numbers.h"
 #include "platform/window/page_control.h"
@@ -30,7 +30,7 @@
 
 namespace qm::views {
 
-class TFormColumns : public platform::TForm {
+class TFormColumns : public TGvStylableForm {
 public:
   static constexpr int32_t kHelpContext = 1320;
   static constexpr int32_t kComputeHelpContext = 1270;

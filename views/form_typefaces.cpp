@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "platform/toolhub/toolhub.h"
-#include "platform/window/application.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
+#include "platform/window/form.h"
 #include "platform/window/label.h"
 #include "platform/window/memo.h"
 #include "platform/window/rich_edit.h"
+#include "platform/window/screen.h"
 #include "platform/window/spin_edit.h"
 
 namespace qm::views {
@@ -56,10 +57,7 @@ void SetTypefacesOfForm(TComponent& component, const TTypefaceRec& typeface) {
 }
 
 void SetTypefacesOfAllForms(const TTypefaceRec& typeface) {
-  TApplication* application = Application();
-  if (application == nullptr) return;
-  for (int i = 0; i < application->ComponentCount(); ++i)
-    if (auto* form = dynamic_cast<TForm*>(&application->Components(i))) SetTypefacesOfForm(*form, typeface);
+  for (TForm* form : Screen().Forms()) SetTypefacesOfForm(*form, typeface);
 }
 
 }  // namespace qm::views

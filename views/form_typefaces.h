@@ -20,7 +20,8 @@ namespace qm::views {
 void SetFontFromTypeface(platform::TFont& font, const std::u16string& name);
 
 void SetTypefacesOfForm(platform::TComponent& component, const platform::TTypefaceRec& typeface);
-// Every form the application object owns.
+// Every form that exists (the dialogs are kept by their users, not by the
+// application object).
 void SetTypefacesOfAllForms(const platform::TTypefaceRec& typeface);
 
 }  // namespace qm::views

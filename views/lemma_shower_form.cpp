@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/string_list.h"
+#include "views/grid_clipboard.h"
 #include "views/placed_control.h"
 #include "views/text_typeface_form.h"
 
@@ -11,10 +15,35 @@ namespace qm::views {
 
 TFormLemmaShower::TFormLemmaShower()
     : HeaderControl1(Placed<THeaderControl>(*this)),
-      StyledColumnListbox1(Placed<TStyledColumnListbox>(*this)) {
+      StyledColumnListbox1(Placed<TStyledColumnListbox>(*this)),
+      GvPopupMenu1(Create<TGvPopupMenu>()),
+      Print1(GvPopupMenu1.Items().Add(u"Print")),
+      Copy1(GvPopupMenu1.Items().Add(u"Copy")) {
   Caption = u"Lemma forms";
+  PopupMenu = &GvPopupMenu1;
+  StyledColumnListbox1.PopupMenu = &GvPopupMenu1;
+  Print1.OnClick = [this] { Print1Click(); };
+  Copy1.OnClick = [this] { Copy1Click(); };
   SetSortHandler({});
   TakeTextSettingsTypeface(*this);
+}
+
+void TFormLemmaShower::SetComponentStyle(TGvStyle style) {
+  TGvStylableForm::SetComponentStyle(style);
+  StyledColumnListbox1.SetComponentStyle(style);
+}
+
+void TFormLemmaShower::Print1Click() {
+  if (OnPrintText) OnPrintText(Caption, ListText());
+}
+
+bool TFormLemmaShower::Copy1Click() {
+  try {
+    return PutTextOnClipboard(ListText(), platform::Clipboard());
+  } catch (const platform::EClipboardError& e) {
+    platform::ShowErrorMessage(u"The lines could not be copied: " + platform::Utf8ToUtf16(e.what()));
+    return false;
+  }
 }
 
 void TFormLemmaShower::SetSortHandler(const TSortStringsOnColumn& handler) {
@@ -52,7 +81,7 @@ void TFormLemmaShower::StyledColumnListbox1SortTheColumn(int32_t /*column*/, boo
   std::stable_sort(lines.begin(), lines.end(), [](const std::u16string& a, const std::u16string& b) {
     return platform::CompareTextIgnoringCase(a, b) < 0;
   });
-  if (!ascending) std::reverse(lines.begin(), lines.end());
+  if (ascending) std::reverse(lines.begin(), lines.end());
 }
 
 }  // namespace qm::views

@@ -43,6 +43,11 @@ int32_t PercentOfEntry(const std::u16string& entry) {
 
 }  // namespace
 
+TQMFormPrintPreview::TRecordedBounds& TQMFormPrintPreview::LastBounds() {
+  static TRecordedBounds bounds;
+  return bounds;
+}
+
 int32_t TQMFormPrintPreview::Zoom() { return zoom_percent; }
 void TQMFormPrintPreview::SetZoom(int32_t percent) { zoom_percent = percent; }
 
@@ -82,6 +87,25 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
   CheckBoxFooter.OnClick = [this] { CheckBoxHeaderOrFooterVisibleClick(); };
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
+  OnClose = [this](platform::TCloseAction&) { FormClose(); };
+  OnDestroy = [this] { FormDestroy(); };
+}
+
+void TQMFormPrintPreview::TakeRecordedPlace() {
+  TRecordedBounds& last = LastBounds();
+  if (last.known) {
+    SetBounds(last.rect.Left, last.rect.Top, last.rect.Width(), last.rect.Height());
+    return;
+  }
+  PlaceBesideMainForm();
+  last = {BoundsRect(), true};
+}
+
+void TQMFormPrintPreview::FormClose() { LastBounds() = {BoundsRect(), true}; }
+
+void TQMFormPrintPreview::FormDestroy() {
+  // A preview never shown has no place of the user's to keep.
+  if (!PPBusy) FormClose();
 }
 
 void TPreviewPageView::MouseDown(platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t y) {
@@ -145,6 +169,7 @@ std::u16string TQMFormPrintPreview::PrinterAndOrientation() const {
 }
 
 void TQMFormPrintPreview::FormShow() {
+  TakeRecordedPlace();
   Caption = PrinterAndOrientation();
   // Filling the boxes is no click of the user's.
   fFillingControls = true;

@@ -78,6 +78,15 @@ public:
   // Empty before a page is kept.
   std::unique_ptr<platform::TImage> ShowTheMetafile();
 
+  // Where the last preview window stood, shared by every preview: unknown
+  // at start; the first showing stands the window beside the main window,
+  // later ones where the last was when it was closed or destroyed.
+  struct TRecordedBounds {
+    platform::TRect rect;
+    bool known = false;
+  };
+  static TRecordedBounds& LastBounds();
+
   // The zoom shared by every preview, in per cent; 50 at start.
   static int32_t Zoom();
   static void SetZoom(int32_t percent);
@@ -100,6 +109,8 @@ public:
   // A "Show" box clicked, or the header and footer page left.
   void CheckBoxHeaderOrFooterVisibleClick();
   void FormActivate();
+  void FormClose();
+  void FormDestroy();
 
   // Dragging the page image inside the scroll box; X and Y are from the
   // image's top left (the page view's mouse is turned into these).
@@ -110,6 +121,8 @@ public:
 
 private:
   void LayOutControls();
+  // The recorded place, or beside the main window the first time.
+  void TakeRecordedPlace();
   // The kept page's size at the zoom; also where dragging it must stop.
   platform::TTextSize ZoomedPageSize();
   void PaintPage(platform::TCanvas& canvas, const platform::TRect& area);

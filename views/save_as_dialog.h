@@ -14,7 +14,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/edit.h"
 #include "platform/window/file_dialogs.h"
-#include "platform/window/form.h"
+#include "views/stylable_form.h"
 #include "platform/window/grid_types.h"
 #include "platform/window/panel.h"
 #include "platform/window/spin_edit.h"
@@ -22,7 +22,7 @@
 
 namespace qm::views {
 
-class TSaveAsTxtDlgFeb2012 : public platform::TForm {
+class TSaveAsTxtDlgFeb2012 : public TGvStylableForm {
 public:
   static constexpr int32_t kHelpContext = 1360;
 

@@ -1,6 +1,7 @@
 // Restyling a form on activation, and placing it beside another.
 #include "views/stylable_form.h"
 
+#include "platform/window/application.h"
 #include "platform/window/list_box.h"
 #include "platform/window/memo.h"
 #include "platform/window/menus.h"
@@ -85,6 +86,12 @@ void TGvStylableForm::PlaceBesideForm(const TForm& other) {
   if (!other.Visible) return;
   const TFormPlace place = PlaceBeside(other.BoundsRect(), Screen().WorkAreaRect(), Width(), Height());
   SetBounds(place.Left, place.Top, Width(), Height());
+}
+
+void TGvStylableForm::PlaceBesideMainForm() {
+  const TApplication* application = Application();
+  if (application != nullptr && application->MainForm() != nullptr && application->MainForm() != this)
+    PlaceBesideForm(*application->MainForm());
 }
 
 }  // namespace qm::views

@@ -32,6 +32,9 @@ protected:
   // Stands the form beside other (see place_beside.h) when other is
   // visible, within the screen's work area.
   void PlaceBesideForm(const platform::TForm& other);
+  // The same beside the application's main window, when there is one
+  // other than this form.
+  void PlaceBesideMainForm();
 
 private:
   void ApplyStyleToForm(TGvStyle style);

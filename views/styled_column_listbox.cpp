@@ -53,7 +53,15 @@ std::u16string ShortenedToWidth(TCanvas& canvas, const std::u16string& text, int
   return kEllipsis;
 }
 
-TStyledColumnListbox::TStyledColumnListbox() { Color = BackgroundColour; }
+TStyledColumnListbox::TStyledColumnListbox() { SetComponentStyle(0); }
+
+void TStyledColumnListbox::SetComponentStyle(TGvStyle style) {
+  TextColour = StyleTextColour(style);
+  BackgroundColour = StyleBackgroundColour(style);
+  Color = BackgroundColour;
+  SelectedColour = StyleSelectionColour(style);
+  SelectedTextColour = StyleSelectionTextColour(style);
+}
 
 TStyledColumnListbox::~TStyledColumnListbox() { SetHeaderControl(nullptr); }
 
@@ -161,10 +169,10 @@ void TStyledColumnListbox::DrawHeaderSection(THeaderControl& header, int32_t sec
                                              TCanvas& canvas) {
   canvas.Pen.Color = platform::clWhite;
   canvas.Brush.Style = platform::TBrushStyle::bsSolid;
-  canvas.Brush.Color = ColorToRGB(HeaderColour);
+  canvas.Brush.Color = ColorToRGB(StyleHeaderColour(CurrentComponentStyle()));
   canvas.FillRect(rect);
   canvas.Font = header.Font;
-  canvas.Font.Color = ColorToRGB(HeaderTextColour);
+  canvas.Font.Color = ColorToRGB(StyleHeaderTextColour(CurrentComponentStyle()));
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
   const std::u16string caption =
       section >= 0 && section < static_cast<int32_t>(header.Sections.size())

@@ -2,7 +2,8 @@
 // whose columns are separated by tab characters, drawn in fixed-width
 // columns under a header whose sections the user clicks to sort and drags
 // to resize. Numbers stand right-aligned in their columns; texts too wide
-// for a column end in an ellipsis.
+// for a column end in an ellipsis. It wears the colours of a component
+// style: its own for items, the suite's current one for the header.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "platform/window/control.h"
 #include "views/header_control.h"
+#include "views/style_hooks.h"
 
 namespace qm::views {
 
@@ -31,12 +33,17 @@ bool IsANumber(std::u16string_view text);
 // fits, else cut at the end where an ellipsis takes the place of the rest.
 std::u16string ShortenedToWidth(platform::TCanvas& canvas, const std::u16string& text, int32_t width);
 
-class TStyledColumnListbox : public platform::TControl {
+class TStyledColumnListbox : public platform::TControl, public IGvStyle {
 public:
   static constexpr int32_t kSortableColumns = 6;
 
+  // In the colours of style 0 until a form gives it another.
   TStyledColumnListbox();
   ~TStyledColumnListbox() override;
+
+  // Text, background (also the control's colour), selection and selected
+  // text colours of the style.
+  void SetComponentStyle(TGvStyle style) override;
 
   std::vector<std::u16string> Items;
   int32_t ItemIndex = -1;
@@ -55,8 +62,6 @@ public:
   platform::TColor SelectedTextColour = platform::clHighlightText;
   platform::TColor BackgroundColour = platform::clWindow;
   platform::TColor TextColour = platform::clWindowText;
-  platform::TColor HeaderColour = platform::clBtnFace;
-  platform::TColor HeaderTextColour = platform::clWindowText;
 
   int32_t ColumnWidths() const { return fColumnWidths; }
   void SetColumnWidths(int32_t w);

@@ -1,69 +1,66 @@
 // Counting typed searches over a list's column, and their result lines.
 #include "views/summary_stats.h"
 
-#include <charconv>
 #include <map>
 
 #include "platform/rt/format.h"
+#include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/text/collation.h"
 #include "views/cell_matcher.h"
 
 namespace qm::views {
 
 namespace {
 
-// The number a cell shows, without thousands separators; 0 when it shows
-// none.
-float CellNumber(const std::u16string& cell) {
-  const platform::TNumberSeparators& separators = platform::UserDefaultFormatSettings();
-  std::string digits;
-  for (const char16_t c : cell) {
-    if (c == separators.thousands || c == u' ') continue;
-    if (c == separators.decimal) digits += '.';
-    else if (c < 0x80) digits += static_cast<char>(c);
-    else return 0;
-  }
-  float value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
+// The list's value of a numeric column, as its totals and formulas take it.
+float NumericValue(datamodel::TQMBaseDataClass& list, int32_t column, int32_t row) {
+  return list.OnNumericalData ? list.OnNumericalData(column, row) : list.NumericalData(column, row);
 }
 
 std::u16string Whole(double value) { return platform::FormattedWithDecimals(value, 0); }
 
 }  // namespace
 
-TSummaryArrays CountSummaryStats(datamodel::TQMBaseDataClass& Alist, bool aCumulative, bool Breakingdown,
-                                 int32_t aMainColumn, int32_t aCumulativeColumn, int32_t aBreakdownColumn,
-                                 const std::vector<std::u16string>& searches) {
+TSummaryArrays ComputeSearchStatistics(datamodel::TQMBaseDataClass& Alist, bool aCumulative, bool Breakingdown,
+                                       int32_t aMainColumn, int32_t aCumulativeColumn, int32_t aBreakdownColumn,
+                                       const std::vector<std::u16string>& searches) {
   TSummaryArrays arrays;
+  if (searches.empty()) return arrays;
+  const std::size_t n = searches.size();
+  arrays.breakdown_totals.assign(n, 0);
+  arrays.main_count.assign(n, 0);
+  arrays.cumulative_count.assign(n, 0);
+  arrays.breakdown_values.assign(n, {});
   const bool breaking_down = Breakingdown && aBreakdownColumn >= 0;
   const bool cumulative = aCumulative && aCumulativeColumn >= 0;
+  const uint32_t lcid = Alist.LCID();
+  const auto ignoring_case = [lcid](const std::u16string& a, const std::u16string& b) {
+    return platform::CompareStringW(lcid, platform::kCompareIgnoreCase, a, b) < 0;
+  };
   // Every breakdown value with its number of entries, in sorted order.
-  std::map<std::u16string, int32_t> entries_per_value;
+  std::map<std::u16string, int32_t, decltype(ignoring_case)> entries_per_value(ignoring_case);
   if (breaking_down)
-    for (int32_t row = 0; row < Alist.Count(); ++row) ++entries_per_value[Alist.GetAWordAsString(row, aBreakdownColumn)];
-  for (const std::u16string& search : searches) {
+    for (int32_t row = 0; row < Alist.Count(); ++row)
+      if (!Alist.IsDeleted(row)) ++entries_per_value[Alist.GetAWordAsString(row, aBreakdownColumn)];
+  for (std::size_t i = 0; i < n; ++i) {
     if (platform::panic_mode != 0) break;
-    TCellMatcher matcher(search, Alist.LCID());
-    int32_t count = 0;
-    float sum = 0;
-    std::map<std::u16string, int32_t> found_per_value;
+    if (searches[i].empty()) continue;
+    Alist.ProgressPercent(static_cast<int32_t>(i * 100 / n));
+    platform::MyYieldProcess();
+    TCellMatcher matcher(searches[i], lcid);
+    std::map<std::u16string, int32_t, decltype(ignoring_case)> found_per_value(ignoring_case);
     for (int32_t row = 0; row < Alist.Count(); ++row) {
-      if (!matcher.Matches(Alist.GetAWordAsString(row, aMainColumn))) continue;
-      ++count;
-      if (cumulative) sum += CellNumber(Alist.GetAWordAsString(row, aCumulativeColumn));
+      if (Alist.IsDeleted(row) || !matcher.Matches(Alist.GetAWordAsString(row, aMainColumn))) continue;
+      ++arrays.main_count[i];
+      if (cumulative) arrays.cumulative_count[i] += NumericValue(Alist, aCumulativeColumn, row);
       if (breaking_down) ++found_per_value[Alist.GetAWordAsString(row, aBreakdownColumn)];
     }
-    std::vector<TBreakdownRec> values;
     for (const auto& [value, out_of] : entries_per_value) {
       const auto found = found_per_value.find(value);
-      values.push_back({value, found == found_per_value.end() ? 0 : found->second, out_of});
+      arrays.breakdown_values[i].push_back({value, found == found_per_value.end() ? 0 : found->second, out_of});
     }
-    arrays.main_count.push_back(count);
-    arrays.cumulative_count.push_back(sum);
-    arrays.breakdown_totals.push_back(static_cast<int32_t>(found_per_value.size()));
-    arrays.breakdown_values.push_back(std::move(values));
-    platform::MyYieldProcess();
+    arrays.breakdown_totals[i] = static_cast<int32_t>(found_per_value.size());
   }
   return arrays;
 }

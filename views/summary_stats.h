@@ -34,11 +34,15 @@ using TSummaryStatsFunct = std::function<TSummaryArrays(
     int32_t aCumulativeColumn, int32_t aBreakdownColumn, const std::vector<std::u16string>& searches)>;
 
 // The counting itself: each search is matched against the main column of
-// every entry in the list's language; a cumulative cell that is no number
-// adds nothing. Stops early (with what it has) when panic_mode is set.
-TSummaryArrays CountSummaryStats(datamodel::TQMBaseDataClass& Alist, bool aCumulative, bool Breakingdown,
-                                 int32_t aMainColumn, int32_t aCumulativeColumn, int32_t aBreakdownColumn,
-                                 const std::vector<std::u16string>& searches);
+// every entry that is not deleted, in the list's language. The cumulative
+// count adds the list's own value of the column (not the rounded text a
+// cell shows). Breakdown values that differ only in case are one value,
+// spelt as first met, in alphabetical order; deleted entries count in none
+// of the numbers, so that a breakdown adds up to its main count. Stops
+// early (the arrays keep their size, the rest 0) when panic_mode is set.
+TSummaryArrays ComputeSearchStatistics(datamodel::TQMBaseDataClass& Alist, bool aCumulative, bool Breakingdown,
+                                       int32_t aMainColumn, int32_t aCumulativeColumn, int32_t aBreakdownColumn,
+                                       const std::vector<std::u16string>& searches);
 
 // The breakdown column that holds file names in the concordance tool's
 // lists: its breakdown says in how many files each search was found.

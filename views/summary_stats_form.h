@@ -23,12 +23,19 @@ class TFormSummaryStats : public TGvStylableForm {
 public:
   TFormSummaryStats();
 
+  // Each group holds its controls, so that a box and the combo box it
+  // switches on stand together.
+  platform::TPanel& GroupBoxSearches;
   platform::TMemo& ElMemoSearches;
+  platform::TPanel& GroupBoxResults;
   platform::TMemo& ElMemoResults;
   platform::TPanel& GroupBox1;
+  platform::TPanel& GroupBoxSearchColumn;
   platform::TComboBox& ComboBoxSearch;
+  platform::TPanel& GroupBoxCumulative;
   platform::TCheckBox& CheckBoxCumulative;
   platform::TComboBox& ComboBoxCumulative;
+  platform::TPanel& GroupBoxBreakdown;
   platform::TCheckBox& CheckBoxBreakdown;
   platform::TComboBox& ComboBoxBreakdown;
   platform::TButton& ButtonLoad;

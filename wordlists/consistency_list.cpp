@@ -3,8 +3,14 @@
 #include "wordlists/consistency_list.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "datamodel/progress.h"
 #include "datamodel/standard_headings.h"
+#include "platform/rt/resources.h"
+#include "platform/text/collation.h"
+#include "platform/text/custom_sort.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/rt/strings.h"
 #include "platform/text/char_kinds.h"
 #include "wordlists/stored_word_stream.h"
@@ -12,6 +18,7 @@
 namespace qm::wordlists {
 
 using namespace qm::platform;
+using datamodel::drawgrid_data_rec;
 using datamodel::TStoredWord;
 
 namespace {
@@ -33,6 +40,11 @@ void UpdateMostFrequent(TDetailedConsistency_rec& d, TValueOf value_of) {
 }
 
 int32_t StandardHeadings() { return datamodel::OfficialStandardNOfHeaders(list_type::DetailedConsistency); }
+
+constexpr int32_t kWordColumn = 1;
+constexpr int32_t kCategoryColumn = 5;
+// Sorting a list longer than this says so on the progress line.
+constexpr int32_t kLongListForSortMessage = 2048;
 
 }  // namespace
 
@@ -143,6 +155,46 @@ float TDetailedConsistencyRelationsList::NumericalData(int32_t ACol, int32_t ARo
     case 5: return static_cast<float>(e->dcr_data.word_type_matches);
     case 6: return e->dcr_data.relation;
     default: return 1;
+  }
+}
+
+void TDetailedConsistencyRelationsList::Set1Sort(datamodel::TSortLevel index,
+                                                 detailed_consistency_relations_sort_system Value) {
+  if (index >= datamodel::kSortLevels) return;
+  if (index == 0) ClearSorts();
+  if (index > SortSettings.SortLevelsAvailable) SetSortLevelsAvailable(index);
+  fcurrentsort[index] = Value;
+  datamodel::TQMBaseListSortCompare& compare = SortSettings.mainsorts[index];
+  if (Value == dcrss_category) {
+    compare = [this](datamodel::TQMBaseListObject* Item) { return CategoryComparison(Item); };
+  } else {
+    compare = [this, index](datamodel::TQMBaseListObject* Item) {
+      const auto* entry = dynamic_cast<const TDetailedConsistencyRelationsEntry*>(Item);
+      return entry ? CompareAt(index, entry->dcr_data) : 0;
+    };
+  }
+  if (index == 0) SetMainSortAlphabetical(Value == dcrss_file1_name || Value == dcrss_file2_name);
+}
+
+void TDetailedConsistencyRelationsList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) {
+  const auto* entry = dynamic_cast<const TDetailedConsistencyRelationsEntry*>(P);
+  if (entry == nullptr || SortStage >= fBase.size()) return;
+  fBase[SortStage] = entry->dcr_data;
+  if (fcurrentsort[SortStage] == dcrss_category) base_compare_widestring = CategoryKeyOf(compare_ID_base);
+}
+
+int32_t TDetailedConsistencyRelationsList::CompareAt(datamodel::TSortLevel level,
+                                                      const TInterFileRelation& item) const {
+  const TInterFileRelation& base = fBase[level];
+  auto sign = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
+  switch (fcurrentsort[level]) {
+    case dcrss_relation: return sign(item.relation, base.relation);
+    case dcrss_word_matches: return sign(item.word_type_matches, base.word_type_matches);
+    case dcrss_file1_Total: return sign(item.file1_Total, base.file1_Total);
+    case dcrss_file2_total: return sign(item.file2_total, base.file2_total);
+    case dcrss_file1_name: return platform::ComparePWidechar(item.file1_name, base.file1_name, LCID());
+    case dcrss_file2_name: return platform::ComparePWidechar(item.file2_name, base.file2_name, LCID());
+    default: return 0;
   }
 }
 
@@ -260,9 +312,33 @@ detailed_consistency_sort_system TDetailedConsistencyList::IntegerToDCSort(int32
 void TDetailedConsistencyList::SetSortLevel(datamodel::TSortLevel level, detailed_consistency_sort_system key) {
   if (level >= datamodel::kSortLevels) return;
   if (level == 0) ClearSorts();
+  InstallSort(level, key, key);
+}
+
+void TDetailedConsistencyList::SetThreeSorts(Talphabetical_sort alph_type, detailed_consistency_sort_system main,
+                                             detailed_consistency_sort_system second,
+                                             detailed_consistency_sort_system third) {
+  const auto compared_as = [alph_type](detailed_consistency_sort_system key) {
+    if (key != dc_alphabetical) return key;
+    switch (alph_type) {
+      case alph_reversed_words: return dc_reverse_alphabetical;
+      case alph_word_length: return dc_word_length;
+      case alph_upper_case_first: return dc_case_sensitive;
+      default: return dc_alphabetical;
+    }
+  };
+  ClearSorts();
+  const std::array<detailed_consistency_sort_system, datamodel::kSortLevels> keys{main, second, third};
+  for (datamodel::TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+    InstallSort(level, keys[level], compared_as(keys[level]));
+}
+
+void TDetailedConsistencyList::InstallSort(datamodel::TSortLevel level, detailed_consistency_sort_system key,
+                                           detailed_consistency_sort_system compared_as) {
+  if (level > SortSettings.SortLevelsAvailable) SetSortLevelsAvailable(level);
   fcurrentsort[level] = key;
   datamodel::TQMBaseListSortCompare& compare = SortSettings.mainsorts[level];
-  switch (key) {
+  switch (compared_as) {
     case dc_category:
       compare = [this](datamodel::TQMBaseListObject* Item) { return CategoryComparison(Item); };
       break;
@@ -270,17 +346,99 @@ void TDetailedConsistencyList::SetSortLevel(datamodel::TSortLevel level, detaile
       compare = [this](datamodel::TQMBaseListObject* Item) { return JoinedCountComparison(Item); };
       break;
     default:
-      compare = [this, level](datamodel::TQMBaseListObject* Item) {
+      compare = [this, level, compared_as](datamodel::TQMBaseListObject* Item) {
         const auto* entry = dynamic_cast<const TDetailedConsistencyEntry*>(Item);
-        return entry ? CompareAt(level, entry->data, fBase[level]) : 0;
+        return entry ? CompareAt(compared_as, level, entry->data, fBase[level]) : 0;
       };
   }
   if (level == 0) SetMainSortAlphabetical(key == dc_alphabetical || key == dc_customsort);
 }
 
+void TDetailedConsistencyList::BeforeSort() {
+  TQMBaseList::BeforeSort();
+  if (CustomSortStringList.empty()) return;
+  for (datamodel::TSortLevel level = 0; level < datamodel::kSortLevels; ++level)
+    if (fcurrentsort[level] == dc_alphabetical && SortSettings.mainsorts[level])
+      InstallSort(level, dc_customsort, dc_customsort);
+}
+
+void TDetailedConsistencyList::EnsureAlphabeticalAscendingSort() {
+  SetMainSortAlphabetical(true);
+  SetSortLevel(0, dc_alphabetical);
+  while (!GetASortAscends(0)) ToggleMainSortAscends();
+}
+
+void TDetailedConsistencyList::CompleteResort(uint32_t newLCID, int32_t ACol, int32_t start, int32_t finish,
+                                              bool with_undo) {
+  SetLCID(newLCID);
+  if (Count() > kLongListForSortMessage) {
+    platform::textsett_rec32 shared;
+    platform::GetTextSettings(shared);
+    ProgressMessage(platform::ResourceText("_QMSort") + u" (" + shared.LanguageName() + u")");
+  }
+  DoASort(ACol, start, finish, with_undo);
+  datamodel::GlobalProgress().ClearBarsOnly();
+}
+
 void TDetailedConsistencyList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) {
   const auto* entry = dynamic_cast<const TDetailedConsistencyEntry*>(P);
-  if (entry && SortStage < fBase.size()) fBase[SortStage] = entry->data;
+  if (entry == nullptr || SortStage >= fBase.size()) return;
+  fBase[SortStage] = entry->data;
+  switch (fcurrentsort[SortStage]) {
+    case dc_category: base_compare_widestring = CategoryKeyOf(compare_ID_base); break;
+    case dc_lemmas: base_compare_int = JoinedCount(compare_ID_base); break;
+    default: break;
+  }
+}
+
+TDetailedConsistency_rec TDetailedConsistencyList::DetailedConsistencyData(int32_t ARow) const {
+  const TDetailedConsistencyEntry* e = Entry(ARow);
+  return e != nullptr ? e->data : TDetailedConsistency_rec{};
+}
+
+void TDetailedConsistencyList::SetDecimalPlacesForRawOrPercent() {
+  const uint8_t decimals = DetConsistSettings.ShowAsPercentages() ? 2 : 0;
+  for (int32_t i = StandardHeadings(); i < GridHeadings().Count(); ++i)
+    if (GridHeadings().GetHeading(i).is_numeric) GridHeadings().SetDecimalPlaces(i, decimals);
+}
+
+void TDetailedConsistencyList::ComputeColumnTotals(int32_t divisions) {
+  // The sums are of the frequencies themselves, not of shares of totals
+  // computed before.
+  Column_totals.assign(static_cast<std::size_t>(NumberOfLists()), 0);
+  TQMBaseList::ComputeColumnTotals(divisions);
+  SetDecimalPlacesForRawOrPercent();
+  for (int32_t i = StandardHeadings(); i < GridHeadings().Count(); ++i) {
+    const auto list = static_cast<std::size_t>(i - StandardHeadings());
+    if (list < Column_totals.size() && GridHeadings().GetHeading(i).is_numeric)
+      Column_totals[list] = static_cast<int32_t>(std::lround(GridHeadings().GetColumnTotalRec(i)[0]));
+  }
+  FinalUpdate();
+}
+
+drawgrid_data_rec TDetailedConsistencyList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
+                                                            datamodel::grid_alternatives aGridKind, bool textOnly) {
+  drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
+  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+  const int32_t c = rec.cell_column;
+  if (rec.is_numeric) {
+    rec.data_kind = rec.decimals != 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
+    rec.value = NumericalData(c, ARow);
+    if (rec.is_percentage && platform::GetShouldColourPercentages())
+      rec.text_colour = platform::GetAPercentageColour(std::lround(rec.value));
+    return rec;
+  }
+  rec.data_kind = datamodel::TDataKind::Text;
+  if (c == kWordColumn)
+    rec.text = datamodel::TQMBaseListObject::DataPointerToString(Entry(ARow)->data.w, Codepage);
+  else if (c >= kCategoryColumn)
+    rec.text = GetACategoryString(ARow, c);
+  return rec;
+}
+
+std::u16string TDetailedConsistencyList::CustomSortKey(const TStoredWord& w) const {
+  return platform::NormalisedLineForCustomSort(datamodel::TQMBaseListObject::DataPointerToString(w, Codepage),
+                                               CustomSortStringList, LCID());
 }
 
 double TDetailedConsistencyList::FreqSortValue(const TDetailedConsistency_rec& d, datamodel::TSortLevel level) const {
@@ -289,14 +447,15 @@ double TDetailedConsistencyList::FreqSortValue(const TDetailedConsistency_rec& d
   return DetConsistSettings.ShowAsPercentages() ? f * 100.0 / std::max(d.total, 1) : f;
 }
 
-int32_t TDetailedConsistencyList::CompareAt(datamodel::TSortLevel level, const TDetailedConsistency_rec& item,
+int32_t TDetailedConsistencyList::CompareAt(detailed_consistency_sort_system key, datamodel::TSortLevel level,
+                                            const TDetailedConsistency_rec& item,
                                             const TDetailedConsistency_rec& base) const {
   auto sign = [](auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); };
   auto startsUpper = [this](const TStoredWord& w) {
     const std::u16string text = datamodel::TQMBaseListObject::DataPointerToString(w, Codepage);
     return !text.empty() && (CharKindsOf(text.front()) & 0x001) != 0 ? 1 : 0;
   };
-  switch (fcurrentsort[level]) {
+  switch (key) {
     case dc_case_sensitive: return sign(startsUpper(item.w), startsUpper(base.w));
     case dc_reverse_alphabetical: {
       TStoredWord a = item.w, b = base.w;
@@ -308,7 +467,12 @@ int32_t TDetailedConsistencyList::CompareAt(datamodel::TSortLevel level, const T
     case dc_n_files: return sign(item.n_files, base.n_files);
     case dc_total: return sign(item.total, base.total);
     case dc_freq: return sign(FreqSortValue(item, level), FreqSortValue(base, level));
-    default: return comparefunct ? comparefunct(LCID(), item.w, base.w) : 0;
+    case dc_customsort:
+      return CustomCompareFunct ? CustomCompareFunct(CustomSortKey(item.w), CustomSortKey(base.w)) : 0;
+    default: {
+      const int32_t r = comparefunct ? comparefunct(LCID(), item.w, base.w) : 0;
+      return typed_search && !SortSettings.ascending_orders[0] ? -r : r;
+    }
   }
 }
 

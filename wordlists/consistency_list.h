@@ -76,6 +76,17 @@ public:
   TInterFileRelation dcr_data;
 };
 
+// The keys the relations list sorts on, one per sort level.
+enum detailed_consistency_relations_sort_system : uint8_t {
+  dcrss_relation = 0,
+  dcrss_word_matches = 1,
+  dcrss_file1_Total = 2,
+  dcrss_file2_total = 3,
+  dcrss_file1_name = 4,
+  dcrss_file2_name = 5,
+  dcrss_category = 6,
+};
+
 class TDetailedConsistencyRelationsList : public datamodel::TQMBaseList {
 public:
   static constexpr datamodel::grid_alternatives kGridKind = 22;
@@ -87,7 +98,18 @@ public:
   // 0 row, 2 and 4 the totals, 5 shared types, 6 the relation; others 1.
   float NumericalData(int32_t ACol, int32_t ARow) override;
 
+  // Binds Value's comparison to level index; level 0 first clears every
+  // level.
+  void Set1Sort(datamodel::TSortLevel index, detailed_consistency_relations_sort_system Value);
+  void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+
   int32_t square_n;
+  std::array<detailed_consistency_relations_sort_system, datamodel::kSortLevels> fcurrentsort{};
+
+private:
+  int32_t CompareAt(datamodel::TSortLevel level, const TInterFileRelation& item) const;
+
+  std::array<TInterFileRelation, datamodel::kSortLevels> fBase;
 };
 
 // The keys the consistency list sorts on, one per sort level.
@@ -102,6 +124,14 @@ enum detailed_consistency_sort_system : uint8_t {
   dc_category = 7,
   dc_lemmas = 8,
   dc_customsort = 9,
+};
+
+// The kind of alphabetical order key 0 of SetThreeSorts gives.
+enum Talphabetical_sort : uint8_t {
+  alph_words = 0,
+  alph_reversed_words = 1,
+  alph_word_length = 2,
+  alph_upper_case_first = 3,
 };
 
 class TDetailedConsistencyList : public datamodel::TQMBaseList {
@@ -128,6 +158,28 @@ public:
   // Each row's most frequent list (by share of its column when column
   // totals are known) and its total.
   void FinalUpdate();
+  // The base column totals; then each per-list column's rounded sum becomes
+  // its list's total, by which its cells are then shown as shares. The
+  // sums are of the raw frequencies, whatever totals were known before.
+  void ComputeColumnTotals(int32_t divisions) override;
+  // Per-list columns show 2 decimals with percentages, else none.
+  void SetDecimalPlacesForRawOrPercent();
+  // Numbers from NumericalData (coloured as percentages where the heading
+  // and the suite ask), the word in column 1 and the category text in
+  // column 5 and every text column after it.
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
+  void EnsureAlphabeticalAscendingSort() override;
+  // Sorts in the language newLCID, saying so on a long list.
+  void CompleteResort(uint32_t newLCID, int32_t ACol, int32_t start, int32_t finish, bool with_undo);
+  // Installs the three keys at levels 0, 1 and 2; for key 0 alph_type
+  // picks the kind of alphabetical order.
+  void SetThreeSorts(Talphabetical_sort alph_type, detailed_consistency_sort_system main,
+                     detailed_consistency_sort_system second, detailed_consistency_sort_system third);
+  // A copy of the row's record; an empty one outside the list.
+  TDetailedConsistency_rec DetailedConsistencyData(int32_t ARow) const;
+  // With custom sort strings, the alphabetical levels sort in their order.
+  void BeforeSort() override;
 
   bool SaveToStream(platform::TStream& s) override;
   bool ReadFromStream(platform::TStream& s) override;
@@ -148,8 +200,12 @@ public:
   bool most_frequent = false;
 
 private:
-  int32_t CompareAt(datamodel::TSortLevel level, const TDetailedConsistency_rec& item,
-                    const TDetailedConsistency_rec& base) const;
+  // Records key at level and compares by the key compared_as.
+  void InstallSort(datamodel::TSortLevel level, detailed_consistency_sort_system key,
+                   detailed_consistency_sort_system compared_as);
+  int32_t CompareAt(detailed_consistency_sort_system key, datamodel::TSortLevel level,
+                    const TDetailedConsistency_rec& item, const TDetailedConsistency_rec& base) const;
+  std::u16string CustomSortKey(const datamodel::TStoredWord& w) const;
   // The value a per-list sort compares: the frequency, or its share of the
   // word's total when percentages are shown.
   double FreqSortValue(const TDetailedConsistency_rec& d, datamodel::TSortLevel level) const;

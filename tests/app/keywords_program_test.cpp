@@ -16,9 +16,11 @@
 #include "app/grid_window_services.h"
 #include "app/main_window_jobs.h"
 #include "app/main_window_wiring.h"
+#include "app/text_print_preview.h"
 #include "app/tool_pages.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/tool_files.h"
+#include "platform/window/clipboard.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
@@ -296,6 +298,18 @@ TEST_F(KeywordsCommandLineTest, PlotPositionsShowInTheLemmaFormsWindowAndSortByT
   EXPECT_EQ(numbers(false).front(), shown.back()) << platform::Utf16ToUtf8(lines.front());
   form.HeaderControl1.ClickSection(1);
   EXPECT_EQ(numbers(false), shown) << "equal percentages keep their order";
+
+  // The window's pop-up menu copies its lines and previews them for
+  // printing under its caption.
+  ASSERT_EQ(form.PopupMenu, &form.GvPopupMenu1);
+  platform::Clipboard().Clear();
+  form.Copy1.Click();
+  EXPECT_EQ(platform::Clipboard().AsText(), form.ListText());
+  form.Print1.Click();
+  views::TQMFormPrintPreview* preview = TextPrintPreviewForm();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->Visible);
+  EXPECT_EQ(preview->Caption, form.Caption);
 }
 
 // A text whose name is not UTF-8 (Latin-1 bytes) is found again for its

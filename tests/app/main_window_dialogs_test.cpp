@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/grid_pointer.h"
+#include "app/grid_views.h"
 #include "app/grid_window_services.h"
 #include "app/list_grid_editing.h"
 #include "app/text_print_preview.h"
@@ -24,11 +25,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/window/screen.h"
 #include "tests/app/main_window_grids_fixture.h"
 #include "tests/platform/window/scripted_file_chooser.h"
 #include "views/delete_if_form.h"
 #include "views/status_bar_panels.h"
+#include "views/summary_stats_form.h"
+#include "views/component_styles.h"
 #include "views/save_as_dialog.h"
 #include "views/set_column_edit.h"
 
@@ -280,6 +284,36 @@ platform::TMenuItem& ItemCaptioned(platform::TPopupMenu& menu, const std::u16str
     if (items.Items(i).Caption == caption) return items.Items(i);
   ADD_FAILURE() << "no item " << platform::Utf16ToUtf8(caption);
   return items;
+}
+
+// The dialogs take the suite's style when they are activated, the save-as
+// dialog among them; a new typeface of the text settings reaches the
+// dialogs open when the main window next refreshes its settings.
+TEST_F(MainWindowDialogs, TheSuitesStyleAndTypefaceReachTheDialogs) {
+  views::TGvStyle seen = views::kNoComponentStyle;
+  views::TGvStyle suites = views::kNoComponentStyle;
+  ASSERT_TRUE(CommandAnsweredBy<views::TSaveAsTxtDlgFeb2012>(2, [&](views::TSaveAsTxtDlgFeb2012& form) {
+    seen = form.currentStyle();
+    suites = views::CurrentComponentStyle();
+    form.ModalResult = platform::mrCancel;
+  }));
+  EXPECT_NE(suites, views::kNoComponentStyle);
+  EXPECT_EQ(seen, suites);
+
+  Command(37);
+  views::TFormSummaryStats* summary = window->GridServices().Dialogs().summary_stats.get();
+  ASSERT_NE(summary, nullptr);
+  ASSERT_TRUE(summary->Visible);
+  EXPECT_EQ(summary->currentStyle(), views::CurrentComponentStyle());
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  platform::TTypefaceRec typeface = settings.Typeface();
+  ASSERT_NE(typeface.FaceName(), u"Noto Sans Thai");
+  typeface.SetFaceName(u"Noto Sans Thai");
+  settings.SetTypeface(typeface);
+  platform::SetTextSettings(settings);
+  window->Show();  // the main window activated again
+  EXPECT_EQ(summary->ElMemoSearches.Font.Name, u"Noto Sans Thai");
 }
 
 TEST_F(MainWindowDialogs, TheStatusBarMenuSetsTheKeyPressModeOfTheGridShown) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "textinput/chosen_file_records.h"
@@ -35,6 +36,10 @@ protected:
     return path.string();
   }
   std::string Path(const std::string& relative) const { return (fs::path(fRoot) / relative).string(); }
+  static std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
 
   std::string fRoot;
 };

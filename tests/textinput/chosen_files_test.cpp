@@ -313,6 +313,55 @@ TEST_F(ChosenFilesOnDisk, ContentsKindsAreFoundAndMixedFormatsReported) {
   EXPECT_FALSE(someUTF8);
 }
 
+// 8-bit and UTF-8 texts get UTF-16 copies beside them, which the set then
+// holds; the user's own files keep every byte, and a file already bearing
+// the copy's name is not overwritten.
+TEST_F(ChosenFilesOnDisk, EightBitAndUTF8TextsGetUTF16CopiesTheOriginalsUntouched) {
+  struct TConversionCase {
+    const char* name;
+    std::string bytes;
+    TFileContentsSet kind;
+    const char* held_after;  // the short name the set holds
+    std::u16string copy_text;
+  };
+  const TConversionCase cases[] = {
+      {"a.txt", "caf\xC3\xA9", TFileContentsSet::UTF8, "a.utf16.txt", u"caf\u00E9"},
+      {"b.txt", "na\xEFve", TFileContentsSet::Ansi, "b.utf16 (2).txt", u"na\u00EFve"},
+      {"c.txt", "\xEF\xBB\xBFsigned", TFileContentsSet::UTF8, "c.utf16.txt", u"signed"},
+      {"d.txt", std::string("\xFF\xFE" "d\0", 4), TFileContentsSet::UTF16, "d.txt", u""},
+      {"e.txt", "plain", TFileContentsSet::Ansi | TFileContentsSet::UTF8, "e.txt", u""},
+  };
+  const std::string users_own = WriteFile("t/b.utf16.txt", "mine");
+  auto set = NewSet();
+  for (const TConversionCase& c : cases) {
+    WriteFile(std::string("t/") + c.name, c.bytes);
+    set.AddedAFile(MakeRecord(c.name, static_cast<int64_t>(c.bytes.size())), Path("t"));
+    set.SetFileContentsKind(set.FileCount() - 1, c.kind);
+  }
+  set.AddedAFile(MakeRecord("gone.txt", 4), Path("t"));
+  set.SetFileContentsKind(set.FileCount() - 1, TFileContentsSet::Ansi);
+
+  EXPECT_EQ(set.ConvertUTF8sToUnicode(), 3);
+  for (int32_t i = 0; i < 5; ++i) {
+    const TConversionCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadBytes(Path(std::string("t/") + c.name)), c.bytes) << "the original is untouched";
+    EXPECT_EQ(set.Files()[i].data.short_name, c.held_after);
+    if (c.copy_text.empty()) continue;
+    EXPECT_EQ(set.FileContentsKind(i), TFileContentsSet::UTF16);
+    std::string expected("\xFF\xFE", 2);
+    for (const char16_t unit : c.copy_text) {
+      expected += static_cast<char>(unit & 0xFF);
+      expected += static_cast<char>(unit >> 8);
+    }
+    EXPECT_EQ(ReadBytes(set.FullFilename(i)), expected);
+    EXPECT_EQ(set.Files()[i].data.size, static_cast<int64_t>(expected.size()));
+  }
+  EXPECT_EQ(ReadBytes(users_own), "mine");
+  EXPECT_EQ(set.Files()[5].data.short_name, "gone.txt");
+  EXPECT_EQ(set.FileContentsKind(5), TFileContentsSet::Ansi);
+}
+
 TEST(ChosenFileContents, KindsFromBytes) {
   using K = TFileContentsSet;
   // UTF-8 text whose last e-acute the quick sample's end splits.

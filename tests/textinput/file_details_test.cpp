@@ -3,6 +3,10 @@
 // jump-to positions and the text forms of a text's details.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "platform/rt/strings.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/ui/printer.h"
 #include "textinput/file_details.h"
 
 namespace qm::textinput::testing {
@@ -385,6 +390,47 @@ TEST(ChosenTextForms, UserDatesParseOrGiveZero) {
   EXPECT_EQ(TQMFileDetails::FormatJulianDateAsString(UserStrDateAndTimeParsed(u"2021-03-04"),
                                                      platform::TTimeLinePlotbase::Day),
             u"2021-03-04");
+}
+
+// The printed list, read back from the PDF it was printed to: the title,
+// the headings once, a row per text with its details, and a second page
+// when the rows reach the bottom margin.
+TEST(FileDetailsPrint, TitleHeadingsAndARowPerTextOverPages) {
+  TQMFileDetails set = NewDetails();
+  for (int i = 0; i < 80; ++i) set.AddedAFile(MakeRecord("text" + std::to_string(i) + ".txt", 1000 + i, 250), "/corpus");
+  set.SetFileWanted(0, TFileWantedType::Used);
+  const std::string pdf =
+      (std::filesystem::temp_directory_path() / ("chosen-texts-" + std::to_string(::getpid()) + ".pdf")).string();
+  platform::TFont font;
+  font.Size = 6;
+  set.Print(nullptr, font, tool_type::KeyWordsTool);  // no printer: nothing
+  platform::TPrinter printer;
+  printer.SetFileName(pdf);
+  set.Print(&printer, font, tool_type::KeyWordsTool);
+  ASSERT_FALSE(printer.Printing());
+
+  FILE* reader = ::popen(("pdftotext -layout '" + pdf + "' - 2>&1").c_str(), "r");
+  ASSERT_NE(reader, nullptr);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) text.append(buffer, n);
+  ASSERT_EQ(::pclose(reader), 0) << text;
+  std::filesystem::remove(pdf);
+
+  const auto count = [&text](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(platform::Utf16ToUtf8(platform::Tool_Name(tool_type::KeyWordsTool)) + " text files"), 1u);
+  EXPECT_EQ(count("File name"), 1u);
+  EXPECT_EQ(count("Wanted"), 1u) << "the headings are not repeated";
+  EXPECT_EQ(count("/corpus/text"), 80u);
+  EXPECT_EQ(count("1,079"), 1u);
+  EXPECT_EQ(count("OK"), 1u);
+  EXPECT_GE(count("\f"), 2u) << "two pages";
+  EXPECT_LT(text.find("text0.txt"), text.find("\f")) << "the first text on the first page";
+  EXPECT_GT(text.find("text79.txt"), text.find("\f")) << "the last on the second";
 }
 
 }  // namespace

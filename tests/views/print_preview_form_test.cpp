@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "platform/window/application.h"
+#include "platform/window/screen.h"
+#include "views/place_beside.h"
+
 #include "views/print_preview_form.h"
 
 namespace qm::views {
@@ -18,8 +22,14 @@ public:
 
 class PrintPreviewFormTest : public ::testing::Test {
 protected:
-  void SetUp() override { TQMFormPrintPreview::SetZoom(50); }
-  void TearDown() override { TQMFormPrintPreview::SetZoom(50); }
+  void SetUp() override {
+    TQMFormPrintPreview::SetZoom(50);
+    TQMFormPrintPreview::LastBounds() = {};
+  }
+  void TearDown() override {
+    TQMFormPrintPreview::SetZoom(50);
+    TQMFormPrintPreview::LastBounds() = {};
+  }
 
   std::unique_ptr<TQMFormPrintPreview> Shown() {
     auto form = std::make_unique<TQMFormPrintPreview>(rec, [this](const TQMPrinter_rec&) { ++changes; });
@@ -178,6 +188,35 @@ TEST_F(PrintPreviewFormTest, ItsControlsStandInARowAboveThePageThatFillsTheRest)
   EXPECT_EQ(form->ScrollBox.Top() + form->ScrollBox.Height(), 500);
   EXPECT_EQ(form->PageView.Width(), form->ScrollBox.Width());
   EXPECT_EQ(form->PageView.Height(), form->ScrollBox.Height());
+}
+
+// The first preview shown stands beside the main window; every later one
+// where the last stood when it was closed or destroyed.
+TEST_F(PrintPreviewFormTest, FirstBesideTheMainWindowThenWhereTheLastOneWasLeft) {
+  platform::TApplication application;
+  platform::TForm& main_window = application.CreateForm<platform::TForm>();
+  main_window.SetBounds(1520, 200, 400, 300);
+  main_window.Show();
+
+  auto first = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
+  const TFormPlace beside =
+      PlaceBeside(main_window.BoundsRect(), platform::Screen().WorkAreaRect(), first->Width(), first->Height());
+  first->Show();
+  EXPECT_EQ(first->Left(), beside.Left);
+  EXPECT_EQ(first->Top(), beside.Top);
+  first->SetBounds(40, 50, 500, 400);
+  first->Close();
+
+  auto second = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
+  second->Show();
+  EXPECT_EQ(second->BoundsRect(), (platform::TRect{40, 50, 540, 450}));
+  second->SetBounds(60, 70, 520, 410);
+  second.reset();
+  auto third = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
+  third->Show();
+  EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 580, 480}));
+  third->Hide();
+  main_window.Hide();
 }
 
 }  // namespace

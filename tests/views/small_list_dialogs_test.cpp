@@ -114,14 +114,27 @@ TEST_F(LanguageChange, NoLanguageChosenAsksNothing) {
   EXPECT_TRUE(form.ElPopupButtonChange.Enabled);
 }
 
-TEST(LemmaShower, SortsWholeLinesAToZWhenAscending) {
+TEST(LemmaShower, SortsWholeLinesZToAWhenAscendingAndAToZOtherwise) {
   TFormLemmaShower form;
   form.StyledColumnListbox1.Items = {u"go\t12", u"Went\t3", u"gone\t5", u"going\t7"};
-  form.StyledColumnListbox1SortTheColumn(1, true);
+  form.StyledColumnListbox1SortTheColumn(1, false);
   EXPECT_EQ(form.StyledColumnListbox1.Items, (std::vector<std::u16string>{u"go\t12", u"going\t7", u"gone\t5", u"Went\t3"}));
-  form.StyledColumnListbox1SortTheColumn(0, false);
+  form.StyledColumnListbox1SortTheColumn(0, true);
   EXPECT_EQ(form.StyledColumnListbox1.Items.front(), u"Went\t3");
   EXPECT_EQ(form.ListText(), u"Went\t3\r\ngone\t5\r\ngoing\t7\r\ngo\t12");
+  // A click on a heading asks first for descending: A to Z.
+  form.HeaderControl1.Sections = {{u"Form", 100}};
+  form.StyledColumnListbox1.SetHeaderControl(&form.HeaderControl1);
+  form.HeaderControl1.ClickSection(0);
+  EXPECT_EQ(form.StyledColumnListbox1.Items.front(), u"go\t12");
+}
+
+TEST(LemmaShower, AStyleReachesTheListBox) {
+  TFormLemmaShower form;
+  form.SetComponentStyle(15);
+  EXPECT_EQ(form.Color, 0xBFBFBFu);
+  EXPECT_EQ(form.StyledColumnListbox1.BackgroundColour, 0xBFBFBFu);
+  EXPECT_EQ(form.StyledColumnListbox1.SelectedColour, 0x7BEEFFu);
 }
 
 TEST(LemmaShower, TheLastHeaderTakesTheRestOfTheWidth) {

@@ -169,15 +169,40 @@ TEST_F(StyledListHeaderTest, ResizingTheFirstSectionSetsTheColumnWidth) {
   EXPECT_EQ(list.ColumnWidths(), 120);
 }
 
-TEST_F(StyledListHeaderTest, HeaderSectionsAreDrawnInTheHeaderColoursWithADividerAfterTheFirst) {
-  list.HeaderColour = 0x0000FF;
+TEST_F(StyledListHeaderTest, HeaderSectionsAreDrawnInTheSuitesHeaderColourWithADividerAfterTheFirst) {
+  const TGvStyle before = CurrentComponentStyle();
+  SetCurrentComponentStyleFromSetting(16);  // style 15: a dark grey header
   platform::TImage image(300, 20);
   header.PaintTo(image.Canvas(), 0, 0);
+  SetCurrentComponentStyleFromSetting(before + 1);
   const TBitmap b = testing::PixelsOf(image);
-  EXPECT_EQ(b.Pixel(1, 1), 0x0000FFu);
+  EXPECT_EQ(b.Pixel(1, 1), 0x4B4B4Bu);
   EXPECT_EQ(b.Pixel(96, 5), platform::clWhite);  // 4 pixels left of the first section's right edge
-  EXPECT_EQ(b.Pixel(96, 0), 0x0000FFu);
-  EXPECT_EQ(b.Pixel(150, 1), 0x0000FFu);
+  EXPECT_EQ(b.Pixel(96, 0), 0x4B4B4Bu);
+  EXPECT_EQ(b.Pixel(150, 1), 0x4B4B4Bu);
+}
+
+// The items wear the colours of the style they were given: style 0 when
+// made, then each style a form hands on.
+TEST(StyledListColours, ItemsTakeTheColoursOfTheStyleGiven) {
+  TStyledColumnListbox list;
+  struct TColoursCase {
+    TGvStyle style;
+    platform::TColor back, text, selected, selected_text;
+  };
+  const TColoursCase cases[] = {{kNoComponentStyle, 0xFDEADA, 0x000000, 0xE0A57D, 0xFFFFFF},
+                                {4, 0xFAF1E9, 0x000000, 0xEBFDFF, 0x000000},
+                                {15, 0xBFBFBF, 0x000000, 0x7BEEFF, 0x000000}};
+  EXPECT_EQ(list.BackgroundColour, 0xFDEADAu);  // style 0
+  for (const TColoursCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.style));
+    list.SetComponentStyle(c.style);
+    EXPECT_EQ(list.Color, c.back);
+    EXPECT_EQ(list.BackgroundColour, c.back);
+    EXPECT_EQ(list.TextColour, c.text);
+    EXPECT_EQ(list.SelectedColour, c.selected);
+    EXPECT_EQ(list.SelectedTextColour, c.selected_text);
+  }
 }
 
 TEST(StyledListLifetime, AListThatGoesFirstLeavesItsHeaderWithoutItsEvents) {

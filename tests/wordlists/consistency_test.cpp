@@ -167,6 +167,120 @@ TEST_F(Consistency, SortsByWordTotalOrOneList) {
   }
 }
 
+// The per-list columns as a grid shows them: totals of each list, the
+// cells as shares of those totals, the decimals of raw counts and of
+// percentages, the word and the numbers of a row.
+TEST_F(Consistency, ColumnTotalsMakeSharesAndTheGridShowsThem) {
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  const int32_t first = datamodel::OfficialStandardNOfHeaders(platform::list_type::DetailedConsistency);
+  for (const datamodel::grid_head_type32& h : datamodel::StandardGridHeadings(platform::list_type::DetailedConsistency))
+    list.GridHeadings().AddOne(h);
+  for (const char16_t* name : {u"one", u"two", u"three"}) {
+    datamodel::grid_head_type32 h;
+    h.caption = name;
+    h.is_numeric = true;
+    h.visible = true;
+    h.data_column = static_cast<int16_t>(list.GridHeadings().Count());
+    list.GridHeadings().AddOne(h);
+  }
+  int32_t catRow = 0;
+  while (list.Entry(catRow)->data.w.Wide() != u"CAT") ++catRow;
+  EXPECT_EQ(list.DetailedConsistencyData(catRow).total, 9);
+  EXPECT_EQ(list.DetailedConsistencyData(list.Count()).total, 0);
+
+  for (int pass = 0; pass < 2; ++pass) {  // the second sums the same frequencies
+    list.ComputeColumnTotals(1);
+    EXPECT_EQ(list.Column_totals, (std::vector<int32_t>{7, 7, 9})) << pass;
+  }
+  EXPECT_FLOAT_EQ(list.NumericalData(first + 2, catRow), 7 * 100.0f / 9);
+  EXPECT_TRUE(list.has_col_totals);
+  EXPECT_EQ(list.GridHeadings().GetHeading(first).decimals, 0);
+
+  int32_t row = catRow + 1;  // grid rows count the heading row
+  const datamodel::drawgrid_data_rec word = list.DrawgridDataRec(1, row, TDetailedConsistencyList::kGridKind, false);
+  EXPECT_EQ(word.text, u"CAT");
+  row = catRow + 1;
+  const datamodel::drawgrid_data_rec share =
+      list.DrawgridDataRec(first + 2, row, TDetailedConsistencyList::kGridKind, false);
+  EXPECT_EQ(share.data_kind, datamodel::TDataKind::WholeNumber);
+  EXPECT_FLOAT_EQ(static_cast<float>(share.value), 7 * 100.0f / 9);
+
+  list.DetConsistSettings.SetShowAsPercentages(true);
+  list.SetDecimalPlacesForRawOrPercent();
+  for (int32_t c = first; c < first + 3; ++c) EXPECT_EQ(list.GridHeadings().GetHeading(c).decimals, 2) << c;
+  EXPECT_EQ(list.GridHeadings().GetHeading(2).decimals, 0) << "the total is no per-list column";
+}
+
+TEST_F(Consistency, ThreeSortsAlphabeticalKindsAndAResortInALanguage) {
+  lists[1] = ListOf({{u"THE", 3}, {u"DOG", 4}, {u"ADA", 4}});
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  auto words = [&] {
+    std::vector<std::u16string> w;
+    for (int32_t i = 0; i < list.Count(); ++i) w.push_back(list.Entry(i)->data.w.Wide());
+    return w;
+  };
+  // Totals: ADA 4, CAT 9, DOG 4, THE 10.
+  list.SetThreeSorts(alph_words, dc_total, dc_alphabetical, dc_alphabetical);
+  list.SetASortAscends(0, true);
+  list.SetASortAscends(1, true);
+  list.CompleteResort(1033, -1, 0, list.Count() - 1, false);
+  EXPECT_EQ(words(), (std::vector<std::u16string>{u"ADA", u"DOG", u"CAT", u"THE"}));
+  EXPECT_EQ(list.fcurrentsort[1], dc_alphabetical);
+
+  list.SetThreeSorts(alph_reversed_words, dc_alphabetical, dc_total, dc_total);
+  list.SetASortAscends(0, true);
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  EXPECT_EQ(words(), (std::vector<std::u16string>{u"ADA", u"THE", u"DOG", u"CAT"}));  // by last letters
+  EXPECT_EQ(list.fcurrentsort[0], dc_alphabetical);
+
+  list.SetSortLevel(0, dc_total);
+  list.SetASortAscends(0, false);
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  list.EnsureAlphabeticalAscendingSort();
+  list.DoASort(-1, 0, list.Count() - 1, false);
+  EXPECT_EQ(words(), (std::vector<std::u16string>{u"ADA", u"CAT", u"DOG", u"THE"}));
+}
+
+TEST_F(Consistency, TheRelationsSortByEachKey) {
+  lists[1] = ListOf({{u"THE", 3}, {u"DOG", 4}, {u"ADA", 4}});
+  TDetailedConsistencyList list(0, 1252, 1033);
+  Build(list);
+  TDetailedConsistencyRelationsList& relations = list.Relations();
+  auto pairs = [&] {
+    std::vector<std::u16string> p;
+    for (int32_t i = 0; i < relations.Count(); ++i)
+      p.push_back(relations.Entry(i)->dcr_data.file1_name + u"-" + relations.Entry(i)->dcr_data.file2_name);
+    return p;
+  };
+  // Types: one 2, two 3, three 2. one-two share 1 (relation 0.4), one-three
+  // 2 (1.0), two-three 1 (0.4).
+  const struct {
+    detailed_consistency_relations_sort_system key;
+    bool ascending;
+    detailed_consistency_relations_sort_system then;
+    std::vector<std::u16string> expected;
+  } cases[] = {
+      {dcrss_relation, false, dcrss_file1_name, {u"one-three", u"one-two", u"two-three"}},
+      {dcrss_word_matches, true, dcrss_file2_name, {u"two-three", u"one-two", u"one-three"}},
+      {dcrss_file1_Total, false, dcrss_file2_name, {u"two-three", u"one-three", u"one-two"}},
+      {dcrss_file2_total, true, dcrss_file1_name, {u"one-three", u"two-three", u"one-two"}},
+      {dcrss_file1_name, true, dcrss_file2_name, {u"one-three", u"one-two", u"two-three"}},
+      {dcrss_file2_name, false, dcrss_file1_name, {u"one-two", u"one-three", u"two-three"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    relations.Set1Sort(0, c.key);
+    relations.Set1Sort(1, c.then);
+    relations.SetASortAscends(0, c.ascending);
+    relations.SetASortAscends(1, true);
+    relations.DoASort(-1, 0, relations.Count() - 1, false);
+    EXPECT_EQ(pairs(), c.expected);
+    EXPECT_EQ(relations.fcurrentsort[0], c.key);
+  }
+}
+
 TEST_F(Consistency, SavedWordListsAreReadAndUnreadableFilesLeftOut) {
   std::vector<std::string> files;
   for (std::size_t i = 0; i < lists.size(); ++i) {
