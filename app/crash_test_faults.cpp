@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "platform/window/application.h"
@@ -45,6 +47,28 @@ constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
 [[gnu::noinline]] void ThrowFromRuntimeLibraryForCrashTest() {
   const std::string empty;
   std::printf("%s\n", empty.substr(1).c_str());
+}
+
+[[gnu::noinline]] void ThrowFromWorkerThreadForCrashTest() {
+  throw std::runtime_error("A worker thread failed on purpose for the crash-report test.");
+}
+
+// The window thread waits for the worker as the program waits for its
+// readers: handling its messages, among them the report's dialog.
+void RunFailingWorkerForCrashTest() {
+  std::atomic<bool> finished{false};
+  crashreport::TCrashThread worker([&finished] {
+    struct TFinished {
+      std::atomic<bool>& finished;
+      ~TFinished() { finished = true; }
+    } finishing{finished};
+    ThrowFromWorkerThreadForCrashTest();
+  });
+  platform::TMessageLoop& loop = platform::Application()->Messages();
+  while (!finished) {
+    loop.WaitForMessage(100);
+    loop.ProcessMessages();
+  }
 }
 
 [[gnu::noinline]] void HangMainLoopForCrashTest() {
@@ -109,6 +133,7 @@ class TFaultWindow final : public platform::TMessageTarget {
     if (fFault == "null-read") ReadThroughNullPointerForCrashTest();
     if (fFault == "throw-in-command") ThrowFromCommandForCrashTest();
     if (fFault == "throw-in-library") ThrowFromRuntimeLibraryForCrashTest();
+    if (fFault == "throw-in-thread") RunFailingWorkerForCrashTest();
     if (fFault == "hang") HangMainLoopForCrashTest();
     if (fFault == "out-of-memory") ExhaustMemoryForCrashTest();
   }

@@ -2,6 +2,7 @@
 // and the one exception that reports every leak.
 #include "crashreport/capture/leak_report.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -177,6 +178,40 @@ TEST(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
   tracker.LeakTrackerGetMem(1000);
   tracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
   EXPECT_EQ(messages, std::vector<std::string>{"Memory Leak: Total size=64 - Count=4"});
+}
+
+// The library's shut-down saves the options; the report, made after the
+// library stopped, takes its texts from the file, which the tracker's
+// shut-down then deletes.
+TEST(LeakReportWithTracker, OptionsHandedOverAtShutDownGiveTheReportItsTexts) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "leak-hand-over";
+  std::filesystem::create_directories(folder);
+  const std::string handOver = (folder / "options.bin").string();
+  TArenaManager arena;
+  TLeakStack site{};
+  TLeakTracker tracker(arena, {TLeaksOption::loCatchLeaks}, [&site](TLeakStack& alloc, TLeakStack&) {
+    alloc = RawStackOf(site);
+  });
+  std::vector<std::string> messages;
+  auto lookupBySite = [](uintptr_t addr, TCrashDebugInfo& row, bool first) { FakeLookup(SiteOf(addr), row, first); };
+  TLeakReport report(lookupBySite, [&messages](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) {
+    messages.push_back(leak.what());
+  });
+  TCrashModuleOptions options("");
+  InstallLeakReportHooks(tracker, report, options, handOver);
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCaption, "Fuite");
+  ASSERT_TRUE(SaveLeakOptionsFile(options));
+  ASSERT_TRUE(std::filesystem::exists(handOver));
+  // What the library's stop left of the options.
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCaption, "Memory Leak");
+  site = StackOf({0x210});
+  tracker.LeakTrackerGetMem(16);
+  tracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
+  EXPECT_EQ(messages, std::vector<std::string>{"Fuite: Total size=16 - Count=1"});
+  EXPECT_FALSE(std::filesystem::exists(handOver));
+  // The hand-over is over: a later stop of the library saves nothing.
+  EXPECT_FALSE(SaveLeakOptionsFile(options));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

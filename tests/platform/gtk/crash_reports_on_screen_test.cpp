@@ -1,5 +1,5 @@
 // Crash reports of the real program on a (virtual) screen: Cause a Crash
-// leaves a report before the division fault ends the program, and an
+// shows the division fault's dialog and the program goes on, and an
 // exception that escapes a command is shown in the exception dialog's
 // window, sized to its controls and answered by a click, or whose details
 // link, clicked, opens the detailed dialog over the main window; once that
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -73,17 +72,20 @@ protected:
   }
 };
 
-TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
+TEST_F(CrashReportsOnScreen, CauseACrashShowsTheDivisionFaultsDialogAndTheProgramGoesOn) {
   Script("command 56\n");
   TProgramRun program(fScreen, fFolder, {});
   // The fault comes at the script's first idle moment, as soon as the
   // window is up.
-  const std::optional<int> status = program.WaitForExit(kWindowMs);
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
-  EXPECT_EQ(*status, 128 + SIGFPE) << program.Errors();
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  ASSERT_TRUE(fScreen.Click(dialog, 350, 20, true));
+  EXPECT_TRUE(fScreen.WaitForWindowGone(dialog, kExitMs)) << "the dialog stayed";
   const std::string report = Report();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << program.Errors();
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
+  ExpectCleanExit(program, window);
 }
 
 TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredByAClick) {
