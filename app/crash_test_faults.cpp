@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,18 +53,13 @@ constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
 }
 
 // The window thread waits for the worker as the program waits for its
-// readers: handling its messages, among them the report's dialog.
+// readers: handling its messages, among them the report's dialog, until
+// the worker's thread is gone (its report is made after its work ended).
 void RunFailingWorkerForCrashTest() {
-  std::atomic<bool> finished{false};
-  crashreport::TCrashThread worker([&finished] {
-    struct TFinished {
-      std::atomic<bool>& finished;
-      ~TFinished() { finished = true; }
-    } finishing{finished};
-    ThrowFromWorkerThreadForCrashTest();
-  });
+  crashreport::TCrashThread worker([] { ThrowFromWorkerThreadForCrashTest(); });
+  const std::string task = "/proc/self/task/" + std::to_string(worker.ThreadID());
   platform::TMessageLoop& loop = platform::Application()->Messages();
-  while (!finished) {
+  while (access(task.c_str(), F_OK) == 0) {
     loop.WaitForMessage(100);
     loop.ProcessMessages();
   }

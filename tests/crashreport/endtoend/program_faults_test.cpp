@@ -334,6 +334,10 @@ class DialogsElsewhere : public ProgramFault, public ::testing::WithParamInterfa
 
 TEST_P(DialogsElsewhere, ShowOnTheWindowThreadAndTakeTheScriptsAnswer) {
   const TDialogElsewhereCase& fault = GetParam();
+  // With sending set up, the dialog asks for an e-mail address.
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  std::ofstream(settings / "crash-reports.txt") << "send = http\nweb.url = http://127.0.0.1/upload.php\nweb.port = 9\n";
   const fs::path script = fFolder / "answer.qmscript";
   std::ofstream(script) << "snapshot CrashReportDialog elsewhere.png\n"
                            "type CrashReportDialog.EmailEdit someone@example.org\n"
