@@ -1,7 +1,8 @@
 // An exception that a message handler lets escape: with the program's loop
 // exception handler installed, Run and RunModal hand it over and go on with
 // the next message; without one (or when the handler declines) it leaves
-// the loop; ProcessMessages always leaves it to its caller.
+// the loop; ProcessMessages always leaves it to its caller. A handler the
+// screen calls hands its exception over where it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,24 @@ TEST_F(LoopExceptions, ProcessMessagesLeavesItToTheCaller) {
   SetLoopExceptionHandler([] { return true; });
   loop.Post(a.Handle(), kFails);
   EXPECT_THROW(loop.ProcessMessages(), std::runtime_error);
+}
+
+// A handler the screen's own code calls (a menu item chosen) never lets an
+// exception out: the loop's handler gets it right there and the caller
+// goes on; one that the handler declines ends the program.
+TEST_F(LoopExceptions, AHandlerOfTheScreenHandsItsExceptionOverInPlace) {
+  SetLoopExceptionHandler([this] {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      handed.push_back(error.what());
+    }
+    return true;
+  });
+  EXPECT_NO_THROW(RunHandlerForScreen([] { throw std::runtime_error("a menu item failed"); }));
+  EXPECT_THAT(handed, ElementsAre("a menu item failed"));
+  SetLoopExceptionHandler([] { return false; });
+  EXPECT_DEATH(RunHandlerForScreen([] { throw std::runtime_error("declined"); }), "");
 }
 
 }  // namespace
