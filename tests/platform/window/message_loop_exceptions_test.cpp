@@ -37,17 +37,21 @@ class LoopExceptions : public ::testing::Test {
   TLog log;
   TRecordingWindow a{"a", log};
   std::vector<std::string> handed;
+  // A handler that keeps the message of what it is handed and deals with it.
+  void KeepWhatIsHanded() {
+    SetLoopExceptionHandler([this] {
+      try {
+        throw;
+      } catch (const std::exception& error) {
+        handed.push_back(error.what());
+      }
+      return true;
+    });
+  }
 };
 
 TEST_F(LoopExceptions, TheHandlerGetsTheExceptionAndTheLoopGoesOn) {
-  SetLoopExceptionHandler([this] {
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      handed.push_back(error.what());
-    }
-    return true;
-  });
+  KeepWhatIsHanded();
   PostFailingThenWorking();
   loop.Run();
   EXPECT_THAT(handed, ElementsAre("a command failed"));
@@ -73,14 +77,7 @@ TEST_F(LoopExceptions, ProcessMessagesLeavesItToTheCaller) {
 // exception out: the loop's handler gets it right there and the caller
 // goes on; one that the handler declines ends the program.
 TEST_F(LoopExceptions, AHandlerOfTheScreenHandsItsExceptionOverInPlace) {
-  SetLoopExceptionHandler([this] {
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      handed.push_back(error.what());
-    }
-    return true;
-  });
+  KeepWhatIsHanded();
   EXPECT_NO_THROW(RunHandlerForScreen([] { throw std::runtime_error("a menu item failed"); }));
   EXPECT_THAT(handed, ElementsAre("a menu item failed"));
   SetLoopExceptionHandler([] { return false; });
