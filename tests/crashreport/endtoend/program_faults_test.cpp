@@ -290,11 +290,18 @@ TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheProgramGoesOn)
                            "click CrashReportDialog.DontSendButton\n"
                            "quit\n";
   const fs::path out = fFolder / "out";
-  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_OUT", out.string()}, {"QM_PLATFORM", "headless"}};
+  fEnvironment = {{"QM_SCRIPT", script.string()},
+                  {"QM_OUT", out.string()},
+                  {"QM_PLATFORM", "headless"},
+                  {"LPDEST", ""},
+                  {"PRINTER", "office"}};
   Start("");
   const std::string report = WaitForReport();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << report;
   EXPECT_NE(report.find("EDivByZero"), std::string::npos) << report;
+  // The computer section: the user's default printer; no screen headless.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.11 Printer *: office\r?\n)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.8 Display Mode *: \r?\n)"))) << report;
   // The first row is the faulting function, optimised code whose line
   // tables name its unit and line; the command's own frames follow.
   EXPECT_TRUE(std::regex_search(report, std::regex(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|keywords *\|division_crash\.cpp *\|)"

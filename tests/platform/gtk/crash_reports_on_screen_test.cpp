@@ -87,6 +87,9 @@ TEST_F(CrashReportsOnScreen, CauseACrashShowsTheDivisionFaultsDialogAndTheProgra
   const std::string report = Report();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << program.Errors();
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
+  // The computer section names the screen the display reported.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.8 Display Mode *: \d+ x \d+, (24|32) bit)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.9 Display DPI *: \d+)"))) << report;
   ExpectCleanExit(program, window);
 }
 
