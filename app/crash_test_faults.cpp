@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "platform/window/application.h"
@@ -45,6 +46,23 @@ constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
 [[gnu::noinline]] void ThrowFromRuntimeLibraryForCrashTest() {
   const std::string empty;
   std::printf("%s\n", empty.substr(1).c_str());
+}
+
+[[gnu::noinline]] void ThrowFromWorkerThreadForCrashTest() {
+  throw std::runtime_error("A worker thread failed on purpose for the crash-report test.");
+}
+
+// The window thread waits for the worker as the program waits for its
+// readers: handling its messages, among them the report's dialog, until
+// the worker's thread is gone (its report is made after its work ended).
+void RunFailingWorkerForCrashTest() {
+  crashreport::TCrashThread worker([] { ThrowFromWorkerThreadForCrashTest(); });
+  const std::string task = "/proc/self/task/" + std::to_string(worker.ThreadID());
+  platform::TMessageLoop& loop = platform::Application()->Messages();
+  while (access(task.c_str(), F_OK) == 0) {
+    loop.WaitForMessage(100);
+    loop.ProcessMessages();
+  }
 }
 
 [[gnu::noinline]] void HangMainLoopForCrashTest() {
@@ -109,6 +127,7 @@ class TFaultWindow final : public platform::TMessageTarget {
     if (fFault == "null-read") ReadThroughNullPointerForCrashTest();
     if (fFault == "throw-in-command") ThrowFromCommandForCrashTest();
     if (fFault == "throw-in-library") ThrowFromRuntimeLibraryForCrashTest();
+    if (fFault == "throw-in-thread") RunFailingWorkerForCrashTest();
     if (fFault == "hang") HangMainLoopForCrashTest();
     if (fFault == "out-of-memory") ExhaustMemoryForCrashTest();
   }

@@ -6,6 +6,8 @@
 //   throw-in-command  a command throws and nothing of the program catches it
 //   throw-in-library  a command makes the C++ runtime library throw, and
 //                     nothing of the program catches it
+//   throw-in-thread   a worker thread throws while the window thread waits
+//                     for it, handling its messages
 //   hang              the main loop stops answering (the freeze watchdog is
 //                     switched on with a one-second timeout)
 //   out-of-memory     the program's data limit is lowered and memory is

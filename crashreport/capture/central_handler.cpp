@@ -196,6 +196,7 @@ void THandlerRun::Start() {
   record.ExceptionAddress = fCall.Addr;
   record.ExceptionObject = fCall.Obj;
   record.ExceptionThreadID = fCall.Params.ThreadID;
+  State().FocusWindow = fCall.Params.ActiveControlWindow;
 }
 
 void THandlerRun::ChooseOptions() {

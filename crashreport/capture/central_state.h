@@ -35,6 +35,8 @@ struct TCentralHandlerState {
   std::string ExceptionIdentifier;  // four hexadecimal digits
   std::string ReportText;
   std::string ConsolePrefix;
+  // The window that had the keyboard focus when the exception was caught.
+  uintptr_t FocusWindow = 0;
   // The var Execute argument of the action events; after showing, whether
   // showing succeeded.
   bool SendStepFlag = false;

@@ -69,4 +69,10 @@ EExternal* MakeOsException(void* storage, const TOsExceptionRecord& record, bool
   }
 }
 
+void ThrowArithmeticException(const TOsExceptionRecord& record) {
+  if (record.SignalCode == FPE_INTDIV)
+    throw EDivByZero(record);
+  throw EMathError(record);
+}
+
 }  // namespace qm::crashreport

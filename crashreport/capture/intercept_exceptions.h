@@ -76,4 +76,8 @@ private:
 inline constexpr std::size_t kOsExceptionStorageSize = 256;
 EExternal* MakeOsException(void* storage, const TOsExceptionRecord& record, bool stackOverflow);
 
+// Throws the exception an arithmetic fault (SIGFPE) stands for: EDivByZero
+// for an integer division by zero, else EMathError.
+[[noreturn]] void ThrowArithmeticException(const TOsExceptionRecord& record);
+
 }  // namespace qm::crashreport

@@ -186,7 +186,7 @@ TExceptNotifyParams NotifyParamsFor(const TRaisedException& raised) {
     params.StackPoint = state.StackPoint;
   params.ThreadID = raised.ReportedThreadID ? raised.ReportedThreadID : CurrentThreadID();
   if (const auto focused = HandlingHooks().FocusedControl)
-    focused(params.ActiveControlClass, params.ActiveControlText);
+    focused(params.ActiveControlClass, params.ActiveControlText, params.ActiveControlWindow);
   return params;
 }
 

@@ -28,6 +28,9 @@ struct TExceptNotifyParams {
   uint32_t ThreadID = 0;
   std::string ActiveControlClass;
   std::string ActiveControlText;
+  // The focused window itself, whose frame the screenshot draws; 0 when
+  // unknown.
+  uintptr_t ActiveControlWindow = 0;
 };
 
 // One exception handed to HandleRaisedException; zero members take their
@@ -71,7 +74,7 @@ void SetCentralExceptionHandler(TCentralExceptionHandler handler);
 // AfterRaisingThreadStep runs after each RunInRaisingThread step (the
 // report's duplicate check).
 struct THandlingHooks {
-  std::function<void(std::string& className, std::string& text)> FocusedControl;
+  std::function<void(std::string& className, std::string& text, uintptr_t& window)> FocusedControl;
   std::function<void()> PumpWhileWaiting;
   std::function<void()> AfterRaisingThreadStep;
 };

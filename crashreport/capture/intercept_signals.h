@@ -8,11 +8,26 @@
 // the process ends as it would have without the library (same signal, same
 // core dump).
 //
+// An arithmetic fault raised by the processor (a division by zero) is the
+// exception: it has changed nothing in memory, so it is thrown from the
+// handler as the runtime's exception at the faulting instruction. The
+// program's handlers catch it, the library reports it as any other raise
+// (its dialogs on the window thread), and the program goes on.
+//
+// While the faulting thread waits, it runs the steps the report hands it
+// (RunInFaultedThread), when the fault came from the processor in the main
+// program's code: the libraries' state is then as the program left it
+// between two calls, and the thread that owns the windows can show the
+// report's dialogs. A fault inside a library gives the dialogs' defaults.
+//
 // A second fatal signal in the same thread, a fault in the handling thread
 // itself, in a thread running the central handler, or in one that holds
 // the handler lock is not reported:
 // it takes the default course at once instead of waiting on itself.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 namespace qm::crashreport {
 
@@ -26,5 +41,10 @@ void RemoveFatalSignalHandlers();
 // and notes its stack bounds for telling a stack overflow; every thread
 // whose faults should be reported calls it once.
 void PrepareThreadForSignals();
+
+// Runs step in the thread stopped in a fatal signal, when threadID is that
+// thread and it takes steps (see above), and returns once it ran; false,
+// without running it, otherwise. Called by the thread that reports.
+bool RunInFaultedThread(uint32_t threadID, const std::function<void()>& step);
 
 }  // namespace qm::crashreport

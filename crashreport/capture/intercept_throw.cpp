@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "crashreport/capture/hook_runtime.h"
 #include "crashreport/capture/intercept_thread_state.h"
@@ -27,6 +28,9 @@ std::atomic<bool> gRecording{false};
 std::atomic<const void*> gRuntimeThrow{nullptr};
 
 thread_local TThrowSite tThrowSite;
+// The faulting instruction whose exception the thread is about to throw;
+// 0 when the next throw is an ordinary one.
+thread_local uintptr_t tFaultToThrow = 0;
 
 std::mutex gReportedLock;
 TThrowSite gReported;  // FrameCount 0: none
@@ -45,15 +49,33 @@ void KeepFrames(TThrowSite& site, void* const* frames, int from, int count) {
   // the exception being reported.
   if (!gRecording.load(std::memory_order_relaxed) || state.InHandling || state.InsideLibraryHandling)
     return;
+  const uintptr_t fault = std::exchange(tFaultToThrow, 0);
+  // A fault's throw is made in the signal handler, above the signal's
+  // frame: the handler's frames come first, then the faulting one.
   constexpr int kOwnFrames = 4;
-  void* frames[kMaxThrowFrames + kOwnFrames];
-  const int count = backtrace(frames, kMaxThrowFrames + kOwnFrames);
-  // The frames of this function, of the hook and of whatever wraps the
-  // unwinder come first.
+  constexpr int kSignalFrames = 8;
+  void* frames[kMaxThrowFrames + kOwnFrames + kSignalFrames];
+  const int count = backtrace(frames, kMaxThrowFrames + kOwnFrames + (fault != 0 ? kSignalFrames : 0));
   int thrower = 0;
-  while (thrower < std::min(count, kOwnFrames) && frames[thrower] != throwerReturn)
-    ++thrower;
-  KeepFrames(tThrowSite, frames, thrower < std::min(count, kOwnFrames) ? thrower : 2, count);
+  if (fault != 0) {
+    while (thrower < count && reinterpret_cast<uintptr_t>(frames[thrower]) != fault)
+      ++thrower;
+    if (thrower == count)
+      thrower = 2;
+  } else {
+    // The frames of this function, of the hook and of whatever wraps the
+    // unwinder come first.
+    while (thrower < std::min(count, kOwnFrames) && frames[thrower] != throwerReturn)
+      ++thrower;
+    if (thrower == std::min(count, kOwnFrames))
+      thrower = 2;
+    // An ordinary throw has no processor state of its own: what an earlier
+    // fault left must not stand for it.
+    state.RaiseContext.ContextFlags = 0;
+    state.RaiseExceptionRecord = TOsExceptionRecord{};
+  }
+  KeepFrames(tThrowSite, frames, thrower, count);
+  tThrowSite.FaultAddress = fault;
   tThrowSite.Thrown = thrown;
   tThrowSite.ThreadID = CurrentThreadID();
   tThrowSite.StackPosition = stackPosition;
@@ -86,6 +108,8 @@ const TThrowSite& LastThrowSite() { return tThrowSite; }
 uintptr_t ThrowAddress(const TThrowSite& site) {
   if (site.FrameCount == 0)
     return 0;
+  if (site.FaultAddress != 0)
+    return site.FaultAddress;
   const uintptr_t returnAddress = site.Frames[0];
   // The throw call is often a function's last instruction, so the return
   // address may lie in the next function: the call itself names the thrower.
@@ -134,6 +158,8 @@ bool StartThrowRecording() {
 }
 
 void StopThrowRecording() { gRecording = false; }
+
+void NoteFaultToThrow(uintptr_t faultAddress) { tFaultToThrow = faultAddress; }
 
 void PublishReportedThrowSite(const TThrowSite* site) {
   std::lock_guard lock(gReportedLock);

@@ -22,14 +22,18 @@ struct TThrowSite {
   uint32_t ThreadID = 0;
   uintptr_t StackPosition = 0;  // the stack pointer in the throwing function
   int FrameCount = 0;           // 0: nothing noted
+  // The faulting instruction when a processor fault became this exception
+  // (see NoteFaultToThrow); 0 for a throw of the program.
+  uintptr_t FaultAddress = 0;
   // Return addresses, innermost first: Frames[0] returns into the function
-  // that threw.
+  // that threw (for a fault: the faulting instruction itself).
   uintptr_t Frames[kMaxThrowFrames] = {};
 };
 
 // The calling thread's last noted throw.
 const TThrowSite& LastThrowSite();
-// The first byte of the call that threw; 0 when nothing was noted.
+// The first byte of the call that threw (the faulting instruction for a
+// fault); 0 when nothing was noted.
 uintptr_t ThrowAddress(const TThrowSite& site);
 // The most-derived address of a thrown std::exception, to compare with
 // TThrowSite::Thrown; null for null.
@@ -48,6 +52,11 @@ bool ThrowSiteOnStack(TThrowSite& site);
 // False when the routine cannot be hooked: nothing is noted then.
 bool StartThrowRecording();
 void StopThrowRecording();
+
+// Tells the calling thread's next throw that it stands for the processor
+// fault at faultAddress, made from the signal handler: its site starts at
+// the faulting instruction instead of at the handler's throw.
+void NoteFaultToThrow(uintptr_t faultAddress);
 
 // The throw being reported, handed from the raising thread to the thread
 // that builds the report; null forgets it.

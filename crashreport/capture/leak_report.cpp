@@ -1,6 +1,9 @@
 // Turning the tracker's leaks into one report.
 #include "crashreport/capture/leak_report.h"
 
+#include <filesystem>
+#include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,16 @@ namespace {
 constexpr std::size_t kMaximumLeakTypeLength = 64;
 
 bool HasProcedure(TCrashDebugDetail detail) { return detail >= TCrashDebugDetail::ddProcedure; }
+
+// The hand-over file's name, kept from start-up to after the tracker's
+// shut-down.
+std::mutex gHandOverLock;
+std::string gHandOverFileName;
+
+std::string HandOverFileName() {
+  std::lock_guard lock(gHandOverLock);
+  return gHandOverFileName;
+}
 
 }  // namespace
 
@@ -42,6 +55,11 @@ void TLeakReport::Internal_ResetLeaks() {
     fLeakTotalCount = 0;
     fLeakAddress = kLeakAddressNotSet;
     fLeakCallStack = std::make_unique<TCrashStackList>();
+    // Written by the library's shut-down, before the last units stopped.
+    std::error_code missing;
+    if (fOptions != nullptr && !fHandOverFileName.empty() && std::filesystem::exists(fHandOverFileName, missing) &&
+        fOptions->LoadFromFile(fHandOverFileName))
+      fTexts = LeakTextsOf(*fOptions);
   } catch (...) {
     ReportInternalError("Internal_ResetLeaks");
   }
@@ -108,6 +126,38 @@ void TLeakReport::InstallHooks(TLeakTracker& Tracker) {
     Internal_AddLeak(TypeName, Size, Count, AllocStack);
   };
   Tracker.Hooks.LeakListEnd = [this] { Internal_ShowLeaks(); };
+}
+
+void TLeakReport::SetOptionsHandOver(TCrashModuleOptions* Options, std::string FileName) {
+  fOptions = Options;
+  fHandOverFileName = std::move(FileName);
+}
+
+void InstallLeakReportHooks(TLeakTracker& Tracker, TLeakReport& Report, TCrashModuleOptions& Options,
+                            std::string HandOverFileName) {
+  {
+    std::lock_guard lock(gHandOverLock);
+    gHandOverFileName = HandOverFileName;
+  }
+  Report.SetOptionsHandOver(&Options, std::move(HandOverFileName));
+  Report.InstallHooks(Tracker);
+  Tracker.Hooks.AfterShutDown = DeleteLeakOptionsFile;
+}
+
+bool SaveLeakOptionsFile(const TCrashModuleOptions& Options) {
+  const std::string fileName = HandOverFileName();
+  return !fileName.empty() && Options.SaveToFile(fileName);
+}
+
+void DeleteLeakOptionsFile() {
+  // The tracker's last act: the hand-over is over.
+  std::string fileName;
+  {
+    std::lock_guard lock(gHandOverLock);
+    fileName = std::exchange(gHandOverFileName, {});
+  }
+  std::error_code ignored;
+  if (!fileName.empty()) std::filesystem::remove(fileName, ignored);
 }
 
 }  // namespace qm::crashreport

@@ -75,6 +75,10 @@ public:
   // Sets the tracker's overrun, second-free and leak-list hooks to this
   // report's procedures. The report outlives the tracker's shut-down.
   void InstallHooks(TLeakTracker& Tracker);
+  // The options that Internal_ResetLeaks loads back from the hand-over file
+  // (see InstallLeakReportHooks), when that file exists; the report's texts
+  // then come from them.
+  void SetOptionsHandOver(TCrashModuleOptions* Options, std::string FileName);
 
   uint32_t LeakTotalSize() const { return fLeakTotalSize; }
   uint32_t LeakTotalCount() const { return fLeakTotalCount; }
@@ -88,6 +92,8 @@ private:
   // False when the leak is to be left out.
   bool AddLeakRows(const std::string& TypeName, uint32_t Size, uint32_t Count, std::span<const uintptr_t> Addresses);
 
+  TCrashModuleOptions* fOptions = nullptr;
+  std::string fHandOverFileName;
   TLeakRowLookup fLookup;
   TLeakReportHandler fHandler;
   TLeakTexts fTexts;
@@ -96,5 +102,23 @@ private:
   uint32_t fLeakTotalCount = 0;
   uintptr_t fLeakAddress = kLeakAddressNotSet;
 };
+
+// The options hand-over file. The leak report is made after every unit of
+// the program has stopped, the library's own state included: the library's
+// shut-down saves the module's options to a file of this process, the
+// report loads them back, and the tracker deletes the file after its own
+// shut-down.
+//
+// The library's start-up step when a leak tracker runs: the report's hooks
+// on the tracker (its after-shut-down hook deletes the file), the file's
+// name kept for the shut-down, and Options (the module's) as the object the
+// report loads them into.
+void InstallLeakReportHooks(TLeakTracker& Tracker, TLeakReport& Report, TCrashModuleOptions& Options,
+                            std::string HandOverFileName);
+// The library's shut-down step: with hooks installed, the options are saved
+// to the hand-over file; false when nothing was saved.
+bool SaveLeakOptionsFile(const TCrashModuleOptions& Options);
+// Deletes the hand-over file, whatever the outcome, and forgets its name.
+void DeleteLeakOptionsFile();
 
 }  // namespace qm::crashreport

@@ -17,9 +17,11 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_terminate.h"
 #include "crashreport/capture/intercept_throw.h"
+#include "crashreport/capture/leak_report.h"
 #include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/manager_exception_manager.h"
+#include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/options_shared.h"
 #include "crashreport/capture/safety_internalerror.h"
@@ -122,6 +124,8 @@ void LibraryShutDown() {
   HandlerLock().unlock();
 
   StopFreezeWatchdog();
+  // For the leak report, made after the last unit has stopped.
+  SaveLeakOptionsFile(CurrentCrashLogOptions());
   RemoveFatalSignalHandlers();
   ThreadExceptionHandler() = nullptr;
   RemoveTerminateHandler();

@@ -7,19 +7,23 @@
 // the clicks; the model decides and records the outcome.
 //
 // Forms are shown only on the thread that runs the windows, and without a
-// screen only while a script drives the program. An unattended run with no
-// one to answer asks through the message responder, which answers at once;
-// a report whose dialogs cannot reach the window thread (that thread is
-// stopped in a fatal fault, or busy elsewhere) takes the default answers,
+// screen only while a script drives the program. An exception of another
+// thread hands its dialogs to the window thread's loop; a fatal fault of
+// the window thread in the program's own code shows them while the thread
+// waits in the fault. An unattended run with no one to answer asks through
+// the message responder, which answers at once; a report whose dialogs
+// cannot reach the window thread (it is stopped in a fault inside a
+// library, or waits for the reporting thread) takes the default answers,
 // since no window could be shown to a person.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <thread>
 
 #include "crashreport/capture/options_enums.h"
 #include "crashreport/report/dialog_responder_view.h"
 #include "crashreport/report/dialog_view.h"
+#include "crashreport/report/window_thread_steps.h"
 
 namespace qm::crashreport {
 
@@ -48,8 +52,11 @@ private:
   void Run(TDialog& dialog, void (TResponderExceptionDialogView::*ask)(TDialog&));
   // Whether forms can be shown now, and someone (or a script) answers them.
   bool ShowsForms() const;
+  // Runs step on the window thread, wherever the exception was raised;
+  // false when that thread could not take it.
+  bool OnWindowThread(const std::function<void()>& step);
 
-  std::thread::id fWindowThread;
+  TWindowThreadSteps fWindowThread;
   TResponderExceptionDialogView fResponder;
   TResponderExceptionDialogView fDefaults{true};
 };

@@ -52,7 +52,7 @@ std::string ReportPageText(const std::string& report, TForegroundType page, cons
   return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-TFormExceptionDialogView::TFormExceptionDialogView() : fWindowThread(std::this_thread::get_id()) {}
+TFormExceptionDialogView::TFormExceptionDialogView() = default;
 
 bool TFormExceptionDialogView::ShowsForms() const {
   if (platform::Application() == nullptr) return false;
@@ -61,35 +61,35 @@ bool TFormExceptionDialogView::ShowsForms() const {
   return script != nullptr && *script != '\0';
 }
 
-void TFormExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
-  // Asked on the window thread, where a screen's responder can show it.
-  bool asked = false;
+bool TFormExceptionDialogView::OnWindowThread(const std::function<void()>& step) {
+  // The report is made in the handling thread while the raising thread
+  // waits: a raising thread that runs the windows takes the step itself.
+  bool ran = false;
   RunInRaisingThread([&] {
-    if (std::this_thread::get_id() != fWindowThread) return;
-    fResponder.MessageBox(text, caption);
-    asked = true;
+    if (!fWindowThread.OnWindowThread()) return;
+    step();
+    ran = true;
   });
-  if (!asked) fDefaults.MessageBox(text, caption);
+  // Raised in another thread, or in a fault that stopped the window
+  // thread: the step is handed to the window thread.
+  return ran || fWindowThread.Run(step);
+}
+
+void TFormExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
+  if (!OnWindowThread([&] { fResponder.MessageBox(text, caption); })) fDefaults.MessageBox(text, caption);
 }
 
 template <class TForm, class TDialog>
 void TFormExceptionDialogView::Run(TDialog& dialog, void (TResponderExceptionDialogView::*ask)(TDialog&)) {
-  // The report is made in the handling thread while the raising thread
-  // waits; the form goes to the raising thread, which may be the one that
-  // runs the windows.
-  enum { kNotReached, kShown, kNoForms } outcome = kNotReached;
-  RunInRaisingThread([&] {
-    if (std::this_thread::get_id() != fWindowThread) return;
-    if (!ShowsForms()) {
-      outcome = kNoForms;
-      return;
-    }
+  bool shown = false;
+  const bool reached = OnWindowThread([&] {
+    if (!ShowsForms()) return;
     TForm form(dialog);
     form.Run();
-    outcome = kShown;
+    shown = true;
   });
-  if (outcome == kNoForms) (fResponder.*ask)(dialog);
-  if (outcome == kNotReached) (fDefaults.*ask)(dialog);
+  if (!reached) (fDefaults.*ask)(dialog);
+  else if (!shown) (fResponder.*ask)(dialog);
 }
 
 void TFormExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {

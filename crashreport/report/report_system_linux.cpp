@@ -1,6 +1,7 @@
 // The running system's facts for a report (GatherSystemFacts in
-// report_system_facts.h), from the kernel's files, the user database and the
-// network interfaces. Every query is made afresh for each report.
+// report_system_facts.h), from the kernel's files, the user database, the
+// network interfaces, the window layer's screen and the printing system's
+// settings. Every query is made afresh for each report.
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -20,6 +21,7 @@
 #include "crashreport/report/net_charset.h"
 #include "crashreport/report/report_system_facts.h"
 #include "crashreport/report/report_system_probes.h"
+#include "platform/window/screen.h"
 
 namespace qm::crashreport {
 namespace {
@@ -47,6 +49,41 @@ void GatherUser(TSystemFacts& facts) {
   facts.Privileges = ParseCapabilities(ReadSystemFile("/proc/self/status"));
 }
 
+// The screen as the display reported it to the window layer; nothing
+// headless, where the layer's screen is only a stand-in.
+void GatherDisplay(TSystemFacts& facts) {
+  const platform::TScreen& screen = platform::Screen();
+  if (screen.BitsPerPixel() == 0) return;
+  facts.ScreenWidth = screen.Width();
+  facts.ScreenHeight = screen.Height();
+  facts.BitsPerPixel = screen.BitsPerPixel();
+  facts.DisplayDPI = screen.PixelsPerInch();
+}
+
+// The names of PCI vendors and devices, where the system keeps them.
+std::string PciIdList() {
+  for (const char* path : {"/usr/share/misc/pci.ids", "/usr/share/hwdata/pci.ids"}) {
+    std::ifstream file(path, std::ios::binary);
+    if (file) return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  return {};
+}
+
+// The default printer and the driver its PPD names, when the PPD may be
+// read (the printing system often keeps it from users).
+std::string DefaultPrinterText() {
+  const char* home = std::getenv("HOME");
+  const std::string userOptions =
+      home != nullptr && *home != '\0' ? ReadSystemFile((std::string(home) + "/.cups/lpoptions").c_str()) : "";
+  const std::string name = DefaultPrinterName(std::getenv("LPDEST"), std::getenv("PRINTER"), userOptions,
+                                              ReadSystemFile("/etc/cups/lpoptions"));
+  if (name.empty()) return {};
+  // An instance ("name/draft") has the printer's PPD.
+  const std::string printer = name.substr(0, name.find('/'));
+  if (printer.find("..") != std::string::npos) return name;
+  return PrinterText(name, ReadSystemFile(("/etc/cups/ppd/" + printer + ".ppd").c_str()));
+}
+
 void GatherComputer(TSystemFacts& facts, const std::string& programFile) {
   char host[256] = {};
   if (gethostname(host, sizeof host - 1) == 0) facts.ComputerName = host;
@@ -64,6 +101,9 @@ void GatherComputer(TSystemFacts& facts, const std::string& programFile) {
   facts.ProcessorName = processor.Name;
   facts.ProcessorVendor = processor.Vendor;
   facts.ProcessorIdentifier = processor.Identifier;
+  GatherDisplay(facts);
+  facts.VideoCard = VideoCardText(ProbeVideoCard("/sys", PciIdList()));
+  facts.Printer = DefaultPrinterText();
 }
 
 std::string ProcessLocaleName() {

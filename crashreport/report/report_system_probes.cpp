@@ -3,8 +3,12 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "crashreport/capture/utils_text.h"
 
@@ -41,6 +45,23 @@ std::optional<uint64_t> HexNumber(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// sysfs numbers are written "0x8086".
+std::optional<uint64_t> SysfsHexNumber(std::string_view text) {
+  if (text.starts_with("0x")) text.remove_prefix(2);
+  return HexNumber(text);
+}
+
+// A small file's text (sysfs attributes, module versions); empty when it
+// cannot be read.
+std::string ReadProbeFile(const std::string& path) {
+  constexpr std::size_t kMaximumBytes = 4096;
+  std::ifstream file(path, std::ios::binary);
+  std::string text(kMaximumBytes, '\0');
+  file.read(text.data(), std::streamsize(text.size()));
+  text.resize(std::size_t(file.gcount()));
+  return text;
 }
 
 std::vector<std::string> Words(std::string_view line) {
@@ -167,6 +188,98 @@ double ParseUpTimeDays(std::string_view text) {
   double seconds = 0;
   if (!StrToFloatDot(words[0], seconds) || seconds < 0) return 0;
   return seconds / 86400.0;
+}
+
+std::string VideoCardText(const TVideoCardFacts& card) {
+  const std::string name = Trim(card.Name);
+  if (name.empty()) return {};
+  std::string text = name + " (driver " + card.DriverVersion;
+  if (card.MemoryBytes != 0) text += " - RAM " + std::to_string(card.MemoryBytes >> 20) + " MB";
+  return text + ")";
+}
+
+std::string PciDeviceName(std::string_view pciIds, uint32_t vendor, uint32_t device) {
+  char vendorKey[8], deviceKey[8];
+  std::snprintf(vendorKey, sizeof vendorKey, "%04x", vendor & 0xFFFFu);
+  std::snprintf(deviceKey, sizeof deviceKey, "%04x", device & 0xFFFFu);
+  std::string vendorName;
+  // Vendors start a line; their devices follow, indented by one tab.
+  for (const std::string& line : SplitLines(pciIds)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] != '\t') {
+      if (!vendorName.empty()) break;
+      if (line.starts_with(vendorKey) && line.size() > 4 && line[4] == ' ') vendorName = Trim(line.substr(4));
+      continue;
+    }
+    if (!vendorName.empty() && line.size() > 5 && line[1] != '\t' && line.compare(1, 4, deviceKey) == 0)
+      return vendorName + " " + Trim(line.substr(5));
+  }
+  return vendorName;
+}
+
+TVideoCardFacts ProbeVideoCard(const std::string& root, std::string_view pciIds) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::vector<fs::path> cards;
+  for (const auto& entry : fs::directory_iterator(fs::path(root) / "class" / "drm", error)) {
+    const std::string name = entry.path().filename().string();
+    // The cards themselves, not their connectors ("card0-HDMI-A-1").
+    if (name.starts_with("card") && name.find('-') == std::string::npos &&
+        fs::exists(entry.path() / "device" / "vendor", error))
+      cards.push_back(entry.path());
+  }
+  TVideoCardFacts card;
+  if (cards.empty()) return card;
+  std::sort(cards.begin(), cards.end());
+  const fs::path device = cards.front() / "device";
+  const auto number = [&](const char* file) {
+    return static_cast<uint32_t>(SysfsHexNumber(Trim(ReadProbeFile((device / file).string()))).value_or(0));
+  };
+  const uint32_t vendor = number("vendor");
+  const uint32_t model = number("device");
+  card.Name = PciDeviceName(pciIds, vendor, model);
+  if (card.Name.empty()) {
+    char numbers[40];
+    std::snprintf(numbers, sizeof numbers, "PCI %04x:%04x", vendor, model);
+    card.Name = numbers;
+  }
+  const std::string driver = fs::read_symlink(device / "driver", error).filename().string();
+  card.DriverVersion = driver;
+  if (!driver.empty()) {
+    const std::string version = Trim(ReadProbeFile((fs::path(root) / "module" / driver / "version").string()));
+    if (!version.empty()) card.DriverVersion += " " + version;
+  }
+  const std::string memory = Trim(ReadProbeFile((device / "mem_info_vram_total").string()));
+  uint64_t bytes = 0;
+  if (std::from_chars(memory.data(), memory.data() + memory.size(), bytes).ec == std::errc()) card.MemoryBytes = bytes;
+  return card;
+}
+
+std::string DefaultPrinterName(const char* lpdest, const char* printer, std::string_view userOptions,
+                               std::string_view systemOptions) {
+  for (const char* variable : {lpdest, printer})
+    if (variable != nullptr && *variable != '\0') return variable;
+  for (const std::string_view options : {userOptions, systemOptions})
+    for (const std::string& line : SplitLines(options)) {
+      const std::string trimmed = Trim(line);
+      if (!trimmed.starts_with("Default ")) continue;
+      // "Default name[/instance] option=value ..."
+      const std::string rest = Trim(std::string_view(trimmed).substr(8));
+      return rest.substr(0, rest.find(' '));
+    }
+  return {};
+}
+
+std::string PrinterText(const std::string& name, std::string_view ppd) {
+  const auto quoted = [&](std::string_view key) {
+    const std::string value = ValueOfKey(ppd, key, ':');
+    return Unquoted(value);
+  };
+  const std::string driver = quoted("*NickName").empty() ? quoted("*ModelName") : quoted("*NickName");
+  if (driver.empty()) return name;
+  std::string version = quoted("*FileVersion");
+  std::erase(version, ' ');
+  return driver + " (driver " + version + ")";
 }
 
 }  // namespace qm::crashreport

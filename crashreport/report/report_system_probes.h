@@ -47,4 +47,33 @@ std::string LanguageNameOfLocale(std::string_view locale);
 // /proc/uptime: seconds since the system started, as days.
 double ParseUpTimeDays(std::string_view text);
 
+// The display adapter: its name, the version of its driver and its memory.
+struct TVideoCardFacts {
+  std::string Name;
+  std::string DriverVersion;
+  uint64_t MemoryBytes = 0;  // 0: not told
+};
+// "name (driver version - RAM n MB)", or without the memory when it is not
+// told; empty when there is no adapter.
+std::string VideoCardText(const TVideoCardFacts& card);
+// The first display adapter the kernel's sysfs under root (normally "/sys")
+// lists in class/drm: its PCI vendor and device named by the PCI ID list's
+// text (pci.ids) when it holds them, else by their numbers; its driver, with
+// the driver module's version when the module gives one; its video memory
+// when the driver tells it (mem_info_vram_total).
+TVideoCardFacts ProbeVideoCard(const std::string& root, std::string_view pciIds);
+// The vendor's and device's names in a PCI ID list, joined by a blank;
+// empty when the list lacks the vendor.
+std::string PciDeviceName(std::string_view pciIds, uint32_t vendor, uint32_t device);
+
+// The user's default printer as the printing system's clients choose it:
+// LPDEST, else PRINTER, else the Default line of the user's and then of the
+// system's lpoptions text; empty when none names one.
+std::string DefaultPrinterName(const char* lpdest, const char* printer, std::string_view userOptions,
+                               std::string_view systemOptions);
+// The printer's driver as its PPD text names it: "nickname (driver
+// version)", the version without blanks; the printer's name alone when the
+// PPD text is empty (it cannot be read) or names no driver.
+std::string PrinterText(const std::string& name, std::string_view ppd);
+
 }  // namespace qm::crashreport

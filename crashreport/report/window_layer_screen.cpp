@@ -16,6 +16,7 @@
 #include "platform/window/desktop_pictures.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
+#include "platform/window/window_handles.h"
 
 namespace qm::crashreport {
 
@@ -46,13 +47,14 @@ platform::TForm* FrontForm() {
   return application != nullptr ? application->MainForm() : nullptr;
 }
 
-// The active control of the form in front: its class and text.
-void FocusedControlOfFrontForm(std::string& className, std::string& text) {
+// The active control of the form in front: its class, text and window.
+void FocusedControlOfFrontForm(std::string& className, std::string& text, uintptr_t& window) {
   const platform::TForm* form = FrontForm();
   const platform::TControl* control = form != nullptr ? form->ActiveControl() : nullptr;
   if (control == nullptr) return;
   className = ClassNameOf(*control);
   text = platform::Utf16ToUtf8(control->Text());
+  window = uintptr_t(control->Handle());
 }
 
 TWindowRect WindowRectOf(const platform::TRect& r) { return TWindowRect{r.Left, r.Top, r.Right, r.Bottom}; }
@@ -64,6 +66,26 @@ TWindowRect RectOf(const platform::TForm& form) {
   if (const auto pictures = platform::DesktopPictures())
     if (const auto shown = pictures->FormWindowRect(form.Handle())) return WindowRectOf(*shown);
   return TWindowRect{form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height()};
+}
+
+// Where a control of a form stands on the screen: its place in the form's
+// client area, from the form's window. On a desktop that window has a frame:
+// even borders, and a title bar above the client area.
+std::optional<TWindowRect> ControlRect(const platform::TControl& control) {
+  int32_t left = 0, top = 0;
+  const platform::TControl* form = &control;
+  for (; form->Parent() != nullptr; form = form->Parent()) {
+    left += form->Left();
+    top += form->Top();
+  }
+  const auto* owner = dynamic_cast<const platform::TForm*>(form);
+  if (owner == nullptr || owner == &control || !owner->Visible) return std::nullopt;
+  const TWindowRect window = RectOf(*owner);
+  const int32_t border = std::max(0, (window.Width() - owner->Width()) / 2);
+  const int32_t title = std::max(0, window.Height() - owner->Height() - border);
+  left += window.left + border;
+  top += window.top + title;
+  return TWindowRect{left, top, left + control.Width(), top + control.Height()};
 }
 
 // The shown forms, bottom to top: the active one last.
@@ -120,6 +142,9 @@ bool TWindowLayerSystem::IsVisible(TWindowHandle window) {
 std::optional<TWindowRect> TWindowLayerSystem::WindowRect(TWindowHandle window) {
   if (window == kDesktop) return ScreenRect();
   if (const platform::TForm* form = FormOf(window)) return RectOf(*form);
+  // A control of a form: the focus frame's window.
+  if (const auto* control = dynamic_cast<const platform::TControl*>(platform::FindWindowTarget(platform::TWindowHandle(window))))
+    return ControlRect(*control);
   return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 // bottom to top, on black. Either way nothing of another program reaches
 // the picture. The form in front is the active one, else the main form
 // (without a screen no form is ever activated); the report's active
-// controls are that form and its active control.
+// controls are that form and its active control, which the screenshot
+// frames in red.
 #pragma once
 
 #include "crashreport/report/facts_window_system.h"

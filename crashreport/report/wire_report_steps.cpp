@@ -63,7 +63,7 @@ void InstallLogSteps(TCentralReportSteps& steps) {
 void InstallUserSteps(TCentralReportSteps& steps) {
   steps.RestoreMainWindow = RestoreMainWindow;
   // Without a display nothing is captured and nothing is attached.
-  steps.CaptureScreenshot = [] { CaptureScreenshot(TWindowHandle(0)); };
+  steps.CaptureScreenshot = [] { CaptureScreenshot(TWindowHandle(CentralHandlerState().FocusWindow)); };
   steps.SaveScreenshot = [] { SaveScreenshotPNG(ScreenshotFileName(CurrentOptions())); };
   steps.ReleaseScreenshot = ReleaseScreenshot;
   steps.NoteDialogWorkArea = [] { ExceptionDialogState().DialogWorkArea = ActiveMonitorWorkArea(); };

@@ -6,6 +6,7 @@
 
 #include "platform/gtk/gtk_keys.h"
 #include "platform/rt/utf.h"
+#include "platform/window/message_loop.h"
 
 namespace qm::platform::gtk {
 
@@ -27,7 +28,7 @@ void OnItemActivate(GtkMenuItem*, gpointer data) {
     if (index >= item->Count()) return;
     item = &item->Items(index);
   }
-  const_cast<TMenuItem*>(item)->Click();
+  RunHandlerForScreen([item] { const_cast<TMenuItem*>(item)->Click(); });
   if (link.chosen) link.chosen();
 }
 

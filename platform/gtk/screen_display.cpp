@@ -83,6 +83,7 @@ void TakeScreenMeasures() {
   Screen().SetWorkArea(placed(work));
   Screen().SetMonitors(std::move(monitors));
   Screen().SetPixelsPerInch(static_cast<int32_t>(std::lround(gdk_screen_get_resolution(gdk_screen_get_default()))));
+  Screen().SetBitsPerPixel(gdk_visual_get_depth(gdk_screen_get_system_visual(gdk_screen_get_default())));
   SetDesktopPictures(gtk::MakeScreenReader(TPoint{origin.x, origin.y}));
 }
 

@@ -2,6 +2,7 @@
 #include "platform/window/message_loop.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -31,6 +32,14 @@ bool HandleEscapedException() {
 void SetLoopExceptionHandler(TLoopExceptionHandler handler) {
   std::lock_guard lock(gLoopExceptionLock);
   gLoopExceptionHandler = std::move(handler);
+}
+
+void RunHandlerForScreen(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    if (!HandleEscapedException()) std::terminate();
+  }
 }
 
 const TDropFiles* DroppedFilesOf(const TMessage& message) {

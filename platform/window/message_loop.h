@@ -42,6 +42,13 @@ namespace qm::platform {
 using TLoopExceptionHandler = std::function<bool()>;
 void SetLoopExceptionHandler(TLoopExceptionHandler handler);
 
+// Runs a handler that the screen's own code calls (a menu item chosen),
+// through whose frames no exception may pass: one that escapes goes to the
+// loop's exception handler there and then, as if it had reached the loop;
+// one that the handler does not deal with ends the program, as it would
+// end the loop.
+void RunHandlerForScreen(const std::function<void()>& handler);
+
 class TMessageLoop {
 public:
   // The clock must outlive the loop.

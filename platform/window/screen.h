@@ -34,6 +34,8 @@ public:
   // The whole screen unless a display said otherwise.
   TRect WorkAreaRect() const { return fWorkArea.value_or(TRect{0, 0, fWidth, fHeight}); }
   int32_t PixelsPerInch() const { return fPixelsPerInch; }
+  // The colour depth a display reports; 0 headless.
+  int32_t BitsPerPixel() const { return fBitsPerPixel; }
   // The primary monitor first; the whole screen alone unless a display
   // said otherwise.
   int32_t MonitorCount() const;
@@ -46,6 +48,7 @@ public:
   void SetSize(int32_t width, int32_t height);
   void SetWorkArea(const TRect& area) { fWorkArea = area; }
   void SetPixelsPerInch(int32_t pixels_per_inch);
+  void SetBitsPerPixel(int32_t bits) { fBitsPerPixel = bits > 0 ? bits : 0; }
   void SetMonitors(std::vector<TMonitor> monitors);
 
   // Every form that exists, in creation order.
@@ -69,6 +72,7 @@ private:
   int32_t fHeight = 1080;
   std::optional<TRect> fWorkArea;
   int32_t fPixelsPerInch;
+  int32_t fBitsPerPixel = 0;
   std::vector<TMonitor> fMonitors;
   std::vector<TForm*> fForms;
   std::vector<TForm*> fShown;

@@ -2,6 +2,7 @@
 // and the one exception that reports every leak.
 #include "crashreport/capture/leak_report.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,26 +158,53 @@ TEST(LeakMessageText, TotalsAboveTwoGigabytesStayPositive) {
   EXPECT_EQ(LeakMessage(texts, 0x90000000u, 2), "Fuite: Total size=2415919104 - Count=2");
 }
 
-TEST(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
-  TArenaManager arena;
-  TLeakStack site{};
-  TLeakTracker tracker(arena, {TLeaksOption::loCatchLeaks}, [&site](TLeakStack& alloc, TLeakStack&) {
-    alloc = RawStackOf(site);
-  });
-  std::vector<std::string> messages;
-  auto lookupBySite = [](uintptr_t addr, TCrashDebugInfo& row, bool first) { FakeLookup(SiteOf(addr), row, first); };
-  TLeakReport report(lookupBySite, [&messages](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) {
-    messages.push_back(leak.what());
-  });
-  report.InstallHooks(tracker);
-  site = StackOf({0x210, 0x300});
-  for (int i = 0; i < 3; ++i) tracker.LeakTrackerGetMem(16);
-  site = StackOf({0x220});
-  tracker.LeakTrackerGetMem(16);
-  site = StackOf({0x110});  // no source line: left out
-  tracker.LeakTrackerGetMem(1000);
-  tracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
-  EXPECT_EQ(messages, std::vector<std::string>{"Memory Leak: Total size=64 - Count=4"});
+// A tracker whose blocks are allocated at the site set last, and a report
+// that keeps the messages of what it reports.
+class LeakReportWithTracker : public ::testing::Test {
+protected:
+  TArenaManager fArena;
+  TLeakStack fSite{};
+  TLeakTracker fTracker{fArena, {TLeaksOption::loCatchLeaks},
+                        [this](TLeakStack& alloc, TLeakStack&) { alloc = RawStackOf(fSite); }};
+  std::vector<std::string> fMessages;
+  TLeakReport fReport{[](uintptr_t addr, TCrashDebugInfo& row, bool first) { FakeLookup(SiteOf(addr), row, first); },
+                      [this](const EMemoryLeak& leak, uintptr_t, TCrashStackList&) { fMessages.push_back(leak.what()); }};
+};
+
+TEST_F(LeakReportWithTracker, TrackerLeaksBecomeOneReport) {
+  fReport.InstallHooks(fTracker);
+  fSite = StackOf({0x210, 0x300});
+  for (int i = 0; i < 3; ++i) fTracker.LeakTrackerGetMem(16);
+  fSite = StackOf({0x220});
+  fTracker.LeakTrackerGetMem(16);
+  fSite = StackOf({0x110});  // no source line: left out
+  fTracker.LeakTrackerGetMem(1000);
+  fTracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
+  EXPECT_EQ(fMessages, std::vector<std::string>{"Memory Leak: Total size=64 - Count=4"});
+}
+
+// The library's shut-down saves the options; the report, made after the
+// library stopped, takes its texts from the file, which the tracker's
+// shut-down then deletes.
+TEST_F(LeakReportWithTracker, OptionsHandedOverAtShutDownGiveTheReportItsTexts) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "leak-hand-over";
+  std::filesystem::create_directories(folder);
+  const std::string handOver = (folder / "options.bin").string();
+  TCrashModuleOptions options("");
+  InstallLeakReportHooks(fTracker, fReport, options, handOver);
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCaption, "Fuite");
+  ASSERT_TRUE(SaveLeakOptionsFile(options));
+  ASSERT_TRUE(std::filesystem::exists(handOver));
+  // What the library's stop left of the options.
+  options.SetCustomizedTexts(TMessageType::mtCallStack_LeakCaption, "Memory Leak");
+  fSite = StackOf({0x210});
+  fTracker.LeakTrackerGetMem(16);
+  fTracker.LeakTrackerShutDown({}, TCallsEverywhereMemory());
+  EXPECT_EQ(fMessages, std::vector<std::string>{"Fuite: Total size=16 - Count=1"});
+  EXPECT_FALSE(std::filesystem::exists(handOver));
+  // The hand-over is over: a later stop of the library saves nothing.
+  EXPECT_FALSE(SaveLeakOptionsFile(options));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

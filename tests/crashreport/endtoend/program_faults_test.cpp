@@ -2,7 +2,9 @@
 // variable, leaves a crash report whose call stack names the function that
 // failed and main: a fatal signal, an exception that escapes a command
 // (thrown by the program or inside the C++ runtime library), a main loop
-// that stops answering, and memory used up under a lowered limit.
+// that stops answering, and memory used up under a lowered limit. The
+// report's dialogs show wherever the fault happened; after a division
+// fault the program goes on.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,14 +283,33 @@ TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
   EXPECT_NE(upload.Body.find("BugReport.zip"), std::string::npos);
 }
 
-TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
+// The division fault becomes the runtime's exception: its dialog is shown
+// and answered, and the program goes on to the script's next line.
+TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheProgramGoesOn) {
   const fs::path script = fFolder / "crash.qmscript";
-  std::ofstream(script) << "command 56\n";
-  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_PLATFORM", "headless"}};
+  std::ofstream(script) << "command 56\n"
+                           "snapshot CrashReportDialog division.png\n"
+                           "click CrashReportDialog.DontSendButton\n"
+                           "quit\n";
+  const fs::path out = fFolder / "out";
+  fEnvironment = {{"QM_SCRIPT", script.string()},
+                  {"QM_OUT", out.string()},
+                  {"QM_PLATFORM", "headless"},
+                  {"LPDEST", ""},
+                  {"PRINTER", "office"}};
   Start("");
   const std::string report = WaitForReport();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << report;
-  EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos) << report;
+  EXPECT_NE(report.find("EDivByZero"), std::string::npos) << report;
+  // The computer section: the user's default printer; no screen headless.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.11 Printer *: office\r?\n)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.8 Display Mode *: \r?\n)"))) << report;
+  // The first row is the faulting function, optimised code whose line
+  // tables name its unit and line; the command's own frames follow.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|keywords *\|division_crash\.cpp *\|)"
+                                                   R"([^\n]*\|CauseADivisionCrash *\|\d+)")))
+      << report;
+  EXPECT_NE(report.find("HandleCommonMenuCommand"), std::string::npos) << report;
   // The routine is optimised code that starts with a branch-target marker,
   // after the no-op padding of the code before it: the assembler listing
   // keeps in step with it from its first instruction to the division.
@@ -300,9 +321,62 @@ TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheRunEnds) {
   const size_t start = report.rfind("  endbr64", marker);
   ASSERT_NE(start, std::string::npos) << report;
   EXPECT_GT(start, report.find("Assembler Information")) << report;
-  EXPECT_EQ(WaitForEnd(), -SIGFPE);
+  EXPECT_EQ(WaitForEnd(), 0) << ReadFile(fFolder / "output.txt");
+  EXPECT_NE(ReadFile(out / "transcript.txt").find("snapshot of TMSStyleExceptionForm"), std::string::npos);
   EXPECT_EQ(LeftTemporaryFolders(), std::vector<std::string>{});
 }
+
+// Reports whose dialog is not asked for by the window thread itself: an
+// exception of a worker thread while the window thread handles its
+// messages, and a fatal fault of the window thread in the program's own
+// code. The dialog is still a form of the window thread, which a script
+// answers.
+struct TDialogElsewhereCase {
+  const char* fault;
+  const char* exceptionText;
+  bool programGoesOn;
+};
+
+void PrintTo(const TDialogElsewhereCase& c, std::ostream* out) { *out << c.fault; }
+
+class DialogsElsewhere : public ProgramFault, public ::testing::WithParamInterface<TDialogElsewhereCase> {};
+
+TEST_P(DialogsElsewhere, ShowOnTheWindowThreadAndTakeTheScriptsAnswer) {
+  const TDialogElsewhereCase& fault = GetParam();
+  // With sending set up, the dialog asks for an e-mail address.
+  const fs::path settings = fFolder / "config" / "quillmark";
+  fs::create_directories(settings);
+  std::ofstream(settings / "crash-reports.txt") << "send = http\nweb.url = http://127.0.0.1/upload.php\nweb.port = 9\n";
+  const fs::path script = fFolder / "answer.qmscript";
+  std::ofstream(script) << "snapshot CrashReportDialog elsewhere.png\n"
+                           "type CrashReportDialog.EmailEdit someone@example.org\n"
+                           "click CrashReportDialog.DontSendButton\n"
+                        << (fault.programGoesOn ? "quit\n" : "");
+  const fs::path out = fFolder / "out";
+  fEnvironment = {{"QM_SCRIPT", script.string()}, {"QM_OUT", out.string()}, {"QM_PLATFORM", "headless"}};
+  Start(fault.fault);
+  const std::string report = WaitForReport();
+  EXPECT_NE(report.find(fault.exceptionText), std::string::npos) << report;
+  const int status = WaitForEnd();
+  if (fault.programGoesOn)
+    EXPECT_EQ(status, 0) << ReadFile(fFolder / "output.txt");
+  else
+    EXPECT_LT(status, 0) << ReadFile(fFolder / "output.txt");
+  EXPECT_NE(ReadFile(out / "transcript.txt").find("snapshot of TMSStyleExceptionForm"), std::string::npos)
+      << ReadFile(fFolder / "output.txt");
+  // What was typed into the dialog reached the report.
+  EXPECT_NE(report.find(": someone@example.org"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DialogsElsewhere,
+    ::testing::Values(TDialogElsewhereCase{"throw-in-thread", "worker thread failed on purpose", true},
+                      TDialogElsewhereCase{"null-read", "Access violation", false}),
+    [](const ::testing::TestParamInfo<TDialogElsewhereCase>& info) {
+      std::string name = info.param.fault;
+      std::erase(name, '-');
+      return name;
+    });
 
 struct TFaultCase {
   const char* fault;

@@ -2,6 +2,10 @@
 // this machine (plausible, never machine-specific).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "crashreport/capture/utils_modules.h"
 #include "crashreport/report/report_system_probes.h"
 
@@ -70,6 +74,99 @@ TEST(SystemProbes, LanguageOfALocaleName) {
 TEST(SystemProbes, UpTimeInDays) {
   EXPECT_DOUBLE_EQ(ParseUpTimeDays("129600.00 5000.1\n"), 1.5);
   EXPECT_EQ(ParseUpTimeDays("garbage"), 0);
+}
+
+// A few lines in the form of the PCI ID list: vendors, their devices, a
+// subsystem and the class list that ends the file.
+constexpr const char* kPciIds =
+    "# comment\n"
+    "1002  Advanced Micro Devices, Inc. [AMD/ATI]\n"
+    "\t73bf  Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]\n"
+    "8086  Intel Corporation\n"
+    "\t3e92  CoffeeLake-S GT2 [UHD Graphics 630]\n"
+    "\t\t1028 0869  Vostro 3470\n"
+    "\t9a49  TigerLake-LP GT2 [Iris Xe Graphics]\n"
+    "C 03  Display controller\n";
+
+TEST(SystemProbes, PciDeviceNames) {
+  EXPECT_EQ(PciDeviceName(kPciIds, 0x8086, 0x9a49), "Intel Corporation TigerLake-LP GT2 [Iris Xe Graphics]");
+  EXPECT_EQ(PciDeviceName(kPciIds, 0x1002, 0x73bf),
+            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]");
+  // A device the list lacks keeps its vendor's name; an unknown vendor none.
+  EXPECT_EQ(PciDeviceName(kPciIds, 0x8086, 0x1234), "Intel Corporation");
+  EXPECT_EQ(PciDeviceName(kPciIds, 0x10de, 0x1234), "");
+}
+
+// A small sysfs tree of one display adapter, its connector beside it.
+class VideoCardProbe : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fRoot = std::filesystem::path(::testing::TempDir()) / "video-card-sysfs";
+    std::filesystem::remove_all(fRoot);
+    const auto device = fRoot / "devices" / "pci0000:00" / "0000:03:00.0";
+    std::filesystem::create_directories(device);
+    std::filesystem::create_directories(fRoot / "bus" / "pci" / "drivers" / "amdgpu");
+    std::filesystem::create_directories(fRoot / "class" / "drm" / "card0");
+    std::filesystem::create_directories(fRoot / "class" / "drm" / "card0-DP-1");
+    std::filesystem::create_directory_symlink(device, fRoot / "class" / "drm" / "card0" / "device");
+    std::filesystem::create_directory_symlink(fRoot / "bus" / "pci" / "drivers" / "amdgpu", device / "driver");
+    Write(device / "vendor", "0x1002\n");
+    Write(device / "device", "0x73bf\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(fRoot); }
+  static void Write(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  std::filesystem::path fRoot;
+};
+
+TEST_F(VideoCardProbe, NamesTheAdapterItsDriverAndItsMemory) {
+  Write(fRoot / "devices" / "pci0000:00" / "0000:03:00.0" / "mem_info_vram_total", "17163091968\n");
+  Write(fRoot / "module" / "amdgpu" / "version", "6.1.0\n");
+  const TVideoCardFacts card = ProbeVideoCard(fRoot.string(), kPciIds);
+  EXPECT_EQ(VideoCardText(card),
+            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT] "
+            "(driver amdgpu 6.1.0 - RAM 16368 MB)");
+}
+
+TEST_F(VideoCardProbe, WithoutTheIdListOrMemoryTheNumbersAndDriverStand) {
+  EXPECT_EQ(VideoCardText(ProbeVideoCard(fRoot.string(), "")), "PCI 1002:73bf (driver amdgpu)");
+}
+
+TEST_F(VideoCardProbe, NoAdapterGivesNothing) {
+  std::filesystem::remove_all(fRoot / "class");
+  EXPECT_EQ(VideoCardText(ProbeVideoCard(fRoot.string(), kPciIds)), "");
+}
+
+struct TDefaultPrinterCase {
+  const char* lpdest;
+  const char* printer;
+  const char* userOptions;
+  const char* systemOptions;
+  const char* expected;
+};
+
+TEST(SystemProbes, DefaultPrinterAsThePrintingClientsChooseIt) {
+  const TDefaultPrinterCase cases[] = {
+      {"office", "hall", "Default home\n", "Default lab\n", "office"},
+      {nullptr, "hall", "Default home\n", "", "hall"},
+      {"", nullptr, "Dest other sides=two-sided\nDefault home/draft media=A4\n", "Default lab\n", "home/draft"},
+      {nullptr, nullptr, "", "  Default lab\n", "lab"},
+      {nullptr, nullptr, "Dest home\n", "", ""},
+  };
+  for (const TDefaultPrinterCase& c : cases)
+    EXPECT_EQ(DefaultPrinterName(c.lpdest, c.printer, c.userOptions, c.systemOptions), c.expected)
+        << (c.lpdest ? c.lpdest : "-") << " " << (c.printer ? c.printer : "-");
+}
+
+TEST(SystemProbes, PrinterTextNamesTheDriverOfThePpd) {
+  EXPECT_EQ(PrinterText("office", "*PPD-Adobe: \"4.3\"\n*FileVersion: \"1.2 beta\"\n*ModelName: \"Laser 9\"\n"
+                                  "*NickName: \"Laser 9 Foomatic\"\n"),
+            "Laser 9 Foomatic (driver 1.2beta)");
+  EXPECT_EQ(PrinterText("office", "*ModelName: \"Laser 9\"\n"), "Laser 9 (driver )");
+  // The printing system keeps the PPD from the user: the name stands.
+  EXPECT_EQ(PrinterText("office", ""), "office");
 }
 
 TEST(SystemProbes, LiveFactsArePlausible) {

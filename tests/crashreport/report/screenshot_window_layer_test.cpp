@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "crashreport/report/screenshot_capture.h"
+#include "crashreport/capture/intercept_handler.h"
 #include "platform/rt/stream.h"
 #include "platform/window/desktop_pictures.h"
+#include "platform/window/edit.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
 #include "png_test_decoder.h"
@@ -69,6 +74,29 @@ TEST_F(WindowLayerScreenshot, AHiddenFormIsNotAWindowOfTheScreen) {
   EXPECT_EQ(system.ForegroundWindow(), 0u);
   ASSERT_TRUE(CaptureScreenshot(TScreenshotRequest{}));
   EXPECT_EQ(ScreenshotPicture().At(160, 90), kBlack);
+}
+
+// The control with the keyboard focus, recorded when the exception is
+// caught, gets a red frame two pixels wide at its place on the screen:
+// inside the form's window, headless at the form's own place.
+TEST_F(WindowLayerScreenshot, TheFocusedControlIsFramedInRed) {
+  platform::TEdit edit;
+  edit.SetParent(&fForm);
+  edit.SetBounds(10, 20, 50, 24);
+  fForm.SetActiveControl(&edit);
+  std::string className, text;
+  uintptr_t focused = 0;
+  HandlingHooks().FocusedControl(className, text, focused);
+  EXPECT_EQ(className, "TEdit");
+  ASSERT_EQ(focused, uintptr_t(edit.Handle()));
+  ASSERT_TRUE(CaptureScreenshot(TScreenshotRequest{false, TWindowHandle(focused)}));
+  const TRgbImage& picture = ScreenshotPicture();
+  const TRgbColor red{255, 0, 0};
+  // The form stands at (100, 50): the edit covers (110, 70) to (160, 94).
+  for (const auto& [x, y] : {std::pair{110, 70}, {111, 71}, {159, 93}, {158, 92}, {135, 70}, {110, 80}})
+    EXPECT_EQ(picture.At(uint32_t(x), uint32_t(y)), red) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{112, 72}, {109, 69}, {160, 94}, {135, 75}})
+    EXPECT_NE(picture.At(uint32_t(x), uint32_t(y)), red) << x << "," << y;
 }
 
 // A desktop whose screen shows the form's window elsewhere than the form's

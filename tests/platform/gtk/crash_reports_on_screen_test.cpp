@@ -1,5 +1,6 @@
 // Crash reports of the real program on a (virtual) screen: Cause a Crash
-// leaves a report before the division fault ends the program, and an
+// shows the division fault's dialog and the program goes on; a fatal fault
+// of the window thread shows its dialog before the program ends; an
 // exception that escapes a command is shown in the exception dialog's
 // window, sized to its controls and answered by a click, or whose details
 // link, clicked, opens the detailed dialog over the main window; once that
@@ -73,17 +74,39 @@ protected:
   }
 };
 
-TEST_F(CrashReportsOnScreen, CauseACrashLeavesAReportOfTheDivisionFault) {
+TEST_F(CrashReportsOnScreen, CauseACrashShowsTheDivisionFaultsDialogAndTheProgramGoesOn) {
   Script("command 56\n");
   TProgramRun program(fScreen, fFolder, {});
   // The fault comes at the script's first idle moment, as soon as the
   // window is up.
-  const std::optional<int> status = program.WaitForExit(kWindowMs);
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
-  EXPECT_EQ(*status, 128 + SIGFPE) << program.Errors();
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  ASSERT_TRUE(fScreen.Click(dialog, 350, 20, true));
+  EXPECT_TRUE(fScreen.WaitForWindowGone(dialog, kExitMs)) << "the dialog stayed";
   const std::string report = Report();
   EXPECT_NE(report.find("Division by zero"), std::string::npos) << program.Errors();
   EXPECT_NE(report.find("CauseADivisionCrash"), std::string::npos);
+  // The computer section names the screen the display reported.
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.8 Display Mode *: \d+ x \d+, (24|32) bit)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(5\.9 Display DPI *: \d+)"))) << report;
+  ExpectCleanExit(program, window);
+}
+
+// The window thread stopped in a fatal fault of the program's own code
+// shows the dialog while it waits for the report; once it is answered the
+// fault ends the program.
+TEST_F(CrashReportsOnScreen, AFatalFaultOfTheWindowThreadShowsItsDialogBeforeTheProgramEnds) {
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "null-read", 1);
+  TProgramRun program(fScreen, fFolder, {});
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+  ASSERT_TRUE(fScreen.Click(dialog, 350, 20, true));
+  const std::optional<int> status = program.WaitForExit(kExitMs);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_EQ(*status, 128 + SIGSEGV) << program.Errors();
+  EXPECT_NE(Report().find("Access violation"), std::string::npos) << program.Errors();
 }
 
 TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredByAClick) {

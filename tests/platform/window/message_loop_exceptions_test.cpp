@@ -1,7 +1,8 @@
 // An exception that a message handler lets escape: with the program's loop
 // exception handler installed, Run and RunModal hand it over and go on with
 // the next message; without one (or when the handler declines) it leaves
-// the loop; ProcessMessages always leaves it to its caller.
+// the loop; ProcessMessages always leaves it to its caller. A handler the
+// screen calls hands its exception over where it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,17 +37,21 @@ class LoopExceptions : public ::testing::Test {
   TLog log;
   TRecordingWindow a{"a", log};
   std::vector<std::string> handed;
+  // A handler that keeps the message of what it is handed and deals with it.
+  void KeepWhatIsHanded() {
+    SetLoopExceptionHandler([this] {
+      try {
+        throw;
+      } catch (const std::exception& error) {
+        handed.push_back(error.what());
+      }
+      return true;
+    });
+  }
 };
 
 TEST_F(LoopExceptions, TheHandlerGetsTheExceptionAndTheLoopGoesOn) {
-  SetLoopExceptionHandler([this] {
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      handed.push_back(error.what());
-    }
-    return true;
-  });
+  KeepWhatIsHanded();
   PostFailingThenWorking();
   loop.Run();
   EXPECT_THAT(handed, ElementsAre("a command failed"));
@@ -66,6 +71,17 @@ TEST_F(LoopExceptions, ProcessMessagesLeavesItToTheCaller) {
   SetLoopExceptionHandler([] { return true; });
   loop.Post(a.Handle(), kFails);
   EXPECT_THROW(loop.ProcessMessages(), std::runtime_error);
+}
+
+// A handler the screen's own code calls (a menu item chosen) never lets an
+// exception out: the loop's handler gets it right there and the caller
+// goes on; one that the handler declines ends the program.
+TEST_F(LoopExceptions, AHandlerOfTheScreenHandsItsExceptionOverInPlace) {
+  KeepWhatIsHanded();
+  EXPECT_NO_THROW(RunHandlerForScreen([] { throw std::runtime_error("a menu item failed"); }));
+  EXPECT_THAT(handed, ElementsAre("a menu item failed"));
+  SetLoopExceptionHandler([] { return false; });
+  EXPECT_DEATH(RunHandlerForScreen([] { throw std::runtime_error("declined"); }), "");
 }
 
 }  // namespace
