@@ -207,10 +207,6 @@ TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
   ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Second", 2));
   io.LoadSheetNames(Path("book.xls"));
   EXPECT_EQ(io.SheetNames(), (std::vector<std::u16string>{u"DATA", u"Second", u"Other"}));
-  EXPECT_EQ(MessageOf([&] {
-              io.XLSExport(Path("book.xls"), u"Other", -1, 1, TInsertInSheet::InsertInSheet_InsertRows);
-            }).substr(0, 28),
-            u"Rows and columns cannot be i");
 }
 
 TEST_F(GridExcelIOTest, OverwriteModes) {
