@@ -79,7 +79,7 @@ struct TGvGridExcelIO::TSheetExport {
 };
 
 TGvStringGrid& TGvGridExcelIO::Grid() {
-  if (FWorkbook != nullptr && FWorkbook->SheetCount() > 0) return FWorkbook->GetGrid();
+  if (FWorkbook != nullptr && FWorkbook->GetSheets().Count() > 0) return FWorkbook->GetGrid();
   if (FGrid == nullptr) RaiseXls(msg::NoGridAssigned);
   return *FGrid;
 }
@@ -127,7 +127,7 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
 }
 
 void TGvGridExcelIO::ExportAllSheets(TExcelFile& File) {
-  FWorkSheetNum = FWorkbook->SheetCount();
+  FWorkSheetNum = FWorkbook->GetSheets().Count();
   File.NewFile(FWorkSheetNum);
   // Names no grid tab can clash with while the sheets are renamed one by one.
   for (int32_t i = 1; i <= FWorkSheetNum; ++i) {
@@ -141,7 +141,7 @@ void TGvGridExcelIO::ExportAllSheets(TExcelFile& File) {
       File.SetActiveSheet(FWorkSheet);
       FWorkbook->SetActiveSheet(FWorkSheet - 1);
       ExportSheet(File);
-      File.SetActiveSheetName(FWorkbook->SheetName(FWorkSheet - 1));
+      File.SetActiveSheetName(FWorkbook->GetSheets().GetItem(FWorkSheet - 1).Name());
     }
   } catch (...) {
     FWorkbook->SetActiveSheet(active);

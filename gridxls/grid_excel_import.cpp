@@ -117,7 +117,7 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   OpenForImport(file, FileName);
   if (allSheets) {
     FWorkbook->SetActiveSheet(0);
-    if (Options.ImportClearCells) FWorkbook->ClearSheets();
+    if (Options.ImportClearCells) FWorkbook->GetSheets().Clear();
   }
 
   const int32_t n = file.SheetCount();
@@ -137,9 +137,9 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
       matched = true;
     }
     if (!allSheets) continue;
-    FWorkbook->AddSheet();
-    FWorkbook->SetActiveSheet(FWorkbook->SheetCount() - 1);
-    FWorkbook->SetSheetName(FWorkbook->SheetCount() - 1, name);
+    TGridSheet& tab = FWorkbook->GetSheets().Add();
+    FWorkbook->SetActiveSheet(FWorkbook->GetSheets().Count() - 1);
+    tab.SetName(name);
     if (!Grid().CanImport()) RaiseXls(msg::CannotTakeImportedCells);
     file.ParseComments();
     ImportSheet(file);

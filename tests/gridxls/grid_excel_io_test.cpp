@@ -265,9 +265,8 @@ TEST_F(GridExcelIOTest, ImportErrorsNameTheSheetOrTheRange) {
 TEST_F(GridExcelIOTest, AGridWorkbookGoesWholeIntoANewFileAndComesBackTabByTab) {
   TGvMemoryWorkbook tabs;
   for (const char16_t* name : {u"Words", u"Sheet1", u"Counts"}) {
-    tabs.AddSheet();
-    tabs.SetSheetName(tabs.SheetCount() - 1, name);
-    TGvMemoryGrid& sheet = tabs.Sheet(tabs.SheetCount() - 1);
+    tabs.GetSheets().Add().SetName(name);
+    TGvMemoryGrid& sheet = tabs.Sheet(tabs.GetSheets().Count() - 1);
     sheet.SetColCountEx(2);
     sheet.SetRowCountEx(2);
     sheet.Cell(1, 1).Text = name;
@@ -283,15 +282,15 @@ TEST_F(GridExcelIOTest, AGridWorkbookGoesWholeIntoANewFileAndComesBackTabByTab) 
   TGvMemoryWorkbook copy;
   io.SetGvGridWorkbook(&copy);
   io.XLSImport(Path("tabs.xls"));
-  ASSERT_EQ(copy.SheetCount(), 3);
+  ASSERT_EQ(copy.GetSheets().Count(), 3);
   EXPECT_EQ(copy.ActiveSheet(), 0);
   for (int32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(copy.SheetName(i), tabs.SheetName(i));
-    EXPECT_EQ(copy.Sheet(i).GetWideCells(1, 1), tabs.SheetName(i));
+    EXPECT_EQ(copy.GetSheets().GetItem(i).Name(), tabs.GetSheets().GetItem(i).Name());
+    EXPECT_EQ(copy.Sheet(i).GetWideCells(1, 1), tabs.GetSheets().GetItem(i).Name());
   }
   io.Options.ImportActiveSheet = true;
   io.XLSImport(Path("tabs.xls"));
-  EXPECT_EQ(copy.SheetCount(), 3) << "the tabs are cleared first";
+  EXPECT_EQ(copy.GetSheets().Count(), 3) << "the tabs are cleared first";
   EXPECT_EQ(copy.ActiveSheet(), 1) << "the file's active sheet";
 }
 
