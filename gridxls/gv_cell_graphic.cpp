@@ -2,6 +2,8 @@
 // workbook picture, and a workbook picture stretched into a cell's box.
 #include "gridxls/gv_cell_graphic.h"
 
+#include <algorithm>
+
 #include "gridxls/biff_fields.h"
 #include "gridxls/gv_string_grid.h"
 #include "gridxls/jpeg_encoder.h"
@@ -41,7 +43,7 @@ TGvGraphic GraphicOfFile(const std::u16string& FileName) {
 }
 
 // The pixels of a picture; a metafile has none this system can draw.
-TGvBitmap PixelsOf(const TPicture& Picture) {
+platform::TBitmap PixelsOf(const TPicture& Picture) {
   const std::vector<uint8_t>& data = Picture.Data();
   switch (Picture.Graphic()) {
     case TGraphicClass::PngImage:
@@ -56,7 +58,7 @@ TGvBitmap PixelsOf(const TPicture& Picture) {
 }
 
 std::optional<TGvGraphic> ImageListBitmap(const TGvStringGrid& Grid, int32_t Index) {
-  TGvBitmap bitmap;
+  platform::TBitmap bitmap;
   if (!Grid.GetBitmap(Index, bitmap) || bitmap.Empty()) return std::nullopt;
   return bitmap;
 }
@@ -74,8 +76,9 @@ std::optional<TGvGraphic> CellGraphicObject(const TGvStringGrid& Grid, int32_t C
     case TGvCellGraphicKind::ctFilePicture:
       return GraphicOfFile(G->FileName);
     case TGvCellGraphicKind::ctGraphic: {
-      const TGvRect rect = Grid.CellRect(Col, Row);
-      TGvBitmap canvas(rect.Width(), rect.Height());
+      const platform::TRect rect = Grid.CellRect(Col, Row);
+      platform::TBitmap canvas;
+      canvas.SetSize(rect.Width(), rect.Height());
       if (G->Drawer == nullptr || canvas.Empty()) break;
       G->Drawer->Draw(canvas, {0, 0, canvas.Width(), canvas.Height()}, Col, Row, false, Grid);
       return canvas;
@@ -89,15 +92,29 @@ std::optional<TGvGraphic> CellGraphicObject(const TGvStringGrid& Grid, int32_t C
   return std::nullopt;
 }
 
+void StretchDraw(platform::TBitmap& Target, const platform::TBitmap& Source) {
+  if (Source.Empty()) return;
+  const auto nearest = [](int32_t to, int32_t toSize, int32_t fromSize) {
+    // The centre of pixel `to`, in the source's pixels.
+    const int64_t scaled = (2 * int64_t{to} + 1) * fromSize / (2 * int64_t{toSize});
+    return static_cast<int32_t>(std::min<int64_t>(scaled, fromSize - 1));
+  };
+  for (int32_t y = 0; y < Target.Height(); ++y) {
+    const int32_t sy = nearest(y, Target.Height(), Source.Height());
+    for (int32_t x = 0; x < Target.Width(); ++x)
+      Target.SetPixel(x, y, Source.Pixel(nearest(x, Target.Width(), Source.Width()), sy));
+  }
+}
+
 TGvSize GraphicSize(const TGvGraphic& Graphic) {
-  if (const auto* bitmap = std::get_if<TGvBitmap>(&Graphic)) return {bitmap->Width(), bitmap->Height()};
+  if (const auto* bitmap = std::get_if<platform::TBitmap>(&Graphic)) return {bitmap->Width(), bitmap->Height()};
   const TPicture& picture = std::get<TPicture>(Graphic);
   return {picture.Width(), picture.Height()};
 }
 
 TWorkbookPicture WorkbookPicture(const TGvGraphic& Graphic) {
   const auto* picture = std::get_if<TPicture>(&Graphic);
-  if (picture == nullptr) return {JpegFromBitmap(std::get<TGvBitmap>(Graphic)), TXlsImgTypes::xli_Jpeg};
+  if (picture == nullptr) return {JpegFromBitmap(std::get<platform::TBitmap>(Graphic)), TXlsImgTypes::xli_Jpeg};
   switch (picture->Graphic()) {
     case TGraphicClass::PngImage:
       return {picture->Data(), TXlsImgTypes::xli_Png};
@@ -112,10 +129,11 @@ TWorkbookPicture WorkbookPicture(const TGvGraphic& Graphic) {
   }
 }
 
-TGvBitmap StretchedBitmap(const TPicture& Picture, int32_t Width, int32_t Height) {
-  const TGvBitmap pixels = PixelsOf(Picture);
-  TGvBitmap stretched(Width, Height);
-  stretched.StretchDraw(pixels);
+platform::TBitmap StretchedBitmap(const TPicture& Picture, int32_t Width, int32_t Height) {
+  const platform::TBitmap pixels = PixelsOf(Picture);
+  platform::TBitmap stretched;
+  stretched.SetSize(Width, Height);
+  StretchDraw(stretched, pixels);
   return stretched;
 }
 

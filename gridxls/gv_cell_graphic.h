@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "gridxls/file_values.h"
-#include "gridxls/gv_bitmap.h"
 #include "gridxls/picture_loading.h"
+#include "platform/ui/bitmap.h"
+#include "platform/ui/graphics.h"
 
 namespace qm::gridxls {
 
@@ -22,7 +23,7 @@ class TGvStringGrid;
 
 // A graphic: a picture as the picture classes hold it (PNG, JPEG, bitmap
 // file or metafile), or a bitmap drawn in memory.
-using TGvGraphic = std::variant<TPicture, TGvBitmap>;
+using TGvGraphic = std::variant<TPicture, platform::TBitmap>;
 
 // The kinds of cell graphic, numbered as the grid numbers them.
 enum class TGvCellGraphicKind : int32_t {
@@ -38,16 +39,6 @@ enum class TGvCellGraphicKind : int32_t {
 enum class TGvGraphicHAlign : int32_t { Left = 0, Right = 1, Center = 2 };
 enum class TGvGraphicVAlign : int32_t { Top = 0, Bottom = 1, Center = 2 };
 
-struct TGvRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
-  bool operator==(const TGvRect&) const = default;
-};
-
 struct TGvSize {
   int32_t Width = 0;
   int32_t Height = 0;
@@ -59,7 +50,7 @@ class TGvCellDrawer {
  public:
   virtual ~TGvCellDrawer() = default;
   // Draws the cell (Col, Row) into Rect of Canvas.
-  virtual void Draw(TGvBitmap& Canvas, const TGvRect& Rect, int32_t Col, int32_t Row, bool Selected,
+  virtual void Draw(platform::TBitmap& Canvas, const platform::TRect& Rect, int32_t Col, int32_t Row, bool Selected,
                     const TGvStringGrid& Grid) const = 0;
 };
 
@@ -77,7 +68,7 @@ class TIntList {
 };
 
 // A cell's graphic. Which of the fields count depends on Kind: Graphic for
-// ctBitmap (a TGvBitmap) and ctPicture (none while the picture holds
+// ctBitmap (a bitmap) and ctPicture (none while the picture holds
 // nothing), FileName for ctFilePicture, Drawer for ctGraphic (none when the
 // object does not draw itself), ImageIndex for ctImageList and Images for
 // ctImageListImages.
@@ -123,8 +114,12 @@ struct TWorkbookPicture {
 };
 TWorkbookPicture WorkbookPicture(const TGvGraphic& Graphic);
 
+// Source drawn over the whole of Target, stretched or shrunk to its size;
+// each pixel takes the source pixel nearest its centre.
+void StretchDraw(platform::TBitmap& Target, const platform::TBitmap& Source);
+
 // Picture drawn stretched onto a bitmap of Width x Height pixels. A
 // metafile cannot be drawn here and raises a message saying so.
-TGvBitmap StretchedBitmap(const TPicture& Picture, int32_t Width, int32_t Height);
+platform::TBitmap StretchedBitmap(const TPicture& Picture, int32_t Width, int32_t Height);
 
 }  // namespace qm::gridxls

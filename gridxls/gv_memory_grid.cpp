@@ -126,7 +126,7 @@ std::optional<TGvCellGraphic> TGvMemoryGrid::GetCellGraphic(int32_t Col, int32_t
   return found->second;
 }
 
-bool TGvMemoryGrid::GetBitmap(int32_t Index, TGvBitmap& Bitmap) const {
+bool TGvMemoryGrid::GetBitmap(int32_t Index, platform::TBitmap& Bitmap) const {
   if (Index < 0 || Index >= static_cast<int32_t>(FImageList.size())) return false;
   Bitmap = FImageList[static_cast<std::size_t>(Index)];
   return true;

@@ -54,7 +54,7 @@ class TGvMemoryGrid : public TGvStringGrid {
   void SetCellGraphic(int32_t Col, int32_t Row, TGvCellGraphic Graphic) { FGraphics[{Col, Row}] = std::move(Graphic); }
   const TGvCellPicture* FindPicture(int32_t Col, int32_t Row) const;
   // The grid's image list.
-  std::vector<TGvBitmap>& ImageList() { return FImageList; }
+  std::vector<platform::TBitmap>& ImageList() { return FImageList; }
 
   int32_t GetRowCountEx() const override { return FRows; }
   void SetRowCountEx(int32_t Value) override { FRows = std::max(Value, 0); }
@@ -84,7 +84,7 @@ class TGvMemoryGrid : public TGvStringGrid {
   int32_t GetNodeSpan(int32_t Row) const override;
   TGvPrintSettings& PrintSettings() override { return FPrint; }
   std::optional<TGvCellGraphic> GetCellGraphic(int32_t Col, int32_t Row) const override;
-  bool GetBitmap(int32_t Index, TGvBitmap& Bitmap) const override;
+  bool GetBitmap(int32_t Index, platform::TBitmap& Bitmap) const override;
   TGvVisualProperties GetVisualProperties(int32_t Col, int32_t Row, bool FixedState) const override;
   bool IsFixed(int32_t Col, int32_t Row) const override { return Col < FFixedCols || Row < FFixedRows; }
   bool HasCellProperties(int32_t Col, int32_t Row) const override;
@@ -147,7 +147,7 @@ class TGvMemoryGrid : public TGvStringGrid {
   std::vector<std::pair<int32_t, int32_t>> FNodes;
   std::map<std::pair<int32_t, int32_t>, TGvCellGraphic> FGraphics;
   std::map<std::pair<int32_t, int32_t>, TGvCellPicture> FPictures;
-  std::vector<TGvBitmap> FImageList;
+  std::vector<platform::TBitmap> FImageList;
   TGvPrintSettings FPrint;
 };
 

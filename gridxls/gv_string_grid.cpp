@@ -41,8 +41,8 @@ TGvSize TGvStringGrid::CellSize(int32_t Col, int32_t Row) const {
   return size;
 }
 
-TGvRect TGvStringGrid::CellRect(int32_t Col, int32_t Row) const {
-  TGvRect rect;
+platform::TRect TGvStringGrid::CellRect(int32_t Col, int32_t Row) const {
+  platform::TRect rect;
   for (int32_t c = 0; c < Col; ++c)
     if (!IsHiddenColumn(c)) rect.Left += GetAllColWidths(c);
   for (int32_t r = 0; r < Row; ++r) rect.Top += GetRowHeights(r);

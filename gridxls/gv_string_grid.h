@@ -152,9 +152,9 @@ class TGvStringGrid {
   virtual TGvSize CellSize(int32_t Col, int32_t Row) const;
   // A cell's rectangle in the grid, in pixels from the grid's top-left
   // corner, with the block merged into it.
-  virtual TGvRect CellRect(int32_t Col, int32_t Row) const;
+  virtual platform::TRect CellRect(int32_t Col, int32_t Row) const;
   // Image Index of the grid's image list; false when there is none.
-  virtual bool GetBitmap(int32_t, TGvBitmap&) const { return false; }
+  virtual bool GetBitmap(int32_t, platform::TBitmap&) const { return false; }
 
   // ---- Appearance ----
   virtual TGvVisualProperties GetVisualProperties(int32_t Col, int32_t Row, bool FixedState) const = 0;

@@ -35,8 +35,8 @@ void JpegEncodeFault(j_common_ptr Info) {
 
 // False with Fault.Message set when the library fails; Out and OutSize
 // then hold whatever the library had allocated, for the caller to free.
-bool EncodeRows(const TGvBitmap& Bitmap, std::vector<JSAMPLE>& Row, TJpegEncodeFault& Fault, unsigned char** Out,
-                unsigned long* OutSize) {
+bool EncodeRows(const platform::TBitmap& Bitmap, std::vector<JSAMPLE>& Row, TJpegEncodeFault& Fault,
+                unsigned char** Out, unsigned long* OutSize) {
   jpeg_compress_struct info;
   info.err = jpeg_std_error(&Fault.Manager);
   Fault.Manager.error_exit = JpegEncodeFault;
@@ -71,7 +71,7 @@ bool EncodeRows(const TGvBitmap& Bitmap, std::vector<JSAMPLE>& Row, TJpegEncodeF
 
 }  // namespace
 
-std::vector<uint8_t> JpegFromBitmap(const TGvBitmap& Bitmap) {
+std::vector<uint8_t> JpegFromBitmap(const platform::TBitmap& Bitmap) {
   if (Bitmap.Empty()) RaiseXls(EmptyBitmap);
   std::vector<JSAMPLE> row(3 * static_cast<std::size_t>(Bitmap.Width()));
   TJpegEncodeFault fault{};

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "gridxls/gv_bitmap.h"
+#include "platform/ui/bitmap.h"
 
 namespace qm::gridxls {
 
 // The JPEG file of Bitmap at the encoder's default settings (quality 75).
 // An empty bitmap, or one the encoder refuses, raises a message saying so.
-std::vector<uint8_t> JpegFromBitmap(const TGvBitmap& Bitmap);
+std::vector<uint8_t> JpegFromBitmap(const platform::TBitmap& Bitmap);
 
 }  // namespace qm::gridxls

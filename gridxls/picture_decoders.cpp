@@ -15,7 +15,7 @@
 #include <png.h>
 
 #include "gridxls/biff_fields.h"
-#include "gridxls/gv_bitmap.h"
+#include "platform/ui/bitmap.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
 
@@ -145,7 +145,7 @@ void JpegWarning(j_common_ptr Info, int Level) {
 }
 
 // With Pixels, the picture is decoded at its full size into them.
-bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& Fault, TGvBitmap* Pixels) {
+bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& Fault, platform::TBitmap* Pixels) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&Fault.Manager);
   Fault.Manager.error_exit = JpegFault;
@@ -328,13 +328,14 @@ TPictureSize EmfPictureSize(std::span<const uint8_t> Data) {
   return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
-TGvBitmap PngPixels(std::span<const uint8_t> Data) {
+platform::TBitmap PngPixels(std::span<const uint8_t> Data) {
   if (Data.size() < 8 || png_sig_cmp(Data.data(), 0, 8) != 0) RaiseNotOfKind(PngKind);
   TPngInput input{Data.data(), Data.size(), 0, {}};
   TPictureSize size;
   std::vector<uint8_t> rgba;
   if (!DecodePng(input, size, &rgba)) RaiseDamaged(PngKind, platform::Utf8ToUtf16(input.Message));
-  TGvBitmap pixels(size.Width, size.Height);
+  platform::TBitmap pixels;
+  pixels.SetSize(size.Width, size.Height);
   // Transparent parts show the white underneath.
   const auto over = [](uint8_t Value, uint8_t Alpha) {
     return static_cast<uint8_t>((Value * Alpha + 255 * (255 - Alpha) + 127) / 255);
@@ -348,21 +349,22 @@ TGvBitmap PngPixels(std::span<const uint8_t> Data) {
   return pixels;
 }
 
-TGvBitmap JpegPixels(std::span<const uint8_t> Data) {
+platform::TBitmap JpegPixels(std::span<const uint8_t> Data) {
   if (Data.size() < 3 || Data[0] != 0xFF || Data[1] != 0xD8 || Data[2] != 0xFF) RaiseNotOfKind(JpegKind);
   TJpegFault fault{};
   TPictureSize size;
-  TGvBitmap pixels;
+  platform::TBitmap pixels;
   if (!DecodeJpeg(Data, size, fault, &pixels)) RaiseDamaged(JpegKind, platform::Utf8ToUtf16(fault.Message));
   return pixels;
 }
 
-TGvBitmap DibPixels(std::span<const uint8_t> Data) {
+platform::TBitmap DibPixels(std::span<const uint8_t> Data) {
   const TDibLayout dib = DibLayout(Data);
   if (dib.Compression != BiRgb) RaiseDamaged(BitmapKind, u"its compressed pixels cannot be drawn");
   const int64_t rows = dib.Height < 0 ? -dib.Height : dib.Height;
   if (TooManyPixels(static_cast<uint64_t>(dib.Width), static_cast<uint64_t>(rows))) RaiseXls(TooLargeToDraw);
-  TGvBitmap pixels(static_cast<int32_t>(dib.Width), static_cast<int32_t>(rows));
+  platform::TBitmap pixels;
+  pixels.SetSize(static_cast<int32_t>(dib.Width), static_cast<int32_t>(rows));
   const std::size_t entrySize = dib.Core ? 3 : 4;
   const auto tableColour = [&](uint64_t Index) {
     // An index beyond the table shows black.

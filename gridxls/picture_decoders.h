@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "gridxls/gv_bitmap.h"
+#include "platform/ui/bitmap.h"
 
 namespace qm::gridxls {
 
@@ -40,8 +40,8 @@ TPictureSize EmfPictureSize(std::span<const uint8_t> Data);
 // The pixels of a picture, for drawing it, with the same checks; a
 // transparent part of a PNG picture shows white. A bitmap with compressed
 // pixels cannot be drawn, nor a picture of more than 2^26 pixels.
-TGvBitmap PngPixels(std::span<const uint8_t> Data);
-TGvBitmap JpegPixels(std::span<const uint8_t> Data);
-TGvBitmap DibPixels(std::span<const uint8_t> Data);
+platform::TBitmap PngPixels(std::span<const uint8_t> Data);
+platform::TBitmap JpegPixels(std::span<const uint8_t> Data);
+platform::TBitmap DibPixels(std::span<const uint8_t> Data);
 
 }  // namespace qm::gridxls

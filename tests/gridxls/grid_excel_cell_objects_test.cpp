@@ -17,6 +17,7 @@
 #include "gridxls/picture_anchors.h"
 #include "gridxls/picture_decoders.h"
 #include "gridxls/xls_file.h"
+#include "grid_bridge_fixture.h"
 #include "gx_test_support.h"
 #include "picture_test_files.h"
 #include "platform/rt/utf.h"
@@ -29,8 +30,9 @@ using test::TBytes;
 constexpr uint32_t kPictureRed = 0x0000FF;
 constexpr uint32_t kPictureGreen = 0x00FF00;
 
-TGvBitmap Filled(int32_t Width, int32_t Height, uint32_t Colour) {
-  TGvBitmap bitmap(Width, Height);
+platform::TBitmap Filled(int32_t Width, int32_t Height, uint32_t Colour) {
+  platform::TBitmap bitmap;
+  bitmap.SetSize(Width, Height);
   for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Width; ++x) bitmap.SetPixel(x, y, Colour);
   return bitmap;
@@ -51,7 +53,8 @@ TPicture PngPicture() {
 // Draws its cell red.
 class TRedCell final : public TGvCellDrawer {
  public:
-  void Draw(TGvBitmap& Canvas, const TGvRect& Rect, int32_t, int32_t, bool, const TGvStringGrid&) const override {
+  void Draw(platform::TBitmap& Canvas, const platform::TRect& Rect, int32_t, int32_t, bool,
+            const TGvStringGrid&) const override {
     for (int32_t y = Rect.Top; y < Rect.Bottom; ++y)
       for (int32_t x = Rect.Left; x < Rect.Right; ++x) Canvas.SetPixel(x, y, kPictureRed);
   }
@@ -79,13 +82,7 @@ std::vector<TSheetPicture> SheetPictures(const std::string& Path) {
   return pictures;
 }
 
-class GridCellObjectsTest : public ::testing::Test {
- protected:
-  std::u16string Path(const std::string& name) const { return platform::Utf8ToUtf16(folder.File(name)); }
-
-  test::TTempDir folder;
-  TGvGridExcelIO io;
-};
+class GridCellObjectsTest : public test::TGridBridgeTest {};
 
 TEST_F(GridCellObjectsTest, EveryKindOfCellGraphicBecomesASheetPicture) {
   TGvMemoryGrid grid(9, 2);
@@ -130,7 +127,7 @@ TEST_F(GridCellObjectsTest, EveryKindOfCellGraphicBecomesASheetPicture) {
     EXPECT_EQ(got.Type, want.type) << want.col;
     EXPECT_EQ(got.Anchor.Col1, want.col) << "the picture starts in its own cell";
     EXPECT_EQ(got.Anchor.Row1, 1);
-    const TGvBitmap pixels = got.Type == TXlsImgTypes::xli_Png ? PngPixels(got.Data) : JpegPixels(got.Data);
+    const platform::TBitmap pixels = got.Type == TXlsImgTypes::xli_Png ? PngPixels(got.Data) : JpegPixels(got.Data);
     EXPECT_EQ(pixels.Width(), want.width) << want.col;
     EXPECT_EQ(pixels.Height(), want.height) << want.col;
     if (want.colour != 0) {
@@ -292,7 +289,7 @@ TEST_F(GridCellObjectsTest, PicturesAreImportedIntoTheCellTheirCornerLiesIn) {
     ASSERT_NE(grid.FindPicture(5, 5), nullptr) << c.name << ": the other picture is imported too";
     const TGvCellPicture& other = *grid.FindPicture(5, 5);
     ASSERT_TRUE(other.Graphic) << c.name;
-    const TGvBitmap& shown = std::get<TGvBitmap>(*other.Graphic);
+    const platform::TBitmap& shown = std::get<platform::TBitmap>(*other.Graphic);
     // The size of the box its anchor covers: 200/1024 of a column and
     // 100/255 of a row.
     const TSheetPicture stored = SheetPictures(folder.File("one.xls"))[1];
@@ -319,7 +316,7 @@ TEST_F(GridCellObjectsTest, AnExportedPictureComesBackAtTheGridsZoom) {
     io.SetZoom(zoom);
     io.XLSImport(Path("zoom.xls"));
     ASSERT_NE(copy.FindPicture(1, 1), nullptr) << zoom;
-    const TGvBitmap& shown = std::get<TGvBitmap>(*copy.FindPicture(1, 1)->Graphic);
+    const platform::TBitmap& shown = std::get<platform::TBitmap>(*copy.FindPicture(1, 1)->Graphic);
     EXPECT_EQ(shown.Width(), width) << zoom;
     EXPECT_EQ(shown.Height(), height) << zoom;
     io.Options.ImportImages = false;

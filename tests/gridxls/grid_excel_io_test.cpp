@@ -13,6 +13,7 @@
 #include "gridxls/gv_grid_workbook.h"
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_file.h"
+#include "grid_bridge_fixture.h"
 #include "gx_test_support.h"
 #include "platform/rt/utf.h"
 #include "tests/platform/services/recording_responder.h"
@@ -43,13 +44,7 @@ void FillSample(TGvMemoryGrid& grid) {
   grid.SetNode(1, 1, 3);
 }
 
-class GridExcelIOTest : public ::testing::Test {
- protected:
-  std::u16string Path(const std::string& name) const { return platform::Utf8ToUtf16(folder.File(name)); }
-
-  test::TTempDir folder;
-  TGvGridExcelIO io;
-};
+class GridExcelIOTest : public test::TGridBridgeTest {};
 
 TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
   TGvMemoryGrid source(4, 4);

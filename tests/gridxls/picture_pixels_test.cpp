@@ -1,17 +1,17 @@
 // Pictures as pixels: PNG, JPEG and device-independent bitmaps decoded to
 // the colours they show, bitmaps stretched, and bitmaps saved as JPEG
 // pictures that decode to the same picture.
-#include "gridxls/gv_bitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/gv_cell_graphic.h"
 #include "gridxls/jpeg_encoder.h"
 #include "gridxls/picture_decoders.h"
 #include "gx_test_support.h"
 #include "picture_test_files.h"
+#include "platform/ui/bitmap.h"
 
 namespace qm::gridxls {
 namespace {
@@ -42,21 +42,22 @@ TBytes Dib(int32_t Width, int32_t Height, uint16_t Bits, uint32_t Compression, c
   return out;
 }
 
-std::vector<uint32_t> PixelsOf(const TGvBitmap& Bitmap) {
+std::vector<uint32_t> PixelsOf(const platform::TBitmap& Bitmap) {
   std::vector<uint32_t> pixels;
   for (int32_t y = 0; y < Bitmap.Height(); ++y)
     for (int32_t x = 0; x < Bitmap.Width(); ++x) pixels.push_back(Bitmap.Pixel(x, y));
   return pixels;
 }
 
-TGvBitmap BitmapOf(int32_t Width, int32_t Height, const std::vector<uint32_t>& Pixels) {
-  TGvBitmap bitmap(Width, Height);
+platform::TBitmap BitmapOf(int32_t Width, int32_t Height, const std::vector<uint32_t>& Pixels) {
+  platform::TBitmap bitmap;
+  bitmap.SetSize(Width, Height);
   for (int32_t i = 0; i < Width * Height; ++i)
     bitmap.SetPixel(i % Width, i / Width, Pixels[static_cast<std::size_t>(i)]);
   return bitmap;
 }
 
-TEST(GvBitmapTest, BitmapsDecodeToTheColoursTheyShowRowsInTheirOrder) {
+TEST(PicturePixelsTest, BitmapsDecodeToTheColoursTheyShowRowsInTheirOrder) {
   const TBytes redBlue = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00};
   const struct {
     const char* name;
@@ -73,7 +74,7 @@ TEST(GvBitmapTest, BitmapsDecodeToTheColoursTheyShowRowsInTheirOrder) {
       {"32 bits", Dib(2, 1, 32, 0, {}, {0xFF, 0, 0, 0, 0, 0, 0xFF, 0}), 2, {kBlue, kRed}},
   };
   for (const auto& c : cases) {
-    const TGvBitmap bitmap = DibPixels(c.dib);
+    const platform::TBitmap bitmap = DibPixels(c.dib);
     EXPECT_EQ(bitmap.Width(), c.width) << c.name;
     EXPECT_EQ(PixelsOf(bitmap), c.pixels) << c.name;
   }
@@ -83,22 +84,23 @@ TEST(GvBitmapTest, BitmapsDecodeToTheColoursTheyShowRowsInTheirOrder) {
             u"The picture is a damaged bitmap: its compressed pixels cannot be drawn");
 }
 
-TEST(GvBitmapTest, PngAndJpegPicturesDecodeAtFullSize) {
-  const TGvBitmap png = PngPixels(test::kPng3x2);
+TEST(PicturePixelsTest, PngAndJpegPicturesDecodeAtFullSize) {
+  const platform::TBitmap png = PngPixels(test::kPng3x2);
   EXPECT_EQ(PixelsOf(png), std::vector<uint32_t>(6, kRed));
-  const TGvBitmap jpeg = JpegPixels(test::kJpeg5x4);
+  const platform::TBitmap jpeg = JpegPixels(test::kJpeg5x4);
   EXPECT_EQ(jpeg.Width(), 5);
   EXPECT_EQ(jpeg.Height(), 4);
   EXPECT_EQ(MessageOf([] { JpegPixels(TBytes(test::kJpeg5x4.begin(), test::kJpeg5x4.begin() + 200)); }).substr(0, 32),
             u"The picture is a damaged JPEG pi");
 }
 
-TEST(GvBitmapTest, ABitmapSavedAsJpegDecodesToAboutTheSameColours) {
-  TGvBitmap halves(16, 8);
+TEST(PicturePixelsTest, ABitmapSavedAsJpegDecodesToAboutTheSameColours) {
+  platform::TBitmap halves;
+  halves.SetSize(16, 8);
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 16; ++x) halves.SetPixel(x, y, x < 8 ? kRed : kBlue);
   const std::vector<uint8_t> jpeg = JpegFromBitmap(halves);
-  const TGvBitmap back = JpegPixels(jpeg);
+  const platform::TBitmap back = JpegPixels(jpeg);
   ASSERT_EQ(back.Width(), 16);
   ASSERT_EQ(back.Height(), 8);
   const auto near = [](uint32_t a, uint32_t b) {
@@ -108,12 +110,13 @@ TEST(GvBitmapTest, ABitmapSavedAsJpegDecodesToAboutTheSameColours) {
   };
   EXPECT_TRUE(near(back.Pixel(2, 4), kRed)) << std::hex << back.Pixel(2, 4);
   EXPECT_TRUE(near(back.Pixel(13, 4), kBlue)) << std::hex << back.Pixel(13, 4);
-  EXPECT_EQ(MessageOf([] { JpegFromBitmap(TGvBitmap()); }), u"An empty bitmap cannot be saved as a JPEG picture");
+  EXPECT_EQ(MessageOf([] { JpegFromBitmap(platform::TBitmap()); }),
+            u"An empty bitmap cannot be saved as a JPEG picture");
 }
 
-TEST(GvBitmapTest, StretchingTakesTheSourcePixelNearestEachCentre) {
+TEST(PicturePixelsTest, StretchingTakesTheSourcePixelNearestEachCentre) {
   const struct {
-    TGvBitmap source;
+    platform::TBitmap source;
     int32_t width;
     int32_t height;
     std::vector<uint32_t> pixels;
@@ -123,8 +126,9 @@ TEST(GvBitmapTest, StretchingTakesTheSourcePixelNearestEachCentre) {
       {BitmapOf(1, 2, {kRed, kBlue}), 1, 3, {kRed, kBlue, kBlue}},
   };
   for (const auto& c : cases) {
-    TGvBitmap target(c.width, c.height);
-    target.StretchDraw(c.source);
+    platform::TBitmap target;
+    target.SetSize(c.width, c.height);
+    StretchDraw(target, c.source);
     EXPECT_EQ(PixelsOf(target), c.pixels) << c.width << "x" << c.height;
   }
 }
