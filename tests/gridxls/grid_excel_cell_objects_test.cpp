@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -147,6 +149,56 @@ TEST_F(GridCellObjectsTest, EveryKindOfCellGraphicBecomesASheetPicture) {
                                                folder.File("pictures.xls"));
   if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import olefile";
   EXPECT_EQ(run.output, "True 5\n") << "the PNG picture and five JPEG pictures are in the workbook";
+}
+
+// What a spreadsheet program makes of a workbook saved again in its own
+// zipped form: its pictures (kind, and the cell each starts in) and its
+// comments (cell and text).
+constexpr const char* kConvertedScript = R"py(import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+for n in sorted(z.namelist()):
+    if n.startswith('xl/media/'):
+        print('picture', z.read(n)[:4] == b'\x89PNG')
+    if n.startswith('xl/drawings/drawing'):
+        for col, row in re.findall(rb'<xdr:from><xdr:col>(\d+)</xdr:col><xdr:colOff>-?\d+</xdr:colOff><xdr:row>(\d+)', z.read(n)):
+            print('from', int(col), int(row))
+    if n.startswith('xl/comments'):
+        for ref, text in re.findall(rb'<comment ref="(\w+)".*?<t[^>]*>([^<]*)</t>', z.read(n), re.S):
+            print('comment', ref.decode(), text.decode())
+)py";
+
+TEST_F(GridCellObjectsTest, ASpreadsheetProgramKeepsTheCellPictureAndTheComment) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no spreadsheet program (soffice) is installed to read the workbook";
+  TGvMemoryGrid grid(4, 4);
+  TGvCellGraphic picture;
+  picture.Kind = TGvCellGraphicKind::ctPicture;
+  picture.Graphic = GraphicOf(PngPicture());
+  grid.SetCellGraphic(2, 1, picture);
+  grid.Cell(1, 3).Comment = u"Checked outside";
+  io.SetGvStringGrid(&grid);
+  ASSERT_TRUE(io.XLSExport(Path("outside.xls")));
+  const std::string command = "cd '" + folder.File("") + "' && HOME='" + folder.File("") +
+                              "' soffice --headless --convert-to xlsx outside.xls >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const test::TPythonRun run = test::RunPython("zipfile", kConvertedScript, folder.File("outside.xlsx"));
+  ASSERT_TRUE(run.available);
+  EXPECT_EQ(run.output,
+            "comment A3 Checked outside\n"
+            "from 1 0\n"
+            "picture True\n");
+}
+
+TEST_F(GridCellObjectsTest, APictureFileThatCannotBeReadStopsTheExportNamingIt) {
+  TGvMemoryGrid grid(2, 2);
+  TGvCellGraphic missing;
+  missing.Kind = TGvCellGraphicKind::ctFilePicture;
+  missing.FileName = Path("gone.png");
+  grid.SetCellGraphic(1, 1, missing);
+  io.SetGvStringGrid(&grid);
+  EXPECT_EQ(test::MessageOf([&] { io.XLSExport(Path("none.xls")); }),
+            u"The picture file \"" + Path("gone.png") + u"\" cannot be read");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("none.xls")));
 }
 
 TEST_F(GridCellObjectsTest, APictureIsPlacedByItsAlignmentAndShrunkToItsBox) {
