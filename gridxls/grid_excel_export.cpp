@@ -1,7 +1,8 @@
 // TGvGridExcelIO::XLSExport: a grid written into one sheet of a new or
-// existing workbook, with its cell formats, formulas, sizes, merged
-// blocks, outline levels and print settings, through the spreadsheet-file
-// interface.
+// existing workbook (cleared, written over, or given room in new rows or
+// columns), with its cell formats, formulas, sizes, merged blocks,
+// pictures, comments, outline levels and print settings, through the
+// spreadsheet-file interface.
 //
 // A target that exists is replaced only by a complete new file: with
 // omAlways (or omWarn answered Yes) the export starts from a new workbook
@@ -78,7 +79,7 @@ struct TGvGridExcelIO::TSheetExport {
 };
 
 TGvStringGrid& TGvGridExcelIO::Grid() {
-  if (FWorkbook != nullptr && FWorkbook->SheetCount() > 0) return FWorkbook->GetGrid();
+  if (FWorkbook != nullptr && FWorkbook->GetSheets().Count() > 0) return FWorkbook->GetGrid();
   if (FGrid == nullptr) RaiseXls(msg::NoGridAssigned);
   return *FGrid;
 }
@@ -126,7 +127,7 @@ bool TGvGridExcelIO::XLSExport(const std::u16string& FileName, const std::u16str
 }
 
 void TGvGridExcelIO::ExportAllSheets(TExcelFile& File) {
-  FWorkSheetNum = FWorkbook->SheetCount();
+  FWorkSheetNum = FWorkbook->GetSheets().Count();
   File.NewFile(FWorkSheetNum);
   // Names no grid tab can clash with while the sheets are renamed one by one.
   for (int32_t i = 1; i <= FWorkSheetNum; ++i) {
@@ -140,7 +141,7 @@ void TGvGridExcelIO::ExportAllSheets(TExcelFile& File) {
       File.SetActiveSheet(FWorkSheet);
       FWorkbook->SetActiveSheet(FWorkSheet - 1);
       ExportSheet(File);
-      File.SetActiveSheetName(FWorkbook->SheetName(FWorkSheet - 1));
+      File.SetActiveSheetName(FWorkbook->GetSheets().GetItem(FWorkSheet - 1).Name());
     }
   } catch (...) {
     FWorkbook->SetActiveSheet(active);
@@ -161,16 +162,36 @@ void TGvGridExcelIO::PrepareTargetSheet(TExcelFile& File, const std::u16string& 
   for (int32_t i = 1; i <= File.SheetCount(); ++i) {
     File.SetActiveSheet(i);
     if (WideUpper(File.GetActiveSheetName()) != wanted) continue;
-    switch (InsertInSheet) {
-      case TInsertInSheet::InsertInSheet_Clear: File.ClearSheet(); break;
-      case TInsertInSheet::InsertInSheet_OverwriteCells: break;
-      default: RaiseXls(msg::InsertIntoSheetUnsupported, {File.GetActiveSheetName(), FileName});
-    }
+    InsertRoomForGrid(File, InsertInSheet);
     return;
   }
   const int32_t pos = SheetPos > 0 && SheetPos <= File.SheetCount() ? SheetPos : File.SheetCount() + 1;
   File.InsertAndCopySheets(-1, pos, 1);
   File.SetActiveSheet(pos);
+}
+
+void TGvGridExcelIO::InsertRoomForGrid(TExcelFile& File, TInsertInSheet InsertInSheet) {
+  // Inserting two fewer, one further on, leaves the first and last rows
+  // (or columns) to be written over, so that ranges spanning them grow.
+  int32_t e = 0;
+  switch (InsertInSheet) {
+    case TInsertInSheet::InsertInSheet_Clear: File.ClearSheet(); return;
+    case TInsertInSheet::InsertInSheet_OverwriteCells: return;
+    case TInsertInSheet::InsertInSheet_InsertRowsExceptFirstAndSecond: e = 1; [[fallthrough]];
+    case TInsertInSheet::InsertInSheet_InsertRows: {
+      const int32_t n = Grid().GetRowCountEx() - FGridStartRow - 2 * e;
+      if (n > 0) File.InsertAndCopyRows(kLastSheetRow, kLastSheetRow, FXlsStartRow + e, n, true);
+      return;
+    }
+    case TInsertInSheet::InsertInSheet_InsertColsExceptFirstAndSecond: e = 1; [[fallthrough]];
+    case TInsertInSheet::InsertInSheet_InsertCols: {
+      TGvStringGrid& grid = Grid();
+      const int32_t cols = grid.GetColCountEx() + (Options.ExportHiddenColumns ? grid.NumHiddenColumns() : 0);
+      const int32_t n = cols - FGridStartCol - 2 * e;
+      if (n > 0) File.InsertAndCopyCols(kLastSheetCol, kLastSheetCol, FXlsStartCol + e, n, true);
+      return;
+    }
+  }
 }
 
 void TGvGridExcelIO::ExportPrintOptions(TExcelFile& File) {
@@ -251,7 +272,7 @@ void TGvGridExcelIO::ExportSheet(TExcelFile& File) {
       for (int32_t c = FGridStartCol; c < colLimit; ++c) {
         const int32_t xc = c + FXlsStartCol - FGridStartCol;
         if (xc > kLastSheetCol) break;
-        ExportCell(run, Options.ExportHiddenColumns ? c : grid.RealColIndex(c), r, xr, xc);
+        ExportCell(run, c, Options.ExportHiddenColumns ? c : grid.RealColIndex(c), r, xr, xc);
       }
       const int32_t level = grid.GetNodeLevel(r);
       if (Options.ExportCellProperties && level >= 0 && level <= kDeepestOutlineLevel)
@@ -261,7 +282,7 @@ void TGvGridExcelIO::ExportSheet(TExcelFile& File) {
   grid.ExportNotification(2, -1);
 }
 
-void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t xr, int32_t xc) {
+void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t c, int32_t w, int32_t r, int32_t xr, int32_t xc) {
   TGvStringGrid& grid = Grid();
   TExcelFile& file = Run.File;
   const std::optional<TCellProperties> P = grid.GetGridObject(w, r);
@@ -303,6 +324,8 @@ void TGvGridExcelIO::ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t
     if (isFormula) WriteFormula(file, xr, xc, formula, T);
   }
   if (spans) SpreadOverBlock(Run, *P, xr, xc);
+  if (Options.ExportImages) ExportCellPicture(file, c, w, r, xr, xc);
+  if (std::u16string comment; grid.IsComment(w, r, comment)) ExportCellComment(file, xr, xc, comment);
   if (OnProgress) OnProgress(FWorkSheet, FWorkSheetNum, r - FGridStartRow, Run.RowCount - 1 - FGridStartRow);
 }
 

@@ -1,8 +1,8 @@
 // TGvGridExcelIO::XLSImport and LoadSheetNames: one sheet of a workbook
 // read into a grid, with texts as the sheet shows them (or typed values,
 // or the formulas themselves), fonts, colours, fills, rotation, alignment,
-// merged blocks, sizes and row outline nodes, through the spreadsheet-file
-// interface.
+// merged blocks, sizes, pictures, comments and row outline nodes, through
+// the spreadsheet-file interface.
 #include <algorithm>
 #include <cmath>
 
@@ -117,7 +117,7 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
   OpenForImport(file, FileName);
   if (allSheets) {
     FWorkbook->SetActiveSheet(0);
-    if (Options.ImportClearCells) FWorkbook->ClearSheets();
+    if (Options.ImportClearCells) FWorkbook->GetSheets().Clear();
   }
 
   const int32_t n = file.SheetCount();
@@ -137,10 +137,11 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
       matched = true;
     }
     if (!allSheets) continue;
-    FWorkbook->AddSheet();
-    FWorkbook->SetActiveSheet(FWorkbook->SheetCount() - 1);
-    FWorkbook->SetSheetName(FWorkbook->SheetCount() - 1, name);
+    TGridSheet& tab = FWorkbook->GetSheets().Add();
+    FWorkbook->SetActiveSheet(FWorkbook->GetSheets().Count() - 1);
+    tab.SetName(name);
     if (!Grid().CanImport()) RaiseXls(msg::CannotTakeImportedCells);
+    file.ParseComments();
     ImportSheet(file);
     Grid().SetVAlignment(TGvVAlignment::Bottom);
   }
@@ -156,6 +157,7 @@ void TGvGridExcelIO::Import(const std::u16string& FileName, int32_t SheetNumber,
     RaiseXls(msg::PropertyIndexOutOfRange, {sheetIndex, std::u16string(u"ActiveSheet"), 1, file.SheetCount()});
   file.SetActiveSheet(sheetIndex);
   file.SelectSheet(sheetIndex);
+  file.ParseComments();
   ImportSheet(file);
   Grid().SetVAlignment(TGvVAlignment::Bottom);
 }
@@ -181,6 +183,7 @@ void TGvGridExcelIO::ImportSheet(TExcelFile& File) {
     grid.SetDefRowHeightEx(Rounded(File.GetDefaultRowHeight() / 15.0 * run.Z) + grid.YMargin());
     grid.SetDefaultColWidth(Rounded(File.GetDefaultColWidth() * 7 / 256.0 * run.Z) + grid.XMargin());
   }
+  if (Options.ImportImages) ImportPictures(File, run.Z);
 
   run.LastRow = std::min(File.MaxRow(), grid.GetRowCountEx() + FXlsStartRow - 1 - FGridStartRow);
   run.LastCol = std::min(File.MaxCol(), grid.GetColCountEx() + FXlsStartCol - 1 - FGridStartCol);
@@ -202,6 +205,7 @@ void TGvGridExcelIO::ImportSheet(TExcelFile& File) {
 
   for (int32_t x = FXlsStartRow; x <= run.LastRow; ++x) {
     for (int32_t y = FXlsStartCol; y <= run.LastCol; ++y) ImportCell(run, x, y);
+    if (Options.ImportCellProperties) ImportRowComments(File, x, x - FXlsStartRow + FGridStartRow);
     if (OnProgress) OnProgress(FWorkSheet, FWorkSheetNum, x - FXlsStartRow, run.LastRow - FXlsStartRow);
   }
   if (Options.ImportCellProperties) ImportOutlineNodes(run);

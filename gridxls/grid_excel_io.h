@@ -39,6 +39,10 @@ using TExportColumnFormatEvent =
                        const std::u16string& Value, bool& ExportCellAsString)>;
 using TGxGetCellFormulaEvent = std::function<void(TGvStringGrid& Sender, int32_t GridCol, int32_t GridRow,
                                                   const std::u16string& Value, std::u16string& Formula)>;
+// Grid, the comment's text; the comment box's size in pixels, 75 high and
+// 130 wide unless changed.
+using TGetCommentBoxSizeEvent =
+    std::function<void(TGvStringGrid& Sender, const std::u16string& Comment, int32_t& Height, int32_t& Width)>;
 using TGridIOProgressEvent = std::function<void(int32_t SheetNum, int32_t SheetTot, int32_t RowNum, int32_t RowTot)>;
 
 class TGvGridExcelIO {
@@ -89,6 +93,7 @@ class TGvGridExcelIO {
   TGridIOProgressEvent OnProgress;
   TExportColumnFormatEvent OnExportColumnFormat;
   TGxGetCellFormulaEvent OnGetCellFormula;
+  TGetCommentBoxSizeEvent OnGetCommentBoxSize;
 
   // Exports the grid into the sheet SheetName (a new sheet at SheetPos
   // when the file has none of that name, the first sheet of a new file
@@ -118,6 +123,9 @@ class TGvGridExcelIO {
   bool ConfirmOverwrite(const std::u16string& FileName) const;
   void PrepareTargetSheet(TExcelFile& File, const std::u16string& FileName, const std::u16string& SheetName,
                           int32_t SheetPos, TInsertInSheet InsertInSheet, bool Exists);
+  // The found sheet cleared, kept, or given empty rows or columns for the
+  // grid, as InsertInSheet says.
+  void InsertRoomForGrid(TExcelFile& File, TInsertInSheet InsertInSheet);
   void ExportSheet(TExcelFile& File);
   void ExportPrintOptions(TExcelFile& File);
   // The built-in name Print_Titles of the active sheet, when the grid
@@ -125,7 +133,15 @@ class TGvGridExcelIO {
   void ExportPrintTitles(TExcelFile& File);
   void ExportCellSizes(TExcelFile& File, int32_t mX, int32_t mY);
   struct TSheetExport;
-  void ExportCell(TSheetExport& Run, int32_t w, int32_t r, int32_t xr, int32_t xc);
+  // Grid cell (w, r), shown at visible column c, into sheet cell (xr, xc).
+  void ExportCell(TSheetExport& Run, int32_t c, int32_t w, int32_t r, int32_t xr, int32_t xc);
+  // ---- Cell pictures and comments (grid_excel_cell_objects.cpp) ----
+  void ExportCellPicture(TExcelFile& File, int32_t c, int32_t w, int32_t r, int32_t xr, int32_t xc);
+  void ExportCellComment(TExcelFile& File, int32_t xr, int32_t xc, const std::u16string& Comment);
+  // The sheet's pictures into the grid, each into the cell its top-left
+  // corner lies in (Z the scale of sizes).
+  void ImportPictures(TExcelFile& File, double Z);
+  void ImportRowComments(TExcelFile& File, int32_t x, int32_t g);
   // Formula into the cell, which holds what the grid shows (Shown) as the
   // formula's result; a formula that cannot be written leaves the cell so.
   static void WriteFormula(TExcelFile& File, int32_t xr, int32_t xc, const std::u16string& Formula,

@@ -103,6 +103,41 @@ void TGvMemoryGrid::ClearAll() {
   FRowHeights.clear();
   FColWidths.clear();
   FNodes.clear();
+  FGraphics.clear();
+  FPictures.clear();
+}
+
+const TGvCellPicture* TGvMemoryGrid::FindPicture(int32_t Col, int32_t Row) const {
+  const auto found = FPictures.find({Col, Row});
+  return found == FPictures.end() ? nullptr : &found->second;
+}
+
+std::optional<TGvCellGraphic> TGvMemoryGrid::GetCellGraphic(int32_t Col, int32_t Row) const {
+  if (const TGvCellPicture* picture = FindPicture(Col, Row)) {
+    TGvCellGraphic shown;
+    shown.Kind = TGvCellGraphicKind::ctPicture;
+    shown.Graphic = picture->Graphic;
+    shown.HAlignment = picture->HAlignment;
+    shown.VAlignment = picture->VAlignment;
+    return shown;
+  }
+  const auto found = FGraphics.find({Col, Row});
+  if (found == FGraphics.end()) return std::nullopt;
+  return found->second;
+}
+
+bool TGvMemoryGrid::GetBitmap(int32_t Index, platform::TBitmap& Bitmap) const {
+  if (Index < 0 || Index >= static_cast<int32_t>(FImageList.size())) return false;
+  Bitmap = FImageList[static_cast<std::size_t>(Index)];
+  return true;
+}
+
+TGvCellPicture& TGvMemoryGrid::CreatePicture(int32_t Col, int32_t Row, bool Transparent, int32_t StretchMode,
+                                             int32_t Padding, TGvGraphicHAlign HAlignment,
+                                             TGvGraphicVAlign VAlignment) {
+  TGvCellPicture& picture = FPictures[{Col, Row}];
+  picture = {Transparent, StretchMode, Padding, HAlignment, VAlignment, nullptr};
+  return picture;
 }
 
 void TGvMemoryGrid::SetRowColor(int32_t Row, TGvColor Value) {

@@ -1,8 +1,9 @@
 // TGvMemoryGrid: a grid that keeps its cells, looks and sizes in memory,
 // for grids the program fills itself: the target of a workbook import,
 // and a grid a workbook export can be given directly. Every cell has its
-// own text and looks; hidden columns, merged blocks, borders and outline
-// nodes are kept as set. Rows are never hidden.
+// own text and looks; hidden columns, merged blocks, borders, outline
+// nodes, cell graphics, pictures and the image list are kept as set. Rows
+// are never hidden.
 #pragma once
 
 #include <algorithm>
@@ -48,6 +49,12 @@ class TGvMemoryGrid : public TGvStringGrid {
   int32_t DefaultRowHeight() const { return FDefRowHeight; }
   int32_t DefaultColWidth() const { return FDefColWidth; }
   TGvVAlignment VAlignment() const { return FVAlignment; }
+  // The graphic a cell shows; a cell with a picture (CreatePicture) shows
+  // that picture instead.
+  void SetCellGraphic(int32_t Col, int32_t Row, TGvCellGraphic Graphic) { FGraphics[{Col, Row}] = std::move(Graphic); }
+  const TGvCellPicture* FindPicture(int32_t Col, int32_t Row) const;
+  // The grid's image list.
+  std::vector<platform::TBitmap>& ImageList() { return FImageList; }
 
   int32_t GetRowCountEx() const override { return FRows; }
   void SetRowCountEx(int32_t Value) override { FRows = std::max(Value, 0); }
@@ -76,6 +83,8 @@ class TGvMemoryGrid : public TGvStringGrid {
   int32_t GetNodeLevel(int32_t Row) const override;
   int32_t GetNodeSpan(int32_t Row) const override;
   TGvPrintSettings& PrintSettings() override { return FPrint; }
+  std::optional<TGvCellGraphic> GetCellGraphic(int32_t Col, int32_t Row) const override;
+  bool GetBitmap(int32_t Index, platform::TBitmap& Bitmap) const override;
   TGvVisualProperties GetVisualProperties(int32_t Col, int32_t Row, bool FixedState) const override;
   bool IsFixed(int32_t Col, int32_t Row) const override { return Col < FFixedCols || Row < FFixedRows; }
   bool HasCellProperties(int32_t Col, int32_t Row) const override;
@@ -117,6 +126,9 @@ class TGvMemoryGrid : public TGvStringGrid {
   void AddComment(int32_t Col, int32_t Row, const std::u16string& Text) override { Cell(Col, Row).Comment = Text; }
   void AddNode(int32_t Row, int32_t Span) override { FNodes.emplace_back(Row, Span); }
   void SetVAlignment(TGvVAlignment Value) override { FVAlignment = Value; }
+  TGvCellPicture& CreatePicture(int32_t Col, int32_t Row, bool Transparent, int32_t StretchMode, int32_t Padding,
+                                TGvGraphicHAlign HAlignment, TGvGraphicVAlign VAlignment) override;
+  void RemovePicture(int32_t Col, int32_t Row) override { FPictures.erase({Col, Row}); }
 
  private:
   int32_t FCols;
@@ -133,6 +145,9 @@ class TGvMemoryGrid : public TGvStringGrid {
   std::map<int32_t, std::pair<int32_t, int32_t>> FNodeLevels;
   std::set<int32_t> FHiddenCols;
   std::vector<std::pair<int32_t, int32_t>> FNodes;
+  std::map<std::pair<int32_t, int32_t>, TGvCellGraphic> FGraphics;
+  std::map<std::pair<int32_t, int32_t>, TGvCellPicture> FPictures;
+  std::vector<platform::TBitmap> FImageList;
   TGvPrintSettings FPrint;
 };
 

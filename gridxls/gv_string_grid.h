@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "gridxls/gv_cell_graphic.h"
+
 namespace qm::gridxls {
 
 using TGvColor = uint32_t;
@@ -138,6 +140,22 @@ class TGvStringGrid {
   virtual int32_t GetNodeSpan(int32_t Row) const = 0;
   virtual TGvPrintSettings& PrintSettings() = 0;
 
+  // ---- Pictures ----
+  // The cell's graphic; none unless the grid shows one there.
+  virtual std::optional<TGvCellGraphic> GetCellGraphic(int32_t, int32_t) const { return std::nullopt; }
+  // The size at which the cell's graphic prints in a box of Width x Height
+  // pixels: its own size times Scale, shrunk to the box, its proportions
+  // kept, when it would not fit. 0 x 0 without a graphic.
+  virtual void GetPrintGraphicSize(int32_t Col, int32_t Row, int32_t Width, int32_t Height, double Scale,
+                                   int32_t& PrintWidth, int32_t& PrintHeight) const;
+  // A cell's size in pixels, with the block merged into it.
+  virtual TGvSize CellSize(int32_t Col, int32_t Row) const;
+  // A cell's rectangle in the grid, in pixels from the grid's top-left
+  // corner, with the block merged into it.
+  virtual platform::TRect CellRect(int32_t Col, int32_t Row) const;
+  // Image Index of the grid's image list; false when there is none.
+  virtual bool GetBitmap(int32_t, platform::TBitmap&) const { return false; }
+
   // ---- Appearance ----
   virtual TGvVisualProperties GetVisualProperties(int32_t Col, int32_t Row, bool FixedState) const = 0;
   virtual bool IsFixed(int32_t Col, int32_t Row) const = 0;
@@ -193,6 +211,11 @@ class TGvStringGrid {
   // A node at Row spanning Span rows, the node row included.
   virtual void AddNode(int32_t Row, int32_t Span);
   virtual void SetVAlignment(TGvVAlignment Value);
+  // A picture shown in cell (Col, Row), replacing any there, without a
+  // graphic until one is given it.
+  virtual TGvCellPicture& CreatePicture(int32_t Col, int32_t Row, bool Transparent, int32_t StretchMode,
+                                        int32_t Padding, TGvGraphicHAlign HAlignment, TGvGraphicVAlign VAlignment);
+  virtual void RemovePicture(int32_t Col, int32_t Row);
   virtual bool FloatingFooterVisible() const { return false; }
   virtual int32_t FixedFooters() const { return 0; }
   virtual int32_t FixedRightCols() const { return 0; }

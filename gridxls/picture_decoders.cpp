@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include "gridxls/biff_fields.h"
+#include "platform/ui/bitmap.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
 
@@ -32,6 +33,15 @@ constexpr std::u16string_view WmfKind = u"a Windows metafile";
 constexpr std::u16string_view EmfKind = u"an enhanced metafile";
 
 constexpr std::size_t MessageSize = 200;
+// Beyond this many pixels a picture is not drawn: 256 MB of pixels.
+constexpr uint64_t MaxDrawnPixels = uint64_t{1} << 26;
+constexpr std::u16string_view TooLargeToDraw = u"The picture is too large to draw";
+
+uint32_t RgbColour(uint8_t Red, uint8_t Green, uint8_t Blue) {
+  return Red | (uint32_t{Green} << 8) | (uint32_t{Blue} << 16);
+}
+
+bool TooManyPixels(uint64_t Width, uint64_t Height) { return Height != 0 && Width > MaxDrawnPixels / Height; }
 
 [[noreturn]] void RaiseNotOfKind(std::u16string_view Kind) { RaiseXls(NotOfKind, {std::u16string(Kind)}); }
 
@@ -69,8 +79,9 @@ void PngFault(png_structp Png, png_const_charp Text) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// False with Input.Message set when libpng cannot read every row.
-bool DecodePng(TPngInput& Input, TPictureSize& Size) {
+// False with Input.Message set when libpng cannot read every row. With
+// Rgba, the rows are kept there as red, green, blue and alpha bytes.
+bool DecodePng(TPngInput& Input, TPictureSize& Size, std::vector<uint8_t>* Rgba) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &Input, PngFault, PngWarning);
   if (png == nullptr) {
     CopyMessage(Input.Message, "out of memory");
@@ -86,14 +97,26 @@ bool DecodePng(TPngInput& Input, TPictureSize& Size) {
   }
   png_set_read_fn(png, &Input, PngRead);
   png_read_info(png, info);
+  if (Rgba != nullptr) {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   Size = {static_cast<int32_t>(png_get_image_width(png, info)), static_cast<int32_t>(height)};
-  row = static_cast<png_bytep>(png_malloc(png, png_get_rowbytes(png, info)));
+  const png_size_t rowBytes = png_get_rowbytes(png, info);
+  if (Rgba != nullptr && TooManyPixels(static_cast<uint64_t>(Size.Width), height)) png_error(png, "too large to draw");
+  // An interlaced picture's passes each fill in the rows read before, so
+  // kept rows are read in place.
+  if (Rgba == nullptr) row = static_cast<png_bytep>(png_malloc(png, rowBytes));
+  else row = static_cast<png_bytep>(png_malloc(png, rowBytes * height));
   for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, row, nullptr);
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, Rgba == nullptr ? row : row + y * rowBytes, nullptr);
   png_read_end(png, nullptr);
+  if (Rgba != nullptr) Rgba->assign(row, row + rowBytes * height);
   png_free(png, row);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -121,7 +144,8 @@ void JpegWarning(j_common_ptr Info, int Level) {
   if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF) JpegFault(Info);
 }
 
-bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& Fault) {
+// With Pixels, the picture is decoded at its full size into them.
+bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& Fault, platform::TBitmap* Pixels) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&Fault.Manager);
   Fault.Manager.error_exit = JpegFault;
@@ -134,13 +158,30 @@ bool DecodeJpeg(std::span<const uint8_t> Data, TPictureSize& Size, TJpegFault& F
   jpeg_mem_src(&info, const_cast<unsigned char*>(Data.data()), static_cast<unsigned long>(Data.size()));
   jpeg_read_header(&info, TRUE);
   Size = {static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
-  // Every coefficient is still decoded; only the pixels come out smaller.
-  info.scale_num = 1;
-  info.scale_denom = 8;
+  if (Pixels == nullptr) {
+    // Every coefficient is still decoded; only the pixels come out smaller.
+    info.scale_num = 1;
+    info.scale_denom = 8;
+  } else {
+    if (TooManyPixels(info.image_width, info.image_height)) {
+      CopyMessage(Fault.Message, "too large to draw");
+      jpeg_destroy_decompress(&info);
+      return false;
+    }
+    info.out_color_space = JCS_RGB;
+  }
   jpeg_start_decompress(&info);
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                              info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
-  while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
+  if (Pixels != nullptr)
+    Pixels->SetSize(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
+  while (info.output_scanline < info.output_height) {
+    const auto y = static_cast<int32_t>(info.output_scanline);
+    jpeg_read_scanlines(&info, row, 1);
+    if (Pixels != nullptr)
+      for (int32_t x = 0; x < Pixels->Width(); ++x)
+        Pixels->SetPixel(x, y, RgbColour(row[0][3 * x], row[0][3 * x + 1], row[0][3 * x + 2]));
+  }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
@@ -175,7 +216,7 @@ TPictureSize PngPictureSize(std::span<const uint8_t> Data) {
   if (Data.size() < 8 || png_sig_cmp(Data.data(), 0, 8) != 0) RaiseNotOfKind(PngKind);
   TPngInput input{Data.data(), Data.size(), 0, {}};
   TPictureSize size;
-  if (!DecodePng(input, size)) RaiseDamaged(PngKind, platform::Utf8ToUtf16(input.Message));
+  if (!DecodePng(input, size, nullptr)) RaiseDamaged(PngKind, platform::Utf8ToUtf16(input.Message));
   return size;
 }
 
@@ -183,41 +224,66 @@ TPictureSize JpegPictureSize(std::span<const uint8_t> Data) {
   if (Data.size() < 3 || Data[0] != 0xFF || Data[1] != 0xD8 || Data[2] != 0xFF) RaiseNotOfKind(JpegKind);
   TJpegFault fault{};
   TPictureSize size;
-  if (!DecodeJpeg(Data, size, fault)) RaiseDamaged(JpegKind, platform::Utf8ToUtf16(fault.Message));
+  if (!DecodeJpeg(Data, size, fault, nullptr)) RaiseDamaged(JpegKind, platform::Utf8ToUtf16(fault.Message));
   return size;
 }
 
-TPictureSize DibPictureSize(std::span<const uint8_t> Data) {
+namespace {
+
+// Where a device-independent bitmap's parts lie, its header checked.
+struct TDibLayout {
+  int64_t Width = 0;
+  int64_t Height = 0;  // negative: the rows run top down
+  uint16_t Bits = 0;
+  uint32_t Compression = BiRgb;
+  bool Core = false;
+  uint64_t TableAt = 0;
+  uint64_t Entries = 0;
+  uint64_t PixelsAt = 0;
+};
+
+TDibLayout DibLayout(std::span<const uint8_t> Data) {
   if (Data.size() < CoreHeaderSize || !KnownInfoHeader(GetCardinal(Data, 0))) RaiseNotOfKind(BitmapKind);
   const uint32_t headerSize = GetCardinal(Data, 0);
   if (Data.size() < headerSize) RaiseDamaged(BitmapKind, u"the header is cut short");
-  const bool core = headerSize == CoreHeaderSize;
-  const int64_t width = core ? GetWord(Data, 4) : static_cast<int32_t>(GetCardinal(Data, 4));
-  const int64_t height = core ? GetWord(Data, 6) : static_cast<int32_t>(GetCardinal(Data, 8));
-  const uint16_t planes = GetWord(Data, core ? 8 : 12);
-  const uint16_t bits = GetWord(Data, core ? 10 : 14);
-  const uint32_t compression = core ? BiRgb : GetCardinal(Data, 16);
-  const uint32_t used = core ? 0 : GetCardinal(Data, 32);
-  if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1)
+  TDibLayout dib;
+  dib.Core = headerSize == CoreHeaderSize;
+  dib.Width = dib.Core ? GetWord(Data, 4) : static_cast<int32_t>(GetCardinal(Data, 4));
+  dib.Height = dib.Core ? GetWord(Data, 6) : static_cast<int32_t>(GetCardinal(Data, 8));
+  const uint16_t planes = GetWord(Data, dib.Core ? 8 : 12);
+  dib.Bits = GetWord(Data, dib.Core ? 10 : 14);
+  dib.Compression = dib.Core ? BiRgb : GetCardinal(Data, 16);
+  const uint32_t used = dib.Core ? 0 : GetCardinal(Data, 32);
+  if (dib.Width <= 0 || dib.Height == 0 || dib.Height == INT32_MIN || planes != 1)
     RaiseDamaged(BitmapKind, u"its size or planes are impossible");
+  const uint16_t bits = dib.Bits;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     RaiseDamaged(BitmapKind, u"its bits per pixel are impossible");
+  const uint32_t compression = dib.Compression;
   if (compression != BiRgb && compression != BiRle8 && compression != BiRle4 && compression != BiBitfields)
     RaiseDamaged(BitmapKind, u"its compression is not one a workbook shows");
   // The colour table, then (for bit fields in a 40-byte header) the masks.
-  const uint64_t entries = bits <= 8 ? (used != 0 ? used : uint64_t{1} << bits) : used;
-  if (entries > 256 && bits <= 8) RaiseDamaged(BitmapKind, u"its colour table is too long");
-  uint64_t pixelsAt = headerSize + entries * (core ? 3 : 4);
-  if (compression == BiBitfields && headerSize == InfoHeaderSize) pixelsAt += 12;
-  if (pixelsAt > Data.size()) RaiseDamaged(BitmapKind, u"the colour table is cut short");
-  const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
+  dib.Entries = bits <= 8 ? (used != 0 ? used : uint64_t{1} << bits) : used;
+  if (dib.Entries > 256 && bits <= 8) RaiseDamaged(BitmapKind, u"its colour table is too long");
+  dib.TableAt = headerSize;
+  dib.PixelsAt = headerSize + dib.Entries * (dib.Core ? 3 : 4);
+  if (compression == BiBitfields && headerSize == InfoHeaderSize) dib.PixelsAt += 12;
+  if (dib.PixelsAt > Data.size()) RaiseDamaged(BitmapKind, u"the colour table is cut short");
+  const uint64_t rows = static_cast<uint64_t>(dib.Height < 0 ? -dib.Height : dib.Height);
   if (compression == BiRgb || compression == BiBitfields) {
-    const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    if (rowBytes > (Data.size() - pixelsAt) / rows) RaiseDamaged(BitmapKind, u"the pixels are cut short");
-  } else if (pixelsAt == Data.size()) {
+    const uint64_t rowBytes = (static_cast<uint64_t>(dib.Width) * bits + 31) / 32 * 4;
+    if (rowBytes > (Data.size() - dib.PixelsAt) / rows) RaiseDamaged(BitmapKind, u"the pixels are cut short");
+  } else if (dib.PixelsAt == Data.size()) {
     RaiseDamaged(BitmapKind, u"the pixels are cut short");
   }
-  return {static_cast<int32_t>(width), static_cast<int32_t>(rows)};
+  return dib;
+}
+
+}  // namespace
+
+TPictureSize DibPictureSize(std::span<const uint8_t> Data) {
+  const TDibLayout dib = DibLayout(Data);
+  return {static_cast<int32_t>(dib.Width), static_cast<int32_t>(dib.Height < 0 ? -dib.Height : dib.Height)};
 }
 
 TPictureSize BmpPictureSize(std::span<const uint8_t> Data) {
@@ -260,6 +326,78 @@ TPictureSize EmfPictureSize(std::span<const uint8_t> Data) {
   if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
     RaiseDamaged(EmfKind, u"its bounds are impossible");
   return {static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+platform::TBitmap PngPixels(std::span<const uint8_t> Data) {
+  if (Data.size() < 8 || png_sig_cmp(Data.data(), 0, 8) != 0) RaiseNotOfKind(PngKind);
+  TPngInput input{Data.data(), Data.size(), 0, {}};
+  TPictureSize size;
+  std::vector<uint8_t> rgba;
+  if (!DecodePng(input, size, &rgba)) RaiseDamaged(PngKind, platform::Utf8ToUtf16(input.Message));
+  platform::TBitmap pixels;
+  pixels.SetSize(size.Width, size.Height);
+  // Transparent parts show the white underneath.
+  const auto over = [](uint8_t Value, uint8_t Alpha) {
+    return static_cast<uint8_t>((Value * Alpha + 255 * (255 - Alpha) + 127) / 255);
+  };
+  std::size_t at = 0;
+  for (int32_t y = 0; y < pixels.Height(); ++y)
+    for (int32_t x = 0; x < pixels.Width(); ++x, at += 4) {
+      const uint8_t alpha = rgba[at + 3];
+      pixels.SetPixel(x, y, RgbColour(over(rgba[at], alpha), over(rgba[at + 1], alpha), over(rgba[at + 2], alpha)));
+    }
+  return pixels;
+}
+
+platform::TBitmap JpegPixels(std::span<const uint8_t> Data) {
+  if (Data.size() < 3 || Data[0] != 0xFF || Data[1] != 0xD8 || Data[2] != 0xFF) RaiseNotOfKind(JpegKind);
+  TJpegFault fault{};
+  TPictureSize size;
+  platform::TBitmap pixels;
+  if (!DecodeJpeg(Data, size, fault, &pixels)) RaiseDamaged(JpegKind, platform::Utf8ToUtf16(fault.Message));
+  return pixels;
+}
+
+platform::TBitmap DibPixels(std::span<const uint8_t> Data) {
+  const TDibLayout dib = DibLayout(Data);
+  if (dib.Compression != BiRgb) RaiseDamaged(BitmapKind, u"its compressed pixels cannot be drawn");
+  const int64_t rows = dib.Height < 0 ? -dib.Height : dib.Height;
+  if (TooManyPixels(static_cast<uint64_t>(dib.Width), static_cast<uint64_t>(rows))) RaiseXls(TooLargeToDraw);
+  platform::TBitmap pixels;
+  pixels.SetSize(static_cast<int32_t>(dib.Width), static_cast<int32_t>(rows));
+  const std::size_t entrySize = dib.Core ? 3 : 4;
+  const auto tableColour = [&](uint64_t Index) {
+    // An index beyond the table shows black.
+    if (Index >= dib.Entries) return uint32_t{0};
+    const std::size_t at = dib.TableAt + Index * entrySize;
+    return RgbColour(Data[at + 2], Data[at + 1], Data[at]);
+  };
+  const uint64_t rowBytes = (static_cast<uint64_t>(dib.Width) * dib.Bits + 31) / 32 * 4;
+  for (int64_t r = 0; r < rows; ++r) {
+    const std::size_t row = dib.PixelsAt + static_cast<std::size_t>(r * rowBytes);
+    const auto y = static_cast<int32_t>(dib.Height < 0 ? r : rows - 1 - r);
+    for (int32_t x = 0; x < pixels.Width(); ++x) {
+      uint32_t colour = 0;
+      switch (dib.Bits) {
+        case 1: colour = tableColour((Data[row + x / 8] >> (7 - x % 8)) & 1); break;
+        case 4: colour = tableColour((Data[row + x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F); break;
+        case 8: colour = tableColour(Data[row + x]); break;
+        case 16: {
+          // Five bits each of red, green and blue.
+          const uint16_t v = GetWord(Data, static_cast<int32_t>(row + 2 * static_cast<std::size_t>(x)));
+          const auto widen = [](uint32_t five) { return static_cast<uint8_t>(five << 3 | five >> 2); };
+          colour = RgbColour(widen(v >> 10 & 31), widen(v >> 5 & 31), widen(v & 31));
+          break;
+        }
+        default: {
+          const std::size_t at = row + static_cast<std::size_t>(x) * (dib.Bits / 8);
+          colour = RgbColour(Data[at + 2], Data[at + 1], Data[at]);
+        }
+      }
+      pixels.SetPixel(x, y, colour);
+    }
+  }
+  return pixels;
 }
 
 }  // namespace qm::gridxls

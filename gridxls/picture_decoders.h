@@ -1,14 +1,17 @@
 // Reading picture files far enough to know they are whole: PNG and JPEG
-// pictures are decoded row by row (nothing is kept but their size), bitmaps
-// and metafiles have their headers and the extent of their data checked.
-// Each gives the picture's size in pixels (0 x 0 for a metafile that does
-// not state one) and raises the engine's exception with a message naming
-// the kind and the fault when the data are not a picture of that kind.
+// pictures are decoded row by row, bitmaps and metafiles have their
+// headers and the extent of their data checked. Each gives the picture's
+// size in pixels (0 x 0 for a metafile that does not state one) and raises
+// the engine's exception with a message naming the kind and the fault when
+// the data are not a picture of that kind. PNG, JPEG and bitmap pictures
+// can also be decoded to their pixels, for drawing them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "platform/ui/bitmap.h"
 
 namespace qm::gridxls {
 
@@ -33,5 +36,12 @@ TPictureSize BmpPictureSize(std::span<const uint8_t> Data);
 // A Windows metafile, with or without the 22-byte placeable header.
 TPictureSize WmfPictureSize(std::span<const uint8_t> Data);
 TPictureSize EmfPictureSize(std::span<const uint8_t> Data);
+
+// The pixels of a picture, for drawing it, with the same checks; a
+// transparent part of a PNG picture shows white. A bitmap with compressed
+// pixels cannot be drawn, nor a picture of more than 2^26 pixels.
+platform::TBitmap PngPixels(std::span<const uint8_t> Data);
+platform::TBitmap JpegPixels(std::span<const uint8_t> Data);
+platform::TBitmap DibPixels(std::span<const uint8_t> Data);
 
 }  // namespace qm::gridxls

@@ -13,6 +13,7 @@
 #include "gridxls/gv_grid_workbook.h"
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_file.h"
+#include "grid_bridge_fixture.h"
 #include "gx_test_support.h"
 #include "platform/rt/utf.h"
 #include "tests/platform/services/recording_responder.h"
@@ -43,13 +44,7 @@ void FillSample(TGvMemoryGrid& grid) {
   grid.SetNode(1, 1, 3);
 }
 
-class GridExcelIOTest : public ::testing::Test {
- protected:
-  std::u16string Path(const std::string& name) const { return platform::Utf8ToUtf16(folder.File(name)); }
-
-  test::TTempDir folder;
-  TGvGridExcelIO io;
-};
+class GridExcelIOTest : public test::TGridBridgeTest {};
 
 TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
   TGvMemoryGrid source(4, 4);
@@ -207,10 +202,6 @@ TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
   ASSERT_TRUE(io.XLSExport(Path("book.xls"), u"Second", 2));
   io.LoadSheetNames(Path("book.xls"));
   EXPECT_EQ(io.SheetNames(), (std::vector<std::u16string>{u"DATA", u"Second", u"Other"}));
-  EXPECT_EQ(MessageOf([&] {
-              io.XLSExport(Path("book.xls"), u"Other", -1, 1, TInsertInSheet::InsertInSheet_InsertRows);
-            }).substr(0, 28),
-            u"Rows and columns cannot be i");
 }
 
 TEST_F(GridExcelIOTest, OverwriteModes) {
@@ -269,9 +260,8 @@ TEST_F(GridExcelIOTest, ImportErrorsNameTheSheetOrTheRange) {
 TEST_F(GridExcelIOTest, AGridWorkbookGoesWholeIntoANewFileAndComesBackTabByTab) {
   TGvMemoryWorkbook tabs;
   for (const char16_t* name : {u"Words", u"Sheet1", u"Counts"}) {
-    tabs.AddSheet();
-    tabs.SetSheetName(tabs.SheetCount() - 1, name);
-    TGvMemoryGrid& sheet = tabs.Sheet(tabs.SheetCount() - 1);
+    tabs.GetSheets().Add().SetName(name);
+    TGvMemoryGrid& sheet = tabs.Sheet(tabs.GetSheets().Count() - 1);
     sheet.SetColCountEx(2);
     sheet.SetRowCountEx(2);
     sheet.Cell(1, 1).Text = name;
@@ -287,15 +277,15 @@ TEST_F(GridExcelIOTest, AGridWorkbookGoesWholeIntoANewFileAndComesBackTabByTab) 
   TGvMemoryWorkbook copy;
   io.SetGvGridWorkbook(&copy);
   io.XLSImport(Path("tabs.xls"));
-  ASSERT_EQ(copy.SheetCount(), 3);
+  ASSERT_EQ(copy.GetSheets().Count(), 3);
   EXPECT_EQ(copy.ActiveSheet(), 0);
   for (int32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(copy.SheetName(i), tabs.SheetName(i));
-    EXPECT_EQ(copy.Sheet(i).GetWideCells(1, 1), tabs.SheetName(i));
+    EXPECT_EQ(copy.GetSheets().GetItem(i).Name(), tabs.GetSheets().GetItem(i).Name());
+    EXPECT_EQ(copy.Sheet(i).GetWideCells(1, 1), tabs.GetSheets().GetItem(i).Name());
   }
   io.Options.ImportActiveSheet = true;
   io.XLSImport(Path("tabs.xls"));
-  EXPECT_EQ(copy.SheetCount(), 3) << "the tabs are cleared first";
+  EXPECT_EQ(copy.GetSheets().Count(), 3) << "the tabs are cleared first";
   EXPECT_EQ(copy.ActiveSheet(), 1) << "the file's active sheet";
 }
 
