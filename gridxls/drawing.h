@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/rt/stream.h"
 
@@ -101,6 +102,9 @@ class TDrawing {
   void RemoveAutoFilter();
   // The drawing's sheet is a fresh copy: its charts' references follow.
   void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  // The defined names numbered DeletedNames (1-based, increasing) are gone:
+  // the charts' references to later names follow.
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
   // The first object whose OBJ carries ObjId; none when there is none.
   TEscherClientDataRecord* FindObjId(uint16_t ObjId) const;
   int32_t ObjectCount() const { return FRecordCache ? FRecordCache->Obj.Count() : 0; }

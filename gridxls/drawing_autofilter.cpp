@@ -1,5 +1,4 @@
-// A sheet's drawing: the drop-down buttons of an automatic filter, and the
-// charts of a copied sheet.
+// A sheet's drawing: the drop-down buttons of an automatic filter.
 #include "gridxls/client_data_records.h"
 #include "gridxls/drawing.h"
 #include "gridxls/drawing_group.h"
@@ -65,12 +64,6 @@ void TDrawing::RemoveAutoFilter() {
     TEscherClientDataRecord* atom = FRecordCache->Obj.Item(i);
     if (IsAutoFilterButton(*atom)) RemoveShapeOf(*atom);
   }
-}
-
-void TDrawing::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
-  if (!FRecordCache) return;
-  for (int32_t i = 0; i < FRecordCache->Obj.Count(); ++i)
-    if (TBaseClientData* data = FRecordCache->Obj.Item(i)->ClientData()) data->ArrangeCopySheet(SheetInfo);
 }
 
 }  // namespace qm::gridxls

@@ -189,6 +189,10 @@ void TMsObj::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
   if (FChart) FChart->ArrangeCopySheet(SheetInfo);
 }
 
+void TMsObj::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  if (FChart) FChart->ArrangeDeletedNames(DeletedNames);
+}
+
 uint16_t TMsObj::ObjRecord() const { return xlr::OBJ; }
 
 bool TMsObj::IsAutoFilter() const {

@@ -45,6 +45,7 @@ class TMsObj final : public TBaseClientData {
   void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                 const TSheetInfo& SheetInfo) override;
   void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) override;
   uint16_t ObjRecord() const override;
 
   // True for the drop-down OBJ the engine writes for an autofilter button.

@@ -158,6 +158,7 @@ void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
 }
 void TWorkSheet::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
   FCells.CellList().ArrangeDeletedNames(DeletedNames);
+  FDrawing.ArrangeDeletedNames(DeletedNames);
 }
 
 }  // namespace qm::gridxls

@@ -1,8 +1,10 @@
 // A chart embedded in a worksheet's drawing: read as a chart section right
 // after its OBJ record, written back there, and its series following the
-// rows and columns inserted or deleted in the sheet it names and a copy of
-// its sheet.
+// rows and columns inserted or deleted in the sheet it names, a copy of
+// its sheet and defined names deleted before the one it names.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/chart_sheet.h"
@@ -10,6 +12,7 @@
 #include "gridxls/obj_client.h"
 #include "gridxls/xls_file.h"
 #include "gx_record_stream.h"
+#include "gx_test_support.h"
 #include "gx_workbook_stream.h"
 
 namespace qm::gridxls {
@@ -28,39 +31,44 @@ TBytes ChartObj() {
   return data;
 }
 
-// A chart substream with one series naming Sheet1!$A$1:$A$3 through
-// EXTERNSHEET entry 0.
-TBytes ChartSubstream() {
+// Sheet1!$A$1:$A$3 through EXTERNSHEET entry 0 (ptgArea3d, rows 0..2,
+// column A).
+const TBytes kDataArea = {0x3B, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+
+// A chart substream with one series whose formula is Tokens.
+TBytes ChartSubstream(const TBytes& Tokens) {
   TBytes s;
   AppendRecord(s, xlr::BOF, Words({0x0600, 0x0020, 0, 0, 0, 0, 0, 0}));
   AppendRecord(s, 0x1001, Words({0}));  // UNITS
   AppendRecord(s, xlr::CHART_BEGIN, {});
-  TBytes series = {0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 11, 0x00};
-  const TBytes area3d = {0x3B, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0};  // ptgArea3d, rows 0..2, column A
-  series.insert(series.end(), area3d.begin(), area3d.end());
+  TBytes series = {0x01, 0x02, 0x00, 0x00, 0x00, 0x00, static_cast<uint8_t>(Tokens.size()), 0x00};
+  series.insert(series.end(), Tokens.begin(), Tokens.end());
   AppendRecord(s, xlr::BRAI, series);
   AppendRecord(s, xlr::CHART_END, {});
   AppendRecord(s, xlr::EOF_, {});
   return s;
 }
 
-// The Workbook stream of a one-sheet workbook whose sheet's drawing holds
-// one object made as a drop-down button and turned into a chart: its OBJ
-// replaced by a chart's OBJ followed by the chart substream.
-TBytes WorkbookWithEmbeddedChart() {
+// The Workbook stream of a workbook whose first sheet's drawing holds one
+// object made as a drop-down button and turned into a chart: its OBJ
+// replaced by a chart's OBJ followed by the chart substream. Prepare may
+// change the new workbook first.
+TBytes WorkbookWithEmbeddedChart(const TBytes& Series = kDataArea, int32_t Sheets = 1,
+                                 const std::function<void(TGxXLSFile&)>& Prepare = {}) {
   TGxXLSFile file(nullptr, true);
   file.Connect();
-  file.NewFile(1);
+  file.NewFile(Sheets);
   TWorkbookGlobals& globals = file.GetTWorkbook().Globals();
   globals.References().AddSupBook(std::make_unique<TBaseRecord>(xlr::SUPBOOK, Words({1, 0x0401})));
   globals.References().AddExternRef(TBaseRecord(xlr::EXTERNSHEET, Words({1, 0, 0, 0})));
+  if (Prepare) Prepare(file);
   file.GetTWorkbook().GetWorkSheet(0).Drawing().AddAutoFilter(5, 3, nullptr);
   const TBytes saved = test::SavedStream(file.GetTWorkbook());
   TBytes patched;
   for (const test::TRecordSpan& span : test::RecordSpans(saved)) {
     if (span.Id == xlr::OBJ) {
       AppendRecord(patched, xlr::OBJ, ChartObj());
-      const TBytes chart = ChartSubstream();
+      const TBytes chart = ChartSubstream(Series);
       patched.insert(patched.end(), chart.begin(), chart.end());
       continue;
     }
@@ -138,6 +146,25 @@ TEST(EmbeddedChartTest, SeriesFollowRowsAndSheetCopies) {
     test::LoadWorkbook(back, test::SavedStream(book));
     EXPECT_EQ(SeriesOf(back, c.sheet), c.expected) << c.what;
   }
+}
+
+TEST(EmbeddedChartTest, ASeriesNamingADefinedNameFollowsNamesDeletedWithTheirSheet) {
+  // Name 1 belongs to the second sheet; the series names name 2.
+  const TBytes secondName = {0x23, 2, 0, 0, 0};  // ptgName
+  TGxWorkbook book;
+  test::LoadWorkbook(book, WorkbookWithEmbeddedChart(secondName, 2, [](TGxXLSFile& file) {
+                       TWorkbookGlobals& globals = file.GetTWorkbook().Globals();
+                       TCellList& context = file.GetTWorkbook().GetWorkSheet(0).Cells().CellList();
+                       globals.SetSheetName(0, u"Chart");
+                       globals.SetSheetName(1, u"Other");
+                       test::DefineName(globals, u"Local", u"=Other!$A$1", 1, context);
+                       test::DefineName(globals, u"Data", u"=Chart!$A$1:$A$3", -1, context);
+                     }));
+  book.DeleteSheets(1, 1);
+  ASSERT_EQ(book.Globals().Names().Count(), 1);
+  const std::vector<TChartAIRecord*> series = ChartOf(book, 0).ChartRecords().AICache();
+  ASSERT_EQ(series.size(), 1u);
+  EXPECT_EQ(GetWord(series[0]->Data(), 9), 1);
 }
 
 TEST(EmbeddedChartTest, AnOutsideReaderOpensTheSavedWorkbook) {
