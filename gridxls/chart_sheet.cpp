@@ -9,11 +9,6 @@
 
 namespace qm::gridxls {
 
-namespace {
-
-
-}  // namespace
-
 void TGxChart::Clear() {
   TGxSheet::Clear();
   FChartRecords.Clear();
@@ -78,13 +73,6 @@ void TGxChart::AddZoomRecord() {
   FChartRecords.Add(std::move(zoom));
 }
 
-void TGxChart::SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text) {
-  if (aRecord == nullptr) return;
-  const int64_t before = aRecord->TotalSize();
-  aRecord->SetText(Text);
-  FChartRecords.AdaptSize(aRecord->TotalSize() - before);
-}
-
 void TGxChart::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                         const TSheetInfo& SheetInfo) {
   FChartRecords.ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
@@ -105,7 +93,7 @@ void TGxChart::FixCachePointers() {
 }
 
 std::unique_ptr<TGxSheet> TGxChart::DoCopyTo() const {
-  auto copy = std::make_unique<TGxChart>(FWorkbookGlobals);
+  auto copy = std::make_unique<TGxChart>();
   CopyBaseTo(*copy);
   copy->FChartRecords.CopyFrom(&FChartRecords);
   copy->FOriginalDimensions = FOriginalDimensions;

@@ -12,7 +12,9 @@ namespace qm::gridxls {
 
 class TGxChart final : public TGxSheet {
  public:
-  using TGxSheet::TGxSheet;
+  // A chart sheet of a workbook, or a chart embedded in a worksheet's
+  // drawing: neither needs the workbook's globals.
+  TGxChart() : TGxSheet(FChartRecords) {}
 
   void Clear() override;
   int64_t FixTotalSize(bool NeedsRecalc) override;
@@ -27,8 +29,7 @@ class TGxChart final : public TGxSheet {
   void SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange&) override { SaveToStream(DataStream); }
 
   // Appends a zoom record (100 %) to the chart's records.
-  void AddZoomRecord();
-  void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text);
+  void AddZoomRecord() override;
   void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                 const TSheetInfo& SheetInfo) override;
   void ArrangeCopyRowsAndCols(int32_t RowOffset, int32_t ColOffset);
@@ -36,7 +37,9 @@ class TGxChart final : public TGxSheet {
   void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) override;
 
   TChartRecordList& ChartRecords() { return FChartRecords; }
-  TSCLRecord* Zoom() const { return FZoom; }
+  // The CONTINUE records that followed the chart's EOF, handed over: they
+  // carry drawing bytes of the sheet that embeds the chart.
+  std::unique_ptr<TBaseRecord> TakeRemainingData() { return std::move(RemainingData); }
   const TDimensionsRec& OriginalDimensions() const { return FOriginalDimensions; }
 
  protected:

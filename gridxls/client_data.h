@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gridxls/base_record.h"
 #include "gridxls/sheet_info.h"
@@ -40,6 +41,8 @@ class TBaseClientData {
   virtual void ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
                                         const TSheetInfo& SheetInfo) = 0;
   virtual void ArrangeCopySheet(const TSheetInfo& SheetInfo) = 0;
+  // The defined names numbered DeletedNames (1-based, increasing) are gone.
+  virtual void ArrangeDeletedNames(const std::vector<int32_t>& /*DeletedNames*/) {}
   // The BIFF8 record id this client data starts from.
   virtual uint16_t ObjRecord() const = 0;
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/rt/stream.h"
 
@@ -92,6 +93,18 @@ class TDrawing {
   // A new comment shape placed by aAnchor's cells and offsets (its flag is
   // set to 3); returns its client data atom, whose text box follows it.
   TEscherClientDataRecord* AddNewComment(const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet);
+  // The drop-down buttons of an automatic filter on row Row, one a column
+  // from Col1 to Col2 (none when Col2 < Col1), each covering its cell.
+  void AddAutoFilter(int32_t Row, int32_t Col1, int32_t Col2, const TEscherSheetSizes* sSheet);
+  void AddAutoFilter(int32_t Row, int32_t Col, const TEscherSheetSizes* sSheet);
+  // Removes every drop-down button of an automatic filter; pictures,
+  // comments and charts stay.
+  void RemoveAutoFilter();
+  // The drawing's sheet is a fresh copy: its charts' references follow.
+  void ArrangeCopySheet(const TSheetInfo& SheetInfo);
+  // The defined names numbered DeletedNames (1-based, increasing) are gone:
+  // the charts' references to later names follow.
+  void ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames);
   // The first object whose OBJ carries ObjId; none when there is none.
   TEscherClientDataRecord* FindObjId(uint16_t ObjId) const;
   int32_t ObjectCount() const { return FRecordCache ? FRecordCache->Obj.Count() : 0; }

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/chart_sheet.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/record_readers.h"
+#include "gridxls/sst.h"
 #include "gridxls/structure_records.h"
 #include "gridxls/xls_messages.h"
 
@@ -77,6 +79,9 @@ std::unique_ptr<TMsObj> TMsObj::CreateEmptyAutoFilter(uint16_t& MaxId) {
   return CreateFromBytes(Bytes(kEmptyAutoFilterObj), MaxId);
 }
 
+TMsObj::TMsObj() = default;
+TMsObj::~TMsObj() = default;
+
 uint16_t TMsObj::Id() const {
   if (!FObjRecord || FObjRecord->DataSize() < kObjectIdPos + 2) return 0;
   return GetWord(FObjRecord->Data(), kObjectIdPos);
@@ -95,7 +100,7 @@ void TMsObj::ArrangeId(uint16_t& MaxId) {
 
 void TMsObj::Clear() {
   FObjRecord.reset();
-  FChart.clear();
+  FChart.reset();
   FImData.reset();
   RemainingData.reset();
   FHasPictFmla = false;
@@ -105,39 +110,34 @@ std::unique_ptr<TBaseClientData> TMsObj::CopyTo() const {
   if (FHasPictFmla) RaiseXls(msg::CantCopyOleObjects);
   auto copy = std::make_unique<TMsObj>();
   if (FObjRecord) copy->FObjRecord = FObjRecord->CopyTo();
-  for (const auto& record : FChart) copy->FChart.push_back(record->CopyTo());
+  if (FChart) copy->FChart.reset(static_cast<TGxChart*>(FChart->CopyTo().release()));
   if (FImData) copy->FImData = FImData->CopyTo();
   return copy;
 }
 
 void TMsObj::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
-                            TSST*) {
+                            TSST* SST) {
   Clear();
   FObjRecord = std::move(First);
   const std::optional<uint16_t> type = CmoType(*FObjRecord);
   if (type == kObjTypeChart) {
-    LoadChart(DataStream, RecordHeader);
+    LoadChart(DataStream, RecordHeader, SST);
   } else if (type == kObjTypePicture && RecordHeader.Id == xlr::IMDATA) {
     FImData = LoadRecord(DataStream, RecordHeader);
   }
   ScanSubrecords();
-  if (!FChart.empty() && !RemainingData) {
-    std::unique_ptr<TBaseRecord>& chartEof = FChart.back();
-    RemainingData = DetachChainAfter(chartEof, chartEof.get());
-  }
+  if (FChart && !RemainingData) RemainingData = FChart->TakeRemainingData();
 }
 
-void TMsObj::LoadChart(TOle2File& DataStream, TRecordHeader& RecordHeader) {
+void TMsObj::LoadChart(TOle2File& DataStream, TRecordHeader& RecordHeader, TSST* SST) {
   if (RecordHeader.Id != xlr::BOF) RaiseXls(msg::ExcelFileInvalid);
-  // Substreams nest: a chart may hold further BOF ... EOF blocks.
-  int32_t depth = 0;
-  do {
-    std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
-    if (record->Id() == xlr::BOF) ++depth;
-    if (record->Id() == xlr::EOF_) --depth;
-    FChart.push_back(std::move(record));
-  } while (depth > 0 && !DataStream.Eof());
-  if (depth > 0) RaiseXls(msg::ExcelFileInvalid);
+  std::unique_ptr<TBaseRecord> bof = LoadRecord(DataStream, RecordHeader);
+  auto chart = std::make_unique<TGxChart>();
+  // Without a string table a shared-string label in the chart is refused,
+  // as it is in a sheet.
+  TSST noStrings;
+  chart->LoadFromStream(DataStream, RecordHeader, std::move(bof), SST != nullptr ? *SST : noStrings);
+  FChart = std::move(chart);
 }
 
 void TMsObj::ScanSubrecords() {
@@ -165,15 +165,32 @@ void TMsObj::SaveToStream(TOle2File& DataStream) {
   if (!FObjRecord) RaiseXls(msg::ExcelFileInvalid);
   FObjRecord->SaveToStream(DataStream);
   if (FImData) FImData->SaveToStream(DataStream);
-  for (const auto& record : FChart) record->SaveToStream(DataStream);
+  if (FChart) FChart->SaveToStream(DataStream);
 }
 
 int64_t TMsObj::TotalSize() const {
   if (!FObjRecord) RaiseXls(msg::ExcelFileInvalid);
   int64_t size = FObjRecord->TotalSize();
   if (FImData) size += FImData->TotalSize();
-  for (const auto& record : FChart) size += record->TotalSize();
+  if (FChart) size += FChart->TotalSize();
   return size;
+}
+
+void TMsObj::ArrangeCopyRowsAndCols(int32_t RowOfs, int32_t ColOfs) {
+  if (FChart) FChart->ArrangeCopyRowsAndCols(RowOfs, ColOfs);
+}
+
+void TMsObj::ArrangeInsertRowsAndCols(int32_t aRowPos, int32_t aRowCount, int32_t aColPos, int32_t aColCount,
+                                      const TSheetInfo& SheetInfo) {
+  if (FChart) FChart->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
+}
+
+void TMsObj::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
+  if (FChart) FChart->ArrangeCopySheet(SheetInfo);
+}
+
+void TMsObj::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
+  if (FChart) FChart->ArrangeDeletedNames(DeletedNames);
 }
 
 uint16_t TMsObj::ObjRecord() const { return xlr::OBJ; }

@@ -1,10 +1,12 @@
 // A worksheet's automatic filter, kept in its AUTOFILTERINFO, AUTOFILTER
-// and FILTERMODE records and in the sheet's filter-database name.
+// and FILTERMODE records, in the sheet's filter-database name and in the
+// drop-down buttons of its drawing.
 #include "gridxls/sheet_autofilter.h"
 
 #include "gridxls/formula_tokens.h"
 #include "gridxls/sheet_sections.h"
 #include "gridxls/workbook_globals.h"
+#include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_messages.h"
 
 namespace qm::gridxls {
@@ -51,6 +53,9 @@ void TSheetAutoFilter::SetAutoFilter(int32_t SheetIndex, int32_t Row, int32_t Co
     list.Insert(at, std::move(info));
   }
   FSheet.FAutoFilterInfo->SetDropDownCount(static_cast<uint16_t>(Col2 - Col1 + 1));
+  FSheet.FDrawing.RemoveAutoFilter();
+  const TWorkSheetSizes sizes(FSheet);
+  FSheet.FDrawing.AddAutoFilter(Row, Col1, Col2, &sizes);
 }
 
 void TSheetAutoFilter::RemoveAutoFilter() {
@@ -62,6 +67,7 @@ void TSheetAutoFilter::RemoveAutoFilter() {
       if (id == kAutoFilter || id == xlr::AUTOFILTERINFO || id == kFilterMode) list->Delete(i);
     }
   FSheet.FAutoFilterInfo = nullptr;
+  FSheet.FDrawing.RemoveAutoFilter();
 }
 
 bool TSheetAutoFilter::HasAutoFilter() const { return FSheet.FAutoFilterInfo != nullptr; }

@@ -17,12 +17,13 @@ class TSheetAutoFilter {
   explicit TSheetAutoFilter(TWorkSheet& aSheet) : FSheet(aSheet) {}
 
   // A filter on row Row, columns Col1..Col2, of the sheet, which is sheet
-  // SheetIndex of its workbook; Col2 < Col1 removes the filter. Rows and
+  // SheetIndex of its workbook, with a drop-down button on each of those
+  // cells; Col2 < Col1 removes the filter. Rows and
   // columns outside the sheet raise "Invalid Row (%d)" or "Invalid Column
   // (%d)".
   void SetAutoFilter(int32_t SheetIndex, int32_t Row, int32_t Col1, int32_t Col2);
-  // Removes the filter's records; its name stays, as a spreadsheet
-  // application leaves it.
+  // Removes the filter's records and buttons; its name stays, as a
+  // spreadsheet application leaves it.
   void RemoveAutoFilter();
   bool HasAutoFilter() const;
   // The filtered row and columns, all -1 without a filter.

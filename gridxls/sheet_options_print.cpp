@@ -1,5 +1,5 @@
-// The print and page options of a worksheet, read from and written to the
-// records before its WINDOW2.
+// The print and page options of a sheet, read from and written to its
+// print records (a worksheet's records before its WINDOW2).
 #include "gridxls/sheet_options_print.h"
 
 #include "gridxls/xls_messages.h"
@@ -25,27 +25,27 @@ long double SideOr(const TMarginRecord* aRecord, long double Default) {
 
 }  // namespace
 
-bool TSheetPrintOptions::PrintGridLines() const {
+bool TSheetPageOptions::PrintGridLines() const {
   return FSheet.FPrintGridLines == nullptr || FSheet.FPrintGridLines->Value();
 }
 
-void TSheetPrintOptions::SetPrintGridLines(bool Value) {
+void TSheetPageOptions::SetPrintGridLines(bool Value) {
   if (FSheet.FPrintGridLines != nullptr) FSheet.FPrintGridLines->SetValue(Value);
 }
 
-std::u16string TSheetPrintOptions::PageHeader() const {
+std::u16string TSheetPageOptions::PageHeader() const {
   return FSheet.FPageHeader != nullptr ? FSheet.FPageHeader->Text() : std::u16string();
 }
 
-void TSheetPrintOptions::SetPageHeader(std::u16string_view Value) { FSheet.SetPageHeaderFooter(FSheet.FPageHeader, Value); }
+void TSheetPageOptions::SetPageHeader(std::u16string_view Value) { FSheet.SetPageHeaderFooter(FSheet.FPageHeader, Value); }
 
-std::u16string TSheetPrintOptions::PageFooter() const {
+std::u16string TSheetPageOptions::PageFooter() const {
   return FSheet.FPageFooter != nullptr ? FSheet.FPageFooter->Text() : std::u16string();
 }
 
-void TSheetPrintOptions::SetPageFooter(std::u16string_view Value) { FSheet.SetPageHeaderFooter(FSheet.FPageFooter, Value); }
+void TSheetPageOptions::SetPageFooter(std::u16string_view Value) { FSheet.SetPageHeaderFooter(FSheet.FPageFooter, Value); }
 
-TXlsMargins TSheetPrintOptions::Margins() const {
+TXlsMargins TSheetPageOptions::Margins() const {
   TXlsMargins m;
   m.Left = SideOr(FSheet.FLeftMargin, kDefaultSideMargin);
   m.Right = SideOr(FSheet.FRightMargin, kDefaultSideMargin);
@@ -58,8 +58,8 @@ TXlsMargins TSheetPrintOptions::Margins() const {
   return m;
 }
 
-TMarginRecord* TSheetPrintOptions::MakeMargin(uint16_t Id) {
-  TBaseRecordList& list = FSheet.FMiscRecords1;
+TMarginRecord* TSheetPageOptions::MakeMargin(uint16_t Id) {
+  TBaseRecordList& list = FSheet.FPrintRecords;
   int32_t at = list.Count();
   for (int32_t i = list.Count() - 1; i >= 0; --i)
     if (const TBaseRecord* record = list.Items(i); record != nullptr && IsMarginAnchor(record->Id())) {
@@ -72,7 +72,7 @@ TMarginRecord* TSheetPrintOptions::MakeMargin(uint16_t Id) {
   return made;
 }
 
-void TSheetPrintOptions::SetMargins(const TXlsMargins& Value) {
+void TSheetPageOptions::SetMargins(const TXlsMargins& Value) {
   const struct {
     TMarginRecord*& Record;
     uint16_t Id;

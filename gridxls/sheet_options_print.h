@@ -1,8 +1,10 @@
-// The print and page options of one worksheet: grid lines, header and
-// footer, margins, the SETUP fields, centring, the WSBOOL switches and the
-// printer driver settings (PLS). A getter gives a fixed default when its
-// record is missing; a setter changes only a record that exists, except the
-// margins and the printer driver settings, which make their records.
+// The print and page options of a sheet. TSheetPageOptions holds those of
+// every kind of sheet: grid lines, header and footer, margins;
+// TSheetPrintOptions adds a worksheet's: the SETUP fields, centring, the
+// WSBOOL switches and the printer driver settings (PLS). A getter gives a
+// fixed default when its record is missing; a setter changes only a record
+// that exists, except the margins and the printer driver settings, which
+// make their records.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,9 @@
 
 namespace qm::gridxls {
 
-class TSheetPrintOptions {
+class TSheetPageOptions {
  public:
-  explicit TSheetPrintOptions(TWorkSheet& aSheet) : FSheet(aSheet) {}
+  explicit TSheetPageOptions(TGxSheet& aSheet) : FSheet(aSheet) {}
 
   bool PrintGridLines() const;
   void SetPrintGridLines(bool Value);
@@ -27,9 +29,20 @@ class TSheetPrintOptions {
   // Sides without their record read 19 mm (left, right) and 25 mm (top,
   // bottom); header and footer 0 without SETUP.
   TXlsMargins Margins() const;
-  // A missing side gets its record, after the last margin, VCENTER or
-  // DEFAULTROWHEIGHT record, in the order left, right, top, bottom.
+  // A missing side gets its record in the sheet's print records, after the
+  // last margin, VCENTER or DEFAULTROWHEIGHT record, in the order left,
+  // right, top, bottom.
   void SetMargins(const TXlsMargins& Value);
+
+ private:
+  TMarginRecord* MakeMargin(uint16_t Id);
+
+  TGxSheet& FSheet;
+};
+
+class TSheetPrintOptions final : public TSheetPageOptions {
+ public:
+  explicit TSheetPrintOptions(TWorkSheet& aSheet) : TSheetPageOptions(aSheet), FSheet(aSheet) {}
 
   int32_t PrintNumberOfHorizontalPages() const;
   void SetPrintNumberOfHorizontalPages(int32_t Value);
@@ -72,7 +85,6 @@ class TSheetPrintOptions {
  private:
   // The SETUP record, once Value has passed the range test for Name.
   TSetupRecord* CheckedSetup(int32_t Value, std::u16string_view Name) const;
-  TMarginRecord* MakeMargin(uint16_t Id);
   void RemovePrinterDriverSettings();
 
   TWorkSheet& FSheet;

@@ -92,6 +92,13 @@ void TGxSheet::SetSelected(bool Value) {
   if (FWindow2 != nullptr) FWindow2->SetSelected(Value);
 }
 
+void TGxSheet::SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text) {
+  if (aRecord == nullptr) return;
+  const int64_t before = aRecord->TotalSize();
+  aRecord->SetText(Text);
+  FPrintRecords.AdaptSize(aRecord->TotalSize() - before);
+}
+
 std::u16string TGxSheet::CodeName() const { return FCodeName ? FCodeName->SheetName() : std::u16string(); }
 
 void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRecord::CreateNew(Value); }
@@ -99,7 +106,7 @@ void TGxSheet::SetCodeName(std::u16string_view Value) { FCodeName = TCodeNameRec
 // ---- TWorkSheet -------------------------------------------------------------
 
 TWorkSheet::TWorkSheet(TWorkbookGlobals& aWorkbookGlobals)
-    : TGxSheet(aWorkbookGlobals), FCells(aWorkbookGlobals, FColumns), FDrawing(&aWorkbookGlobals.DrawingGroup()) {}
+    : TGxSheet(FMiscRecords1), FWorkbookGlobals(aWorkbookGlobals), FCells(aWorkbookGlobals, FColumns), FDrawing(&aWorkbookGlobals.DrawingGroup()) {}
 
 std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals& aWorkbookGlobals, TSST& SST) {
   auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);
@@ -429,7 +436,7 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
   int32_t depth = 0;
   for (;;) {
     std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
-    CacheRecordPointer(record.get());
+    if (depth == 0) CacheRecordPointer(record.get());
     if (record->Id() == xlr::BOF) ++depth;
     if (record->Id() == xlr::EOF_ && depth-- == 0) {
       FEOF = std::move(record);
@@ -457,10 +464,23 @@ void TGxUnsupportedSheet::SaveToStream(TOle2File& DataStream) {
 }
 
 std::unique_ptr<TGxSheet> TGxUnsupportedSheet::DoCopyTo() const {
-  auto copy = std::make_unique<TGxUnsupportedSheet>(FWorkbookGlobals);
+  auto copy = std::make_unique<TGxUnsupportedSheet>();
   CopyBaseTo(*copy);
   copy->FRecords.CopyFrom(&FRecords);
+  copy->FixCachePointers();
   return copy;
+}
+
+void TGxUnsupportedSheet::FixCachePointers() {
+  ClearRecordPointers();
+  int32_t depth = 0;
+  for (int32_t i = 0; i < FRecords.Count(); ++i) {
+    TBaseRecord* record = FRecords.Items(i);
+    if (record == nullptr) continue;
+    if (depth == 0) CacheRecordPointer(record);
+    if (record->Id() == xlr::BOF) ++depth;
+    if (record->Id() == xlr::EOF_) --depth;
+  }
 }
 
 }  // namespace qm::gridxls

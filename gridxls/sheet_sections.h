@@ -1,6 +1,7 @@
 // The sheet sections of the Workbook stream.
 //   TGxSheet             what every kind of sheet has: its settings records
-//                        found by id, and its code name;
+//                        found by id, the list that takes new print
+//                        records, and its code name;
 //   TWorkSheet           a worksheet: its cells, rows and columns in their
 //                        own stores, every other record kept as read;
 //   TGxUnsupportedSheet  a macro or other sheet, kept whole (charts:
@@ -38,7 +39,8 @@ class TWorkbookGlobals;
 
 class TGxSheet : public TBaseSection {
  public:
-  explicit TGxSheet(TWorkbookGlobals& aWorkbookGlobals) : FWorkbookGlobals(aWorkbookGlobals) {}
+  // aPrintRecords: the sheet's own list that new margin records join.
+  explicit TGxSheet(TBaseRecordList& aPrintRecords) : FPrintRecords(aPrintRecords) {}
 
   void Clear() override;
   int64_t TotalSize() override;
@@ -64,7 +66,20 @@ class TGxSheet : public TBaseSection {
   // The defined names numbered DeletedNames (1-based, increasing) are gone.
   virtual void ArrangeDeletedNames(const std::vector<int32_t>& /*DeletedNames*/) {}
 
+  // Gives the sheet a zoom record (100 %) where its kind keeps one; some
+  // kinds make none.
+  virtual void AddZoomRecord() = 0;
+  // Adds an empty PANE record, or removes the PANE record; nothing for a
+  // kind without panes.
+  virtual void SetPaneRecord(bool /*Present*/) {}
+  // Sets the text of the sheet's HEADER or FOOTER record, when it has one,
+  // and the size of the list that holds it.
+  virtual void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text);
+
   TWindow2Record* Window2() const { return FWindow2; }
+  TSCLRecord* Zoom() const { return FZoom; }
+  TPaneRecord* Pane() const { return FPane; }
+  TPageHeaderRecord* PageHeader() const { return FPageHeader; }
   // Whether the sheet's tab is selected (false without a WINDOW2).
   bool Selected() const { return FWindow2 != nullptr && FWindow2->Selected(); }
   void SetSelected(bool Value);
@@ -74,6 +89,7 @@ class TGxSheet : public TBaseSection {
  protected:
   // The window and print options read and change the settings records.
   friend class TSheetWindowOptions;
+  friend class TSheetPageOptions;
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
@@ -85,7 +101,7 @@ class TGxSheet : public TBaseSection {
   void ClearRecordPointers();
   void CopyBaseTo(TGxSheet& aCopy) const;
 
-  TWorkbookGlobals& FWorkbookGlobals;
+  TBaseRecordList& FPrintRecords;
   TWindow2Record* FWindow2 = nullptr;
   TPageHeaderRecord* FPageHeader = nullptr;
   TPageFooterRecord* FPageFooter = nullptr;
@@ -169,17 +185,12 @@ class TWorkSheet final : public TGxSheet {
   int32_t CellMergedListCount() const;
   TXlsCellRange CellMergedList(int32_t Index) const;
 
-  // Gives the sheet a zoom record (100 %) right after its WINDOW2; nothing
-  // for a sheet without WINDOW2 and a record after it.
-  void AddZoomRecord();
-  // Adds an empty PANE record right after WINDOW2, on the same terms, or
-  // removes the PANE record.
-  void SetPaneRecord(bool Present);
-  // Sets the text of the sheet's HEADER or FOOTER record, when it has one.
-  void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text);
-  TSCLRecord* Zoom() const { return FZoom; }
-  TPaneRecord* Pane() const { return FPane; }
-  TPageHeaderRecord* PageHeader() const { return FPageHeader; }
+  // The zoom record goes right after WINDOW2; nothing for a sheet without
+  // WINDOW2 and a record after it.
+  void AddZoomRecord() override;
+  // The PANE record goes right after WINDOW2, on the same terms.
+  void SetPaneRecord(bool Present) override;
+  void SetPageHeaderFooter(TPageHeaderFooterRecord* aRecord, std::u16string_view Text) override;
   int32_t DefRowHeight() const { return FDefRowHeight; }
   int32_t DefColWidth() const { return FDefColWidth; }
   const TDimensionsRec& OriginalDimensions() const { return FOriginalDimensions; }
@@ -188,7 +199,6 @@ class TWorkSheet final : public TGxSheet {
   std::unique_ptr<TGxSheet> DoCopyTo() const override;
 
  private:
-  friend class TSheetWindowOptions;
   friend class TSheetPrintOptions;
   friend class TSheetOutline;
   friend class TSheetPageBreaks;
@@ -199,6 +209,7 @@ class TWorkSheet final : public TGxSheet {
   // The list that holds aRecord, or none.
   TBaseRecordList* ListOf(const TBaseRecord* aRecord);
 
+  TWorkbookGlobals& FWorkbookGlobals;
   TBaseRecordList FMiscRecords1;
   TBaseRecordList FMiscAfterCells;
   TBaseRecordList FMiscRecords2;
@@ -218,9 +229,11 @@ class TWorkSheet final : public TGxSheet {
 
 class TGxUnsupportedSheet final : public TGxSheet {
  public:
-  using TGxSheet::TGxSheet;
+  TGxUnsupportedSheet() : TGxSheet(FRecords) {}
 
   void Clear() override;
+  // Such a sheet gets no zoom record of ours.
+  void AddZoomRecord() override {}
   int64_t FixTotalSize(bool NeedsRecalc) override;
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBaseRecord> First,
                       TSST& SST) override;
@@ -233,6 +246,10 @@ class TGxUnsupportedSheet final : public TGxSheet {
   std::unique_ptr<TGxSheet> DoCopyTo() const override;
 
  private:
+  // The settings records of the sheet's own level, not of the sections
+  // nested in it.
+  void FixCachePointers();
+
   TBaseRecordList FRecords;
 };
 

@@ -1,4 +1,4 @@
-// The window options of a worksheet, read from and written to its WINDOW2,
+// The window options of a sheet, read from and written to its WINDOW2,
 // SCL, REFMODE and PANE records.
 #include "gridxls/sheet_window_options.h"
 

@@ -1,5 +1,5 @@
-// The window options of one worksheet: selection, grid lines and headings,
-// zoom, reference style and frozen or split panes. They live in WINDOW2,
+// The window options of one sheet of any kind: selection, grid lines and
+// headings, zoom, reference style and frozen or split panes. They live in WINDOW2,
 // SCL, REFMODE and PANE. A getter gives a fixed default when its record is
 // missing; a setter changes only a record that exists, except the zoom and
 // the panes, which make their records.
@@ -13,7 +13,7 @@ namespace qm::gridxls {
 
 class TSheetWindowOptions {
  public:
-  explicit TSheetWindowOptions(TWorkSheet& aSheet) : FSheet(aSheet) {}
+  explicit TSheetWindowOptions(TGxSheet& aSheet) : FSheet(aSheet) {}
 
   bool Selected() const { return FSheet.Selected(); }
   void SetSelected(bool Value) { FSheet.SetSelected(Value); }
@@ -23,7 +23,8 @@ class TSheetWindowOptions {
   void SetShowGridHeaders(bool Value);
   // Percent, 100 without an SCL record.
   int32_t SheetZoom() const;
-  // Makes the SCL record when the sheet can take one; stored within 10..400.
+  // Makes the SCL record where the sheet's kind keeps one; stored within
+  // 10..400.
   void SetSheetZoom(int32_t Value);
   bool IsR1C1() const;
   void SetIsR1C1(bool Value);
@@ -40,7 +41,7 @@ class TSheetWindowOptions {
   // at least MinRow and MinCol and an active pane that exists.
   void PlacePane(int32_t RowSplit, int32_t ColSplit, int32_t MinRow, int32_t MinCol);
 
-  TWorkSheet& FSheet;
+  TGxSheet& FSheet;
 };
 
 }  // namespace qm::gridxls

@@ -28,8 +28,8 @@ void TGxWorkbook::Clear() {
 
 std::unique_ptr<TGxSheet> TGxWorkbook::NewSection(uint16_t aType) {
   if (aType == kWorksheetSection) return std::make_unique<TWorkSheet>(FGlobals);
-  if (aType == kChartSection) return std::make_unique<TGxChart>(FGlobals);
-  return std::make_unique<TGxUnsupportedSheet>(FGlobals);
+  if (aType == kChartSection) return std::make_unique<TGxChart>();
+  return std::make_unique<TGxUnsupportedSheet>();
 }
 
 void TGxWorkbook::LoadFromStream(TOle2File& DataStream) {

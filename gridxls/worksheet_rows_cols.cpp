@@ -152,9 +152,13 @@ void TWorkSheet::RestoreObjectCoords() {
   FDrawing.RestoreObjectCoords(&sizes);
 }
 
-void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) { FCells.CellList().ArrangeCopySheet(SheetInfo); }
+void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
+  FCells.CellList().ArrangeCopySheet(SheetInfo);
+  FDrawing.ArrangeCopySheet(SheetInfo);
+}
 void TWorkSheet::ArrangeDeletedNames(const std::vector<int32_t>& DeletedNames) {
   FCells.CellList().ArrangeDeletedNames(DeletedNames);
+  FDrawing.ArrangeDeletedNames(DeletedNames);
 }
 
 }  // namespace qm::gridxls

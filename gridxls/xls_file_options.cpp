@@ -1,7 +1,9 @@
 // TGxXLSFile: the window, page, print and outline options of the active
-// worksheet, its manual page breaks and automatic sizes, and the workbook's
-// switches. Rows and columns arrive 1-based; page-break numbers pass
-// unchanged, so that a break at row n prints after the n-th row.
+// sheet (most of them only on a worksheet), its manual page breaks and
+// automatic sizes, and the workbook's switches. Rows and columns arrive
+// 1-based; page-break numbers pass unchanged, so that a break at row n
+// prints after the n-th row. Options of any sheet raise for a sheet number
+// outside the workbook.
 #include "gridxls/autofit_measures.h"
 #include "gridxls/page_breaks_sheet.h"
 #include "gridxls/sheet_options_outline.h"
@@ -30,7 +32,6 @@ void Set(TWorkSheet* Sheet, void (TOptions::*Setter)(TArg), const TValue& Value)
 // What a sheet that is no worksheet reports.
 constexpr int32_t DefaultPrintScale = 100;
 constexpr int32_t DefaultPrintResolution = 600;
-constexpr int32_t DefaultZoom = 100;
 
 }  // namespace
 
@@ -40,42 +41,34 @@ bool TGxXLSFile::GetShowGridHeaders() { return Get(ActiveWorkSheet(), &TSheetWin
 void TGxXLSFile::SetShowGridHeaders(bool Value) {
   Set(ActiveWorkSheet(), &TSheetWindowOptions::SetShowGridHeaders, Value);
 }
-int32_t TGxXLSFile::GetSheetZoom() { return Get(ActiveWorkSheet(), &TSheetWindowOptions::SheetZoom, DefaultZoom); }
+int32_t TGxXLSFile::GetSheetZoom() { return TSheetWindowOptions(ActiveAnySheet()).SheetZoom(); }
 void TGxXLSFile::SetSheetZoom(int32_t Value) { Set(ActiveWorkSheet(), &TSheetWindowOptions::SetSheetZoom, Value); }
 
-std::u16string TGxXLSFile::GetPageHeader() {
-  return Get(ActiveWorkSheet(), &TSheetPrintOptions::PageHeader, std::u16string());
-}
-void TGxXLSFile::SetPageHeader(const std::u16string& Value) {
-  Set(ActiveWorkSheet(), &TSheetPrintOptions::SetPageHeader, std::u16string_view(Value));
-}
-std::u16string TGxXLSFile::GetPageFooter() {
-  return Get(ActiveWorkSheet(), &TSheetPrintOptions::PageFooter, std::u16string());
-}
-void TGxXLSFile::SetPageFooter(const std::u16string& Value) {
-  Set(ActiveWorkSheet(), &TSheetPrintOptions::SetPageFooter, std::u16string_view(Value));
-}
-TXlsMargins TGxXLSFile::GetMargins() { return Get(ActiveWorkSheet(), &TSheetPrintOptions::Margins, TXlsMargins()); }
-void TGxXLSFile::SetMargins(const TXlsMargins& Value) { Set(ActiveWorkSheet(), &TSheetPrintOptions::SetMargins, Value); }
+std::u16string TGxXLSFile::GetPageHeader() { return TSheetPageOptions(ActiveAnySheet()).PageHeader(); }
+void TGxXLSFile::SetPageHeader(const std::u16string& Value) { TSheetPageOptions(ActiveAnySheet()).SetPageHeader(Value); }
+std::u16string TGxXLSFile::GetPageFooter() { return TSheetPageOptions(ActiveAnySheet()).PageFooter(); }
+void TGxXLSFile::SetPageFooter(const std::u16string& Value) { TSheetPageOptions(ActiveAnySheet()).SetPageFooter(Value); }
+TXlsMargins TGxXLSFile::GetMargins() { return TSheetPageOptions(ActiveAnySheet()).Margins(); }
+void TGxXLSFile::SetMargins(const TXlsMargins& Value) { TSheetPageOptions(ActiveAnySheet()).SetMargins(Value); }
 
 void TGxXLSFile::FreezePanes(int32_t Row, int32_t Col) {
-  if (TWorkSheet* sheet = ActiveWorkSheet()) TSheetWindowOptions(*sheet).FreezePanes(Row - 1, Col - 1);
+  TSheetWindowOptions(ActiveAnySheet()).FreezePanes(Row - 1, Col - 1);
 }
 
 void TGxXLSFile::GetFrozenPanes(int32_t& Row, int32_t& Col) {
   Row = Col = 0;
-  if (TWorkSheet* sheet = ActiveWorkSheet()) TSheetWindowOptions(*sheet).GetFrozenPanes(Row, Col);
+  TSheetWindowOptions(ActiveAnySheet()).GetFrozenPanes(Row, Col);
   ++Row;
   ++Col;
 }
 
 void TGxXLSFile::SplitWindow(int32_t xOffset, int32_t yOffset) {
-  if (TWorkSheet* sheet = ActiveWorkSheet()) TSheetWindowOptions(*sheet).SplitWindow(xOffset, yOffset);
+  TSheetWindowOptions(ActiveAnySheet()).SplitWindow(xOffset, yOffset);
 }
 
 void TGxXLSFile::GetSplitWindow(int32_t& xOffset, int32_t& yOffset) {
   xOffset = yOffset = 0;
-  if (TWorkSheet* sheet = ActiveWorkSheet()) TSheetWindowOptions(*sheet).GetSplitWindow(xOffset, yOffset);
+  TSheetWindowOptions(ActiveAnySheet()).GetSplitWindow(xOffset, yOffset);
 }
 
 bool TGxXLSFile::GetPrintGridLines() { return Get(ActiveWorkSheet(), &TSheetPrintOptions::PrintGridLines, true); }

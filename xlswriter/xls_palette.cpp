@@ -56,6 +56,11 @@ TColor TXLPalette::GetColor(int Index) const {
   return FPalette[static_cast<size_t>(Index)];
 }
 
+void TXLPalette::SetColor(int Index, TColor AColor) {
+  if (Index < 0 || Index >= ColorCount()) throw EListError(Index);
+  FPalette[static_cast<size_t>(Index)] = AColor;
+}
+
 void TXLPalette::SetDefault() { FPalette.assign(kDefaultPalette.begin(), kDefaultPalette.end()); }
 
 TXLColorIndex TXLPalette::ColorToXLSColorIndex(TColor C) const {

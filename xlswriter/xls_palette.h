@@ -32,6 +32,9 @@ public:
   // The colour at zero-based Index; throws EListError outside.
   TColor GetColor(int Index) const;
 
+  // Replaces the colour at zero-based Index; throws EListError outside.
+  void SetColor(int Index, TColor AColor);
+
   // Back to the 56 default colours.
   void SetDefault();
 

@@ -113,6 +113,9 @@ void TXLSReader::ResetState() {
   FPtgParser.reset();
   FMSOData = std::make_unique<TMSOData>();
   FDrawingContinue = TDrawingContinue::dcNone;
+  // The workbook keeps its palette when cleared; a file without a PALETTE
+  // record shows the default colours, not those of the file read before.
+  FWorkbook.Palette().SetDefault();
 }
 
 void TXLSReader::Read() {
@@ -217,6 +220,7 @@ void TXLSReader::DispatchGlobals(uint16_t AId, TReaderBody& ABody) {
     case kRecordFONT: ReadFont(ABody); break;
     case kRecordFORMAT: ReadFormat(ABody); break;
     case kRecordXF: ReadXF(ABody); break;
+    case kRecordPALETTE: ReadPalette(ABody); break;
     case kRecordSST: ReadSST(); break;
     case kRecordSUPBOOK: FLinkTable.AddSupbook(ABody.Bytes(ABody.Remaining())); break;
     case kRecordEXTERNNAME: FLinkTable.AddExternname(ABody.Bytes(ABody.Remaining())); break;

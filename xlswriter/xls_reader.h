@@ -107,6 +107,7 @@ class TXLSReader {
   void ReadFont(TReaderBody& ABody);
   void ReadFormat(TReaderBody& ABody);
   void ReadXF(TReaderBody& ABody);
+  void ReadPalette(TReaderBody& ABody);
   void ReadSST();
 
   // Cells (xls_reader_cells.cpp).

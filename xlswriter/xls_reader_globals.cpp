@@ -1,10 +1,13 @@
 // The workbook reader's handlers of the globals substream: encryption, the
-// sheet list, fonts, number formats, cell formats and shared strings.
+// sheet list, fonts, number formats, cell formats, the palette and shared
+// strings.
+#include <algorithm>
 #include <string>
 
 #include "xlswriter/biff_stream.h"
 #include "xlswriter/xls_error.h"
 #include "xlswriter/xls_font.h"
+#include "xlswriter/xls_palette.h"
 #include "xlswriter/xls_reader.h"
 #include "xlswriter/xls_reader_body.h"
 #include "xlswriter/xls_reader_filepass.h"
@@ -83,6 +86,19 @@ void TXLSReader::ReadXF(TReaderBody& ABody) {
   }
   xfs.ClearBuffer() = xf;
   xfs.SaveChangedBufferWithDuplicates();
+}
+
+void TXLSReader::ReadPalette(TReaderBody& ABody) {
+  TXLPalette& palette = FWorkbook.Palette();
+  // Colours past the palette's own entries have no index to name them.
+  const int count = std::min<int>(ABody.U16(), palette.ColorCount());
+  for (int i = 0; i < count; ++i) {
+    const TColor red = ABody.U8();
+    const TColor green = ABody.U8();
+    const TColor blue = ABody.U8();
+    ABody.Skip(1);
+    palette.SetColor(i, red | (green << 8) | (blue << 16));
+  }
 }
 
 void TXLSReader::ReadSST() {

@@ -1,12 +1,17 @@
 // Chart sheets: their nested blocks come back in file order, a zoom is
-// appended to their records, and series formulas follow the rows and
-// sheets they name while literal series stay as they are.
+// appended to their records, series formulas follow the rows and sheets
+// they name while literal series stay as they are, and the window and page
+// options of every kind of sheet reach charts and sheets kept whole, on
+// the sheet and through the spreadsheet file.
 #include <gtest/gtest.h>
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/chart_sheet.h"
 #include "gridxls/record_factory.h"
+#include "gridxls/sheet_options_print.h"
+#include "gridxls/sheet_window_options.h"
 #include "gridxls/workbook.h"
+#include "excel_file_fixture.h"
 #include "gx_record_stream.h"
 #include "gx_workbook_stream.h"
 
@@ -48,7 +53,9 @@ TBytes Bof() {
   return data;
 }
 
-void LoadChart(TGxChart& chart, TSST& SST, const TBytes& body) {
+// Loads a sheet section (a chart, or a sheet kept whole) from its records
+// between BOF and EOF.
+void LoadChart(TGxSheet& chart, TSST& SST, const TBytes& body) {
   TBytes s;
   test::AppendRecord(s, xlr::BOF, Bof());
   s.insert(s.end(), body.begin(), body.end());
@@ -72,7 +79,7 @@ TSheetInfo RowsOfTheDataSheet() {
 class ChartSheetTest : public ::testing::Test {
  protected:
   TGxWorkbook fBook;
-  TGxChart fChart{fBook.Globals()};
+  TGxChart fChart;
 };
 
 TEST_F(ChartSheetTest, NestedBlocksComeBackInFileOrder) {
@@ -133,6 +140,113 @@ TEST_F(ChartSheetTest, DamagedChartsAreRefusedWithTheirMessages) {
   LoadChart(fChart, fBook.Globals().SST(), badSeries);
   EXPECT_EQ(MessageOf([&] { fChart.ArrangeInsertRowsAndCols(0, 2, 300, 0, RowsOfTheDataSheet()); }),
             u"Error in Chart formula. Token Id: 0xFF");
+}
+
+// A chart sheet's own window and header records, as a chart sheet may
+// hold them before its chart records.
+TBytes ChartWindowRecords() {
+  TBytes s;
+  test::AppendRecord(s, xlr::HEADER, {5, 0, 0, '&', 'C', 'o', 'l', 'd'});
+  test::AppendRecord(s, xlr::WINDOW2, test::Words({0x06A0, 0, 0, 0, 0}));
+  return s;
+}
+
+TBytes Concat(TBytes a, const TBytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(ChartSheetTest, WindowAndPageOptionsChangeTheChartsOwnRecords) {
+  LoadChart(fChart, fBook.Globals().SST(), Concat(ChartWindowRecords(), ChartRecords()));
+  TSheetPageOptions page(fChart);
+  TSheetWindowOptions window(fChart);
+  EXPECT_EQ(page.PageHeader(), u"&Cold");
+  EXPECT_EQ(window.SheetZoom(), 100);
+  EXPECT_DOUBLE_EQ(static_cast<double>(page.Margins().Left), 0.7480314960629921);
+
+  page.SetPageHeader(u"&CKey words");
+  window.SetSheetZoom(150);
+  page.SetMargins({1.0L, 2.0L, 3.0L, 4.0L, 0.5L, 0.5L});
+  window.FreezePanes(2, 1);
+  // A chart has no panes: the window says frozen, and no PANE is made.
+  EXPECT_TRUE(fChart.Window2()->IsFrozen());
+  EXPECT_EQ(fChart.Pane(), nullptr);
+
+  // The zoom and, without a margin record to follow, the margins go to
+  // the end of the chart's records.
+  const int32_t count = fChart.ChartRecords().Count();
+  std::vector<uint16_t> last;
+  for (int32_t i = count - 5; i < count; ++i) last.push_back(fChart.ChartRecords().Items(i)->Id());
+  EXPECT_EQ(last, (std::vector<uint16_t>{xlr::SCL, xlr::LEFTMARGIN, xlr::RIGHTMARGIN, xlr::TOPMARGIN,
+                                         xlr::BOTTOMMARGIN}));
+
+  const TBytes saved = test::SavedBytes([&](TOle2File& f) { fChart.SaveToStream(f); });
+  EXPECT_EQ(fChart.FixTotalSize(false), static_cast<int64_t>(saved.size()));
+  TGxChart back;
+  LoadChart(back, fBook.Globals().SST(), TBytes(saved.begin() + 20, saved.end() - 4));
+  EXPECT_EQ(TSheetPageOptions(back).PageHeader(), u"&CKey words");
+  EXPECT_EQ(TSheetWindowOptions(back).SheetZoom(), 150);
+  const TXlsMargins margins = TSheetPageOptions(back).Margins();
+  EXPECT_EQ((std::array{margins.Left, margins.Top, margins.Right, margins.Bottom}),
+            (std::array{1.0L, 2.0L, 3.0L, 4.0L}));
+  EXPECT_EQ(margins.Header, 0.0L);  // no SETUP to hold it
+}
+
+TEST_F(ChartSheetTest, ASheetKeptWholeTakesItsOwnHeaderButNoZoom) {
+  // A dialog sheet with an embedded chart: the chart's HEADER is not the
+  // sheet's.
+  TBytes records;
+  test::AppendRecord(records, xlr::HEADER, {5, 0, 0, '&', 'C', 'o', 'l', 'd'});
+  test::AppendRecord(records, xlr::BOF, Bof());
+  test::AppendRecord(records, xlr::HEADER, {7, 0, 0, '&', 'C', 'i', 'n', 'n', 'e', 'r'});
+  test::AppendRecord(records, xlr::EOF_, {});
+  TGxUnsupportedSheet sheet;
+  LoadChart(sheet, fBook.Globals().SST(), records);
+  EXPECT_EQ(TSheetPageOptions(sheet).PageHeader(), u"&Cold");
+
+  TSheetWindowOptions(sheet).SetSheetZoom(150);
+  EXPECT_EQ(TSheetWindowOptions(sheet).SheetZoom(), 100);
+  TSheetPageOptions(sheet).SetPageHeader(u"&Cnew");
+  const TBytes saved = test::SavedBytes([&](TOle2File& f) { sheet.SaveToStream(f); });
+  EXPECT_EQ(sheet.FixTotalSize(false), static_cast<int64_t>(saved.size()));
+  std::unique_ptr<TGxSheet> copy = sheet.CopyTo();
+  EXPECT_EQ(TSheetPageOptions(*copy).PageHeader(), u"&Cnew");
+}
+
+class ChartSheetFileTest : public test::TExcelFileTest {};
+
+TEST_F(ChartSheetFileTest, OptionsOfAnySheetReachAChartSheetAndTheOthersGiveDefaults) {
+  test::TWorkbookStreamOptions options;
+  options.ExtraChartRecords = [](TBytes& s) {
+    const TBytes records = ChartWindowRecords();
+    s.insert(s.end(), records.begin(), records.end());
+  };
+  test::WriteFile(fDir.File("chart.xls"), test::CompoundFileBytes({{u"Workbook", test::WorkbookStream(options)}}));
+  fFile.OpenFile(Path("chart.xls"));
+  fFile.SetActiveSheet(2);
+
+  EXPECT_EQ(fFile.GetPageHeader(), u"&Cold");
+  fFile.SetPageHeader(u"&CChart");
+  const TXlsMargins margins{1.0L, 2.0L, 3.0L, 4.0L, 0.0L, 0.0L};
+  fFile.SetMargins(margins);
+  fFile.FreezePanes(2, 1);
+  int32_t row = 0, col = 0;
+  fFile.GetFrozenPanes(row, col);
+  EXPECT_EQ((std::array{row, col}), (std::array{1, 1}));  // no PANE on a chart
+  // The zoom is read on any sheet but set only on a worksheet.
+  fFile.SetSheetZoom(150);
+  EXPECT_EQ(fFile.GetSheetZoom(), 100);
+  // Options of a worksheet give their defaults on a chart sheet.
+  EXPECT_TRUE(fFile.GetShowGridLines());
+  EXPECT_EQ(fFile.GetPrintPaperSize(), 0);
+  const TXlsCellRange filter = fFile.GetAutoFilterRange();
+  EXPECT_EQ((std::array{filter.Left, filter.Top, filter.Right, filter.Bottom}), (std::array{-1, -1, -1, -1}));
+
+  std::unique_ptr<TExcelFile> back = SavedAndReopened("saved.xls");
+  back->SetActiveSheet(2);
+  EXPECT_EQ(back->GetPageHeader(), u"&CChart");
+  const TXlsMargins read = back->GetMargins();
+  EXPECT_EQ((std::array{read.Left, read.Top, read.Right, read.Bottom}), (std::array{1.0L, 2.0L, 3.0L, 4.0L}));
 }
 
 TEST(ChartSheetWorkbookTest, AWorkbookWithAChartSheetSavesItUnchanged) {

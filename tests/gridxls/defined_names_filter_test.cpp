@@ -72,7 +72,7 @@ TEST_F(DefinedNamesTest, ABuiltInNameTakesThePlaceOfTheCountryRecord) {
   EXPECT_EQ(Countries(), 0);
 }
 
-TEST_F(DefinedNamesTest, AnAutoFilterSetsItsRecordAndBuiltInNameAndIsRemovedWithoutIt) {
+TEST_F(DefinedNamesTest, AnAutoFilterSetsItsRecordBuiltInNameAndButtonsAndIsRemovedWithoutTheName) {
   TWorkSheet& sheet = fFile.GetTWorkbook().GetWorkSheet(0);
   TSheetAutoFilter filter(sheet);
   filter.SetAutoFilter(0, 4, 2, 1);
@@ -93,6 +93,12 @@ TEST_F(DefinedNamesTest, AnAutoFilterSetsItsRecordAndBuiltInNameAndIsRemovedWith
   ASSERT_NE(info, spans.end());
   EXPECT_LT(info - spans.begin(), width - spans.begin());
   EXPECT_EQ(GetWord(stream, static_cast<int32_t>(info->DataPos)), 3);
+  // A drop-down button on each filtered cell; a new filter replaces them.
+  EXPECT_EQ(sheet.Drawing().ObjectCount(), 3);
+  filter.SetAutoFilter(0, 1, 0, 1);
+  EXPECT_EQ(sheet.Drawing().ObjectCount(), 2);
+  filter.SetAutoFilter(0, 0, 0, 2);
+  EXPECT_EQ(sheet.Drawing().ObjectCount(), 3);
 
   test::TTempDir dir;
   const std::string path = dir.File("filter.xls");
@@ -110,6 +116,7 @@ TEST_F(DefinedNamesTest, AnAutoFilterSetsItsRecordAndBuiltInNameAndIsRemovedWith
   }
   filter.SetAutoFilter(0, 4, 2, 1);
   EXPECT_FALSE(filter.HasAutoFilter());
+  EXPECT_EQ(sheet.Drawing().ObjectCount(), 0);
   EXPECT_EQ(filter.GetAutoFilterRange(0).Left, -1);
   EXPECT_NE(Globals().GetName(0, std::u16string(1, char16_t{13})), nullptr);
 }

@@ -1,7 +1,8 @@
 // A sheet's pictures: the first picture makes the drawing and its ids,
 // pictures are numbered in order and renumbered when one is deleted,
-// deleted rows take the pictures that move and resize with them, and a
-// copied drawing takes a drawing id and shape ids of its own.
+// deleted rows take the pictures that move and resize with them, a copied
+// drawing takes a drawing id and shape ids of its own, and the drop-down
+// buttons of an automatic filter come and go without the other objects.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +11,7 @@
 #include "gridxls/drawing.h"
 #include "gridxls/drawing_group.h"
 #include "gridxls/escher_ids.h"
+#include "gridxls/obj_client.h"
 #include "gx_test_support.h"
 
 namespace qm::gridxls {
@@ -86,6 +88,37 @@ TEST_F(PictureDrawing, CopiedDrawingTakesIdsOfItsOwnAndSharesThePictures) {
   // Freeing the copy leaves the source's picture in the store.
   copy.Clear();
   EXPECT_EQ(PictureOf(drawing, 0, type), test::PatternBytes(300, 1));
+}
+
+TEST_F(PictureDrawing, AutoFilterButtonsCoverTheirCellsAndLeaveTheOtherObjects) {
+  Add(1, Anchor(0, 5, 7));
+  drawing.AddNewComment(Anchor(3, 1, 2), nullptr);
+  // The comment's client data and text box atoms, and the picture's.
+  drawing.AddAutoFilter(0, 4, 2, nullptr);  // no columns: no buttons
+  ASSERT_EQ(drawing.ObjectCount(), 3);
+
+  drawing.AddAutoFilter(0, 2, 4, nullptr);
+  ASSERT_EQ(drawing.ObjectCount(), 6);
+  for (uint16_t i = 0; i < 3; ++i) {
+    const TClientAnchor a = drawing.RecordCache()->Anchor.Item(2 + i)->GetAnchor();
+    // Flag 1, from the top left corner of C1 (D1, E1) to that of the next
+    // cell down and right.
+    EXPECT_EQ((std::array{a.Flag, a.Col1, a.Dx1, a.Row1, a.Dy1, a.Col2, a.Dx2, a.Row2, a.Dy2}),
+              (std::array<uint16_t, 9>{1, uint16_t(2 + i), 0, 0, 0, uint16_t(3 + i), 0, 1, 0}));
+    const auto* obj = dynamic_cast<const TMsObj*>(drawing.RecordCache()->Obj.Item(3 + i)->ClientData());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_TRUE(obj->IsAutoFilter());
+    EXPECT_EQ(obj->Id(), 3 + i);
+  }
+  EXPECT_EQ(ShapeIds(drawing), (std::set<uint32_t>{1024, 1025, 1026, 1027, 1028, 1029}));
+
+  drawing.RemoveAutoFilter();
+  EXPECT_EQ(drawing.ObjectCount(), 3);
+  EXPECT_EQ(drawing.DrawingCount(), 1);
+  EXPECT_EQ(ShapeIds(drawing), (std::set<uint32_t>{1024, 1025, 1026}));
+  TDrawing empty(&group);
+  empty.RemoveAutoFilter();  // no objects: nothing to do
+  EXPECT_FALSE(empty.HasTree());
 }
 
 }  // namespace

@@ -104,8 +104,9 @@ void AppendWorksheet(TBytes& s, const TWorkbookStreamOptions& Options) {
   AppendRecord(s, 0x000A, {});
 }
 
-void AppendChartSheet(TBytes& s) {
+void AppendChartSheet(TBytes& s, const TWorkbookStreamOptions& Options) {
   AppendRecord(s, 0x0809, Bof(0x0020));
+  if (Options.ExtraChartRecords) Options.ExtraChartRecords(s);
   AppendRecord(s, 0x1001, Words({0}));
   AppendRecord(s, 0x1002, TBytes(16, 7));
   AppendRecord(s, 0x000A, {});
@@ -117,7 +118,7 @@ TBytes WorkbookStream(const TWorkbookStreamOptions& Options) {
   TBytes s;
   AppendGlobals(s, Options);
   AppendWorksheet(s, Options);
-  AppendChartSheet(s);
+  AppendChartSheet(s, Options);
   if (Options.AfterLastSheet) Options.AfterLastSheet(s);
   return s;
 }

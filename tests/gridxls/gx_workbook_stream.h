@@ -18,6 +18,7 @@ struct TWorkbookStreamOptions {
   uint16_t SecondSheetFlags = 0x0200;  // a visible chart sheet
   std::function<void(TBytes&)> ExtraGlobalsRecords;  // before the bound sheets
   std::function<void(TBytes&)> ExtraSheetRecords;  // before the sheet's WINDOW2
+  std::function<void(TBytes&)> ExtraChartRecords;  // before the chart sheet's own records
   std::function<void(TBytes&)> AfterLastSheet;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gridxls/biff_fields.h"
+#include "gridxls/chart_sheet.h"
 #include "gridxls/ole2_file.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/structure_records.h"
@@ -141,7 +142,8 @@ TEST(MsObj, ChartKeepsItsSubstreamAndHandsOnTheBytesAfterIt) {
   AppendRecord(records, xlr::CONTINUE, {5, 6, 7});
   AppendRecord(records, xlr::EOF_, {});
   TLoadedObj loaded(records);
-  EXPECT_EQ(loaded.obj.Chart().size(), 3u);
+  ASSERT_NE(loaded.obj.Chart(), nullptr);
+  EXPECT_EQ(loaded.obj.Chart()->ChartRecords().Count(), 1);
   ASSERT_NE(loaded.obj.RemainingData, nullptr);
   EXPECT_EQ(loaded.obj.RemainingData->DataSize(), 3);
   EXPECT_EQ(loaded.obj.TotalSize(), 4 + 38 + 4 + 16 + 4 + 4 + 4);
