@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TEncodingCase{"Utf16LittleEndian", Utf16(kWords, false), kWords},
                       TEncodingCase{"Utf16BigEndian", Utf16(kWords, true), kWords},
                       TEncodingCase{"Utf16WithoutMark", Utf16(kWords, false, false), kWords},
+                      TEncodingCase{"Utf16BigEndianWithoutMark", Utf16(kWords, true, false), kWords},
                       TEncodingCase{"HtmlInMixedCase", Cp1252(u"<HtMl> Caf&#233; &lt;b&gt; fish &chips"),
                                     u"<HtMl> Caf\u00E9 <b> fish &chips"},
                       TEncodingCase{"SignedUtf8Html", "\xEF\xBB\xBF" + Utf8(u"<html> na&#xEF;ve"),
