@@ -71,8 +71,9 @@ void FailedToFind(const std::u16string& file_name) {
       mrOk);
 }
 
-void FailedToSave(const std::u16string& file_name) {
-  Ask("_QMError", FormatResource("_QMFailedToSaveX", {file_name}), TMessageKind::Error, TMessageButtons::Ok, mrOk);
+void FailedToSave(const std::u16string& file_name, const std::u16string& why) {
+  Ask("_QMError", FormatResource("_QMFailedToSaveX", {file_name}) + (why.empty() ? u"" : u": " + why),
+      TMessageKind::Error, TMessageButtons::Ok, mrOk);
 }
 
 TModalResult RefCorpusAndKWMismatch(const std::u16string& text_name, double found, double entries) {

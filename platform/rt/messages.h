@@ -57,7 +57,8 @@ void ShowErrorMessage(const std::u16string& text);
 // Says what is wrong and where when the reader noted it (read_problem.h).
 void FailedToRead(const std::u16string& file_name);
 void FailedToFind(const std::u16string& file_name);
-void FailedToSave(const std::u16string& file_name);
+// "Failed to save NAME", and why after a colon when why is given.
+void FailedToSave(const std::u16string& file_name, const std::u16string& why = {});
 // Yes (mrYes) stops the run; the default answer is No.
 TModalResult RefCorpusAndKWMismatch(const std::u16string& text_name, double found, double entries);
 void CantComputeKWSIfDifferentLanguages();
