@@ -56,6 +56,9 @@ void ShowErrorMessage(const std::u16string& text);
 // The ready-made dialogs the Parts name.
 // Says what is wrong and where when the reader noted it (read_problem.h).
 void FailedToRead(const std::u16string& file_name);
+// "Failed to read NAME: WHY" (NAME alone when why is empty), when the
+// reason is known without the reader.
+void FailedToRead(const std::u16string& file_name, const std::u16string& why);
 void FailedToFind(const std::u16string& file_name);
 // "Failed to save NAME", and why after a colon when why is given.
 void FailedToSave(const std::u16string& file_name, const std::u16string& why = {});
