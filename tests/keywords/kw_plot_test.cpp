@@ -224,6 +224,25 @@ TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {
   EXPECT_EQ(read.highest_frequency, 3);
 }
 
+// Key words of several texts have no plot: the list saved without rows
+// reads back without rows, and without an empty overall row above them.
+TEST_F(KWPlotTest, AListWithoutRowsReadsBackWithoutAnOverallRow) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  kws_->Settings.SetSeveralTexts(true);
+  EXPECT_FALSE(Compute());
+  ASSERT_EQ(plots_.Count(), 0);
+  const bool shown_before = plots_.overall_row_wanted;
+  platform::TMemoryStream stream;
+  ASSERT_TRUE(plots_.SaveToStream(stream));
+  TKWPlotList read(nullptr, 0, 1252, 1033);
+  stream.Seek(0);
+  ASSERT_TRUE(read.ReadFromStream(stream));
+  EXPECT_EQ(stream.Position(), stream.Size());
+  EXPECT_EQ(read.Count(), 0);
+  EXPECT_FALSE(shown_before);
+  EXPECT_EQ(read.overall_row_wanted, shown_before);
+}
+
 // A word cloud of the plot: each key word once, weighed by its hits, its
 // source the grid row it stands at below the overall row, which is no word.
 TEST_F(KWPlotTest, TheCloudOfThePlotWeighsItsKeyWordsByTheirHits) {
