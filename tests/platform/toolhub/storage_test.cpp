@@ -212,13 +212,19 @@ struct TOutsideItsMeaning {
   std::function<bool(TToolhubState&)> kept_defaults;
 };
 
+// Whether the state's record of that type is its defaults.
+template <class TRecord>
+std::function<bool(TToolhubState&)> KeptDefaults() {
+  return [](TToolhubState& state) {
+    TRecord defaults;
+    FillDefaults(defaults);
+    return state.Record<TRecord>() == defaults;
+  };
+}
+
 template <class TRecord>
 TOutsideItsMeaning Outside(const char* name, const char* line, const char* allowed) {
-  return {name, TRecord::kFileName, line, allowed, [](TToolhubState& state) {
-            TRecord defaults;
-            FillDefaults(defaults);
-            return state.Record<TRecord>() == defaults;
-          }};
+  return {name, TRecord::kFileName, line, allowed, KeptDefaults<TRecord>()};
 }
 
 class SettingOutsideItsMeaning : public SettingsFolderTest,
@@ -309,11 +315,7 @@ struct TOutOfOrder {
 
 template <class TRecord>
 TOutOfOrder OutOfOrder(const char* name, const char* lines, const char* told) {
-  return {name, TRecord::kFileName, lines, told, [](TToolhubState& state) {
-            TRecord defaults;
-            FillDefaults(defaults);
-            return state.Record<TRecord>() == defaults;
-          }};
+  return {name, TRecord::kFileName, lines, told, KeptDefaults<TRecord>()};
 }
 
 class SettingsOutOfOrder : public SettingsFolderTest, public ::testing::WithParamInterface<TOutOfOrder> {};
