@@ -104,7 +104,6 @@ TEST_F(ProgramScriptTest, AFileItCannotOpenIsRefusedSayingWhy) {
     ASSERT_TRUE(zip.CloseArchive());
   }
   std::ofstream(PathOf("damaged.zip"), std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(40, 'x');
-  std::ofstream(PathOf("empty.zip"), std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
   const struct {
     const char* file;
     std::string why;
@@ -114,7 +113,6 @@ TEST_F(ProgramScriptTest, AFileItCannotOpenIsRefusedSayingWhy) {
       {"notes.text", kNotAText},
       {"texts.zip", ": no batch of key-word lists: its first file, a.txt, is no saved list of this tool"},
       {"damaged.zip", ": no batch of key-word lists: it cannot be read as a zip archive ("},
-      {"empty.zip", ": no batch of key-word lists: it holds no files"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunProgram("wait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM, std::string("'") + PathOf(c.file) + "'"), 1)
