@@ -17,10 +17,13 @@ std::string NumbersMasked(const std::string& line) {
       continue;
     }
     // 1,234.5 is one number: a separator between two digits belongs to it.
+    const std::size_t start = i;
     while (i < line.size() &&
            (IsStatusDigit(line[i]) || ((line[i] == ',' || line[i] == '.') && i + 1 < line.size() && IsStatusDigit(line[i + 1]))))
       ++i;
-    shape += '#';
+    // A percentage moves a hundred times at most: each is worth a line.
+    const bool percentage = i < line.size() && line[i] == '%';
+    shape += percentage ? line.substr(start, i - start) : std::string("#");
   }
   return shape;
 }

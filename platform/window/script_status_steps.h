@@ -1,7 +1,7 @@
 // The status bar's lines in a script's transcript: a panel that counts its
-// way through a long job (a word, a text, a percentage at a time) would
-// write a line for every step, over a hundred megabytes for one run. A
-// text that differs from the panel's last line only in its numbers is a
+// way through a long job (a word or a text at a time) would write a line
+// for every step, over a hundred megabytes for one run. A text that differs
+// from the panel's last line only in its numbers, percentages apart, is a
 // step: the last step is held back, and written when the panel says
 // something else or the script looks at the transcript again, so the
 // transcript shows where each count began and where it ended.
@@ -30,7 +30,7 @@ private:
 };
 
 // The line with each number (digits, with the separators between them) one
-// '#'.
+// '#'; a percentage stays as it is.
 std::string NumbersMasked(const std::string& line);
 
 }  // namespace qm::platform

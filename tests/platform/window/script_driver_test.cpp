@@ -130,8 +130,8 @@ protected:
   std::u16string fLabel;
 };
 
-// A count's first and last steps are told, not each step: a long run's
-// transcript stays readable and small.
+// A count's first and last steps are told, not each step, while every
+// percentage is: a long run's transcript stays readable and small.
 TEST_F(ScriptDriverTest, TellsWhereAStatusCountBeganAndEnded) {
   const std::string transcript = Run(
       "click TDemoForm.ButtonCount\n"
@@ -146,12 +146,21 @@ TEST_F(ScriptDriverTest, TellsWhereAStatusCountBeganAndEnded) {
             "status TDemoForm panel 0: \"word 1000 of 1,000\"\n"
             "status TDemoForm panel 0: \"1,000 words counted\"\n"
             "status TDemoForm panel 0: \"0% saved\"\n"
+            "status TDemoForm panel 0: \"10% saved\"\n"
+            "status TDemoForm panel 0: \"20% saved\"\n"
+            "status TDemoForm panel 0: \"30% saved\"\n"
+            "status TDemoForm panel 0: \"40% saved\"\n"
+            "status TDemoForm panel 0: \"50% saved\"\n"
+            "status TDemoForm panel 0: \"60% saved\"\n"
+            "status TDemoForm panel 0: \"70% saved\"\n"
+            "status TDemoForm panel 0: \"80% saved\"\n"
+            "status TDemoForm panel 0: \"90% saved\"\n"
             "status TDemoForm panel 0: \"100% saved\"\n");
 }
 
 TEST(StatusSteps, NumbersAreMaskedWholeWithTheirSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"word 12,345 of 1,000,000", "word # of #"}, {"50.5% done", "#% done"},
+      {"word 12,345 of 1,000,000", "word # of #"}, {"50.5% done of 3", "50.5% done of #"},
       {"text 3, 4 and 5.", "text #, # and #."},    {"no numbers", "no numbers"},
       {"a1b22c", "a#b#c"}};
   for (const auto& [line, masked] : cases) EXPECT_EQ(NumbersMasked(line), masked) << line;
