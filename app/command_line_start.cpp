@@ -25,13 +25,25 @@ namespace {
 
 using platform::list_type;
 
-// A list of another tool is named as such; anything else cannot be read.
+// Why a file that is no list of this tool cannot be opened: a zip is told
+// why it is no batch of key-word lists; anything else that only files
+// named *.txt are read as texts.
+std::string WhyNotOpened(const std::string& file) {
+  if (platform::IsAZipFile(file) || std::filesystem::path(file).extension() == ".zip") {
+    const std::string why = platform::WhyNotABatchZipForTool(file, platform::current_tool_var);
+    return "no batch of key-word lists: " + (why.empty() ? std::string("it cannot be opened") : why);
+  }
+  return "it is no key-word list or key-word database, and only a file whose name ends in .txt is read as a text";
+}
+
+// A list of another tool is named as such; anything else cannot be read,
+// and the user is told why.
 void TellCannotOpen(const std::string& file, list_type type) {
   const std::optional<platform::tool_type> owner = platform::ToolTypeFromListType(type);
   if (type != list_type::NoList && owner && *owner != platform::current_tool_var)
     platform::WrongToolForFile(platform::Utf8ToUtf16(file), *owner);
   else
-    platform::FailedToRead(platform::Utf8ToUtf16(file));
+    platform::FailedToRead(platform::Utf8ToUtf16(file), platform::Utf8ToUtf16(WhyNotOpened(file)));
 }
 
 TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {

@@ -40,32 +40,39 @@ bool ReadNumber(const std::string& value, int32_t low, int32_t high, int32_t& ou
   return error == std::errc() && end == value.data() + value.size() && out >= low && out <= high;
 }
 
-// One setting: applies a value, false when the value is not one it takes.
-using TSetting = std::function<bool(const std::string& value, TCrashModuleOptions& options, std::string& folder)>;
+// One setting: apply sets a value, false when the value is not one it
+// takes; takes says which values those are.
+struct TSetting {
+  std::function<bool(const std::string& value, TCrashModuleOptions& options, std::string& folder)> apply;
+  std::string takes;
+};
 
 TSetting YesNo(void (TCrashModuleOptions::*set)(bool)) {
-  return [set](const std::string& value, TCrashModuleOptions& options, std::string&) {
-    bool on = false;
-    if (!ReadYesNo(value, on)) return false;
-    (options.*set)(on);
-    return true;
-  };
+  return {[set](const std::string& value, TCrashModuleOptions& options, std::string&) {
+            bool on = false;
+            if (!ReadYesNo(value, on)) return false;
+            (options.*set)(on);
+            return true;
+          },
+          "yes or no"};
 }
 
 TSetting Text(void (TCrashModuleOptions::*set)(std::string)) {
-  return [set](const std::string& value, TCrashModuleOptions& options, std::string&) {
-    (options.*set)(value);
-    return true;
-  };
+  return {[set](const std::string& value, TCrashModuleOptions& options, std::string&) {
+            (options.*set)(value);
+            return true;
+          },
+          "any text"};
 }
 
 TSetting Number(int32_t low, int32_t high, std::function<void(TCrashModuleOptions&, int32_t)> set) {
-  return [low, high, set](const std::string& value, TCrashModuleOptions& options, std::string&) {
-    int32_t number = 0;
-    if (!ReadNumber(value, low, high, number)) return false;
-    set(options, number);
-    return true;
-  };
+  return {[low, high, set](const std::string& value, TCrashModuleOptions& options, std::string&) {
+            int32_t number = 0;
+            if (!ReadNumber(value, low, high, number)) return false;
+            set(options, number);
+            return true;
+          },
+          "a whole number " + std::to_string(low) + " .. " + std::to_string(high)};
 }
 
 bool SetSendMode(const std::string& value, TCrashModuleOptions& options, std::string&) {
@@ -92,13 +99,15 @@ const std::map<std::string, TSetting>& Settings() {
   static const std::map<std::string, TSetting> settings = {
       {"keep", YesNo(&TCrashModuleOptions::SetSaveLogFile)},
       {"folder",
-       [](const std::string& value, TCrashModuleOptions&, std::string& folder) {
-         if (value.empty()) return false;
-         folder = value;
-         return true;
-       }},
+       {[](const std::string& value, TCrashModuleOptions&, std::string& folder) {
+          if (value.empty()) return false;
+          folder = value;
+          return true;
+        },
+        "a folder"}},
       {"reports-kept", Number(1, 1000000, [](TCrashModuleOptions& o, int32_t n) { o.SetErrorsNumberToSave(n); })},
-      {"send", SetSendMode},
+      {"send",
+       {SetSendMode, "none, email, email-direct, mail-program, http, https, ftp, tracker-1, tracker-2 or tracker-3"}},
       {"email.to", Text(&TCrashModuleOptions::SetEMailAddresses)},
       {"email.subject", Text(&TCrashModuleOptions::SetEMailSubject)},
       {"email.from", Text(&TCrashModuleOptions::SetSMTPFrom)},
@@ -133,10 +142,12 @@ std::vector<std::string> ApplyCrashReportSettings(const std::string& text, TCras
     const size_t equals = content.find('=');
     const std::string name = equals == std::string::npos ? content : Trimmed(content.substr(0, equals));
     const std::string value = equals == std::string::npos ? std::string() : Trimmed(content.substr(equals + 1));
+    const std::string line_number = "line " + std::to_string(number) + ": ";
     const auto setting = Settings().find(name);
-    if (equals == std::string::npos || setting == Settings().end() ||
-        !setting->second(value, options, ReportFolder))
-      messages.push_back("line " + std::to_string(number) + ": \"" + content + "\" is not a setting it knows");
+    if (equals == std::string::npos || setting == Settings().end())
+      messages.push_back(line_number + "\"" + content + "\" is not a setting it knows");
+    else if (!setting->second.apply(value, options, ReportFolder))
+      messages.push_back(line_number + name + " takes " + setting->second.takes + ", not \"" + value + "\"");
   }
   return messages;
 }

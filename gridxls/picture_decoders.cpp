@@ -5,6 +5,7 @@
 // the library has let go.
 #include "gridxls/picture_decoders.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -51,9 +52,11 @@ bool TooManyPixels(uint64_t Width, uint64_t Height) { return Height != 0 && Widt
   RaiseXls(Damaged, {std::u16string(Kind.substr(space + 1)), std::u16string(What)});
 }
 
+// As much of Text as Dest holds, always ended.
 void CopyMessage(char* Dest, const char* Text) {
-  std::strncpy(Dest, Text, MessageSize - 1);
-  Dest[MessageSize - 1] = '\0';
+  const std::size_t length = std::min(std::strlen(Text), MessageSize - 1);
+  std::memcpy(Dest, Text, length);
+  Dest[length] = '\0';
 }
 
 // ---- PNG ----

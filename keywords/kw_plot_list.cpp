@@ -323,7 +323,10 @@ bool TKWPlotList::ReadFromStream(platform::TStream& s) {
   if (VersionNumber() >= kFirstOverallVersion) {
     result = OverallPlotEntry->ReadFromStream(s, OperatingInUnicode());
     OverallPlotEntry->data.IsOverallEntry = true;
-    overall_row_wanted = result;
+    // The overall row gathers the rows' hits: a list without rows (key
+    // words of several texts, which have no one text to plot) showed none
+    // before it was saved, and shows none read back.
+    overall_row_wanted = result && Count() > 0;
   }
   if (result && VersionNumber() >= kMinimumVersion) result = ReadPlotSettings(s);
   return result;

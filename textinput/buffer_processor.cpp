@@ -285,6 +285,7 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
     case TByteOrderMark::BigEndian: fEncoding = TEncoding::UTF16BigEndian; FileSignatureBytes = 2; break;
     case TByteOrderMark::None:
       if (raw.size() >= 3 && platform::IsTextUnicode(raw)) fEncoding = TEncoding::UTF16LittleEndian;
+      else if (raw.size() >= 3 && platform::IsTextReverseUnicode(raw)) fEncoding = TEncoding::UTF16BigEndian;
       break;
   }
   const bool utf16 = fEncoding != TEncoding::Bytes;

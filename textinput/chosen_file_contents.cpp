@@ -31,6 +31,7 @@ TFileContentsSet FileBufferType(std::string_view bytes, bool thorough) {
   if (platform::IsUTF8Signature(bytes)) return TFileContentsSet::UTF8;
   const std::string_view sample = thorough ? bytes : bytes.substr(0, kQuickContentsCheckBytes);
   if (platform::IsTextUnicode(sample)) return TFileContentsSet::UTF16;
+  if (platform::IsTextReverseUnicode(sample)) return TFileContentsSet::UTF16BigEndian;
   // Only a sample cut from longer bytes may end inside a character.
   if (LooksLikeUnsignedUTF8(sample, sample.size() < bytes.size())) return TFileContentsSet::UTF8;
   return TFileContentsSet::Ansi;

@@ -43,9 +43,20 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
   const std::string name = ChosenFullFilename(d);
   if (d.enciphered || HasEncipheredExtension(name)) return false;
   if (d.zip_member > 0) {
-    platform::TZipReader* zip = platform::OpenedArchive(ZipFileFullFileName(name));
+    const std::string archive = ZipFileFullFileName(name);
+    platform::TZipReader* zip = platform::OpenedArchive(archive);
     if (zip == nullptr || d.zip_member > zip->EntryCount()) return false;
-    if (!zip->ExtractToMemory(static_cast<std::size_t>(d.zip_member - 1), fZipMember)) return false;
+    const auto index = static_cast<std::size_t>(d.zip_member - 1);
+    // A member larger than a chunk is unpacked as it is read, whatever its
+    // size; a smaller one at once, its checksum checked before a word of it
+    // is counted.
+    if (!zip->Members()[index].is_folder && zip->Members()[index].uncompressed_size > kChunkBytes) {
+      fLargeMember = std::make_unique<TZipMemberWindow>();
+      if (!fLargeMember->Open(archive, index)) return false;
+      fcomplete_file_size = fLargeMember->Size();
+      return true;
+    }
+    if (!zip->ExtractToMemory(index, fZipMember)) return false;
     fFromZip = true;
     fcomplete_file_size = static_cast<int64_t>(fZipMember.size());
     return true;
@@ -58,6 +69,7 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
 bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
   fBytes.resize(static_cast<std::size_t>(count));
   if (count == 0) return true;
+  if (fLargeMember) return fLargeMember->Bytes(from, fBytes.size(), fBytes.data());
   if (fFromZip) {
     std::memcpy(fBytes.data(), fZipMember.data() + from, static_cast<std::size_t>(count));
     return true;
@@ -69,7 +81,9 @@ std::vector<uint8_t> TMyMemoryStream::BytesAt(int64_t from, std::size_t n) {
   if (from < 0 || from >= fcomplete_file_size) return {};
   const auto count = static_cast<std::size_t>(std::min<int64_t>(fcomplete_file_size - from, static_cast<int64_t>(n)));
   std::vector<uint8_t> bytes(count);
-  if (fFromZip) {
+  if (fLargeMember) {
+    if (!fLargeMember->Bytes(from, count, bytes.data())) bytes.clear();
+  } else if (fFromZip) {
     std::memcpy(bytes.data(), fZipMember.data() + from, count);
   } else if (!fFile.Seek(from) || !fFile.Read(bytes.data(), count)) {
     bytes.clear();

@@ -1,15 +1,18 @@
 // The raw bytes of one chunk of a text: read from a plain file or from a zip
-// member (extracted once into memory), either in whole-file mode (chunks of at
+// member (extracted once into memory, or unpacked as it is read when larger
+// than a chunk), either in whole-file mode (chunks of at
 // most 2 MB in turn) or in window mode (a small window around a requested
 // position, for showing the context of a hit).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/rt/stream.h"
 #include "textinput/chosen_text.h"
+#include "textinput/zip_member_window.h"
 
 namespace qm::textinput {
 
@@ -52,6 +55,7 @@ private:
   platform::TFileStream fFile;
   std::vector<uint8_t> fZipMember;
   bool fFromZip = false;
+  std::unique_ptr<TZipMemberWindow> fLargeMember;
   std::vector<uint8_t> fBytes;
 };
 

@@ -42,15 +42,16 @@ bool TEditableSourceText::Decode(uint32_t codePage) {
   fText.clear();
   fOffsets.clear();
   int64_t signature = 0;
-  switch (FileBufferType(fBytes, true)) {
+  const TFileContentsSet contents = FileBufferType(fBytes, true);
+  switch (contents) {
     case TFileContentsSet::Zip:
     case TFileContentsSet::Document:
       return false;
     case TFileContentsSet::UTF16:
     case TFileContentsSet::UTF16BigEndian: {
       const TByteOrderMark mark = ByteOrderMarkOf(fBytes);
-      fEncoding = mark == TByteOrderMark::BigEndian ? TSourceTextEncoding::UTF16BigEndian
-                                                    : TSourceTextEncoding::UTF16LittleEndian;
+      fEncoding = contents == TFileContentsSet::UTF16BigEndian ? TSourceTextEncoding::UTF16BigEndian
+                                                               : TSourceTextEncoding::UTF16LittleEndian;
       signature = mark == TByteOrderMark::None ? 0 : kUTF16SignatureBytes;
       fText = UnitsOf(std::string_view(fBytes).substr(signature),
                       fEncoding == TSourceTextEncoding::UTF16BigEndian);

@@ -176,7 +176,7 @@ TFileExportMode::~TFileExportMode() {
   fGrid.SetOutputMode(TQMoutput::Screen);
 }
 
-void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName) {
+void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName, const std::u16string& why) {
   const std::u16string name = platform::Utf8ToUtf16(fileName);
   switch (outcome) {
     case TExportOutcome::Saved:
@@ -186,7 +186,7 @@ void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName) {
       platform::StoppedWhenProcessingX(name);
       break;
     case TExportOutcome::Failed:
-      platform::FailedToSave(name);
+      platform::FailedToSave(name, why);
       break;
   }
 }

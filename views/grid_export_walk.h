@@ -89,7 +89,7 @@ private:
 };
 
 // Saved: the offer to view the file; Stopped: the stop is reported and the
-// file is not offered; Failed: the cannot-save message.
-void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName);
+// file is not offered; Failed: the cannot-save message, with why when known.
+void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName, const std::u16string& why = {});
 
 }  // namespace qm::views

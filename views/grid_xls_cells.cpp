@@ -208,7 +208,12 @@ void TGridWorkbook::WriteTextCell(const TGridCellRec& rec, int32_t col, int32_t 
   if (!CellFits(row, col)) return;
   auto cell = CellOf(Sheet(sheet), row, col);
   cell->SetHAlign(AlignmentOf(rec.alignment));
-  cell->SetValue(rec.prefix + rec.text + rec.suffix);
+  std::u16string text = rec.prefix + rec.text + rec.suffix;
+  // Longer than a cell takes at all: cut as the save cuts what is longer
+  // than a cell shows (and counts it, so that the user is told), rather
+  // than the whole workbook refused.
+  if (text.size() > xlswriter::kMaxCellTextLength) text.resize(xlswriter::kMaxCellTextLength);
+  cell->SetValue(text);
   FillWithCategoryColour(rec, Sheet(sheet), row, col);
 }
 

@@ -219,6 +219,7 @@ void TGridWorkbook::WriteStatistics() {
 TExportOutcome SaveToXLS(TQMGvStringGrid& grid, const TQMExportSettings& settings, const std::string& fileName,
                          const TWorkbookExportDetails& details) {
   TExportOutcome outcome = TExportOutcome::Failed;
+  std::u16string why;
   {
     TFileExportMode mode(grid, &grid.DoingExcel);
     try {
@@ -227,11 +228,12 @@ TExportOutcome SaveToXLS(TQMGvStringGrid& grid, const TQMExportSettings& setting
       TGridExportWalk walk(grid, settings);
       outcome = walk.WalkInto(workbook);
       if (outcome == TExportOutcome::Saved) workbook.Save(fileName);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       outcome = TExportOutcome::Failed;
+      why = platform::Utf8ToUtf16(e.what());
     }
   }
-  ReportExportOutcome(outcome, fileName);
+  ReportExportOutcome(outcome, fileName, why);
   return outcome;
 }
 

@@ -14,7 +14,9 @@
 // with the loader's own message, as a missing library did at start.
 // `--as-needed` leaves the libraries out of the program's link once every
 // routine it calls in them is here (tests/app/screen_module_test.cpp reads
-// which libraries a run loads).
+// which libraries a run loads). The binder is x86-64 code for ELF: on any
+// other machine app/CMakeLists.txt leaves this file out, and the program
+// links the libraries as usual.
 #include <dlfcn.h>
 #include <unistd.h>
 

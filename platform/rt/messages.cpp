@@ -60,9 +60,10 @@ void ShowErrorMessage(const std::u16string& text) {
   Ask("_QMError", text, TMessageKind::Error, TMessageButtons::Ok, mrOk);
 }
 
-void FailedToRead(const std::u16string& file_name) {
-  const std::u16string problem = TakeReadProblem();
-  Ask("_QMError", FormatResource("_QMFailedToReadX", {file_name}) + (problem.empty() ? u"" : u": " + problem),
+void FailedToRead(const std::u16string& file_name) { FailedToRead(file_name, TakeReadProblem()); }
+
+void FailedToRead(const std::u16string& file_name, const std::u16string& why) {
+  Ask("_QMError", FormatResource("_QMFailedToReadX", {file_name}) + (why.empty() ? u"" : u": " + why),
       TMessageKind::Error, TMessageButtons::Ok, mrOk);
 }
 
@@ -71,8 +72,9 @@ void FailedToFind(const std::u16string& file_name) {
       mrOk);
 }
 
-void FailedToSave(const std::u16string& file_name) {
-  Ask("_QMError", FormatResource("_QMFailedToSaveX", {file_name}), TMessageKind::Error, TMessageButtons::Ok, mrOk);
+void FailedToSave(const std::u16string& file_name, const std::u16string& why) {
+  Ask("_QMError", FormatResource("_QMFailedToSaveX", {file_name}) + (why.empty() ? u"" : u": " + why),
+      TMessageKind::Error, TMessageButtons::Ok, mrOk);
 }
 
 TModalResult RefCorpusAndKWMismatch(const std::u16string& text_name, double found, double entries) {

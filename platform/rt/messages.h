@@ -56,8 +56,12 @@ void ShowErrorMessage(const std::u16string& text);
 // The ready-made dialogs the Parts name.
 // Says what is wrong and where when the reader noted it (read_problem.h).
 void FailedToRead(const std::u16string& file_name);
+// "Failed to read NAME: WHY" (NAME alone when why is empty), when the
+// reason is known without the reader.
+void FailedToRead(const std::u16string& file_name, const std::u16string& why);
 void FailedToFind(const std::u16string& file_name);
-void FailedToSave(const std::u16string& file_name);
+// "Failed to save NAME", and why after a colon when why is given.
+void FailedToSave(const std::u16string& file_name, const std::u16string& why = {});
 // Yes (mrYes) stops the run; the default answer is No.
 TModalResult RefCorpusAndKWMismatch(const std::u16string& text_name, double found, double entries);
 void CantComputeKWSIfDifferentLanguages();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
 #include "platform/zip/zip_reader.h"
 
 namespace qm::platform {
@@ -29,17 +30,6 @@ int32_t Int32At(std::span<const uint8_t> bytes, std::size_t offset) {
 bool IsZipStart(std::span<const uint8_t> bytes) {
   return bytes.size() >= kZipLocalHeader.size() &&
          std::string_view(reinterpret_cast<const char*>(bytes.data()), kZipLocalHeader.size()) == kZipLocalHeader;
-}
-
-bool IsBatchZipForTool(const std::string& file_name, tool_type tool) {
-  TZipReader zip;
-  if (!zip.Open(file_name)) return false;
-  for (std::size_t i = 0; i < zip.Members().size(); ++i) {
-    if (zip.Members()[i].is_folder) continue;
-    std::vector<uint8_t> header;
-    return zip.ExtractStart(i, kStoredFileHeaderBytes, header) && IsStoredFileHeaderForTool(header, tool);
-  }
-  return false;
 }
 
 // The list type a header of tool's names; none when it is no such header.
@@ -72,8 +62,25 @@ bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) 
 
 bool IsStoredFileForTool(const std::string& file_name, tool_type tool) {
   const std::vector<uint8_t> header = HeaderOf(file_name);
-  if (IsZipStart(header)) return IsBatchZipForTool(file_name, tool);
+  if (IsZipStart(header)) return WhyNotABatchZipForTool(file_name, tool).empty();
   return IsStoredFileHeaderForTool(header, tool);
+}
+
+std::string WhyNotABatchZipForTool(const std::string& file_name, tool_type tool) {
+  TZipReader zip;
+  if (!zip.Open(file_name)) return "it cannot be read as a zip archive (" + zip.LastError() + ")";
+  for (std::size_t i = 0; i < zip.Members().size(); ++i) {
+    if (zip.Members()[i].is_folder) continue;
+    const std::string first = "its first file, " + zip.Members()[i].name + ",";
+    std::vector<uint8_t> header;
+    if (!zip.ExtractStart(i, kStoredFileHeaderBytes, header)) return first + " cannot be unpacked (" + zip.LastError() + ")";
+    if (IsStoredFileHeaderForTool(header, tool)) return {};
+    for (int other = 0; other < kToolSlots; ++other)
+      if (other != static_cast<int>(tool) && ListTypeOfHeader(header, static_cast<tool_type>(other)))
+        return first + " is a file of " + Utf16ToUtf8(Tool_Name(static_cast<tool_type>(other))) + ", not of this tool";
+    return first + " is no saved list of this tool";
+  }
+  return "it holds no files";
 }
 
 bool IsAQuillmark32BitFile(const std::string& file_name, list_type& type) {

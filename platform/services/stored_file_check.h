@@ -17,6 +17,10 @@ inline constexpr std::size_t kStoredFileHeaderBytes = 57;
 
 bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool);
 bool IsStoredFileForTool(const std::string& file_name, tool_type tool);
+// Why a zip archive is no batch of tool's lists, in words ("it holds no
+// files", "its first file, a.txt, is no saved list of this tool", the zip
+// reader's own reason when it cannot be read); empty when it is one.
+std::string WhyNotABatchZipForTool(const std::string& file_name, tool_type tool);
 // Whether the file is a saved data file of any of the suite's tools (never
 // a zip); when it is, type is the list type its header names.
 bool IsAQuillmark32BitFile(const std::string& file_name, list_type& type);

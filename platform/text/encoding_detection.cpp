@@ -10,10 +10,9 @@
 namespace qm::platform {
 namespace {
 
-bool HasUtf16LineBreakAtEvenOffset(std::string_view bytes) {
-  static constexpr std::string_view kLineBreak("\r\0\n\0", 4);
-  for (std::size_t at = bytes.find(kLineBreak); at != std::string_view::npos;
-       at = bytes.find(kLineBreak, at + 1))
+bool HasLineBreakAtEvenOffset(std::string_view bytes, std::string_view line_break) {
+  for (std::size_t at = bytes.find(line_break); at != std::string_view::npos;
+       at = bytes.find(line_break, at + 1))
     if (at % 2 == 0) return true;
   return false;
 }
@@ -55,18 +54,28 @@ TZeroBytes ZeroBytes(std::string_view bytes) {
   return zeros;
 }
 
-}  // namespace
-
-bool IsTextUnicode(std::string_view bytes) {
+// UTF-16 in either order: Latin text has a zero high byte in nearly every
+// unit and a zero low byte in few.
+bool LooksLikeUtf16(std::string_view bytes, bool big_endian) {
   if (bytes.size() < 4 || bytes.size() % 2 != 0) return false;
   const std::size_t units = bytes.size() / 2;
   const TZeroBytes zeros = ZeroBytes(bytes);
-  if (zeros.odd * 2 >= units && zeros.even * 10 <= units) return true;
-  // The line break's two zero bytes stand at odd offsets: a text with
-  // fewer has none, and is not searched for one.
-  if (zeros.odd < 2) return false;
-  return HasUtf16LineBreakAtEvenOffset(bytes) && !HasZeroUnit(bytes);
+  const std::size_t high_zeros = big_endian ? zeros.even : zeros.odd;
+  const std::size_t low_zeros = big_endian ? zeros.odd : zeros.even;
+  if (high_zeros * 2 >= units && low_zeros * 10 <= units) return true;
+  // The line break's two zero bytes stand where the high bytes do: a text
+  // with fewer has none, and is not searched for one.
+  if (high_zeros < 2) return false;
+  static constexpr std::string_view kLittleEndianBreak("\r\0\n\0", 4);
+  static constexpr std::string_view kBigEndianBreak("\0\r\0\n", 4);
+  return HasLineBreakAtEvenOffset(bytes, big_endian ? kBigEndianBreak : kLittleEndianBreak) && !HasZeroUnit(bytes);
 }
+
+}  // namespace
+
+bool IsTextUnicode(std::string_view bytes) { return LooksLikeUtf16(bytes, false); }
+
+bool IsTextReverseUnicode(std::string_view bytes) { return LooksLikeUtf16(bytes, true); }
 
 bool IsUTF8Signature(std::string_view bytes) {
   return bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";

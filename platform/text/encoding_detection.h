@@ -14,6 +14,9 @@ namespace qm::platform {
 // text holds the UTF-16 line break 0D 00 0A 00 at an even offset and no zero
 // unit. UTF-16 text of other scripts without line breaks is read as 8-bit.
 bool IsTextUnicode(std::string_view bytes);
+// The same test for big-endian UTF-16 without a mark: the zero bytes of
+// Latin letters and the line break 00 0D 00 0A stand the other way round.
+bool IsTextReverseUnicode(std::string_view bytes);
 
 // True when bytes begin with the UTF-8 signature EF BB BF.
 bool IsUTF8Signature(std::string_view bytes);

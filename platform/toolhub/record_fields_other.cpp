@@ -200,23 +200,30 @@ std::vector<TRecordField<TMutual_info_settings32>> RelationshipFields() {
 std::vector<TRecordField<TKWDBSettingsRec>> DatabaseFields() {
   using R = TKWDBSettingsRec;
   return {
-      Field<R>("texts_in_database", "Key-word lists in the database.", &R::texts_in_database,
-               &R::Set_texts_in_database),
-      Field<R>("min_texts_for_entry", "Fewest lists a word must be key in to be an entry.", &R::min_texts_for_entry,
-               &R::Set_min_texts_for_entry),
-      Field<R>("min_associate_texts", "Fewest lists two key words must share to be associates.",
-               &R::min_associate_texts, &R::Set_min_associate_texts),
-      Field<R>("min_keywords_in_list", "Fewest key words a list must have.", &R::min_keywords_in_list,
-               &R::Set_min_keywords_in_list),
-      Field<R>("association_statistic",
-               "Association statistic: 0 none, 1 mutual information, 2 MI3, 4 log-likelihood, 5 T score.",
-               &R::association_statistic, &R::Set_association_statistic),
+      Within(Field<R>("texts_in_database", "Key-word lists in the database.", &R::texts_in_database,
+                      &R::Set_texts_in_database),
+             0, INT32_MAX),
+      Within(Field<R>("min_texts_for_entry", "Fewest lists a word must be key in to be an entry.",
+                      &R::min_texts_for_entry, &R::Set_min_texts_for_entry),
+             0, INT32_MAX),
+      Within(Field<R>("min_associate_texts", "Fewest lists two key words must share to be associates.",
+                      &R::min_associate_texts, &R::Set_min_associate_texts),
+             0, INT32_MAX),
+      Within(Field<R>("min_keywords_in_list", "Fewest key words a list must have.", &R::min_keywords_in_list,
+                      &R::Set_min_keywords_in_list),
+             0, INT32_MAX),
+      Within(Field<R>("association_statistic",
+                      "Association statistic: 0 or 3 none, 1 mutual information, 2 MI3, 4 log-likelihood, "
+                      "5 T score.",
+                      &R::association_statistic, &R::Set_association_statistic),
+             0, 5),
       Field<R>("min_association_strength", "Weakest association kept.", &R::min_association_strength,
                &R::Set_min_association_strength),
       Field<R>("related_clusters_found", "true: related clusters were found.", &R::related_clusters_found,
                &R::Set_related_clusters_found),
-      Field<R>("related_cluster_count", "Related clusters found.", &R::related_cluster_count,
-               &R::Set_related_cluster_count),
+      Within(Field<R>("related_cluster_count", "Related clusters found.", &R::related_cluster_count,
+                      &R::Set_related_cluster_count),
+             0, INT32_MAX),
   };
 }
 
@@ -258,16 +265,19 @@ std::vector<TRecordField<TPrinterInfoRec>> PrinterFields() {
   using R = TPrinterInfoRec;
   static constexpr const char* kSides[] = {"left", "top", "right", "bottom"};
   std::vector<TRecordField<R>> fields = {
-      Field<R>("units_per_inch", "Printer units per inch.", &R::UnitsPerInch, &R::SetUnitsPerInch),
+      Within(Field<R>("units_per_inch", "Printer units per inch.", &R::UnitsPerInch, &R::SetUnitsPerInch), 1,
+             INT32_MAX),
   };
+  const std::size_t first_side = fields.size();
   AddNumberedFields(fields, "page", 4, "Side of the printed page, in printer units", &R::PageRect, &R::SetPageRect,
                     kSides);
+  for (std::size_t k = first_side; k < fields.size(); ++k) fields[k] = Within(std::move(fields[k]), 0, INT32_MAX);
   return fields;
 }
 
 std::vector<TRecordField<TCollocateScriptSettingsRec>> CollocateScriptFields() {
   using R = TCollocateScriptSettingsRec;
-  return {
+  std::vector<TRecordField<R>> fields = {
       Field<R>("max_word_length", "Longest word.", &R::MaxWordLength, &R::SetMaxWordLength),
       Field<R>("min_word_length", "Shortest word.", &R::MinWordLength, &R::SetMinWordLength),
       Field<R>("max_word_frequency", "Highest word frequency.", &R::MaxWordFrequency, &R::SetMaxWordFrequency),
@@ -281,13 +291,16 @@ std::vector<TRecordField<TCollocateScriptSettingsRec>> CollocateScriptFields() {
       Field<R>("max_collocates", "Most collocates.", &R::MaxCollocates, &R::SetMaxCollocates),
       Field<R>("min_collocates", "Fewest collocates.", &R::MinCollocates, &R::SetMinCollocates),
   };
+  for (TRecordField<R>& field : fields) field = Within(std::move(field), 0, INT32_MAX);
+  return fields;
 }
 
 }  // namespace
 
 template <>
 const TRecordTextForm<TConcSettingsRec32>& TextFormOf<TConcSettingsRec32>() {
-  static const TRecordTextForm<TConcSettingsRec32> form{"Concordance settings.", ConcordanceFields()};
+  static const TRecordTextForm<TConcSettingsRec32> form{
+      "Concordance settings.", ConcordanceFields(), {{"min_cluster_length", "max_cluster_length"}}};
   return form;
 }
 
@@ -342,8 +355,11 @@ const TRecordTextForm<TWordCloudSettingsRec>& TextFormOf<TWordCloudSettingsRec>(
   using R = TWordCloudSettingsRec;
   static const TRecordTextForm<R> form{
       "Word-cloud settings.",
-      {Field<R>("background_shape", "Shape behind the cloud (0 a rectangle).", &R::BackgroundShape,
-                &R::SetBackgroundShape),
+      {Within(Field<R>("background_shape",
+                       "Shape behind each word: 0 none, 1 a filled rectangle, 2 a rounded rectangle, 3 a circle, "
+                       "4 an ellipse.",
+                       &R::BackgroundShape, &R::SetBackgroundShape),
+              0, 4),
        Field<R>("alternate_vertical", "true: every other word stands upright.", &R::AlternateVertical,
                 &R::SetAlternateVertical)}};
   return form;
@@ -354,9 +370,11 @@ const TRecordTextForm<TMovingWindowSettingsRec>& TextFormOf<TMovingWindowSetting
   using R = TMovingWindowSettingsRec;
   static const TRecordTextForm<R> form{
       "Moving-window settings.",
-      {Field<R>("commonest_words", "Commonest words followed.", &R::CommonestWords, &R::SetCommonestWords),
-       Field<R>("min_frequency_in_window", "Fewest occurrences in a window.", &R::MinFrequencyInWindow,
-                &R::SetMinFrequencyInWindow)}};
+      {Within(Field<R>("commonest_words", "Commonest words followed.", &R::CommonestWords, &R::SetCommonestWords),
+              0, INT32_MAX),
+       Within(Field<R>("min_frequency_in_window", "Fewest occurrences in a window.", &R::MinFrequencyInWindow,
+                       &R::SetMinFrequencyInWindow),
+              0, INT32_MAX)}};
   return form;
 }
 
@@ -365,17 +383,28 @@ const TRecordTextForm<DetConsistSettings>& TextFormOf<DetConsistSettings>() {
   using R = DetConsistSettings;
   static const TRecordTextForm<R> form{
       "Detailed consistency settings.",
-      {Field<R>("number_of_lists", "Lists compared.", &R::NumberOfLists, &R::SetNumberOfLists),
+      {Within(Field<R>("number_of_lists", "Lists compared.", &R::NumberOfLists, &R::SetNumberOfLists), 0,
+              INT32_MAX),
        Field<R>("show_as_percentages", "true: shown as percentages.", &R::ShowAsPercentages,
                 &R::SetShowAsPercentages),
-       Field<R>("min_total_frequency", "Lowest total frequency.", &R::MinTotalFrequency, &R::SetMinTotalFrequency),
-       Field<R>("min_lists", "Fewest lists a word must be in.", &R::MinLists, &R::SetMinLists)}};
+       Within(Field<R>("min_total_frequency", "Lowest total frequency.", &R::MinTotalFrequency,
+                       &R::SetMinTotalFrequency),
+              0, INT32_MAX),
+       Within(Field<R>("min_lists", "Fewest lists a word must be in.", &R::MinLists, &R::SetMinLists), 0,
+              INT32_MAX)}};
   return form;
 }
 
 template <>
 const TRecordTextForm<TCollocateScriptSettingsRec>& TextFormOf<TCollocateScriptSettingsRec>() {
-  static const TRecordTextForm<TCollocateScriptSettingsRec> form{"Collocate-script ranges.", CollocateScriptFields()};
+  static const TRecordTextForm<TCollocateScriptSettingsRec> form{
+      "Collocate-script ranges.",
+      CollocateScriptFields(),
+      {{"min_word_length", "max_word_length"},
+       {"min_word_frequency", "max_word_frequency"},
+       {"min_texts", "max_texts"},
+       {"min_collocate_frequency", "max_collocate_frequency"},
+       {"min_collocates", "max_collocates"}}};
   return form;
 }
 

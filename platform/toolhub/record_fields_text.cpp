@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/text/code_pages.h"
+#include "platform/text/languages.h"
 #include "platform/toolhub/record_fields.h"
 
 namespace qm::platform {
@@ -23,10 +25,18 @@ std::vector<TRecordField<TTypefaceRec>> TypefaceFields() {
 template <class R>
 void AddLanguageFields(std::vector<TRecordField<R>>& fields) {
   fields.push_back(Field<R>("language", "Name of the text language.", &R::LanguageName, &R::SetLanguageName));
-  fields.push_back(Field<R>("lcid", "The text language as a language number (1033 English, 2057 British English).",
-                            &R::LCID, &R::SetLCID));
-  fields.push_back(Field<R>("code_page", "Code page of texts that are not Unicode (1252 western European).",
-                            &R::CodePage, &R::SetCodePage));
+  fields.push_back(Allowing(Field<R>("lcid",
+                                     "The text language as a language number (1033 English, 2057 British English).",
+                                     &R::LCID, &R::SetLCID),
+                            "a language number this program knows",
+                            [](double v) { return v > 0 && FindLanguage(static_cast<uint32_t>(v)) != nullptr; }));
+  fields.push_back(Allowing(Field<R>("code_page", "Code page of texts that are not Unicode (1252 western European).",
+                                     &R::CodePage, &R::SetCodePage),
+                            "437, 874, 932, 936, 949, 950, 1250 .. 1258, or -535 for UTF-8 (65001 in the "
+                            "field's 16 bits)",
+                            [](double v) {
+                              return v != 0 && IsSupportedCodePage(static_cast<uint16_t>(static_cast<int64_t>(v)));
+                            }));
   fields.push_back(Field<R>("word_symbols",
                             "Up to ten characters that count as letters inside a word, such as the apostrophes ' "
                             "and \u2019 (an apostrophe left out here splits \"don't\" into two words).",
@@ -191,7 +201,9 @@ const TRecordTextForm<textsett_rec32>& TextFormOf<textsett_rec32>() {
 template <>
 const TRecordTextForm<QM_keywords_settings_type32>& TextFormOf<QM_keywords_settings_type32>() {
   static const TRecordTextForm<QM_keywords_settings_type32> form{
-      "Key-word settings: the reference corpus and what makes a word key.", KeywordsSettingsFields()};
+      "Key-word settings: the reference corpus and what makes a word key.",
+      KeywordsSettingsFields(),
+      {{"min_link_span", "max_link_span"}}};
   return form;
 }
 
@@ -263,7 +275,8 @@ const TRecordTextForm<TWordlistIndexSettingsRec>& TextFormOf<TWordlistIndexSetti
     AddInnerFields(fields, "relationships.", TextFormOf<TMutual_info_settings32>().fields, &R::RelationshipSettings,
                    &R::SetRelationshipSettings);
     return TRecordTextForm<R>{"Word-list index settings: the text and relationship settings an index is built with.",
-                              std::move(fields)};
+                              std::move(fields),
+                              {{"cluster.min_length", "cluster.max_length"}}};
   }();
   return form;
 }

@@ -42,11 +42,21 @@ struct TRecordField {
   std::string allowed;
 };
 
-// What a record's text file holds: a title for its head and its fields.
+// Two number fields of which the first may not be above the second (a
+// shortest and a longest): a file that sets them the wrong way round is
+// told so, and both keep their defaults.
+struct TOrderedFields {
+  std::string least;
+  std::string most;
+};
+
+// What a record's text file holds: a title for its head, its fields, and
+// the pairs of them that must stand in order.
 template <class TRecord>
 struct TRecordTextForm {
   std::string title;
   std::vector<TRecordField<TRecord>> fields;
+  std::vector<TOrderedFields> ordered = {};
 };
 
 // The form of each stored record (record_fields.cpp).
@@ -172,6 +182,41 @@ bool ParseAllowedValue(const TRecordField<TRecord>& field, TRecord& rec, std::st
   return field.parse(rec, text, why);
 }
 
+// The number a field holds, for comparing it with another.
+template <class TRecord>
+double FieldNumber(const TRecordField<TRecord>& field, const TRecord& rec) {
+  double value = 0;
+  std::string ignored;
+  ParseFieldValue(field.format(rec), value, ignored);
+  return value;
+}
+
+// Puts each pair of ordered fields that stands the wrong way round back to
+// its defaults, telling so at the later of the lines that set them.
+template <class TRecord>
+void KeepOrderedFieldsInOrder(const TRecordTextForm<TRecord>& form, TRecord& rec, const TRecord& defaults,
+                              const std::map<std::string, int>& lines_read, const std::string& file_label,
+                              std::vector<std::string>& messages) {
+  const auto field_named = [&](const std::string& name) {
+    return std::ranges::find(form.fields, name, &TRecordField<TRecord>::name);
+  };
+  for (const TOrderedFields& pair : form.ordered) {
+    const auto least = field_named(pair.least);
+    const auto most = field_named(pair.most);
+    if (least == form.fields.end() || most == form.fields.end()) continue;
+    if (FieldNumber(*least, rec) <= FieldNumber(*most, rec)) continue;
+    int line = 0;
+    for (const std::string& name : {pair.least, pair.most})
+      if (const auto read = lines_read.find(name); read != lines_read.end()) line = std::max(line, read->second);
+    messages.push_back(LineMessage(file_label, line,
+                                   pair.least + " " + least->format(rec) + " is above " + pair.most + " " +
+                                       most->format(rec) + "; both keep their defaults"));
+    std::string ignored;
+    least->parse(rec, least->format(defaults), ignored);
+    most->parse(rec, most->format(defaults), ignored);
+  }
+}
+
 template <class TRecord>
 std::string FormatRecordText(const TRecord& rec) {
   const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
@@ -196,6 +241,8 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
   const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
   TRecord rec{};
   FillDefaults(rec);
+  const TRecord defaults = rec;
+  std::map<std::string, int> lines_read;
   std::vector<TSettingsLine> unnamed;
   // A field whose last line was refused, with the value it kept.
   std::map<const TRecordField<TRecord>*, std::string> refused;
@@ -216,6 +263,7 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
       continue;
     }
     refused.erase(&*field);
+    lines_read[line.name] = line.number;
     if (!why.empty()) messages.push_back(LineMessage(file_label, line.number, line.name + ": " + why));
   }
   for (const TSettingsLine& line : unnamed) ApplyUnnamedBytes(line, rec.bytes, file_label, messages);
@@ -226,6 +274,7 @@ TRecord ParseRecordText(std::string_view text, const std::string& file_label, st
     std::string ignored;
     field->parse(rec, kept, ignored);
   }
+  KeepOrderedFieldsInOrder(form, rec, defaults, lines_read, file_label, messages);
   return rec;
 }
 

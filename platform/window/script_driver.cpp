@@ -95,8 +95,11 @@ TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment
   SetTranscriptSink([this](const std::string& line) { fTranscript.Write(line); });
   fPreviousPanelObserver = SetPanelTextObserver([this](const TStatusBar& bar, int32_t panel, std::u16string_view text) {
     const TForm* form = bar.ParentForm();
-    fTranscript.Write("status " + (form != nullptr ? FormClassName(*form) : std::string("-")) + " panel " +
-                      std::to_string(panel) + ": \"" + Utf16ToUtf8(text) + "\"");
+    const std::string panel_name =
+        (form != nullptr ? FormClassName(*form) : std::string("-")) + " panel " + std::to_string(panel);
+    for (const std::string& line : fStatusSteps.LinesFor(panel_name, "status " + panel_name + ": \"" +
+                                                                           Utf16ToUtf8(text) + "\""))
+      fTranscript.Write(line);
   });
   fPreviousIdle = std::exchange(fApplication.OnIdle, [this] { Idle(); });
   fTranscript.Write("script " + fEnvironment.script_path + ": " + std::to_string(fActions.size()) + " action(s)");
@@ -105,6 +108,7 @@ TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment
 }
 
 TScriptDriver::~TScriptDriver() {
+  WriteHeldStatusSteps();
   fApplication.OnIdle = std::move(fPreviousIdle);
   SetPanelTextObserver(std::move(fPreviousPanelObserver));
   SetTranscriptSink(nullptr);
@@ -114,7 +118,14 @@ TScriptDriver::~TScriptDriver() {
     SetMessageResponder(static_cast<TScriptMessageResponder&>(*mine).TakePrevious());
 }
 
+void TScriptDriver::WriteHeldStatusSteps() {
+  for (const std::string& line : fStatusSteps.TakeHeld()) fTranscript.Write(line);
+}
+
 void TScriptDriver::Idle() {
+  // Idle: the work that counted is done, and the next action may look at
+  // where its count ended.
+  WriteHeldStatusSteps();
   if (fApplication.Terminated()) return;
   DumpClipboardWhenChanged();
   if (AnswerModalForm()) {

@@ -30,6 +30,7 @@
 #include "platform/window/file_chooser.h"
 #include "platform/window/script_answers.h"
 #include "platform/window/script_parser.h"
+#include "platform/window/script_status_steps.h"
 #include "platform/window/script_transcript.h"
 #include "platform/window/status_bar.h"
 
@@ -57,6 +58,7 @@ public:
 
 private:
   void Idle();
+  void WriteHeldStatusSteps();
   bool AnswerModalForm();
   void WakeForTheNextIdleMoment();
   void Finish();
@@ -98,6 +100,7 @@ private:
   std::u16string fLastClipboardText;
   std::function<void()> fPreviousIdle;
   TPanelTextObserver fPreviousPanelObserver;
+  TStatusSteps fStatusSteps;
 };
 
 // What the program does at its first idle moment, once the command line is

@@ -39,6 +39,7 @@ bool TZipReader::Open(const std::string& archive_path) {
 void TZipReader::Close() {
   if (fHandle != nullptr) unzClose(Unz(fHandle));
   fHandle = nullptr;
+  fReading.reset();
   fMembers.clear();
   fEntryOffsets.clear();
   fFirstFile.clear();
@@ -108,35 +109,56 @@ bool TZipReader::ExtractToMemory(std::size_t index, std::vector<uint8_t>& data, 
   data.clear();
   if (index < fMembers.size() && fMembers[index].uncompressed_size > max_bytes)
     return Fail(fMembers[index].name + " is too large to read into memory");
-  if (!OpenMemberData(index)) return false;
-  const TZipMember& member = fMembers[index];
-
-  data.reserve(static_cast<std::size_t>(std::min(member.uncompressed_size, kMaxReserveBytes)));
+  if (!StartReading(index)) return false;
+  data.reserve(static_cast<std::size_t>(std::min(fMembers[index].uncompressed_size, kMaxReserveBytes)));
   std::array<uint8_t, kReadChunkBytes> chunk;
-  std::string problem;
-  for (;;) {
-    const int got = unzReadCurrentFile(Unz(fHandle), chunk.data(), chunk.size());
-    if (got < 0) {
-      problem = member.name + " is damaged";
-      break;
-    }
-    if (got == 0) break;
-    if (data.size() + static_cast<uint64_t>(got) > member.uncompressed_size) {
-      problem = member.name + " holds more than its entry records";
-      break;
-    }
-    data.insert(data.end(), chunk.begin(), chunk.begin() + got);
-  }
-  const int closed = unzCloseCurrentFile(Unz(fHandle));
-  if (problem.empty() && closed == UNZ_CRCERROR) problem = member.name + " fails its checksum";
-  if (problem.empty() && data.size() != member.uncompressed_size) problem = member.name + " is shorter than its entry records";
-  if (problem.empty()) return true;
+  std::size_t got = 0;
+  bool read = true;
+  while ((read = ReadMore(chunk.data(), chunk.size(), got)) && got > 0)
+    data.insert(data.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+  if (FinishReading() && read) return true;
   data.clear();
-  return Fail(problem);
+  return false;
+}
+
+bool TZipReader::StartReading(std::size_t index) {
+  if (fReading) FinishReading();
+  if (!OpenMemberData(index)) return false;
+  fReading = index;
+  fReadSoFar = 0;
+  fReadFailed = false;
+  return true;
+}
+
+bool TZipReader::ReadMore(uint8_t* data, std::size_t count, std::size_t& got) {
+  got = 0;
+  if (!fReading) return Fail("no member is being read");
+  const TZipMember& member = fMembers[*fReading];
+  const auto wanted = static_cast<unsigned>(std::min<std::size_t>(count, kReadChunkBytes));
+  const int read = unzReadCurrentFile(Unz(fHandle), data, wanted);
+  fReadFailed = read < 0 || fReadSoFar + static_cast<uint64_t>(std::max(read, 0)) > member.uncompressed_size;
+  if (read < 0) return Fail(member.name + " is damaged");
+  if (fReadFailed) return Fail(member.name + " holds more than its entry records");
+  got = static_cast<std::size_t>(read);
+  fReadSoFar += got;
+  return true;
+}
+
+bool TZipReader::FinishReading() {
+  if (!fReading) return Fail("no member is being read");
+  const TZipMember& member = fMembers[*fReading];
+  fReading.reset();
+  const int closed = unzCloseCurrentFile(Unz(fHandle));
+  // A failure met while reading stands: what follows is its consequence.
+  if (fReadFailed) return false;
+  if (closed == UNZ_CRCERROR) return Fail(member.name + " fails its checksum");
+  if (fReadSoFar != member.uncompressed_size) return Fail(member.name + " is shorter than its entry records");
+  return true;
 }
 
 bool TZipReader::ExtractStart(std::size_t index, std::size_t count, std::vector<uint8_t>& data) {
   data.clear();
+  fReading.reset();
   if (!OpenMemberData(index)) return false;
   data.resize(count);
   std::size_t filled = 0;

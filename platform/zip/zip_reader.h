@@ -46,6 +46,16 @@ class TZipReader {
   bool ExtractToMemory(std::size_t index, std::vector<uint8_t>& data,
                        uint64_t max_bytes = kDefaultMaxMemberBytes);
 
+  // A member read in pieces, for one too large to hold whole: StartReading
+  // opens it, ReadMore gives the next bytes (got 0 at its end) and
+  // FinishReading closes it, checking that it held the size its entry
+  // records and passes its checksum. Each is false, with LastError set,
+  // on failure; a member whose data run past its recorded size fails as it
+  // does. One member at a time.
+  bool StartReading(std::size_t index);
+  bool ReadMore(uint8_t* data, std::size_t count, std::size_t& got);
+  bool FinishReading();
+
   // At most the first count bytes of a file member (fewer when it is
   // shorter), for a look at its header without unpacking all of it.
   bool ExtractStart(std::size_t index, std::size_t count, std::vector<uint8_t>& data);
@@ -68,6 +78,10 @@ class TZipReader {
   std::unordered_map<std::string_view, std::size_t> fFirstMember;
   std::string fComment;
   std::string fLastError;
+  // The member StartReading opened, and the bytes read of it so far.
+  std::optional<std::size_t> fReading;
+  uint64_t fReadSoFar = 0;
+  bool fReadFailed = false;
 };
 
 // Whether the archive exists and holds a file member of that name.

@@ -48,11 +48,20 @@ TEST(CrashReportSettings, LinesItCannotReadAreNamedAndChangeNothing) {
   const bool keep = options.SaveLogFile();
   std::string folder = "before";
   const auto messages = ApplyCrashReportSettings(
-      "freeze.seconds = soon\nkeep = perhaps\nfolder =\ncolour = blue\njust words\nsend = pigeon\n", options,
-      folder);
-  ASSERT_EQ(messages.size(), 6u);
-  EXPECT_EQ(messages[0], "line 1: \"freeze.seconds = soon\" is not a setting it knows");
-  EXPECT_EQ(messages[4].substr(0, 7), "line 5:");
+      "freeze.seconds = soon\nkeep = perhaps\nfolder =\ncolour = blue\njust words\nsend = pigeon\n"
+      "freeze.seconds = 0\nweb.port = 65536\n",
+      options, folder);
+  const std::vector<std::string> expected = {
+      "line 1: freeze.seconds takes a whole number 1 .. 86400, not \"soon\"",
+      "line 2: keep takes yes or no, not \"perhaps\"",
+      "line 3: folder takes a folder, not \"\"",
+      "line 4: \"colour = blue\" is not a setting it knows",
+      "line 5: \"just words\" is not a setting it knows",
+      "line 6: send takes none, email, email-direct, mail-program, http, https, ftp, tracker-1, tracker-2 or "
+      "tracker-3, not \"pigeon\"",
+      "line 7: freeze.seconds takes a whole number 1 .. 86400, not \"0\"",
+      "line 8: web.port takes a whole number 1 .. 65535, not \"65536\""};
+  EXPECT_EQ(messages, expected);
   EXPECT_EQ(options.FreezeTimeout(), timeout);
   EXPECT_EQ(options.SaveLogFile(), keep);
   EXPECT_EQ(folder, "before");

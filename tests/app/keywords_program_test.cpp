@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/grid_views.h"
@@ -236,6 +237,40 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
   platform::QM_keywords_settings_type32 after;
   platform::GetKeywordsSettings(after);
   EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
+}
+
+// A text saved as UTF-16 without a byte-order mark has the key words of
+// the same text in UTF-8, in either byte order: big-endian is not read as
+// 8-bit, each letter a word.
+TEST_F(KeywordsCommandLineTest, Utf16TextsWithoutAMarkHaveTheirWordsInEitherByteOrder) {
+  std::u16string story;
+  for (int i = 0; i < 60; ++i) story += u"Beta saw alpha by the sea of gamma.\r\n";
+  const auto utf16 = [&story](bool big_endian) {
+    std::string bytes;
+    for (const char16_t unit : story) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const std::pair<const char*, std::string> texts[] = {
+      {"utf8.txt", platform::Utf16ToUtf8(story)}, {"little.txt", utf16(false)}, {"big.txt", utf16(true)}};
+  std::optional<TKeyWordRows> first;
+  for (const auto& [name, bytes] : texts) {
+    std::ofstream(PathOf(name), std::ios::binary) << bytes;
+    fProgram.reset();  // one program object at a time
+    fProgram = std::make_unique<TKeywordsProgram>(Isolated(fFolder.string()));
+    platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+    platform::testing::TScriptedAnswers answers(platform::mrOk);
+    std::ostringstream out;
+    ASSERT_EQ(fProgram->Run({PathOf(name)}, out), 0) << name;
+    if (!first) {
+      first = Shown();
+      EXPECT_GT(KeyWordsShown(Window()), 0);
+    } else {
+      EXPECT_EQ(Shown(), *first) << name;
+    }
+  }
 }
 
 // A text's key words are made without plots; turning to the plot page

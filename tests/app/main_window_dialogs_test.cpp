@@ -175,6 +175,7 @@ protected:
     plots.Add(
         std::make_unique<keywords::TKWPlotEntry>(&plots, rec, std::move(hits), plots.OperatingInUnicode(), false));
     plots.words_in_file = kTextWords;
+    plots.overall_row_wanted = true;  // as a computation of the plots leaves it
     plots.SetGridHeadings(
         datamodel::NewStandardGridHeaderList(list_type::KeyWordsPlot, platform::TTimeLinePlotbase{}, false));
     window->RefreshWindow(false);

@@ -4,16 +4,20 @@
 // allowed, and the default stands (the word cloud keeps its navy words); a
 // damaged key-word database
 // named on the command line is refused once, naming its part, the count
-// and the byte.
+// and the byte; a file that is neither a list of this tool nor a *.txt
+// text is refused saying so.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "keywords/keywords_holder.h"
 #include "platform/ui/image.h"
+#include "platform/zip/zip_writer.h"
 #include "tests/app/program_script_support.h"
 #include "tests/platform/ui/ui_test_files.h"
 
@@ -83,6 +87,39 @@ TEST_F(ProgramScriptTest, ADamagedDatabaseNamedOnTheCommandLineIsRefusedOnceSayi
   const std::size_t first = said.find(told);
   ASSERT_NE(first, std::string::npos) << said;
   EXPECT_EQ(said.find("Failed to read", first + told.size()), std::string::npos) << "told once: " << said;
+}
+
+// A file named on the command line that this program cannot open is
+// refused saying why: a text must be named *.txt, and a zip must be a
+// batch of key-word lists.
+TEST_F(ProgramScriptTest, AFileItCannotOpenIsRefusedSayingWhy) {
+  const std::string kNotAText =
+      ": it is no key-word list or key-word database, and only a file whose name ends in .txt is read as a text";
+  for (const char* text : {"story.md", "GPL-3", "notes.text"}) std::ofstream(PathOf(text)) << "Once upon a time.\n";
+  {
+    platform::TZipWriter zip;
+    ASSERT_TRUE(zip.OpenArchive(PathOf("texts.zip")));
+    const std::string words = "Once upon a time.\n";
+    ASSERT_TRUE(zip.AddFromMemory("a.txt", std::span(reinterpret_cast<const uint8_t*>(words.data()), words.size()), std::time(nullptr)));
+    ASSERT_TRUE(zip.CloseArchive());
+  }
+  std::ofstream(PathOf("damaged.zip"), std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(40, 'x');
+  const struct {
+    const char* file;
+    std::string why;
+  } cases[] = {
+      {"story.md", kNotAText},
+      {"GPL-3", kNotAText},
+      {"notes.text", kNotAText},
+      {"texts.zip", ": no batch of key-word lists: its first file, a.txt, is no saved list of this tool"},
+      {"damaged.zip", ": no batch of key-word lists: it cannot be read as a zip archive ("},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunProgram("wait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM, std::string("'") + PathOf(c.file) + "'"), 1)
+        << c.file << ": " << ProgramSaid();
+    const std::string said = ProgramSaid();
+    EXPECT_NE(said.find("Failed to read " + PathOf(c.file) + c.why), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -80,6 +80,46 @@ _QMViewFileNow no
 _QMViewFileNow no
 )";
 
+// The rows the plot page's grid shows, as the snapshot's transcript line
+// places them; empty when the line is missing.
+std::string PlotRowsShown(const std::string& transcript) {
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("grid GvStringGridPlot ")) return line.substr(line.find("; rows"));
+  return {};
+}
+
+// Key words of a word list of several texts have no plot: the plot page
+// shows the same rows before the list is saved and once it is reopened.
+TEST_F(ProgramScriptTest, AListOfSeveralTextsReopensWithThePlotPageItHad) {
+  keywords::testing::TWordListFixture several = TextFixture(u"/texts/first.txt");
+  several.texts.push_back(u"/texts/second.txt");
+  keywords::testing::SavedWordList(several, PathOf("several.lst"));
+  ASSERT_EQ(RunProgram(R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @OUT@/several.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
+click TFormStartWizardK.Make1Button
+wait-idle
+expect [0-9]+ entries
+page plot
+wait-idle
+snapshot REzuzOdeZadaz before.png
+command 1
+wait-idle
+quit
+)",
+                       "save @OUT@/several.qkw\n"),
+            0)
+      << ProgramSaid();
+  const std::string before = PlotRowsShown(ReadFile(fFolder / "transcript.txt"));
+  ASSERT_FALSE(before.empty()) << ReadFile(fFolder / "transcript.txt");
+  ASSERT_EQ(RunProgram("page plot\nwait-idle\nsnapshot REzuzOdeZadaz after.png\nquit\n", "", QM_KEYWORDS_PROGRAM,
+                       "'" + PathOf("several.qkw") + "'"),
+            0)
+      << ProgramSaid();
+  EXPECT_EQ(PlotRowsShown(ReadFile(fFolder / "transcript.txt")), before) << ReadFile(fFolder / "transcript.txt");
+}
+
 TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   ASSERT_EQ(RunProgram(kDemoScript, kDemoAnswers), 0) << ProgramSaid();
 

@@ -62,10 +62,15 @@ TEST_F(ScreenModuleTest, ARunWithoutAScreenLoadsNoneOfTheScreensLibraries) {
     for (const char* library : {"libgtk-3", "libgdk-3", "libatk-1.0", "libXfixes", "keywords-screen"})
       EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
     // Nor those of speech, drawing, pictures, zip files, patterns and
-    // collation: loaded when first called, which none of these runs does.
-    for (const char* library : {"libespeak-ng", "libpulse", "libcairo", "libpango", "libfontconfig", "libX11",
-                                "libpng", "libjpeg", "libminizip", "libz.so", "libpcre2", "libicui18n"})
+    // collation: loaded when first called, which none of these runs does
+    // (speech everywhere; the others where the program's binder is built).
+    for (const char* library : {"libespeak-ng", "libpulse"})
       EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
+#ifdef QM_LIBRARIES_LOADED_WHEN_CALLED
+    for (const char* library : {"libcairo", "libpango", "libfontconfig", "libX11", "libpng", "libjpeg", "libminizip",
+                                "libz.so", "libpcre2", "libicui18n"})
+      EXPECT_FALSE(Loads(account, library)) << c.environment << " " << c.arguments << ": " << library;
+#endif
   }
 }
 

@@ -40,6 +40,14 @@ protected:
   }
 
   bool Compute() { return ComputePlots({*kws_, plots_, failed_, using_stop_, nullptr}); }
+  // The plot list saved and read into read, every byte of it.
+  void ReadBack(TKWPlotList& read) {
+    platform::TMemoryStream stream;
+    ASSERT_TRUE(plots_.SaveToStream(stream));
+    stream.Seek(0);
+    ASSERT_TRUE(read.ReadFromStream(stream));
+    EXPECT_EQ(stream.Position(), stream.Size());
+  }
 
   // The plot row of a key word.
   const TKWPlotEntry* RowOf(const std::u16string& word) const {
@@ -203,12 +211,8 @@ TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {
   Fill(*kws_, {KW(u"fox", 40.0f), KW(u"dog", 20.0f)});
   ASSERT_TRUE(Compute());
   plots_.Entry(0)->data.links = 7;
-  platform::TMemoryStream stream;
-  ASSERT_TRUE(plots_.SaveToStream(stream));
   TKWPlotList read(nullptr, 0, 1252, 1033);
-  stream.Seek(0);
-  ASSERT_TRUE(read.ReadFromStream(stream));
-  EXPECT_EQ(stream.Position(), stream.Size());
+  ReadBack(read);
   ASSERT_EQ(read.Count(), 2);
   EXPECT_TRUE(read.overall_row_wanted);
   for (int32_t i = 0; i < 2; ++i) {
@@ -222,6 +226,21 @@ TEST_F(KWPlotTest, TheListReadsBackWhatItWrote) {
   // Made or read, the list's highest frequency is its most hits.
   EXPECT_EQ(plots_.highest_frequency, 3);
   EXPECT_EQ(read.highest_frequency, 3);
+}
+
+// Key words of several texts have no plot: the list saved without rows
+// reads back without rows, and without an empty overall row above them.
+TEST_F(KWPlotTest, AListWithoutRowsReadsBackWithoutAnOverallRow) {
+  Fill(*kws_, {KW(u"fox", 40.0f)});
+  kws_->Settings.SetSeveralTexts(true);
+  EXPECT_FALSE(Compute());
+  ASSERT_EQ(plots_.Count(), 0);
+  const bool shown_before = plots_.overall_row_wanted;
+  TKWPlotList read(nullptr, 0, 1252, 1033);
+  ReadBack(read);
+  EXPECT_EQ(read.Count(), 0);
+  EXPECT_FALSE(shown_before);
+  EXPECT_EQ(read.overall_row_wanted, shown_before);
 }
 
 // A word cloud of the plot: each key word once, weighed by its hits, its

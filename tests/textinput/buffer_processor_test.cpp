@@ -1,6 +1,7 @@
 // Reading texts through the buffer processor: encodings, chunks, windows,
 // zip members, jump-to positions and the conversion switches.
 #include <ctime>
+#include <iterator>
 #include <random>
 #include <regex>
 
@@ -51,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TEncodingCase{"Utf16LittleEndian", Utf16(kWords, false), kWords},
                       TEncodingCase{"Utf16BigEndian", Utf16(kWords, true), kWords},
                       TEncodingCase{"Utf16WithoutMark", Utf16(kWords, false, false), kWords},
+                      TEncodingCase{"Utf16BigEndianWithoutMark", Utf16(kWords, true, false), kWords},
                       TEncodingCase{"HtmlInMixedCase", Cp1252(u"<HtMl> Caf&#233; &lt;b&gt; fish &chips"),
                                     u"<HtMl> Caf\u00E9 <b> fish &chips"},
                       TEncodingCase{"SignedUtf8Html", "\xEF\xBB\xBF" + Utf8(u"<html> na&#xEF;ve"),
@@ -115,6 +117,62 @@ TEST_F(ReaderTest, AZipMemberIsReadLikeAFile) {
   ASSERT_TRUE(Read(*w));
   ASSERT_EQ(w->chunks.size(), 1u);
   EXPECT_EQ(w->chunks[0].text, u"first member\n ");
+}
+
+// A member larger than a chunk is unpacked as it is read, a chunk at a
+// time, however large: it reads as the same text from a plain file does,
+// whole or through a window near its end; one whose data are damaged
+// fails.
+TEST_F(ReaderTest, AZipMemberLargerThanAChunkIsReadLikeAFile) {
+  std::string text;
+  for (int i = 0; text.size() < 3 * static_cast<std::size_t>(kChunkBytes); ++i)
+    text += "line " + std::to_string(i) + " of a text too long for one chunk\n";
+  const std::string archive = (folder_ / "long.zip").string();
+  {
+    platform::TZipWriter zip;
+    ASSERT_TRUE(zip.OpenArchive(archive));
+    ASSERT_TRUE(zip.AddFromMemory("long.txt", {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                  std::time(nullptr)));
+    ASSERT_TRUE(zip.CloseArchive());
+  }
+  TChosenFileDetailsFullRec member;
+  member.folder = archive;
+  member.short_name = "long.txt";
+  member.zip_member = 1;
+  const TChosenFileDetailsFullRec file = WriteText("long.txt", text);
+
+  auto from_zip = Processor(member);
+  auto from_file = Processor(file);
+  ASSERT_TRUE(Read(*from_zip));
+  ASSERT_TRUE(Read(*from_file));
+  EXPECT_GT(from_zip->chunks.size(), 1u);
+  EXPECT_EQ(from_zip->chunks.size(), from_file->chunks.size());
+  EXPECT_TRUE(from_zip->AllText() == from_file->AllText());
+
+  // A window near the end, then one at the start: the member is unpacked
+  // again from its beginning for the second.
+  for (const uint32_t start : {static_cast<uint32_t>(text.size() - 1000), 300u}) {
+    auto zip_window = Processor(member);
+    auto file_window = Processor(file);
+    for (TCollectingProcessor* p : {zip_window.get(), file_window.get()}) {
+      p->SetReadTheWholeFile(false);
+      p->StartReadingFrom = start;
+      ASSERT_TRUE(Read(*p)) << start;
+    }
+    ASSERT_EQ(zip_window->chunks.size(), 1u) << start;
+    EXPECT_TRUE(zip_window->AllText() == file_window->AllText()) << start;
+  }
+
+  // The compressed data damaged halfway through.
+  std::string bytes;
+  {
+    std::ifstream in(archive, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (std::size_t i = bytes.size() / 3; i < bytes.size() / 3 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+  auto damaged = Processor(member);
+  EXPECT_FALSE(Read(*damaged));
 }
 
 TEST_F(ReaderTest, AWindowStartsAtAMultipleOf256) {

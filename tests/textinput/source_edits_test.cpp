@@ -51,6 +51,7 @@ const TEncodingCase kEncodings[] = {
      "\xEF\xBB\xBF", 1252},
     {"Utf16LE", [](std::u16string_view t) { return Units(t, false); }, "\xFF\xFE", 1252},
     {"Utf16BE", [](std::u16string_view t) { return Units(t, true); }, "\xFE\xFF", 1252},
+    {"Utf16BEWithoutMark", [](std::u16string_view t) { return Units(t, true); }, "", 1252},
 };
 
 // The accented letters make the byte offsets differ between encodings.

@@ -132,14 +132,15 @@ TEST_F(GridXlsExportTest, AStoppedOrFailedExportKeepsTheOldWorkbookAndSaysWhy) {
     const char* name;
     std::function<void()> interrupt;
     TExportOutcome outcome;
-    std::u16string message;
+    std::u16string message;  // before the file's name
+    std::u16string why;      // after it
   };
   Bind();
   const std::string path = Path();
   const TCase cases[] = {
-      {"stopped", [] { platform::panic_mode = 2; }, TExportOutcome::Stopped, u"Stopped when processing "},
+      {"stopped", [] { platform::panic_mode = 2; }, TExportOutcome::Stopped, u"Stopped when processing ", u""},
       {"failed half-way", [] { throw std::runtime_error("no more memory"); }, TExportOutcome::Failed,
-       u"Failed to save "},
+       u"Failed to save ", u": no more memory"},
   };
   for (const TCase& c : cases) {
     std::ofstream(path) << "the old workbook";
@@ -152,7 +153,7 @@ TEST_F(GridXlsExportTest, AStoppedOrFailedExportKeepsTheOldWorkbookAndSaysWhy) {
     platform::panic_mode = 0;
     EXPECT_EQ(FileText(path), "the old workbook") << c.name;
     ASSERT_EQ(answers.Requests().size(), 1u) << c.name;
-    EXPECT_EQ(answers.Requests()[0].text, c.message + platform::Utf8ToUtf16(path)) << c.name;
+    EXPECT_EQ(answers.Requests()[0].text, c.message + platform::Utf8ToUtf16(path) + c.why) << c.name;
     EXPECT_FALSE(grid.DoingExcel) << c.name;
     EXPECT_EQ(grid.OutputMode(), TQMoutput::Screen) << c.name;
   }

@@ -127,17 +127,24 @@ TEST_F(GridXlsValuesTest, CategoryColoursPairsAndWideTextsAreWritten) {
             "width:2 3657\n");
 }
 
-// A text longer than a workbook cell shows is cut there, and the user told.
-TEST_F(GridXlsValuesTest, TextsTooLongForACellAreCutWithTheUserTold) {
-  list.AddEntry(std::u16string(40000, u'x'), 1);
+// A text longer than a workbook cell shows is cut there, and the user
+// told: one longer than a cell holds at all as well, not the whole export
+// refused.
+class GridXlsLongTextTest : public GridXlsValuesTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(GridXlsLongTextTest, IsCutWithTheUserTold) {
+  list.AddEntry(std::u16string(GetParam(), u'x'), 1);
   Bind();
   const TScriptedAnswers answers(platform::mrOk);
-  EXPECT_EQ(SaveAndRead({"0:6:1"}).substr(0, 10), "0:6:1 'xxx");
+  const std::string cell = SaveAndRead({"0:6:1"});
+  EXPECT_EQ(cell.rfind("0:6:1 '" + std::string(32767, 'x') + "' ", 0), 0u) << cell.substr(0, 80);
   const auto told = std::find_if(answers.Requests().begin(), answers.Requests().end(),
                                  [](const platform::TMessageRequest& r) { return r.resource_id == "_QMTextsCutInWorkbook"; });
   ASSERT_NE(told, answers.Requests().end());
   EXPECT_NE(told->text.find(u"32767"), std::u16string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GridXlsLongTextTest, ::testing::Values(40000, 65536, 70000));
 
 // A time line's heading rows: over each period's two columns its date, and
 // under it "Hits" and "Words", over the numbers they name.

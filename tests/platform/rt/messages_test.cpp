@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rt/globals.h"
+#include "platform/rt/read_problem.h"
 
 namespace qm::platform {
 namespace {
@@ -24,6 +25,9 @@ private:
 
 class Messages : public ::testing::Test {
 protected:
+  // A reader's problem noted by an earlier test on this thread would be
+  // told with the message.
+  void SetUp() override { ClearReadProblem(); }
   void Answer(TModalResult answer) {
     SetMessageResponder(std::make_unique<TScriptedResponder>(answer, seen));
   }

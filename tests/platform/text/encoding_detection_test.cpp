@@ -18,6 +18,13 @@ std::string LittleEndianBytes(std::u16string_view text) {
   return bytes;
 }
 
+// The same units, each high byte first.
+std::string Swapped(const std::string& bytes) {
+  std::string swapped = bytes;
+  for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) std::swap(swapped[i], swapped[i + 1]);
+  return swapped;
+}
+
 struct DetectionCase {
   const char* what;
   std::string bytes;
@@ -28,8 +35,16 @@ void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.what; }
 
 class Utf16Detection : public ::testing::TestWithParam<DetectionCase> {};
 
+// Each case is tested in both byte orders, and UTF-16 in one order is
+// never taken for the other.
 TEST_P(Utf16Detection, IsConservative) {
-  EXPECT_EQ(IsTextUnicode(GetParam().bytes), GetParam().unicode);
+  const DetectionCase& c = GetParam();
+  EXPECT_EQ(IsTextUnicode(c.bytes), c.unicode);
+  EXPECT_EQ(IsTextReverseUnicode(Swapped(c.bytes)), c.unicode);
+  if (c.unicode) {
+    EXPECT_FALSE(IsTextReverseUnicode(c.bytes));
+    EXPECT_FALSE(IsTextUnicode(Swapped(c.bytes)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

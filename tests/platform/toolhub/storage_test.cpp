@@ -212,13 +212,19 @@ struct TOutsideItsMeaning {
   std::function<bool(TToolhubState&)> kept_defaults;
 };
 
+// Whether the state's record of that type is its defaults.
+template <class TRecord>
+std::function<bool(TToolhubState&)> KeptDefaults() {
+  return [](TToolhubState& state) {
+    TRecord defaults;
+    FillDefaults(defaults);
+    return state.Record<TRecord>() == defaults;
+  };
+}
+
 template <class TRecord>
 TOutsideItsMeaning Outside(const char* name, const char* line, const char* allowed) {
-  return {name, TRecord::kFileName, line, allowed, [](TToolhubState& state) {
-            TRecord defaults;
-            FillDefaults(defaults);
-            return state.Record<TRecord>() == defaults;
-          }};
+  return {name, TRecord::kFileName, line, allowed, KeptDefaults<TRecord>()};
 }
 
 class SettingOutsideItsMeaning : public SettingsFolderTest,
@@ -244,6 +250,8 @@ using TIndex = TWordlistIndexSettingsRec;
 using TColours = TColoursAndTypefacesRec;
 using TRuler = TRulerAndPlotColoursRec;
 constexpr const char* kColours = "0x00000000 .. 0x00FFFFFF, or a desktop colour 0xFF000000 .. 0xFF0000FF";
+constexpr const char* kCodePages =
+    "437, 874, 932, 936, 949, 950, 1250 .. 1258, or -535 for UTF-8 (65001 in the field's 16 bits)";
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingOutsideItsMeaning,
@@ -277,7 +285,69 @@ INSTANTIATE_TEST_SUITE_P(
         Outside<TColours>("ExtraFontTooBig", "extra_font.2 = 300", "0 .. 255"),
         Outside<TRuler>("OneDivision", "plot_divisions = 1", "2 .. 1000"),
         Outside<TRuler>("NegativeDivisions", "plot_divisions = -8", "2 .. 1000"),
-        Outside<TRuler>("RulerColourWithAHighByte", "colour.1 = 0x80000000", kColours)),
+        Outside<TRuler>("RulerColourWithAHighByte", "colour.1 = 0x80000000", kColours),
+        Outside<TKWDBSettingsRec>("NoSuchStatistic", "association_statistic = 9", "0 .. 5"),
+        Outside<TKWDBSettingsRec>("NegativeListCount", "min_keywords_in_list = -1", "0 .. 2147483647"),
+        Outside<TWordCloudSettingsRec>("NoSuchShape", "background_shape = 99", "0 .. 4"),
+        Outside<TPrinterInfoRec>("NoUnitsPerInch", "units_per_inch = 0", "1 .. 2147483647"),
+        Outside<TPrinterInfoRec>("NegativePageSide", "page.left = -10", "0 .. 2147483647"),
+        Outside<textsett_rec32>("NoSuchCodePage", "code_page = -1", kCodePages),
+        Outside<textsett_rec32>("UnknownCodePage", "code_page = 1200", kCodePages),
+        Outside<textsett_rec32>("UnknownLanguage", "lcid = 77", "a language number this program knows"),
+        Outside<TCollocateScriptSettingsRec>("NegativeCollocates", "min_collocates = -1", "0 .. 2147483647"),
+        Outside<TCollocateScriptSettingsRec>("NegativeWordLength", "max_word_length = -1", "0 .. 2147483647"),
+        Outside<DetConsistSettings>("NegativeLists", "min_lists = -1", "0 .. 2147483647"),
+        Outside<DetConsistSettings>("NegativeTotal", "min_total_frequency = -1", "0 .. 2147483647"),
+        Outside<TMovingWindowSettingsRec>("NegativeCommonest", "commonest_words = -1", "0 .. 2147483647"),
+        Outside<TMovingWindowSettingsRec>("NegativeWindowFrequency", "min_frequency_in_window = -1",
+                                          "0 .. 2147483647")),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A shortest above its longest, in whichever order the lines come: both
+// keep their defaults, told at the later line.
+struct TOutOfOrder {
+  const char* name;
+  const char* file;
+  const char* lines;
+  const char* told;
+  std::function<bool(TToolhubState&)> kept_defaults;
+};
+
+template <class TRecord>
+TOutOfOrder OutOfOrder(const char* name, const char* lines, const char* told) {
+  return {name, TRecord::kFileName, lines, told, KeptDefaults<TRecord>()};
+}
+
+class SettingsOutOfOrder : public SettingsFolderTest, public ::testing::WithParamInterface<TOutOfOrder> {};
+
+TEST_P(SettingsOutOfOrder, AreRefusedTogether) {
+  const TOutOfOrder& bad = GetParam();
+  WriteFile(bad.file, bad.lines);
+  TToolhubState state(fFolder);
+  state.Load();
+  ASSERT_EQ(state.Problems().size(), 1u) << ::testing::PrintToString(state.Problems());
+  EXPECT_EQ(state.Problems()[0], (fs::path(fFolder) / bad.file).string() + bad.told);
+  EXPECT_TRUE(bad.kept_defaults(state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SettingsOutOfOrder,
+    ::testing::Values(
+        OutOfOrder<QM_keywords_settings_type32>(
+            "LinkSpans", "min_link_span = 9\nmax_link_span = 5\n",
+            " line 2: min_link_span 9 is above max_link_span 5; both keep their defaults"),
+        OutOfOrder<QM_keywords_settings_type32>(
+            "LinkSpansTheOtherWayRound", "max_link_span = 5\n# a comment\nmin_link_span = 9\n",
+            " line 3: min_link_span 9 is above max_link_span 5; both keep their defaults"),
+        OutOfOrder<TConcSettingsRec32>(
+            "ClusterLengths", "min_cluster_length = 8\nmax_cluster_length = 3\n",
+            " line 2: min_cluster_length 8 is above max_cluster_length 3; both keep their defaults"),
+        OutOfOrder<TWordlistIndexSettingsRec>(
+            "IndexClusterLengths", "cluster.min_length = 9\ncluster.max_length = 4\n",
+            " line 2: cluster.min_length 9 is above cluster.max_length 4; both keep their defaults"),
+        OutOfOrder<TCollocateScriptSettingsRec>(
+            "CollocateTexts", "min_texts = 10\nmax_texts = 2\n",
+            " line 2: min_texts 10 is above max_texts 2; both keep their defaults")),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The desktop scheme's colours (window text, button face) are colours.

@@ -7,16 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
 #include "platform/window/application.h"
 #include "platform/window/button.h"
 #include "platform/window/edit.h"
 #include "platform/window/label.h"
 #include "platform/window/script_driver.h"
+#include "platform/window/script_status_steps.h"
 #include "platform/window/status_bar.h"
 
 namespace qm::platform {
@@ -39,14 +42,15 @@ class TDemoForm final : public TForm {
 public:
   TDemoForm()
       : EditName(Create<TEdit>()), ButtonGreet(Create<TButton>()), ButtonAsk(Create<TButton>()),
-        LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()) {
+        LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()), ButtonCount(Create<TButton>()) {
     EditName.Name = "EditName";
     ButtonGreet.Name = "ButtonGreet";
     ButtonAsk.Caption = u"&Ask";
+    ButtonCount.Name = "ButtonCount";
     LabelResult.Name = "LabelResult";
     for (TControl* control : {static_cast<TControl*>(&EditName), static_cast<TControl*>(&ButtonGreet),
                               static_cast<TControl*>(&ButtonAsk), static_cast<TControl*>(&LabelResult),
-                              static_cast<TControl*>(&StatusBar)})
+                              static_cast<TControl*>(&StatusBar), static_cast<TControl*>(&ButtonCount)})
       control->SetParent(this);
     EditName.SetBounds(10, 10, 150, 24);
     ButtonGreet.SetBounds(170, 10, 80, 24);
@@ -55,6 +59,14 @@ public:
     StatusBar.SetBounds(0, 176, 320, 24);
     SetBounds(0, 0, 320, 200);
     ButtonGreet.OnClick = [this] { Greet(); };
+    // A long job's count, a step at a time, then what it came to.
+    ButtonCount.OnClick = [this] {
+      for (int word = 1; word <= 1000; ++word)
+        StatusBar.SetPanelText(0, u"word " + Utf8ToUtf16(std::to_string(word)) + u" of 1,000");
+      StatusBar.SetPanelText(0, u"1,000 words counted");
+      for (int percent = 0; percent <= 100; percent += 10)
+        StatusBar.SetPanelText(0, Utf8ToUtf16(std::to_string(percent)) + u"% saved");
+    };
     ButtonAsk.OnClick = [this] {
       TAskForm form;
       LabelResult.Caption = form.ShowModal() == mrOk ? u"asked: ok" : u"asked: cancelled";
@@ -66,6 +78,7 @@ public:
   TButton& ButtonAsk;
   TLabel& LabelResult;
   TStatusBar& StatusBar;
+  TButton& ButtonCount;
 
 private:
   void Greet() {
@@ -116,6 +129,42 @@ protected:
   TDemoForm* fForm = nullptr;
   std::u16string fLabel;
 };
+
+// A count's first and last steps are told, not each step, while every
+// percentage is: a long run's transcript stays readable and small.
+TEST_F(ScriptDriverTest, TellsWhereAStatusCountBeganAndEnded) {
+  const std::string transcript = Run(
+      "click TDemoForm.ButtonCount\n"
+      "expect \"100% saved\"\n"
+      "quit\n");
+  std::string status_lines;
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("status ")) status_lines += line + "\n";
+  EXPECT_EQ(status_lines,
+            "status TDemoForm panel 0: \"word 1 of 1,000\"\n"
+            "status TDemoForm panel 0: \"word 1000 of 1,000\"\n"
+            "status TDemoForm panel 0: \"1,000 words counted\"\n"
+            "status TDemoForm panel 0: \"0% saved\"\n"
+            "status TDemoForm panel 0: \"10% saved\"\n"
+            "status TDemoForm panel 0: \"20% saved\"\n"
+            "status TDemoForm panel 0: \"30% saved\"\n"
+            "status TDemoForm panel 0: \"40% saved\"\n"
+            "status TDemoForm panel 0: \"50% saved\"\n"
+            "status TDemoForm panel 0: \"60% saved\"\n"
+            "status TDemoForm panel 0: \"70% saved\"\n"
+            "status TDemoForm panel 0: \"80% saved\"\n"
+            "status TDemoForm panel 0: \"90% saved\"\n"
+            "status TDemoForm panel 0: \"100% saved\"\n");
+}
+
+TEST(StatusSteps, NumbersAreMaskedWholeWithTheirSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"word 12,345 of 1,000,000", "word # of #"}, {"50.5% done of 3", "50.5% done of #"},
+      {"text 3, 4 and 5.", "text #, # and #."},    {"no numbers", "no numbers"},
+      {"a1b22c", "a#b#c"}};
+  for (const auto& [line, masked] : cases) EXPECT_EQ(NumbersMasked(line), masked) << line;
+}
 
 TEST_F(ScriptDriverTest, FollowsTheScriptAndTellsItAllInTheTranscript) {
   const std::string transcript = Run(
