@@ -96,6 +96,8 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   const std::string xml = ReadFile(fFolder / "speech.xml");
   EXPECT_NE(xml.find("<Key_word>ALPHA</Key_word>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Key_word>GAMMA</Key_word>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<percent>"), std::string::npos) << "the % column named" << xml;
+  EXPECT_NE(xml.find("<RC._percent>"), std::string::npos) << xml;
 
   const std::string cells = WorkbookCells(fFolder / "speech.xls");
   EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
