@@ -18,6 +18,7 @@
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
+#include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/edit.h"
 #include "platform/window/screen.h"
@@ -307,6 +308,9 @@ TEST_F(CommonCommandsTest, TheWindowOpensOnTheSecondMonitorWhenTheSuiteNamesOne)
   const platform::TMonitor primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true};
   const platform::TMonitor second{{1920, -200, 3200, 824}, {1920, -200, 3200, 824}, false};
   platform::Screen().SetMonitors({primary, second});
+  // The windows of the programs other tests made are no windows of this
+  // run: each one open moves the new window further down and right.
+  platform::ForgetToolWindows();
   platform::TControl window;
   PlaceToolWindow(window);
   const int32_t first_left = window.Left();
