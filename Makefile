@@ -78,13 +78,16 @@ demo-deps:
 # corpus: the word lists are prepared (the word-list tool's part), then the
 # program follows examples/demo.qmscript without a screen
 # (examples/run-demo.sh). Compiler output goes to $(DEMO_LOG), shown only
-# when a build fails.
+# when a build fails; the build's progress is shown a percentage a line.
+demo: SHELL := /bin/bash
+demo: .SHELLFLAGS := -o pipefail -c
 demo: demo-deps
 	@mkdir -p $(RELEASE)
 	@echo "building keywords (optimised; log in $(DEMO_LOG)) ..."
 	@{ cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF && \
 	   cmake --build $(RELEASE) -j$(JOBS) --target keywords prepare_demo_word_lists; \
-	 } > $(DEMO_LOG) 2>&1 || { tail -40 $(DEMO_LOG); exit 1; }
+	 } 2>&1 | tee $(DEMO_LOG) | awk '/^\[ *[0-9]+%\]/ { match($$0, /[0-9]+%/); p = substr($$0, RSTART, RLENGTH); \
+	     if (p != last) { last = p; print "  built " p; fflush() } }' || { tail -40 $(DEMO_LOG); exit 1; }
 	@examples/fetch-demo-data.sh
 	@rm -rf $(DEMO_OUT) && mkdir -p $(DEMO_OUT)
 	@$(RELEASE)/examples/prepare_demo_word_lists $(DEMO_CACHE)/texts $(DEMO_CACHE)/reference $(DEMO_OUT) 2016
@@ -96,28 +99,36 @@ demo: demo-deps
 # entry, file types and metainfo, under $(DESTDIR)$(PREFIX). Installed
 # straight into a system (no DESTDIR), the desktop's caches are brought up
 # to date so that menus and file managers know the program at once.
-install:
-	$(call install_missing,$(BUILD_PACKAGES),)
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
-	cmake --build $(RELEASE) -j$(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+# Brings the desktop's file-type, menu and icon caches under $(PREFIX) up
+# to date with what is installed there; not for a staging folder (DESTDIR).
+define refresh_desktop_caches
 	@if [ -z "$(DESTDIR)" ]; then \
 	  share="$(PREFIX)/share"; \
 	  command -v update-mime-database >/dev/null && update-mime-database "$$share/mime" || true; \
 	  command -v update-desktop-database >/dev/null && update-desktop-database -q "$$share/applications" || true; \
 	  command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t -f "$$share/icons/hicolor" || true; \
 	fi
+endef
+
+install:
+	$(call install_missing,$(BUILD_PACKAGES),)
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_TESTS=OFF
+	cmake --build $(RELEASE) -j$(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	$(refresh_desktop_caches)
 
 # Removes every file the last make install wrote (its manifest lists them
 # without the DESTDIR they went under), then the program's own folders when
-# they are left empty.
+# they are left empty, and brings the desktop's caches up to date so that
+# they no longer name the program.
 uninstall:
 	@[ -f $(RELEASE)/install_manifest.txt ] || { echo "nothing was installed from $(RELEASE)"; exit 1; }
 	sed 's|^|$(DESTDIR)|' $(RELEASE)/install_manifest.txt | xargs -d '\n' rm -f
-	@for folder in help/default-settings help ""; do \
-	  rmdir "$(DESTDIR)$(PREFIX)/share/quillmark-keywords/$$folder" 2>/dev/null || true; \
+	@for folder in share/quillmark-keywords/help/default-settings share/quillmark-keywords/help \
+	               share/quillmark-keywords share/doc/quillmark-keywords lib/keywords; do \
+	  rmdir "$(DESTDIR)$(PREFIX)/$$folder" 2>/dev/null || true; \
 	done
-	@rmdir "$(DESTDIR)$(PREFIX)/share/doc/quillmark-keywords" 2>/dev/null || true
+	$(refresh_desktop_caches)
 
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"

@@ -18,6 +18,7 @@ TCommandRoute RouteMenuCommand(int32_t number, bool on_source_text_page, bool ha
   if (on_source_text_page) {
     if (number == kCopySourceTextCommand) return TCommandRoute::SourceTextCopy;
     if (number == kShowSourceTextCommand) return TCommandRoute::SourceTextShow;
+    if (number == kHelpCommand && common && common(number)) return TCommandRoute::Common;
   } else {
     if (number < 0) return TCommandRoute::Nothing;
     if (common && common(number)) return TCommandRoute::Common;

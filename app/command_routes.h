@@ -29,15 +29,18 @@ inline constexpr int32_t kLastFileCommand = 161;
 inline constexpr int32_t kExportDatabaseCommand = 175;
 inline constexpr int32_t kCopySourceTextCommand = 22;
 inline constexpr int32_t kShowSourceTextCommand = 40;
+inline constexpr int32_t kHelpCommand = 144;
 
 bool IsOwnCommand(int32_t number);
 
 // The common dispatcher: true when it took the number.
 using TCommonCommandHandler = std::function<bool(int32_t number)>;
 
-// On the source-text page only 22 and 40 are the page's; any other number
-// skips the common dispatcher (its commands are not offered there) and
-// goes to the window's own table, then to the grid. has_grid: a grid is
+// On the source-text page only 22 and 40 are the page's; Help (F1) goes to
+// the common dispatcher, which opens the page's own topic (a key that
+// did nothing there); any other number skips the common dispatcher (its
+// commands are not offered there) and goes to the window's own table,
+// then to the grid. has_grid: a grid is
 // current to take what no one else does.
 TCommandRoute RouteMenuCommand(int32_t number, bool on_source_text_page, bool has_grid,
                                const TCommonCommandHandler& common);

@@ -34,8 +34,10 @@ void TellHelpPageMissing(const std::string& file_name) {
 }  // namespace
 
 void OpenDocument(const std::string& target) {
-  // The same words whether the opener does not start or cannot open it.
-  const std::u16string failure = platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")});
+  // The same words whether the opener does not start or cannot open it,
+  // naming what was to be opened (a help page the person may open by hand).
+  const std::u16string failure = platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")}) +
+                                 u" to open " + platform::FileNameToUtf16(target);
   if (!platform::OpenWithDesktop(target, failure)) platform::ShowErrorMessage(failure);
 }
 

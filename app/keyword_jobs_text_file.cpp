@@ -1,6 +1,8 @@
 // Key words straight from a plain text named on the command line: the
 // text's word list is made and saved as the word-list tool would, then
 // compared with the reference corpus of the settings as a one-run list.
+// Without a reference the word list is still made and kept, and the
+// person is told where it is and how to choose a reference.
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -53,8 +55,8 @@ private:
   bool fFastMinimal = false;
 };
 
-// The text's word list, saved in the word-list tool's default folder under
-// a name no other file has; no list (the user told) when it was not made
+// The text's word list, saved in the program's own folder of them (not
+// among the person's files) under a name no other file has; no list (the user told) when it was not made
 // or not saved.
 struct TSavedWordList {
   std::string name;
@@ -73,7 +75,7 @@ TSavedWordList SavedWordListOf(const std::string& text_file) {
                                u": it holds no words that the text settings let through.");
     return {};
   }
-  const std::string folder = platform::GetDefaultFolder(static_cast<int32_t>(tool_type::WordListTool));
+  const std::string folder = platform::WordListsOfTextsFolder();
   std::error_code ignored;
   fs::create_directories(folder, ignored);
   const std::string target = platform::ForcedToBeNewFile(
@@ -97,15 +99,20 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
   platform::QM_keywords_settings_type32 settings;
   platform::GetKeywordsSettings(settings);
   const std::string reference = platform::Utf16ToUtf8(settings.ReferenceCorpusName());
-  if (reference.empty() || !platform::DriveAndFileExist(reference)) {
-    platform::NoReferenceCorpus(platform::Utf8ToUtf16(reference));
-    return false;
-  }
   if (!platform::DriveAndFileExist(text_file)) {
     platform::FailedToFind(platform::Utf8ToUtf16(text_file));
     return false;
   }
   platform::PrepareHeapForLargeJobs();
+  if (reference.empty() || !platform::DriveAndFileExist(reference)) {
+    // The text's word list is made all the same: once a reference is
+    // chosen, it is the first of the two lists the wizard asks for.
+    const TSavedWordList word_list = SavedWordListOf(text_file);
+    datamodel::GlobalProgress().Hide();
+    if (word_list.list)
+      platform::NoReferenceCorpus(platform::Utf8ToUtf16(reference), platform::FileNameToUtf16(word_list.name));
+    return false;
+  }
   const TTextRunSettings run_settings;
   // The reference's word list is read on a thread of its own while the
   // text is counted: the run would otherwise begin by reading it.

@@ -60,7 +60,9 @@ const char* const kKeywordsUsage =
     "\n"
     "Files:\n"
     "  $QM_HOME/*.txt         the settings, each file commented setting by setting\n"
-    "  $QM_HOME/keywords.clf  the crash reports\n";
+    "  $QM_HOME/keywords.clf  the crash reports\n"
+    "  $XDG_DATA_HOME/quillmark/word-lists (else ~/.local/share/quillmark/word-lists)\n"
+    "                         the word lists made of texts named on the command line\n";
 
 bool AsksForUsage(const TCommandLineParams& params) {
   return params.size() == 1 && (params[0] == "--help" || params[0] == "-h" || params[0] == "/?");

@@ -261,9 +261,9 @@ void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
     for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
     fData.reset();
     SourceTextRichEdit1.Clear();
-    // The counts and rows the status bar told were of the data gone.
-    GvOfficeStatusBar1.SetPanelText(0, u"");
-    GvOfficeStatusBar1.SetPanelText(1, u"");
+    // The counts, rows and last news (a file written, a picture made) the
+    // status bar told were of the data gone.
+    for (int32_t panel = 0; panel <= kProgressPanel + 1; ++panel) GvOfficeStatusBar1.SetPanelText(panel, u"");
   }
   if (reset_stored_file) {
     StoredFile.Clear();

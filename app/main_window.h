@@ -58,13 +58,14 @@ inline constexpr std::array<TGridPageLayout, 7> kGridPages{{
     {"GvOfficePageClusters", u"clusters", "GvStringGridKWClusters", 14, 24, 2400},
     {"GvOfficePageKWDB", u"KW database", "GvStringGridKWDB", 12, 2, 2270},
     {"GvOfficePageAssociates", u"associates", "GvStringGridAssociates", 13, 15, 2230},
-    {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17, 2190},
+    {"GvOfficePageFilenames", u"filenames", "GvStringGridFilenames", 9, 17, 3390},
 }};
 
 // The help topics of the two pages that hold no grid, of the tool bar and
-// of the status bar.
+// of the status bar. The source-texts topic tells of the filenames, source
+// text and notes pages.
 inline constexpr int32_t kSourceTextPageHelpContext = 3390;
-inline constexpr int32_t kNotesPageHelpContext = 1000;
+inline constexpr int32_t kNotesPageHelpContext = 3390;
 inline constexpr int32_t kToolbarHelpContext = 1300;
 inline constexpr int32_t kStatusBarHelpContext = 4380;
 

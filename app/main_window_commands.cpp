@@ -57,7 +57,8 @@ void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
   const TCommandRoute route =
       RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr,
                        [this](int32_t n) { return fJobs->CommonCommand(n); });
-  if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow)
+  if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow &&
+      route != TCommandRoute::Common)
     GvOfficePager1.SetActivePage(GridPages[0]);
   switch (route) {
     case TCommandRoute::SourceTextCopy:

@@ -60,6 +60,15 @@ std::u16string MissingFileNote(const std::vector<std::string>& named) {
   return {};
 }
 
+// The choices are kept for the next run; a settings folder that cannot be
+// written is said, the work goes on. Settings held in memory only (an
+// empty folder) keep nothing by design.
+void TellIfNotKept(bool kept) {
+  if (kept || platform::SettingsFolder().empty() || platform::SettingsMessages().empty()) return;
+  platform::ShowErrorMessage(u"Your choice is used now but could not be kept for the next run: " +
+                             Utf8ToUtf16(platform::SettingsMessages().front()));
+}
+
 }  // namespace
 
 void TWizardFileNameEdit::SetText(std::u16string text) {
@@ -231,6 +240,7 @@ bool TFormStartWizardK::CollectFiles(TWizardWork work) {
       return false;
     }
     platform::SetKeywordsSettingsReferenceCorpus(Utf8ToUtf16(reference));
+    TellIfNotKept(platform::KeepKeywordsSettingsReferenceCorpus());
   }
   const bool pattern = HoldsWildcard(text);
   const std::vector<std::string> files = pattern ? ExpandFilePattern(text) : PickedFiles(text);
@@ -242,6 +252,7 @@ bool TFormStartWizardK::CollectFiles(TWizardWork work) {
   if (work == TWizardWork::KeyWords && !pattern) {
     platform::SetDefaultFolder(kWordListTool, std::filesystem::path(files.front()).parent_path().string());
     platform::SetLastFileName(kWordListTool, files.back());
+    TellIfNotKept(platform::KeepLastFileName(kWordListTool));
     ElFileNameEditTexts.SetInitialDir(platform::GetDefaultFolder(kWordListTool));
   }
   std::sort(TheFilesChosen.begin(), TheFilesChosen.end());

@@ -176,8 +176,12 @@ bool TDataModuleQuillmark::SetUpMenusForList(int32_t t, int32_t k, bool list_has
     bool visible = IsVisibleFor(*item, visible_tags);
     const int32_t tag = item->Tag;
     item->OnClick = [onCommand, tag] { if (onCommand) onCommand(tag); };
-    if (tag == kLastFileTag && !last_file.empty() && std::filesystem::exists(last_file)) {
-      item->Caption = platform::Utf8ToUtf16(last_file.filename().string());
+    if (tag == kLastFileTag) {
+      // Without a last file that still exists the item would be a blank
+      // line of the menu that opens nothing.
+      const bool there = !last_file.empty() && std::filesystem::exists(last_file);
+      item->Caption = there ? platform::Utf8ToUtf16(last_file.filename().string()) : std::u16string();
+      visible = visible && there;
     }
     if (tag == kComputeMenuTag && fContext.tool == kViewerTool && t != 21) {
       item->Visible = false;

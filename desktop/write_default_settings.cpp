@@ -1,7 +1,7 @@
-// write_default_settings: writes the settings folder a first run of the
-// program makes, every settings file with its default values and the
-// comments that say what each setting does, so that the help pages can
-// show them as they will be.
+// write_default_settings: writes every settings file with its default
+// values and the comments that say what each setting does (as the program
+// writes them when the Settings menu opens a file not yet there), so that
+// the help pages can show them as they will be.
 //
 //   write_default_settings <folder>
 #include <cstdio>

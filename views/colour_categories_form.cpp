@@ -9,6 +9,7 @@
 #include "views/ini_colours.h"
 #include "views/placed_control.h"
 #include "views/recent_colour_categories.h"
+#include "views/web_colours.h"
 
 namespace qm::views {
 
@@ -20,6 +21,20 @@ constexpr int32_t kMostHistoryItems = 20;
 
 int32_t Lightness(datamodel::TColor c) {
   return static_cast<int32_t>((c & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + ((c >> 16) & 0xFF) * 11);
+}
+
+// A colour as a person reads it: its web name, else "#RRGGBB".
+std::u16string ColourChoiceText(datamodel::TColor colour) {
+  for (const TWebColour& named : WebColours())
+    if (named.colour == colour) return named.name;
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text = u"#";
+  for (const int shift : {0, 8, 16}) {
+    const uint32_t part = (colour >> shift) & 0xFF;
+    text += kDigits[part >> 4];
+    text += kDigits[part & 0xF];
+  }
+  return text;
 }
 
 void ShowWhen(bool shown, std::initializer_list<platform::TControl*> controls) {
@@ -66,6 +81,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
       ButtonOK(Named<platform::TButton>(*this, "ButtonOK", u"Find")),
       GvGlowButtonClear(Named<platform::TButton>(*this, "GvGlowButtonClear", u"Clear colours")),
       fSettingsFile(std::move(settings_file)) {
+  Caption = u"Colour categories";
   for (std::size_t n = 0; n < 2; ++n) {
     const TConditionControls c = Condition(n);
     c.column.Style = platform::TComboBoxStyle::csDropDownList;
@@ -88,7 +104,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
   ShowConditionsInRows();
   GvOfficeRadioGroup1.OnClick = [this] { ConditionsChanged(); };
   for (datamodel::TColor colour : CategoryColourChoices())
-    WebColourListBox1.Items.Add(ColourToIniText(colour));
+    WebColourListBox1.Items.Add(ColourChoiceText(colour));
   WebColourListBox1.SetItemIndex(kFirstColourChoice);
   ButtonOK.Enabled = false;
   CheckListBox1.Categories = &fCategories;

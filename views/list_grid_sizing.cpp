@@ -162,10 +162,11 @@ void TQMGvStringGrid::MeasureColumnsData() {
   const int32_t last = std::min(ColCount(), static_cast<int32_t>(grid_headers.size()));
   for (int32_t col = FixedCols(); col < last; ++col) {
     const datamodel::grid_head_type32& heading = grid_headers[static_cast<std::size_t>(col)];
-    // Numbers fit their headings; concordance lines and the alignments
+    // Numbers fit their widest value as texts do (a keyness of 78,768.40
+    // was cut at the column's edge); concordance lines and the alignments
     // that draw no text are not laid out on one line.
     const bool draws_one_line = heading.alignment < 4 || heading.alignment == 5;
-    if (heading.is_numeric || !heading.visible || !draws_one_line) continue;
+    if (!heading.visible || !draws_one_line) continue;
     if (const int32_t text = WidestTextOfColumn(col, canvas); text > 0)
       (*fFittedWidths)[static_cast<std::size_t>(col)] = std::min(text + margins, widest);
   }

@@ -57,6 +57,14 @@ void OnResponse(gpointer, gint id, gpointer data) {
   response->id = id;
 }
 
+// Escape or the window's close button: answered as closed, and the dialog
+// kept, to be destroyed once by its asker (the window's own handling would
+// destroy it first, and the asker's destroy then reach a freed widget).
+gboolean OnDeleteEvent(GtkWidget* dialog, GdkEvent*, gpointer data) {
+  OnResponse(dialog, GTK_RESPONSE_DELETE_EVENT, data);
+  return TRUE;
+}
+
 GtkMessageType MessageTypeOf(TMessageKind kind) {
   switch (kind) {
     case TMessageKind::Warning: return GTK_MESSAGE_WARNING;
@@ -109,14 +117,18 @@ public:
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), request.default_answer);
     TResponse response;
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDeleteEvent), &response);
     gtk_widget_show_all(dialog);
     RunUntilAnswered(response.answered);
     gtk_widget_destroy(dialog);
     for (const auto& [label, result] : buttons)
       if (response.id == result) return result;
-    // Closed from the desktop: Cancel when there is one, else the default.
-    for (const auto& [label, result] : buttons)
-      if (result == mrCancel) return mrCancel;
+    // Escape, or closed from the desktop: the answer that does nothing,
+    // Cancel when there is one, else No (a Yes-or-No question's default is
+    // often Yes, which would act), else the default.
+    for (const TModalResult declining : {mrCancel, mrNo})
+      for (const auto& [label, result] : buttons)
+        if (result == declining) return declining;
     return request.default_answer;
   }
 

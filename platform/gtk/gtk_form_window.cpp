@@ -201,8 +201,10 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
   const TKeyRoute route = widget == nullptr ? TKeyRoute::KeysToLayer : widget->KeyRoute();
   const bool widget_has_keys = route == TKeyRoute::Widget || route == TKeyRoute::WidgetWithEnter;
   if (key != 0) {
+    // Escape, F1 (a Help button) and Enter are the form's, whichever
+    // control has the focus.
     const bool answered_by_buttons =
-        key == VK_ESCAPE || (key == VK_RETURN && route != TKeyRoute::WidgetWithEnter);
+        key == VK_ESCAPE || key == VK_F1 || (key == VK_RETURN && route != TKeyRoute::WidgetWithEnter);
     if (!widget_has_keys || answered_by_buttons) {
       if (form.DispatchKeyDown(key, shift)) return true;
     } else {

@@ -72,9 +72,11 @@ void LimitOfConcordanceEntriesReached(int32_t entries_limit) {
 
 void NoKeyWordLinksFound() { Tell("_QMNoKeyWordLinksFound", ResourceText("_QMNoKeyWordLinksFound")); }
 
-void NoReferenceCorpus(const std::u16string& file_name) {
-  AskNamed("_QMNoReferenceCorpusX", FormatResource("_QMNoReferenceCorpusX", {file_name}), TMessageKind::Warning,
-      TMessageButtons::Ok);
+void NoReferenceCorpus(const std::u16string& file_name, const std::u16string& word_list_saved) {
+  std::u16string text = file_name.empty() ? ResourceText("_QMNoReferenceCorpusSet")
+                                          : FormatResource("_QMNoReferenceCorpusX", {file_name});
+  if (!word_list_saved.empty()) text = FormatResource("_QMTextWordListSavedX", {word_list_saved}) + text;
+  AskNamed("_QMNoReferenceCorpusX", std::move(text), TMessageKind::Warning, TMessageButtons::Ok);
 }
 
 void DataPartlyObscured() { Tell("_QMDataPartlyObscured", ResourceText("_QMDataPartlyObscured")); }

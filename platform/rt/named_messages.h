@@ -27,7 +27,10 @@ void LimitOfKeywordEntriesReached(int32_t obtained, int32_t most_wanted);
 void LimitOfKeywordLinksReached(int32_t hits_limit);
 void LimitOfConcordanceEntriesReached(int32_t entries_limit);
 void NoKeyWordLinksFound();
-void NoReferenceCorpus(const std::u16string& file_name);
+// The reference corpus file_name is missing, or none is set (file_name
+// empty): the message says so and how to choose one, after where the
+// text's word list was saved when one was (word_list_saved).
+void NoReferenceCorpus(const std::u16string& file_name, const std::u16string& word_list_saved = {});
 void DataPartlyObscured();
 void WrongToolForFile(const std::u16string& file_name, tool_type tool);
 

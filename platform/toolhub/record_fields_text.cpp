@@ -60,7 +60,9 @@ std::vector<TRecordField<textsett_rec32>> TextSettingsFields() {
   using R = textsett_rec32;
   std::vector<TRecordField<R>> fields;
   AddLanguageFields(fields);
-  fields.push_back(Field<R>("numbers_included", "true: numbers such as 1984 are words; false: they are left out.",
+  fields.push_back(Field<R>("numbers_included",
+                            "true: numbers such as 1984 are words as they stand; false: every number is counted "
+                            "as the one word \"#\".",
                             &R::NumbersIncluded, &R::SetNumbersIncluded));
   fields.push_back(Field<R>("middle_chars_in_numbers", "true: characters such as . and , may stand inside numbers.",
                             &R::MiddleCharsInNumbers, &R::SetMiddleCharsInNumbers));

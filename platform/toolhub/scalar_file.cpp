@@ -91,6 +91,10 @@ TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
   return values;
 }
 
+std::string ScalarLine(std::string_view name, std::string_view value) {
+  return std::string(name) + "=" + Escape(value);
+}
+
 std::string FormatScalarFile(const TScalarMap& values) {
   std::string text =
       "# Quillmark settings: one name=value a line (\\, \\n, \\r and \\t stand for\n"
@@ -101,16 +105,16 @@ std::string FormatScalarFile(const TScalarMap& values) {
     if (!setting.persistent) continue;
     const std::string name(setting.name);
     const auto it = values.find(name);
-    text += it != values.end() ? name + "=" + Escape(it->second) + "\n"
+    text += it != values.end() ? ScalarLine(name, it->second) + "\n"
                                : "# " + name + "=" + Escape(setting.value) + "\n";
     // Its qualified values ("name.tool2") follow it.
     for (auto q = values.lower_bound(name + "."); q != values.end() && q->first.starts_with(name + "."); ++q)
-      text += q->first + "=" + Escape(q->second) + "\n";
+      text += ScalarLine(q->first, q->second) + "\n";
   }
   for (const auto& [name, value] : values) {
     const std::string_view base = std::string_view(name).substr(0, name.find('.'));
     const TScalarDefault* known = FindScalarDefault(base);
-    if (known == nullptr || !known->persistent) text += name + "=" + Escape(value) + "\n";
+    if (known == nullptr || !known->persistent) text += ScalarLine(name, value) + "\n";
   }
   return text;
 }

@@ -25,6 +25,9 @@ TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
 // them.
 std::string FormatScalarFile(const TScalarMap& values);
 
+// One "name=value" line of the file, without its end.
+std::string ScalarLine(std::string_view name, std::string_view value);
+
 // Names are ASCII letters, digits, "_" and "."; nothing else is accepted.
 bool IsValidScalarName(std::string_view name);
 

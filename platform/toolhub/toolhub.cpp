@@ -81,6 +81,15 @@ std::string DefaultSettingsFolder() {
   return ".quillmark";
 }
 
+std::string WordListsOfTextsFolder() {
+  std::filesystem::path data;
+  if (std::string xdg = EnvironmentValue("XDG_DATA_HOME"); !xdg.empty()) data = std::filesystem::path(xdg) / "quillmark";
+  else if (std::string home = EnvironmentValue("HOME"); !home.empty())
+    data = std::filesystem::path(home) / ".local" / "share" / "quillmark";
+  else data = ".quillmark";
+  return (data / "word-lists").string();
+}
+
 std::string SettingsFolder() { return Hub().Folder(); }
 
 void SetSettingsFolder(const std::string& folder) {
@@ -94,6 +103,10 @@ void UseSettingsInMemory() { SetSettingsFolder(std::string()); }
 void ReloadSettings() { Hub().Load(); }
 void ResetSettingsToDefaults() { Hub().ResetToDefaults(); }
 bool SaveSettings() { return Hub().Save(); }
+bool KeepKeywordsSettingsReferenceCorpus() {
+  return Hub().KeepField<QM_keywords_settings_type32>("reference_corpus");
+}
+bool KeepLastFileName(int32_t tool) { return Hub().KeepScalar("LastFileName", {Tool(tool)}); }
 const std::vector<std::string>& SettingsMessages() { return Hub().Messages(); }
 const std::vector<std::string>& SettingsProblems() { return Hub().Problems(); }
 

@@ -27,6 +27,11 @@ namespace qm::platform {
 // $QM_HOME, else $XDG_CONFIG_HOME/quillmark, else ~/.config/quillmark
 // (else .quillmark in the working folder when there is no home).
 std::string DefaultSettingsFolder();
+// Where the word lists the program makes of texts named on its command
+// line are kept: $XDG_DATA_HOME/quillmark/word-lists, else
+// ~/.local/share/quillmark/word-lists (else .quillmark/word-lists in the
+// working folder when there is no home).
+std::string WordListsOfTextsFolder();
 // The folder in use (DefaultSettingsFolder() until SetSettingsFolder).
 std::string SettingsFolder();
 // Switches to another folder and loads the settings found there.
@@ -43,6 +48,13 @@ void ResetSettingsToDefaults();
 // the settings folder renamed over the old one. False when any write failed;
 // the reason is added to SettingsMessages() and older files stay as they were.
 bool SaveSettings();
+// The choices the suite keeps between runs, written at once into their
+// files as they are in memory: only the line that sets each is rewritten,
+// so that a person's own lines and comments stay (a missing file is
+// written whole, with its defaults). False when the file could not be
+// written; the reason is added to SettingsMessages().
+bool KeepKeywordsSettingsReferenceCorpus();
+bool KeepLastFileName(int32_t tool);
 // What the last load or save found wrong or missing, one message each.
 const std::vector<std::string>& SettingsMessages();
 // Of those, what the last load could not use (a value outside what its

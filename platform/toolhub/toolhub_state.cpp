@@ -1,6 +1,7 @@
 // Loading, saving and looking up the settings held in memory.
 #include "platform/toolhub/toolhub_state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "platform/toolhub/defaults.h"
 #include "platform/toolhub/record_fields.h"
+#include "platform/toolhub/setting_line.h"
 #include "platform/toolhub/settings_files.h"
 
 namespace qm::platform {
@@ -191,6 +193,60 @@ bool TToolhubState::SaveScalars() {
   if (WriteFileAtomically(Path(kScalarFileName), FormatScalarFile(kept), error)) return true;
   fMessages.push_back(error);
   return false;
+}
+
+bool TToolhubState::RewriteFile(std::string_view fileName,
+                                const std::function<std::string(const std::string*)>& rewrite) {
+  fMessages.clear();
+  if (InMemoryOnly()) {
+    fMessages.push_back("the settings are held in memory only; nothing was saved");
+    return false;
+  }
+  const std::string path = Path(fileName);
+  std::string contents;
+  std::string error;
+  const TFileReadResult read = ReadWholeFile(path, contents, error);
+  if (read == TFileReadResult::Failed) {
+    fMessages.push_back(error);
+    return false;
+  }
+  if (read == TFileReadResult::Read) contents = SettingsTextAsUtf8(std::move(contents));
+  if (WriteFileAtomically(path, rewrite(read == TFileReadResult::Read ? &contents : nullptr), error)) return true;
+  fMessages.push_back(error);
+  return false;
+}
+
+template <class TRecord>
+bool TToolhubState::KeepField(std::string_view field_name) {
+  const TRecordTextForm<TRecord>& form = TextFormOf<TRecord>();
+  const auto field = std::ranges::find(form.fields, field_name, &TRecordField<TRecord>::name);
+  if (field == form.fields.end()) throw std::logic_error("unknown setting " + std::string(field_name));
+  const std::string value = field->format(Record<TRecord>());
+  return RewriteFile(TRecord::kFileName, [&](const std::string* present) {
+    TRecord defaults{};
+    FillDefaults(defaults);
+    if (present == nullptr) {
+      TRecord fresh = defaults;
+      std::string ignored;
+      field->parse(fresh, value, ignored);
+      return FormatRecordText(fresh);
+    }
+    return WithSettingLine(*present, field->name, field->name + " = " + value,
+                           SettingsFieldText(field->name, field->meaning, field->format(defaults), value));
+  });
+}
+
+template bool TToolhubState::KeepField<QM_keywords_settings_type32>(std::string_view field_name);
+
+bool TToolhubState::KeepScalar(std::string_view name, std::initializer_list<std::string> qualifiers) {
+  KnownScalar(name);
+  const std::string key = QualifiedKey(name, qualifiers, qualifiers.size());
+  const std::string value = Lookup(name, qualifiers);
+  return RewriteFile(kScalarFileName, [&](const std::string* present) {
+    if (present == nullptr) return FormatScalarFile({{key, value}});
+    const std::string line = ScalarLine(key, value);
+    return WithSettingLine(*present, key, line, line + "\n");
+  });
 }
 
 std::string TToolhubState::Lookup(std::string_view name,

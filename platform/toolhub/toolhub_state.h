@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -46,6 +47,15 @@ public:
   // Writes every record and the scalar file (see SaveSettings in toolhub.h).
   bool Save();
   void ResetToDefaults();
+  // Writes one setting, as it is in memory, into its file, rewriting only
+  // the line that sets it (setting_line.h); a missing file is written whole
+  // with that setting alone changed from its default. False, with the
+  // reason in Messages(), when the file cannot be read or written or the
+  // settings are held in memory only. KeepField knows the fields of the
+  // key-word settings.
+  template <class TRecord>
+  bool KeepField(std::string_view field_name);
+  bool KeepScalar(std::string_view name, std::initializer_list<std::string> qualifiers = {});
   const std::vector<std::string>& Messages() const { return fMessages; }
   // The messages about files that exist but could not be used whole
   // (damaged values, unknown names, unreadable or binary files): what a
@@ -86,6 +96,9 @@ private:
   bool SaveRecord(const TRecord& rec);
   void LoadScalars();
   bool SaveScalars();
+  // Writes the text made from the file's present text (or from nothing
+  // when it is missing) into the file named fileName.
+  bool RewriteFile(std::string_view fileName, const std::function<std::string(const std::string*)>& rewrite);
   std::string Lookup(std::string_view name, std::initializer_list<std::string> qualifiers) const;
   void Store(std::string_view name, std::string value,
              std::initializer_list<std::string> qualifiers);

@@ -112,13 +112,14 @@ void TForm::SetActiveControl(TControl* control) {
 namespace {
 
 // The first visible, enabled button of the control's tree, in index order,
-// that is wanted.
-TButton* FindButton(const TControl& control, const std::function<bool(const TButton&)>& wanted) {
+// that is wanted; with usable_only false, hidden and greyed ones count too.
+TButton* FindButton(const TControl& control, const std::function<bool(const TButton&)>& wanted,
+                    bool usable_only = true) {
   for (int i = 0; i < control.ControlCount(); ++i) {
     TControl& child = control.Controls(i);
-    if (!child.Visible || !child.Enabled) continue;
+    if (usable_only && (!child.Visible || !child.Enabled)) continue;
     if (auto* button = dynamic_cast<TButton*>(&child); button != nullptr && wanted(*button)) return button;
-    if (TButton* inner = FindButton(child, wanted)) return inner;
+    if (TButton* inner = FindButton(child, wanted, usable_only)) return inner;
   }
   return nullptr;
 }
@@ -165,8 +166,18 @@ bool TForm::ClickDefaultOrCancelButton(uint16_t key) {
   if (key != VK_RETURN && key != VK_ESCAPE) return false;
   auto* focused_button = dynamic_cast<TButton*>(ActiveControl());
   TButton* button = key == VK_RETURN && focused_button != nullptr ? focused_button : AnsweringButton(*this, key);
-  if (button == nullptr) return false;
-  button->Click();
+  if (button != nullptr) {
+    button->Click();
+    return true;
+  }
+  // A window without a Cancel button (a word cloud, a form of choices)
+  // closes on Escape as dialogs do; one whose Cancel button is greyed
+  // cannot be left now, and the main window, whose Escape stops the work
+  // under way, does not close.
+  if (key != VK_ESCAPE || (Application() != nullptr && Application()->MainForm() == this) ||
+      FindButton(*this, [](const TButton& button) { return button.Cancel; }, false) != nullptr)
+    return false;
+  Close();
   return true;
 }
 

@@ -81,7 +81,8 @@ private:
   bool AgreesToClose();
   void Activate();
 
-  // Enter and Escape: the button of the form that answers them.
+  // Enter and Escape: the button of the form that answers them; Escape
+  // closes a form other than the main one that has no Cancel button.
   bool ClickDefaultOrCancelButton(uint16_t key);
   // F1 on a form with a Help button is that button's click.
   bool ClickHelpButton(uint16_t key);

@@ -80,6 +80,11 @@ std::string XmlElementName(std::u16string_view caption) {
   std::string name;
   for (size_t i = 0; i < caption.size();) {
     const char32_t c = NextCodePoint(caption, i);
+    // "%" and "RC. %" would both be mostly underscores, and alike.
+    if (c == U'%') {
+      name += "percent";
+      continue;
+    }
     if (name.empty() && !IsNameStartChar(c)) {
       name += '_';
       if (IsNameChar(c)) AppendUtf8(name, c);

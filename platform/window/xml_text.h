@@ -13,9 +13,9 @@ namespace qm::platform {
 // surrogates, U+FFFE and U+FFFF) replaced by U+FFFD.
 std::string XmlEscaped(std::u16string_view text);
 
-// A valid element name for the caption: each character a name may not hold
-// becomes '_', and '_' goes in front when the first character may not start
-// a name (an empty caption gives "_").
+// A valid element name for the caption: "%" is spelt "percent", each other
+// character a name may not hold becomes '_', and '_' goes in front when the
+// first character may not start a name (an empty caption gives "_").
 std::string XmlElementName(std::u16string_view caption);
 
 }  // namespace qm::platform

@@ -123,7 +123,7 @@ TEST_F(HelpPageFiles, AnAddressOnThisComputerMustExistAWebAddressGoesToTheOpener
   }
 }
 
-TEST(OpenDocument, AFailedStartIsShownNamingTheBrowser) {
+TEST(OpenDocument, AFailedStartIsShownNamingTheBrowserAndWhatItWasToOpen) {
   const TScriptedAnswers answers(platform::mrOk);
   {
     const TRecordedLaunches launches;
@@ -136,7 +136,7 @@ TEST(OpenDocument, AFailedStartIsShownNamingTheBrowser) {
   const TRecordedLaunches refused(TLaunchOutcome::Refused);
   OpenDocument("/docs/a.pdf");
   ASSERT_EQ(answers.Requests().size(), 1u);
-  EXPECT_EQ(answers.Requests()[0].text, u"Could not start the browser");
+  EXPECT_EQ(answers.Requests()[0].text, u"Could not start the browser to open /docs/a.pdf");
 }
 
 }  // namespace

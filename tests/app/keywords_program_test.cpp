@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -68,13 +69,21 @@ protected:
     BatchTest::SetUp();
     fForm.reset();  // the program has its own batch form
     platform::Global_run_without_error_messages = false;
-    platform::SetDefaultFolder(static_cast<int32_t>(platform::tool_type::WordListTool), PathOf("wordlists"));
+    if (const char* was = std::getenv("XDG_DATA_HOME")) fDataHomeWas = was;
+    ::setenv("XDG_DATA_HOME", PathOf("data").c_str(), 1);
     fProgram = std::make_unique<TKeywordsProgram>(Isolated(fFolder.string()));
   }
   void TearDown() override {
     fProgram.reset();
+    fDataHomeWas ? ::setenv("XDG_DATA_HOME", fDataHomeWas->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     BatchTest::TearDown();
   }
+
+  // Where a text's word list is kept, the data folder being the test's.
+  std::string WordListOfText(const std::string& stem) {
+    return PathOf("data/quillmark/word-lists/" + stem + platform::DefaultExtFromListType(list_type::WordList));
+  }
+  std::optional<std::string> fDataHomeWas;
 
   REzuzOdeZadaz& Window() { return fProgram->Window(); }
   TKeyWordsToolJobs& Jobs() { return dynamic_cast<TKeyWordsToolJobs&>(Window().Jobs()); }
@@ -233,7 +242,7 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
   EXPECT_EQ(fProgram->Run({story}, fOut), 0) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
   EXPECT_GT(KeyWordsShown(Window()), 0);
   EXPECT_EQ(fOut.str(), story + ": " + std::to_string(KeyWordsShown(Window())) + " key words\n");
-  EXPECT_TRUE(fs::exists(PathOf("wordlists/story" + platform::DefaultExtFromListType(list_type::WordList))));
+  EXPECT_TRUE(fs::exists(WordListOfText("story")));
   platform::QM_keywords_settings_type32 after;
   platform::GetKeywordsSettings(after);
   EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
@@ -420,15 +429,38 @@ TEST_F(KeywordsProgramTest, MergingAFileWithItselfIsRefused) {
   EXPECT_EQ(Window().StoredFile.filename, saved);
 }
 
-TEST_F(KeywordsCommandLineTest, BadInputIsToldAndLeavesNothingBehind) {
-  platform::testing::TScriptedAnswers answers(platform::mrOk);
+// Without a reference corpus (none set, or one that is gone) the text's
+// word list is made and kept all the same; the warning says where it went,
+// what is wrong with the reference and how to choose one.
+TEST_F(KeywordsCommandLineTest, WithoutAReferenceTheTextsWordListIsKeptAndTheWayToChooseOneSaid) {
+  struct TCase {
+    const char* reference;
+    const char* said;
+  };
+  const TCase cases[] = {
+      {"", "No reference corpus is set: choose a reference word list in the getting-started window (File > New...)"},
+      {"/nowhere/gone.qwl", "The reference corpus /nowhere/gone.qwl was not found: choose a reference word list in the "
+                            "getting-started window (File > New...)"},
+  };
   const std::string story = Story();
-  // No reference corpus in the settings.
-  EXPECT_EQ(fProgram->Run({story}, fOut), 1);
-  ASSERT_FALSE(answers.Requests().empty());
-  EXPECT_EQ(answers.Requests().back().resource_id, "_QMNoReferenceCorpusX");
-  EXPECT_FALSE(fs::exists(PathOf("wordlists")));
-  EXPECT_EQ(Window().Data(), nullptr);
+  for (const TCase& c : cases) {
+    fs::remove_all(PathOf("data"));
+    platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(c.reference));
+    fProgram.reset();  // one program object at a time
+    fProgram = std::make_unique<TKeywordsProgram>(Isolated(fFolder.string()));
+    platform::testing::TScriptedAnswers answers(platform::mrOk);
+    EXPECT_EQ(fProgram->Run({story}, fOut), 1) << c.reference;
+    ASSERT_FALSE(answers.Requests().empty()) << c.reference;
+    EXPECT_EQ(answers.Requests().back().resource_id, "_QMNoReferenceCorpusX");
+    const std::string said = platform::Utf16ToUtf8(answers.Requests().back().text);
+    EXPECT_EQ(said.rfind("The text's word list was saved as " + WordListOfText("story") + "; no key words were made. " +
+                             c.said,
+                         0),
+              0u)
+        << said;
+    EXPECT_TRUE(fs::exists(WordListOfText("story"))) << c.reference;
+    EXPECT_EQ(Window().Data(), nullptr);
+  }
 }
 
 TEST_F(KeywordsCommandLineTest, TextsWithoutWordsAndMissingFilesAreTold) {

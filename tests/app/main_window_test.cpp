@@ -33,8 +33,8 @@ using platform::TModalResult;
 // ---- The routing table ------------------------------------------------------------
 
 TEST(CommandRoutes, EachNumberGoesToItsTaker) {
-  // The common dispatcher takes 2 and 22 here; 40 it does not know.
-  const TCommonCommandHandler common = [](int32_t n) { return n == 2 || n == 22; };
+  // The common dispatcher takes 2, 22 and Help here; 40 it does not know.
+  const TCommonCommandHandler common = [](int32_t n) { return n == 2 || n == 22 || n == kHelpCommand; };
   struct TCase {
     int32_t number;
     bool source_text_page;
@@ -50,8 +50,9 @@ TEST(CommandRoutes, EachNumberGoesToItsTaker) {
       {40, false, false, TCommandRoute::Nothing}, {-2, false, true, TCommandRoute::Nothing},
       {22, true, true, TCommandRoute::SourceTextCopy},
       {40, true, true, TCommandRoute::SourceTextShow},
-      // The source-text page skips the common commands.
+      // The source-text page skips the common commands but Help (F1).
       {2, true, true, TCommandRoute::Grid},       {3, true, true, TCommandRoute::Own},
+      {kHelpCommand, true, true, TCommandRoute::Common},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(RouteMenuCommand(c.number, c.source_text_page, c.has_grid, common), c.route)

@@ -69,9 +69,13 @@ TEST_F(MainWindowWiring, ADroppedKeyWordsFileIsShownOnTheKeyWordsPage) {
 TEST_F(MainWindowWiring, TheCommonCloseCommandTakesTheResultsAway) {
   window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
   ASSERT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
+  window->GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: /tmp/word_cloud.png");
   window->HandleMenuCommand(26);
   EXPECT_EQ(window->Data(), nullptr);
   EXPECT_EQ(KeyWordsShown(*window), 0);
+  // Nothing the status bar told of the results stays.
+  for (int32_t panel = 0; panel <= kProgressPanel + 1; ++panel)
+    EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(panel), u"") << "panel " << panel;
 }
 
 TEST_F(MainWindowWiring, TheNewCommandShowsTheGettingStartedWizard) {
@@ -108,10 +112,11 @@ TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
   const TCase cases[] = {
       {window->GridPages[0], "KeyWords_info.htm"},          {window->GridPages[1], "plots.htm"},
       {window->GridPages[2], "links_and_clusters.htm"},     {window->GridPages[3], "links_and_clusters.htm"},
-      {&window->GvOfficePageNotes, "getting_started.htm"},
+      {window->GridPages[6], "source_texts.htm"},           {&window->GvOfficePageSourceText, "source_texts.htm"},
+      {&window->GvOfficePageNotes, "source_texts.htm"},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.topic);
+    SCOPED_TRACE(c.page->Name + ": " + c.topic);
     const platform::testing::TRecordedLaunches launches(platform::testing::TLaunchOutcome::Started);
     window->GvOfficePager1.SetActivePage(c.page);
     app.ProcessMessages();

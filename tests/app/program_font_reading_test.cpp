@@ -26,8 +26,7 @@ class ProgramFontReadingTest : public ProgramScriptTest {
 protected:
   void SetUp() override {
     ProgramScriptTest::SetUp();
-    // A raw text's word list is saved in the home folder unless set: the
-    // test's own.
+    // The home folder is the test's own.
     fEnvironment = "FC_DEBUG=1024 HOME='" + fFolder.string() + "'";
     fs::create_directories(fFolder / "home");
     std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
@@ -67,7 +66,8 @@ TEST_F(ProgramFontReadingTest, AKeyWordRunThatDrawsNothingReadsNoFontConfigurati
     const char* said;
   };
   const TCase cases[] = {
-      {"the key words of a raw text from the command line", "", "", "text.txt", {"text.qwl"}, "text.txt: 6 key words"},
+      {"the key words of a raw text from the command line", "", "", "text.txt", {"data/quillmark/word-lists/text.qwl"},
+       "text.txt: 6 key words"},
       {"key words made and saved by script", kKeyWordsMadeAndSaved, "save @OUT@/made.qkw\n", "", {"made.qkw"},
        "made.qkw Saved OK"},
   };

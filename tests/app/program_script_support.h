@@ -49,12 +49,12 @@ protected:
     std::ofstream(PathOf("run.answers")) << answers;
     // Programs the run starts (the desktop's opener) are looked for in
     // the test's bin folder first; its temporary files go to the test's
-    // tmp folder.
+    // tmp folder, its settings to home and its word lists of texts to data.
     std::filesystem::create_directories(fFolder / "tmp");
     const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && " + fEnvironment +
                                 " TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
                                 ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
-                                PathOf("home") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
+                                PathOf("home") + "' XDG_DATA_HOME='" + PathOf("data") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
                                 PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
                                 "' QM_EXIT_WHEN_IDLE=1 timeout 600 '" + program + "' " + arguments + " > '" +
                                 PathOf("program.txt") + "' 2>&1";

@@ -3,8 +3,8 @@
 // wizard, makes the key words, saves them and exports the key-words grid
 // as text, XML and workbook through the save-as dialog, and shows the word
 // cloud; the dialogs answered from $QM_ANSWERS. The files the run leaves
-// must hold the key words of the fixture. The colour-categories dialog
-// keeps the states of its controls from one run to the next.
+// must hold the key words of the fixture. The wizard's word lists and the
+// colour-categories dialog's controls are kept from one run to the next.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -136,6 +136,8 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   const std::string xml = ReadFile(fFolder / "speech.xml");
   EXPECT_NE(xml.find("<Key_word>ALPHA</Key_word>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<Key_word>GAMMA</Key_word>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<percent>"), std::string::npos) << "the % column named" << xml;
+  EXPECT_NE(xml.find("<RC._percent>"), std::string::npos) << xml;
 
   const std::string cells = WorkbookCells(fFolder / "speech.xls");
   EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
@@ -223,6 +225,39 @@ quit
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit1", u"value", 0), 1);
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit2", u"value", 0), 9);
   EXPECT_EQ(file.ReadInteger(u"GvOfficeRadioGroup1", u"i", -1), 2);
+}
+
+// The word lists chosen in the wizard are there again when it opens in the
+// next run: the reference corpus kept in the key-word settings, the texts'
+// list as the word-list tool's last file. A person's own lines and
+// comments in those files stay.
+TEST_F(ProgramScriptTest, TheWizardsChoicesAreKeptForTheNextRun) {
+  fs::create_directories(fFolder / "home");
+  const std::string own_keywords = "# my settings for the 1990s texts\nmin_frequency = 4\n";
+  const std::string own_scalars = "# kept by hand\nRandomRange=70\n";
+  std::ofstream(PathOf("home/keywords_settings.txt")) << own_keywords;
+  std::ofstream(PathOf("home/settings.txt")) << own_scalars;
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "quit\n", ""), 0) << ProgramSaid();
+
+  const std::string keywords_settings = ReadFile(fFolder / "home/keywords_settings.txt");
+  EXPECT_EQ(keywords_settings, own_keywords + "\n# The reference corpus: a word-list file the texts' words are compared "
+                                              "with. Empty: none chosen yet (key words cannot be made from a text "
+                                              "without one). Default: \"\"\nreference_corpus = \"" +
+                                   PathOf("corpus.lst") + "\"\n");
+  EXPECT_EQ(ReadFile(fFolder / "home/settings.txt"), own_scalars + "LastFileName.tool0=" + PathOf("speech.lst") + "\n");
+
+  // The next run: the wizard opens with both lists and makes the key words
+  // at once.
+  ASSERT_EQ(RunProgram(R"(command 8
+click TFormStartWizardK.Make1Button
+wait-idle
+expect [0-9]+ entries
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+  EXPECT_EQ(ReadFile(fFolder / "home/keywords_settings.txt"), keywords_settings) << "a choice made again is one line";
 }
 
 // The program as `make install` puts it under a scratch root: the files a

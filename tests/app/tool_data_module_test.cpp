@@ -143,18 +143,22 @@ TEST_F(DataModuleTest, RulerFollowsOnlyForPlotAndConcordanceKinds) {
   EXPECT_FALSE(module.SetUpMenusForList(1, 16, false, false, fOnCommand));
 }
 
-TEST_F(DataModuleTest, LastFileItemNamesTheLastFileWhenItExists) {
+TEST_F(DataModuleTest, LastFileItemNamesTheLastFileWhenItExistsAndIsHiddenOtherwise) {
   const fs::path file = fs::path(fHome) / "study.kws";
   std::ofstream(file) << "x";
   platform::SetLastFileName(2, file.string());
   TDataModuleQuillmark module({2, false, false});
   module.SetUpMenusForList(kNoListType, kNoDisplayKind, false, false, fOnCommand);
   EXPECT_EQ(ItemTagged(module, kLastFileTag).Caption, u"study.kws");
+  EXPECT_TRUE(ItemTagged(module, kLastFileTag).Visible);
 
-  platform::SetLastFileName(2, (fs::path(fHome) / "gone.kws").string());
-  TDataModuleQuillmark later({2, false, false});
-  later.SetUpMenusForList(kNoListType, kNoDisplayKind, false, false, fOnCommand);
-  EXPECT_EQ(ItemTagged(later, kLastFileTag).Caption, u"");
+  // A last file that is gone, or none: no blank item in the File menu.
+  for (const std::string& last : {(fs::path(fHome) / "gone.kws").string(), std::string()}) {
+    platform::SetLastFileName(2, last);
+    module.SetUpMenusForList(kNoListType, kNoDisplayKind, false, false, fOnCommand);
+    EXPECT_EQ(ItemTagged(module, kLastFileTag).Caption, u"") << last;
+    EXPECT_FALSE(ItemTagged(module, kLastFileTag).Visible) << last;
+  }
 }
 
 TEST_F(DataModuleTest, CheckMarksComeBackFromTheSharedSettings) {

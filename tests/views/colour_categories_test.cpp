@@ -6,6 +6,7 @@
 
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
 #include "platform/ui/image.h"
 #include "tests/views/picture_pixels.h"
 #include "tests/platform/services/recording_responder.h"
@@ -249,6 +250,24 @@ TEST_F(ColourCategoriesForm, HeadersOfferTheShownColumnsAndEveryTest) {
   EXPECT_EQ(form.GvComboBoxCondition1.ItemIndex(), 0);
   EXPECT_FALSE(form.ElCombo1.Visible);
   EXPECT_FALSE(form.ButtonOK.Enabled);
+}
+
+// The colours are offered as a person reads them: a web colour's name, or
+// "#RRGGBB", never the settings files' codes.
+TEST_F(ColourCategoriesForm, TheWindowIsNamedAndItsColoursOfferedByNameOrAsRgb) {
+  EXPECT_EQ(form.Caption, u"Colour categories") << "not the data file's name";
+  const platform::TStrings& colours = form.WebColourListBox1.Items;
+  ASSERT_EQ(colours.Count(), 216);
+  EXPECT_EQ(colours[0], u"White") << "lightest first";
+  EXPECT_EQ(colours[colours.Count() - 1], u"Black");
+  for (int i = 0; i < colours.Count(); ++i) {
+    const std::u16string& item = colours[i];
+    const bool rgb = item.size() == 7 && item[0] == u'#';
+    const bool named = !item.empty() && item[0] >= u'A' && item[0] <= u'Z' && !item.starts_with(u"cl");
+    EXPECT_TRUE(rgb || named) << platform::Utf16ToUtf8(item);
+  }
+  EXPECT_GE(colours.IndexOf(u"#FFFFCC"), 0) << "a light yellow, 0x00CCFFFF in the settings";
+  EXPECT_GE(colours.IndexOf(u"Yellow"), 0);
 }
 
 TEST_F(ColourCategoriesForm, ChosenTestsShowTheBoxesTheyNeed) {

@@ -6,6 +6,7 @@
 #include "datamodel/standard_headings.h"
 #include "fake_list.h"
 #include "platform/rt/globals.h"
+#include "platform/ui/image.h"
 #include "views/list_grid.h"
 
 namespace qm::views {
@@ -202,6 +203,19 @@ TEST_F(ListGridBindingTest, AColumnOfTextsFitsItsLongestTextUntilTheUserSizesIt)
   grid.SetupHeaderOriginalColumns();
   grid.SetColumn1Width();
   EXPECT_EQ(grid.ColWidths(TFakeList::kWord), dragged);
+}
+
+// A column of numbers widens to its widest number (a keyness of 10,000 and
+// more was cut at the column's edge), and never narrows below its heading.
+TEST_F(ListGridBindingTest, AColumnOfNumbersWidensToItsWidestNumber) {
+  Bind();
+  const int32_t small_numbers = grid.ColWidths(TFakeList::kFreq);
+  list.AddEntry(u"many", 2000000000);
+  Bind();
+  platform::TImage measure(1, 1);
+  measure.Canvas().Font = grid.Font;
+  EXPECT_GE(grid.ColWidths(TFakeList::kFreq), measure.Canvas().TextExtent(u"2000000000").cx);
+  EXPECT_GE(grid.ColWidths(TFakeList::kFreq), small_numbers);
 }
 
 TEST_F(ListGridBindingTest, PositionsComeBackOnlyWhileTheyLieInsideTheGrid) {

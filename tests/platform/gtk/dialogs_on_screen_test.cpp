@@ -225,5 +225,26 @@ TEST_F(DialogsOnScreen, AQuestionTheAnswersLeaveOpenAtTheScriptsEndIsAskedOfTheP
   }
 }
 
+// Escape on a Yes-or-No question whose default is Yes declines it: the
+// offer to view a file just saved, pressed away, opens nothing.
+TEST_F(DialogsOnScreen, EscapeOnTheOfferToViewASavedFileIsNo) {
+  std::ofstream(fFolder / "run.answers") << "_QMWordsCanBeIgnoredforConsistency ok\n_QMDoYouWantToSaveXY no\n";
+  // The script ends with the question open (its later lines would run
+  // while the question waits); the person presses Escape, then ends the
+  // program.
+  TProgramRun program(fScreen, fFolder, {},
+                      Driving(std::string(kMakeKeyWords) + "command 2\n" + kRoads[0].closing, false));
+  const std::string question = fScreen.WaitForWindow("^Confirm", kWindowMs);
+  ASSERT_FALSE(question.empty()) << "no question; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(question, "Escape"));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(question, kWindowMs));
+  ExpectCleanExit(program, fScreen.WaitForWindow(kMainWindow, kWindowMs));
+  const std::string transcript = program.Errors();
+  const std::size_t asked = transcript.find("dialog _QMViewFileNow");
+  ASSERT_NE(asked, std::string::npos) << transcript;
+  const std::string line = transcript.substr(asked, transcript.find('\n', asked) - asked);
+  EXPECT_TRUE(line.ends_with("-> no (by the user)")) << line;
+}
+
 }  // namespace
 }  // namespace qm::platform::testing

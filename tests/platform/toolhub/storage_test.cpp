@@ -388,6 +388,60 @@ TEST_F(SettingsFolderTest, AChangeMadeInTheTextFileIsRead) {
   EXPECT_EQ(read.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/ref.lst");
 }
 
+// A choice kept between runs rewrites its own line only: a person's lines,
+// comments (even one naming the setting) and line ends stay; a setting
+// without a line gets one at the end; a missing file is written whole.
+TEST_F(SettingsFolderTest, AKeptSettingChangesItsOwnLineOnly) {
+  struct TCase {
+    const char* name;
+    std::string keywords_file;  // as the person left it; "-": missing
+    std::string scalar_file;
+  };
+  const TCase cases[] = {
+      {"lines there", "# mine\r\nreference_corpus = \"/old.lst\"\r\n# reference_corpus = \"/x\"\r\nmin_frequency = 4\r\n",
+       "# by hand\nLastFileName.tool0=/old.lst\nRandomRange=70"},
+      {"no lines", "# mine\nmin_frequency = 4", "RandomRange=70\n"},
+      {"no files", "-", "-"},
+  };
+  for (const TCase& c : cases) {
+    fs::remove_all(fFolder);
+    fs::create_directories(fFolder);
+    if (c.keywords_file != "-") WriteFile(QM_keywords_settings_type32::kFileName, c.keywords_file);
+    if (c.scalar_file != "-") WriteFile(TToolhubState::kScalarFileName, c.scalar_file);
+    TToolhubState state(fFolder);
+    state.Load();
+    state.Record<QM_keywords_settings_type32>().SetReferenceCorpusName(u"/corpora/new \"ref\".lst");
+    state.SetText("LastFileName", "/texts/a\tb.lst", {"tool0"});
+    state.SetInt("RandomRange", 9);  // changed but not kept
+    ASSERT_TRUE(state.KeepField<QM_keywords_settings_type32>("reference_corpus")) << c.name;
+    ASSERT_TRUE(state.KeepScalar("LastFileName", {"tool0"})) << c.name;
+
+    const auto read = [this](const char* name) {
+      std::ifstream in(fs::path(fFolder) / name, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string keywords_text = read(QM_keywords_settings_type32::kFileName);
+    const std::string scalar_text = read(TToolhubState::kScalarFileName);
+    if (c.keywords_file == "# mine\nmin_frequency = 4") {
+      EXPECT_EQ(keywords_text.rfind(c.keywords_file + "\n\n# The reference corpus", 0), 0u) << keywords_text;
+      EXPECT_EQ(scalar_text, c.scalar_file + "LastFileName.tool0=/texts/a\\tb.lst\n");
+    } else if (c.keywords_file != "-") {
+      EXPECT_EQ(keywords_text, "# mine\r\nreference_corpus = \"/corpora/new \\\"ref\\\".lst\"\r\n"
+                               "# reference_corpus = \"/x\"\r\nmin_frequency = 4\r\n");
+      EXPECT_EQ(scalar_text, "# by hand\nLastFileName.tool0=/texts/a\\tb.lst\nRandomRange=70");
+    }
+    TToolhubState next_run(fFolder);
+    next_run.Load();
+    EXPECT_TRUE(next_run.Problems().empty()) << c.name << ::testing::PrintToString(next_run.Problems());
+    EXPECT_EQ(next_run.Record<QM_keywords_settings_type32>().ReferenceCorpusName(), u"/corpora/new \"ref\".lst") << c.name;
+    EXPECT_EQ(next_run.GetText("LastFileName", {"tool0"}), "/texts/a\tb.lst") << c.name;
+    EXPECT_EQ(next_run.Record<QM_keywords_settings_type32>().MinFrequency(), c.keywords_file == "-" ? 3 : 4) << c.name;
+    EXPECT_EQ(next_run.GetInt("RandomRange"), c.scalar_file == "-" ? 100 : 70) << c.name;
+  }
+  TToolhubState in_memory("");
+  EXPECT_FALSE(in_memory.KeepScalar("LastFileName", {"tool0"}));
+}
+
 TEST_F(SettingsFolderTest, UnreadableScalarLinesAreReportedByLineNumber) {
   WriteFile(TToolhubState::kScalarFileName,
             "# comment\n"

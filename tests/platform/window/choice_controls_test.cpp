@@ -1,5 +1,6 @@
 // Check boxes, radio buttons and groups, buttons that end modal forms and
-// answer Enter and Escape, and spin edits within their bounds.
+// answer Enter and Escape (a window without a Cancel button closes on
+// Escape), and spin edits within their bounds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,29 @@ TEST(ButtonTest, EnterClicksTheDefaultButtonAndEscapeTheCancelButton) {
   form.ModalResult = mrNone;
   EXPECT_FALSE(form.DispatchKeyDown(VK_ESCAPE, 0));
   EXPECT_EQ(form.ModalResult, mrNone);
+}
+
+// A window with no Cancel button closes on Escape as a dialog does; the
+// main window (Escape stops its work) and a window whose Cancel button is
+// greyed stay.
+TEST(ButtonTest, EscapeClosesAWindowWithoutACancelButtonButNotTheMainOne) {
+  TFakeClock clock;
+  TApplication application{clock};
+  auto& main = application.CreateForm<TForm>();
+  auto& cloud = application.CreateForm<TForm>();
+  auto& busy = application.CreateForm<TForm>();
+  auto& cancel = busy.Create<TButton>();
+  cancel.SetParent(&busy);
+  cancel.Cancel = true;
+  cancel.Enabled = false;
+  for (TForm* form : {&main, &cloud, &busy}) form->Show();
+
+  EXPECT_FALSE(main.DispatchKeyDown(VK_ESCAPE, 0));
+  EXPECT_TRUE(main.Visible);
+  EXPECT_TRUE(cloud.DispatchKeyDown(VK_ESCAPE, 0));
+  EXPECT_FALSE(cloud.Visible);
+  EXPECT_FALSE(busy.DispatchKeyDown(VK_ESCAPE, 0));
+  EXPECT_TRUE(busy.Visible);
 }
 
 TEST(ButtonTest, F1ClicksTheHelpButtonOfAFormThatHasOne) {

@@ -27,7 +27,8 @@ TEST(XmlTextTest, ElementNamesAreValidWhateverTheCaption) {
     std::u16string caption;
     std::string name;
   } cases[] = {
-      {u"Keyness", "Keyness"},     {u"P value", "P_value"},   {u"Texts %", "Texts__"},
+      {u"Keyness", "Keyness"},     {u"P value", "P_value"},   {u"Texts %", "Texts_percent"},
+      {u"%", "percent"},           {u"RC. %", "RC._percent"},
       {u"1st", "_1st"},            {u" lead", "_lead"},       {u"", "_"},
       {u"Fréq.", "Fr\xC3\xA9q."}, {u"a:b", "a_b"},           {u"-x", "_-x"},
   };
