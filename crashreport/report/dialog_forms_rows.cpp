@@ -88,9 +88,12 @@ TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options,
                       platform::TGridDrawState state) { DrawRow(canvas, col, row, rect, state); };
   OnMouseDown = [this](platform::TMouseButton, platform::TShiftState, int32_t x, int32_t y) {
     const platform::TGridCoord cell = MouseToCell(x, y);
-    if (cell.Y < 1) return;
-    const platform::TRect rect = CellRect(0, cell.Y);
-    fItems->ClickOnItem(cell.Y - 1, TWindowPoint{x - rect.Left, y - rect.Top}, true);
+    if (cell.Y < 1 || cell.X < 0) return;
+    // From the row's start, which may be scrolled out of view.
+    const platform::TRect rect = CellRect(cell.X, cell.Y);
+    int32_t rowLeft = rect.Left;
+    for (int32_t c = 0; c < cell.X; ++c) rowLeft -= ColWidths(c);
+    fItems->ClickOnItem(cell.Y - 1, TWindowPoint{x - rowLeft, y - rect.Top}, true);
     Refit();
   };
 }
@@ -99,11 +102,6 @@ TListPageGrid::~TListPageGrid() {
   std::vector<int32_t> widths;
   for (int32_t col = 0; col < ColCount(); ++col) widths.push_back(ColWidths(col));
   SaveColumnWidths(fSettingsFile, fPage, widths);
-}
-
-void TListPageGrid::ToggleGroup(int32_t Index) {
-  fItems->ClickOnItem(Index, TWindowPoint{fItems->Step() + 6, 6}, false);
-  Refit();
 }
 
 void TListPageGrid::Refit() { SetRowCount(fItems->ListItemCount() + 1); }

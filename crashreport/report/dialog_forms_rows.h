@@ -28,9 +28,6 @@ public:
   ~TListPageGrid() override;
 
   const TListViewItems& Items() const { return *fItems; }
-  // The header at list position Index folds or unfolds, as a click on its
-  // sign does.
-  void ToggleGroup(int32_t Index);
 
 private:
   void DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,

@@ -418,8 +418,11 @@ TEST_F(DetailedFormRows, CallStackPictureHasTheHeaderRowImagesCutCellsAndTheFocu
     for (int32_t x = 0; x < cell.Width(); ++x)
       differing += picture.Pixel(cell.Left + x, cell.Top + y) != expected.Pixel(x, y);
   EXPECT_EQ(differing, 0);
-  // A click on the header's sign folds the group.
-  grid.ToggleGroup(0);
+  // A click on the header's sign folds the group; one beside it does not.
+  const platform::TRect headerCell = grid.CellRect(0, 1);
+  grid.MouseDown(platform::TMouseButton::mbLeft, {}, headerCell.Left + 1, headerCell.Top + 7);
+  EXPECT_EQ(grid.Items().ListItemCount(), 3);
+  grid.MouseDown(platform::TMouseButton::mbLeft, {}, headerCell.Left + 7, headerCell.Top + 7);
   EXPECT_EQ(grid.Items().ListItemCount(), 1);
   // The columns' widths are kept when the page goes.
   grid.SetColWidths(4, 250);
