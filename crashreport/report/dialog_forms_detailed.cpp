@@ -9,10 +9,12 @@
 #include "crashreport/report/dialog_forms_rows.h"
 #include "crashreport/report/dialog_state.h"
 #include "crashreport/report/net_charset.h"
+#include "crashreport/report/report_cpu.h"
 #include "crashreport/report/reportfiles_rtf.h"
 #include "platform/services/editor_launch.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
+#include "platform/window/keys.h"
 #include "platform/window/label.h"
 #include "platform/window/page_control.h"
 #include "platform/window/rich_edit.h"
@@ -22,8 +24,6 @@ namespace qm::crashreport {
 namespace {
 
 constexpr int32_t kErrorSignSize = 32;
-// A tab of the CPU page's dump reaches past the stack column: 21 dashes.
-constexpr int32_t kCpuStackColumn = 21;
 constexpr int32_t kTwipsPerPixel = 15;
 
 const char* PageComponentName(TForegroundType page) {
@@ -77,11 +77,14 @@ std::string RichPageText(TForegroundType page, const platform::TFont& fixed) {
   const TRtfFont font{DefaultAnsiCharset(), platform::Utf16ToUtf8(fixed.Name), fixed.Size};
   switch (page) {
     case TForegroundType::ftGeneral: return GeneralTextToRtf(texts.GeneralText, font);
-    case TForegroundType::ftAssembler: return AssemblerTextToRtf(texts.AssemblerText, font);
+    // The report's assembler and CPU sections have the addresses of this
+    // process's code.
+    case TForegroundType::ftAssembler: return AssemblerTextToRtf(texts.AssemblerText, font, kNativeCpuLayout.Digits);
     case TForegroundType::ftCPU: {
+      const int32_t digits = kNativeCpuLayout.Digits;
       TCanvasFontMetrics metrics(fixed);
-      const int32_t tabStop = metrics.Extent(std::string(kCpuStackColumn, '-')).width * kTwipsPerPixel;
-      return CPUTextToRtf(texts.CPUText, font, tabStop);
+      const int32_t tabStop = metrics.Extent(std::string(size_t(StackColumnWidth(digits)), '-')).width * kTwipsPerPixel;
+      return CPUTextToRtf(texts.CPUText, font, tabStop, digits);
     }
     default: return {};
   }
@@ -108,7 +111,6 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   if (c.CustomButtonVisible) button("CustomButton", c.CustomButtonCaption, &TDetailedDialog::PressCustomButton);
   platform::TButton* ok = button("OKButton", c.OKCaption, &TDetailedDialog::PressOK);
   ok->Default = true;
-  ok->Cancel = true;
   if (c.DetailsVisible) button("DetailsButton", c.DetailsCaption, &TDetailedDialog::PressDetails);
   const auto box = [&](const char* name, const std::string& caption, bool checked) -> platform::TCheckBox& {
     auto& made = Placed<platform::TCheckBox>(*this, name, caption, none, fFonts.Message);
@@ -142,6 +144,14 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   };
   LayoutWindow();
   SetActiveControl(ok);
+  // Escape cancels the report rather than answering the dialog.
+  KeyPreview = true;
+  OnKeyDown = [this](uint16_t& key, platform::TShiftState) {
+    fDialog.UserActivity();
+    if (key != platform::VK_ESCAPE) return;
+    key = 0;
+    Press(&TDetailedDialog::PressEscape);
+  };
   OnShow = [this] { fDialog.Paint(); };
 }
 

@@ -45,7 +45,7 @@ struct TRichParagraph {
   // Where a tab goes, in pixels from the paragraph's start, ascending;
   // past the last (and without any) a tab goes to the next multiple of
   // eight blanks.
-  std::vector<int32_t> TabStops;
+  std::vector<int32_t> TabStops{};
   std::u16string Text() const;
   bool operator==(const TRichParagraph&) const = default;
 };

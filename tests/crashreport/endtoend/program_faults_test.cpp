@@ -207,8 +207,10 @@ TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   EXPECT_EQ(detailsWidth, 745u - 8u);
   EXPECT_THAT(detailsHeight, ::testing::AnyOf(468u - 27u, 468u - 27u + 20u, 468u - 27u + 34u));
   // The call-stack page paints its rows: the group of the exception's
-  // thread (the main thread, running) under a header with its blue rule.
-  EXPECT_GE(RowsWithColour(out / "details.png", 123, 164, 224).size(), 2u);
+  // thread (the main thread, running) under a header with its blue rule,
+  // the focused row framed.
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 123, 164, 224).empty());
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 152, 181, 226).empty());
 }
 
 // An answer to the MS-style dialog by script, with sending over the web set

@@ -2,15 +2,16 @@
 // collapsed, the window is as large as its message and the buttons and
 // boxes sit under it; expanded, the window takes the size, place and state
 // the settings file keeps, writes back where the user left it, and the
-// controls follow any size. The text pages show the report as rich text,
-// coloured by column; the list pages' picture has the header's rule and
-// colour, the row images, cells cut with "..." and the focus frame, and
-// their columns keep their widths.
+// controls follow any size; Escape cancels the report. The text pages show
+// the report as rich text, coloured by column; the list pages' picture has
+// the header's rule and colour, the row images, cells cut with "..." and
+// the focus frame, and their columns keep their widths.
 #include "crashreport/report/dialog_forms_detailed.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,9 +21,11 @@
 #include "crashreport/capture/utils_settings.h"
 #include "crashreport/report/dialog_forms_rows.h"
 #include "crashreport/report/dialog_pictures.h"
+#include "crashreport/report/report_cpu.h"
 #include "dialog_test_support.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/keys.h"
 #include "platform/window/page_control.h"
 #include "platform/window/rich_edit.h"
 
@@ -159,7 +162,9 @@ TEST_F(DetailedForm, CollapsedWindowIsAsLargeAsItsMessage) {
       const std::string line = c.message.substr(start, end == std::string::npos ? end : end - start);
       const int32_t width = font.Extent(line).width;
       lines += 1;
-      if (width + 16 + 66 <= 640) EXPECT_GE(message.Width(), width) << line;
+      if (width + 16 + 66 <= 640) {
+        EXPECT_GE(message.Width(), width) << line;
+      }
     }
     EXPECT_GE(message.Height(), lines * font.Extent("O").height);
     EXPECT_LE(form.Width() + kFrameWidth, 640);
@@ -247,6 +252,16 @@ TEST_F(DetailedForm, ExpandedWindowFollowsItsSizeAndKeepsWhereTheUserLeftIt) {
   EXPECT_EQ(Stored("WindowsState"), "3");
 }
 
+TEST_F(DetailedForm, EscapeCancelsTheReport) {
+  SetSendModes(TEmailSendMode::esmNoSend, TWebSendMode::wsmHTTP);
+  ExceptionDialogState().SendErrorReport = true;
+  platform::TForm& form = Form();
+  EXPECT_TRUE(form.DispatchKeyDown(platform::VK_ESCAPE, {}));
+  ASSERT_TRUE(fDialog->Ended());
+  testing::ExpectOutcome(false, false, true, TExceptionDialogType::edtNone);
+  EXPECT_FALSE(ExceptionDialogState().CopyReportToClipboard);
+}
+
 // A run whose text holds the piece, in the paragraph that holds it.
 const platform::TRichRun* RunWith(const platform::TRichEdit& text, const std::u16string& piece) {
   for (const platform::TRichParagraph& paragraph : text.Paragraphs())
@@ -256,14 +271,19 @@ const platform::TRichRun* RunWith(const platform::TRichEdit& text, const std::u1
 }
 
 TEST_F(DetailedForm, TextPagesShowTheReportAsRichTextColouredByColumn) {
+  // The sections as the report makes them for this process's code.
+  const int32_t digits = kNativeCpuLayout.Digits;
+  const std::string wider(size_t(digits - 8), '0');
+  const std::array<uintptr_t, 16> stack{};
+  const char memory[] = "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP"
+                        "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP"
+                        "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP";
   TReportTexts& texts = CurrentReportTexts();
   texts.GeneralText = "CrashLog 6.1.03\r\n\r\nApplication:\r\n------------\r\n  1.1 Start Date  : Mon, 14 Dec 2026\r\n";
-  texts.AssemblerText = "; Main.pas 31\r\n0045A1B0  mov eax, 1 ; x\r\n";
-  texts.CPUText =
-      "Registers:\r\n-----------------------------\r\nEAX: 00000001   EDI: 0012FF88\r\n"
-      "EBX: 00000002   ESI: 00000000\r\nECX: 00000003   ESP: 0012FF00\r\nEDX: 00000004   EIP: 0045A1B3\r\n\r\n"
-      "Stack:               Memory Dump:\r\n------------------   ----\r\n"
-      "0012FF00: 00000001   0045A1B3: 8B 45 FC E8 00 00 00 00 41 42 43 44 45 46 47 48  .E......ABCDEFGH\r\n";
+  texts.AssemblerText = "; Main.pas 31\r\n" + wider + "0045A1B0  mov     eax, 1 ; x\r\n";
+  texts.CPUText = BuildCPUSectionText(fOptions, TRegisterValues{1, 0x12FF88, 2, 0, 3, 0x12FF00, 4, 0x45A1B3},
+                                      reinterpret_cast<uintptr_t>(stack.data()), reinterpret_cast<uintptr_t>(memory),
+                                      kNativeCpuLayout);
   Expanded(TLogOptions{TLogOption::loSaveAssemblerAndCPUSections});
   Form();
   const auto& general = dynamic_cast<platform::TRichEdit&>(Control("GeneralPageText"));
@@ -285,11 +305,11 @@ TEST_F(DetailedForm, TextPagesShowTheReportAsRichTextColouredByColumn) {
       {&general, u"1.1", Rgb(160, 0, 0), false},
       {&general, u"Start Date", Rgb(0, 0, 0), false},
       {&general, u"Mon, 14 Dec 2026", Rgb(0, 0, 160), false},
-      {&assembler, u"0045A1B0", Rgb(160, 0, 0), false},
+      {&assembler, platform::Utf8ToUtf16(wider) + u"0045A1B0", Rgb(160, 0, 0), false},
       {&assembler, u"mov", Rgb(0, 0, 160), true},
       {&assembler, u"; x", Rgb(80, 80, 80), false},
-      {&cpu, u"0012FF88", Rgb(0, 0, 160), false},
-      {&cpu, u".E......ABCDEFGH", Rgb(160, 0, 0), false},
+      {&cpu, platform::Utf8ToUtf16(wider) + u"0012FF88", Rgb(0, 0, 160), false},
+      {&cpu, u"ABCDEFGHIJKLMNOP", Rgb(160, 0, 0), false},
   };
   for (const TColouredPiece& p : pieces) {
     SCOPED_TRACE(platform::Utf16ToUtf8(p.piece));
@@ -300,10 +320,10 @@ TEST_F(DetailedForm, TextPagesShowTheReportAsRichTextColouredByColumn) {
     EXPECT_EQ(run->Attributes.Name, u"Monospace");
   }
   // The memory column of the CPU page starts at a tab stop as far in as
-  // 21 dashes reach; the registers above have none.
+  // the stack column's dashes reach; the registers above have none.
   TCanvasFontMetrics fixed(dynamic_cast<platform::TControl&>(Control("CPUPageText")).Font);
-  const std::vector<int32_t> stop = {fixed.Extent(std::string(21, '-')).width};
-  ASSERT_EQ(cpu.LineCount(), 10);
+  const std::vector<int32_t> stop = {fixed.Extent(std::string(size_t(2 * digits + 5), '-')).width};
+  ASSERT_EQ(cpu.LineCount(), 25);
   EXPECT_TRUE(cpu.Paragraphs()[2].TabStops.empty());
   for (int line : {7, 8, 9}) {
     EXPECT_EQ(cpu.Paragraphs()[size_t(line)].TabStops, stop) << line;

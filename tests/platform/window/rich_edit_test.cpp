@@ -109,7 +109,7 @@ TEST(RichEditTest, LoadedRichTextGivesItsLinesAndTabsReachTheirStops) {
   EXPECT_EQ(rows[0].Pieces[1].X, 14);
   EXPECT_EQ(rows[0].Pieces[2].X, 100);
   TRichParagraph beyond = rich.Paragraphs()[0];
-  beyond.Runs[0].Text = u"0123456789abcdef";
+  beyond.Runs[0].Text = u"0123456789abcdef\t";
   EXPECT_EQ(WrappedRows(beyond, 1000, measure)[0].Pieces.back().X, 168);
 }
 
