@@ -138,7 +138,9 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   EXPECT_TRUE(FirstPixelOf(details, 0, 100, 100).has_value() || FirstPixelOf(details, 0, 0, 160).has_value())
       << "no coloured text on the General page";
   ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
-  EXPECT_TRUE(fScreen.WaitForWindow("^Error occurred$", 2000).empty()) << "the dialog stayed";
+  // Closing writes the window's place and the columns' widths first.
+  EXPECT_TRUE(fScreen.WaitForWindowGone(details, kExitMs)) << "the dialog stayed";
+  ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
   ExpectCleanExit(program, window);
 }
