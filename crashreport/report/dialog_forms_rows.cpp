@@ -17,12 +17,12 @@ namespace qm::crashreport {
 namespace {
 
 constexpr int32_t kListRowHeight = 17;
-constexpr platform::TColor kRowSelected = Rgb(204, 218, 241);
-constexpr platform::TColor kRowUnselected = Rgb(255, 255, 255);
-constexpr platform::TColor kFrameSelected = Rgb(49, 106, 197);
-constexpr platform::TColor kFrameUnselected = Rgb(152, 181, 226);
-constexpr platform::TColor kHeaderRule = Rgb(123, 164, 224);
-constexpr platform::TColor kRowRule = Rgb(206, 203, 194);
+constexpr platform::TColor BackgroundBrushSelected = Rgb(204, 218, 241);
+constexpr platform::TColor BackgroundBrushUnselected = Rgb(255, 255, 255);
+constexpr platform::TColor FrameBrushSelected = Rgb(49, 106, 197);
+constexpr platform::TColor FrameBrushUnselected = Rgb(152, 181, 226);
+constexpr platform::TColor BottomBrush = Rgb(123, 164, 224);
+constexpr platform::TColor LineBrush = Rgb(206, 203, 194);
 // Header texts by colour code: a calling thread, the running thread, the
 // exception's thread that is not running, the exception's running thread.
 constexpr platform::TColor kHeaderTextColours[4] = {Rgb(96, 96, 96), Rgb(0, 0, 128), Rgb(96, 96, 96),
@@ -122,7 +122,7 @@ void TListPageGrid::DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row,
     if (c < col) rowLeft -= ColWidths(c);
     if (c >= col) rowRight += ColWidths(c);
   }
-  Fill(canvas, rect, kRowUnselected);
+  Fill(canvas, rect, BackgroundBrushUnselected);
   canvas.PushClipRect(rect);
   PaintRow(canvas, row - 1, {rowLeft, rect.Top, rowRight, rect.Bottom}, state.gdSelected, row == Row());
   canvas.PopClip();
@@ -133,14 +133,14 @@ void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platfo
   const TListViewItemRec* r = fItems->RowOfListItem(position);
   if (r == nullptr) return;
   const int32_t indent = fItems->Step() * r->WidthStep;
-  Fill(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom}, selected ? kRowSelected : kRowUnselected);
+  Fill(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom}, selected ? BackgroundBrushSelected : BackgroundBrushUnselected);
   canvas.Font = Font;
   canvas.Font.Color = platform::clBlack;
   canvas.Brush.Style = platform::TBrushStyle::bsClear;
   if (r->IsParent) {
     // A calling thread's group stands one step in from the groups around it.
     if ((r->Param & 3) == 0) item.Left += fItems->Step();
-    Fill(canvas, {item.Left + 2, item.Bottom - 2, item.Right, item.Bottom}, kHeaderRule);
+    Fill(canvas, {item.Left + 2, item.Bottom - 2, item.Right, item.Bottom}, BottomBrush);
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
     canvas.Font.Style = platform::TFontStyle::fsBold;
     canvas.Font.Color = kHeaderTextColours[r->Param & 3];
@@ -161,7 +161,7 @@ void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platfo
                                  item.Bottom};
       x += width;
       if (r->Empty) continue;
-      Fill(canvas, {item.Left + indent + 2, item.Bottom - 1, item.Right, item.Bottom}, kRowRule);
+      Fill(canvas, {item.Left + indent + 2, item.Bottom - 1, item.Right, item.Bottom}, LineBrush);
       canvas.Brush.Style = platform::TBrushStyle::bsClear;
       DrawTextEndEllipsis(canvas, cell, platform::Utf8ToUtf16(i < int32_t(r->Cols.size()) ? r->Cols[size_t(i)] : ""),
                           AlignOf(fItems->Column(i).Align));
@@ -169,7 +169,7 @@ void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platfo
   }
   if (focus)
     FrameRect(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom},
-              selected && Focused() ? kFrameSelected : kFrameUnselected);
+              selected && Focused() ? FrameBrushSelected : FrameBrushUnselected);
 }
 
 }  // namespace qm::crashreport
