@@ -53,6 +53,8 @@ public:
                   std::string settingsFile = kLibrarySettingsFileName);
 
   void Init();
+  const TCrashModuleOptions& Options() const { return fOptions; }
+  const std::string& SettingsFile() const { return fSettingsFile; }
   TDetailedDialogControls& Controls() { return fControls; }
   const TDetailedDialogControls& Controls() const { return fControls; }
   const TAutoCloseCounter& AutoClose() const { return fAutoClose; }

@@ -29,10 +29,6 @@ namespace qm::crashreport {
 
 class TCrashModuleOptions;
 
-// The part of the report text that a page of the detailed dialog shows:
-// General, the header sections; the others, their own section.
-std::string ReportPageText(const std::string& report, TForegroundType page, const TCrashModuleOptions& options);
-
 class TFormExceptionDialogView final : public TExceptionDialogView {
 public:
   // The calling thread is the one that runs the windows.

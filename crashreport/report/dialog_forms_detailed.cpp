@@ -5,24 +5,26 @@
 #include <optional>
 
 #include "crashreport/capture/central_state.h"
-#include "crashreport/report/dialog_forms.h"
+#include "crashreport/report/dialog_detailed_layout.h"
 #include "crashreport/report/dialog_forms_rows.h"
+#include "crashreport/report/dialog_state.h"
+#include "crashreport/report/net_charset.h"
+#include "crashreport/report/report_cpu.h"
+#include "crashreport/report/reportfiles_rtf.h"
+#include "platform/services/editor_launch.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
-#include "platform/window/memo.h"
+#include "platform/window/keys.h"
+#include "platform/window/label.h"
 #include "platform/window/page_control.h"
+#include "platform/window/rich_edit.h"
 
 namespace qm::crashreport {
 
 namespace {
 
-constexpr int32_t kDetailedFormCollapsedWidth = 466;
-constexpr int32_t kDetailedFormExpandedWidth = 640;
-constexpr int32_t kDetailedFormMessageHeight = 72;
-constexpr int32_t kDetailedFormPagesHeight = 300;
-constexpr int32_t kDetailedFormButtonWidth = 100;
-constexpr int32_t kDetailedFormButtonHeight = 25;
-constexpr int32_t kDetailedFormBoxHeight = 20;
+constexpr int32_t kErrorSignSize = 32;
+constexpr int32_t kTwipsPerPixel = 15;
 
 const char* PageComponentName(TForegroundType page) {
   switch (page) {
@@ -32,6 +34,17 @@ const char* PageComponentName(TForegroundType page) {
     case TForegroundType::ftProcesses: return "ProcessesPage";
     case TForegroundType::ftAssembler: return "AssemblerPage";
     default: return "CPUPage";
+  }
+}
+
+TMessageType PageHeader(TForegroundType page) {
+  switch (page) {
+    case TForegroundType::ftGeneral: return TMessageType::mtDialog_GeneralHeader;
+    case TForegroundType::ftCallStack: return TMessageType::mtDialog_CallStackHeader;
+    case TForegroundType::ftModules: return TMessageType::mtDialog_ModulesHeader;
+    case TForegroundType::ftProcesses: return TMessageType::mtDialog_ProcessesHeader;
+    case TForegroundType::ftAssembler: return TMessageType::mtDialog_AsmHeader;
+    default: return TMessageType::mtDialog_CPUHeader;
   }
 }
 
@@ -45,39 +58,63 @@ std::optional<TListPage> ListPageOf(TForegroundType page) {
   }
 }
 
+platform::TWindowState WindowStateOf(int32_t showState) {
+  if (showState == kShowMaximized) return platform::TWindowState::wsMaximized;
+  if (showState == kShowMinimized) return platform::TWindowState::wsMinimized;
+  return platform::TWindowState::wsNormal;
+}
+
+TSizeKind SizeKindOf(platform::TWindowState state) {
+  if (state == platform::TWindowState::wsMaximized) return TSizeKind::skMaximized;
+  if (state == platform::TWindowState::wsMinimized) return TSizeKind::skMinimized;
+  return TSizeKind::skRestored;
+}
+
 }  // namespace
 
+std::string RichPageText(TForegroundType page, const platform::TFont& fixed) {
+  const TReportTexts& texts = CurrentReportTexts();
+  const TRtfFont font{DefaultAnsiCharset(), platform::Utf16ToUtf8(fixed.Name), fixed.Size};
+  switch (page) {
+    case TForegroundType::ftGeneral: return GeneralTextToRtf(texts.GeneralText, font);
+    // The report's assembler and CPU sections have the addresses of this
+    // process's code.
+    case TForegroundType::ftAssembler: return AssemblerTextToRtf(texts.AssemblerText, font, kNativeCpuLayout.Digits);
+    case TForegroundType::ftCPU: {
+      const int32_t digits = kNativeCpuLayout.Digits;
+      TCanvasFontMetrics metrics(fixed);
+      const int32_t tabStop = metrics.Extent(std::string(size_t(StackColumnWidth(digits)), '-')).width * kTwipsPerPixel;
+      return CPUTextToRtf(texts.CPUText, font, tabStop, digits);
+    }
+    default: return {};
+  }
+}
+
 TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
-    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
-                 [&dialog] { dialog.Close(); }),
-      fDialog(dialog) {
+    : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog), [&dialog] { dialog.Close(); }),
+      fDialog(dialog),
+      fFonts(Font) {
   Name = "CrashReportDetails";
+  Position = platform::TPosition::poDesigned;
   fDialog.Init();
   const TDetailedDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
-  auto& message = NamedControl<platform::TMemo>(*this, "Message", "", 8, 8, kDetailedFormCollapsedWidth - 16, kDetailedFormMessageHeight);
-  message.SetText(platform::Utf8ToUtf16(c.MessageLabel));
-  message.ReadOnly = true;
-  const int32_t buttons = 8 + kDetailedFormMessageHeight + 8;
-  int32_t x = 8;
+  const TWindowRect none;
+  Placed<TErrorSign>(*this, "ErrorSign", "", RectAt(8, 8, kErrorSignSize, kErrorSignSize), fFonts.Message);
+  Placed<TDialogText>(*this, "Message", c.MessageLabel, none, fFonts.Message);
   const auto button = [&](const char* name, const std::string& caption, void (TDetailedDialog::*press)()) {
-    auto& made = NamedControl<platform::TButton>(*this, name, caption, x, buttons, kDetailedFormButtonWidth, kDetailedFormButtonHeight);
+    auto& made = Placed<platform::TButton>(*this, name, caption, none, fFonts.Message);
     made.OnClick = [this, press] { Press(press); };
-    x += kDetailedFormButtonWidth + 8;
     return &made;
   };
-  if (c.CustomButtonVisible) button("CustomButton", c.CustomButtonCaption, &TDetailedDialog::PressCustomButton);
   if (fDialog.TerminateVisible()) button("TerminateButton", c.TerminateCaption, &TDetailedDialog::PressTerminate);
+  if (c.CustomButtonVisible) button("CustomButton", c.CustomButtonCaption, &TDetailedDialog::PressCustomButton);
   platform::TButton* ok = button("OKButton", c.OKCaption, &TDetailedDialog::PressOK);
   ok->Default = true;
-  ok->Cancel = true;
   if (c.DetailsVisible) button("DetailsButton", c.DetailsCaption, &TDetailedDialog::PressDetails);
-  const int32_t boxes = buttons + kDetailedFormButtonHeight + 8;
-  x = 8;
   const auto box = [&](const char* name, const std::string& caption, bool checked) -> platform::TCheckBox& {
-    auto& made = NamedControl<platform::TCheckBox>(*this, name, caption, x, boxes, 145, kDetailedFormBoxHeight);
+    auto& made = Placed<platform::TCheckBox>(*this, name, caption, none, fFonts.Message);
     made.SetChecked(checked);
-    x += 150;
     return made;
   };
   if (c.SendVisible) {
@@ -90,12 +127,78 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   }
   if (c.ScreenshotVisible) box("ScreenshotCheckBox", c.ScreenshotCaption, c.ScreenshotChecked).Enabled = c.ScreenshotEnabled;
   if (c.CopyVisible) box("CopyCheckBox", c.CopyCaption, c.CopyChecked);
-  SetBounds(0, 0, kDetailedFormCollapsedWidth, boxes + kDetailedFormBoxHeight + 8);
-  SetActiveControl(ok);
-  OnShow = [this] {
-    fDialog.Paint();
-    if (fDialog.Expanded()) ShowPages();
+  if (c.SupportLinkVisible) {
+    auto& link = Placed<TDialogLink>(*this, "SupportLink", c.SupportCaption, none, fFonts.MessageBoldUnderlined);
+    link.LinkColour = 0x800000;  // navy
+    link.OnClick = [this] {
+      fDialog.UserActivity();
+      const std::string address = fDialog.ClickSupportLink();
+      if (!address.empty()) platform::OpenWithDesktop(address, platform::NothingOpenedMessage(address));
+    };
+  }
+  fPages = &Placed<platform::TPageControl>(*this, "Pages", "", none, fFonts.Message);
+  fPages->Visible = false;
+  fPages->OnChange = [this] { fDialog.SelectTab(fPages->ActivePageIndex()); };
+  OnResize = [this] {
+    if (fLaidOut) LayoutControls();
   };
+  LayoutWindow();
+  SetActiveControl(ok);
+  // Escape cancels the report rather than answering the dialog.
+  KeyPreview = true;
+  OnKeyDown = [this](uint16_t& key, platform::TShiftState) {
+    fDialog.UserActivity();
+    if (key != platform::VK_ESCAPE) return;
+    key = 0;
+    Press(&TDetailedDialog::PressEscape);
+  };
+  OnShow = [this] { fDialog.Paint(); };
+}
+
+void TDetailedExceptionForm::LayoutWindow() {
+  const TDetailedDialogControls& c = fDialog.Controls();
+  if (auto* message = dynamic_cast<platform::TControl*>(FindComponent("Message")))
+    message->Caption = platform::Utf8ToUtf16(c.MessageLabel);
+  if (auto* details = dynamic_cast<platform::TControl*>(FindComponent("DetailsButton")))
+    details->Caption = platform::Utf8ToUtf16(WithoutAccelerators(c.DetailsCaption));
+  TWindowRect window;
+  if (fDialog.Expanded()) {
+    ShowPages();
+    const TDialogCoordinates& kept = fDialog.ExpandedCoordinates();
+    window = RectAt(kept.Left, kept.Top, kept.Width, kept.Height + fDialog.CheckBoxAreaHeight());
+    WindowState = WindowStateOf(kept.WindowsState);
+  } else {
+    TCanvasFontMetrics message(fFonts.Message);
+    const TCollapsedDetailedLayout collapsed = LayoutCollapsedDetailedDialog(
+        fDialog, fDialog.Options(), c.MessageLabel, message, kFrame, ExceptionDialogState().DialogWorkArea);
+    window = collapsed.Window;
+    fCollapsedMessage = collapsed.Message;
+    WindowState = platform::TWindowState::wsNormal;
+  }
+  // The window's rectangle holds the frame and caption around the form.
+  fLaidOut = false;
+  SetBounds(window.left, window.top, window.Width() - 2 * kFrame.CXFRAME,
+            window.Height() - 2 * kFrame.CYFRAME - kFrame.CYCAPTION);
+  fLaidOut = true;
+  LayoutControls();
+}
+
+void TDetailedExceptionForm::LayoutControls() {
+  TCanvasFontMetrics message(fFonts.Message), bold(fFonts.MessageBold), underlined(fFonts.MessageUnderlined),
+      boldUnderlined(fFonts.MessageBoldUnderlined), fixed(fFonts.Fixed);
+  const TDetailedClientLayout layout = LayoutDetailedClient(fDialog, fDialog.Options(), Width(), Height(),
+                                                            {message, bold, underlined, boldUnderlined, fixed});
+  const auto control = [this](const char* name) { return dynamic_cast<platform::TControl*>(FindComponent(name)); };
+  Place(control("Message"), fDialog.Expanded() ? layout.MessageLabel : fCollapsedMessage);
+  Place(control("TerminateButton"), layout.Terminate);
+  Place(control("CustomButton"), layout.Custom);
+  Place(control("OKButton"), layout.OK);
+  Place(control("DetailsButton"), layout.Details);
+  Place(control("SendCheckBox"), layout.Send);
+  Place(control("CopyCheckBox"), layout.Copy);
+  Place(control("ScreenshotCheckBox"), layout.Screenshot);
+  Place(control("SupportLink"), layout.SupportLink);
+  Place(fPages, fDialog.Expanded() ? layout.Tabs : TWindowRect{});
 }
 
 void TDetailedExceptionForm::WriteBack() {
@@ -106,55 +209,54 @@ void TDetailedExceptionForm::WriteBack() {
   checked("SendCheckBox", c.SendChecked);
   checked("ScreenshotCheckBox", c.ScreenshotChecked);
   checked("CopyCheckBox", c.CopyChecked);
+  if (!fDialog.Expanded()) return;
+  fDialog.Resized(SizeKindOf(WindowState), Width() + 2 * kFrame.CXFRAME,
+                  Height() + 2 * kFrame.CYFRAME + kFrame.CYCAPTION);
+  fDialog.Moved(Left(), Top());
 }
 
 void TDetailedExceptionForm::Press(void (TDetailedDialog::*press)()) {
   fDialog.UserActivity();
   WriteBack();
+  const bool expanded = fDialog.Expanded();
   (fDialog.*press)();
-  if (fDialog.Expanded() && fPages == nullptr) ShowPages();
+  if (!fDialog.Ended() && fDialog.Expanded() != expanded) LayoutWindow();
   CloseWhenEnded();
 }
 
 void TDetailedExceptionForm::ShowPages() {
-  if (fPages != nullptr) return;
+  if (fPages->PageCount() > 0) return;
   const TDetailedDialogControls& c = fDialog.Controls();
-  const int32_t pagesTop = 8 + kDetailedFormMessageHeight + 8;
-  fPages = &NamedControl<platform::TPageControl>(*this, "Pages", "", 8, pagesTop, kDetailedFormExpandedWidth - 16, kDetailedFormPagesHeight);
-  const std::string& report = CentralHandlerState().ReportText;
   for (size_t i = 0; i < c.TabPages.size(); ++i) {
-    auto& sheet = NamedControl<platform::TTabSheet>(*fPages, PageComponentName(c.TabPages[i]),
-                                                    i < c.TabCaptions.size() ? c.TabCaptions[i] : std::string(), 0,
-                                                    0, kDetailedFormExpandedWidth - 24, kDetailedFormPagesHeight - 30);
+    const TForegroundType page = c.TabPages[i];
+    const std::string name = PageComponentName(page);
+    auto& sheet = NamedControl<platform::TTabSheet>(*fPages, name, i < c.TabCaptions.size() ? c.TabCaptions[i] : "",
+                                                    0, 0, 0, 0);
     sheet.SetPageControl(fPages);
-    const std::string name = std::string(PageComponentName(c.TabPages[i])) + "List";
-    if (const std::optional<TListPage> list = ListPageOf(c.TabPages[i])) {
-      auto& grid = sheet.CreateNamed<TListPageGrid>(name, *list, CurrentOptions());
+    auto& header = Placed<platform::TLabel>(sheet, name + "Header",
+                                            fDialog.Options().GetExpandedCustomizedText(PageHeader(page)), {},
+                                            fFonts.Message);
+    platform::TControl* content = nullptr;
+    if (const std::optional<TListPage> list = ListPageOf(page)) {
+      auto& grid = sheet.CreateNamed<TListPageGrid>(name + "List", *list, fDialog.Options(), fDialog.SettingsFile());
       grid.SetParent(&sheet);
-      grid.SetBounds(0, 0, kDetailedFormExpandedWidth - 24, kDetailedFormPagesHeight - 30);
+      content = &grid;
     } else {
-      auto& text = NamedControl<platform::TMemo>(sheet, name, "", 0, 0, kDetailedFormExpandedWidth - 24,
-                                                 kDetailedFormPagesHeight - 30);
-      text.SetText(platform::Utf8ToUtf16(ReportPageText(report, c.TabPages[i], CurrentOptions())));
-      text.ReadOnly = true;
+      auto& text = Placed<platform::TRichEdit>(sheet, name + "Text", "", {}, fFonts.Fixed);
       // The report's tables line up in columns.
       text.WordWrap = false;
-      text.Font.Name = u"Monospace";
-      text.Font.Size = 8;
+      text.Color = platform::clWhite;
+      text.LoadRichText(RichPageText(page, fFonts.Fixed));
+      content = &text;
     }
-    if (c.TabPages[i] == fDialog.CurrentPage()) fPages->SetActivePage(&sheet);
+    // The header over the content, which fills the rest of the page.
+    sheet.OnResize = [&sheet, &header, content] {
+      header.SetBounds(3, 3, sheet.Width() - 8, 16);
+      content->SetBounds(3, 20, sheet.Width() - 8, sheet.Height() - 24);
+    };
+    sheet.OnResize();
+    if (page == fDialog.CurrentPage()) fPages->SetActivePage(&sheet);
   }
-  // The buttons and boxes move under the pages.
-  for (int i = 0; i < ComponentCount(); ++i) {
-    auto* control = dynamic_cast<platform::TControl*>(&Components(i));
-    if (control == nullptr || control == fPages) continue;
-    if (control->Name == "Message") {
-      control->SetBounds(control->Left(), control->Top(), kDetailedFormExpandedWidth - 16, control->Height());
-      continue;
-    }
-    if (control->Parent() == this) control->SetBounds(control->Left(), control->Top() + kDetailedFormPagesHeight + 8, control->Width(), control->Height());
-  }
-  SetBounds(Left(), Top(), kDetailedFormExpandedWidth, Height() + kDetailedFormPagesHeight + 8);
 }
 
 }  // namespace qm::crashreport

@@ -2,42 +2,11 @@
 // them, measured in the form's fonts.
 #include "crashreport/report/dialog_forms_msstyle.h"
 
-#include "crashreport/report/dialog_fonts.h"
 #include "crashreport/report/dialog_forms_text.h"
 #include "crashreport/report/dialog_msstyle_layout.h"
 #include "platform/window/keys.h"
 
 namespace qm::crashreport {
-
-namespace {
-
-platform::TRect Bounds(const TWindowRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
-// The control with its caption and font, at the layout's rectangle.
-template <class T>
-T& Placed(platform::TControl& form, std::string name, const std::string& caption, const TWindowRect& rect,
-          const platform::TFont& font) {
-  T& control = NamedControl<T>(form, std::move(name), caption, rect.left, rect.top, rect.Width(), rect.Height());
-  control.Font = font;
-  return control;
-}
-
-// The dialog's fonts, made from the form's own (the message font) and its
-// bold and underlined forms; edit fields type in a fixed-pitch face.
-struct TMSFormFonts {
-  explicit TMSFormFonts(const platform::TFont& message) : Message(message) {
-    MessageBold.Style = platform::TFontStyle::fsBold;
-    MessageUnderlined.Style = platform::TFontStyle::fsUnderline;
-    MessageBoldUnderlined.Style = platform::TFontStyle::fsBold | platform::TFontStyle::fsUnderline;
-    Fixed.Name = u"Monospace";
-    Fixed.Size = DialogFontFaces(kAnsiCharset).PointSize;
-  }
-  platform::TFont Message;
-  platform::TFont MessageBold = Message, MessageUnderlined = Message, MessageBoldUnderlined = Message,
-                  Fixed = Message;
-};
-
-}  // namespace
 
 TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
     : TModelForm([&dialog] { return dialog.Ended(); }, AutoCloseTicker(dialog),
@@ -48,7 +17,7 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
   const TMSStyleDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
 
-  const TMSFormFonts fonts(Font);
+  const TDialogFormFonts fonts(Font);
   TCanvasFontMetrics message(fonts.Message), bold(fonts.MessageBold), underlined(fonts.MessageUnderlined),
       boldUnderlined(fonts.MessageBoldUnderlined), fixed(fonts.Fixed);
   const TMSStyleLayout layout =

@@ -1,8 +1,9 @@
 // The request's form.
 #include "crashreport/report/dialog_forms_request.h"
 
+#include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/dialog_layout_support.h"
 #include "platform/window/button.h"
-#include "platform/window/label.h"
 #include "platform/window/memo.h"
 
 namespace qm::crashreport {
@@ -15,16 +16,25 @@ TReproduceRequestForm::TReproduceRequestForm(TReproduceRequestDialog& dialog)
   fDialog.Init();
   const TRequestDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
-  NamedControl<platform::TLabel>(*this, "Request", c.Request, 8, 8, 400, 36);
-  auto& text = NamedControl<platform::TMemo>(*this, "StepsMemo", "", 8, 50, 400, 120);
+  const TDialogFormFonts fonts(Font);
+  TCanvasFontMetrics message(fonts.Message);
+  // The window of the template's size, grown by what the request's lines
+  // take.
+  const TDialogSystemMetrics frame;
+  const TWindowRect window = RectAt(0, 0, kRequestTemplateWidth + 2 * frame.CXFRAME,
+                                    kRequestTemplateHeight + 2 * frame.CYFRAME + frame.CYCAPTION);
+  const TRequestDialogLayout layout = fDialog.Layout(window, message);
+  Placed<TDialogText>(*this, "Request", c.Request, layout.Request, fonts.Message);
+  auto& text = Placed<platform::TMemo>(*this, "StepsMemo", "", layout.Text, fonts.Fixed);
   text.SetText(platform::Utf8ToUtf16(c.Text));
-  auto& ok = NamedControl<platform::TButton>(*this, "OKButton", c.OKButton, 318, 178, 90, 25);
+  auto& ok = Placed<platform::TButton>(*this, "OKButton", c.OKButton, layout.OKButton, fonts.Message);
   ok.Default = true;
   ok.OnClick = [this] {
     Submit();
     CloseWhenEnded();
   };
-  SetBounds(0, 0, 416, 211);
+  SetBounds(0, 0, kRequestTemplateWidth, kRequestTemplateHeight + layout.GrowHeight);
+  SetActiveControl(&text);
   OnShow = [this] { fDialog.Paint(); };
 }
 

@@ -6,6 +6,7 @@
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/dialog_pictures.h"
 #include "crashreport/report/rows_group_header.h"
 #include "crashreport/report/rows_pages.h"
 #include "platform/rt/utf.h"
@@ -16,16 +17,37 @@ namespace qm::crashreport {
 namespace {
 
 constexpr int32_t kListRowHeight = 17;
-// Colours as the canvas takes them: blue, green, red from the high byte.
-constexpr platform::TColor Rgb(int r, int g, int b) { return platform::TColor(r | g << 8 | b << 16); }
-constexpr platform::TColor kRowSelected = Rgb(204, 218, 241);
-constexpr platform::TColor kRowUnselected = Rgb(255, 255, 255);
-constexpr platform::TColor kHeaderRule = Rgb(123, 164, 224);
-constexpr platform::TColor kRowRule = Rgb(206, 203, 194);
-// Header backgrounds by colour code: plain, running thread, exception
-// thread, both.
-constexpr platform::TColor kHeaderColours[4] = {Rgb(232, 238, 250), Rgb(220, 242, 220), Rgb(250, 222, 222),
-                                                Rgb(250, 232, 205)};
+constexpr platform::TColor BackgroundBrushSelected = Rgb(204, 218, 241);
+constexpr platform::TColor BackgroundBrushUnselected = Rgb(255, 255, 255);
+constexpr platform::TColor FrameBrushSelected = Rgb(49, 106, 197);
+constexpr platform::TColor FrameBrushUnselected = Rgb(152, 181, 226);
+constexpr platform::TColor BottomBrush = Rgb(123, 164, 224);
+constexpr platform::TColor LineBrush = Rgb(206, 203, 194);
+// Header texts by colour code: a calling thread, the running thread, the
+// exception's thread that is not running, the exception's running thread.
+constexpr platform::TColor kHeaderTextColours[4] = {Rgb(96, 96, 96), Rgb(0, 0, 128), Rgb(96, 96, 96),
+                                                    Rgb(128, 0, 0)};
+
+TTextAlign AlignOf(TColumnAlign align) {
+  switch (align) {
+    case TColumnAlign::caRight: return TTextAlign::taRight;
+    case TColumnAlign::caCenter: return TTextAlign::taCenter;
+    default: return TTextAlign::taLeft;
+  }
+}
+
+void Fill(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
+  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+  canvas.Brush.Color = colour;
+  canvas.FillRect(r);
+}
+
+void FrameRect(platform::TCanvas& canvas, const platform::TRect& r, platform::TColor colour) {
+  Fill(canvas, {r.Left, r.Top, r.Right, r.Top + 1}, colour);
+  Fill(canvas, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
+  Fill(canvas, {r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
+  Fill(canvas, {r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
+}
 
 void FillRows(TListViewItems& items, TListPage page, const TCrashModuleOptions& options) {
   switch (page) {
@@ -45,12 +67,15 @@ void FillRows(TListViewItems& items, TListPage page, const TCrashModuleOptions& 
 
 }  // namespace
 
-TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options) {
+TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options, std::string settingsFile)
+    : fPage(page), fSettingsFile(std::move(settingsFile)) {
   TCanvasFontMetrics metrics(Font);
-  fItems = std::make_unique<TListViewItems>(ListPageColumns(page, options, kLibrarySettingsFileName), metrics);
+  fItems = std::make_unique<TListViewItems>(ListPageColumns(page, options, fSettingsFile), metrics);
   FillRows(*fItems, page, options);
-  // No lines between the cells: a header's text runs on across them.
-  Options = platform::TGridOptions{};
+  // No lines between the cells: a header's text runs on across them. The
+  // current row is the list's focused item, selected as a whole.
+  Options = platform::TGridOptions{platform::TGridOption::goRowSelect};
+  Color = platform::clWhite;
   GridLineWidth = 0;
   SetDefaultRowHeight(kListRowHeight);
   SetColCount(fItems->ColCount());
@@ -63,16 +88,20 @@ TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options)
                       platform::TGridDrawState state) { DrawRow(canvas, col, row, rect, state); };
   OnMouseDown = [this](platform::TMouseButton, platform::TShiftState, int32_t x, int32_t y) {
     const platform::TGridCoord cell = MouseToCell(x, y);
-    if (cell.Y < 1) return;
-    const platform::TRect rect = CellRect(0, cell.Y);
-    fItems->ClickOnItem(cell.Y - 1, TWindowPoint{x - rect.Left, y - rect.Top}, true);
+    if (cell.Y < 1 || cell.X < 0) return;
+    // From the row's start, which may be scrolled out of view.
+    const platform::TRect rect = CellRect(cell.X, cell.Y);
+    int32_t rowLeft = rect.Left;
+    for (int32_t c = 0; c < cell.X; ++c) rowLeft -= ColWidths(c);
+    fItems->ClickOnItem(cell.Y - 1, TWindowPoint{x - rowLeft, y - rect.Top}, true);
     Refit();
   };
 }
 
-void TListPageGrid::ToggleGroup(int32_t Index) {
-  fItems->ClickOnItem(Index, TWindowPoint{fItems->Step() + 6, 6}, false);
-  Refit();
+TListPageGrid::~TListPageGrid() {
+  std::vector<int32_t> widths;
+  for (int32_t col = 0; col < ColCount(); ++col) widths.push_back(ColWidths(col));
+  SaveColumnWidths(fSettingsFile, fPage, widths);
 }
 
 void TListPageGrid::Refit() { SetRowCount(fItems->ListItemCount() + 1); }
@@ -80,51 +109,67 @@ void TListPageGrid::Refit() { SetRowCount(fItems->ListItemCount() + 1); }
 void TListPageGrid::DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
                             platform::TGridDrawState state) {
   if (col < 0 || col >= fItems->ColCount()) return;
-  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
   if (row == 0) {
-    canvas.Brush.Color = platform::ColorToRGB(platform::clBtnFace);
-    canvas.FillRect(rect);
+    Fill(canvas, rect, platform::ColorToRGB(platform::clBtnFace));
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
-    canvas.TextOut(rect.Left + 3, rect.Top + 1, platform::Utf8ToUtf16(fItems->Column(col).Caption));
+    DrawTextEndEllipsis(canvas, {rect.Left + 6, rect.Top, rect.Right - 6, rect.Bottom},
+                        platform::Utf8ToUtf16(fItems->Column(col).Caption), AlignOf(fItems->Column(col).Align));
     return;
   }
-  const TListViewItemRec* item = fItems->RowOfListItem(row - 1);
-  if (item == nullptr) return;
-  const int32_t indent = fItems->Step() * item->WidthStep;
-  if (item->IsParent) {
-    canvas.Brush.Color = kHeaderColours[item->Param & 3];
-    canvas.FillRect(rect);
-    canvas.Brush.Color = kHeaderRule;
-    canvas.FillRect(platform::TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-    // The header's text runs across the cells: each cell draws its part.
-    const int32_t rowLeft = rect.Left - (CellRect(col, row).Left - CellRect(0, row).Left);
+  // The whole row is painted as one, and each cell keeps its part of it.
+  int32_t rowLeft = rect.Left, rowRight = rect.Left;
+  for (int32_t c = 0; c < fItems->ColCount(); ++c) {
+    if (c < col) rowLeft -= ColWidths(c);
+    if (c >= col) rowRight += ColWidths(c);
+  }
+  Fill(canvas, rect, BackgroundBrushUnselected);
+  canvas.PushClipRect(rect);
+  PaintRow(canvas, row - 1, {rowLeft, rect.Top, rowRight, rect.Bottom}, state.gdSelected, row == Row());
+  canvas.PopClip();
+}
+
+void TListPageGrid::PaintRow(platform::TCanvas& canvas, int32_t position, platform::TRect item, bool selected,
+                             bool focus) {
+  const TListViewItemRec* r = fItems->RowOfListItem(position);
+  if (r == nullptr) return;
+  const int32_t indent = fItems->Step() * r->WidthStep;
+  Fill(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom}, selected ? BackgroundBrushSelected : BackgroundBrushUnselected);
+  canvas.Font = Font;
+  canvas.Font.Color = platform::clBlack;
+  canvas.Brush.Style = platform::TBrushStyle::bsClear;
+  if (r->IsParent) {
+    // A calling thread's group stands one step in from the groups around it.
+    if ((r->Param & 3) == 0) item.Left += fItems->Step();
+    Fill(canvas, {item.Left + 2, item.Bottom - 2, item.Right, item.Bottom}, BottomBrush);
     canvas.Brush.Style = platform::TBrushStyle::bsClear;
     canvas.Font.Style = platform::TFontStyle::fsBold;
-    canvas.SetClipRect(rect);
-    canvas.TextOut(rowLeft + indent + 18, rect.Top + 1, platform::Utf8ToUtf16(item->Header));
-    canvas.ClearClipRect();
+    canvas.Font.Color = kHeaderTextColours[r->Param & 3];
+    DrawTextEndEllipsis(canvas, {item.Left + 15, item.Top - 1, item.Right, item.Bottom},
+                        platform::Utf8ToUtf16(r->Header), TTextAlign::taLeft);
     canvas.Font.Style = platform::TFontStyle::None;
-    if (col == 0) {
-      // The sign: a box with minus, and plus while the group is folded.
-      const platform::TRect box{rect.Left + indent + 2, rect.Top + 2, rect.Left + indent + 13, rect.Top + 13};
+    canvas.Font.Color = platform::clBlack;
+    DrawTransparentBitmap(canvas, DialogPicture(r->Expanded ? TDialogPicture::dpMinus : TDialogPicture::dpPlus),
+                          item.Left + 1, item.Top + 1, kSignSize, kSignSize);
+  } else {
+    if (r->Bmp != kNoRowImage)
+      DrawTransparentBitmap(canvas, RowImage(r->Bmp), item.Left + indent + 2, item.Top, kRowImageSize,
+                            kRowImageSize);
+    int32_t x = item.Left;
+    for (int32_t i = 0; i < fItems->ColCount(); ++i) {
+      const int32_t width = ColWidths(i);
+      const platform::TRect cell{i == 0 ? x + 20 : x + 6, item.Top, i == 0 ? x + width - 2 : x + width - 6,
+                                 item.Bottom};
+      x += width;
+      if (r->Empty) continue;
+      Fill(canvas, {item.Left + indent + 2, item.Bottom - 1, item.Right, item.Bottom}, LineBrush);
       canvas.Brush.Style = platform::TBrushStyle::bsClear;
-      canvas.Rectangle(box);
-      canvas.TextOut(box.Left + 2, box.Top - 3, item->Expanded ? u"-" : u"+");
+      DrawTextEndEllipsis(canvas, cell, platform::Utf8ToUtf16(i < int32_t(r->Cols.size()) ? r->Cols[size_t(i)] : ""),
+                          AlignOf(fItems->Column(i).Align));
     }
-    return;
   }
-  canvas.Brush.Color = state.gdSelected ? kRowSelected : kRowUnselected;
-  canvas.FillRect(rect);
-  if (item->Empty) return;
-  canvas.Brush.Color = kRowRule;
-  canvas.FillRect(platform::TRect{rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom});
-  const std::u16string text = platform::Utf8ToUtf16(col < int32_t(item->Cols.size()) ? item->Cols[size_t(col)] : "");
-  canvas.Brush.Style = platform::TBrushStyle::bsClear;
-  const int32_t width = canvas.TextExtent(text).cx;
-  int32_t x = rect.Left + 3 + (col == 0 ? indent : 0);
-  if (fItems->Column(col).Align == TColumnAlign::caRight) x = rect.Right - 3 - width;
-  if (fItems->Column(col).Align == TColumnAlign::caCenter) x = rect.Left + (rect.Width() - width) / 2;
-  canvas.TextOut(x, rect.Top + 1, text);
+  if (focus)
+    FrameRect(canvas, {item.Left + indent + 2, item.Top, item.Right, item.Bottom},
+              selected && Focused() ? FrameBrushSelected : FrameBrushUnselected);
 }
 
 }  // namespace qm::crashreport

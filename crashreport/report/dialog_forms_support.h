@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "crashreport/report/facts_window_system.h"
 #include "platform/rt/utf.h"
 #include "platform/window/form.h"
 #include "platform/window/timer.h"
@@ -25,6 +26,24 @@ T& NamedControl(platform::TControl& parent, std::string name, const std::string&
   control.Caption = platform::Utf8ToUtf16(WithoutAccelerators(caption));
   control.SetBounds(left, top, width, height);
   return control;
+}
+
+inline platform::TRect Bounds(const TWindowRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The control with its caption and font, at the layout's rectangle.
+template <class T>
+T& Placed(platform::TControl& form, std::string name, const std::string& caption, const TWindowRect& rect,
+          const platform::TFont& font) {
+  T& control = NamedControl<T>(form, std::move(name), caption, rect.left, rect.top, rect.Width(), rect.Height());
+  control.Font = font;
+  return control;
+}
+
+// The control at the layout's rectangle; an empty one hides it.
+inline void Place(platform::TControl* control, const TWindowRect& rect) {
+  if (control == nullptr) return;
+  control->Visible = rect.Width() > 0 && rect.Height() > 0;
+  if (control->Visible) control->SetBounds(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 // The text as labels of one line each, wrapped at blanks to fit Width

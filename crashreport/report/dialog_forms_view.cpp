@@ -14,44 +14,6 @@
 
 namespace qm::crashreport {
 
-namespace {
-
-// The heading that starts each page's section; General has none.
-TMessageType HeadingOf(TForegroundType page) {
-  switch (page) {
-    case TForegroundType::ftCallStack: return TMessageType::mtDialog_CallStackHeader;
-    case TForegroundType::ftModules: return TMessageType::mtDialog_ModulesHeader;
-    case TForegroundType::ftProcesses: return TMessageType::mtDialog_ProcessesHeader;
-    case TForegroundType::ftAssembler: return TMessageType::mtDialog_AsmHeader;
-    default: return TMessageType::mtCPU_Registers;
-  }
-}
-
-// Where the section with this heading starts: its heading line.
-size_t SectionStart(const std::string& report, const std::string& heading) {
-  for (size_t at = report.find(heading + ":"); at != std::string::npos; at = report.find(heading + ":", at + 1))
-    if (at == 0 || report[at - 1] == '\n') return at;
-  return std::string::npos;
-}
-
-}  // namespace
-
-std::string ReportPageText(const std::string& report, TForegroundType page, const TCrashModuleOptions& options) {
-  const TForegroundType order[] = {TForegroundType::ftCallStack, TForegroundType::ftModules,
-                                   TForegroundType::ftProcesses, TForegroundType::ftAssembler,
-                                   TForegroundType::ftCPU};
-  size_t start = page == TForegroundType::ftGeneral ? 0 : std::string::npos;
-  size_t end = std::string::npos;
-  for (const TForegroundType section : order) {
-    const size_t at = SectionStart(report, options.GetExpandedCustomizedText(HeadingOf(section)));
-    if (section == page) start = at;
-    else if (at != std::string::npos && start != std::string::npos && at > start && end == std::string::npos)
-      end = at;
-  }
-  if (start == std::string::npos) return {};
-  return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 TFormExceptionDialogView::TFormExceptionDialogView() = default;
 
 bool TFormExceptionDialogView::ShowsForms() const {

@@ -54,9 +54,12 @@ struct TExceptionDialogState {
 TExceptionDialogState& ExceptionDialogState();
 
 // The report texts the dialogs show: the header sections, the whole report
-// (header sections, CR LF, tables) and the copy that is saved and sent.
+// (header sections, CR LF, tables) and the copy that is saved and sent, and
+// the assembler and CPU sections for their pages.
 struct TReportTexts {
   std::string GeneralText;
+  std::string AssemblerText;
+  std::string CPUText;
   std::string ReportText;
   std::string ReportTextCopy;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "crashreport/report/dialog_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/services/transcript.h"
 #include "platform/window/application.h"
@@ -17,26 +18,35 @@ namespace {
 
 enum : uint32_t { kProgressShow = 1, kProgressChanged, kProgressClose };
 
-constexpr int32_t kProgressFormWidth = 360;
-constexpr int32_t kProgressFormHeight = 80;
+// The envelope that says the report is on its way.
+class TSendSign final : public platform::TControl {
+protected:
+  void Paint(platform::TCanvas& canvas, const platform::TRect& area) override {
+    TControl::Paint(canvas, area);
+    DrawTransparentBitmap(canvas, DialogPicture(TDialogPicture::dpSend), area.Left, area.Top, kSendSignSize,
+                          kSendSignSize);
+  }
+};
 
 }  // namespace
 
-class TSendProgressForm final : public platform::TForm {
-public:
-  explicit TSendProgressForm(const std::string& caption)
-      : Text(CreateNamed<platform::TLabel>("ProgressText")), Bar(CreateNamed<platform::TPCProgressBar>("ProgressBar")) {
-    Name = "CrashReportSending";
-    Caption = platform::Utf8ToUtf16(caption);
-    Text.SetParent(this);
-    Text.SetBounds(8, 8, kProgressFormWidth - 16, 20);
-    Bar.SetParent(this);
-    Bar.SetBounds(8, 36, kProgressFormWidth - 16, 22);
-    Bar.SetRangePos(1, 100);
-  }
-  platform::TLabel& Text;
-  platform::TPCProgressBar& Bar;
-};
+TSendProgressForm::TSendProgressForm(const std::string& caption)
+    : Text(CreateNamed<platform::TLabel>("ProgressText")), Bar(CreateNamed<platform::TPCProgressBar>("ProgressBar")) {
+  Name = "CrashReportSending";
+  Caption = platform::Utf8ToUtf16(caption);
+  // Centred, or in the corner of the work area, as the dialog places it.
+  Position = platform::TPosition::poDesigned;
+  auto& sign = CreateNamed<TSendSign>("SendSign");
+  sign.SetParent(this);
+  sign.SetBounds(kSendSignLeft, kSendSignTop, kSendSignSize, kSendSignSize);
+  const int32_t left = kSendSignLeft + kSendSignSize + 8;
+  Text.SetParent(this);
+  Text.SetBounds(left, kSendSignTop, kProgressFormWidth - left - 8, 16);
+  Bar.SetParent(this);
+  Bar.SetBounds(left, kSendSignTop + 20, kProgressFormWidth - left - 8, 18);
+  Bar.SetRangePos(1, 100);
+  SetBounds(0, 0, kProgressFormWidth, kProgressFormHeight);
+}
 
 TFormSendProgressView::TFormSendProgressView()
     : fWindowThread(std::this_thread::get_id()), fHandle(platform::RegisterWindow(*this)) {}
@@ -98,8 +108,9 @@ void TFormSendProgressView::WindowProc(platform::TMessage& message) {
       if (fDialog == nullptr || fForm) return;
       TSendProgressDialog* dialog = fDialog;
       fForm = std::make_unique<TSendProgressForm>(dialog->Caption());
-      const TWindowRect place = dialog->Placement(kProgressFormWidth, kProgressFormHeight);
-      fForm->SetBounds(place.left, place.top, kProgressFormWidth, kProgressFormHeight);
+      const TWindowRect place = dialog->Placement(TSendProgressForm::kProgressFormWidth, TSendProgressForm::kProgressFormHeight);
+      fForm->SetBounds(place.left, place.top, TSendProgressForm::kProgressFormWidth,
+                       TSendProgressForm::kProgressFormHeight);
       lock.unlock();
       fForm->Show();
       platform::WriteTranscriptLine("progress window " + platform::Utf16ToUtf8(fForm->Caption) + " shown");

@@ -14,11 +14,24 @@
 #include <thread>
 
 #include "crashreport/report/dialog_progress.h"
+#include "platform/window/form.h"
+#include "platform/window/label.h"
+#include "platform/window/progress_bar.h"
 #include "platform/window/window_handles.h"
 
 namespace qm::crashreport {
 
-class TSendProgressForm;
+// The window: the send sign, and at its right the text over the bar.
+class TSendProgressForm final : public platform::TForm {
+public:
+  static constexpr int32_t kProgressFormWidth = 360;
+  static constexpr int32_t kProgressFormHeight = 56;
+  static constexpr int32_t kSendSignLeft = 8, kSendSignTop = 8;
+
+  explicit TSendProgressForm(const std::string& caption);
+  platform::TLabel& Text;
+  platform::TPCProgressBar& Bar;
+};
 
 class TFormSendProgressView final : public TSendProgressView, public platform::TMessageTarget {
 public:

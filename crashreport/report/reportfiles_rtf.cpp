@@ -124,13 +124,17 @@ std::string GeneralTextToRtf(std::string_view text, const TRtfFont& font) {
   return RtfDocument(lines, font);
 }
 
-std::string AssemblerTextToRtf(std::string_view text, const TRtfFont& font) {
+std::string AssemblerTextToRtf(std::string_view text, const TRtfFont& font, int32_t addressDigits) {
+  // The columns after the address move with its width; the places are
+  // those of 8-digit addresses.
+  const std::size_t wider = static_cast<std::size_t>(std::max(addressDigits, 8) - 8);
   TLines lines = EscapedLines(text);
   for (std::string& line : lines) {
     if (!line.starts_with(";")) {
       line = "\\cf5 " + line;
-      InsertAt(line, 15, "\\cf4\\b ");
-      const std::size_t blank = line.size() >= 23 ? line.find(' ', 22) : std::string::npos;
+      InsertAt(line, 15 + wider, "\\cf4\\b ");
+      const std::size_t from = 23 + wider;
+      const std::size_t blank = line.size() >= from ? line.find(' ', from - 1) : std::string::npos;
       if (blank != std::string::npos)
         line.insert(blank, "\\b0\\cf7 ");
       else
@@ -142,7 +146,12 @@ std::string AssemblerTextToRtf(std::string_view text, const TRtfFont& font) {
   return RtfDocument(lines, font);
 }
 
-std::string CPUTextToRtf(std::string_view text, const TRtfFont& font, int32_t tabStopTwips) {
+std::string CPUTextToRtf(std::string_view text, const TRtfFont& font, int32_t tabStopTwips, int32_t addressDigits) {
+  // Every column moves with the width of an address and a register: the
+  // places below are 1-based, counted in the line as it stands after the
+  // insertions before them, and for 8 digits are those of 32-bit code.
+  const std::size_t n = static_cast<std::size_t>(std::max(addressDigits, 1));
+  const std::size_t stackColumn = StackColumnWidth(addressDigits);
   TLines lines = EscapedLines(text);
   for (std::size_t number = 1; number <= lines.size(); ++number) {
     std::string& line = lines[number - 1];
@@ -151,24 +160,30 @@ std::string CPUTextToRtf(std::string_view text, const TRtfFont& font, int32_t ta
     } else if (number == 2) {
       line = "\\cf3 " + line + "\\cf2";
     } else if (number <= 6) {
-      for (const std::size_t position : {6, 19, 32, 45})
-        InsertAt(line, position, position == 6 || position == 32 ? "\\cf4 " : "\\cf2 ");
+      // The two register values of the line in dark blue.
+      InsertAt(line, 6, "\\cf4 ");
+      InsertAt(line, 11 + n, "\\cf2 ");
+      InsertAt(line, 24 + n, "\\cf4 ");
+      InsertAt(line, 29 + 2 * n, "\\cf2 ");
     } else if (number == 8) {
-      const std::string captions = Trim(line.substr(0, 21)) + "\\tab " + Trim(line.size() > 21 ? line.substr(21) : "");
+      const std::string captions = Trim(line.substr(0, stackColumn)) + "\\tab " +
+                                   Trim(line.size() > stackColumn ? line.substr(stackColumn) : "");
       line = "\\pard\\tx" + std::to_string(tabStopTwips) + "\\cf3\\b " + captions + "\\cf2\\b0";
     } else if (number == 9) {
-      ReplaceAt(line, 19, 3, "\\tab ");
+      ReplaceAt(line, 2 * n + 3, 3, "\\tab ");
       line = "\\cf3 " + line + "\\cf2";
     } else if (number >= 10) {
-      InsertAt(line, 11, "\\cf4 ");
-      InsertAt(line, 24, "\\cf2 ");
-      ReplaceAt(line, 29, 3, "\\tab ");
-      InsertAt(line, 44, "\\cf4 ");
-      InsertAt(line, 96, "\\cf5 ");
+      InsertAt(line, n + 3, "\\cf4 ");
+      InsertAt(line, 2 * n + 8, "\\cf2 ");
+      ReplaceAt(line, 2 * n + 13, 3, "\\tab ");
+      InsertAt(line, 3 * n + 20, "\\cf4 ");
+      InsertAt(line, 3 * n + 72, "\\cf5 ");
       line += "\\cf2 ";
     }
   }
   return RtfDocument(lines, font);
 }
+
+int32_t StackColumnWidth(int32_t addressDigits) { return 2 * std::max(addressDigits, 1) + 5; }
 
 }  // namespace qm::crashreport

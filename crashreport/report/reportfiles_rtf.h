@@ -22,11 +22,17 @@ struct TRtfFont {
 // numbers dark red, item captions black and values dark blue.
 std::string GeneralTextToRtf(std::string_view text, const TRtfFont& font);
 // Addresses dark red, mnemonics bold dark blue, operands dark green and
-// comments grey.
-std::string AssemblerTextToRtf(std::string_view text, const TRtfFont& font);
+// comments grey; addressDigits is the width of the lines' addresses.
+std::string AssemblerTextToRtf(std::string_view text, const TRtfFont& font, int32_t addressDigits = 8);
 // Register values and the stack and dumped bytes dark blue, the dumped
 // characters dark red; the memory column starts at a tab stop of
-// tabStopTwips (the width of 21 dashes in the font, in twips).
-std::string CPUTextToRtf(std::string_view text, const TRtfFont& font, int32_t tabStopTwips);
+// tabStopTwips (the width of StackColumnWidth dashes in the font, in
+// twips). addressDigits is the width of an address and a register in the
+// text: 8 for 32-bit code, 16 for 64-bit code.
+std::string CPUTextToRtf(std::string_view text, const TRtfFont& font, int32_t tabStopTwips,
+                         int32_t addressDigits = 8);
+// The characters of the stack column and the blanks after it: 21 for
+// 8-digit addresses.
+int32_t StackColumnWidth(int32_t addressDigits);
 
 }  // namespace qm::crashreport

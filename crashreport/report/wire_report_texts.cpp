@@ -77,6 +77,8 @@ std::string BuildCurrentReportText(const TReportRequest& Request) {
 
   TReportTexts& texts = CurrentReportTexts();
   texts.GeneralText = std::move(parts.GeneralText);
+  texts.AssemblerText = std::move(parts.AssemblerText);
+  texts.CPUText = std::move(parts.CPUText);
   texts.ReportText = parts.ReportText;
   texts.ReportTextCopy = std::move(parts.ReportTextCopy);
   return parts.ReportText;

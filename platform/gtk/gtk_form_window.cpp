@@ -33,6 +33,8 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
   g_signal_connect(fWindow, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(fWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(fLayout, "size-allocate", G_CALLBACK(OnLayoutAllocated), this);
+  g_signal_connect(fWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(fWindow, "configure-event", G_CALLBACK(OnConfigure), this);
   gtk_drag_dest_set(fWindow, GTK_DEST_DEFAULT_ALL, &kUriListTarget, 1, GDK_ACTION_COPY);
   g_signal_connect(fWindow, "drag-data-received", G_CALLBACK(OnDropReceived), this);
 }
@@ -70,10 +72,12 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
     int menu_height = 0;
     if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
     gtk_window_set_default_size(Window(), form.Width(), form.Height() + menu_height);
+    if (form.Position == TPosition::poDesigned) gtk_window_set_position(Window(), GTK_WIN_POS_NONE);
     fShownBefore = true;
     fFormWidth = form.Width();
     fFormHeight = form.Height();
   }
+  UpdatePlace(form);
   if (!gtk_widget_get_visible(fWindow)) {
     gtk_widget_show(fLayout);
     gtk_widget_show(fBox);
@@ -96,6 +100,45 @@ void TGtkFormWindow::UpdateSize(TForm& form) {
   }
   fFormWidth = form.Width();
   fFormHeight = form.Height();
+}
+
+void TGtkFormWindow::UpdatePlace(TForm& form) {
+  if (form.Position == TPosition::poDesigned && (form.Left() != fFormLeft || form.Top() != fFormTop)) {
+    gtk_window_move(Window(), form.Left(), form.Top());
+    fFormLeft = form.Left();
+    fFormTop = form.Top();
+  }
+  if (form.WindowState == fWindowState) return;
+  fWindowState = form.WindowState;
+  switch (fWindowState) {
+    case TWindowState::wsMaximized: gtk_window_deiconify(Window()); gtk_window_maximize(Window()); break;
+    case TWindowState::wsMinimized: gtk_window_iconify(Window()); break;
+    case TWindowState::wsNormal: gtk_window_deiconify(Window()); gtk_window_unmaximize(Window()); break;
+  }
+}
+
+gboolean TGtkFormWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  if (TForm* form = self->Form()) {
+    const GdkWindowState state = event->new_window_state;
+    form->WindowState = (state & GDK_WINDOW_STATE_ICONIFIED) != 0   ? TWindowState::wsMinimized
+                        : (state & GDK_WINDOW_STATE_MAXIMIZED) != 0 ? TWindowState::wsMaximized
+                                                                     : TWindowState::wsNormal;
+    self->fWindowState = form->WindowState;
+  }
+  return FALSE;
+}
+
+gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  TForm* form = self->Form();
+  if (form == nullptr || !self->fShownBefore) return FALSE;
+  int x = 0, y = 0;
+  gtk_window_get_position(self->Window(), &x, &y);
+  self->fFormLeft = x;
+  self->fFormTop = y;
+  if (x != form->Left() || y != form->Top()) form->SetBounds(x, y, form->Width(), form->Height());
+  return FALSE;
 }
 
 void TGtkFormWindow::Hide() {

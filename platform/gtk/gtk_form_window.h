@@ -45,11 +45,17 @@ private:
   void UpdateChildren(TControl& parent, int x, int y, bool shown, TRedraw redraw,
                       std::unordered_set<TWindowHandle>& seen);
   void UpdateFocus(TForm& form);
+  // The window goes where a placed form says, and takes the state the
+  // program gives the form.
+  void UpdatePlace(TForm& form);
   TControlWidget* WidgetOf(const TControl* control) const;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data);
   static void OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data);
+  // The form's WindowState, Left and Top follow the window.
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data);
+  static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer data);
   static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
                              gpointer self);
   // The key as the form dispatches it; true when something took it.
@@ -70,6 +76,10 @@ private:
   // The form's size when last brought in step.
   int fFormWidth = -1;
   int fFormHeight = -1;
+  // The window's place and state when last brought in step.
+  int fFormLeft = -1;
+  int fFormTop = -1;
+  TWindowState fWindowState = TWindowState::wsNormal;
   bool fShownBefore = false;
   // Whether the window carries the form's handle for the screen's readers.
   bool fMarked = false;

@@ -230,7 +230,11 @@ public:
 private:
   void UpdateKind(TControl& control) override {
     auto& rich = static_cast<TRichEdit&>(control);
-    const std::string shown = rich.RichText();
+    const GtkWrapMode wrap = rich.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE;
+    if (gtk_text_view_get_wrap_mode(GTK_TEXT_VIEW(fView)) != wrap) gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), wrap);
+    std::string shown = rich.RichText();
+    for (const TRichParagraph& paragraph : rich.Paragraphs())
+      for (int32_t stop : paragraph.TabStops) shown += ' ' + std::to_string(stop);
     const size_t signature = std::hash<std::string>{}(shown);
     if (signature == fSignature) return;
     fSignature = signature;
@@ -242,12 +246,31 @@ private:
       gtk_text_buffer_get_end_iter(buffer, &end);
       if (!first) gtk_text_buffer_insert(buffer, &end, "\n", 1);
       first = false;
+      const int paragraph_start = gtk_text_iter_get_offset(&end);
       for (const TRichRun& run : paragraph.Runs) {
         gtk_text_buffer_get_end_iter(buffer, &end);
         const std::string text = Utf16ToUtf8(run.Text);
         gtk_text_buffer_insert_with_tags(buffer, &end, text.c_str(), -1, TagOf(buffer, run.Attributes), nullptr);
       }
+      if (paragraph.TabStops.empty()) continue;
+      GtkTextIter start;
+      gtk_text_buffer_get_iter_at_offset(buffer, &start, paragraph_start);
+      gtk_text_buffer_get_end_iter(buffer, &end);
+      gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
     }
+  }
+
+  // The paragraph's tab stops, in pixels.
+  static GtkTextTag* TabsTagOf(GtkTextBuffer* buffer, const std::vector<int32_t>& stops) {
+    std::string name = "tabs";
+    for (int32_t stop : stops) name += '/' + std::to_string(stop);
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
+    if (GtkTextTag* tag = gtk_text_tag_table_lookup(table, name.c_str())) return tag;
+    PangoTabArray* tabs = pango_tab_array_new(static_cast<gint>(stops.size()), TRUE);
+    for (size_t i = 0; i < stops.size(); ++i) pango_tab_array_set_tab(tabs, static_cast<gint>(i), PANGO_TAB_LEFT, stops[i]);
+    GtkTextTag* tag = gtk_text_buffer_create_tag(buffer, name.c_str(), "tabs", tabs, nullptr);
+    pango_tab_array_free(tabs);
+    return tag;
   }
 
   // One tag per look, kept in the buffer's table under a name made of it.

@@ -20,6 +20,10 @@ class TMainMenu;
 // What OnClose may decide: not to close after all, or to hide the form.
 enum class TCloseAction : uint8_t { caNone, caHide };
 
+// Where a form opens on a screen: centred, or at its Left and Top.
+enum class TPosition : uint8_t { poScreenCenter, poDesigned };
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+
 class TForm : public TControl {
 public:
   TForm();
@@ -27,6 +31,11 @@ public:
   ~TForm() override;
 
   TModalResult ModalResult = mrNone;
+  TPosition Position = TPosition::poScreenCenter;
+  // Applied when the form first shows; a screen then keeps it, and Left
+  // and Top, up to date as the user moves, maximizes or minimizes the
+  // window.
+  TWindowState WindowState = TWindowState::wsNormal;
 
   // Makes the form visible (OnShow when it was hidden) and active; a form
   // coming into view first gets places for the controls no code placed

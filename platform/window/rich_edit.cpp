@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/rt/files.h"
+#include "platform/window/rtf_reader.h"
 #include "platform/window/rtf_writer.h"
 #include "platform/window/widget_painting.h"
 
@@ -80,6 +81,12 @@ std::string TRichEdit::RichText() const {
 
 bool TRichEdit::SaveToFile(const std::string& path) const { return Write8BitTextFile(path, RichText()); }
 
+void TRichEdit::LoadRichText(std::string_view rtf) {
+  fParagraphs = ParagraphsOfRtf(rtf);
+  // The last line is finished: the paragraph after it is still empty.
+  fParagraphs.emplace_back();
+}
+
 void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
   const TRect inside{area.Left + kTextMargin, area.Top + kTextMargin, area.Right - kTextMargin,
@@ -93,14 +100,16 @@ void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
   canvas.PushClipRect(inside);
   int32_t top = inside.Top;
   for (int i = 0; i < LineCount() && top < inside.Bottom; ++i) {
-    for (const TRichRow& row : WrappedRows(fParagraphs[static_cast<size_t>(i)], inside.Width(), measure)) {
+    // Unwrapped: wider than any row, with room to add a word's width.
+    const int32_t width = WordWrap ? inside.Width() : 1 << 28;
+    for (const TRichRow& row : WrappedRows(fParagraphs[static_cast<size_t>(i)], width, measure)) {
       for (const TRichPiece& piece : row.Pieces) {
         const TFont font = FontOf(piece.Look);
         if (piece.Look.BackColor != clNone) {
           canvas.Brush.Color = ColorToRGB(piece.Look.BackColor);
           canvas.FillRect({inside.Left + piece.X, top, inside.Left + piece.X + piece.Width, top + row.Height});
         }
-        PaintText(canvas, inside.Left + piece.X, top, piece.Text, font);
+        if (piece.Text != u"\t") PaintText(canvas, inside.Left + piece.X, top, piece.Text, font);
       }
       top += row.Height > 0 ? row.Height : empty_row;
       if (top >= inside.Bottom) break;
@@ -117,6 +126,18 @@ TFont TRichEdit::FontOf(const TTextAttributes& look) const {
   font.Style = static_cast<TFontStyle>(look.Style);
   return font;
 }
+
+namespace {
+
+// Past x: the first stop, else the next multiple of eight blanks.
+int32_t NextTabStop(const std::vector<int32_t>& stops, int32_t x, int32_t blank_width) {
+  for (int32_t stop : stops)
+    if (stop > x) return stop;
+  const int32_t every = std::max(1, 8 * blank_width);
+  return (x / every + 1) * every;
+}
+
+}  // namespace
 
 std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
                                   const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure) {
@@ -150,7 +171,19 @@ std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width
         word_width = measure(word, run.Attributes).cx;
       }
       if (!word.empty()) x += place(word, run.Attributes, x);
-      if (next > word_end) x += place(text.substr(word_end, next - word_end), run.Attributes, x);
+      // The blanks, each tab reaching its stop.
+      for (size_t blank = word_end; blank < next;) {
+        if (text[blank] == u'\t') {
+          const int32_t stop = NextTabStop(paragraph.TabStops, x, measure(u" ", run.Attributes).cx);
+          rows.back().Pieces.push_back({u"\t", run.Attributes, x, stop - x});
+          x = stop;
+          ++blank;
+          continue;
+        }
+        const size_t blanks_end = std::min(text.find(u'\t', blank), next);
+        x += place(text.substr(blank, blanks_end - blank), run.Attributes, x);
+        blank = blanks_end;
+      }
       at = next;
     }
   }

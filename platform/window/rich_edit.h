@@ -2,12 +2,14 @@
 // size, style, colour and background. Text is appended at the end in the
 // current attributes (SelAttributes); a line feed ends a paragraph. Lines
 // are the paragraphs' plain texts. SaveToFile writes the whole text as
-// rich text (RTF 1.x).
+// rich text (RTF 1.x); LoadRichText reads such a text in, with the tab
+// stops of its paragraphs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/window/control.h"
@@ -40,6 +42,10 @@ struct TRichRun {
 
 struct TRichParagraph {
   std::vector<TRichRun> Runs;
+  // Where a tab goes, in pixels from the paragraph's start, ascending;
+  // past the last (and without any) a tab goes to the next multiple of
+  // eight blanks.
+  std::vector<int32_t> TabStops{};
   std::u16string Text() const;
   bool operator==(const TRichParagraph&) const = default;
 };
@@ -60,7 +66,8 @@ struct TRichRow {
 
 // The paragraph broken into rows of at most width pixels, at blanks, as
 // the screen's text view wraps it; a word wider than a row is broken
-// between characters. measure gives a text's size in a look.
+// between characters. measure gives a text's size in a look. A tab is a
+// piece of its own that reaches the next tab stop.
 std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
                                   const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure);
 
@@ -70,6 +77,9 @@ public:
 
   // What appended text gets.
   TTextAttributes SelAttributes;
+  // Off: a paragraph stays on one row however long, and the box scrolls
+  // across.
+  bool WordWrap = true;
 
   // Appends at the end; '\n' (with or without a '\r' before it) ends the
   // paragraph. Other control characters but the tab are dropped.
@@ -94,6 +104,9 @@ public:
   std::string RichText() const;
   // False when the file could not be written; an older file stays.
   bool SaveToFile(const std::string& path) const;
+  // The text becomes the rich text's paragraphs, with their fonts, sizes,
+  // styles, colours and tab stops.
+  void LoadRichText(std::string_view rtf);
 
 protected:
   void Paint(TCanvas& canvas, const TRect& area) override;

@@ -11,6 +11,9 @@ namespace qm::platform {
 
 namespace {
 
+// 1440 twips an inch, 96 pixels an inch on the screen.
+constexpr int32_t kTwipsPerPixel = 15;
+
 enum class TDestination : uint8_t { Text, FontTable, ColourTable, Skipped };
 
 struct TGroupState {
@@ -90,7 +93,9 @@ private:
     const auto style = [&](TFontStyles bit) { a.Style = value != 0 ? (a.Style | bit) : (a.Style & ~bit); };
     if (word == "fonttbl") state.destination = TDestination::FontTable;
     else if (word == "colortbl") state.destination = TDestination::ColourTable;
-    else if (word == "par") fParagraphs.emplace_back();
+    else if (word == "par") NewParagraph();
+    else if (word == "pard") SetTabStops({});
+    else if (word == "tx" && has_value && value >= 0) AddTabStop(value);
     else if (word == "tab") Text(u'\t');
     else if (word == "u") UnicodeCharacter(value);
     else if (word == "plain") a = TTextAttributes{};
@@ -106,6 +111,23 @@ private:
     else if (word == "red") fColour = (fColour & 0xFFFF00) | static_cast<TColor>(value & 0xFF);
     else if (word == "green") fColour = (fColour & 0xFF00FF) | static_cast<TColor>(value & 0xFF) << 8;
     else if (word == "blue") fColour = (fColour & 0x00FFFF) | static_cast<TColor>(value & 0xFF) << 16;
+  }
+
+  // Paragraph formatting holds for the paragraphs after it until \pard.
+  void NewParagraph() {
+    fParagraphs.emplace_back();
+    fParagraphs.back().TabStops = fTabStops;
+  }
+  void SetTabStops(std::vector<int32_t> stops) {
+    fTabStops = std::move(stops);
+    fParagraphs.back().TabStops = fTabStops;
+  }
+  // In twips; kept in pixels of the screen, ascending.
+  void AddTabStop(int32_t twips) {
+    std::vector<int32_t> stops = fTabStops;
+    const int32_t pixels = twips / kTwipsPerPixel;
+    stops.insert(std::upper_bound(stops.begin(), stops.end(), pixels), pixels);
+    SetTabStops(std::move(stops));
   }
 
   void Font(int32_t number) {
@@ -166,6 +188,7 @@ private:
   std::u16string fFaceText;
   int32_t fFaceNumber = 0;
   std::vector<TColor> fColours;
+  std::vector<int32_t> fTabStops;
   TColor fColour = 0;
   int32_t fColourEntries = 0;
 };

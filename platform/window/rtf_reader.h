@@ -1,8 +1,9 @@
 // Rich text (RTF 1.x) read back into paragraphs of runs: the fonts, sizes,
 // styles and colours the RTF writer writes (\f, \fs, \b, \i, \ul,
 // \strike, \cf, \highlight, \plain, \par, \tab, \uN and \'hh), with the
-// font and colour tables. Groups marked \* and control words it does not
-// know are passed over; text never reads past the end of the bytes.
+// font and colour tables, and the tab stops of \tx up to the next \pard.
+// Groups marked \* and control words it does not know are passed over;
+// text never reads past the end of the bytes.
 #pragma once
 
 #include <string_view>

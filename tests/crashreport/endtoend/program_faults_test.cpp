@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <cairo.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/crashreport/report/http_test_server.h"
@@ -203,12 +204,17 @@ TEST_F(ProgramFault, ExceptionDialogsAreFormsAScriptPicturesAndAnswers) {
   ASSERT_FALSE(red.empty());
   EXPECT_GE(red.front(), 9);
   EXPECT_LE(red.back(), 41);
-  // The detailed dialog opened with its pages.
-  EXPECT_EQ(PictureSize(out / "details.png").first, 640u);
-  EXPECT_GT(PictureSize(out / "details.png").second, 300u);
+  // The detailed dialog opened with its pages, in the window's size kept
+  // by default (745 x 468 with its frame and caption, and the check-box
+  // area of 0, 20 or 34 pixels below).
+  const auto [detailsWidth, detailsHeight] = PictureSize(out / "details.png");
+  EXPECT_EQ(detailsWidth, 745u - 8u);
+  EXPECT_THAT(detailsHeight, ::testing::AnyOf(468u - 27u, 468u - 27u + 20u, 468u - 27u + 34u));
   // The call-stack page paints its rows: the group of the exception's
-  // thread (the main thread, running) under a header of its colour.
-  EXPECT_FALSE(RowsWithColour(out / "details.png", 250, 232, 205).empty());
+  // thread (the main thread, running) under a header with its blue rule,
+  // the focused row framed.
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 123, 164, 224).empty());
+  EXPECT_FALSE(RowsWithColour(out / "details.png", 152, 181, 226).empty());
 }
 
 // An answer to the MS-style dialog by script, with sending over the web set

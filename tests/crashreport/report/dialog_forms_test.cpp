@@ -3,10 +3,13 @@
 // their texts, every one inside the window and none over another, the
 // window ending 10 pixels below the buttons, the picture's band, sign and
 // link; what each button, the link, Escape and closing the window record.
-// Every form: a window closed or timed out keeps what was entered.
+// The request grows with its text; the progress window shows its send
+// sign. Every form: a window closed or timed out keeps what was entered.
 #include "crashreport/report/dialog_forms_detailed.h"
 #include "crashreport/report/dialog_forms_msstyle.h"
 #include "crashreport/report/dialog_forms_request.h"
+#include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/progress_form_view.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,58 @@ TEST_F(DialogForms, RequestAndDetailedKeepWhatWasEnteredWhenClosedOrTimedOut) {
   ASSERT_TRUE(details.Ended());
   EXPECT_FALSE(ExceptionDialogState().AttachScreenshot);
   EXPECT_TRUE(ExceptionDialogState().SendErrorReport);
+}
+
+TEST_F(DialogForms, RequestGrowsWithItsTextAndKeepsTheFieldAndButtonBelowIt) {
+  const std::string longRequest =
+      "Please describe, as exactly as you can, the steps that led to the error: which texts were chosen, which "
+      "reference corpus, what settings were changed, which list was open and which command was given last, so "
+      "that we can make the error happen again and mend it.";
+  int32_t defaultHeight = 0;
+  for (const std::string& request : {std::string(), longRequest}) {
+    SCOPED_TRACE(request.empty() ? "the default request" : "a long request");
+    ResetShared();
+    if (!request.empty()) fOptions.SetCustomizedTexts(TMessageType::mtReproduceDialog_Request, request);
+    TReproduceRequestDialog dialog(fOptions);
+    TReproduceRequestForm form(dialog);
+    const platform::TControl& label = *Shown(form, "Request");
+    const platform::TControl& steps = *Shown(form, "StepsMemo");
+    const platform::TControl& ok = *Shown(form, "OKButton");
+    // Every row the request wraps into fits in its box.
+    TCanvasFontMetrics font(label.Font);
+    const std::string shown = platform::Utf16ToUtf8(label.Caption);
+    EXPECT_EQ(shown, request.empty() ? "Please describe the steps to reproduce the error:" : request);
+    const size_t rows = WrappedTextRows(font, shown, label.Width()).size();
+    EXPECT_GE(label.Height(), int32_t(rows) * font.Extent("O").height);
+    EXPECT_GE(steps.Top(), label.Top() + label.Height());
+    EXPECT_GE(steps.Height(), 100);
+    EXPECT_GE(ok.Top(), steps.Top() + steps.Height());
+    EXPECT_LE(ok.Top() + ok.Height(), form.Height());
+    EXPECT_LE(ok.Left() + ok.Width(), form.Width());
+    for (const platform::TControl* control : {&label, &steps, &ok}) EXPECT_LE(control->Left() + control->Width(), form.Width());
+    if (request.empty()) defaultHeight = form.Height();
+    else EXPECT_GT(form.Height(), defaultHeight + 2 * font.Extent("O").height);
+  }
+}
+
+TEST_F(DialogForms, ProgressWindowShowsTheSendSignBesideItsTextAndBar) {
+  TSendProgressForm form("Send.");
+  const std::unique_ptr<platform::TImage> image = form.PaintToImage();
+  platform::TBitmap picture;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(image->Canvas(), 0, 0, image->Width(), image->Height(), picture));
+  // The envelope's outline, 32 x 32 at (8, 8); its transparent corner shows
+  // the window.
+  const platform::TColor navy = 0x800000;
+  EXPECT_EQ(picture.Pixel(8 + 2, 8 + 15), navy);
+  EXPECT_EQ(picture.Pixel(8 + 29, 8 + 15), navy);
+  EXPECT_EQ(picture.Pixel(8 + 16, 8 + 24), navy);
+  EXPECT_EQ(picture.Pixel(8, 8), picture.Pixel(4, 4));
+  EXPECT_NE(picture.Pixel(8 + 10, 8 + 20), picture.Pixel(4, 4));
+  for (const platform::TControl* control : {static_cast<platform::TControl*>(&form.Text), static_cast<platform::TControl*>(&form.Bar)}) {
+    EXPECT_GE(control->Left(), 8 + 32) << control->Name;
+    EXPECT_LE(control->Left() + control->Width(), form.Width()) << control->Name;
+    EXPECT_LE(control->Top() + control->Height(), form.Height()) << control->Name;
+  }
 }
 
 }  // namespace

@@ -337,6 +337,9 @@ TEST(RichText, AssemblerLinesAreColouredByColumn) {
                      "\\cf5 0045A1B0 \\cf4\\b  mov\\b0\\cf7  eax, 1 \\cf6 ; x\\par\r\n"
                      "\\cf5 0045A1B3 \\cf4\\b  ret\\par\\b0\r\n"
                      "}");
+  // 64-bit code: the columns move with the address; none is split.
+  EXPECT_EQ(AssemblerTextToRtf("000055AFA10D0100  mov     rbx, rax", kFont, 16),
+            kRtfHeader + "\\cf5 000055AFA10D0100 \\cf4\\b  mov\\b0\\cf7      rbx, rax\\par\r\n}");
 }
 
 TEST(RichText, CPUColumnsMeetTheirTabStop) {
@@ -358,6 +361,32 @@ TEST(RichText, CPUColumnsMeetTheirTabStop) {
   EXPECT_NE(rtf.find("\\cf3 ------------------\\tab ----\\par\\cf2\r\n"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("0012FF00: \\cf4 00000001\\cf2 \\tab 0045A1B3: \\cf4 8B 45 FC E8 00 00 00 00 41 42 43 44 45 46 "
                      "47 48\\cf5   .E......ABCDEFGH\\par\\cf2 \r\n"),
+            std::string::npos)
+      << rtf;
+}
+
+TEST(RichText, CPUColumnsOf64BitCodeKeepEveryDigit) {
+  const std::string dump = "E8 4F E5 F5 FF 49 89 C4 48 89 DF E8 B4 F6 F5 FF";
+  const std::string text =
+      "Registers:\r\n"
+      "---------------------------------------------\r\n"
+      "RAX: 0000000000000001   RDI: 000000000012FF88\r\n"
+      "RBX: 0000000000000002   RSI: 0000000000000000\r\n"
+      "RCX: 0000000000000003   RSP: 00007FFEFF3B7C00\r\n"
+      "RDX: 0000000000000004   RIP: 000055AFA10D012C\r\n"
+      "\r\n"
+      "Stack:                               Memory Dump:\r\n"
+      "----------------------------------   ------------\r\n"
+      "00007FFEFF3B7C00: 00007FFEFF3B7C40   000055AFA10D012C: " + dump + "  .O...I..H.......\r\n";
+  EXPECT_EQ(StackColumnWidth(16), 37);
+  const std::string rtf = CPUTextToRtf(text, kFont, 3330, 16);
+  EXPECT_NE(rtf.find("RAX: \\cf4 0000000000000001\\cf2    RDI: \\cf4 000000000012FF88\\cf2 \\par\r\n"),
+            std::string::npos)
+      << rtf;
+  EXPECT_NE(rtf.find("\\pard\\tx3330\\cf3\\b Stack:\\tab Memory Dump:\\par"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf3 ----------------------------------\\tab ------------\\par"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("00007FFEFF3B7C00: \\cf4 00007FFEFF3B7C40\\cf2 \\tab 000055AFA10D012C: \\cf4 " + dump +
+                     "\\cf5   .O...I..H.......\\par\\cf2 \r\n"),
             std::string::npos)
       << rtf;
 }

@@ -3,8 +3,9 @@
 // of the window thread shows its dialog before the program ends; an
 // exception that escapes a command is shown in the exception dialog's
 // window, sized to its controls and answered by a click, or whose details
-// link, clicked, opens the detailed dialog over the main window; once that
-// is answered the program goes on and ends cleanly. An exception thrown
+// link, clicked, opens the detailed dialog over the main window with its
+// pages in colour; once that is answered the program goes on and ends
+// cleanly. An exception thrown
 // inside the screen's module is reported with the call stack of its throw.
 #include <gtest/gtest.h>
 
@@ -152,10 +153,17 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   ExpectPicture("crash-report-details");
   const auto geometry = fScreen.Run("xdotool getwindowgeometry " + details);
   ASSERT_TRUE(geometry.has_value());
-  // Opened with its pages.
-  EXPECT_NE(geometry->find("640x"), std::string::npos) << *geometry;
+  // Opened with its pages, as wide as kept by default (745 with the frame).
+  EXPECT_NE(geometry->find("737x"), std::string::npos) << *geometry;
+  // The General page's rich text shows its colours: the version stamp in
+  // dark cyan, the values in dark blue.
+  ASSERT_TRUE(fScreen.WaitForDrawing(details, 8, 80, 700, 200, kWindowMs));
+  EXPECT_TRUE(FirstPixelOf(details, 0, 100, 100).has_value() || FirstPixelOf(details, 0, 0, 160).has_value())
+      << "no coloured text on the General page";
   ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
-  EXPECT_TRUE(fScreen.WaitForWindowGone(details, kWindowMs)) << "the dialog stayed";
+  // Closing writes the window's place and the columns' widths first.
+  EXPECT_TRUE(fScreen.WaitForWindowGone(details, kExitMs)) << "the dialog stayed";
+  ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
   ExpectCleanExit(program, window);
 }

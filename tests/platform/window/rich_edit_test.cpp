@@ -1,5 +1,6 @@
 // The rich edit: text appended in the current attributes, paragraphs and
-// lines, and the RTF it saves, read back here and by an outside reader.
+// lines, the RTF it saves, read back here and by an outside reader, rich
+// text loaded in, and tabs that reach their stops.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,28 @@ TEST(RichEditTest, WhatIsSavedReadsBackAsTheSameParagraphs) {
   const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_THAT(RtfParagraphTexts(saved), ElementsAre(rich.Lines(0), rich.Lines(1), u"", u"open end"));
   EXPECT_FALSE(rich.SaveToFile(folder.File("missing/folder/text.rtf")));
+}
+
+TEST(RichEditTest, LoadedRichTextGivesItsLinesAndTabsReachTheirStops) {
+  TRichEdit rich;
+  rich.AddLine(u"old");
+  rich.LoadRichText("{\\rtf1{\\colortbl ;\\red0\\green0\\blue160;}\\pard\\tx1500 ab\\tab\\cf1 cd\\par\\tab x\\par}");
+  ASSERT_EQ(rich.LineCount(), 2);
+  EXPECT_EQ(rich.Lines(0), u"ab\tcd");
+  EXPECT_EQ(rich.Paragraphs()[0].Runs[1].Attributes.Color, TColor(0xA00000));
+  // Each character 7 pixels wide: the stop at 100 pixels, then every eight
+  // blanks (56 pixels).
+  const auto measure = [](const std::u16string& text, const TTextAttributes&) {
+    return TTextSize{static_cast<int32_t>(text.size()) * 7, 12};
+  };
+  const std::vector<TRichRow> rows = WrappedRows(rich.Paragraphs()[0], 1000, measure);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows[0].Pieces.size(), 3u);
+  EXPECT_EQ(rows[0].Pieces[1].X, 14);
+  EXPECT_EQ(rows[0].Pieces[2].X, 100);
+  TRichParagraph beyond = rich.Paragraphs()[0];
+  beyond.Runs[0].Text = u"0123456789abcdef\t";
+  EXPECT_EQ(WrappedRows(beyond, 1000, measure)[0].Pieces.back().X, 168);
 }
 
 // The outside reader's HTML of the file, empty when it is not installed.

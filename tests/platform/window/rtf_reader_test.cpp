@@ -1,6 +1,6 @@
 // Rich text read back: what the writer writes comes back as the same
-// paragraphs of runs; escapes, unknown groups and a cut-off text are read
-// without harm.
+// paragraphs of runs; tab stops hold from \tx to the next \pard; escapes,
+// unknown groups and a cut-off text are read without harm.
 #include "platform/window/rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,18 @@ TEST(RtfReader, HexEscapesSkippedGroupsAndACutOffTextAreReadSafely) {
   EXPECT_EQ(read[1].Runs[1].Attributes.Style, fsBold);
   for (const char* cut : {"{\\rtf1\\", "{\\rtf1\\'4", "{\\rtf1\\u-", "}}}{", ""})
     EXPECT_NO_THROW(ParagraphsOfRtf(cut)) << cut;
+}
+
+TEST(RtfReader, TabStopsHoldForTheParagraphsAfterThemUntilPard) {
+  // Twips become pixels of the screen (15 twips a pixel), in order.
+  const std::vector<TRichParagraph> read = ParagraphsOfRtf(
+      "{\\rtf1 plain\\par\\pard\\tx1890\\tx300 a\\tab b\\par c\\tab d\\par\\pard e\\par}");
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_TRUE(read[0].TabStops.empty());
+  EXPECT_EQ(read[1].TabStops, (std::vector<int32_t>{20, 126}));
+  EXPECT_EQ(read[1].Text(), u"a\tb");
+  EXPECT_EQ(read[2].TabStops, (std::vector<int32_t>{20, 126}));
+  EXPECT_TRUE(read[3].TabStops.empty());
 }
 
 }  // namespace
