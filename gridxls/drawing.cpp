@@ -1,5 +1,5 @@
 // A sheet's drawing loaded with its objects' records, written back, and
-// given new comment shapes.
+// given new shapes: comments among them.
 #include "gridxls/drawing.h"
 
 #include "gridxls/client_data_records.h"
@@ -146,7 +146,9 @@ TEscherContainerRecord& TDrawing::PatriarchOrRaise() const {
   return *FRecordCache->Patriarch;
 }
 
-TEscherClientDataRecord* TDrawing::AddNewComment(const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet) {
+TEscherClientDataRecord* TDrawing::AddShape(uint16_t ShapePre, const TShapeProperties& MakeProperties,
+                                            const TClientAnchor& aAnchor, TEmptyObj MakeObj, TShapeText Text,
+                                            const TEscherSheetSizes* sSheet) {
   GroupCache();
   FDrawingGroup->EnsureDwgGroup();
   if (!FDgContainer || !FRecordCache) CreateBasicDrawing();
@@ -159,21 +161,28 @@ TEscherClientDataRecord* TDrawing::AddNewComment(const TClientAnchor& aAnchor, c
   auto shape = std::make_unique<TEscherSpContainerRecord>(TEscherRecordHeader{0x000F, escher::SpContainer, 0},
                                                           &groupCache, cache, &patriarch);
   TEscherRecordList& parts = shape->ContainedRecords();
-  parts.Add(TEscherSPRecord::CreateFromData(kNoteShapePre, cache->Dg->IncMaxShapeId(), kObjectShapeFlags,
-                                            &groupCache, cache, shape.get()));
-  parts.Add(TEscherOPTRecord::CreateFromDataNote(&groupCache, cache, shape.get()));
-  TClientAnchor anchor = aAnchor;
-  anchor.Flag = kNoteAnchorFlag;
-  parts.Add(TEscherClientAnchorRecord::CreateFromData(anchor, &groupCache, cache, shape.get(), sSheet));
+  parts.Add(TEscherSPRecord::CreateFromData(ShapePre, cache->Dg->IncMaxShapeId(), kObjectShapeFlags, &groupCache,
+                                            cache, shape.get()));
+  parts.Add(MakeProperties(&groupCache, cache, shape.get()));
+  parts.Add(TEscherClientAnchorRecord::CreateFromData(aAnchor, &groupCache, cache, shape.get(), sSheet));
   auto clientData = TEscherClientDataRecord::CreateFromData(&groupCache, cache, shape.get());
-  clientData->AssignClientData(TMsObj::CreateEmptyNote(cache->MaxObjId));
+  clientData->AssignClientData(MakeObj(cache->MaxObjId));
   TEscherClientDataRecord* result = clientData.get();
   parts.Add(std::move(clientData));
-  auto textBox = TEscherClientTextBoxRecord::CreateFromData(&groupCache, cache, shape.get());
-  textBox->AssignClientData(TTXO::CreateFromData());
-  parts.Add(std::move(textBox));
+  if (Text == TShapeText::EmptyTextBox) {
+    auto textBox = TEscherClientTextBoxRecord::CreateFromData(&groupCache, cache, shape.get());
+    textBox->AssignClientData(TTXO::CreateFromData());
+    parts.Add(std::move(textBox));
+  }
   patriarch.ContainedRecords().Add(std::move(shape));
   return result;
+}
+
+TEscherClientDataRecord* TDrawing::AddNewComment(const TClientAnchor& aAnchor, const TEscherSheetSizes* sSheet) {
+  TClientAnchor anchor = aAnchor;
+  anchor.Flag = kNoteAnchorFlag;
+  return AddShape(kNoteShapePre, &TEscherOPTRecord::CreateFromDataNote, anchor, &TMsObj::CreateEmptyNote,
+                  TShapeText::EmptyTextBox, sSheet);
 }
 
 TEscherClientDataRecord* TDrawing::FindObjId(uint16_t ObjId) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,6 +24,7 @@ namespace qm::gridxls {
 class TDrawingGroup;
 class TEscherClientDataRecord;
 class TEscherOPTRecord;
+class TMsObj;
 class TSST;
 
 class TDrawing {
@@ -118,6 +120,17 @@ class TDrawing {
   void ResetCache();
   void CreateBasicDrawing();
   TEscherContainerRecord& PatriarchOrRaise() const;
+  // What sets one kind of new shape apart: its properties and its object.
+  using TShapeProperties = std::function<std::unique_ptr<TEscherOPTRecord>(
+      TEscherDwgGroupCache* aDwgGroupCache, TEscherDwgCache* aDwgCache, TEscherContainerRecord* aParent)>;
+  using TEmptyObj = std::unique_ptr<TMsObj> (*)(uint16_t& MaxId);
+  enum class TShapeText { None, EmptyTextBox };
+  // Adds a top-level shape of type ShapePre placed by aAnchor, with the
+  // properties and object its kind makes, and the text box Text asks for;
+  // returns its client data atom.
+  TEscherClientDataRecord* AddShape(uint16_t ShapePre, const TShapeProperties& MakeProperties,
+                                    const TClientAnchor& aAnchor, TEmptyObj MakeObj, TShapeText Text,
+                                    const TEscherSheetSizes* sSheet);
   TEscherOPTRecord& Picture(int32_t Index) const;
   // Frees the top-level shape that holds aRecord.
   void RemoveShapeOf(TEscherRecord& aRecord);

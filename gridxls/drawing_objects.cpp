@@ -6,8 +6,6 @@
 #include <array>
 
 #include "gridxls/client_data_records.h"
-#include "gridxls/drawing_group.h"
-#include "gridxls/escher_ids.h"
 #include "gridxls/escher_opt.h"
 #include "gridxls/obj_client.h"
 #include "gridxls/rowcol_records.h"
@@ -66,25 +64,11 @@ void TDrawing::AddImage(std::span<const uint8_t> Data, TXlsImgTypes DataType, st
     Data = kEmptyBitmap;
     DataType = TXlsImgTypes::xli_Bmp;
   }
-  GroupCache();
-  FDrawingGroup->EnsureDwgGroup();
-  if (!FDgContainer || !FRecordCache) CreateBasicDrawing();
-  TEscherContainerRecord& patriarch = PatriarchOrRaise();
-  TEscherDwgGroupCache& groupCache = GroupCache();
-  TEscherDwgCache* cache = FRecordCache.get();
-
-  // Built whole before it joins the patriarch, as a comment is.
-  auto shape = std::make_unique<TEscherSpContainerRecord>(TEscherRecordHeader{0x000F, escher::SpContainer, 0},
-                                                          &groupCache, cache, &patriarch);
-  TEscherRecordList& parts = shape->ContainedRecords();
-  parts.Add(TEscherSPRecord::CreateFromData(kPictureShapePre, cache->Dg->IncMaxShapeId(), kObjectShapeFlags,
-                                            &groupCache, cache, shape.get()));
-  parts.Add(TEscherOPTRecord::CreateFromDataImg(Data, DataType, Name, &groupCache, cache, shape.get()));
-  parts.Add(TEscherClientAnchorRecord::CreateFromData(aAnchor, &groupCache, cache, shape.get(), sSheet));
-  auto clientData = TEscherClientDataRecord::CreateFromData(&groupCache, cache, shape.get());
-  clientData->AssignClientData(TMsObj::CreateEmptyImg(cache->MaxObjId));
-  parts.Add(std::move(clientData));
-  patriarch.ContainedRecords().Add(std::move(shape));
+  const auto properties = [&](TEscherDwgGroupCache* aDwgGroupCache, TEscherDwgCache* aDwgCache,
+                              TEscherContainerRecord* aParent) {
+    return TEscherOPTRecord::CreateFromDataImg(Data, DataType, Name, aDwgGroupCache, aDwgCache, aParent);
+  };
+  AddShape(kPictureShapePre, properties, aAnchor, &TMsObj::CreateEmptyImg, TShapeText::None, sSheet);
 }
 
 void TDrawing::RemoveShapeOf(TEscherRecord& aRecord) {
