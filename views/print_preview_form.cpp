@@ -88,8 +88,11 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
   OnShow = [this] { FormShow(); };
   OnActivate = [this] { FormActivate(); };
   OnClose = [this](platform::TCloseAction&) { FormClose(); };
-  OnDestroy = [this] { FormDestroy(); };
 }
+
+// The form's OnDestroy comes from the base's destructor, when this part of
+// the object is gone already: the place is kept here instead.
+TQMFormPrintPreview::~TQMFormPrintPreview() { FormDestroy(); }
 
 void TQMFormPrintPreview::TakeRecordedPlace() {
   TRecordedBounds& last = LastBounds();

@@ -52,6 +52,7 @@ private:
 class TQMFormPrintPreview : public TGvStylableForm {
 public:
   TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged);
+  ~TQMFormPrintPreview() override;
 
   platform::TComboBox& ComboBoxZoom;
   platform::TPanel& ScrollBox;  // the visible part of the page

@@ -61,11 +61,14 @@
   X(gPng, png_error) X(gPng, png_free) X(gPng, png_get_image_height) X(gPng, png_get_image_width)            \
   X(gPng, png_get_io_ptr) X(gPng, png_get_rowbytes) X(gPng, png_longjmp) X(gPng, png_malloc)                 \
   X(gPng, png_read_end) X(gPng, png_read_info) X(gPng, png_read_row) X(gPng, png_read_update_info)           \
+  X(gPng, png_set_add_alpha) X(gPng, png_set_expand) X(gPng, png_set_gray_to_rgb)                           \
   X(gPng, png_set_interlace_handling) X(gPng, png_set_longjmp_fn) X(gPng, png_set_read_fn)                   \
-  X(gPng, png_sig_cmp)                                                                                       \
-  X(gJpeg, jpeg_CreateDecompress) X(gJpeg, jpeg_destroy_decompress) X(gJpeg, jpeg_finish_decompress)        \
-  X(gJpeg, jpeg_mem_src) X(gJpeg, jpeg_read_header) X(gJpeg, jpeg_read_scanlines)                            \
-  X(gJpeg, jpeg_start_decompress) X(gJpeg, jpeg_std_error)                                                   \
+  X(gPng, png_set_strip_16) X(gPng, png_sig_cmp)                                                             \
+  X(gJpeg, jpeg_CreateCompress) X(gJpeg, jpeg_CreateDecompress) X(gJpeg, jpeg_destroy_compress)             \
+  X(gJpeg, jpeg_destroy_decompress) X(gJpeg, jpeg_finish_compress) X(gJpeg, jpeg_finish_decompress)          \
+  X(gJpeg, jpeg_mem_dest) X(gJpeg, jpeg_mem_src) X(gJpeg, jpeg_read_header) X(gJpeg, jpeg_read_scanlines)    \
+  X(gJpeg, jpeg_set_defaults) X(gJpeg, jpeg_start_compress) X(gJpeg, jpeg_start_decompress)                  \
+  X(gJpeg, jpeg_std_error) X(gJpeg, jpeg_write_scanlines)                                                    \
   X(gZipFiles, unzClose) X(gZipFiles, unzCloseCurrentFile) X(gZipFiles, unzGetCurrentFileInfo64)             \
   X(gZipFiles, unzGetGlobalComment) X(gZipFiles, unzGetGlobalInfo64) X(gZipFiles, unzGetOffset64)            \
   X(gZipFiles, unzGoToFirstFile) X(gZipFiles, unzGoToNextFile) X(gZipFiles, unzOpen64)                       \
