@@ -39,8 +39,17 @@ constexpr std::array<TNamedColour, 18> kColours = {{
     {u"blue", 0xFF0000},   {u"fuchsia", 0xFF00FF}, {u"aqua", 0xFFFF00},    {u"white", 0xFFFFFF},
 }};
 
-constexpr std::array<const char16_t*, 17> kCalculatorKeys = {
-    u"(", u")", u"7", u"8", u"9", u"\u00F7", u"4", u"5", u"6", u"\u00D7", u"1", u"2", u"3", u"-", u"0", u"\u00B7", u"+"};
+// The keypad row by row: the brackets above the digits, each operator at
+// the end of its row.
+constexpr std::array<std::array<const char16_t*, 4>, 5> kKeypadRows = {{
+    {u"(", u")", nullptr, nullptr},
+    {u"7", u"8", u"9", u"\u00F7"},
+    {u"4", u"5", u"6", u"\u00D7"},
+    {u"1", u"2", u"3", u"-"},
+    {u"0", u"\u00B7", u"+", nullptr},
+}};
+constexpr int32_t kKeySize = 36;
+constexpr int32_t kKeyGap = 4;
 
 platform::TTabSheet& PlacedPage(platform::TPageControl& pages, std::u16string caption) {
   platform::TTabSheet& page = pages.Create<platform::TTabSheet>();
@@ -101,12 +110,15 @@ TFormColumns::TFormColumns()
       SaveButton(Named<TButton>(LayoutPage, "SaveButton", u"Save")),
       OKButton(Named<TButton>(LayoutPage, "OKButton", u"OK")),
       ElComboBoxCalculator(Named<platform::TComboBox>(ComputePage, "ElComboBoxCalculator")),
-      StandardFunctions(Named<TListBox>(ComputePage, "StandardFunctions", u"Standard")),
-      Relative(Named<TRadioButton>(ComputePage, "Relative", u"Relative")),
-      Absolute(Named<TRadioButton>(ComputePage, "Absolute", u"Absolute")),
-      ListBoxCalculatorHeadings(Named<TListBox>(ComputePage, "ListBoxCalculatorHeadings", u"Your data")),
-      Cumulative(Named<TCheckBox>(ComputePage, "Cumulative", u"cumulative")),
-      RowEdit(Named<platform::TSpinEdit>(ComputePage, "RowEdit", u"Row")),
+      Keypad(Named<TPanel>(ComputePage, "Keypad")),
+      StandardGroup(Named<TPanel>(ComputePage, "StandardGroup", u"Standard")),
+      StandardFunctions(Named<TListBox>(StandardGroup, "StandardFunctions")),
+      YourDataGroup(Named<TPanel>(ComputePage, "YourDataGroup", u"Your data")),
+      Relative(Named<TRadioButton>(YourDataGroup, "Relative", u"Relative")),
+      Absolute(Named<TRadioButton>(YourDataGroup, "Absolute", u"Absolute")),
+      ListBoxCalculatorHeadings(Named<TListBox>(YourDataGroup, "ListBoxCalculatorHeadings")),
+      Cumulative(Named<TCheckBox>(YourDataGroup, "Cumulative", u"cumulative")),
+      RowEdit(Named<platform::TSpinEdit>(YourDataGroup, "RowEdit", u"Row")),
       ComputeOKButton(Named<TButton>(ComputePage, "ComputeOKButton", u"OK")),
       ComputeHelpButton(Named<TButton>(ComputePage, "ComputeHelpButton", u"&Help")),
       AddSetColumn(Named<TButton>(SetColumnPage, "AddSetColumn", u"Add")),
@@ -127,10 +139,16 @@ TFormColumns::TFormColumns()
   FillColourList(BackColours);
   for (const char16_t* item : {u"UPPER", u"Title", u"lower", u"source"}) CaseGroup.Items.Add(item);
   for (const char16_t* item : {u"Show", u"Hide"}) VisibilityGroup.Items.Add(item);
-  for (const char16_t* key : kCalculatorKeys) {
-    TButton& button = Placed<TButton>(ComputePage, key);
-    button.OnClick = [this, &button] { CalculatorClick(button); };
-    CalculatorButtons.push_back(&button);
+  for (std::size_t row = 0; row < kKeypadRows.size(); ++row) {
+    for (std::size_t column = 0; column < kKeypadRows[row].size(); ++column) {
+      const char16_t* key = kKeypadRows[row][column];
+      if (key == nullptr) continue;
+      TButton& button = Placed<TButton>(Keypad, key);
+      button.SetBounds(kKeyGap + static_cast<int32_t>(column) * (kKeySize + kKeyGap),
+                       kKeyGap + static_cast<int32_t>(row) * (kKeySize + kKeyGap), kKeySize, kKeySize);
+      button.OnClick = [this, &button] { CalculatorClick(button); };
+      CalculatorButtons.push_back(&button);
+    }
   }
   for (const char16_t* item : {u"pi", u"cumulative", u"square root", u"exponential", u"sine", u"cosine", u"log",
                                u"squared"}) {

@@ -141,8 +141,12 @@ public:
   platform::TButton& OKButton;
   // Compute page.
   platform::TComboBox& ElComboBoxCalculator;
+  // The calculator's keys, laid out as a calculator's keypad.
+  platform::TPanel& Keypad;
   std::vector<platform::TButton*> CalculatorButtons;
+  platform::TPanel& StandardGroup;
   platform::TListBox& StandardFunctions;
+  platform::TPanel& YourDataGroup;
   platform::TRadioButton& Relative;
   platform::TRadioButton& Absolute;
   platform::TListBox& ListBoxCalculatorHeadings;

@@ -294,6 +294,9 @@ class TPanelWidget final : public TControlWidget {
 public:
   explicit TPanelWidget(TPanel& panel) : TControlWidget(panel) {
     GtkWidget* box = gtk_event_box_new();
+    // A group's window of its own hid its frame and title from the screen:
+    // a group draws only its frame, on the form's own window.
+    if (panel.ControlCount() > 0) gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
     fFrame = gtk_frame_new(nullptr);
     fLabel = gtk_label_new(nullptr);
     gtk_container_add(GTK_CONTAINER(fFrame), fLabel);

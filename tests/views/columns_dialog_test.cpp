@@ -7,10 +7,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "datamodel/grid_headings.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
 #include "platform/window/application.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -23,6 +29,7 @@ using datamodel::TGrid_header_array;
 using platform::list_type;
 using platform::mrNo;
 using platform::mrYes;
+using platform::Utf16ToUtf8;
 using platform::testing::TScriptedAnswers;
 
 struct TComputeCall {
@@ -115,6 +122,82 @@ TEST_F(ColumnsDialog, ShowingFillsBothListsAndFocusesTheGridsColumn) {
   Choose(3);
   EXPECT_TRUE(fDialog.DeleteComputed.Visible);
   EXPECT_TRUE(fSent.empty());
+}
+
+// A control's place on the form.
+platform::TRect PlaceOnForm(const platform::TControl& control) {
+  platform::TRect place{control.Left(), control.Top(), control.Left() + control.Width(),
+                        control.Top() + control.Height()};
+  for (const platform::TControl* parent = control.Parent(); parent != nullptr && parent->Parent() != nullptr;
+       parent = parent->Parent()) {
+    place.Left += parent->Left();
+    place.Right += parent->Left();
+    place.Top += parent->Top();
+    place.Bottom += parent->Top();
+  }
+  return place;
+}
+
+bool Overlap(const platform::TRect& a, const platform::TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The compute page as the program shows it: each group holds its list at
+// a usable size, filled, and the keys stand as a calculator's keypad, row
+// by row, none over another or over the groups.
+TEST_F(ColumnsDialog, TheComputePageShowsItsGroupsAndAKeypad) {
+  fDialog.Pages.SetActivePage(&fDialog.ComputePage);
+  fDialog.LayoutPage.TabVisible = false;
+  platform::FitFormToControls(fDialog);
+
+  struct TGroupCase {
+    const platform::TPanel* group;
+    const platform::TListBox* list;
+    std::u16string title;
+  };
+  for (const TGroupCase& c : {TGroupCase{&fDialog.StandardGroup, &fDialog.StandardFunctions, u"Standard"},
+                              TGroupCase{&fDialog.YourDataGroup, &fDialog.ListBoxCalculatorHeadings, u"Your data"}}) {
+    SCOPED_TRACE(Utf16ToUtf8(c.title));
+    EXPECT_EQ(c.group->Caption, c.title);
+    EXPECT_EQ(c.list->Parent(), c.group);
+    const platform::TRect group = PlaceOnForm(*c.group), list = PlaceOnForm(*c.list);
+    EXPECT_GE(list.Left, group.Left);
+    EXPECT_GE(list.Top, group.Top + 16) << "below the group's title";
+    EXPECT_LE(list.Right, group.Right);
+    EXPECT_LE(list.Bottom, group.Bottom);
+    EXPECT_GE(list.Bottom - list.Top, 100);
+    EXPECT_GT(c.list->Items.Count(), 0);
+  }
+  EXPECT_EQ(Items(fDialog.StandardFunctions),
+            (std::vector<std::u16string>{u"pi", u"cumulative", u"square root", u"exponential", u"sine", u"cosine",
+                                         u"log", u"squared"}));
+  using TControls = std::vector<const platform::TControl*>;
+  for (const platform::TControl* control :
+       TControls{&fDialog.Relative, &fDialog.Absolute, &fDialog.Cumulative, &fDialog.RowEdit})
+    EXPECT_EQ(control->Parent(), &fDialog.YourDataGroup) << Utf16ToUtf8(control->Caption);
+
+  const std::vector<std::vector<std::u16string>> rows = {
+      {u"(", u")"}, {u"7", u"8", u"9", u"\u00F7"}, {u"4", u"5", u"6", u"\u00D7"}, {u"1", u"2", u"3", u"-"},
+      {u"0", u"\u00B7", u"+"}};
+  std::map<int32_t, std::map<int32_t, std::u16string>> shown;  // by top, then by left
+  for (const platform::TButton* key : fDialog.CalculatorButtons) {
+    const platform::TRect place = PlaceOnForm(*key);
+    EXPECT_GE(place.Right - place.Left, 24);
+    EXPECT_GE(place.Bottom - place.Top, 24);
+    for (const platform::TControl* other : TControls{&fDialog.StandardGroup, &fDialog.YourDataGroup,
+                                                     &fDialog.ElComboBoxCalculator, &fDialog.ComputeOKButton,
+                                                     &fDialog.ComputeHelpButton})
+      EXPECT_FALSE(Overlap(place, PlaceOnForm(*other))) << "key " << Utf16ToUtf8(key->Caption);
+    EXPECT_TRUE(shown[place.Top].emplace(place.Left, key->Caption).second) << "two keys in one place";
+  }
+  std::vector<std::vector<std::u16string>> read;
+  for (const auto& [top, row] : shown) {
+    read.emplace_back();
+    for (const auto& [left, caption] : row) read.back().push_back(caption);
+  }
+  EXPECT_EQ(read, rows);
+  // The keys of a column stand one above the other.
+  EXPECT_EQ(shown.begin()->second.begin()->first, std::prev(shown.end())->second.begin()->first);
 }
 
 TEST_F(ColumnsDialog, MovesOneHeadingNeverIntoOrOutOfTheFirstPlace) {
