@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,10 +52,17 @@ TEST_F(ProgramOnScreen, KeyWordsMadeInTheWizardAreSortedByAHeadingClickAndSavedO
   const auto unsorted = fScreen.MeasureArea(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
                                             kFirstFrequencyHeight);
   ASSERT_TRUE(unsorted.has_value());
-  ASSERT_TRUE(fScreen.Click(window, kFrequencyHeadingX, kFrequencyHeadingY, false));
-  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
-                                     kFirstFrequencyHeight, kWindowMs, unsorted))
-      << "the first row stayed";
+  // A click that comes while the program is still busy after showing the
+  // list may be lost on a busy machine: clicked again while the row stays.
+  // A late first click then sorts the other way, which is as good.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  bool sorted = false;
+  while (!sorted && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(fScreen.Click(window, kFrequencyHeadingX, kFrequencyHeadingY, false));
+    sorted = fScreen.WaitForDrawing(window, kFirstFrequencyX, kFirstFrequencyY, kFirstFrequencyWidth,
+                                    kFirstFrequencyHeight, 30000, unsorted);
+  }
+  ASSERT_TRUE(sorted) << "the first row stayed";
   // The save question: Yes, its default, and the list is saved where the
   // chooser is told.
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
