@@ -62,13 +62,20 @@ gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
 TControlWidget::TControlWidget(TControl& control) : fControl(control.Handle()) {}
 
 TControlWidget::~TControlWidget() {
-  if (fWidget != nullptr) gtk_widget_destroy(fWidget);
+  if (fHolder != nullptr) gtk_widget_destroy(fHolder);
 }
 
 TControl* TControlWidget::Control() const { return dynamic_cast<TControl*>(FindWindowTarget(fControl)); }
 
 void TControlWidget::SetWidget(GtkWidget* widget) {
   fWidget = widget;
+  // The layout paints a child with a window of its own (a list, a memo,
+  // what the program draws) before every child without one whenever a
+  // window was made above its own since, and so under the page or the
+  // group it stands on. Held in a box without a window, each control
+  // paints in the order it was placed, after its parent.
+  fHolder = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(fHolder), widget, TRUE, TRUE, 0);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
   gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
@@ -77,15 +84,15 @@ void TControlWidget::SetWidget(GtkWidget* widget) {
 
 void TControlWidget::Place(GtkLayout* layout, int x, int y, int width, int height, bool shown) {
   if (fLayout != layout) {
-    gtk_layout_put(layout, fWidget, x, y);
+    gtk_layout_put(layout, fHolder, x, y);
     fLayout = layout;
   } else if (x != fX || y != fY) {
-    gtk_layout_move(layout, fWidget, x, y);
+    gtk_layout_move(layout, fHolder, x, y);
   }
   if (width != fWidth || height != fHeight) gtk_widget_set_size_request(fWidget, width, height);
   fX = x, fY = y, fWidth = width, fHeight = height;
-  if (shown && !gtk_widget_get_visible(fWidget)) gtk_widget_show_all(fWidget);
-  if (!shown && gtk_widget_get_visible(fWidget)) gtk_widget_hide(fWidget);
+  if (shown && !gtk_widget_get_visible(fHolder)) gtk_widget_show_all(fHolder);
+  if (!shown && gtk_widget_get_visible(fHolder)) gtk_widget_hide(fHolder);
 }
 
 void TControlWidget::Update(TControl& control) {

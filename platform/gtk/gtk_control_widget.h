@@ -37,7 +37,8 @@ public:
   // The control; nullptr once it has gone.
   TControl* Control() const;
 
-  // Puts the widget on layout at (x, y), width x height, shown or not.
+  // Puts the widget on layout at (x, y), width x height, shown or not,
+  // above the controls placed before it (its parent among them).
   void Place(GtkLayout* layout, int x, int y, int width, int height, bool shown);
   // Brings the widget in step with the control: the common properties,
   // then those of its kind.
@@ -73,6 +74,9 @@ protected:
 private:
   TWindowHandle fControl;
   GtkWidget* fWidget = nullptr;
+  // What stands on the layout for the widget: a box of no window of its
+  // own (see SetWidget).
+  GtkWidget* fHolder = nullptr;
   GtkLayout* fLayout = nullptr;
   int fX = -1, fY = -1, fWidth = -1, fHeight = -1;
 };
