@@ -379,17 +379,23 @@ void TScriptDriver::Snapshot(const TScriptAction& action) {
   fTranscript.Write("snapshot of " + FormClassName(form) + " -> " + path + " (" + std::to_string(picture->Width()) +
                     "x" + std::to_string(picture->Height()) + "; its controls reach " + std::to_string(controls.cx) +
                     "x" + std::to_string(controls.cy) + ")");
-  WriteShownGrids(form, 0, 0);
+  WriteShownGridsAndLists(form, 0, 0);
 }
 
 // Where each shown grid's cells stand in the picture, so that a reader can
 // find a cell in it: the grid's place, then each column and each row in
-// view as its index, its start and its size ("2:190+60").
-void TScriptDriver::WriteShownGrids(const TControl& control, int32_t x, int32_t y) {
+// view as its index, its start and its size ("2:190+60"). And where each
+// shown list stands, with how many items it holds.
+void TScriptDriver::WriteShownGridsAndLists(const TControl& control, int32_t x, int32_t y) {
   for (int i = 0; i < control.ControlCount(); ++i) {
     const TControl& child = control.Controls(i);
     if (!child.Visible) continue;
     const int32_t left = x + child.Left(), top = y + child.Top();
+    if (const auto* list = dynamic_cast<const TListBox*>(&child)) {
+      fTranscript.Write("list " + list->Name + " at " + std::to_string(left) + "," + std::to_string(top) + " " +
+                        std::to_string(list->Width()) + "x" + std::to_string(list->Height()) + ": " +
+                        std::to_string(list->Items.Count()) + " items");
+    }
     if (const auto* grid = dynamic_cast<const TDrawGrid*>(&child)) {
       std::string line = "grid " + grid->Name + " at " + std::to_string(left) + "," + std::to_string(top) + ": columns";
       for (int32_t c = 0; c < grid->ColCount(); ++c)
@@ -401,7 +407,7 @@ void TScriptDriver::WriteShownGrids(const TControl& control, int32_t x, int32_t 
           line += " " + std::to_string(r) + ":" + std::to_string(cell.Top) + "+" + std::to_string(cell.Height());
       fTranscript.Write(line);
     }
-    WriteShownGrids(child, left, top);
+    WriteShownGridsAndLists(child, left, top);
   }
 }
 

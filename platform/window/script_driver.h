@@ -83,7 +83,7 @@ private:
   void TurnPage(const TScriptAction& action);
   void Choose(const TScriptAction& action);
   void Snapshot(const TScriptAction& action);
-  void WriteShownGrids(const TControl& control, int32_t x, int32_t y);
+  void WriteShownGridsAndLists(const TControl& control, int32_t x, int32_t y);
   void Expect(const TScriptAction& action);
   void DumpClipboardWhenChanged();
 

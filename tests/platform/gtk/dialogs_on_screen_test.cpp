@@ -6,9 +6,11 @@
 // form it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -115,6 +117,55 @@ void ExpectHoldsItsControls(const std::string& transcript, const std::string& fo
   for (int32_t y = 0; y < height; y += 2)
     for (int32_t x = 0; x < width; x += 2) drawn += picture.Pixel(x, y) != background;
   EXPECT_GT(drawn, 100) << "the picture shows no controls";
+}
+
+// A list where the snapshot's transcript places it on its form, and how
+// many items it holds.
+struct TListPlace {
+  std::string name;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  int32_t items = 0;
+};
+
+// The lists the transcript places on the form of that picture.
+std::vector<TListPlace> ListsInSnapshot(const std::string& transcript, const std::string& picture) {
+  const std::regex place(R"(list (\S+) at (\d+),(\d+) (\d+)x(\d+): (\d+) items)");
+  std::vector<TListPlace> lists;
+  bool after = false;
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("snapshot of ")) after = line.find(picture) != std::string::npos;
+    std::smatch found;
+    if (after && std::regex_match(line, found, place))
+      lists.push_back({found[1], std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4]), std::stoi(found[5]),
+                       std::stoi(found[6])});
+  }
+  return lists;
+}
+
+// The lines of text a list shows in the picture: the runs of pixel rows
+// inside its border where something differs from the list's background
+// (its commonest colour), a row's text or a chosen row's bar.
+int32_t ShownLines(const TBitmap& picture, const TListPlace& list) {
+  constexpr int32_t kBorder = 3;
+  const int32_t left = list.x + kBorder, right = std::min(list.x + list.width - kBorder, picture.Width());
+  const int32_t top = list.y + kBorder, bottom = std::min(list.y + list.height - kBorder, picture.Height());
+  std::map<TColor, int32_t> counts;
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) ++counts[picture.Pixel(x, y)];
+  if (counts.empty()) return 0;
+  const TColor background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  int32_t lines = 0;
+  bool in_line = false;
+  for (int32_t y = top; y < bottom; ++y) {
+    bool inked = false;
+    for (int32_t x = left; x < right && !inked; ++x) inked = picture.Pixel(x, y) != background;
+    if (inked && !in_line) ++lines;
+    in_line = inked;
+  }
+  return lines;
 }
 
 class DialogsOnScreen : public ProgramOnScreen {
@@ -244,6 +295,54 @@ TEST_F(DialogsOnScreen, EscapeOnTheOfferToViewASavedFileIsNo) {
   ASSERT_NE(asked, std::string::npos) << transcript;
   const std::string line = transcript.substr(asked, transcript.find('\n', asked) - asked);
   EXPECT_TRUE(line.ends_with("-> no (by the user)")) << line;
+}
+
+
+// The lists of the columns form, on its own page and inside its groups,
+// show their items on the screen (the page under them used to paint over
+// them, leaving white areas): each shows as many lines of text as it has
+// items, or as fit in it.
+TEST_F(DialogsOnScreen, EachListOfTheColumnsFormShowsItsItemsOnTheScreen) {
+  // Rows on the screen are no taller than this at the desktop's font.
+  constexpr int32_t kTallestRow = 30;
+  struct TListsRoad {
+    int command;
+    const char* picture;
+    std::vector<std::string> lists;
+  };
+  const TListsRoad roads[] = {
+      {52, "new-column", {"StandardFunctions", "ListBoxCalculatorHeadings"}},
+      {29, "columns", {"ListBoxHeadings", "TextColours", "BackColours"}},
+  };
+  for (const TListsRoad& road : roads) {
+    SCOPED_TRACE(road.picture);
+    const std::string snapshot = std::string(road.picture) + ".png";
+    TProgramRun program(fScreen, fFolder, {},
+                        Driving(std::string(kMakeKeyWords) + "command " + std::to_string(road.command) +
+                                    "\nwait-idle\nsnapshot TFormColumns " + snapshot + "\n",
+                                false));
+    const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
+    ASSERT_FALSE(form.empty()) << "no columns form; the program said: " << program.Errors();
+    ASSERT_TRUE(WaitForFile(Pictures() / snapshot, kWindowMs));
+    const std::vector<TListPlace> lists = ListsInSnapshot(program.Errors(), snapshot);
+    std::vector<std::string> names;
+    for (const TListPlace& list : lists) names.push_back(list.name);
+    ASSERT_EQ(names, road.lists) << program.Errors();
+    // The form is painted whole, its lists with the rest, once it shows.
+    const auto size = fScreen.WindowSize(form);
+    ASSERT_TRUE(size.has_value());
+    ASSERT_TRUE(fScreen.WaitForDrawing(form, 0, 0, size->first, size->second, kWindowMs));
+    const fs::path png = fFolder / (std::string(road.picture) + "-on-screen.png");
+    ASSERT_TRUE(fScreen.WindowPicture(form, png));
+    KeepPicture(png);
+    const TBitmap picture = ReadPng(png.string());
+    for (const TListPlace& list : lists) {
+      SCOPED_TRACE(list.name);
+      ASSERT_GT(list.items, 0);
+      EXPECT_GE(ShownLines(picture, list), std::min(list.items, list.height / kTallestRow));
+    }
+    // The program, its form still open, is ended with the run.
+  }
 }
 
 }  // namespace

@@ -347,6 +347,10 @@ bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
   return Run("import -window root '" + png.string() + "'").has_value() && std::filesystem::exists(png);
 }
 
+bool TVirtualScreen::WindowPicture(const std::string& window, const std::filesystem::path& png) const {
+  return Run("import -window " + window + " '" + png.string() + "'").has_value() && std::filesystem::exists(png);
+}
+
 double TVirtualScreen::Spread(const std::filesystem::path& picture) const {
   const auto spread = Run("convert '" + picture.string() + "' -format '%[fx:standard_deviation]' info:");
   return spread && !spread->empty() ? std::atof(spread->c_str()) : -1;

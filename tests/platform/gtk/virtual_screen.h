@@ -92,6 +92,8 @@ public:
   std::optional<std::pair<int, int>> WindowPlace(const std::string& window) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
+  // A picture of the window alone, from its top left, as a PNG file.
+  bool WindowPicture(const std::string& window, const std::filesystem::path& png) const;
   // The mean and the standard deviation (0 to 1) of the pixels in the
   // window's area (x, y from its top left, width, height).
   struct TAreaMeasure {

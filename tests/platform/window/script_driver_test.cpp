@@ -1,7 +1,8 @@
 // The script driver on a small program of its own: a script sets an edit,
 // clicks buttons, has a message and a modal form answered from the answers
-// file, takes a snapshot and quits, and the transcript tells all of it. A
-// failing script ends the run with status 3 and names its line.
+// file, takes a snapshot (telling where its list stands) and quits, and the
+// transcript tells all of it. A failing script ends the run with status 3
+// and names its line.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "platform/window/button.h"
 #include "platform/window/edit.h"
 #include "platform/window/label.h"
+#include "platform/window/list_box.h"
 #include "platform/window/script_driver.h"
 #include "platform/window/script_status_steps.h"
 #include "platform/window/status_bar.h"
@@ -42,19 +44,25 @@ class TDemoForm final : public TForm {
 public:
   TDemoForm()
       : EditName(Create<TEdit>()), ButtonGreet(Create<TButton>()), ButtonAsk(Create<TButton>()),
-        LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()), ButtonCount(Create<TButton>()) {
+        LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()), ButtonCount(Create<TButton>()),
+        ListNames(Create<TListBox>()) {
     EditName.Name = "EditName";
     ButtonGreet.Name = "ButtonGreet";
     ButtonAsk.Caption = u"&Ask";
     ButtonCount.Name = "ButtonCount";
     LabelResult.Name = "LabelResult";
+    ListNames.Name = "ListNames";
     for (TControl* control : {static_cast<TControl*>(&EditName), static_cast<TControl*>(&ButtonGreet),
                               static_cast<TControl*>(&ButtonAsk), static_cast<TControl*>(&LabelResult),
-                              static_cast<TControl*>(&StatusBar), static_cast<TControl*>(&ButtonCount)})
+                              static_cast<TControl*>(&StatusBar), static_cast<TControl*>(&ButtonCount),
+                              static_cast<TControl*>(&ListNames)})
       control->SetParent(this);
     EditName.SetBounds(10, 10, 150, 24);
     ButtonGreet.SetBounds(170, 10, 80, 24);
     LabelResult.SetBounds(10, 50, 240, 24);
+    ListNames.SetBounds(10, 80, 150, 60);
+    ListNames.Items.Add(u"Ada");
+    ListNames.Items.Add(u"Bob");
     StatusBar.AddPanel();
     StatusBar.SetBounds(0, 176, 320, 24);
     SetBounds(0, 0, 320, 200);
@@ -79,6 +87,7 @@ public:
   TLabel& LabelResult;
   TStatusBar& StatusBar;
   TButton& ButtonCount;
+  TListBox& ListNames;
 
 private:
   void Greet() {
@@ -177,7 +186,8 @@ TEST_F(ScriptDriverTest, FollowsTheScriptAndTellsItAllInTheTranscript) {
       "# the answers\n_QMGreet yes\nTAskForm ButtonOK\n");
   EXPECT_EQ(fLabel, u"asked: ok");
   for (const char* line : {"script line 1: set TDemoForm.EditName Ada\n", "status TDemoForm panel 0: \"greeted Ada\"\n",
-                           "form TAskForm -> click ButtonOK (answered)\n", "quit: the main form closes\n"})
+                           "form TAskForm -> click ButtonOK (answered)\n", "quit: the main form closes\n",
+                           "list ListNames at 10,80 150x60: 2 items\n"})
     EXPECT_NE(transcript.find(line), std::string::npos) << line << " not in\n" << transcript;
   const fs::path png = fs::path(fEnvironment.out_folder) / "demo.png";
   EXPECT_NE(transcript.find("snapshot of TDemoForm -> " + png.string()), std::string::npos) << transcript;
