@@ -159,15 +159,15 @@ void TKeyWordsToolJobs::TellOnStatusBar(const std::u16string& text) {
 }
 
 void TKeyWordsToolJobs::ShowProgressAtCentre() {
-  datamodel::GlobalProgress().ClearAllAndShow(
-      datamodel::CentreOfForm(fWindow.Left(), fWindow.Top(), fWindow.Width(), fWindow.Height()),
-      platform::TShellOrTool::AtTool);
   // Without results the layout hides the status bar, where the progress
   // shows when no controller draws it: it shows while the work runs.
   if (fWindow.Data() == nullptr && platform::GetShellWnd() == 0 && !fWindow.GvOfficeStatusBar1.Visible) {
     fWindow.GvOfficeStatusBar1.Visible = true;
     fWindow.LayOut();
   }
+  datamodel::GlobalProgress().ClearAllAndShow(
+      datamodel::CentreOfForm(fWindow.Left(), fWindow.Top(), fWindow.Width(), fWindow.Height()),
+      platform::TShellOrTool::AtTool);
 }
 
 void TKeyWordsToolJobs::HideProgress() {

@@ -256,7 +256,12 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
 TEST_F(KeywordsCommandLineTest, TheStatusBarShowsTheProgressWhileAWindowWithoutResultsWorks) {
   {
     std::ofstream text(PathOf("many.txt"));
-    for (int i = 0; i < 600; ++i) text << "word" << i % 200 << (i % 10 == 9 ? " alpha.\n" : " ");
+    // 200 words (wa, wb, ... wba, ...), each three times.
+    for (int i = 0; i < 600; ++i) {
+      std::string word = "w";
+      for (int n = i % 200; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+      text << word << (i % 10 == 9 ? " alpha.\n" : " ");
+    }
   }
   platform::TStatusBar& bar = Window().GvOfficeStatusBar1;
   ASSERT_FALSE(bar.Visible);
