@@ -23,6 +23,7 @@
 #include "platform/rt/file_checks.h"
 #include "platform/rt/tool_files.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/status_bar.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
@@ -246,6 +247,49 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
   platform::QM_keywords_settings_type32 after;
   platform::GetKeywordsSettings(after);
   EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
+}
+
+// Key words of a text are made while the window has no results, whose
+// layout hides the status bar: the bar shows the progress while the work
+// runs (no controller draws it here), and the layout without results
+// hides it again when none were made.
+TEST_F(KeywordsCommandLineTest, TheStatusBarShowsTheProgressWhileAWindowWithoutResultsWorks) {
+  {
+    std::ofstream text(PathOf("many.txt"));
+    // 200 words (wa, wb, ... wba, ...), each three times.
+    for (int i = 0; i < 600; ++i) {
+      std::string word = "w";
+      for (int n = i % 200; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+      text << word << (i % 10 == 9 ? " alpha.\n" : " ");
+    }
+  }
+  platform::TStatusBar& bar = Window().GvOfficeStatusBar1;
+  ASSERT_FALSE(bar.Visible);
+  std::vector<std::u16string> percents_shown;
+  platform::TPanelTextObserver was =
+      platform::SetPanelTextObserver([&](const platform::TStatusBar& on, int32_t panel, std::u16string_view text) {
+        if (&on == &bar && panel == 0 && text.ends_with(u'%') && bar.Visible && Window().Data() == nullptr)
+          percents_shown.emplace_back(text);
+      });
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  // No reference is set: the text's word list is made and kept, no key words.
+  EXPECT_EQ(fProgram->Run({PathOf("many.txt")}, fOut), 1);
+  EXPECT_EQ(Window().Data(), nullptr);
+  EXPECT_FALSE(bar.Visible) << "the bar shown for the progress stays";
+
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  Window().HandleMenuCommand(kNewCommand);
+  TFormStartWizardK& wizard = Jobs().Wizard;
+  wizard.ElFileNameEditTexts.SetText(platform::Utf8ToUtf16(WordListOfText("many")));
+  wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(fReference));
+  wizard.Make1Button.Click();
+  Idle();
+  platform::SetPanelTextObserver(was);
+  ASSERT_NE(Window().Data(), nullptr);
+  EXPECT_GT(KeyWordsShown(Window()), 0);
+  // The comparison's percentages, a row of the text's 201 words at a time.
+  EXPECT_GT(percents_shown.size(), 50u);
+  EXPECT_NE(std::find(percents_shown.begin(), percents_shown.end(), u"50%"), percents_shown.end());
 }
 
 // A text saved as UTF-16 without a byte-order mark has the key words of
