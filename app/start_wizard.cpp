@@ -29,6 +29,18 @@ using platform::Utf8ToUtf16;
 
 constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
 
+// The window's least size, its pages above, and below them the settings
+// summary with the Help button on its right.
+constexpr int32_t kWizardWidth = 520;
+constexpr int32_t kWizardHeight = 360;
+constexpr int32_t kPagesHeight = 280;
+constexpr int32_t kMargin = 8;
+constexpr int32_t kSummaryTop = kPagesHeight + kMargin;
+constexpr int32_t kHelpWidth = 96;
+constexpr int32_t kContentWidth = 480;
+constexpr int32_t kSummaryWidth = kContentWidth - kHelpWidth - kMargin;
+constexpr int32_t kRowHeight = 24;
+
 std::string TextOf(const platform::TControl& edit) { return Utf16ToUtf8(edit.Text()); }
 
 int32_t CountOfZips(const std::vector<std::string>& files) {
@@ -115,9 +127,9 @@ TFormStartWizardK::~TFormStartWizardK() {
 }
 
 void TFormStartWizardK::PlaceControls() {
-  SetBounds(0, 0, 520, 360);
+  SetBounds(0, 0, kWizardWidth, kWizardHeight);
   PageControl1.SetParent(this);
-  PageControl1.SetBounds(0, 0, 520, 280);
+  PageControl1.SetBounds(0, 0, kWizardWidth, kPagesHeight);
   ElTabSheetKeyWords.Caption = u"Key words";
   ElTabSheetKWDB.Caption = u"KW Database";
   ElTabSheetKeyWords.SetPageControl(&PageControl1);
@@ -127,8 +139,6 @@ void TFormStartWizardK::PlaceControls() {
     platform::TControl* parent;
     int32_t top;
     const char16_t* caption;
-    // The settings take three lines.
-    int32_t height = 24;
   };
   const TPlacing placings[] = {
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 8,
@@ -147,14 +157,27 @@ void TFormStartWizardK::PlaceControls() {
       {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
       {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
       {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
-      {&ElLabelSettings, this, 282, u"", 48},
-      {&ButtonHelp, this, 332, u"Help", 24},
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);
-    placing.control->SetBounds(8, placing.top, 480, placing.height);
+    placing.control->SetBounds(kMargin, placing.top, kContentWidth, kRowHeight);
     placing.control->Caption = placing.caption;
   }
+  ElLabelSettings.SetParent(this);
+  ButtonHelp.SetParent(this);
+  ButtonHelp.Caption = u"Help";
+  FitSettingsSummary();
+}
+
+void TFormStartWizardK::FitSettingsSummary() {
+  // The summary takes as many rows as its text needs (a missing file's
+  // long name wraps); the Help button stands beside it, never under it,
+  // and the window grows to show every row.
+  ElLabelSettings.SetBounds(kMargin, kSummaryTop, kSummaryWidth, ElLabelSettings.Height());
+  const int32_t height = std::max(ElLabelSettings.TextHeight(), kRowHeight);
+  ElLabelSettings.SetBounds(kMargin, kSummaryTop, kSummaryWidth, height);
+  ButtonHelp.SetBounds(kMargin + kSummaryWidth + kMargin, kSummaryTop, kHelpWidth, kRowHeight);
+  SetBounds(Left(), Top(), kWizardWidth, std::max(kWizardHeight, kSummaryTop + height + kMargin));
 }
 
 void TFormStartWizardK::SetUpFileEdits() {
@@ -214,6 +237,7 @@ void TFormStartWizardK::RefreshButtons() {
   std::vector<std::string> named = on_database ? PickedFiles(key_word_lists) : picked_texts;
   if (on_key_words) named.push_back(TextOf(ElFileNameEditRefCorpus));
   ElLabelSettings.Caption = MissingFileNote(named) + SettingsDescription(files);
+  FitSettingsSummary();
 }
 
 bool TFormStartWizardK::AddFiles(const std::vector<std::string>& files) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <cmath>
 #include <sstream>
 
 #include "app/grid_views.h"
@@ -22,6 +24,7 @@
 #include "app/tool_pages.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/tool_files.h"
+#include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
@@ -304,6 +307,65 @@ TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
   if (w.Data()->KWLinks().Count() > 0) {
     EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
   }
+}
+
+// A long text's plots take the room the plot page has: the plot column
+// reaches the grid's right edge, and ten hits 321 words apart in a text
+// of 30,000 words (a pixel apart in a column 80 pixels wide) are ten
+// marks, each where its word stands, as the grid paints them.
+TEST_F(KeywordsCommandLineTest, ALongTextsPlotsFillThePageAndShowEachHitApart) {
+  constexpr int32_t kSentences = 3750, kFirstHit = 1500, kSentencesApart = 40, kHits = 10;
+  {
+    std::ofstream text(PathOf("long.txt"));
+    for (int32_t s = 0; s < kSentences; ++s) {
+      const int32_t after_first = s - kFirstHit;
+      if (after_first >= 0 && after_first % kSentencesApart == 0 && after_first / kSentencesApart < kHits)
+        text << "Zebra. ";
+      text << "Beta saw alpha by the sea of gamma.\n";
+    }
+  }
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({PathOf("long.txt")}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  views::TQMGvStringGrid& grid = *ToolWindowList().CurrentGrid();
+  ASSERT_EQ(grid.CurrentQMList, &w.Data()->KWPlots());
+
+  constexpr int32_t kPlotColumn = 6, kWordColumn = 1;
+  const int32_t plot_position = grid.PositionOfColumn(kPlotColumn);
+  int32_t zebra = -1;
+  for (int32_t row = grid.FixedRows(); row < grid.RowCount() && zebra < 0; ++row)
+    if (grid.GetADrawgridDataRec(kWordColumn, grid.GridRowToDataRow(row), true).text == u"ZEBRA") zebra = row;
+  ASSERT_GE(zebra, 0) << "no plot row of ZEBRA";
+  grid.SelectACell(plot_position, zebra);
+  const views::TGridCellRec rec = grid.GetADrawgridDataRec(kPlotColumn, grid.GridRowToDataRow(zebra), false);
+  ASSERT_EQ(rec.plot_data.size(), static_cast<std::size_t>(kHits));
+  for (std::size_t i = 1; i < rec.plot_data.size(); ++i)
+    EXPECT_EQ(rec.plot_data[i] - rec.plot_data[i - 1], kSentencesApart * 8 + 1) << "hit " << i;
+
+  // The plot column takes what the other columns leave of the grid.
+  const platform::TRect cell = grid.CellRect(plot_position, zebra);
+  ASSERT_FALSE(cell.IsEmpty());
+  EXPECT_EQ(cell.Right + grid.GridLineWidth, grid.Width());
+  EXPECT_GT(cell.Width(), 8 * grid.ColWidths(grid.PositionOfColumn(kWordColumn)) / 5);
+
+  platform::TImage picture(grid.Width(), grid.Height());
+  grid.PaintAlone(picture.Canvas(), 0, 0);
+  platform::TBitmap pixels;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(picture.Canvas(), 0, 0, grid.Width(), grid.Height(), pixels));
+  const int32_t y = (cell.Top + cell.Bottom) / 2;
+  std::set<int32_t> wanted;
+  for (const int64_t position : rec.plot_data)
+    wanted.insert(cell.Left + static_cast<int32_t>(std::lround(static_cast<double>(position) * cell.Width() /
+                                                                rec.plot_hits)));
+  ASSERT_EQ(wanted.size(), static_cast<std::size_t>(kHits)) << "hits on one pixel";
+  const platform::TColor tick = grid.RulerAndPlotFeatures.tick;
+  std::set<int32_t> marked;
+  for (int32_t x = cell.Left + 1; x + 1 < cell.Right; ++x)
+    if (pixels.Pixel(x, y) == tick) marked.insert(x);
+  EXPECT_EQ(marked, wanted);
 }
 
 // A double click on a plot row's positions lists them in the lemma-forms
