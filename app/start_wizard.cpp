@@ -160,8 +160,11 @@ void TFormStartWizardK::PlaceControls() {
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);
-    placing.control->SetBounds(kMargin, placing.top, kContentWidth, kRowHeight);
     placing.control->Caption = placing.caption;
+    placing.control->SetBounds(kMargin, placing.top, kContentWidth, kRowHeight);
+    // A label is as tall as its rows, which end above the next control.
+    if (auto* label = dynamic_cast<platform::TLabel*>(placing.control))
+      label->SetBounds(kMargin, placing.top, kContentWidth, label->TextHeight());
   }
   ElLabelSettings.SetParent(this);
   ButtonHelp.SetParent(this);
