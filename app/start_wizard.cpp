@@ -29,17 +29,22 @@ using platform::Utf8ToUtf16;
 
 constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
 
-// The window's least size, its pages above, and below them the settings
-// summary with the Help button on its right.
+// The window: its pages above, and below them the settings summary with
+// the Help button on its right. The boxes are sized without measuring a
+// text (a run that draws nothing reads no font): a label's box holds its
+// rows in the program's type, the summary's seven, enough for its three
+// lines and a missing file's long name.
 constexpr int32_t kWizardWidth = 520;
-constexpr int32_t kWizardHeight = 360;
 constexpr int32_t kPagesHeight = 280;
 constexpr int32_t kMargin = 8;
-constexpr int32_t kSummaryTop = kPagesHeight + kMargin;
-constexpr int32_t kHelpWidth = 96;
 constexpr int32_t kContentWidth = 480;
-constexpr int32_t kSummaryWidth = kContentWidth - kHelpWidth - kMargin;
 constexpr int32_t kRowHeight = 24;
+constexpr int32_t kTextRowHeight = 18;
+constexpr int32_t kSummaryTop = kPagesHeight + kMargin;
+constexpr int32_t kSummaryRows = 7;
+constexpr int32_t kHelpWidth = 96;
+constexpr int32_t kSummaryWidth = kContentWidth - kHelpWidth - kMargin;
+constexpr int32_t kWizardHeight = kSummaryTop + kSummaryRows * kTextRowHeight + kMargin;
 
 std::string TextOf(const platform::TControl& edit) { return Utf16ToUtf8(edit.Text()); }
 
@@ -139,48 +144,38 @@ void TFormStartWizardK::PlaceControls() {
     platform::TControl* parent;
     int32_t top;
     const char16_t* caption;
+    int32_t height = kRowHeight;
   };
+  // Each label ends above the control under it.
   const TPlacing placings[] = {
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 8,
-       u"To make a keyword list, you need to choose one or more wordlists ..."},
+       u"To make a keyword list, you need to choose one or more wordlists ...", kTextRowHeight},
       {&ElFileNameEditTexts, &ElTabSheetKeyWords, 30, u""},
-      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 60, u"... and a reference corpus wordlist."},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 60, u"... and a reference corpus wordlist.", kTextRowHeight},
       {&ElFileNameEditRefCorpus, &ElTabSheetKeyWords, 82, u""},
       {&ElPopupButtonSwap, &ElTabSheetKeyWords, 112, u"Swap"},
-      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 146, u"You can make one keyword list..."},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 146, u"You can make one keyword list...", kTextRowHeight},
       {&Make1Button, &ElTabSheetKeyWords, 166, u"Make a keyword list now"},
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 200,
-       u"... or a batch of keyword lists, one per wordlist..."},
+       u"... or a batch of keyword lists, one per wordlist...", kTextRowHeight},
       {&MakeBatchButton, &ElTabSheetKeyWords, 220, u"Make a batch now"},
       {&Create<platform::TLabel>(), &ElTabSheetKWDB, 8,
-       u"To make a keyword database, you need to choose lots of key word lists, preferably from a batch file ..."},
+       u"To make a keyword database, you need to choose lots of key word lists, preferably from a batch file ...",
+       2 * kTextRowHeight},
       {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
       {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
       {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
+      {&ElLabelSettings, this, kSummaryTop, u"", kSummaryRows * kTextRowHeight},
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);
+    placing.control->SetBounds(kMargin, placing.top, kContentWidth, placing.height);
     placing.control->Caption = placing.caption;
-    placing.control->SetBounds(kMargin, placing.top, kContentWidth, kRowHeight);
-    // A label is as tall as its rows, which end above the next control.
-    if (auto* label = dynamic_cast<platform::TLabel*>(placing.control))
-      label->SetBounds(kMargin, placing.top, kContentWidth, label->TextHeight());
   }
-  ElLabelSettings.SetParent(this);
-  ButtonHelp.SetParent(this);
-  ButtonHelp.Caption = u"Help";
-  FitSettingsSummary();
-}
-
-void TFormStartWizardK::FitSettingsSummary() {
-  // The summary takes as many rows as its text needs (a missing file's
-  // long name wraps); the Help button stands beside it, never under it,
-  // and the window grows to show every row.
   ElLabelSettings.SetBounds(kMargin, kSummaryTop, kSummaryWidth, ElLabelSettings.Height());
-  const int32_t height = std::max(ElLabelSettings.TextHeight(), kRowHeight);
-  ElLabelSettings.SetBounds(kMargin, kSummaryTop, kSummaryWidth, height);
+  ButtonHelp.SetParent(this);
   ButtonHelp.SetBounds(kMargin + kSummaryWidth + kMargin, kSummaryTop, kHelpWidth, kRowHeight);
-  SetBounds(Left(), Top(), kWizardWidth, std::max(kWizardHeight, kSummaryTop + height + kMargin));
+  ButtonHelp.Caption = u"Help";
 }
 
 void TFormStartWizardK::SetUpFileEdits() {
@@ -240,7 +235,6 @@ void TFormStartWizardK::RefreshButtons() {
   std::vector<std::string> named = on_database ? PickedFiles(key_word_lists) : picked_texts;
   if (on_key_words) named.push_back(TextOf(ElFileNameEditRefCorpus));
   ElLabelSettings.Caption = MissingFileNote(named) + SettingsDescription(files);
-  FitSettingsSummary();
 }
 
 bool TFormStartWizardK::AddFiles(const std::vector<std::string>& files) {

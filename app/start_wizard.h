@@ -84,8 +84,6 @@ private:
   void PostWork(uintptr_t WParam, TWizardWork work);
   bool AddFiles(const std::vector<std::string>& files);
   void PlaceControls();
-  // Places the settings summary and the Help button for the summary's text.
-  void FitSettingsSummary();
   void SetUpFileEdits();
 };
 

@@ -1,7 +1,6 @@
 // Labels.
 #include "platform/window/label.h"
 
-#include "platform/ui/image.h"
 #include "platform/window/memo.h"
 #include "platform/window/menus.h"
 #include "platform/window/widget_painting.h"
@@ -41,15 +40,6 @@ std::vector<std::u16string> TLabel::Rows(TCanvas& canvas) const {
       rows.push_back(std::move(row));
   }
   return rows;
-}
-
-int32_t TLabel::TextHeight() const {
-  if (Caption.empty()) return 0;
-  // Measured on a picture of its own, in the sizes of the painting.
-  static TImage measure(1, 1);
-  TCanvas& canvas = measure.Canvas();
-  const auto rows = static_cast<int32_t>(Rows(canvas).size());
-  return rows * RowHeight(canvas);
 }
 
 void TLabel::Paint(TCanvas& canvas, const TRect& area) {

@@ -15,10 +15,9 @@ class TLabel : public TControl {
 public:
   bool Transparent = false;
 
-  // The rows the caption shows at the label's width, measured in its font.
+  // The rows the caption shows at the label's width, measured in its font;
+  // each is as tall as "Xg" in that font.
   std::vector<std::u16string> Rows(TCanvas& canvas) const;
-  // The height of those rows, one under the other.
-  int32_t TextHeight() const;
 
 protected:
   void Paint(TCanvas& canvas, const TRect& area) override;
