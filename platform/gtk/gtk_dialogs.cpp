@@ -57,9 +57,10 @@ void OnResponse(gpointer, gint id, gpointer data) {
   response->id = id;
 }
 
-// Escape or the window's close button: answered as closed, and the dialog
-// kept, to be destroyed once by its asker (the window's own handling would
-// destroy it first, and the asker's destroy then reach a freed widget).
+// Escape, the window's close button or its window destroyed by the
+// desktop: answered as closed, and the dialog kept, to be destroyed once by
+// its asker (the window's own handling would destroy it first, and the
+// asker's destroy then reach a freed widget).
 gboolean OnDeleteEvent(GtkWidget* dialog, GdkEvent*, gpointer data) {
   OnResponse(dialog, GTK_RESPONSE_DELETE_EVENT, data);
   return TRUE;
@@ -118,6 +119,7 @@ public:
     TResponse response;
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDeleteEvent), &response);
+    g_signal_connect(dialog, "destroy-event", G_CALLBACK(OnDeleteEvent), &response);
     gtk_widget_show_all(dialog);
     RunUntilAnswered(response.answered);
     gtk_widget_destroy(dialog);

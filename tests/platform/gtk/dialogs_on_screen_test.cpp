@@ -3,9 +3,10 @@
 // and each picture is at least as large as the dialog's controls reach; the grid is exported as
 // text, XML, workbook and RTF through the save-as dialog, and each file is
 // read back; the save-as dialog's window on the screen is as large as the
-// form it shows.
+// form it shows; a form whose window the desktop destroys closes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -244,6 +245,34 @@ TEST_F(DialogsOnScreen, EscapeOnTheOfferToViewASavedFileIsNo) {
   ASSERT_NE(asked, std::string::npos) << transcript;
   const std::string line = transcript.substr(asked, transcript.find('\n', asked) - asked);
   EXPECT_TRUE(line.ends_with("-> no (by the user)")) << line;
+}
+
+// A form whose window the desktop destroys (a forced close, not a request
+// to close) closes as Cancel closes it: its modal loop ends, the program
+// goes on, and the form opened again by the next command gets a window of
+// its own. The program used to keep the destroyed widgets and end on the
+// next command.
+TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndOpensAgain) {
+  TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 52\n", false));
+  const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
+  ASSERT_FALSE(form.empty()) << "no New column form; the program said: " << program.Errors();
+  const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(main.empty()) << program.Errors();
+  ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
+  ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
+  // The layout command opens the same form; a press that comes while the
+  // closed form still holds the main window's input is lost, so it is
+  // pressed again until the form shows.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  std::string again;
+  while (again.empty() && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
+    fScreen.PressKeys(main, "ctrl+l");
+    again = fScreen.WaitForWindow("^Columns", 1000);
+  }
+  ASSERT_FALSE(again.empty()) << "the program said: " << program.Errors();
+  EXPECT_NE(again, form);
+  ExpectPicture("columns-after-forced-close");
+  ExpectCleanExit(program, main);
 }
 
 }  // namespace
