@@ -12,6 +12,7 @@
 
 #include "platform/gtk/gtk_modal.h"
 #include "platform/gtk/lost_display.h"
+#include "platform/gtk/windows_destroyed_elsewhere.h"
 #include "platform/rt/message_dialog.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -120,6 +121,7 @@ public:
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDeleteEvent), &response);
     g_signal_connect(dialog, "destroy-event", G_CALLBACK(OnDeleteEvent), &response);
+    WatchForDestructionElsewhere(dialog);
     gtk_widget_show_all(dialog);
     RunUntilAnswered(response.answered);
     gtk_widget_destroy(dialog);

@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/gtk/gtk_menus.h"
+#include "platform/gtk/windows_destroyed_elsewhere.h"
 #include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -32,6 +33,7 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
   gtk_window_set_position(GTK_WINDOW(fWindow), GTK_WIN_POS_CENTER);
   g_signal_connect(fWindow, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(fWindow, "destroy-event", G_CALLBACK(OnDestroyed), this);
+  WatchForDestructionElsewhere(fWindow);
   g_signal_connect(fWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(fLayout, "size-allocate", G_CALLBACK(OnLayoutAllocated), this);
   g_signal_connect(fWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
@@ -41,6 +43,10 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
 }
 
 TGtkFormWindow::~TGtkFormWindow() {
+  // A widget going from a window that is still realized on the screen
+  // takes its own parts down there, which cannot be done once the window
+  // was destroyed elsewhere.
+  if (fLost) gtk_widget_unrealize(fWindow);
   // The widgets' owners go first, while the window still holds them.
   fWidgets.clear();
   gtk_widget_destroy(fWindow);

@@ -410,10 +410,19 @@ TProgramRun::~TProgramRun() {
 }
 
 std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
-  if (fProgram <= 0) return std::nullopt;
-  const std::optional<int> status = WaitForChild(fProgram, timeout_ms);
-  if (status) fProgram = -1;
-  return status;
+  if (fProgram <= 0) return fStatus;
+  fStatus = WaitForChild(fProgram, timeout_ms);
+  if (fStatus) fProgram = -1;
+  return fStatus;
+}
+
+bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
+    if (Errors().find(text) != std::string::npos) return true;
+    if (WaitForExit(0)) return Errors().find(text) != std::string::npos;
+  }
+  return false;
 }
 
 std::string TProgramRun::Output() const { return FileText(fOut); }

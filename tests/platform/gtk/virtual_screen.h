@@ -131,9 +131,13 @@ public:
   // What it wrote on standard output and standard error so far.
   std::string Output() const;
   std::string Errors() const;
+  // True once its standard error holds the text, within timeout_ms; false
+  // as soon as it ends without.
+  bool WaitForErrors(const std::string& text, int timeout_ms);
 
 private:
   pid_t fProgram = -1;
+  std::optional<int> fStatus;
   std::filesystem::path fOut;
   std::filesystem::path fErr;
 };
