@@ -161,6 +161,16 @@ void HoldTheDisplayLock() {
   if (display != nullptr && GDK_IS_X11_DISPLAY(display)) XLockDisplay(gdk_x11_display_get_xdisplay(display));
 }
 
+unsigned long XWindowOf(void* gdk_window) { return gdk_x11_window_get_xid(static_cast<GdkWindow*>(gdk_window)); }
+
+void DestroyWindowElsewhere(const std::string& display, unsigned long window) {
+  Display* other = XOpenDisplay(display.c_str());
+  if (other == nullptr) return;
+  XDestroyWindow(other, window);
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
 TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {
   Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return;
