@@ -34,7 +34,6 @@ namespace qm::app {
 
 namespace {
 
-constexpr int32_t kMainToolbarItem = 81;
 constexpr int32_t kRowsAboveTypedFind = 10;
 
 // Kinds of display whose rows a typed search finds.

@@ -18,8 +18,6 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kPaddingMenuItem = 87;
-constexpr int32_t kStatusBarItem = 80;
-constexpr int32_t kMainToolbarItem = 81;
 constexpr int32_t kToolbarHelp = 1300;
 constexpr int32_t kStatusBarHelp = 4380;
 constexpr int32_t kNotesPageTag = 26;

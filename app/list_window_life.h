@@ -34,6 +34,10 @@ void ActivateMainForm(const TCommonCommandState& state, TToolWindowList& list,
 // Padding menu item says.
 void RefreshGridStyle(TToolWindowList& list);
 
+// The menu items whose check marks show the status bar and the tool bar.
+inline constexpr int32_t kStatusBarItem = 80;
+inline constexpr int32_t kMainToolbarItem = 81;
+
 // The tool bar's dock panel shows while the Main Toolbar item (81) is
 // checked and the window has data; the status bar shows at the bottom
 // while the Status bar item (80) is checked, its key-press buttons telling

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,8 +15,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "platform/rt/utf.h"
 #include "tests/app/batch_test_support.h"
 
 namespace qm::app::testing {
@@ -25,14 +28,33 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A UTF-16 little-endian file, with its byte-order mark (the program's
+// text exports), as UTF-8.
+inline std::string Utf16FileAsUtf8(const std::filesystem::path& path) {
+  const std::string bytes = ReadFile(path);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return platform::Utf16ToUtf8(text);
+}
+
 // The text of a file that another process (one the program started
 // detached) writes, once it is there; empty when only a hang keeps it away.
+// A watch on its folder wakes the wait whenever a file there is closed
+// after writing or moved in.
 inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ::inotify_add_watch(watch, path.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
   const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  for (std::error_code missing; std::chrono::steady_clock::now() < ceiling;) {
-    if (std::filesystem::file_size(path, missing) > 0 && !missing) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (std::error_code missing; !(std::filesystem::file_size(path, missing) > 0 && !missing);) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(ceiling - std::chrono::steady_clock::now());
+    ::pollfd changes{watch, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&changes, 1, static_cast<int>(left.count())) <= 0) break;
+    char events[4096];
+    [[maybe_unused]] const auto read = ::read(watch, events, sizeof events);
   }
+  ::close(watch);
   return ReadFile(path);
 }
 

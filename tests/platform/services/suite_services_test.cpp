@@ -2,9 +2,13 @@
 // test. Nothing is posted to a real window and no editor is started.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -232,9 +236,15 @@ TEST_F(EditorStart, TheRealLauncherReportsAProgramThatDoesNotExist) {
 // ends well is not.
 TEST_F(EditorStart, TheRealLauncherSaysAProgramThatEndsInFailure) {
   auto launcher = SetProgramLauncher(nullptr);
+  // The watching thread wakes the test through the queue's hook; the
+  // ceiling only catches a hang.
+  auto queued = std::make_shared<std::promise<void>>();
+  auto once = std::make_shared<std::once_flag>();
+  const auto previous = SetErrorMessageQueuedHook([queued, once] { std::call_once(*once, [&] { queued->set_value(); }); });
   ASSERT_TRUE(launcher->Launch({{"true"}, fFolder.string(), u"true failed"}));
   ASSERT_TRUE(launcher->Launch({{"false"}, fFolder.string(), u"false failed"}));
-  for (int waited = 0; !ErrorMessagesQueued() && waited < 300000; waited += 10) ::usleep(10000);
+  queued->get_future().wait_for(std::chrono::minutes(5));
+  SetErrorMessageQueuedHook(previous);
   const testing::TScriptedAnswers answers(mrOk);
   ShowQueuedErrorMessages();
   ASSERT_EQ(answers.Requests().size(), 1u);
