@@ -316,6 +316,8 @@ void TFormColumns::SelectColourInList(TListBox& list, datamodel::TColor colour) 
   for (int32_t i = 0; i < static_cast<int32_t>(kColours.size()); ++i) {
     if (ColourOfItem(i) != colour) continue;
     list.SetItemIndex(i);
+    // At the top of the list: a colour near the end is in view too.
+    list.SetTopIndex(i);
     return;
   }
 }

@@ -223,11 +223,69 @@ public:
                      }),
                      this);
     gtk_container_add(GTK_CONTAINER(scrolled), fView);
+    g_signal_connect(fView, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
+                       static_cast<TListWidget*>(data)->ShowWholeRows();
+                     }),
+                     this);
+    g_signal_connect(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(fView)), "value-changed",
+                     G_CALLBACK(+[](GtkAdjustment*, gpointer data) { static_cast<TListWidget*>(data)->TakeTopIndex(); }),
+                     this);
     SetWidget(scrolled);
   }
   GtkWidget* FocusWidget() const override { return fView; }
 
 private:
+  // The row at the top of the view; -1 with none.
+  int RowAtTheTop() const {
+    GtkTreePath* path = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(GTK_TREE_VIEW(fView), 0, 0, &path, nullptr, nullptr, nullptr)) return -1;
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+  }
+
+  // The user's scrolling (or GTK's stopping the program's at the end of
+  // the items) moves the list's top item.
+  void TakeTopIndex() {
+    if (WritingWidgets()) return;
+    auto* list = dynamic_cast<TListBox*>(Control());
+    const int row = RowAtTheTop();
+    if (list == nullptr || row < 0 || !list->SetTopIndex(row)) return;
+    fShownTopIndex = row;
+  }
+
+  // Rows are as tall as the desktop's font makes them, not as the form
+  // was designed for: the list is made lower by what would show of a row
+  // cut at its bottom, so that it shows whole rows. A list lower than one
+  // row keeps its height.
+  void ShowWholeRows() {
+    GtkTreePath* first = nullptr;
+    if (!gtk_tree_view_get_visible_range(GTK_TREE_VIEW(fView), &first, nullptr)) return;
+    GdkRectangle row{};
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(fView), first, nullptr, &row);
+    gtk_tree_path_free(first);
+    const int shown = gtk_widget_get_allocated_height(fView);
+    if (row.height <= 0 || shown < row.height) return;
+    if (shown % row.height != 0) {
+      int width = 0, height = 0;
+      gtk_widget_get_size_request(Widget(), &width, &height);
+      gtk_widget_set_size_request(Widget(), width, height - shown % row.height);
+      // What was scrolled to moved with the list's bottom: scrolled to again
+      // once the list is laid out at its new height.
+      fScrollAgain = true;
+    } else if (fScrollAgain) {
+      fScrollAgain = false;
+      ScrollToTheTop(fAskedTopIndex);
+    }
+  }
+
+  void ScrollToTheTop(int row) {
+    if (row >= gtk_tree_model_iter_n_children(GTK_TREE_MODEL(fStore), nullptr)) return;
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(fView), path, nullptr, TRUE, 0, 0);
+    gtk_tree_path_free(path);
+  }
+
   static void TakeSelection(TListBox& list, GtkTreeSelection* selection) {
     if (!list.MultiSelect()) {
       GtkTreeIter iter;
@@ -278,9 +336,20 @@ private:
       }
       gtk_tree_path_free(path);
     }
+    // The program scrolled the list: GTK puts that row at the top as far as
+    // the rows below it fill the view, now or once the view is laid out.
+    if (list.TopIndex() != fShownTopIndex) {
+      fShownTopIndex = fAskedTopIndex = list.TopIndex();
+      ScrollToTheTop(fAskedTopIndex);
+    }
   }
 
   bool fChecks;
+  // The list's top item as last shown, and as the program last asked (GTK
+  // shows rows near the end lower down).
+  int fShownTopIndex = 0;
+  int fAskedTopIndex = 0;
+  bool fScrollAgain = false;
   GtkListStore* fStore = nullptr;
   GtkWidget* fView = nullptr;
   std::vector<std::u16string> fItems;

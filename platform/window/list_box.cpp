@@ -32,6 +32,12 @@ bool TListBox::SetItemIndex(int32_t index) {
   return true;
 }
 
+bool TListBox::SetTopIndex(int32_t index) {
+  if (index < 0 || index >= std::max(1, Items.Count())) return false;
+  fTopIndex = index;
+  return true;
+}
+
 void TListBox::SetMultiSelect(bool multi_select) {
   fMultiSelect = multi_select;
   if (!fMultiSelect) SetItemIndex(ItemIndex());
@@ -99,11 +105,19 @@ int32_t TListBox::ItemHeightOf(int32_t index) {
   return std::max(0, height);
 }
 
+int32_t TListBox::FirstShownItem(int32_t height) {
+  int32_t first = std::clamp(fTopIndex, 0, std::max(0, Items.Count() - 1));
+  int32_t below = 0;
+  for (int32_t i = first; i < Items.Count() && below < height; ++i) below += ItemHeightOf(i);
+  while (first > 0 && below + ItemHeightOf(first - 1) <= height) below += ItemHeightOf(--first);
+  return first;
+}
+
 void TListBox::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
   const int32_t chosen = ItemIndex();
   int32_t top = area.Top + 1;
-  for (int32_t i = 0; i < Items.Count() && top < area.Bottom - 1; ++i) {
+  for (int32_t i = FirstShownItem(area.Bottom - area.Top - 2); i < Items.Count() && top < area.Bottom - 1; ++i) {
     const int32_t height = ItemHeightOf(i);
     const TRect rect{area.Left + 1, top, area.Right - 1, std::min(top + height, area.Bottom - 1)};
     TOwnerDrawState state = 0;

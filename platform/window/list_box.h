@@ -5,6 +5,9 @@
 // program's changes of the choice fire nothing; the user's (ClickItem,
 // the arrow keys) fire OnClick. Owner-drawn lists leave drawing each item
 // to OnDrawItem, and variable ones ask OnMeasureItem for each height.
+// TopIndex is the item the program scrolled to the top; the screen shows it
+// there as far as the items below it fill the list, and the user's
+// scrolling moves it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,10 @@ public:
   // Chooses the item (-1: none); without MultiSelect it becomes the only
   // selected one. False, with nothing changed, out of -1 .. Count() - 1.
   bool SetItemIndex(int32_t index);
+
+  int32_t TopIndex() const { return fTopIndex; }
+  // False, with nothing changed, out of 0 .. Count() - 1 (0 in an empty list).
+  bool SetTopIndex(int32_t index);
 
   bool MultiSelect() const { return fMultiSelect; }
   // Switching it off keeps only the chosen item selected.
@@ -76,7 +83,12 @@ protected:
   void PaintItemText(TCanvas& canvas, const TRect& rect, TOwnerDrawState state, const std::u16string& text);
 
 private:
+  // The first item painted in a list of that height: TopIndex, or an
+  // earlier one where the items from it on leave room at the bottom.
+  int32_t FirstShownItem(int32_t height);
+
   int32_t fAnchor = -1;
+  int32_t fTopIndex = 0;
   bool fMultiSelect = false;
 };
 

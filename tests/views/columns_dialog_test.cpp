@@ -124,6 +124,33 @@ TEST_F(ColumnsDialog, ShowingFillsBothListsAndFocusesTheGridsColumn) {
   EXPECT_TRUE(fSent.empty());
 }
 
+// Choosing a heading chooses its two colours in the colour lists and
+// scrolls each to the top of its list, where the user sees it even at the
+// end of the list; a colour a list does not offer leaves that list as it
+// was.
+TEST_F(ColumnsDialog, ChoosingAHeadingShowsItsColoursAtTheTopOfTheColourLists) {
+  struct TCase {
+    int32_t heading;
+    uint32_t back, text;
+    int32_t back_item, text_item;
+  };
+  const TCase cases[] = {
+      {4, 0xFFFFFF, 0x808080, 17, 9},  // white, the last item; grey
+      {1, 0xF0F0F0, 0x000080, 17, 3},  // a back colour not offered; maroon
+      {2, 0x00FFFF, 0x000000, 13, 2},  // yellow; black
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.heading);
+    fDialog.Headings[c.heading].back_colour = static_cast<datamodel::TColor>(c.back);
+    fDialog.Headings[c.heading].text_colour = static_cast<datamodel::TColor>(c.text);
+    Choose(c.heading);
+    EXPECT_EQ(fDialog.BackColours.ItemIndex(), c.back_item);
+    EXPECT_EQ(fDialog.BackColours.TopIndex(), c.back_item);
+    EXPECT_EQ(fDialog.TextColours.ItemIndex(), c.text_item);
+    EXPECT_EQ(fDialog.TextColours.TopIndex(), c.text_item);
+  }
+}
+
 // A control's place on the form.
 platform::TRect PlaceOnForm(const platform::TControl& control) {
   platform::TRect place{control.Left(), control.Top(), control.Left() + control.Width(),

@@ -176,6 +176,34 @@ int32_t ShownLines(const TBitmap& picture, const TListPlace& list) {
   return lines;
 }
 
+// What a list shows down its left edge, just inside its border: how high
+// the area inside the border is, and how high the bar of its chosen row
+// (the longest run of a colour other than the list's own); 0 when none.
+struct TListRows {
+  int32_t inside = 0;
+  int32_t chosen = 0;
+};
+
+TListRows RowsShown(const TBitmap& picture, const TListPlace& list) {
+  const int32_t x = list.x + 2;
+  const TColor border = picture.Pixel(x, list.y);
+  int32_t bottom = list.y + 1;
+  while (bottom < std::min(list.y + list.height, picture.Height()) && picture.Pixel(x, bottom) != border) ++bottom;
+  TListRows rows;
+  rows.inside = bottom - list.y - 1;
+  std::map<TColor, int32_t> counts;
+  for (int32_t y = list.y + 1; y < bottom; ++y) ++counts[picture.Pixel(x, y)];
+  if (counts.empty()) return rows;
+  const TColor background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  for (int32_t y = list.y + 1, run = 0; y < bottom; ++y) {
+    run = picture.Pixel(x, y) != background && (run == 0 || picture.Pixel(x, y) == picture.Pixel(x, y - 1)) ? run + 1 : 0;
+    rows.chosen = std::max(rows.chosen, run);
+  }
+  return rows;
+}
+
 class DialogsOnScreen : public ProgramOnScreen {
 protected:
   void SetUp() override {
@@ -198,6 +226,38 @@ protected:
             {"QM_ANSWERS", (fFolder / "run.answers").string()},
             {"QM_OUT", Pictures().string()},
             {"QM_EXIT_WHEN_IDLE", exit_when_done ? "1" : ""}};
+  }
+
+  // The columns form the command opens, pictured on the screen once it is
+  // painted whole, and the lists its snapshot's transcript places on it,
+  // which must be those named.
+  struct TColumnsFormOnScreen {
+    TBitmap picture;
+    std::vector<TListPlace> lists;
+  };
+  TColumnsFormOnScreen ColumnsFormOnScreen(int command, const std::string& name, const std::vector<std::string>& lists) {
+    const std::string snapshot = name + ".png";
+    TProgramRun program(fScreen, fFolder, {},
+                        Driving(std::string(kMakeKeyWords) + "command " + std::to_string(command) +
+                                    "\nwait-idle\nsnapshot TFormColumns " + snapshot + "\n",
+                                false));
+    TColumnsFormOnScreen shown;
+    const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
+    EXPECT_FALSE(form.empty()) << "no columns form; the program said: " << program.Errors();
+    if (form.empty() || !WaitForFile(Pictures() / snapshot, kWindowMs)) return shown;
+    shown.lists = ListsInSnapshot(program.Errors(), snapshot);
+    std::vector<std::string> names;
+    for (const TListPlace& list : shown.lists) names.push_back(list.name);
+    EXPECT_EQ(names, lists) << program.Errors();
+    const auto size = fScreen.WindowSize(form);
+    EXPECT_TRUE(size.has_value());
+    if (!size || !fScreen.WaitForDrawing(form, 0, 0, size->first, size->second, kWindowMs)) return shown;
+    const fs::path png = fFolder / (name + "-on-screen.png");
+    EXPECT_TRUE(fScreen.WindowPicture(form, png));
+    KeepPicture(png);
+    shown.picture = ReadPng(png.string());
+    // The program, its form still open, is ended with the run.
+    return shown;
   }
 };
 
@@ -324,42 +384,37 @@ TEST_F(DialogsOnScreen, EachListOfTheColumnsFormShowsItsItemsOnTheScreen) {
   };
   for (const TListsRoad& road : roads) {
     SCOPED_TRACE(road.picture);
-    const std::string snapshot = std::string(road.picture) + ".png";
-    TProgramRun program(fScreen, fFolder, {},
-                        Driving(std::string(kMakeKeyWords) + "command " + std::to_string(road.command) +
-                                    "\nwait-idle\nsnapshot TFormColumns " + snapshot + "\n",
-                                false));
-    const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
-    ASSERT_FALSE(form.empty()) << "no columns form; the program said: " << program.Errors();
-    ASSERT_TRUE(WaitForFile(Pictures() / snapshot, kWindowMs));
-    const std::vector<TListPlace> lists = ListsInSnapshot(program.Errors(), snapshot);
-    std::vector<std::string> names;
-    for (const TListPlace& list : lists) names.push_back(list.name);
-    ASSERT_EQ(names, road.lists) << program.Errors();
-    // The form is painted whole, its lists with the rest, once it shows.
-    const auto size = fScreen.WindowSize(form);
-    ASSERT_TRUE(size.has_value());
-    ASSERT_TRUE(fScreen.WaitForDrawing(form, 0, 0, size->first, size->second, kWindowMs));
-    const fs::path png = fFolder / (std::string(road.picture) + "-on-screen.png");
-    ASSERT_TRUE(fScreen.WindowPicture(form, png));
-    KeepPicture(png);
-    const TBitmap picture = ReadPng(png.string());
-    for (const TListPlace& list : lists) {
+    const TColumnsFormOnScreen shown = ColumnsFormOnScreen(road.command, road.picture, road.lists);
+    if (HasFailure()) return;
+    for (const TListPlace& list : shown.lists) {
       SCOPED_TRACE(list.name);
       ASSERT_GT(list.items, 0);
-      EXPECT_GE(ShownLines(picture, list), std::min(list.items, list.height / kTallestRow));
+      EXPECT_GE(ShownLines(shown.picture, list), std::min(list.items, list.height / kTallestRow));
     }
-    // The program, its form still open, is ended with the run.
   }
 }
 
-// A form whose window the desktop destroys (a forced close, not a request
-// to close) closes as Cancel closes it: its modal loop ends, the program
-// goes on, and the next commands work: Compute > Clusters, and the layout
-// command, which opens the same form again in a window of its own. The
-// program used to keep the destroyed widgets and end on the next command;
-// then GDK ended it on the X server's answers to what GTK still sent the
-// destroyed window.
+// A list shows whole rows: the rows are as tall as the desktop's font makes
+// them, the form's design gave the list its height, and the list is no
+// taller than its whole rows. And each colour list shows its chosen colour
+// (the back colour's, white, is the last item).
+TEST_F(DialogsOnScreen, ListsOfTheColumnsFormShowWholeRowsAndTheirChosenRows) {
+  const TColumnsFormOnScreen shown = ColumnsFormOnScreen(29, "columns", {"ListBoxHeadings", "TextColours", "BackColours"});
+  ASSERT_FALSE(HasFailure());
+  std::vector<TListRows> rows;
+  for (const TListPlace& list : shown.lists) rows.push_back(RowsShown(shown.picture, list));
+  // Every row of a form is as tall as the others: the tallest chosen row.
+  int32_t row_height = 0;
+  for (const TListRows& list : rows) row_height = std::max(row_height, list.chosen);
+  ASSERT_GT(row_height, 10);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(shown.lists[i].name);
+    EXPECT_EQ(rows[i].chosen, row_height) << "the chosen row is not shown whole";
+    EXPECT_GE(rows[i].inside, row_height);
+    EXPECT_EQ(rows[i].inside % row_height, 0) << rows[i].inside << " pixels inside the list's border";
+  }
+}
+
 TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextCommandsWork) {
   TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 52\n", false));
   const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);

@@ -128,6 +128,40 @@ TEST(ListBoxTest, OwnerDrawnItemsAreDrawnAndMeasuredByTheOwner) {
   EXPECT_THAT(drawn, ElementsAre("0@1-11", "1@11-31 selected focused", "2@31-59"));
 }
 
+// The item scrolled to the top is painted first, unless the items from it
+// on would leave room at the bottom: then the list is filled from earlier.
+TEST(ListBoxTest, PaintingStartsAtTheTopIndexAsFarAsTheItemsBelowFillTheList) {
+  struct TCase {
+    int32_t top_index;
+    int32_t first_painted;
+  };
+  // Ten items of 10 pixels in a list with room for four: 0..6 can stand at
+  // the top; 9 brings 6..9 into view.
+  for (const TCase& c : {TCase{0, 0}, TCase{3, 3}, TCase{6, 6}, TCase{9, 6}}) {
+    SCOPED_TRACE(c.top_index);
+    TForm form;
+    form.SetBounds(0, 0, 100, 42);
+    auto& list = form.Create<TListBox>();
+    list.SetParent(&form);
+    list.SetBounds(0, 0, 100, 42);
+    list.Style = TListBoxStyle::lbOwnerDrawFixed;
+    list.ItemHeight = 10;
+    for (int i = 0; i < 10; ++i) list.Items.Add(Utf8ToUtf16(std::to_string(i)));
+    ASSERT_TRUE(list.SetTopIndex(c.top_index));
+    std::vector<int32_t> drawn;
+    list.OnDrawItem = [&](TControl&, int32_t index, TRect, TOwnerDrawState) { drawn.push_back(index); };
+    form.PaintToImage();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), c.first_painted);
+    EXPECT_EQ(drawn.size(), 4u);
+  }
+  TListBox list;
+  list.Items.Assign({u"a", u"b"});
+  EXPECT_FALSE(list.SetTopIndex(2));
+  EXPECT_FALSE(list.SetTopIndex(-1));
+  EXPECT_EQ(list.TopIndex(), 0);
+}
+
 TEST(ListBoxTest, APictureShowsTheSelectedItemHighlighted) {
   TForm form;
   form.SetBounds(0, 0, 100, 80);
