@@ -124,8 +124,15 @@ private:
     auto& spin = static_cast<TSpinEdit&>(control);
     GtkSpinButton* button = GTK_SPIN_BUTTON(Widget());
     const bool bounded = spin.MinValue() != spin.MaxValue();
-    gtk_spin_button_set_range(button, bounded ? spin.MinValue() : INT32_MIN, bounded ? spin.MaxValue() : INT32_MAX);
-    gtk_spin_button_set_increments(button, spin.Increment, spin.Increment * 10.0);
+    const double low = bounded ? spin.MinValue() : INT32_MIN, high = bounded ? spin.MaxValue() : INT32_MAX;
+    // Set only when they change: each setting lays the button out again,
+    // and the update that follows set it again, without end.
+    double shown_low = 0, shown_high = 0, shown_step = 0, shown_page = 0;
+    gtk_spin_button_get_range(button, &shown_low, &shown_high);
+    if (shown_low != low || shown_high != high) gtk_spin_button_set_range(button, low, high);
+    gtk_spin_button_get_increments(button, &shown_step, &shown_page);
+    if (shown_step != spin.Increment || shown_page != spin.Increment * 10.0)
+      gtk_spin_button_set_increments(button, spin.Increment, spin.Increment * 10.0);
     if (gtk_spin_button_get_value_as_int(button) != spin.Value()) gtk_spin_button_set_value(button, spin.Value());
   }
 };

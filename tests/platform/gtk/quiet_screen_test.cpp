@@ -1,18 +1,26 @@
 // A window left alone on the screen is quiet: once shown, a grid is not
-// painted again until something in it is invalidated, and then once.
+// painted again until something in it is invalidated, and then once; the
+// loop of a window with controls comes to rest, with nothing of its own
+// left to wake it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/screen_display.h"
+#include "platform/rt/utf.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/form.h"
+#include "platform/window/label.h"
+#include "platform/window/list_box.h"
+#include "platform/window/spin_edit.h"
 #include "platform/window/timer.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
@@ -171,6 +179,96 @@ TEST(QuietScreen, AnOpenDialogLeavesTheProcessorAlone) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
   EXPECT_EQ(RunInChild([&screen] { return ProcessorOfAnOpenDialog(screen); }, kWindowMs * 3), "");
+}
+
+// What GLib's loop has of its own to wake it: a source ready now, one that
+// will be after a time (a timeout, the next frame's painting), or nothing,
+// so that only something from outside (the server's events, on their file
+// descriptor) wakes it. Found by one pass of the loop done by hand that
+// polls no descriptor; what is ready is dispatched.
+enum class TArmed : uint8_t { Nothing, Now, Later };
+
+TArmed ArmedSources() {
+  GMainContext* context = g_main_context_default();
+  g_main_context_acquire(context);
+  gint priority = 0;
+  const bool ready = g_main_context_prepare(context, &priority);
+  std::vector<GPollFD> descriptors(16);
+  gint timeout = -1;
+  gint count = g_main_context_query(context, priority, &timeout, descriptors.data(), static_cast<gint>(descriptors.size()));
+  if (count > static_cast<gint>(descriptors.size())) {
+    descriptors.resize(count);
+    count = g_main_context_query(context, priority, &timeout, descriptors.data(), count);
+  }
+  for (GPollFD& descriptor : descriptors) descriptor.revents = 0;
+  if (g_main_context_check(context, priority, descriptors.data(), count)) g_main_context_dispatch(context);
+  g_main_context_release(context);
+  return ready || timeout == 0 ? TArmed::Now : timeout > 0 ? TArmed::Later : TArmed::Nothing;
+}
+
+// Far more times than a window coming up and drawing itself wakes the loop;
+// a loop that sets itself going again reaches it.
+constexpr int kMostWakeUps = 1000;
+
+// The wake-ups of the idle program's loop until it comes to rest: each
+// pass brings the windows in step, as the loop does before it waits, then
+// lets what is armed fire. kMostWakeUps when it never rests.
+int WakeUpsUntilQuiet(gtk::TGtkBackend& backend) {
+  for (int woken = 0; woken < kMostWakeUps; ++woken) {
+    backend.UpdateWindows(false);
+    switch (ArmedSources()) {
+      case TArmed::Nothing: return woken;
+      case TArmed::Now: break;
+      case TArmed::Later: g_main_context_iteration(nullptr, TRUE); break;
+    }
+  }
+  return kMostWakeUps;
+}
+
+// A form with the controls of the columns form's groups (a spin box with
+// bounds, a list with its chosen item scrolled to, a label), shown, the
+// server caught up with: its loop comes to rest.
+std::string WakeUpsOfAnIdleForm(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  // An edit's blinking caret, which stops by itself, is the desktop's
+  // choice: left out, the count is the program's own.
+  g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
+  auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
+  if (backend == nullptr) return "not the screen's backend";
+  TForm form;
+  form.Caption = u"Resting";
+  form.SetBounds(0, 0, 300, 260);
+  auto& places = form.Create<TSpinEdit>();
+  places.SetParent(&form);
+  places.SetBounds(10, 10, 100, 30);
+  places.SetMaxValue(255);
+  places.SetValue(2);
+  auto& label = form.Create<TLabel>();
+  label.SetParent(&form);
+  label.SetBounds(120, 10, 100, 30);
+  label.Caption = u"places";
+  auto& colours = form.Create<TListBox>();
+  colours.SetParent(&form);
+  colours.SetBounds(10, 50, 200, 160);
+  for (int i = 0; i < 18; ++i) colours.Items.Add(u"colour " + Utf8ToUtf16(std::to_string(i)));
+  colours.SetItemIndex(17);
+  colours.SetTopIndex(17);
+  form.Show();
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !WindowMapped("Resting") && SystemClock().NowMs() < end;)
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  if (!WindowMapped("Resting")) return "the form was never shown";
+  SyncWithTheServer();
+  const int woken = WakeUpsUntilQuiet(*backend);
+  if (woken >= kMostWakeUps) return "the idle form's loop never rests: woken " + std::to_string(woken) + " times";
+  return "";
+}
+
+TEST(QuietScreen, TheLoopOfAnIdleFormWithControlsComesToRest) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return WakeUpsOfAnIdleForm(screen); }, kWindowMs * 3), "");
 }
 
 }  // namespace
