@@ -151,6 +151,12 @@ std::vector<TListPlace> ListsInSnapshot(const std::string& transcript, const std
   return lists;
 }
 
+// The colour counted most often.
+TColor Commonest(const std::map<TColor, int32_t>& counts) {
+  return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
 // The lines of text a list shows in the picture: the runs of pixel rows
 // inside its border where something differs from the list's background
 // (its commonest colour), a row's text or a chosen row's bar.
@@ -162,9 +168,7 @@ int32_t ShownLines(const TBitmap& picture, const TListPlace& list) {
   for (int32_t y = top; y < bottom; ++y)
     for (int32_t x = left; x < right; ++x) ++counts[picture.Pixel(x, y)];
   if (counts.empty()) return 0;
-  const TColor background =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
+  const TColor background = Commonest(counts);
   int32_t lines = 0;
   bool in_line = false;
   for (int32_t y = top; y < bottom; ++y) {
@@ -194,9 +198,7 @@ TListRows RowsShown(const TBitmap& picture, const TListPlace& list) {
   std::map<TColor, int32_t> counts;
   for (int32_t y = list.y + 1; y < bottom; ++y) ++counts[picture.Pixel(x, y)];
   if (counts.empty()) return rows;
-  const TColor background =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
+  const TColor background = Commonest(counts);
   for (int32_t y = list.y + 1, run = 0; y < bottom; ++y) {
     run = picture.Pixel(x, y) != background && (run == 0 || picture.Pixel(x, y) == picture.Pixel(x, y - 1)) ? run + 1 : 0;
     rows.chosen = std::max(rows.chosen, run);

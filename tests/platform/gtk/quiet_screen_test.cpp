@@ -72,6 +72,15 @@ bool WindowMapped(const char* title) {
   return mapped;
 }
 
+// A control of type T on the form at x, y, width x height.
+template <class T>
+T& Placed(TForm& form, int32_t x, int32_t y, int32_t width, int32_t height) {
+  T& control = form.Create<T>();
+  control.SetParent(&form);
+  control.SetBounds(x, y, width, height);
+  return control;
+}
+
 std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   UseScreen(screen);
   const TScreenDisplay display;
@@ -79,9 +88,7 @@ std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   TForm form;
   form.Caption = u"Quiet";
   form.SetBounds(0, 0, 400, 300);
-  auto& grid = form.Create<TPaintCountingGrid>();
-  grid.SetParent(&form);
-  grid.SetBounds(0, 0, 400, 300);
+  auto& grid = Placed<TPaintCountingGrid>(form, 0, 0, 400, 300);
   grid.SetColCount(4);
   grid.SetRowCount(200);
   grid.SetFixedRows(1);
@@ -240,18 +247,11 @@ std::string WakeUpsOfAnIdleForm(const TVirtualScreen& screen) {
   TForm form;
   form.Caption = u"Resting";
   form.SetBounds(0, 0, 300, 260);
-  auto& places = form.Create<TSpinEdit>();
-  places.SetParent(&form);
-  places.SetBounds(10, 10, 100, 30);
+  auto& places = Placed<TSpinEdit>(form, 10, 10, 100, 30);
   places.SetMaxValue(255);
   places.SetValue(2);
-  auto& label = form.Create<TLabel>();
-  label.SetParent(&form);
-  label.SetBounds(120, 10, 100, 30);
-  label.Caption = u"places";
-  auto& colours = form.Create<TListBox>();
-  colours.SetParent(&form);
-  colours.SetBounds(10, 50, 200, 160);
+  Placed<TLabel>(form, 120, 10, 100, 30).Caption = u"places";
+  auto& colours = Placed<TListBox>(form, 10, 50, 200, 160);
   for (int i = 0; i < 18; ++i) colours.Items.Add(u"colour " + Utf8ToUtf16(std::to_string(i)));
   colours.SetItemIndex(17);
   colours.SetTopIndex(17);
