@@ -232,6 +232,13 @@ public:
                      this);
     SetWidget(scrolled);
   }
+  ~TListWidget() override {
+    // The view goes after this, with its holder, and may still signal
+    // (its model let go moves the scroll bar): nothing reaches this.
+    g_signal_handlers_disconnect_by_data(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(fView)), this);
+    g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(GTK_TREE_VIEW(fView)), this);
+    g_signal_handlers_disconnect_by_data(fView, this);
+  }
   GtkWidget* FocusWidget() const override { return fView; }
 
 private:
