@@ -164,6 +164,7 @@ void REzuzOdeZadaz::MakePages() {
 
   GvDockPanel1.SetParent(this);
   GvDockPanel1.HelpContext = kToolbarHelpContext;
+  GvOfficeStatusBar1.Name = "GvOfficeStatusBar1";
   GvOfficeStatusBar1.SetParent(this);
   GvOfficeStatusBar1.HelpContext = kStatusBarHelpContext;
   HelpContext = kQuillmarkHelpContext;

@@ -249,7 +249,7 @@ TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
 }
 
 TEST_F(ScriptDriverTest, APanelOfAStatusBarIsClicked) {
-  Run("panel TDemoForm.StatusBar 1\nquit\n");
+  Run("panel TDemoForm.TStatusBar#1 1\nquit\n");
   EXPECT_EQ(fLabel, u"panel 1");
 }
 
@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"BadLine", "quit\nclick nowhere\n", "demo.qms line 2: \"nowhere\" is not FORM.CONTROL"},
         TFailingScript{"UnknownControl", "click TDemoForm.Nothing\n", "line 1: .*has no control or menu item Nothing"},
         TFailingScript{"UnknownForm", "click TNoForm.Nothing\n", "line 1: .*there is no form TNoForm"},
-        TFailingScript{"PanelPastTheLast", "panel TDemoForm.StatusBar 2\n",
-                       "line 1: .*StatusBar has 2 panel\\(s\\), numbered from 0"},
+        TFailingScript{"PanelPastTheLast", "panel TDemoForm.TStatusBar#1 2\n",
+                       "line 1: .*TStatusBar#1 has 2 panel\\(s\\), numbered from 0"},
         TFailingScript{"PanelOfNoStatusBar", "panel TDemoForm.EditName 0\n", "line 1: .*EditName is not a status bar"},
         TFailingScript{"NoSuchCommand", "command 5\n", "the main form's menu has no command 5"},
         TFailingScript{"AnswerNotAButton", "click TDemoForm.ButtonGreet\n",
