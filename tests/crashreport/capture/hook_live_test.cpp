@@ -44,6 +44,26 @@ qm_hook_test_loop_first:
 extern "C" int qm_hook_test_too_short();
 extern "C" int qm_hook_test_loop_first();
 
+// The procedure patched while other threads call it. Its first instruction
+// fills the jump's five bytes, which lie within one 8-byte word written in
+// one store: a calling thread is before the patch or past it, never inside
+// it. (A thread paused between two instructions the jump covers would go
+// on in the middle of the jump; the program places its patches before its
+// other threads start.)
+asm(R"(
+  .text
+  .globl qm_hook_test_times_three_plus_one
+  .type qm_hook_test_times_three_plus_one, @function
+  .p2align 4
+qm_hook_test_times_three_plus_one:
+  mov $3, %eax
+  imul %edi, %eax
+  add $1, %eax
+  ret
+  .size qm_hook_test_times_three_plus_one, .-qm_hook_test_times_three_plus_one
+)");
+extern "C" int qm_hook_test_times_three_plus_one(int value);
+
 namespace qm::crashreport {
 namespace {
 
@@ -52,12 +72,7 @@ std::atomic<const void*> gTrampoline{nullptr};
 
 int CallOnTrampoline(int value) { return reinterpret_cast<int (*)(int)>(const_cast<void*>(gTrampoline.load()))(value); }
 
-// Aligned so that the patch's five bytes lie within one 8-byte word, which
-// is written in one store while other threads run the function.
-[[gnu::noinline, gnu::aligned(16)]] int TimesThreePlusOne(int value) {
-  volatile int result = value * 3;
-  return result + 1;
-}
+int (&TimesThreePlusOne)(int) = qm_hook_test_times_three_plus_one;
 
 int HookedTimesThreePlusOne(int value) {
   gHookCalls.fetch_add(1, std::memory_order_relaxed);
