@@ -23,8 +23,6 @@ constexpr TColor kReachedBackground = 0x0099FF;
 // The status bar's ">" (its eighth panel, a quarter of an inch wide after
 // four and a quarter inches of panels), from the window's bottom left.
 constexpr int kNextArrowX = 96 * 17 / 4 + 12, kNextArrowFromBottom = 10;
-// The page's text, below the tabs and above the status bar.
-constexpr int kTextX = 10, kTextY = 80, kTextWidth = 600, kTextHeight = 300;
 // At least as wide as "river river river ".
 constexpr int kThreeWords = 3 * 20;
 
@@ -73,31 +71,33 @@ TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_TRUE(WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
       << "the script did not reach the page; the program said: " << program.Errors();
-  // The screen drawn once more after the program's own picture.
-  ASSERT_TRUE(fScreen.WaitForDrawing(window, kTextX, kTextY, kTextWidth, kTextHeight, kWindowMs));
-  ASSERT_TRUE(fScreen.Screenshot(fFolder / "before.png"));
-  const TBox first = ReachedIn(fFolder / "before.png");
-  ASSERT_TRUE(first.Found()) << "the first key word is not shown reached";
-
-  const auto before = fScreen.MeasureArea(window, kTextX, kTextY, kTextWidth, kTextHeight);
-  ASSERT_TRUE(before.has_value());
-  ASSERT_TRUE(fScreen.Click(window, kNextArrowX, kNextArrowFromBottom, true));
-  // The text is drawn again and scrolled as the view lays it out: each
-  // change of the page is looked at until the second shows reached.
-  TBox second;
-  for (auto seen = before; seen.has_value();) {
-    if (!fScreen.WaitForDrawing(window, kTextX, kTextY, kTextWidth, kTextHeight, kWindowMs, seen)) break;
-    seen = fScreen.MeasureArea(window, kTextX, kTextY, kTextWidth, kTextHeight);
-    ASSERT_TRUE(fScreen.Screenshot(fFolder / "after.png"));
-    second = ReachedIn(fFolder / "after.png");
-    if (second.Found() && second.left - first.left >= kThreeWords) break;
-  }
+  // The screen drawn after the program's own picture, the key word reached.
+  TBox first;
+  const bool first_shown = fScreen.WaitForPicture(
+      fFolder / "before.png", [&](const fs::path& png) { return (first = ReachedIn(png)).Found(); }, kWindowMs);
   KeepPicture(fFolder / "before.png");
+  ASSERT_TRUE(first_shown) << "the first key word is not shown reached; the program said: " << program.Errors();
+
+  ASSERT_TRUE(fScreen.Click(window, kNextArrowX, kNextArrowFromBottom, true));
+  // The lines around the two look alike: the picture tells the text
+  // scrolled by where the reached word stands in its line.
+  TBox second;
+  const bool second_shown = fScreen.WaitForPicture(
+      fFolder / "after.png",
+      [&](const fs::path& png) {
+        second = ReachedIn(png);
+        return second.Found() && second.left - first.left >= kThreeWords;
+      },
+      kWindowMs);
   KeepPicture(fFolder / "after.png");
-  ASSERT_TRUE(second.Found()) << "the second key word is not scrolled into view; the program said: "
-                              << program.Errors();
-  EXPECT_GE(second.left - first.left, kThreeWords) << "the second stands three words into its line";
-  ExpectCleanExit(program, window);
+  ASSERT_TRUE(second_shown) << "the second key word, three words into its line, is not scrolled into view and "
+                               "shown reached; the program said: "
+                            << program.Errors();
+  // Closed, the program asks to save the key words made: not saved.
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Confirm", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+n"); }));
+  ExpectEnded(program);
 }
 
 }  // namespace

@@ -92,6 +92,11 @@ public:
   std::optional<std::pair<int, int>> WindowPlace(const std::string& window) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
+  // Takes pictures of the screen into png until one shows what shows looks
+  // for, within timeout_ms: for a change too small to tell by the
+  // measures of an area (a text scrolled among lines that look alike).
+  bool WaitForPicture(const std::filesystem::path& png, const std::function<bool(const std::filesystem::path&)>& shows,
+                      int timeout_ms) const;
   // The mean and the standard deviation (0 to 1) of the pixels in the
   // window's area (x, y from its top left, width, height).
   struct TAreaMeasure {
