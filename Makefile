@@ -19,10 +19,11 @@ BUILD_PACKAGES := cmake g++ make pkg-config libicu-dev zlib1g-dev libminizip-dev
             libcairo2-dev libpango1.0-dev fonts-dejavu-core libssl3 libgtk-3-dev \
             libxfixes-dev libpng-dev libjpeg-dev libpcre2-dev \
             libespeak-ng-dev espeak-ng-data
-# What only the tests need: the test framework, the outside readers of what
-# the program writes, the screen tests' X server and tools, and the checkers
-# of the installed desktop files and manual page.
-TEST_PACKAGES := unzip libgtest-dev libgmock-dev libbenchmark-dev poppler-utils \
+# What only the tests need: a faster linker for the checking build, the
+# test framework, the outside readers of what the program writes, the
+# screen tests' X server and tools, and the checkers of the installed
+# desktop files and manual page.
+TEST_PACKAGES := lld unzip libgtest-dev libgmock-dev libbenchmark-dev poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
             unrtf xvfb xdotool imagemagick xclip \
             desktop-file-utils appstream shared-mime-info man-db

@@ -101,6 +101,7 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
     workbook.Options = platform::TOpenOptions::OverwritePrompt;
     if (workbook.Execute()) fData->ResultsToExcelFilename = workbook.FileName;
   }
+  fWindow.ShowProgressAtCentre();
   // A single run is never a batch, whatever an earlier batch left behind.
   const platform::TBatchMode mode = batch ? BatchProcedures.mode : platform::TBatchMode::NotInBatch;
   const bool done = fData->ComputeKWs(TheFilesChosen, ReferenceCorpus,
@@ -202,7 +203,9 @@ bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const 
 
 void TKeyWordJobs::MakeKeyWordDatabase(int32_t kind) {
   if (kind != kOneDatabase && kind != kOneDatabasePerZip) return;
+  fWindow.ShowProgressAtCentre();
   ClearData();
+  datamodel::GlobalProgress().Memory();
   if (kind == kOneDatabasePerZip) {
     OneDatabasePerZip();
   } else {

@@ -50,6 +50,10 @@ public:
   virtual void ClearData(bool reset_stored_file) = 0;
   virtual void BringControllerToFront() = 0;
   virtual void ReturnFocusToTool() = 0;
+  // The progress display cleared and shown over the window: the job's
+  // long work reports into it (a display hidden by the last job shows
+  // nothing until it is shown again).
+  virtual void ShowProgressAtCentre() = 0;
   // The zip a batch made, opened to choose its results; false when not.
   virtual bool OpenBatchZip(const std::string& zip_name, int32_t results) = 0;
   // The window takes the results and shows them on the pages of type.

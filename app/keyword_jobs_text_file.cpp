@@ -104,6 +104,7 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
     return false;
   }
   platform::PrepareHeapForLargeJobs();
+  fWindow.ShowProgressAtCentre();
   if (reference.empty() || !platform::DriveAndFileExist(reference)) {
     // The text's word list is made all the same: once a reference is
     // chosen, it is the first of the two lists the wizard asks for.

@@ -121,7 +121,7 @@ void TKeyWordsToolJobs::BringControllerToFront() {
 }
 
 void TKeyWordsToolJobs::ReturnFocusToTool() {
-  datamodel::GlobalProgress().Hide();
+  HideProgress();
   fWindow.Show();
 }
 
@@ -159,9 +159,22 @@ void TKeyWordsToolJobs::TellOnStatusBar(const std::u16string& text) {
 }
 
 void TKeyWordsToolJobs::ShowProgressAtCentre() {
+  // Without results the layout hides the status bar, where the progress
+  // shows when no controller draws it: it shows while the work runs.
+  if (fWindow.Data() == nullptr && platform::GetShellWnd() == 0 && !fWindow.GvOfficeStatusBar1.Visible) {
+    fWindow.GvOfficeStatusBar1.Visible = true;
+    fWindow.LayOut();
+  }
   datamodel::GlobalProgress().ClearAllAndShow(
       datamodel::CentreOfForm(fWindow.Left(), fWindow.Top(), fWindow.Width(), fWindow.Height()),
       platform::TShellOrTool::AtTool);
+}
+
+void TKeyWordsToolJobs::HideProgress() {
+  datamodel::GlobalProgress().Hide();
+  // The status bar shown for the progress goes with the layout without
+  // results.
+  if (fWindow.Data() == nullptr && fWindow.GvOfficeStatusBar1.Visible) fWindow.ShowDataState();
 }
 
 // ---- The window's own commands -----------------------------------------------------
@@ -208,6 +221,7 @@ void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
 bool TKeyWordsToolJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
   fWindow.StoredFile.Clear();
   const bool made = KeyWordJobs.MakeKeyWordsFromTextFile(text_file);
+  HideProgress();
   fWindow.StoredFile.filename.clear();
   return made;
 }

@@ -86,6 +86,7 @@ private:
   void ClearData(bool reset_stored_file) override;
   void BringControllerToFront() override;
   void ReturnFocusToTool() override;
+  void ShowProgressAtCentre() override;
   bool OpenBatchZip(const std::string& zip_name, int32_t results) override;
   void ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> results, platform::list_type type) override;
   void ShowStatusText(const std::u16string& text) override;
@@ -97,9 +98,12 @@ private:
   void TellOnStatusBar(const std::u16string& text);
   // Says on the status bar which key word the plots could not show.
   void TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsHolder& data);
+  // Says which limit kept key words out of the links.
+  void TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data);
   bool ReadResults(keywords::T_WholeKeywordsHolder& holder);
   bool OpenBatchZipToChoose();
-  void ShowProgressAtCentre();
+  // Ends a job's progress display.
+  void HideProgress();
 
   REzuzOdeZadaz& fWindow;
   textinput::TTagsToTranslateList fTagsToTranslate;

@@ -84,7 +84,7 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
     }
   }
   KeyWordJobs.LastAction = kLastActionOpenFile;
-  datamodel::GlobalProgress().Hide();
+  HideProgress();
   platform::Global_Busy_Dont_Show_Data = false;
   return opened;
 }
@@ -179,9 +179,8 @@ void TKeyWordsToolJobs::Plot() {
   ShowProgressAtCentre();
   if (keywords::ComputePlots(*data)) keywords::ComputeAllLinks(*data);
   fWindow.RefreshWindow(true);
-  datamodel::GlobalProgress().Hide();
-  if (data->KWLinks().links_limit_reached)
-    platform::LimitOfKeywordLinksReached(data->KWs()->Settings.LinkHitsLimit());
+  HideProgress();
+  TellWhatTheLinksLeftOut(*data);
   if (data->KWPlots().sw_limit_reached) platform::LimitOfConcordanceEntriesReached(data->KWPlots().Count());
   if (!data->KWs()->Settings.PlotsComputed())
     TellOnStatusBar(u"No plot: the key words' source text could not be read.");
@@ -194,6 +193,13 @@ void TKeyWordsToolJobs::TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsH
     TellOnStatusBar(u"# (the numbers, counted as one word) is not plotted.");
 }
 
+void TKeyWordsToolJobs::TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data) {
+  // A key word with more hits than the limit takes no part: its links stay
+  // 0, and the user is told why on every road that finds links.
+  if (data.KWLinks().links_limit_reached)
+    platform::LimitOfKeywordLinksReached(data.KWs()->Settings.LinkHitsLimit());
+}
+
 void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
   keywords::T_WholeKeywordsHolder* data = fWindow.Data();
   if (data == nullptr) return;
@@ -204,8 +210,9 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
   platform::panic_mode = 0;
   ShowProgressAtCentre();
   const bool computed = keywords::ComputeAllLinks(*data);
-  datamodel::GlobalProgress().Hide();
+  HideProgress();
   if (!computed) return;
+  TellWhatTheLinksLeftOut(*data);
   const int32_t wanted = static_cast<int32_t>(clusters ? list_type::KeyWordClusters : list_type::KeyWordLinks);
   if (data->KWLinks().Count() > 0) {
     const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
@@ -234,7 +241,7 @@ void TKeyWordsToolJobs::Associates() {
   ShowProgressAtCentre();
   const int32_t texts = data->KWs() != nullptr ? data->KWs()->Stats().Count() : 0;
   data->KWDBList().ComputeAssociates(texts);
-  datamodel::GlobalProgress().Hide();
+  HideProgress();
   fWindow.RefreshWindow(true);
 }
 
@@ -257,12 +264,14 @@ bool TKeyWordsToolJobs::ComputeForNewPage() {
     computed = keywords::ComputePlots(*data);
     if (computed) TellWhatThePlotsLeftOut(*data);
   }
+  bool links_computed = false;
   if (data->KWs()->Settings.PlotsComputed() && !data->KWs()->Settings.LinksComputed()) {
     ShowProgressAtCentre();
-    computed = keywords::ComputeAllLinks(*data) || computed;
+    links_computed = keywords::ComputeAllLinks(*data);
   }
-  datamodel::GlobalProgress().Hide();
-  return computed;
+  HideProgress();
+  if (links_computed) TellWhatTheLinksLeftOut(*data);
+  return computed || links_computed;
 }
 
 }  // namespace qm::app

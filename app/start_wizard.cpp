@@ -29,6 +29,23 @@ using platform::Utf8ToUtf16;
 
 constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
 
+// The window: its pages above, and below them the settings summary with
+// the Help button on its right. The boxes are sized without measuring a
+// text (a run that draws nothing reads no font): a label's box holds its
+// rows in the program's type, the summary's seven, enough for its three
+// lines and a missing file's long name.
+constexpr int32_t kWizardWidth = 520;
+constexpr int32_t kPagesHeight = 280;
+constexpr int32_t kMargin = 8;
+constexpr int32_t kContentWidth = 480;
+constexpr int32_t kRowHeight = 24;
+constexpr int32_t kTextRowHeight = 18;
+constexpr int32_t kSummaryTop = kPagesHeight + kMargin;
+constexpr int32_t kSummaryRows = 7;
+constexpr int32_t kHelpWidth = 96;
+constexpr int32_t kSummaryWidth = kContentWidth - kHelpWidth - kMargin;
+constexpr int32_t kWizardHeight = kSummaryTop + kSummaryRows * kTextRowHeight + kMargin;
+
 std::string TextOf(const platform::TControl& edit) { return Utf16ToUtf8(edit.Text()); }
 
 int32_t CountOfZips(const std::vector<std::string>& files) {
@@ -115,9 +132,9 @@ TFormStartWizardK::~TFormStartWizardK() {
 }
 
 void TFormStartWizardK::PlaceControls() {
-  SetBounds(0, 0, 520, 360);
+  SetBounds(0, 0, kWizardWidth, kWizardHeight);
   PageControl1.SetParent(this);
-  PageControl1.SetBounds(0, 0, 520, 280);
+  PageControl1.SetBounds(0, 0, kWizardWidth, kPagesHeight);
   ElTabSheetKeyWords.Caption = u"Key words";
   ElTabSheetKWDB.Caption = u"KW Database";
   ElTabSheetKeyWords.SetPageControl(&PageControl1);
@@ -127,34 +144,38 @@ void TFormStartWizardK::PlaceControls() {
     platform::TControl* parent;
     int32_t top;
     const char16_t* caption;
-    // The settings take three lines.
-    int32_t height = 24;
+    int32_t height = kRowHeight;
   };
+  // Each label ends above the control under it.
   const TPlacing placings[] = {
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 8,
-       u"To make a keyword list, you need to choose one or more wordlists ..."},
+       u"To make a keyword list, you need to choose one or more wordlists ...", kTextRowHeight},
       {&ElFileNameEditTexts, &ElTabSheetKeyWords, 30, u""},
-      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 60, u"... and a reference corpus wordlist."},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 60, u"... and a reference corpus wordlist.", kTextRowHeight},
       {&ElFileNameEditRefCorpus, &ElTabSheetKeyWords, 82, u""},
       {&ElPopupButtonSwap, &ElTabSheetKeyWords, 112, u"Swap"},
-      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 146, u"You can make one keyword list..."},
+      {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 146, u"You can make one keyword list...", kTextRowHeight},
       {&Make1Button, &ElTabSheetKeyWords, 166, u"Make a keyword list now"},
       {&Create<platform::TLabel>(), &ElTabSheetKeyWords, 200,
-       u"... or a batch of keyword lists, one per wordlist..."},
+       u"... or a batch of keyword lists, one per wordlist...", kTextRowHeight},
       {&MakeBatchButton, &ElTabSheetKeyWords, 220, u"Make a batch now"},
       {&Create<platform::TLabel>(), &ElTabSheetKWDB, 8,
-       u"To make a keyword database, you need to choose lots of key word lists, preferably from a batch file ..."},
+       u"To make a keyword database, you need to choose lots of key word lists, preferably from a batch file ...",
+       2 * kTextRowHeight},
       {&ElFileNameEditKWDbase, &ElTabSheetKWDB, 50, u""},
       {&ButtonKWDatabase, &ElTabSheetKWDB, 90, u"Make a database now"},
       {&ButtonKWMultiKDB, &ElTabSheetKWDB, 124, u"Make multiple databases now"},
-      {&ElLabelSettings, this, 282, u"", 48},
-      {&ButtonHelp, this, 332, u"Help", 24},
+      {&ElLabelSettings, this, kSummaryTop, u"", kSummaryRows * kTextRowHeight},
   };
   for (const TPlacing& placing : placings) {
     placing.control->SetParent(placing.parent);
-    placing.control->SetBounds(8, placing.top, 480, placing.height);
+    placing.control->SetBounds(kMargin, placing.top, kContentWidth, placing.height);
     placing.control->Caption = placing.caption;
   }
+  ElLabelSettings.SetBounds(kMargin, kSummaryTop, kSummaryWidth, ElLabelSettings.Height());
+  ButtonHelp.SetParent(this);
+  ButtonHelp.SetBounds(kMargin + kSummaryWidth + kMargin, kSummaryTop, kHelpWidth, kRowHeight);
+  ButtonHelp.Caption = u"Help";
 }
 
 void TFormStartWizardK::SetUpFileEdits() {

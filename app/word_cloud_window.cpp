@@ -2,6 +2,7 @@
 #include "app/word_cloud_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/clipboard_copy.h"
@@ -25,21 +26,48 @@ constexpr int32_t kButtonHeight = 26;
 
 }  // namespace
 
-bool TCloudPicture::Take(platform::TImage& picture) {
-  const int32_t width = std::min(picture.Width(), std::max(1, Width()));
-  const int32_t height = std::min(picture.Height(), std::max(1, Height()));
-  fOrigin = {(picture.Width() - width) / 2, (picture.Height() - height) / 2};
-  return platform::CopyCanvasRectToBitmap(picture.Canvas(), fOrigin.X, fOrigin.Y, width, height, fPixels);
+bool TCloudPicture::Take(const platform::TImage& picture) {
+  if (picture.Width() <= 0 || picture.Height() <= 0) return false;
+  fPicture = platform::ImageToMetafile(picture);
+  return true;
+}
+
+double TCloudPicture::Scale() const {
+  if (fPicture == nullptr) return 1;
+  return std::min({1.0, static_cast<double>(Width()) / fPicture->Width(),
+                   static_cast<double>(Height()) / fPicture->Height()});
+}
+
+platform::TRect TCloudPicture::Shown() const {
+  if (fPicture == nullptr) return {};
+  const double scale = Scale();
+  const auto width = static_cast<int32_t>(fPicture->Width() * scale);
+  const auto height = static_cast<int32_t>(fPicture->Height() * scale);
+  const int32_t left = (Width() - width) / 2;
+  const int32_t top = (Height() - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
+platform::TPoint TCloudPicture::PicturePoint(int32_t x, int32_t y) const {
+  const platform::TRect shown = Shown();
+  if (shown.IsEmpty()) return {-1, -1};
+  const double scale = Scale();
+  return {static_cast<int32_t>(std::floor((x - shown.Left) / scale)),
+          static_cast<int32_t>(std::floor((y - shown.Top) / scale))};
 }
 
 void TCloudPicture::MouseMove(platform::TShiftState, int32_t x, int32_t y) {
-  if (OnPointerAt) OnPointerAt(x + fOrigin.X, y + fOrigin.Y);
+  const platform::TPoint at = PicturePoint(x, y);
+  if (OnPointerAt) OnPointerAt(at.X, at.Y);
 }
 
 void TCloudPicture::Paint(platform::TCanvas& canvas, const platform::TRect& area) {
   canvas.Brush.Color = platform::clWhite;
   canvas.FillRect(area);
-  canvas.DrawBitmap(area, fPixels);
+  if (fPicture == nullptr) return;
+  const platform::TRect shown = Shown();
+  canvas.PlayMetafile(*fPicture, {area.Left + shown.Left, area.Top + shown.Top, area.Left + shown.Right,
+                                  area.Top + shown.Bottom});
 }
 
 void TCloudRowDetails::Paint(platform::TCanvas& canvas, const platform::TRect& area) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,18 @@
 
 namespace qm::app {
 
-// The part of the cloud's picture the control has room for: a picture
-// larger than the control shows its middle, where the cloud grows from.
+// The cloud's picture, the whole of it: a page taller or wider than the
+// control is shown scaled down to fit, centred, so that no word is cut at
+// the window's edge; a smaller one at its own size.
 class TCloudPicture : public platform::TControl, public platform::TMouseTarget {
 public:
-  // Keeps a copy of the pixels of picture that fit the control; false when
-  // they cannot be read.
-  bool Take(platform::TImage& picture);
-  const platform::TBitmap& Pixels() const { return fPixels; }
-  // Where the control's top-left pixel stands in the picture.
-  platform::TPoint Origin() const { return fOrigin; }
+  // Keeps a copy of picture; false when it cannot be read.
+  bool Take(const platform::TImage& picture);
+  bool Empty() const { return fPicture == nullptr; }
+  // Where the picture stands in the control, at the size it is shown.
+  platform::TRect Shown() const;
+  // The point of the picture shown at (x, y) of the control.
+  platform::TPoint PicturePoint(int32_t x, int32_t y) const;
 
   // The pointer at (X, Y) of the picture.
   std::function<void(int32_t X, int32_t Y)> OnPointerAt;
@@ -42,8 +45,9 @@ protected:
   void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
 
 private:
-  platform::TBitmap fPixels;
-  platform::TPoint fOrigin;
+  // Shown size over the picture's size: at most 1.
+  double Scale() const;
+  std::unique_ptr<platform::TMetafile> fPicture;
 };
 
 // Lines of text, one under the other.

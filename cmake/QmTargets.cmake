@@ -38,15 +38,19 @@ function(qm_library)
   endif()
 endfunction()
 
+# Every test is compiled with -pthread, as those of the drawing libraries
+# must be, so that one precompiled header serves all. In the checking build
+# the tests' own sources leave out the undefined-behaviour checks, which
+# cost them a third of their compile time: the code under test keeps them.
+set(QM_TEST_COMPILE_OPTIONS -pthread $<$<BOOL:${QM_SANITIZE}>:-fno-sanitize=undefined>)
+
 # The test framework's headers, compiled once for every test executable:
-# they cost more to parse than most test files themselves. Every test is
-# compiled with -pthread, as those of the drawing libraries must be, so that
-# one header serves all.
+# they cost more to parse than most test files themselves.
 function(qm_test_precompiled_headers)
   file(WRITE ${CMAKE_BINARY_DIR}/qm_test_pch.cpp "")
   add_library(qm_test_pch OBJECT ${CMAKE_BINARY_DIR}/qm_test_pch.cpp)
   target_link_libraries(qm_test_pch PRIVATE GTest::gmock GTest::gtest)
-  target_compile_options(qm_test_pch PRIVATE -pthread)
+  target_compile_options(qm_test_pch PRIVATE ${QM_TEST_COMPILE_OPTIONS})
   target_compile_definitions(qm_test_pch PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   target_precompile_headers(qm_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
@@ -66,7 +70,7 @@ function(qm_test)
   endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  target_compile_options(${ARG_NAME} PRIVATE -pthread)
+  target_compile_options(${ARG_NAME} PRIVATE ${QM_TEST_COMPILE_OPTIONS})
   target_compile_definitions(${ARG_NAME} PRIVATE
     QM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/testdata")
   target_precompile_headers(${ARG_NAME} REUSE_FROM qm_test_pch)

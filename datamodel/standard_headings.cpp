@@ -224,4 +224,11 @@ TGrid_header_array StandardGridHeadings(list_type t) {
   return headings;
 }
 
+int32_t PlotDataColumn(list_type t) {
+  const std::span<const TStandardColumn> table = StandardTable(t);
+  for (std::size_t column = 0; column < table.size(); ++column)
+    if (table[column].number == hPlot) return static_cast<int32_t>(column);
+  return -1;
+}
+
 }  // namespace qm::datamodel

@@ -25,6 +25,10 @@ int32_t OfficialStandardNOfHeaders(platform::list_type t);
 // records, which is none.
 TGrid_header_array StandardGridHeadings(platform::list_type t);
 
+// The data column of list type t's standard headings that draws a plot
+// (a dispersion plot or a time line); -1 when the type has none.
+int32_t PlotDataColumn(platform::list_type t);
+
 // Names of the 17 column-total values, in record order.
 extern const std::array<std::u16string_view, kColumnTotalValues> TBaseDescriptivesStrings;
 

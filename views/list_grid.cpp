@@ -81,6 +81,7 @@ void TQMGvStringGrid::MatchGridToListType(list_type aList_type, grid_alternative
   SetRowCount(overall + entries + 1);
   SetFixedRows(entries > 0 ? 1 : 0);
   FitColumnsToTheirData();
+  LetThePlotColumnFill();
   // The heading row is made anew, and two lines tall again.
   RecomputeRowHeights();
   EndUpdate();

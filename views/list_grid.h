@@ -277,6 +277,9 @@ private:
   // once for each list and number of entries the grid is bound to, and
   // the widths kept through later bindings until the user sizes the column.
   void FitColumnsToTheirData();
+  // A plot drawn across a few pixels runs its hits together: the column
+  // that draws the plots takes the room the others leave.
+  void LetThePlotColumnFill();
   void MeasureColumnsData();
   void ApplyFittedWidths();
   void WidenColumnToItsData(int32_t col);

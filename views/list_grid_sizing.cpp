@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datamodel/standard_headings.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/text/languages.h"
@@ -127,7 +128,17 @@ void TQMGvStringGrid::SetupHeaderOriginalColumns() {
   }
   WidenColumnsToTheirHeadings();
   ApplyFittedWidths();
+  LetThePlotColumnFill();
   EndUpdate();
+}
+
+void TQMGvStringGrid::LetThePlotColumnFill() {
+  const int32_t plot = datamodel::PlotDataColumn(fCurrentListType);
+  const int32_t last = std::min<int32_t>(ColCount(), static_cast<int32_t>(grid_headers.size()));
+  int32_t filling = -1;
+  for (int32_t col = FixedCols(); col < last && plot >= 0; ++col)
+    if (grid_headers[static_cast<std::size_t>(col)].data_column == plot) filling = col;
+  SetFillingColumn(filling);
 }
 
 void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
@@ -234,7 +245,9 @@ void TQMGvStringGrid::SaveCurrentPositions() {
   FCurrent = {Col(), Row()};
   FCurrentTopLeft = {LeftCol(), TopRow()};
   FAllColWidths.clear();
-  for (int32_t col = 0; col < ColCount(); ++col) FAllColWidths.push_back(ColWidths(col));
+  // The plot column's own width: the room it fills is the window's of the
+  // moment.
+  for (int32_t col = 0; col < ColCount(); ++col) FAllColWidths.push_back(OwnColWidth(col));
   FAllRowHeights.clear();
   if (Options.Has(platform::TGridOption::goRowSizing) || fPreferredLinesPerRow > 1)
     for (int32_t row = 0; row < RowCount(); ++row) FAllRowHeights.push_back(RowHeights(row));

@@ -98,6 +98,10 @@ void TGtkBackend::UpdateWindows(bool everything) {
   const std::vector<TForm*> forms = Screen().Forms();
   for (TForm* form : forms) {
     auto found = fWindows.find(form->Handle());
+    if (found != fWindows.end() && found->second->Lost()) {
+      fWindows.erase(found);
+      found = fWindows.end();
+    }
     if (!form->Visible) {
       if (found != fWindows.end()) found->second->Hide();
       continue;

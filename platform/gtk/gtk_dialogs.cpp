@@ -12,6 +12,7 @@
 
 #include "platform/gtk/gtk_modal.h"
 #include "platform/gtk/lost_display.h"
+#include "platform/gtk/windows_destroyed_elsewhere.h"
 #include "platform/rt/message_dialog.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -57,9 +58,10 @@ void OnResponse(gpointer, gint id, gpointer data) {
   response->id = id;
 }
 
-// Escape or the window's close button: answered as closed, and the dialog
-// kept, to be destroyed once by its asker (the window's own handling would
-// destroy it first, and the asker's destroy then reach a freed widget).
+// Escape, the window's close button or its window destroyed by the
+// desktop: answered as closed, and the dialog kept, to be destroyed once by
+// its asker (the window's own handling would destroy it first, and the
+// asker's destroy then reach a freed widget).
 gboolean OnDeleteEvent(GtkWidget* dialog, GdkEvent*, gpointer data) {
   OnResponse(dialog, GTK_RESPONSE_DELETE_EVENT, data);
   return TRUE;
@@ -118,6 +120,8 @@ public:
     TResponse response;
     g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &response);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(OnDeleteEvent), &response);
+    g_signal_connect(dialog, "destroy-event", G_CALLBACK(OnDeleteEvent), &response);
+    WatchForDestructionElsewhere(dialog);
     gtk_widget_show_all(dialog);
     RunUntilAnswered(response.answered);
     gtk_widget_destroy(dialog);

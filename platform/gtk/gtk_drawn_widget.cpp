@@ -57,7 +57,7 @@ public:
     fArea = area;
     GtkWidget* overlay = gtk_overlay_new();
     gtk_container_add(GTK_CONTAINER(overlay), area);
-    if (dynamic_cast<TDrawGrid*>(&control) != nullptr) {
+    if (auto* grid = dynamic_cast<TDrawGrid*>(&control)) {
       // A grid's rows scroll by a bar over its right edge too, and its
       // columns by one over its bottom edge: in a small window the columns
       // on the right are reached that way.
@@ -65,6 +65,9 @@ public:
       GtkWidget* rows_bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
       gtk_widget_set_halign(rows_bar, GTK_ALIGN_END);
       gtk_overlay_add_overlay(GTK_OVERLAY(overlay), rows_bar);
+      gint bar_width = 0;
+      gtk_widget_get_preferred_width(rows_bar, &bar_width, nullptr);
+      grid->RightEdgeCover = bar_width;
       g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
       fCols = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
       GtkWidget* cols_bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);

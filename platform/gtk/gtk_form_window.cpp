@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/gtk_keys.h"
 #include "platform/gtk/gtk_menus.h"
+#include "platform/gtk/windows_destroyed_elsewhere.h"
 #include "platform/gtk/x11_desktop_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
@@ -31,6 +32,8 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
   gtk_container_add(GTK_CONTAINER(fWindow), fBox);
   gtk_window_set_position(GTK_WINDOW(fWindow), GTK_WIN_POS_CENTER);
   g_signal_connect(fWindow, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(fWindow, "destroy-event", G_CALLBACK(OnDestroyed), this);
+  WatchForDestructionElsewhere(fWindow);
   g_signal_connect(fWindow, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(fLayout, "size-allocate", G_CALLBACK(OnLayoutAllocated), this);
   g_signal_connect(fWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
@@ -40,6 +43,10 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
 }
 
 TGtkFormWindow::~TGtkFormWindow() {
+  // A widget going from a window that is still realized on the screen
+  // takes its own parts down there, which cannot be done once the window
+  // was destroyed elsewhere.
+  if (fLost) gtk_widget_unrealize(fWindow);
   // The widgets' owners go first, while the window still holds them.
   fWidgets.clear();
   gtk_widget_destroy(fWindow);
@@ -48,6 +55,7 @@ TGtkFormWindow::~TGtkFormWindow() {
 TForm* TGtkFormWindow::Form() const { return dynamic_cast<TForm*>(FindWindowTarget(fForm)); }
 
 void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
+  if (fLost) return;
   TWidgetWriting writing;
   std::u16string title = form.Caption;
   if (title.empty() && Application() != nullptr) title = Application()->Title;
@@ -142,7 +150,7 @@ gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
 }
 
 void TGtkFormWindow::Hide() {
-  if (gtk_widget_get_visible(fWindow)) gtk_widget_hide(fWindow);
+  if (!fLost && gtk_widget_get_visible(fWindow)) gtk_widget_hide(fWindow);
 }
 
 void TGtkFormWindow::UpdateMenu(TForm& form) {
@@ -215,6 +223,17 @@ gboolean TGtkFormWindow::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   }
   // The form decides; the window follows it.
   return TRUE;
+}
+
+gboolean TGtkFormWindow::OnDestroyed(GtkWidget*, GdkEvent*, gpointer data) {
+  // The desktop destroyed the window itself (a forced close): the form
+  // closes as it does when asked, Cancel for a modal one. GTK would destroy
+  // the widgets under their owners, who would then reach them freed; they
+  // are kept, to go with this window, and the form shown again gets a new
+  // one.
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  self->fLost = true;
+  return OnDelete(nullptr, nullptr, data);
 }
 
 void TGtkFormWindow::OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data) {

@@ -4,7 +4,7 @@
 // form's size. The window hears the form's keys first, the way a form
 // dispatches them (menu shortcuts, the default and cancel buttons), takes
 // files dropped from a file manager as the form's drop message, and asks
-// the form to close when the desktop closes it.
+// the form to close when the desktop closes it or destroys its window.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -29,6 +29,9 @@ public:
   GtkWindow* Window() const { return GTK_WINDOW(fWindow); }
   // The form; nullptr once it has gone.
   TForm* Form() const;
+  // Whether something outside the program destroyed the window: it shows
+  // nothing more, and a form shown again needs a window of its own.
+  bool Lost() const { return fLost; }
 
   // Brings the window, its menu and its widgets in step with the shown
   // form; owner is the window a modal form stands over (may be nullptr).
@@ -51,6 +54,7 @@ private:
   TControlWidget* WidgetOf(const TControl* control) const;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data);
+  static gboolean OnDestroyed(GtkWidget*, GdkEvent*, gpointer data);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data);
   static void OnLayoutAllocated(GtkWidget*, GdkRectangle* allocation, gpointer data);
   // The form's WindowState, Left and Top follow the window.
@@ -83,6 +87,7 @@ private:
   bool fShownBefore = false;
   // Whether the window carries the form's handle for the screen's readers.
   bool fMarked = false;
+  bool fLost = false;
 };
 
 }  // namespace qm::platform::gtk

@@ -82,9 +82,28 @@ int32_t TDrawGrid::DefaultRowHeight() const {
 }
 
 int32_t TDrawGrid::ColWidths(int32_t col) const {
+  const int32_t own = OwnColWidth(col);
+  if (own == 0 || ColumnAtPosition(col) != fFillingColumn) return own;
+  return std::max(own, RoomLeftBeside(col));
+}
+
+int32_t TDrawGrid::OwnColWidth(int32_t col) const {
   if (col < 0 || col >= ColCount()) return 0;
   SettleColumn(col);
   return fColWidths[static_cast<size_t>(col)];
+}
+
+void TDrawGrid::SetFillingColumn(int32_t column) {
+  if (column == fFillingColumn) return;
+  fFillingColumn = column;
+  InvalidateGrid();
+}
+
+int32_t TDrawGrid::RoomLeftBeside(int32_t position) const {
+  int32_t room = Width() - RightEdgeCover - GridLineWidth;
+  for (int32_t other = 0; other < ColCount(); ++other)
+    if (other != position) room -= OwnColWidth(other) + GridLineWidth;
+  return room;
 }
 
 int32_t TDrawGrid::RowHeights(int32_t row) const {

@@ -68,6 +68,17 @@ public:
   void SetRowHeights(int32_t row, int32_t height);
   int32_t GridLineWidth = 1;
 
+  // The real column that takes the room the other columns leave in the
+  // client width, when that is more than its own width (-1: none). Its
+  // own width is what SetColWidths gives it and OwnColWidth reads; a
+  // hidden one stays hidden.
+  int32_t FillingColumn() const { return fFillingColumn; }
+  void SetFillingColumn(int32_t column);
+  int32_t OwnColWidth(int32_t col) const;
+  // Pixels along the right edge that the screen covers (a scroll bar laid
+  // over the grid): the filling column stops short of them.
+  int32_t RightEdgeCover = 0;
+
   // --- sizes measured when first read ----------------------------------
   // The measures are called later, on the grid's thread, and must depend
   // on nothing but what they hold.
@@ -245,6 +256,8 @@ protected:
 private:
   // The owed widenings of the column at a position, measured now.
   void SettleColumn(int32_t position) const;
+  // The client width the columns other than the one at position leave.
+  int32_t RoomLeftBeside(int32_t position) const;
   TGridAxis ColumnAxis() const;
   TGridAxis RowAxis() const;
   void ScrollInView(int32_t col, int32_t row);
@@ -274,6 +287,7 @@ private:
   int32_t fFixedCols = 0;
   int32_t fFixedRows = 0;
   int32_t fDefaultColWidth = 64;
+  int32_t fFillingColumn = -1;
   // Sizes are settled by their readers, so they change under const.
   mutable int32_t fDefaultRowHeight = 24;
   mutable std::vector<int32_t> fColWidths;

@@ -38,6 +38,7 @@ struct TWindowLog final : TKeyWordJobWindow {
   void ClearData(bool) override { results.reset(); }
   void BringControllerToFront() override {}
   void ReturnFocusToTool() override {}
+  void ShowProgressAtCentre() override { steps.push_back("progress shown"); }
   bool OpenBatchZip(const std::string& zip, int32_t n) override {
     zips_opened.emplace_back(zip, n);
     return true;
@@ -198,7 +199,7 @@ TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
   ASSERT_NE(fLog.results, nullptr) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
   EXPECT_GT(fLog.results->KWDBList().Count(), 0);
   EXPECT_EQ(jobs.LastAction, kLastActionKeyWordDatabase);
-  EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "Done"}));
+  EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "progress shown", "Done"}));
 }
 
 // Each zip of key-word lists gives a database in the chosen folder; an
@@ -223,7 +224,7 @@ TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
     fLog.steps.clear();
     jobs.MakeKeyWordDatabase(2);
     ASSERT_EQ(jobs.SavedDatabases, std::vector<std::string>{PathOf(expected)});
-    EXPECT_EQ(fLog.steps, std::vector<std::string>{"Done"});
+    EXPECT_EQ(fLog.steps, (std::vector<std::string>{"progress shown", "Done"}));
   }
   // The screen shows a chooser of folders for it.
   ASSERT_FALSE(chooser.Requests().empty());
@@ -237,7 +238,7 @@ TEST_F(KeyWordJobsTest, OneDatabasePerZipNeverReplacesAnEarlierOne) {
   fLog.steps.clear();
   jobs.MakeKeyWordDatabase(2);
   EXPECT_TRUE(jobs.SavedDatabases.empty());
-  EXPECT_EQ(fLog.steps, std::vector<std::string>{"Done"});
+  EXPECT_EQ(fLog.steps, (std::vector<std::string>{"progress shown", "Done"}));
 }
 
 }  // namespace

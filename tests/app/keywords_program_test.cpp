@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
+#include <cmath>
 #include <sstream>
 
 #include "app/grid_views.h"
@@ -20,9 +23,13 @@
 #include "app/main_window_wiring.h"
 #include "app/text_print_preview.h"
 #include "app/tool_pages.h"
+#include "app/word_cloud_window.h"
+#include "keywords/word_cloud_form.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/tool_files.h"
+#include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/status_bar.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
@@ -248,6 +255,49 @@ TEST_F(KeywordsCommandLineTest, APlainTextHasKeyWordsMadeAgainstTheReferenceCorp
   EXPECT_EQ(after.NumberWanted(), before.NumberWanted()) << "the text's own limit is not kept";
 }
 
+// Key words of a text are made while the window has no results, whose
+// layout hides the status bar: the bar shows the progress while the work
+// runs (no controller draws it here), and the layout without results
+// hides it again when none were made.
+TEST_F(KeywordsCommandLineTest, TheStatusBarShowsTheProgressWhileAWindowWithoutResultsWorks) {
+  {
+    std::ofstream text(PathOf("many.txt"));
+    // 200 words (wa, wb, ... wba, ...), each three times.
+    for (int i = 0; i < 600; ++i) {
+      std::string word = "w";
+      for (int n = i % 200; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+      text << word << (i % 10 == 9 ? " alpha.\n" : " ");
+    }
+  }
+  platform::TStatusBar& bar = Window().GvOfficeStatusBar1;
+  ASSERT_FALSE(bar.Visible);
+  std::vector<std::u16string> percents_shown;
+  platform::TPanelTextObserver was =
+      platform::SetPanelTextObserver([&](const platform::TStatusBar& on, int32_t panel, std::u16string_view text) {
+        if (&on == &bar && panel == 0 && text.ends_with(u'%') && bar.Visible && Window().Data() == nullptr)
+          percents_shown.emplace_back(text);
+      });
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  // No reference is set: the text's word list is made and kept, no key words.
+  EXPECT_EQ(fProgram->Run({PathOf("many.txt")}, fOut), 1);
+  EXPECT_EQ(Window().Data(), nullptr);
+  EXPECT_FALSE(bar.Visible) << "the bar shown for the progress stays";
+
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  Window().HandleMenuCommand(kNewCommand);
+  TFormStartWizardK& wizard = Jobs().Wizard;
+  wizard.ElFileNameEditTexts.SetText(platform::Utf8ToUtf16(WordListOfText("many")));
+  wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(fReference));
+  wizard.Make1Button.Click();
+  Idle();
+  platform::SetPanelTextObserver(was);
+  ASSERT_NE(Window().Data(), nullptr);
+  EXPECT_GT(KeyWordsShown(Window()), 0);
+  // The comparison's percentages, a row of the text's 201 words at a time.
+  EXPECT_GT(percents_shown.size(), 50u);
+  EXPECT_NE(std::find(percents_shown.begin(), percents_shown.end(), u"50%"), percents_shown.end());
+}
+
 // A text saved as UTF-16 without a byte-order mark has the key words of
 // the same text in UTF-8, in either byte order: big-endian is not read as
 // 8-bit, each letter a word.
@@ -304,6 +354,161 @@ TEST_F(KeywordsCommandLineTest, PlotsAndLinksAreComputedWhenTheirPageIsShown) {
   if (w.Data()->KWLinks().Count() > 0) {
     EXPECT_EQ(w.GvOfficePager1.ActivePage(), w.PageForListType(static_cast<int32_t>(list_type::KeyWordLinks)));
   }
+}
+
+// A long text's plots take the room the plot page has: the plot column
+// reaches the grid's right edge, and ten hits 321 words apart in a text
+// of 30,000 words (a pixel apart in a column 80 pixels wide) are ten
+// marks, each where its word stands, as the grid paints them.
+TEST_F(KeywordsCommandLineTest, ALongTextsPlotsFillThePageAndShowEachHitApart) {
+  constexpr int32_t kSentences = 3750, kFirstHit = 1500, kSentencesApart = 40, kHits = 10;
+  {
+    std::ofstream text(PathOf("long.txt"));
+    for (int32_t s = 0; s < kSentences; ++s) {
+      const int32_t after_first = s - kFirstHit;
+      if (after_first >= 0 && after_first % kSentencesApart == 0 && after_first / kSentencesApart < kHits)
+        text << "Zebra. ";
+      text << "Beta saw alpha by the sea of gamma.\n";
+    }
+  }
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({PathOf("long.txt")}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  views::TQMGvStringGrid& grid = *ToolWindowList().CurrentGrid();
+  ASSERT_EQ(grid.CurrentQMList, &w.Data()->KWPlots());
+
+  constexpr int32_t kPlotColumn = 6, kWordColumn = 1;
+  const int32_t plot_position = grid.PositionOfColumn(kPlotColumn);
+  int32_t zebra = -1;
+  for (int32_t row = grid.FixedRows(); row < grid.RowCount() && zebra < 0; ++row)
+    if (grid.GetADrawgridDataRec(kWordColumn, grid.GridRowToDataRow(row), true).text == u"ZEBRA") zebra = row;
+  ASSERT_GE(zebra, 0) << "no plot row of ZEBRA";
+  grid.SelectACell(plot_position, zebra);
+  const views::TGridCellRec rec = grid.GetADrawgridDataRec(kPlotColumn, grid.GridRowToDataRow(zebra), false);
+  ASSERT_EQ(rec.plot_data.size(), static_cast<std::size_t>(kHits));
+  for (std::size_t i = 1; i < rec.plot_data.size(); ++i)
+    EXPECT_EQ(rec.plot_data[i] - rec.plot_data[i - 1], kSentencesApart * 8 + 1) << "hit " << i;
+
+  // The plot column takes what the other columns leave of the grid.
+  const platform::TRect cell = grid.CellRect(plot_position, zebra);
+  ASSERT_FALSE(cell.IsEmpty());
+  EXPECT_EQ(cell.Right + grid.GridLineWidth, grid.Width());
+  EXPECT_GT(cell.Width(), 8 * grid.ColWidths(grid.PositionOfColumn(kWordColumn)) / 5);
+
+  platform::TImage picture(grid.Width(), grid.Height());
+  grid.PaintAlone(picture.Canvas(), 0, 0);
+  platform::TBitmap pixels;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(picture.Canvas(), 0, 0, grid.Width(), grid.Height(), pixels));
+  const int32_t y = (cell.Top + cell.Bottom) / 2;
+  std::set<int32_t> wanted;
+  for (const int64_t position : rec.plot_data)
+    wanted.insert(cell.Left + static_cast<int32_t>(std::lround(static_cast<double>(position) * cell.Width() /
+                                                                rec.plot_hits)));
+  ASSERT_EQ(wanted.size(), static_cast<std::size_t>(kHits)) << "hits on one pixel";
+  const platform::TColor tick = grid.RulerAndPlotFeatures.tick;
+  std::set<int32_t> marked;
+  for (int32_t x = cell.Left + 1; x + 1 < cell.Right; ++x)
+    if (pixels.Pixel(x, y) == tick) marked.insert(x);
+  EXPECT_EQ(marked, wanted);
+}
+
+// A cloud of 700 key words fills the page to its edges, and the window, less
+// tall than the page, shows the whole page: each placed word's ink lies
+// inside its box, each box inside the picture, and each box shows, with
+// ink in it, inside the window's picture.
+TEST_F(KeywordsCommandLineTest, TheWordCloudWindowShowsEveryPlacedWordWhole) {
+  constexpr int32_t kWords = 700;
+  {
+    std::ofstream text(PathOf("many.txt"));
+    for (int32_t n = 0; n < kWords; ++n) {
+      const std::string word = std::string("zq") + static_cast<char>('a' + n / 26 % 26) + static_cast<char>('a' + n % 26) +
+                               (n >= 26 * 26 ? "x" : "");
+      for (int32_t i = 0; i < 3 + n % 7; ++i) text << word << " and the sea. ";
+      text << "\n";
+    }
+  }
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({PathOf("many.txt")}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  w.HandleMenuCommand(179);  // Compute > Word Cloud
+  Idle();
+  keywords::TFormWordCloud* form = w.GridServices().Dialogs().word_cloud.get();
+  TWordCloudWindow* window = w.GridServices().Dialogs().word_cloud_window.get();
+  ASSERT_NE(form, nullptr);
+  ASSERT_NE(window, nullptr);
+  // The page fills before every word finds a place.
+  ASSERT_GT(form->cloud().WordsPlaced(), kWords / 2);
+
+  // Each word's box: the blocks its mark covers, in pixels.
+  const keywords::TOccupiedBlocks& blocks = form->cloud().occupied();
+  std::map<int32_t, platform::TRect> boxes;
+  for (int32_t x = 0; x < blocks.BlocksHoriz(); ++x)
+    for (int32_t y = 0; y < blocks.BlocksVert(); ++y) {
+      const int32_t mark = blocks.At(x, y);
+      if (mark == 0) continue;
+      const platform::TRect block{x * keywords::kCloudBlockPixels, y * keywords::kCloudBlockPixels,
+                                  (x + 1) * keywords::kCloudBlockPixels, (y + 1) * keywords::kCloudBlockPixels};
+      auto [box, first] = boxes.try_emplace(mark, block);
+      if (!first)
+        box->second = {std::min(box->second.Left, block.Left), std::min(box->second.Top, block.Top),
+                       std::max(box->second.Right, block.Right), std::max(box->second.Bottom, block.Bottom)};
+    }
+  ASSERT_EQ(static_cast<int32_t>(boxes.size()), form->cloud().WordsPlaced());
+
+  platform::TImage& page = form->Image();
+  platform::TBitmap page_pixels;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(page.Canvas(), 0, 0, page.Width(), page.Height(), page_pixels));
+  int32_t top = page.Height(), bottom = 0;
+  for (const auto& [mark, box] : boxes) {
+    EXPECT_TRUE(box.Left >= 0 && box.Top >= 0 && box.Right <= page.Width() && box.Bottom <= page.Height())
+        << "word " << mark << " leaves the picture";
+    top = std::min(top, box.Top);
+    bottom = std::max(bottom, box.Bottom);
+  }
+  // Inside the frame round the picture, every pixel of a word lies in a
+  // block of a word.
+  const platform::TColor background = form->cloud().scrollbox_background_colour;
+  constexpr int32_t kFrame = 3;
+  int32_t stray = 0;
+  for (int32_t y = kFrame; y + kFrame < page.Height(); ++y)
+    for (int32_t x = kFrame; x + kFrame < page.Width(); ++x)
+      if (page_pixels.Pixel(x, y) != background &&
+          blocks.At(x / keywords::kCloudBlockPixels, y / keywords::kCloudBlockPixels) == 0)
+        ++stray;
+  EXPECT_EQ(stray, 0) << "pixels of words outside their boxes";
+
+  // The window is less tall than the cloud: the whole page is shown,
+  // scaled alike both ways, inside the window's picture.
+  const TCloudPicture& picture = window->Picture;
+  ASSERT_LT(picture.Height(), bottom - top) << "the cloud fits the window unscaled: nothing to show";
+  const platform::TRect shown = picture.Shown();
+  EXPECT_TRUE(shown.Left >= 0 && shown.Top >= 0 && shown.Right <= picture.Width() && shown.Bottom <= picture.Height());
+  const double scale = static_cast<double>(shown.Height()) / page.Height();
+  EXPECT_NEAR(shown.Width(), page.Width() * scale, 1.0);
+  platform::TImage seen(picture.Width(), picture.Height());
+  window->Picture.PaintAlone(seen.Canvas(), 0, 0);
+  platform::TBitmap seen_pixels;
+  ASSERT_TRUE(platform::CopyCanvasRectToBitmap(seen.Canvas(), 0, 0, seen.Width(), seen.Height(), seen_pixels));
+  for (const auto& [mark, box] : boxes) {
+    const auto at = [scale](int32_t origin, int32_t v) { return origin + static_cast<int32_t>(v * scale); };
+    const platform::TRect on_screen{at(shown.Left, box.Left), at(shown.Top, box.Top), at(shown.Left, box.Right),
+                                    at(shown.Top, box.Bottom)};
+    bool inked = false;
+    for (int32_t y = on_screen.Top; y < on_screen.Bottom && !inked; ++y)
+      for (int32_t x = on_screen.Left; x < on_screen.Right && !inked; ++x)
+        inked = seen_pixels.Pixel(x, y) != platform::clWhite;
+    EXPECT_TRUE(inked) << "word " << mark << " does not show in the window";
+  }
+  // Over the first row's word, its row shows beside the picture.
+  ASSERT_TRUE(boxes.contains(1));
+  const platform::TRect& first = boxes.at(1);
+  window->Picture.MouseMove({}, shown.Left + static_cast<int32_t>((first.Left + first.Right) / 2 * scale),
+                            shown.Top + static_cast<int32_t>((first.Top + first.Bottom) / 2 * scale));
+  EXPECT_FALSE(window->RowDetails.Lines.empty());
 }
 
 // A double click on a plot row's positions lists them in the lemma-forms

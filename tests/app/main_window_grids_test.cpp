@@ -285,7 +285,7 @@ TEST_F(MainWindowGrids, TheWordCloudIsShownAndDrawnIntoTheOutputFolder) {
   const TWordCloudWindow* cloud = window->GridServices().Dialogs().word_cloud_window.get();
   ASSERT_NE(cloud, nullptr);
   EXPECT_TRUE(cloud->Visible);
-  EXPECT_GT(cloud->Picture.Pixels().Width(), 0);
+  EXPECT_FALSE(cloud->Picture.Empty());
   EXPECT_NE(cloud->Caption.find(u"key words"), std::u16string::npos) << platform::Utf16ToUtf8(cloud->Caption);
   EXPECT_TRUE(std::filesystem::exists(scope.folder / "word_cloud.png"));
   EXPECT_NE(window->GvOfficeStatusBar1.PanelText(2).find(u"word_cloud.png"), std::u16string::npos);
@@ -323,9 +323,14 @@ TEST_F(MainWindowGrids, TheWordCloudPlacesEveryKeyWordAndShowsTheRowUnderThePoin
     for (int32_t y = 0; y < blocks.BlocksVert() && bx < 0; ++y)
       if (blocks.At(x, y) == 1) bx = x, by = y;
   ASSERT_GE(bx, 0);
-  const platform::TPoint origin = cloud->Picture.Origin();
-  cloud->Picture.MouseMove({}, bx * keywords::kCloudBlockPixels + 1 - origin.X,
-                          by * keywords::kCloudBlockPixels + 1 - origin.Y);
+  // The picture may be shown scaled down: the middle of the block, where
+  // the window shows it.
+  const platform::TRect shown = cloud->Picture.Shown();
+  const double scale = static_cast<double>(shown.Width()) / form->Image().Width();
+  const auto on_screen = [scale](int32_t origin, int32_t block) {
+    return origin + static_cast<int32_t>((block * keywords::kCloudBlockPixels + keywords::kCloudBlockPixels / 2) * scale);
+  };
+  cloud->Picture.MouseMove({}, on_screen(shown.Left, bx), on_screen(shown.Top, by));
   ASSERT_FALSE(cloud->RowDetails.Lines.empty());
   std::u16string details;
   for (const std::u16string& line : cloud->RowDetails.Lines) details += line;

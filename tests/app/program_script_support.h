@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rt/utf.h"
 #include "tests/app/batch_test_support.h"
 
 namespace qm::app::testing {
@@ -25,6 +26,17 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A UTF-16 little-endian file, with its byte-order mark (the program's
+// text exports), as UTF-8.
+inline std::string Utf16FileAsUtf8(const std::filesystem::path& path) {
+  const std::string bytes = ReadFile(path);
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return platform::Utf16ToUtf8(text);
 }
 
 // The text of a file that another process (one the program started

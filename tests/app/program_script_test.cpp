@@ -27,16 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A UTF-16 little-endian file, with its byte-order mark, as UTF-8.
-std::string Utf16FileAsUtf8(const fs::path& path) {
-  const std::string bytes = ReadFile(path);
-  std::u16string text;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
-  return platform::Utf16ToUtf8(text);
-}
-
 // What an outside reader of workbooks finds in the first sheet's cells.
 std::string WorkbookCells(const fs::path& workbook) {
   const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
@@ -152,10 +142,9 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
 }
 
-// A text of several hundred words: the comparison, which looks its words
-// up on several threads, shows the progress of every word, in order, as
-// it showed one word after another.
-TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
+// A word list of a thousand words, which the comparison looks up on
+// several threads, saved in file.
+void SaveAThousandWordList(const std::string& file) {
   TWordListFixture text{{}, 0, {u"/texts/speech.txt"}};
   for (int i = 0; i < 1000; ++i) {
     std::u16string word = u"W";
@@ -163,12 +152,40 @@ TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
     text.words.push_back({word, 2 + i % 7, 1});
     text.tokens += 2 + i % 7;
   }
-  keywords::testing::SavedWordList(text, PathOf("speech.lst"));
-  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "quit\n", ""), 0) << ProgramSaid();
+  keywords::testing::SavedWordList(text, file);
+}
+
+// The comparison's percentages on the status bar, 1% to 99% in order.
+std::string EveryPercentInOrder() {
   std::string percents;
   for (int percent = 1; percent < 100; ++percent)
     percents += "status REzuzOdeZadaz panel 0: \"" + std::to_string(percent) + "%\"\n";
-  EXPECT_NE(ReadFile(fFolder / "transcript.txt").find(percents), std::string::npos);
+  return percents;
+}
+
+// A text of several hundred words: the comparison, which looks its words
+// up on several threads, shows the progress of every word, in order, as
+// it showed one word after another.
+TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
+  SaveAThousandWordList(PathOf("speech.lst"));
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "quit\n", ""), 0) << ProgramSaid();
+  EXPECT_NE(ReadFile(fFolder / "transcript.txt").find(EveryPercentInOrder()), std::string::npos);
+}
+
+// The key words made again after File > Close, in the same run of the
+// program: the second job shows its progress as the first did (the first
+// job's end hid the display until a job shows it again).
+TEST_F(ProgramScriptTest, EveryKeyWordJobShowsItsProgressNotTheFirstAlone) {
+  SaveAThousandWordList(PathOf("speech.lst"));
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 26\nwait-idle\n" + std::string(kMakeKeyWords) + "quit\n",
+                       "_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  const std::string made = "click TFormStartWizardK.Make1Button";
+  const std::size_t second = transcript.find(made, transcript.find(made) + made.size());
+  ASSERT_NE(second, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(EveryPercentInOrder(), second), std::string::npos) << transcript.substr(second);
 }
 
 // File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,

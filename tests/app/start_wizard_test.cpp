@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
+#include "platform/ui/image.h"
+#include "platform/window/label.h"
 #include "platform/window/message_numbers.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recording_responder.h"
@@ -232,6 +236,43 @@ TEST_F(StartWizardTest, ChoosingKeyWordListsLeavesTheWordListEditsFolderAlone) {
   EXPECT_EQ(chooser.Requests()[0].initial_folder, platform::GetDefaultFolder(2));
   EXPECT_EQ(fWizard.ElFileNameEditTexts.InitialDir(), word_list_folder);
   EXPECT_TRUE(fWizard.ButtonKWDatabase.Enabled) << "two key-word lists picked";
+}
+
+// The settings summary shows whole, a missing reference corpus's long name
+// wrapped too: in the window and on each page no control overlaps another
+// or leaves the window, and every label's rows fit its box.
+TEST_F(StartWizardTest, TheSettingsSummaryAndEveryControlShowWhole) {
+  const std::string missing = PathOf("a-reference-corpus-whose-long-name-runs-well-past-the-summarys-width/"
+                                     "and-further-still-as-a-newcomers-folders-do/reference.lst");
+  const std::vector<std::pair<std::string, std::string>> choices = {
+      {"", ""}, {fReference, fReference}, {fReference, missing}, {missing, missing}, {fReference, fReference}};
+  platform::TImage measure(1, 1);
+  for (const auto& [texts, reference] : choices) {
+    fWizard.ElFileNameEditTexts.SetText(Utf8ToUtf16(texts));
+    fWizard.ElFileNameEditRefCorpus.SetText(Utf8ToUtf16(reference));
+    const std::string choice = "texts " + texts + ", reference " + reference;
+    for (platform::TControl* container :
+         std::initializer_list<platform::TControl*>{&fWizard, &fWizard.ElTabSheetKeyWords, &fWizard.ElTabSheetKWDB}) {
+      for (int32_t i = 0; i < container->ControlCount(); ++i) {
+        const platform::TControl& a = container->Controls(i);
+        if (container == &fWizard) {
+          EXPECT_LE(a.Left() + a.Width(), fWizard.Width()) << a.Name << " leaves the window; " << choice;
+          EXPECT_LE(a.Top() + a.Height(), fWizard.Height()) << a.Name << " leaves the window; " << choice;
+        }
+        if (const auto* label = dynamic_cast<const platform::TLabel*>(&a)) {
+          const auto rows = static_cast<int32_t>(label->Rows(measure.Canvas()).size());
+          EXPECT_LE(rows * measure.Canvas().TextExtent(u"Xg").cy, label->Height())
+              << Utf16ToUtf8(label->Caption) << "; " << choice;
+        }
+        for (int32_t j = i + 1; j < container->ControlCount(); ++j) {
+          const platform::TControl& b = container->Controls(j);
+          const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
+                             a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+          EXPECT_TRUE(apart) << Utf16ToUtf8(a.Caption) << " overlaps " << Utf16ToUtf8(b.Caption) << "; " << choice;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(StartWizardTest, HelpAsksForTheWizardsTopic) {

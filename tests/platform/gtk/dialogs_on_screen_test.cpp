@@ -3,9 +3,11 @@
 // and each picture is at least as large as the dialog's controls reach; the grid is exported as
 // text, XML, workbook and RTF through the save-as dialog, and each file is
 // read back; the save-as dialog's window on the screen is as large as the
-// form it shows.
+// form it shows; a form whose window the desktop destroys closes, and the
+// next commands work.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,12 @@ snapshot TFormStartWizardK wizard.png
 click TFormStartWizardK.Make1Button
 wait-idle
 )";
+
+// From the main window's top left: the Compute menu's Clusters item, as
+// the menu stands on the key-word page; and what the transcript says once
+// the clusters are shown.
+constexpr int kClustersItemX = 140, kClustersItemY = 72, kClustersItemWidth = 40, kClustersItemHeight = 12;
+constexpr const char* kClustersShown = "panel 8: \"Cluster\"";
 
 // A menu command, the dialog it opens, and the script lines that close the
 // dialog after its picture (none for a window that stays open).
@@ -244,6 +252,56 @@ TEST_F(DialogsOnScreen, EscapeOnTheOfferToViewASavedFileIsNo) {
   ASSERT_NE(asked, std::string::npos) << transcript;
   const std::string line = transcript.substr(asked, transcript.find('\n', asked) - asked);
   EXPECT_TRUE(line.ends_with("-> no (by the user)")) << line;
+}
+
+// A form whose window the desktop destroys (a forced close, not a request
+// to close) closes as Cancel closes it: its modal loop ends, the program
+// goes on, and the next commands work: Compute > Clusters, and the layout
+// command, which opens the same form again in a window of its own. The
+// program used to keep the destroyed widgets and end on the next command;
+// then GDK ended it on the X server's answers to what GTK still sent the
+// destroyed window.
+TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextCommandsWork) {
+  TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 52\n", false));
+  const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
+  ASSERT_FALSE(form.empty()) << "no New column form; the program said: " << program.Errors();
+  const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(main.empty()) << program.Errors();
+  ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
+  ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
+
+  // Compute > Clusters. A click that comes while the closed form still
+  // holds the main window's input is lost, so the menu's title is clicked
+  // again until the menu shows.
+  const auto place = fScreen.WindowPlace(main);
+  ASSERT_TRUE(place.has_value());
+  const int item_x = place->first + kClustersItemX, item_y = place->second + kClustersItemY;
+  const auto closed_menu = fScreen.MeasureArea("root", item_x, item_y, kClustersItemWidth, kClustersItemHeight);
+  ASSERT_TRUE(closed_menu.has_value());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  bool menu_shown = false;
+  while (!menu_shown && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
+    fScreen.Click(main, kComputeMenuX, kComputeMenuY, false);
+    menu_shown = fScreen.WaitForDrawing("root", item_x, item_y, kClustersItemWidth, kClustersItemHeight, 1000,
+                                        closed_menu);
+  }
+  ASSERT_TRUE(menu_shown) << "the Compute menu did not open; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.Click(main, kClustersItemX + kClustersItemWidth / 2, kClustersItemY + kClustersItemHeight / 2,
+                            false));
+  ASSERT_TRUE(program.WaitForErrors(kClustersShown, kWindowMs)) << "no clusters; the program said: " << program.Errors();
+
+  // The layout command opens the same form; pressed again until it shows,
+  // as above.
+  std::string again;
+  while (again.empty() && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
+    fScreen.PressKeys(main, "ctrl+l");
+    again = fScreen.WaitForWindow("^Columns", 1000);
+  }
+  ASSERT_FALSE(again.empty()) << "the program said: " << program.Errors();
+  EXPECT_NE(again, form);
+  ExpectPicture("columns-after-forced-close");
+  ExpectCleanExit(program, main);
+  EXPECT_EQ(program.Errors().find("X Window System error"), std::string::npos) << program.Errors();
 }
 
 }  // namespace

@@ -16,9 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From the main window's top left: the Compute menu's title, its Plot item
-// (as the menu stands on the key-word page) and the plot page's tab.
-constexpr int kComputeMenuX = 140, kComputeMenuY = 10;
+// From the main window's top left: the Compute menu's Plot item (as the
+// menu stands on the key-word page) and the plot page's tab.
 constexpr int kPlotItemX = 140, kPlotItemY = 190, kPlotItemWidth = 40, kPlotItemHeight = 16;
 constexpr int kPlotTabX = 84, kPlotTabY = 63;
 // Inside the plot cell of the plot page's second row (the first key

@@ -276,6 +276,7 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
   ASSERT_TRUE(plot_grid.has_value()) << "the transcript does not place the plot grid";
   const TPlotPicture plot = PlotCellsOf(plot_page, *plot_grid);
   ASSERT_GT(plot.width, 40);
+  EXPECT_GT(plot.width, plot_page.Width() / 3) << "the plot column leaves the page's room empty";
   ASSERT_EQ(plot.rows.size(), kKeyWordPlaces.size() + 1) << "plot rows in the picture";
   std::vector<int32_t> all;
   for (const auto& [word, places] : kKeyWordPlaces) {

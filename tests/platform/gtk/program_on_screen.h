@@ -24,6 +24,8 @@ inline constexpr int kExitMs = kWindowMs;
 // it shows, whales.qkw in these tests) and the wizard's.
 inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";
 inline constexpr const char* kWizard = "^Getting Started";
+// The Compute menu's title in the main window's menu bar.
+inline constexpr int kComputeMenuX = 140, kComputeMenuY = 10;
 // The main window's key-word grid, below its menu, tool bar and page tabs:
 // the first row's frequency cell.
 inline constexpr int kFirstFrequencyX = 205, kFirstFrequencyY = 109, kFirstFrequencyWidth = 50,

@@ -161,6 +161,16 @@ void HoldTheDisplayLock() {
   if (display != nullptr && GDK_IS_X11_DISPLAY(display)) XLockDisplay(gdk_x11_display_get_xdisplay(display));
 }
 
+unsigned long XWindowOf(void* gdk_window) { return gdk_x11_window_get_xid(static_cast<GdkWindow*>(gdk_window)); }
+
+void DestroyWindowElsewhere(const std::string& display, unsigned long window) {
+  Display* other = XOpenDisplay(display.c_str());
+  if (other == nullptr) return;
+  XDestroyWindow(other, window);
+  XSync(other, False);
+  XCloseDisplay(other);
+}
+
 TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {
   Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return;
@@ -419,10 +429,19 @@ TProgramRun::~TProgramRun() {
 }
 
 std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
-  if (fProgram <= 0) return std::nullopt;
-  const std::optional<int> status = WaitForChild(fProgram, timeout_ms);
-  if (status) fProgram = -1;
-  return status;
+  if (fProgram <= 0) return fStatus;
+  fStatus = WaitForChild(fProgram, timeout_ms);
+  if (fStatus) fProgram = -1;
+  return fStatus;
+}
+
+bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
+    if (Errors().find(text) != std::string::npos) return true;
+    if (WaitForExit(0)) return Errors().find(text) != std::string::npos;
+  }
+  return false;
 }
 
 std::string TProgramRun::Output() const { return FileText(fOut); }

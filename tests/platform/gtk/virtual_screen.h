@@ -35,6 +35,12 @@ void UseScreen(const TVirtualScreen& screen);
 // does while it stands inside an X call; for a process that is to end.
 void HoldTheDisplayLock();
 
+// The X window of a window of GTK's in this process (a GdkWindow), and
+// that X window destroyed from a connection of its own, as another client
+// destroys it: the server is done with it on return.
+unsigned long XWindowOf(void* gdk_window);
+void DestroyWindowElsewhere(const std::string& display, unsigned long window);
+
 // A window of another program (a connection of its own, no process named)
 // shown on the screen at x, y with width x height pixels of white, until
 // this goes.
@@ -136,9 +142,13 @@ public:
   // What it wrote on standard output and standard error so far.
   std::string Output() const;
   std::string Errors() const;
+  // True once its standard error holds the text, within timeout_ms; false
+  // as soon as it ends without.
+  bool WaitForErrors(const std::string& text, int timeout_ms);
 
 private:
   pid_t fProgram = -1;
+  std::optional<int> fStatus;
   std::filesystem::path fOut;
   std::filesystem::path fErr;
 };

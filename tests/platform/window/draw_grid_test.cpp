@@ -69,6 +69,43 @@ TEST_F(DrawGridTest, MovingAColumnTakesItsWidthAndKeepsTheCurrentCellOnIt) {
   EXPECT_EQ(grid.Col(), 1);
 }
 
+// Three columns of 50 leave 97 of the 200 pixels for the filling one
+// (a grid line after each column); it keeps them as the window and the
+// other columns change, never falls below its own width, and stays
+// hidden when hidden.
+TEST_F(DrawGridTest, TheFillingColumnTakesTheRoomTheOthersLeave) {
+  grid.SetColCount(3);
+  grid.SetFillingColumn(2);
+  EXPECT_EQ(grid.ColWidths(2), 97);
+  EXPECT_EQ(grid.OwnColWidth(2), 50);
+  EXPECT_EQ(grid.CellRect(2, 1).Right + grid.GridLineWidth, grid.Width());
+  EXPECT_EQ(grid.ColWidths(1), 50);
+
+  grid.MoveColumn(2, 1);  // the width goes with the column
+  EXPECT_EQ(grid.ColWidths(1), 97);
+  EXPECT_EQ(grid.ColWidths(2), 50);
+  grid.ResetColumnOrder();
+
+  grid.RightEdgeCover = 15;  // a bar laid over the grid's right edge
+  EXPECT_EQ(grid.ColWidths(2), 82);
+  grid.RightEdgeCover = 0;
+  grid.SetBounds(0, 0, 180, 100);
+  EXPECT_EQ(grid.ColWidths(2), 77);
+  grid.SetColWidths(1, 60);
+  EXPECT_EQ(grid.ColWidths(2), 67);
+  grid.SetColWidths(2, 120);
+  EXPECT_EQ(grid.ColWidths(2), 120);
+  grid.SetColWidths(2, 0);
+  EXPECT_EQ(grid.ColWidths(2), 0);
+
+  grid.SetColWidths(2, 50);
+  grid.SetColCount(5);  // the columns no longer fit: each has its own width
+  EXPECT_EQ(grid.ColWidths(2), 50);
+  grid.SetFillingColumn(-1);
+  grid.SetColCount(3);
+  EXPECT_EQ(grid.ColWidths(2), 50);
+}
+
 TEST_F(DrawGridTest, ScrollingStopsWhereTheLastRowIsWhollyInView) {
   EXPECT_EQ(grid.VisibleRowCount(), 3);
   EXPECT_EQ(grid.VisibleColCount(), 2);  // 51..101 and 102..152; 153..203 is cut

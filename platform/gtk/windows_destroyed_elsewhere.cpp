@@ -1,0 +1,129 @@
+// Dropping the X errors about a window another client destroyed (see
+// windows_destroyed_elsewhere.h).
+#include "platform/gtk/windows_destroyed_elsewhere.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include <gdk/gdkx.h>
+
+#include <X11/Xlib.h>
+// Last: it defines min and max as macros.
+#include <X11/Xlibint.h>
+
+namespace qm::platform::gtk {
+
+namespace {
+
+using TErrorFilter = Bool (*)(Display*, XErrorEvent*, xError*);
+using TEventConverter = Bool (*)(Display*, XEvent*, xEvent*);
+
+// The requests GTK sent while a watched window was gone from the server and
+// GTK did not know it yet: those after the last request the server had done
+// when it destroyed the window, up to the moment GTK heard of it (open
+// until then). Each may have failed for want of the window or of what was
+// made from it: a picture painted through a pixmap made for the window
+// fails at each step.
+struct TRequestsAfterDestruction {
+  XID window = 0;
+  unsigned long after = 0;
+  unsigned long before = ULONG_MAX;
+};
+
+// Everything here is used on the thread that owns the windows, by Xlib as
+// it reads the display's answers or by GTK's signals.
+std::unordered_set<XID> gWatched;
+std::vector<TRequestsAfterDestruction> gAfterDestruction;
+Display* gFiltered = nullptr;
+std::array<TErrorFilter, 256> gPreviousFilters{};
+TEventConverter gPreviousDestroyConverter = nullptr;
+
+bool AfterDestruction(unsigned long serial) {
+  for (const TRequestsAfterDestruction& requests : gAfterDestruction)
+    if (serial > requests.after && serial < requests.before) return true;
+  return false;
+}
+
+// Xlib asks this of each error of a resource that is not there before any
+// error handler sees it (GDK's, even while GDK traps errors of its own):
+// false drops the error.
+Bool PassesOn(Display* display, XErrorEvent* error, xError* wire) {
+  if (gWatched.contains(error->resourceid) || AfterDestruction(error->serial)) return False;
+  const TErrorFilter previous = gPreviousFilters[error->error_code];
+  return previous == nullptr ? True : previous(display, error, wire);
+}
+
+// Xlib reads the display's answers in the order the server sent them, so
+// the window's destruction is read before the errors of the requests done
+// after it, though GTK handles it later.
+Bool ConvertDestroyNotify(Display* display, XEvent* event, xEvent* wire) {
+  const Bool converted = gPreviousDestroyConverter(display, event, wire);
+  if (converted && event->type == DestroyNotify && gWatched.contains(event->xdestroywindow.window)) {
+    // Closed ranges whose answers have all been read are done with.
+    const unsigned long read = LastKnownRequestProcessed(display);
+    std::erase_if(gAfterDestruction, [read](const auto& requests) { return requests.before <= read + 1; });
+    gAfterDestruction.push_back({event->xdestroywindow.window, event->xany.serial});
+  }
+  return converted;
+}
+
+void FilterErrorsOf(Display* display) {
+  if (gFiltered == display) return;
+  gFiltered = display;
+  std::vector<int> missing_resource = {BadWindow, BadPixmap, BadDrawable, BadGC};
+  int opcode = 0, first_event = 0, first_error = 0;
+  // The render extension's errors start with BadPictFormat, then BadPicture.
+  if (XQueryExtension(display, "RENDER", &opcode, &first_event, &first_error))
+    missing_resource.push_back(first_error + 1);
+  for (const int code : missing_resource) gPreviousFilters[code] = XESetWireToError(display, code, PassesOn);
+  gPreviousDestroyConverter = XESetWireToEvent(display, DestroyNotify, ConvertDestroyNotify);
+}
+
+// Kept with the widget: GDK may forget the X window of a window destroyed
+// elsewhere.
+constexpr const char* kXWindowKey = "qm-x-window";
+
+XID XWindowOf(GtkWidget* window) {
+  return static_cast<XID>(reinterpret_cast<uintptr_t>(g_object_get_data(G_OBJECT(window), kXWindowKey)));
+}
+
+void OnRealized(GtkWidget* window, gpointer) {
+  GdkWindow* shown = gtk_widget_get_window(window);
+  if (shown == nullptr || !GDK_IS_X11_WINDOW(shown)) return;
+  const XID xid = gdk_x11_window_get_xid(shown);
+  g_object_set_data(G_OBJECT(window), kXWindowKey, reinterpret_cast<gpointer>(static_cast<uintptr_t>(xid)));
+  FilterErrorsOf(GDK_WINDOW_XDISPLAY(shown));
+  gWatched.insert(xid);
+}
+
+// The window's events come here before their own signals, whoever handles
+// those. GTK has heard of the destruction: what it sends from now on is not
+// about the window.
+gboolean OnEvent(GtkWidget* window, GdkEvent* event, gpointer) {
+  if (event->type != GDK_DESTROY) return FALSE;
+  const XID xid = XWindowOf(window);
+  for (TRequestsAfterDestruction& requests : gAfterDestruction)
+    if (requests.window == xid && requests.before == ULONG_MAX) requests.before = NextRequest(gFiltered);
+  return FALSE;
+}
+
+void OnUnrealizing(GtkWidget* window, gpointer) {
+  // Destroyed already: by another client, since the program's own
+  // destruction unrealizes the widget first.
+  if (GdkWindow* shown = gtk_widget_get_window(window); shown != nullptr && !gdk_window_is_destroyed(shown))
+    gWatched.erase(XWindowOf(window));
+}
+
+}  // namespace
+
+void WatchForDestructionElsewhere(GtkWidget* window) {
+  g_signal_connect(window, "realize", G_CALLBACK(OnRealized), nullptr);
+  g_signal_connect(window, "event", G_CALLBACK(OnEvent), nullptr);
+  g_signal_connect(window, "unrealize", G_CALLBACK(OnUnrealizing), nullptr);
+  if (gtk_widget_get_realized(window)) OnRealized(window, nullptr);
+}
+
+}  // namespace qm::platform::gtk

@@ -1,0 +1,102 @@
+// A modal form whose window another client destroys while GTK still works
+// on it: GTK's requests about the window (a cursor, a paint through a
+// pixmap made for it), sent before it hears of the destruction, fail on
+// the X server. The program goes on, the form closes as Cancel closes it,
+// and shown again it gets a window of its own.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "platform/gtk/screen_display.h"
+#include "platform/window/application.h"
+#include "platform/window/edit.h"
+#include "platform/window/form.h"
+#include "platform/window/timer.h"
+#include "tests/platform/gtk/program_on_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+constexpr const char* kDestroyedTitle = "Destroyed elsewhere";
+
+// The form's window, once it is mapped; else nothing.
+GtkWidget* MappedFormWindow() {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* window = windows; window != nullptr; window = window->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
+        g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), kDestroyedTitle) == 0)
+      found = GTK_WIDGET(window->data);
+  g_list_free(windows);
+  return found;
+}
+
+// The window destroyed by a connection of another client, the server done
+// with it before this goes on; then, before GTK hears of it, the requests
+// it sends a window it still takes for shown.
+void DestroyElsewhereWhileGtkWorksOnIt(const std::string& display_name, GdkWindow* shown) {
+  DestroyWindowElsewhere(display_name, XWindowOf(shown));
+  GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(shown), "wait");
+  gdk_window_set_cursor(shown, cursor);
+  g_object_unref(cursor);
+  cairo_surface_t* similar = gdk_window_create_similar_surface(shown, CAIRO_CONTENT_COLOR, 50, 50);
+  cairo_t* painting = cairo_create(similar);
+  cairo_paint(painting);
+  cairo_destroy(painting);
+  cairo_surface_destroy(similar);
+  // The server's answers read now, ahead of the destruction's own event.
+  gdk_display_sync(gdk_window_get_display(shown));
+}
+
+std::string FormWhoseWindowIsDestroyedElsewhere(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  TApplication application;
+  TForm& main_form = application.CreateForm<TForm>();
+  main_form.Caption = u"Owner";
+  main_form.SetBounds(0, 0, 400, 300);
+  main_form.Show();
+  TForm dialog;
+  dialog.Caption = u"Destroyed elsewhere";
+  dialog.SetBounds(0, 0, 300, 120);
+  auto& edit = dialog.Create<TEdit>();
+  edit.SetParent(&dialog);
+  edit.SetBounds(10, 10, 200, 24);
+
+  // Each tick looks for the mapped window; the first time it is there, it
+  // is destroyed elsewhere, the second time the dialog is answered.
+  TTimer tick;
+  tick.SetInterval(50);
+  unsigned long destroyed = 0, shown_again = 0;
+  tick.OnTimer = [&] {
+    GtkWidget* window = MappedFormWindow();
+    if (window == nullptr) return;
+    GdkWindow* shown = gtk_widget_get_window(window);
+    if (destroyed == 0) {
+      destroyed = XWindowOf(shown);
+      DestroyElsewhereWhileGtkWorksOnIt(screen.Display(), shown);
+    } else if (shown_again == 0 && XWindowOf(shown) != destroyed) {
+      shown_again = XWindowOf(shown);
+      dialog.ModalResult = mrOk;
+    }
+  };
+  tick.SetEnabled(true);
+  std::string wrong;
+  if (const TModalResult result = dialog.ShowModal(); result != mrCancel)
+    wrong += "closed with " + std::to_string(static_cast<int>(result)) + ", not as Cancel; ";
+  if (const TModalResult result = dialog.ShowModal(); result != mrOk)
+    wrong += "shown again, closed with " + std::to_string(static_cast<int>(result)) + "; ";
+  if (shown_again == 0) wrong += "not shown again in a window of its own; ";
+  return wrong;
+}
+
+TEST(DestroyedElsewhere, AModalFormWhoseWindowIsDestroyedWhileGtkWorksOnItClosesAsCancel) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return FormWhoseWindowIsDestroyedElsewhere(screen); }, kWindowMs * 3), "");
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
