@@ -89,7 +89,10 @@ TGridWindowServices::TGridWindowServices(REzuzOdeZadaz& window)
     if (fWindow.OnSourceTextPage()) fSourceText.OfferToStopLoading();
   };
   window.GvOfficeStatusBar1.OnPanelClick = [this](platform::TStatusPanel& panel, int32_t index) {
-    if (panel.IsButton && (index == views::pnlPreviousArrow || index == views::pnlNextArrow))
+    if (!panel.IsButton || (index != views::pnlPreviousArrow && index != views::pnlNextArrow)) return;
+    if (fWindow.OnSourceTextPage())
+      fSourceText.GotoNextKW(index == views::pnlPreviousArrow);
+    else
       StepToPlotHit(fWindow, index == views::pnlPreviousArrow ? -1 : +1);
   };
   ElComboBoxTyping.Name = "ElComboBoxTyping";

@@ -164,6 +164,7 @@ void REzuzOdeZadaz::MakePages() {
 
   GvDockPanel1.SetParent(this);
   GvDockPanel1.HelpContext = kToolbarHelpContext;
+  GvOfficeStatusBar1.Name = "GvOfficeStatusBar1";
   GvOfficeStatusBar1.SetParent(this);
   GvOfficeStatusBar1.HelpContext = kStatusBarHelpContext;
   HelpContext = kQuillmarkHelpContext;
@@ -397,9 +398,14 @@ void REzuzOdeZadaz::TurnToPage(platform::TTabSheet& page) {
 void REzuzOdeZadaz::NotePageTurned() {
   page_has_changed = true;
   ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
-  // "<" and ">" step through the hits of the plot shown.
+  // "<" and ">" step through the hits of the plot shown, and through the
+  // key words of the source text.
   views::ShowStatusBarArrowButtons(GvOfficeStatusBar1,
                                    fData != nullptr && GvOfficePager1.ActivePage() == PageForListType(11));
+  if (fGridServices == nullptr || !OnSourceTextPage()) return;
+  GridServices().SourceText().ShowPosition();
+  // Its keys (Ctrl+N, Ctrl+P) step at once, without a click in the text.
+  SourceTextRichEdit1.SetFocus();
 }
 
 // Closing while work runs would end the program under it, and what the

@@ -32,6 +32,7 @@
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
+#include "views/component_styles.h"
 #include "views/source_text_view.h"
 #include "views/status_bar_panels.h"
 
@@ -150,26 +151,36 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
   ShowWordsInFiles(dialogs, SelectedWords(grid), files);
 }
 
+// The markup of the shared text settings, and the colours of the style
+// the windows are drawn in: key words in its selection's colours, bold.
+void PrepareSourceTextLooks(views::TSourceTextRichEdit& text) {
+  const platform::textsett_rec32 settings = platform::SharedTextSettings();
+  const std::u16string on = settings.IgnoreTagStarts(), off = settings.IgnoreTagEnds();
+  text.SetMarkupEtc(platform::GetIgnoreTagsSpan(), on.empty() ? u'<' : on[0], off.empty() ? u'>' : off[0]);
+  const views::TGvStyle style = views::CurrentComponentStyle();
+  text.SetColoursEtc(true, {views::StyleTextColour(style), views::StyleBackgroundColour(style), false});
+  text.SetColoursEtc(false, {views::StyleSelectionTextColour(style), views::StyleSelectionColour(style), true});
+}
+
 // Loads the results' first text into the source-text page with the words
-// highlighted; a text that cannot be read is said. How many were found
-// goes on the status bar when asked: a text loaded behind another page
-// leaves that page's count of entries there. False when none shows.
-bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, const std::vector<std::u16string>& words,
-                    bool say_found) {
+// highlighted; a text that cannot be read is said. False when none shows.
+bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, const std::vector<std::u16string>& words) {
   views::TSourceTextRichEdit text;
+  PrepareSourceTextLooks(text);
   const std::string file = platform::Utf16ToUtf8(kws.Stats().FullFileName(0));
   TSourceTextPage& page = window.GridServices().SourceText();
   const views::TSourceTextRichEdit::TProgress progress = page.StartLoading(text);
   const bool loaded = text.LoadedASourceText(file, kws.LCID(), progress);
   // A load the user stops keeps the key words found so far.
-  const int32_t found = loaded && !page.LoadingStopped() ? text.HighlightKWs(words, progress) : 0;
+  if (loaded && !page.LoadingStopped()) text.HighlightKWs(words, progress);
   page.EndLoading();
   if (!loaded) {
     platform::FailedToRead(platform::Utf8ToUtf16(file));
     return false;
   }
+  // On the page, the status bar says how many were found; a text loaded
+  // behind another page leaves that page's count of entries there.
   page.Show(std::move(text));
-  if (say_found) window.GvOfficeStatusBar1.SetPanelText(0, platform::Utf8ToUtf16(std::to_string(found) + " found"));
   return true;
 }
 
@@ -191,7 +202,7 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::v
     ShowWordsInFiles(dialogs, plan.highlight, files);
     return false;
   }
-  return plan.load_text && LoadSourceText(window, *kws, plan.highlight, true);
+  return plan.load_text && LoadSourceText(window, *kws, plan.highlight);
 }
 
 }  // namespace
@@ -207,12 +218,10 @@ bool ShowSourceTextOfResults(REzuzOdeZadaz& window) {
   // A text moved away since the list was made is simply not shown.
   if (plan.load_text && !platform::DriveAndFileExist(platform::Utf16ToUtf8(kws->Stats().FullFileName(0)))) return false;
   if (!plan.load_text) {
-    views::TSourceTextRichEdit message;
-    message.SetSourceText(plan.message);
-    window.GridServices().SourceText().Show(std::move(message));
+    window.GridServices().SourceText().ShowMessage(plan.message);
     return false;
   }
-  return LoadSourceText(window, *kws, plan.highlight, window.OnSourceTextPage());
+  return LoadSourceText(window, *kws, plan.highlight);
 }
 
 TGridDoubleClick DoubleClickFor(int32_t list_type, int32_t original_column, int32_t data_row) {

@@ -17,6 +17,7 @@
 #include "platform/rt/utf.h"
 #include "platform/ui/drawing_error.h"
 #include "views/message_routines.h"
+#include "views/status_bar_panels.h"
 #include "views/text_row_grid.h"
 
 namespace qm::app {
@@ -24,12 +25,15 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kHighlightPanel = 0;
+constexpr int32_t kFoundPanel = 1;
 constexpr int32_t kViewerHelp = 5650;
 constexpr std::size_t kLongestTextGreyedUnasked = 20000;
 constexpr platform::TColor kMarkupGrey = 0x808080;
-constexpr platform::TColor kSelectedBackground = 0xFFE0C0;
+// The key word stepped to, in the plain text's colour on orange: apart
+// from the highlights of every style.
+constexpr platform::TColor kCurrentBackground = 0x0099FF;
 
-enum class TLook : uint8_t { Plain, Grey, KeyWord, Selected };
+enum class TLook : uint8_t { Plain, Grey, KeyWord };
 
 platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichEdit& text) {
   platform::TTextAttributes attributes;
@@ -39,9 +43,8 @@ platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichE
     case TLook::Plain: attributes.Color = plain.text; break;
     case TLook::Grey: attributes.Color = kMarkupGrey; break;
     case TLook::KeyWord:
-    case TLook::Selected:
       attributes.Color = key.text;
-      attributes.BackColor = look == TLook::Selected ? kSelectedBackground : key.background;
+      attributes.BackColor = key.background;
       attributes.Style = key.bold ? platform::fsBold : 0;
       break;
   }
@@ -54,6 +57,13 @@ void Mark(std::vector<TLook>& looks, const views::TTextRange& range, TLook look)
   for (int32_t i = std::max(0, range.start); i < end; ++i) looks[static_cast<std::size_t>(i)] = look;
 }
 
+// Where a place of the text stands in the rich edit, which drops the
+// control characters but the tab and the line feed.
+int32_t ShownPlace(const std::u16string& text, int32_t place) {
+  const auto end = text.begin() + std::clamp<std::ptrdiff_t>(place, 0, static_cast<std::ptrdiff_t>(text.size()));
+  return static_cast<int32_t>(
+      std::count_if(text.begin(), end, [](char16_t c) { return c >= u' ' || c == u'\t' || c == u'\n'; }));
+}
 
 }  // namespace
 
@@ -74,11 +84,43 @@ TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window)
   window.SourceTextRichEdit1.PopupMenu = &PopupMenuSourceText;
 }
 
+void TSourceTextPage::ShowMessage(std::u16string message) {
+  views::TSourceTextRichEdit text;
+  text.SetSourceText(std::move(message));
+  Show(std::move(text));
+  fSearched = false;
+  if (fWindow.OnSourceTextPage()) ShowPosition();
+}
+
 void TSourceTextPage::Show(views::TSourceTextRichEdit text) {
   fText = std::move(text);
   fShown = true;
+  fSearched = true;
   ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
+  // The reader is taken to the first key word.
+  fText.GotoNextKW(false);
   Render();
+  if (fWindow.OnSourceTextPage()) ShowPosition();
+}
+
+void TSourceTextPage::ShowPosition() {
+  platform::TStatusBar& bar = fWindow.GvOfficeStatusBar1;
+  const bool stepping = HasText() && !fText.MarkupHidden() && fText.HighlightsFoundCount() > 0;
+  views::ShowStatusBarArrowButtons(bar, stepping);
+  const int32_t current = fText.CurrentHighlight();
+  bar.SetPanelText(kHighlightPanel,
+                   stepping && current >= 0 ? platform::FormattedWithDecimals(current + 1, 0) : std::u16string());
+  bar.SetPanelText(kFoundPanel, HasText() && fSearched ? platform::FormatResource(
+                                                             "_QMNFound", {static_cast<double>(fText.HighlightsFoundCount())})
+                                                       : std::u16string());
+}
+
+void TSourceTextPage::SelectCurrentHighlight() {
+  platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
+  if (fText.CurrentHighlight() < 0 || fText.MarkupHidden()) return;
+  const views::TTextRange range = fText.Selection();
+  const int32_t start = ShownPlace(fText.Text(), range.start);
+  edit.Select(start, ShownPlace(fText.Text(), range.start + range.length) - start);
 }
 
 bool TSourceTextPage::HasText() const {
@@ -98,7 +140,6 @@ void TSourceTextPage::Render() {
   std::vector<TLook> looks(text.size(), TLook::Plain);
   for (const views::TTextRange& range : fText.GreyedMarkup()) Mark(looks, range, TLook::Grey);
   for (const views::TTextRange& range : fText.Highlights()) Mark(looks, range, TLook::KeyWord);
-  if (fText.CurrentHighlight() >= 0) Mark(looks, fText.Selection(), TLook::Selected);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start + 1;
@@ -107,6 +148,9 @@ void TSourceTextPage::Render() {
     edit.AppendText(text.substr(start, end - start));
     start = end;
   }
+  edit.SelectionColor = fText.PlainLook().text;
+  edit.SelectionBackColor = kCurrentBackground;
+  SelectCurrentHighlight();
 }
 
 bool TSourceTextPage::Save() {
@@ -166,9 +210,8 @@ bool TSourceTextPage::Copy() {
 
 bool TSourceTextPage::GotoNextKW(bool backwards) {
   if (!HasText() || fText.MarkupHidden() || !fText.GotoNextKW(backwards)) return false;
-  fWindow.GvOfficeStatusBar1.SetPanelText(kHighlightPanel,
-                                          platform::FormattedWithDecimals(fText.CurrentHighlight() + 1, 0));
-  Render();
+  SelectCurrentHighlight();
+  ShowPosition();
   return true;
 }
 
@@ -192,6 +235,7 @@ bool TSourceTextPage::ToggleMarkup() {
   fText.SetWithOrWithoutMarkup();
   ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
   Render();
+  ShowPosition();
   return true;
 }
 

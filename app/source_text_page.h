@@ -24,8 +24,15 @@ public:
   // given to the page's edit.
   explicit TSourceTextPage(REzuzOdeZadaz& window);
 
-  // The page shows text, its highlights drawn.
+  // The page shows text searched for key words, its highlights drawn and
+  // the first of them stepped to; on the page, the status bar says where.
   void Show(views::TSourceTextRichEdit text);
+  // The page shows a message in place of a text.
+  void ShowMessage(std::u16string message);
+  // On the status bar: the number of the key word stepped to (panel 0),
+  // how many were found (panel 1), and "<" and ">", which step back and
+  // on, while there are key words to step to.
+  void ShowPosition();
   const views::TSourceTextRichEdit& Text() const { return fText; }
 
   // The pop-up menu's items, in its order. Each is false (and does
@@ -38,8 +45,9 @@ public:
   bool Print();
   // The selected key word, or the whole text when none is selected.
   bool Copy();
-  // The next (previous) highlighted key word is selected and its number,
-  // from 1, shown on panel 0; false when there is none that way.
+  // The next (previous) highlighted key word is selected, brought into
+  // view and its number, from 1, shown on panel 0; false when there is
+  // none that way.
   bool GotoNextKW(bool backwards);
   // Long texts ask first; the position reached shows on panel 2.
   bool GreyMarkup();
@@ -67,11 +75,15 @@ private:
   // The model drawn into the rich edit: highlights bold in the key-word
   // look, the selected one marked, greyed markup grey.
   void Render();
+  // The rich edit selects the key word stepped to, which scrolls to it.
+  void SelectCurrentHighlight();
 
   REzuzOdeZadaz& fWindow;
   platform::TSaveDialog& fSaveDialog;
   views::TSourceTextRichEdit fText;
   bool fShown = false;
+  // The text shown was searched for key words (not a message).
+  bool fSearched = false;
   views::TSourceTextRichEdit* fLoading = nullptr;
   int64_t fLoadedPercent = 0;
   bool fLoadingStopped = false;

@@ -239,12 +239,18 @@ private:
     auto& rich = static_cast<TRichEdit&>(control);
     const GtkWrapMode wrap = rich.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE;
     if (gtk_text_view_get_wrap_mode(GTK_TEXT_VIEW(fView)) != wrap) gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), wrap);
-    std::string shown = rich.RichText();
-    for (const TRichParagraph& paragraph : rich.Paragraphs())
-      for (int32_t stop : paragraph.TabStops) shown += ' ' + std::to_string(stop);
-    const size_t signature = std::hash<std::string>{}(shown);
-    if (signature == fSignature) return;
-    fSignature = signature;
+    const bool new_text = !fShown || rich.TextVersion() != fTextVersion;
+    if (new_text) ShowText(rich);
+    const std::string selection_look = HexColour(rich.SelectionColor) + '/' + HexColour(rich.SelectionBackColor);
+    if (!new_text && rich.SelectVersion() == fSelectVersion && selection_look == fSelectionLook) return;
+    fShown = true;
+    fTextVersion = rich.TextVersion();
+    fSelectVersion = rich.SelectVersion();
+    fSelectionLook = selection_look;
+    ShowSelection(rich);
+  }
+
+  void ShowText(const TRichEdit& rich) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
     gtk_text_buffer_set_text(buffer, "", 0);
     GtkTextIter end;
@@ -265,6 +271,45 @@ private:
       gtk_text_buffer_get_end_iter(buffer, &end);
       gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
     }
+  }
+
+  // The selection in its look over the runs' tags, scrolled to as the
+  // control scrolls: the least way that keeps it a quarter of the view
+  // clear of the edges.
+  void ShowSelection(const TRichEdit& rich) {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+    GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
+    GtkTextTag* tag = gtk_text_tag_table_lookup(table, "qm-selection");
+    if (tag == nullptr) tag = gtk_text_buffer_create_tag(buffer, "qm-selection", nullptr);
+    g_object_set(tag, "foreground-set", static_cast<gboolean>(rich.SelectionColor != clNone), "background-set",
+                 static_cast<gboolean>(rich.SelectionBackColor != clNone), nullptr);
+    if (rich.SelectionColor != clNone) g_object_set(tag, "foreground", HexColour(rich.SelectionColor).c_str(), nullptr);
+    if (rich.SelectionBackColor != clNone)
+      g_object_set(tag, "background", HexColour(rich.SelectionBackColor).c_str(), nullptr);
+    // Over every look's tag, those made after it too.
+    gtk_text_tag_set_priority(tag, gtk_text_tag_table_get_size(table) - 1);
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gtk_text_buffer_remove_tag(buffer, tag, &start, &end);
+    const std::u16string text = rich.Text();
+    const int first = CharactersIn(text, rich.SelStart());
+    gtk_text_buffer_get_iter_at_offset(buffer, &start, first);
+    gtk_text_buffer_get_iter_at_offset(buffer, &end, CharactersIn(text, rich.SelStart() + rich.SelLength()));
+    gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+    GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
+    if (mark == nullptr)
+      mark = gtk_text_buffer_create_mark(buffer, "qm-selection", &start, TRUE);
+    else
+      gtk_text_buffer_move_mark(buffer, mark, &start);
+    gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
+  }
+
+  // GTK counts characters where the text counts UTF-16 units.
+  static int CharactersIn(const std::u16string& text, int32_t units) {
+    int characters = 0;
+    for (int32_t i = 0; i < units && i < static_cast<int32_t>(text.size()); ++i)
+      if (text[static_cast<size_t>(i)] < 0xDC00 || text[static_cast<size_t>(i)] > 0xDFFF) ++characters;
+    return characters;
   }
 
   // The paragraph's tab stops, in pixels.
@@ -298,8 +343,13 @@ private:
     return tag;
   }
 
+  static constexpr double kSelectionMargin = 0.25;
+
   GtkWidget* fView = nullptr;
-  size_t fSignature = 0;
+  bool fShown = false;
+  uint64_t fTextVersion = 0;
+  uint64_t fSelectVersion = 0;
+  std::string fSelectionLook;
 };
 
 }  // namespace

@@ -148,8 +148,9 @@ bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) {
 
 bool TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
   TControl* focused = ActiveControl();
-  if (IsShortCutOf(Menu, key, shift)) return true;
+  // The focused control's own menu first: its keys mean what they do there.
   if (focused != nullptr && IsShortCutOf(focused->PopupMenu, key, shift)) return true;
+  if (IsShortCutOf(Menu, key, shift)) return true;
   if (IsShortCutOf(PopupMenu, key, shift)) return true;
   if (KeyPreview && OnKeyDown) {
     OnKeyDown(key, shift);

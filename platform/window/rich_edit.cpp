@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/rt/files.h"
 #include "platform/window/rtf_reader.h"
@@ -32,6 +33,7 @@ void TRichEdit::AppendToLastParagraph(const std::u16string& text) {
 }
 
 void TRichEdit::AppendText(const std::u16string& text) {
+  ++fTextVersion;
   size_t start = 0;
   for (size_t end = text.find(u'\n'); end != std::u16string::npos; end = text.find(u'\n', start)) {
     AppendToLastParagraph(text.substr(start, end - start));
@@ -45,9 +47,13 @@ void TRichEdit::AddLine(const std::u16string& text) {
   if (!fParagraphs.back().Runs.empty()) fParagraphs.emplace_back();
   AppendText(text);
   fParagraphs.emplace_back();
+  ++fTextVersion;
 }
 
-void TRichEdit::Clear() { fParagraphs.assign(1, TRichParagraph()); }
+void TRichEdit::Clear() {
+  fParagraphs.assign(1, TRichParagraph());
+  TextChanged();
+}
 
 int TRichEdit::LineCount() const {
   const auto count = static_cast<int>(fParagraphs.size());
@@ -85,6 +91,75 @@ void TRichEdit::LoadRichText(std::string_view rtf) {
   fParagraphs = ParagraphsOfRtf(rtf);
   // The last line is finished: the paragraph after it is still empty.
   fParagraphs.emplace_back();
+  TextChanged();
+}
+
+void TRichEdit::TextChanged() {
+  ++fTextVersion;
+  fSelStart = fSelLength = 0;
+  fScrollTop = 0;
+  fScrollPending = false;
+}
+
+void TRichEdit::Select(int32_t start, int32_t length) {
+  const auto size = static_cast<int32_t>(Text().size());
+  fSelStart = std::clamp(start, 0, size);
+  fSelLength = std::clamp(length, 0, size - fSelStart);
+  ++fSelectVersion;
+  fScrollPending = true;
+}
+
+namespace {
+
+// A row laid out at y (from the text's top) in a paragraph that starts at
+// the character offset given.
+struct TPlacedRow {
+  const TRichRow* row;
+  int32_t offset;
+  int32_t y;
+  int32_t height;
+};
+
+// The rows of the paragraphs, from the first, each with its place, until
+// visit returns false.
+void WalkRows(const std::vector<TRichParagraph>& paragraphs, int count, int32_t width, int32_t empty_row,
+              const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure,
+              const std::function<bool(const TPlacedRow&)>& visit) {
+  int32_t y = 0, offset = 0;
+  for (int i = 0; i < count; ++i) {
+    const TRichParagraph& paragraph = paragraphs[static_cast<size_t>(i)];
+    for (const TRichRow& row : WrappedRows(paragraph, width, measure)) {
+      const int32_t height = row.Height > 0 ? row.Height : empty_row;
+      if (!visit({&row, offset + row.Start, y, height})) return;
+      y += height;
+    }
+    offset += static_cast<int32_t>(paragraph.Text().size()) + 1;
+  }
+}
+
+int32_t LengthOf(const TRichRow& row) {
+  int32_t length = 0;
+  for (const TRichPiece& piece : row.Pieces) length += static_cast<int32_t>(piece.Text.size());
+  return length;
+}
+
+}  // namespace
+
+void TRichEdit::ScrollToSelection(int32_t view_height, int32_t row_width, int32_t empty_row,
+                                  const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure) {
+  int32_t top = -1, bottom = -1;
+  WalkRows(fParagraphs, LineCount(), row_width, empty_row, measure, [&](const TPlacedRow& placed) {
+    const int32_t end = placed.offset + std::max(1, LengthOf(*placed.row));
+    // The selection's start, or a line feed just before it, is on this row.
+    if (top < 0 && fSelStart < end) top = placed.y;
+    if (top >= 0) bottom = placed.y + placed.height;
+    return top < 0 || end < fSelStart + fSelLength;
+  });
+  if (top < 0) return;
+  const int32_t margin = view_height / 4;
+  if (bottom > fScrollTop + view_height - margin) fScrollTop = bottom - (view_height - margin);
+  if (top < fScrollTop + margin) fScrollTop = top - margin;
+  fScrollTop = std::max(0, fScrollTop);
 }
 
 void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
@@ -97,24 +172,44 @@ void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
   };
   canvas.Font = Font;
   const int32_t empty_row = canvas.TextExtent(u"Xg").cy;
+  // Unwrapped: wider than any row, with room to add a word's width.
+  const int32_t width = WordWrap ? inside.Width() : 1 << 28;
+  if (std::exchange(fScrollPending, false)) ScrollToSelection(inside.Height(), width, empty_row, measure);
+  const int32_t selection_end = fSelStart + fSelLength;
   canvas.PushClipRect(inside);
-  int32_t top = inside.Top;
-  for (int i = 0; i < LineCount() && top < inside.Bottom; ++i) {
-    // Unwrapped: wider than any row, with room to add a word's width.
-    const int32_t width = WordWrap ? inside.Width() : 1 << 28;
-    for (const TRichRow& row : WrappedRows(fParagraphs[static_cast<size_t>(i)], width, measure)) {
-      for (const TRichPiece& piece : row.Pieces) {
-        const TFont font = FontOf(piece.Look);
-        if (piece.Look.BackColor != clNone) {
-          canvas.Brush.Color = ColorToRGB(piece.Look.BackColor);
-          canvas.FillRect({inside.Left + piece.X, top, inside.Left + piece.X + piece.Width, top + row.Height});
+  WalkRows(fParagraphs, LineCount(), width, empty_row, measure, [&](const TPlacedRow& placed) {
+    const int32_t top = inside.Top + placed.y - fScrollTop;
+    if (top >= inside.Bottom) return false;
+    if (top + placed.height <= inside.Top) return true;
+    int32_t offset = placed.offset;
+    for (const TRichPiece& piece : placed.row->Pieces) {
+      const int32_t length = static_cast<int32_t>(piece.Text.size());
+      // The characters of the piece inside the selection, from first to last.
+      const int32_t first = std::clamp(fSelStart - offset, 0, length);
+      const int32_t last = std::clamp(selection_end - offset, 0, length);
+      offset += length;
+      TTextAttributes look = piece.Look;
+      const auto paint = [&](int32_t from, int32_t to, const TTextAttributes& part_look) {
+        if (from >= to) return;
+        const std::u16string before = piece.Text.substr(0, static_cast<size_t>(from));
+        const std::u16string part = piece.Text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        const int32_t x = inside.Left + piece.X + (from > 0 ? measure(before, piece.Look).cx : 0);
+        const int32_t part_width = part == u"\t" ? piece.Width : measure(part, piece.Look).cx;
+        if (part_look.BackColor != clNone) {
+          canvas.Brush.Color = ColorToRGB(part_look.BackColor);
+          canvas.FillRect({x, top, x + part_width, top + placed.row->Height});
         }
-        if (piece.Text != u"\t") PaintText(canvas, inside.Left + piece.X, top, piece.Text, font);
-      }
-      top += row.Height > 0 ? row.Height : empty_row;
-      if (top >= inside.Bottom) break;
+        if (part != u"\t") PaintText(canvas, x, top, part, FontOf(part_look));
+      };
+      TTextAttributes selected = look;
+      if (SelectionColor != clNone) selected.Color = SelectionColor;
+      if (SelectionBackColor != clNone) selected.BackColor = SelectionBackColor;
+      paint(0, first, look);
+      paint(first, last, selected);
+      paint(std::max(first, last), length, look);
     }
-  }
+    return true;
+  });
   canvas.PopClip();
 }
 
@@ -142,9 +237,15 @@ int32_t NextTabStop(const std::vector<int32_t>& stops, int32_t x, int32_t blank_
 std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
                                   const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure) {
   std::vector<TRichRow> rows(1);
+  int32_t placed = 0;
+  const auto new_row = [&] {
+    rows.emplace_back();
+    rows.back().Start = placed;
+  };
   const auto place = [&](const std::u16string& text, const TTextAttributes& look, int32_t x) {
     const TTextSize size = measure(text, look);
     rows.back().Pieces.push_back({text, look, x, size.cx});
+    placed += static_cast<int32_t>(text.size());
     rows.back().Height = std::max(rows.back().Height, size.cy);
     return size.cx;
   };
@@ -158,7 +259,7 @@ std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width
       std::u16string word = text.substr(at, word_end - at);
       int32_t word_width = measure(word, run.Attributes).cx;
       if (x > 0 && x + word_width > width) {
-        rows.emplace_back();
+        new_row();
         x = 0;
       }
       // A word wider than a whole row is broken between characters.
@@ -166,7 +267,7 @@ std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width
         size_t fits = 1;
         while (fits + 1 < word.size() && measure(word.substr(0, fits + 1), run.Attributes).cx <= width) ++fits;
         place(word.substr(0, fits), run.Attributes, 0);
-        rows.emplace_back();
+        new_row();
         word = word.substr(fits);
         word_width = measure(word, run.Attributes).cx;
       }
@@ -176,6 +277,7 @@ std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width
         if (text[blank] == u'\t') {
           const int32_t stop = NextTabStop(paragraph.TabStops, x, measure(u" ", run.Attributes).cx);
           rows.back().Pieces.push_back({u"\t", run.Attributes, x, stop - x});
+          ++placed;
           x = stop;
           ++blank;
           continue;

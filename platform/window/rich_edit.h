@@ -3,7 +3,8 @@
 // current attributes (SelAttributes); a line feed ends a paragraph. Lines
 // are the paragraphs' plain texts. SaveToFile writes the whole text as
 // rich text (RTF 1.x); LoadRichText reads such a text in, with the tab
-// stops of its paragraphs.
+// stops of its paragraphs. A selection, drawn in a look of its own over
+// the runs', is kept in sight: the view scrolls to it.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +60,8 @@ struct TRichPiece {
 };
 
 struct TRichRow {
+  // Where the row starts in its paragraph, in characters.
+  int32_t Start = 0;
   std::vector<TRichPiece> Pieces;
   // The tallest piece's; 0 for an empty row.
   int32_t Height = 0;
@@ -86,6 +89,7 @@ public:
   void AppendText(const std::u16string& text);
   // The text as a paragraph of its own after what is there.
   void AddLine(const std::u16string& text);
+  // Also drops the selection and scrolls back to the top.
   void Clear();
 
   // The paragraphs; the last one is still being written and is not a
@@ -108,6 +112,23 @@ public:
   // styles, colours and tab stops.
   void LoadRichText(std::string_view rtf);
 
+  // What the selection is drawn in over the runs' own looks: its colours,
+  // each clNone to leave the run's.
+  TColor SelectionColor = clNone;
+  TColor SelectionBackColor = clHighlight;
+  // The selection: length characters of Text() from start, a line feed
+  // counting one. Selecting scrolls the view the least way that brings the
+  // selection a quarter of the view's height clear of its top and bottom
+  // (no further up than the text's start), as a find in a text does.
+  void Select(int32_t start, int32_t length);
+  int32_t SelStart() const { return fSelStart; }
+  int32_t SelLength() const { return fSelLength; }
+  // Counts the changes of the text and of the selection: a screen brings
+  // its view in step when one has moved on, and scrolls again to a
+  // selection chosen again.
+  uint64_t TextVersion() const { return fTextVersion; }
+  uint64_t SelectVersion() const { return fSelectVersion; }
+
 protected:
   void Paint(TCanvas& canvas, const TRect& area) override;
 
@@ -115,8 +136,21 @@ private:
   void AppendToLastParagraph(const std::u16string& text);
   // The control's font in the run's look.
   TFont FontOf(const TTextAttributes& look) const;
+  void TextChanged();
+  // Scrolls so that the selection lies in the middle half of a view of
+  // that height, the text laid out in rows as measure sizes them.
+  void ScrollToSelection(int32_t view_height, int32_t row_width, int32_t empty_row,
+                         const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure);
 
   std::vector<TRichParagraph> fParagraphs;
+  int32_t fSelStart = 0;
+  int32_t fSelLength = 0;
+  uint64_t fTextVersion = 0;
+  uint64_t fSelectVersion = 0;
+  // How far the painting is scrolled down, in pixels, and whether the
+  // selection is still to be brought into view (once the size is known).
+  int32_t fScrollTop = 0;
+  bool fScrollPending = false;
 };
 
 }  // namespace qm::platform

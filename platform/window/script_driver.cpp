@@ -245,6 +245,7 @@ void TScriptDriver::Perform(const TScriptAction& action) {
     case TScriptVerb::TypeIn: return TypeText(action);
     case TScriptVerb::Check: return Check(action);
     case TScriptVerb::Click: return Click(action);
+    case TScriptVerb::Panel: return ClickPanel(action);
     case TScriptVerb::Key:
       ActiveOrMainForm(fApplication)->DispatchKeyDown(static_cast<uint16_t>(action.numbers[0]), action.shift);
       return;
@@ -308,6 +309,17 @@ void TScriptDriver::Click(const TScriptAction& action) {
   } else {
     Fail(action, action.control + " cannot be clicked");
   }
+}
+
+// At the panel's middle, as a person clicks it.
+void TScriptDriver::ClickPanel(const TScriptAction& action) {
+  auto& bar = PartAs<TStatusBar>(action, "a status bar");
+  const auto index = static_cast<int32_t>(action.numbers[0]);
+  if (index >= bar.PanelCount())
+    Fail(action, action.control + " has " + std::to_string(bar.PanelCount()) + " panel(s), numbered from 0");
+  int32_t x = bar.Panels(index).Width / 2;
+  for (int32_t i = 0; i < index; ++i) x += bar.Panels(i).Width;
+  bar.ClickAt(x);
 }
 
 void TScriptDriver::Select(const TScriptAction& action) {

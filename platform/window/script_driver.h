@@ -78,6 +78,7 @@ private:
   void TypeText(const TScriptAction& action);
   void Check(const TScriptAction& action);
   void Click(const TScriptAction& action);
+  void ClickPanel(const TScriptAction& action);
   void Select(const TScriptAction& action);
   void SelectCells(const TScriptAction& action);
   void TurnPage(const TScriptAction& action);

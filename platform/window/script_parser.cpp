@@ -112,6 +112,7 @@ public:
     if (verb == "type") return TargetAndRest(TypeIn, "type FORM.CONTROL TEXT");
     if (verb == "check") return TargetAndNumbers(Check, 1, "check FORM.CONTROL 0|1");
     if (verb == "click") return Target(Click, "click FORM.CONTROL");
+    if (verb == "panel") return TargetAndNumbers(Panel, 1, "panel FORM.CONTROL N");
     if (verb == "key") return KeyLine();
     if (verb == "select") return TargetAndNumbers(Select, 1, "select FORM.CONTROL I");
     if (verb == "grid") return GridLine();

@@ -7,6 +7,7 @@
 //   set FORM.CONTROL TEXT        the control's text (the rest of the line)
 //   check FORM.CONTROL 0|1       a check box clicked to that state
 //   click FORM.CONTROL           a button, check box or menu item clicked
+//   panel FORM.CONTROL N         panel N of a status bar clicked (from 0)
 //   key VK [shift] [ctrl] [alt]  a key pressed on the active form (VK a
 //                                number or a key name such as F5 or Enter)
 //   select FORM.CONTROL I        item I of a list, combo box, radio group
@@ -39,7 +40,8 @@
 namespace qm::platform {
 
 enum class TScriptVerb : uint8_t {
-  Command, Post, Set, TypeIn, Check, Click, Key, Select, Grid, Page, Choose, Drop, Snapshot, WaitIdle, Expect, Quit
+  Command, Post, Set, TypeIn, Check, Click, Key, Select, Grid, Page, Choose, Drop, Snapshot, WaitIdle, Expect, Quit,
+  Panel
 };
 
 struct TScriptAction {
@@ -54,7 +56,7 @@ struct TScriptAction {
   // The text to set, the file to drop or snap, the expected pattern.
   std::string text;
   // command N; post MSG W L; check 0|1; select I; grid C R [C2 R2];
-  // choose N; key VK. Each within what its verb takes.
+  // choose N; key VK; panel N. Each within what its verb takes.
   std::vector<int64_t> numbers;
   // An expect line's compiled pattern.
   std::shared_ptr<const TScriptPattern> pattern;

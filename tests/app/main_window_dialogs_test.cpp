@@ -343,22 +343,63 @@ protected:
   std::u16string Panel(int32_t panel) { return window->GvOfficeStatusBar1.PanelText(panel); }
 };
 
+// The page opens at the first key word; "next" and "previous" (and their
+// keys, and the status bar's ">" and "<" on the page) step through them,
+// the rich edit selecting the one reached; Copy takes it.
 TEST_F(SourceTextPageTest, NextAndPreviousStepThroughTheKeyWordsAndCopyTakesTheOneReached) {
-  Choose(u"next");
-  EXPECT_EQ(Panel(0), u"1");
+  const platform::TRichEdit& edit = window->SourceTextRichEdit1;
+  const std::u16string shown = edit.Text();
+  const auto selected = [&] { return shown.substr(static_cast<std::size_t>(edit.SelStart()), 5); };
+  const int32_t first = static_cast<int32_t>(shown.find(u"whale"));
+  const int32_t second = static_cast<int32_t>(shown.find(u"whale", static_cast<std::size_t>(first) + 1));
+  EXPECT_EQ(edit.SelStart(), first) << "the first key word is reached at once";
+  EXPECT_EQ(edit.SelLength(), 5);
   Choose(u"next");
   EXPECT_EQ(Panel(0), u"2");
+  EXPECT_EQ(edit.SelStart(), second);
+  Choose(u"next");
+  EXPECT_EQ(Panel(0), u"2") << "past the last, nothing moves";
+  EXPECT_EQ(edit.SelStart(), second);
   Choose(u"previous");
   EXPECT_EQ(Panel(0), u"1");
+  EXPECT_EQ(selected(), u"whale");
+  EXPECT_EQ(edit.SelStart(), first);
   platform::Clipboard().Clear();
   Choose(u"Copy ");
   EXPECT_EQ(platform::Clipboard().AsText(), u"whale");
-  // The word reached is drawn apart from the other key words.
+  // Every key word bold in its look; the one reached drawn apart.
   int32_t bold_runs = 0;
-  for (const platform::TRichParagraph& paragraph : window->SourceTextRichEdit1.Paragraphs())
+  platform::TColor key_word_background = platform::clNone;
+  for (const platform::TRichParagraph& paragraph : edit.Paragraphs())
     for (const platform::TRichRun& run : paragraph.Runs)
-      if (run.Text == u"whale" && (run.Attributes.Style & platform::fsBold) != 0) ++bold_runs;
+      if (run.Text == u"whale" && (run.Attributes.Style & platform::fsBold) != 0) {
+        ++bold_runs;
+        key_word_background = run.Attributes.BackColor;
+      }
   EXPECT_EQ(bold_runs, 2);
+  EXPECT_NE(edit.SelectionBackColor, key_word_background);
+  EXPECT_NE(edit.SelectionBackColor, platform::clNone);
+
+  // On the page the status bar says where the reader stands; its arrows
+  // and the keys of the menu step on and back.
+  window->TurnToPage(window->GvOfficePageSourceText);
+  EXPECT_EQ(Panel(0), u"1");
+  EXPECT_EQ(Panel(1), platform::FormatResource("_QMNFound", {2.0}));
+  platform::TStatusBar& bar = window->GvOfficeStatusBar1;
+  ASSERT_TRUE(bar.Panels(views::pnlNextArrow).IsButton);
+  ASSERT_TRUE(bar.Panels(views::pnlPreviousArrow).IsButton);
+  bar.OnPanelClick(bar.Panels(views::pnlNextArrow), views::pnlNextArrow);
+  EXPECT_EQ(Panel(0), u"2");
+  EXPECT_EQ(edit.SelStart(), second);
+  bar.OnPanelClick(bar.Panels(views::pnlPreviousArrow), views::pnlPreviousArrow);
+  EXPECT_EQ(Panel(0), u"1");
+  window->DispatchKeyDown(u'N', platform::ssCtrl);
+  EXPECT_EQ(Panel(0), u"2");
+  window->DispatchKeyDown(u'P', platform::ssCtrl);
+  EXPECT_EQ(Panel(0), u"1");
+  // With the markup hidden there is nothing to step to: the arrows go.
+  Choose(platform::ResourceText("_QMRemoveMarkup"));
+  EXPECT_FALSE(bar.Panels(views::pnlNextArrow).IsButton);
 }
 
 TEST_F(SourceTextPageTest, MarkupIsGreyedThenHiddenAndShownAgain) {

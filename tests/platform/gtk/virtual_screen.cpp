@@ -361,6 +361,15 @@ bool TVirtualScreen::WindowPicture(const std::string& window, const std::filesys
   return Run("import -window " + window + " '" + png.string() + "'").has_value() && std::filesystem::exists(png);
 }
 
+bool TVirtualScreen::WaitForPicture(const std::filesystem::path& png,
+                                    const std::function<bool(const std::filesystem::path&)>& shows,
+                                    int timeout_ms) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause())
+    if (Screenshot(png) && shows(png)) return true;
+  return false;
+}
+
 double TVirtualScreen::Spread(const std::filesystem::path& picture) const {
   const auto spread = Run("convert '" + picture.string() + "' -format '%[fx:standard_deviation]' info:");
   return spread && !spread->empty() ? std::atof(spread->c_str()) : -1;

@@ -100,6 +100,11 @@ public:
   bool Screenshot(const std::filesystem::path& png) const;
   // A picture of the window alone, from its top left, as a PNG file.
   bool WindowPicture(const std::string& window, const std::filesystem::path& png) const;
+  // Takes pictures of the screen into png until one shows what shows looks
+  // for, within timeout_ms: for a change too small to tell by the
+  // measures of an area (a text scrolled among lines that look alike).
+  bool WaitForPicture(const std::filesystem::path& png, const std::function<bool(const std::filesystem::path&)>& shows,
+                      int timeout_ms) const;
   // The mean and the standard deviation (0 to 1) of the pixels in the
   // window's area (x, y from its top left, width, height).
   struct TAreaMeasure {

@@ -116,14 +116,17 @@ TEST_F(ShortCutDispatchTest, HiddenOrDisabledItemsAndTheirSubItemsDoNotAnswer) {
 TEST_F(ShortCutDispatchTest, APopupMenuOfTheFocusedControlAnswersToo) {
   TPopupMenu popup;
   popup.Items().Add(u"Mark", 18, ShortCut(VK_F1 + 4, ssAlt)).OnClick = [this] { log.push_back("mark"); };
+  // A key of both menus means what the focused control's menu says.
+  popup.Items().Add(u"Copy word", 19, ShortCut('C', ssCtrl)).OnClick = [this] { log.push_back("copy word"); };
   edit_box.PopupMenu = &popup;
   EXPECT_TRUE(form.DispatchKeyDown(VK_F1 + 4, ssAlt));
+  EXPECT_TRUE(form.DispatchKeyDown('C', ssCtrl));
   bool popped = false;
   popup.OnPopup = [&] { popped = true; };
   popup.Popup(30, 40);
   EXPECT_TRUE(popped);
   EXPECT_EQ(popup.PopupX(), 30);
-  EXPECT_THAT(log, ElementsAre("mark"));
+  EXPECT_THAT(log, ElementsAre("mark", "copy word"));
 }
 
 TEST_F(ShortCutDispatchTest, FocusMovesWithEnterAndExitAndForgetsControlsThatGo) {

@@ -1,17 +1,23 @@
 // The rich edit: text appended in the current attributes, paragraphs and
 // lines, the RTF it saves, read back here and by an outside reader, rich
-// text loaded in, and tabs that reach their stops.
+// text loaded in, tabs that reach their stops, and the selection drawn
+// and scrolled to.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
 #include "platform/window/rtf_writer.h"
 #include "tests/platform/ui/ui_test_files.h"
+#include "tests/platform/window/form_pixels.h"
 #include "tests/platform/window/rtf_text_reader.h"
 
 namespace qm::platform {
@@ -111,6 +117,112 @@ TEST(RichEditTest, LoadedRichTextGivesItsLinesAndTabsReachTheirStops) {
   TRichParagraph beyond = rich.Paragraphs()[0];
   beyond.Runs[0].Text = u"0123456789abcdef\t";
   EXPECT_EQ(WrappedRows(beyond, 1000, measure)[0].Pieces.back().X, 168);
+}
+
+// A form whose rich edit holds 300 numbered lines, the selection drawn in
+// a colour nothing else has: where the selection stands in its picture.
+class RichEditSelection : public ::testing::Test {
+protected:
+  static constexpr TColor kSelection = 0x0099FF;
+  static constexpr int32_t kLines = 300;
+
+  void SetUp() override {
+    form.SetBounds(0, 0, 300, 200);
+    rich.SetParent(&form);
+    rich.SetBounds(0, 0, 300, 200);
+    rich.SelectionBackColor = kSelection;
+    for (int32_t i = 0; i < kLines; ++i) rich.AddLine(u"line " + std::u16string(1, u'A' + i % 26) + u" words");
+  }
+  // The start of "line N" in the text.
+  int32_t StartOfLine(int32_t n) const {
+    int32_t start = 0;
+    for (int32_t i = 0; i < n; ++i) start += static_cast<int32_t>(rich.Lines(i).size()) + 1;
+    return start;
+  }
+  // The pixels drawn in the selection's colour: top and bottom rows, and
+  // their count; top -1 when there are none.
+  struct TBox {
+    int32_t top = -1, bottom = -1, left = 1 << 20, pixels = 0;
+  };
+  TBox Selected() {
+    const TBitmap picture = testing::PixelsOf(form);
+    TBox box;
+    for (int32_t y = 0; y < picture.Height(); ++y)
+      for (int32_t x = 0; x < picture.Width(); ++x) {
+        if (picture.Pixel(x, y) != kSelection) continue;
+        if (box.top < 0) box.top = y;
+        box.bottom = y;
+        box.left = std::min(box.left, x);
+        ++box.pixels;
+      }
+    return box;
+  }
+
+  TForm form;
+  TRichEdit& rich = form.Create<TRichEdit>();
+};
+
+// Far down the text the view scrolls so that the selection stands a
+// quarter of the view clear of its bottom; near the top it does not
+// scroll; a part of a word is drawn selected alone; a new text starts at
+// the top with nothing selected.
+TEST_F(RichEditSelection, IsDrawnWhereItStandsAndScrolledIntoView) {
+  EXPECT_EQ(Selected().pixels, 0) << "nothing is selected at first";
+  rich.Select(StartOfLine(1), 4);
+  const TBox second = Selected();
+  rich.Select(StartOfLine(2), 4);
+  const TBox third = Selected();
+  ASSERT_GT(second.pixels, 0);
+  const int32_t row = third.top - second.top;
+  ASSERT_GT(row, 0) << "near the top nothing scrolls: each line a row further down";
+  EXPECT_EQ(second.top - row, 2) << "line 0 stands at the top, inside the edit's margin";
+
+  rich.Select(StartOfLine(250), 4);
+  const TBox far = Selected();
+  ASSERT_GT(far.pixels, 0) << "the selection far down is scrolled into view";
+  EXPECT_LE(far.bottom, 200 - 200 / 4);
+  EXPECT_GE(far.bottom, 200 - 200 / 4 - row) << "scrolled the least way";
+  EXPECT_EQ(rich.SelStart(), StartOfLine(250));
+  EXPECT_EQ(rich.SelLength(), 4);
+  rich.Select(StartOfLine(249), 4);
+  EXPECT_EQ(Selected().top, far.top - row) << "the line before is in view already: no scroll";
+
+  // "words" of line 250 without its first letter: drawn right of where the
+  // word starts, and fewer pixels than the whole word.
+  rich.Select(StartOfLine(250) + 7, 5);
+  const TBox whole = Selected();
+  rich.Select(StartOfLine(250) + 8, 4);
+  const TBox part = Selected();
+  EXPECT_GT(part.left, whole.left);
+  EXPECT_LT(part.pixels, whole.pixels);
+  EXPECT_GT(part.pixels, 0);
+
+  rich.Select(StartOfLine(kLines) + 100, 10);
+  EXPECT_EQ(rich.SelStart(), static_cast<int32_t>(rich.Text().size())) << "kept inside the text";
+  EXPECT_EQ(rich.SelLength(), 0);
+
+  rich.SetText(u"a new text");
+  EXPECT_EQ(rich.SelStart(), 0);
+  EXPECT_EQ(Selected().pixels, 0);
+  rich.Select(0, 1);
+  EXPECT_EQ(Selected().top, second.top - row) << "a new text shows from its top";
+}
+
+// The screen brings its view in step by these counts: every change of the
+// text moves the one on, every selection the other, the same one too.
+TEST_F(RichEditSelection, ChangesAreCounted) {
+  const uint64_t text = rich.TextVersion(), selection = rich.SelectVersion();
+  rich.Select(3, 1);
+  rich.Select(3, 1);
+  EXPECT_EQ(rich.SelectVersion(), selection + 2);
+  EXPECT_EQ(rich.TextVersion(), text);
+  for (const auto& change : std::vector<std::function<void()>>{
+           [&] { rich.AppendText(u"more"); }, [&] { rich.AddLine(u"line"); }, [&] { rich.Clear(); },
+           [&] { rich.SetText(u"new"); }, [&] { rich.LoadRichText("{\\rtf1 x\\par}"); }}) {
+    const uint64_t before = rich.TextVersion();
+    change();
+    EXPECT_GT(rich.TextVersion(), before);
+  }
 }
 
 // The outside reader's HTML of the file, empty when it is not installed.

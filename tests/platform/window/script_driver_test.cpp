@@ -64,6 +64,10 @@ public:
     ListNames.Items.Add(u"Ada");
     ListNames.Items.Add(u"Bob");
     StatusBar.AddPanel();
+    StatusBar.AddPanel();
+    StatusBar.OnPanelClick = [this](TStatusPanel&, int32_t index) {
+      LabelResult.Caption = u"panel " + Utf8ToUtf16(std::to_string(index));
+    };
     StatusBar.SetBounds(0, 176, 320, 24);
     SetBounds(0, 0, 320, 200);
     ButtonGreet.OnClick = [this] { Greet(); };
@@ -254,6 +258,11 @@ TEST_P(FailingScript, EndsTheRunWithStatus3AndNamesTheLine) {
               ::testing::ExitedWithCode(kScriptFailedExitStatus), GetParam().message);
 }
 
+TEST_F(ScriptDriverTest, APanelOfAStatusBarIsClicked) {
+  Run("panel TDemoForm.TStatusBar#1 1\nquit\n");
+  EXPECT_EQ(fLabel, u"panel 1");
+}
+
 TEST_F(ScriptDriverTest, ABadLineOfTheAnswersFailsTheRunBeforeAnythingIsDone) {
   EXPECT_EXIT(Run("quit\n", "_QMGreet yes\nJustAKey\n"), ::testing::ExitedWithCode(kScriptFailedExitStatus),
               "answers.txt line 2: expected \"KEY ANSWER\": JustAKey");
@@ -267,6 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"BadLine", "quit\nclick nowhere\n", "demo.qms line 2: \"nowhere\" is not FORM.CONTROL"},
         TFailingScript{"UnknownControl", "click TDemoForm.Nothing\n", "line 1: .*has no control or menu item Nothing"},
         TFailingScript{"UnknownForm", "click TNoForm.Nothing\n", "line 1: .*there is no form TNoForm"},
+        TFailingScript{"PanelPastTheLast", "panel TDemoForm.TStatusBar#1 2\n",
+                       "line 1: .*TStatusBar#1 has 2 panel\\(s\\), numbered from 0"},
+        TFailingScript{"PanelOfNoStatusBar", "panel TDemoForm.EditName 0\n", "line 1: .*EditName is not a status bar"},
         TFailingScript{"NoSuchCommand", "command 5\n", "the main form's menu has no command 5"},
         TFailingScript{"AnswerNotAButton", "click TDemoForm.ButtonGreet\n",
                        "answers.txt line 1: dialog _QMGreet .*the answer \"perhaps\" is not one of its buttons"},

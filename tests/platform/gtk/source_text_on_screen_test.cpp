@@ -1,0 +1,104 @@
+// The source-text page on a (virtual) screen: key words made from a text
+// whose key word BETA stands near its top and far down it; on the page the
+// first is shown reached, and a click on the status bar's ">" scrolls the
+// text to the second, shown reached three words into its line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/rt/utf.h"
+#include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/ui_test_files.h"
+
+namespace qm::platform::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The key word reached, in the plain text's colour on orange.
+constexpr TColor kReachedBackground = 0x0099FF;
+// The status bar's ">" (its eighth panel, a quarter of an inch wide after
+// four and a quarter inches of panels), from the window's bottom left.
+constexpr int kNextArrowX = 96 * 17 / 4 + 12, kNextArrowFromBottom = 10;
+// At least as wide as "river river river ".
+constexpr int kThreeWords = 3 * 20;
+
+struct TBox {
+  int left = 1 << 20, top = -1, right = -1;
+  bool Found() const { return top >= 0; }
+};
+
+TBox ReachedIn(const fs::path& png) {
+  const TBitmap picture = ReadPng(png.string());
+  TBox box;
+  for (int32_t y = 0; y < picture.Height(); ++y)
+    for (int32_t x = 0; x < picture.Width(); ++x) {
+      if (picture.Pixel(x, y) != kReachedBackground) continue;
+      if (box.top < 0) box.top = y;
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+    }
+  return box;
+}
+
+std::string TextOfTwoPlaces() {
+  std::string text;
+  for (int line = 0; line < 200; ++line)
+    text += line == 5 ? "beta stone.\n" : line == 150 ? "river river river beta stone.\n" : "river stone water field.\n";
+  return text;
+}
+
+class SourceTextOnScreen : public ProgramOnScreen {};
+
+TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
+  const fs::path text = fFolder / "river.txt";
+  std::ofstream(text) << TextOfTwoPlaces();
+  const fs::path study = SavedStudyWordList(fFolder / "river.lst", Utf8ToUtf16(text.string()));
+  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+  std::ofstream(fFolder / "run.qmscript") << "command 8\n"
+                                              "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
+                                              "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
+                                              "click TFormStartWizardK.Make1Button\n"
+                                              "wait-idle\n"
+                                              "page \"source text\"\n"
+                                              "snapshot REzuzOdeZadaz source-text-reached.png\n";
+  TProgramRun program(fScreen, fFolder, {},
+                      {{"QM_SCRIPT", (fFolder / "run.qmscript").string()}, {"QM_OUT", fFolder.string()}});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
+      << "the script did not reach the page; the program said: " << program.Errors();
+  // The screen drawn after the program's own picture, the key word reached.
+  TBox first;
+  const bool first_shown = fScreen.WaitForPicture(
+      fFolder / "before.png", [&](const fs::path& png) { return (first = ReachedIn(png)).Found(); }, kWindowMs);
+  KeepPicture(fFolder / "before.png");
+  ASSERT_TRUE(first_shown) << "the first key word is not shown reached; the program said: " << program.Errors();
+
+  ASSERT_TRUE(fScreen.Click(window, kNextArrowX, kNextArrowFromBottom, true));
+  // The lines around the two look alike: the picture tells the text
+  // scrolled by where the reached word stands in its line.
+  TBox second;
+  const bool second_shown = fScreen.WaitForPicture(
+      fFolder / "after.png",
+      [&](const fs::path& png) {
+        second = ReachedIn(png);
+        return second.Found() && second.left - first.left >= kThreeWords;
+      },
+      kWindowMs);
+  KeepPicture(fFolder / "after.png");
+  ASSERT_TRUE(second_shown) << "the second key word, three words into its line, is not scrolled into view and "
+                               "shown reached; the program said: "
+                            << program.Errors();
+  // Closed, the program asks to save the key words made: not saved.
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Confirm", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+n"); }));
+  ExpectEnded(program);
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
