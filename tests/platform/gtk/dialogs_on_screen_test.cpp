@@ -267,6 +267,11 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   ASSERT_FALSE(form.empty()) << "no New column form; the program said: " << program.Errors();
   const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(main.empty()) << program.Errors();
+  // Closed once it shows its controls: GTK's first painting of a window
+  // destroyed meanwhile is another matter.
+  const auto form_size = fScreen.WindowSize(form);
+  ASSERT_TRUE(form_size.has_value());
+  ASSERT_TRUE(fScreen.WaitForDrawing(form, 0, 0, form_size->first, form_size->second, kWindowMs));
   ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
   ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
 
@@ -302,6 +307,9 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   ExpectPicture("columns-after-forced-close");
   ExpectCleanExit(program, main);
   EXPECT_EQ(program.Errors().find("X Window System error"), std::string::npos) << program.Errors();
+  // Nor did GTK complain as it took the window down.
+  for (const char* complaint : {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-", "GLib-GObject-"})
+    EXPECT_EQ(program.Errors().find(complaint), std::string::npos) << complaint << " in " << program.Errors();
 }
 
 }  // namespace
