@@ -125,7 +125,7 @@ TEST(DestroyedElsewhere, AModalFormWhoseWindowIsDestroyedWhileGtkWorksOnItCloses
       kWindowMs * 3);
   EXPECT_EQ(said.substr(said.rfind('\n') + 1), "") << said;
   // GTK took the window down without a word.
-  for (const char* complaint : {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-", "GLib-GObject-"})
+  for (const char* complaint : kToolkitComplaints)
     EXPECT_EQ(said.find(complaint), std::string::npos) << complaint << " in " << said;
 }
 
