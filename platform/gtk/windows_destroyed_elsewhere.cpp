@@ -90,6 +90,35 @@ XID XWindowOf(GtkWidget* window) {
   return static_cast<XID>(reinterpret_cast<uintptr_t>(g_object_get_data(G_OBJECT(window), kXWindowKey)));
 }
 
+// GDK shows this the window's X events before it reads them itself. When
+// it reads of the window's destruction by another client, it disposes of
+// the window's frame clock at once, and the widgets then stop their
+// pending layout and style work on a clock that is gone, with GTK's
+// criticals. So the destruction is handled here first, while all is still
+// in place: the window hears of it as from GDK (its owner closes it, or
+// GTK destroys it), and, destroyed or not, the widget leaves the screen as
+// it does for the program's own destruction. GDK then reads of a window
+// it has already destroyed, and says nothing.
+GdkFilterReturn OnXEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
+  const XEvent* event = static_cast<XEvent*>(native);
+  auto* window = static_cast<GtkWidget*>(data);
+  const XID xid = XWindowOf(window);
+  if (event->type != DestroyNotify || event->xdestroywindow.window != xid) return GDK_FILTER_CONTINUE;
+  g_object_ref(window);
+  if (GdkWindow* shown = gtk_widget_get_window(window); shown != nullptr && !gdk_window_is_destroyed(shown)) {
+    GdkEvent* destroyed = gdk_event_new(GDK_DESTROY);
+    destroyed->any.window = GDK_WINDOW(g_object_ref(shown));
+    gtk_main_do_event(destroyed);
+    gdk_event_free(destroyed);
+  }
+  if (gtk_widget_get_realized(window)) gtk_widget_unrealize(window);
+  // What GTK sends from now on is not about the window.
+  for (TRequestsAfterDestruction& requests : gAfterDestruction)
+    if (requests.window == xid && requests.before == ULONG_MAX) requests.before = NextRequest(gFiltered);
+  g_object_unref(window);
+  return GDK_FILTER_CONTINUE;
+}
+
 void OnRealized(GtkWidget* window, gpointer) {
   GdkWindow* shown = gtk_widget_get_window(window);
   if (shown == nullptr || !GDK_IS_X11_WINDOW(shown)) return;
@@ -97,22 +126,13 @@ void OnRealized(GtkWidget* window, gpointer) {
   g_object_set_data(G_OBJECT(window), kXWindowKey, reinterpret_cast<gpointer>(static_cast<uintptr_t>(xid)));
   FilterErrorsOf(GDK_WINDOW_XDISPLAY(shown));
   gWatched.insert(xid);
-}
-
-// The window's events come here before their own signals, whoever handles
-// those. GTK has heard of the destruction: what it sends from now on is not
-// about the window.
-gboolean OnEvent(GtkWidget* window, GdkEvent* event, gpointer) {
-  if (event->type != GDK_DESTROY) return FALSE;
-  const XID xid = XWindowOf(window);
-  for (TRequestsAfterDestruction& requests : gAfterDestruction)
-    if (requests.window == xid && requests.before == ULONG_MAX) requests.before = NextRequest(gFiltered);
-  return FALSE;
+  gdk_window_add_filter(shown, OnXEvent, window);
 }
 
 void OnUnrealizing(GtkWidget* window, gpointer) {
-  // Destroyed already: by another client, since the program's own
-  // destruction unrealizes the widget first.
+  // Left on the X server: errors about it are the program's own from now
+  // on. Destroyed there already (by another client, the destruction not
+  // handled above), answers about it may still be on their way.
   if (GdkWindow* shown = gtk_widget_get_window(window); shown != nullptr && !gdk_window_is_destroyed(shown))
     gWatched.erase(XWindowOf(window));
 }
@@ -121,7 +141,6 @@ void OnUnrealizing(GtkWidget* window, gpointer) {
 
 void WatchForDestructionElsewhere(GtkWidget* window) {
   g_signal_connect(window, "realize", G_CALLBACK(OnRealized), nullptr);
-  g_signal_connect(window, "event", G_CALLBACK(OnEvent), nullptr);
   g_signal_connect(window, "unrealize", G_CALLBACK(OnUnrealizing), nullptr);
   if (gtk_widget_get_realized(window)) OnRealized(window, nullptr);
 }

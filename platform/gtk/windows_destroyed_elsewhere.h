@@ -8,7 +8,10 @@
 // graphics context or picture that is not there) are dropped before GDK
 // sees them when they name a watched window or answer a request sent
 // between a watched window's destruction and the moment GTK heard of it;
-// every other error reaches GDK as before.
+// every other error reaches GDK as before. The window is taken down as
+// soon as GDK reads of its destruction, before GDK disposes of its frame
+// clock, on which GTK's widgets would otherwise stop their pending work
+// with criticals.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -3,9 +3,15 @@
 // pixmap made for it), sent before it hears of the destruction, fail on
 // the X server. The program goes on, the form closes as Cancel closes it,
 // and shown again it gets a window of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/gtk/screen_display.h"
@@ -92,10 +98,35 @@ std::string FormWhoseWindowIsDestroyedElsewhere(const TVirtualScreen& screen) {
   return wrong;
 }
 
+// What this process wrote on its standard error (where GLib's messages
+// go) while body ran, then on a line of its own what body returned.
+std::string WithErrorsAfter(const std::function<std::string()>& body) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qm-destroyed-elsewhere-" + std::to_string(::getpid()) + ".txt");
+  const int kept = dup(STDERR_FILENO);
+  const int written = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  dup2(written, STDERR_FILENO);
+  close(written);
+  std::string result = body();
+  dup2(kept, STDERR_FILENO);
+  close(kept);
+  std::ifstream in(file);
+  std::stringstream errors;
+  errors << in.rdbuf();
+  std::filesystem::remove(file);
+  return errors.str() + "\n" + result;
+}
+
 TEST(DestroyedElsewhere, AModalFormWhoseWindowIsDestroyedWhileGtkWorksOnItClosesAsCancel) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return FormWhoseWindowIsDestroyedElsewhere(screen); }, kWindowMs * 3), "");
+  const std::string said = RunInChild(
+      [&screen] { return WithErrorsAfter([&screen] { return FormWhoseWindowIsDestroyedElsewhere(screen); }); },
+      kWindowMs * 3);
+  EXPECT_EQ(said.substr(said.rfind('\n') + 1), "") << said;
+  // GTK took the window down without a word.
+  for (const char* complaint : kToolkitComplaints)
+    EXPECT_EQ(said.find(complaint), std::string::npos) << complaint << " in " << said;
 }
 
 }  // namespace

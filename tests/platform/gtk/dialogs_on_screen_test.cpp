@@ -423,6 +423,13 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   ASSERT_FALSE(form.empty()) << "no New column form; the program said: " << program.Errors();
   const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(main.empty()) << program.Errors();
+  // Closed once it shows its controls. A window destroyed while GTK paints
+  // it for the first time is another matter: the graphics context cairo
+  // then makes for it fails on the server, the failure is dropped with the
+  // window's, and cairo's next use of it ends the program.
+  const auto form_size = fScreen.WindowSize(form);
+  ASSERT_TRUE(form_size.has_value());
+  ASSERT_TRUE(fScreen.WaitForDrawing(form, 0, 0, form_size->first, form_size->second, kWindowMs));
   ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
   ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
 
@@ -458,6 +465,9 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   ExpectPicture("columns-after-forced-close");
   ExpectCleanExit(program, main);
   EXPECT_EQ(program.Errors().find("X Window System error"), std::string::npos) << program.Errors();
+  // Nor did GTK complain as it took the window down.
+  for (const char* complaint : kToolkitComplaints)
+    EXPECT_EQ(program.Errors().find(complaint), std::string::npos) << complaint << " in " << program.Errors();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Compute > Plot has run, and the print preview's page.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +86,15 @@ TEST_F(LaterPagesOnScreen, ThePrintPreviewDrawsItsPage) {
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = WindowWithKeyWords(program);
   ASSERT_FALSE(window.empty() || HasFatalFailure());
-  ASSERT_TRUE(fScreen.PressKeys(window, "F3"));
-  const std::string preview = fScreen.WaitForWindow(kPreviewWindow, kWindowMs);
+  // F3 pressed as the key words first show may be lost (under the
+  // sanitizers, often), so it is pressed again until the preview shows.
+  constexpr int kPressAgainMs = 3000;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  std::string preview;
+  while (preview.empty() && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
+    ASSERT_TRUE(fScreen.PressKeys(window, "F3"));
+    preview = fScreen.WaitForWindow(kPreviewWindow, kPressAgainMs);
+  }
   ASSERT_FALSE(preview.empty()) << "no print preview; the program said: " << program.Errors();
   EXPECT_TRUE(fScreen.WaitForDrawing(preview, kPreviewPageX, kPreviewPageY, kPreviewPageWidth, kPreviewPageHeight,
                                      kWindowMs))

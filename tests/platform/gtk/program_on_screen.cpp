@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <thread>
 
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/tables.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
+#include "tests/platform/gtk/screen_events.h"
 
 namespace qm::platform::testing {
 
@@ -33,14 +33,15 @@ void ProgramOnScreen::ExpectPicture(const std::string& name) {
   constexpr double kSomethingShown = 0.01;
   const fs::path png = fFolder / (name + ".png");
   // On a busy machine a window just mapped may not be painted yet: the
-  // picture is taken again until it shows something, or the time is up.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  // picture is taken again after each drawing on the screen until it shows
+  // something, or the time is up.
+  TScreenEvents drawing = TScreenEvents::OfDrawing(fScreen.Display(), "root");
+  const auto end = TScreenEvents::TClock::now() + std::chrono::milliseconds(kWindowMs);
   double spread = -1;
   for (;;) {
     ASSERT_TRUE(fScreen.Screenshot(png));
     spread = fScreen.Spread(png);
-    if (spread > kSomethingShown || std::chrono::steady_clock::now() >= end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (spread > kSomethingShown || !drawing.WaitUntil(end)) break;
   }
   EXPECT_GT(spread, kSomethingShown) << name << " shows an empty screen";
   KeepPicture(png);

@@ -20,6 +20,8 @@ namespace qm::platform::testing {
 // minute to come up.
 inline constexpr int kWindowMs = 10 * 60 * 1000;
 inline constexpr int kExitMs = kWindowMs;
+// How GTK's, GDK's and GObject's complaints on standard error begin.
+inline constexpr const char* kToolkitComplaints[] = {"Gtk-CRITICAL", "Gtk-WARNING", "Gdk-", "GLib-GObject-"};
 // The main window's title (the tool's name, or the name of the list file
 // it shows, whales.qkw in these tests) and the wizard's.
 inline constexpr const char* kMainWindow = "^Key ?[Ww]ords|whales";

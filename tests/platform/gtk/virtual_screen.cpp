@@ -1,11 +1,17 @@
 // Xvfb, the program under it, and the desktop tools the tests use.
 #include "tests/platform/gtk/virtual_screen.h"
 
+#include "tests/platform/gtk/screen_events.h"
+
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,20 +19,19 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
 namespace qm::platform::testing {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Ceilings that only a hang reaches: a busy machine may be slow to start a
 // server or to end a process, never this slow.
@@ -54,19 +59,64 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string
   return result;
 }
 
-// The pause between two looks for something awaited: short at first, then
-// longer, so that a long wait on a busy machine does not add to its load
-// with the tools it runs to look.
-class TBackOff {
+using TClock = std::chrono::steady_clock;
+
+TClock::time_point After(int timeout_ms) { return TClock::now() + std::chrono::milliseconds(timeout_ms); }
+
+// A file descriptor closed when this goes; -1 when it could not be had.
+class TOwnedFile {
 public:
-  void Pause() {
-    std::this_thread::sleep_for(fPause);
-    fPause = std::min<std::chrono::milliseconds>(fPause * 3 / 2, 2s);
+  explicit TOwnedFile(int file) : fFile(file) {}
+  ~TOwnedFile() {
+    if (fFile >= 0) close(fFile);
   }
+  TOwnedFile(const TOwnedFile&) = delete;
+  TOwnedFile& operator=(const TOwnedFile&) = delete;
+
+  int Get() const { return fFile; }
 
 private:
-  std::chrono::milliseconds fPause = 20ms;
+  int fFile;
 };
+
+// Blocks until one of the files (those not -1) has something to read, or
+// end passes: false then.
+bool ReadableBefore(std::initializer_list<int> files, TClock::time_point end) {
+  std::vector<pollfd> watched;
+  for (int file : files)
+    if (file >= 0) watched.push_back({file, POLLIN, 0});
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
+    if (left <= 0) return false;
+    const int ready = poll(watched.data(), watched.size(), static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
+}
+
+// What wakes a wait on the process: readable once it has ended, be it this
+// one's child or another's. (The C library's own call lacks C linkage in
+// its header here.)
+TOwnedFile EndOf(pid_t process) {
+  return TOwnedFile(process > 0 ? static_cast<int>(syscall(SYS_pidfd_open, process, 0)) : -1);
+}
+
+// Takes what the notifications said off the queue, so that the next wait
+// blocks until more come.
+void Drain(const TOwnedFile& notifications) {
+  alignas(inotify_event) char buffer[4096];
+  while (read(notifications.Get(), buffer, sizeof buffer) > 0) {
+  }
+}
+
+// Looks until look says yes: once now, then again after each of the
+// screen's events that can change the answer, until end.
+bool LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look) {
+  const TClock::time_point end = After(timeout_ms);
+  while (!look())
+    if (!events.WaitUntil(end)) return false;
+  return true;
+}
 
 // Whether a process that is not this one's child has ended: it is gone, or
 // a zombie until its parent waits for it.
@@ -83,14 +133,14 @@ bool OthersProcessEnded(pid_t process) {
 // that is not this one's child (a server started before a fork), which only
 // its parent can wait for, -1 once it has ended.
 std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off;; back_off.Pause()) {
-    int status = 0;
-    const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (ended < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
-    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-  }
+  // No file when the process is gone already.
+  const TOwnedFile ended_file = EndOf(child);
+  if (ended_file.Get() >= 0) ReadableBefore({ended_file.Get()}, After(timeout_ms));
+  int status = 0;
+  const pid_t ended = waitpid(child, &status, WNOHANG);
+  if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (ended < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
+  return std::nullopt;
 }
 
 std::string FileText(const std::filesystem::path& file) {
@@ -133,7 +183,7 @@ std::string RunInChild(const std::function<std::string()>& body, int timeout_ms)
   close(said[1]);
   fcntl(said[0], F_SETFL, O_NONBLOCK);
   std::string result;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  const TClock::time_point end = After(timeout_ms);
   for (;;) {
     char buffer[256];
     const ssize_t n = read(said[0], buffer, sizeof buffer);
@@ -142,12 +192,11 @@ std::string RunInChild(const std::function<std::string()>& body, int timeout_ms)
       continue;
     }
     if (n == 0) break;
-    if (std::chrono::steady_clock::now() >= end) {
+    if (!ReadableBefore({said[0]}, end)) {
       kill(child, SIGKILL);
       result += " (the child process did not end in time)";
       break;
     }
-    std::this_thread::sleep_for(20ms);
   }
   close(said[0]);
   const std::optional<int> status = WaitForChild(child, kProcessEndMs);
@@ -185,14 +234,10 @@ TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int wid
   XSelectInput(connection, window, ExposureMask);
   XMapRaised(connection, window);
   // Shown once the server asks it to draw itself.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
-  while (!fShown && std::chrono::steady_clock::now() < end) {
-    XEvent event;
-    if (XCheckWindowEvent(connection, window, ExposureMask, &event))
-      fShown = true;
-    else
-      std::this_thread::sleep_for(10ms);
-  }
+  const TClock::time_point end = After(kServerStartMs);
+  for (XEvent event; !XCheckWindowEvent(connection, window, ExposureMask, &event);)
+    if (!ReadableBefore({ConnectionNumber(connection)}, end)) return;
+  fShown = true;
 }
 
 TForeignWindow::~TForeignWindow() {
@@ -232,14 +277,15 @@ bool TVirtualScreen::StartServer(const std::string& size) {
     return false;
   }
   std::string number;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerStartMs);
+  const TClock::time_point end = After(kServerStartMs);
   fcntl(number_pipe[0], F_SETFL, O_NONBLOCK);
-  while (std::chrono::steady_clock::now() < end && (number.empty() || number.back() != '\n')) {
+  while (number.empty() || number.back() != '\n') {
     char c;
-    if (read(number_pipe[0], &c, 1) == 1)
+    const ssize_t n = read(number_pipe[0], &c, 1);
+    if (n == 1)
       number += c;
-    else
-      std::this_thread::sleep_for(10ms);
+    else if (n == 0 || !ReadableBefore({number_pipe[0]}, end))
+      break;
   }
   close(number_pipe[0]);
   if (number.empty() || number.back() != '\n') return false;
@@ -276,21 +322,20 @@ std::optional<std::string> TVirtualScreen::Run(const std::string& command) const
 }
 
 std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int timeout_ms) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
-    if (const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'"); found && !found->empty())
-      return found->substr(0, found->find('\n'));
-  }
-  return {};
+  std::string window;
+  LookUntil(TScreenEvents::OfWindows(fDisplay), timeout_ms, [&] {
+    const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'");
+    if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+    return !window.empty();
+  });
+  return window;
 }
 
 bool TVirtualScreen::WaitForWindowGone(const std::string& window, int timeout_ms) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
+  return LookUntil(TScreenEvents::OfWindows(fDisplay), timeout_ms, [&] {
     const auto shown = Run("xdotool search --onlyvisible --name '.*'");
-    if (shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos) return true;
-  }
-  return false;
+    return shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos;
+  });
 }
 
 bool TVirtualScreen::PressKeys(const std::string& window, const std::string& keys) const {
@@ -341,16 +386,35 @@ bool TVirtualScreen::PointAt(const std::string& window, int x, int y) const {
   return Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)).has_value();
 }
 
+namespace {
+
+// Whether the file holds something and no process has it open for writing:
+// a lease to read is refused while one has.
+bool WrittenAndClosed(const std::filesystem::path& file) {
+  const TOwnedFile reading(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (reading.Get() < 0 || fstat(reading.Get(), &status) != 0 || status.st_size == 0) return false;
+  if (fcntl(reading.Get(), F_SETLEASE, F_RDLCK) != 0) return false;
+  fcntl(reading.Get(), F_SETLEASE, F_UNLCK);
+  return true;
+}
+
+}  // namespace
+
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  std::uintmax_t last_size = 0;
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (!error && size > 0 && size == last_size) return true;
-    if (!error) last_size = size;
+  const TClock::time_point end = After(timeout_ms);
+  // Woken as a file is made, written, closed or moved into the file's
+  // folder, or the folder made in its own.
+  const TOwnedFile notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  const auto watch = [&] {
+    inotify_add_watch(notifications.Get(), file.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    inotify_add_watch(notifications.Get(), file.parent_path().parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
+  };
+  for (watch(); !WrittenAndClosed(file); watch()) {
+    if (!ReadableBefore({notifications.Get()}, end)) return false;
+    Drain(notifications);
   }
-  return false;
+  return true;
 }
 
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
@@ -364,10 +428,8 @@ bool TVirtualScreen::WindowPicture(const std::string& window, const std::filesys
 bool TVirtualScreen::WaitForPicture(const std::filesystem::path& png,
                                     const std::function<bool(const std::filesystem::path&)>& shows,
                                     int timeout_ms) const {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause())
-    if (Screenshot(png) && shows(png)) return true;
-  return false;
+  return LookUntil(TScreenEvents::OfDrawing(fDisplay, "root"), timeout_ms,
+                   [&] { return Screenshot(png) && shows(png); });
 }
 
 double TVirtualScreen::Spread(const std::filesystem::path& picture) const {
@@ -391,12 +453,10 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
   // Tolerances far above the noise of one picture of the same drawing
   // (none) and far below the change a drawn text makes.
   constexpr double kDrawn = 0.02, kChanged = 0.005;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
+  return LookUntil(TScreenEvents::OfDrawing(fDisplay, window), timeout_ms, [&] {
     const auto now = MeasureArea(window, x, y, width, height);
-    if (now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged)) return true;
-  }
-  return false;
+    return now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged);
+  });
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
@@ -440,12 +500,17 @@ std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
 }
 
 bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (TBackOff back_off; std::chrono::steady_clock::now() < end; back_off.Pause()) {
+  const TClock::time_point end = After(timeout_ms);
+  // Woken by what the program writes there, and by its end.
+  const TOwnedFile notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  inotify_add_watch(notifications.Get(), fErr.c_str(), IN_MODIFY);
+  const TOwnedFile ended = EndOf(fProgram);
+  for (;;) {
     if (Errors().find(text) != std::string::npos) return true;
-    if (WaitForExit(0)) return Errors().find(text) != std::string::npos;
+    if (WaitForExit(0) || fProgram <= 0) return Errors().find(text) != std::string::npos;
+    if (!ReadableBefore({notifications.Get(), ended.Get()}, end)) return false;
+    Drain(notifications);
   }
-  return false;
 }
 
 std::string TProgramRun::Output() const { return FileText(fOut); }
