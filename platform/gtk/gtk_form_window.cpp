@@ -20,8 +20,6 @@ namespace {
 
 const GtkTargetEntry kUriListTarget = {const_cast<gchar*>("text/uri-list"), 0, 0};
 
-bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) { return menu != nullptr && menu->IsShortCut(key, shift); }
-
 }  // namespace
 
 TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
@@ -272,9 +270,7 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
     } else {
       // The widget edits with the key itself; the layer hears only what
       // the form and the control's handler make of it.
-      if (IsShortCutOf(form.Menu, key, shift) || IsShortCutOf(focused->PopupMenu, key, shift) ||
-          IsShortCutOf(form.PopupMenu, key, shift))
-        return true;
+      if (form.DispatchShortCut(key, shift)) return true;
       if (form.KeyPreview && form.OnKeyDown) form.OnKeyDown(key, shift);
       if (key != 0 && focused->OnKeyDown) focused->OnKeyDown(key, shift);
       if (key == 0) return true;

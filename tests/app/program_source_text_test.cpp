@@ -139,6 +139,7 @@ panel REzuzOdeZadaz.GvOfficeStatusBar1 6
 snapshot REzuzOdeZadaz back.png
 key 80 ctrl
 snapshot REzuzOdeZadaz first-again.png
+key 79 ctrl
 quit
 )",
                        ""),
@@ -155,6 +156,14 @@ quit
       {"first.png", {"1", found}}, {"second.png", {"2", found}}, {"far.png", {"3", found}},
       {"back.png", {"2", found}},  {"first-again.png", {"1", found}}};
   EXPECT_EQ(PanelsAtSnapshots(), expected);
+  // Ctrl+N and Ctrl+P were the pop-up's alone (the main menu's New would
+  // have opened the wizard); Ctrl+O, which the pop-up has not, is the main
+  // menu's Open, which first asks whether to open beside the results shown.
+  const std::string transcript = ReadFile(PathOf("transcript.txt"));
+  const std::size_t open_key = transcript.find("key 79 ctrl");
+  ASSERT_NE(open_key, std::string::npos);
+  EXPECT_EQ(transcript.find("TFormStartWizardK", transcript.find("key 78 ctrl")), std::string::npos);
+  EXPECT_NE(transcript.find("dialog _QMStartNewToolInstance", open_key), std::string::npos) << transcript;
 
   const platform::TBitmap first = Picture("first.png");
   const platform::TBitmap second = Picture("second.png");
