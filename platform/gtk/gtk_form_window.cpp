@@ -192,8 +192,12 @@ void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, 
     }
     if (found != fWidgets.end()) {
       TControlWidget& widget = *found->second;
-      if (child_shown) widget.Update(child);
+      // Placed and shown before its content is set: a text view filled
+      // before it was in the window and mapped sometimes shows empty (its
+      // first picture, drawn while its lines were still being laid out, is
+      // never drawn again); filled once mapped, the change redraws it.
       widget.Place(GTK_LAYOUT(fLayout), child_x, child_y, child.Width(), child.Height(), child_shown);
+      if (child_shown) widget.Update(child);
       if (child_shown) widget.Redraw(redraw);
     }
     UpdateChildren(child, child_x, child_y, child_shown, redraw, seen);
