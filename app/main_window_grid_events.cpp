@@ -180,7 +180,7 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
   }
   // On the page, the status bar says how many were found; a text loaded
   // behind another page leaves that page's count of entries there.
-  page.Show(std::move(text));
+  page.Show(std::move(text), SourceTextSettingOf(kws.Settings));
   return true;
 }
 
@@ -218,7 +218,7 @@ bool ShowSourceTextOfResults(REzuzOdeZadaz& window) {
   // A text moved away since the list was made is simply not shown.
   if (plan.load_text && !platform::DriveAndFileExist(platform::Utf16ToUtf8(kws->Stats().FullFileName(0)))) return false;
   if (!plan.load_text) {
-    window.GridServices().SourceText().ShowMessage(plan.message);
+    window.GridServices().SourceText().ShowMessage(plan.message, SourceTextSettingOf(kws->Settings));
     return false;
   }
   return LoadSourceText(window, *kws, plan.highlight);

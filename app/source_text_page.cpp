@@ -15,6 +15,7 @@
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/text/languages.h"
 #include "platform/ui/drawing_error.h"
 #include "views/message_routines.h"
 #include "views/status_bar_panels.h"
@@ -35,8 +36,11 @@ constexpr platform::TColor kCurrentBackground = 0x0099FF;
 
 enum class TLook : uint8_t { Plain, Grey, KeyWord };
 
-platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichEdit& text) {
+platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichEdit& text,
+                                       const TSourceTextSetting& setting) {
   platform::TTextAttributes attributes;
+  attributes.Name = setting.face;
+  attributes.Size = setting.points;
   const views::TTextLook& plain = text.PlainLook();
   const views::TTextLook& key = text.KeyWordLook();
   switch (look) {
@@ -67,6 +71,13 @@ int32_t ShownPlace(const std::u16string& text, int32_t place) {
 
 }  // namespace
 
+TSourceTextSetting SourceTextSettingOf(const platform::QM_keywords_settings_type32& settings) {
+  constexpr int32_t kLeastPoints = 8;
+  const platform::TTypefaceRec typeface = settings.Typeface();
+  return {typeface.FaceName(), std::max<int32_t>(kLeastPoints, typeface.PointSize()),
+          platform::BiDiModeFromLCID(static_cast<uint32_t>(settings.LCID())) == 1};
+}
+
 TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window)
     : PopupMenuSourceText(window.Create<platform::TPopupMenu>()),
       ClearMarkupItem(PopupMenuSourceText.Items().Add(platform::ResourceText("_QMRemoveMarkup"))),
@@ -84,16 +95,17 @@ TSourceTextPage::TSourceTextPage(REzuzOdeZadaz& window)
   window.SourceTextRichEdit1.PopupMenu = &PopupMenuSourceText;
 }
 
-void TSourceTextPage::ShowMessage(std::u16string message) {
+void TSourceTextPage::ShowMessage(std::u16string message, TSourceTextSetting setting) {
   views::TSourceTextRichEdit text;
   text.SetSourceText(std::move(message));
-  Show(std::move(text));
+  Show(std::move(text), std::move(setting));
   fSearched = false;
   if (fWindow.OnSourceTextPage()) ShowPosition();
 }
 
-void TSourceTextPage::Show(views::TSourceTextRichEdit text) {
+void TSourceTextPage::Show(views::TSourceTextRichEdit text, TSourceTextSetting setting) {
   fText = std::move(text);
+  fSetting = std::move(setting);
   fShown = true;
   fSearched = true;
   ClearMarkupItem.Caption = platform::ResourceText(fText.MarkupHidden() ? "_QMRestoreMarkup" : "_QMRemoveMarkup");
@@ -131,8 +143,10 @@ bool TSourceTextPage::HasText() const {
 void TSourceTextPage::Render() {
   platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
   edit.Clear();
+  edit.WordWrap = true;
+  edit.RightAligned = fSetting.right_to_left;
   if (fText.MarkupHidden()) {
-    edit.SelAttributes = AttributesOf(TLook::Plain, fText);
+    edit.SelAttributes = AttributesOf(TLook::Plain, fText, fSetting);
     edit.AppendText(fText.ShownText());
     return;
   }
@@ -144,7 +158,7 @@ void TSourceTextPage::Render() {
   while (start < text.size()) {
     std::size_t end = start + 1;
     while (end < text.size() && looks[end] == looks[start]) ++end;
-    edit.SelAttributes = AttributesOf(looks[start], fText);
+    edit.SelAttributes = AttributesOf(looks[start], fText, fSetting);
     edit.AppendText(text.substr(start, end - start));
     start = end;
   }
@@ -183,8 +197,8 @@ bool TSourceTextPage::SaveNumberedLines() {
   views::TStringlistAndColour_rec text;
   text.Stringlist = &lines;
   text.lang_and_colour.Language.Name = platform::Utf8ToUtf16(stem);
-  text.lang_and_colour.Language.FaceName = fWindow.SourceTextRichEdit1.Font.Name;
-  text.lang_and_colour.Language.PointSize = fWindow.SourceTextRichEdit1.Font.Size;
+  text.lang_and_colour.Language.FaceName = fSetting.face;
+  text.lang_and_colour.Language.PointSize = fSetting.points;
   grid.SetupTheStrings({text}, true);
   grid.CutRow(0, true);
   const bool saved = grid.SavedAsText(name, true,

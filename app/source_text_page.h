@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/toolhub/records.h"
 #include "platform/ui/printer.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/window/menus.h"
@@ -18,6 +19,16 @@ namespace qm::app {
 
 class REzuzOdeZadaz;
 
+// How the page sets its text, from the key-word settings: their typeface,
+// at 8 points at least, and rows aligned right for a language read right
+// to left. Words wrap at the page's edge.
+struct TSourceTextSetting {
+  std::u16string face;
+  int32_t points;
+  bool right_to_left;
+};
+TSourceTextSetting SourceTextSettingOf(const platform::QM_keywords_settings_type32& settings);
+
 class TSourceTextPage {
 public:
   // The window outlives the page; the menu is made on the window and
@@ -26,9 +37,9 @@ public:
 
   // The page shows text searched for key words, its highlights drawn and
   // the first of them stepped to; on the page, the status bar says where.
-  void Show(views::TSourceTextRichEdit text);
+  void Show(views::TSourceTextRichEdit text, TSourceTextSetting setting);
   // The page shows a message in place of a text.
-  void ShowMessage(std::u16string message);
+  void ShowMessage(std::u16string message, TSourceTextSetting setting);
   // On the status bar: the number of the key word stepped to (panel 0),
   // how many were found (panel 1), and "<" and ">", which step back and
   // on, while there are key words to step to.
@@ -81,6 +92,7 @@ private:
   REzuzOdeZadaz& fWindow;
   platform::TSaveDialog& fSaveDialog;
   views::TSourceTextRichEdit fText;
+  TSourceTextSetting fSetting{};
   bool fShown = false;
   // The text shown was searched for key words (not a message).
   bool fSearched = false;

@@ -20,8 +20,6 @@ namespace {
 
 const GtkTargetEntry kUriListTarget = {const_cast<gchar*>("text/uri-list"), 0, 0};
 
-bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) { return menu != nullptr && menu->IsShortCut(key, shift); }
-
 }  // namespace
 
 TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
@@ -194,8 +192,12 @@ void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, 
     }
     if (found != fWidgets.end()) {
       TControlWidget& widget = *found->second;
-      if (child_shown) widget.Update(child);
+      // Placed and shown before its content is set: a text view filled
+      // before it was in the window and mapped sometimes shows empty (its
+      // first picture, drawn while its lines were still being laid out, is
+      // never drawn again); filled once mapped, the change redraws it.
       widget.Place(GTK_LAYOUT(fLayout), child_x, child_y, child.Width(), child.Height(), child_shown);
+      if (child_shown) widget.Update(child);
       if (child_shown) widget.Redraw(redraw);
     }
     UpdateChildren(child, child_x, child_y, child_shown, redraw, seen);
@@ -272,9 +274,7 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
     } else {
       // The widget edits with the key itself; the layer hears only what
       // the form and the control's handler make of it.
-      if (IsShortCutOf(form.Menu, key, shift) || IsShortCutOf(focused->PopupMenu, key, shift) ||
-          IsShortCutOf(form.PopupMenu, key, shift))
-        return true;
+      if (form.DispatchShortCut(key, shift)) return true;
       if (form.KeyPreview && form.OnKeyDown) form.OnKeyDown(key, shift);
       if (key != 0 && focused->OnKeyDown) focused->OnKeyDown(key, shift);
       if (key == 0) return true;

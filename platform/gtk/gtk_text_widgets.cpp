@@ -239,6 +239,9 @@ private:
     auto& rich = static_cast<TRichEdit&>(control);
     const GtkWrapMode wrap = rich.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE;
     if (gtk_text_view_get_wrap_mode(GTK_TEXT_VIEW(fView)) != wrap) gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), wrap);
+    const GtkJustification justification = rich.RightAligned ? GTK_JUSTIFY_RIGHT : GTK_JUSTIFY_LEFT;
+    if (gtk_text_view_get_justification(GTK_TEXT_VIEW(fView)) != justification)
+      gtk_text_view_set_justification(GTK_TEXT_VIEW(fView), justification);
     const bool new_text = !fShown || rich.TextVersion() != fTextVersion;
     if (new_text) ShowText(rich);
     const std::string selection_look = HexColour(rich.SelectionColor) + '/' + HexColour(rich.SelectionBackColor);

@@ -146,12 +146,15 @@ bool IsShortCutOf(TMenu* menu, uint16_t key, TShiftState shift) {
 
 }  // namespace
 
-bool TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
+bool TForm::DispatchShortCut(uint16_t key, TShiftState shift) {
   TControl* focused = ActiveControl();
-  // The focused control's own menu first: its keys mean what they do there.
-  if (focused != nullptr && IsShortCutOf(focused->PopupMenu, key, shift)) return true;
-  if (IsShortCutOf(Menu, key, shift)) return true;
-  if (IsShortCutOf(PopupMenu, key, shift)) return true;
+  return (focused != nullptr && IsShortCutOf(focused->PopupMenu, key, shift)) || IsShortCutOf(Menu, key, shift) ||
+         IsShortCutOf(PopupMenu, key, shift);
+}
+
+bool TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
+  if (DispatchShortCut(key, shift)) return true;
+  TControl* focused = ActiveControl();
   if (KeyPreview && OnKeyDown) {
     OnKeyDown(key, shift);
     if (key == 0) return true;

@@ -62,13 +62,17 @@ public:
   TMainMenu* Menu = nullptr;
   // The form's OnKeyDown hears every key before the focused control.
   bool KeyPreview = false;
-  // A key pressed on the form: a shortcut of an enabled, visible item of
-  // the main menu or of the focused control's or form's pop-up menu clicks
-  // that item; otherwise the form (with KeyPreview) and then the focused
-  // control hear it; Enter left over clicks the default button (the
-  // focused button itself, when a button has the focus), Escape the
-  // cancel button and F1 the Help button. True when something took the key.
+  // A key pressed on the form: a shortcut (see below) clicks its item;
+  // otherwise the form (with KeyPreview) and then the focused control hear
+  // it; Enter left over clicks the default button (the focused button
+  // itself, when a button has the focus), Escape the cancel button and F1
+  // the Help button. True when something took the key.
   bool DispatchKeyDown(uint16_t key, TShiftState shift);
+  // A shortcut of an enabled, visible item clicks that one item: of the
+  // focused control's pop-up menu first, whose keys mean what they do
+  // there, then of the main menu, then of the form's pop-up menu. False
+  // when none of them has the key.
+  bool DispatchShortCut(uint16_t key, TShiftState shift);
   // A character typed on the form goes to the focused control.
   void DispatchKeyPress(char16_t key);
 

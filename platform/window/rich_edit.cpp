@@ -182,6 +182,10 @@ void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
     if (top >= inside.Bottom) return false;
     if (top + placed.height <= inside.Top) return true;
     int32_t offset = placed.offset;
+    const int32_t row_width = placed.row->Pieces.empty()
+                                  ? 0
+                                  : placed.row->Pieces.back().X + placed.row->Pieces.back().Width;
+    const int32_t left = inside.Left + (RightAligned && WordWrap ? std::max(0, width - row_width) : 0);
     for (const TRichPiece& piece : placed.row->Pieces) {
       const int32_t length = static_cast<int32_t>(piece.Text.size());
       // The characters of the piece inside the selection, from first to last.
@@ -193,7 +197,7 @@ void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
         if (from >= to) return;
         const std::u16string before = piece.Text.substr(0, static_cast<size_t>(from));
         const std::u16string part = piece.Text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-        const int32_t x = inside.Left + piece.X + (from > 0 ? measure(before, piece.Look).cx : 0);
+        const int32_t x = left + piece.X + (from > 0 ? measure(before, piece.Look).cx : 0);
         const int32_t part_width = part == u"\t" ? piece.Width : measure(part, piece.Look).cx;
         if (part_look.BackColor != clNone) {
           canvas.Brush.Color = ColorToRGB(part_look.BackColor);

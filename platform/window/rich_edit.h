@@ -83,6 +83,9 @@ public:
   // Off: a paragraph stays on one row however long, and the box scrolls
   // across.
   bool WordWrap = true;
+  // Each row ends at the right edge, for a language read right to left;
+  // wrapped rows only, an unwrapped row has no right edge.
+  bool RightAligned = false;
 
   // Appends at the end; '\n' (with or without a '\r' before it) ends the
   // paragraph. Other control characters but the tab are dropped.

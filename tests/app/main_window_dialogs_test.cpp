@@ -335,7 +335,7 @@ protected:
     views::TSourceTextRichEdit text;
     text.SetSourceText(u"<p>The whale met the whale and the mast.</p>");
     ASSERT_EQ(text.HighlightKWs({u"whale"}, {}), 2);
-    window->GridServices().SourceText().Show(std::move(text));
+    window->GridServices().SourceText().Show(std::move(text), {u"", 10, false});
     ASSERT_EQ(window->SourceTextRichEdit1.PopupMenu, &Menu());
   }
   platform::TPopupMenu& Menu() { return window->GridServices().SourceText().PopupMenuSourceText; }
@@ -424,7 +424,7 @@ TEST_F(SourceTextPageTest, MarkupIsGreyedThenHiddenAndShownAgain) {
 TEST_F(SourceTextPageTest, SaveNumberedLinesWritesTheCleanedLinesNumbered) {
   views::TSourceTextRichEdit text;
   text.SetSourceText(u"The  whale   met\r\n\r\n  the mast. \r\nThe end");
-  window->GridServices().SourceText().Show(std::move(text));
+  window->GridServices().SourceText().Show(std::move(text), {u"", 10, false});
   window->Caption = u"moby.txt";
   const std::string saved = scope.Path("lines.txt");
   platform::testing::TScriptedFileChooser chooser({true, {saved}, 1});

@@ -139,6 +139,7 @@ panel REzuzOdeZadaz.GvOfficeStatusBar1 6
 snapshot REzuzOdeZadaz back.png
 key 80 ctrl
 snapshot REzuzOdeZadaz first-again.png
+key 79 ctrl
 quit
 )",
                        ""),
@@ -155,6 +156,14 @@ quit
       {"first.png", {"1", found}}, {"second.png", {"2", found}}, {"far.png", {"3", found}},
       {"back.png", {"2", found}},  {"first-again.png", {"1", found}}};
   EXPECT_EQ(PanelsAtSnapshots(), expected);
+  // Ctrl+N and Ctrl+P were the pop-up's alone (the main menu's New would
+  // have opened the wizard); Ctrl+O, which the pop-up has not, is the main
+  // menu's Open, which first asks whether to open beside the results shown.
+  const std::string transcript = ReadFile(PathOf("transcript.txt"));
+  const std::size_t open_key = transcript.find("key 79 ctrl");
+  ASSERT_NE(open_key, std::string::npos);
+  EXPECT_EQ(transcript.find("TFormStartWizardK", transcript.find("key 78 ctrl")), std::string::npos);
+  EXPECT_NE(transcript.find("dialog _QMStartNewToolInstance", open_key), std::string::npos) << transcript;
 
   const platform::TBitmap first = Picture("first.png");
   const platform::TBitmap second = Picture("second.png");
@@ -194,6 +203,57 @@ quit
   ASSERT_TRUE(first_again.Found());
   EXPECT_EQ(back.left, at_first.left);
   EXPECT_EQ(first_again.left, at_first.left);
+}
+
+// The page sets its text in the key-word list's typeface and size, and a
+// language read right to left in rows that end at the page's right edge;
+// compared with lists in a language read left to right at the default
+// size, where rows start at the left edge.
+TEST_F(ProgramSourceTextTest, ThePageSetsTheTextInTheKeyWordListsTypefaceAndReadingDirection) {
+  const std::filesystem::path text = PathOf("river.txt");
+  std::ofstream(text) << TextOfPlaces();
+  struct TLanguage {
+    const char* name;
+    int32_t lcid;
+    uint8_t points;
+  };
+  const TLanguage languages[] = {{"left-to-right", 1033, 0}, {"right-to-left", 1025, 24}};
+  std::map<std::string, TBox> reached;
+  int32_t page_width = 0;
+  for (const TLanguage& language : languages) {
+    SCOPED_TRACE(language.name);
+    const std::string name = language.name;
+    keywords::testing::TWordListFixture study = TextFixture(platform::Utf8ToUtf16(text.string()));
+    keywords::testing::TWordListFixture reference = ReferenceFixture();
+    study.lcid = reference.lcid = language.lcid;
+    study.points = language.points;
+    keywords::testing::SavedWordList(study, PathOf(name + ".lst"));
+    keywords::testing::SavedWordList(reference, PathOf(name + "-corpus.lst"));
+    ASSERT_EQ(RunProgram("command 8\n"
+                         "set TFormStartWizardK.ElFileNameEditTexts @OUT@/" + name + ".lst\n"
+                         "set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/" + name + "-corpus.lst\n"
+                         "click TFormStartWizardK.Make1Button\n"
+                         "wait-idle\n"
+                         "expect [0-9]+ entries\n"
+                         "page \"source text\"\n"
+                         "snapshot REzuzOdeZadaz " + name + ".png\n"
+                         "quit\n",
+                         "_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid();
+    const platform::TBitmap picture = Picture((name + ".png").c_str());
+    page_width = picture.Width();
+    reached[name] = BoxOf(picture, kReachedBackground);
+    ASSERT_TRUE(reached[name].Found());
+  }
+  const TBox& left = reached["left-to-right"];
+  const TBox& right = reached["right-to-left"];
+  // "beta stone." opens its line: at the left edge, or near the right one.
+  EXPECT_LT(left.left, page_width / 4);
+  EXPECT_GT(right.left, page_width / 2);
+  // Set in 24 points, the word is taller and wider than at the default size.
+  EXPECT_GT(right.bottom - right.top, (left.bottom - left.top) * 3 / 2);
+  EXPECT_GT(right.right - right.left, (left.right - left.left) * 3 / 2);
 }
 
 }  // namespace

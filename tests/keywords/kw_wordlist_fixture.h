@@ -27,6 +27,8 @@ struct TWordListFixture {
   std::vector<std::u16string> texts;
   bool unicode = true;
   int32_t lcid = 1033;
+  // 0: the text settings' own typeface.
+  uint8_t points = 0;
 };
 
 inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWordListFixture& fixture) {
@@ -34,6 +36,11 @@ inline std::unique_ptr<wordlists::T_WholeWordlistHolder> MakeWordList(const TWor
                                                               false, false, nullptr);
   platform::textsett_rec32 settings = h->TextSettings();
   settings.SetLCID(fixture.lcid);
+  if (fixture.points > 0) {
+    platform::TTypefaceRec typeface = settings.Typeface();
+    typeface.SetPointSize(fixture.points);
+    settings.SetTypeface(typeface);
+  }
   h->SetTextSettings(settings);
   wordlists::TQMWordList& words = h->Words();
   words.SetUnicode(fixture.unicode);

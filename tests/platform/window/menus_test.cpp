@@ -129,6 +129,19 @@ TEST_F(ShortCutDispatchTest, APopupMenuOfTheFocusedControlAnswersToo) {
   EXPECT_THAT(log, ElementsAre("mark", "copy word"));
 }
 
+// A screen whose focused widget edits with its own keys hands the form
+// only the shortcuts: the order is the same there.
+TEST_F(ShortCutDispatchTest, AShortcutClicksOneItemTheFocusedControlsMenuFirst) {
+  TPopupMenu popup;
+  popup.Items().Add(u"Copy word", 19, ShortCut('C', ssCtrl)).OnClick = [this] { log.push_back("copy word"); };
+  edit_box.PopupMenu = &popup;
+  EXPECT_TRUE(form.DispatchShortCut('C', ssCtrl));
+  edit_box.PopupMenu = nullptr;
+  EXPECT_TRUE(form.DispatchShortCut('C', ssCtrl)) << "without the pop-up, the main menu has the key";
+  EXPECT_FALSE(form.DispatchShortCut('V', ssCtrl));
+  EXPECT_THAT(log, ElementsAre("copy word", "copy"));
+}
+
 TEST_F(ShortCutDispatchTest, FocusMovesWithEnterAndExitAndForgetsControlsThatGo) {
   auto other = std::make_unique<TEdit>();
   other->SetParent(&form);
