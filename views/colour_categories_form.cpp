@@ -26,7 +26,7 @@ int32_t Lightness(datamodel::TColor c) {
 // A colour as a person reads it: its web name, else "#RRGGBB".
 std::u16string ColourChoiceText(datamodel::TColor colour) {
   for (const TWebColour& named : WebColours())
-    if (named.colour == colour) return named.name;
+    if (named.colour == static_cast<platform::TColor>(colour)) return named.name;
   static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string text = u"#";
   for (const int shift : {0, 8, 16}) {

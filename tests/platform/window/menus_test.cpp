@@ -35,7 +35,7 @@ TEST(ShortCutTest, TextAndCodeGoBothWays) {
   }
   EXPECT_EQ(ShortCut('C', ssCtrl), 0x4043);
   EXPECT_EQ(TextToShortCut(u" ctrl + alt+e "), ShortCut('E', ssCtrl | ssAlt));
-  for (const std::u16string& bad : {u"", u"Ctrl+", u"Ctrl", u"Hyper+C", u"F13", u"Ctrl+CC"})
+  for (const std::u16string bad : {u"", u"Ctrl+", u"Ctrl", u"Hyper+C", u"F13", u"Ctrl+CC"})
     EXPECT_EQ(TextToShortCut(bad), 0) << std::string(bad.begin(), bad.end());
   EXPECT_EQ(ShortCutToText(0), u"");
 }
