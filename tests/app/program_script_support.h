@@ -4,9 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/test_event_waits.h"
 
 namespace qm::app::testing {
 
@@ -44,17 +42,12 @@ inline std::string Utf16FileAsUtf8(const std::filesystem::path& path) {
 // A watch on its folder wakes the wait whenever a file there is closed
 // after writing or moved in.
 inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  ::inotify_add_watch(watch, path.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  for (std::error_code missing; !(std::filesystem::file_size(path, missing) > 0 && !missing);) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(ceiling - std::chrono::steady_clock::now());
-    ::pollfd changes{watch, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&changes, 1, static_cast<int>(left.count())) <= 0) break;
-    char events[4096];
-    [[maybe_unused]] const auto read = ::read(watch, events, sizeof events);
-  }
-  ::close(watch);
+  test_support::TFileChanges changes;
+  changes.Watch(path.parent_path(), IN_CLOSE_WRITE | IN_MOVED_TO);
+  test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5), [&] {
+    std::error_code missing;
+    return std::filesystem::file_size(path, missing) > 0 && !missing;
+  });
   return ReadFile(path);
 }
 

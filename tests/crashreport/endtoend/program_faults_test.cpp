@@ -17,8 +17,8 @@
 #include <iterator>
 #include <ostream>
 #include <regex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <cairo.h>
@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/crashreport/report/http_test_server.h"
+#include "tests/test_event_waits.h"
 
 namespace {
 
@@ -86,32 +87,31 @@ class ProgramFault : public ::testing::Test {
   }
 
   // The text of the first report file found, once it holds a whole report;
-  // waits for it while the program runs.
+  // waits for it while the program runs. The report's folder may be made
+  // during the run: the whole tree is watched, and watched again after
+  // each change.
   std::string WaitForReport() {
-    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
-    while (std::chrono::steady_clock::now() < deadline) {
+    qm::test_support::TFileChanges changes;
+    changes.WatchTree(fFolder, IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    std::string text;
+    const bool whole = qm::test_support::LookUntil(changes, std::chrono::steady_clock::now() + kHangCeiling, [&] {
       std::error_code ignored;
       for (const auto& entry : fs::recursive_directory_iterator(fFolder, ignored))
         if (entry.path().extension() == ".clf") {
-          const std::string text = ReadFile(entry.path());
-          if (text.find("Call Stack") != std::string::npos && text.find("Modules") != std::string::npos)
-            return text;
+          text = ReadFile(entry.path());
+          if (text.find("Call Stack") != std::string::npos && text.find("Modules") != std::string::npos) return true;
         }
-      std::this_thread::sleep_for(50ms);
-    }
-    return "no report; the program said:\n" + ReadFile(fFolder / "output.txt");
+      return false;
+    });
+    return whole ? text : "no report; the program said:\n" + ReadFile(fFolder / "output.txt");
   }
 
   // The program's exit status (-signal when a signal ended it).
   int WaitForEnd() {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
-    while (waitpid(fChild, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return -1000;
-      std::this_thread::sleep_for(20ms);
-    }
+    const std::optional<int> status = qm::test_support::WaitForChildEnd(fChild, std::chrono::steady_clock::now() + kHangCeiling);
+    if (!status) return -1000;
     fChild = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : -WTERMSIG(*status);
   }
 
   // The run's private temporary folders (quillmark-*) left in the test's
@@ -266,11 +266,11 @@ TEST_F(ProgramFault, ReportGoesToALoopbackReceiverWhileTheProgressWindowShows) {
   qm::crashreport::testing::TLoopbackTCPServer receiver([&](qm::crashreport::testing::TServerConnection& c, int) {
     upload = qm::crashreport::testing::ReadHTTPRequest(c);
     // The reply waits until the program says its progress window is up.
-    const auto deadline = std::chrono::steady_clock::now() + kHangCeiling;
-    while (!progressShownWhileSending && std::chrono::steady_clock::now() < deadline) {
-      progressShownWhileSending = ReadFile(output).find("progress window") != std::string::npos;
-      std::this_thread::sleep_for(20ms);
-    }
+    qm::test_support::TFileChanges changes;
+    changes.Watch(output.parent_path(), IN_CREATE | IN_MODIFY);
+    progressShownWhileSending = qm::test_support::LookUntil(
+        changes, std::chrono::steady_clock::now() + kHangCeiling,
+        [&] { return ReadFile(output).find("progress window") != std::string::npos; });
     c.Write(qm::crashreport::testing::HTTPReplyText("200 OK", "ok"));
   });
   const fs::path settings = fFolder / "config" / "quillmark";

@@ -5,7 +5,6 @@
 // text and as a picture of the cells (PNG and SVG).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -237,11 +236,12 @@ TEST_F(ProgramOnScreen, ACopyFromTheGridReachesTheDesktopsClipboardAsTextAndPict
                                      kFirstFrequencyHeight, kWindowMs));
   ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+Insert"));
   std::optional<std::string> targets;
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-       std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
-    targets = fScreen.Run(kReadClipboard + "-t TARGETS -o");
-    if (targets && targets->find("image/png") != std::string::npos) break;
-  }
+  EXPECT_TRUE(fScreen.WaitForClipboard(
+      [&] {
+        targets = fScreen.Run(kReadClipboard + "-t TARGETS -o");
+        return targets && targets->find("image/png") != std::string::npos;
+      },
+      kWindowMs));
   ASSERT_TRUE(targets.has_value()) << program.Errors();
   EXPECT_NE(targets->find("image/png"), std::string::npos) << *targets;
   EXPECT_NE(targets->find("UTF8_STRING"), std::string::npos) << *targets;

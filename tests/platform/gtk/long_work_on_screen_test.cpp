@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/test_event_waits.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -65,10 +65,7 @@ protected:
     const std::string question = fScreen.WaitForWindow(kExcelQuestion, kWindowMs);
     ASSERT_FALSE(question.empty()) << "no question about a spreadsheet; the program said: " << program.Errors();
     ASSERT_TRUE(fScreen.PressKeys(question, "alt+n"));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-    while (ListsMade() == 0 && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GT(ListsMade(), 0) << "the batch made nothing; the program said: " << program.Errors();
+    ASSERT_TRUE(WaitForListsMade()) << "the batch made nothing; the program said: " << program.Errors();
   }
 
   // The key-word lists the batch saved so far (in its folder, named after
@@ -79,6 +76,16 @@ protected:
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fFolder, error))
       if (entry.path().extension() == ".qkw") ++made;
     return made;
+  }
+
+  // Waits until the batch has saved a list. The batch's folder is made
+  // during the run: the whole tree is watched, and watched again after
+  // each change.
+  bool WaitForListsMade() const {
+    test_support::TFileChanges changes;
+    changes.WatchTree(fFolder, IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+    return test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs),
+                                   [this] { return ListsMade() > 0; });
   }
 
   // Waits until the batch has ended: its form goes once the work is over.

@@ -6,9 +6,6 @@
 // print dialog.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -129,8 +126,7 @@ TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
     for (const auto& road : roads) {
       fs::remove(opened);
       ASSERT_TRUE(road.ask()) << road.road;
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-      while (!fs::exists(opened) && std::chrono::steady_clock::now() < end) ::usleep(20000);
+      EXPECT_TRUE(WaitForFile(opened, kWindowMs)) << road.road << ": the desktop's opener was not run";
       std::string page;
       std::getline(std::ifstream(opened), page);
       EXPECT_NE(page.find("/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos)

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +43,7 @@ TScreenEvents::TScreenEvents(TScreenEvents&& other) noexcept
       fWatched(other.fWatched),
       fDamage(other.fDamage),
       fDamageEvents(other.fDamageEvents),
+      fOwnerEvents(other.fOwnerEvents),
       fLost(other.fLost) {}
 
 TScreenEvents::~TScreenEvents() {
@@ -93,6 +95,27 @@ TScreenEvents TScreenEvents::OfDrawing(const std::string& display, const std::st
   return events;
 }
 
+TScreenEvents TScreenEvents::OfClipboard(const std::string& display) {
+  TScreenEvents events(display);
+  if (events.fLost) return events;
+  xcb_connection_t* connection = events.fConnection;
+  std::free(xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 1, 0), nullptr));
+  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+  constexpr char kClipboard[] = "CLIPBOARD";
+  const TReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kClipboard - 1, kClipboard), nullptr),
+      &std::free);
+  events.fLost = xfixes == nullptr || !xfixes->present || !atom;
+  if (events.fLost) return events;
+  events.fOwnerEvents = xfixes->first_event;
+  xcb_xfixes_select_selection_input(connection, events.fRoot, atom->atom,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                        XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  events.Sync();
+  return events;
+}
+
 bool TScreenEvents::WaitUntil(TClock::time_point end) {
   for (;;) {
     if (fLost || xcb_connection_has_error(fConnection)) return false;
@@ -115,6 +138,7 @@ bool TScreenEvents::WaitUntil(TClock::time_point end) {
 bool TScreenEvents::Awaited(const void* bytes) {
   const auto* event = static_cast<const xcb_generic_event_t*>(bytes);
   const int type = event->response_type & ~0x80;
+  if (fOwnerEvents != 0) return type == fOwnerEvents + XCB_XFIXES_SELECTION_NOTIFY;
   if (fDamage != 0) {
     if (type == fDamageEvents + XCB_DAMAGE_NOTIFY) {
       xcb_damage_subtract(fConnection, fDamage, XCB_NONE, XCB_NONE);

@@ -19,6 +19,8 @@ public:
   static TScreenEvents OfWindows(const std::string& display);
   // Something drawn in the window ("root": anywhere on the screen).
   static TScreenEvents OfDrawing(const std::string& display, const std::string& window);
+  // The desktop's clipboard taken by a program, or let go.
+  static TScreenEvents OfClipboard(const std::string& display);
 
   ~TScreenEvents();
   TScreenEvents(TScreenEvents&& other) noexcept;
@@ -47,6 +49,9 @@ private:
   unsigned fWatched = 0;
   unsigned fDamage = 0;
   int fDamageEvents = 0;
+  // The clipboard: the first event number of the fixes extension (0: not
+  // watched).
+  int fOwnerEvents = 0;
   bool fLost = false;
 };
 

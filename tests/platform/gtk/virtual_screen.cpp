@@ -2,16 +2,15 @@
 #include "tests/platform/gtk/virtual_screen.h"
 
 #include "tests/platform/gtk/screen_events.h"
+#include "tests/test_event_waits.h"
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,12 +18,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 
 extern char** environ;
@@ -32,6 +29,13 @@ extern char** environ;
 namespace qm::platform::testing {
 
 namespace {
+
+using test_support::EndOf;
+using test_support::LookUntil;
+using test_support::ReadableBefore;
+using test_support::TFileChanges;
+using test_support::TOwnedFile;
+using test_support::WaitForChildEnd;
 
 // Ceilings that only a hang reaches: a busy machine may be slow to start a
 // server or to end a process, never this slow.
@@ -63,52 +67,6 @@ using TClock = std::chrono::steady_clock;
 
 TClock::time_point After(int timeout_ms) { return TClock::now() + std::chrono::milliseconds(timeout_ms); }
 
-// A file descriptor closed when this goes; -1 when it could not be had.
-class TOwnedFile {
-public:
-  explicit TOwnedFile(int file) : fFile(file) {}
-  ~TOwnedFile() {
-    if (fFile >= 0) close(fFile);
-  }
-  TOwnedFile(const TOwnedFile&) = delete;
-  TOwnedFile& operator=(const TOwnedFile&) = delete;
-
-  int Get() const { return fFile; }
-
-private:
-  int fFile;
-};
-
-// Blocks until one of the files (those not -1) has something to read, or
-// end passes: false then.
-bool ReadableBefore(std::initializer_list<int> files, TClock::time_point end) {
-  std::vector<pollfd> watched;
-  for (int file : files)
-    if (file >= 0) watched.push_back({file, POLLIN, 0});
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
-    if (left <= 0) return false;
-    const int ready = poll(watched.data(), watched.size(), static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return false;
-  }
-}
-
-// What wakes a wait on the process: readable once it has ended, be it this
-// one's child or another's. (The C library's own call lacks C linkage in
-// its header here.)
-TOwnedFile EndOf(pid_t process) {
-  return TOwnedFile(process > 0 ? static_cast<int>(syscall(SYS_pidfd_open, process, 0)) : -1);
-}
-
-// Takes what the notifications said off the queue, so that the next wait
-// blocks until more come.
-void Drain(const TOwnedFile& notifications) {
-  alignas(inotify_event) char buffer[4096];
-  while (read(notifications.Get(), buffer, sizeof buffer) > 0) {
-  }
-}
-
 // Looks until look says yes: once now, then again after each of the
 // screen's events that can change the answer, until end.
 bool LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look) {
@@ -133,13 +91,9 @@ bool OthersProcessEnded(pid_t process) {
 // that is not this one's child (a server started before a fork), which only
 // its parent can wait for, -1 once it has ended.
 std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
-  // No file when the process is gone already.
-  const TOwnedFile ended_file = EndOf(child);
-  if (ended_file.Get() >= 0) ReadableBefore({ended_file.Get()}, After(timeout_ms));
-  int status = 0;
-  const pid_t ended = waitpid(child, &status, WNOHANG);
-  if (ended == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (ended < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
+  if (const std::optional<int> status = WaitForChildEnd(child, After(timeout_ms)))
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+  if (waitpid(child, nullptr, WNOHANG) < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
   return std::nullopt;
 }
 
@@ -402,19 +356,14 @@ bool WrittenAndClosed(const std::filesystem::path& file) {
 }  // namespace
 
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms) {
-  const TClock::time_point end = After(timeout_ms);
   // Woken as a file is made, written, closed or moved into the file's
-  // folder, or the folder made in its own.
-  const TOwnedFile notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  const auto watch = [&] {
-    inotify_add_watch(notifications.Get(), file.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
-    inotify_add_watch(notifications.Get(), file.parent_path().parent_path().c_str(), IN_CREATE | IN_MOVED_TO);
-  };
-  for (watch(); !WrittenAndClosed(file); watch()) {
-    if (!ReadableBefore({notifications.Get()}, end)) return false;
-    Drain(notifications);
-  }
-  return true;
+  // folder, or the folder made in its own: watched again after each wake.
+  TFileChanges changes;
+  return LookUntil(changes, After(timeout_ms), [&] {
+    changes.Watch(file.parent_path(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    changes.Watch(file.parent_path().parent_path(), IN_CREATE | IN_MOVED_TO);
+    return WrittenAndClosed(file);
+  });
 }
 
 bool TVirtualScreen::Screenshot(const std::filesystem::path& png) const {
@@ -457,6 +406,10 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
     const auto now = MeasureArea(window, x, y, width, height);
     return now && now->spread > kDrawn && (!before || std::abs(now->mean - before->mean) > kChanged);
   });
+}
+
+bool TVirtualScreen::WaitForClipboard(const std::function<bool()>& look, int timeout_ms) const {
+  return LookUntil(TScreenEvents::OfClipboard(fDisplay), timeout_ms, look);
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
@@ -502,14 +455,13 @@ std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
 bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
   const TClock::time_point end = After(timeout_ms);
   // Woken by what the program writes there, and by its end.
-  const TOwnedFile notifications(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-  inotify_add_watch(notifications.Get(), fErr.c_str(), IN_MODIFY);
+  TFileChanges changes;
+  changes.Watch(fErr, IN_MODIFY);
   const TOwnedFile ended = EndOf(fProgram);
   for (;;) {
     if (Errors().find(text) != std::string::npos) return true;
     if (WaitForExit(0) || fProgram <= 0) return Errors().find(text) != std::string::npos;
-    if (!ReadableBefore({notifications.Get(), ended.Get()}, end)) return false;
-    Drain(notifications);
+    if (!changes.WaitUntil(end, ended.Get())) return false;
   }
 }
 

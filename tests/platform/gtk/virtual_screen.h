@@ -116,6 +116,9 @@ public:
   // than one colour) that differs from before, when before is given.
   bool WaitForDrawing(const std::string& window, int x, int y, int width, int height, int timeout_ms,
                       std::optional<TAreaMeasure> before = std::nullopt) const;
+  // Looks until look says yes (up to timeout_ms): once now, then again
+  // after each change of the program that holds the desktop's clipboard.
+  bool WaitForClipboard(const std::function<bool()>& look, int timeout_ms) const;
   // The standard deviation of a picture's pixels (0 to 1): 0 for one
   // colour all over; -1 when it cannot be read.
   double Spread(const std::filesystem::path& picture) const;
