@@ -99,7 +99,6 @@ TFreezeWatchdogSettings ProcessFreezeWatchdogSettings() {
   TFreezeWatchdogSettings settings;
   settings.Probe = std::make_shared<TInstalledProbe>();
   settings.FreezeTimeout = FreezeTimeoutOfOptions;
-  settings.Now = [] { return TFreezeClock::now(); };
   settings.MainThreadID = MainThreadID();
   settings.MainThreadStackTop = MainThreadStackTopOfRegister();
   settings.FreezeMessage = FreezeMessageOfOptions;

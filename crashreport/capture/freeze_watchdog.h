@@ -53,7 +53,8 @@ struct TFreezeWatchdogSettings {
   std::chrono::milliseconds PollStep{50};
   // Read anew at every request.
   std::function<std::chrono::milliseconds()> FreezeTimeout;
-  std::function<TFreezeClock::time_point()> Now;
+  // The monotonic clock unless a test gives a fake one.
+  std::function<TFreezeClock::time_point()> Now = [] { return TFreezeClock::now(); };
   TThreadControl* ThreadControl = nullptr;  // null: the signal control
   uint32_t MainThreadID = 0;
   uintptr_t MainThreadStackTop = 0;

@@ -7,6 +7,9 @@
 
 #include <array>
 #include <deque>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "crashreport/capture/intercept_thread_state.h"
@@ -238,11 +241,32 @@ TEST(FreezeWatchdog, RealBlockedThreadIsReportedAndGoesOn) {
   EXPECT_GT(reports[0].second, 0u);
 }
 
+// A main loop without a window yet, which says when it is first asked.
+class TNoWindowYet final : public TMainLoopProbe {
+public:
+  TAnswer Probe(milliseconds) override {
+    std::call_once(fAskedOnce, [this] { fAsked.set_value(); });
+    return TAnswer::paNoMainWindow;
+  }
+  std::future<void> Asked() { return fAsked.get_future(); }
+
+private:
+  std::once_flag fAskedOnce;
+  std::promise<void> fAsked;
+};
+
+// Settings left as they are made (the real clock among them) serve; the
+// watchdog, once it has looked and waits an hour for its next look, ends
+// when told.
 TEST(FreezeWatchdog, StopsAtOnceWhenToldWhileWaiting) {
-  TFreezeWatchdogSettings settings;  // no main window: it only waits
+  auto probe = std::make_shared<TNoWindowYet>();
+  std::future<void> asked = probe->Asked();
+  TFreezeWatchdogSettings settings;
+  settings.Probe = probe;
   settings.PollStep = milliseconds(3600 * 1000);
   TFreezeThread watchdog(settings);
   watchdog.Start();
+  asked.wait();
   watchdog.Terminate();
   watchdog.WaitFor();
 }
