@@ -18,6 +18,7 @@
 #include "platform/rt/utf.h"
 #include "platform/ui/image.h"
 #include "tests/app/program_script_support.h"
+#include "tests/platform/ui/colour_box.h"
 #include "tests/platform/ui/ui_test_files.h"
 
 namespace qm::app::testing {
@@ -49,24 +50,7 @@ std::string TextOfPlaces() {
   return text;
 }
 
-// The pixels of a picture in one colour: the box round them.
-struct TBox {
-  int32_t left = 1 << 20, top = -1, right = -1, bottom = -1;
-  bool Found() const { return top >= 0; }
-};
-
-TBox BoxOf(const platform::TBitmap& picture, platform::TColor colour) {
-  TBox box;
-  for (int32_t y = 0; y < picture.Height(); ++y)
-    for (int32_t x = 0; x < picture.Width(); ++x) {
-      if (picture.Pixel(x, y) != colour) continue;
-      if (box.top < 0) box.top = y;
-      box.bottom = y;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-    }
-  return box;
-}
+using TBox = platform::testing::TColourBox;
 
 // Pixels of the box's rectangle in another colour than the box's own: the
 // letters of the word drawn over it.
@@ -167,8 +151,8 @@ quit
 
   const platform::TBitmap first = Picture("first.png");
   const platform::TBitmap second = Picture("second.png");
-  const TBox at_first = BoxOf(first, kReachedBackground);
-  const TBox at_second = BoxOf(second, kReachedBackground);
+  const TBox at_first = platform::testing::BoxOfColour(first, kReachedBackground);
+  const TBox at_second = platform::testing::BoxOfColour(second, kReachedBackground);
   ASSERT_TRUE(at_first.Found()) << "the first key word is not shown reached";
   ASSERT_TRUE(at_second.Found());
   EXPECT_GT(LettersIn(first, at_first, kReachedBackground), 0) << "no word is drawn where the first is reached";
@@ -192,13 +176,13 @@ quit
   EXPECT_NE(behind_second, kReachedBackground);
 
   // Far down the text, three words into its line: scrolled into view.
-  const TBox far = BoxOf(Picture("far.png"), kReachedBackground);
+  const TBox far = platform::testing::BoxOfColour(Picture("far.png"), kReachedBackground);
   ASSERT_TRUE(far.Found()) << "the key word far down is not scrolled into view";
   EXPECT_GE(far.left - at_first.left, 3 * 20) << "the far one stands three words into its line";
   EXPECT_LT(far.bottom, first.Height()) << "inside the picture";
   // Back at the start of line 6, then line 5, each at the start of its row.
-  const TBox back = BoxOf(Picture("back.png"), kReachedBackground);
-  const TBox first_again = BoxOf(Picture("first-again.png"), kReachedBackground);
+  const TBox back = platform::testing::BoxOfColour(Picture("back.png"), kReachedBackground);
+  const TBox first_again = platform::testing::BoxOfColour(Picture("first-again.png"), kReachedBackground);
   ASSERT_TRUE(back.Found());
   ASSERT_TRUE(first_again.Found());
   EXPECT_EQ(back.left, at_first.left);
@@ -243,7 +227,7 @@ TEST_F(ProgramSourceTextTest, ThePageSetsTheTextInTheKeyWordListsTypefaceAndRead
         << ProgramSaid();
     const platform::TBitmap picture = Picture((name + ".png").c_str());
     page_width = picture.Width();
-    reached[name] = BoxOf(picture, kReachedBackground);
+    reached[name] = platform::testing::BoxOfColour(picture, kReachedBackground);
     ASSERT_TRUE(reached[name].Found());
   }
   const TBox& left = reached["left-to-right"];

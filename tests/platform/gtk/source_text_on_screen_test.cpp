@@ -11,6 +11,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/colour_box.h"
 #include "tests/platform/ui/ui_test_files.h"
 
 namespace qm::platform::testing {
@@ -26,23 +27,9 @@ constexpr int kNextArrowX = 96 * 17 / 4 + 12, kNextArrowFromBottom = 10;
 // At least as wide as "river river river ".
 constexpr int kThreeWords = 3 * 20;
 
-struct TBox {
-  int left = 1 << 20, top = -1, right = -1;
-  bool Found() const { return top >= 0; }
-};
+using TBox = TColourBox;
 
-TBox ReachedIn(const fs::path& png) {
-  const TBitmap picture = ReadPng(png.string());
-  TBox box;
-  for (int32_t y = 0; y < picture.Height(); ++y)
-    for (int32_t x = 0; x < picture.Width(); ++x) {
-      if (picture.Pixel(x, y) != kReachedBackground) continue;
-      if (box.top < 0) box.top = y;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-    }
-  return box;
-}
+TBox ReachedIn(const fs::path& png) { return BoxOfColour(ReadPng(png.string()), kReachedBackground); }
 
 std::string TextOfTwoPlaces() {
   std::string text;

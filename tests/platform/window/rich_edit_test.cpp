@@ -16,6 +16,7 @@
 #include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
 #include "platform/window/rtf_writer.h"
+#include "tests/platform/ui/colour_box.h"
 #include "tests/platform/ui/ui_test_files.h"
 #include "tests/platform/window/form_pixels.h"
 #include "tests/platform/window/rtf_text_reader.h"
@@ -141,22 +142,8 @@ protected:
   }
   // The pixels drawn in the selection's colour: top and bottom rows, and
   // their count; top -1 when there are none.
-  struct TBox {
-    int32_t top = -1, bottom = -1, left = 1 << 20, pixels = 0;
-  };
-  TBox Selected() {
-    const TBitmap picture = testing::PixelsOf(form);
-    TBox box;
-    for (int32_t y = 0; y < picture.Height(); ++y)
-      for (int32_t x = 0; x < picture.Width(); ++x) {
-        if (picture.Pixel(x, y) != kSelection) continue;
-        if (box.top < 0) box.top = y;
-        box.bottom = y;
-        box.left = std::min(box.left, x);
-        ++box.pixels;
-      }
-    return box;
-  }
+  using TBox = testing::TColourBox;
+  TBox Selected() { return testing::BoxOfColour(testing::PixelsOf(form), kSelection); }
 
   TForm form;
   TRichEdit& rich = form.Create<TRichEdit>();
