@@ -19,6 +19,7 @@
 #include "platform/window/edit.h"
 #include "platform/window/form.h"
 #include "platform/window/timer.h"
+#include "tests/platform/gtk/forms_in_process.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
@@ -60,16 +61,11 @@ std::string FormWhoseWindowIsDestroyedElsewhere(const TVirtualScreen& screen) {
   const TScreenDisplay display;
   if (!display.OnScreen()) return "not on the screen";
   TApplication application;
-  TForm& main_form = application.CreateForm<TForm>();
-  main_form.Caption = u"Owner";
-  main_form.SetBounds(0, 0, 400, 300);
-  main_form.Show();
+  ShownOwner(application);
   TForm dialog;
   dialog.Caption = u"Destroyed elsewhere";
   dialog.SetBounds(0, 0, 300, 120);
-  auto& edit = dialog.Create<TEdit>();
-  edit.SetParent(&dialog);
-  edit.SetBounds(10, 10, 200, 24);
+  Placed<TEdit>(dialog, 10, 10, 200, 24);
 
   // Each tick looks for the mapped window; the first time it is there, it
   // is destroyed elsewhere, the second time the dialog is answered.

@@ -22,6 +22,7 @@
 #include "platform/window/list_box.h"
 #include "platform/window/spin_edit.h"
 #include "platform/window/timer.h"
+#include "tests/platform/gtk/forms_in_process.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
@@ -73,14 +74,6 @@ bool WindowMapped(const char* title) {
 }
 
 // A control of type T on the form at x, y, width x height.
-template <class T>
-T& Placed(TForm& form, int32_t x, int32_t y, int32_t width, int32_t height) {
-  T& control = form.Create<T>();
-  control.SetParent(&form);
-  control.SetBounds(x, y, width, height);
-  return control;
-}
-
 std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   UseScreen(screen);
   const TScreenDisplay display;
@@ -139,10 +132,7 @@ std::string ProcessorOfAnOpenDialog(const TVirtualScreen& screen) {
   const TScreenDisplay display;
   if (!display.OnScreen()) return "not on the screen";
   TApplication application;
-  TForm& main_form = application.CreateForm<TForm>();
-  main_form.Caption = u"Owner";
-  main_form.SetBounds(0, 0, 400, 300);
-  main_form.Show();
+  ShownOwner(application);
   TForm dialog;
   dialog.Caption = u"Owned";
   dialog.SetBounds(0, 0, 200, 100);
