@@ -84,6 +84,30 @@ TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
   EXPECT_EQ(copy.VAlignment(), TGvVAlignment::Bottom);
 }
 
+// The sheet holds line breaks as LF alone; only a formatted import turns
+// them into the grid's CR LF.
+TEST_F(GridExcelIOTest, ImportedTextKeepsItsLineBreaksUnlessCellsAreFormatted) {
+  TGvMemoryGrid source(2, 1);
+  source.Cell(0, 0).Text = u"two\r\nlines";
+  source.Cell(1, 0).Text = u"one line";
+  io.SetGvStringGrid(&source);
+  io.SetGridStartCol(0);
+  io.SetGridStartRow(0);
+  ASSERT_TRUE(io.XLSExport(Path("lines.xls")));
+  const struct {
+    bool formats;
+    const char16_t* text;
+  } cases[] = {{false, u"two\nlines"}, {true, u"two\r\nlines"}};
+  for (const auto& c : cases) {
+    TGvMemoryGrid copy(1, 1);
+    io.SetGvStringGrid(&copy);
+    io.Options.ImportCellFormats = c.formats;
+    io.XLSImport(Path("lines.xls"));
+    EXPECT_EQ(copy.GetWideCells(0, 0), c.text) << c.formats;
+    EXPECT_EQ(copy.GetWideCells(1, 0), u"one line") << c.formats;
+  }
+}
+
 TEST_F(GridExcelIOTest, OutsideReaderSeesNumbersTextsAndMergedCells) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
