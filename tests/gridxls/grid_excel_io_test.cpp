@@ -216,6 +216,30 @@ TEST_F(GridExcelIOTest, PrintTitlesAreTheSheetRowsAndColumnsTheFixedOnesWentTo) 
   EXPECT_EQ(run.output, expected);
 }
 
+// The two ranges of the print titles are written "=$A$1:$IV$2, $A$1:$A$65536":
+// the space after the comma is kept in the name's formula as a space token
+// (tAttr 0x19, space 0x40, before a token 0, one blank).
+TEST_F(GridExcelIOTest, PrintTitlesSeparateTheirRangesByCommaAndSpace) {
+  TGvMemoryGrid source(3, 4, 1, 2);
+  source.PrintSettings().RepeatFixedRows = true;
+  source.PrintSettings().RepeatFixedCols = true;
+  io.SetGvStringGrid(&source);
+  io.SetGridStartRow(0);
+  io.SetGridStartCol(0);
+  const std::string path = folder.File("spaced.xls");
+  ASSERT_TRUE(io.XLSExport(platform::Utf8ToUtf16(path)));
+  const test::TPythonRun run = test::RunPython("xlrd", R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for n in book.name_obj_list:
+    print(n.name, n.raw_formula.hex())
+)",
+                                               path);
+  if (!run.available) GTEST_SKIP() << "python3-xlrd is not installed";
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("Print_Titles ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("19400001"), std::string::npos) << run.output;
+}
+
 TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
