@@ -101,7 +101,7 @@ void TQuillmarkholder::SetQMBaseListsLCIDToTextSettingsLCID() {
 namespace {
 
 // One selection criterion as the description shows it.
-std::u16string SelectTextFileRecWToString(const TSelectTextFile_RecW& rec) { return rec.Text(); }
+std::u16string TSelectTextFile_RecWToString(const TSelectTextFile_RecW& rec) { return rec.Text(); }
 
 // "<caption>: " and the 28 criteria of a kind, each followed by "," but the
 // last, which is followed by a space.
@@ -110,7 +110,7 @@ std::u16string CriteriaText(const char* caption, void (*get)(int, TSelectTextFil
   for (int i = 1; i <= 28; ++i) {
     TSelectTextFile_RecW rec;
     get(i, rec);
-    text += SelectTextFileRecWToString(rec) + u",";
+    text += TSelectTextFile_RecWToString(rec) + u",";
   }
   text.back() = u' ';
   return text;
