@@ -7,6 +7,7 @@
 #include "app/suite_link.h"
 #include "platform/rt/tables.h"
 #include "platform/services/controller_link.h"
+#include "textinput/font_stuff.h"
 
 namespace qm::app {
 
@@ -48,6 +49,7 @@ TProgramStartUp::~TProgramStartUp() {
 void TProgramStartUp::BindToSuite() {
   InstallCrashHandlers();
   BindSharedSettings(fSystem.tool);
+  textinput::FontStuff();
   platform::global_own_HWnd = 0;
   InstallWindowControllerLink();
   fBound = true;

@@ -74,6 +74,24 @@ std::unique_ptr<TQMBaseListObject> TQMBaseDataClass::Remove(int32_t index) {
   return entry;
 }
 
+int32_t TQMBaseDataClass::Insert(int32_t index, std::unique_ptr<TQMBaseListObject> entry) {
+  if (index < 0 || index > Count()) RaiseIndexError("Inserting entry %d (Count=%d)", index, Count());
+  const int32_t added = Add(std::move(entry));
+  std::rotate(CurrentList.begin() + index, CurrentList.begin() + added, CurrentList.begin() + added + 1);
+  return added;
+}
+
+int32_t TQMBaseDataClass::IndexOf(const TQMBaseListObject* Item) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (CurrentList[i].get() == Item) return i;
+  return -1;
+}
+
+TQMBaseListObject* TQMBaseDataClass::Find_an_Entry(const TQMBaseListObject* p) const {
+  const int32_t i = IndexOf(p);
+  return i < 0 ? nullptr : CurrentList[i].get();
+}
+
 int32_t TQMBaseDataClass::AddWordEntry(const std::u16string& w) {
   std::unique_ptr<TQMBaseListObject> entry = fEntriesClass(this, fOperatingInUnicode);
   entry->ClearData();

@@ -115,6 +115,14 @@ public:
   // Takes the entry out of the list and hands it to the caller; later
   // entries move down.
   virtual std::unique_ptr<TQMBaseListObject> Remove(int32_t index);
+  // Puts entry at index (0..Count), later entries moving up; returns what
+  // Add returned for it, the last index. EDataModelError "Inserting entry
+  // %d (Count=%d)" for an index outside 0..Count.
+  int32_t Insert(int32_t index, std::unique_ptr<TQMBaseListObject> entry);
+  // The first index holding Item, or -1.
+  int32_t IndexOf(const TQMBaseListObject* Item) const;
+  // p when the list holds it, else nullptr.
+  TQMBaseListObject* Find_an_Entry(const TQMBaseListObject* p) const;
   // A new entry for w in the list's main word column; returns its index.
   virtual int32_t AddWordEntry(const std::u16string& w);
   virtual void IncLemmaEntriesAdded() { ++lemma_entries_added; }
@@ -178,11 +186,15 @@ public:
   virtual int32_t Find_Word(const TStoredWord& w);
   virtual int32_t Find_Word(const TStoredWord& w, const TStoredWord& suffix, const TStoredWord& prefix);
   int32_t Find_WordStr(const std::u16string& w, bool case_sensitive);
+  // The same for 8-bit text in the list's code page.
+  int32_t Find_WordStr(const std::string& a, bool case_sensitive);
   // First index from from_row whose part-word test against w succeeds.
   virtual int32_t Find_PosWord(const TStoredWord& w, bool case_sensitive, bool at_start, bool at_end,
                                bool is_number, int32_t from_row);
   int32_t Find_PosWordStr(const std::u16string& w, bool case_sensitive, bool at_start, bool at_end,
                           bool is_number, int32_t from_row);
+  int32_t Find_PosWordStr(const std::string& w, bool case_sensitive, bool at_start, bool at_end, bool is_number,
+                          int32_t from_row);
   // The part-word test of word against the find base, in the case mode of
   // the current find; what tool lists put in FindWordPosFunct.
   int32_t PosWordComparison(const TStoredWord& word, bool at_start, bool at_end, bool is_number) const;

@@ -61,6 +61,15 @@ int32_t TQMBaseDataClass::Find_WordStr(const std::u16string& w, bool case_sensit
   return Find_Word(MakeStoredWord(w, OperatingInUnicode(), Codepage));
 }
 
+// 8-bit text is taken as written in the list's code page: as it stands in
+// an 8-bit list, decoded for a UTF-16 one.
+int32_t TQMBaseDataClass::Find_WordStr(const std::string& a, bool case_sensitive) {
+  base_compare_ansistring = a;
+  if (a.empty()) return -1;
+  TCaseModeScope case_mode(case_sensitive);
+  return Find_Word(OperatingInUnicode() ? TStoredWord(TStoredWord(a).ToWide(Codepage)) : TStoredWord(a));
+}
+
 int32_t TQMBaseDataClass::Find_PosWord(const TStoredWord& w, bool /*case_sensitive*/, bool at_start, bool at_end,
                                        bool is_number, int32_t from_row) {
   base_compare_pointer = w;
@@ -78,6 +87,16 @@ int32_t TQMBaseDataClass::Find_PosWordStr(const std::u16string& w, bool case_sen
   const std::u16string wanted = case_sensitive ? w : platform::WinUpperCased(w, fLCID);
   return Find_PosWord(MakeStoredWord(wanted, OperatingInUnicode(), Codepage), case_sensitive, at_start, at_end,
                       is_number, from_row);
+}
+
+int32_t TQMBaseDataClass::Find_PosWordStr(const std::string& w, bool case_sensitive, bool at_start, bool at_end,
+                                          bool is_number, int32_t from_row) {
+  comparing_case_sensitively = case_sensitive;
+  if (w.empty()) return -1;
+  const std::string wanted = case_sensitive ? w : platform::WinUpperCased(w, fLCID);
+  const TStoredWord base = OperatingInUnicode() ? TStoredWord(TStoredWord(wanted).ToWide(Codepage))
+                                                : TStoredWord(wanted);
+  return Find_PosWord(base, case_sensitive, at_start, at_end, is_number, from_row);
 }
 
 int32_t TQMBaseDataClass::PosWordComparison(const TStoredWord& word, bool at_start, bool at_end,

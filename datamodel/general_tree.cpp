@@ -82,9 +82,12 @@ void TGeneral_Tree::SetCompareFunction(TTreeCompare f) {
 void TGeneral_Tree::Clear() {
   fModified = true;
   DeleteAllNodes();
+  fBuiltPtrArray.clear();
 }
 
-bool TGeneral_Tree::Add_One(anything& new_one) {
+bool TGeneral_Tree::Add_One(anything& new_one) { return Add_OnePtr(new_one) != nullptr; }
+
+anything_ptr TGeneral_Tree::Add_OnePtr(anything& new_one) {
   platform::MyYieldProcess();
   std::array<anything**, kMaxDepth> path;
   int depth = 0;
@@ -94,7 +97,7 @@ bool TGeneral_Tree::Add_One(anything& new_one) {
     const int order = fCompareFunct(new_one.this_, (*link)->this_);
     if (order == 0) {
       if (fDoFoundMatchFunct) fDoFoundMatchFunct(**link);
-      return false;
+      return nullptr;
     }
     path[depth++] = link;
     link = order < 0 ? &(*link)->left : &(*link)->right;
@@ -106,25 +109,32 @@ bool TGeneral_Tree::Add_One(anything& new_one) {
   node->left = nullptr;
   node->right = nullptr;
   node->height = 1;
-  *link = node.release();
+  anything* added = node.release();
+  *link = added;
   while (depth > 0) {
     anything** up = path[--depth];
     *up = Rebalance(*up);
   }
   ++counter;
   fModified = true;
-  return true;
+  return added;
 }
 
 bool TGeneral_Tree::Add_One_To_Nearest(anything& new_one) { return Add_One(new_one); }
 
-anything_ptr TGeneral_Tree::WhereIs(const anything& new_one) {
+anything_ptr TGeneral_Tree::WhereIs(const anything& new_one) { return Search(new_one, fCompareFunct); }
+
+anything_ptr TGeneral_Tree::WhereIsApproxMatch(const anything& new_one) {
+  return Search(new_one, [this](const void* a, const void* b) { return ApproxCompare(a, b); });
+}
+
+anything_ptr TGeneral_Tree::Search(const anything& new_one, const TTreeCompare& compare) {
   platform::MyYieldProcess();
   anything* n = froot;
   while (n != nullptr) {
     platform::MyYieldProcess();
     nearest_find = n;
-    const int order = fCompareFunct(new_one.this_, n->this_);
+    const int order = compare(new_one.this_, n->this_);
     if (order == 0) return n;
     n = order < 0 ? n->left : n->right;
   }
@@ -158,6 +168,83 @@ void TGeneral_Tree::TraverseArray(const TTreeArrayOfPointer& arr) {
     item.this_ = arr[i];
     if (visit) visit(item);
   }
+}
+
+void TGeneral_Tree::TraverseArray(const std::vector<anything_ptr>& arr) {
+  if (arr.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    throw EDataModelError("too many records for one walk");
+  const TDo_Something visit = fDoInOrderFunct;
+  for (std::size_t i = 0; i < arr.size(); ++i) {
+    if (arr[i] == nullptr) continue;
+    going = static_cast<int32_t>(i) + 1;
+    platform::MyYieldProcess();
+    if (visit) visit(*arr[i]);
+  }
+}
+
+int32_t TGeneral_Tree::BuildPtrArray(TFilterItOut FilterOutCriterion, TDo_Something DoInOrderAfterwards) {
+  fBuiltPtrArray.clear();
+  fBuiltPtrArray.reserve(static_cast<std::size_t>(counter));
+  fFilterItOut = std::move(FilterOutCriterion);
+  Traverse([this](anything& item) {
+    if ((fFilterItOut && fFilterItOut(item)) || IsASeed(item.this_)) return;
+    fBuiltPtrArray.push_back(item.this_);
+  });
+  if (DoInOrderAfterwards) {
+    fDoInOrderFunct = std::move(DoInOrderAfterwards);
+    TraverseArray(fBuiltPtrArray);
+  }
+  return static_cast<int32_t>(fBuiltPtrArray.size());
+}
+
+void TGeneral_Tree::SortBuiltArray() { SortRecords(fBuiltPtrArray); }
+
+void TGeneral_Tree::SortBuiltArray(TTreeCompare NewCompare) {
+  SetCompareFunction(std::move(NewCompare));
+  SortBuiltArray();
+}
+
+void TGeneral_Tree::TraverseReordering(TDo_Something NewDoInOrder, TTreeCompare NewCompare) {
+  fReorderPtrArray.assign(static_cast<std::size_t>(counter), nullptr);
+  SetCompareFunction(std::move(NewCompare));
+  Traverse([this](anything& item) { fReorderPtrArray[static_cast<std::size_t>(going - 1)] = item.this_; });
+  if (fReorderPtrArray.size() > 1) SortRecords(fReorderPtrArray);
+  fDoInOrderFunct = std::move(NewDoInOrder);
+  TraverseArray(fReorderPtrArray);
+}
+
+void TGeneral_Tree::CopyFrom(TGeneral_Tree& Another, TDo_Something AnothersDoInOrder, bool ClearSelf,
+                             bool ClearAnother) {
+  if (ClearSelf) Clear();
+  Another.SetDoInOrderFunction(std::move(AnothersDoInOrder));
+  Another.Traverse();
+  if (ClearAnother) Another.Clear();
+}
+
+// Quicksort on the middle element; the smaller part is sorted first and
+// the larger one by the loop, so the depth of calls stays logarithmic.
+void TGeneral_Tree::SortRecords(TTreeArrayOfPointer& records) {
+  const auto sort = [this, &records](auto& self, std::ptrdiff_t lo, std::ptrdiff_t hi) -> void {
+    while (lo < hi) {
+      platform::MyYieldProcess();
+      void* const pivot = records[static_cast<std::size_t>(lo + (hi - lo) / 2)];
+      std::ptrdiff_t i = lo;
+      std::ptrdiff_t j = hi;
+      do {
+        while (fCompareFunct(records[static_cast<std::size_t>(i)], pivot) < 0) ++i;
+        while (fCompareFunct(pivot, records[static_cast<std::size_t>(j)]) < 0) --j;
+        if (i <= j) std::swap(records[static_cast<std::size_t>(i++)], records[static_cast<std::size_t>(j--)]);
+      } while (i <= j);
+      if (j - lo < hi - i) {
+        self(self, lo, j);
+        lo = i;
+      } else {
+        self(self, i, hi);
+        hi = j;
+      }
+    }
+  };
+  if (!records.empty()) sort(sort, 0, static_cast<std::ptrdiff_t>(records.size()) - 1);
 }
 
 void TGeneral_Tree::WalkInOrder(const TDo_Something& visit) {
@@ -199,6 +286,7 @@ void TGeneral_Tree::DeleteAllNodes() {
     }
     --going;
   }
+  fReorderPtrArray.clear();
   if (first_failure) std::rethrow_exception(first_failure);
 }
 

@@ -240,6 +240,27 @@ void TGridHeaderList::SetMainSortColumn(int32_t colnumber, bool ascending) {
     fHolders[colnumber].data.sort_mark = ascending ? TSortMark::Ascending : TSortMark::Descending;
 }
 
+void TGridHeaderList::CheckMIHeadings() {
+  const std::u16string with = platform::ResourceText("_QMWith");
+  const std::u16string relation = platform::ResourceText("_QMRelation");
+  const TGridHeaderHolder* pattern = nullptr;
+  for (const TGridHeaderHolder& holder : fHolders) {
+    if (holder.data.caption == with) return;
+    if (holder.data.caption == relation) pattern = &holder;
+  }
+  if (Count() <= 4 || pattern == nullptr) return;
+  grid_head_type32 search_word = pattern->data;
+  search_word.is_numeric = false;
+  search_word.caption = with;
+  search_word.hint = platform::ResourceText("_QMSearchWord");
+  search_word.decimals = 0;
+  search_word.min_shown = 0;
+  fHolders.insert(fHolders.begin() + 2, TGridHeaderHolder(search_word));
+  for (int32_t i = 3; i < Count(); ++i) fHolders[i].data.data_column = static_cast<int16_t>(i);
+  fHolders[3].data.min_shown = -999.999f;
+  fHolders[3].data.decimals = 3;
+}
+
 void TGridHeaderList::SetDateHeadingsBasis(platform::TTimeLinePlotbase basis, bool rounded) {
   for (TGridHeaderHolder& holder : fHolders) {
     holder.data.date_basis = static_cast<uint8_t>(basis);

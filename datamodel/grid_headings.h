@@ -76,6 +76,12 @@ public:
   int32_t VisibleColumnCount() const;
   void EnsureColoursDiffer(int32_t index);
   void SetMainSortColumn(int32_t colnumber, bool ascending);
+  // Gives a relationship list its search-word column: a copy of the last
+  // "Relation" heading, captioned "With", goes in at index 2, the columns
+  // after it show the data of their own index, and the first of them shows
+  // three decimals down to -999.999. A list that has a "With" column already,
+  // or four headings or fewer, is left as it is.
+  void CheckMIHeadings();
   void SetDateHeadingsBasis(platform::TTimeLinePlotbase basis, bool rounded);
 
   platform::list_type ListType() const { return flist_type; }

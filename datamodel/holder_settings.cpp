@@ -9,6 +9,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
+#include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
 #include "platform/toolhub/toolhub.h"
@@ -95,6 +96,33 @@ void TQuillmarkholder::SetTextSettings_Language(const fixed_lang_details_rec32& 
 void TQuillmarkholder::SetQMBaseListsLCIDToTextSettingsLCID() {
   for (int32_t i = 0; i < fQMBaseLists.Count(); ++i)
     if (TQMBaseDataClass* list = fQMBaseLists.Items(i)) list->SetLCID(static_cast<uint32_t>(ftextsettings.LCID()));
+}
+
+namespace {
+
+// One selection criterion as the description shows it.
+std::u16string TSelectTextFile_RecWToString(const TSelectTextFile_RecW& rec) { return rec.Text(); }
+
+// "<caption>: " and the 28 criteria of a kind, each followed by "," but the
+// last, which is followed by a space.
+std::u16string CriteriaText(const char* caption, void (*get)(int, TSelectTextFile_RecW&)) {
+  std::u16string text = ResourceText(caption) + u": ";
+  for (int i = 1; i <= 28; ++i) {
+    TSelectTextFile_RecW rec;
+    get(i, rec);
+    text += TSelectTextFile_RecWToString(rec) + u",";
+  }
+  text.back() = u' ';
+  return text;
+}
+
+}  // namespace
+
+std::u16string TQuillmarkholder::SelectingOrCuttingTextFiles() {
+  std::u16string text = u" ";
+  if (GetTextSelectingAtAll()) text += CriteriaText("_QMOnlyIf", GetTextSelectAtAllString);
+  if (GetTextSelectingWithin()) text += CriteriaText("_QMParts", GetTextSelectWithinContext);
+  return text;
 }
 
 bool TQuillmarkholder::SetProgressShowProc(TShowProgressNOutOfandMessageProc AShowProgressNOutOfandMessageProc) {

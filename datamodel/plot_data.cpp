@@ -78,9 +78,7 @@ bool TGeneralPlotDataList::SaveToStream(TStream& Stream) {
 }
 
 bool TGeneralPlotDataList::ReadFromStream(TStream& Stream) {
-  // A list is read whole or not at all; points of an earlier read would
-  // mix with the new ones.
-  fPoints.clear();
+  // The points read join those the list holds already.
   int32_t n = 0;
   if (!ReadInt32(Stream, n)) return false;
   int32_t version = 0;
@@ -90,7 +88,7 @@ bool TGeneralPlotDataList::ReadFromStream(TStream& Stream) {
   const int64_t bytes_per_point = version >= kMinimumVersion ? 8 : 4;
   if (!platform::CountFits(Stream, points, bytes_per_point, u"plot points")) return false;
   version_number = version;
-  fPoints.reserve(static_cast<std::size_t>(points));
+  fPoints.reserve(fPoints.size() + static_cast<std::size_t>(points));
   for (int64_t i = 0; i < points; ++i) {
     TGeneralPlotDataHolder point;
     if (!point.ReadFromStream(Stream, version)) return false;

@@ -63,8 +63,8 @@ public:
   float ComputedDispersion() const;
 
   bool SaveToStream(platform::TStream& Stream);
-  // Replaces the points with those of the stream. On a damaged stream the
-  // result is false and only the points read whole are kept.
+  // Appends the points of the stream to those the list holds. On a damaged
+  // stream the result is false and only the points read whole are added.
   bool ReadFromStream(platform::TStream& Stream);
 
   int32_t version_number = 0;

@@ -154,6 +154,23 @@ public:
   void SetTextSettings_Language(const platform::fixed_lang_details_rec32& ALanguage);
   void SetQMBaseListsLCIDToTextSettingsLCID();
   bool SetProgressShowProc(TShowProgressNOutOfandMessageProc AShowProgressNOutOfandMessageProc);
+  // " Only if: a,b,c Parts: x,y " : the text-selection criteria in force,
+  // each kind only when it is switched on; " " when neither is.
+  static std::u16string SelectingOrCuttingTextFiles();
+
+  // ---- Grid cells of the holder's lists (holder_grid_cells.cpp) ----------------
+  // False for a data cell (row and column from 1). Otherwise true, with D the
+  // heading-row or row-number cell of AList: for a statistics list the
+  // row-number cells read "Overall", then the text numbers; for any other
+  // list they are numbers less the list's column-total rows, or, when
+  // ShowingColTotals, the labels of those rows. ColumnTotalRows is not
+  // used: the list's own count is.
+  static bool IsAColumnOrRowHeader(const TQMBaseDataClass& AList, int32_t TheCol, int32_t TheRow,
+                                   int32_t ColumnTotalRows, bool ShowingColTotals, drawgrid_data_rec& D);
+  // A statistics list's cell showing the text's full name and date, marked
+  // deleted when the text is gone; a blank record while grids must show no
+  // data or when AList is no statistics list.
+  static drawgrid_data_rec AStatsFilenameDataRec(const TQMBaseDataClass& AList, int32_t TheCol, int32_t TheRow);
 
   // ---- Batch (holder_batch.cpp) -----------------------------------------------
   // The folder results of text n of out_of go to, without trailing delimiter.

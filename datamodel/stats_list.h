@@ -77,6 +77,11 @@ public:
   int32_t DoAFilenameSearchAndReplace(const std::u16string& search, const std::u16string& replace,
                                       bool within_path_only) override;
   bool BuildQMFileDetails(const TAddChosenTextIfNotInAlready& AddIfNotInAlready) const;
+  // Writes the statistics as tab-separated text in the system's 8-bit code
+  // page: the overall record (unless there is only one text), then each
+  // text, one line for each statistic whose heading (headings[key]) is not
+  // empty. False when no line was made or the file cannot be written.
+  bool SaveToTextFile(const std::string& filename, const std::vector<std::u16string>& headings);
 
   // ---- Streams and the statistics file ------------------------------------------------
   bool SaveToStream(platform::TStream& s) override;

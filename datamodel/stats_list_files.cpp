@@ -1,12 +1,15 @@
 // The statistics list and the texts on disk: which still exist, renaming
 // folders or files, and handing the texts to a set of chosen texts.
+#include <algorithm>
 #include <set>
 
 #include "datamodel/stats_list.h"
 #include "platform/rt/files.h"
+#include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
+#include "platform/text/code_pages.h"
 #include "platform/text/word_search.h"
 
 namespace qm::datamodel {
@@ -25,7 +28,48 @@ bool ReplacedFirstMatch(std::u16string& text, const std::u16string& search, cons
   return true;
 }
 
+// Whole numbers: counts and sizes; the rest are ratios, means and
+// deviations, shown with two decimals.
+bool IsAWholeNumber(int key) {
+  return (key >= stats_textsize && key <= stats_types) || key == stats_standardised_ttr_basis ||
+         key == stats_sentences || key == stats_paragraphs || key == stats_headings || key == stats_sections ||
+         key >= stats_numbers_removed;
+}
+
+// name: the text's full name, which the record keeps apart from its folder.
+void AddStatsLines(std::vector<std::u16string>& lines, const one_text_stats_rec& rec, const std::u16string& name,
+                   int32_t file_number, const std::vector<std::u16string>& headings) {
+  const int keys = std::min<int>(kStatsSortKeys, static_cast<int>(headings.size()));
+  for (int key = 0; key < keys; ++key) {
+    const std::u16string& heading = headings[static_cast<std::size_t>(key)];
+    if (heading.empty()) continue;
+    MyYieldProcess();
+    const std::u16string label = u"\t" + Format(u"%s:", {heading}) + u"\t";
+    if (key == stats_filename) {
+      lines.push_back(u"***************");
+      if (file_number > 0) lines.push_back(u"\t" + Format(u"***** FILE %d", {int64_t{file_number}}));
+      lines.push_back(label + name);
+      lines.push_back(u"***************");
+      continue;
+    }
+    const double value = DataFromSort(rec, static_cast<stats_sort_system>(key)).n;
+    lines.push_back(label + Format(IsAWholeNumber(key) ? u"%0.n" : u"%3.2n", {value}));
+  }
+}
+
 }  // namespace
+
+bool TQMStatsList::SaveToTextFile(const std::string& filename, const std::vector<std::u16string>& headings) {
+  std::vector<std::u16string> lines;
+  if (Count() != 1) AddStatsLines(lines, Overall_stats, Overall_stats.filename, 0, headings);
+  for (int32_t i = 0; i < Count(); ++i)
+    if (const TStatsEntry* entry = Entry(i))
+      AddStatsLines(lines, entry->fdata, FullFileName(i), Count() > 1 ? i + 1 : 0, headings);
+  if (lines.empty()) return false;
+  std::u16string text;
+  for (const std::u16string& line : lines) text += line + u"\r\n";
+  return Write8BitTextFile(filename, ConvertedToAnsiString(kSystemDefaultCodePage, text));
+}
 
 int32_t TQMStatsList::FilesStillExisting() {
   // A folder that is gone makes every text in it missing without a look

@@ -216,7 +216,7 @@ void TGvGridExcelIO::ExportPrintTitles(TExcelFile& File) {
   std::u16string formula;
   if (print.RepeatFixedRows && lastRow >= FXlsStartRow) formula = u"=" + WholeRows(FXlsStartRow, lastRow);
   if (print.RepeatFixedCols && lastCol >= FXlsStartCol)
-    formula += (formula.empty() ? u"=" : u",") + WholeColumns(FXlsStartCol, lastCol);
+    formula += (formula.empty() ? u"=" : u", ") + WholeColumns(FXlsStartCol, lastCol);
   if (formula.empty()) return;
   TXlsNamedRange titles{kPrintTitlesName, formula, 0, File.GetActiveSheet()};
   File.AddRange(titles);

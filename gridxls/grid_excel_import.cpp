@@ -251,9 +251,12 @@ void TGvGridExcelIO::ImportCell(TSheetImport& Run, int32_t x, int32_t y) {
   TXlsColor colour = grid.GetFontColors(h, g);
   const std::u16string T = Run.File.FormatValue1904(V, F.Format, colour);
   if (Options.ImportCellProperties) grid.SetFontColors(h, g, colour);
+  // Formatted cells take the grid's CR LF line breaks; a plain text goes in
+  // as the sheet holds it.
   const auto setText = [&] {
-    if (UseUnicode) grid.SetWideCells(h, g, WithCrLf(T));
-    else grid.SetCellEx(h, g, WithCrLf(T));
+    const std::u16string text = Options.ImportCellFormats ? WithCrLf(T) : T;
+    if (UseUnicode) grid.SetWideCells(h, g, text);
+    else grid.SetCellEx(h, g, text);
   };
   if (Options.ImportCellFormats || !std::holds_alternative<double>(V)) {
     if (const TXlsDate* date = std::get_if<TXlsDate>(&V); date != nullptr && !Options.ImportCellFormats)

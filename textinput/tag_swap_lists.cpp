@@ -11,6 +11,7 @@
 #include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
 #include "platform/text/char_kinds.h"
+#include "platform/text/collation.h"
 #include "textinput/tag_colours.h"
 #include "textinput/user_entry_splitter.h"
 
@@ -185,6 +186,10 @@ void TStoredTagList::SetStoredTag(int32_t i, const TStoredTagRec& rec) {
   if (i >= 0 && i < Count()) fItems[static_cast<std::size_t>(i)] = rec;
 }
 
+int TStoredTagList::CompareWithBase(int32_t i) const {
+  return platform::ComparePWidechar(GetStoredTag(i).tag, fBase.tag, fLCID);
+}
+
 int32_t TStoredTagList::IndexOf(const TStoredTagRec& rec) const {
   for (int32_t i = 0; i < Count(); ++i) {
     const TStoredTagRec& item = fItems[static_cast<std::size_t>(i)];
@@ -273,6 +278,10 @@ TTagsToTranslateList::TTagsToTranslateList(uint32_t anLCID, uint16_t aCodepage)
 TTranslateTagRec TTagsToTranslateList::GetTranslateTag(int32_t i) const {
   if (i < 0 || i >= Count()) return {};
   return fItems[static_cast<std::size_t>(i)];
+}
+
+int TTagsToTranslateList::CompareWithBase(int32_t i) const {
+  return platform::ComparePWidechar(GetTranslateTag(i).long_form, fBase.long_form, fLCID);
 }
 
 int32_t TTagsToTranslateList::IndexOf(const TTranslateTagRec& rec) const {

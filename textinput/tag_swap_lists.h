@@ -72,12 +72,21 @@ public:
   // colours; -1 when none.
   int32_t IndexOf(const TStoredTagRec& rec) const;
   void Add(TStoredTagRec rec) { fItems.push_back(std::move(rec)); }
+  // Item i becomes the base that CompareWithBase compares with (a blank
+  // item when i is out of range).
+  void SetBase(int32_t i) { fBase = GetStoredTag(i); }
+  // Item i's tag against the base's, in the list's language: negative,
+  // 0 or positive.
+  int CompareWithBase(int32_t i) const;
 
 protected:
   bool ReadAnItem(platform::TStream& s) override;
   bool SavedAnItem(platform::TStream& s, int32_t index) const override;
 
   std::vector<TStoredTagRec> fItems;
+
+private:
+  TStoredTagRec fBase;
 };
 
 class TTagsToKeepList : public TStoredTagList {
@@ -116,6 +125,9 @@ public:
   TTranslateTagRec GetTranslateTag(int32_t i) const;
   int32_t IndexOf(const TTranslateTagRec& rec) const;
   void Add(TTranslateTagRec rec) { fItems.push_back(std::move(rec)); }
+  // As in the stored-tag lists, on the long forms.
+  void SetBase(int32_t i) { fBase = GetTranslateTag(i); }
+  int CompareWithBase(int32_t i) const;
 
 protected:
   std::string TempFilename() const override { return "entity_tags.dat"; }
@@ -127,6 +139,7 @@ protected:
 
 private:
   std::vector<TTranslateTagRec> fItems;
+  TTranslateTagRec fBase;
 };
 
 }  // namespace qm::textinput

@@ -115,7 +115,9 @@ bool TMovingWindow::IsOverlapWord(int32_t window_num, int32_t run, uint32_t c) c
   return std::find(shared.begin(), shared.end(), c) != shared.end();
 }
 
-int32_t TMovingWindow::NumberOfWindows() const {
+int32_t TMovingWindow::NumberOfWindows() const { return static_cast<int32_t>(PlotDataHolder.Windows.size()); }
+
+int32_t TMovingWindow::WindowsOfFirstRun() const {
   return PlotDataHolder.Windows.empty() ? 0 : static_cast<int32_t>(PlotDataHolder.Windows.front().size());
 }
 

@@ -38,8 +38,11 @@ public:
   void ComputeTTest();
   void TryToAddSection(const std::u16string& name, int32_t word_number);
   bool IsOverlapWord(int32_t window_num, int32_t run, uint32_t c) const;
-  // The windows of the first run: 0 when nothing was analysed.
+  // The length of the window array: one entry per run, 0 when nothing was
+  // analysed.
   int32_t NumberOfWindows() const;
+  // The windows of the first run: 0 when nothing was analysed.
+  int32_t WindowsOfFirstRun() const;
   int32_t GetTotalTokens() const { return PlotDataHolder.Total_Tokens; }
   void SetTotalTokens(int32_t n) { PlotDataHolder.Total_Tokens = n; }
 

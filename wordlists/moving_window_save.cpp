@@ -37,7 +37,8 @@ TMovingWindowFNamesRec MakeAndSaveMovingWindow(TIndexHandler* index, const TQMWo
     index->GrammarWordList.push_back(words.Entry(row)->ThisListsMainWordAsWideString(words.OperatingInUnicode()));
   }
   const std::unique_ptr<TMovingWindow> analysis = index->ComputeMovingWindow(AWindowSize, APlannedRuns);
-  if (analysis->NumberOfWindows() <= 1) return names;
+  // A single window is compared with nothing: there is nothing to save.
+  if (analysis->WindowsOfFirstRun() <= 1) return names;
   const TMovingWindowFNamesRec planned{WithInsertion(saved_name, ".txt"), WithInsertion(saved_name, ".plotdata")};
   if (analysis->SaveToFiles(planned)) names = planned;
   return names;

@@ -1,8 +1,11 @@
 // The relationship list: its entries, sort keys, numeric cells and stream.
 #include "wordlists/relationship_list.h"
 
+#include "datamodel/progress.h"
 #include "platform/rt/strings.h"
 #include "platform/text/code_pages.h"
+#include "platform/text/collation.h"
+#include "platform/toolhub/toolhub.h"
 #include "wordlists/index_error.h"
 
 namespace qm::wordlists {
@@ -10,6 +13,9 @@ namespace qm::wordlists {
 using namespace qm::platform;
 
 namespace {
+
+// Lists this long say in a long message that they are being sorted.
+constexpr int32_t kLongListEntries = 2048;
 
 template <typename T>
 int Compared(T a, T b) {
@@ -136,10 +142,14 @@ TMISort_system TMutualInfoList::IntegerToSort(int32_t column) {
   return kByColumn[column];
 }
 
-int TMutualInfoList::CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) {
+int TMutualInfoList::CompareWords(const std::u16string& a, const std::u16string& b) const {
+  return ComparePWidechar(a, b, LCID());
+}
+
+int TMutualInfoList::CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) const {
   switch (key) {
-    case TMISort_system::MI_by_word1: return Compared(a.p1, b.p1);
-    case TMISort_system::MI_by_word2: return Compared(a.p2, b.p2);
+    case TMISort_system::MI_by_word1: return CompareWords(a.p1, b.p1);
+    case TMISort_system::MI_by_word2: return CompareWords(a.p2, b.p2);
     case TMISort_system::MI_by_freq1: return Compared(a.f1, b.f1);
     case TMISort_system::MI_by_freq2: return Compared(a.f2, b.f2);
     case TMISort_system::MI_by_n_files: return Compared(a.n_files, b.n_files);
@@ -170,6 +180,56 @@ void TMutualInfoList::SetThreeSorts(const std::array<int32_t, 3>& columns) {
       return entry ? CompareAt(key, entry->Data(), fBase[level]) : 0;
     };
   }
+  SetCompareFunct(fsort_system[0]);
+  SetMainSortAlphabetical(fsort_system[0] == TMISort_system::MI_by_word1 ||
+                          fsort_system[0] == TMISort_system::MI_by_word2);
+}
+
+void TMutualInfoList::SetCompareFunct(TMISort_system aSort) {
+  const bool second = aSort == TMISort_system::MI_by_word2;
+  CompareWordsFunct = [this, second](datamodel::TQMBaseListObject* Item) {
+    const auto* entry = dynamic_cast<const TMutualInfoEntry*>(Item);
+    if (!entry) return -1;
+    return CompareWords(second ? entry->Data().p2 : entry->Data().p1, fFindBase);
+  };
+}
+
+int32_t TMutualInfoList::Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                                   const datamodel::TStoredWord& prefix, int32_t upto) {
+  fFindBase = w.IsUnicode() ? w.Wide() : w.ToWide(Codepage);
+  return TQMBaseList::Find_Word(w, suffix, prefix, upto);
+}
+
+void TMutualInfoList::DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) {
+  if (ACol >= 0)
+    SetThreeSorts({ACol, GetThreeWaySortItemIndex(1), GetThreeWaySortItemIndex(2)});
+  TQMBaseList::DoASort(ACol, start, finish, with_undo);
+}
+
+void TMutualInfoList::CompleteResort(uint32_t newLCID, int32_t ACol, int32_t start, int32_t finish,
+                                     bool with_undo) {
+  SetLCID(newLCID);
+  if (Count() > kLongListEntries) {
+    textsett_rec32 shared;
+    GetTextSettings(shared);
+    datamodel::GlobalProgress().ProgressLongMessage(u"sort (" + shared.LanguageName() + u")");
+  }
+  DoASort(ACol, start, finish, with_undo);
+  datamodel::GlobalProgress().ClearBarsOnly();
+}
+
+datamodel::drawgrid_data_rec TMutualInfoList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
+                                                              datamodel::grid_alternatives aGridKind, bool textOnly) {
+  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
+  if (!rec.in_data || rec.fixed_cell || ARow < 0 || ARow >= Count()) return rec;
+  if (rec.is_numeric) {
+    rec.data_kind = rec.decimals != 0 ? datamodel::TDataKind::Decimal : datamodel::TDataKind::WholeNumber;
+    rec.value = NumericalData(rec.cell_column, ARow);
+    return rec;
+  }
+  rec.data_kind = datamodel::TDataKind::Text;
+  rec.text = GetItem(ARow)->GetAWordAsString(ARow, rec.cell_column, OperatingInUnicode());
+  return rec;
 }
 
 void TMutualInfoList::SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) {

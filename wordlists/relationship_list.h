@@ -97,7 +97,23 @@ public:
   // Binds the comparison of each level's column; the list's word is word 2
   // when level 0 sorts by word 2.
   void SetThreeSorts(const std::array<int32_t, 3>& columns);
+  // Finds compare word 2 for MI_by_word2, word 1 for any other key, in the
+  // list's language.
+  void SetCompareFunct(TMISort_system aSort);
   void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+  // A sort asked for by column ACol (a column click) sorts first by that
+  // column; the other levels stay. ACol -1 keeps every level.
+  void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
+  // Sorts again in the language newLCID, saying so on long lists.
+  void CompleteResort(uint32_t newLCID, int32_t ACol, int32_t start, int32_t finish, bool with_undo);
+  // Finds by the list's word (see SetCompareFunct).
+  using TQMBaseList::Find_Word;
+  int32_t Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
+                    const datamodel::TStoredWord& prefix, int32_t upto) override;
+  // Column 1 word 1, column 3 word 2, column 14 the category; numbers from
+  // NumericalData.
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
   // 0 row + 1; 2 f1; 4 f2; 5 texts; 6 gap; 7 joint; 8 MI; 9 Z; 10 MI3;
   // 11 log-likelihood; 12 T; 13 Dice; others 1.
   float NumericalData(int32_t ACol, int32_t ARow) override;
@@ -108,9 +124,11 @@ public:
   bool ReadFromStream(platform::TStream& s) override;
 
 private:
-  static int CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b);
+  int CompareAt(TMISort_system key, const TMutualInfo_rec& a, const TMutualInfo_rec& b) const;
+  int CompareWords(const std::u16string& a, const std::u16string& b) const;
 
   std::array<TMutualInfo_rec, 3> fBase;  // the base entry of each level
+  std::u16string fFindBase;              // the word being found
 };
 
 }  // namespace qm::wordlists

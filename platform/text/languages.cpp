@@ -248,6 +248,12 @@ uint32_t UserDefaultLCID() {
   return kDefaultLCID;
 }
 
+uint32_t SystemDefaultLCID() {
+  const char* value = std::getenv("LANG");
+  const uint32_t lcid = value == nullptr ? 0 : LocaleNameToLCID(value);
+  return lcid != 0 ? lcid : kDefaultLCID;
+}
+
 bool SamePrimaryLanguage(uint32_t lcid1, uint32_t lcid2) {
   return (lcid1 & kPrimaryLanguageMask) == (lcid2 & kPrimaryLanguageMask);
 }

@@ -46,6 +46,10 @@ uint32_t LocaleNameToLCID(std::string_view localeName);
 // The user's language from the environment (LC_ALL, LC_MESSAGES, LANG),
 // kDefaultLCID when it names none we know.
 uint32_t UserDefaultLCID();
+// The system's default language: that of LANG, the locale every category
+// falls back to whatever the user sets over it; kDefaultLCID when it names
+// none we know.
+uint32_t SystemDefaultLCID();
 
 bool SamePrimaryLanguage(uint32_t lcid1, uint32_t lcid2);
 bool LanguageHasCombiningCharacters(uint32_t lcid);

@@ -141,6 +141,36 @@ TEST_P(PosFindTest, FindsPartWords) {
 INSTANTIATE_TEST_SUITE_P(BothWidths, PosFindTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Utf16" : "EightBit"; });
 
+// 8-bit text is in the list's code page (1251 here): "\xe4\xee\xec" is
+// the Cyrillic word for house in both list widths.
+TEST(FindTest, EightBitFindsReadTheTextInTheListsCodePage) {
+  struct Case {
+    const char* find;
+    bool case_sensitive, at_start, at_end;
+    int32_t whole, part;
+  };
+  const Case cases[] = {
+      {"\xe4\xee\xec", true, false, false, 1, 1},
+      {"\xc4\xce\xcc", true, false, false, -1, -1},  // upper case, case-sensitive
+      {"\xc4\xce\xcc", false, false, false, 1, 1},
+      {"\xe4\xee", true, true, false, -1, 1},
+      {"\xee\xec", true, false, true, -1, 1},
+      {"", true, false, false, -1, -1},
+  };
+  for (bool unicode : {true, false}) {
+    TFixtureList list(unicode, 1251, 1049);
+    list.AddRow(u"\u043a\u043e\u0442");
+    list.AddRow(u"\u0434\u043e\u043c");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.find) + (unicode ? " utf16" : " 8-bit"));
+      EXPECT_EQ(list.Find_WordStr(std::string(c.find), c.case_sensitive), c.whole);
+      EXPECT_EQ(list.base_compare_ansistring, c.find);
+      EXPECT_EQ(list.Find_PosWordStr(std::string(c.find), c.case_sensitive, c.at_start, c.at_end, false, 0),
+                c.part);
+    }
+  }
+}
+
 TEST(FindTest, PartWordTestsRefuseMissingWords) {
   TFixtureList list(true);
   list.base_compare_pointer = TStoredWord();

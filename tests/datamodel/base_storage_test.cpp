@@ -73,6 +73,46 @@ TEST(BaseStorageTest, RemoveHandsTheEntryBackAndPackDropsEmptySlots) {
   EXPECT_EQ(list.GridHeadings().Count(), 0);
 }
 
+TEST(BaseStorageTest, InsertPutsTheEntryAtItsPlaceAndAnswersTheLastIndex) {
+  struct Case {
+    int32_t at;
+    std::vector<std::u16string> after;
+  };
+  const Case cases[] = {
+      {0, {u"new", u"a", u"b", u"c"}},
+      {1, {u"a", u"new", u"b", u"c"}},
+      {3, {u"a", u"b", u"c", u"new"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    TFixtureList list(true);
+    for (const char16_t* w : {u"a", u"b", u"c"}) list.AddRow(w);
+    auto entry = list.EntriesClass()(&list, true);
+    entry->SetAWordAsString(0, 1, u"new", true);
+    const TQMBaseListObject* inserted = entry.get();
+    EXPECT_EQ(list.Insert(c.at, std::move(entry)), 3);
+    std::vector<std::u16string> words;
+    for (int32_t i = 0; i < list.Count(); ++i) words.push_back(list.MainWordAsString(i));
+    EXPECT_EQ(words, c.after);
+    EXPECT_EQ(list.IndexOf(inserted), c.at);
+    EXPECT_EQ(list.Find_an_Entry(inserted), inserted);
+  }
+  TFixtureList list(true);
+  list.AddRow(u"a");
+  for (int32_t bad : {-1, 2}) {
+    try {
+      list.Insert(bad, nullptr);
+      ADD_FAILURE() << "no exception for " << bad;
+    } catch (const EDataModelError& e) {
+      EXPECT_EQ(std::string(e.what()), "Inserting entry " + std::to_string(bad) + " (Count=1)");
+    }
+  }
+  EXPECT_EQ(list.Count(), 1);
+  const auto stranger = list.EntriesClass()(&list, true);
+  EXPECT_EQ(list.IndexOf(stranger.get()), -1);
+  EXPECT_EQ(list.Find_an_Entry(stranger.get()), nullptr);
+}
+
 TEST(BaseStorageTest, EntryFlagsCombineEveryEdit) {
   TFixtureList list(true);
   for (int i = 0; i < 6; ++i) list.AddRow(u"w");

@@ -243,5 +243,163 @@ TEST(GeneralTree, TraverseArrayVisitsNonNullRecordsWithTheirPositions) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST(GeneralTree, AddOnePtrAnswersTheNewNodeOrNothingForAKnownKey) {
+  TWordCountTree tree;
+  TWordRec rec{"cat"};
+  anything node;
+  node.this_ = &rec;
+  const anything_ptr added = tree.Add_OnePtr(node);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(static_cast<const TWordRec*>(added->this_)->word, "cat");
+  EXPECT_NE(added->this_, &rec) << "the added-one hook's copy is stored";
+  EXPECT_EQ(tree.Add_OnePtr(node), nullptr);
+  EXPECT_EQ(tree.Find("cat")->frequency, 2);
+  EXPECT_EQ(tree.Counter(), 1);
+}
+
+// Words compare whole, but approximately by their first letter only.
+class TFirstLetterTree : public TWordCountTree {
+public:
+  int ApproxCompare(const void* a, const void* b) override {
+    return static_cast<const TWordRec*>(a)->word[0] - static_cast<const TWordRec*>(b)->word[0];
+  }
+  bool IsASeed(const void* a) override { return static_cast<const TWordRec*>(a)->word.ends_with("_8z"); }
+};
+
+TEST(GeneralTree, ApproximateSearchUsesTheTreesApproximateOrder) {
+  TFirstLetterTree tree;
+  for (const char* w : {"dog", "bat", "fig", "ant"}) tree.AddWord(w);
+  const struct {
+    const char* probe;
+    const char* exact;   // WhereIs
+    const char* approx;  // WhereIsApproxMatch
+  } cases[] = {{"bee", nullptr, "bat"}, {"dog", "dog", "dog"}, {"cow", nullptr, nullptr}, {"fog", nullptr, "fig"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.probe);
+    TWordRec rec{c.probe};
+    anything node;
+    node.this_ = &rec;
+    const anything_ptr exact = tree.WhereIs(node);
+    const anything_ptr approx = tree.WhereIsApproxMatch(node);
+    if (c.exact) {
+      ASSERT_NE(exact, nullptr);
+      EXPECT_EQ(static_cast<const TWordRec*>(exact->this_)->word, c.exact);
+    } else {
+      EXPECT_EQ(exact, nullptr);
+    }
+    if (c.approx) {
+      ASSERT_NE(approx, nullptr);
+      EXPECT_EQ(static_cast<const TWordRec*>(approx->this_)->word, c.approx);
+    } else {
+      EXPECT_EQ(approx, nullptr);
+    }
+  }
+}
+
+std::vector<std::string> WordsOf(const TTreeArrayOfPointer& records) {
+  std::vector<std::string> words;
+  for (const void* r : records) words.push_back(static_cast<const TWordRec*>(r)->word);
+  return words;
+}
+
+int ByFrequencyThenWord(const void* a, const void* b) {
+  const auto* x = static_cast<const TWordRec*>(a);
+  const auto* y = static_cast<const TWordRec*>(b);
+  if (x->frequency != y->frequency) return y->frequency - x->frequency;
+  return x->word.compare(y->word);
+}
+
+TEST(GeneralTree, BuiltArrayLeavesOutSeedsAndFilteredNodesAndSortsByAnotherOrder) {
+  TFirstLetterTree tree;
+  for (const char* w : {"pear", "M_8z", "apple", "fig", "apple", "kiwi", "fig", "apple", "plum", "pear", "pear", "pear"})
+    tree.AddWord(w);
+  std::vector<std::string> visited;
+  const int32_t built = tree.BuildPtrArray(
+      [](anything& item) { return static_cast<const TWordRec*>(item.this_)->word == "kiwi"; },
+      [&](anything& item) { visited.push_back(static_cast<const TWordRec*>(item.this_)->word); });
+  const std::vector<std::string> alphabetical = {"apple", "fig", "pear", "plum"};
+  EXPECT_EQ(built, 4);
+  EXPECT_EQ(WordsOf(tree.BuiltArray()), alphabetical);
+  EXPECT_EQ(visited, alphabetical);
+  EXPECT_TRUE(tree.FilteredOut());
+
+  tree.SortBuiltArray(ByFrequencyThenWord);
+  EXPECT_EQ(WordsOf(tree.BuiltArray()), (std::vector<std::string>{"pear", "apple", "fig", "plum"}));
+  tree.SortBuiltArray([](const void* a, const void* b) { return -CompareWords(a, b); });
+  EXPECT_EQ(WordsOf(tree.BuiltArray()), (std::vector<std::string>{"plum", "pear", "fig", "apple"}));
+  tree.SortBuiltArray();  // by the routine just installed: already in order
+  EXPECT_EQ(WordsOf(tree.BuiltArray()), (std::vector<std::string>{"plum", "pear", "fig", "apple"}));
+
+  EXPECT_EQ(tree.BuildPtrArray(nullptr, nullptr), 5) << "only the seed is left out";
+  tree.Clear();
+  EXPECT_TRUE(tree.BuiltArray().empty());
+}
+
+TEST(GeneralTree, SortingArraysMatchesAStableSortOnRandomKeys) {
+  for (int size : {0, 1, 2, 3, 17, 1000}) {
+    SCOPED_TRACE(size);
+    TWordCountTree tree;
+    for (const std::string& w : RandomWords(size, static_cast<unsigned>(size))) tree.AddWord(w);
+    tree.BuildPtrArray(nullptr, nullptr);
+    tree.SortBuiltArray(ByFrequencyThenWord);
+    std::vector<std::pair<std::string, int>> expected = tree.InOrder();
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::vector<std::pair<std::string, int>> sorted;
+    for (const void* r : tree.BuiltArray())
+      sorted.emplace_back(static_cast<const TWordRec*>(r)->word, static_cast<const TWordRec*>(r)->frequency);
+    EXPECT_EQ(sorted, expected);
+  }
+}
+
+TEST(GeneralTree, ReorderingWalkVisitsInTheNewOrderWhichStays) {
+  TWordCountTree tree;
+  for (const char* w : {"b", "c", "a", "c", "b", "c"}) tree.AddWord(w);
+  std::vector<std::pair<std::string, int32_t>> visited;
+  tree.TraverseReordering(
+      [&](anything& item) { visited.emplace_back(static_cast<const TWordRec*>(item.this_)->word, tree.Going()); },
+      ByFrequencyThenWord);
+  const std::vector<std::pair<std::string, int32_t>> expected = {{"c", 1}, {"b", 2}, {"a", 3}};
+  EXPECT_EQ(visited, expected);
+  TWordRec rare{"a", 1}, common{"z", 9};
+  EXPECT_GT(tree.CompareFunction()(&rare, &common), 0) << "the new order stays the tree's";
+}
+
+TEST(GeneralTree, TraverseArrayOfNodesVisitsEachNonNullNode) {
+  TGeneral_Tree tree;
+  anything first, second;
+  std::vector<std::pair<anything*, int32_t>> seen;
+  tree.SetDoInOrderFunction([&](anything& item) { seen.emplace_back(&item, tree.Going()); });
+  tree.TraverseArray(std::vector<anything_ptr>{nullptr, &first, &second});
+  const std::vector<std::pair<anything*, int32_t>> expected = {{&first, 2}, {&second, 3}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(GeneralTree, CopyFromInsertsAnothersRecordsThroughItsHook) {
+  const struct {
+    bool clear_self, clear_another;
+    std::vector<std::pair<std::string, int>> copy;
+    int32_t another_left;
+  } cases[] = {
+      {false, false, {{"a", 1}, {"b", 2}, {"z", 1}}, 2},
+      {true, false, {{"a", 1}, {"b", 1}}, 2},
+      {false, true, {{"a", 1}, {"b", 2}, {"z", 1}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clear_self) + std::to_string(c.clear_another));
+    TWordCountTree copy;
+    copy.AddWord("b");
+    copy.AddWord("z");
+    TWordCountTree another;
+    another.AddWord("a");
+    another.AddWord("b");
+    copy.CopyFrom(
+        another, [&](anything& item) { copy.AddWord(static_cast<const TWordRec*>(item.this_)->word); },
+        c.clear_self, c.clear_another);
+    EXPECT_EQ(copy.InOrder(), c.copy);
+    EXPECT_EQ(another.Counter(), c.another_left);
+  }
+}
+
 }  // namespace
 }  // namespace qm::datamodel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <fstream>
 
 #include "datamodel/heading_sets.h"
@@ -184,6 +185,73 @@ TEST_F(HeadingsTest, MainSortColumnMarksOnlyThatColumn) {
   list.SetMainSortColumn(3, false);
   for (int32_t i = 0; i < list.Count(); ++i)
     EXPECT_EQ(list.GetHeading(i).sort_mark, i == 3 ? TSortMark::Descending : TSortMark::None);
+}
+
+TGridHeaderList HeadingsCaptioned(std::initializer_list<const char16_t*> captions) {
+  TGridHeaderList list(list_type::NoList);
+  int16_t column = 0;
+  for (const char16_t* caption : captions) {
+    grid_head_type32 h;
+    h.caption = caption;
+    h.data_column = column;
+    h.width = static_cast<int16_t>(40 + column);  // tells the copies apart
+    h.is_numeric = column >= 2;
+    h.decimals = 1;
+    h.min_shown = 0.5f;
+    list.AddOne(h);
+    ++column;
+  }
+  return list;
+}
+
+TEST_F(HeadingsTest, RelationshipHeadingsGainASearchWordColumn) {
+  TGridHeaderList list = HeadingsCaptioned({u"N", u"Word", u"Relation", u"Texts", u"Relation", u"Total"});
+  list.CheckMIHeadings();
+  ASSERT_EQ(list.Count(), 7);
+  const grid_head_type32 with = list.GetHeading(2);
+  EXPECT_EQ(with.caption, u"With");
+  EXPECT_EQ(with.hint, u"Search word");
+  EXPECT_FALSE(with.is_numeric);
+  EXPECT_EQ(with.decimals, 0);
+  EXPECT_EQ(with.min_shown, 0.0f);
+  EXPECT_EQ(with.width, 44) << "a copy of the last Relation heading";
+  EXPECT_EQ(with.data_column, 4);
+  const char16_t* captions[] = {u"N", u"Word", u"With", u"Relation", u"Texts", u"Relation", u"Total"};
+  const int16_t data_columns[] = {0, 1, 4, 3, 4, 5, 6};
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.GetHeading(i).caption, captions[i]) << i;
+    EXPECT_EQ(list.GetHeading(i).data_column, data_columns[i]) << i;
+  }
+  EXPECT_EQ(std::bit_cast<uint32_t>(list.GetHeading(3).min_shown), 0xC479FFF0u);
+  EXPECT_EQ(list.GetHeading(3).decimals, 3);
+  EXPECT_EQ(list.GetHeading(4).decimals, 1);
+  EXPECT_EQ(list.GetHeading(4).min_shown, 0.5f);
+}
+
+TEST_F(HeadingsTest, RelationshipHeadingsAreLeftWhenTheyCannotTakeASearchWord) {
+  const std::vector<std::vector<const char16_t*>> cases = {
+      {u"N", u"Word", u"With", u"Relation", u"Texts"},  // has its search-word column
+      {u"N", u"Word", u"Relation", u"Texts"},           // four headings
+      {u"N", u"Word", u"Joint", u"Texts", u"Total"},    // nothing to copy
+  };
+  for (const auto& captions : cases) {
+    TGridHeaderList list(list_type::NoList);
+    for (const char16_t* caption : captions) {
+      grid_head_type32 h;
+      h.caption = caption;
+      list.AddOne(h);
+    }
+    TGridHeaderList before(list_type::NoList);
+    before.CopyFrom(list);
+    list.CheckMIHeadings();
+    ASSERT_EQ(list.Count(), before.Count());
+    for (int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.GetHeading(i), before.GetHeading(i)) << i;
+  }
+  TGridHeaderList collocates(list_type::Collocates);
+  collocates.LoadStandardSet(list_type::Collocates);
+  const int32_t count = collocates.Count();
+  collocates.CheckMIHeadings();
+  EXPECT_EQ(collocates.Count(), count);
 }
 
 TEST_F(HeadingsTest, ColumnTotalDataNamesAllSeventeenValues) {

@@ -141,5 +141,32 @@ TEST_F(HolderSettingsTest, UnusableTextIsReportedWithItsFullName) {
   EXPECT_NE(scope.messages[0].text.find(u"/texts/broken.txt"), std::u16string::npos);
 }
 
+TEST_F(HolderSettingsTest, SelectionDescriptionNamesTheCriteriaOfEachKindSwitchedOn) {
+  const auto criterion = [](const char16_t* text) {
+    TSelectTextFile_RecW rec;
+    rec.SetText(text);
+    return rec;
+  };
+  SetTextSelectAtAllString(1, criterion(u"<body>"));
+  SetTextSelectAtAllString(2, criterion(u"<p>"));
+  SetTextSelectWithinContext(28, criterion(u"<h1>"));
+  const std::u16string at_all = u"Only if: <body>,<p>" + std::u16string(26, u',') + u" ";
+  const std::u16string within = u"Parts: " + std::u16string(27, u',') + u"<h1> ";
+  const struct {
+    bool at_all, within;
+    std::u16string text;
+  } cases[] = {
+      {false, false, u" "},
+      {true, false, u" " + at_all},
+      {false, true, u" " + within},
+      {true, true, u" " + at_all + within},
+  };
+  for (const auto& c : cases) {
+    SetTextSelectingAtAll(c.at_all);
+    SetTextSelectingWithin(c.within);
+    EXPECT_EQ(TQuillmarkholder::SelectingOrCuttingTextFiles(), c.text) << c.at_all << c.within;
+  }
+}
+
 }  // namespace
 }  // namespace qm::datamodel

@@ -101,15 +101,17 @@ TEST(PlotDataTest, OlderStreamHasPositionsOnly) {
   EXPECT_EQ(read.GetPlotData(1), (TV2GeneralPlotDataRec{41, u""}));
 }
 
-TEST(PlotDataTest, ReadingIntoAUsedListReplacesItsPoints) {
+TEST(PlotDataTest, ReadingIntoAUsedListAppendsToItsPoints) {
   TGeneralPlotDataList saved = ListOf({1, 2});
   TMemoryStream s;
   ASSERT_TRUE(saved.SaveToStream(s));
   ASSERT_TRUE(s.Seek(0));
   TGeneralPlotDataList used = ListOf({900, 901, 902});
   ASSERT_TRUE(used.ReadFromStream(s));
-  ASSERT_EQ(used.Count(), 2);
-  EXPECT_EQ(used.FirstPlot(), 1);
+  ASSERT_EQ(used.Count(), 5);
+  EXPECT_EQ(used.FirstPlot(), 900);
+  EXPECT_EQ(used.LastPlot(), 2);
+  EXPECT_EQ(used.GetPlotData(3).position, 1);
 }
 
 TEST(PlotDataTest, DamagedStreamsAreRefusedWithoutHalfPoints) {
@@ -129,7 +131,7 @@ TEST(PlotDataTest, DamagedStreamsAreRefusedWithoutHalfPoints) {
     ASSERT_TRUE(WriteInt32(bad, 2));
     ASSERT_TRUE(bad.Seek(0));
     EXPECT_FALSE(read.ReadFromStream(bad)) << count;
-    EXPECT_EQ(read.Count(), 0) << count;
+    EXPECT_EQ(read.Count(), 1) << "a damaged count adds nothing: " << count;
   }
 }
 

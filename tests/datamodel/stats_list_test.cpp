@@ -388,6 +388,46 @@ TEST_F(StatsListTest, ZeroBasisIsTakenFromTheSettings) {
   EXPECT_EQ(read.Entry(0)->fdata.sttr_basis, 777);
 }
 
+std::string FileText(const std::string& path) {
+  TMemoryStream bytes;
+  if (!bytes.LoadFromFile(path)) return "(no file)";
+  return std::string(bytes.Bytes().begin(), bytes.Bytes().end());
+}
+
+TEST_F(StatsListTest, TextFileListsEachWantedStatisticOfEachRecord) {
+  std::vector<std::u16string> headings(kStatsSortKeys);
+  headings[stats_filename] = u"Text";
+  headings[stats_tokens] = u"Tokens";
+  headings[stats_type_token_ratio] = u"TTR";
+  headings[stats_sentences] = u"Sentences";
+  const std::string file = (scope.folder / "stats.txt").string();
+
+  TQMStatsList two;
+  AddText(two, u"/corpus/a.txt");
+  AddText(two, u"/corpus/caf\u00e9.txt", 1234);
+  two.Overall_stats = Record(u"Overall", 1434, 80);
+  ASSERT_TRUE(two.SaveToTextFile(file, headings));
+  EXPECT_EQ(FileText(file),
+            "***************\r\n\tText:\tOverall\r\n***************\r\n"
+            "\tTokens:\t1,444\r\n\tTTR:\t5.58\r\n\tSentences:\t10\r\n"
+            "***************\r\n\t***** FILE 1\r\n\tText:\t/corpus/a.txt\r\n***************\r\n"
+            "\tTokens:\t210\r\n\tTTR:\t25.00\r\n\tSentences:\t10\r\n"
+            "***************\r\n\t***** FILE 2\r\n\tText:\t/corpus/caf\xe9.txt\r\n***************\r\n"
+            "\tTokens:\t1,244\r\n\tTTR:\t4.05\r\n\tSentences:\t10\r\n");
+
+  TQMStatsList one;
+  AddText(one, u"/corpus/a.txt");
+  ASSERT_EQ(one.OverallCount(), 0);
+  ASSERT_TRUE(one.SaveToTextFile(file, headings));
+  EXPECT_EQ(FileText(file),
+            "***************\r\n\tText:\t/corpus/a.txt\r\n***************\r\n"
+            "\tTokens:\t210\r\n\tTTR:\t25.00\r\n\tSentences:\t10\r\n");
+
+  EXPECT_FALSE(one.SaveToTextFile(file + ".none", std::vector<std::u16string>(kStatsSortKeys)));
+  EXPECT_FALSE(fs::exists(file + ".none"));
+  EXPECT_FALSE(one.SaveToTextFile((scope.folder / "no-such-folder" / "x.txt").string(), headings));
+}
+
 TEST_F(StatsListTest, StatisticsFileRoundTripAndRefusals) {
   TQMStatsList list;
   AddText(list, u"/corpus/a.txt");

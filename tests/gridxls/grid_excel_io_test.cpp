@@ -84,6 +84,30 @@ TEST_F(GridExcelIOTest, AGridExportedAndImportedComesBackEqual) {
   EXPECT_EQ(copy.VAlignment(), TGvVAlignment::Bottom);
 }
 
+// The sheet holds line breaks as LF alone; only a formatted import turns
+// them into the grid's CR LF.
+TEST_F(GridExcelIOTest, ImportedTextKeepsItsLineBreaksUnlessCellsAreFormatted) {
+  TGvMemoryGrid source(2, 1);
+  source.Cell(0, 0).Text = u"two\r\nlines";
+  source.Cell(1, 0).Text = u"one line";
+  io.SetGvStringGrid(&source);
+  io.SetGridStartCol(0);
+  io.SetGridStartRow(0);
+  ASSERT_TRUE(io.XLSExport(Path("lines.xls")));
+  const struct {
+    bool formats;
+    const char16_t* text;
+  } cases[] = {{false, u"two\nlines"}, {true, u"two\r\nlines"}};
+  for (const auto& c : cases) {
+    TGvMemoryGrid copy(1, 1);
+    io.SetGvStringGrid(&copy);
+    io.Options.ImportCellFormats = c.formats;
+    io.XLSImport(Path("lines.xls"));
+    EXPECT_EQ(copy.GetWideCells(0, 0), c.text) << c.formats;
+    EXPECT_EQ(copy.GetWideCells(1, 0), u"one line") << c.formats;
+  }
+}
+
 TEST_F(GridExcelIOTest, OutsideReaderSeesNumbersTextsAndMergedCells) {
   TGvMemoryGrid source(4, 4);
   FillSample(source);
@@ -190,6 +214,30 @@ TEST_F(GridExcelIOTest, PrintTitlesAreTheSheetRowsAndColumnsTheFixedOnesWentTo) 
   std::string expected;
   for (const auto& c : cases) expected += c.titles + std::string("--\n");
   EXPECT_EQ(run.output, expected);
+}
+
+// The two ranges of the print titles are written "=$A$1:$IV$2, $A$1:$A$65536":
+// the space after the comma is kept in the name's formula as a space token
+// (tAttr 0x19, space 0x40, before a token 0, one blank).
+TEST_F(GridExcelIOTest, PrintTitlesSeparateTheirRangesByCommaAndSpace) {
+  TGvMemoryGrid source(3, 4, 1, 2);
+  source.PrintSettings().RepeatFixedRows = true;
+  source.PrintSettings().RepeatFixedCols = true;
+  io.SetGvStringGrid(&source);
+  io.SetGridStartRow(0);
+  io.SetGridStartCol(0);
+  const std::string path = folder.File("spaced.xls");
+  ASSERT_TRUE(io.XLSExport(platform::Utf8ToUtf16(path)));
+  const test::TPythonRun run = test::RunPython("xlrd", R"(import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1])
+for n in book.name_obj_list:
+    print(n.name, n.raw_formula.hex())
+)",
+                                               path);
+  if (!run.available) GTEST_SKIP() << "python3-xlrd is not installed";
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.rfind("Print_Titles ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("19400001"), std::string::npos) << run.output;
 }
 
 TEST_F(GridExcelIOTest, ExportIntoAnExistingFileFindsOrAddsTheSheet) {

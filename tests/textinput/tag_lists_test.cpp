@@ -10,6 +10,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/stream.h"
+#include "platform/text/collation.h"
 #include "textinput/tag_colours.h"
 #include "textinput/tag_swap_lists.h"
 
@@ -243,6 +244,50 @@ TEST_F(TagListsTest, AHugeCountEndsAtTheEndOfTheFile) {
   WriteSwapFile(exclude, bytes);
   EXPECT_FALSE(exclude.LoadFromTempFile());
   EXPECT_EQ(exclude.Count(), 0);
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+TEST_F(TagListsTest, ItemsCompareWithTheBaseInTheListsLanguage) {
+  struct Case {
+    uint32_t lcid;
+    bool ignore_case;
+    const char16_t* base;
+    const char16_t* item;
+    int sign;
+  };
+  const Case cases[] = {
+      {1033, false, u"<b>", u"<b>", 0},
+      {1033, false, u"<b>", u"<i>", 1},
+      {1033, false, u"<b>", u"<a>", -1},
+      {1033, false, u"<b>", u"<B>", 1},  // lower case first
+      {1033, true, u"<b>", u"<B>", 0},
+      {1033, false, u"<z>", u"<\u00f6>", -1},  // o with diaeresis among the o's
+      {1053, false, u"<z>", u"<\u00f6>", 1},   // after z in Swedish
+  };
+  const uint32_t saved_sort = platform::my_default_sort;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lcid) + (c.ignore_case ? " any case" : ""));
+    platform::my_default_sort = c.ignore_case ? platform::kCompareIgnoreCase : 0;
+    TTagsToKeepList keep(c.lcid, 1252);
+    TTagsToTranslateList entities(c.lcid, 1252);
+    for (const char16_t* text : {c.base, c.item}) {
+      TStoredTagRec tag;
+      tag.tag = text;
+      keep.Add(tag);
+      TTranslateTagRec entity;
+      entity.long_form = text;
+      entities.Add(entity);
+    }
+    keep.SetBase(0);
+    entities.SetBase(0);
+    EXPECT_EQ(Sign(keep.CompareWithBase(1)), c.sign);
+    EXPECT_EQ(Sign(entities.CompareWithBase(1)), c.sign);
+    EXPECT_EQ(keep.CompareWithBase(0), 0);
+    keep.SetBase(7);  // no such item: a blank base
+    EXPECT_GT(keep.CompareWithBase(1), 0);
+  }
+  platform::my_default_sort = saved_sort;
 }
 
 TEST_F(TagListsTest, AMissingSwapFileLeavesTheListEmpty) {

@@ -49,7 +49,8 @@ TEST_F(MovingWindow, RunsStartStaggeredAndTheLastWindowIsShort) {
   EXPECT_EQ(Spans(*analysis, 0), (TSpans{{0, 99}, {100, 199}, {200, 299}}));
   EXPECT_EQ(Spans(*analysis, 1), (TSpans{{50, 149}, {150, 249}, {250, 299}}));
   EXPECT_EQ(analysis->GetTotalTokens(), 300);
-  EXPECT_EQ(analysis->NumberOfWindows(), 3);
+  EXPECT_EQ(analysis->NumberOfWindows(), 2) << "one window array per run";
+  EXPECT_EQ(analysis->WindowsOfFirstRun(), 3);
 }
 
 TEST_F(MovingWindow, ALastWindowSharingNothingRepeatsTheOverlapBefore) {
@@ -96,7 +97,8 @@ TEST_F(MovingWindow, SectionsAreNamedWhereTheyBegin) {
 TEST_F(MovingWindow, ASingleRunAnalysisIsSavedWithItsReport) {
   auto index = BuiltAndReopened({Cycled("w", 10, 250)});
   auto analysis = index->ComputeMovingWindow(100, 1);
-  ASSERT_EQ(analysis->NumberOfWindows(), 3);
+  ASSERT_EQ(analysis->NumberOfWindows(), 1);
+  ASSERT_EQ(analysis->WindowsOfFirstRun(), 3);
   const TMovingWindowFNamesRec names{(folder / "mw.txt").string(), (folder / "mw.plotdata").string()};
   ASSERT_TRUE(analysis->SaveToFiles(names));
   const std::u16string report = ReadUTF16File(names.TXTFName);

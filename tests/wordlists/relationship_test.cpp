@@ -9,6 +9,7 @@
 #include "platform/lemma/lemma_calls.h"
 #include "platform/maths/association.h"
 #include "platform/rt/strings.h"
+#include "platform/rt/utf.h"
 #include "tests/platform/maths/worked_cases.h"
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/index_error.h"
@@ -313,6 +314,132 @@ TEST(RelationshipList, StreamsNamedTheOldWayAreReadAndForeignOnesRefused) {
 
   platform::TMemoryStream foreign(std::vector<uint8_t>{1, 2, 3, 4, 0, 0, 0, 0});
   EXPECT_THROW(list.ReadFromStream(foreign), EIndexError);
+}
+
+TMutualInfo_rec Pair(const char16_t* w1, const char16_t* w2, int32_t f2, float t) {
+  TMutualInfo_rec r;
+  r.p1 = w1;
+  r.p2 = w2;
+  r.f1 = 10;
+  r.f2 = f2;
+  r.joint = 3;
+  r.scores[kT] = t;
+  return r;
+}
+
+// Words: "ab" and "\u00e1c" collate a, \u00e1 (a with acute), then b in
+// Spanish and English alike, while code units put \u00e1 after every
+// unaccented letter.
+void FillSmallList(TMutualInfoList& list) {
+  list.AddPair(Pair(u"zeta", u"\u00e1c", 5, 0.5f));
+  list.AddPair(Pair(u"\u00e1c", u"ab", 1, 2.0f));
+  list.AddPair(Pair(u"ab", u"zeta", 3, 1.0f));
+}
+
+std::vector<std::u16string> Words1(const TMutualInfoList& list) {
+  std::vector<std::u16string> words;
+  for (int32_t i = 0; i < list.Count(); ++i) words.push_back(list.MIData(i).p1);
+  return words;
+}
+
+TEST(RelationshipList, AColumnSortOrdersByThatColumnAndWordsCollateInTheListsLanguage) {
+  const struct {
+    int32_t column;
+    std::vector<std::u16string> words1;
+  } cases[] = {
+      {1, {u"ab", u"\u00e1c", u"zeta"}},
+      {3, {u"\u00e1c", u"zeta", u"ab"}},  // by word 2: ab, \u00e1c, zeta
+      {4, {u"\u00e1c", u"ab", u"zeta"}},  // by f2
+      {12, {u"zeta", u"ab", u"\u00e1c"}},  // by T
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    TMutualInfoList list(u"", {}, 1252, 1033);
+    FillSmallList(list);
+    list.SetASortAscends(0, true);
+    list.DoASort(c.column, 0, list.Count() - 1, false);
+    EXPECT_EQ(Words1(list), c.words1);
+    EXPECT_EQ(list.fsort_system[0], TMutualInfoList::IntegerToSort(c.column));
+    EXPECT_EQ(list.GetThreeWaySortItemIndex(1), 7) << "the lower levels stay";
+  }
+}
+
+TEST(RelationshipList, FindsSeekTheWordTheListIsSortedBy) {
+  TMutualInfoList list(u"", {}, 1252, 1033);
+  FillSmallList(list);
+  list.SetASortAscends(0, true);
+  const struct {
+    int32_t column;
+    const char16_t* word;
+    const char16_t* found_word1;  // nullptr: not found
+  } cases[] = {
+      {1, u"\u00e1c", u"\u00e1c"}, {1, u"zeta", u"zeta"}, {1, u"b", nullptr},
+      {3, u"\u00e1c", u"zeta"},     {3, u"ab", u"\u00e1c"}, {3, u"\u00e1", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + " " + platform::Utf16ToUtf8(c.word));
+    list.DoASort(c.column, 0, list.Count() - 1, false);
+    ASSERT_TRUE(list.SortSettings.sort_is_alph_ascending) << "finds halve the list";
+    for (const bool eight_bit : {false, true}) {
+      const datamodel::TStoredWord w = datamodel::MakeStoredWord(c.word, !eight_bit, 1252);
+      const int32_t found = list.Find_Word(w);
+      if (c.found_word1 == nullptr) {
+        EXPECT_EQ(found, -1);
+      } else {
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(list.MIData(found).p1, c.found_word1);
+      }
+    }
+  }
+  list.SetCompareFunct(TMISort_system::MI_by_word2);
+  list.SortSettings.sort_is_alph_ascending = false;
+  EXPECT_EQ(list.MIData(list.Find_Word(datamodel::TStoredWord(std::u16string(u"zeta")))).p1, u"ab");
+  list.SetCompareFunct(TMISort_system::MI_by_freq2);
+  EXPECT_EQ(list.MIData(list.Find_Word(datamodel::TStoredWord(std::u16string(u"zeta")))).p1, u"zeta");
+}
+
+TEST(RelationshipList, ResortInAnotherLanguageOrdersItsWordsAnew) {
+  TMutualInfoList list(u"", {}, 1252, 1033);
+  for (const char16_t* w : {u"zebra", u"\u00f6l", u"ost"}) list.AddPair(Pair(w, u"x", 1, 1));
+  list.SetASortAscends(0, true);
+  list.CompleteResort(1033, 1, 0, list.Count() - 1, false);
+  EXPECT_EQ(Words1(list), (std::vector<std::u16string>{u"\u00f6l", u"ost", u"zebra"}));
+  list.CompleteResort(1053, 1, 0, list.Count() - 1, false);  // Swedish: \u00f6 after z
+  EXPECT_EQ(list.LCID(), 1053u);
+  EXPECT_EQ(Words1(list), (std::vector<std::u16string>{u"ost", u"zebra", u"\u00f6l"}));
+}
+
+TEST(RelationshipList, GridCellsShowBothWordsTheCategoryAndTheNumbers) {
+  TMutualInfoList list(u"", {}, 1252, 1033);
+  FillSmallList(list);
+  list.SetACategoryString(1, 14, u"noun");
+  list.GridHeadings().LoadStandardSet(platform::list_type::MutualInformation);
+  ASSERT_EQ(list.GridHeadings().Count(), 15);
+  const struct {
+    int32_t column, row;
+    datamodel::TDataKind kind;
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {1, 2, datamodel::TDataKind::Text, u"\u00e1c", 0},
+      {3, 2, datamodel::TDataKind::Text, u"ab", 0},
+      {14, 2, datamodel::TDataKind::Text, u"noun", 0},
+      {14, 1, datamodel::TDataKind::Text, u"", 0},
+      {4, 3, datamodel::TDataKind::WholeNumber, nullptr, 3},
+      {12, 1, datamodel::TDataKind::Decimal, nullptr, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
+    int32_t row = c.row;
+    const datamodel::drawgrid_data_rec rec = list.DrawgridDataRec(c.column, row, TMutualInfoList::kGridKind, false);
+    EXPECT_EQ(row, c.row - 1);
+    EXPECT_EQ(rec.data_kind, c.kind);
+    if (c.text) EXPECT_EQ(rec.text, c.text);
+    else EXPECT_FLOAT_EQ(static_cast<float>(rec.value), static_cast<float>(c.value));
+  }
+  int32_t heading_row = 0;
+  EXPECT_EQ(list.DrawgridDataRec(1, heading_row, TMutualInfoList::kGridKind, false).text,
+            list.GridHeadings().GetHeadingCaption(1));
 }
 
 TEST_F(Relationships, SettingsDescriptionNamesTheChoices) {

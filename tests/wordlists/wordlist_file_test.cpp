@@ -275,6 +275,60 @@ TEST_F(WordlistFileTest, MergingAddsCountsAndRunningWords) {
   EXPECT_EQ(mine->Words().FrequencyNums().front(), 4);
 }
 
+std::vector<std::pair<std::u16string, int32_t>> FormsOf(const TQMWordList& list, const std::u16string& head) {
+  std::vector<std::pair<std::u16string, int32_t>> forms;
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.Entry(i)->data.w.Wide() == head)
+      for (const datamodel::TWord_entry_String_rec& form : list.JoinedWordData(i)) forms.emplace_back(form.wd, form.freq);
+  return forms;
+}
+
+int32_t RowNamed(const TQMWordList& list, const std::u16string& word) {
+  for (int32_t i = 0; i < list.Count(); ++i)
+    if (list.Entry(i)->data.w.Wide() == word) return i;
+  return -1;
+}
+
+// Mine: GO heads GONE (zapped, so no longer a row); WENT and ARE are rows.
+// Theirs: GO heads GOES, GONE and WENT; BE heads IS and ARE; DOG alone.
+TEST_F(WordlistFileTest, MergingKeepsFormsJoinedUnderTheirHeads) {
+  auto mine = NewHolder();
+  TQMWordList& words = mine->Words();
+  Fill(words, {{u"GO", 12, 1}, {u"GONE", 2, 1}, {u"WENT", 4, 1}, {u"ARE", 2, 1}, {u"CAT", 1, 1}});
+  ASSERT_TRUE(words.Join(RowNamed(words, u"GO"), RowNamed(words, u"GONE"), false));
+  ASSERT_TRUE(words.Zap(false));
+  ASSERT_EQ(RowNamed(words, u"GONE"), -1);
+
+  auto theirs = NewHolder();
+  TQMWordList& other = theirs->Words();
+  Fill(other, {{u"GO", 5, 1}, {u"GOES", 3, 1}, {u"GONE", 1, 1}, {u"WENT", 2, 1}, {u"DOG", 7, 1},
+               {u"BE", 9, 1}, {u"IS", 6, 1}, {u"ARE", 1, 1}});
+  for (const auto& [head, form] : {std::pair{u"GO", u"GOES"}, {u"GO", u"GONE"}, {u"GO", u"WENT"}, {u"BE", u"IS"},
+                                   {u"BE", u"ARE"}})
+    ASSERT_TRUE(other.Join(RowNamed(other, head), RowNamed(other, form), false));
+
+  ASSERT_TRUE(words.MergeWith(other));
+  // A form that is a row here adds to that row; a form joined here adds to
+  // it; any other form moves over, still joined under its head.
+  EXPECT_EQ(RowsOf(words), (std::vector<TRow>{{u"ARE", 3, 2},
+                                              {u"BE", 9, 1},
+                                              {u"CAT", 1, 1},
+                                              {u"DOG", 7, 1},
+                                              {u"GO", 17, 2},
+                                              {u"GOES", 3, 1},
+                                              {u"IS", 6, 1},
+                                              {u"WENT", 6, 2}}));
+  using TForms = std::vector<std::pair<std::u16string, int32_t>>;
+  EXPECT_EQ(FormsOf(words, u"GO"), (TForms{{u"GONE", 3}, {u"GOES", 3}}));
+  EXPECT_EQ(FormsOf(words, u"BE"), (TForms{{u"IS", 6}}));
+  EXPECT_TRUE(words.IsJoinedElsewhere(RowNamed(words, u"GOES")));
+  EXPECT_TRUE(words.IsJoinedElsewhere(RowNamed(words, u"IS")));
+  EXPECT_FALSE(words.IsJoinedElsewhere(RowNamed(words, u"WENT")));
+  EXPECT_EQ(words.CorrectFreq(RowNamed(words, u"GO"), true), 23);
+  EXPECT_EQ(words.LemmaListFromThisList(), (std::vector<std::u16string>{u"BE -> IS", u"GO -> GONE,GOES"}));
+  for (int32_t i = 0; i < words.Count(); ++i) EXPECT_EQ(words.GetItem(i)->Parent(), &words) << i;
+}
+
 TEST_F(WordlistFileTest, LemmasAreListedWithTheirForms) {
   auto h = NewHolder();
   Fill(h->Words(), {{u"GO", 12, 1}, {u"GOES", 3, 1}, {u"WENT", 2, 1}, {u"CAT", 1, 1}});

@@ -117,15 +117,25 @@ TEST(LiveCodePatch, RunsTheHookWhilePatchedAndTheProcedureAsItWasThroughTheTramp
   EXPECT_EQ(gHookCalls.load(), after);
 }
 
+// A second, different hook of a hooked procedure would never run; saying
+// so (instead of handing back the first hook's trampoline as if it had
+// been installed) keeps the first hook in place all the same.
 TEST(LiveCodePatch, SameHookAgainKeepsTheFirstTrampolineAnotherHookIsRefused) {
   TPatchedProcedures patches;
   const void* target = reinterpret_cast<const void*>(&TimesThreePlusOne);
   const void* first =
       patches.HookProcedure(target, reinterpret_cast<const void*>(&HookedTimesThreePlusOne), "a", &gTrampoline);
   EXPECT_EQ(patches.HookProcedure(target, reinterpret_cast<const void*>(&HookedTimesThreePlusOne), "a"), first);
-  EXPECT_THROW(patches.HookProcedure(target, reinterpret_cast<const void*>(&qm_hook_test_too_short), "b"),
-               EHookingError);
+  std::atomic<const void*> secondCallOn{nullptr};
+  EXPECT_THROW(
+      patches.HookProcedure(target, reinterpret_cast<const void*>(&qm_hook_test_too_short), "b", &secondCallOn),
+      EHookingError);
+  EXPECT_EQ(secondCallOn.load(), nullptr);
   EXPECT_EQ(patches.Count(), 1u);
+  const int before = gHookCalls.load();
+  int (*volatile function)(int) = TimesThreePlusOne;
+  EXPECT_EQ(function(2), 7);
+  EXPECT_EQ(gHookCalls.load(), before + 1) << "the first hook still runs";
   patches.RemoveAll();
   EXPECT_EQ(patches.Count(), 0u);
   EXPECT_EQ(TimesThreePlusOne(1), 4);
