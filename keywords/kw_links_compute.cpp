@@ -1,7 +1,6 @@
 // ComputeAllLinks: the links between key words and the link clusters, from
 // the hit positions of the plot rows; see kw_links.h.
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -116,8 +115,9 @@ bool SweptCoOccurrences(const std::vector<TLinkItem>& items, TLinkSpans spans, b
       const int64_t d = int64_t{b.position} - a.position;
       if (d > spans.max) break;
       if (d < spans.min || a.item == b.item) continue;
+      // Distances 0 and 1 make the same phrase.
       const TCoOccurrence c = d > 0 ? TCoOccurrence{a.item, b.item, static_cast<int32_t>(d)}
-                                    : TCoOccurrence{std::max(a.item, b.item), std::min(a.item, b.item), 0};
+                                    : TCoOccurrence{std::max(a.item, b.item), std::min(a.item, b.item), 1};
       ++found[c];
       ++links[static_cast<std::size_t>(a.item)];
       ++links[static_cast<std::size_t>(b.item)];
@@ -149,6 +149,33 @@ std::vector<std::vector<std::pair<int32_t, int32_t>>> PartnersOf(const TCoOccurr
       return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
   return partners;
+}
+
+// The phrases of the co-occurrences that come at least minimum times, in
+// alphabetical order. Words without spaces make each phrase of one pair of
+// words at one distance, so only the pairs frequent enough are written
+// out; otherwise two pairs may make the same phrase, and every one is.
+std::vector<std::pair<std::u16string, int32_t>> PhrasesOf(const TCoOccurrences& found,
+                                                          const std::vector<TLinkItem>& items, int32_t minimum) {
+  const bool one_pair_a_phrase = std::none_of(items.begin(), items.end(), [](const TLinkItem& item) {
+    return item.word.find(u' ') != std::u16string::npos;
+  });
+  std::vector<std::pair<std::u16string, int32_t>> phrases;
+  for (const auto& [c, count] : found)
+    if (!one_pair_a_phrase || count >= minimum)
+      phrases.emplace_back(ClusterFormattedByDistance(items[static_cast<std::size_t>(c.first)].word,
+                                                      items[static_cast<std::size_t>(c.second)].word, c.distance),
+                           count);
+  std::sort(phrases.begin(), phrases.end());
+  std::vector<std::pair<std::u16string, int32_t>> merged;
+  for (auto& phrase : phrases) {
+    if (!merged.empty() && merged.back().first == phrase.first)
+      merged.back().second += phrase.second;
+    else
+      merged.push_back(std::move(phrase));
+  }
+  std::erase_if(merged, [minimum](const auto& phrase) { return phrase.second < minimum; });
+  return merged;
 }
 
 }  // namespace
@@ -208,17 +235,10 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
       link.integer_strengths.push_back(count);
     }
   }
-  // The phrases in alphabetical order; two pairs of words may make the same one.
-  std::map<std::u16string, int32_t> phrases;
-  for (const auto& [c, count] : found)
-    phrases[ClusterFormattedByDistance(items[static_cast<std::size_t>(c.first)].word,
-                                       items[static_cast<std::size_t>(c.second)].word, c.distance)] += count;
-
   for (int32_t r = links.Count() - 1; r >= 0; --r)
     if (static_cast<int32_t>(links.Entry(r)->data.integer_links.size()) < settings.MinLinkPartners()) links.Remove(r);
-  for (const auto& [phrase, count] : phrases)
-    if (count >= settings.MinClusterPhraseFrequency())
-      clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, count}, true));
+  for (const auto& [phrase, count] : PhrasesOf(found, items, settings.MinClusterPhraseFrequency()))
+    clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, count}, true));
   busy.Filled();
   links.SetSort(kwlink_nLinks);
   links.SetASortAscends(0, false);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "concordance/conc_plot_compute.h"
 #include "keywords/keyword_list.h"
 #include "keywords/kw_plot_hits.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/lemma/lemma_calls.h"
+#include "platform/maths/dispersion.h"
 #include "platform/rt/files.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -103,6 +103,24 @@ void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordIte
   }
 }
 
+// The dispersion of hits at ascending word numbers (from 1) over a text of
+// words cut into divisions, in the arithmetic of a plot list's own
+// (TGeneralPlotDataList::ComputedDispersion of the hits' word offsets),
+// without a copy of the list's points and a yield at every point.
+float DispersionOfHits(const std::vector<int32_t>& positions, int32_t words, int32_t divisions) {
+  const float width = static_cast<float>(words) / static_cast<float>(divisions);
+  std::vector<double> counts(static_cast<std::size_t>(divisions), 0.0);
+  int32_t division = 0;
+  for (int32_t position : positions) {
+    // Offsets ascend, so the division of the next is never an earlier one.
+    while (division < divisions && !(static_cast<float>(position - 1) < width * static_cast<float>(division + 1)))
+      ++division;
+    if (division == divisions) break;
+    counts[static_cast<std::size_t>(division)] += 1;
+  }
+  return static_cast<float>(platform::DispersionValue(counts, divisions - 1));
+}
+
 // Each key word with hits becomes a row, in the key words' order; the
 // overall row gathers every hit.
 void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws, const TKeyWordList& kws,
@@ -112,7 +130,8 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
   TKWPlot_entry_rec overall;
   overall.divisions = divisions;
   overall.w = datamodel::TStoredWord(platform::ResourceText("_QMOverall"));
-  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(-1, 0);
+  // Every hit of every row, for the overall row.
+  std::vector<int32_t> all;
   plots.sw_limit_reached = false;
   plots.SetUnicode(true);
   plots.words_in_file = words;
@@ -130,19 +149,17 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
     rec.keyness = sw.spare >= 0 && sw.spare < kws.Count() ? kws.Entry(sw.spare)->data.keyness : 0.0f;
     rec.w = datamodel::TStoredWord(sw.typed_in_widestr);
     auto positions = std::make_unique<datamodel::TGeneralPlotDataList>(words, std::max(2, divisions));
-    for (int32_t position : found) {
-      positions->Add({position, {}});
-      overall_positions->Add({position, {}});
-    }
-    rec.dispersion = concordance::DispersionOfWordNumbers(*positions);
+    for (int32_t position : found) positions->Add({position, {}});
+    all.insert(all.end(), found.begin(), found.end());
+    rec.dispersion = DispersionOfHits(found, words, std::max(2, divisions));
     plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(positions), true, false));
   }
   plots.NumberRowsAsPartners();
   // Every row is of the same text, so the overall hits spread over its words.
-  overall_positions->range_of_words = overall.words_in_file;
-  overall_positions->plot_divisions = std::max(2, divisions);
-  overall_positions->SortByPosition();
-  overall.dispersion = concordance::DispersionOfWordNumbers(*overall_positions);
+  std::sort(all.begin(), all.end());
+  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(overall.words_in_file, std::max(2, divisions));
+  for (int32_t position : all) overall_positions->Add({position, {}});
+  overall.dispersion = DispersionOfHits(all, overall.words_in_file, std::max(2, divisions));
   plots.OverallPlotEntry->ClearWordAndPositions();
   plots.OverallPlotEntry->data = std::move(overall);
   plots.OverallPlotEntry->data.IsOverallEntry = true;

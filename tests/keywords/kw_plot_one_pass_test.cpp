@@ -21,14 +21,13 @@
 #include "keywords/kw_links.h"
 #include "keywords/kw_plot_compute.h"
 #include "keywords/kw_plot_list.h"
+#include "kw_counted_words.h"
 #include "kw_test_support.h"
 #include "platform/rt/utf.h"
 #include "platform/text/languages.h"
-#include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
 #include "textinput/search_engine.h"
 #include "textinput/text_tag_handler.h"
-#include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
 namespace {
@@ -65,22 +64,6 @@ protected:
     platform::GetTextSettings(settings);
     settings.SetLCID(lcid);
     platform::SetTextSettings(settings);
-  }
-
-  // The words the word-list maker counts in the text.
-  std::vector<std::u16string> CountedWords(const std::string& file) {
-    wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
-                                            nullptr);
-    textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-    details.ToolAddAFile(file);
-    int32_t converted = 0;
-    EXPECT_TRUE(holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList,
-                                    converted));
-    std::vector<std::u16string> words;
-    const wordlists::TQMWordList& list = holder.Words();
-    for (int32_t i = 0; i < list.Count(); ++i)
-      words.push_back(list.Entry(i)->ThisListsMainWordAsWideString(list.OperatingInUnicode()));
-    return words;
   }
 
   // The key-word plot of the words in file, by word; the overall row as "".
@@ -171,7 +154,7 @@ protected:
     std::ofstream(file, std::ios::binary) << text;
     std::vector<std::u16string> words;
     if (counted_too) {
-      words = CountedWords(file);
+      for (const auto& [word, freq] : testing::CountedByTheWordList(file)) words.push_back(word);
       ASSERT_FALSE(words.empty()) << name;
       std::erase(words, u"#");
     }
