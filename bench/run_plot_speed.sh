@@ -8,7 +8,7 @@
 #   - the whole text with its first 250 and 1,000 key words only: the time
 #     should hardly move (not linear in the number of key words).
 # Each line gives the medians of ROUNDS runs (default 3) of bench/plot_job,
-# one process a run.
+# one process a run: wall and processor seconds, peak memory.
 #   bench/run_plot_speed.sh [BUILD]
 # BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release;
 # targets plot_job prepare_demo_word_lists). The text is $KW_TEXT, by
@@ -52,13 +52,16 @@ for variant in full half k250 k1000; do
   : >"$out/runs"
   for _ in $(seq "$rounds"); do "$build/bench/plot_job" "${args[@]}" >>"$out/runs"; done
   plot=$(field plot-s); links=$(field links-s); peak=$(field peak-kb); before=$(field rss-before-kb)
-  printf '%-30s plot %7.3f s  links %7.3f s  peak %4d MB (%d MB before the plot)\n' "$name" "$plot" "$links" \
-    "$((peak / 1024))" "$((before / 1024))"
+  plot_cpu=$(field plot-cpu-s); links_cpu=$(field links-cpu-s)
+  printf '%-30s plot %6.3f s (processor %6.3f s)  links %6.3f s (%6.3f s)  peak %4d MB (%d MB before the plot)\n' \
+    "$name" "$plot" "$plot_cpu" "$links" "$links_cpu" "$((peak / 1024))" "$((before / 1024))"
   printf '  %s\n' "$(tail -1 "$out/runs" | awk '{print $1, $2, $3, $4, $9, $10, $11, $12}')"
-  echo "$plot $links" > "$out/$variant.fig"
+  echo "$plot $links $plot_cpu $links_cpu" > "$out/$variant.fig"
 done
 ratio() { awk -v a="$(cut -d' ' -f"$3" "$out/$1.fig")" -v b="$(cut -d' ' -f"$3" "$out/$2.fig")" 'BEGIN { printf "%.2f", a / b }'; }
-echo "ratios: half / whole text: plot $(ratio half full 1), links $(ratio half full 2);" \
-  "250 / all key words: plot $(ratio k250 full 1), links $(ratio k250 full 2);" \
-  "1,000 / all: plot $(ratio k1000 full 1), links $(ratio k1000 full 2)"
+# Ratios of wall time, and of processor time in brackets (steadier on a
+# busy machine).
+echo "ratios: half / whole text: plot $(ratio half full 1) ($(ratio half full 3)), links $(ratio half full 2) ($(ratio half full 4));" \
+  "250 / all key words: plot $(ratio k250 full 1) ($(ratio k250 full 3)), links $(ratio k250 full 2) ($(ratio k250 full 4));" \
+  "1,000 / all: plot $(ratio k1000 full 1) ($(ratio k1000 full 3)), links $(ratio k1000 full 2) ($(ratio k1000 full 4))"
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

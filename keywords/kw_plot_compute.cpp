@@ -126,6 +126,8 @@ float DispersionOfHits(const std::vector<int32_t>& positions, int32_t words, int
 void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws, const TKeyWordList& kws,
                   TKWPlotList& plots) {
   const int32_t divisions = SharedPlotDivisions();
+  // What the positions are counted in; the rows keep the setting as it is.
+  const int32_t plot_divisions = std::max(2, divisions);
   const int32_t words = hits.words_in_text;
   TKWPlot_entry_rec overall;
   overall.divisions = divisions;
@@ -148,18 +150,18 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
     rec.hits = static_cast<int32_t>(found.size());
     rec.keyness = sw.spare >= 0 && sw.spare < kws.Count() ? kws.Entry(sw.spare)->data.keyness : 0.0f;
     rec.w = datamodel::TStoredWord(sw.typed_in_widestr);
-    auto positions = std::make_unique<datamodel::TGeneralPlotDataList>(words, std::max(2, divisions));
+    auto positions = std::make_unique<datamodel::TGeneralPlotDataList>(words, plot_divisions);
     for (int32_t position : found) positions->Add({position, {}});
     all.insert(all.end(), found.begin(), found.end());
-    rec.dispersion = DispersionOfHits(found, words, std::max(2, divisions));
+    rec.dispersion = DispersionOfHits(found, words, plot_divisions);
     plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(positions), true, false));
   }
   plots.NumberRowsAsPartners();
   // Every row is of the same text, so the overall hits spread over its words.
   std::sort(all.begin(), all.end());
-  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(overall.words_in_file, std::max(2, divisions));
+  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(overall.words_in_file, plot_divisions);
   for (int32_t position : all) overall_positions->Add({position, {}});
-  overall.dispersion = DispersionOfHits(all, overall.words_in_file, std::max(2, divisions));
+  overall.dispersion = DispersionOfHits(all, overall.words_in_file, plot_divisions);
   plots.OverallPlotEntry->ClearWordAndPositions();
   plots.OverallPlotEntry->data = std::move(overall);
   plots.OverallPlotEntry->data.IsOverallEntry = true;
