@@ -8,16 +8,19 @@
 // Compute > Plot and the links and clusters after it, as the main window
 // runs them. Prints one line:
 //   key-words K hits H plot-s P links-s L links N clusters C rss-before-kb R
-//   peak-kb M plot-cpu-s PC links-cpu-s LC
+//   peak-kb M plot-cpu-s PC links-cpu-s LC digest D
 // (on one line) where the seconds are wall time, the cpu-s the processor's
-// (user and system), and the memory figures the process's resident size
-// before the plot and its peak over the whole run.
+// (user and system), the memory figures the process's resident size
+// before the plot and its peak over the whole run, and D a digest of every
+// figure the plot, links and clusters show (the same for any two builds
+// that show the same).
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <cstdint>
 #include <string>
 
 #include "bench/demo_corpus.h"
@@ -50,6 +53,51 @@ double ProcessorSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// FNV-1a over every figure the plot, links and clusters show, in their
+// order: two runs that show the same have the same digest.
+class TDigest {
+public:
+  void Add(const void* data, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) fValue = (fValue ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) { Add(&value, sizeof value); }
+  void Add(const std::u16string& text) { Add(text.data(), text.size() * sizeof(char16_t)); }
+  uint64_t Value() const { return fValue; }
+
+private:
+  uint64_t fValue = 14695981039346656037ull;
+};
+
+void AddPlotRow(TDigest& digest, const keywords::TKWPlotEntry& row) {
+  digest.Add(row.ThisListsMainWordAsString());
+  digest.Add(row.data.hits);
+  digest.Add(row.data.dispersion);
+  digest.Add(row.data.links);
+  digest.Add(row.data.words_in_file);
+  for (int32_t p = 0; p < row.plot_positions->Count(); ++p) digest.Add(row.plot_positions->GetPlotData(p).position);
+}
+
+uint64_t DigestOf(const keywords::T_WholeKeywordsHolder& holder) {
+  TDigest digest;
+  const keywords::TKWPlotList& plots = holder.KWPlots();
+  for (int32_t r = 0; r < plots.Count(); ++r) AddPlotRow(digest, *plots.Entry(r));
+  AddPlotRow(digest, *plots.OverallPlotEntry);
+  for (int32_t r = 0; r < holder.KWLinks().Count(); ++r) {
+    const keywords::TKWLink_entry_rec link = holder.KWLinks().LinkData(r);
+    digest.Add(link.w.ToWide(1252));
+    digest.Add(link.hits);
+    for (int32_t partner : link.integer_links) digest.Add(partner);
+    for (int32_t strength : link.integer_strengths) digest.Add(strength);
+  }
+  for (int32_t r = 0; r < holder.ClusterList().Count(); ++r) {
+    const keywords::TKWLinkClusterRec cluster = holder.ClusterList().ClusterData(r);
+    digest.Add(cluster.cluster);
+    digest.Add(cluster.freq);
+  }
+  return digest.Value();
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -111,8 +159,9 @@ int main(int argc, char** argv) {
   const keywords::TKWPlotList& plots = holder.KWPlots();
   std::printf(
       "key-words %d hits %d plot-s %.3f links-s %.3f links %d clusters %d rss-before-kb %ld peak-kb %ld "
-      "plot-cpu-s %.3f links-cpu-s %.3f\n",
+      "plot-cpu-s %.3f links-cpu-s %.3f digest %016llx\n",
       kws.Count(), plots.OverallPlotEntry->data.hits, plot_seconds, links_seconds, holder.KWLinks().Count(),
-      holder.ClusterList().Count(), rss_before, StatusKB("VmHWM"), plot_cpu, links_cpu);
+      holder.ClusterList().Count(), rss_before, StatusKB("VmHWM"), plot_cpu, links_cpu,
+      static_cast<unsigned long long>(DigestOf(holder)));
   return 0;
 }
