@@ -1,8 +1,8 @@
 // ComputeAllLinks: the links between key words and the link clusters, from
 // the hit positions of the plot rows; see kw_links.h.
 #include <algorithm>
-#include <map>
-#include <numeric>
+#include <unordered_map>
+#include <utility>
 
 #include "datamodel/progress.h"
 #include "keywords/kw_links.h"
@@ -62,26 +62,120 @@ void CopyLinkSettings(platform::QM_keywords_settings_type32& settings) {
               settings.bytes.begin() + kLinkSettingsOffset);
 }
 
-// The co-occurrences of item i's hits with item j's, within the spans. Each
-// one is passed to found with the distance q - p (j's hit after i's when
-// positive).
-template <typename TFound>
-int32_t CountPair(const TLinkItem& i, const TLinkItem& j, TLinkSpans spans, TFound found) {
-  int32_t count = 0;
-  std::size_t first = 0;
-  for (int32_t p : i.positions) {
-    // Hits of j too far before p stay too far for every later p.
-    while (first < j.positions.size() && int64_t{j.positions[first]} < int64_t{p} - spans.max) ++first;
-    for (std::size_t k = first; k < j.positions.size(); ++k) {
-      const int64_t d = int64_t{j.positions[k]} - p;
+// How often one key word's hit stands at a distance from another's: the
+// two items, in the order their words take in the phrase, and the distance.
+struct TCoOccurrence {
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t distance = 0;
+  bool operator==(const TCoOccurrence&) const = default;
+};
+
+struct TCoOccurrenceHash {
+  std::size_t operator()(const TCoOccurrence& c) const {
+    const uint64_t pair = (static_cast<uint64_t>(static_cast<uint32_t>(c.first)) << 32) | static_cast<uint32_t>(c.second);
+    return std::hash<uint64_t>{}(pair * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(c.distance));
+  }
+};
+
+using TCoOccurrences = std::unordered_map<TCoOccurrence, int32_t, TCoOccurrenceHash>;
+
+// A hit of an item, in the order of the text.
+struct TItemHit {
+  int32_t position = 0;
+  int32_t item = 0;
+  bool operator<(const TItemHit& other) const {
+    return position != other.position ? position < other.position : item < other.item;
+  }
+};
+
+// Every pair of hits of two different items within the spans, found in one
+// sweep over all hits in the text's order: a hit is paired only with the
+// hits after it up to the maximum span. The phrase puts the earlier hit's
+// word first; two hits at the same word (a minimum span of 0) put the item
+// taken later first. Each co-occurrence adds a link to both items' rows.
+// False when stopped.
+bool SweptCoOccurrences(const std::vector<TLinkItem>& items, TLinkSpans spans, bool detailed, TCoOccurrences& found,
+                        std::vector<int32_t>& links) {
+  std::vector<TItemHit> hits;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    for (int32_t p : items[i].positions) hits.push_back({p, static_cast<int32_t>(i)});
+  std::sort(hits.begin(), hits.end());
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  constexpr std::size_t kHitsBetweenYields = 4096;
+  for (std::size_t x = 0; x < hits.size(); ++x) {
+    if (x % kHitsBetweenYields == 0) {
+      if (detailed) progress.OverallPercent(datamodel::PercentOf(static_cast<int32_t>(x), static_cast<int32_t>(hits.size())));
+      platform::MyYieldProcess();
+      if (platform::panic_mode >= 2) return false;
+    }
+    const TItemHit& a = hits[x];
+    for (std::size_t y = x + 1; y < hits.size(); ++y) {
+      const TItemHit& b = hits[y];
+      const int64_t d = int64_t{b.position} - a.position;
       if (d > spans.max) break;
-      const int64_t distance = d < 0 ? -d : d;
-      if (distance < spans.min) continue;
-      ++count;
-      found(static_cast<int32_t>(d));
+      if (d < spans.min || a.item == b.item) continue;
+      // Distances 0 and 1 make the same phrase.
+      const TCoOccurrence c = d > 0 ? TCoOccurrence{a.item, b.item, static_cast<int32_t>(d)}
+                                    : TCoOccurrence{std::max(a.item, b.item), std::min(a.item, b.item), 1};
+      ++found[c];
+      ++links[static_cast<std::size_t>(a.item)];
+      ++links[static_cast<std::size_t>(b.item)];
     }
   }
-  return count;
+  return true;
+}
+
+// Each item's partners with their co-occurrences, strongest first and
+// equally strong ones in item order, as many as reach the minimum.
+std::vector<std::vector<std::pair<int32_t, int32_t>>> PartnersOf(const TCoOccurrences& found, std::size_t items,
+                                                                 int32_t minimum) {
+  std::unordered_map<uint64_t, int32_t> pairs;
+  for (const auto& [c, count] : found) {
+    const auto low = static_cast<uint32_t>(std::min(c.first, c.second));
+    const auto high = static_cast<uint32_t>(std::max(c.first, c.second));
+    pairs[(static_cast<uint64_t>(low) << 32) | high] += count;
+  }
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> partners(items);
+  for (const auto& [pair, count] : pairs) {
+    if (count < minimum) continue;
+    const auto low = static_cast<int32_t>(pair >> 32);
+    const auto high = static_cast<int32_t>(pair & 0xFFFFFFFFu);
+    partners[static_cast<std::size_t>(low)].push_back({high, count});
+    partners[static_cast<std::size_t>(high)].push_back({low, count});
+  }
+  for (auto& list : partners)
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+  return partners;
+}
+
+// The phrases of the co-occurrences that come at least minimum times, in
+// alphabetical order. Words without spaces make each phrase of one pair of
+// words at one distance, so only the pairs frequent enough are written
+// out; otherwise two pairs may make the same phrase, and every one is.
+std::vector<std::pair<std::u16string, int32_t>> PhrasesOf(const TCoOccurrences& found,
+                                                          const std::vector<TLinkItem>& items, int32_t minimum) {
+  const bool one_pair_a_phrase = std::none_of(items.begin(), items.end(), [](const TLinkItem& item) {
+    return item.word.find(u' ') != std::u16string::npos;
+  });
+  std::vector<std::pair<std::u16string, int32_t>> phrases;
+  for (const auto& [c, count] : found)
+    if (!one_pair_a_phrase || count >= minimum)
+      phrases.emplace_back(ClusterFormattedByDistance(items[static_cast<std::size_t>(c.first)].word,
+                                                      items[static_cast<std::size_t>(c.second)].word, c.distance),
+                           count);
+  std::sort(phrases.begin(), phrases.end());
+  std::vector<std::pair<std::u16string, int32_t>> merged;
+  for (auto& phrase : phrases) {
+    if (!merged.empty() && merged.back().first == phrase.first)
+      merged.back().second += phrase.second;
+    else
+      merged.push_back(std::move(phrase));
+  }
+  std::erase_if(merged, [minimum](const auto& phrase) { return phrase.second < minimum; });
+  return merged;
 }
 
 }  // namespace
@@ -129,53 +223,22 @@ bool ComputeAllLinks(TKWPlotList& plots, TKWLinkList& links, TKWClusterList& clu
   const bool detailed = total_hits > kDetailedProgressHits;
   if (detailed) progress.ProgressLongMessage(platform::ResourceText("_QMLinks"));
 
-  const auto n = static_cast<int32_t>(items.size());
-  std::map<std::u16string, int32_t> phrases;
-  for (int32_t i = 0; i < n && platform::panic_mode < 2; ++i) {
-    const TLinkItem& item = items[static_cast<std::size_t>(i)];
-    if (detailed) {
-      progress.OverallPercent(datamodel::PercentOf(i, n));
-      progress.ProgressShortMessage(item.word);
-      platform::MyYieldProcess();
-    }
-    std::vector<int32_t> counts(static_cast<std::size_t>(n), 0);
-    for (int32_t j = 0; j < n && platform::panic_mode < 2; ++j) {
-      if (j == i) continue;
-      if (detailed && (j & 0xF) == 0xF && n - j > 50) {
-        progress.ThisPercent(datamodel::PercentOf(j, n));
-        platform::MyYieldProcess();
-      }
-      const TLinkItem& other = items[static_cast<std::size_t>(j)];
-      const bool first_time_for_pair = j > i;
-      counts[static_cast<std::size_t>(j)] = CountPair(item, other, spans, [&](int32_t d) {
-        if (!first_time_for_pair) return;
-        const int32_t distance = d < 0 ? -d : d;
-        ++phrases[d > 0 ? ClusterFormattedByDistance(item.word, other.word, distance)
-                        : ClusterFormattedByDistance(other.word, item.word, distance)];
-        ++plots.Entry(item.plot_row)->data.links;
-        ++plots.Entry(other.plot_row)->data.links;
-      });
-    }
-    // Partners strongest first; equally strong ones in plot-row order.
-    std::vector<int32_t> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-      return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
-    });
-    TKWLink_entry_rec& link = links.Entry(i)->data;
-    for (int32_t j : order) {
-      const int32_t count = counts[static_cast<std::size_t>(j)];
-      if (count == 0 || count < settings.MinCoOccurrences()) break;
+  TCoOccurrences found;
+  std::vector<int32_t> item_links(items.size(), 0);
+  SweptCoOccurrences(items, spans, detailed, found, item_links);
+  for (std::size_t i = 0; i < items.size(); ++i) plots.Entry(items[i].plot_row)->data.links += item_links[i];
+  const auto partners = PartnersOf(found, items.size(), std::max(settings.MinCoOccurrences(), 1));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    TKWLink_entry_rec& link = links.Entry(static_cast<int32_t>(i))->data;
+    for (const auto& [j, count] : partners[i]) {
       link.integer_links.push_back(items[static_cast<std::size_t>(j)].plot_row);
       link.integer_strengths.push_back(count);
     }
   }
-
   for (int32_t r = links.Count() - 1; r >= 0; --r)
     if (static_cast<int32_t>(links.Entry(r)->data.integer_links.size()) < settings.MinLinkPartners()) links.Remove(r);
-  for (const auto& [phrase, count] : phrases)
-    if (count >= settings.MinClusterPhraseFrequency())
-      clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, count}, true));
+  for (const auto& [phrase, count] : PhrasesOf(found, items, settings.MinClusterPhraseFrequency()))
+    clusters.Add(std::make_unique<TKWLinkClusterEntry>(&clusters, TKWLinkClusterRec{phrase, count}, true));
   busy.Filled();
   links.SetSort(kwlink_nLinks);
   links.SetASortAscends(0, false);

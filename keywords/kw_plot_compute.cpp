@@ -1,14 +1,14 @@
 // The key-word plots; see kw_plot_compute.h.
 #include "keywords/kw_plot_compute.h"
 
-#include <climits>
+#include <algorithm>
 #include <filesystem>
 
-#include "concordance/conc_holder.h"
-#include "concordance/conc_plot_compute.h"
 #include "keywords/keyword_list.h"
+#include "keywords/kw_plot_hits.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/lemma/lemma_calls.h"
+#include "platform/maths/dispersion.h"
 #include "platform/rt/files.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
@@ -19,7 +19,7 @@
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
-#include "textinput/search_engine.h"
+#include "textinput/search_word_items.h"
 #include "textinput/text_tag_handler.h"
 
 namespace qm::keywords {
@@ -32,43 +32,6 @@ using platform::tool_type;
 constexpr int32_t kStopList = 2;
 // What the word lists count every number as, when numbers are not words.
 constexpr std::u16string_view kNumbersWord = u"#";
-// The tool whose user line filter the concordance reads.
-constexpr int32_t kConcordanceTool = 1;
-
-// For the life of a plot run the concordance settings let every hit of
-// every key word become a line: no hit limit, no random sampling, no
-// spacing between hits, no context or exclusion words, no user filter.
-// Punctuation is not passed over: a key word is a word the word list
-// counted, which never runs across punctuation ("{cracker}s" is not
-// CRACKERS, "U.K." not UK). What the user set is restored afterwards.
-class TEveryHitSettings {
-public:
-  TEveryHitSettings() : fRandomising(platform::GetRandomising()),
-                        fUserFilter(platform::GetUseUserFilter(kConcordanceTool)) {
-    platform::GetConcSaveRec(fSaved);
-    platform::TConcSettingsRec32 every_hit = fSaved;
-    every_hit.SetEntriesWantedPerSw(INT32_MAX);
-    every_hit.SetSkipPunctuation(false);
-    every_hit.SetAvoidDistance(-1);
-    every_hit.SetContextWordsInUse(false);
-    every_hit.SetExclusionsInUse(false);
-    platform::SetConcSaveRec(every_hit);
-    platform::SetRandomising(false);
-    platform::SetUseUserFilter(kConcordanceTool, false);
-  }
-  ~TEveryHitSettings() {
-    platform::SetConcSaveRec(fSaved);
-    platform::SetRandomising(fRandomising);
-    platform::SetUseUserFilter(kConcordanceTool, fUserFilter);
-  }
-  TEveryHitSettings(const TEveryHitSettings&) = delete;
-  TEveryHitSettings& operator=(const TEveryHitSettings&) = delete;
-
-private:
-  platform::TConcSettingsRec32 fSaved;
-  bool fRandomising;
-  bool fUserFilter;
-};
 
 // Marks the plot list busy and records the result however the run ends.
 class TPlotRun {
@@ -140,43 +103,65 @@ void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordIte
   }
 }
 
-// The concordance's plot rows become key-word rows; the overall row
-// gathers every hit.
-void TakePlotRows(concordance::T_WholeConcordHolder& conc, const TKeyWordList& kws, TKWPlotList& plots,
-                  int32_t words_in_file) {
+// The dispersion of hits at ascending word numbers (from 1) over a text of
+// words cut into divisions, in the arithmetic of a plot list's own
+// (TGeneralPlotDataList::ComputedDispersion of the hits' word offsets),
+// without a copy of the list's points and a yield at every point.
+float DispersionOfHits(const std::vector<int32_t>& positions, int32_t words, int32_t divisions) {
+  const float width = static_cast<float>(words) / static_cast<float>(divisions);
+  std::vector<double> counts(static_cast<std::size_t>(divisions), 0.0);
+  int32_t division = 0;
+  for (int32_t position : positions) {
+    // Offsets ascend, so the division of the next is never an earlier one.
+    while (division < divisions && !(static_cast<float>(position - 1) < width * static_cast<float>(division + 1)))
+      ++division;
+    if (division == divisions) break;
+    counts[static_cast<std::size_t>(division)] += 1;
+  }
+  return static_cast<float>(platform::DispersionValue(counts, divisions - 1));
+}
+
+// Each key word with hits becomes a row, in the key words' order; the
+// overall row gathers every hit.
+void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws, const TKeyWordList& kws,
+                  TKWPlotList& plots) {
   const int32_t divisions = SharedPlotDivisions();
+  // What the positions are counted in; the rows keep the setting as it is.
+  const int32_t plot_divisions = std::max(2, divisions);
+  const int32_t words = hits.words_in_text;
   TKWPlot_entry_rec overall;
   overall.divisions = divisions;
   overall.w = datamodel::TStoredWord(platform::ResourceText("_QMOverall"));
-  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(-1, 0);
-  plots.sw_limit_reached = conc.ConcordanceList().sw_limit_reached;
+  // Every hit of every row, for the overall row.
+  std::vector<int32_t> all;
+  plots.sw_limit_reached = false;
   plots.SetUnicode(true);
-  plots.words_in_file = words_in_file;
+  plots.words_in_file = words;
 
-  concordance::TConcPlotList& rows = conc.ConcPlotList();
-  for (int32_t i = 0; i < rows.Count(); ++i) {
-    concordance::TConcordancePlotEntry& row = *rows.Entry(i);
-    const textinput::new_search_word_format_rec sw = conc.SWs().GetSearchWordRec(row.data.plot_search_word_number);
-    overall.words_in_file = std::max(overall.words_in_file, row.data.words_in_file);
-    overall.hits += row.data.hits;
+  for (int32_t i = 0; i < sws.Count(); ++i) {
+    const std::vector<int32_t>& found = hits.positions[static_cast<std::size_t>(i)];
+    if (found.empty()) continue;
+    const textinput::new_search_word_format_rec sw = sws.GetSearchWordRec(i);
+    overall.words_in_file = words;
+    overall.hits += static_cast<int32_t>(found.size());
     TKWPlot_entry_rec rec;
-    rec.dispersion = row.data.dispersion_value;
     rec.divisions = divisions;
-    rec.words_in_file = row.data.words_in_file;
-    rec.hits = row.data.hits;
+    rec.words_in_file = words;
+    rec.hits = static_cast<int32_t>(found.size());
     rec.keyness = sw.spare >= 0 && sw.spare < kws.Count() ? kws.Entry(sw.spare)->data.keyness : 0.0f;
     rec.w = datamodel::TStoredWord(sw.typed_in_widestr);
-    std::unique_ptr<datamodel::TGeneralPlotDataList> positions = std::move(row.general_PlotEntryList);
-    if (!positions) positions = std::make_unique<datamodel::TGeneralPlotDataList>(rec.words_in_file, divisions);
-    for (int32_t p = 0; p < positions->Count(); ++p) overall_positions->Add(positions->GetPlotData(p));
+    auto positions = std::make_unique<datamodel::TGeneralPlotDataList>(words, plot_divisions);
+    for (int32_t position : found) positions->Add({position, {}});
+    all.insert(all.end(), found.begin(), found.end());
+    rec.dispersion = DispersionOfHits(found, words, plot_divisions);
     plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(positions), true, false));
   }
   plots.NumberRowsAsPartners();
   // Every row is of the same text, so the overall hits spread over its words.
-  overall_positions->range_of_words = overall.words_in_file;
-  overall_positions->plot_divisions = std::max(2, divisions);
-  overall_positions->SortByPosition();
-  overall.dispersion = concordance::DispersionOfWordNumbers(*overall_positions);
+  std::sort(all.begin(), all.end());
+  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(overall.words_in_file, plot_divisions);
+  for (int32_t position : all) overall_positions->Add({position, {}});
+  overall.dispersion = DispersionOfHits(all, overall.words_in_file, plot_divisions);
   plots.OverallPlotEntry->ClearWordAndPositions();
   plots.OverallPlotEntry->data = std::move(overall);
   plots.OverallPlotEntry->data.IsOverallEntry = true;
@@ -201,37 +186,31 @@ bool ComputePlots(const TKWPlotJob& job) {
   }
 
   TPlotRun run(job);
-  const TEveryHitSettings every_hit;
+  // A plot is a job of its own: a stop asked of an earlier one is over.
+  platform::panic_mode = 0;
   platform::textsett_rec32 text_settings;
   platform::GetTextSettings(text_settings);
   textinput::TConcordTextTagHandler tags(tool_type::Controller, static_cast<uint32_t>(text_settings.LCID()),
                                          static_cast<uint32_t>(text_settings.CodePage()));
   tags.LoadCurrentTextMarkers(textinput::CurrentReadingSettings());
-  const bool lemmas_loaded = platform::TheLemmaLibrary().IsLoaded(tool_type::KeyWordsTool, 0);
-  const bool stops_loaded = platform::TheLemmaLibrary().IsLoaded(tool_type::KeyWordsTool, kStopList);
-  concordance::T_WholeConcordHolder conc(job.OnGetCentreOfMainForm, nullptr, [](auto&&...) {},
-                                        platform::list_type::Concordance, stops_loaded, lemmas_loaded, tags);
   const uint32_t lcid = job.kws.LCID();
-  textinput::TSearchAndDoEngine engine(false, false, lcid);
   const textinput::TChosenFileDetailsFullRec details = SourceDetails(source_path);
 
   job.plots.overall_row_wanted = true;
-  AddKeyWordsAsSearchWords(job.kws, conc.SWs(), job.plots);
+  textinput::TSearchWordItems sws;
+  AddKeyWordsAsSearchWords(job.kws, sws, job.plots);
   job.plots.ClearRows();
-  if (conc.SWs().Count() == 0) return false;
+  if (sws.Count() == 0) return false;
 
-  conc.ConcordanceList().SetSearchWordCount(conc.SWs().Count());
+  std::vector<textinput::new_search_word_format_rec> key_words;
+  key_words.reserve(static_cast<std::size_t>(sws.Count()));
+  for (int32_t i = 0; i < sws.Count(); ++i) key_words.push_back(sws.GetSearchWordRec(i));
   const bool precomposed = platform::LanguageHasCombiningCharacters(lcid) || text_settings.RequiresPrecomposed();
-  int32_t words = 0;
-  int32_t converted = 0;
-  textinput::TFileContentsSet fset = textinput::TFileContentsSet::None;
-  textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
   try {
-    run.result = conc.MadeOneFileConcordance(0, 1, precomposed, details, nullptr, &engine, &conc.SWs(), nullptr,
-                                             nullptr, 0, platform::list_type::Concordance, words, converted, fset,
-                                             fwanted) &&
-                 concordance::ComputePlot(conc, false);
-    if (run.result) TakePlotRows(conc, job.kws, job.plots, words);
+    TPlotHits hits;
+    run.result = FindPlotHits(key_words, lcid, precomposed, details, tags, hits) &&
+                 std::any_of(hits.positions.begin(), hits.positions.end(), [](const auto& p) { return !p.empty(); });
+    if (run.result) TakePlotRows(hits, sws, job.kws, job.plots);
   } catch (const std::exception& e) {
     // A text that cannot be searched leaves no plots, never half of them.
     platform::AddToLogFile(std::string_view(e.what()));

@@ -1,8 +1,8 @@
 // ComputePlots: the dispersion plot of every key word of keyness 0 or more
-// across the key words' source text. A concordance of the source text,
-// with one literal search word per key word, finds every hit; its plot
-// rows become the key-word plot rows, with the overall row gathering the
-// hits of all key words.
+// across the key words' source text. The text is read once, each of its
+// words looked up among the key words (kw_plot_hits.h), and every hit is
+// plotted at the word number a concordance line of it would have; the
+// overall row gathers the hits of all key words.
 #pragma once
 
 #include "datamodel/base_data_class.h"
@@ -23,8 +23,8 @@ struct TKWPlotJob {
 };
 
 // True when the plots were made; the key-word settings record the result.
-// Every hit is plotted, whatever the concordance tool's sampling, spacing,
-// filter or hit limits.
+// Every hit is plotted: the concordance tool's sampling, spacing, filter
+// and hit limits play no part.
 bool ComputePlots(const TKWPlotJob& job);
 
 }  // namespace qm::keywords

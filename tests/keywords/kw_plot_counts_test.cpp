@@ -13,10 +13,9 @@
 
 #include "keywords/kw_plot_compute.h"
 #include "keywords/kw_plot_list.h"
+#include "kw_counted_words.h"
 #include "kw_test_support.h"
 #include "platform/rt/utf.h"
-#include "textinput/file_details.h"
-#include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
 namespace {
@@ -32,18 +31,7 @@ protected:
     platform::GetTextSettings(settings);
     settings.SetLCID(lcid);
     platform::SetTextSettings(settings);
-    wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
-                                            nullptr);
-    textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-    details.ToolAddAFile(file);
-    int32_t converted = 0;
-    EXPECT_TRUE(holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList,
-                                    converted));
-    std::map<std::u16string, int32_t> counted;
-    const wordlists::TQMWordList& words = holder.Words();
-    for (int32_t i = 0; i < words.Count(); ++i)
-      counted[words.Entry(i)->ThisListsMainWordAsWideString(words.OperatingInUnicode())] = words.Entry(i)->data.f;
-    return counted;
+    return testing::CountedByTheWordList(file);
   }
 
   // Every counted word a key word of the text; the plot rows by word.

@@ -1,0 +1,204 @@
+// The one-pass reading of a plot's source text; see kw_plot_hits.h.
+#include "keywords/kw_plot_hits.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "datamodel/progress.h"
+#include "keywords/kw_key_word_forms.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/toolhub/toolhub.h"
+#include "textinput/buffer_processor.h"
+#include "textinput/reading_settings.h"
+#include "textinput/search_buffer.h"
+#include "textinput/search_engine.h"
+#include "textinput/search_word_kinds.h"
+
+namespace qm::keywords {
+
+namespace {
+
+using textinput::ContinuesWordKind;
+using textinput::IsSkippableMarkupKind;
+
+// Characters scanned between two yields to the message loop.
+constexpr int32_t kCharactersBetweenYields = 1 << 16;
+
+// The settings the reader reads with, kept beside it for its whole life.
+struct TPlotReadingState {
+  platform::textsett_rec32 text_settings;
+  textinput::TReadingSettings reading;
+};
+
+class TPlotHitsReader final : private TPlotReadingState, public textinput::TBufferProcessor {
+public:
+  TPlotHitsReader(const std::vector<textinput::new_search_word_format_rec>& key_words, uint32_t lcid,
+                  bool requiring_precomposed, const textinput::TChosenFileDetailsFullRec& details,
+                  textinput::TTextTagHandler& tags, const textinput::TReadingSettings& reading_settings,
+                  TPlotHits& hits)
+      : TPlotReadingState{platform::SharedTextSettings(), reading_settings},
+        TBufferProcessor(text_settings, TPlotReadingState::reading, true, platform::GetMaySaveQMBufferFile(),
+                         requiring_precomposed, platform::list_type::Concordance, details, tags),
+        fKeyWords(key_words), fLCID(lcid), fHits(hits), fEngine(false, true, lcid) {
+    fHits = {};
+    fHits.positions.resize(key_words.size());
+  }
+
+  // The switches a concordance reads its texts with, so that the chunks
+  // and their words are the ones its lines were numbered by.
+  bool SetupTheBuffer() override {
+    const bool result = TBufferProcessor::SetupTheBuffer();
+    Retaining_Section_Starts = fTagHandler.HasSectionTags || fTagHandler.HasMediaTags;
+    Marking_IgnoreTags = !text_settings.IgnoreTagStarts().empty() && !text_settings.IgnoreTagEnds().empty();
+    Removing_IgnoreTags = false;
+    Retaining_TagFileTags = false;
+    Removing_Punctuation = false;
+    return result;
+  }
+
+  void SortHits() {
+    for (std::vector<int32_t>& positions : fHits.positions) std::sort(positions.begin(), positions.end());
+  }
+
+protected:
+  bool ProcessAChunkOfFile(int32_t, int32_t chunknum, int32_t chunksToDo) override {
+    if (platform::panic_mode >= 2) return false;
+    datamodel::GlobalProgress().ThisPercent(datamodel::PercentOf(chunknum, std::max(chunksToDo, 1)));
+    textinput::TChunkText& chunk = Chunk();
+    textinput::TBufferSearchOptions options;
+    options.skip_tags = true;
+    for (int unit = 0; unit < textinput::kUnitKinds; ++unit)
+      options.unit_ends_marked[static_cast<std::size_t>(unit)] =
+          BufferDetails().ArrayOfTextMarkersFound[static_cast<std::size_t>(2 * unit + 1)] > 0;
+    int32_t words = 0;
+    if (chunk.unicode) {
+      words = ScanChunk<char16_t>(chunk.text16, chunk.kinds, options, Forms(fForms16));
+      SearchApart<char16_t>(chunk.text16, chunk.kinds, fForms16->SearchedApart());
+    } else {
+      words = ScanChunk<char>(chunk.text8, chunk.kinds, options, Forms(fForms8));
+      SearchApart<char>(chunk.text8, chunk.kinds, fForms8->SearchedApart());
+    }
+    fHits.words_in_text += words;
+    return platform::panic_mode < 2;
+  }
+
+private:
+  template <class Ch>
+  const TKeyWordForms<Ch>& Forms(std::unique_ptr<TKeyWordForms<Ch>>& forms) {
+    if (!forms) forms = std::make_unique<TKeyWordForms<Ch>>(fKeyWords, fLCID, wide_allowables);
+    return *forms;
+  }
+
+  // Counts the chunk's words as the concordance counts them, and at each
+  // word's start looks the word up. Returns the chunk's words.
+  template <class Ch>
+  int32_t ScanChunk(std::basic_string_view<Ch> text, std::span<const uint16_t> kinds,
+                    const textinput::TBufferSearchOptions& options, const TKeyWordForms<Ch>& forms) {
+    const auto n = static_cast<int32_t>(std::min(text.size(), kinds.size()));
+    const std::size_t longest = forms.LongestForm();
+    textinput::TBufferScan scan;
+    // The kinds of the last character before p that is not markup passed
+    // over: markup between two words does not join them.
+    uint16_t before = 0;
+    int32_t next_yield = kCharactersBetweenYields;
+    std::basic_string<Ch> word;
+    for (int32_t p = 0; p < n; ++p) {
+      if (p >= next_yield) {
+        next_yield += kCharactersBetweenYields;
+        platform::MyYieldProcess();
+        if (platform::panic_mode >= 2) return 0;
+      }
+      const uint16_t k = kinds[static_cast<std::size_t>(p)];
+      if (IsSkippableMarkupKind(k)) continue;
+      const bool starts = ContinuesWordKind(k) && !ContinuesWordKind(before);
+      before = k;
+      if (!starts) continue;
+      word.clear();
+      int32_t q = p;
+      for (; q < n; ++q) {
+        const uint16_t kq = kinds[static_cast<std::size_t>(q)];
+        if (IsSkippableMarkupKind(kq)) continue;
+        if (!ContinuesWordKind(kq)) break;
+        if (word.size() <= longest) word.push_back(text[static_cast<std::size_t>(q)]);
+      }
+      const int32_t number = WordNumberAt(p, k, kinds, options, scan);
+      forms.ForEachKeyWordOf(word, [&](int32_t key_word) {
+        fHits.positions[static_cast<std::size_t>(key_word)].push_back(number);
+      });
+      // The rest of the word holds no other start.
+      p = q - 1;
+    }
+    textinput::CountBufferUpTo(kinds, n, options, scan);
+    return scan.stats.Words();
+  }
+
+  // The word number of a hit at p, as a concordance line of it has it:
+  // a hit inside a word (after a kept tag that began it) is of that word.
+  int32_t WordNumberAt(int32_t p, uint16_t kind, std::span<const uint16_t> kinds,
+                       const textinput::TBufferSearchOptions& options, textinput::TBufferScan& scan) const {
+    textinput::CountBufferUpTo(kinds, p, options, scan);
+    const bool inside_earlier_word = scan.in_word && ContinuesWordKind(kind);
+    return fHits.words_in_text + scan.stats.Words() - (inside_earlier_word ? 1 : 0) + 1;
+  }
+
+  // The key words the forms leave out are searched as the concordance
+  // searches them, one after another over the chunk.
+  template <class Ch>
+  void SearchApart(std::basic_string_view<Ch> text, std::vector<uint16_t>& kinds, const std::vector<int32_t>& apart) {
+    if (apart.empty() || platform::panic_mode >= 2) return;
+    auto found = [this](textinput::TSearchAndDoEngine& sender, textinput::TSearchFound_Rec& hit) {
+      fHits.positions[static_cast<std::size_t>(sender.current_search_number)].push_back(
+          fHits.words_in_text + hit.count_stats.Words() + 1);
+      return true;
+    };
+    fEngine.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
+    fEngine.PrepareForConcordancing(FullFilename(), text, std::span<uint16_t>(kinds), FileHandledInfo().file_size,
+                                    fTagHandler.FileBytePos, false, found, {});
+    for (int32_t key_word : apart) {
+      platform::MyYieldProcess();
+      if (platform::panic_mode >= 2) return;
+      fEngine.ClearChunkTextStats();
+      fEngine.SearchAndDo(&fKeyWords[static_cast<std::size_t>(key_word)], key_word);
+    }
+  }
+
+  const std::vector<textinput::new_search_word_format_rec>& fKeyWords;
+  uint32_t fLCID;
+  TPlotHits& fHits;
+  textinput::TSearchAndDoEngine fEngine;
+  std::unique_ptr<TKeyWordForms<char>> fForms8;
+  std::unique_ptr<TKeyWordForms<char16_t>> fForms16;
+};
+
+}  // namespace
+
+bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_words, uint32_t lcid,
+                  bool requiring_precomposed, const textinput::TChosenFileDetailsFullRec& details,
+                  textinput::TTextTagHandler& tags, TPlotHits& hits) {
+  // A text the reader would rather have converted on disk is read a second
+  // time and decoded in memory: user texts are never rewritten.
+  textinput::TReadingSettings reading = textinput::CurrentReadingSettings();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TPlotHitsReader reader(key_words, lcid, requiring_precomposed, details, tags, reading, hits);
+    bool ok = false;
+    try {
+      ok = reader.SetupTheBuffer() && reader.ReadAndProcess(1);
+    } catch (const std::exception& e) {
+      platform::AddToLogFile(std::string_view(e.what()));
+    }
+    if (ok) {
+      reader.SortHits();
+      return true;
+    }
+    if (!reader.PleaseConvertTheFileToUnicode() || attempt > 0) break;
+    reading.convert_text_file_options = 0;
+  }
+  hits = {};
+  return false;
+}
+
+}  // namespace qm::keywords
