@@ -92,6 +92,12 @@ public:
   // each heading row would have made them.
   void SetRowHeightsWhenRead(std::function<TMeasuredRowHeights()> measure, int32_t headingRows);
 
+  // --- sizes from the cells' texts (draw_grid_autosize.cpp) ---------------
+  // Each scrollable row (every row with DoFixedRows) takes the height of
+  // its tallest cell text in the grid's font, a line per line break, plus
+  // Padding. A row whose cells are all empty keeps its height.
+  void AutoSizeRows(bool DoFixedRows, int32_t Padding);
+
   // --- column order ------------------------------------------------------
   // The real column shown at a position (the position itself outside the
   // grid), and the position that shows a real column (-1 when none).

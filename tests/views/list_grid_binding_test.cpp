@@ -44,6 +44,21 @@ TEST_F(ListGridBindingTest, CountsComeFromTheListAndItsHeadings) {
   EXPECT_EQ(grid.On_GetSaveAsCharacters(grid), 60);
 }
 
+// Rows sized by hand go back to a line's height: the grid holds no text of
+// its own, so every cell measures as "Yj" while rows are auto-sized.
+TEST_F(ListGridBindingTest, AutoSizedRowsTakeTheHeightOfALine) {
+  Bind();
+  const int32_t heading = grid.RowHeights(0);
+  for (int32_t row = 1; row < grid.RowCount(); ++row) grid.SetRowHeights(row, 50);
+  grid.AutoSizeRows(false, 3);
+  platform::TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  const int32_t line = measuring.Canvas().TextExtent(u"Yj").cy;
+  for (int32_t row = 1; row < grid.RowCount(); ++row) EXPECT_EQ(grid.RowHeights(row), line + 3) << row;
+  EXPECT_EQ(grid.RowHeights(0), heading);
+  EXPECT_EQ(grid.GetFormattedCell(1, 1), u"");  // only while sizing
+}
+
 TEST_F(ListGridBindingTest, AnEmptyListShowsOnlyItsHeadingRowAndNoFixedRow) {
   TFakeList empty;
   grid.MatchGridToListType(list_type::NoList, 11, &empty);

@@ -167,5 +167,32 @@ TEST_F(DrawGridTest, MovingTheCurrentCellInvalidatesTheRowsItLeavesAndEnters) {
   EXPECT_TRUE(grid.IsCellInvalid(3, 2));
 }
 
+// Rows take the height of their tallest text, a line per line break, plus
+// the padding; rows of empty cells, and fixed rows unless asked, keep theirs.
+TEST_F(DrawGridTest, AutoSizedRowsFitTheirTallestText) {
+  grid.SetRowCount(5);
+  grid.OnGetCellText = [](int32_t col, int32_t row) -> std::u16string {
+    if (row == 2) return col == 3 ? u"one\ntwo\nthree" : u"x";
+    if (row == 3) return u"";
+    return u"cell";
+  };
+  TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  const int32_t line = measuring.Canvas().TextExtent(u"cell").cy;
+  ASSERT_GT(line, 0);
+  const struct {
+    bool fixed_rows;
+    int32_t heights[5];
+  } cases[] = {
+      {false, {20, line + 3, 3 * line + 3, 20, line + 3}},
+      {true, {line + 3, line + 3, 3 * line + 3, 20, line + 3}},
+  };
+  for (const auto& c : cases) {
+    grid.SetDefaultRowHeight(20);
+    grid.AutoSizeRows(c.fixed_rows, 3);
+    for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(grid.RowHeights(row), c.heights[row]) << row;
+  }
+}
+
 }  // namespace
 }  // namespace qm::platform
