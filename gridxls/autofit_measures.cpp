@@ -50,8 +50,8 @@ class TShownText {
     }
   }
   std::u16string Of(const TXlsVariant& Value, int32_t XF) const {
-    const std::u16string_view format =
-        XF >= 0 && XF < static_cast<int32_t>(Formats.size()) ? Formats[static_cast<size_t>(XF)] : u"";
+    std::u16string_view format;
+    if (XF >= 0 && XF < static_cast<int32_t>(Formats.size())) format = Formats[static_cast<size_t>(XF)];
     TXlsColor color = 0;
     return XlsFormatValue(Value, format, Dates1904, color).Text;
   }

@@ -165,6 +165,11 @@ public:
   void ShowOrHideHeaderStrings(bool hiding);
   bool HeadersShowing() const { return !header_strings.empty(); }
   const std::vector<std::u16string>& HeaderStrings() const { return header_strings; }
+  // With header lines, asks for a line and the last column, as "1,4" (both
+  // from 1), and merges that line's cells from column 1 to the column; a
+  // column of -1 splits the line's merged cells (list_grid_header_merge.cpp).
+  // An answer of any other form changes nothing. False when nothing changed.
+  bool OfferToMergeCells();
 
   // ---- Fonts, rows and columns -------------------------------------------------
   int32_t PreferredLinesPerRow() const { return fPreferredLinesPerRow; }

@@ -20,7 +20,10 @@ bool DeleteZipMember(const std::string& archive_path, std::size_t index) {
   std::error_code ignored;
   fs::remove(rebuilt, ignored);
   TZipWriter writer;
-  if (!writer.OpenArchive(rebuilt)) return false;
+  if (!writer.OpenArchive(rebuilt) || (!reader.Comment().empty() && !writer.SetComment(reader.Comment()))) {
+    writer.DiscardArchive();
+    return false;
+  }
   const std::time_t now = std::time(nullptr);
   for (std::size_t i = 0; i < reader.Members().size(); ++i) {
     if (i == index || reader.Members()[i].is_folder) continue;

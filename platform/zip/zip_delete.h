@@ -7,8 +7,8 @@
 
 namespace qm::platform {
 
-// Removes member index (as TZipReader lists it); folder entries are not
-// kept, the files in them are. False, with the archive as it was, when the index is out of range or the archive cannot be read or
+// Removes member index (as TZipReader lists it); the comment and the other
+// files are kept, folder entries are not. False, with the archive as it was, when the index is out of range or the archive cannot be read or
 // written.
 bool DeleteZipMember(const std::string& archive_path, std::size_t index);
 

@@ -2,6 +2,10 @@
 // limits, cell rectangles and hit-testing, and the repainting bookkeeping.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/window/draw_grid.h"
 #include "tests/platform/window/grid_fixture.h"
@@ -192,6 +196,39 @@ TEST_F(DrawGridTest, AutoSizedRowsFitTheirTallestText) {
     grid.AutoSizeRows(c.fixed_rows, 3);
     for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(grid.RowHeights(row), c.heights[row]) << row;
   }
+}
+
+// A merged area is drawn once, from its top-left cell, over all its cells;
+// merges that leave the grid, overlap or hold one cell are refused.
+TEST_F(DrawGridTest, MergedCellsAreDrawnAsOne) {
+  const struct {
+    int32_t col, row, width, height;
+    bool merged;
+  } merges[] = {{1, 1, 2, 2, true}, {2, 2, 2, 1, false}, {4, 1, 2, 1, false}, {3, 3, 1, 1, false},
+                {3, 1, 2, 1, true}};
+  for (const auto& m : merges) EXPECT_EQ(grid.MergeCells(m.col, m.row, m.width, m.height), m.merged) << m.col << m.row;
+  EXPECT_EQ(grid.MergedArea(2, 2), (TGridRect{1, 1, 2, 2}));
+  EXPECT_EQ(grid.MergedArea(3, 2), std::nullopt);
+
+  std::vector<std::pair<TGridCoord, TRect>> drawn;
+  grid.OnDrawCell = [&](TCanvas&, int32_t col, int32_t row, const TRect& rect, TGridDrawState) {
+    drawn.push_back({{col, row}, rect});
+  };
+  TImage image(200, 100);
+  grid.PaintTo(image.Canvas(), 0, 0);
+  const auto at = [&](int32_t col, int32_t row) -> std::optional<TRect> {
+    for (const auto& [cell, rect] : drawn)
+      if (cell.X == col && cell.Y == row) return rect;
+    return std::nullopt;
+  };
+  EXPECT_EQ(at(1, 1), (TRect{51, 21, 51 + 50 + 1 + 50, 21 + 20 + 1 + 20}));
+  EXPECT_EQ(at(2, 1), std::nullopt);
+  EXPECT_EQ(at(1, 2), std::nullopt);
+  EXPECT_EQ(at(3, 1), (TRect{153, 21, 153 + 50 + 1 + 50, 41}));
+  EXPECT_NE(at(3, 2), std::nullopt);
+
+  grid.SplitCellsOfRow(1);
+  EXPECT_EQ(grid.MergedArea(2, 2), std::nullopt);
 }
 
 }  // namespace
