@@ -131,6 +131,9 @@ float TConcordanceList::NumericalData(int32_t ACol, int32_t ARow) {
   const TConcordEntryRec& d = ConcordData(ARow);
   if (ACol == kWordNumberColumn) return static_cast<float>(d.word_num);
   if (ACol == kPercentColumn) {
+    // A per cent of the way through the text: its raw count is the word
+    // number, not whatever the last cell left.
+    raw_single = static_cast<float>(d.word_num);
     ShowAsPercent = true;
     return d.percent_of_file;
   }

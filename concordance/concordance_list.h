@@ -65,7 +65,7 @@ public:
   int32_t Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) override;
   int32_t Cumulative_distinguisher() const override { return -1; }
   // Leaves ShowAsPercent telling whether the number is a per cent and, for
-  // a position in a unit, raw_single the position it was taken from.
+  // a position in a unit or in the text, raw_single the position itself.
   float NumericalData(int32_t ACol, int32_t ARow) override;
   int32_t SaveAsCharacters() const override;
   // The list stream (version 22 at least) and the colour block. Lines read

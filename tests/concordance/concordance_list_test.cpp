@@ -72,7 +72,7 @@ TEST_F(ConcordanceListTest, ColumnNumbersComeFromTheLineAndItsStatistics) {
   };
   const Case cases[] = {
       {0, 0, 1, false, 0}, {0, 1, 2, false, 0}, {4, 0, 3, false, 0}, {5, 0, 7, false, 0}, {6, 0, 25, true, 3},
-      {7, 0, 2, false, 0}, {8, 0, 5, false, 0},  {15, 0, 42, true, 0}, {5, 1, -1, false, 0}, {6, 1, -1, false, 0},
+      {7, 0, 2, false, 0}, {8, 0, 5, false, 0},  {15, 0, 42, true, 3}, {5, 1, -1, false, 0}, {6, 1, -1, false, 0},
       {2, 0, 1, false, 0}, {13, 0, 1, false, 0}, {16, 0, 6, false, 0}, {16, 1, 6, false, 0},
   };
   for (const Case& c : cases) {

@@ -189,6 +189,7 @@ TEST_F(DisplayRunsTest, PositionsAreShownAsPerCents) {
   ASSERT_TRUE(Run("a.txt").ok);
   TConcordEntryRec& line = holder_->ConcordanceList().Line(0)->fData;
   line.percent_of_file = 40;
+  line.word_num = 5;
   line.ExtraConcordEntryDatNum = 2;
   line.extras.UnitNumber(1) = 7;
   line.extras.UnitWordPosition(1) = 3;
@@ -202,7 +203,7 @@ TEST_F(DisplayRunsTest, PositionsAreShownAsPerCents) {
   };
   const Case cases[] = {
       {6, true, u"25", 3},                // word 3 of a 12-word sentence
-      {kPercentColumn, true, u"40", 0},   // 40% through the text
+      {kPercentColumn, true, u"40", 5},   // 40% through the text, at word 5
       {5, false, u"", 0},                 // the sentence's number
       {kWordNumberColumn, false, u"", 0},
   };
