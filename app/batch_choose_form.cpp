@@ -2,6 +2,9 @@
 #include "app/batch_choose_form.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/app_error.h"
 #include "app/text_fitting.h"
@@ -9,6 +12,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/zip/zip_delete.h"
 
 namespace qm::app {
 
@@ -65,14 +69,55 @@ bool TFormBatchChoose::OpenAZipAndChoose(const std::string& stored_file_name) {
   return listed;
 }
 
+bool TFormBatchChoose::ShowListOfTextsAndChoose(const std::vector<std::string>& list) {
+  TextFilesList = list;
+  ListBox1.Items.Clear();
+  fMemberIndexes.clear();
+  fopen_file_num = -1;
+  for (const std::string& name : TextFilesList)
+    ListBox1.Items.Add(platform::Utf8ToUtf16(std::filesystem::path(name).filename().string()));
+  OperatingWithZips = false;
+  Caption = platform::ResourceText("_QMResults");
+  Show();
+  return !TextFilesList.empty();
+}
+
+bool TFormBatchChoose::DeletedCurrentFromZip() {
+  if (!OperatingWithZips || OpenFileName != ZipFilename || fopen_file_num < 0 ||
+      fopen_file_num >= static_cast<int32_t>(fMemberIndexes.size()))
+    return false;
+  const auto open = static_cast<std::size_t>(fopen_file_num);
+  if (!AZip.Open(ZipFilename)) return false;
+  const int32_t before = AZip.EntryCount();
+  AZip.Close();
+  if (!platform::DeleteZipMember(ZipFilename, fMemberIndexes[open])) return false;
+  const bool fewer = AZip.Open(ZipFilename) && AZip.EntryCount() < before;
+  AZip.Close();
+  if (!fewer) return false;
+  // The members after it move up one place in the archive.
+  for (std::size_t i = open + 1; i < fMemberIndexes.size(); ++i) --fMemberIndexes[i];
+  fMemberIndexes.erase(fMemberIndexes.begin() + static_cast<std::ptrdiff_t>(open));
+  ListBox1.Items.Delete(fopen_file_num);
+  fopen_file_num = -1;
+  return true;
+}
+
 bool TFormBatchChoose::ReadSelectedMember() {
   memStream.Clear();
   const int32_t selected = ListBox1.ItemIndex();
-  if (selected < 0 || selected >= static_cast<int32_t>(fMemberIndexes.size())) return false;
   std::vector<uint8_t> bytes;
-  const bool extracted = AZip.Open(ZipFilename) &&
-                         AZip.ExtractToMemory(fMemberIndexes[static_cast<std::size_t>(selected)], bytes);
-  AZip.Close();
+  bool extracted = false;
+  if (!OperatingWithZips) {
+    if (selected < 0 || selected >= static_cast<int32_t>(TextFilesList.size())) return false;
+    std::ifstream text(TextFilesList[static_cast<std::size_t>(selected)], std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
+    extracted = text.good() || text.eof();
+  } else {
+    if (selected < 0 || selected >= static_cast<int32_t>(fMemberIndexes.size())) return false;
+    extracted = AZip.Open(ZipFilename) &&
+                AZip.ExtractToMemory(fMemberIndexes[static_cast<std::size_t>(selected)], bytes);
+    AZip.Close();
+  }
   if (!extracted || bytes.empty()) return false;
   memStream.Bytes() = std::move(bytes);
   return platform::ReadCheckSignature(memStream, fcheck) &&

@@ -46,8 +46,15 @@ public:
   // archive cannot be read.
   bool OpenAZipAndChoose(const std::string& stored_file_name);
 
-  // The selected member read into memStream with its header in fcheck;
-  // false unless it is a file of the running tool.
+  // Lists the texts' names without their folders and shows the form; the
+  // texts are read from disk when opened.
+  bool ShowListOfTextsAndChoose(const std::vector<std::string>& list);
+  // Takes the member opened last out of the archive and the list; true
+  // when the archive has fewer members.
+  bool DeletedCurrentFromZip();
+
+  // The selected member (or text) read into memStream with its header in
+  // fcheck; false unless it is a file of the running tool.
   bool ReadSelectedMember();
   // Hands the selected member to the open event; true when it loaded it.
   bool OpenSelectedMember();
@@ -62,6 +69,8 @@ private:
 
   // Archive indexes of the listed members.
   std::vector<std::size_t> fMemberIndexes;
+  // The listed texts, with their folders, when not operating with zips.
+  std::vector<std::string> TextFilesList;
 };
 
 }  // namespace qm::app

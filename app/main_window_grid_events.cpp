@@ -51,6 +51,8 @@ constexpr int32_t kLinksList = 18;
 
 constexpr int32_t kChooseTextsCode = 1240;
 constexpr int32_t kPlotPositionsInStatusBar = 50;
+// Pixels an automatic row height adds to the height of its text.
+constexpr int32_t kAutoRowPadding = 4;
 // The menu items of the three key-press modes, in mode order.
 constexpr int32_t kEditDataModeItem = 178;
 
@@ -492,6 +494,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     return has_list(g) && ComputeColumnTotals(g);
   };
   grid.On_AutosizeAllColumns = [](views::TQMGvStringGrid&) { AutosizeNotAvailable(); };
+  // Rows sized by hand go back to the height of their text.
+  grid.On_AutoHeight = [](views::TQMGvStringGrid& g) { g.AutoSizeRows(false, kAutoRowPadding); };
 
   // Searches.
   grid.On_Search = [has_list, &dialogs](views::TQMGvStringGrid& g, int32_t, int32_t) {

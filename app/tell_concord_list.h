@@ -16,6 +16,7 @@
 #include "app/concord_hand_over_records.h"
 #include "datamodel/stats_list.h"
 #include "platform/rt/types.h"
+#include "textinput/file_details.h"
 #include "textinput/hand_over_list.h"
 
 namespace qm::app {
@@ -27,6 +28,11 @@ public:
   // The list's entry class: a zeroed record with empty lists.
   static std::unique_ptr<textinput::TInterToolListObj> CreateBlank(textinput::TBaseInterToolList& APertenceA) {
     return std::make_unique<TConcordInfoClass>(TConcordInfoRec{}, APertenceA);
+  }
+  // Empties the context words and the jumps.
+  void ClearLists() {
+    data.context_words.Strings.clear();
+    data.jumplist.Clear();
   }
 
   TConcordInfoRec data;
@@ -55,6 +61,16 @@ public:
   // gives their number, no gives 0.
   int32_t CheckWhetherAllFilesExist();
 
+  // The receiving side (tell_concord_receive.cpp): the texts to search as
+  // a chosen-texts set. Without statistics it is empty. When the file holds
+  // jumps, each jump's text (a 1-based number among the statistics' texts)
+  // joins once and gets the jump's byte position, the positions of each
+  // text sorted; otherwise every text of the statistics joins. A file name
+  // the set refuses raises "Text filename handling error".
+  std::unique_ptr<textinput::TQMFileDetails> OtherToolRequestFiles() const;
+  // The same for the texts and positions of one jump list.
+  std::unique_ptr<textinput::TQMFileDetails> SubSetOfOtherToolRequestFiles(const TConcordJumpToList& jumps) const;
+
   // In the tools' private hand-over folder: "<creating tool>_<using tool>.dat".
   std::string TempFilename() const override;
 
@@ -67,6 +83,12 @@ protected:
   bool SavedAnItem(platform::TStream& Stream, int32_t index) const override;
 
 private:
+  std::unique_ptr<textinput::TQMFileDetails> NewRequestFiles() const;
+  // Adds each jump's text and position; counted carries on across lists for
+  // the progress shown every 256 jumps of total.
+  void AddJumps(textinput::TQMFileDetails& files, const TConcordJumpToList& jumps, int32_t& counted,
+                int32_t total) const;
+
   datamodel::TQMStatsList* fTellConcordStats = nullptr;
   std::unique_ptr<datamodel::TQMStatsList> fOwnedStats;
 };

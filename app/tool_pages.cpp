@@ -100,6 +100,7 @@ TToolWindowHolder* TToolWindowList::Items(int32_t i) const {
 }
 
 void TToolWindowList::Clear() {
+  SubPageLists.clear();
   CurrentToolWindowHolder = nullptr;
   last_action = TQMPossibleActions::idle;
   fHolders.clear();
@@ -183,6 +184,16 @@ bool TToolWindowList::LastActionNotIdle() const {
 void TToolWindowList::SetAllGridsToStyle(views::TGvStyle AStyle) {
   for (int32_t i = 0; i < Count(); ++i)
     if (views::TQMGvStringGrid* grid = GetGrid(i)) grid->SetComponentStyle(AStyle);
+}
+
+void TToolWindowList::TellAllGrids(int32_t /*Atag*/) {
+  const auto on_screen = [](const platform::TControl& control) {
+    for (const platform::TControl* c = &control; c != nullptr; c = c->Parent())
+      if (!c->Visible) return false;
+    return true;
+  };
+  for (int32_t i = 0; i < Count(); ++i)
+    if (views::TQMGvStringGrid* grid = GetGrid(i); grid != nullptr && on_screen(*grid)) grid->InvalidateGrid();
 }
 
 TToolWindowList& ToolWindowList() {

@@ -84,12 +84,17 @@ public:
   bool LastActionNotIdle() const;
   // Every grid page takes the style.
   void SetAllGridsToStyle(views::TGvStyle AStyle);
+  // Every grid that is on the screen (it and the controls holding it
+  // visible) is drawn again from its list. Atag is the command that asked.
+  void TellAllGrids(int32_t Atag);
 
   TToolWindowHolder* CurrentToolWindowHolder = nullptr;
   bool fHasData = false;
   int32_t DLLN_Lines = 1;
   TQMPossibleActions last_action = TQMPossibleActions::idle;
   uint8_t LemmaMatchStopOptions = 0;
+  // Pages opened inside a page; emptied with the list.
+  std::vector<TToolWindowHolder*> SubPageLists;
 
 private:
   std::vector<std::unique_ptr<TToolWindowHolder>> fHolders;

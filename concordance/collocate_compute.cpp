@@ -135,6 +135,7 @@ bool ComputeCollocates(T_WholeConcordHolder& holder) {
   platform::GetConcSaveRec(shared);
   holder.Settings().SetCollocatesStopAt(shared.CollocatesStopAt());
   holder.Settings().SetDropCollocateStopWords(CollocateStopListReady(holder));
+  list.has_set_column = true;
   list.ComputeLeftAndRightSpan();
 
   TCollocateCounter counter(holder, list.spans);

@@ -201,7 +201,10 @@ bool T_WholeConcordHolder::ReadWholeFromStream(platform::TStream& Stream) {
       return false;
     bool ok = true;
     if (ok && work_done.Clusters_computed) ok = fClusterList->ReadFromStream(Stream);
-    if (ok && work_done.Collocates_computed) ok = fCollocateList->ReadFromStream(Stream);
+    if (ok && work_done.Collocates_computed) {
+      ok = fCollocateList->ReadFromStream(Stream);
+      fCollocateList->RefreshSetColumnFlag();
+    }
     if (ok && work_done.Plot_computed) ok = fConcPlotList->ReadFromStream(Stream);
     if (ok && work_done.Patterns_computed) ok = fPatternsList->ReadFromStream(Stream);
     if (ok && work_done.Timeline_computed) ok = fTimeLineList->ReadFromStream(Stream);

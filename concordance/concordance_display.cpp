@@ -1,9 +1,12 @@
 // The concordance list in the grid: each line built for display with the
 // words of its sort levels and the highlighted word marked, and the other
 // columns of a line.
+#include <cmath>
+
 #include "concordance/conc_holder.h"
 #include "concordance/concordance_list.h"
 #include "concordance/grid_cells.h"
+#include "platform/rt/format.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::concordance {
@@ -39,6 +42,18 @@ TDisplayLine TConcordanceList::DisplayLine(int32_t row, bool textOnly) {
   return d;
 }
 
+// A position in a unit and the position in the text are per cents, coloured
+// like a per-cent column and keeping the count they were taken from.
+void TConcordanceList::ShowNumber(datamodel::drawgrid_data_rec& rec, float value) const {
+  SetNumericCell(rec, value);
+  if ((rec.is_percentage || ShowAsPercent) && platform::GetShouldColourPercentages())
+    rec.text_colour = platform::GetAPercentageColour(std::llround(rec.value));
+  rec.as_percent = ShowAsPercent;
+  if (!ShowAsPercent) return;
+  rec.text = platform::FormattedWithDecimals(value, rec.decimals, false);
+  rec.raw_value = raw_single;
+}
+
 datamodel::drawgrid_data_rec TConcordanceList::DrawgridDataRec(int32_t ACol, int32_t& ARow,
                                                                datamodel::grid_alternatives aGridKind, bool textOnly) {
   datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
@@ -46,7 +61,7 @@ datamodel::drawgrid_data_rec TConcordanceList::DrawgridDataRec(int32_t ACol, int
   last_ConcordEntryRec = ConcordData(ARow);
   const int32_t c = rec.cell_column;
   if (rec.is_numeric) {
-    SetColouredNumericCell(rec, NumericalData(c, ARow));
+    ShowNumber(rec, NumericalData(c, ARow));
     return rec;
   }
   rec.data_kind = datamodel::TDataKind::Text;

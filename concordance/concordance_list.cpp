@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "concordance/conc_holder.h"
+#include "concordance/grid_cells.h"
 #include "datamodel/errors.h"
 #include "datamodel/heading_sets.h"
 #include "platform/rt/files.h"
@@ -123,17 +124,32 @@ bool TConcordanceList::RereadFromSource(TConcordanceEntry& line, int32_t charact
 }
 
 float TConcordanceList::NumericalData(int32_t ACol, int32_t ARow) {
+  ShowAsPercent = false;
   if (ACol == kRowNumberColumn) return static_cast<float>(ARow + 1);
+  if (ACol > kPercentColumn)
+    return ComputedColumnValue(*this, platform::list_type::Concordance, ACol, ARow);
   const TConcordEntryRec& d = ConcordData(ARow);
   if (ACol == kWordNumberColumn) return static_cast<float>(d.word_num);
-  if (ACol == kPercentColumn) return d.percent_of_file;
+  if (ACol == kPercentColumn) {
+    // A per cent of the way through the text: its raw count is the word
+    // number, not whatever the last cell left.
+    raw_single = static_cast<float>(d.word_num);
+    ShowAsPercent = true;
+    return d.percent_of_file;
+  }
   if (ACol < kFirstUnitColumn || ACol > kLastUnitColumn) return 1;
   if (d.ExtraConcordEntryDatNum == 0) return -1;
   const int unit = (ACol - kFirstUnitColumn) / 2 + 1;
   if ((ACol - kFirstUnitColumn) % 2 == 0) return static_cast<float>(d.extras.Int32At(4 * unit));
   const int32_t position = d.extras.Int32At(20 + 4 * unit);
   const int32_t length = d.extras.Int32At(40 + 4 * unit);
-  if (length <= 0 || fSettings.PositionsAsCounts()) return static_cast<float>(position);
+  if (length <= 0) {
+    raw_single = 0;
+    return static_cast<float>(position);
+  }
+  raw_single = static_cast<float>(position);
+  if (fSettings.PositionsAsCounts()) return raw_single;
+  ShowAsPercent = true;
   return static_cast<float>(position) * 100.0f / static_cast<float>(length);
 }
 

@@ -64,6 +64,8 @@ public:
 
   int32_t Add(std::unique_ptr<datamodel::TQMBaseListObject> AObject) override;
   int32_t Cumulative_distinguisher() const override { return -1; }
+  // Leaves ShowAsPercent telling whether the number is a per cent and, for
+  // a position in a unit or in the text, raw_single the position itself.
   float NumericalData(int32_t ACol, int32_t ARow) override;
   int32_t SaveAsCharacters() const override;
   // The list stream (version 22 at least) and the colour block. Lines read
@@ -101,7 +103,8 @@ public:
   // ---- Display (concordance_display.cpp).
   // Column 1 the line built for display (its runs kept as the last line's),
   // 2 and 16 on its categories, 3 the tag context, 13 the file name (unless
-  // the hits are aligned), 14 the text's date; numeric columns their number.
+  // the hits are aligned), 14 the text's date; numeric columns their number,
+  // positions in a unit or the text as per cents.
   datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
                                                bool textOnly) override;
   // Row's line as the grid or a text export shows it: with the sort levels'
@@ -149,6 +152,10 @@ public:
   TOnlyWithinTags tag_string_only;  // the pair of tags a line may be shown only within
 
 private:
+  // A numeric cell: per cents (ShowAsPercent after NumericalData) are
+  // marked, coloured and keep their raw count.
+  void ShowNumber(datamodel::drawgrid_data_rec& rec, float value) const;
+
   // Finds compare the whole line (list_finds.cpp).
   void InstallFinds();
   // The value of a line that a sort level compares.

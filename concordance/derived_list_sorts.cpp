@@ -1,4 +1,4 @@
-// Sort keys of the collocate, cluster and timeline lists: each level compares a row
+// Sort keys of the cluster and timeline lists: each level compares a row
 // with the base row the sort set for that level.
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "concordance/derived_lists.h"
 #include "platform/text/collation.h"
+#include "platform/text/custom_sort.h"
 
 namespace qm::concordance {
 
@@ -28,7 +29,6 @@ datamodel::TQMBaseListSortCompare CompareBy(const Bases& bases, datamodel::TSort
 }  // namespace
 
 bool TConcordanceClusterList::SetSort(TClusterSort to_) {
-  if (to_ == TClusterSort::cs_cluster_set || to_ == TClusterSort::cs_customsort) return false;
   const bool changed = to_ != fcurrentsort;
   fcurrentsort = to_;
   const uint32_t lcid = LCID();
@@ -36,7 +36,7 @@ bool TConcordanceClusterList::SetSort(TClusterSort to_) {
     return static_cast<int32_t>(platform::CompareStringW(lcid, platform::my_default_sort, a.text, b.text));
   };
   auto& levels = SortSettings.mainsorts;
-  SortSettings.main_sort_is_alphabetical = to_ == TClusterSort::cs_by_cluster;
+  SortSettings.main_sort_is_alphabetical = to_ == TClusterSort::cs_by_cluster || to_ == TClusterSort::cs_customsort;
   SortSettings.SortLevelsAvailable = 0;
   switch (to_) {
     case TClusterSort::cs_by_cluster:
@@ -46,11 +46,23 @@ bool TConcordanceClusterList::SetSort(TClusterSort to_) {
       levels[0] = CompareBy<TConcordanceClusterEntry>(
           fSortBases, 0, [](const TClusterEntryRec& a, const TClusterEntryRec& b) { return Sign(a.related, b.related); });
       return changed;
+    case TClusterSort::cs_customsort:
+      levels[0] = [this](datamodel::TQMBaseListObject* item) -> int32_t {
+        const auto* row = dynamic_cast<const TConcordanceClusterEntry*>(item);
+        if (row == nullptr) return 0;
+        const std::u16string own = CustomSortKey(row->data.text);
+        return CustomCompareFunct ? CustomCompareFunct(own, fCustomSortBase) : Sign(own, fCustomSortBase);
+      };
+      return changed;
+    case TClusterSort::cs_cluster_set:
+      // SetBase leaves the base row's category key as the base string.
+      levels[0] = [this](datamodel::TQMBaseListObject* item) { return CategoryComparison(item); };
+      break;
     case TClusterSort::cs_by_frequency:
       levels[0] = CompareBy<TConcordanceClusterEntry>(
           fSortBases, 0, [](const TClusterEntryRec& a, const TClusterEntryRec& b) { return Sign(a.freq, b.freq); });
       break;
-    default:
+    case TClusterSort::cs_by_cluster_length:
       levels[0] = CompareBy<TConcordanceClusterEntry>(
           fSortBases, 0, [](const TClusterEntryRec& a, const TClusterEntryRec& b) { return Sign(a.length, b.length); });
       break;
@@ -63,7 +75,20 @@ bool TConcordanceClusterList::SetSort(TClusterSort to_) {
 
 void TConcordanceClusterList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
   const auto* row = dynamic_cast<const TConcordanceClusterEntry*>(p);
-  if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
+  if (row == nullptr || SortStage >= datamodel::kSortLevels) return;
+  fSortBases[SortStage] = row->data;
+  if (SortStage != 0) return;
+  if (fcurrentsort == TClusterSort::cs_cluster_set) base_compare_widestring = CategoryKeyOf(compare_ID_base);
+  if (fcurrentsort == TClusterSort::cs_customsort) fCustomSortBase = CustomSortKey(row->data.text);
+}
+
+std::u16string TConcordanceClusterList::CustomSortKey(const std::u16string& text) const {
+  return platform::NormalisedLineForCustomSort(text, CustomSortStringList, LCID());
+}
+
+void TConcordanceClusterList::BeforeSort() {
+  TQMBaseList::BeforeSort();
+  if (!CustomSortStringList.empty() && fcurrentsort == TClusterSort::cs_by_cluster) SetSort(TClusterSort::cs_customsort);
 }
 
 void TTimelineList::SetSort(TTimelineSort to_) {
@@ -100,70 +125,6 @@ void TTimelineList::SetSort(TTimelineSort to_) {
 
 void TTimelineList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
   const auto* row = dynamic_cast<const TTimeLineEntry*>(p);
-  if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
-}
-
-
-bool TCollocateList::SetSortKey(datamodel::TSortLevel level, TCollocateSort key) {
-  using K = TCollocateSort;
-  if (level >= datamodel::kSortLevels || key == K::col_word_sensitive || key == K::col_category ||
-      key == K::col_customsort || key == K::col_reverse_alphabetical)
-    return false;
-  if (level == 0) {
-    SortSettings.mainsorts = {};
-    SortSettings.main_sort_is_alphabetical = key == K::col_word;
-    SortSettings.SortLevelsAvailable = 0;
-  }
-  const uint32_t lcid = LCID();
-  const int32_t freqnum = CurrentCollocFreqnum;
-  const auto lemma = [this](const TCollocateEntryRec32& d, int32_t own, int32_t lemma_value) {
-    return ShowsLemmaValues(d) ? lemma_value : own;
-  };
-  const auto freq_at = [this, freqnum](const TCollocateEntryRec32& d) {
-    const std::vector<int32_t>& freqs = ShowsLemmaValues(d) ? d.lemma_freqs : d.freqs;
-    return freqnum >= 0 && freqnum < static_cast<int32_t>(freqs.size()) ? freqs[static_cast<std::size_t>(freqnum)] : 0;
-  };
-  std::function<int32_t(const TCollocateEntryRec32&, const TCollocateEntryRec32&)> compare;
-  switch (key) {
-    case K::col_word:
-      compare = [lcid](const TCollocateEntryRec32& a, const TCollocateEntryRec32& b) {
-        return static_cast<int32_t>(platform::CompareStringW(lcid, platform::my_default_sort, a.collocate, b.collocate));
-      };
-      break;
-    case K::col_search_word: compare = [](const auto& a, const auto& b) { return Sign(a.search_word, b.search_word); }; break;
-    case K::col_association: compare = [](const auto& a, const auto& b) { return Sign(a.score, b.score); }; break;
-    case K::col_texts:
-      compare = [lemma](const auto& a, const auto& b) {
-        return Sign(lemma(a, a.texts, a.lemma_texts), lemma(b, b.texts, b.lemma_texts));
-      };
-      break;
-    case K::col_total:
-      compare = [lemma](const auto& a, const auto& b) {
-        return Sign(lemma(a, a.total, a.lemma_total), lemma(b, b.total, b.lemma_total));
-      };
-      break;
-    case K::col_total_left:
-      compare = [lemma](const auto& a, const auto& b) {
-        return Sign(lemma(a, a.left_total, a.lemma_left), lemma(b, b.left_total, b.lemma_left));
-      };
-      break;
-    case K::col_total_right:
-      compare = [lemma](const auto& a, const auto& b) {
-        return Sign(lemma(a, a.right_total, a.lemma_right), lemma(b, b.right_total, b.lemma_right));
-      };
-      break;
-    case K::col_freq: compare = [freq_at](const auto& a, const auto& b) { return Sign(freq_at(a), freq_at(b)); }; break;
-    default:
-      compare = [](const auto& a, const auto& b) { return Sign(a.collocate.size(), b.collocate.size()); };
-      break;
-  }
-  SortSettings.mainsorts[level] = CompareBy<TCollocateEntry>(fSortBases, level, compare);
-  SortSettings.SortLevelsAvailable = std::max(SortSettings.SortLevelsAvailable, level);
-  return true;
-}
-
-void TCollocateList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
-  const auto* row = dynamic_cast<const TCollocateEntry*>(p);
   if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
 }
 

@@ -1,11 +1,12 @@
-// Constructors of the derived lists (with the values of their columns) and
-// the spans of the collocate list.
+// Constructors of the derived lists (with the values of their columns),
+// the spans of the collocate list and the clusters' word-cloud feed.
 #include "concordance/derived_lists.h"
 
 #include <algorithm>
 
 #include "concordance/collocate_compute.h"
 #include "concordance/conc_cluster_compute.h"
+#include "concordance/derived_row_of.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
 #include "datamodel/heading_sets.h"
@@ -36,6 +37,7 @@ TCollocateList::TCollocateList(platform::TConcSettingsRec32& settings, int32_t A
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return CollocateValue(*this, ACol, ARow, true); };
   ComputeLeftAndRightSpan();
   InstallFinds();
+  SetSortKey(0, TCollocateSort::col_word);
 }
 
 bool TCollocateList::ComputeLeftAndRightSpan() {
@@ -57,6 +59,17 @@ TConcordanceClusterList::TConcordanceClusterList(int32_t ASignature, uint16_t co
                   platform::list_type::ConcordanceClusters, kClusterGrid) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return ClusterValue(*this, ACol, ARow); };
   InstallFinds();
+}
+
+datamodel::TWordFreqAndSourceNum TConcordanceClusterList::GetNextCloudDatum() {
+  datamodel::TWordFreqAndSourceNum datum;
+  const int32_t row = nextWordCloudNum++;
+  if (const auto* entry = DerivedRowOf<TConcordanceClusterEntry>(*this, row)) {
+    datum.word = entry->data.text;
+    datum.weight = entry->data.freq;
+    datum.source_num = row + 1;
+  }
+  return datum;
 }
 
 TTimelineList::TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID)

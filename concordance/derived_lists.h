@@ -123,12 +123,26 @@ public:
   TSpanPositions context_span;
   TSpanPositions exclusion_span;
 
-  // Sorts (derived_list_sorts.cpp). Values of texts and totals are the lemma
-  // values for rows with forms while the holder's lemma flag is on. The
-  // category, case, custom and reversed keys are not offered here: false,
-  // nothing changed.
+  // Sorts (collocate_sorts.cpp). Values of texts and totals are the lemma
+  // values for rows with forms while the holder's lemma flag is on. Keying
+  // level 0 clears the other levels first. False for a level beyond the
+  // last.
   bool SetSortKey(datamodel::TSortLevel level, TCollocateSort key);
+  TCollocateSort GetSortKey(datamodel::TSortLevel level) const;
+  // With a custom alphabet, levels keyed by the collocate sort by it.
+  void BeforeSort() override;
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  void EnsureAlphabeticalAscendingSort() override;
+  int32_t Cumulative_distinguisher() const override { return -1; }
+
+  // The next row for a word cloud: the collocate weighted by the cloud
+  // column (the association times 40); a zeroed datum past the last row.
+  datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
+
+  // Whether a Set column is among the headings (its help topic tells it).
+  void RefreshSetColumnFlag();
+  bool has_set_column = false;
+
   int32_t CurrentCollocFreqnum = 0;  // the position index the frequency key compares
 
 private:
@@ -136,8 +150,17 @@ private:
   void InstallFinds();
   void JoinFormsUnderHeadword(std::u16string_view form, std::u16string_view head);
 
+  // Installs the compare of key on level, leaving the other levels alone.
+  void InstallSortKey(datamodel::TSortLevel level, TCollocateSort key);
+  // The collocate as the custom alphabet orders it.
+  std::u16string CustomSortKey(const std::u16string& collocate) const;
+
   platform::TConcSettingsRec32& fSettings;
+  std::array<TCollocateSort, datamodel::kSortLevels> fcurrentsort{};
   std::array<TCollocateEntryRec32, datamodel::kSortLevels> fSortBases;
+  // Per level: the base row's category key, custom-sort key or reversed
+  // collocate, as the level's key needs.
+  std::array<std::u16string, datamodel::kSortLevels> fSortBaseTexts;
 };
 
 // A horizon pair of the settings (words left, words right) as sort positions.
@@ -208,13 +231,17 @@ class TConcordanceClusterList final : public datamodel::TQMBaseList {
 public:
   TConcordanceClusterList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
 
-  // Sorts (derived_list_sorts.cpp): the cluster text, the frequency, the
-  // length or the related clusters; the frequency and the length then go on
-  // by the text, and turn descending when the key changes. True when the key
-  // changed. The category and custom keys are not offered here and change
-  // nothing.
+  // Sorts (derived_list_sorts.cpp): the cluster text, its set (category),
+  // the frequency, the length, the related clusters or the custom alphabet;
+  // the set, the frequency and the length then go on by the text, and turn
+  // descending when the key changes. True when the key changed.
   bool SetSort(TClusterSort to_);
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  // With a custom alphabet, a sort by the cluster text sorts by it.
+  void BeforeSort() override;
+  // The next row for a word cloud: the cluster weighted by its frequency; a
+  // zeroed datum past the last row (derived_lists.cpp).
+  datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
   TClusterSort fcurrentsort = TClusterSort::cs_by_frequency;
 
   // Version 11 at least; rows of older lists get their lengths from their
@@ -226,7 +253,9 @@ private:
   // Finds compare the cluster, the whole text turned round for a typed
   // search in a descending list (list_finds.cpp).
   void InstallFinds();
+  std::u16string CustomSortKey(const std::u16string& text) const;
   std::array<TClusterEntryRec, datamodel::kSortLevels> fSortBases;
+  std::u16string fCustomSortBase;
 };
 
 // ---- Timeline -----------------------------------------------------------------------

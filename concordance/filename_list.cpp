@@ -215,6 +215,19 @@ void TConcordFilenamelist::CheckFilesInPlace() {
   }
 }
 
+datamodel::drawgrid_data_rec TConcordFilenamelist::DrawgridDataRec(int32_t ACol, int32_t& ARow,
+                                                                   datamodel::grid_alternatives aGridKind,
+                                                                   bool textOnly) {
+  datamodel::drawgrid_data_rec rec = TQMBaseList::DrawgridDataRec(ACol, ARow, aGridKind, textOnly);
+  if (!rec.in_data || rec.fixed_cell) return rec;
+  const TConcordFilenameEntry* row = Row(ARow);
+  if (row == nullptr) return rec;
+  rec.data_kind = datamodel::TDataKind::Text;
+  rec.text = row->fData.full_filename;
+  rec.file_missing = !platform::DriveAndFileExist(platform::Utf16ToUtf8(row->fData.full_filename));
+  return rec;
+}
+
 bool TConcordFilenamelist::SaveToStream(platform::TStream& s) {
   SetVersionNumber(std::max(VersionNumber(), kEntryVersion));
   return TQMBaseList::SaveToStream(s);

@@ -78,6 +78,10 @@ public:
   // Marks each row found (1) or moved (2); a folder found missing once is
   // not looked for again.
   void CheckFilesInPlace();
+  // Every cell of a row shows its full file name, marked missing when the
+  // file is not on disk now.
+  datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
+                                               bool textOnly) override;
 
   // Written as version kEntryVersion at least. After reading, the files are
   // checked and the settings told that the choice of texts changed.

@@ -45,8 +45,13 @@ struct drawgrid_data_rec : grid_head_type32 {
   bool in_data = false;                       // 397: a data row
   bool fixed_cell = false;                    // 398: heading row or row-number column
   bool main_column = false;                   // 399: the list's main word column
+  // 401: value is a per cent (of raw_value's whole), shown as such and
+  // written to a workbook divided by 100.
+  bool as_percent = false;
+  bool file_missing = false;                  // the cell names a text no longer on disk
   bool has_prefix = false;                    // 405
   bool has_suffix = false;                    // 406
+  float raw_value = 0;                        // 408: what a per cent was taken of
   double julian_date = 0;                     // 488
   // The cell holds two numbers, which a workbook export writes to two
   // columns.

@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "gridxls/label_records.h"
+#include "gridxls/number_format.h"
 #include "gridxls/rowcol_ops_attributes.h"
-#include "gridxls/xls_variant.h"
+#include "gridxls/xf_records.h"
 
 namespace qm::gridxls {
 
@@ -37,6 +38,28 @@ std::vector<int32_t> FontHeightPerXF(TWorkbookGlobals& Wg) {
   }
   return heights;
 }
+
+// A cell is as wide as the text its number format shows: 1/3 under "0.00"
+// is "0.33", a date serial under "dd/mm/yyyy" is ten characters, not five.
+class TShownText {
+ public:
+  explicit TShownText(TWorkbookGlobals& Wg) : Dates1904(Wg.Is1904()) {
+    for (int32_t x = 0; x < Wg.XF().Count(); ++x) {
+      const TXFRecord* xf = Wg.XF().Items(x);
+      Formats.push_back(xf != nullptr ? xf->GxFormat(Wg.Fonts(), Wg.Formats()).Format : u"");
+    }
+  }
+  std::u16string Of(const TXlsVariant& Value, int32_t XF) const {
+    std::u16string_view format;
+    if (XF >= 0 && XF < static_cast<int32_t>(Formats.size())) format = Formats[static_cast<size_t>(XF)];
+    TXlsColor color = 0;
+    return XlsFormatValue(Value, format, Dates1904, color).Text;
+  }
+
+ private:
+  bool Dates1904;
+  std::vector<std::u16string> Formats;
+};
 
 int32_t HeightOf(const std::vector<int32_t>& Heights, int32_t XF) {
   return XF >= 0 && XF < static_cast<int32_t>(Heights.size()) ? Heights[static_cast<size_t>(XF)]
@@ -89,6 +112,7 @@ int32_t TColWidthCalc::CalcCellWidth(int32_t, int32_t, std::u16string_view val, 
 void RecalcRowHeights(TWorkSheet& Sheet, TWorkbookGlobals& Wg, int32_t Row1, int32_t Row2, bool Forced,
                       bool KeepAutofit, double Adjustment) {
   const TRowHeightCalc calc(Wg);
+  const TShownText shown(Wg);
   TRowRecordList& rows = Sheet.Cells().RowList();
   TCellList& cells = Sheet.Cells().CellList();
   for (int32_t r = std::max(Row1, 0); r <= std::min(Row2, 65535); ++r) {
@@ -102,7 +126,7 @@ void RecalcRowHeights(TWorkSheet& Sheet, TWorkbookGlobals& Wg, int32_t Row1, int
           const TCellRecord* cell = line->Items(i);
           if (cell == nullptr) continue;
           const TXlsCellValue value = cells.GetValue(r, cell->Column());
-          h = std::max<int64_t>(h, calc.CalcCellHeight(r + 1, cell->Column() + 1, VarToText(value.Value), cell->XF()));
+          h = std::max<int64_t>(h, calc.CalcCellHeight(r + 1, cell->Column() + 1, shown.Of(value.Value, cell->XF()), cell->XF()));
         }
     row->SetHeight(static_cast<uint16_t>(Adjusted(h, Adjustment, kMaxRowHeight)));
     if (!KeepAutofit) row->ManualHeight();
@@ -112,6 +136,7 @@ void RecalcRowHeights(TWorkSheet& Sheet, TWorkbookGlobals& Wg, int32_t Row1, int
 void RecalcColWidths(TWorkSheet& Sheet, TWorkbookGlobals& Wg, int32_t Col1, int32_t Col2, bool IgnoreStrings,
                      double Adjustment) {
   const TColWidthCalc calc(Wg);
+  const TShownText shown(Wg);
   TCellList& cells = Sheet.Cells().CellList();
   TRowColAttributes attributes(Sheet);
   for (int32_t c = std::max(Col1, 0); c <= std::min(Col2, 255); ++c) {
@@ -123,7 +148,7 @@ void RecalcColWidths(TWorkSheet& Sheet, TWorkbookGlobals& Wg, int32_t Col1, int3
       const TCellRecord* cell = line->Items(index);
       if (IgnoreStrings && dynamic_cast<const TLabelSSTRecord*>(cell) != nullptr) continue;
       const TXlsCellValue value = cells.GetValue(r, c);
-      w = std::max<int64_t>(w, calc.CalcCellWidth(r + 1, c + 1, VarToText(value.Value), cell->XF()));
+      w = std::max<int64_t>(w, calc.CalcCellWidth(r + 1, c + 1, shown.Of(value.Value, cell->XF()), cell->XF()));
     }
     const int32_t width = Adjusted(w, Adjustment, kMaxColWidth);
     if (width > 0) attributes.SetColWidth(c, width);

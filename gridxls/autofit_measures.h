@@ -5,7 +5,8 @@
 // a line is as tall as the font's height scaled so that the standard
 // 10-point font gives the standard 255-twip row, a text as tall as its
 // lines, and as wide as its longest line in characters of that font plus a
-// cell's margin. Values are measured in their plain text form.
+// cell's margin. Values are measured as the text their XF's number format
+// shows.
 #pragma once
 
 #include <cstdint>

@@ -60,6 +60,24 @@ int TCustomisableMenuItemsList::CaptionIndexOf(const std::u16string& aCaption) c
   return -1;
 }
 
+void TCustomisableMenuItemsList::AddAString(const std::u16string& s,
+                                            const TCustomisableMenuItemsList& CustomisableMenuItems) {
+  const int found = CustomisableMenuItems.CaptionIndexOf(s);
+  if (found >= 0) AddOne(CustomisableMenuItems.fHolders[found]->data);
+}
+
+int TCustomisableMenuItemsList::TagIndexOf(int32_t aTag) const {
+  for (int i = 0; i < Count(); ++i) {
+    if (fHolders[i]->data.m != nullptr && fHolders[i]->data.m->Tag == aTag) return i;
+  }
+  return -1;
+}
+
+int32_t TCustomisableMenuItemsList::TagIndexOfACaption(const std::u16string& aCaption) const {
+  const int found = CaptionIndexOf(aCaption);
+  return found >= 0 ? fHolders[found]->data.tag_num : -1;
+}
+
 TMenuItem* TCustomisableMenuItemsList::GetMenuItem(int i) const {
   return i >= 0 && i < Count() ? fHolders[i]->data.m : nullptr;
 }

@@ -32,8 +32,16 @@ public:
   int Count() const { return static_cast<int>(fHolders.size()); }
   // Appends a holder of e; its index.
   int AddOne(const TMenuItemAndIntegerRec& e);
+  // Appends the item and command number of the first entry of
+  // CustomisableMenuItems captioned exactly s; nothing when none is.
+  void AddAString(const std::u16string& s, const TCustomisableMenuItemsList& CustomisableMenuItems);
   // The first entry whose item's caption is exactly aCaption; -1 if none.
   int CaptionIndexOf(const std::u16string& aCaption) const;
+  // The first entry whose item's own Tag is aTag; -1 if none.
+  int TagIndexOf(int32_t aTag) const;
+  // The command number of the first entry captioned exactly aCaption; -1
+  // if none.
+  int32_t TagIndexOfACaption(const std::u16string& aCaption) const;
   // nullptr and 0 outside the list.
   platform::TMenuItem* GetMenuItem(int i) const;
   int32_t GetTagNum(int i) const;

@@ -1,8 +1,8 @@
 // TGridCellRec: the display record a list grid paints one cell from: the
 // list's own record (drawgrid_data_rec) and the few things the grid adds on
-// its way to the screen (whether the cell lies in the sort column, whether
-// its number is a percentage, the periods of a time-line cell). The list
-// fills the first part; the grid and its owner's data tweak fill the rest.
+// its way to the screen (whether the cell lies in the sort column, the
+// periods of a time-line cell). The list fills the first part; the grid and
+// its owner's data tweak fill the rest.
 #pragma once
 
 #include "concordance/derived_lists.h"
@@ -15,7 +15,6 @@ struct TGridCellRec : datamodel::drawgrid_data_rec {
   explicit TGridCellRec(datamodel::drawgrid_data_rec rec) : drawgrid_data_rec(std::move(rec)) {}
 
   bool sorted_column = false;  // the cell's data column is the list's sort column
-  bool as_percent = false;     // the number is shown as a percentage
   concordance::TTimeLineDataRec timeline;  // the periods of a time-line cell
   // A concordance-line cell (alignment 6): the line, where its search word
   // starts (1-based) and how many characters it has.

@@ -165,6 +165,11 @@ public:
   void ShowOrHideHeaderStrings(bool hiding);
   bool HeadersShowing() const { return !header_strings.empty(); }
   const std::vector<std::u16string>& HeaderStrings() const { return header_strings; }
+  // With header lines, asks for a line and the last column, as "1,4" (both
+  // from 1), and merges that line's cells from column 1 to the column; a
+  // column of -1 splits the line's merged cells (list_grid_header_merge.cpp).
+  // An answer of any other form changes nothing. False when nothing changed.
+  bool OfferToMergeCells();
 
   // ---- Fonts, rows and columns -------------------------------------------------
   int32_t PreferredLinesPerRow() const { return fPreferredLinesPerRow; }
@@ -176,6 +181,12 @@ public:
   // The height of one line of text in the grid font when its row heights
   // were last worked out.
   int32_t SingleLineHeight() const;
+  // Rows as tall as their tallest cell text plus Padding; a row of empty
+  // cells still gets the height of a line.
+  void AutoSizeRows(bool DoFixedRows, int32_t Padding);
+  // The cell's text; while rows are auto-sized an empty cell measures as
+  // "Yj", a letter above the line and one below it.
+  std::u16string GetFormattedCell(int32_t col, int32_t row) override;
   const platform::fixed_lang_details_rec32& Language() const { return flanguage; }
   // Nothing happens when every byte equals the language held.
   void SetLanguage(const platform::fixed_lang_details_rec32& Value);
@@ -298,6 +309,7 @@ private:
   mutable std::unique_ptr<platform::TImage> fMeasuringImage;
   platform::TFont fSingleLineFont;
   mutable std::optional<int32_t> fSingleLineHeight;
+  bool FAutoResizing = false;
   void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);

@@ -83,6 +83,18 @@ int32_t TQMGvStringGrid::SingleLineHeight() const {
   return *fSingleLineHeight;
 }
 
+void TQMGvStringGrid::AutoSizeRows(bool DoFixedRows, int32_t Padding) {
+  FAutoResizing = true;
+  // Cleared also when measuring throws, or empty cells would read "Yj".
+  const std::unique_ptr<bool, void (*)(bool*)> resizing(&FAutoResizing, [](bool* flag) { *flag = false; });
+  TDrawGrid::AutoSizeRows(DoFixedRows, Padding);
+}
+
+std::u16string TQMGvStringGrid::GetFormattedCell(int32_t col, int32_t row) {
+  std::u16string text = TDrawGrid::GetFormattedCell(col, row);
+  return FAutoResizing && text.empty() ? u"Yj" : text;
+}
+
 platform::TCanvas& TQMGvStringGrid::MeasuringCanvas() const {
   if (!fMeasuringImage) fMeasuringImage = std::make_unique<platform::TImage>(1, 1);
   return fMeasuringImage->Canvas();

@@ -256,8 +256,13 @@ void THandlerRun::BuildCallStacks() {
   FreeReportCallStack();
   const TExceptNotifyParams& params = fCall.Params;
   std::unique_ptr<TCrashStackList> stack;
-  if (fServices.BuildCallStack)
+  if (fCall.CallStack != nullptr) {
+    stack = std::make_unique<TCrashStackList>();
+    for (int i = 0; i < fCall.CallStack->Count(); ++i)
+      stack->Add(std::make_unique<TCrashDebugInfo>(*fCall.CallStack->GetItem(i)));
+  } else if (fServices.BuildCallStack) {
     stack = fServices.BuildCallStack(fCall.Addr, params.StackPoint, params.TopOfStack, params.ThreadID);
+  }
   if (!stack)
     stack = std::make_unique<TCrashStackList>();
   const std::string header =

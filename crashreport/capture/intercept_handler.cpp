@@ -1,6 +1,7 @@
 // HandleRaisedException, the handling thread and the raising thread's wait.
 #include "crashreport/capture/intercept_handler.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <memory>
@@ -255,6 +256,7 @@ bool HandleRaisedException(const TRaisedException& raised) {
   call.RaiserType = raised.RaiserType;
   call.ModuleHandle = raised.ModuleHandle ? raised.ModuleHandle : LibraryModuleHandle();
   call.AsynchronousException = raised.AsynchronousException;
+  call.CallStack = raised.CallStack;
   if (!raised.Handled)
     NoteUnhandled(raised);
   LastHandledAddress = raised.Addr;
@@ -305,7 +307,16 @@ bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkExcept
   return HandleRaisedException(raised);
 }
 
+namespace {
+std::atomic<bool> gLeakReportRunning{false};
+}  // namespace
+
+void SetLeakReportRunning(bool running) { gLeakReportRunning = running; }
+bool LeakReportRunning() { return gLeakReportRunning; }
+
 void RunInRaisingThread(const std::function<void()>& proc) {
+  if (LeakReportRunning())
+    return;
   TRaisingThreadChannel& channel = Channel();
   const TCrashExceptionRecord* record = ActiveExceptionRecord();
   const std::vector<uint8_t> publishedBefore = PublishedOptionsBytes(record);

@@ -15,6 +15,8 @@
 
 namespace qm::crashreport {
 
+class TCrashStackList;
+
 enum class TRaiserType : uint8_t { rtUnknown, rtLocal, rtWeb };
 enum class TAsynchronousException : uint8_t { aeNone, aeSafeCall, aeSynchronize };
 
@@ -51,6 +53,9 @@ struct TRaisedException {
   // the main thread for a freeze, or a thread stopped in a fatal signal
   // that cannot run posted steps. The handler then runs in the caller.
   uint32_t ReportedThreadID = 0;
+  // Rows reported instead of a stack built from the raising thread (a leak
+  // report's); not owned, alive while the exception is handled.
+  const TCrashStackList* CallStack = nullptr;
 };
 
 // What the central handler is given, and the handler itself (installed by
@@ -64,6 +69,7 @@ struct TCentralHandlerCall {
   TRaiserType RaiserType = TRaiserType::rtUnknown;
   TModuleHandle ModuleHandle = 0;
   TAsynchronousException AsynchronousException = TAsynchronousException::aeNone;
+  const TCrashStackList* CallStack = nullptr;  // as TRaisedException's
 };
 using TCentralExceptionHandler = std::function<bool(const TCentralHandlerCall& call)>;
 void SetCentralExceptionHandler(TCentralExceptionHandler handler);
@@ -97,6 +103,12 @@ bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkExcept
 // the step, the report's options take in what handlers of other modules
 // published for them.
 void RunInRaisingThread(const std::function<void()>& proc);
+
+// Set while the leak report is handled, after every other unit has
+// stopped: the raising-thread steps (event handlers of those units) are
+// then skipped.
+void SetLeakReportRunning(bool running);
+bool LeakReportRunning();
 
 // After each handling: forgets the raise notes and the thread's raise
 // context and record, and the active exception record.

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/leak_tracker.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/safety_internalerror.h"
 
@@ -30,6 +33,25 @@ std::string HandOverFileName() {
 
 }  // namespace
 
+void ReportLeakCentrally(const EMemoryLeak& Leak, uintptr_t Address, TCrashStackList& CallStack) {
+  SetLeakReportRunning(true);
+  struct TLeave {
+    ~TLeave() { SetLeakReportRunning(false); }
+  } leave;
+  // A leak is no fault of the processor's state: no assembler, no registers.
+  TCrashModuleOptionsEx& options = CurrentCrashLogOptions();
+  TLogOptions logOptions = options.LogOptions();
+  logOptions.Exclude(TLogOption::loSaveAssemblerAndCPUSections);
+  options.SetLogOptions(logOptions);
+  TRaisedException raised;
+  raised.Obj = &Leak;
+  raised.Addr = Address;
+  raised.IsFrameworkException = true;
+  raised.CallStack = &CallStack;
+  raised.ModuleHandle = LibraryModuleHandle();
+  HandleRaisedException(raised);
+}
+
 TLeakTexts LeakTextsOf(const TCrashModuleOptions& Options) {
   TLeakTexts texts;
   texts.LeakCaption = Options.GetExpandedCustomizedText(TMessageType::mtCallStack_LeakCaption);
@@ -47,7 +69,9 @@ std::string LeakMessage(const TLeakTexts& Texts, uint32_t TotalSize, uint32_t To
 }
 
 TLeakReport::TLeakReport(TLeakRowLookup Lookup, TLeakReportHandler Handler, TLeakTexts Texts)
-    : fLookup(std::move(Lookup)), fHandler(std::move(Handler)), fTexts(std::move(Texts)) {}
+    : fLookup(std::move(Lookup)),
+      fHandler(Handler ? std::move(Handler) : TLeakReportHandler(ReportLeakCentrally)),
+      fTexts(std::move(Texts)) {}
 
 void TLeakReport::Internal_ResetLeaks() {
   try {

@@ -57,9 +57,16 @@ using TLeakRowLookup = std::function<void(uintptr_t Addr, TCrashDebugInfo& Row, 
 using TLeakReportHandler =
     std::function<void(const EMemoryLeak& Leak, uintptr_t Address, TCrashStackList& CallStack)>;
 
+// The report's way through the central handler, as any exception: the
+// leak's rows are its call stack and Address its address; the raising
+// thread's steps are skipped and the log gets no assembler or processor
+// sections.
+void ReportLeakCentrally(const EMemoryLeak& Leak, uintptr_t Address, TCrashStackList& CallStack);
+
 class TLeakReport {
 public:
-  TLeakReport(TLeakRowLookup Lookup, TLeakReportHandler Handler, TLeakTexts Texts = {});
+  // Without a Handler the report goes through ReportLeakCentrally.
+  TLeakReport(TLeakRowLookup Lookup, TLeakReportHandler Handler = {}, TLeakTexts Texts = {});
 
   // The hooks of the tracker, in the order the tracker calls them.
   void Internal_ResetLeaks();

@@ -92,6 +92,22 @@ public:
   // each heading row would have made them.
   void SetRowHeightsWhenRead(std::function<TMeasuredRowHeights()> measure, int32_t headingRows);
 
+  // --- merged cells (draw_grid_merge.cpp) --------------------------------
+  // Cells drawn as one, with the text and look of the top-left cell. A
+  // merge that would leave the grid or overlap another merge is refused
+  // (false); so is a single cell.
+  bool MergeCells(int32_t col, int32_t row, int32_t width, int32_t height);
+  // Every merge that starts on row is undone.
+  void SplitCellsOfRow(int32_t row);
+  // The merged area holding the cell, if any.
+  std::optional<TGridRect> MergedArea(int32_t col, int32_t row) const;
+
+  // --- sizes from the cells' texts (draw_grid_autosize.cpp) ---------------
+  // Each scrollable row (every row with DoFixedRows) takes the height of
+  // its tallest cell text in the grid's font, a line per line break, plus
+  // Padding. A row whose cells are all empty keeps its height.
+  void AutoSizeRows(bool DoFixedRows, int32_t Padding);
+
   // --- column order ------------------------------------------------------
   // The real column shown at a position (the position itself outside the
   // grid), and the position that shows a real column (-1 when none).
@@ -307,6 +323,7 @@ private:
   TGridCoord fAnchor{0, 0};
   TGridRect fSelection;
   std::set<int32_t> fDisjunctRows;
+  std::vector<TGridRect> fMergedAreas;
 
   bool fWholeGridInvalid = true;
   std::set<std::pair<int32_t, int32_t>> fInvalidCells;

@@ -33,8 +33,15 @@ void TDrawGrid::Paint(TCanvas& canvas, const TRect& area) {
       const TGridDrawState state{.gdSelected = IsCellSelected(column.Index, row.Index),
                                  .gdFocused = column.Index == fCurrent.X && row.Index == fCurrent.Y,
                                  .gdFixed = fixed};
-      const TRect cell{area.Left + column.Start, area.Top + row.Start, area.Left + column.Start + column.Size,
-                       area.Top + row.Start + row.Size};
+      TRect cell{area.Left + column.Start, area.Top + row.Start, area.Left + column.Start + column.Size,
+                 area.Top + row.Start + row.Size};
+      // A merged area is drawn once, from its top-left cell, over all its
+      // cells.
+      if (const std::optional<TGridRect> merged = MergedArea(column.Index, row.Index)) {
+        if (column.Index != merged->Left || row.Index != merged->Top) continue;
+        for (int32_t c = merged->Left + 1; c <= merged->Right; ++c) cell.Right += GridLineWidth + ColWidths(c);
+        for (int32_t r = merged->Top + 1; r <= merged->Bottom; ++r) cell.Bottom += GridLineWidth + RowHeights(r);
+      }
       DrawCell(canvas, column.Index, row.Index, cell, state);
       canvas.Brush.Color = ColorToRGB(GridLineColor);
       const TGridOption vertical = fixed ? TGridOption::goFixedVertLine : TGridOption::goVertLine;

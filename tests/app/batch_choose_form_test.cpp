@@ -4,11 +4,13 @@
 // round, and an archive that cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/app_error.h"
 #include "app/batch_choose_form.h"
 #include "platform/rt/resources.h"
+#include "platform/zip/zip_reader.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
 
@@ -109,6 +111,55 @@ TEST_F(BatchChooseTest, SteppingOpensTheNextOrPreviousMemberAndWrapsRound) {
   std::vector<int32_t> opened;
   for (const TOpened& o : fOpened) opened.push_back(o.index);
   EXPECT_EQ(opened, (std::vector<int32_t>{0, 2, 2}));
+}
+
+// The member opened last leaves the archive and the list; the members
+// after it still open as themselves.
+TEST_F(BatchChooseTest, TheOpenMemberIsDeletedFromTheArchive) {
+  ASSERT_TRUE(fChoose.OpenAZipAndChoose(fArchive));
+  EXPECT_FALSE(fChoose.DeletedCurrentFromZip()) << "nothing open yet";
+  fChoose.ListBox1.ClickItem(1);
+  fChoose.ListBox1.DblClick();
+  ASSERT_EQ(fChoose.fopen_file_num, 1);
+  ASSERT_TRUE(fChoose.DeletedCurrentFromZip());
+  EXPECT_EQ(fChoose.fopen_file_num, -1);
+  ASSERT_EQ(fChoose.ListBox1.Items.Count(), 3);
+  EXPECT_EQ(fChoose.ListBox1.Items[1], platform::Utf8ToUtf16(ResultName("letter")));
+  platform::TZipReader zip;
+  ASSERT_TRUE(zip.Open(fArchive));
+  EXPECT_EQ(zip.EntryCount(), 3);
+  EXPECT_FALSE(zip.MemberExists(ResultName("address")));
+  zip.Close();
+  fChoose.ListBox1.ClickItem(1);
+  fChoose.ListBox1.DblClick();
+  ASSERT_EQ(fOpened.size(), 2u);
+  EXPECT_EQ(fOpened[1].text_name, u"/texts/letter.txt");
+}
+
+// Result files on disk are listed by name and opened from their folders.
+TEST_F(BatchChooseTest, AListOfResultFilesIsShownByNameAndOpenedFromDisk) {
+  platform::TZipReader zip;
+  ASSERT_TRUE(zip.Open(fArchive));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(zip.ExtractToMemory(2, bytes));
+  zip.Close();
+  const std::string result = PathOf("kept/" + ResultName("letter"));
+  std::filesystem::create_directories(std::filesystem::path(result).parent_path());
+  std::ofstream(result, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(fChoose.ShowListOfTextsAndChoose({result, fTexts.front()}));
+  EXPECT_FALSE(fChoose.OperatingWithZips);
+  EXPECT_EQ(fChoose.Caption, platform::ResourceText("_QMResults"));
+  ASSERT_EQ(fChoose.ListBox1.Items.Count(), 2);
+  EXPECT_EQ(fChoose.ListBox1.Items[0], platform::Utf8ToUtf16(std::filesystem::path(result).filename().string()));
+  EXPECT_EQ(fChoose.ListBox1.Items[1], u"speech.lst");
+  fChoose.ListBox1.ClickItem(0);
+  fChoose.ListBox1.DblClick();
+  ASSERT_EQ(fOpened.size(), 1u);
+  EXPECT_EQ(fOpened[0].text_name, u"/texts/letter.txt");
+  fChoose.ListBox1.SetItemIndex(1);
+  EXPECT_FALSE(fChoose.OpenSelectedMember()) << "a word list is no key-word file";
+  EXPECT_FALSE(fChoose.DeletedCurrentFromZip());
 }
 
 TEST_F(BatchChooseTest, AnArchiveThatCannotBeReadRaisesCantReadFile) {

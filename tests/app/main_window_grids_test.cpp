@@ -27,6 +27,7 @@
 #include "platform/rt/utf.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/ui/image.h"
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/keys.h"
@@ -403,6 +404,21 @@ TEST_F(MainWindowGrids, TextCountsOfAListThatDoesNotKnowItsTextsShowAsQuestionMa
   views::TGridCellRec rec = KeyWordGrid().GetADrawgridDataRec(4, 1, false);
   KeyWordGrid().DecimalFormatIt(rec, 4, 1);
   EXPECT_EQ(rec.text, u"??");
+}
+
+// "Auto row height" puts rows the user made taller back to a line's height
+// and a little room.
+TEST_F(MainWindowGrids, AutoRowHeightPutsRowsSizedByHandBackToALine) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  const int32_t first = FirstDataRow();
+  grid.SetRowHeights(first, 90);
+  grid.SetRowHeights(first + 1, 2);
+  Command(32);
+  platform::TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  const int32_t line = measuring.Canvas().TextExtent(u"Yj").cy;
+  EXPECT_EQ(grid.RowHeights(first), line + 4);
+  EXPECT_EQ(grid.RowHeights(first + 1), line + 4);
 }
 
 }  // namespace

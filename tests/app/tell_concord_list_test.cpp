@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/tell_concord_list.h"
+#include "datamodel/stats_entry.h"
+#include "platform/rt/utf.h"
 #include "tests/app/app_test_folder.h"
 #include "tests/app/temporary_tmpdir.h"
 #include "tests/platform/services/recording_responder.h"
@@ -177,6 +179,69 @@ TEST_F(TellConcordListTest, AStatisticsListHandedOverIsReplacedWithoutLeaks) {
   EXPECT_EQ(answers.Requests().size(), 1u);
   list.SetTellConcordStats(nullptr);
   EXPECT_EQ(list.CheckWhetherAllFilesExist(), -1);
+}
+
+// The receiving side: the texts to search and, when jumps came, each
+// text once with the byte positions of its instances in order.
+class RequestFilesTest : public TellConcordListTest {
+protected:
+  void SetUp() override {
+    TellConcordListTest::SetUp();
+    auto stats = std::make_unique<datamodel::TQMStatsList>();
+    for (const char* name : {"a.txt", "b.txt"}) {
+      std::ofstream(PathOf(name)) << "some text of " << name;
+      datamodel::one_text_stats_rec rec;
+      rec.filename = platform::Utf8ToUtf16(PathOf(name));
+      rec.text_size = static_cast<int32_t>(fs::file_size(PathOf(name)));
+      stats->Add(std::make_unique<datamodel::TStatsEntry>(rec, *stats, false));
+    }
+    fList.TakeTellConcordStats(std::move(stats));
+  }
+  void AddWord(std::vector<TConcordJumpTo> jumps) {
+    TConcordInfoRec rec;
+    rec.word = u"fish";
+    for (const TConcordJumpTo& jump : jumps) rec.jumplist.Add(jump);
+    fList.AddInfo(rec);
+  }
+  // Each text's name and jump positions, in the set's order.
+  static std::vector<std::pair<std::string, std::vector<int32_t>>> Texts(textinput::TQMFileDetails& files) {
+    std::vector<std::pair<std::string, std::vector<int32_t>>> texts;
+    for (int32_t i = 0; i < files.FileCount(); ++i)
+      texts.emplace_back(fs::path(files.FullFilename(i)).filename().string(),
+                         files.Files()[i].data.jump_list->Values());
+    return texts;
+  }
+
+  TTellConcordList fList = NewList();
+};
+
+using TTexts = std::vector<std::pair<std::string, std::vector<int32_t>>>;
+
+TEST_F(RequestFilesTest, WithoutJumpsEveryTextOfTheStatisticsIsSearched) {
+  AddWord({});
+  EXPECT_EQ(Texts(*fList.OtherToolRequestFiles()), (TTexts{{"a.txt", {}}, {"b.txt", {}}}));
+  fList.SetTellConcordStats(nullptr);
+  EXPECT_EQ(fList.OtherToolRequestFiles()->FileCount(), 0);
+}
+
+TEST_F(RequestFilesTest, JumpsBringTheirTextsOnceWithTheirPositionsSorted) {
+  AddWord({{2, 40}, {1, 7}, {2, 10}});
+  AddWord({{2, 5}, {9, 1}, {0, 3}});  // texts 9 and 0 are not among the statistics
+  EXPECT_EQ(Texts(*fList.OtherToolRequestFiles()), (TTexts{{"b.txt", {5, 10, 40}}, {"a.txt", {7}}}));
+
+  TConcordJumpToList one;
+  one.Add({1, 30});
+  one.Add({1, 3});
+  EXPECT_EQ(Texts(*fList.SubSetOfOtherToolRequestFiles(one)), (TTexts{{"a.txt", {3, 30}}}));
+}
+
+TEST_F(RequestFilesTest, ClearingAnItemsListsKeepsItsWord) {
+  AddWord({{1, 7}});
+  fList.Info(0).data.context_words.Strings = {u"sea"};
+  fList.Info(0).ClearLists();
+  EXPECT_EQ(fList.Info(0).data.jumplist.Count(), 0);
+  EXPECT_TRUE(fList.Info(0).data.context_words.Strings.empty());
+  EXPECT_EQ(fList.Info(0).data.word, u"fish");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/lemma/lemma_calls.h"
 #include "platform/rt/globals.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/ui/image.h"
 #include "platform/window/form.h"
 #include "platform/window/memo.h"
 #include "platform/window/panel.h"
@@ -127,6 +128,30 @@ TEST_F(ToolPagesTest, SetListBindsThePageGridAndClearMenuNeverTouchesTheMainScre
   list.Items(0)->QMList = holder.KWs();
   list.ClearMenu(0);
   EXPECT_EQ(list.Items(0)->QMList, holder.KWs());
+}
+
+// Only the grid of the page on the screen is drawn again; grids on hidden
+// pages or in a hidden window wait until they show.
+TEST_F(ToolPagesTest, TellingAllGridsRedrawsTheGridsOnTheScreen) {
+  SetUpToolWindows(list, controls);
+  const struct {
+    bool window_visible;
+    int page;  // the active page: 0 the panel's grid, 1 the two grids
+    bool inner_redrawn, first_of_two_redrawn;
+  } cases[] = {{true, 0, true, false}, {true, 1, false, true}, {false, 1, false, false}};
+  platform::TImage image(200, 100);
+  for (const auto& c : cases) {
+    form.Visible = c.window_visible;
+    pager->SetActivePage(&pager->Pages(c.page));
+    for (TQMGvStringGrid* grid : {inner_grid, first_of_two}) grid->PaintTo(image.Canvas(), 0, 0);
+    ASSERT_FALSE(inner_grid->NeedsPainting());
+    list.TellAllGrids(33);
+    EXPECT_EQ(inner_grid->NeedsPainting(), c.inner_redrawn) << c.page << c.window_visible;
+    EXPECT_EQ(first_of_two->NeedsPainting(), c.first_of_two_redrawn) << c.page << c.window_visible;
+  }
+  list.SubPageLists.push_back(list.Items(1));
+  list.Clear();
+  EXPECT_TRUE(list.SubPageLists.empty());
 }
 
 TEST_F(ToolPagesTest, EveryGridTakesTheSharedClipboardChoicesPlotColoursAndStyle) {

@@ -91,7 +91,6 @@ TEST_F(DerivedListsTest, CollocatesResortByTheirKeys) {
   ASSERT_TRUE(list.SetSortKey(0, TCollocateSort::col_freq));
   list.DoASort(-1, 0, list.Count() - 1, false);
   EXPECT_EQ(words().front(), u"the");
-  EXPECT_FALSE(list.SetSortKey(0, TCollocateSort::col_category));
 }
 
 class CollocateThresholdTest : public DerivedListsTest {

@@ -62,17 +62,28 @@ TEST_F(ConcordanceListTest, ColumnNumbersComeFromTheLineAndItsStatistics) {
   without.ExtraConcordEntryDatNum = 0;
   AddLine(without);
 
+  f.list.NewParseStringAdded(u"col(4)*2");  // computed column 16: twice the word number
+
   struct Case {
     int32_t col, row;
     float expected;
+    bool percent;  // shown as a per cent
+    float raw;     // what the per cent was taken of
   };
   const Case cases[] = {
-      {0, 0, 1}, {0, 1, 2}, {4, 0, 3}, {5, 0, 7}, {6, 0, 25}, {7, 0, 2}, {8, 0, 5}, {15, 0, 42},
-      {5, 1, -1}, {6, 1, -1}, {2, 0, 1},
+      {0, 0, 1, false, 0}, {0, 1, 2, false, 0}, {4, 0, 3, false, 0}, {5, 0, 7, false, 0}, {6, 0, 25, true, 3},
+      {7, 0, 2, false, 0}, {8, 0, 5, false, 0},  {15, 0, 42, true, 3}, {5, 1, -1, false, 0}, {6, 1, -1, false, 0},
+      {2, 0, 1, false, 0}, {13, 0, 1, false, 0}, {16, 0, 6, false, 0}, {16, 1, 6, false, 0},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(f.list.NumericalData(c.col, c.row), c.expected) << c.col << "," << c.row;
+  for (const Case& c : cases) {
+    f.list.raw_single = 0;
+    EXPECT_FLOAT_EQ(f.list.NumericalData(c.col, c.row), c.expected) << c.col << "," << c.row;
+    EXPECT_EQ(f.list.ShowAsPercent, c.percent) << c.col << "," << c.row;
+    EXPECT_FLOAT_EQ(f.list.raw_single, c.raw) << c.col << "," << c.row;
+  }
   f.settings.SetPositionsAsCounts(true);
   EXPECT_FLOAT_EQ(f.list.NumericalData(6, 0), 3);
+  EXPECT_FALSE(f.list.ShowAsPercent);
 }
 
 TEST_F(ConcordanceListTest, FileNameColumnShowsTheNameAloneUnlessFullNamesAreWanted) {

@@ -180,5 +180,46 @@ TEST_F(DisplayRunsTest, OtherCellsOfALine) {
   EXPECT_EQ(cell(kFilenameColumn).text, u"");
 }
 
+// A position within its sentence and the position within the text are per
+// cents: marked so, as text with the column's decimals, keeping the count
+// they were taken from; counts and plain numbers are not.
+TEST_F(DisplayRunsTest, PositionsAreShownAsPerCents) {
+  WriteFile("a.txt", "a fox");
+  MakeHolder({u"fox"});
+  ASSERT_TRUE(Run("a.txt").ok);
+  TConcordEntryRec& line = holder_->ConcordanceList().Line(0)->fData;
+  line.percent_of_file = 40;
+  line.word_num = 5;
+  line.ExtraConcordEntryDatNum = 2;
+  line.extras.UnitNumber(1) = 7;
+  line.extras.UnitWordPosition(1) = 3;
+  line.extras.UnitLength(1) = 12;
+  TConcordanceList& list = holder_->ConcordanceList();
+  struct Case {
+    int32_t column;
+    bool as_percent;
+    const char16_t* text;
+    float raw;
+  };
+  const Case cases[] = {
+      {6, true, u"25", 3},                // word 3 of a 12-word sentence
+      {kPercentColumn, true, u"40", 5},   // 40% through the text, at word 5
+      {5, false, u"", 0},                 // the sentence's number
+      {kWordNumberColumn, false, u"", 0},
+  };
+  for (const Case& c : cases) {
+    int32_t grid_row = 1;
+    const datamodel::drawgrid_data_rec rec = list.DrawgridDataRec(c.column, grid_row, datamodel::grid_alternatives{}, false);
+    EXPECT_EQ(rec.as_percent, c.as_percent) << c.column;
+    EXPECT_EQ(rec.text, c.text) << c.column;
+    EXPECT_FLOAT_EQ(rec.raw_value, c.raw) << c.column;
+  }
+  holder_->Settings().SetPositionsAsCounts(true);
+  int32_t grid_row = 1;
+  const datamodel::drawgrid_data_rec counted = list.DrawgridDataRec(6, grid_row, datamodel::grid_alternatives{}, false);
+  EXPECT_FALSE(counted.as_percent);
+  EXPECT_FLOAT_EQ(counted.value, 3);
+}
+
 }  // namespace
 }  // namespace qm::concordance

@@ -174,5 +174,26 @@ TEST_F(FileCheck, MarksRowsFoundOrMovedAndRemembersMissingFolders) {
   EXPECT_EQ(none.fTextFilesStillInPlace, 1);
 }
 
+// A row's cells show its full file name, marked missing when the file is
+// gone now, whatever its stored status says.
+TEST_F(FileCheck, CellsShowTheFullNameAndMarkMissingFiles) {
+  WriteFile("here.txt", "text");
+  TConcordFilenamelist list = NewList();
+  AddRow(list, folder_.string(), "here.txt");
+  AddRow(list, folder_.string(), "gone.txt");
+  const struct {
+    int32_t row;
+    const char* name;
+    bool missing;
+  } cases[] = {{0, "here.txt", false}, {1, "gone.txt", true}};
+  for (const auto& c : cases)
+    for (int32_t column : {1, 2}) {
+      int32_t grid_row = c.row + 1;
+      const datamodel::drawgrid_data_rec rec = list.DrawgridDataRec(column, grid_row, 0, false);
+      EXPECT_EQ(platform::Utf16ToUtf8(rec.text), (folder_ / c.name).string()) << c.name;
+      EXPECT_EQ(rec.file_missing, c.missing) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace qm::concordance

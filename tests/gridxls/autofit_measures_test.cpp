@@ -6,6 +6,7 @@
 #include "gridxls/rowcol_ops_attributes.h"
 #include "gridxls/template_workbook.h"
 #include "gridxls/workbook.h"
+#include "gridxls/xf_records.h"
 #include "gx_record_stream.h"
 
 namespace qm::gridxls {
@@ -30,6 +31,13 @@ class AutofitTest : public ::testing::Test {
     Rows().Items(row)->SetHeight(static_cast<uint16_t>(height));
     if (byHand) Rows().Items(row)->ManualHeight();
     else Rows().Items(row)->AutoHeight();
+  }
+  // A new XF like the standard cell format with its own number format.
+  int32_t XFShowing(std::u16string_view numberFormat) {
+    TWorkbookGlobals& globals = fBook.Globals();
+    TGxFormat format = globals.XF().Items(15)->GxFormat(globals.Fonts(), globals.Formats());
+    format.Format = numberFormat;
+    return globals.XF().Add(TXFRecord::CreateFromFormat(format, globals.Fonts(), globals.Formats()));
   }
   void FitRows(bool forced, bool keepAutofit, double adjustment) {
     RecalcRowHeights(Sheet(), fBook.Globals(), 0, 9, forced, keepAutofit, adjustment);
@@ -92,6 +100,24 @@ TEST_F(AutofitTest, ColumnsFollowTheirWidestTextAndEmptyOnesKeepTheirWidth) {
   EXPECT_EQ(attributes.GetColWidth(1), 18 * 256 + 183);
   RecalcColWidths(Sheet(), fBook.Globals(), 2, 2, false, 2);
   EXPECT_EQ(attributes.GetColWidth(2), 2 * (4 * 256 + 183));
+}
+
+TEST_F(AutofitTest, ColumnsAreAsWideAsTheTextTheNumberFormatShows) {
+  const struct {
+    const char16_t* NumberFormat;
+    double Value;
+    int32_t Width;  // the shown text's characters of 256 units plus the margin
+  } cases[] = {
+      {u"0.00", 1.0 / 3, 4 * 256 + 183},         // "0.33"
+      {u"dd/mm/yyyy", 46000, 10 * 256 + 183},    // "08/12/2025"
+      {u"0", 1234.5678, 4 * 256 + 183},          // "1235"
+  };
+  TRowColAttributes attributes(Sheet());
+  for (const auto& c : cases) {
+    Sheet().Cells().CellList().SetValueX2(0, 1, {c.Value, XFShowing(c.NumberFormat), false}, {}, false);
+    RecalcColWidths(Sheet(), fBook.Globals(), 1, 1, false, 1);
+    EXPECT_EQ(attributes.GetColWidth(1), c.Width) << c.Value;
+  }
 }
 
 }  // namespace

@@ -43,6 +43,29 @@ TEST_F(CustomiseMenuTest, LookupsAndOutOfRangeEntries) {
   EXPECT_EQ(fList.Count(), 0);
 }
 
+// The command number an entry keeps may differ from its item's own Tag.
+TEST_F(CustomiseMenuTest, FindsByTagAndCaptionAndCopiesEntriesByCaption) {
+  Item(u"Copy", 22, u"Ctrl+C");
+  Item(u"Zap", 11, u"Ctrl+Z").Tag = 99;
+  const struct {
+    const char16_t* caption;
+    int32_t command;
+  } captions[] = {{u"Zap", 11}, {u"Copy", 22}, {u"zap", -1}, {u"", -1}};
+  for (const auto& c : captions) EXPECT_EQ(fList.TagIndexOfACaption(c.caption), c.command) << c.command;
+  const struct {
+    int32_t tag;
+    int index;
+  } tags[] = {{22, 0}, {99, 1}, {11, -1}};
+  for (const auto& c : tags) EXPECT_EQ(fList.TagIndexOf(c.tag), c.index) << c.tag;
+
+  TCustomisableMenuItemsList chosen;
+  chosen.AddAString(u"Zap", fList);
+  chosen.AddAString(u"Absent", fList);
+  ASSERT_EQ(chosen.Count(), 1);
+  EXPECT_EQ(chosen.GetMenuItem(0), fList.GetMenuItem(1));
+  EXPECT_EQ(chosen.GetTagNum(0), 11);
+}
+
 TEST_F(CustomiseMenuTest, SortsByCaptionIgnoringCase) {
   Item(u"zap", 11, u"");
   Item(u"Copy", 22, u"");

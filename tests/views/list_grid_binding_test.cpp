@@ -3,10 +3,17 @@
 // the rows commands work on, widths, positions, language and hints.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "datamodel/standard_headings.h"
 #include "fake_list.h"
 #include "platform/rt/globals.h"
 #include "platform/ui/image.h"
+#include "platform/window/application.h"
+#include "platform/window/message_numbers.h"
+#include "platform/window/screen.h"
+#include "views/input_query.h"
 #include "views/list_grid.h"
 
 namespace qm::views {
@@ -42,6 +49,21 @@ TEST_F(ListGridBindingTest, CountsComeFromTheListAndItsHeadings) {
   EXPECT_EQ(grid.ColWidths(2), 80);
   ASSERT_TRUE(grid.On_GetSaveAsCharacters);
   EXPECT_EQ(grid.On_GetSaveAsCharacters(grid), 60);
+}
+
+// Rows sized by hand go back to a line's height: the grid holds no text of
+// its own, so every cell measures as "Yj" while rows are auto-sized.
+TEST_F(ListGridBindingTest, AutoSizedRowsTakeTheHeightOfALine) {
+  Bind();
+  const int32_t heading = grid.RowHeights(0);
+  for (int32_t row = 1; row < grid.RowCount(); ++row) grid.SetRowHeights(row, 50);
+  grid.AutoSizeRows(false, 3);
+  platform::TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  const int32_t line = measuring.Canvas().TextExtent(u"Yj").cy;
+  for (int32_t row = 1; row < grid.RowCount(); ++row) EXPECT_EQ(grid.RowHeights(row), line + 3) << row;
+  EXPECT_EQ(grid.RowHeights(0), heading);
+  EXPECT_EQ(grid.GetFormattedCell(1, 1), u"");  // only while sizing
 }
 
 TEST_F(ListGridBindingTest, AnEmptyListShowsOnlyItsHeadingRowAndNoFixedRow) {
@@ -89,6 +111,45 @@ TEST_F(ListGridBindingTest, RowsShiftFromGridToListToEntry) {
     EXPECT_EQ(entry_index, c.entry);
     EXPECT_EQ(rec.in_data, c.in_data);
     EXPECT_EQ(rec.text, c.text);
+  }
+}
+
+// The merge offer asks for a header line and the last column to merge, as
+// "line,column" from 1; a column of -1 splits the line again.
+TEST_F(ListGridBindingTest, HeaderLineCellsAreMergedAsTheAnswerSays) {
+  platform::TApplication application;
+  platform::TForm& main_form = application.CreateForm<platform::TForm>();
+  main_form.Show();
+  Bind();
+  EXPECT_FALSE(grid.OfferToMergeCells()) << "no header lines: nothing is asked";
+  grid.SetHeaderStrings({u"first line", u"second line"});
+  struct TCase {
+    const char16_t* typed;
+    bool ok;
+    bool changed;
+    std::optional<platform::TGridRect> line2;  // the merged area of the second line
+  };
+  const TCase cases[] = {
+      {u"2,4", true, true, platform::TGridRect{1, 1, 4, 1}},
+      {u"2,3", true, false, platform::TGridRect{1, 1, 4, 1}},  // overlaps the merge there
+      {u"3,4", true, false, platform::TGridRect{1, 1, 4, 1}},  // no third line
+      {u"two,four", true, false, platform::TGridRect{1, 1, 4, 1}},
+      {u" 2 , -1 ", true, true, std::nullopt},
+      {u"2,4", false, false, std::nullopt},  // cancelled
+  };
+  for (const TCase& c : cases) {
+    std::u16string asked_default;
+    main_form.SetMessageHandler(platform::WM_USER, [&](platform::TMessage&) {
+      auto* asked = dynamic_cast<TInputQueryDialog*>(platform::Screen().ActiveForm());
+      ASSERT_NE(asked, nullptr);
+      asked_default = asked->ValueEdit.Text();
+      asked->ValueEdit.SetText(c.typed);
+      (c.ok ? asked->OKButton : asked->CancelButton).Click();
+    });
+    platform::PostMessageW(main_form.Handle(), platform::WM_USER, 0, 0);
+    EXPECT_EQ(grid.OfferToMergeCells(), c.changed) << std::string(c.typed, c.typed + 3);
+    EXPECT_EQ(asked_default, u"1,4");
+    EXPECT_EQ(grid.MergedArea(2, 1), c.line2) << std::string(c.typed, c.typed + 3);
   }
 }
 

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/leak_tracker.h"
+#include "crashreport/capture/manager_options.h"
+#include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/safety_objects.h"
 #include "crashreport/capture/options_module.h"
+#include "tests/crashreport/capture/intercept_test_library.h"
 #include "tests/crashreport/capture/leak_test_arena.h"
 
 namespace qm::crashreport {
@@ -205,6 +210,47 @@ TEST_F(LeakReportWithTracker, OptionsHandedOverAtShutDownGiveTheReportItsTexts) 
   // The hand-over is over: a later stop of the library saves nothing.
   EXPECT_FALSE(SaveLeakOptionsFile(options));
   std::filesystem::remove_all(folder);
+}
+
+// Without a handler of its own the report takes the road of every other
+// exception: the central handler gets the leak with the leaks' rows as its
+// call stack, no raising-thread step runs meanwhile, and the log loses its
+// assembler and processor sections.
+class CentralLeakReport : public testing::StartedLibrary {};
+
+TEST_F(CentralLeakReport, TheLeaksReachTheCentralHandlerWithTheirOwnStack) {
+  std::vector<uintptr_t> rows;
+  std::string message;
+  uintptr_t address = 1;
+  bool leakClass = false, stepRan = false, assemblerWanted = true;
+  SetCentralExceptionHandler([&](const TCentralHandlerCall& call) {
+    const auto* leak = static_cast<const EMemoryLeak*>(call.Obj);
+    message = leak->what();
+    leakClass = IsObjectOfClassName(call.Obj, "EMemoryLeak");
+    address = call.Addr;
+    for (int i = 0; call.CallStack != nullptr && i < call.CallStack->Count(); ++i)
+      rows.push_back(call.CallStack->GetItem(i)->Addr);
+    RunInRaisingThread([&] { stepRan = true; });
+    assemblerWanted = CurrentCrashLogOptions().LogOptions().Contains(TLogOption::loSaveAssemblerAndCPUSections);
+    return false;
+  });
+  TLogOptions withAssembler = CurrentCrashLogOptions().LogOptions();
+  withAssembler.Include(TLogOption::loSaveAssemblerAndCPUSections);
+  CurrentCrashLogOptions().SetLogOptions(withAssembler);
+
+  TLeakReport report(FakeLookup);
+  report.Internal_ResetLeaks();
+  report.Internal_AddLeak("Data", 48, 3, std::vector<uintptr_t>{0x210, 0x220});
+  report.Internal_AddLeak("Data", 16, 1, std::vector<uintptr_t>{0x210});
+  report.Internal_ShowLeaks();
+
+  EXPECT_EQ(message, "Memory Leak: Total size=64 - Count=4");
+  EXPECT_TRUE(leakClass);
+  EXPECT_EQ(address, 0x210u);  // the first address both leaks share
+  EXPECT_EQ(rows, (std::vector<uintptr_t>{0x210, 0x220, 0x210}));
+  EXPECT_FALSE(stepRan);
+  EXPECT_FALSE(assemblerWanted);
+  EXPECT_FALSE(LeakReportRunning());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // limits, cell rectangles and hit-testing, and the repainting bookkeeping.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/image.h"
 #include "platform/window/draw_grid.h"
 #include "tests/platform/window/grid_fixture.h"
@@ -165,6 +169,66 @@ TEST_F(DrawGridTest, MovingTheCurrentCellInvalidatesTheRowsItLeavesAndEnters) {
   EXPECT_FALSE(grid.NeedsPainting());
   grid.EndUpdate();
   EXPECT_TRUE(grid.IsCellInvalid(3, 2));
+}
+
+// Rows take the height of their tallest text, a line per line break, plus
+// the padding; rows of empty cells, and fixed rows unless asked, keep theirs.
+TEST_F(DrawGridTest, AutoSizedRowsFitTheirTallestText) {
+  grid.SetRowCount(5);
+  grid.OnGetCellText = [](int32_t col, int32_t row) -> std::u16string {
+    if (row == 2) return col == 3 ? u"one\ntwo\nthree" : u"x";
+    if (row == 3) return u"";
+    return u"cell";
+  };
+  TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  const int32_t line = measuring.Canvas().TextExtent(u"cell").cy;
+  ASSERT_GT(line, 0);
+  const struct {
+    bool fixed_rows;
+    int32_t heights[5];
+  } cases[] = {
+      {false, {20, line + 3, 3 * line + 3, 20, line + 3}},
+      {true, {line + 3, line + 3, 3 * line + 3, 20, line + 3}},
+  };
+  for (const auto& c : cases) {
+    grid.SetDefaultRowHeight(20);
+    grid.AutoSizeRows(c.fixed_rows, 3);
+    for (int32_t row = 0; row < 5; ++row) EXPECT_EQ(grid.RowHeights(row), c.heights[row]) << row;
+  }
+}
+
+// A merged area is drawn once, from its top-left cell, over all its cells;
+// merges that leave the grid, overlap or hold one cell are refused.
+TEST_F(DrawGridTest, MergedCellsAreDrawnAsOne) {
+  const struct {
+    int32_t col, row, width, height;
+    bool merged;
+  } merges[] = {{1, 1, 2, 2, true}, {2, 2, 2, 1, false}, {4, 1, 2, 1, false}, {3, 3, 1, 1, false},
+                {3, 1, 2, 1, true}};
+  for (const auto& m : merges) EXPECT_EQ(grid.MergeCells(m.col, m.row, m.width, m.height), m.merged) << m.col << m.row;
+  EXPECT_EQ(grid.MergedArea(2, 2), (TGridRect{1, 1, 2, 2}));
+  EXPECT_EQ(grid.MergedArea(3, 2), std::nullopt);
+
+  std::vector<std::pair<TGridCoord, TRect>> drawn;
+  grid.OnDrawCell = [&](TCanvas&, int32_t col, int32_t row, const TRect& rect, TGridDrawState) {
+    drawn.push_back({{col, row}, rect});
+  };
+  TImage image(200, 100);
+  grid.PaintTo(image.Canvas(), 0, 0);
+  const auto at = [&](int32_t col, int32_t row) -> std::optional<TRect> {
+    for (const auto& [cell, rect] : drawn)
+      if (cell.X == col && cell.Y == row) return rect;
+    return std::nullopt;
+  };
+  EXPECT_EQ(at(1, 1), (TRect{51, 21, 51 + 50 + 1 + 50, 21 + 20 + 1 + 20}));
+  EXPECT_EQ(at(2, 1), std::nullopt);
+  EXPECT_EQ(at(1, 2), std::nullopt);
+  EXPECT_EQ(at(3, 1), (TRect{153, 21, 153 + 50 + 1 + 50, 41}));
+  EXPECT_NE(at(3, 2), std::nullopt);
+
+  grid.SplitCellsOfRow(1);
+  EXPECT_EQ(grid.MergedArea(2, 2), std::nullopt);
 }
 
 }  // namespace

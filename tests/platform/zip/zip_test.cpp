@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include "platform/zip/zip_delete.h"
 #include "platform/zip/zip_member.h"
 #include "platform/zip/zip_open_archive.h"
 #include "platform/zip/zip_reader.h"
@@ -174,6 +175,29 @@ TEST_F(ZipArchives, AnArchiveOfMoreThan65534MembersKeepsThemAll) {
   EXPECT_EQ(OpenedArchive(Path("cut.zip"), &again), nullptr);
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(again, first);
+}
+
+// A member taken out leaves the others, their contents and the comment; an
+// index outside the archive changes nothing.
+TEST_F(ZipArchives, DeletingAMemberKeepsTheRestAndTheComment) {
+  TZipWriter writer;
+  ASSERT_TRUE(writer.OpenArchive(Path("three.zip")));
+  ASSERT_TRUE(writer.SetComment("kept"));
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) ASSERT_TRUE(writer.AddFromMemory(name, Bytes(name), 0));
+  ASSERT_TRUE(writer.CloseArchive());
+
+  EXPECT_FALSE(DeleteZipMember(Path("three.zip"), 3));
+  EXPECT_FALSE(DeleteZipMember(Path("missing.zip"), 0));
+  EXPECT_THAT(MemberNames(Path("three.zip")), ElementsAre("a.txt", "b.txt", "c.txt"));
+  ASSERT_TRUE(DeleteZipMember(Path("three.zip"), 1));
+  EXPECT_THAT(MemberNames(Path("three.zip")), ElementsAre("a.txt", "c.txt"));
+  TZipReader reader;
+  ASSERT_TRUE(reader.Open(Path("three.zip")));
+  EXPECT_EQ(reader.Comment(), "kept");
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(reader.ExtractToMemory(1, data));
+  EXPECT_EQ(data, Bytes("c.txt"));
+  EXPECT_FALSE(fs::exists(Path("three.zip.rebuilt")));
 }
 
 TEST_F(ZipArchives, UnzipListsAndTestsWhatWeWrite) {
