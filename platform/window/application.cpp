@@ -20,7 +20,16 @@ TApplication::TApplication(TClock& clock) : fMessages(clock) {
     const std::function<void()> idle = OnIdle;
     if (idle) idle();
   };
-  fPreviousYield = SetYieldHook([this] { ProcessMessages(); });
+  fPreviousYield = SetYieldHook([this] {
+    ++fYieldDepth;
+    try {
+      ProcessMessages();
+    } catch (...) {
+      --fYieldDepth;
+      throw;
+    }
+    --fYieldDepth;
+  });
   SetErrorMessageQueuedHook([this] { fMessages.Wake(); });
 }
 
