@@ -31,7 +31,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
-#include "platform/window/application.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "views/component_styles.h"
@@ -321,8 +321,7 @@ void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, 
 
 void CheckEscapeForStop() {
   // With nothing running there is nothing to stop, and no question.
-  const platform::TApplication* application = platform::Application();
-  if (application == nullptr || !application->LongWorkRunning()) return;
+  if (!platform::WorkInProgress()) return;
   if (AskQuestion("_QMEscapeStop", u"Stop what is running?", platform::TMessageButtons::YesNo, platform::mrNo) !=
       platform::mrYes)
     return;

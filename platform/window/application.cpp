@@ -20,16 +20,7 @@ TApplication::TApplication(TClock& clock) : fMessages(clock) {
     const std::function<void()> idle = OnIdle;
     if (idle) idle();
   };
-  fPreviousYield = SetYieldHook([this] {
-    ++fYieldDepth;
-    try {
-      ProcessMessages();
-    } catch (...) {
-      --fYieldDepth;
-      throw;
-    }
-    --fYieldDepth;
-  });
+  fPreviousYield = SetYieldHook([this] { ProcessMessages(); });
   SetErrorMessageQueuedHook([this] { fMessages.Wake(); });
 }
 

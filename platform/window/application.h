@@ -42,9 +42,6 @@ public:
   }
 
   void ProcessMessages() { fMessages.ProcessMessages(); }
-  // Whether long work is under way: the messages being handled are those
-  // a long loop lets run between its items (MyYieldProcess).
-  bool LongWorkRunning() const { return fYieldDepth > 0; }
   // Shows the main form and handles messages until Terminate.
   void Run();
   void Terminate() { fMessages.Terminate(); }
@@ -59,7 +56,6 @@ private:
   TMessageLoop fMessages;
   TForm* fMainForm = nullptr;
   TYieldHook fPreviousYield;
-  int32_t fYieldDepth = 0;
 };
 
 // The application object; nullptr while there is none.
