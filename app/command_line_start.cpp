@@ -55,7 +55,10 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
   bool opened = false;
   switch (const list_type type = CommandLineFileListType(file)) {
     case list_type::KeyWords:
-    case list_type::KeyWordsDatabase: opened = opener.OpenFileAndShow(file, type); break;
+    case list_type::KeyWordsDatabase:
+      opened = opener.OpenFileAndShow(file, type);
+      if (opened && platform::IsAZipFile(file)) return TFirstIdleOutcome::OfferedToChoose;
+      break;
     case list_type::Texts: opened = opener.MakeKeyWordsFromTextFile(file); break;
     default:
       TellCannotOpen(file, type);

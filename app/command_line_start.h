@@ -30,7 +30,8 @@ platform::list_type CommandLineFileListType(const std::string& file);
 enum class TFirstIdleOutcome {
   NothingToOpen,  // no file named, or none to reopen
   Opened,
-  Failed,         // the user was told why
+  OfferedToChoose,  // a batch zip: its lists wait in the batch form for a choice
+  Failed,           // the user was told why
 };
 
 // Everything the first idle moment does with params; found receives the

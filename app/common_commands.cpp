@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/about_box.h"
+#include "app/kept_choices.h"
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
@@ -72,7 +73,9 @@ std::optional<int32_t> Lookup(const std::array<std::pair<int32_t, int32_t>, N>& 
 }
 
 void ToggleCheckMark(int32_t tag) {
-  if (CheckableMenuItems().Contains(tag)) platform::SetMenuItemChecked(tag, !platform::GetMenuItemChecked(tag));
+  if (!CheckableMenuItems().Contains(tag)) return;
+  platform::SetMenuItemChecked(tag, !platform::GetMenuItemChecked(tag));
+  KeepMenuCheck(tag);
 }
 
 void Run(const std::function<void()>& hook) {

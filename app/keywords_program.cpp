@@ -95,7 +95,14 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
       GoOnAfterStartUp(before_end, on_screen);
       throw;
     }
-    if (GoOnAfterStartUp(before_end, on_screen) || outcome != TFirstIdleOutcome::NothingToOpen) return;
+    if (GoOnAfterStartUp(before_end, on_screen)) return;
+    if (outcome == TFirstIdleOutcome::OfferedToChoose) {
+      // Nobody is there to pick one of the batch's lists: none was opened.
+      out << "keywords: without a screen or a script none of the batch's lists can be chosen, so none was "
+             "opened\n";
+      outcome = TFirstIdleOutcome::Failed;
+    }
+    if (outcome != TFirstIdleOutcome::NothingToOpen) return;
     out << "keywords: no file named and no last file to open again; without a screen there is nothing "
            "more to do (keywords --help tells what the program takes)\n";
   });

@@ -379,6 +379,20 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   page_has_changed = false;
 }
 
+void REzuzOdeZadaz::AddLaterNote(const std::u16string& line) {
+  if (fData == nullptr) return;
+  fData->MainNotes().SetText(MemoNotes.Text());
+  fData->AddOneLaterNote(line);
+  MemoNotes.SetText(fData->MainNotes().Text());
+  MemoNotes.Modified = true;
+}
+
+std::u16string REzuzOdeZadaz::ResultsName() const {
+  if (!StoredFile.filename.empty()) return platform::Utf8ToUtf16(StoredFile.filename);
+  if (!Caption.empty() && Caption != platform::Tool_Name(platform::current_tool_var)) return Caption;
+  return u"the results in this window";
+}
+
 void REzuzOdeZadaz::PageChanged() {
   NotePageTurned();
   if (fData == nullptr || fJobs == nullptr) return;
@@ -432,10 +446,7 @@ platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
   }
   platform::TModalResult result = platform::mrYes;
   if (modified.any() && platform::GetAskWhetherToSaveModifiedData()) {
-    // Lists never saved have no file name: the question names them by the
-    // window's caption, as the person sees them.
-    const std::u16string name = StoredFile.filename.empty() ? Caption : platform::Utf8ToUtf16(StoredFile.filename);
-    switch (platform::DoYouWantToSave(name, ListTypesOf(modified))) {
+    switch (platform::DoYouWantToSave(ResultsName(), ListTypesOf(modified))) {
       case platform::mrCancel: result = platform::mrCancel; break;
       case platform::mrYes: {
         result = fJobs->SaveResults() ? platform::mrYes : platform::mrNo;
@@ -450,7 +461,11 @@ platform::TModalResult REzuzOdeZadaz::CheckSaveModified(bool no_clear) {
 
 void REzuzOdeZadaz::CloseData() {
   if (CheckSaveModified(false) == platform::mrYes) ClearData(true);
-  ShowDataState();
+  // The menus and buttons of the lists gone would stay, doing nothing.
+  if (fData == nullptr)
+    RefreshWindow(false);
+  else
+    ShowDataState();
 }
 
 // ---- Showing -------------------------------------------------------------------------

@@ -155,6 +155,15 @@ public:
   void ClearWindow();
   void ClearData(bool reset_stored_file);
   void RefreshWindow(bool after_new_data);
+  // A line of what was done to the results, at the end of both the notes
+  // page and the results' notes, so that the page shows it now and a save
+  // (which takes the page's text) keeps it; what was typed on the page is
+  // kept too.
+  void AddLaterNote(const std::u16string& line);
+  // How questions name the results shown: their file, else the caption a
+  // merge or a batch gave them, else as the results in this window (the
+  // caption is then the tool's name, which says nothing of them).
+  std::u16string ResultsName() const;
   // mrYes: go on (saved, or nothing to save, or the user said not to);
   // mrNo: the save failed; mrCancel: the user stopped. Unless no_clear, a
   // go-on clears the window.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/concordance_hand_over.h"
+#include "app/kept_choices.h"
 #include "app/grid_lemma_match.h"
 #include "app/grid_new_columns.h"
 #include "app/grid_owner_answers.h"
@@ -30,6 +31,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "views/component_styles.h"
@@ -138,11 +140,7 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
   const datamodel::TQMStatsList& stats = kws->Stats();
   std::vector<std::string> files = window.Jobs().ChosenTextFiles();
   if (files.empty()) {
-    // Results never saved have no file name: the question names them by
-    // the window's caption, as the person sees them.
-    const std::u16string name =
-        window.StoredFile.filename.empty() ? window.Caption : platform::Utf8ToUtf16(window.StoredFile.filename);
-    if (platform::NoTextsChosenSoUseThese(name, stats.Count()) != platform::mrYes) {
+    if (platform::NoTextsChosenSoUseThese(window.ResultsName(), stats.Count()) != platform::mrYes) {
       if (!platform::PostRequestToController(kChooseTextsCode))
         window.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
                                                u"Texts are chosen in the suite's controller, which is not running.");
@@ -324,6 +322,8 @@ void SSort(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid, int32_t column, 
 }
 
 void CheckEscapeForStop() {
+  // With nothing running there is nothing to stop, and no question.
+  if (!platform::WorkInProgress()) return;
   if (AskQuestion("_QMEscapeStop", u"Stop what is running?", platform::TMessageButtons::YesNo, platform::mrNo) !=
       platform::mrYes)
     return;
@@ -391,8 +391,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     services.ShowOrHideToolbar(showing);
   };
   grid.On_KeyPressModeChanged = [&window](views::TQMGvStringGrid&, views::TKeyPressMode mode) {
-    for (int32_t item = kTypeInModeItem; item <= kEditDataModeItem; ++item)
+    for (int32_t item = kTypeInModeItem; item <= kEditDataModeItem; ++item) {
       platform::SetMenuItemChecked(item, item - kTypeInModeItem == static_cast<int32_t>(mode));
+      KeepMenuCheck(item);
+    }
     views::ShowKeyPressModeOnStatusBar(window.GvOfficeStatusBar1, static_cast<uint8_t>(mode),
                                        ToolWindowList().fHasData);
   };
@@ -448,8 +450,7 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     if (has_list(g)) ApplyLemmaList(g);
   };
   grid.On_Match = refreshed([&window](views::TQMGvStringGrid& g) {
-    keywords::T_WholeKeywordsHolder* holder = window.Data();
-    ApplyMatchList(g, [holder](const std::u16string& line) { holder->AddOneLaterNote(line); });
+    ApplyMatchList(g, [&window](const std::u16string& line) { window.AddLaterNote(line); });
   });
 
   grid.On_SaveLemmasAsLemmaFile = [has_list](views::TQMGvStringGrid& g) {
@@ -475,11 +476,10 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_NewColumnCreating = [&window, has_list](views::TQMGvStringGrid& g, views::TNewColumnType type,
                                                   views::TDeleteOrKeep keeping, int32_t column) {
     if (!has_list(g)) return;
-    keywords::T_WholeKeywordsHolder* holder = window.Data();
     NewColumnCreating(g.CurrentQMList, type, keeping, column, window.PixelsPerInch(),
-                      [holder](const std::u16string& caption) {
-                        holder->AddOneLaterNote(platform::FormatResource("_QMFunctionXComputed", {caption}) +
-                                                u" - " + platform::DateTimeToString(platform::Now()));
+                      [&window](const std::u16string& caption) {
+                        window.AddLaterNote(platform::FormatResource("_QMFunctionXComputed", {caption}) +
+                                            u" - " + platform::DateTimeToString(platform::Now()));
                       });
     window.RefreshWindow(true);
   };

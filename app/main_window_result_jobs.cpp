@@ -68,7 +68,9 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
   file.type = type;
   bool opened = false;
   if (type != list_type::KeyWordsDatabase && platform::IsAZipFile(file.filename)) {
-    OpenBatchZipToChoose();
+    // The zip is open once its lists are offered; the one the user picks
+    // is read later.
+    opened = OpenBatchZipToChoose();
   } else {
     std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
     opened = ReadResults(*holder);
@@ -163,6 +165,9 @@ void TKeyWordsToolJobs::MergeWith() {
   } else if (read) {
     platform::FailedToRead(platform::Utf8ToUtf16(chosen));
   }
+  // A holder going away hides every grid's data; the merged-in one goes
+  // before the grids are shown again, or they stay blank.
+  other.reset();
   platform::Global_Busy_Dont_Show_Data = false;
   data->SetSuggestedFilename(platform::Utf16ToUtf8(caption));
   // The merged results are new: saving them asks for a name.

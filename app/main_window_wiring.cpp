@@ -3,6 +3,7 @@
 #include "app/main_window_wiring.h"
 
 #include "keywords/keywords_holder.h"
+#include "platform/rt/file_checks.h"
 
 namespace qm::app {
 
@@ -13,7 +14,9 @@ int32_t KeyWordsShown(const REzuzOdeZadaz& window) {
 }
 
 void TMainWindowOpener::ReportShown(const std::string& file) {
-  if (fWindow.Data() != nullptr && fWindow.Data()->ThisList() == platform::list_type::KeyWordsDatabase)
+  if (platform::IsAZipFile(file))
+    fOut << file << ": a batch of key-word lists, offered in the batch window to choose from\n";
+  else if (fWindow.Data() != nullptr && fWindow.Data()->ThisList() == platform::list_type::KeyWordsDatabase)
     fOut << file << ": key-word database of " << fWindow.Data()->KWDBList().Count() << " entries\n";
   else
     fOut << file << ": " << KeyWordsShown(fWindow) << " key words\n";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/kept_choices.h"
 #include "app/menu_tables.h"
 #include "platform/maths/keyness.h"
 #include "platform/rt/file_checks.h"
@@ -75,15 +76,6 @@ std::u16string MissingFileNote(const std::vector<std::string>& named) {
     if (!name.empty() && !HoldsWildcard(name) && !NamesExistingFile(name))
       return platform::FormatResource("_QMCouldnTFindFileS", {Utf8ToUtf16(name)}) + u"\r";
   return {};
-}
-
-// The choices are kept for the next run; a settings folder that cannot be
-// written is said, the work goes on. Settings held in memory only (an
-// empty folder) keep nothing by design.
-void TellIfNotKept(bool kept) {
-  if (kept || platform::SettingsFolder().empty() || platform::SettingsMessages().empty()) return;
-  platform::ShowErrorMessage(u"Your choice is used now but could not be kept for the next run: " +
-                             Utf8ToUtf16(platform::SettingsMessages().front()));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // TGvGridExcelIO: moves a grid's content to and from Excel 97-2003
 // workbooks. XLSExport writes the grid's cells (texts, values, formulas,
-// formats), column widths, row heights, merged cells, row outline levels and print
-// settings into one sheet of a new or existing workbook, or every sheet of
-// a grid workbook into a new file; XLSImport reads one sheet back into a
+// formats), column widths, row heights, merged cells, pictures, comments,
+// row outline levels and print settings into one sheet of a new or
+// existing workbook, or every sheet of a grid workbook into a new file;
+// XLSImport reads one sheet (its pictures and comments too) back into a
 // grid that takes imported cells, or every sheet into a grid workbook;
 // LoadSheetNames lists a file's sheets.
 //

@@ -80,11 +80,11 @@ void TGxWorkbook::LoadSections(TOle2File& DataStream) {
   if (fonts.Count() == 0 || formats.Count() == 0) RaiseXls(msg::ExcelFileInvalid);
   for (int32_t i = 0; i < fonts.Count(); ++i) fonts.Items(i)->GxFont();
   for (int32_t i = 0; i < formats.Count(); ++i) formats.Items(i)->GxFormat(fonts, FGlobals.Formats());
-  // Nor is a workbook opened that could never be saved again: one with no
-  // visible sheet, or with a hidden sheet selected; nor one whose active
-  // sheet, shown first, is not there.
-  CheckVisibility();
+  // Nor is a workbook opened whose active sheet, shown first, is not there,
+  // or that has no visible sheet. Other writers leave a hidden sheet
+  // selected: that is no reason to refuse what they wrote.
   if (ActiveSheet() < 0 || ActiveSheet() >= SheetCount()) RaiseXls(msg::ExcelFileInvalid);
+  SelectOnlyVisibleSheets();
   FGlobals.SST().Sort();
 }
 
@@ -166,6 +166,19 @@ int32_t TGxWorkbook::CheckVisibility() const {
   }
   if (firstVisible < 0) RaiseXls(msg::NoVisibleSheets);
   return firstVisible;
+}
+
+void TGxWorkbook::SelectOnlyVisibleSheets() {
+  const auto hidden = [this](int32_t i) { return FGlobals.GetSheetVisible(i) != TXlsSheetVisible::sv_Visible; };
+  int32_t firstVisible = -1;
+  for (int32_t i = 0; i < SheetCount(); ++i) {
+    if (hidden(i))
+      FSheets[static_cast<std::size_t>(i)]->SetSelected(false);
+    else if (firstVisible < 0)
+      firstVisible = i;
+  }
+  if (firstVisible < 0) RaiseXls(msg::NoVisibleSheets);
+  if (hidden(ActiveSheet())) SetActiveSheet(firstVisible);
 }
 
 int64_t TGxWorkbook::TotalSize() {

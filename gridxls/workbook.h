@@ -82,6 +82,10 @@ class TGxWorkbook {
   // Sets every sheet's offset from the sizes; the result is the total.
   int64_t FixOffsets(bool NeedsRecalc);
   int32_t CheckVisibility() const;
+  // On loading: hidden sheets unselected, and a hidden active sheet giving
+  // way to the first visible one, so that what was read can be saved
+  // again; raises when no sheet is visible.
+  void SelectOnlyVisibleSheets();
 
   TWorkbookGlobals FGlobals;
   std::vector<std::unique_ptr<TGxSheet>> FSheets;

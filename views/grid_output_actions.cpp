@@ -1,6 +1,7 @@
 // The grid's output commands joined to their routines.
 #include "views/grid_output_actions.h"
 
+#include "platform/rt/messages.h"
 #include "views/grid_columns_actions.h"
 #include "views/grid_clipboard.h"
 #include "views/grid_print_preview.h"
@@ -17,10 +18,18 @@ struct TPreviewState {
   std::unique_ptr<TPreviewHandler> handler;
 };
 
+// A grid whose cells are blank while its list is not shown would be saved
+// as blank cells under a "Saved OK": the user is told instead.
+bool HasDataToSave(const TQMGvStringGrid& grid) {
+  if (grid.ShowsData()) return true;
+  platform::ShowErrorMessage(u"There is nothing to save: the list's data is not shown.");
+  return false;
+}
+
 std::function<void(TQMGvStringGrid&)> SaveAction(save_as_format_type format,
                                                  std::shared_ptr<const TOutputActionDetails> details) {
   return [format, details](TQMGvStringGrid& grid) {
-    if (!GotSaveAsChoices(grid, format, details->save_as)) return;
+    if (!HasDataToSave(grid) || !GotSaveAsChoices(grid, format, details->save_as)) return;
     const TWorkbookExportDetails workbook = details->workbook ? details->workbook(grid) : TWorkbookExportDetails{};
     ExportGridAs(grid, SaveAsTxtDlgFeb2012->ExportSettings, format, workbook);
   };
@@ -30,7 +39,7 @@ std::function<void(TQMGvStringGrid&)> SaveAction(save_as_format_type format,
 // the save-as dialog names.
 std::function<void(TQMGvStringGrid&)> SaveAsShownAction(std::shared_ptr<const TOutputActionDetails> details) {
   return [details](TQMGvStringGrid& grid) {
-    if (!GotSaveAsChoices(grid, save_as_format_type::Excel, details->save_as)) return;
+    if (!HasDataToSave(grid) || !GotSaveAsChoices(grid, save_as_format_type::Excel, details->save_as)) return;
     if (SaveAsTxtDlgFeb2012->ExportSettings.save_format != save_as_format_type::Excel) return;
     const TGridExcelRange whole{0, 0, grid.ColCount() - 1, grid.RowCount() - 1};
     SaveToExcel(grid, SaveAsTxtDlgFeb2012->ExportSettings.filename, whole);

@@ -132,8 +132,12 @@ void TQMGvStringGrid::ShowTotalEntriesandSetRowAndColTo1() {
   SetFocus();
 }
 
+bool TQMGvStringGrid::ShowsData() const {
+  return !platform::Global_Busy_Dont_Show_Data && CurrentQMList != nullptr && !CurrentQMList->ListBusy();
+}
+
 TGridCellRec TQMGvStringGrid::GetADrawgridDataRec(int32_t ACol, int32_t ARow, bool textonly) {
-  if (platform::Global_Busy_Dont_Show_Data || CurrentQMList == nullptr || CurrentQMList->ListBusy()) return {};
+  if (!ShowsData()) return {};
   TGridCellRec rec(CurrentQMList->DrawgridDataRec(ACol, ARow, fKindOfDisplay, textonly));
   rec.sorted_column = rec.cell_column > 0 && rec.cell_column == CurrentQMList->current_sort_column;
   if (On_DataTweak) On_DataTweak(*this, rec.cell_column, ARow, fKindOfDisplay, textonly, rec);

@@ -145,6 +145,9 @@ public:
   // gives it): all empty while the program or the list is busy; otherwise
   // the list's, then On_DataTweak's changes.
   TGridCellRec GetADrawgridDataRec(int32_t ACol, int32_t ARow, bool textonly);
+  // Whether the records hold the list's data: a list is bound and neither
+  // it nor the program is busy.
+  bool ShowsData() const;
   // The record of a header line: its text in column 1 on a cyan ground.
   TGridCellRec HeaderLineDataRec(int32_t ACol, int32_t ARow) const;
   // Turns the record's value into its display text (see DecimalFormatIt).

@@ -10,8 +10,8 @@
 // The workbook then holds what was read up to the fault.
 //
 // Pictures and comments go to a drawing store while the records are read
-// and become the sheets' pictures and comments at the end. The palette is
-// passed over: the model keeps its default colours.
+// and become the sheets' pictures and comments at the end. A PALETTE
+// record replaces the model's colours (the default palette otherwise).
 //
 // Typical use (the facade's open):
 //   TXLSReader Reader(XLSFile);

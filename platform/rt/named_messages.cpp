@@ -46,9 +46,11 @@ TModalResult DoYouWantToOpenBatchFileToSeeIndividualLists(const std::u16string& 
 }
 
 TModalResult NoTextsChosenSoUseThese(const std::u16string& file_name, int32_t texts) {
-  return AskNamed("_QMNoTextsChosenSoUseTheseXY",
-             FormatResource("_QMNoTextsChosenSoUseTheseXY", {int64_t{texts}, file_name}), TMessageKind::Confirmation,
-             TMessageButtons::YesNo, mrYes);
+  // Answered by one name however many texts there are.
+  std::u16string text = texts == 1 ? FormatResource("_QMNoTextsChosenSoUseTheOneX", {file_name})
+                                   : FormatResource("_QMNoTextsChosenSoUseTheseXY", {int64_t{texts}, file_name});
+  return AskNamed("_QMNoTextsChosenSoUseTheseXY", std::move(text), TMessageKind::Confirmation, TMessageButtons::YesNo,
+                  mrYes);
 }
 
 void CantMergeWithSameFile(const std::u16string& file_name) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/rt/text_lines.h"
 #include "platform/toolhub/defaults.h"
 
 namespace qm::platform {
@@ -70,19 +71,26 @@ TScalarMap ParseScalarFile(std::string_view text, std::string_view fileLabel,
     std::size_t end = text.find('\n');
     std::string_view line = TrimLineEnd(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty() || line.front() == '#') continue;
+    if (Trimmed(line).empty() || Trimmed(line).front() == '#') continue;
     std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
       complain(lineNumber, "no \"=\" between a name and a value");
       continue;
     }
-    std::string_view name = line.substr(0, equals);
+    const std::string_view written_name = line.substr(0, equals);
+    const std::string_view name = Trimmed(written_name);
     if (!IsValidScalarName(name)) {
       complain(lineNumber, "\"" + std::string(name) + "\" is not a setting name");
       continue;
     }
+    // A person writes "name = value" as the other settings files are
+    // written; "name=value", as the program writes it, keeps every blank
+    // of its value.
+    const bool spaced = written_name.back() == ' ' || written_name.back() == '\t';
+    std::string_view escaped = line.substr(equals + 1);
+    if (spaced) escaped = Trimmed(escaped);
     std::string value;
-    if (!Unescape(line.substr(equals + 1), value)) {
+    if (!Unescape(escaped, value)) {
       complain(lineNumber, "a \"\\\" in the value is not followed by \\, n, r or t");
       continue;
     }

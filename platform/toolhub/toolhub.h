@@ -55,6 +55,7 @@ bool SaveSettings();
 // written; the reason is added to SettingsMessages().
 bool KeepKeywordsSettingsReferenceCorpus();
 bool KeepLastFileName(int32_t tool);
+bool KeepMenuItemChecked(int32_t tag);
 // What the last load or save found wrong or missing, one message each.
 const std::vector<std::string>& SettingsMessages();
 // Of those, what the last load could not use (a value outside what its

@@ -89,8 +89,10 @@ TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment
     fTranscript.Fail(std::to_string(errors.size()) + " bad line(s); nothing was done");
   }
 
-  SetMessageResponder(std::make_unique<TScriptMessageResponder>(fAnswers, fTranscript, SetMessageResponder(nullptr)));
-  SetFileChooserResponder(std::make_unique<TScriptFileChooser>(fAnswers, fTranscript, fEnvironment.out_folder,
+  SetMessageResponder(
+      std::make_unique<TScriptMessageResponder>(fAnswers, fTranscript, fDialogsOnScreen, SetMessageResponder(nullptr)));
+  SetFileChooserResponder(std::make_unique<TScriptFileChooser>(fAnswers, fTranscript, fDialogsOnScreen,
+                                                               fEnvironment.out_folder,
                                                                SetFileChooserResponder(nullptr)));
   SetTranscriptSink([this](const std::string& line) { fTranscript.Write(line); });
   fPreviousPanelObserver = SetPanelTextObserver([this](const TStatusBar& bar, int32_t panel, std::u16string_view text) {
@@ -127,6 +129,10 @@ void TScriptDriver::Idle() {
   // where its count ended.
   WriteHeldStatusSteps();
   if (fApplication.Terminated()) return;
+  // Nor is the program idle while the person answers one of its dialogs:
+  // the next action waits for the answer and for what it leads to. The
+  // dialog's end brings the next idle moment.
+  if (fDialogsOnScreen.Any()) return;
   DumpClipboardWhenChanged();
   if (AnswerModalForm()) {
     WakeForTheNextIdleMoment();

@@ -30,6 +30,7 @@
 #include "platform/window/file_chooser.h"
 #include "platform/window/script_answers.h"
 #include "platform/window/script_parser.h"
+#include "platform/window/script_responders.h"
 #include "platform/window/script_status_steps.h"
 #include "platform/window/script_transcript.h"
 #include "platform/window/status_bar.h"
@@ -92,6 +93,7 @@ private:
   TScriptEnvironment fEnvironment;
   TScriptTranscript fTranscript;
   TScriptAnswers fAnswers;
+  TDialogsOnScreen fDialogsOnScreen;
   std::vector<TScriptAction> fActions;
   std::size_t fNext = 0;
   std::size_t fSeenBeforeAction = 0;

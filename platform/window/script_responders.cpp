@@ -79,8 +79,9 @@ std::string InFolder(const std::string& folder, const std::string& file) {
 }
 
 TScriptMessageResponder::TScriptMessageResponder(TScriptAnswers& answers, TScriptTranscript& transcript,
+                                                 TDialogsOnScreen& on_screen,
                                                  std::unique_ptr<TMessageResponder> previous)
-    : fAnswers(answers), fTranscript(transcript), fPrevious(std::move(previous)) {}
+    : fAnswers(answers), fTranscript(transcript), fOnScreen(on_screen), fPrevious(std::move(previous)) {}
 
 TModalResult TScriptMessageResponder::Answer(const TMessageRequest& request) {
   const std::string id = request.resource_id.empty() ? "-" : request.resource_id;
@@ -96,6 +97,7 @@ TModalResult TScriptMessageResponder::Answer(const TMessageRequest& request) {
       fTranscript.Fail(given->where + ": " + asked + ": the answer \"" + given->text + "\" is not one of its buttons");
     how = "answered";
   } else if (ScreenAvailable() && fPrevious) {
+    const TDialogsOnScreen::TShown shown(fOnScreen);
     answer = fPrevious->Answer(request);
     how = "by the user";
   }
@@ -103,9 +105,14 @@ TModalResult TScriptMessageResponder::Answer(const TMessageRequest& request) {
   return answer;
 }
 
-TScriptFileChooser::TScriptFileChooser(TScriptAnswers& answers, TScriptTranscript& transcript, std::string out_folder,
+TScriptFileChooser::TScriptFileChooser(TScriptAnswers& answers, TScriptTranscript& transcript,
+                                       TDialogsOnScreen& on_screen, std::string out_folder,
                                        std::unique_ptr<TFileChooserResponder> previous)
-    : fAnswers(answers), fTranscript(transcript), fOutFolder(std::move(out_folder)), fPrevious(std::move(previous)) {}
+    : fAnswers(answers),
+      fTranscript(transcript),
+      fOnScreen(on_screen),
+      fOutFolder(std::move(out_folder)),
+      fPrevious(std::move(previous)) {}
 
 TFileDialogAnswer TScriptFileChooser::Answer(const TFileDialogRequest& request) {
   const bool saving = request.kind == TFileDialogKind::Save;
@@ -127,6 +134,7 @@ TFileDialogAnswer TScriptFileChooser::Answer(const TFileDialogRequest& request) 
       fTranscript.Fail(given->where + ": " + asked + ": the dialog takes one file, the answer names " +
                        std::to_string(answer.files.size()));
   } else if (ScreenAvailable() && fPrevious) {
+    const TDialogsOnScreen::TShown shown(fOnScreen);
     answer = fPrevious->Answer(request);
     how = "by the user";
   } else {

@@ -15,9 +15,31 @@
 
 namespace qm::platform {
 
+// How many dialogs the person is answering on the screen now; while any
+// is, the script waits.
+class TDialogsOnScreen {
+public:
+  bool Any() const { return fShown > 0; }
+
+  // One dialog shown to the person for the guard's life.
+  class TShown {
+  public:
+    explicit TShown(TDialogsOnScreen& dialogs) : fDialogs(dialogs) { ++fDialogs.fShown; }
+    ~TShown() { --fDialogs.fShown; }
+    TShown(const TShown&) = delete;
+    TShown& operator=(const TShown&) = delete;
+
+  private:
+    TDialogsOnScreen& fDialogs;
+  };
+
+private:
+  int fShown = 0;
+};
+
 class TScriptMessageResponder : public TMessageResponder {
 public:
-  TScriptMessageResponder(TScriptAnswers& answers, TScriptTranscript& transcript,
+  TScriptMessageResponder(TScriptAnswers& answers, TScriptTranscript& transcript, TDialogsOnScreen& on_screen,
                           std::unique_ptr<TMessageResponder> previous);
   TModalResult Answer(const TMessageRequest& request) override;
   std::unique_ptr<TMessageResponder> TakePrevious() { return std::move(fPrevious); }
@@ -25,6 +47,7 @@ public:
 private:
   TScriptAnswers& fAnswers;
   TScriptTranscript& fTranscript;
+  TDialogsOnScreen& fOnScreen;
   std::unique_ptr<TMessageResponder> fPrevious;
 };
 
@@ -32,8 +55,8 @@ class TScriptFileChooser : public TFileChooserResponder {
 public:
   // out_folder: where a save dialog without an answer saves; empty: such a
   // dialog is cancelled.
-  TScriptFileChooser(TScriptAnswers& answers, TScriptTranscript& transcript, std::string out_folder,
-                     std::unique_ptr<TFileChooserResponder> previous);
+  TScriptFileChooser(TScriptAnswers& answers, TScriptTranscript& transcript, TDialogsOnScreen& on_screen,
+                     std::string out_folder, std::unique_ptr<TFileChooserResponder> previous);
   TFileDialogAnswer Answer(const TFileDialogRequest& request) override;
   std::unique_ptr<TFileChooserResponder> TakePrevious() { return std::move(fPrevious); }
 
@@ -42,6 +65,7 @@ private:
 
   TScriptAnswers& fAnswers;
   TScriptTranscript& fTranscript;
+  TDialogsOnScreen& fOnScreen;
   std::string fOutFolder;
   std::unique_ptr<TFileChooserResponder> fPrevious;
 };

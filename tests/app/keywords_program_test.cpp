@@ -29,6 +29,7 @@
 #include "platform/rt/tool_files.h"
 #include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/menus.h"
 #include "platform/window/status_bar.h"
 #include "platform/zip/zip_writer.h"
 #include "tests/app/batch_test_support.h"
@@ -148,6 +149,23 @@ TEST_F(KeywordsProgramTest, KeyWordsFromTheWizardsChoicesAreSavedAndOpenedAgainE
         << platform::Utf16ToUtf8(chooser.Requests()[0].filter);
   }
   EXPECT_EQ(Shown(), made);
+}
+
+// Plot, Summary statistics and Word Cloud act on the key words shown:
+// File > Close takes them from the menus with the list, rather than
+// leaving them there doing nothing.
+TEST_F(KeywordsProgramTest, FileCloseTakesTheListsCommandsFromTheMenus) {
+  platform::testing::TScriptedAnswers answers(platform::mrNo);
+  MakeFromWizard(fTexts[0], false);
+  ASSERT_NE(Window().Data(), nullptr);
+  const auto shown = [this](int32_t tag) {
+    const platform::TMenuItem* item = Window().Menu->Items().FindByTag(tag);
+    return item != nullptr && item->Visible && item->Enabled;
+  };
+  for (const int32_t tag : {39, 37, 179}) EXPECT_TRUE(shown(tag)) << "with the list: " << tag;
+  Window().HandleMenuCommand(26);
+  ASSERT_EQ(Window().Data(), nullptr);
+  for (const int32_t tag : {39, 37, 179}) EXPECT_FALSE(shown(tag)) << "after File > Close: " << tag;
 }
 
 TEST_F(KeywordsProgramTest, YesToTheSaveQuestionSavesAndAFailedSaveKeepsTheResults) {

@@ -25,6 +25,7 @@
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/ui/image.h"
@@ -232,6 +233,7 @@ TEST_F(MainWindowGrids, EscapeInAGridAsksToStopButNeverEndsTheProgram) {
   ASSERT_TRUE(grid.SetFocus());
   platform::testing::TScriptedAnswers yes(platform::mrYes);
   platform::panic_mode = 1;  // a stop at the end of the file was asked already
+  const platform::TWorkInProgress work;  // the keys come while long work yields
   for (int press = 0; press < 3; ++press) {
     EXPECT_TRUE(window->DispatchKeyDown(platform::VK_ESCAPE, {}));
     EXPECT_EQ(platform::panic_mode, 2) << "press " << press;

@@ -96,6 +96,32 @@ TEST_F(WorkbookTest, AStrayRecordLeavesNoHalfLoadedWorkbook) {
   EXPECT_EQ(fBook.Globals().SheetCount(), 0);
 }
 
+// Other writers leave a hidden sheet selected, or active: the workbook is
+// read, the first visible sheet shown, and it saves again. Only a workbook
+// with no visible sheet is refused, saying so.
+TEST_F(WorkbookTest, AWorkbookWithAHiddenSheetSelectedOpensOnItsFirstVisibleSheet) {
+  Load();
+  TBytes hidden_first = test::SavedStream(fBook);
+  std::vector<std::size_t> boundsheets;
+  for (const test::TRecordSpan& record : test::RecordSpans(hidden_first))
+    if (record.Id == xlr::BOUNDSHEET) boundsheets.push_back(record.DataPos);
+  ASSERT_EQ(boundsheets.size(), 2u);
+  ASSERT_TRUE(fBook.GetWorkSheet(0).Selected()) << "the fixture selects its first sheet";
+  hidden_first[boundsheets[0] + 4] = 1;  // hidden
+
+  TGxWorkbook opened;
+  EXPECT_EQ(MessageOf([&] { test::LoadWorkbook(opened, hidden_first); }), u"<no exception>");
+  ASSERT_EQ(opened.SheetCount(), 2);
+  EXPECT_FALSE(opened.GetWorkSheet(0).Selected());
+  EXPECT_EQ(opened.ActiveSheet(), 1);
+  EXPECT_EQ(MessageOf([&] { test::SavedStream(opened); }), u"<no exception>") << "what was read saves again";
+
+  TBytes none_visible = hidden_first;
+  none_visible[boundsheets[1] + 4] = 2;  // very hidden
+  TGxWorkbook refused;
+  EXPECT_EQ(MessageOf([&] { test::LoadWorkbook(refused, none_visible); }), u"There are not visible sheets on the file");
+}
+
 TEST_F(WorkbookTest, HiddenSheetsAreCheckedBeforeSaving) {
   Load();
   fBook.Globals().SetSheetVisible(0, TXlsSheetVisible::sv_Hidden);

@@ -346,6 +346,21 @@ TEST_F(DialogsOnScreen, AQuestionTheAnswersLeaveOpenAtTheScriptsEndIsAskedOfTheP
   }
 }
 
+// A dialog the answers leave to the person holds the script: its next
+// line runs once the person has answered, not while the dialog is up (the
+// dialog's own loop has idle moments, which are not the program's).
+TEST_F(DialogsOnScreen, TheScriptWaitsForTheDialogThePersonAnswers) {
+  std::ofstream(fFolder / "run.answers") << "_QMWordsCanBeIgnoredforConsistency ok\nsave "
+                                         << (fFolder / "made.qkw").string() << "\n_QMDoYouWantToSaveXY no\n";
+  TProgramRun program(fScreen, fFolder, {},
+                      Driving(std::string(kMakeKeyWords) + "command 1\nwait-idle\nexpect _QMSavedOK.*by.the.user\nquit\n",
+                              true));
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Information", 1, [this](const std::string& saved) { return fScreen.PressKeys(saved, "Return"); }));
+  ExpectEnded(program);
+  EXPECT_NE(program.Errors().find("quit: the main form closes"), std::string::npos) << program.Errors();
+}
+
 // Escape on a Yes-or-No question whose default is Yes declines it: the
 // offer to view a file just saved, pressed away, opens nothing.
 TEST_F(DialogsOnScreen, EscapeOnTheOfferToViewASavedFileIsNo) {

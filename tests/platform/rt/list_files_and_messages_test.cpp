@@ -102,13 +102,16 @@ TEST(NamedMessages, QuestionsHaveTheirButtonsAndSafeDefaults) {
   EXPECT_EQ(StartNewToolInstance(), mrNo);
   EXPECT_EQ(DoYouWantToOpenBatchFileToSeeIndividualLists(u"b.zip"), mrNo);
   EXPECT_EQ(NoTextsChosenSoUseThese(u"a.qkw", 3), mrNo);
+  EXPECT_EQ(NoTextsChosenSoUseThese(u"b.qkw", 1), mrNo);
   const auto& asked = answers.Requests();
-  ASSERT_EQ(asked.size(), 4u);
-  EXPECT_EQ(asked[0].text, u"a.qkw has changes (key words, key-word links). Save them?");
+  ASSERT_EQ(asked.size(), 5u);
+  EXPECT_EQ(asked[0].text, u"The changes to a.qkw are not saved (key words, key-word links). Save them?");
   EXPECT_EQ(asked[0].buttons, TMessageButtons::YesNoCancel);
   EXPECT_EQ(asked[1].default_answer, mrCancel) << "results are not replaced unasked";
   EXPECT_EQ(asked[2].buttons, TMessageButtons::YesNo);
   EXPECT_EQ(asked[3].text, u"No texts are chosen. Use the 3 texts of a.qkw?");
+  EXPECT_EQ(asked[4].text, u"No texts are chosen. Use the text of b.qkw?");
+  EXPECT_EQ(asked[4].resource_id, "_QMNoTextsChosenSoUseTheseXY") << "answered by one name";
 }
 
 TEST(NamedMessages, MessagesNameWhatTheyAreAbout) {

@@ -1,0 +1,17 @@
+// Choices a person makes that are kept for the next run as they are made:
+// each is written at once into its line of the settings files.
+#pragma once
+
+#include <cstdint>
+
+namespace qm::app {
+
+// Tells the user when a choice (used now) could not be written for the
+// next run; settings held in memory only keep nothing, by design.
+void TellIfNotKept(bool kept);
+
+// The check mark of a View or Settings menu item (a bar shown or hidden,
+// a typing mode) kept as it now is.
+void KeepMenuCheck(int32_t tag);
+
+}  // namespace qm::app

@@ -1,0 +1,164 @@
+// What the real `keywords` program keeps, driven by script without a
+// screen: a merged list shown and exported whole, a match's note saved
+// with the notes, a batch zip named on the command line ending well, the
+// choices made from the menus and a settings file written "name = value".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "keywords/keywords_holder.h"
+#include "platform/rt/utf.h"
+#include "tests/app/program_script_support.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramKeptResultsTest : public ProgramScriptTest {
+protected:
+  void WriteSettings(const std::string& lines) {
+    fs::create_directories(fFolder / "home");
+    std::ofstream(PathOf("home/settings.txt")) << lines;
+  }
+  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
+
+  // Key words of the fixture lists saved as made.qkw.
+  void SaveKeyWords() {
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n",
+                         "save @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid();
+    ASSERT_TRUE(fs::exists(PathOf("made.qkw"))) << ProgramSaid();
+  }
+
+  // The program with the file named and no script: what a person at a
+  // terminal gets.
+  int RunWithoutScript(const std::string& file) {
+    const std::string command = "cd '" + fFolder.string() + "' && TMPDIR='" + PathOf("tmp") +
+                                "' QM_PLATFORM=headless QM_HOME='" + PathOf("home") + "' XDG_DATA_HOME='" +
+                                PathOf("data") + "' timeout 600 '" + QM_KEYWORDS_PROGRAM + "' '" + file + "' > '" +
+                                PathOf("program.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+// File > Merge with another saved list: the grid shows the merged list at
+// once, and a text export then holds its words.
+TEST_F(ProgramKeptResultsTest, AMergedListIsShownAndExportedWhole) {
+  SaveKeyWords();
+  fs::copy_file(PathOf("made.qkw"), PathOf("other.qkw"));
+  ASSERT_EQ(RunProgram(R"(command 78
+wait-idle
+command 2
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/merged.txt
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+quit
+)",
+                       "open @OUT@/other.qkw\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM,
+                       "'" + PathOf("made.qkw") + "'"),
+            0)
+      << ProgramSaid();
+  const std::string merged = Utf16FileAsUtf8(PathOf("merged.txt"));
+  EXPECT_NE(merged.find("GAMMA"), std::string::npos) << merged;
+  EXPECT_NE(Transcript().find("Saved OK"), std::string::npos) << Transcript();
+}
+
+// A match by the settings' template marks what matches; the note of it is
+// on the notes page, and the list saved keeps it.
+TEST_F(ProgramKeptResultsTest, AMatchsNoteIsSavedWithTheList) {
+  SaveKeyWords();
+  WriteSettings("MatchBasis.tool2=1\nMatchActionWanted.tool2=0\nMatchFiftyWidechar.tool2=AL*\n");
+  ASSERT_EQ(RunProgram("command 7\nwait-idle\ncommand 1\nwait-idle\nquit\n", "_QMDoYouWantToSaveXY no\n",
+                       QM_KEYWORDS_PROGRAM, "'" + PathOf("made.qkw") + "'"),
+            0)
+      << ProgramSaid();
+  keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false, nullptr);
+  ASSERT_TRUE(saved.ReadWholeFromFile(PathOf("made.qkw"), platform::tool_type::KeyWordsTool));
+  const std::string notes = platform::Utf16ToUtf8(saved.MainNotes().Text());
+  EXPECT_NE(notes.find(" found"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("match"), std::string::npos) << notes;
+}
+
+// A batch zip named on the command line: its lists are offered, the one
+// the script chooses is shown, and the run ends well. Without a screen
+// and a script nobody can choose: the run says so and ends with 1.
+TEST_F(ProgramKeptResultsTest, ABatchZipNamedOnTheCommandLineEndsWellOrSaysWhyNot) {
+  ASSERT_EQ(RunProgram(R"(command 8
+set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst;@OUT@/address.lst
+set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
+click TFormStartWizardK.MakeBatchButton
+wait-idle
+set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/batch
+check TFormBatchProcessSetup.CheckBoxZipToo 1
+click TFormBatchProcessSetup.ButtonOK
+wait-idle
+quit
+)",
+                       "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n"),
+            0)
+      << ProgramSaid();
+  fs::path zip;
+  for (const auto& entry : fs::recursive_directory_iterator(fFolder / "batch"))
+    if (entry.path().extension() == ".zip") zip = entry.path();
+  ASSERT_FALSE(zip.empty()) << ProgramSaid();
+
+  EXPECT_EQ(RunProgram("choose 1\nwait-idle\nexpect [0-9]+ entries\nquit\n", "_QMDoYouWantToSaveXY no\n",
+                       QM_KEYWORDS_PROGRAM, "'" + zip.string() + "'"),
+            0)
+      << ProgramSaid();
+  EXPECT_NE(ProgramSaid().find(zip.string() + ": a batch of key-word lists"), std::string::npos) << ProgramSaid();
+
+  EXPECT_EQ(RunWithoutScript(zip.string()), 1) << ProgramSaid();
+  EXPECT_NE(ProgramSaid().find("without a screen or a script none of the batch's lists can be chosen"),
+            std::string::npos)
+      << ProgramSaid();
+}
+
+// The typing mode, the status bar and the main tool bar set from the
+// menus are kept: the settings file holds them, and the next run, asked
+// to change nothing, finds them as they were left.
+TEST_F(ProgramKeptResultsTest, ChoicesMadeFromTheMenusAreThereOnTheNextStart) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 177\ncommand 80\ncommand 81\nquit\n",
+                       "_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string settings = ReadFile(fFolder / "home/settings.txt");
+  for (const char* line : {"MenuItemChecked.tag177=true", "MenuItemChecked.tag176=false",
+                           "MenuItemChecked.tag80=false", "MenuItemChecked.tag81=false"})
+    EXPECT_NE(settings.find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n" << settings;
+  // Each toggles back: the next run found them kept.
+  ASSERT_EQ(RunProgram("command 80\ncommand 81\nquit\n", ""), 0) << ProgramSaid();
+  const std::string again = ReadFile(fFolder / "home/settings.txt");
+  for (const char* line : {"MenuItemChecked.tag80=true", "MenuItemChecked.tag81=true", "MenuItemChecked.tag177=true"})
+    EXPECT_NE(again.find(std::string("\n") + line + "\n"), std::string::npos) << line << " in\n" << again;
+}
+
+// settings.txt written "name = value", as the other settings files are:
+// every line is taken, none named as a problem.
+TEST_F(ProgramKeptResultsTest, ASettingsFileWithBlanksAroundTheEqualsSignIsTaken) {
+  WriteSettings("MatchBasis.tool2 = 1\n  MatchActionWanted.tool2\t= 1\nMatchFiftyWidechar.tool2 = AL* \n");
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 7
+wait-idle
+command 2
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/kept.txt
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+quit
+)",
+                       "_QMZapNEntries yes\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  EXPECT_EQ(ProgramSaid().find("is not a setting name"), std::string::npos) << ProgramSaid();
+  const std::string kept = Utf16FileAsUtf8(PathOf("kept.txt"));
+  EXPECT_NE(kept.find("GAMMA"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("ALPHA"), std::string::npos) << "the template's match was not deleted: " << kept;
+}
+
+}  // namespace
+}  // namespace qm::app::testing
