@@ -22,10 +22,9 @@ constexpr int32_t kLargestZoomEntry = 150;
 constexpr int32_t kZoomEntryStep = 10;
 constexpr int32_t kZoomEntryTolerance = 5;
 
-// The row of buttons above the pages, each as wide as its caption needs;
-// the pages fill the rest.
+// The row of buttons and the zoom box above the pages, each as wide as it
+// needs; the pages fill the rest.
 constexpr int32_t kRowTop = 6, kRowHeight = 28, kRowGap = 4, kMargin = 6;
-constexpr int32_t kZoomWidth = 160;
 constexpr int32_t kPagesTop = kRowTop + kRowHeight + kRowGap;
 // On the header and footer page: a group for each, an edit and its "Show".
 constexpr int32_t kGroupHeight = 64, kGroupWidth = 420, kEditWidth = 300, kShowWidth = 80;
@@ -227,7 +226,7 @@ void TQMFormPrintPreview::PlaceButtonRow() {
   };
   place(ToolButtonZoom100, platform::NaturalSize(ToolButtonZoom100).cx);
   place(ToolButtonFitToPage, platform::NaturalSize(ToolButtonFitToPage).cx);
-  place(ComboBoxZoom, kZoomWidth);
+  place(ComboBoxZoom, platform::NaturalSize(ComboBoxZoom).cx);
   for (TGlowButton* button : {&ToolButtonLastPage, &ToolButtonNextPage, &ToolButtonPrint, &ToolButtonPortrait,
                               &ToolButtonLandscape, &ToolButtonMonochrome, &ToolButtonHelp})
     place(*button, platform::NaturalSize(*button).cx);

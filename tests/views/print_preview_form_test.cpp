@@ -184,7 +184,7 @@ TEST_F(PrintPreviewFormTest, ThePageFollowsTheMouseDraggingItInThePageView) {
 }
 
 // The nine buttons and the zoom box stand in one row above the pages, each
-// button as wide as its caption needs; the page fills the preview page.
+// as wide as it needs; the page fills the preview page.
 TEST_F(PrintPreviewFormTest, ItsButtonsStandInARowAboveThePagesThatFillTheRest) {
   auto form = Shown();
   const std::vector<const platform::TControl*> row = {
@@ -193,9 +193,7 @@ TEST_F(PrintPreviewFormTest, ItsButtonsStandInARowAboveThePagesThatFillTheRest) 
       &form->ToolButtonPortrait, &form->ToolButtonLandscape, &form->ToolButtonMonochrome,
       &form->ToolButtonHelp};
   for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row[i] != &form->ComboBoxZoom) {
-      EXPECT_GE(row[i]->Width(), platform::NaturalSize(const_cast<platform::TControl&>(*row[i])).cx) << i;
-    }
+    EXPECT_GE(row[i]->Width(), platform::NaturalSize(const_cast<platform::TControl&>(*row[i])).cx) << i;
     EXPECT_LE(row[i]->Top() + row[i]->Height(), form->GvPageControl1.Top()) << i;
     if (i > 0) {
       EXPECT_GE(row[i]->Left(), row[i - 1]->Left() + row[i - 1]->Width()) << i;
