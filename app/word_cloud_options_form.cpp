@@ -37,7 +37,6 @@ TFormWordCloudOptions::TFormWordCloudOptions()
   GvGlowButtonOK.SetBounds(kOptionsMargin + kListWidth - kOkWidth, 2 * kOptionsMargin + kListHeight, kOkWidth,
                            kOkHeight);
   SetBounds(0, 0, kListWidth + 2 * kOptionsMargin, kListHeight + kOkHeight + 3 * kOptionsMargin);
-  GvGlowButtonOK.ModalResult = platform::mrOk;
   GvGlowButtonOK.Default = true;
   GvGlowButtonOK.OnClick = [this] { GvGlowButtonOKClick(); };
   // A double click on a line chooses it as OK does.
@@ -68,6 +67,13 @@ void TFormWordCloudOptions::FormActivate() {
 }
 
 void TFormWordCloudOptions::GvGlowButtonOKClick() {
+  // The window closes with OK only once the question below is answered:
+  // a form already closing would end the question's own wait with it.
+  ChooseColumn();
+  ModalResult = platform::mrOk;
+}
+
+void TFormWordCloudOptions::ChooseColumn() {
   const int32_t chosen = ListBox1.ItemIndex();
   if (list == nullptr || chosen < 0 || chosen >= ListBox1.Items.Count()) return;
   if (!platform::AskDataFromColumn(views::Trimmed(ListBox1.Items[chosen]))) return;

@@ -32,8 +32,12 @@ public:
   void FormActivate();
   // With a line chosen and the choice confirmed (AskDataFromColumn), the
   // list's cloud column becomes that line: at least 1 for key-word plots
-  // and patterns, as chosen for collocates; other lists keep theirs.
+  // and patterns, as chosen for collocates; other lists keep theirs. The
+  // window then closes with OK.
   void GvGlowButtonOKClick();
+
+private:
+  void ChooseColumn();
 };
 
 // Whether a cloud of this list type may be weighed by another column than
