@@ -73,6 +73,14 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
   if (!dialogs.word_cloud) dialogs.word_cloud = std::make_unique<keywords::TFormWordCloud>();
   keywords::TFormWordCloud& cloud = *dialogs.word_cloud;
   list->nextWordCloudNum = 0;
+  // A list whose cloud another column may weigh asks which one first.
+  if (CloudColumnIsChosen(list->ListType())) {
+    if (!dialogs.word_cloud_options) dialogs.word_cloud_options = std::make_unique<TFormWordCloudOptions>();
+    TFormWordCloudOptions& options = *dialogs.word_cloud_options;
+    options.list = list;
+    options.listtype = list->ListType();
+    if (options.ShowModal() != platform::mrOk) return {};
+  }
   cloud.ResortAfterLoading = true;
   const std::u16string type = platform::list_type_as_string(list->ListType());
   const std::u16string title =

@@ -13,6 +13,7 @@
 
 #include "datamodel/quillmark_holder.h"
 #include "app/text_print_preview.h"
+#include "app/word_cloud_options_form.h"
 #include "app/word_cloud_window.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/messages.h"
@@ -42,6 +43,7 @@ struct TGridDialogs {
   std::unique_ptr<views::TSearchedCells> searched_cells;
   std::unique_ptr<keywords::TFormWordCloud> word_cloud;
   std::unique_ptr<TWordCloudWindow> word_cloud_window;
+  std::unique_ptr<TFormWordCloudOptions> word_cloud_options;
   std::unique_ptr<views::TFormSummaryStats> summary_stats;
   std::unique_ptr<views::TFormColourCategories> colour_categories;
   std::unique_ptr<views::TFormChooseClipboardFormat> clipboard_chooser;
@@ -68,7 +70,8 @@ platform::TModalResult AskQuestion(const char* resource_id, std::u16string text,
 
 // The word cloud of the grid's list, drawn, shown in the word-cloud window
 // and saved as a picture in folder; the picture's file, empty when there
-// was no list.
+// was no list. A list whose cloud another column may weigh (a plot's)
+// first asks for that column; the window left without OK draws nothing.
 std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, const std::u16string& caption,
                           const std::string& folder);
 

@@ -28,6 +28,7 @@
 #include "views/grid_output_actions.h"
 #include "views/grid_printing.h"
 #include "views/prepare_form_controls.h"
+#include "views/print_preview_form.h"
 #include "views/status_bar_panels.h"
 
 namespace qm::app {
@@ -56,6 +57,8 @@ views::TQMPrinter_rec SharedPrintInfo() {
 void SetGridPrinterEvents(views::TOutputActionDetails& details, views::TQMPrinter_rec& print_info) {
   details.print_info = &print_info;
   details.print_info_changed = [](const views::TQMPrinter_rec& rec) { platform::SetPrinterInfo(rec); };
+  // Where the user left the preview window, for the next run too.
+  views::TQMFormPrintPreview::KeepPlaceIn(platform::GetUserReadWriteFolder() + "/print preview.ini");
 }
 
 }  // namespace

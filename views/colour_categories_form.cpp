@@ -6,6 +6,7 @@
 #include "platform/rt/resources.h"
 #include "views/colour_category_texts.h"
 #include "views/form_state.h"
+#include "views/help_request.h"
 #include "views/ini_colours.h"
 #include "views/placed_control.h"
 #include "views/recent_colour_categories.h"
@@ -80,6 +81,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
       GvGlowButtonDelete(Named<platform::TButton>(*this, "GvGlowButtonDelete", u"Delete")),
       ButtonOK(Named<platform::TButton>(*this, "ButtonOK", u"Find")),
       GvGlowButtonClear(Named<platform::TButton>(*this, "GvGlowButtonClear", u"Clear colours")),
+      ButtonHelp(Named<platform::TButton>(*this, "ButtonHelp", u"Help")),
       fSettingsFile(std::move(settings_file)) {
   Caption = u"Colour categories";
   for (std::size_t n = 0; n < 2; ++n) {
@@ -112,6 +114,7 @@ TFormColourCategories::TFormColourCategories(std::string settings_file)
   GvGlowButtonDelete.OnClick = [this] { DeleteSelected(); };
   ButtonOK.OnClick = [this] { ProcessTheConditions(); };
   GvGlowButtonClear.OnClick = [this] { ClearColours(); };
+  ButtonHelp.OnClick = [] { PostHelpRequest(kColourCategoriesHelp); };
   if (!fSettingsFile.empty()) {
     LoadFormFromIniFile(*this, fSettingsFile);
     TCategoryChoices kept = ChoicesFromControls();
@@ -161,7 +164,7 @@ void TFormColourCategories::ShowConditionsInRows() {
     if (n == 0) order.push_back(&GvOfficeRadioGroup1);
   }
   order.insert(order.end(),
-               {&WebColourListBox1, &LabelGoal, &GvGlowButtonAdd, &GvGlowButtonDelete, &ButtonOK, &GvGlowButtonClear});
+               {&WebColourListBox1, &LabelGoal, &GvGlowButtonAdd, &GvGlowButtonDelete, &ButtonOK, &GvGlowButtonClear, &ButtonHelp});
   // Placed again in this order, each goes to the end of the form's controls.
   for (platform::TControl* control : order) control->SetParent(this);
 }

@@ -55,6 +55,7 @@ public:
   platform::TButton& GvGlowButtonDelete;
   platform::TButton& ButtonOK;
   platform::TButton& GvGlowButtonClear;
+  platform::TButton& ButtonHelp;
 
   // Prepares the dialog for a list shown in a grid whose current column is
   // current_column: the shown columns in the data-column boxes, the tests

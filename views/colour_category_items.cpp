@@ -11,12 +11,6 @@
 
 namespace qm::views {
 
-namespace {
-
-constexpr int32_t kColourCategoriesHelp = 5610;
-
-}  // namespace
-
 void TColourCategoryItems::SetTicked(int32_t index, bool ticked) {
   if (index >= 0 && index < Count()) fItems[static_cast<std::size_t>(index)].ticked = ticked;
 }

@@ -14,6 +14,10 @@
 
 namespace qm::views {
 
+// The help topic of the colour categories: the dialog's Help button and
+// the question before the colours are cleared.
+inline constexpr int32_t kColourCategoriesHelp = 5610;
+
 struct TColourCategoryItem {
   std::u16string description;
   datamodel::TColourCategoryRecsHolder holder;

@@ -21,6 +21,7 @@ using datamodel::grid_head_type32;
 using platform::TButton;
 using platform::TCheckBox;
 using platform::TControl;
+using platform::TLabel;
 using platform::TListBox;
 using platform::TPanel;
 using platform::TRadioButton;
@@ -80,8 +81,9 @@ TFormColumns::TFormColumns()
       ComputePage(PlacedPage(Pages, u"Add computed data")),
       SetColumnPage(PlacedPage(Pages, u"Extra Set column")),
       ListBoxHeadings(Named<TListBox>(LayoutPage, "ListBoxHeadings")),
-      MoveUp(Named<TButton>(LayoutPage, "MoveUp", u"move")),
-      MoveDown(Named<TButton>(LayoutPage, "MoveDown", u"move")),
+      MoveLabel(Named<TLabel>(LayoutPage, "MoveLabel", u"move")),
+      MoveUp(Named<TButton>(LayoutPage, "MoveUp", u"up")),
+      MoveDown(Named<TButton>(LayoutPage, "MoveDown", u"down")),
       DeleteComputed(Named<TButton>(LayoutPage, "DeleteComputed", u"Del")),
       EditComputed(Named<TButton>(LayoutPage, "EditComputed", u"Edit")),
       AlignmentBar(Named<TPanel>(LayoutPage, "AlignmentBar", u"Alignment")),
@@ -258,14 +260,14 @@ void TFormColumns::FillHeadingLists() {
 
 void TFormColumns::ListBoxHeadingsAdjustToSelected() {
   ColumnsBusy = true;
-  WidthEdit.Enabled = MoveUp.Enabled = MoveDown.Enabled = true;
+  WidthEdit.Enabled = MoveLabel.Enabled = MoveUp.Enabled = MoveDown.Enabled = true;
   AlignmentBar.Enabled = TypefaceGroup.Enabled = VisibilityGroup.Enabled = false;
   const int32_t index = ListBoxHeadings.ItemIndex();
   if (ValidHeading(index)) {
     const grid_head_type32& heading = Headings[index];
     AlignmentBar.Enabled = TypefaceGroup.Enabled = true;
     // The first column never moves.
-    MoveUp.Enabled = MoveDown.Enabled = index > 0 && ListBoxHeadings.SelCount() == 1;
+    MoveLabel.Enabled = MoveUp.Enabled = MoveDown.Enabled = index > 0 && ListBoxHeadings.SelCount() == 1;
     VisibilityGroup.Enabled = true;
     CaseGroup.Enabled = heading.case_change != 0;
     VisibilityGroup.SetItemIndex(heading.visible ? 0 : 1);

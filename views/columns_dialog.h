@@ -17,6 +17,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
+#include "platform/window/label.h"
 #include "views/stylable_form.h"
 #include "platform/window/list_box.h"
 #include "platform/window/message_numbers.h"
@@ -110,6 +111,8 @@ public:
   platform::TTabSheet& SetColumnPage;
   // Layout page.
   platform::TListBox& ListBoxHeadings;
+  // The move arrows and their label.
+  platform::TLabel& MoveLabel;
   platform::TButton& MoveUp;
   platform::TButton& MoveDown;
   platform::TButton& DeleteComputed;

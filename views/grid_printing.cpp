@@ -7,6 +7,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/ui/print_dialog.h"
 #include "views/dialog_questions.h"
 #include "views/text_edits.h"
 
@@ -179,6 +180,10 @@ void PrintGridPages(TQMGvStringGrid& grid, const TQMPrinter_rec& rec, const TQMP
 bool OfferToPrint(TQMGvStringGrid& grid, const TQMPrinter_rec& rec, platform::TPrinter& printer,
                   const TPrintDialog& dialog, const TConfirmManyPages& confirm) {
   printer.SetPage(rec.UnitsPerInch(), {0, 0, rec.PageRect(2), rec.PageRect(3)});
+  // The pages are cut for the kept orientation, which the printer is to
+  // take too, though it was chosen in an earlier run.
+  platform::SetPrinterOrientation(rec.Landscape() ? platform::TPaperOrientation::Landscape
+                                                  : platform::TPaperOrientation::Portrait);
   TQMPageLayout layout = ComputePageSizes(grid, rec);
   TPrintDialogRequest request;
   const int32_t pages = layout.print_total_pages;

@@ -1,11 +1,17 @@
 // The print-preview window.
 #include "views/print_preview_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/rt/resources.h"
+#include "platform/ui/print_dialog.h"
+#include "platform/window/auto_layout.h"
 #include "platform/window/keys.h"
+#include "platform/window/screen.h"
 #include "views/placed_control.h"
+#include "views/window_place_file.h"
 
 namespace qm::views {
 
@@ -16,15 +22,55 @@ constexpr int32_t kLargestZoomEntry = 150;
 constexpr int32_t kZoomEntryStep = 10;
 constexpr int32_t kZoomEntryTolerance = 5;
 
-// The row of controls above the page: each control's left edge and width,
-// all of one height, with the page below the row.
-constexpr int32_t kRowHeight = 40;
-constexpr int32_t kControlTop = 8, kControlHeight = 24;
-constexpr int32_t kZoomLeft = 8, kZoomWidth = 130;
-constexpr int32_t kHeaderLeft = 146, kFooterLeft = 372;
-constexpr int32_t kEditWidth = 150, kShowWidth = 64;
+// The row of buttons and the zoom box above the pages, each as wide as it
+// needs; the pages fill the rest.
+constexpr int32_t kRowTop = 6, kRowHeight = 28, kRowGap = 4, kMargin = 6;
+constexpr int32_t kPagesTop = kRowTop + kRowHeight + kRowGap;
+// On the header and footer page: a group for each, an edit and its "Show".
+constexpr int32_t kGroupHeight = 64, kGroupWidth = 420, kEditWidth = 300, kShowWidth = 80;
+constexpr int32_t kGroupTitle = 22;
 // What shows around the page: the grey of a desk.
 constexpr platform::TColor kDeskColour = 0x808080;
+
+// A button of the row: its picture in the printing image list, its
+// caption and its hint.
+struct TButtonLook {
+  int32_t image;
+  const char16_t* caption;
+  const char16_t* hint;
+};
+constexpr TButtonLook kZoom100 = {0, u"100%", u"100%"};
+constexpr TButtonLook kFitToPage = {1, u"Fit", u"fit to page"};
+constexpr TButtonLook kBack = {2, u"Back", u"back 1 page"};
+constexpr TButtonLook kForward = {3, u"Next", u"forward 1 page"};
+constexpr TButtonLook kPrint = {4, u"Print", u"print"};
+constexpr TButtonLook kPortrait = {5, u"Portrait", u"portrait"};
+constexpr TButtonLook kLandscape = {6, u"Landscape", u"landscape"};
+constexpr TButtonLook kColour = {TQMFormPrintPreview::kColourImage, u"Colour", u"monochrome or colour"};
+constexpr TButtonLook kHelp = {7, u"Help", u"help"};
+
+TGlowButton& RowButton(platform::TControl& form, const char* name, const TButtonLook& look) {
+  TGlowButton& button = Named<TGlowButton>(form, name, look.caption);
+  button.ImageIndex = look.image;
+  button.Hint = look.hint;
+  button.ShowHint = true;
+  return button;
+}
+
+platform::TTabSheet& NamedPage(platform::TPageControl& pages, const char* name, std::u16string caption) {
+  platform::TTabSheet& page = pages.Create<platform::TTabSheet>();
+  page.SetPageControl(&pages);
+  page.Name = name;
+  page.Caption = std::move(caption);
+  return page;
+}
+
+std::string& PlaceFile() {
+  static std::string file;
+  return file;
+}
+
+constexpr const char16_t* kPlaceSection = u"PrintPreview";
 
 int32_t zoom_percent = 50;
 
@@ -52,16 +98,32 @@ int32_t TQMFormPrintPreview::Zoom() { return zoom_percent; }
 void TQMFormPrintPreview::SetZoom(int32_t percent) { zoom_percent = percent; }
 
 TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged)
-    : ComboBoxZoom(Placed<platform::TComboBox>(*this)),
-      ScrollBox(Placed<platform::TPanel>(*this)),
-      EditHeader(Placed<platform::TEdit>(*this)),
-      CheckBoxHeader(Placed<platform::TCheckBox>(*this, u"Show")),
-      EditFooter(Placed<platform::TEdit>(*this)),
-      CheckBoxFooter(Placed<platform::TCheckBox>(*this, u"Show")),
-      PageView(Placed<TPreviewPageView>(ScrollBox)),
+    : ToolButtonZoom100(RowButton(*this, "ToolButtonZoom100", kZoom100)),
+      ToolButtonFitToPage(RowButton(*this, "ToolButtonFitToPage", kFitToPage)),
+      ComboBoxZoom(Named<platform::TComboBox>(*this, "ComboBoxZoom")),
+      ToolButtonLastPage(RowButton(*this, "ToolButtonLastPage", kBack)),
+      ToolButtonNextPage(RowButton(*this, "ToolButtonNextPage", kForward)),
+      ToolButtonPrint(RowButton(*this, "ToolButtonPrint", kPrint)),
+      ToolButtonPortrait(RowButton(*this, "ToolButtonPortrait", kPortrait)),
+      ToolButtonLandscape(RowButton(*this, "ToolButtonLandscape", kLandscape)),
+      ToolButtonMonochrome(RowButton(*this, "ToolButtonMonochrome", kColour)),
+      ToolButtonHelp(RowButton(*this, "ToolButtonHelp", kHelp)),
+      GvPageControl1(Named<platform::TPageControl>(*this, "GvPageControl1")),
+      PagePreview(NamedPage(GvPageControl1, "PagePreview", u"preview")),
+      ScrollBox(Named<platform::TPanel>(PagePreview, "ScrollBox")),
+      PageView(Named<TPreviewPageView>(ScrollBox, "PageView")),
+      PageHeaderFooter(NamedPage(GvPageControl1, "PageHeaderFooter", u"header && footer")),
+      GroupHeader(Named<platform::TPanel>(PageHeaderFooter, "GroupHeader", u"Header")),
+      EditHeader(Named<platform::TEdit>(GroupHeader, "EditHeader")),
+      CheckBoxHeader(Named<platform::TCheckBox>(GroupHeader, "CheckBoxHeader", u"Show")),
+      GroupFooter(Named<platform::TPanel>(PageHeaderFooter, "GroupFooter", u"Footer")),
+      EditFooter(Named<platform::TEdit>(GroupFooter, "EditFooter")),
+      CheckBoxFooter(Named<platform::TCheckBox>(GroupFooter, "CheckBoxFooter", u"Show")),
       fPrintInfo(aPrintInfo),
       fPrintSettingsChanged(std::move(aOnPrintInfoChanged)) {
   Caption = u"Print Preview";
+  // It stands where it was left (or beside the main window), not centred.
+  Position = platform::TPosition::poDesigned;
   // The page below a row of controls: the form's size is what shows them
   // on a screen.
   ScrollBox.Hint = u"drag the image";
@@ -71,7 +133,20 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
     MMouseMove(left_button_down, X - fImageLeft, Y - fImageTop);
   };
   OnResize = [this] { FormResize(); };
-  SetBounds(0, 0, 600, 840);
+  PlaceButtonRow();
+  SetBounds(0, 0, std::max(600, ToolButtonHelp.Left() + ToolButtonHelp.Width() + kMargin), 840);
+  ToolButtonZoom100.OnClick = [this] { ToolButtonZoom100Click(); };
+  ToolButtonFitToPage.OnClick = [this] { ToolButtonFitToPageClick(); };
+  ToolButtonLastPage.OnClick = [this] { ToolButtonLastPageClick(); };
+  ToolButtonNextPage.OnClick = [this] { ToolButtonNextPageClick(); };
+  ToolButtonPrint.OnClick = [this] { ToolButtonPrintClick(); };
+  ToolButtonPortrait.OnClick = [this] { ToolButtonPortraitOrLandscapeClick(false); };
+  ToolButtonLandscape.OnClick = [this] { ToolButtonPortraitOrLandscapeClick(true); };
+  ToolButtonMonochrome.OnClick = [this] { ToolButtonMonochromeClick(); };
+  ToolButtonHelp.OnClick = [this] { ToolButtonHelpClick(); };
+  KeyPreview = true;
+  OnKeyDown = [this](uint16_t& key, platform::TShiftState shift) { FormKeyDown(key, shift); };
+  GvPageControl1.OnChanging = [this](bool& allow) { GvPageControl1Changing(allow); };
   page_fits_scrollbox_percent = zoom_percent;
   ApplyPageSizes();
   FillZoomBox();
@@ -94,8 +169,14 @@ TQMFormPrintPreview::TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInf
 // the object is gone already: the place is kept here instead.
 TQMFormPrintPreview::~TQMFormPrintPreview() { FormDestroy(); }
 
+void TQMFormPrintPreview::KeepPlaceIn(std::string file_name) { PlaceFile() = std::move(file_name); }
+
 void TQMFormPrintPreview::TakeRecordedPlace() {
   TRecordedBounds& last = LastBounds();
+  if (!last.known) {
+    if (const auto kept = ReadWindowPlace(PlaceFile(), kPlaceSection, platform::Screen().WorkAreaRect()))
+      last = {*kept, true};
+  }
   if (last.known) {
     SetBounds(last.rect.Left, last.rect.Top, last.rect.Width(), last.rect.Height());
     return;
@@ -104,11 +185,16 @@ void TQMFormPrintPreview::TakeRecordedPlace() {
   last = {BoundsRect(), true};
 }
 
-void TQMFormPrintPreview::FormClose() { LastBounds() = {BoundsRect(), true}; }
+void TQMFormPrintPreview::RecordPlace() {
+  LastBounds() = {BoundsRect(), true};
+  KeepWindowPlace(PlaceFile(), kPlaceSection, BoundsRect());
+}
+
+void TQMFormPrintPreview::FormClose() { RecordPlace(); }
 
 void TQMFormPrintPreview::FormDestroy() {
   // A preview never shown has no place of the user's to keep.
-  if (!PPBusy) FormClose();
+  if (!PPBusy) RecordPlace();
 }
 
 void TPreviewPageView::MouseDown(platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t y) {
@@ -132,14 +218,37 @@ void TPreviewPageView::Paint(platform::TCanvas& canvas, const platform::TRect& a
     TControl::Paint(canvas, area);
 }
 
+void TQMFormPrintPreview::PlaceButtonRow() {
+  int32_t left = kMargin;
+  const auto place = [&left](platform::TControl& control, int32_t width) {
+    control.SetBounds(left, kRowTop, width, kRowHeight);
+    left += width + kRowGap;
+  };
+  place(ToolButtonZoom100, platform::NaturalSize(ToolButtonZoom100).cx);
+  place(ToolButtonFitToPage, platform::NaturalSize(ToolButtonFitToPage).cx);
+  place(ComboBoxZoom, platform::NaturalSize(ComboBoxZoom).cx);
+  for (TGlowButton* button : {&ToolButtonLastPage, &ToolButtonNextPage, &ToolButtonPrint, &ToolButtonPortrait,
+                              &ToolButtonLandscape, &ToolButtonMonochrome, &ToolButtonHelp})
+    place(*button, platform::NaturalSize(*button).cx);
+}
+
 void TQMFormPrintPreview::LayOutControls() {
-  ComboBoxZoom.SetBounds(kZoomLeft, kControlTop, kZoomWidth, kControlHeight);
-  EditHeader.SetBounds(kHeaderLeft, kControlTop, kEditWidth, kControlHeight);
-  CheckBoxHeader.SetBounds(kHeaderLeft + kEditWidth + 4, kControlTop, kShowWidth, kControlHeight);
-  EditFooter.SetBounds(kFooterLeft, kControlTop, kEditWidth, kControlHeight);
-  CheckBoxFooter.SetBounds(kFooterLeft + kEditWidth + 4, kControlTop, kShowWidth, kControlHeight);
-  ScrollBox.SetBounds(0, kRowHeight, Width(), Height() - kRowHeight);
+  GvPageControl1.SetBounds(0, kPagesTop, Width(), std::max(0, Height() - kPagesTop));
+  ScrollBox.SetBounds(0, 0, PagePreview.Width(), PagePreview.Height());
   PageView.SetBounds(0, 0, ScrollBox.Width(), ScrollBox.Height());
+  int32_t top = kMargin;
+  for (auto [group, edit, show] : {std::tuple{&GroupHeader, &EditHeader, &CheckBoxHeader},
+                                   std::tuple{&GroupFooter, &EditFooter, &CheckBoxFooter}}) {
+    group->SetBounds(kMargin, top, kGroupWidth, kGroupHeight);
+    edit->SetBounds(kMargin, kGroupTitle + 6, kEditWidth, kRowHeight - 4);
+    show->SetBounds(kMargin + kEditWidth + 8, kGroupTitle + 6, kShowWidth, kRowHeight - 4);
+    top += kGroupHeight + kMargin;
+  }
+}
+
+void TQMFormPrintPreview::ShowColourImage() {
+  ToolButtonMonochrome.ImageIndex = fPrintInfo.InColour() ? kColourImage : kMonochromeImage;
+  ToolButtonMonochrome.Caption = fPrintInfo.InColour() ? u"Colour" : u"Mono";
 }
 
 void TQMFormPrintPreview::FillZoomBox() {
@@ -181,7 +290,9 @@ void TQMFormPrintPreview::FormShow() {
   fFillingControls = false;
   EditHeader.SetText(fPrintInfo.HeaderText());
   EditFooter.SetText(fPrintInfo.FooterText());
+  ShowColourImage();
   FormResize();
+  GvPageControl1.SetActivePage(&PagePreview);
   fImageLeft = fImageTop = 0;
   PPBusy = false;
 }
@@ -283,14 +394,40 @@ void TQMFormPrintPreview::SettingsChanged() {
 
 void TQMFormPrintPreview::ToolButtonPortraitOrLandscapeClick(bool landscape) {
   fPrintInfo.SetLandscape(landscape);
+  platform::SetPrinterOrientation(landscape ? platform::TPaperOrientation::Landscape
+                                            : platform::TPaperOrientation::Portrait);
   ApplyPageSizes();
   SettingsChanged();
+  Caption = PrinterAndOrientation();
 }
 
 void TQMFormPrintPreview::ToolButtonMonochromeClick() {
   fPrintInfo.SetInColour(!fPrintInfo.InColour());
+  ShowColourImage();
   ApplyPageSizes();
   SettingsChanged();
+}
+
+void TQMFormPrintPreview::FormKeyDown(uint16_t& Key, platform::TShiftState Shift) {
+  // Keys typed into the header and footer are the edits' own.
+  if (GvPageControl1.ActivePage() != &PagePreview) return;
+  const bool ctrl = (Shift & platform::ssCtrl) != 0;
+  if (Key == platform::VK_NEXT) {
+    ToolButtonNextPageClick();
+  } else if (Key == platform::VK_PRIOR) {
+    ToolButtonLastPageClick();
+  } else if (ctrl && Key == 'P') {
+    ToolButtonPrintClick();
+  } else if (Key == platform::VK_ESCAPE) {
+    Close();
+  } else {
+    return;
+  }
+  Key = 0;
+}
+
+void TQMFormPrintPreview::GvPageControl1Changing(bool&) {
+  if (GvPageControl1.ActivePage() == &PageHeaderFooter) CheckBoxHeaderOrFooterVisibleClick();
 }
 
 void TQMFormPrintPreview::EditFooterOrHeaderChanged(bool header) {
@@ -321,7 +458,17 @@ void TQMFormPrintPreview::FormActivate() {
 }
 
 void TQMFormPrintPreview::Send(int32_t command) {
-  if (CellHandler) CellHandler->HandleCommand(command);
+  // The grid yields while it paints a page: an activation of the window
+  // meanwhile must not start another page inside this one.
+  if (CellHandler == nullptr || fSending) return;
+  fSending = true;
+  try {
+    CellHandler->HandleCommand(command);
+  } catch (...) {
+    fSending = false;
+    throw;
+  }
+  fSending = false;
 }
 
 void TQMFormPrintPreview::MMouseDown(int32_t X, int32_t Y) {

@@ -3,7 +3,8 @@
 // hands it over (KeepPage), and every user command becomes a command
 // number sent to the grid's handler. Changes of orientation, colour,
 // header and footer are written into the grid's print settings and
-// reported through OnPrintSettingsChanged.
+// reported through OnPrintSettingsChanged. Its buttons stand in a row
+// above two pages: the page itself, and the header and footer.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,9 @@
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
 #include "platform/window/mouse_buttons.h"
+#include "platform/window/page_control.h"
 #include "platform/window/panel.h"
+#include "views/glow_button.h"
 #include "views/grid_print_preview.h"
 #include "views/stylable_form.h"
 
@@ -54,13 +57,33 @@ public:
   TQMFormPrintPreview(TQMPrinter_rec& aPrintInfo, TPrinterInfoChangeEvent aOnPrintInfoChanged);
   ~TQMFormPrintPreview() override;
 
+  // The row of buttons (pictures of the printing image list, each with
+  // its hint), with the zoom box among them.
+  TGlowButton& ToolButtonZoom100;
+  TGlowButton& ToolButtonFitToPage;
   platform::TComboBox& ComboBoxZoom;
+  TGlowButton& ToolButtonLastPage;
+  TGlowButton& ToolButtonNextPage;
+  TGlowButton& ToolButtonPrint;
+  TGlowButton& ToolButtonPortrait;
+  TGlowButton& ToolButtonLandscape;
+  TGlowButton& ToolButtonMonochrome;
+  TGlowButton& ToolButtonHelp;
+  platform::TPageControl& GvPageControl1;
+  platform::TTabSheet& PagePreview;
   platform::TPanel& ScrollBox;  // the visible part of the page
+  TPreviewPageView& PageView;   // fills the scroll box
+  platform::TTabSheet& PageHeaderFooter;
+  platform::TPanel& GroupHeader;
   platform::TEdit& EditHeader;
   platform::TCheckBox& CheckBoxHeader;
+  platform::TPanel& GroupFooter;
   platform::TEdit& EditFooter;
   platform::TCheckBox& CheckBoxFooter;
-  TPreviewPageView& PageView;  // fills the scroll box
+
+  // The pictures of the colour button: printing in colour, or not.
+  static constexpr int32_t kColourImage = 8;
+  static constexpr int32_t kMonochromeImage = 9;
 
   // The receiver of the commands (not owned); set by the grid.
   TBaseHandler* CellHandler = nullptr;
@@ -87,6 +110,10 @@ public:
     bool known = false;
   };
   static TRecordedBounds& LastBounds();
+  // The settings file that keeps the place between runs; empty (as at
+  // start) keeps it for the run only. The first showing of a run takes
+  // the place from it when it has one.
+  static void KeepPlaceIn(std::string file_name);
 
   // The zoom shared by every preview, in per cent; 50 at start.
   static int32_t Zoom();
@@ -109,6 +136,10 @@ public:
   void EditFooterOrHeaderChanged(bool header);
   // A "Show" box clicked, or the header and footer page left.
   void CheckBoxHeaderOrFooterVisibleClick();
+  // Page Down and Page Up turn the page, Ctrl+P prints, Escape closes.
+  void FormKeyDown(uint16_t& Key, platform::TShiftState Shift);
+  // Leaving the header and footer page stores what it shows.
+  void GvPageControl1Changing(bool& AllowChange);
   void FormActivate();
   void FormClose();
   void FormDestroy();
@@ -122,6 +153,10 @@ public:
 
 private:
   void LayOutControls();
+  void PlaceButtonRow();
+  void ShowColourImage();
+  // The place the window was left in, for this run and the next ones.
+  void RecordPlace();
   // The recorded place, or beside the main window the first time.
   void TakeRecordedPlace();
   // The kept page's size at the zoom; also where dragging it must stop.
@@ -139,6 +174,7 @@ private:
   bool PPBusy = true;
   bool fFillingControls = false;
   bool fAnythingToShow = false;
+  bool fSending = false;
   std::unique_ptr<platform::TMetafile> fPage;
   int32_t page_fits_scrollbox_percent = 50;
   int32_t LX = 0, LY = 0, SX = 0, SY = 0;

@@ -6,7 +6,6 @@
 
 #include "platform/rt/resources.h"
 #include "platform/window/application.h"
-#include "platform/window/auto_layout.h"
 #include "platform/window/screen.h"
 #include "views/help_request.h"
 #include "views/message_routines.h"
@@ -25,6 +24,27 @@ constexpr int32_t kReplaceHelp = 1420;
 constexpr int32_t kScreenMargin = 10;
 constexpr int32_t kCaptionHeight = 23;
 
+// The form's rows: a label column, the boxes beside it, and the column of
+// buttons at the right; below them the panel of the hit and its answers.
+constexpr int32_t kEdge = 8, kBoxHeight = 24, kRowStep = 30, kLabelWidth = 96;
+constexpr int32_t kBoxLeft = kEdge + kLabelWidth + 8, kBoxWidth = 240;
+constexpr int32_t kButtonWidth = 90, kButtonHeight = 26;
+constexpr int32_t kButtonsLeft = kBoxLeft + kBoxWidth + 12;
+constexpr int32_t kFormWidth = kButtonsLeft + kButtonWidth + kEdge;
+constexpr int32_t kLowerTop = kEdge + 3 * kRowStep + 4;
+// In the lower panel: the replacement row, the context line, the preview
+// line, then the answers and the check box.
+constexpr int32_t kPreviewTop = kEdge + 2 * kRowStep;
+constexpr int32_t kContextGap = 2;
+constexpr int32_t kAnswersTop = kPreviewTop + kRowStep + 4;
+constexpr int32_t kAnswerWidth = 80;
+constexpr int32_t kLowerHeight = kAnswersTop + kButtonHeight + 6 + kBoxHeight + kEdge;
+
+void PlaceLabelled(platform::TLabel& label, platform::TControl& box, int32_t top, int32_t width) {
+  label.SetBounds(kEdge, top + 3, kLabelWidth, kBoxHeight - 3);
+  box.SetBounds(kBoxLeft, top, width, kBoxHeight);
+}
+
 std::u16string Quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
 
 }  // namespace
@@ -37,21 +57,28 @@ textinput::ignore_tag_type IgnoreTagsOf(const std::u16string& starts, const std:
 }
 
 TSearchReplaceDlg::TSearchReplaceDlg()
-    : ComboBoxColumn(Placed<platform::TComboBox>(*this)),
-      ComboBoxSearch(Placed<platform::TComboBox>(*this)),
-      MemoContext(Placed<platform::TMemo>(*this)),
-      ComboBoxReplace(Placed<platform::TComboBox>(*this)),
-      EditPreview(Placed<platform::TEdit>(*this)),
-      ButtonOK(Placed<platform::TButton>(*this, u"OK")),
-      ButtonHelp(Placed<platform::TButton>(*this, u"Help")),
-      ButtonCancel(Placed<platform::TButton>(*this, u"Cancel")),
-      ButtonYes(Placed<platform::TButton>(*this, u"Yes")),
-      ButtonSkip(Placed<platform::TButton>(*this, u"Skip")),
-      ButtonAll(Placed<platform::TButton>(*this, u"yes All")),
-      ButtonSkipAll(Placed<platform::TButton>(*this, u"skip All")),
-      CheckBoxConfirm(Placed<platform::TCheckBox>(*this, u"Confirm each")) {
+    : LabelColumn(Named<platform::TLabel>(*this, "LabelColumn", u"Search column")),
+      ComboBoxColumn(Named<platform::TComboBox>(*this, "ComboBoxColumn")),
+      LabelSearch(Named<platform::TLabel>(*this, "LabelSearch", u"Search for")),
+      ComboBoxSearch(Named<platform::TComboBox>(*this, "ComboBoxSearch")),
+      ButtonOK(Named<platform::TButton>(*this, "ButtonOK", u"OK")),
+      ButtonHelp(Named<platform::TButton>(*this, "ButtonHelp", u"Help")),
+      ButtonCancel(Named<platform::TButton>(*this, "ButtonCancel", u"Cancel")),
+      PanelLower(Named<platform::TPanel>(*this, "PanelLower")),
+      LabelContext(Named<platform::TLabel>(PanelLower, "LabelContext", u"context")),
+      MemoContext(Named<platform::TMemo>(PanelLower, "MemoContext")),
+      LabelReplace(Named<platform::TLabel>(PanelLower, "LabelReplace", u"Replace with")),
+      ComboBoxReplace(Named<platform::TComboBox>(PanelLower, "ComboBoxReplace")),
+      EditPreview(Named<platform::TEdit>(PanelLower, "EditPreview")),
+      ButtonYes(Named<platform::TButton>(PanelLower, "ButtonYes", u"Yes")),
+      ButtonSkip(Named<platform::TButton>(PanelLower, "ButtonSkip", u"Skip")),
+      ButtonAll(Named<platform::TButton>(PanelLower, "ButtonAll", u"yes All")),
+      ButtonSkipAll(Named<platform::TButton>(PanelLower, "ButtonSkipAll", u"skip All")),
+      CheckBoxConfirm(Named<platform::TCheckBox>(PanelLower, "CheckBoxConfirm", u"Confirm each")) {
+  LayOutControls();
   Caption = u"Search & Replace";
-  SetBounds(0, 0, 460, 330);
+  // At the screen's corner, clear of the grid (see Setup), not centred.
+  Position = platform::TPosition::poDesigned;
   ComboBoxColumn.Style = platform::TComboBoxStyle::csDropDownList;
   ButtonOK.Default = true;
   ButtonCancel.Cancel = true;
@@ -84,6 +111,44 @@ TSearchReplaceDlg::TSearchReplaceDlg()
 
 TSearchReplaceDlg::~TSearchReplaceDlg() = default;
 
+void TSearchReplaceDlg::LayOutControls() {
+  PlaceLabelled(LabelColumn, ComboBoxColumn, kEdge, kBoxWidth);
+  PlaceLabelled(LabelSearch, ComboBoxSearch, kEdge + kRowStep, kBoxWidth);
+  int32_t top = kEdge;
+  for (platform::TButton* button : {&ButtonOK, &ButtonHelp, &ButtonCancel}) {
+    button->SetBounds(kButtonsLeft, top, kButtonWidth, kButtonHeight);
+    top += kRowStep;
+  }
+  PanelLower.SetBounds(0, kLowerTop, kFormWidth, kLowerHeight);
+  const int32_t wide = kFormWidth - kBoxLeft - kEdge;
+  PlaceLabelled(LabelReplace, ComboBoxReplace, kEdge, wide);
+  EditPreview.SetBounds(kBoxLeft, kPreviewTop, wide, kBoxHeight);
+  int32_t left = kEdge;
+  for (platform::TButton* button : {&ButtonYes, &ButtonSkip, &ButtonAll, &ButtonSkipAll}) {
+    button->SetBounds(left, kAnswersTop, kAnswerWidth, kButtonHeight);
+    left += kAnswerWidth + 6;
+  }
+  CheckBoxConfirm.SetBounds(kEdge, kAnswersTop + kButtonHeight + 6, 160, kBoxHeight);
+  SetBounds(Left(), Top(), kFormWidth, kLowerTop + kLowerHeight);
+  LayOutContext();
+}
+
+void TSearchReplaceDlg::LayOutContext() {
+  EditPreview.Visible = replace_too;
+  ComboBoxReplace.Visible = replace_too;
+  LabelReplace.Visible = replace_too;
+  MemoContext.WordWrap = !replace_too;
+  const int32_t wide = kFormWidth - kBoxLeft - kEdge;
+  if (replace_too) {
+    // One line of the preview's size, just above it.
+    MemoContext.SetBounds(EditPreview.Left(), EditPreview.Top() - EditPreview.Height() - kContextGap,
+                          EditPreview.Width(), EditPreview.Height());
+  } else {
+    MemoContext.SetBounds(kBoxLeft, kEdge, wide, kAnswersTop - kEdge - 6);
+  }
+  LabelContext.SetBounds(kEdge, MemoContext.Top() + 3, kLabelWidth, kBoxHeight - 3);
+}
+
 void TSearchReplaceDlg::Setup(TOnReplacementWanted OnReplace, TSearchedCells& cells, uint32_t lcid,
                               const textinput::ignore_tag_type& ignore_tags) {
   MemoContext.SetText({});
@@ -94,8 +159,7 @@ void TSearchReplaceDlg::Setup(TOnReplacementWanted OnReplace, TSearchedCells& ce
   SearchColumn = cells.CurrentColumn();
   searchworditems = std::make_unique<textinput::TSearchWordItems>(ignore_tags, lcid, false);
   searchengine = std::make_unique<textinput::TSearchAndDoEngine>(true, true, searchworditems->LCID());
-  // At the bottom right of the screen, at the size its controls need.
-  platform::FitFormToControls(*this);
+  // At the bottom right of the screen.
   const platform::TRect work = platform::Screen().WorkAreaRect();
   SetBounds(work.Right - Width() - kScreenMargin, work.Bottom - Height() - kScreenMargin - kCaptionHeight, Width(),
             Height());
@@ -104,9 +168,7 @@ void TSearchReplaceDlg::Setup(TOnReplacementWanted OnReplace, TSearchedCells& ce
 void TSearchReplaceDlg::FormShow() {
   ButtonOK.Visible = true;
   ButtonOK.Enabled = true;
-  EditPreview.Visible = replace_too;
-  ComboBoxReplace.Visible = replace_too;
-  MemoContext.WordWrap = !replace_too;
+  LayOutContext();
   FillColumnList();
   ComboBoxSearch.SetText(fsearch_text);
   ComboBoxReplace.SetText(freplace_text);

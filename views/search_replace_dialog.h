@@ -19,7 +19,9 @@
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/edit.h"
+#include "platform/window/label.h"
 #include "platform/window/memo.h"
+#include "platform/window/panel.h"
 #include "textinput/search_engine.h"
 #include "textinput/search_word_items.h"
 #include "views/searched_cells.h"
@@ -42,14 +44,22 @@ public:
   TSearchReplaceDlg();
   ~TSearchReplaceDlg() override;
 
+  // Above: what is searched for where, and the buttons that start and end
+  // the search.
+  platform::TLabel& LabelColumn;
   platform::TComboBox& ComboBoxColumn;
+  platform::TLabel& LabelSearch;
   platform::TComboBox& ComboBoxSearch;
-  platform::TMemo& MemoContext;
-  platform::TComboBox& ComboBoxReplace;
-  platform::TEdit& EditPreview;
   platform::TButton& ButtonOK;
   platform::TButton& ButtonHelp;
   platform::TButton& ButtonCancel;
+  // Below: the hit in its cell, the replacement, and the answers.
+  platform::TPanel& PanelLower;
+  platform::TLabel& LabelContext;
+  platform::TMemo& MemoContext;
+  platform::TLabel& LabelReplace;
+  platform::TComboBox& ComboBoxReplace;
+  platform::TEdit& EditPreview;
   platform::TButton& ButtonYes;
   platform::TButton& ButtonSkip;
   platform::TButton& ButtonAll;
@@ -71,7 +81,11 @@ public:
   int64_t AnswerPollMs = 200;
 
 private:
+  void LayOutControls();
   void FormShow();
+  // The context box as the mode wants it: one line just above the
+  // preview when replacing, the whole text area when only searching.
+  void LayOutContext();
   void FillColumnList();
   void TakeCurrentSearchWord();
   void ButtonOKClick();

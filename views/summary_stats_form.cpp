@@ -33,11 +33,11 @@ int32_t HelpTopicOfTool(platform::tool_type tool) {
 }  // namespace
 
 TFormSummaryStats::TFormSummaryStats()
-    : GroupBoxSearches(Named<platform::TPanel>(*this, "GroupBoxSearches", u"searches")),
+    : GroupBox1(Named<platform::TPanel>(*this, "GroupBox1")),
+      GroupBoxSearches(Named<platform::TPanel>(GroupBox1, "GroupBoxSearches", u"searches")),
       ElMemoSearches(Named<platform::TMemo>(GroupBoxSearches, "ElMemoSearches")),
-      GroupBoxResults(Named<platform::TPanel>(*this, "GroupBoxResults", u"results")),
+      GroupBoxResults(Named<platform::TPanel>(GroupBox1, "GroupBoxResults", u"results")),
       ElMemoResults(Named<platform::TMemo>(GroupBoxResults, "ElMemoResults")),
-      GroupBox1(Named<platform::TPanel>(*this, "GroupBox1")),
       GroupBoxSearchColumn(Named<platform::TPanel>(*this, "GroupBoxSearchColumn", u"search column")),
       ComboBoxSearch(Named<platform::TComboBox>(GroupBoxSearchColumn, "ComboBoxSearch")),
       GroupBoxCumulative(Named<platform::TPanel>(*this, "GroupBoxCumulative", u"cumulative column")),

@@ -25,11 +25,13 @@ public:
 
   // Each group holds its controls, so that a box and the combo box it
   // switches on stand together.
+  // The group titled with the search column's heading holds the searches
+  // and their results.
+  platform::TPanel& GroupBox1;
   platform::TPanel& GroupBoxSearches;
   platform::TMemo& ElMemoSearches;
   platform::TPanel& GroupBoxResults;
   platform::TMemo& ElMemoResults;
-  platform::TPanel& GroupBox1;
   platform::TPanel& GroupBoxSearchColumn;
   platform::TComboBox& ComboBoxSearch;
   platform::TPanel& GroupBoxCumulative;

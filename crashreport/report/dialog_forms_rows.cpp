@@ -10,6 +10,7 @@
 #include "crashreport/report/rows_group_header.h"
 #include "crashreport/report/rows_pages.h"
 #include "platform/rt/utf.h"
+#include "platform/window/keys.h"
 #include "platform/window/system_colours.h"
 
 namespace qm::crashreport {
@@ -96,6 +97,19 @@ TListPageGrid::TListPageGrid(TListPage page, const TCrashModuleOptions& options,
     fItems->ClickOnItem(cell.Y - 1, TWindowPoint{x - rowLeft, y - rect.Top}, true);
     Refit();
   };
+  // A double click or Enter activates the current row of the call stack.
+  OnDblClick = [this] { ActivateCurrentRow(); };
+  OnKeyDown = [this](uint16_t& key, platform::TShiftState) {
+    if (key != platform::VK_RETURN || fPage != TListPage::lpCallStack) return;
+    ActivateCurrentRow();
+    key = 0;
+  };
+}
+
+void TListPageGrid::ActivateCurrentRow() {
+  if (fPage != TListPage::lpCallStack || Row() < 1) return;
+  ActivateCallStackItem(*fItems, Row() - 1);
+  Refit();
 }
 
 TListPageGrid::~TListPageGrid() {

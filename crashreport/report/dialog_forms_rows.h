@@ -28,6 +28,9 @@ public:
   ~TListPageGrid() override;
 
   const TListViewItems& Items() const { return *fItems; }
+  // A double click or Enter on the call stack's current row: a header or
+  // separator opens or closes its group.
+  void ActivateCurrentRow();
 
 private:
   void DrawRow(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,

@@ -36,7 +36,7 @@ int32_t ModuleImageIndex(std::string_view fileName);
 
 // A double click or Enter on a call-stack row: a header or separator (no
 // line) toggles its group. Rows with a line have nothing more to do here:
-// no development environment listens for them on this system.
+// the hand-over to a development environment has no listener here.
 void ActivateCallStackItem(TListViewItems& list, int32_t index);
 
 }  // namespace qm::crashreport

@@ -109,7 +109,13 @@ bool TGtkPrinting::AskAndPrepare(TPrintDialogRequest& request, TPrinter& printer
   auto job = std::make_shared<TPrintJob>(gtk_print_operation_new());
   GtkPrintOperation* operation = job->operation;
   if (fSettings != nullptr) gtk_print_operation_set_print_settings(operation, fSettings);
-  if (fPageSetup != nullptr) gtk_print_operation_set_default_page_setup(operation, fPageSetup);
+  // The paper as the last job had it, turned the way the printer is set.
+  GtkPageSetup* page_setup = fPageSetup != nullptr ? gtk_page_setup_copy(fPageSetup) : gtk_page_setup_new();
+  gtk_page_setup_set_orientation(page_setup, PrinterOrientation() == TPaperOrientation::Landscape
+                                                 ? GTK_PAGE_ORIENTATION_LANDSCAPE
+                                                 : GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_print_operation_set_default_page_setup(operation, page_setup);
+  g_object_unref(page_setup);
   gtk_print_operation_set_job_name(operation, Utf16ToUtf8(request.title).c_str());
   gtk_print_operation_set_n_pages(operation, std::max(1, request.max_page - request.min_page + 1));
   gtk_print_operation_set_current_page(operation, std::max(0, request.from_page - request.min_page));

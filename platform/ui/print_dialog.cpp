@@ -10,7 +10,15 @@ TScreenPrintDialog& Installed() {
   static TScreenPrintDialog dialog;
   return dialog;
 }
+TPaperOrientation& Orientation() {
+  static TPaperOrientation orientation = TPaperOrientation::Portrait;
+  return orientation;
+}
 }  // namespace
+
+void SetPrinterOrientation(TPaperOrientation orientation) { Orientation() = orientation; }
+
+TPaperOrientation PrinterOrientation() { return Orientation(); }
 
 void SetScreenPrintDialog(TScreenPrintDialog dialog) { Installed() = std::move(dialog); }
 

@@ -28,6 +28,12 @@ struct TPrintDialogRequest {
 // printer's destination, so that the job's pages go where the user chose.
 using TScreenPrintDialog = std::function<bool(TPrintDialogRequest& request, TPrinter& printer)>;
 
+// The paper's orientation the printer is set to: the print preview turns
+// it, and the desktop's print dialog starts from it. Portrait at start.
+enum class TPaperOrientation : uint8_t { Portrait, Landscape };
+void SetPrinterOrientation(TPaperOrientation orientation);
+TPaperOrientation PrinterOrientation();
+
 // Installed by the screen's display while it is up; empty otherwise.
 void SetScreenPrintDialog(TScreenPrintDialog dialog);
 const TScreenPrintDialog& ScreenPrintDialog();

@@ -25,9 +25,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/keys.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/screen.h"
 #include "tests/app/main_window_grids_fixture.h"
+#include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/scripted_file_chooser.h"
 #include "views/delete_if_form.h"
 #include "views/status_bar_panels.h"
@@ -197,6 +199,34 @@ protected:
     return platform::FormatResource("_QMHitWordContext", {number, word, context});
   }
 };
+
+// The cloud of a plot list asks first which column weighs its words: the
+// column chosen and confirmed weighs them and the cloud is drawn; the
+// window left with Escape draws none and keeps the column.
+TEST_F(PlotPageTest, TheWordCloudOfAPlotAsksForTheColumnThatWeighsIt) {
+  platform::testing::TScriptedAnswers confirmed(platform::mrOk);
+  std::vector<std::u16string> listed;
+  ASSERT_TRUE(CommandAnsweredBy<TFormWordCloudOptions>(179, [&](TFormWordCloudOptions& options) {
+    EXPECT_EQ(options.Caption, platform::ResourceText("_QMChooseColumnForData"));
+    for (int32_t i = 0; i < options.ListBox1.Items.Count(); ++i) listed.push_back(options.ListBox1.Items[i]);
+    options.ListBox1.SetItemIndex(keywords::TKWPlotList::kDispersionColumn);
+    options.GvGlowButtonOK.Click();
+  }));
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(Plots().GridHeadings().Count()));
+  EXPECT_EQ(listed[1], u"  " + Plots().GridHeadings().GetHeadingCaption(1));
+  EXPECT_EQ(Plots().cloudDataCol, keywords::TKWPlotList::kDispersionColumn);
+  ASSERT_EQ(confirmed.Requests().size(), 1u);
+  EXPECT_EQ(confirmed.Requests()[0].resource_id, std::string("_QMDataFromColumnCQ"));
+  EXPECT_NE(window->GvOfficeStatusBar1.PanelText(kProgressPanel).find(u"Word cloud"), std::u16string::npos);
+
+  window->GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
+  ASSERT_TRUE(CommandAnsweredBy<TFormWordCloudOptions>(179, [](TFormWordCloudOptions& options) {
+    options.ListBox1.SetItemIndex(keywords::TKWPlotList::kHitsColumn);
+    options.DispatchKeyDown(platform::VK_ESCAPE, 0);
+  }));
+  EXPECT_EQ(Plots().cloudDataCol, keywords::TKWPlotList::kDispersionColumn);
+  EXPECT_EQ(window->GvOfficeStatusBar1.PanelText(kProgressPanel), u"");
+}
 
 TEST_F(PlotPageTest, OverAPlotTheStatusBarShowsTheNearestHitWithItsContext) {
   views::TQMGvStringGrid& grid = Grid();

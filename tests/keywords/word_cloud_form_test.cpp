@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "keywords/word_cloud_options.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/toolhub/toolhub.h"
@@ -234,53 +233,5 @@ TEST_F(WordCloudFormTest, FailedPrintIsAbortedAndRaised) {
   EXPECT_THROW(form->GvGlowButtonPrintClick(printer), platform::EDrawingError);
   EXPECT_FALSE(printer.Printing());
 }
-
-// ---- Choosing the weight column ------------------------------------------------------
-
-class TScriptedAnswer : public platform::TMessageResponder {
-public:
-  explicit TScriptedAnswer(platform::TModalResult answer) : fAnswer(answer) {}
-  platform::TModalResult Answer(const platform::TMessageRequest&) override { return fAnswer; }
-
-private:
-  platform::TModalResult fAnswer;
-};
-
-struct TColumnCase {
-  const char* what;
-  platform::list_type type;
-  int32_t chosen;
-  platform::TModalResult answer;
-  int32_t column;
-};
-
-TEST(WordCloudOptionsTest, ListsTheHeadingsAndSetsTheCloudColumn) {
-  const TColumnCase cases[] = {
-      {"key-word plot, first line", platform::list_type::KeyWordsPlot, 0, platform::mrOk, 1},
-      {"patterns", platform::list_type::Patterns, 3, platform::mrOk, 3},
-      {"collocates, first line", platform::list_type::Collocates, 0, platform::mrOk, 0},
-      {"a word list keeps its column", platform::list_type::WordList, 2, platform::mrOk, 9},
-      {"no line chosen", platform::list_type::Patterns, -1, platform::mrOk, 9},
-      {"the choice not confirmed", platform::list_type::Patterns, 2, platform::mrCancel, 9},
-  };
-  for (const TColumnCase& c : cases) {
-    TCloudList list;
-    list.cloudDataCol = 9;
-    TFormWordCloudOptions options;
-    options.list = &list;
-    options.listtype = c.type;
-    options.FormShow();
-    ASSERT_EQ(options.ListBoxItems.size(), 5u);
-    EXPECT_EQ(options.ListBoxItems[1], u"  Word");
-    EXPECT_EQ(options.Caption, platform::ResourceText("_QMChooseColumnForData"));
-    options.ItemIndex = c.chosen;
-    auto previous = platform::SetMessageResponder(std::make_unique<TScriptedAnswer>(c.answer));
-    options.GvGlowButtonOKClick();
-    platform::SetMessageResponder(std::move(previous));
-    EXPECT_TRUE(options.ModalResultOK) << c.what;
-    EXPECT_EQ(list.cloudDataCol, c.column) << c.what;
-  }
-}
-
 }  // namespace
 }  // namespace qm::keywords

@@ -250,8 +250,25 @@ TEST_F(ColumnsDialog, MovesOneHeadingNeverIntoOrOutOfTheFirstPlace) {
   EXPECT_EQ(fDialog.ListBoxHeadings.ItemIndex(), 2);
   Choose(0);
   EXPECT_FALSE(fDialog.MoveUp.Enabled);
+  EXPECT_FALSE(fDialog.MoveLabel.Enabled);
   fDialog.ListBoxHeadings.ClickItem(4, platform::ssCtrl);
   EXPECT_FALSE(fDialog.MoveDown.Enabled);
+}
+
+// The two arrows say which way they move, under their label, and do so.
+TEST_F(ColumnsDialog, TheUpAndDownButtonsMoveTheChosenHeadingTheirWay) {
+  EXPECT_EQ(fDialog.MoveLabel.Caption, u"move");
+  EXPECT_EQ(fDialog.MoveUp.Caption, u"up");
+  EXPECT_EQ(fDialog.MoveDown.Caption, u"down");
+  fDialog.Headings = SampleHeadings();
+  Choose(2);
+  ASSERT_TRUE(fDialog.MoveUp.Enabled && fDialog.MoveDown.Enabled && fDialog.MoveLabel.Enabled);
+  const std::u16string chosen = fDialog.Headings[2].caption;
+  fDialog.MoveDown.Click();
+  EXPECT_EQ(fDialog.Headings[3].caption, chosen);
+  fDialog.MoveUp.Click();
+  fDialog.MoveUp.Click();
+  EXPECT_EQ(fDialog.Headings[1].caption, chosen);
 }
 
 TEST_F(ColumnsDialog, HidingKeepsTheWidthNegativeAndShowingTakesTheWidthBox) {

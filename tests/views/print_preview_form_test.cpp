@@ -3,9 +3,19 @@
 // page drawn at the zoom, and the limits of dragging the page.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/rt/files.h"
+#include "platform/rt/utf.h"
+#include "platform/ui/print_dialog.h"
 #include "platform/window/application.h"
+#include "platform/window/auto_layout.h"
+#include "platform/window/keys.h"
 #include "platform/window/screen.h"
 #include "views/place_beside.h"
 
@@ -29,6 +39,8 @@ protected:
   void TearDown() override {
     TQMFormPrintPreview::SetZoom(50);
     TQMFormPrintPreview::LastBounds() = {};
+    TQMFormPrintPreview::KeepPlaceIn({});
+    platform::SetPrinterOrientation(platform::TPaperOrientation::Portrait);
   }
 
   std::unique_ptr<TQMFormPrintPreview> Shown() {
@@ -171,23 +183,138 @@ TEST_F(PrintPreviewFormTest, ThePageFollowsTheMouseDraggingItInThePageView) {
   EXPECT_EQ(form->ImageLeft(), -50) << "moved by the right button";
 }
 
-TEST_F(PrintPreviewFormTest, ItsControlsStandInARowAboveThePageThatFillsTheRest) {
+// The nine buttons and the zoom box stand in one row above the pages, each
+// as wide as it needs; the page fills the preview page.
+TEST_F(PrintPreviewFormTest, ItsButtonsStandInARowAboveThePagesThatFillTheRest) {
   auto form = Shown();
-  const std::vector<const platform::TControl*> row = {&form->ComboBoxZoom, &form->EditHeader, &form->CheckBoxHeader,
-                                                      &form->EditFooter, &form->CheckBoxFooter};
+  const std::vector<const platform::TControl*> row = {
+      &form->ToolButtonZoom100,  &form->ToolButtonFitToPage, &form->ComboBoxZoom,
+      &form->ToolButtonLastPage, &form->ToolButtonNextPage,  &form->ToolButtonPrint,
+      &form->ToolButtonPortrait, &form->ToolButtonLandscape, &form->ToolButtonMonochrome,
+      &form->ToolButtonHelp};
   for (std::size_t i = 0; i < row.size(); ++i) {
-    EXPECT_GT(row[i]->Width(), 0) << i;
-    EXPECT_LE(row[i]->Top() + row[i]->Height(), form->ScrollBox.Top()) << i;
+    EXPECT_GE(row[i]->Width(), platform::NaturalSize(const_cast<platform::TControl&>(*row[i])).cx) << i;
+    EXPECT_LE(row[i]->Top() + row[i]->Height(), form->GvPageControl1.Top()) << i;
     if (i > 0) {
       EXPECT_GE(row[i]->Left(), row[i - 1]->Left() + row[i - 1]->Width()) << i;
     }
   }
   EXPECT_LE(row.back()->Left() + row.back()->Width(), form->Width());
   form->SetBounds(0, 0, 700, 500);
-  EXPECT_EQ(form->ScrollBox.Width(), 700);
-  EXPECT_EQ(form->ScrollBox.Top() + form->ScrollBox.Height(), 500);
+  EXPECT_EQ(form->GvPageControl1.Width(), 700);
+  EXPECT_EQ(form->GvPageControl1.Top() + form->GvPageControl1.Height(), 500);
+  EXPECT_EQ(form->ScrollBox.Width(), form->PagePreview.Width());
+  EXPECT_EQ(form->ScrollBox.Height(), form->PagePreview.Height());
   EXPECT_EQ(form->PageView.Width(), form->ScrollBox.Width());
   EXPECT_EQ(form->PageView.Height(), form->ScrollBox.Height());
+  // The header and footer each in their group, beside their "Show".
+  for (const platform::TPanel* group : {&form->GroupHeader, &form->GroupFooter}) {
+    EXPECT_EQ(group->Parent(), &form->PageHeaderFooter);
+    EXPECT_LE(group->Left() + group->Width(), 700);
+  }
+  EXPECT_EQ(form->GroupHeader.Caption, u"Header");
+  EXPECT_EQ(form->GroupFooter.Caption, u"Footer");
+  EXPECT_EQ(form->PageHeaderFooter.Caption, u"header && footer");
+}
+
+// Each button has its hint and its picture of the printing image list,
+// and a click does what its hint says.
+TEST_F(PrintPreviewFormTest, EachButtonDoesWhatItsHintSays) {
+  auto form = Shown();
+  form->KeepPage(BlankPreviewPage(rec));
+  struct TButtonCase {
+    TGlowButton* button;
+    const char16_t* hint;
+    std::vector<int32_t> commands;
+  };
+  const std::vector<TButtonCase> cases = {
+      {&form->ToolButtonNextPage, u"forward 1 page", {kPreviewNextPage}},
+      {&form->ToolButtonLastPage, u"back 1 page", {kPreviewPreviousPage}},
+      {&form->ToolButtonPrint, u"print", {kPreviewPrint}},
+      {&form->ToolButtonHelp, u"help", {kPrintPreviewHelpContext}},
+      {&form->ToolButtonLandscape, u"landscape", {kPreviewRedraw}},
+      {&form->ToolButtonPortrait, u"portrait", {kPreviewRedraw}},
+      {&form->ToolButtonMonochrome, u"monochrome or colour", {kPreviewRedraw}},
+      {&form->ToolButtonZoom100, u"100%", {}},
+      {&form->ToolButtonFitToPage, u"fit to page", {}},
+  };
+  std::vector<int32_t> images;
+  for (const TButtonCase& c : cases) {
+    SCOPED_TRACE(platform::Utf16ToUtf8(c.hint));
+    handler.commands.clear();
+    EXPECT_EQ(c.button->Hint, c.hint);
+    EXPECT_TRUE(c.button->ShowHint);
+    EXPECT_FALSE(c.button->Name.empty());
+    images.push_back(c.button->ImageIndex);
+    c.button->Click();
+    EXPECT_EQ(handler.commands, c.commands);
+  }
+  std::sort(images.begin(), images.end());
+  EXPECT_EQ(std::adjacent_find(images.begin(), images.end()), images.end()) << "two buttons show one picture";
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), form->PageFitsScrollboxPercent()) << "fit to page, clicked last";
+  form->ToolButtonZoom100.Click();
+  EXPECT_EQ(TQMFormPrintPreview::Zoom(), 100);
+}
+
+TEST_F(PrintPreviewFormTest, TheColourButtonShowsWhetherThePageIsPrintedInColour) {
+  rec.SetInColour(true);
+  auto form = Shown();
+  EXPECT_EQ(form->ToolButtonMonochrome.ImageIndex, TQMFormPrintPreview::kColourImage);
+  form->ToolButtonMonochrome.Click();
+  EXPECT_FALSE(rec.InColour());
+  EXPECT_EQ(form->ToolButtonMonochrome.ImageIndex, TQMFormPrintPreview::kMonochromeImage);
+  EXPECT_EQ(changes, 1);
+}
+
+// The orientation chosen is the printer's too, so that its dialog starts
+// with the paper turned as the pages are cut.
+TEST_F(PrintPreviewFormTest, TheOrientationChosenReachesThePrinter) {
+  auto form = Shown();
+  form->ToolButtonLandscape.Click();
+  EXPECT_EQ(platform::PrinterOrientation(), platform::TPaperOrientation::Landscape);
+  EXPECT_TRUE(rec.Landscape());
+  form->ToolButtonPortrait.Click();
+  EXPECT_EQ(platform::PrinterOrientation(), platform::TPaperOrientation::Portrait);
+  EXPECT_FALSE(rec.Landscape());
+}
+
+// Page Down and Page Up turn the page, Ctrl+P prints and Escape closes;
+// on the header and footer page the keys are the edits'.
+TEST_F(PrintPreviewFormTest, ItsKeysTurnThePagePrintAndClose) {
+  platform::TApplication application;
+  auto form = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
+  form->CellHandler = &handler;
+  form->Show();
+  handler.commands.clear();  // the page drawn on showing
+  for (const uint16_t key : {platform::VK_NEXT, platform::VK_NEXT, platform::VK_PRIOR})
+    EXPECT_TRUE(form->DispatchKeyDown(key, 0));
+  EXPECT_TRUE(form->DispatchKeyDown('P', platform::ssCtrl));
+  EXPECT_EQ(handler.commands, (std::vector<int32_t>{kPreviewNextPage, kPreviewNextPage, kPreviewPreviousPage,
+                                                    kPreviewPrint}));
+  handler.commands.clear();
+  form->GvPageControl1.ClickTab(form->PageHeaderFooter.PageIndex());
+  form->EditHeader.SetFocus();
+  form->DispatchKeyDown(platform::VK_NEXT, 0);
+  EXPECT_TRUE(handler.commands.empty());
+  form->GvPageControl1.ClickTab(form->PagePreview.PageIndex());
+  EXPECT_TRUE(form->DispatchKeyDown(platform::VK_ESCAPE, 0));
+  EXPECT_FALSE(form->Visible);
+}
+
+// Leaving the header and footer page stores what it shows.
+TEST_F(PrintPreviewFormTest, LeavingTheHeaderAndFooterPageStoresThem) {
+  SetFooter(u"", rec);
+  rec.SetFooterShown(false);
+  auto form = Shown();
+  form->GvPageControl1.ClickTab(form->PageHeaderFooter.PageIndex());
+  form->CheckBoxFooter.SetChecked(true);
+  form->EditFooter.SetText(u"page <page number>");
+  EXPECT_FALSE(rec.FooterShown()) << "shown without its text";
+  handler.commands.clear();
+  form->GvPageControl1.ClickTab(form->PagePreview.PageIndex());
+  EXPECT_TRUE(rec.FooterShown());
+  EXPECT_EQ(rec.FooterText(), u"page <page number>");
+  EXPECT_FALSE(handler.commands.empty());
 }
 
 // The first preview shown stands beside the main window; every later one
@@ -202,6 +329,7 @@ TEST_F(PrintPreviewFormTest, FirstBesideTheMainWindowThenWhereTheLastOneWasLeft)
   const TFormPlace beside =
       PlaceBeside(main_window.BoundsRect(), platform::Screen().WorkAreaRect(), first->Width(), first->Height());
   first->Show();
+  EXPECT_EQ(first->Position, platform::TPosition::poDesigned) << "a screen would centre it";
   EXPECT_EQ(first->Left(), beside.Left);
   EXPECT_EQ(first->Top(), beside.Top);
   first->SetBounds(40, 50, 500, 400);
@@ -217,6 +345,43 @@ TEST_F(PrintPreviewFormTest, FirstBesideTheMainWindowThenWhereTheLastOneWasLeft)
   EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 580, 480}));
   third->Hide();
   main_window.Hide();
+}
+
+// The place is kept in the settings file too: the next run's first
+// preview stands where this run's last was left, unless that place is off
+// the screen, when it stands beside the main window as at first.
+TEST_F(PrintPreviewFormTest, ThePlaceLeftIsTakenUpAgainInTheNextRun) {
+  const std::string file = platform::PrivateTempFolder() + "/print_preview_place_" + std::to_string(getpid()) + ".ini";
+  std::filesystem::remove(file);
+  TQMFormPrintPreview::KeepPlaceIn(file);
+  platform::TApplication application;
+  platform::TForm& main_window = application.CreateForm<platform::TForm>();
+  main_window.SetBounds(300, 200, 400, 300);
+  main_window.Show();
+  {
+    TQMFormPrintPreview first(rec, nullptr);
+    first.Show();
+    first.SetBounds(40, 50, 500, 400);
+    first.Close();
+  }
+  TQMFormPrintPreview::LastBounds() = {};  // the program started again
+  {
+    TQMFormPrintPreview again(rec, nullptr);
+    again.Show();
+    EXPECT_EQ(again.BoundsRect(), (platform::TRect{40, 50, 540, 450}));
+    again.SetBounds(-5000, -5000, 500, 400);
+    again.Close();
+  }
+  TQMFormPrintPreview::LastBounds() = {};
+  TQMFormPrintPreview off_screen(rec, nullptr);
+  const TFormPlace beside = PlaceBeside(main_window.BoundsRect(), platform::Screen().WorkAreaRect(),
+                                        off_screen.Width(), off_screen.Height());
+  off_screen.Show();
+  EXPECT_EQ(off_screen.Left(), beside.Left);
+  EXPECT_EQ(off_screen.Top(), beside.Top);
+  off_screen.Hide();
+  main_window.Hide();
+  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -229,8 +229,51 @@ TEST_F(SearchReplaceDialog, AnEmptySearchHidesTheDialog) {
   EXPECT_TRUE(dialog.ButtonOK.Enabled);
   EXPECT_EQ(SearchColumn, kWordColumn);
   const platform::TRect screen = platform::Screen().WorkAreaRect();
+  EXPECT_EQ(dialog.Position, platform::TPosition::poDesigned) << "a screen would centre it";
   EXPECT_EQ(dialog.Left() + dialog.Width(), screen.Right - 10);
   EXPECT_LT(dialog.Top() + dialog.Height(), screen.Bottom - 10);
+}
+
+// Each box has its label on its left, on the box's row; in replace mode
+// the context is one line of the preview's size just above it, and when
+// only searching it takes the whole text area with the replacement gone.
+// A script reaches every control by its name.
+TEST_F(SearchReplaceDialog, TheLabelsAndTheContextBoxFollowTheMode) {
+  const auto labels_its_box = [](const platform::TControl& label, const platform::TControl& box) {
+    EXPECT_LT(label.Left() + label.Width(), box.Left()) << platform::Utf16ToUtf8(label.Caption);
+    EXPECT_GE(label.Top(), box.Top());
+    EXPECT_LT(label.Top(), box.Top() + box.Height());
+  };
+  TFakeCells cells({u"the cat"});
+  Run(cells, true, u"", u"", true, {});
+  dialog.Show();
+  EXPECT_EQ(dialog.LabelColumn.Caption, u"Search column");
+  EXPECT_EQ(dialog.LabelSearch.Caption, u"Search for");
+  EXPECT_EQ(dialog.LabelContext.Caption, u"context");
+  EXPECT_EQ(dialog.LabelReplace.Caption, u"Replace with");
+  labels_its_box(dialog.LabelColumn, dialog.ComboBoxColumn);
+  labels_its_box(dialog.LabelSearch, dialog.ComboBoxSearch);
+  labels_its_box(dialog.LabelReplace, dialog.ComboBoxReplace);
+  labels_its_box(dialog.LabelContext, dialog.MemoContext);
+  EXPECT_TRUE(dialog.ComboBoxReplace.Visible && dialog.LabelReplace.Visible && dialog.EditPreview.Visible);
+  EXPECT_FALSE(dialog.MemoContext.WordWrap);
+  EXPECT_EQ(dialog.MemoContext.Width(), dialog.EditPreview.Width());
+  EXPECT_EQ(dialog.MemoContext.Height(), dialog.EditPreview.Height());
+  EXPECT_EQ(dialog.MemoContext.Left(), dialog.EditPreview.Left());
+  EXPECT_EQ(dialog.MemoContext.Top() + dialog.MemoContext.Height() + 2, dialog.EditPreview.Top());
+
+  dialog.Hide();
+  Run(cells, false, u"", u"", true, {});
+  dialog.Show();
+  EXPECT_FALSE(dialog.ComboBoxReplace.Visible || dialog.LabelReplace.Visible || dialog.EditPreview.Visible);
+  EXPECT_TRUE(dialog.MemoContext.WordWrap);
+  EXPECT_GT(dialog.MemoContext.Height(), 3 * dialog.EditPreview.Height());
+  EXPECT_LT(dialog.MemoContext.Top() + dialog.MemoContext.Height(), dialog.ButtonYes.Top());
+  labels_its_box(dialog.LabelContext, dialog.MemoContext);
+
+  for (int32_t i = 0; i < dialog.ControlCount(); ++i) EXPECT_FALSE(dialog.Controls(i).Name.empty()) << i;
+  for (int32_t i = 0; i < dialog.PanelLower.ControlCount(); ++i)
+    EXPECT_FALSE(dialog.PanelLower.Controls(i).Name.empty()) << i;
 }
 
 }  // namespace

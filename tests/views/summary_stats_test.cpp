@@ -160,6 +160,35 @@ TEST_F(SummaryStats, ResultLines) {
   }
 }
 
+// Shown controls standing on one control never cover each other: the
+// searches and results stand inside the group titled with the column.
+void ExpectClearOfEachOther(const platform::TControl& parent) {
+  for (int i = 0; i < parent.ControlCount(); ++i) {
+    const platform::TControl& a = parent.Controls(i);
+    if (!a.Visible) continue;
+    for (int j = i + 1; j < parent.ControlCount(); ++j) {
+      const platform::TControl& b = parent.Controls(j);
+      if (!b.Visible) continue;
+      const bool apart = a.Left() + a.Width() <= b.Left() || b.Left() + b.Width() <= a.Left() ||
+                         a.Top() + a.Height() <= b.Top() || b.Top() + b.Height() <= a.Top();
+      EXPECT_TRUE(apart) << a.Name << " and " << b.Name;
+    }
+    ExpectClearOfEachOther(a);
+  }
+}
+
+TEST_F(SummaryStats, ItsControlsStandClearOfEachOther) {
+  TFormSummaryStats form;
+  form.SetTheHeaders(ComputeSearchStatistics, kFreq, list);
+  form.Show();
+  EXPECT_EQ(form.GroupBoxSearches.Parent(), &form.GroupBox1);
+  EXPECT_EQ(form.GroupBoxResults.Parent(), &form.GroupBox1);
+  EXPECT_GT(form.ElMemoSearches.Width(), 100);
+  EXPECT_GT(form.ElMemoSearches.Height(), 50);
+  ExpectClearOfEachOther(form);
+  form.Hide();
+}
+
 TEST_F(SummaryStats, TheWindowOffersShownColumnsAndCountsTheNonEmptyLines) {
   TFormSummaryStats form;
   form.SetTheHeaders(ComputeSearchStatistics, kFreq, list);

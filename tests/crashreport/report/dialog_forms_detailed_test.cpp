@@ -444,6 +444,20 @@ TEST_F(DetailedFormRows, CallStackPictureHasTheHeaderRowImagesCutCellsAndTheFocu
   EXPECT_EQ(grid.Items().ListItemCount(), 3);
   grid.MouseDown(platform::TMouseButton::mbLeft, {}, headerCell.Left + 7, headerCell.Top + 7);
   EXPECT_EQ(grid.Items().ListItemCount(), 1);
+  // A double click or Enter on the header (the current row) opens and
+  // closes its group; on a row with a line they change nothing.
+  grid.SetRow(1);
+  grid.DblClick();
+  EXPECT_EQ(grid.Items().ListItemCount(), 3);
+  uint16_t enter = platform::VK_RETURN;
+  grid.KeyDown(enter, {});
+  EXPECT_EQ(grid.Items().ListItemCount(), 1);
+  enter = platform::VK_RETURN;
+  grid.KeyDown(enter, {});
+  EXPECT_EQ(grid.Items().ListItemCount(), 3);
+  grid.SetRow(2);
+  grid.DblClick();
+  EXPECT_EQ(grid.Items().ListItemCount(), 3);
   // The columns' widths are kept when the page goes.
   grid.SetColWidths(4, 250);
   fForm.reset();

@@ -257,6 +257,9 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
             "wait-idle\n"
             "snapshot REzuzOdeZadaz plot-page.png\n"
             "command 179\n"
+            "snapshot TFormWordCloudOptions cloud-options.png\n"
+            "select TFormWordCloudOptions.ListBox1 5\n"
+            "click TFormWordCloudOptions.GvGlowButtonOK\n"
             "wait-idle\n"
             "snapshot TWordCloudWindow plot-word-cloud.png\n"
             "command 1\n"
@@ -265,7 +268,8 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
             "save " + saved.string() + "\n", {});
   ASSERT_FALSE(HasFatalFailure());
   for (const char* picture :
-       {"source-text-after-making.png", "plot-page.png", "plot-word-cloud.png", "key-words-page.png", "word-cloud.png"})
+       {"source-text-after-making.png", "plot-page.png", "cloud-options.png", "plot-word-cloud.png",
+        "key-words-page.png", "word-cloud.png"})
     Keep(picture);
 
   // Each key word's row marks the pixels where its words stand; the
