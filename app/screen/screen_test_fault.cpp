@@ -35,4 +35,6 @@ void TScreenModuleTestFault::Wait(std::optional<int64_t> deadline_ms) {
 
 void TScreenModuleTestFault::Wake() { fScreen->Wake(); }
 
+bool TScreenModuleTestFault::AtRest() { return fScreen->AtRest(); }
+
 }  // namespace qm::app

@@ -28,6 +28,7 @@ class TScreenModuleTestFault final : public platform::TDisplayBackend {
   void Pump() override;
   void Wait(std::optional<int64_t> deadline_ms) override;
   void Wake() override;
+  bool AtRest() override;
 
  private:
   platform::TDisplayBackend* const fScreen;

@@ -6,6 +6,7 @@
 
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/lost_display.h"
+#include "platform/gtk/screen_at_rest.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/screen.h"
@@ -85,6 +86,13 @@ void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
 void TGtkBackend::Wake() {
   fWoken = true;
   g_main_context_wakeup(nullptr);
+}
+
+bool TGtkBackend::AtRest() {
+  // A lost display shows nothing that could move.
+  if (DisplayLost()) return true;
+  UpdateWindows(false);
+  return ScreenAtRest();
 }
 
 void TGtkBackend::UpdateWindows(bool everything) {

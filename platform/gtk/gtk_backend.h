@@ -31,6 +31,7 @@ public:
   void Pump() override;
   void Wait(std::optional<int64_t> deadline_ms) override;
   void Wake() override;
+  bool AtRest() override;
 
   // Brings the windows in step with the forms now: what a dialog does
   // before it stands over them. everything repaints all the program draws

@@ -264,6 +264,16 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
   const TControlWidget* widget = WidgetOf(focused);
   const TKeyRoute route = widget == nullptr ? TKeyRoute::KeysToLayer : widget->KeyRoute();
   const bool widget_has_keys = route == TKeyRoute::Widget || route == TKeyRoute::WidgetWithEnter;
+  // The menus open from the keyboard as in every application on the
+  // desktop, whatever has the focus (the grid keeps every other key); a
+  // shortcut of the program's own for the same key comes first.
+  if (const TMenuKey menu_key = MenuKeyOf(event); menu_key != TMenuKey::None) {
+    if (key != 0 && form.DispatchShortCut(key, shift)) return true;
+    // GTK's menu bar hears its own key after this.
+    if (menu_key == TMenuKey::MenuBarKey) return false;
+    if (gtk_window_mnemonic_activate(Window(), gdk_keyval_to_lower(event.keyval), gtk_window_get_mnemonic_modifier(Window())))
+      return true;
+  }
   if (key != 0) {
     // Escape, F1 (a Help button) and Enter are the form's, whichever
     // control has the focus.
@@ -286,6 +296,20 @@ bool TGtkFormWindow::DispatchKey(TForm& form, const GdkEventKey& event) {
     form.DispatchKeyPress(static_cast<char16_t>(character));
   // What the program draws keeps every key but Tab, which moves the focus.
   return key != VK_TAB;
+}
+
+TGtkFormWindow::TMenuKey TGtkFormWindow::MenuKeyOf(const GdkEventKey& event) const {
+  if (fMenuBar == nullptr || !gtk_widget_is_drawable(fMenuBar)) return TMenuKey::None;
+  const guint modifiers = event.state & gtk_accelerator_get_default_mod_mask();
+  gchar* accelerator = nullptr;
+  g_object_get(gtk_widget_get_settings(fWindow), "gtk-menu-bar-accel", &accelerator, nullptr);
+  guint bar_key = 0;
+  GdkModifierType bar_modifiers{};
+  if (accelerator != nullptr && *accelerator != '\0') gtk_accelerator_parse(accelerator, &bar_key, &bar_modifiers);
+  g_free(accelerator);
+  if (bar_key != 0 && event.keyval == bar_key && modifiers == static_cast<guint>(bar_modifiers)) return TMenuKey::MenuBarKey;
+  if (modifiers == static_cast<guint>(gtk_window_get_mnemonic_modifier(Window()))) return TMenuKey::Mnemonic;
+  return TMenuKey::None;
 }
 
 void TGtkFormWindow::OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,

@@ -2,13 +2,15 @@
 // main menu as a menu bar and, below it, a layout on which every control
 // with a widget stands at its place in the form; the layout's size is the
 // form's size. The window hears the form's keys first, the way a form
-// dispatches them (menu shortcuts, the default and cancel buttons), takes
+// dispatches them (menu shortcuts, the default and cancel buttons), after
+// the program's shortcuts the desktop's keys that open its menus, takes
 // files dropped from a file manager as the form's drop message, and asks
 // the form to close when the desktop closes it or destroys its window.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,6 +66,11 @@ private:
                              gpointer self);
   // The key as the form dispatches it; true when something took it.
   bool DispatchKey(TForm& form, const GdkEventKey& event);
+  // Whether the key is one of the desktop's keys for the menu bar: its own
+  // key (F10), which opens its first menu, or Alt and the underlined
+  // letter of a title, which opens that menu.
+  enum class TMenuKey : uint8_t { None, MenuBarKey, Mnemonic };
+  TMenuKey MenuKeyOf(const GdkEventKey& event) const;
 
   TWindowHandle fForm;
   GtkWidget* fWindow = nullptr;

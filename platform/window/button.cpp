@@ -3,6 +3,7 @@
 
 #include "platform/window/form.h"
 #include "platform/window/menus.h"
+#include "platform/window/system_colours.h"
 #include "platform/window/widget_painting.h"
 
 namespace qm::platform {
@@ -21,7 +22,10 @@ void TButton::DoKeyPress(char16_t& key) {
 
 void TButton::Paint(TCanvas& canvas, const TRect& area) {
   PaintBox(canvas, area, Color);
-  PaintCentredText(canvas, area, StripHotkey(Caption), Font);
+  // Greyed while it takes no click, as the screen shows it.
+  TFont font = Font;
+  if (!Enabled) font.Color = clGrayText;
+  PaintCentredText(canvas, area, StripHotkey(Caption), font);
 }
 
 }  // namespace qm::platform

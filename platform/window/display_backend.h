@@ -23,6 +23,11 @@ public:
   virtual void Wait(std::optional<int64_t> deadline_ms) = 0;
   // Ends a Wait in progress (or the next one) early; safe from any thread.
   virtual void Wake() = 0;
+  // Whether what the screen shows is settled: the windows in step with the
+  // forms, and nothing of the screen's own still moving (a list sliding to
+  // the row it was scrolled to, a scroll bar fading). While it is not, the
+  // screen's own timers and events end the next Wait.
+  virtual bool AtRest() = 0;
 };
 
 // Installs the backend the message loops wait through (nullptr: none, the

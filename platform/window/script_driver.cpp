@@ -13,6 +13,7 @@
 #include "platform/window/check_box.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/combo_box.h"
+#include "platform/window/display_backend.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/list_box.h"
 #include "platform/window/menus.h"
@@ -137,6 +138,13 @@ void TScriptDriver::Idle() {
   if (AnswerModalForm()) {
     WakeForTheNextIdleMoment();
     return;
+  }
+  // After wait-idle the script goes on with the screen settled: what it
+  // pictures or reads next is what a person sees once nothing moves. The
+  // screen's own timers and events bring the next idle moment meanwhile.
+  if (fAwaitingRest) {
+    if (TDisplayBackend* screen = DisplayBackend(); screen != nullptr && !screen->AtRest()) return;
+    fAwaitingRest = false;
   }
   if (fNext < fActions.size()) {
     // Taken before it runs: an action may open a modal form, whose idle
@@ -264,7 +272,9 @@ void TScriptDriver::Perform(const TScriptAction& action) {
         Fail(action, "the main form took no dropped file");
       return;
     case TScriptVerb::Snapshot: return Snapshot(action);
-    case TScriptVerb::WaitIdle: return;
+    case TScriptVerb::WaitIdle:
+      fAwaitingRest = true;
+      return;
     case TScriptVerb::Expect: return Expect(action);
     case TScriptVerb::Quit:
       MainForm(action);

@@ -99,6 +99,8 @@ private:
   std::size_t fSeenBeforeAction = 0;
   bool fFinished = false;
   bool fClosing = false;
+  // A wait-idle waits for the screen to come to rest.
+  bool fAwaitingRest = false;
   int fClipboardDumps = 0;
   std::u16string fLastClipboardText;
   std::function<void()> fPreviousIdle;

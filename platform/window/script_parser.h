@@ -18,7 +18,9 @@
 //                                double-clicked
 //   drop FILE                    a file dropped on the main form
 //   snapshot [FORM] FILE.png     a picture of the active (or named) form
-//   wait-idle                    one idle moment let pass
+//   wait-idle                    one idle moment let pass, and on a screen
+//                                its windows settled (nothing sliding or
+//                                fading)
 //   expect REGEX                 the transcript so far must match (a
 //                                regular expression of script_pattern.h)
 //   quit                         the main form closed

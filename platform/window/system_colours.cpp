@@ -11,6 +11,7 @@ TColor ColorToRGB(TColor colour) {
     case clHighlight: return 0xD77800;
     case clHighlightText: return 0xFFFFFF;
     case clBtnFace: return 0xF0F0F0;
+    case clGrayText: return 0x6D6D6D;
     default: return clBlack;
   }
 }

@@ -11,6 +11,8 @@ inline constexpr TColor clWindowText = 0xFF000008;
 inline constexpr TColor clHighlight = 0xFF00000D;
 inline constexpr TColor clHighlightText = 0xFF00000E;
 inline constexpr TColor clBtnFace = 0xFF00000F;
+// The text of what takes no input (a disabled button's caption).
+inline constexpr TColor clGrayText = 0xFF000011;
 // No colour at all (a background that lets what is beneath show).
 inline constexpr TColor clNone = 0x1FFFFFFF;
 

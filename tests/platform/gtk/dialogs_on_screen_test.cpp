@@ -230,9 +230,13 @@ protected:
             {"QM_EXIT_WHEN_IDLE", exit_when_done ? "1" : ""}};
   }
 
-  // The columns form the command opens, pictured on the screen once it is
-  // painted whole, and the lists its snapshot's transcript places on it,
-  // which must be those named.
+  // The columns form the command opens, pictured on the screen once it has
+  // settled, and the lists its snapshot's transcript places on it, which
+  // must be those named. The script's wait-idle before the snapshot goes on
+  // only with the screen at rest: the colour lists slid to their chosen
+  // rows and their scroll bars faded (pictured as soon as the form was
+  // drawn, the back-colour list stood halfway through its slide, its chosen
+  // row cut at the bottom).
   struct TColumnsFormOnScreen {
     TBitmap picture;
     std::vector<TListPlace> lists;

@@ -1,11 +1,10 @@
 // A window left alone on the screen is quiet: once shown, a grid is not
 // painted again until something in it is invalidated, and then once; the
-// loop of a window with controls comes to rest, with nothing of its own
-// left to wake it.
+// loop of a window with controls, and of an open dialog, comes to rest,
+// with nothing of its own left to wake it. Each is seen at rest, never
+// after a stretch of time.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -28,12 +27,6 @@
 namespace qm::platform::testing {
 namespace {
 
-// A stretch of the message loop's waits with nothing happening: long
-// enough for a window that repaints on its own to do so many times over.
-// It follows a round trip to the server, so that it never has to wait for
-// the server's answers, however busy the machine.
-constexpr int64_t kQuietStretchMs = 600;
-
 class TPaintCountingGrid final : public TDrawGrid {
 public:
   int paints = 0;
@@ -45,22 +38,9 @@ protected:
   }
 };
 
-// The loop's waits, as the program waits when idle, for ms.
-void WaitIdle(int64_t ms) {
-  const int64_t end = SystemClock().NowMs() + ms;
-  while (SystemClock().NowMs() < end) DisplayBackend()->Wait(end);
-}
-
 // A round trip to the server: every event it owes this process for what
 // was asked so far (a mapping, an exposure) is in hand afterwards.
 void SyncWithTheServer() { gdk_display_sync(gdk_display_get_default()); }
-
-// The window system caught up with, then the loop's waits for a quiet
-// stretch, in which the events in hand are handled and drawn.
-void Settle() {
-  SyncWithTheServer();
-  WaitIdle(kQuietStretchMs);
-}
 
 // Whether a window of this process with that title is mapped.
 bool WindowMapped(const char* title) {
@@ -71,111 +51,6 @@ bool WindowMapped(const char* title) {
               g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), title) == 0;
   g_list_free(windows);
   return mapped;
-}
-
-// A control of type T on the form at x, y, width x height.
-std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
-  UseScreen(screen);
-  const TScreenDisplay display;
-  if (!display.OnScreen()) return "not on the screen";
-  TForm form;
-  form.Caption = u"Quiet";
-  form.SetBounds(0, 0, 400, 300);
-  auto& grid = Placed<TPaintCountingGrid>(form, 0, 0, 400, 300);
-  grid.SetColCount(4);
-  grid.SetRowCount(200);
-  grid.SetFixedRows(1);
-  form.Show();
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == 0 && SystemClock().NowMs() < end;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-  if (grid.paints == 0) return "the grid was never painted";
-  // The window's coming up (mapping, focus, sizing) may paint it a few
-  // times; then it settles.
-  int before = -1;
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; before != grid.paints && SystemClock().NowMs() < end;) {
-    before = grid.paints;
-    Settle();
-  }
-  if (before != grid.paints) return "the idle grid is painted without end";
-  Settle();
-  std::string wrong;
-  if (grid.paints != before)
-    wrong += "painted " + std::to_string(grid.paints - before) + " times with nothing invalidated; ";
-  before = grid.paints;
-  grid.InvalidateRow(3);
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == before && SystemClock().NowMs() < end;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-  Settle();
-  if (grid.paints != before + 1)
-    wrong += "painted " + std::to_string(grid.paints - before) + " times for one invalidated row; ";
-  return wrong;
-}
-
-TEST(QuietScreen, AnIdleGridIsPaintedOnlyWhenInvalidatedAndThenOnce) {
-  const TVirtualScreen screen("800x600x24");
-  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return PaintsOfAnIdleGrid(screen); }, kWindowMs * 3), "");
-}
-
-// The processor time this process has used, in milliseconds.
-int64_t ProcessorMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
-// A dialog owned by the main window, left open once it is up: the loop
-// waits for the desktop instead of setting the window's owner again and
-// again, each setting an event that woke it for the next.
-std::string ProcessorOfAnOpenDialog(const TVirtualScreen& screen) {
-  UseScreen(screen);
-  const TScreenDisplay display;
-  if (!display.OnScreen()) return "not on the screen";
-  TApplication application;
-  ShownOwner(application);
-  TForm dialog;
-  dialog.Caption = u"Owned";
-  dialog.SetBounds(0, 0, 200, 100);
-  TTimer settled;
-  TTimer end;
-  int64_t at_start = 0;
-  // Up means mapped, then the server caught up with, then a stretch for
-  // the drawing that follows: the measure starts only then.
-  bool synced = false;
-  settled.SetInterval(kQuietStretchMs);
-  settled.OnTimer = [&] {
-    if (!synced) {
-      if (WindowMapped("Owned")) {
-        SyncWithTheServer();
-        synced = true;
-      }
-      return;
-    }
-    settled.SetEnabled(false);
-    at_start = ProcessorMs();
-    end.SetEnabled(true);
-  };
-  end.SetInterval(2 * kQuietStretchMs);
-  end.SetEnabled(false);
-  int64_t used = -1;
-  end.OnTimer = [&] {
-    end.SetEnabled(false);
-    used = ProcessorMs() - at_start;
-    dialog.ModalResult = mrOk;
-  };
-  settled.SetEnabled(true);
-  dialog.ShowModal();
-  if (used < 0) return "the dialog was not left open";
-  // A loop that never waits uses all of the stretch; a quiet one next to none.
-  if (used > kQuietStretchMs / 2)
-    return "the open dialog used " + std::to_string(used) + " ms of processor in " + std::to_string(2 * kQuietStretchMs) + " ms";
-  return "";
-}
-
-TEST(QuietScreen, AnOpenDialogLeavesTheProcessorAlone) {
-  const TVirtualScreen screen("800x600x24");
-  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return ProcessorOfAnOpenDialog(screen); }, kWindowMs * 3), "");
 }
 
 // What GLib's loop has of its own to wake it: a source ready now, one that
@@ -220,6 +95,92 @@ int WakeUpsUntilQuiet(gtk::TGtkBackend& backend) {
     }
   }
   return kMostWakeUps;
+}
+
+// The window system and the loop brought to rest, as an idle program
+// waits: the server's events owed are in hand and handled, and the loop
+// has nothing of its own left to wake it. False when it never rests.
+bool Settle(gtk::TGtkBackend& backend) {
+  for (int round = 0; round < kMostWakeUps; ++round) {
+    SyncWithTheServer();
+    if (WakeUpsUntilQuiet(backend) >= kMostWakeUps) return false;
+    SyncWithTheServer();
+    if (!g_main_context_pending(nullptr)) return true;
+  }
+  return false;
+}
+
+// The paints of a grid left alone, then with one row invalidated.
+std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
+  if (backend == nullptr) return "not the screen's backend";
+  TForm form;
+  form.Caption = u"Quiet";
+  form.SetBounds(0, 0, 400, 300);
+  auto& grid = Placed<TPaintCountingGrid>(form, 0, 0, 400, 300);
+  grid.SetColCount(4);
+  grid.SetRowCount(200);
+  grid.SetFixedRows(1);
+  form.Show();
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == 0 && SystemClock().NowMs() < end;)
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  if (grid.paints == 0) return "the grid was never painted";
+  // The window's coming up (mapping, focus, sizing) may paint it a few
+  // times; then it comes to rest, which a grid that paints itself again and
+  // again never does.
+  if (!Settle(*backend)) return "the idle grid is painted without end";
+  const int before = grid.paints;
+  grid.InvalidateRow(3);
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == before && SystemClock().NowMs() < end;)
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  if (!Settle(*backend)) return "the grid is painted without end after one invalidated row";
+  if (grid.paints != before + 1)
+    return "painted " + std::to_string(grid.paints - before) + " times for one invalidated row";
+  return "";
+}
+
+TEST(QuietScreen, AnIdleGridIsPaintedOnlyWhenInvalidatedAndThenOnce) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return PaintsOfAnIdleGrid(screen); }, kWindowMs * 3), "");
+}
+
+// A dialog owned by the main window, left open once it is up: the loop
+// waits for the desktop instead of setting the window's owner again and
+// again, each setting an event that woke it for the next; a loop that rests
+// uses no processor.
+std::string WakeUpsOfAnOpenDialog(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
+  if (backend == nullptr) return "not the screen's backend";
+  TApplication application;
+  ShownOwner(application);
+  TForm dialog;
+  dialog.Caption = u"Owned";
+  dialog.SetBounds(0, 0, 200, 100);
+  // Looks from inside the dialog's loop, once its window is up.
+  TTimer look;
+  look.SetInterval(50);
+  std::string result = "the dialog was not left open";
+  look.OnTimer = [&] {
+    if (!WindowMapped("Owned")) return;
+    look.SetEnabled(false);
+    result = Settle(*backend) ? "" : "the open dialog's loop never rests";
+    dialog.ModalResult = mrOk;
+  };
+  dialog.ShowModal();
+  return result;
+}
+
+TEST(QuietScreen, AnOpenDialogLeavesTheProcessorAlone) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return WakeUpsOfAnOpenDialog(screen); }, kWindowMs * 3), "");
 }
 
 // A form with the controls of the columns form's groups (a spin box with

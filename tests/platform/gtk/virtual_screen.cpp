@@ -116,6 +116,11 @@ void UseScreen(const TVirtualScreen& screen) {
   ::unsetenv("QM_PLATFORM");
   ::setenv("NO_AT_BRIDGE", "1", 1);
   ::setenv("GSETTINGS_BACKEND", "memory", 1);
+  // The desktop's defaults, as on a machine nobody has set up: no settings
+  // of the person running the tests (animations turned off, say).
+  const std::filesystem::path no_settings = std::filesystem::temp_directory_path() / "qm-screen-test-no-settings";
+  std::filesystem::create_directories(no_settings);
+  ::setenv("XDG_CONFIG_HOME", no_settings.c_str(), 1);
 }
 
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms) {
@@ -423,7 +428,7 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
       {"QM_PLATFORM", ""},                {"QM_HOME", (folder / "home").string()},
       {"HOME", folder.string()},          {"TMPDIR", folder.string()},
       {"XDG_RUNTIME_DIR", folder.string()}, {"NO_AT_BRIDGE", "1"},
-      {"GSETTINGS_BACKEND", "memory"}};
+      {"GSETTINGS_BACKEND", "memory"},    {"XDG_CONFIG_HOME", (folder / ".config").string()}};
   changes.insert(changes.end(), settings.begin(), settings.end());
   std::vector<std::string> environment = EnvironmentWith(changes);
   posix_spawn_file_actions_t actions;

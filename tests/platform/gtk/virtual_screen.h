@@ -27,7 +27,8 @@ bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 std::string RunInChild(const std::function<std::string()>& body, int timeout_ms);
 
 // Sets this process's environment to join the screen (and leave any
-// other): what a child of RunInChild does before it opens the display.
+// other), with the desktop's default settings: what a child of RunInChild
+// does before it opens the display.
 class TVirtualScreen;
 void UseScreen(const TVirtualScreen& screen);
 
@@ -132,8 +133,9 @@ private:
 };
 
 // The program, started on a screen with arguments (and the environment's
-// further settings: a script for its driver, say); killed if it is still
-// running when this goes.
+// further settings: a script for its driver, say), its home and settings
+// folders in the test's folder, so that it runs with the desktop's
+// defaults; killed if it is still running when this goes.
 class TProgramRun {
 public:
   TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder, const std::vector<std::string>& arguments,

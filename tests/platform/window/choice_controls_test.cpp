@@ -13,6 +13,8 @@
 #include "platform/window/message_numbers.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
+#include "platform/window/system_colours.h"
+#include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
 namespace {
@@ -159,6 +161,37 @@ TEST(ButtonTest, F1ClicksTheHelpButtonOfAFormThatHasOne) {
   help.Enabled = false;
   EXPECT_FALSE(form.DispatchKeyDown(VK_F1, 0));
   EXPECT_EQ(helped, 1);
+}
+
+// The darkest pixel inside a control's outline: its text's ink.
+TColor DarkestInside(const TBitmap& picture, const TControl& control) {
+  TColor darkest = 0xFFFFFF;
+  int32_t least = 3 * 0xFF;
+  for (int32_t y = control.Top() + 1; y < control.Top() + control.Height() - 1; ++y)
+    for (int32_t x = control.Left() + 1; x < control.Left() + control.Width() - 1; ++x) {
+      const TColor c = picture.Pixel(x, y);
+      const int32_t sum = static_cast<int32_t>((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF));
+      if (sum < least) least = sum, darkest = c;
+    }
+  return darkest;
+}
+
+// A picture of a form tells the buttons that take a click from those that
+// do not: a disabled button's caption is greyed, an enabled one's black.
+TEST(ButtonTest, APictureDrawsADisabledButtonsCaptionGreyed) {
+  TForm form;
+  form.SetBounds(0, 0, 200, 60);
+  TButton* buttons[2];
+  for (int i = 0; i < 2; ++i) {
+    buttons[i] = &form.Create<TButton>();
+    buttons[i]->SetParent(&form);
+    buttons[i]->SetBounds(10 + 90 * i, 10, 80, 30);
+    buttons[i]->Caption = u"&Save";
+  }
+  buttons[1]->Enabled = false;
+  const TBitmap picture = testing::PixelsOf(form);
+  EXPECT_EQ(DarkestInside(picture, *buttons[0]), clBlack);
+  EXPECT_EQ(DarkestInside(picture, *buttons[1]), ColorToRGB(clGrayText));
 }
 
 TEST(SpinEditTest, ValueKeepsWithinItsBounds) {

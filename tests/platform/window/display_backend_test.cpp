@@ -35,6 +35,7 @@ public:
     event();
   }
   void Wake() override { ++wakes; }
+  bool AtRest() override { return true; }
 
   std::vector<std::function<void()>> events;
   std::vector<std::optional<int64_t>> deadlines;

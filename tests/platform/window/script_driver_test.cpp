@@ -15,8 +15,10 @@
 
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
+#include "platform/services/transcript.h"
 #include "platform/window/application.h"
 #include "platform/window/button.h"
+#include "platform/window/display_backend.h"
 #include "platform/window/edit.h"
 #include "platform/window/label.h"
 #include "platform/window/list_box.h"
@@ -201,6 +203,37 @@ TEST_F(ScriptDriverTest, FollowsTheScriptAndTellsItAllInTheTranscript) {
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   std::ifstream copy(fs::path(fEnvironment.out_folder) / "transcript.txt");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), transcript);
+}
+
+// A screen whose windows settle after a few frames of their own (a list
+// sliding to its row): asked, it is still moving that many times, each
+// told in the transcript; each wait ends with its next frame.
+class TSettlingScreen final : public TDisplayBackend {
+public:
+  static constexpr int kFrames = 3;
+  void Pump() override {}
+  void Wait(std::optional<int64_t>) override {}
+  void Wake() override {}
+  bool AtRest() override {
+    if (frames == kFrames) return true;
+    WriteTranscriptLine("frame " + std::to_string(++frames));
+    return false;
+  }
+
+  int frames = 0;
+};
+
+// What follows wait-idle sees the screen settled: the next action runs
+// after the screen's last frame, not at the first idle moment.
+TEST_F(ScriptDriverTest, WaitIdleGoesOnOnceTheScreenHasSettled) {
+  TSettlingScreen screen;
+  TDisplayBackend* const previous = SetDisplayBackend(&screen);
+  const std::string transcript = Run("wait-idle\nset TDemoForm.EditName Ada\nquit\n");
+  SetDisplayBackend(previous);
+  const std::size_t last_frame = transcript.find("frame " + std::to_string(TSettlingScreen::kFrames));
+  ASSERT_NE(last_frame, std::string::npos) << transcript;
+  EXPECT_LT(transcript.find("script line 1: wait-idle"), transcript.find("frame 1")) << transcript;
+  EXPECT_NE(transcript.find("script line 2: set TDemoForm.EditName Ada", last_frame), std::string::npos) << transcript;
 }
 
 TEST_F(ScriptDriverTest, WithoutAnAnswerADialogGetsItsDefaultAndTheProgramClosesWhenDone) {
