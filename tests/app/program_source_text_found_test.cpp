@@ -6,8 +6,8 @@
 // key word longer than the word-length limit, a word beside bytes that are
 // not UTF-8 in an Arabic setting, a word joined across markup, a
 // zero-width joiner and a long text with markup spans. The page opens on
-// its first key word with its own count, not the status of the page
-// before it.
+// its first key word with its own count. Asked through the Details window,
+// the count and the viewer agree with the word list too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "platform/rt/utf.h"
+#include "platform/ui/image.h"
+#include "tests/platform/ui/colour_box.h"
+#include "tests/platform/ui/ui_test_files.h"
+#include "views/source_text_render.h"
 #include "tests/app/program_script_support.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -86,11 +90,11 @@ protected:
     return 0;
   }
 
-  // What panel 1 of the main window said last, from the transcript.
-  std::string FoundSaid() {
+  // What panel 1 of a window's status bar said last, from the transcript.
+  std::string FoundSaid(const std::string& form = "REzuzOdeZadaz") {
     std::ifstream transcript(PathOf("transcript.txt"));
     std::string said;
-    const std::regex panel("status REzuzOdeZadaz panel 1: \"(.*)\"");
+    const std::regex panel("status " + form + " panel 1: \"(.*)\"");
     std::smatch m;
     for (std::string line; std::getline(transcript, line);)
       if (std::regex_search(line, m, panel)) said = m[1];
@@ -133,6 +137,31 @@ TEST_F(ProgramSourceTextFoundTest, TheCountFoundIsTheWordListsFrequency) {
     EXPECT_GT(frequency, 1);
     EXPECT_EQ(FoundSaid(), std::to_string(frequency) + " found") << ReadFile(PathOf("transcript.txt"));
   }
+}
+
+// An HTML text writes its apostrophes as entities: the Details window,
+// asked for THAT'S (Find Files), counts it as the word list does, and its
+// line opens the text in the viewer, which shows it, its first occurrence
+// reached, and says as many found.
+TEST_F(ProgramSourceTextFoundTest, DetailsCountAndTheViewerShowWhatTheWordListCounted) {
+  std::string text = "<html><body>\n" + kBackground;
+  for (int i = 0; i < 40; ++i) text += "<p>THAT&#39;S what IT&#39;S like, WE&#39;VE seen; that's it</p>\n";
+  std::ofstream(PathOf("text.txt"), std::ios::binary) << text + "</body></html>\n";
+  ASSERT_EQ(RunProgram("set REzuzOdeZadaz.ElComboBoxTyping that's\n"
+                       "command 6\n"
+                       "choose 1\n"
+                       "snapshot TFormRichTextShowing viewer.png\n"
+                       "quit\n",
+                       "_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "text.txt"),
+            0)
+      << ProgramSaid();
+  const int32_t frequency = FrequencyInTextsWordList(u"THAT'S");
+  EXPECT_EQ(frequency, 80);
+  EXPECT_EQ(FoundSaid("TFormRichTextShowing"), std::to_string(frequency) + " found")
+      << ReadFile(PathOf("transcript.txt"));
+  const platform::TBitmap viewer = platform::testing::ReadPng(PathOf("viewer.png"));
+  EXPECT_TRUE(platform::testing::BoxOfColour(viewer, views::kCurrentHighlightBackground).Found())
+      << "the first THAT'S is not drawn reached in the viewer";
 }
 
 }  // namespace
