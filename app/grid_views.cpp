@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "app/clipboard_copy.h"
 #include "app/favourite_langs.h"
+#include "app/list_window_files.h"
+#include "app/text_print_preview.h"
 #include "datamodel/quillmark_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
@@ -235,7 +238,17 @@ void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& 
                       const std::vector<std::string>& files) {
   if (words.empty() || files.empty()) return;
   if (!dialogs.extra_details)
-    dialogs.extra_details = std::make_unique<views::TFormExtraDetails>(views::CountWordsInSourceText);
+    dialogs.extra_details = std::make_unique<views::TFormExtraDetails>(
+        views::CountWordsInSourceText,
+        views::TRichTextCommands{SaveRichEditAsTextOrRtf,
+                                 [&dialogs](const std::u16string& title, const platform::TRichEdit& edit) {
+                                   PrintPreviewRichEdit(title, edit, dialogs.text_print_target);
+                                 },
+                                 [](const std::u16string& text) {
+                                   return CopyToClipboard(u"text", [&](platform::TClipboard& clipboard) {
+                                     clipboard.SetAsText(text);
+                                   });
+                                 }});
   views::TFormExtraDetails& form = *dialogs.extra_details;
   form.ClearForNewSearch(true, true);
   form.AddHighlightWords(words, static_cast<int32_t>(words.size()));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "app/concordance_hand_over.h"
@@ -35,6 +36,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "views/component_styles.h"
+#include "views/source_text_render.h"
 #include "views/source_text_view.h"
 #include "views/status_bar_panels.h"
 
@@ -151,15 +153,11 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
   ShowWordsInFiles(dialogs, SelectedWords(grid), files);
 }
 
-// The markup of the shared text settings, and the colours of the style
-// the windows are drawn in: key words in its selection's colours, bold.
 void PrepareSourceTextLooks(views::TSourceTextRichEdit& text) {
-  const platform::textsett_rec32 settings = platform::SharedTextSettings();
-  const std::u16string on = settings.IgnoreTagStarts(), off = settings.IgnoreTagEnds();
-  text.SetMarkupEtc(platform::GetIgnoreTagsSpan(), on.empty() ? u'<' : on[0], off.empty() ? u'>' : off[0]);
-  const views::TGvStyle style = views::CurrentComponentStyle();
-  text.SetColoursEtc(true, {views::StyleTextColour(style), views::StyleBackgroundColour(style), false});
-  text.SetColoursEtc(false, {views::StyleSelectionTextColour(style), views::StyleSelectionColour(style), true});
+  const views::TSharedSourceTextLooks looks = views::SharedSourceTextLooks();
+  text.SetMarkupEtc(looks.markup_span, looks.markup_on, looks.markup_off);
+  text.SetColoursEtc(true, looks.plain);
+  text.SetColoursEtc(false, looks.key_words);
 }
 
 // Loads the results' first text into the source-text page with the words
@@ -213,6 +211,10 @@ bool ShowSourceTextOfResults(REzuzOdeZadaz& window) {
   TSourceTextRequest request;
   request.multiple_texts = kws->Settings.SeveralTexts() || kws->Stats().Count() > 1;
   request.tokens = kws->Settings.TextTokens();
+  // A character takes a byte at least: the file's size bounds them.
+  std::error_code unknown;
+  const auto bytes = std::filesystem::file_size(platform::Utf16ToUtf8(kws->Stats().FullFileName(0)), unknown);
+  request.characters = unknown ? 0 : static_cast<int64_t>(bytes);
   for (int32_t r = 0; r < kws->Count(); ++r) request.key_words.push_back(kws->WordOfRow(r));
   const TSourceTextPlan plan = PlanSourceText(request);
   // A text moved away since the list was made is simply not shown.

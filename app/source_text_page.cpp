@@ -29,45 +29,6 @@ constexpr int32_t kHighlightPanel = 0;
 constexpr int32_t kFoundPanel = 1;
 constexpr int32_t kViewerHelp = 5650;
 constexpr std::size_t kLongestTextGreyedUnasked = 20000;
-constexpr platform::TColor kMarkupGrey = 0x808080;
-// The key word stepped to, in the plain text's colour on orange: apart
-// from the highlights of every style.
-constexpr platform::TColor kCurrentBackground = 0x0099FF;
-
-enum class TLook : uint8_t { Plain, Grey, KeyWord };
-
-platform::TTextAttributes AttributesOf(TLook look, const views::TSourceTextRichEdit& text,
-                                       const TSourceTextSetting& setting) {
-  platform::TTextAttributes attributes;
-  attributes.Name = setting.face;
-  attributes.Size = setting.points;
-  const views::TTextLook& plain = text.PlainLook();
-  const views::TTextLook& key = text.KeyWordLook();
-  switch (look) {
-    case TLook::Plain: attributes.Color = plain.text; break;
-    case TLook::Grey: attributes.Color = kMarkupGrey; break;
-    case TLook::KeyWord:
-      attributes.Color = key.text;
-      attributes.BackColor = key.background;
-      attributes.Style = key.bold ? platform::fsBold : 0;
-      break;
-  }
-  return attributes;
-}
-
-void Mark(std::vector<TLook>& looks, const views::TTextRange& range, TLook look) {
-  const auto size = static_cast<int32_t>(looks.size());
-  const int32_t end = std::min(size, range.start + range.length);
-  for (int32_t i = std::max(0, range.start); i < end; ++i) looks[static_cast<std::size_t>(i)] = look;
-}
-
-// Where a place of the text stands in the rich edit, which drops the
-// control characters but the tab and the line feed.
-int32_t ShownPlace(const std::u16string& text, int32_t place) {
-  const auto end = text.begin() + std::clamp<std::ptrdiff_t>(place, 0, static_cast<std::ptrdiff_t>(text.size()));
-  return static_cast<int32_t>(
-      std::count_if(text.begin(), end, [](char16_t c) { return c >= u' ' || c == u'\t' || c == u'\n'; }));
-}
 
 }  // namespace
 
@@ -127,45 +88,12 @@ void TSourceTextPage::ShowPosition() {
                                                        : std::u16string());
 }
 
-void TSourceTextPage::SelectCurrentHighlight() {
-  platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
-  if (fText.CurrentHighlight() < 0 || fText.MarkupHidden()) return;
-  const views::TTextRange range = fText.Selection();
-  const int32_t start = ShownPlace(fText.Text(), range.start);
-  edit.Select(start, ShownPlace(fText.Text(), range.start + range.length) - start);
-}
-
 bool TSourceTextPage::HasText() const {
   // The window empties its page when its results go.
   return fShown && !fWindow.SourceTextRichEdit1.Text().empty();
 }
 
-void TSourceTextPage::Render() {
-  platform::TRichEdit& edit = fWindow.SourceTextRichEdit1;
-  edit.Clear();
-  edit.WordWrap = true;
-  edit.RightAligned = fSetting.right_to_left;
-  if (fText.MarkupHidden()) {
-    edit.SelAttributes = AttributesOf(TLook::Plain, fText, fSetting);
-    edit.AppendText(fText.ShownText());
-    return;
-  }
-  const std::u16string& text = fText.Text();
-  std::vector<TLook> looks(text.size(), TLook::Plain);
-  for (const views::TTextRange& range : fText.GreyedMarkup()) Mark(looks, range, TLook::Grey);
-  for (const views::TTextRange& range : fText.Highlights()) Mark(looks, range, TLook::KeyWord);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = start + 1;
-    while (end < text.size() && looks[end] == looks[start]) ++end;
-    edit.SelAttributes = AttributesOf(looks[start], fText, fSetting);
-    edit.AppendText(text.substr(start, end - start));
-    start = end;
-  }
-  edit.SelectionColor = fText.PlainLook().text;
-  edit.SelectionBackColor = kCurrentBackground;
-  SelectCurrentHighlight();
-}
+void TSourceTextPage::Render() { views::RenderSourceText(fText, fSetting, fWindow.SourceTextRichEdit1); }
 
 bool TSourceTextPage::Save() {
   if (!HasText()) return false;
@@ -224,7 +152,7 @@ bool TSourceTextPage::Copy() {
 
 bool TSourceTextPage::GotoNextKW(bool backwards) {
   if (!HasText() || fText.MarkupHidden() || !fText.GotoNextKW(backwards)) return false;
-  SelectCurrentHighlight();
+  views::SelectCurrentHighlight(fText, fWindow.SourceTextRichEdit1);
   ShowPosition();
   return true;
 }

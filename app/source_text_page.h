@@ -13,6 +13,7 @@
 #include "platform/ui/printer.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/window/menus.h"
+#include "views/source_text_render.h"
 #include "views/source_text_view.h"
 
 namespace qm::app {
@@ -21,12 +22,8 @@ class REzuzOdeZadaz;
 
 // How the page sets its text, from the key-word settings: their typeface,
 // at 8 points at least, and rows aligned right for a language read right
-// to left. Words wrap at the page's edge.
-struct TSourceTextSetting {
-  std::u16string face;
-  int32_t points;
-  bool right_to_left;
-};
+// to left.
+using views::TSourceTextSetting;
 TSourceTextSetting SourceTextSettingOf(const platform::QM_keywords_settings_type32& settings);
 
 class TSourceTextPage {
@@ -83,11 +80,7 @@ public:
 
 private:
   bool HasText() const;
-  // The model drawn into the rich edit: highlights bold in the key-word
-  // look, the selected one marked, greyed markup grey.
   void Render();
-  // The rich edit selects the key word stepped to, which scrolls to it.
-  void SelectCurrentHighlight();
 
   REzuzOdeZadaz& fWindow;
   platform::TSaveDialog& fSaveDialog;

@@ -40,7 +40,7 @@ TSourceTextPlan PlanSourceText(const TSourceTextRequest& request) {
     return plan;
   }
   const auto count = AutomaticKeyWordCount(request.tokens, static_cast<int32_t>(request.key_words.size()));
-  if (!count) {
+  if (!count || request.characters > kLargeSourceTextCharacters) {
     plan.message = TwoLines("_QMLargeSourceText");
     return plan;
   }

@@ -12,6 +12,9 @@ namespace qm::app {
 
 // Above this many running words a text is not loaded unasked.
 inline constexpr int64_t kLargeSourceTextTokens = 400000;
+// Nor above this many characters (about 400,000 words of ten, markup and
+// spaces with them): a text of a few very long words is large all the same.
+inline constexpr int64_t kLargeSourceTextCharacters = 4000000;
 
 // How many of the list's first key words are highlighted when the page is
 // filled without a grid: fewer the longer the text (nine for an empty one,
@@ -23,6 +26,7 @@ struct TSourceTextRequest {
   bool from_grid = false;                 // the user asked from a grid's selection
   bool multiple_texts = false;            // the results come from several texts
   int64_t tokens = 0;                     // running words of the texts
+  int64_t characters = 0;                 // characters of the text, at most
   std::vector<std::u16string> selected;   // the selected rows' words (from a grid)
   std::vector<std::u16string> key_words;  // the list's key words in their order
 };

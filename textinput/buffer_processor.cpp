@@ -125,7 +125,9 @@ bool TBufferProcessor::SetupTheBuffer() {
     for (int i = 1; i <= kSelectionRecords; ++i)
       StoreSelectionCriterion(i, fSettings.select_at_all[static_cast<std::size_t>(i - 1)]);
   fHandlingOnlyPartsOfTexts = fTagHandler.HandlingOnlyPartsOfText;
-  May_Save_QMbufferfile = May_Save_QMbufferfile && !fHandlingOnlyPartsOfTexts && !fCheckingBetween;
+  // A chunk read from the pre-parsed cache is never decoded: one that is
+  // watched is read from its text.
+  May_Save_QMbufferfile = May_Save_QMbufferfile && !fHandlingOnlyPartsOfTexts && !fCheckingBetween && !OnChunkDecoded;
   fTagHandler.ClearArrayOfTagsPresent();
   return true;
 }
@@ -254,6 +256,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     fFirstValidCharacter =
         static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
     ApplyEncoding(bytes, text_start);
+    if (OnChunkDecoded) OnChunkDecoded(fChunk, CodePage());
     platform::MyYieldProcess();
     if (!ChunkClassified()) return false;
     if (starts_inside_a_word) PassOverTheRestOfAWord();

@@ -132,6 +132,11 @@ public:
   // default, by its first chunk).
   void TellEncodingBy(int64_t bytes) { fEncodingBytes = bytes; }
 
+  // While set, told each chunk as decoded, before the pre-processing blanks
+  // its markup or changes its case: its characters, of an 8-bit chunk the
+  // code page they are in. Called on the thread that reads the text.
+  std::function<void(const TChunkText& chunk, uint32_t code_page)> OnChunkDecoded;
+
   bool ReadTheWholeFile() const { return fReadTheWholeFile; }
   void SetReadTheWholeFile(bool v) { fReadTheWholeFile = v; }
   int32_t TagClearingMax() const { return ftag_clearing_max; }

@@ -7,31 +7,31 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/text/languages.h"
+#include "platform/toolhub/toolhub.h"
 #include "views/placed_control.h"
 #include "views/text_edits.h"
+#include "wordlists/wordlist_one_text.h"
 
 namespace qm::views {
 
 std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
                                                           const std::vector<std::u16string>& words) {
-  TSourceTextRichEdit edit;
-  if (!edit.LoadedASourceText(file_name, 0, nullptr)) return std::nullopt;
-  std::vector<double> counts;
-  for (const std::u16string& word : words) counts.push_back(edit.HighlightKWs({word}, nullptr));
-  return counts;
+  return wordlists::WordFrequenciesInText(file_name, words);
 }
 
 bool IsFileLine(const std::u16string& line) { return !line.empty() && line.front() != u' '; }
 
 std::u16string WordOfLine(const std::u16string& line) { return Trimmed(line.substr(0, line.find(u':'))); }
 
-TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter)
+TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter, TRichTextCommands viewer_commands)
     : ElListBox1(Named<platform::TListBox>(*this, "ElListBox1")),
       PCProgressBar1(Named<platform::TPCProgressBar>(*this, "PCProgressBar1")),
       GvGlowButtonStop(Named<platform::TButton>(*this, "GvGlowButtonStop", u"Stop")),
       GvPopupMenu1(Create<platform::TPopupMenu>()),
       Frequencies1(GvPopupMenu1.Items().Add(u"Frequencies")),
-      fCounter(std::move(counter)) {
+      fCounter(std::move(counter)),
+      fViewerCommands(std::move(viewer_commands)) {
   Caption = u"Details";
   GvGlowButtonStop.OnClick = [] { platform::panic_mode = 1; };
   Frequencies1.OnClick = [this] { ComputeWordFrequencies(HighLightWords); };
@@ -81,14 +81,24 @@ void TFormExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>
 
 bool TFormExtraDetails::ShowSourceTextOf(const std::string& file_name) {
   if (!std::filesystem::exists(file_name)) return false;
-  if (!fViewer) fViewer = std::make_unique<TFormRichTextShowing>();
+  if (!fViewer) fViewer = std::make_unique<TFormRichTextShowing>(fViewerCommands);
+  const TSharedSourceTextLooks looks = SharedSourceTextLooks();
+  fViewer->SetMarkupEtc(looks.markup_span, looks.markup_on, looks.markup_off);
+  fViewer->SetColoursEtc(true, looks.plain.text, looks.plain.background, looks.plain.bold);
+  fViewer->SetColoursEtc(false, looks.key_words.text, looks.key_words.background, looks.key_words.bold);
   fViewer->ClearStatusBar();
-  if (!fViewer->SourceTextRichEdit.LoadedASourceText(
-          file_name, fViewer->SourceTextRichEdit.Lcid(),
-          [this](int64_t done, int64_t total) { SetProgress(done, total); }))
+  const platform::textsett_rec32 settings = platform::SharedTextSettings();
+  const auto lcid = static_cast<uint32_t>(settings.LCID());
+  if (!fViewer->SourceTextRichEdit.LoadedASourceText(file_name, lcid, [this](int64_t done, int64_t total) {
+        SetProgress(done, total);
+        platform::MyYieldProcess();
+      }))
     return false;
+  fViewer->SetTypeface(settings.Typeface(), platform::BiDiModeFromLCID(lcid) == 1);
   fopen_filename = file_name;
   fViewer->Caption = platform::Utf8ToUtf16(file_name);
+  fViewer->ShowText();
+  if (!fViewer->Visible) fViewer->Show();
   return true;
 }
 

@@ -26,14 +26,16 @@ namespace qm::views {
 using TTextWordCounter = std::function<std::optional<std::vector<double>>(
     const std::string& file_name, const std::vector<std::u16string>& words)>;
 
-// Counts as the viewer highlights: whole words outside markup, not
-// regarding case, in the text read in its own encoding.
+// Counts as a word list of the text counts, not regarding case: what the
+// viewer then highlights.
 std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
                                                           const std::vector<std::u16string>& words);
 
 class TFormExtraDetails : public TGvStylableForm {
 public:
-  explicit TFormExtraDetails(TTextWordCounter counter);
+  // The viewer it opens texts in saves, prints and copies with the
+  // commands given.
+  explicit TFormExtraDetails(TTextWordCounter counter, TRichTextCommands viewer_commands = {});
   ~TFormExtraDetails() override;
 
   platform::TListBox& ElListBox1;  // the result lines
@@ -67,6 +69,7 @@ private:
   void SetProgress(int64_t done, int64_t total);
 
   TTextWordCounter fCounter;
+  TRichTextCommands fViewerCommands;
   std::unique_ptr<TFormRichTextShowing> fViewer;
 };
 

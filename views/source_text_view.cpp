@@ -2,81 +2,30 @@
 #include "views/source_text_view.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <unordered_set>
 
-#include "platform/rt/utf.h"
 #include "platform/text/case_mapping.h"
-#include "platform/text/char_kinds.h"
-#include "platform/text/code_pages.h"
-#include "platform/text/middle_characters.h"
-#include "platform/toolhub/toolhub.h"
-#include "textinput/raw_text.h"
 
 namespace qm::views {
 
-namespace {
-
-constexpr uint32_t kWesternCodePage = 1252;
-
-// The kinds of the text's characters as the word lists read them: the
-// text settings' word symbols (and the hyphen, unless hyphens separate
-// words) and separators inside numbers keep a word going.
-std::vector<uint16_t> WordKindsOf(const std::u16string& text, uint32_t lcid) {
-  std::vector<uint16_t> kinds(text.size());
-  platform::GetStringTypeKinds(text, kinds);
-  platform::textsett_rec32 settings;
-  platform::GetTextSettings(settings);
-  std::u16string symbols = settings.WordSymbols();
-  if (!settings.HyphensSeparateWords()) symbols += u'-';
-  const auto count = static_cast<int32_t>(text.size());
-  platform::HandleMiddleCharsInNumbers(text.data(), kinds, count, true, settings.MiddleCharsInNumbers(), lcid);
-  platform::HandleMiddleChars(text.data(), kinds, symbols, count, true, settings.SymbolsAllowedAtEnd(),
-                              settings.SymbolsAllowedAtStart(), lcid);
-  return kinds;
-}
-
-// A letter or digit, or a character the word goes on over.
-bool InWord(uint16_t kind) {
-  if (!(kind & platform::kCharDefined)) return false;
-  return (kind & (platform::kCharAlpha | platform::kCharDigit)) != 0 || kind == platform::kCharDefined;
-}
-
-bool Inside(const std::vector<TTextRange>& ranges, int32_t at) {
-  return std::any_of(ranges.begin(), ranges.end(),
-                     [at](const TTextRange& r) { return at >= r.start && at < r.start + r.length; });
-}
-
-}  // namespace
-
-std::u16string DecodedSourceText(const std::string& bytes) {
-  switch (textinput::ByteOrderMarkOf(bytes)) {
-    case textinput::TByteOrderMark::LittleEndian:
-      return textinput::UnitsOf(std::string_view(bytes).substr(2), false);
-    case textinput::TByteOrderMark::BigEndian:
-      return textinput::UnitsOf(std::string_view(bytes).substr(2), true);
-    case textinput::TByteOrderMark::None:
-      break;
-  }
-  std::string_view text = bytes;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  if (textinput::IsValidUTF8(text)) return platform::Utf8ToUtf16(text);
-  return platform::ConvertedToWideString(kWesternCodePage, text);
-}
-
 bool TSourceTextRichEdit::LoadedASourceText(const std::string& file_name, uint32_t lcid, const TProgress& progress) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
+  fStopRequested = false;
+  std::optional<wordlists::TTextAsCounted> read =
+      wordlists::TextAsCounted(file_name, [&](int64_t done, int64_t total) { return ReportAndGoOn(progress, done, total); });
+  if (!read) return false;
   if (progress) progress(1, 1);
-  SetSourceText(DecodedSourceText(bytes));
+  SetSourceText(std::move(read->text));
+  fCountedWords = std::move(read->words);
+  fCountedPlaces = std::move(read->places);
   fLcid = lcid;
   return true;
 }
 
 void TSourceTextRichEdit::SetSourceText(std::u16string text) {
   fText = std::move(text);
+  fCountedWords.clear();
+  fCountedPlaces.clear();
   fHighlights.clear();
   fGreyed.clear();
   fCurrentHighlight = -1;
@@ -119,28 +68,20 @@ int32_t TSourceTextRichEdit::HighlightKWs(const std::vector<std::u16string>& wor
   fStopRequested = false;
   fHighlights.clear();
   fCurrentHighlight = -1;
-  // Found as the word lists count: upper case in the text's language,
-  // whole words as the word lists read them.
-  const std::u16string upper_text = platform::WinUpperCased(fText, fLcid);
-  const std::vector<uint16_t> kinds = WordKindsOf(fText, fLcid);
-  const std::vector<TTextRange> markup = MarkupSpans();
-  const auto size = static_cast<int32_t>(fText.size());
-  int64_t done = 0;
-  for (const std::u16string& word : words) {
-    if (!ReportAndGoOn(progress, done++, static_cast<int64_t>(words.size()))) break;
-    const std::u16string sought = platform::WinUpperCased(word, fLcid);
-    if (sought.empty()) continue;
-    for (auto at = upper_text.find(sought); at != std::u16string::npos; at = upper_text.find(sought, at + 1)) {
-      const auto start = static_cast<int32_t>(at);
-      const auto end = start + static_cast<int32_t>(sought.size());
-      const bool whole = (start == 0 || !InWord(kinds[at - 1])) &&
-                         (end == size || !InWord(kinds[static_cast<std::size_t>(end)]));
-      if (whole && !Inside(markup, start)) fHighlights.push_back({start, end - start});
-    }
+  std::unordered_set<std::u16string> sought;
+  for (const std::u16string& word : words) sought.insert(platform::WinUpperCased(word, fLcid));
+  std::vector<bool> wanted(fCountedWords.size());
+  for (std::size_t w = 0; w < fCountedWords.size(); ++w)
+    wanted[w] = sought.contains(platform::WinUpperCased(fCountedWords[w], fLcid));
+  // Stepped through in blocks: the progress says how far, and a stop asked
+  // meanwhile is seen.
+  constexpr std::size_t kPlacesBetweenReports = 65536;
+  const auto total = static_cast<int64_t>(fCountedPlaces.size());
+  for (std::size_t p = 0; p < fCountedPlaces.size(); ++p) {
+    if (p % kPlacesBetweenReports == 0 && !ReportAndGoOn(progress, static_cast<int64_t>(p), total)) break;
+    const wordlists::TCountedPlace& place = fCountedPlaces[p];
+    if (wanted[static_cast<std::size_t>(place.word)]) fHighlights.push_back({place.start, place.length});
   }
-  std::sort(fHighlights.begin(), fHighlights.end(),
-            [](const TTextRange& a, const TTextRange& b) { return a.start < b.start; });
-  fHighlights.erase(std::unique(fHighlights.begin(), fHighlights.end()), fHighlights.end());
   return HighlightsFoundCount();
 }
 

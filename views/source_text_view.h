@@ -1,8 +1,9 @@
 // TSourceTextRichEdit: the text view of the source-text viewer, kept as a
-// model. It holds a source text read in its own encoding, the places where
-// chosen words occur (the highlights), the markup spans that may be greyed
-// or hidden, and which highlight the user has stepped to. What a screen
-// would draw follows from these ranges and the colours set here.
+// model. It holds a source text read as its word list reads it, the places
+// where chosen words were counted (the highlights), the markup spans that
+// may be greyed or hidden, and which highlight the user has stepped to.
+// What a screen would draw follows from these ranges and the colours set
+// here.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/graphics.h"
+#include "wordlists/text_as_counted.h"
 
 namespace qm::views {
 
@@ -26,18 +28,18 @@ struct TTextLook {
   bool bold = false;
 };
 
-// The text of a file's bytes: UTF-16 either way round after its byte-order
-// mark, UTF-8 with or without a signature, otherwise code page 1252.
-std::u16string DecodedSourceText(const std::string& bytes);
-
 class TSourceTextRichEdit {
 public:
   // Told done out of total as work goes on.
   using TProgress = std::function<void(int64_t done, int64_t total)>;
 
-  // False, with the text as it was, when the file cannot be read. Loading
-  // forgets highlights, greying and hidden markup.
+  // Reads the text as its word list is made, with the shared text
+  // settings, keeping every word counted with its place; lcid is the
+  // language the words to highlight are compared in. False, with the text
+  // as it was, when the file cannot be read. Loading forgets highlights,
+  // greying and hidden markup. Stop ends the reading where it has got to.
   bool LoadedASourceText(const std::string& file_name, uint32_t lcid, const TProgress& progress);
+  // A text of no words counted (a message).
   void SetSourceText(std::u16string text);
   const std::u16string& Text() const { return fText; }
   uint32_t Lcid() const { return fLcid; }
@@ -50,9 +52,10 @@ public:
   const TTextLook& PlainLook() const { return fPlainLook; }
   const TTextLook& KeyWordLook() const { return fKeyWordLook; }
 
-  // Marks every whole-word occurrence of the words outside markup, not
-  // regarding case, in text order; returns how many. Stop ends the search
-  // with the highlights found so far.
+  // Marks every place where the reading counted one of the words (not
+  // regarding case), in text order; returns how many: the words'
+  // frequencies in the text's word list. Stop ends the search with the
+  // highlights found so far.
   int32_t HighlightKWs(const std::vector<std::u16string>& words, const TProgress& progress);
   int32_t HighlightsFoundCount() const { return static_cast<int32_t>(fHighlights.size()); }
   const std::vector<TTextRange>& Highlights() const { return fHighlights; }
@@ -84,6 +87,9 @@ private:
   bool ReportAndGoOn(const TProgress& progress, int64_t done, int64_t total);
 
   std::u16string fText;
+  // The words the reading counted, and where.
+  std::vector<std::u16string> fCountedWords;
+  std::vector<wordlists::TCountedPlace> fCountedPlaces;
   uint32_t fLcid = 0;
   int32_t fMarkupSpan = 500;
   char16_t fMarkupOn = u'<';

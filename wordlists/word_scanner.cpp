@@ -334,7 +334,7 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     if (platform::panic_mode >= 2) return false;
     const std::basic_string_view<Ch> raw(text.data() + t.start, static_cast<std::size_t>(t.end - t.start));
     const TWordPlace place{start_of_buffer + int64_t{t.start} * static_cast<int64_t>(sizeof(Ch)),
-                           FeatureOfWordEnd(t.ending_kind, t.marker)};
+                           FeatureOfWordEnd(t.ending_kind, t.marker), t.start, t.end};
     CountWord(FormOfWord(WordOfToken(raw, t, ScratchWord<Ch>(0)), t, ScratchWord<Ch>(1), rules), place, rules);
     platform::MyYieldProcess();
     return true;
@@ -465,7 +465,9 @@ void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place
     return;
   }
   std::basic_string_view<Ch> w, prefix;
-  if (TreeWordOf(form, w, prefix, rules)) AddWordToTree(w, prefix);
+  if (!TreeWordOf(form, w, prefix, rules)) return;
+  AddWordToTree(w, prefix);
+  if (fWatch != nullptr) fWatch->word_counted(AsWide(w, temp_codepage), place.start, place.end);
 }
 
 template <class Ch>

@@ -44,6 +44,7 @@ namespace qm::wordlists {
 inline constexpr int32_t kLongestCountedLength = 50;
 
 class TIndexHandler;
+struct TCountedWordsWatch;
 class TMutualInfoList;
 class TWordlistTree;
 enum class TTreeMemory;
@@ -190,6 +191,13 @@ public:
                            bool ARequiringPrecomposedCharacters, double aJulianDate, int32_t& wdcount,
                            int32_t& convertedtoUnicode, textinput::TFileContentsSet& fset,
                            textinput::TFileWantedType& fwanted);
+
+  // The word list of one text alone (wordlist_one_text.cpp): the list is
+  // emptied (its headings kept) and made of the text as MadeOneFileWordlist
+  // reads it into a tree of its own, sorted alphabetically; a watch, when
+  // given, is told the text and its words as they are read. False when
+  // the text could not be read.
+  bool MadeOneTextsWordlist(const std::string& file_name, TCountedWordsWatch* watch = nullptr);
 
   TWordlistSettingsRec WordlistSettings;
   bool adding_cluster_wordlist_notes = false;

@@ -327,6 +327,7 @@ bool T_WholeWordlistHolder::MadeOneFileWordlist(int32_t c, int32_t /*out_of*/, i
       processor.SetChunkBytes(threads < 2 ? std::min(ReadChunkBytes, kChunkBytesReadAlone) : ReadChunkBytes);
       processor.TellEncodingBy(ReadChunkBytes);
       processor.ReadAhead(threads);
+      if (TheTree.fWatch != nullptr) processor.OnChunkDecoded = TheTree.fWatch->chunk_decoded;
       ok = processor.SetupTheBuffer() && processor.ReadAndCount(c + 1);
       if (ok) {
         ContentsOfText(processor.FileHandledInfo(), handler->fUse_Unicode, fset, fwanted);

@@ -36,7 +36,8 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   // quarter less time on eight threads than on one; of 1.5 MB, 7% more).
   constexpr int64_t kFewestChunksWithoutHelpers = 16;
   constexpr int64_t kFewestChunksWithHelpers = 2;
-  if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fcontinuous_stoplist_processing ||
+  if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fWatch ||
+      tree.fcontinuous_stoplist_processing ||
       platform::keeping_log)
     return 1;
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;

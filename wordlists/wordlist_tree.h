@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,16 @@ struct TWordlistNodeRec {
 
 private:
   std::unique_ptr<TWordAffixes> fAffixes;
+};
+
+// Watches a text being read for a word list.
+struct TCountedWordsWatch {
+  // A chunk's characters as decoded, before the pre-processing blanks its
+  // markup or changes their case; of an 8-bit chunk, their code page.
+  std::function<void(const textinput::TChunkText& chunk, uint32_t code_page)> chunk_decoded;
+  // A word counted (in UTF-16, as counted) from characters [start, end)
+  // of the chunk told last.
+  std::function<void(std::u16string_view word, int32_t start, int32_t end)> word_counted;
 };
 
 // Adds the counts of from, of texts to never counted into to, to to's.
@@ -314,6 +325,11 @@ public:
   TWLTree_rec Clearables;
   textinput::TTagsFoundArray ArrayOfTagsFound{};
   bool has_defined_tags = false;
+  // While set, the text is read chunk by chunk on the counting thread
+  // (never ahead) and the watch is told each chunk as decoded, then each
+  // word the tree counts of it: how a viewer of the text finds the very
+  // places the list counted.
+  TCountedWordsWatch* fWatch = nullptr;
   // -1 not yet known, 0 8-bit, 1 UTF-16; -1 and 0 both mean 8-bit words.
   int32_t using_Unicode = -1;
   uint8_t tags_treatment = 0;
@@ -348,6 +364,8 @@ private:
   struct TWordPlace {
     int64_t byte_position = 0;
     uint8_t feature = 0;
+    int32_t start = 0;  // the word's characters [start, end) in its chunk
+    int32_t end = 0;
   };
 
   // Makes the tree's character mode fit a chunk, runs scan (which counts

@@ -79,7 +79,13 @@ void TControlWidget::SetWidget(GtkWidget* widget) {
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
   gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  if (FocusWidget() != widget) g_signal_connect(FocusWidget(), "focus-in-event", G_CALLBACK(OnFocusIn), this);
+  if (FocusWidget() != widget) {
+    g_signal_connect(FocusWidget(), "focus-in-event", G_CALLBACK(OnFocusIn), this);
+    // A text view inside its scrolled window takes a right click for its
+    // own menu before the window sees it: the control's menu comes first.
+    gtk_widget_add_events(FocusWidget(), GDK_BUTTON_PRESS_MASK);
+    g_signal_connect(FocusWidget(), "button-press-event", G_CALLBACK(OnButtonPress), this);
+  }
 }
 
 void TControlWidget::Place(GtkLayout* layout, int x, int y, int width, int height, bool shown) {

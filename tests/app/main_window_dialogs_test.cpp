@@ -4,6 +4,7 @@
 // back; the pointer over the grids (hints, the plot's hits on the status
 // bar); the status bar's and the source-text page's pop-up menus.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -362,8 +363,12 @@ TEST_F(MainWindowDialogs, TheStatusBarMenuSetsTheKeyPressModeOfTheGridShown) {
 class SourceTextPageTest : public MainWindowDialogs {
 protected:
   void SetUp() override {
+    // Read as its word list reads it, the key words where the list counts them.
+    const std::string file = (std::filesystem::temp_directory_path() / ("whale-" + std::to_string(::getpid()) + ".txt")).string();
+    std::ofstream(file) << "<p>The whale met the whale and the mast.</p>";
     views::TSourceTextRichEdit text;
-    text.SetSourceText(u"<p>The whale met the whale and the mast.</p>");
+    ASSERT_TRUE(text.LoadedASourceText(file, 1033, {}));
+    std::filesystem::remove(file);
     ASSERT_EQ(text.HighlightKWs({u"whale"}, {}), 2);
     window->GridServices().SourceText().Show(std::move(text), {u"", 10, false});
     ASSERT_EQ(window->SourceTextRichEdit1.PopupMenu, &Menu());

@@ -430,13 +430,15 @@ TEST_F(GridEventsTest, ADoubleClickOnTheStatusBarOffersToStopTheSourceTextLoadin
     ASSERT_EQ(answers.Requests().size(), c.asked ? 1u : 0u);
     const int32_t found = w.GridServices().SourceText().Text().HighlightsFoundCount();
     if (c.asked) {
-      // Asked where the load had got to: the text read, no key word found.
-      EXPECT_NE(answers.Requests()[0].text.find(platform::FormatResource("_QMStopAt", {std::u16string(u"100%")})),
+      // Asked where the load had got to, at its first report (the text's
+      // first chunk): stopped there, no key word found.
+      EXPECT_NE(answers.Requests()[0].text.find(platform::FormatResource("_QMStopAt", {std::u16string(u"0%")})),
                 std::u16string::npos)
           << platform::Utf16ToUtf8(answers.Requests()[0].text);
       EXPECT_EQ(found, 0) << "the key words were looked for after the stop";
     } else {
-      EXPECT_GT(found, 0);
+      // A stop already under way stops the reading too.
+      EXPECT_EQ(found > 0, c.stop_level == 0);
     }
   }
   std::filesystem::remove_all(folder);

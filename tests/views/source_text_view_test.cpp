@@ -1,6 +1,8 @@
-// The source-text viewer and the extra-details window: a text read in its
-// encoding, its words highlighted and stepped through, markup greyed and
-// hidden, and the counts of words per text with the lines that open them.
+// The source-text viewer and the extra-details window: a text read as its
+// word list reads it, its words highlighted where the list counted them and
+// stepped through, markup greyed and hidden, the text drawn in the window
+// and saved, printed and copied from its pop-up menu; and the counts of
+// words per text with the lines that open them.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,23 +19,35 @@ namespace {
 
 using platform::testing::TScriptedAnswers;
 
-TEST(SourceTextDecoding, EachEncodingGivesTheSameText) {
-  const std::u16string text = u"caf\u00e9";
-  EXPECT_EQ(DecodedSourceText(std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10)), text);
-  EXPECT_EQ(DecodedSourceText(std::string("\xFE\xFF\0c\0a\0f\0\xE9", 10)), text);
-  EXPECT_EQ(DecodedSourceText("\xEF\xBB\xBF" "caf\xC3\xA9"), text);
-  EXPECT_EQ(DecodedSourceText("caf\xC3\xA9"), text);
-  EXPECT_EQ(DecodedSourceText("caf\xE9"), text);
-}
-
-class SourceTextViewer : public ::testing::Test {
-protected:
-  SourceTextViewer() {
-    // "cat-flap" is one word, as the word lists read it: hyphens join.
-    viewer.SourceTextRichEdit.SetSourceText(
-        u"The cat <b class=\"cat\">sat</b> on the Cat mat; a cat-flap, concatenate the CAT.");
+// What the program lends the viewer, recorded.
+struct TLentCommands {
+  std::vector<std::string> saved;
+  std::vector<std::u16string> printed, copied;
+  TRichTextCommands Commands() {
+    return {[this](platform::TSaveDialog&, const std::string& name, const platform::TRichEdit& edit) {
+              saved.push_back(name + ": " + platform::Utf16ToUtf8(edit.Text()));
+              return true;
+            },
+            [this](const std::u16string& title, const platform::TRichEdit&) { printed.push_back(title); },
+            [this](const std::u16string& text) {
+              copied.push_back(text);
+              return true;
+            }};
   }
-  TFormRichTextShowing viewer;
+};
+
+class SourceTextViewer : public testing::SettingsFolderTest {
+protected:
+  void SetUp() override {
+    SettingsFolderTest::SetUp();
+    // "cat-flap" is one word, as the word lists read it: hyphens join.
+    const std::string path = PathOf("cats.txt");
+    const std::string text = "The cat <b class=\"cat\">sat</b> on the Cat mat; a cat-flap, concatenate the CAT.";
+    WriteBytes(path, {text.begin(), text.end()});
+    ASSERT_TRUE(viewer.SourceTextRichEdit.LoadedASourceText(path, 1033, nullptr));
+  }
+  TLentCommands lent;
+  TFormRichTextShowing viewer{lent.Commands()};
 };
 
 TEST_F(SourceTextViewer, WholeWordsOutsideMarkupAreHighlightedWhateverTheirCase) {
@@ -47,15 +61,18 @@ TEST_F(SourceTextViewer, WholeWordsOutsideMarkupAreHighlightedWhateverTheirCase)
   EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(1), u"4 found");
 }
 
-TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlights) {
+TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlightsFromTheFirst) {
   viewer.current_KWS = {u"cat"};
   viewer.HighlightKWs();
   ASSERT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);
-  EXPECT_TRUE(viewer.GotoNextKW(false));
+  // The first is reached at once, and selected in the edit drawn.
   EXPECT_EQ(viewer.selected_highlight, 0);
   EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"1");
+  EXPECT_EQ(viewer.SourceTextEdit.SelStart(), 4);
+  EXPECT_EQ(viewer.SourceTextEdit.SelLength(), 3);
   // Ctrl+N from the pop-up menu steps on as "next" does.
   EXPECT_TRUE(viewer.PopupMenuSourceText.IsShortCut(u'N', platform::ssCtrl));
+  EXPECT_EQ(viewer.selected_highlight, 1);
   EXPECT_TRUE(viewer.GotoNextKW(false));
   EXPECT_EQ(viewer.SourceTextRichEdit.SelectedText(), u"CAT");
   EXPECT_FALSE(viewer.GotoNextKW(false));
@@ -63,6 +80,25 @@ TEST_F(SourceTextViewer, NextAndPreviousStepThroughTheHighlights) {
   EXPECT_TRUE(viewer.GotoNextKW(true));
   EXPECT_EQ(viewer.selected_highlight, 1);
   EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(0), u"2");
+}
+
+TEST_F(SourceTextViewer, ThePopUpMenuSavesPrintsAndCopies) {
+  std::vector<std::u16string> captions;
+  for (int i = 0; i < viewer.PopupMenuSourceText.Items().Count(); ++i)
+    captions.push_back(viewer.PopupMenuSourceText.Items().Items(i).Caption);
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"Save", u"Print", u"Copy ", u"next", u"previous", u"grey markup",
+                                                   u"Remove markup"}));
+  viewer.Caption = u"/texts/cats.txt";
+  viewer.current_KWS = {u"mat"};
+  viewer.HighlightKWs();
+  viewer.SaveItem.Click();
+  viewer.PrintItem.Click();
+  viewer.CopyItem.Click();
+  const std::string text = "The cat <b class=\"cat\">sat</b> on the Cat mat; a cat-flap, concatenate the CAT.";
+  EXPECT_EQ(lent.saved, (std::vector<std::string>{"cats.txt: " + text}));
+  EXPECT_EQ(lent.printed, (std::vector<std::u16string>{u"/texts/cats.txt"}));
+  // The highlight reached is what is copied.
+  EXPECT_EQ(lent.copied, (std::vector<std::u16string>{u"mat"}));
 }
 
 TEST_F(SourceTextViewer, MarkupIsGreyedOrHiddenAndTheMenuSaysWhichWayBack) {
@@ -182,6 +218,10 @@ TEST_F(ExtraDetails, AWordLineOpensTheTextAboveWithThatWordAlone) {
   EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 1);
   EXPECT_EQ(viewer.Caption, platform::Utf8ToUtf16(a));
   EXPECT_EQ(details.fopen_filename, a);
+  // The window shows, the text drawn in it.
+  EXPECT_TRUE(viewer.Visible);
+  EXPECT_EQ(viewer.SourceTextEdit.Text(), u"cat dog cat");
+  EXPECT_EQ(viewer.GvOfficeStatusBar1.PanelText(1), u"1 found");
 
   ASSERT_TRUE(details.OpenSelectedLine(1));
   EXPECT_EQ(viewer.SourceTextRichEdit.HighlightsFoundCount(), 3);

@@ -1,0 +1,114 @@
+// Reading a text for its word list while keeping its characters and the
+// places of the words counted.
+#include "wordlists/text_as_counted.h"
+
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/text/code_pages.h"
+#include "wordlists/wordlist_one_text.h"
+#include "wordlists/wordlist_tree.h"
+
+namespace qm::wordlists {
+
+namespace {
+
+// Gathers the text chunk by chunk as it is decoded, and the places of the
+// words counted in each. A UTF-16 chunk's characters are the text's; an
+// 8-bit chunk is decoded here piece by piece, the stretch before each word
+// and the word, so that a code page of several bytes a character still
+// gives each word its place.
+class TCountedTextGatherer {
+public:
+  TCountedTextGatherer(TTextAsCounted& text, const TCountedReadProgress& progress, int64_t total)
+      : fText(text), fProgress(progress), fTotal(total) {}
+
+  void ChunkDecoded(const textinput::TChunkText& chunk, uint32_t code_page) {
+    FinishChunk();
+    if (fStopped) return;
+    if (fProgress && !fProgress(static_cast<int64_t>(fText.text.size()), fTotal)) {
+      fStopped = true;
+      return;
+    }
+    fChunkStart = static_cast<int32_t>(fText.text.size());
+    if (chunk.unicode) {
+      fText.text += chunk.text16;
+      return;
+    }
+    fBytes = chunk.text8;
+    fCodePage = code_page;
+    fEightBit = true;
+  }
+
+  void WordCounted(std::u16string_view word, int32_t start, int32_t end) {
+    if (fStopped) return;
+    TCountedPlace place{fChunkStart + start, end - start, WordNumber(word)};
+    if (fEightBit) {
+      DecodeBytesUpTo(start);
+      place.start = static_cast<int32_t>(fText.text.size());
+      DecodeBytesUpTo(end);
+      place.length = static_cast<int32_t>(fText.text.size()) - place.start;
+    }
+    fText.places.push_back(place);
+  }
+
+  // The rest of the last chunk; the space the reading adds after a text's
+  // last character is none of the text's.
+  void Finish() {
+    FinishChunk();
+    if (!fText.text.empty() && fText.text.back() == u' ') fText.text.pop_back();
+  }
+
+private:
+  void FinishChunk() {
+    if (fEightBit) DecodeBytesUpTo(static_cast<int32_t>(fBytes.size()));
+    fEightBit = false;
+    fBytes.clear();
+    fBytesDone = 0;
+  }
+
+  void DecodeBytesUpTo(int32_t end) {
+    if (end <= fBytesDone) return;
+    fText.text += platform::ConvertedToWideString(
+        fCodePage, std::string_view(fBytes).substr(static_cast<std::size_t>(fBytesDone),
+                                                   static_cast<std::size_t>(end - fBytesDone)));
+    fBytesDone = end;
+  }
+
+  int32_t WordNumber(std::u16string_view word) {
+    const auto [at, added] = fNumbers.try_emplace(std::u16string(word), static_cast<int32_t>(fText.words.size()));
+    if (added) fText.words.push_back(at->first);
+    return at->second;
+  }
+
+  TTextAsCounted& fText;
+  const TCountedReadProgress& fProgress;
+  int64_t fTotal;
+  bool fStopped = false;
+  int32_t fChunkStart = 0;
+  bool fEightBit = false;
+  std::string fBytes;   // an 8-bit chunk's, decoded up to fBytesDone
+  int32_t fBytesDone = 0;
+  uint32_t fCodePage = 0;
+  std::unordered_map<std::u16string, int32_t> fNumbers;
+};
+
+}  // namespace
+
+std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const TCountedReadProgress& progress) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file_name, error);
+  if (error || !std::filesystem::is_regular_file(file_name, error)) return std::nullopt;
+  TTextAsCounted text;
+  if (size == 0) return text;
+  const THolderAside holder;
+  TCountedTextGatherer gatherer(text, progress, static_cast<int64_t>(size));
+  TCountedWordsWatch watch{
+      [&gatherer](const textinput::TChunkText& chunk, uint32_t code_page) { gatherer.ChunkDecoded(chunk, code_page); },
+      [&gatherer](std::u16string_view word, int32_t start, int32_t end) { gatherer.WordCounted(word, start, end); }};
+  if (!holder->MadeOneTextsWordlist(file_name, &watch)) return std::nullopt;
+  gatherer.Finish();
+  return text;
+}
+
+}  // namespace qm::wordlists
