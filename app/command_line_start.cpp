@@ -13,6 +13,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/tool_files.h"
 #include "platform/rt/tool_programs.h"
 #include "platform/rt/utf.h"
@@ -46,14 +47,31 @@ void TellCannotOpen(const std::string& file, list_type type) {
     platform::FailedToRead(platform::Utf8ToUtf16(file), platform::Utf8ToUtf16(WhyNotOpened(file)));
 }
 
+// The log's account of the file the command line names: what was asked,
+// whether it is there, and what it is taken for (its list type's
+// signature and the tool its extension belongs to).
+void LogFileToOpen(const std::string& parameter, bool found, list_type type) {
+  if (!platform::keeping_log) return;
+  platform::AddToLogFile("parameter: \"" + parameter + "\"");
+  platform::AddToLogFile((found ? "file found: " : "cannot find: ") + parameter);
+  const std::optional<platform::tool_type> owner =
+      platform::ToolTypeFromListType(platform::ListTypeFromFileExt(std::filesystem::path(parameter).extension().string()));
+  platform::AddToLogFile("file to open: " + (found ? parameter : std::string()) + "\r\n\ttype = " +
+                         platform::list_signature32(type) + "\r\n\ttool = " +
+                         (owner ? platform::GetShortToolFilename(*owner) : std::string()));
+}
+
 TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
   if (!platform::DriveAndFileExist(file)) {
+    LogFileToOpen(file, false, list_type{});
     platform::FailedToFind(platform::Utf8ToUtf16(file));
     return TFirstIdleOutcome::Failed;
   }
+  const list_type type = CommandLineFileListType(file);
+  LogFileToOpen(file, true, type);
   ThrowWhileOpeningWhenAsked();
   bool opened = false;
-  switch (const list_type type = CommandLineFileListType(file)) {
+  switch (type) {
     case list_type::KeyWords:
     case list_type::KeyWordsDatabase:
       opened = opener.OpenFileAndShow(file, type);

@@ -10,6 +10,7 @@
 
 #include "datamodel/quillmark_holder.h"
 #include "platform/rt/files.h"
+#include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/resources.h"
@@ -207,6 +208,7 @@ void UpdateTitle(platform::TControl& form, const TQMStored_File_rec& file, tool_
 }
 
 void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, bool ok) {
+  platform::AddToLogFile(platform::ResourceText("_QMSaving") + u":" + platform::Utf8ToUtf16(file.filename));
   if (!ok) {
     platform::FailedToSave(platform::Utf8ToUtf16(file.filename));
     ShowNoFile(form, file, tool);
@@ -219,6 +221,7 @@ void AfterSaving(platform::TControl& form, TQMStored_File_rec& file, tool_type t
 
 void AfterOpening(platform::TControl& form, TQMStored_File_rec& file, tool_type tool, platform::TControl* notes_box,
                   const std::u16string* notes, bool ok) {
+  platform::AddToLogFile(platform::FormatResource("_QMOpeningX", {platform::Utf8ToUtf16(file.filename)}));
   if (!ok) {
     ShowNoFile(form, file, tool);
     return;

@@ -42,6 +42,8 @@ void UnregisterToolWindow() {
                              " main window " + std::to_string(platform::global_own_HWnd);
     platform::AddToLogFile(std::string_view(line), true);
   }
+  // The list window's units end before the shared ones they use.
+  platform::LogUnitQuit("multi_tool_base");
   platform::LogUnitQuit("qumark_minimal");
   if (platform::global_own_HWnd != 0 && platform::current_tool_var != platform::tool_type::Controller)
     platform::UnSetWnd(ThisToolNumber(), platform::global_own_HWnd);

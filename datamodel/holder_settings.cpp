@@ -4,7 +4,9 @@
 #include "datamodel/quillmark_holder.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "datamodel/heading_sets.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
@@ -72,6 +74,19 @@ void TQuillmarkholder::ApplyDefaultColumns(TGridHeaderList& list) const {
   if (n < 2) return;
   const TDefaultColumns columns = GetDefaultColumns(static_cast<int32_t>(current_tool_var));
   for (int32_t i = 2; i <= n; ++i) list.SetVisible(i, columns[static_cast<std::size_t>(i)] != 0);
+}
+
+void TQuillmarkholder::ApplyStandardColumns(TGridHeaderList& list) const {
+  if (list.custom_list_read) return;
+  TPrinterInfoRec printer;
+  GetPrinterInfo(printer);
+  const int64_t units_per_inch = printer.UnitsPerInch();
+  if (units_per_inch > 0 && list.Count() > 1) {
+    const int64_t pixels =
+        int64_t{GetBaseHeadingsWidth(static_cast<int32_t>(current_tool_var))} * kPixelsPerInch / units_per_inch;
+    list.SetColumnWidth(1, static_cast<int16_t>(std::clamp<int64_t>(pixels, 1, INT16_MAX)));
+  }
+  ApplyDefaultColumns(list);
 }
 
 void TQuillmarkholder::DudTextFile(const TChosenTextDetails& D) const {

@@ -138,6 +138,10 @@ public:
   void ReCheckTags();
   void UpdateAllFileHandledInfo(const TFileHandledFormats& thisfile, bool first_file);
   void ApplyDefaultColumns(TGridHeaderList& list) const;
+  // A new list's standard look: column 1 as wide as the settings say (in
+  // the printer's units, made screen pixels) and the default columns. A
+  // set the user customised is left as it is.
+  void ApplyStandardColumns(TGridHeaderList& list) const;
   void DudTextFile(const TChosenTextDetails& D) const;
   // Upper-cases the word in place by the language of the holder's text
   // settings; returns its length in units of its width.

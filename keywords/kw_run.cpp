@@ -217,7 +217,7 @@ void TKWRun::SetStandardHeadings() {
   const bool rounded = platform::GetTimeLinePlotBaseRounding() != 0;
   std::unique_ptr<datamodel::TGridHeaderList> headings =
       datamodel::NewStandardGridHeaderList(fHolder.ThisList(), basis, rounded);
-  if (!headings->custom_list_read) fHolder.ApplyDefaultColumns(*headings);
+  fHolder.ApplyStandardColumns(*headings);
   fKWs.SetGridHeadings(std::move(headings));
   fHolder.KWPlots().SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWordsPlot, basis, rounded));
   fHolder.KWLinks().SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWordLinks, basis, rounded));

@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/dead_keys.h"
 #include "platform/window/file_name_edits.h"
+#include "platform/window/keyboard_layout.h"
 #include "platform/window/label.h"
 
 namespace qm::views {
@@ -18,6 +21,28 @@ void LoadCustomisedDeadKeysOnce() {
   if (loaded || !platform::GetDeadKeyListCustomised()) return;
   const std::filesystem::path file = std::filesystem::path(platform::GetUserReadWriteFolder()) / kCustomisedDeadKeysFile;
   loaded = platform::GlobalDeadKeys().LoadFromFile(file.string());
+}
+
+// The keyboard layout the settings name is switched to once a run; where
+// that cannot be done the person is told, once.
+void SwitchToChosenKeyboardLayoutOnce() {
+  static bool tried = false;
+  const std::string layout = platform::GetKeyboardChoice();
+  if (tried || layout.empty()) return;
+  tried = true;
+  switch (platform::SwitchKeyboardLayout(layout)) {
+    case platform::TLayoutSwitch::Switched: return;
+    case platform::TLayoutSwitch::NotConfigured:
+      platform::ShowErrorMessage(platform::Utf8ToUtf16("The keyboard layout \"" + layout +
+                                                       "\" of the settings is not one of the desktop's "
+                                                       "keyboard layouts: the keyboard stays as it is."));
+      return;
+    case platform::TLayoutSwitch::NotPossible:
+      platform::ShowErrorMessage(platform::Utf8ToUtf16("This desktop does not let the program switch to the keyboard "
+                                                       "layout \"" + layout + "\" of the settings: the keyboard "
+                                                       "stays as it is."));
+      return;
+  }
 }
 
 void PrepareControlsOf(platform::TControl& parent, uint8_t folder_view) {
@@ -33,6 +58,7 @@ void PrepareControlsOf(platform::TControl& parent, uint8_t folder_view) {
 
 void PrepareFormControls(platform::TControl& window) {
   LoadCustomisedDeadKeysOnce();
+  SwitchToChosenKeyboardLayoutOnce();
   PrepareControlsOf(window, static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));
 }
 

@@ -1,6 +1,6 @@
 // What a list window does to its controls once, when it is made: the
 // user's dead keys for the edit controls (when the suite's settings say
-// the list is customised), labels that let the window's colours show
+// the list is customised), the keyboard layout the settings name, labels that let the window's colours show
 // through, and file-name edits whose dialogs show folders as the suite's
 // settings say.
 #pragma once
@@ -15,7 +15,8 @@ namespace qm::views {
 inline constexpr const char* kCustomisedDeadKeysFile = "customised deadkeys.dat";
 
 // The dead keys are loaded once a run (a file that cannot be read is
-// passed over and tried again next time); then every control below window,
+// passed over and tried again next time) and the keyboard layout switched
+// to once (where it cannot be, the person is told); then every control below window,
 // through panels and other controls to any depth, is prepared.
 void PrepareFormControls(platform::TControl& window);
 

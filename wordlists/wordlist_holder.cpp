@@ -109,7 +109,7 @@ std::unique_ptr<datamodel::TGridHeaderList> T_WholeWordlistHolder::WordsGridHead
     platform::TTimeLinePlotbase basis, bool rounded) const {
   std::unique_ptr<datamodel::TGridHeaderList> words = datamodel::NewStandardGridHeaderList(fthis_list, basis, rounded);
   if (fthis_list != list_type::WordListIndex) {
-    ApplyDefaultColumns(*words);
+    ApplyStandardColumns(*words);
   } else if (const datamodel::TGridHeaderList* headings = IndexHeadings()) {
     words->CopyFrom(*headings);
   }

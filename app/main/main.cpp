@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/keywords_program.h"
+#include "app/main/program_build.h"
 #include "app/screen_module.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/dialog_forms.h"
@@ -35,6 +36,7 @@ namespace {
 struct TCrashReporting {
   TCrashReporting() {
     qm::crashreport::StartCrashLogLibrary();
+    qm::app::NoteProgramBuild();
     qm::crashreport::InstallCrashReportSteps();
     qm::crashreport::InstallWindowLayerDialogs();
     qm::crashreport::InstallWindowLayerScreen();

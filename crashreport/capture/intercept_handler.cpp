@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -204,6 +206,48 @@ void NoteSwallowedException(const TRaisedException& raised) {
                   ") was raised while the library handled one, and was not reported.");
 }
 
+// An exception raised in the thread while it waits for its own report (a
+// command run from a report dialog's loop, a timer, a repaint), kept with
+// the processor state it was raised in until that report has ended.
+struct TDeferredException {
+  std::exception_ptr KeepAlive;  // the object stays while the report waits
+  TRaisedException Raised;
+  TCpuContext Context;
+  TOsExceptionRecord ExceptionRecord;
+};
+
+thread_local std::deque<TDeferredException> tDeferred;
+
+// Only an exception the program has caught can wait: its object lives as
+// long as the kept pointer, not only as long as the handler.
+bool DeferUntilHandlingEnds(const TRaisedException& raised) {
+  std::exception_ptr current = std::current_exception();
+  if (!current || raised.ReportedThreadID != 0)
+    return false;
+  TThreadRaiseState& state = ThreadRaiseState();
+  TDeferredException& deferred = tDeferred.emplace_back();
+  deferred.KeepAlive = std::move(current);
+  deferred.Raised = raised;
+  deferred.Context = raised.Context ? *raised.Context : state.RaiseContext;
+  deferred.ExceptionRecord = raised.ExceptionRecord ? *raised.ExceptionRecord : state.RaiseExceptionRecord;
+  deferred.Raised.Context = nullptr;
+  deferred.Raised.ExceptionRecord = nullptr;
+  if (deferred.Raised.StackPoint == 0)
+    deferred.Raised.StackPoint = state.StackPoint;
+  return true;
+}
+
+// Each waiting exception in turn, now that the thread is free to report.
+void ReportDeferredExceptions() {
+  while (!tDeferred.empty()) {
+    TDeferredException deferred = std::move(tDeferred.front());
+    tDeferred.pop_front();
+    deferred.Raised.Context = &deferred.Context;
+    deferred.Raised.ExceptionRecord = &deferred.ExceptionRecord;
+    HandleRaisedException(deferred.Raised);
+  }
+}
+
 // What is published for the report's module now; empty when nothing is.
 std::vector<uint8_t> PublishedOptionsBytes(const TCrashExceptionRecord* record) {
   if (record == nullptr || record->CurrentModuleOptions == nullptr)
@@ -215,6 +259,8 @@ std::vector<uint8_t> PublishedOptionsBytes(const TCrashExceptionRecord* record) 
   CloseSharedOptionsArea(area);
   return bytes;
 }
+
+bool HandleOneRaisedException(const TRaisedException& raised, bool pumpAllowed);
 
 }  // namespace
 
@@ -236,15 +282,26 @@ bool HandleRaisedException(const TRaisedException& raised) {
   std::lock_guard handlerLock(HandlerLock());
   TThreadRaiseState& state = ThreadRaiseState();
   if (state.InHandling) {
-    NoteSwallowedException(raised);
+    if (!DeferUntilHandlingEnds(raised))
+      NoteSwallowedException(raised);
     return false;
   }
-  state.InHandling = true;
-  struct TLeaveHandling {
-    TThreadRaiseState& state;
-    ~TLeaveHandling() { state.InHandling = false; }
-  } leaveHandling{state};
+  bool result = true;
+  {
+    state.InHandling = true;
+    struct TLeaveHandling {
+      TThreadRaiseState& state;
+      ~TLeaveHandling() { state.InHandling = false; }
+    } leaveHandling{state};
+    result = HandleOneRaisedException(raised, pumpAllowed);
+  }
+  ReportDeferredExceptions();
+  return result;
+}
 
+namespace {
+
+bool HandleOneRaisedException(const TRaisedException& raised, bool pumpAllowed) {
   if (!CurrentModuleOptionsActive())
     return true;
 
@@ -276,6 +333,8 @@ bool HandleRaisedException(const TRaisedException& raised) {
     ReserveOutOfMemoryArea();
   return result;
 }
+
+}  // namespace
 
 bool GeneralRaiseHandler(const void* obj, uintptr_t addr, bool isFrameworkException) {
   TThreadRaiseState& state = ThreadRaiseState();

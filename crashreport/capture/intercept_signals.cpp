@@ -197,15 +197,22 @@ void FatalSignalHandler(int signo, siginfo_t* info, void* ucontext) {
   const int savedErrno = errno;
   const uint32_t thread = CurrentThreadID();
   if (tInFatalSignal || !LibraryActive || !gInstalled || thread == gHandlingThreadID ||
-      HandlerLock().HeldByCallingThread() || ThreadRaiseState().InsideLibraryHandling) {
+      ThreadRaiseState().InsideLibraryHandling) {
     PassOn(signo);
     errno = savedErrno;
     return;
   }
+  // A thread that waits for its own report (a command run from the report's
+  // dialog) may still throw the fault: the report of it waits for the first.
   if (const TCpuContext context = CpuContextFromSignal(ucontext);
       BecomesException(signo, *info, context.ContextFlags != 0 ? uintptr_t(context.Rip) : 0)) {
     errno = savedErrno;
     ThrowFaultAsException(context, OsExceptionRecordFromSignal(*info, context));
+  }
+  if (HandlerLock().HeldByCallingThread()) {
+    PassOn(signo);
+    errno = savedErrno;
+    return;
   }
   tInFatalSignal = true;
   bool idle = false;

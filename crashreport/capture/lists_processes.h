@@ -11,7 +11,10 @@ namespace qm::crashreport {
 
 struct TCrashProcessInfo {
   uint32_t ProcessID = 0;
-  std::string Name;  // full path of the executable where it can be read
+  // The full path of the executable where it can be read; else the
+  // command name, which may hold "/" (a kernel thread's "kworker/R-rcu_gp").
+  std::string Name;
+  bool NameIsPath = false;
   std::string Description;
   std::string Version;
   uint32_t Priority = 0;  // a priority class (sysinfo_texts.h)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "crashreport/capture/safety_memory.h"
 #include "crashreport/capture/utils_paths.h"
@@ -100,7 +101,21 @@ TFileVersionTexts GetFileVersionTexts(const std::string& fileName) {
   return texts;
 }
 
-std::string ApplicationVersion() { return GetFileVersionTexts(ApplicationFileName()).Version; }
+namespace {
+TProgramBuild& ProgramBuildValue() {
+  static TProgramBuild build;
+  return build;
+}
+}  // namespace
+
+void SetProgramBuild(TProgramBuild build) { ProgramBuildValue() = std::move(build); }
+
+const TProgramBuild& ProgramBuild() { return ProgramBuildValue(); }
+
+std::string ApplicationVersion() {
+  std::string version = GetFileVersionTexts(ApplicationFileName()).Version;
+  return version.empty() ? ProgramBuild().Version : version;
+}
 
 uint64_t FileSizeOf(const std::string& fileName) {
   struct stat facts {};

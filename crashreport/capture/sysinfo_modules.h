@@ -40,6 +40,18 @@ struct TFileVersionTexts {
 // the version is the numeric suffix of a shared object's name
 // ("libz.so.1.2.13" gives "1.2.13"), empty when there is none.
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName);
+
+// The program's version and the time it was built (UTC, days since
+// 30 December 1899; 0 when not known), as its build gives them: an
+// executable carries no version resource.
+struct TProgramBuild {
+  std::string Version;
+  double CompilationDate = 0;
+};
+void SetProgramBuild(TProgramBuild build);
+const TProgramBuild& ProgramBuild();
+
+// The executable's file version, else the version its build gave.
 std::string ApplicationVersion();
 
 // Size of the file, 0 when there is none.

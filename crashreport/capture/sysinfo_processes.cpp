@@ -112,7 +112,10 @@ void RefreshProcessesList() {
         ProcessInfoFromStat(ReadFirstLine("/proc/" + std::to_string(id) + "/stat"), pageSize);
     if (!info) continue;
     const std::string path = ExecutablePath(id);
-    if (!path.empty()) info->Name = path;
+    if (!path.empty()) {
+      info->Name = path;
+      info->NameIsPath = true;
+    }
     const TFileVersionTexts texts = GetFileVersionTexts(info->Name);
     info->Description = texts.Description;
     info->Version = texts.Version;

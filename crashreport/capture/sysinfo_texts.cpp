@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "crashreport/capture/lists_processes.h"
+#include "crashreport/capture/utils_paths.h"
+
 namespace qm::crashreport {
 
 std::string SizeToKbText(uint64_t bytes) {
@@ -40,6 +43,14 @@ std::string ModuleFolder(std::string_view path) {
   const auto separator = path.rfind('/');
   if (separator == std::string_view::npos) return {};
   return std::string(path.substr(0, separator == 0 ? 1 : separator));
+}
+
+std::string ProcessFileName(const TCrashProcessInfo& process) {
+  return process.NameIsPath ? ExtractFileName(process.Name) : process.Name;
+}
+
+std::string ProcessFolder(const TCrashProcessInfo& process) {
+  return process.NameIsPath ? ModuleFolder(process.Name) : std::string();
 }
 
 uint32_t PriorityClassOfBasePriority(int basePriority) {

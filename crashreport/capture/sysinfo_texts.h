@@ -9,6 +9,8 @@
 
 namespace qm::crashreport {
 
+struct TCrashProcessInfo;
+
 // The priority classes a process is described by.
 inline constexpr uint32_t kPriorityIdle = 64;
 inline constexpr uint32_t kPriorityBelowNormal = 16384;
@@ -30,6 +32,10 @@ std::string NumberOrUnknown(uint64_t number);
 // The folder of a path without its trailing separator, except for the root,
 // which keeps it.
 std::string ModuleFolder(std::string_view path);
+// A process's name without its folder, and its folder; a command name is
+// all name, whatever it holds, and has no folder.
+std::string ProcessFileName(const TCrashProcessInfo& process);
+std::string ProcessFolder(const TCrashProcessInfo& process);
 
 // The priority class of a thread base priority (0 to 31).
 uint32_t PriorityClassOfBasePriority(int basePriority);

@@ -37,6 +37,8 @@ public:
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
   void MessageBox(const std::string& text, const std::string& caption) override;
+  // No when the window thread cannot be reached.
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
   void RunMSStyleDialog(TMSStyleDialog& dialog) override;
   void RunDetailedDialog(TDetailedDialog& dialog) override;
   void RunRequestDialog(TReproduceRequestDialog& dialog) override;

@@ -41,6 +41,12 @@ void TFormExceptionDialogView::MessageBox(const std::string& text, const std::st
   if (!OnWindowThread([&] { fResponder.MessageBox(text, caption); })) fDefaults.MessageBox(text, caption);
 }
 
+bool TFormExceptionDialogView::AskYesNo(const std::string& text, const std::string& caption) {
+  bool yes = false;
+  OnWindowThread([&] { yes = fResponder.AskYesNo(text, caption); });
+  return yes;
+}
+
 template <class TForm, class TDialog>
 void TFormExceptionDialogView::Run(TDialog& dialog, void (TResponderExceptionDialogView::*ask)(TDialog&)) {
   bool shown = false;

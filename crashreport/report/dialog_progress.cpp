@@ -13,6 +13,7 @@
 #include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/options_module.h"
+#include "crashreport/capture/safety_hooks.h"
 #include "crashreport/report/dialog_state.h"
 
 namespace qm::crashreport {
@@ -121,8 +122,12 @@ void TSendProgressDialog::Painted() {
 
 void InstallSendProgressView(std::shared_ptr<TSendProgressView> view) {
   TProgressController& c = Controller();
-  std::lock_guard guard(c.lock);
-  c.view = view ? std::move(view) : std::make_shared<THeadlessSendProgressView>();
+  {
+    std::lock_guard guard(c.lock);
+    c.view = view ? std::move(view) : std::make_shared<THeadlessSendProgressView>();
+  }
+  // A sending error is shown in a box of its own while the dialog is up.
+  SafetyHooks().SendProgressShowing = [] { return SendProgressState().ProgressWindow != 0; };
 }
 
 void StartSendProgressDialog(bool Modal, const TCrashModuleOptions& options) {

@@ -41,6 +41,10 @@ void TResponderExceptionDialogView::MessageBox(const std::string& text, const st
   Ask(caption, text, false, false, "crashreport.message");
 }
 
+bool TResponderExceptionDialogView::AskYesNo(const std::string& text, const std::string& caption) {
+  return !fWithDefaults && TExceptionDialogView::AskYesNo(text, caption);
+}
+
 void TResponderExceptionDialogView::RunMSStyleDialog(TMSStyleDialog& dialog) {
   dialog.Init();
   dialog.Paint();

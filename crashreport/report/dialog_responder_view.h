@@ -20,6 +20,7 @@ public:
   bool CanShowDialogs() override { return true; }
   void Beep() override {}
   void MessageBox(const std::string& text, const std::string& caption) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
   void RunMSStyleDialog(TMSStyleDialog& dialog) override;
   void RunDetailedDialog(TDetailedDialog& dialog) override;
   // The responder takes no text: the earlier answer is submitted unchanged.

@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "crashreport/capture/safety_hooks.h"
+
 #include "crashreport/report/dialog_detailed.h"
 #include "crashreport/report/dialog_msstyle.h"
 #include "crashreport/report/dialog_request.h"
@@ -24,7 +26,31 @@ std::shared_ptr<TExceptionDialogView>& InstalledView() {
   return view;
 }
 
+// The library's error boxes and its question go to whichever view is
+// installed when they are shown.
+void ShowLibraryBoxesInTheView() {
+  TSafetyHooks& hooks = SafetyHooks();
+  const auto box = [](const std::string& caption, const std::string& text) {
+    CurrentExceptionDialogView()->MessageBox(text, caption);
+  };
+  hooks.ShowErrorBox = box;
+  hooks.ShowInformationBox = box;
+  hooks.AskYesNo = [](const std::string& caption, const std::string& text) {
+    return CurrentExceptionDialogView()->AskYesNo(text, caption);
+  };
+}
+
 }  // namespace
+
+bool TExceptionDialogView::AskYesNo(const std::string& text, const std::string& caption) {
+  platform::TMessageRequest request;
+  request.caption = platform::Utf8ToUtf16(caption);
+  request.text = platform::Utf8ToUtf16(text);
+  request.kind = platform::TMessageKind::Error;
+  request.buttons = platform::TMessageButtons::YesNo;
+  request.default_answer = platform::mrNo;
+  return platform::AskUser(request) == platform::mrYes;
+}
 
 void THeadlessExceptionDialogView::MessageBox(const std::string& text, const std::string& caption) {
   platform::TMessageRequest request;
@@ -58,6 +84,7 @@ std::shared_ptr<TExceptionDialogView> CurrentExceptionDialogView() {
 void InstallExceptionDialogView(std::shared_ptr<TExceptionDialogView> view) {
   std::lock_guard guard(ViewLock());
   InstalledView() = view ? std::move(view) : std::make_shared<THeadlessExceptionDialogView>();
+  ShowLibraryBoxesInTheView();
 }
 
 }  // namespace qm::crashreport

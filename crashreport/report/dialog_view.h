@@ -25,6 +25,9 @@ public:
   virtual bool CanShowDialogs() = 0;
   virtual void Beep() = 0;
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  // A Yes/No question; true only for Yes. Unless a view shows it itself,
+  // the message responder asks it, with No as its default answer.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption);
   virtual void RunMSStyleDialog(TMSStyleDialog& dialog) = 0;
   virtual void RunDetailedDialog(TDetailedDialog& dialog) = 0;
   virtual void RunRequestDialog(TReproduceRequestDialog& dialog) = 0;
@@ -41,7 +44,9 @@ public:
 };
 
 // The view the dialogs use: the headless one until a window layer installs
-// its own; nullptr puts the headless one back.
+// its own; nullptr puts the headless one back. The library's own error
+// boxes and questions (safety_hooks.h) go to the view installed when they
+// are shown.
 std::shared_ptr<TExceptionDialogView> CurrentExceptionDialogView();
 void InstallExceptionDialogView(std::shared_ptr<TExceptionDialogView> view);
 

@@ -20,6 +20,7 @@
 #include "crashreport/report/dispatch_archive.h"
 #include "crashreport/report/email_send.h"
 #include "crashreport/report/facts_windows.h"
+#include "crashreport/report/report_system_facts.h"
 #include "crashreport/report/tracker_send.h"
 #include "crashreport/report/webapp_detect.h"
 #include "crashreport/report/wire_report_log.h"
@@ -70,7 +71,7 @@ bool SendByEmail(const TSendingJob& job, const std::vector<std::string>& attachm
   step.Context.PumpProgressMessages = [] { PumpProgressMessages(); };
   step.Context.CloseProgressDialog = [] { CloseProgressDialog(); };
   step.Context.ProgressDialogOpen = options.CommonSendOptions().Contains(TCommonSendOption::sndShowSendDialog);
-  step.Context.DefaultSenderName = ExtractFileBaseName(ApplicationFileName());
+  step.Context.DefaultSenderName = SenderDisplayName();
   step.Context.UploadFileName = UploadNamer(job);
   step.NotifySendingEmail = [](bool& execute) { FireExceptionAction(TCrashLogAction::atSendingEmail, execute); };
   step.NotifyEmailSent = [](bool& execute) { FireExceptionAction(TCrashLogAction::atSentEmail, execute); };

@@ -13,9 +13,12 @@
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/hook_threads.h"
 #include "crashreport/capture/intercept_state.h"
+#include "crashreport/capture/safety_hooks.h"
 #include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/report/dispatch_postsend.h"
 #include "crashreport/report/dispatch_services.h"
+#include "crashreport/report/email_client.h"
+#include "crashreport/report/email_spawner.h"
 #include "crashreport/report/webapp_detect.h"
 
 namespace qm::crashreport {
@@ -164,6 +167,12 @@ void DispatchReportSending() {
 }
 
 void InstallSendingSteps() {
+  // The library's own bug report goes to its support address through the
+  // person's e-mail program.
+  SafetyHooks().MailFileToSupport = [](const std::string& path, const std::string& subject) {
+    TPosixSpawner spawner;
+    return SendMailClientMessageFileList(spawner, kLibrarySupportAddress, subject, subject, path);
+  };
   ChangeCentralReportSteps([](TCentralReportSteps& steps) {
     steps.DispatchReportSending = DispatchReportSending;
     steps.AfterSendChecks = AfterSendChecks;

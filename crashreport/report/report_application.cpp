@@ -49,6 +49,7 @@ TApplicationFacts GatherApplicationFacts(uintptr_t exceptionAddress) {
   facts.Arguments = ProcessArguments();
   if (const TCrashModuleInfo* library = FindModuleInfo(LibraryModuleHandle()))
     facts.CompilationDate = library->ExtraInformation.CompilationDate;
+  if (facts.CompilationDate == 0) facts.CompilationDate = ProgramBuild().CompilationDate;
   if (const TModuleHandle module = ModuleHandleOfAddress(exceptionAddress)) {
     facts.ExceptionModuleFile = GetModuleFileNameLong(module);
     const TFileVersionTexts version = GetFileVersionTexts(facts.ExceptionModuleFile);

@@ -70,10 +70,10 @@ std::string ProcessesTableText(const TCrashProcessesList& Processes, const TCras
   TListLockScope lock(Processes);
   for (int i = 0; i < Processes.Count(); ++i) {
     const TCrashProcessInfo& process = *Processes.GetItem(i);
-    rows.push_back({std::to_string(process.ProcessID), TableCellText(ExtractFileName(process.Name)),
+    rows.push_back({std::to_string(process.ProcessID), TableCellText(ProcessFileName(process)),
                     TableCellText(process.Description), TableCellText(process.Version),
                     std::to_string(process.Memory), PriorityClassToText(process.Priority),
-                    NumberOrUnknown(process.Threads), TableCellText(ModuleFolder(process.Name))});
+                    NumberOrUnknown(process.Threads), TableCellText(ProcessFolder(process))});
   }
   return TableSectionText(Options.GetExpandedCustomizedText(M::mtDialog_ProcessesHeader), columns, rows);
 }

@@ -56,4 +56,8 @@ struct TSystemFacts {
 // the disk sizes are of. Never fails: what cannot be learnt stays empty.
 TSystemFacts GatherSystemFacts(const std::string& programFile);
 
+// The name a report's sender goes by: the user's full name, else the
+// log-on name.
+std::string SenderDisplayName();
+
 }  // namespace qm::crashreport

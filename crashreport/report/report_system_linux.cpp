@@ -169,4 +169,10 @@ TSystemFacts GatherSystemFacts(const std::string& programFile) {
   return facts;
 }
 
+std::string SenderDisplayName() {
+  TSystemFacts facts;
+  GatherUser(facts);
+  return facts.OwnerName.empty() ? facts.UserID : facts.OwnerName;
+}
+
 }  // namespace qm::crashreport

@@ -136,10 +136,10 @@ void AddProcessRows(TListViewItems& list, const TCrashProcessesList& processes) 
   for (int i = 0; i < processes.Count(); ++i) {
     const TCrashProcessInfo* process = processes.GetItem(i);
     if (process == nullptr) continue;
-    list.AddRow({std::to_string(process->ProcessID), ExtractFileName(process->Name),
+    list.AddRow({std::to_string(process->ProcessID), ProcessFileName(*process),
                  process->Description, VersionToMajorMinorX(process->Version),
                  SizeToKbText(process->Memory), PriorityClassToText(process->Priority),
-                 NumberOrUnknown(process->Threads), ModuleFolder(ExtractFilePath(process->Name))},
+                 NumberOrUnknown(process->Threads), ProcessFolder(*process)},
                 "", false, 0, kImageMainModule);
   }
   processes.Unlock();

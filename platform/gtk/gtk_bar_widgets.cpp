@@ -67,6 +67,28 @@ private:
   std::vector<std::string> fCaptions;
 };
 
+// A lit panel (appearance style 1: the key-press mode in force) shows in
+// the theme's selection colours, as the drawn bar shows it.
+void ShowPanelLit(GtkWidget* label, bool lit) {
+  static GtkCssProvider* const provider = [] {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css,
+                                    "frame.qm-lit { background-color: @theme_selected_bg_color; }\n"
+                                    "label.qm-lit { color: @theme_selected_fg_color; }\n",
+                                    -1, nullptr);
+    return css;
+  }();
+  for (GtkWidget* widget : {gtk_widget_get_parent(label), label}) {
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    if (static_cast<bool>(gtk_style_context_has_class(style, "qm-lit")) == lit) continue;
+    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    if (lit)
+      gtk_style_context_add_class(style, "qm-lit");
+    else
+      gtk_style_context_remove_class(style, "qm-lit");
+  }
+}
+
 class TStatusWidget final : public TControlWidget {
 public:
   explicit TStatusWidget(TStatusBar& bar) : TControlWidget(bar) {
@@ -83,6 +105,7 @@ private:
       GtkLabel* label = GTK_LABEL(fLabels[i]);
       const std::string text = Utf16ToUtf8(panel.Text);
       if (text != gtk_label_get_text(label)) gtk_label_set_text(label, text.c_str());
+      ShowPanelLit(fLabels[i], panel.AppearanceStyle == 1);
       gtk_label_set_xalign(label, panel.Alignment == TAlignment::taLeftJustify    ? 0.0f
                                   : panel.Alignment == TAlignment::taRightJustify ? 1.0f
                                                                                   : 0.5f);

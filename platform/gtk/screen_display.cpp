@@ -14,6 +14,7 @@
 #include "platform/gtk/gtk_printing.h"
 #include "platform/gtk/lost_display.h"
 #include "platform/gtk/x11_desktop_pictures.h"
+#include "platform/gtk/x11_keyboard_layout.h"
 #include "platform/ui/font_configuration.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/screen.h"
@@ -115,6 +116,7 @@ TScreenDisplay::TScreenDisplay() {
   FollowScreenChanges();
   fBackend = std::make_unique<gtk::TGtkBackend>();
   SetDisplayBackend(fBackend.get());
+  fHeadlessKeyboard = SetKeyboardLayoutSwitcher(gtk::SwitchX11KeyboardLayout);
   gtk::TGtkBackend& backend = *fBackend;
   const auto windows_up_to_date = [&backend] { backend.UpdateWindows(false); };
   fHeadlessMessages = SetMessageResponder(gtk::MakeMessageDialogResponder(windows_up_to_date));
@@ -132,6 +134,7 @@ TScreenDisplay::~TScreenDisplay() {
   fPrinting.reset();
   SetFileChooserResponder(std::move(fHeadlessChooser));
   SetMessageResponder(std::move(fHeadlessMessages));
+  SetKeyboardLayoutSwitcher(std::move(fHeadlessKeyboard));
   SetDisplayBackend(nullptr);
   fBackend.reset();
   SetDesktopPictures(std::move(fHeadlessPictures));

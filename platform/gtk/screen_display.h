@@ -14,6 +14,7 @@
 #include "platform/rt/messages.h"
 #include "platform/window/desktop_pictures.h"
 #include "platform/window/file_chooser.h"
+#include "platform/window/keyboard_layout.h"
 #include "platform/window/screen_choice.h"
 
 namespace qm::platform {
@@ -38,6 +39,7 @@ private:
   std::unique_ptr<TMessageResponder> fHeadlessMessages;
   std::unique_ptr<TFileChooserResponder> fHeadlessChooser;
   std::shared_ptr<TDesktopPictures> fHeadlessPictures;
+  TKeyboardLayoutSwitcher fHeadlessKeyboard;
 };
 
 }  // namespace qm::platform

@@ -183,7 +183,7 @@ constexpr int64_t kInt64Max = INT64_MAX;
 
 constexpr TScalarDefault kScalarDefaults[] = {
     {"AskWhetherToSaveModifiedData", Bool, "true", true},
-    {"BaseHeadingsWidth", Int, "150", true, 1, 10000},
+    {"BaseHeadingsWidth", Int, "940", true, 1, 10000},
     {"CarryoutProcedureTagBoolean", Bool, "true", true},
     {"ChosenTextsCount", Int, "0", true, 0, kInt32Max},
     {"ChosenTextsFile", Text, "", true},

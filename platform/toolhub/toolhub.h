@@ -253,8 +253,8 @@ int32_t GetTimeLinePlotBase();
 void SetTimeLinePlotBase(int32_t v);
 int32_t GetTimeLinePlotBaseRounding();
 void SetTimeLinePlotBaseRounding(int32_t v);
-// Width of the first column of a new list, before it is scaled to the
-// screen by the printer's units per inch.
+// Width of the first column of a new list in the printer's units (its
+// units per inch, GetPrinterInfo), made screen pixels for the grid.
 int32_t GetBaseHeadingsWidth(int32_t tool);
 void SetBaseHeadingsWidth(int32_t tool, int32_t width);
 // Visibility of columns 2..20 of a new list (bytes 0 and 1 unused).

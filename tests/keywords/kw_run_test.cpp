@@ -210,6 +210,19 @@ TEST_F(KeyWordRunTest, KeynessAndPValuesMatchTheWorkedCases) {
   }
 }
 
+// Column 1 of the key words is as wide as the settings say, given in the
+// printer's units: 900 units of a 600-unit printer are 144 screen pixels.
+TEST_F(KeyWordRunTest, TheFirstColumnIsAsWideAsTheSettingsSay) {
+  platform::TPrinterInfoRec printer;
+  platform::GetPrinterInfo(printer);
+  printer.SetUnitsPerInch(600);
+  platform::SetPrinterInfo(printer);
+  platform::SetBaseHeadingsWidth(static_cast<int32_t>(platform::current_tool_var), 900);
+  auto h = NewHolder();
+  ASSERT_TRUE(Run(*h, {fTextFile}));
+  EXPECT_EQ(h->KWs()->GridHeadings().GetHeading(1).width, 144);
+}
+
 TEST_F(KeyWordRunTest, CountersOfOneAndTwoPasses) {
   auto h = NewHolder();
   ASSERT_TRUE(Run(*h, {fTextFile}));

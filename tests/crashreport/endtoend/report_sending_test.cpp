@@ -2,8 +2,10 @@
 // report steps and its dialogs asked through the message responder, which
 // without a screen gives the default answer), is sent as the options say:
 // by e-mail to an SMTP receiver, by HTTP to an upload receiver, and to a
-// bug-tracker receiver, each on 127.0.0.1.
+// bug-tracker receiver, each on 127.0.0.1. A failure of the library itself
+// is offered to its support address.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,17 +13,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "crashreport/capture/central_steps.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
+#include "crashreport/capture/safety_hooks.h"
+#include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/startup_library.h"
 #include "crashreport/report/dialog_responder_view.h"
 #include "crashreport/report/wire_report_steps.h"
+#include "platform/rt/messages.h"
+#include "platform/rt/utf.h"
 #include "tests/crashreport/report/http_test_server.h"
 
 namespace qm::crashreport {
@@ -70,6 +78,31 @@ class TSMTPReceiver {
   std::mutex fLock;
   std::string fTranscript;
   TLoopbackTCPServer fServer;
+};
+
+// The name the person running the tests goes by: the full name of the
+// account, else its log-on name.
+std::string PersonsName() {
+  const passwd* account = getpwuid(geteuid());
+  if (account == nullptr) return {};
+  const std::string full = account->pw_gecos != nullptr ? account->pw_gecos : "";
+  const std::string name = full.substr(0, full.find(','));
+  return name.empty() ? account->pw_name : name;
+}
+
+// The person at the screen: writes each question's caption and text to a
+// file and says Yes to every Yes/No question.
+class TAnsweringYes final : public platform::TMessageResponder {
+ public:
+  explicit TAnsweringYes(std::string file) : fFile(std::move(file)) {}
+  platform::TModalResult Answer(const platform::TMessageRequest& request) override {
+    std::ofstream(fFile, std::ios::app) << platform::Utf16ToUtf8(request.caption) << "|"
+                                        << platform::Utf16ToUtf8(request.text) << "\n";
+    return request.buttons == platform::TMessageButtons::YesNo ? platform::mrYes : request.default_answer;
+  }
+
+ private:
+  std::string fFile;
 };
 
 class ReportSending : public ::testing::Test {
@@ -151,6 +184,9 @@ TEST_F(ReportSending, ByEMailToTheSMTPServerOfTheOptions) {
   const std::string transcript = receiver.Transcript();
   EXPECT_NE(transcript.find("RCPT TO:<developer@example.org>"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("BugReport.zip"), std::string::npos) << transcript;
+  // Sent in the person's name, not the program's.
+  EXPECT_NE(transcript.find("From: \"" + PersonsName() + "\" <program@example.org>"), std::string::npos)
+      << transcript;
 }
 
 TEST_F(ReportSending, ByHTTPToTheUploadAddressOfTheOptions) {
@@ -189,6 +225,47 @@ TEST_F(ReportSending, ToTheBugTrackerOfTheOptions) {
   ASSERT_EQ(requests.size(), 5u);
   EXPECT_NE(requests[3].Body.find("std%3A%3Aruntime%5Ferror"), std::string::npos) << requests[3].Body;
   EXPECT_NE(requests[4].Body.find("BugReport.zip"), std::string::npos);
+}
+
+// A step of the report that fails under a debugger: the internal-error
+// report names the exception being handled (its address, the bytes there
+// and its class), the person is asked whether to send it, and on Yes the
+// person's e-mail program gets it for the support address.
+TEST_F(ReportSending, AnInternalErrorIsOfferedToSupportThroughTheEMailProgram) {
+  const std::string bin = fFolder + "/bin";
+  std::filesystem::create_directories(bin);
+  {
+    std::ofstream opener(bin + "/xdg-email");
+    opener << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << fFolder << "/mailed.txt'\n";
+  }
+  std::filesystem::permissions(bin + "/xdg-email", std::filesystem::perms::owner_all);
+  const std::string report = fFolder + "/internal-error.log";
+  const std::string asked = fFolder + "/asked.txt";
+  FailInChild([&](TCrashModuleOptions&) {
+    setenv("PATH", (bin + ":" + getenv("PATH")).c_str(), 1);
+    platform::SetMessageResponder(std::make_unique<TAnsweringYes>(asked));
+    TSafetyHooks& hooks = SafetyHooks();
+    hooks.DebuggerAttached = [] { return true; };
+    hooks.InternalErrorReportPath = [report] { return report; };
+    ChangeCentralReportSteps([](TCentralReportSteps& steps) {
+      steps.SaveReportToLogFile = [] { throw std::runtime_error("the log step failed"); };
+    });
+  });
+  std::ifstream reportFile(report, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(reportFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Message   : the log step failed"), std::string::npos) << text;
+  EXPECT_NE(text.find("LastExcept: std::runtime_error"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Address   : $00000000"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Dump      : \r\n"), std::string::npos) << text;
+
+  std::ifstream askedFile(asked);
+  const std::string questions((std::istreambuf_iterator<char>(askedFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(questions.find("Probably internal bug|Error: 'the log step failed'"), std::string::npos) << questions;
+  std::ifstream mailedFile(fFolder + "/mailed.txt");
+  const std::string mailed((std::istreambuf_iterator<char>(mailedFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(mailed.find(report), std::string::npos) << mailed;
+  EXPECT_NE(mailed.find(kLibrarySupportAddress), std::string::npos) << mailed;
+  EXPECT_NE(mailed.find("critical bug."), std::string::npos) << mailed;
 }
 
 }  // namespace

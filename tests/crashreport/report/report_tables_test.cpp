@@ -218,6 +218,7 @@ TEST_F(ListsTables, ProcessRow) {
   auto process = std::make_unique<TCrashProcessInfo>();
   process->ProcessID = 77;
   process->Name = "/usr/bin/bash";
+  process->NameIsPath = true;
   process->Memory = 1024;
   process->Priority = kPriorityNormal;
   fProcesses.Add(std::move(process));

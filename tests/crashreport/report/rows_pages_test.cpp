@@ -160,6 +160,7 @@ TEST_F(ListPages, ModuleAndProcessRows) {
   auto process = std::make_unique<TCrashProcessInfo>();
   process->ProcessID = 4242;
   process->Name = "/usr/bin/editor";
+  process->NameIsPath = true;
   process->Threads = 0;
   processes.Add(std::move(process));
   TListViewItems processList(ListPageColumns(TListPage::lpProcesses, fOptions, fSettingsFile),
