@@ -9,6 +9,7 @@
 #include "gridxls/cond_format.h"
 #include "gridxls/drawing_tree_io.h"
 #include "gridxls/formula_record_loading.h"
+#include "gridxls/formula_record_result.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/setting_records.h"
@@ -434,6 +435,10 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
   Clear();
   // Sections nested in this one (an embedded chart) end with EOFs of their own.
   int32_t depth = 0;
+  // A formula writes its own text result: the STRING read after it becomes
+  // that result, or the sheet would be saved with the text twice, which no
+  // loader takes.
+  TFormulaRecord* formula = nullptr;
   for (;;) {
     std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
     if (depth == 0) CacheRecordPointer(record.get());
@@ -442,6 +447,14 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
       FEOF = std::move(record);
       break;
     }
+    if (record->Id() == xlr::STRING && formula != nullptr) {
+      const int32_t before = formula->TotalSize();
+      formula->SetFormulaValue(StringRecordText(*record));
+      FRecords.AdaptSize(formula->TotalSize() - before);
+      continue;
+    }
+    if (auto* read = dynamic_cast<TFormulaRecord*>(record.get())) formula = read;
+    else if (!TFormulaLoading::BelongsToFormula(record->Id())) formula = nullptr;
     // A shared-string cell is written back through the string table, even
     // in a section kept as read.
     if (auto* label = dynamic_cast<TLabelSSTRecord*>(record.get())) label->AttachToSST(&SST);

@@ -11,6 +11,7 @@ namespace qm::xlswriter {
 namespace {
 
 constexpr uint16_t kObjectCommonData = 0x15;
+constexpr uint16_t kObjectEnd = 0x00;
 
 void Need(bool AOk) {
   if (!AOk) InvalidDrawing();
@@ -145,9 +146,20 @@ void TMSOData::ReadDrawingRecord(TEasyStream& AStream, const TMSORecordHeader& A
 }
 
 void TMSOData::AddDescribesObjectData(TEasyStream& AStream, int32_t) {
+  // An object of the older layout (a fixed header, no sub-records; some
+  // writers still make it for a bitmap followed by IMDATA) has no shape in
+  // the drawing: it is passed over whole.
+  FLastObjectKind = -1;
+  if (AStream.ReadableSize() < 4) return;
+  const int64_t Start = AStream.Position();
+  const uint16_t FirstType = ReadU16(AStream);
+  AStream.Seek(Start);
+  if (FirstType != kObjectCommonData) return;
   while (AStream.ReadableSize() >= 4) {
     const uint16_t Type = ReadU16(AStream);
     const uint16_t Size = ReadU16(AStream);
+    // Whatever follows the end sub-record is padding.
+    if (Type == kObjectEnd) break;
     Need(Size <= AStream.ReadableSize());
     if (Type != kObjectCommonData) {
       Skip(AStream, Size);

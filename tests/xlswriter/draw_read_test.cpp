@@ -144,7 +144,7 @@ TEST_F(DrawRead, DamagedDataIsRefused) {
       {"object kind and id cut short", [](TMSOData& D, TEasyStream& S) { D.AddDescribesObjectData(S, 0); },
        testing::Bytes({0x15, 0, 2, 0, 25, 0})},
       {"object sub-record longer than the record", [](TMSOData& D, TEasyStream& S) { D.AddDescribesObjectData(S, 0); },
-       testing::Bytes({0x07, 0, 9, 0, 1, 0})},
+       testing::Bytes({0x15, 0, 18, 0, 8, 0, 1, 0}) + std::string(14, '\0') + testing::Bytes({0x07, 0, 9, 0, 1, 0})},
       {"comment text without a shape",
        [](TMSOData& D, TEasyStream& S) {
          TEasyStream Object = StreamOf(testing::Bytes({0x15, 0, 18, 0, 25, 0, 1, 0}));

@@ -1,7 +1,8 @@
 // A workbook made by an independent BIFF8 writer (the system Python's xlwt
 // module) read by ours: record variants our own writer never makes (RK and
 // MULRK cells, LABELSST with 8-bit strings, formulas of another compiler,
-// merged cells, headers). Skipped when the module is missing.
+// merged cells, headers, a bitmap in the older object layout). Skipped
+// when the module is missing.
 #include <gtest/gtest.h>
 
 #include "reader_test_support.h"
@@ -67,6 +68,44 @@ TEST_F(ReaderOutsideWriter, ReadsAWorkbookOfAnotherWriter) {
   EXPECT_EQ(sheet.PageSetup().HeaderTextLeft, u"Left");
   EXPECT_EQ(sheet.PageSetup().HeaderText, u"Mid");
   EXPECT_EQ(sheet.PageSetup().HeaderTextRight, u"Right");
+}
+
+// A bitmap goes in as an object of the older layout followed by its IMDATA
+// record: no shape of the drawing, so it is passed over, and the sheet's
+// cells around it are read.
+const char* const kMakePictureWorkbook = R"(import sys, os, struct, xlwt
+row = b'\x00\x00\xff' * 2 + b'\x00\x00'
+pixels = row * 2
+bmp = (b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) +
+       struct.pack('<IiiHHIIiiII', 40, 2, 2, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels)
+path = os.path.join(os.path.dirname(sys.argv[1]), 'red.bmp')
+open(path, 'wb').write(bmp)
+wb = xlwt.Workbook()
+ws = wb.add_sheet('Pictured')
+ws.write(0, 0, 'above')
+ws.insert_bitmap(path, 1, 1)
+ws.write(4, 0, 7)
+wb.add_sheet('After').write(0, 0, 'next')
+wb.save(sys.argv[1])
+)";
+
+TEST_F(ReaderOutsideWriter, ReadsTheCellsAroundABitmapOfAnotherWriter) {
+  if (!PythonMissingReason("xlwt").empty())
+    GTEST_SKIP() << "/usr/bin/python3 cannot import xlwt (Debian package python3-xlwt)";
+  int exitCode = 0;
+  const std::string output = RunPython(kMakePictureWorkbook, PathOf("bitmap.xls"), exitCode);
+  ASSERT_EQ(exitCode, 0) << output;
+
+  TXLSFile file;
+  TXLSReader reader(file);
+  reader.ReadFromFile(WidePathOf("bitmap.xls"), {}, {});
+  TWorkbook& book = file.Workbook();
+  ASSERT_EQ(book.Sheets().Count(), 2);
+  const TSheet& sheet = book.Sheets().GetItem(0);
+  EXPECT_EQ(sheet.Cells().Find(0, 0)->Value(), TCellValue("above"));
+  EXPECT_DOUBLE_EQ(sheet.Cells().Find(4, 0)->Value().AsDouble(), 7);
+  EXPECT_EQ(sheet.Images().Count(), 0);
+  EXPECT_EQ(book.Sheets().GetItem(1).Cells().Find(0, 0)->Value(), TCellValue("next"));
 }
 
 }  // namespace
