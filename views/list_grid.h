@@ -272,6 +272,9 @@ protected:
   void UpdateColSize(int32_t col, int32_t& newWidth) override;
   void DrawCell(platform::TCanvas& canvas, int32_t col, int32_t row, const platform::TRect& rect,
                 platform::TGridDrawState state) override;
+  // The columns are fitted to the data first when a fit is owed and the
+  // data now show.
+  void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
 
 private:
   // How far the mouse moves before a press on a data cell becomes a drag.
@@ -290,7 +293,11 @@ private:
   // the status bar shows the current cell whole). The texts are measured
   // once for each list and number of entries the grid is bound to, and
   // the widths kept through later bindings until the user sizes the column.
+  // While the data do not show (the list busy, or the program busy making
+  // or taking in results), the fit is owed until the grid is next painted
+  // with its data.
   void FitColumnsToTheirData();
+  bool fFitOwed = false;
   // A plot drawn across a few pixels runs its hits together: the column
   // that draws the plots takes the room the others leave.
   void LetThePlotColumnFill();

@@ -50,6 +50,15 @@ std::optional<int32_t> OriginX(uint8_t alignment, const TRect& rect, int32_t W, 
 
 }  // namespace
 
+void TQMGvStringGrid::Paint(TCanvas& canvas, const TRect& area) {
+  // The data show from the first painting after their list was bound
+  // (the program clears its busy flag only once every page is bound): the
+  // columns were not fitted while they were hidden, and nothing else binds
+  // the grid again until the page changes.
+  if (fFitOwed && ShowsData()) FitColumnsToTheirData();
+  TDrawGrid::Paint(canvas, area);
+}
+
 void TQMGvStringGrid::DrawCell(TCanvas& canvas, int32_t col, int32_t row, const TRect& rect,
                                platform::TGridDrawState state) {
   const bool highlighted = !state.gdFixed && (state.gdFocused || state.gdSelected);

@@ -164,7 +164,8 @@ void TQMGvStringGrid::WidenColumnsToTheirHeadings() {
 }
 
 void TQMGvStringGrid::FitColumnsToTheirData() {
-  if (CurrentQMList == nullptr || CurrentQMList->ListBusy() || platform::Global_Busy_Dont_Show_Data) return;
+  fFitOwed = CurrentQMList != nullptr && !ShowsData();
+  if (CurrentQMList == nullptr || fFitOwed) return;
   const int32_t entries = CurrentQMList->Count();
   if (CurrentQMList != fFittedList || entries != fFittedEntries) {
     fFittedList = CurrentQMList;
@@ -210,6 +211,11 @@ int32_t TQMGvStringGrid::FittedWidth(int32_t col) {
   // The widths of another list's data, or of the list the grid was
   // taken off, are not this list's.
   if (CurrentQMList == nullptr || CurrentQMList != fFittedList || col < 0) return 0;
+  // Data that do not show measure as empty cells: measured once they show.
+  if (!ShowsData()) {
+    fFitOwed = true;
+    return 0;
+  }
   if (!fFittedWidths) MeasureColumnsData();
   return col < static_cast<int32_t>(fFittedWidths->size()) ? (*fFittedWidths)[static_cast<std::size_t>(col)] : 0;
 }
