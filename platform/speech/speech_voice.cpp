@@ -63,7 +63,11 @@ public:
   bool Synthesize(const std::string& utf8) {
     const espeak_ng_STATUS status = fCalls->Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
                                                        espeakCHARS_UTF8, nullptr, nullptr);
-    return status == ENS_OK && fCalls->Synchronize() == ENS_OK;
+    // Only the sound device has playing to wait for; into a file the
+    // samples are all made when the call returns, and waiting would only
+    // answer a device's failure left over from an earlier line.
+    if (status != ENS_OK) return false;
+    return fOutput != TSpeechOutput::SoundDevice || fCalls->Synchronize() == ENS_OK;
   }
 
   int32_t SampleRate() const { return fCalls->GetSampleRate(); }

@@ -70,5 +70,20 @@ TEST(WavFileBytes, TheHeaderGivesTheFormatAndTheDataItsSize) {
   EXPECT_EQ(bytes[47], 0xFF);
 }
 
+
+// Asked for the sound device, the voice speaks there, or, where the machine
+// has none (a server, a desktop without sound), into a WAV file: never a
+// failure while the engine can speak at all.
+TEST_F(SpeechVoiceTest, WithoutASoundDeviceTheLineGoesIntoAWavFile) {
+  voice.Output = TSpeechOutput::SoundDevice;
+  ASSERT_TRUE(voice.Speak(u"economy")) << std::string(voice.LastError().begin(), voice.LastError().end());
+  if (!voice.LastWavFile().empty()) {
+    const std::optional<test_support::TWavContents> wav = test_support::ReadWavFile(voice.LastWavFile());
+    ASSERT_TRUE(wav.has_value());
+    EXPECT_GT(wav->Loudness(), 300.0);
+  }
+  ASSERT_TRUE(voice.Speak(u"economy again")) << std::string(voice.LastError().begin(), voice.LastError().end());
+}
+
 }  // namespace
 }  // namespace qm::platform
