@@ -265,7 +265,7 @@ TEST_F(PagesDataOnScreen, ThePlotsCloudAndSourceTextShowTheirData) {
             "command 1\n"
             "wait-idle\n"
             "quit\n",
-            "save " + saved.string() + "\n_QMDataFromColumnCQ ok\n", {});
+            "save " + saved.string() + "\n_QMDataFromColumnCQ ok\n_QMSavedOK ok\n", {});
   ASSERT_FALSE(HasFatalFailure());
   for (const char* picture :
        {"source-text-after-making.png", "plot-page.png", "cloud-options.png", "plot-word-cloud.png",
