@@ -53,6 +53,32 @@ TEST(ThreadsSnapshot, LookupsFindTheLastMatch) {
   EXPECT_EQ(known.GetItem(0)->Priority, INT32_MIN);
 }
 
+TEST(ThreadsRegister, DirectLockingForWalksByIndex) {
+  TCrashThreadsList known;
+  known.Add(EntryWithDump(31, {}));
+  // A reader walking by index lets other readers in.
+  known.BeginRead();
+  int foundByOther = -2;
+  std::thread([&] { foundByOther = known.FindByThreadID(31); }).join();
+  EXPECT_EQ(foundByOther, 0);
+  known.EndRead();
+  // The writer's lock is released again.
+  known.BeginWrite();
+  known.EndWrite();
+  known.Add(EntryWithDump(32, {}));
+  EXPECT_EQ(known.Count(), 2);
+
+  // A snapshot has no lock: taking it changes nothing, even for its owner.
+  TCrashThreadsList snapshot(known);
+  snapshot.BeginWrite();
+  EXPECT_EQ(snapshot.Count(), 2);
+  snapshot.Delete(0);
+  snapshot.EndWrite();
+  snapshot.BeginRead();
+  EXPECT_EQ(snapshot.FindByThreadID(32), 0);
+  snapshot.EndRead();
+}
+
 TEST(ThreadsRegister, PurgeDropsEndedThreadsOnly) {
   uint32_t endedID = 0;
   std::thread([&] { endedID = KernelThreadIDOfCaller(); }).join();

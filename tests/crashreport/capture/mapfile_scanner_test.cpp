@@ -116,6 +116,9 @@ TEST_F(MapScannerTest, FindsTheUnitWithItsEndIncluded) {
 TEST_F(MapScannerTest, AnswersLinesAndRejectsRowsThatDoNotAdvance) {
   TCLMapScanner& map = Scan(FullMap());
   EXPECT_EQ(map.LineNumberErrors(), 1);  // line 12 at 0x105 comes after 0x110
+  // The linker fault this format once had is never reported by this reader.
+  EXPECT_FALSE(map.LinkerBug());
+  EXPECT_EQ(map.LinkerBugUnitName(), "");
   struct Case {
     uint32_t addr;
     int32_t line;

@@ -50,8 +50,16 @@ TEST(SafetyObjects, NameTestsMatchAncestorsInAnyCaseAndWithBlanks) {
       {&error, "logic_error", false},      {&twoParents, "TMixin", true},
       {&twoParents, "Exception", true},   {&twoParents, "std::runtime_error", true},
   };
-  for (const TCase& c : cases)
+  for (const TCase& c : cases) {
     EXPECT_EQ(IsObjectOfClassName(c.object, c.name), c.expected) << c.name;
+    // The class alone, and the walk for objects known to be valid, agree.
+    const std::type_info& cls = *SafeClassOf(c.object);
+    EXPECT_EQ(ClassInheritsFromName(&cls, c.name), c.expected) << c.name;
+    EXPECT_EQ(IsObjectOfClassNameUnchecked(cls, c.name), c.expected) << c.name;
+  }
+  int notAClass = 0;
+  EXPECT_FALSE(ClassInheritsFromName(&notAClass, "EConvertError"));
+  EXPECT_FALSE(ClassInheritsFromName(nullptr, "EConvertError"));
 }
 
 TEST(SafetyObjects, ClassTestsWalkAncestors) {

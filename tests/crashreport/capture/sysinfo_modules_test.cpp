@@ -69,6 +69,13 @@ TEST(SysinfoModules, VersionFromTheSharedObjectName) {
   }
 }
 
+TEST(SysinfoModules, CodeAddressAndParentProcess) {
+  // Debug tables count code from the section 4096 bytes past the base.
+  EXPECT_EQ(ModuleCodeAddress(0x400000, 0), 0x401000u);
+  EXPECT_EQ(ModuleCodeAddress(0x7f0000000000, 0x2A), 0x7f000000102Au);
+  EXPECT_EQ(GetParentProcessID(), static_cast<uint32_t>(getppid()));
+}
+
 TEST(SysinfoModules, FileSizeAndForcedDelete) {
   std::string folder = (std::filesystem::temp_directory_path() / "qm-sysinfo-XXXXXX").string();
   ASSERT_NE(mkdtemp(folder.data()), nullptr);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "crashreport/capture/utils_files.h"
@@ -136,6 +137,36 @@ TEST_F(UtilsFiles, LoadStringsFromFileSplitsEveryKindOfLineEnd) {
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
   EXPECT_FALSE(LoadStringsFromFile(lines, Path("absent")));
   EXPECT_EQ(lines.size(), 6u);
+}
+
+TEST(UtilsPaths, TemporaryFolderFollowsTMPDIR) {
+  const char* saved = std::getenv("TMPDIR");
+  const std::string kept = saved != nullptr ? saved : "";
+  const struct {
+    const char* tmpdir;  // nullptr: unset
+    const char* folder;
+  } cases[] = {{"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"relative", "/tmp/"}, {"", "/tmp/"},
+               {nullptr, "/tmp/"}};
+  for (const auto& c : cases) {
+    if (c.tmpdir != nullptr) setenv("TMPDIR", c.tmpdir, 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(GetTempFolder(), c.folder) << (c.tmpdir ? c.tmpdir : "(unset)");
+  }
+  if (saved != nullptr) setenv("TMPDIR", kept.c_str(), 1);
+  else unsetenv("TMPDIR");
+}
+
+TEST(UtilsPaths, NamesHaveNoShortFormToLengthen) {
+  EXPECT_EQ(GetLongFileName("/home/PROGRA~1/x.txt"), "/home/PROGRA~1/x.txt");
+  EXPECT_EQ(GetLongFileName(""), "");
+}
+
+TEST(UtilsModules, CommandLineAndProcessOfTheRunningProgram) {
+  const std::string commandLine = GetCommandLineAnsi();
+  // The test program was started by its path; gtest's own arguments follow.
+  EXPECT_NE(commandLine.find(ExtractFileName(ApplicationFileName())), std::string::npos) << commandLine;
+  EXPECT_EQ(commandLine.find('\0'), std::string::npos);
+  EXPECT_EQ(CurrentProcessID(), static_cast<uint32_t>(getpid()));
 }
 
 TEST(UtilsModules, TheExecutableIsFoundByHandleAndName) {

@@ -28,6 +28,13 @@ TEST(UtilsText, FlattenAndPad) {
   EXPECT_EQ(PadRightTo("abcdef", 3), "abcdef");
 }
 
+TEST(UtilsText, ConditionalTexts) {
+  EXPECT_EQ(IfThenStr(true, "shown"), "shown");
+  EXPECT_EQ(IfThenStr(false, "shown"), "");
+  EXPECT_EQ(ChooseStr(true, "a", "b"), "a");
+  EXPECT_EQ(ChooseStr(false, "a", "b"), "b");
+}
+
 TEST(UtilsText, FloatTextsUseADotWhateverTheLocale) {
   EXPECT_EQ(FloatToStrDot(1.5), "1.5");
   double value = 0;

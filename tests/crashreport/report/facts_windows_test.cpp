@@ -138,6 +138,31 @@ TEST_F(WindowFunctions, ActiveMonitorAndCorners) {
   EXPECT_EQ(outside, (TWindowRect{-900, -900, -800, -800}));
 }
 
+TEST_F(WindowFunctions, CentringOnTheActiveMonitorSetsTheSize) {
+  windows.monitors = {TWindowRect{0, 0, 1920, 1080}, TWindowRect{1920, 0, 3840, 1200}};
+  Add(10, TFakeWindow{kOwnPid, true, false, TWindowRect{2000, 100, 2100, 200}});
+  Add(20, TFakeWindow{kOwnPid, true, false, TWindowRect{0, 0, 10, 10}});
+  const struct {
+    TWindowHandle foreground;
+    TWindowRect placed;
+  } cases[] = {
+      {10, TWindowRect{2670, 450, 3089, 750}},  // the foreground window's monitor
+      {0, TWindowRect{750, 390, 1169, 690}},    // none: the desktop's
+  };
+  for (const auto& c : cases) {
+    windows.foreground = c.foreground;
+    CenterOnActiveMonitor(20, 419, 300);
+    EXPECT_EQ(windows.windows[20].rect, c.placed) << c.foreground;
+  }
+}
+
+TEST_F(WindowFunctions, DialogItemTextIsTheWindowsText) {
+  Add(30, TFakeWindow{kOwnPid});
+  windows.windows[30].text = "steps to reproduce\r\nline two";
+  EXPECT_EQ(ReadDialogItemText(30), "steps to reproduce\r\nline two");
+  EXPECT_EQ(ReadDialogItemText(31), "");
+}
+
 TEST_F(WindowFunctions, ClipboardGetsTextButNotAnEmptyOne) {
   CopyTextToClipboard("");
   EXPECT_FALSE(windows.clipboard.has_value());
