@@ -33,6 +33,8 @@ bool OptionsCatchHandledExceptions() {
   }
 }
 
+bool HandledExceptionsWanted() { return IsHandlingEnabledForThread() && OptionsCatchHandledExceptions(); }
+
 bool AlreadyReportedAsUnhandled(const void* obj, uintptr_t addr) {
   const TThreadRaiseState& state = ThreadRaiseState();
   return state.LastUnhandledAddress == addr && state.LastUnhandledClassName == SafeClassName(obj);
@@ -46,6 +48,10 @@ void HookedEndCatch() {
 
 }  // namespace
 
+bool IsHandledExceptionToReport(const void* obj, uintptr_t addr) {
+  return HandledExceptionsWanted() && !AlreadyReportedAsUnhandled(obj, addr);
+}
+
 void ReportHandledException() {
   // A catch block left by a rethrow ends while its exception is uncaught
   // again: it was not handled.
@@ -58,7 +64,8 @@ void ReportHandledException() {
   struct TLeave {
     ~TLeave() { tBusy = false; }
   } leave;
-  if (!IsHandlingEnabledForThread() || !OptionsCatchHandledExceptions())
+  // Every catch block of the process ends here: most leave at once.
+  if (!HandledExceptionsWanted())
     return;
   const std::exception_ptr current = std::current_exception();
   std::exception_ptr substitute;
@@ -68,7 +75,7 @@ void ReportHandledException() {
   const TThrowSite& site = LastThrowSite();
   const bool noted = site.FrameCount != 0 && (substitute != nullptr || site.Thrown == ThrownObjectAddress(obj));
   const uintptr_t addr = noted ? ThrowAddress(site) : 0;
-  if (AlreadyReportedAsUnhandled(obj, addr))
+  if (!IsHandledExceptionToReport(obj, addr))
     return;
   TRaisedException raised;
   raised.Obj = obj;

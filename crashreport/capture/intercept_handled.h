@@ -6,7 +6,15 @@
 // (hook_runtime.h) to see the end of each catch block, whichever module's.
 #pragma once
 
+#include <cstdint>
+
 namespace qm::crashreport {
+
+// Whether a handled exception, its object and raise address, is reported:
+// the options ask for it, handling is on for the calling thread, and it is
+// not the exception this thread has already handed over as unhandled (the
+// same class at the same address).
+bool IsHandledExceptionToReport(const void* obj, uintptr_t addr);
 
 // Reports the calling thread's current exception when the options ask for
 // it; nothing while the library itself handles an exception.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "crashreport/capture/central_rules.h"
+#include "crashreport/capture/intercept_handled.h"
 #include "crashreport/capture/intercept_thread_state.h"
 #include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/manager_options.h"
@@ -199,6 +200,31 @@ TEST_F(ReportedExceptions, HandledExceptionsAreReportedOnlyWhenTheOptionsAskForI
   } catch (const ETestError&) {
   }
   EXPECT_EQ(Seen(), std::vector<std::string>{"qm::crashreport::testing::ETestError|second|handled|1"});
+}
+
+
+TEST_F(ReportedExceptions, AHandledExceptionHandedOverAsUnhandledIsNotReportedAgain) {
+  const ETestError error("caught");
+  const std::runtime_error other("other");
+  TThreadRaiseState& state = ThreadRaiseState();
+  const std::string savedClass = state.LastUnhandledClassName;
+  const uintptr_t savedAddress = state.LastUnhandledAddress;
+  state.LastUnhandledClassName = SafeClassName(&error);
+  state.LastUnhandledAddress = 0x1234;
+
+  EXPECT_FALSE(IsHandledExceptionToReport(&error, 0x1235)) << "the options do not ask for it";
+  TBehaviourOptions behaviour = fBehaviour;
+  behaviour.Set(TBehaviourOption::boCatchHandledExceptions, true);
+  CurrentCrashLogOptions().SetBehaviourOptions(behaviour);
+  const struct {
+    const void* obj;
+    uintptr_t addr;
+    bool reported;
+  } cases[] = {{&error, 0x1234, false}, {&error, 0x1235, true}, {&other, 0x1234, true}};
+  for (const auto& c : cases) EXPECT_EQ(IsHandledExceptionToReport(c.obj, c.addr), c.reported) << c.addr;
+
+  state.LastUnhandledClassName = savedClass;
+  state.LastUnhandledAddress = savedAddress;
 }
 
 }  // namespace
