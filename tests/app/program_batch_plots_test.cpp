@@ -56,16 +56,18 @@ std::map<std::string, std::string> SavedFiles(const fs::path& folder) {
 
 class ProgramBatchPlotsTest : public ProgramScriptTest {
 protected:
-  // The batch over every text's word list, on the threads env allows.
+  // The batch over every text's word list, on the threads env allows,
+  // plots made (the form's minimal processing, checked for key words,
+  // leaves them out).
   void RunBatch(const std::string& env, const std::string& folder) {
     fEnvironment = env;
     ASSERT_EQ(RunProgram("command 8\nset TFormStartWizardK.ElFileNameEditTexts " + fLists +
-                             R"(
-set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/reference.lst
+                             "\nset TFormStartWizardK.ElFileNameEditRefCorpus " + fReferenceList + R"(
 click TFormStartWizardK.MakeBatchButton
 wait-idle
 set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/)" + folder + R"(
 check TFormBatchProcessSetup.CheckBoxZipToo 0
+check TFormBatchProcessSetup.CheckBoxMinimalProcessing 0
 click TFormBatchProcessSetup.ButtonOK
 wait-idle
 quit
@@ -76,6 +78,7 @@ quit
   }
 
   std::string fLists;
+  std::string fReferenceList;
 };
 
 TEST_F(ProgramBatchPlotsTest, PlotsOnAllThreadsAreTheOnesOfOneThread) {
@@ -85,8 +88,7 @@ TEST_F(ProgramBatchPlotsTest, PlotsOnAllThreadsAreTheOnesOfOneThread) {
     fLists += (t > 0 ? ";" : "") + keywords::testing::SavedWordListOfText(PathOf(name + ".txt"), PathOf(name));
   }
   std::ofstream(PathOf("reference.txt"), std::ios::binary) << ReferenceText();
-  ASSERT_EQ(keywords::testing::SavedWordListOfText(PathOf("reference.txt"), PathOf("reference")),
-            PathOf("reference.lst"));
+  fReferenceList = keywords::testing::SavedWordListOfText(PathOf("reference.txt"), PathOf("reference"));
 
   RunBatch("QM_THREADS=1", "one");
   RunBatch("", "all");
