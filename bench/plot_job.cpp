@@ -128,6 +128,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 // The batch of key-word files of texts against reference, plots made.
 int BatchJob(const std::string& reference, const std::vector<std::string>& texts) {
   const std::filesystem::path scratch = bench::ScratchFolder("plot_batch_job");
+  std::filesystem::create_directories(scratch / "lists");
   std::vector<std::string> lists;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const std::string list =

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/toolhub/toolhub.h"
 #include "textinput/search_word_items.h"
 
 namespace qm::keywords {
@@ -22,7 +23,9 @@ std::unique_ptr<TKWPlotHitsAhead> FindPlotHitsAhead(const std::vector<std::u16st
   auto ahead = std::make_unique<TKWPlotHitsAhead>();
   ahead->reading = reading;
   const std::vector<textinput::new_search_word_format_rec> key_words = PlotSearchWords(words);
-  if (key_words.empty() || !FindPlotHits(key_words, reading, ahead->hits)) return nullptr;
+  TPlotReading counting = reading;
+  counting.reading.on_end_of_text_header_cut = [cuts = &ahead->header_cuts] { ++*cuts; };
+  if (key_words.empty() || !FindPlotHits(key_words, counting, ahead->hits)) return nullptr;
   for (std::size_t i = 0; i < key_words.size(); ++i) ahead->numbers.emplace(key_words[i].typed_in_widestr, i);
   return ahead;
 }
@@ -45,6 +48,8 @@ bool TakeHitsAhead(TKWPlotHitsAhead& ahead, const std::vector<textinput::new_sea
   hits.words_in_text = ahead.hits.words_in_text;
   hits.positions.reserve(numbers.size());
   for (std::size_t n : numbers) hits.positions.push_back(std::move(ahead.hits.positions[n]));
+  for (int32_t i = 0; i < ahead.header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
+  ahead.header_cuts = 0;
   return true;
 }
 

@@ -32,6 +32,9 @@ struct TKWPlotHitsAhead {
   // By typed-in word: where its hits are in hits.positions.
   std::unordered_map<std::u16string, std::size_t> numbers;
   TPlotHits hits;
+  // Text headers cut meanwhile: the main thread counts them in the shared
+  // settings when it takes the hits, as its own reading would have.
+  int32_t header_cuts = 0;
 };
 
 // A plot's key words as literal search words, in the order of words, each
@@ -45,7 +48,7 @@ std::unique_ptr<TKWPlotHitsAhead> FindPlotHitsAhead(const std::vector<std::u16st
 
 // The hits of key_words, in their order, from ahead into hits (whose
 // positions are moved out of ahead): true when ahead read the text as
-// reading reads it and sought every one of key_words.
+// reading reads it and sought every one of key_words. Main thread.
 bool TakeHitsAhead(TKWPlotHitsAhead& ahead, const std::vector<textinput::new_search_word_format_rec>& key_words,
                    const TPlotReading& reading, TPlotHits& hits);
 

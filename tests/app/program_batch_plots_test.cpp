@@ -2,6 +2,7 @@
 // text, the plots found on the run's worker threads: each text's saved
 // file is byte for byte the one the same batch on one thread saves, and
 // each key word's plot holds as many hits as its frequency in the text.
+// Stopped, such a batch ends after the text in hand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_plot_holder.h"
 #include "platform/rt/tables.h"
 #include "tests/app/program_script_support.h"
 #include "tests/keywords/kw_counted_words.h"
@@ -56,10 +58,22 @@ std::map<std::string, std::string> SavedFiles(const fs::path& folder) {
 
 class ProgramBatchPlotsTest : public ProgramScriptTest {
 protected:
+  // The texts and the reference saved as raw texts and as word lists.
+  void MakeTexts() {
+    for (int t = 0; t < kTexts; ++t) {
+      const std::string name = "text" + std::to_string(t);
+      std::ofstream(PathOf(name + ".txt"), std::ios::binary) << TextOf(t);
+      fListFiles.push_back(keywords::testing::SavedWordListOfText(PathOf(name + ".txt"), PathOf(name)));
+      fLists += (t > 0 ? ";" : "") + fListFiles.back();
+    }
+    std::ofstream(PathOf("reference.txt"), std::ios::binary) << ReferenceText();
+    fReferenceList = keywords::testing::SavedWordListOfText(PathOf("reference.txt"), PathOf("reference"));
+  }
+
   // The batch over every text's word list, on the threads env allows,
   // plots made (the form's minimal processing, checked for key words,
   // leaves them out).
-  void RunBatch(const std::string& env, const std::string& folder) {
+  void RunProgramBatch(const std::string& env, const std::string& folder) {
     fEnvironment = env;
     ASSERT_EQ(RunProgram("command 8\nset TFormStartWizardK.ElFileNameEditTexts " + fLists +
                              "\nset TFormStartWizardK.ElFileNameEditRefCorpus " + fReferenceList + R"(
@@ -77,21 +91,41 @@ quit
         << ProgramSaid();
   }
 
+  std::vector<std::string> fListFiles;
   std::string fLists;
   std::string fReferenceList;
 };
 
-TEST_F(ProgramBatchPlotsTest, PlotsOnAllThreadsAreTheOnesOfOneThread) {
-  for (int t = 0; t < kTexts; ++t) {
-    const std::string name = "text" + std::to_string(t);
-    std::ofstream(PathOf(name + ".txt"), std::ios::binary) << TextOf(t);
-    fLists += (t > 0 ? ";" : "") + keywords::testing::SavedWordListOfText(PathOf(name + ".txt"), PathOf(name));
+// The plot of each key word of a saved file holds its frequency in hits;
+// the plotted words.
+int32_t CheckPlotHitsAreFrequencies(const std::string& file) {
+  keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
+                                       nullptr);
+  EXPECT_TRUE(back.ReadWholeFromFile(file, platform::tool_type::KeyWordsTool));
+  if (back.KWs() == nullptr) return 0;
+  const keywords::TKeyWordList& kws = *back.KWs();
+  std::map<std::u16string, int32_t> frequencies;
+  int32_t plotted = 0;
+  for (int32_t r = 0; r < kws.Count(); ++r)
+    if (kws.Entry(r)->data.keyness >= 0.0f) {
+      frequencies[kws.WordOfRow(r)] = kws.Entry(r)->data.freq_text;
+      ++plotted;
+    }
+  const keywords::TKWPlotList& plots = back.KWPlots();
+  EXPECT_EQ(plots.Count(), plotted) << "every key word is plotted";
+  int32_t hits = 0;
+  for (int32_t r = 0; r < plots.Count(); ++r) {
+    EXPECT_EQ(plots.Entry(r)->data.hits, frequencies[plots.WordOfRow(r)]) << platform::Utf16ToUtf8(plots.WordOfRow(r));
+    hits += plots.Entry(r)->data.hits;
   }
-  std::ofstream(PathOf("reference.txt"), std::ios::binary) << ReferenceText();
-  fReferenceList = keywords::testing::SavedWordListOfText(PathOf("reference.txt"), PathOf("reference"));
+  EXPECT_EQ(plots.OverallPlotEntry->data.hits, hits);
+  return plotted;
+}
 
-  RunBatch("QM_THREADS=1", "one");
-  RunBatch("", "all");
+TEST_F(ProgramBatchPlotsTest, PlotsOnAllThreadsAreTheOnesOfOneThread) {
+  MakeTexts();
+  RunProgramBatch("QM_THREADS=1", "one");
+  RunProgramBatch("", "all");
   const std::map<std::string, std::string> one = SavedFiles(fFolder / "one");
   const std::map<std::string, std::string> all = SavedFiles(fFolder / "all");
   ASSERT_EQ(one.size(), static_cast<std::size_t>(kTexts)) << ProgramSaid();
@@ -100,28 +134,33 @@ TEST_F(ProgramBatchPlotsTest, PlotsOnAllThreadsAreTheOnesOfOneThread) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(all.count(name));
     EXPECT_TRUE(all.at(name) == bytes) << "the file differs from the one-thread run's";
-
-    keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
-                                         nullptr);
-    ASSERT_TRUE(back.ReadWholeFromFile((fFolder / "all" / name).string(), platform::tool_type::KeyWordsTool));
-    const keywords::TKeyWordList& kws = *back.KWs();
-    std::map<std::u16string, int32_t> frequencies;
-    int32_t plotted = 0;
-    for (int32_t r = 0; r < kws.Count(); ++r)
-      if (kws.Entry(r)->data.keyness >= 0.0f) {
-        frequencies[kws.WordOfRow(r)] = kws.Entry(r)->data.freq_text;
-        ++plotted;
-      }
-    const keywords::TKWPlotList& plots = back.KWPlots();
-    ASSERT_GT(plotted, 0);
-    ASSERT_EQ(plots.Count(), plotted) << "every key word is plotted";
-    int32_t hits = 0;
-    for (int32_t r = 0; r < plots.Count(); ++r) {
-      EXPECT_EQ(plots.Entry(r)->data.hits, frequencies[plots.WordOfRow(r)]) << platform::Utf16ToUtf8(plots.WordOfRow(r));
-      hits += plots.Entry(r)->data.hits;
-    }
-    EXPECT_EQ(plots.OverallPlotEntry->data.hits, hits);
+    EXPECT_GT(CheckPlotHitsAreFrequencies((fFolder / "all" / name).string()), 0);
   }
+}
+
+// The stop button pressed once the first text is saved, while the workers
+// read later texts for their plots: the batch ends with that text's file
+// alone, its plot whole.
+TEST_F(ProgramBatchPlotsTest, AStopEndsTheBatchAfterTheTextInHand) {
+  MakeTexts();
+  const keywords::TKWPlotComputer computer = keywords::KWPlotComputer;
+  keywords::InstallKeyWordPlotComputer();
+  fReference = fReferenceList;
+  fForm->Show();
+  fForm->CheckBoxZipToo.SetChecked(false);
+  fForm->CheckBoxMinimalProcessing.SetChecked(false);
+  fForm->ElFolderNameEditBatch.SetText(platform::Utf8ToUtf16(PathOf("batch")));
+  fForm->ButtonOK.Click();
+  platform::SetYieldHook([this] {
+    if (fForm->PCProgressBar1.RangePos(2) >= 1 && platform::panic_mode == 0) fForm->GvGlowButtonStop.Click();
+  });
+  RunBatch(fListFiles);
+  platform::SetYieldHook({});
+  keywords::KWPlotComputer = computer;
+  const std::map<std::string, std::string> saved = SavedFiles(fFolder / "batch");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved.begin()->first, ResultName("text0"));
+  EXPECT_GT(CheckPlotHitsAreFrequencies(PathOf("batch/" + ResultName("text0"))), 0);
 }
 
 }  // namespace
