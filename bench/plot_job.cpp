@@ -14,6 +14,16 @@
 // before the plot and its peak over the whole run, and D a digest of every
 // figure the plot, links and clusters show (the same for any two builds
 // that show the same).
+//
+// The plots of many texts, a batch of one key-word file per text:
+//   plot_job --batch REFERENCE TEXT...
+// makes each text's word list (untimed), then times the batch's run over
+// them (key words, each text's plot, its file saved), on as many threads
+// as QM_THREADS allows. Prints one line:
+//   texts N key-words K hits H batch-s S batch-cpu-s C rss-before-kb R
+//   peak-kb M digest D
+// where K and H are summed over the texts' saved files and D is a digest
+// of the files' bytes, in the texts' order.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,9 +31,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
+#include <filesystem>
+#include <vector>
+
 #include "bench/demo_corpus.h"
+#include "datamodel/batch_procedures.h"
 #include "examples/demo_word_lists.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_links.h"
@@ -31,6 +46,7 @@
 #include "keywords/kw_plot_list.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/process_memory.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/types.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
@@ -104,16 +120,78 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The batch of key-word files of texts against reference, plots made.
+int BatchJob(const std::string& reference, const std::vector<std::string>& texts) {
+  const std::filesystem::path scratch = bench::ScratchFolder("plot_batch_job");
+  std::filesystem::create_directories(scratch / "lists");
+  std::vector<std::string> lists;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string list =
+        examples::MadeWordListFile({texts[i]}, scratch / "lists" / std::filesystem::path(texts[i]).stem()).file;
+    if (list.empty()) {
+      std::fprintf(stderr, "no word list of %s\n", texts[i].c_str());
+      return 1;
+    }
+    lists.push_back(list);
+  }
+  const auto tool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
+  platform::SetFastMinimalProcessing(tool, false);
+  keywords::InstallKeyWordPlotComputer();
+  const std::filesystem::path out = scratch / "batch";
+  std::filesystem::create_directories(out);
+  datamodel::BatchProcedures.BatchRootFolder = platform::Utf8ToUtf16(out.string());
+  datamodel::BatchProcedures.Zip_Too = false;
+  keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
+                                         nullptr);
+
+  const long rss_before = StatusKB("VmRSS");
+  const double cpu_start = ProcessorSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  if (!holder.ComputeKWs(lists, reference, "", platform::TBatchMode::OnePerText, keywords::TKWHandlingAmount::OnePass,
+                         platform::list_type::KeyWords, false)) {
+    std::fprintf(stderr, "the batch did not run to its end\n");
+    return 1;
+  }
+  const double seconds = SecondsSince(start);
+  const double cpu = ProcessorSeconds() - cpu_start;
+
+  // The saved files in the texts' order, each read back for its counts.
+  TDigest digest;
+  long key_words = 0;
+  long hits = 0;
+  for (const std::string& saved : holder.BatchSavednames) {
+    const std::string bytes = FileBytes(saved);
+    digest.Add(bytes.data(), bytes.size());
+    keywords::T_WholeKeywordsHolder back(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,
+                                         nullptr);
+    if (!back.ReadWholeFromFile(saved, platform::tool_type::KeyWordsTool) || back.KWs() == nullptr) {
+      std::fprintf(stderr, "%s does not read back\n", saved.c_str());
+      return 1;
+    }
+    key_words += back.KWs()->Count();
+    hits += back.KWPlots().OverallPlotEntry->data.hits;
+  }
+  std::printf("texts %zu key-words %ld hits %ld batch-s %.3f batch-cpu-s %.3f rss-before-kb %ld peak-kb %ld "
+              "digest %016llx\n",
+              holder.BatchSavednames.size(), key_words, hits, seconds, cpu, rss_before, StatusKB("VmHWM"),
+              static_cast<unsigned long long>(digest.Value()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TEXT REFERENCE [KEY_WORDS]\n", argv[0]);
+  const bool batch = argc > 1 && std::string(argv[1]) == "--batch";
+  if (argc < 3 || (batch && argc < 4)) {
+    std::fprintf(stderr, "usage: %s TEXT REFERENCE [KEY_WORDS]\n       %s --batch REFERENCE TEXT...\n", argv[0],
+                 argv[0]);
     return 2;
   }
-  const std::string text = argv[1];
-  const std::string reference = argv[2];
-  const long wanted = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
   platform::PrepareHeapForLargeJobs();
   bench::UseBenchmarkSettings();
   platform::current_tool_var = platform::tool_type::KeyWordsTool;
@@ -125,6 +203,11 @@ int main(int argc, char** argv) {
   platform::GetKeywordsSettings(settings);
   settings.SetNumberWanted(5000);
   platform::SetKeywordsSettings(settings);
+  if (batch) return BatchJob(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+
+  const std::string text = argv[1];
+  const std::string reference = argv[2];
+  const long wanted = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
 
   const std::string list = examples::MadeWordListFile({text}, bench::ScratchFolder("plot_job") / "text").file;
   keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, platform::list_type::KeyWords, false, false,

@@ -6,7 +6,13 @@
 #   - the same of the text's first half: the time should halve (linear in
 #     the text's length);
 #   - the whole text with its first 250 and 1,000 key words only: the time
-#     should hardly move (not linear in the number of key words).
+#     should hardly move (not linear in the number of key words);
+#   - many texts, a batch of one key-word file per text with its plot: the
+#     text cut into its books (lines of the King James Bible start with
+#     the book's name; another text is one book) and the demo's Brown
+#     texts, one thread (QM_THREADS=1) against all cores, run alternately:
+#     wall time, processor time and peak memory as ratios, the saved files
+#     the same on both (their digests compared).
 # Each line gives the medians of ROUNDS runs (default 3) of bench/plot_job,
 # one process a run: wall and processor seconds, peak memory.
 #   bench/run_plot_speed.sh [BUILD]
@@ -64,4 +70,29 @@ ratio() { awk -v a="$(cut -d' ' -f"$3" "$out/$1.fig")" -v b="$(cut -d' ' -f"$3" 
 echo "ratios: half / whole text: plot $(ratio half full 1) ($(ratio half full 3)), links $(ratio half full 2) ($(ratio half full 4));" \
   "250 / all key words: plot $(ratio k250 full 1) ($(ratio k250 full 3)), links $(ratio k250 full 2) ($(ratio k250 full 4));" \
   "1,000 / all: plot $(ratio k1000 full 1) ($(ratio k1000 full 3)), links $(ratio k1000 full 2) ($(ratio k1000 full 4))"
+
+mkdir -p "$out/books"
+awk -v dir="$out/books" '{ book = "text"; if ($1 ~ /^[0-9]?[A-Za-z]+[0-9]+:[0-9]+$/) { book = $1; sub(/[0-9]+:[0-9]+$/, "", book) }
+  if (!(book in number)) number[book] = sprintf("%02d", ++books); print > (dir "/" number[book] "-" book ".txt") }' "$text"
+batch_line() {
+  local name="$1"; shift
+  : >"$out/one"; : >"$out/all"
+  for _ in $(seq "$rounds"); do
+    QM_THREADS=1 "$build/bench/plot_job" --batch "$reference" "$@" >>"$out/one"
+    "$build/bench/plot_job" --batch "$reference" "$@" >>"$out/all"
+  done
+  # The median of a field of the batch lines of one side.
+  bfield() { awk -v f="$2" '{ for (i = 1; i < NF; ++i) if ($i == f) print $(i+1) }' "$out/$1" | median; }
+  local digests
+  digests=$(cat "$out/one" "$out/all" | awk '{print $NF}' | sort -u | wc -l)
+  printf '%-30s one thread %6.3f s (processor %6.3f s) peak %4d MB; all cores %6.3f s (%6.3f s) peak %4d MB\n' \
+    "$name" "$(bfield one batch-s)" "$(bfield one batch-cpu-s)" "$(( $(bfield one peak-kb) / 1024 ))" \
+    "$(bfield all batch-s)" "$(bfield all batch-cpu-s)" "$(( $(bfield all peak-kb) / 1024 ))"
+  printf '  %s\n' "$(tail -1 "$out/all" | awk '{print $1, $2, $3, $4, $5, $6}')"
+  echo "  ratios all cores / one thread: wall $(awk -v a="$(bfield all batch-s)" -v b="$(bfield one batch-s)" 'BEGIN { printf "%.2f", a / b }')," \
+    "peak memory $(awk -v a="$(bfield all peak-kb)" -v b="$(bfield one peak-kb)" 'BEGIN { printf "%.2f", a / b }');" \
+    "saved files $( [ "$digests" = 1 ] && echo "the same" || echo "DIFFER")"
+}
+batch_line "batch: $(ls "$out/books" | wc -l) books of the text" "$out/books"/*.txt
+batch_line "batch: the demo's texts" "$demo/texts"/*
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -11,6 +11,7 @@
 // without context.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ public:
 
   int32_t Count() const { return static_cast<int32_t>(fPoints.size()); }
   void Add(TV2GeneralPlotDataRec e) { fPoints.emplace_back(std::move(e)); }
+  // Room for n points in all, so that adding them moves none.
+  void Reserve(int32_t n) { fPoints.reserve(static_cast<std::size_t>(std::max(n, 0))); }
   void Clear() { fPoints.clear(); }
   // A copy of the point; an empty point for an index outside the list.
   TV2GeneralPlotDataRec GetPlotData(int32_t index) const;

@@ -6,6 +6,7 @@
 #include <climits>
 #include <utility>
 
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_reference_ahead.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/tables.h"

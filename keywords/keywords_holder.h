@@ -49,6 +49,7 @@ inline constexpr int32_t kLowPercentFound = 50;
 
 class T_WholeKeywordsHolder;
 class TKWReferenceAhead;
+struct TKWPlotHitsAhead;
 
 // How much of the comparison a run makes: one pass (the text's words
 // against the reference corpus) or two (then the reference's words
@@ -112,6 +113,11 @@ public:
   void SetTextMade(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> text);
   // The list made for name, once; nothing for another name.
   std::unique_ptr<wordlists::T_WholeWordlistHolder> TakeTextMade(const std::string& name);
+  // The hits of the text's plot found ahead by the run; the next plot
+  // takes them (ComputePlots), and they serve it only when they answer for
+  // its key words and text.
+  void SetPlotHitsAhead(std::unique_ptr<TKWPlotHitsAhead> hits);
+  std::unique_ptr<TKWPlotHitsAhead> TakePlotHitsAhead();
 
   // ---- Overrides of the results holder
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
@@ -157,6 +163,7 @@ private:
   std::unique_ptr<TKWReferenceAhead> fReferenceAhead;
   std::string fTextMadeName;
   std::unique_ptr<wordlists::T_WholeWordlistHolder> fTextMade;
+  std::unique_ptr<TKWPlotHitsAhead> fPlotHitsAhead;
 };
 
 }  // namespace qm::keywords

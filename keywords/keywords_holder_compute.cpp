@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
 #include "wordlists/wordlist_holder.h"
@@ -21,6 +22,7 @@ bool T_WholeKeywordsHolder::ComputeKWs(const std::vector<std::string>& fnames, c
   // neither behind.
   fReferenceAhead.reset();
   fTextMade.reset();
+  fPlotHitsAhead.reset();
   return done;
 }
 
@@ -39,5 +41,11 @@ std::unique_ptr<wordlists::T_WholeWordlistHolder> T_WholeKeywordsHolder::TakeTex
   if (name != fTextMadeName) return nullptr;
   return std::move(fTextMade);
 }
+
+void T_WholeKeywordsHolder::SetPlotHitsAhead(std::unique_ptr<TKWPlotHitsAhead> hits) {
+  fPlotHitsAhead = std::move(hits);
+}
+
+std::unique_ptr<TKWPlotHitsAhead> T_WholeKeywordsHolder::TakePlotHitsAhead() { return std::move(fPlotHitsAhead); }
 
 }  // namespace qm::keywords

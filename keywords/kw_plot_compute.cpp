@@ -2,9 +2,11 @@
 #include "keywords/kw_plot_compute.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <climits>
+#include <exception>
 
 #include "keywords/keyword_list.h"
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_plot_hits.h"
 #include "keywords/kw_plot_list.h"
 #include "platform/lemma/lemma_calls.h"
@@ -15,12 +17,11 @@
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/helper_threads.h"
 #include "platform/rt/utf.h"
-#include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
-#include "textinput/reading_settings.h"
 #include "textinput/search_word_items.h"
-#include "textinput/text_tag_handler.h"
+#include "wordlists/text_reading_pool.h"
 
 namespace qm::keywords {
 
@@ -30,8 +31,6 @@ using platform::tool_type;
 
 // The lemma library's slot of the stop list.
 constexpr int32_t kStopList = 2;
-// What the word lists count every number as, when numbers are not words.
-constexpr std::u16string_view kNumbersWord = u"#";
 
 // Marks the plot list busy and records the result however the run ends.
 class TPlotRun {
@@ -68,17 +67,6 @@ void ReportMissingSource(const TKWPlotJob& job, const std::u16string& name) {
     platform::FailedToFind(name);
   }
   job.FailedToFindAText = true;
-}
-
-textinput::TChosenFileDetailsFullRec SourceDetails(const std::string& path) {
-  const std::filesystem::path p(path);
-  textinput::TChosenFileDetailsFullRec d;
-  d.folder = p.parent_path().string();
-  d.short_name = p.filename().string();
-  d.size = platform::FileSize(path);
-  d.folder_index = -1;
-  d.words = -1;
-  return d;
 }
 
 // Each key word of keyness 0 or more, as a literal search word that keeps
@@ -121,6 +109,66 @@ float DispersionOfHits(const std::vector<int32_t>& positions, int32_t words, int
   return static_cast<float>(platform::DispersionValue(counts, divisions - 1));
 }
 
+// A row's positions and dispersion, made on any thread.
+struct TRowFigures {
+  std::unique_ptr<datamodel::TGeneralPlotDataList> positions;
+  float dispersion = 0;
+};
+
+TRowFigures RowFigures(const std::vector<int32_t>& found, int32_t words, int32_t divisions) {
+  TRowFigures row{std::make_unique<datamodel::TGeneralPlotDataList>(words, divisions),
+                  DispersionOfHits(found, words, divisions)};
+  row.positions->Reserve(static_cast<int32_t>(found.size()));
+  for (int32_t position : found) row.positions->Add({position, {}});
+  return row;
+}
+
+// The rows' figures, by row, and the overall row's (every hit of every
+// row: each row is of the same text, so the overall hits spread over its
+// words). A long plot's rows are made in parts at once, the overall row
+// in a part of its own: a point for every hit, twice, is most of a plot's
+// work.
+void MakeRowFigures(const std::vector<const std::vector<int32_t>*>& rows, int32_t words, int32_t divisions,
+                    std::vector<TRowFigures>& made, TRowFigures& overall) {
+  // Fewer hits are made sooner on one thread than handed out.
+  constexpr std::size_t kHitsForParts = 20000;
+  std::size_t hits = 0;
+  for (const std::vector<int32_t>* found : rows) hits += found->size();
+  const std::size_t parts =
+      hits < kHitsForParts ? 1
+                           : static_cast<std::size_t>(std::min<int64_t>(
+                                 wordlists::TTextReadingPool::ThreadsFor(0, INT32_MAX), static_cast<int64_t>(rows.size()) + 1));
+  made.resize(rows.size());
+  std::vector<std::exception_ptr> failures(parts);
+  const auto make_rows = [&](std::size_t first, std::size_t stride) {
+    for (std::size_t r = first; r < rows.size(); r += stride) made[r] = RowFigures(*rows[r], words, divisions);
+  };
+  const auto part = [&](std::size_t p) {
+    try {
+      if (p == 0) {
+        std::vector<int32_t> all;
+        all.reserve(hits);
+        for (const std::vector<int32_t>* found : rows) all.insert(all.end(), found->begin(), found->end());
+        std::sort(all.begin(), all.end());
+        overall = RowFigures(all, words, divisions);
+      }
+      // With one part, the rows come after the overall row on one thread.
+      if (parts == 1)
+        make_rows(0, 1);
+      else if (p > 0)
+        make_rows(p - 1, parts - 1);
+    } catch (...) {
+      failures[p] = std::current_exception();
+    }
+  };
+  if (parts == 1)
+    part(0);
+  else
+    platform::RunInParts(parts, part);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
 // Each key word with hits becomes a row, in the key words' order; the
 // overall row gathers every hit.
 void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws, const TKeyWordList& kws,
@@ -129,43 +177,44 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
   // What the positions are counted in; the rows keep the setting as it is.
   const int32_t plot_divisions = std::max(2, divisions);
   const int32_t words = hits.words_in_text;
-  TKWPlot_entry_rec overall;
-  overall.divisions = divisions;
-  overall.w = datamodel::TStoredWord(platform::ResourceText("_QMOverall"));
-  // Every hit of every row, for the overall row.
-  std::vector<int32_t> all;
   plots.sw_limit_reached = false;
   plots.SetUnicode(true);
   plots.words_in_file = words;
 
+  std::vector<int32_t> with_hits;
+  std::vector<const std::vector<int32_t>*> rows;
   for (int32_t i = 0; i < sws.Count(); ++i) {
     const std::vector<int32_t>& found = hits.positions[static_cast<std::size_t>(i)];
     if (found.empty()) continue;
-    const textinput::new_search_word_format_rec sw = sws.GetSearchWordRec(i);
+    with_hits.push_back(i);
+    rows.push_back(&found);
+  }
+  std::vector<TRowFigures> made;
+  TRowFigures overall_made;
+  MakeRowFigures(rows, words, plot_divisions, made, overall_made);
+
+  TKWPlot_entry_rec overall;
+  overall.divisions = divisions;
+  overall.w = datamodel::TStoredWord(platform::ResourceText("_QMOverall"));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const textinput::new_search_word_format_rec sw = sws.GetSearchWordRec(with_hits[r]);
     overall.words_in_file = words;
-    overall.hits += static_cast<int32_t>(found.size());
+    overall.hits += static_cast<int32_t>(rows[r]->size());
     TKWPlot_entry_rec rec;
     rec.divisions = divisions;
     rec.words_in_file = words;
-    rec.hits = static_cast<int32_t>(found.size());
+    rec.hits = static_cast<int32_t>(rows[r]->size());
     rec.keyness = sw.spare >= 0 && sw.spare < kws.Count() ? kws.Entry(sw.spare)->data.keyness : 0.0f;
     rec.w = datamodel::TStoredWord(sw.typed_in_widestr);
-    auto positions = std::make_unique<datamodel::TGeneralPlotDataList>(words, plot_divisions);
-    for (int32_t position : found) positions->Add({position, {}});
-    all.insert(all.end(), found.begin(), found.end());
-    rec.dispersion = DispersionOfHits(found, words, plot_divisions);
-    plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(positions), true, false));
+    rec.dispersion = made[r].dispersion;
+    plots.Add(std::make_unique<TKWPlotEntry>(&plots, std::move(rec), std::move(made[r].positions), true, false));
   }
   plots.NumberRowsAsPartners();
-  // Every row is of the same text, so the overall hits spread over its words.
-  std::sort(all.begin(), all.end());
-  auto overall_positions = std::make_unique<datamodel::TGeneralPlotDataList>(overall.words_in_file, plot_divisions);
-  for (int32_t position : all) overall_positions->Add({position, {}});
-  overall.dispersion = DispersionOfHits(all, overall.words_in_file, plot_divisions);
+  overall.dispersion = overall_made.dispersion;
   plots.OverallPlotEntry->ClearWordAndPositions();
   plots.OverallPlotEntry->data = std::move(overall);
   plots.OverallPlotEntry->data.IsOverallEntry = true;
-  plots.OverallPlotEntry->plot_positions = std::move(overall_positions);
+  plots.OverallPlotEntry->plot_positions = std::move(overall_made.positions);
 }
 
 }  // namespace
@@ -188,13 +237,8 @@ bool ComputePlots(const TKWPlotJob& job) {
   TPlotRun run(job);
   // A plot is a job of its own: a stop asked of an earlier one is over.
   platform::panic_mode = 0;
-  platform::textsett_rec32 text_settings;
-  platform::GetTextSettings(text_settings);
-  textinput::TConcordTextTagHandler tags(tool_type::Controller, static_cast<uint32_t>(text_settings.LCID()),
-                                         static_cast<uint32_t>(text_settings.CodePage()));
-  tags.LoadCurrentTextMarkers(textinput::CurrentReadingSettings());
-  const uint32_t lcid = job.kws.LCID();
-  const textinput::TChosenFileDetailsFullRec details = SourceDetails(source_path);
+  TPlotReading reading = PlotReadingNow(job.kws.LCID());
+  reading.SetText(source_path);
 
   job.plots.overall_row_wanted = true;
   textinput::TSearchWordItems sws;
@@ -205,10 +249,11 @@ bool ComputePlots(const TKWPlotJob& job) {
   std::vector<textinput::new_search_word_format_rec> key_words;
   key_words.reserve(static_cast<std::size_t>(sws.Count()));
   for (int32_t i = 0; i < sws.Count(); ++i) key_words.push_back(sws.GetSearchWordRec(i));
-  const bool precomposed = platform::LanguageHasCombiningCharacters(lcid) || text_settings.RequiresPrecomposed();
   try {
     TPlotHits hits;
-    run.result = FindPlotHits(key_words, lcid, precomposed, details, tags, hits) &&
+    const bool found = (job.hits_ahead && TakeHitsAhead(*job.hits_ahead, key_words, reading, hits)) ||
+                       FindPlotHits(key_words, reading, hits);
+    run.result = found &&
                  std::any_of(hits.positions.begin(), hits.positions.end(), [](const auto& p) { return !p.empty(); });
     if (run.result) TakePlotRows(hits, sws, job.kws, job.plots);
   } catch (const std::exception& e) {

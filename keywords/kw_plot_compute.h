@@ -11,6 +11,7 @@ namespace qm::keywords {
 
 class TKeyWordList;
 class TKWPlotList;
+struct TKWPlotHitsAhead;
 
 // The parts of a key-words holder the plots are made from and into.
 struct TKWPlotJob {
@@ -20,6 +21,9 @@ struct TKWPlotJob {
   bool& FailedToFindAText;
   bool& Using_Stoplist;
   datamodel::TOnGetCentreOfMainForm OnGetCentreOfMainForm;
+  // Hits found ahead (kw_plot_ahead.h), taken when they answer for the
+  // plot's key words and text; otherwise the text is read again.
+  TKWPlotHitsAhead* hits_ahead = nullptr;
 };
 
 // True when the plots were made; the key-word settings record the result.

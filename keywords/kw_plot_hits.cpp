@@ -3,20 +3,24 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "datamodel/progress.h"
 #include "keywords/kw_key_word_forms.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/buffer_processor.h"
 #include "textinput/reading_settings.h"
 #include "textinput/search_buffer.h"
 #include "textinput/search_engine.h"
 #include "textinput/search_word_kinds.h"
+#include "textinput/text_tag_handler.h"
 
 namespace qm::keywords {
 
@@ -36,14 +40,13 @@ struct TPlotReadingState {
 
 class TPlotHitsReader final : private TPlotReadingState, public textinput::TBufferProcessor {
 public:
-  TPlotHitsReader(const std::vector<textinput::new_search_word_format_rec>& key_words, uint32_t lcid,
-                  bool requiring_precomposed, const textinput::TChosenFileDetailsFullRec& details,
+  TPlotHitsReader(const std::vector<textinput::new_search_word_format_rec>& key_words, const TPlotReading& plot,
                   textinput::TTextTagHandler& tags, const textinput::TReadingSettings& reading_settings,
                   TPlotHits& hits)
-      : TPlotReadingState{platform::SharedTextSettings(), reading_settings},
-        TBufferProcessor(text_settings, TPlotReadingState::reading, true, platform::GetMaySaveQMBufferFile(),
-                         requiring_precomposed, platform::list_type::Concordance, details, tags),
-        fKeyWords(key_words), fLCID(lcid), fHits(hits), fEngine(false, true, lcid) {
+      : TPlotReadingState{plot.text_settings, reading_settings},
+        TBufferProcessor(text_settings, TPlotReadingState::reading, true, plot.may_save_buffer_file,
+                         plot.requiring_precomposed, platform::list_type::Concordance, plot.details, tags),
+        fKeyWords(key_words), fLCID(plot.lcid), fHits(hits), fEngine(false, true, plot.lcid) {
     fHits = {};
     fHits.positions.resize(key_words.size());
   }
@@ -176,14 +179,45 @@ private:
 
 }  // namespace
 
-bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_words, uint32_t lcid,
-                  bool requiring_precomposed, const textinput::TChosenFileDetailsFullRec& details,
-                  textinput::TTextTagHandler& tags, TPlotHits& hits) {
+bool TPlotReading::ReadsAlike(const TPlotReading& other) const {
+  const textinput::TChosenFileDetailsFullRec& d = other.details;
+  return details.folder == d.folder && details.short_name == d.short_name && details.size == d.size &&
+         lcid == other.lcid && requiring_precomposed == other.requiring_precomposed &&
+         text_settings.bytes == other.text_settings.bytes && may_save_buffer_file == other.may_save_buffer_file;
+}
+
+void TPlotReading::SetText(const std::string& path) {
+  const std::filesystem::path p(path);
+  details = {};
+  details.folder = p.parent_path().string();
+  details.short_name = p.filename().string();
+  details.size = platform::FileSize(path);
+  details.folder_index = -1;
+  details.words = -1;
+}
+
+TPlotReading PlotReadingNow(uint32_t lcid) {
+  TPlotReading plot;
+  plot.lcid = lcid;
+  plot.text_settings = platform::SharedTextSettings();
+  plot.requiring_precomposed =
+      platform::LanguageHasCombiningCharacters(lcid) || plot.text_settings.RequiresPrecomposed();
+  plot.reading = textinput::CurrentReadingSettings();
+  plot.may_save_buffer_file = platform::GetMaySaveQMBufferFile();
+  return plot;
+}
+
+bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_words, const TPlotReading& plot,
+                  TPlotHits& hits) {
+  textinput::TConcordTextTagHandler tags(platform::tool_type::Controller,
+                                         static_cast<uint32_t>(plot.text_settings.LCID()),
+                                         static_cast<uint32_t>(plot.text_settings.CodePage()));
+  tags.LoadCurrentTextMarkers(plot.reading);
   // A text the reader would rather have converted on disk is read a second
   // time and decoded in memory: user texts are never rewritten.
-  textinput::TReadingSettings reading = textinput::CurrentReadingSettings();
+  textinput::TReadingSettings reading = plot.reading;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    TPlotHitsReader reader(key_words, lcid, requiring_precomposed, details, tags, reading, hits);
+    TPlotHitsReader reader(key_words, plot, tags, reading, hits);
     bool ok = false;
     try {
       ok = reader.SetupTheBuffer() && reader.ReadAndProcess(1);

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
+
+#include "platform/toolhub/records.h"
 #include "textinput/chosen_file_records.h"
+#include "textinput/reading_settings.h"
 #include "textinput/search_word_record.h"
-#include "textinput/text_tag_handler.h"
 
 namespace qm::keywords {
 
@@ -22,11 +25,33 @@ struct TPlotHits {
   std::vector<std::vector<int32_t>> positions;
 };
 
-// Reads the text of details for key_words (literal search words) in the
-// language lcid. False when the text cannot be read or is empty, or the
-// reading was stopped.
-bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_words, uint32_t lcid,
-                  bool requiring_precomposed, const textinput::TChosenFileDetailsFullRec& details,
-                  textinput::TTextTagHandler& tags, TPlotHits& hits);
+// What a plot reads its text with: the text and the shared settings as
+// they stand when the plot is asked for. Taken on the main thread, which
+// alone reads the shared settings; any thread may then read the text.
+struct TPlotReading {
+  textinput::TChosenFileDetailsFullRec details;
+  uint32_t lcid = 0;  // the language the key words are sought in
+  bool requiring_precomposed = false;
+  platform::textsett_rec32 text_settings;
+  textinput::TReadingSettings reading;
+  bool may_save_buffer_file = false;
+
+  // The text at path is the one read. Any thread.
+  void SetText(const std::string& path);
+  // The same text, as large as it was, read the same way: the same hits.
+  // The reading settings beyond the text settings are the run's and are
+  // not compared.
+  bool ReadsAlike(const TPlotReading& other) const;
+};
+
+// A text to be read in the language lcid under the shared settings now
+// (SetText names it). Main thread only.
+TPlotReading PlotReadingNow(uint32_t lcid);
+
+// Reads the text for key_words (literal search words). False when the text
+// cannot be read or is empty, or the reading was stopped. Any thread: only
+// the main thread yields to the message loop and shows progress.
+bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_words, const TPlotReading& reading,
+                  TPlotHits& hits);
 
 }  // namespace qm::keywords

@@ -3,14 +3,16 @@
 
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_links.h"
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_plot_compute.h"
 
 namespace qm::keywords {
 
 bool ComputePlots(T_WholeKeywordsHolder& holder) {
   if (holder.KWs() == nullptr) return false;
+  const std::unique_ptr<TKWPlotHitsAhead> ahead = holder.TakePlotHitsAhead();
   const bool computed = ComputePlots(TKWPlotJob{*holder.KWs(), holder.KWPlots(), holder.FailedToFindAText,
-                                                holder.Using_Stoplist, holder.OnGetCentreOfMainForm()});
+                                                holder.Using_Stoplist, holder.OnGetCentreOfMainForm(), ahead.get()});
   holder.NoteFoundCounts();
   return computed;
 }

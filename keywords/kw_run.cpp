@@ -12,6 +12,7 @@
 #include "datamodel/progress.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_row_index.h"
 #include "keywords/kw_run_ahead.h"
@@ -30,6 +31,8 @@
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/zip/zip_reader.h"
+#include "textinput/html_entities.h"
+#include "textinput/reading_settings.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
@@ -138,9 +141,12 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
   if (texts < 2 || threads < 2 || fHolder.Using_Lemmalist || fHolder.Using_Stoplist || platform::keeping_log ||
       std::any_of(fnames.begin(), fnames.end(), platform::IsAZipFile))
     return nullptr;
+  const bool plotting = RunPlotsItsTexts();
+  // Loaded here once, before any worker could load them at once.
+  if (plotting) textinput::LoadUserEntitiesOnce(textinput::CurrentReadingSettings().user_read_write_folder);
   return std::make_unique<TKWRunAhead>(
       threads, *fReference, fReferenceIndex, fReferenceLock, texts,
-      [this, &fnames](TKWTextAhead& ahead, int32_t i) {
+      [this, &fnames, plotting](TKWTextAhead& ahead, int32_t i) {
         ahead.name = fnames[static_cast<std::size_t>(i)];
         ahead.text = NewWordlistHolder();
         ahead.settings = fKWs.Settings;
@@ -148,6 +154,7 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
         ahead.unicode = fKWs.OperatingInUnicode();
         ahead.codepage = fKWs.Codepage;
         ahead.reference_unicode = fReference->Words().OperatingInUnicode();
+        if (plotting) ahead.plot_reading = PlotReadingNow(fKWs.LCID());
       },
       [this](platform::QM_keywords_settings_type32& settings, const platform::QM_keywords_settings_type32& shared) {
         TakeSettings(settings, shared);
@@ -242,7 +249,10 @@ bool TKWRun::HandleWordListFile(const std::string& name, std::unique_ptr<TKWText
     if (!text->ReadWholeFromFile(name, platform::tool_type::WordListTool)) return false;
   }
   ++fTextsRead;
+  // For this text's plot alone: a later text's never finds them.
+  if (ahead) fHolder.SetPlotHitsAhead(std::move(ahead->plot_hits));
   const bool compared = CompareText(fTextsRead, *text, ahead.get());
+  fHolder.TakePlotHitsAhead();
   if (fAhead) fAhead->Dispose(std::move(text));
   const platform::QM_keywords_settings_type32& settings = fKWs.Settings;
   if (compared && fHolder.batch_mode == TBatchMode::NotInBatch && !fStop && !settings.TwoPass() &&
@@ -474,12 +484,19 @@ bool TKWRun::WorkbookComplete() {
   return false;
 }
 
+bool TKWRun::RunPlotsItsTexts() const {
+  const TBatchMode batch = fHolder.batch_mode;
+  const bool batch_plots = fListType == list_type::KeyWords &&
+                           (batch == TBatchMode::OnePerText || batch == TBatchMode::OnePerFolderIndividual);
+  if (batch != TBatchMode::NotInBatch && !batch_plots) return false;
+  return !platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)) && KWPlotComputer;
+}
+
 void TKWRun::MakePlots() {
   platform::Global_process_times.fill(0);
   platform::Global_process_times[platform::ListTypeIndex(list_type::KeyWords)] =
       fHolder.ElapsedTime(true) * kSecondsPerDay;
-  const bool minimal = platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var));
-  if (minimal || !KWPlotComputer) {
+  if (!RunPlotsItsTexts()) {
     fKWs.Settings.SetPlotsComputed(false);
     return;
   }

@@ -62,6 +62,9 @@ private:
   // corpus and the user, or a silent run, gives up.
   bool PassesMismatchCheck(const wordlists::T_WholeWordlistHolder& text);
   bool HandleResults(int32_t number);
+  // Whether each text's key words are plotted (the plots may be found
+  // ahead, on the workers).
+  bool RunPlotsItsTexts() const;
   void MakePlots();
   // A new workbook for the texts of the zip name (empty: of the batch's
   // word-list files), when the user wants one.

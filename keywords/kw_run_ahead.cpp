@@ -7,8 +7,10 @@
 #include <exception>
 #include <utility>
 
+#include "datamodel/list_object.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/types.h"
+#include "platform/rt/utf.h"
 #include "wordlists/wordlist.h"
 
 namespace qm::keywords {
@@ -158,6 +160,27 @@ void TKWRunAhead::ReadAndCompare(TKWTextAhead& ahead) {
   ahead.inputs = TKWComparison::InputsFrom(settings, ahead.unicode, ahead.codepage, text_side, reference_side);
   ahead.passes = TKWComparison::Passes(ahead.inputs, text_side, reference_side);
   ahead.compared = ahead.passes.complete;
+  // A list of several texts has no plot: they are no one source text.
+  if (ahead.compared && ahead.plot_reading && text.Stats().Count() == 1) {
+    ahead.plot_reading->SetText(platform::FileNameToUtf8(text.Stats().FullFileName(0)));
+    FindPlotHitsOf(ahead);
+  }
+}
+
+void TKWRunAhead::FindPlotHitsOf(TKWTextAhead& ahead) {
+  std::vector<std::u16string> words;
+  for (const TKeyword_entry_rec& kept : ahead.passes.kept) {
+    if (kept.keyness < 0.0f) continue;
+    std::u16string word = datamodel::TQMBaseListObject::DataPointerToString(kept.word, ahead.codepage);
+    if (word != kNumbersWord) words.push_back(std::move(word));
+  }
+  // A plot the worker could not find is found on the main thread, which
+  // says why it fails.
+  try {
+    if (!words.empty()) ahead.plot_hits = FindPlotHitsAhead(words, *ahead.plot_reading);
+  } catch (const std::exception&) {
+    ahead.plot_hits.reset();
+  }
 }
 
 }  // namespace qm::keywords

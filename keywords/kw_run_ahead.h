@@ -5,7 +5,9 @@
 // run will have when the text's turn comes. The run takes the texts in
 // their order on the main thread and does the rest there, as on one
 // thread: the questions to the user, the key-word list, notes, plots,
-// saved files and workbook rows. Passes made from other inputs than the
+// saved files and workbook rows. When the run plots its texts, the worker
+// also finds the hits of the text's plot (kw_plot_ahead.h), which the
+// plot takes when they answer for it. Passes made from other inputs than the
 // run then has (a setting changed, the run switched to UTF-16 since) are
 // made again on the main thread, so every file is the same as a one-thread
 // run's.
@@ -21,12 +23,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "keywords/kw_comparison.h"
+#include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_row_index.h"
 #include "platform/toolhub/records.h"
 #include "wordlists/wordlist_holder.h"
@@ -55,6 +59,11 @@ struct TKWTextAhead {
   bool compared = false;  // passes were made from inputs, to the end
   TKWPassInputs inputs;
   TKWPasses passes;
+  // How the run would read the text's source for its plot, when it plots
+  // (the shared settings taken when the text is asked for); the hits
+  // found with it once the text was compared.
+  std::optional<TPlotReading> plot_reading;
+  std::unique_ptr<TKWPlotHitsAhead> plot_hits;
   bool done = false;
 };
 
@@ -88,6 +97,9 @@ private:
   void Ask(int32_t i);
   void Work();
   void ReadAndCompare(TKWTextAhead& ahead);
+  // The hits of every word the passes kept of keyness 0 or more, in the
+  // text the list names.
+  static void FindPlotHitsOf(TKWTextAhead& ahead);
 
   wordlists::T_WholeWordlistHolder& fReference;
   const std::unique_ptr<TKWRowIndex>& fReferenceIndex;

@@ -1,7 +1,9 @@
 // Key words of many texts compared on worker threads give the same files,
 // byte for byte, as a run that compares them one by one: texts of both
 // character modes (a UTF-16 text switches the run to UTF-16 half-way),
-// one and two passes, in a batch and outside one.
+// one and two passes, in a batch and outside one; and a batch whose plots
+// are found on the workers, one text long enough for its plot's rows to
+// be made in parts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 
 #include "datamodel/batch_procedures.h"
 #include "keywords/keywords_holder.h"
+#include "keywords/kw_plot_holder.h"
+#include "tests/keywords/kw_counted_words.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/keywords/kw_test_support.h"
@@ -62,9 +66,10 @@ protected:
   }
 
   // The files a run on `threads` threads wrote: the batch's key-word
-  // files, or the holder saved after a run outside a batch.
+  // files of the texts named `stem` and a number, or the holder saved
+  // after a run outside a batch.
   std::vector<std::string> Run(int32_t threads, platform::TBatchMode batch, TKWHandlingAmount amount,
-                               const std::string& folder) {
+                               const std::string& folder, const std::string& stem = "text", int texts = kTexts) {
     platform::SetReadingThreads(threads);
     const std::string root = PathOf(folder);
     std::filesystem::create_directories(root);
@@ -79,10 +84,10 @@ protected:
       files.push_back(Contents(h.SavedFilename()));
       return files;
     }
-    for (int t = 0; t < kTexts; ++t) {
+    for (int t = 0; t < texts; ++t) {
       std::string saved;
       for (const auto& e : std::filesystem::directory_iterator(root))
-        if (e.path().filename().string().starts_with("text" + std::to_string(t) + ".")) saved = e.path().string();
+        if (e.path().filename().string().starts_with(stem + std::to_string(t) + ".")) saved = e.path().string();
       EXPECT_FALSE(saved.empty()) << "no key-word file of text " << t;
       files.push_back(Contents(saved));
     }
@@ -110,6 +115,47 @@ TEST_F(KeyWordThreadsTest, FilesAreTheSameOnOneThreadAndOnSeveral) {
       EXPECT_TRUE(one[i] == several[i]) << name << ": file " << i << " differs";
     }
   }
+}
+
+// Texts of their own words among common ones; the last is long, with
+// tens of thousands of hits.
+std::string PlottedText(int t, int lines) {
+  const std::string letter(1, static_cast<char>('a' + t));
+  const std::string own[] = {"apple" + letter, "river" + letter, "stone" + letter};
+  const char* const common[] = {"the", "of", "and", "a", "to", "in"};
+  std::string text;
+  for (int j = 0; j < lines; ++j)
+    text += std::string(common[j % 6]) + " " + own[j % 3] + " of " + own[(j + t) % 3] + (j % 9 == 0 ? ".\n" : " ");
+  return text;
+}
+
+TEST_F(KeyWordThreadsTest, PlotsFoundOnTheWorkersAreThoseOfOneThread) {
+  constexpr int kPlottedTexts = 5;
+  std::vector<std::string> lists;
+  for (int t = 0; t < kPlottedTexts; ++t) {
+    const std::string name = "plotted" + std::to_string(t);
+    std::ofstream(PathOf(name + ".txt"), std::ios::binary) << PlottedText(t, t == kPlottedTexts - 1 ? 12000 : 200);
+    lists.push_back(SavedWordListOfText(PathOf(name + ".txt"), PathOf(name)));
+  }
+  std::string reference_text;
+  for (int j = 0; j < 20000; ++j) reference_text += "the of and a to in were was ";
+  std::ofstream(PathOf("plotted_reference.txt"), std::ios::binary) << reference_text << "applea stonea\n";
+  fReference = SavedWordListOfText(PathOf("plotted_reference.txt"), PathOf("plotted_reference"));
+  fTexts = lists;
+  const TKWPlotComputer computer = KWPlotComputer;
+  InstallKeyWordPlotComputer();
+  const auto plotted = [&](int threads) {
+    return Run(threads, platform::TBatchMode::OnePerText, TKWHandlingAmount::OnePass,
+               "plots_" + std::to_string(threads), "plotted", kPlottedTexts);
+  };
+  const std::vector<std::string> one = plotted(1);
+  const std::vector<std::string> several = plotted(kThreads);
+  KWPlotComputer = computer;
+  ASSERT_EQ(one.size(), static_cast<std::size_t>(kPlottedTexts));
+  ASSERT_EQ(several.size(), one.size());
+  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i] == several[i]) << "file " << i << " differs";
+  // The long text's plot was made: its file holds every hit's position.
+  EXPECT_GT(one.back().size(), 4u * 24000u);
 }
 
 }  // namespace
