@@ -21,6 +21,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/ink_rows.h"
 #include "tests/platform/ui/ui_test_files.h"
 
 namespace qm::platform::testing {
@@ -493,36 +494,16 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
     EXPECT_EQ(program.Errors().find(complaint), std::string::npos) << complaint << " in " << program.Errors();
 }
 
-// The rows of text inside a memo's border in a picture: for each run of
-// pixel rows with ink (pixels not of the memo's commonest colour), the
-// columns its ink spans.
-struct TInkRow {
-  int32_t left, right;
-};
+// The rows of text inside a memo's border in a picture, on its commonest
+// colour.
 std::vector<TInkRow> InkRows(const TBitmap& picture, const TListPlace& memo) {
   constexpr int32_t kBorder = 3;
-  const int32_t left = memo.x + kBorder, right = std::min(memo.x + memo.width - kBorder, picture.Width());
-  const int32_t top = memo.y + kBorder, bottom = std::min(memo.y + memo.height - kBorder, picture.Height());
+  const TRect inside{memo.x + kBorder, memo.y + kBorder, memo.x + memo.width - kBorder, memo.y + memo.height - kBorder};
   std::map<TColor, int32_t> counts;
-  for (int32_t y = top; y < bottom; ++y)
-    for (int32_t x = left; x < right; ++x) ++counts[picture.Pixel(x, y)];
+  for (int32_t y = inside.Top; y < std::min(inside.Bottom, picture.Height()); ++y)
+    for (int32_t x = inside.Left; x < std::min(inside.Right, picture.Width()); ++x) ++counts[picture.Pixel(x, y)];
   if (counts.empty()) return {};
-  const TColor background = Commonest(counts);
-  std::vector<TInkRow> rows;
-  bool in_row = false;
-  for (int32_t y = top; y < bottom; ++y) {
-    int32_t ink_left = right, ink_right = -1;
-    for (int32_t x = left; x < right; ++x)
-      if (picture.Pixel(x, y) != background) ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
-    if (ink_right < 0) {
-      in_row = false;
-      continue;
-    }
-    if (!in_row) rows.push_back({ink_left, ink_right});
-    rows.back() = {std::min(rows.back().left, ink_left), std::max(rows.back().right, ink_right)};
-    in_row = true;
-  }
-  return rows;
+  return qm::platform::testing::InkRows(picture, inside, Commonest(counts));
 }
 
 // Counts loaded from a file of searches, added up over the frequency

@@ -159,6 +159,7 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
   // the person's to answer.
   ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
       "^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); }));
+  EXPECT_FALSE(fScreen.WaitForWindow("^Details$", kWindowMs).empty()) << "no Details window";
   const std::string viewer = fScreen.WaitForWindow("^" + page.string() + "$", kWindowMs);
   ASSERT_FALSE(viewer.empty()) << "no viewer titled with the text; the program said: " << program.Errors();
   EXPECT_TRUE(program.WaitForErrors("status TFormRichTextShowing panel 1: \"80 found\"", kWindowMs))

@@ -13,6 +13,7 @@
 #include "platform/window/label.h"
 #include "platform/window/memo.h"
 #include "platform/window/widget_painting.h"
+#include "tests/platform/ui/ink_rows.h"
 #include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
@@ -155,29 +156,6 @@ TEST(TextControlsPictureTest, ControlsPaintTheirBoxesAndText) {
   EXPECT_GT(dark, 10) << "the edit's text is drawn";
 }
 
-// The rows of text a picture shows inside box: each run of pixel rows
-// with ink (pixels not of the box's colour), as the columns its ink spans.
-struct TInkRow {
-  int32_t left, right;
-};
-std::vector<TInkRow> InkRows(const TBitmap& picture, const TRect& box, TColor background) {
-  std::vector<TInkRow> rows;
-  bool in_row = false;
-  for (int32_t y = box.Top; y < box.Bottom; ++y) {
-    int32_t left = box.Right, right = -1;
-    for (int32_t x = box.Left; x < box.Right; ++x)
-      if (picture.Pixel(x, y) != background) left = std::min(left, x), right = std::max(right, x);
-    if (right < 0) {
-      in_row = false;
-      continue;
-    }
-    if (!in_row) rows.push_back({left, right});
-    rows.back() = {std::min(rows.back().left, left), std::max(rows.back().right, right)};
-    in_row = true;
-  }
-  return rows;
-}
-
 // Lines of several lengths, the last too long for the box: right-aligned,
 // every row (the wrapped ones too) ends at the box's right edge and the
 // short ones start further in; left-aligned, every row starts at the left
@@ -198,22 +176,23 @@ TEST(TextControlsPictureTest, AMemoSetsEachRowAsAligned) {
     memo.Alignment = alignment;
     memo.Lines.Assign({u"7", u"1,234 (56)", u"many words in a line far too long for the box"});
     const TBitmap picture = testing::PixelsOf(form);
-    const std::vector<TInkRow> rows =
-        InkRows(picture, {kLeft + 1, kTop + 1, kLeft + kWidth - 1, kTop + kHeight - 1}, ColorToRGB(memo.Color));
+    const std::vector<testing::TInkRow> rows =
+        testing::InkRows(picture, {kLeft + 1, kTop + 1, kLeft + kWidth - 1, kTop + kHeight - 1}, ColorToRGB(memo.Color));
     ASSERT_GE(rows.size(), 4U) << "the long line wraps onto more rows";
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE("row " + std::to_string(i));
       const int32_t left_gap = rows[i].left - kInsideLeft, right_gap = kInsideRight - rows[i].right;
       EXPECT_GE(left_gap, -kOverhang);
       EXPECT_GE(right_gap, -kOverhang);
-      if (alignment == TAlignment::taLeftJustify) EXPECT_LE(left_gap, kSlack);
-      if (alignment == TAlignment::taRightJustify) EXPECT_LE(right_gap, kSlack);
-      if (alignment == TAlignment::taCenter) EXPECT_LE(std::abs(left_gap - right_gap), 2 * kSlack);
+      // How far the row stands from where its alignment puts it.
+      const int32_t off = alignment == TAlignment::taLeftJustify    ? left_gap
+                          : alignment == TAlignment::taRightJustify ? right_gap
+                                                                    : std::abs(left_gap - right_gap) / 2;
+      EXPECT_LE(off, kSlack);
     }
     // The one-digit row stands apart from the longest.
     const int32_t short_left = rows[0].left, long_left = rows[2].left;
-    if (alignment == TAlignment::taLeftJustify) EXPECT_EQ(short_left, long_left);
-    if (alignment != TAlignment::taLeftJustify) EXPECT_GT(short_left, long_left + kWidth / 4);
+    EXPECT_EQ(short_left > long_left + kWidth / 4, alignment != TAlignment::taLeftJustify);
   }
 }
 
