@@ -52,7 +52,10 @@ TFormSummaryStats::TFormSummaryStats()
       ElPopupButtonStop(Named<platform::TButton>(*this, "ElPopupButtonStop", u"stop")),
       PCProgressBar1(Named<platform::TPCProgressBar>(*this, "PCProgressBar1")) {
   Caption = u"Search Statistics";
+  // Counts are read by their last digits, as in a column of figures.
   ElMemoResults.ReadOnly = true;
+  ElMemoResults.Alignment = platform::TAlignment::taRightJustify;
+  ElMemoResults.WordWrap = true;
   ComboBoxSearch.Style = platform::TComboBoxStyle::csDropDownList;
   ComboBoxCumulative.Style = platform::TComboBoxStyle::csDropDownList;
   ComboBoxBreakdown.Style = platform::TComboBoxStyle::csDropDownList;

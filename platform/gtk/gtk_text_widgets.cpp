@@ -96,7 +96,14 @@ private:
     const std::string wanted = Utf16ToUtf8(memo.Text());
     if (wanted != BufferText(buffer)) gtk_text_buffer_set_text(buffer, wanted.c_str(), -1);
     gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), !memo.ReadOnly);
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), memo.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE);
+    // Set only when they change: each setting lays the text out again.
+    const GtkWrapMode wrap = memo.WordWrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE;
+    if (gtk_text_view_get_wrap_mode(GTK_TEXT_VIEW(fView)) != wrap) gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), wrap);
+    const GtkJustification justification = memo.Alignment == TAlignment::taRightJustify ? GTK_JUSTIFY_RIGHT
+                                           : memo.Alignment == TAlignment::taCenter     ? GTK_JUSTIFY_CENTER
+                                                                                        : GTK_JUSTIFY_LEFT;
+    if (gtk_text_view_get_justification(GTK_TEXT_VIEW(fView)) != justification)
+      gtk_text_view_set_justification(GTK_TEXT_VIEW(fView), justification);
   }
 
   GtkWidget* fView = nullptr;

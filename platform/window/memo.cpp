@@ -44,7 +44,7 @@ void TMemo::Paint(TCanvas& canvas, const TRect& area) {
          }))
       rows.push_back(std::move(row));
   }
-  PaintLines(canvas, inside, rows, Font);
+  PaintLines(canvas, inside, rows, Font, Alignment);
 }
 
 std::vector<std::u16string> WrapLine(const std::u16string& line, int32_t width,

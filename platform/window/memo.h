@@ -2,7 +2,8 @@
 // two ways (Text joins the lines with line feeds), and changing either
 // fires OnChange once. Enter types a line break. With WordWrap a line too
 // long for the box goes on in the next row of the picture; Lines keeps it
-// whole.
+// whole. Each row is set across the box by Alignment (a right-aligned
+// row ends at the box's right edge).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/alignment.h"
 #include "platform/window/edit.h"
 #include "platform/window/string_list.h"
 
@@ -22,6 +24,7 @@ public:
   // Its OnChange belongs to the memo, which keeps Text in step with it.
   TStrings Lines;
   bool WordWrap = true;
+  TAlignment Alignment = TAlignment::taLeftJustify;
 
 protected:
   bool AcceptsCharacter(char16_t key) const override;

@@ -16,6 +16,7 @@
 #include "platform/window/display_backend.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/list_box.h"
+#include "platform/window/memo.h"
 #include "platform/window/menus.h"
 #include "platform/window/auto_layout.h"
 #include "platform/window/page_control.h"
@@ -413,7 +414,7 @@ void TScriptDriver::Snapshot(const TScriptAction& action) {
 // Where each shown grid's cells stand in the picture, so that a reader can
 // find a cell in it: the grid's place, then each column and each row in
 // view as its index, its start and its size ("2:190+60"). And where each
-// shown list stands, with how many items it holds.
+// shown list and memo stands, with how many items or lines it holds.
 void TScriptDriver::WriteShownGridsAndLists(const TControl& control, int32_t x, int32_t y) {
   for (int i = 0; i < control.ControlCount(); ++i) {
     const TControl& child = control.Controls(i);
@@ -423,6 +424,11 @@ void TScriptDriver::WriteShownGridsAndLists(const TControl& control, int32_t x, 
       fTranscript.Write("list " + list->Name + " at " + std::to_string(left) + "," + std::to_string(top) + " " +
                         std::to_string(list->Width()) + "x" + std::to_string(list->Height()) + ": " +
                         std::to_string(list->Items.Count()) + " items");
+    }
+    if (const auto* memo = dynamic_cast<const TMemo*>(&child)) {
+      fTranscript.Write("memo " + memo->Name + " at " + std::to_string(left) + "," + std::to_string(top) + " " +
+                        std::to_string(memo->Width()) + "x" + std::to_string(memo->Height()) + ": " +
+                        std::to_string(memo->Lines.Count()) + " lines");
     }
     if (const auto* grid = dynamic_cast<const TDrawGrid*>(&child)) {
       std::string line = "grid " + grid->Name + " at " + std::to_string(left) + "," + std::to_string(top) + ": columns";

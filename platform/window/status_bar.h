@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "platform/services/status_bar.h"
+#include "platform/window/alignment.h"
 #include "platform/window/control.h"
 
 namespace qm::platform {
-
-enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 struct TStatusPanel {
   std::u16string Text;

@@ -20,13 +20,15 @@ void PaintText(TCanvas& canvas, int32_t x, int32_t y, const std::u16string& text
   canvas.TextOut(x, y, text);
 }
 
-void PaintLines(TCanvas& canvas, const TRect& area, const std::vector<std::u16string>& lines, const TFont& font) {
+void PaintLines(TCanvas& canvas, const TRect& area, const std::vector<std::u16string>& lines, const TFont& font,
+                TAlignment alignment) {
   canvas.Font = font;
   const int32_t line_height = canvas.TextExtent(u"Xg").cy;
   int32_t y = area.Top;
   for (const std::u16string& line : lines) {
     if (y + line_height > area.Bottom) break;
-    PaintText(canvas, area.Left, y, line, font);
+    const int32_t spare = alignment == TAlignment::taLeftJustify ? 0 : area.Width() - canvas.TextExtent(line).cx;
+    PaintText(canvas, area.Left + (alignment == TAlignment::taCenter ? spare / 2 : spare), y, line, font);
     y += line_height;
   }
 }

@@ -4,7 +4,7 @@
 // text, XML, workbook and RTF through the save-as dialog, and each file is
 // read back; the save-as dialog's window on the screen is as large as the
 // form it shows; a form whose window the desktop destroys closes, and the
-// next commands work.
+// next commands work; the search statistics' counts stand right-aligned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/ink_rows.h"
 #include "tests/platform/ui/ui_test_files.h"
 
 namespace qm::platform::testing {
@@ -135,9 +136,11 @@ struct TListPlace {
   int32_t items = 0;
 };
 
-// The lists the transcript places on the form of that picture.
-std::vector<TListPlace> ListsInSnapshot(const std::string& transcript, const std::string& picture) {
-  const std::regex place(R"(list (\S+) at (\d+),(\d+) (\d+)x(\d+): (\d+) items)");
+// The lists (or memos, the kind "memo") the transcript places on the form
+// of that picture, with how many items or lines each holds.
+std::vector<TListPlace> ListsInSnapshot(const std::string& transcript, const std::string& picture,
+                                        const std::string& kind = "list") {
+  const std::regex place(kind + R"( (\S+) at (\d+),(\d+) (\d+)x(\d+): (\d+) (items|lines))");
   std::vector<TListPlace> lists;
   bool after = false;
   std::istringstream lines(transcript);
@@ -489,6 +492,75 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   // Nor did GTK complain as it took the window down.
   for (const char* complaint : kToolkitComplaints)
     EXPECT_EQ(program.Errors().find(complaint), std::string::npos) << complaint << " in " << program.Errors();
+}
+
+// The rows of text inside a memo's border in a picture, on its commonest
+// colour.
+std::vector<TInkRow> InkRows(const TBitmap& picture, const TListPlace& memo) {
+  constexpr int32_t kBorder = 3;
+  const TRect inside{memo.x + kBorder, memo.y + kBorder, memo.x + memo.width - kBorder, memo.y + memo.height - kBorder};
+  std::map<TColor, int32_t> counts;
+  for (int32_t y = inside.Top; y < std::min(inside.Bottom, picture.Height()); ++y)
+    for (int32_t x = inside.Left; x < std::min(inside.Right, picture.Width()); ++x) ++counts[picture.Pixel(x, y)];
+  if (counts.empty()) return {};
+  return qm::platform::testing::InkRows(picture, inside, Commonest(counts));
+}
+
+// Counts loaded from a file of searches, added up over the frequency
+// column: the results memo shows one line per search, each ending at the
+// memo's right edge, in the program's own picture of the form and on the
+// screen alike; a count of one digit starts further right than a longer.
+TEST_F(DialogsOnScreen, TheSearchStatisticsCountsStandRightAlignedInTheResults) {
+  std::ofstream(fFolder / "searches.txt") << "ALPHA\nBETA\nZZZ\n";
+  std::ofstream(fFolder / "run.answers", std::ios::app) << "open " << (fFolder / "searches.txt").string() << "\n";
+  const std::string script = std::string(kMakeKeyWords) +
+                             "command 37\n"
+                             "wait-idle\n"
+                             "click TFormSummaryStats.ButtonLoad\n"
+                             "check TFormSummaryStats.CheckBoxCumulative 1\n"
+                             "select TFormSummaryStats.ComboBoxCumulative 0\n"
+                             "click TFormSummaryStats.ButtonSearch\n"
+                             "wait-idle\n"
+                             "snapshot TFormSummaryStats summary.png\n";
+  TProgramRun program(fScreen, fFolder, {}, Driving(script, false));
+  const std::string form = fScreen.WaitForWindow("^Search Statistics$", kWindowMs);
+  ASSERT_FALSE(form.empty()) << "no search statistics window; the program said: " << program.Errors();
+  ASSERT_TRUE(WaitForFile(Pictures() / "summary.png", kWindowMs)) << program.Errors();
+  ASSERT_TRUE(program.WaitForErrors("memo ElMemoResults at", kWindowMs)) << program.Errors();
+  const std::vector<TListPlace> memos = ListsInSnapshot(program.Errors(), "summary.png", "memo");
+  const auto results = std::find_if(memos.begin(), memos.end(), [](const TListPlace& m) { return m.name == "ElMemoResults"; });
+  ASSERT_NE(results, memos.end()) << program.Errors();
+  ASSERT_EQ(results->items, 3) << "a line per search";
+  KeepPicture(Pictures() / "summary.png");
+
+  // How far in from the memo's right edge a row may end: its border and the
+  // gap before the text (and, on the screen, the text view's own margin).
+  constexpr int32_t kRightInset = 12;
+  const auto expect_right_aligned = [&](const TBitmap& picture, const std::string& where) {
+    SCOPED_TRACE(where);
+    const std::vector<TInkRow> rows = InkRows(picture, *results);
+    ASSERT_EQ(rows.size(), 3U) << "a row per search";
+    const int32_t edge = results->x + results->width;
+    for (const TInkRow& row : rows) {
+      EXPECT_LE(edge - row.right, kRightInset) << "a row ends short of the right edge";
+      EXPECT_LE(std::abs(row.right - rows[0].right), 2) << "the rows end at different places";
+    }
+    // 1 (9) and 0 (0) against 1 (153): the shorter starts further in.
+    EXPECT_GT(rows[1].left, rows[0].left);
+    EXPECT_GT(rows[2].left, rows[0].left);
+  };
+  expect_right_aligned(ReadPng((Pictures() / "summary.png").string()), "the program's picture");
+  const fs::path png = fFolder / "summary-on-screen.png";
+  bool drawn = false;
+  fScreen.WaitForPicture(
+      png,
+      [&](const fs::path& picture) {
+        return fScreen.WindowPicture(form, picture) && (drawn = InkRows(ReadPng(picture.string()), *results).size() == 3);
+      },
+      kWindowMs);
+  KeepPicture(png);
+  ASSERT_TRUE(drawn) << "the results are not drawn on the screen";
+  expect_right_aligned(ReadPng(png.string()), "the screen");
 }
 
 }  // namespace

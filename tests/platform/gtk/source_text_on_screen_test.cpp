@@ -1,13 +1,19 @@
 // The source-text page on a (virtual) screen: key words made from a text
 // whose key word BETA stands near its top and far down it; on the page the
 // first is shown reached, and a click on the status bar's ">" scrolls the
-// text to the second, shown reached three words into its line.
+// text to the second, shown reached three words into its line. The
+// Details window's viewer shows a text with its hits highlighted where
+// the text holds them, and copies the word reached.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
@@ -81,6 +87,145 @@ TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
                                "shown reached; the program said: "
                             << program.Errors();
   // Closed, the program asks to save the key words made: not saved.
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Confirm", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+n"); }));
+  ExpectEnded(program);
+}
+
+// An HTML text whose 40 paragraphs each hold THAT'S (its apostrophe
+// written &#39;) and that's, after lines without them.
+std::string PageOfParagraphs() {
+  std::string text = "<html><body>\n";
+  for (int line = 0; line < 40; ++line) text += "the of alpha low gamma the of\n";
+  for (int line = 0; line < 40; ++line) text += "<p>THAT&#39;S what IT&#39;S like, WE&#39;VE seen; that's it</p>\n";
+  return text + "</body></html>\n";
+}
+
+// Where a line band of a picture shows a colour: the runs of columns in
+// which any of its pixel rows does (a word's box, unbroken by its glyphs).
+std::vector<std::pair<int32_t, int32_t>> ColumnsOfColour(const TBitmap& picture, TColor colour, int32_t top,
+                                                         int32_t bottom) {
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  for (int32_t x = 0; x < picture.Width(); ++x) {
+    bool shown = false;
+    for (int32_t y = std::max(0, top); y <= bottom && y < picture.Height() && !shown; ++y)
+      shown = picture.Pixel(x, y) == colour;
+    if (!shown) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
+}
+
+// The colour most pixels of the area show.
+TColor CommonestColour(const TBitmap& picture, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  std::map<TColor, int32_t> counts;
+  for (int32_t y = top; y <= bottom && y < picture.Height(); ++y)
+    for (int32_t x = left; x <= right && x < picture.Width(); ++x) ++counts[picture.Pixel(x, y)];
+  return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+           return a.second < b.second;
+         })->first;
+}
+
+// The Details window, asked for THAT'S, lists the HTML text; its line
+// chosen opens the text in the viewer on the desktop: its window titled
+// with the text's path, the text drawn, the first THAT'S reached (orange)
+// and every hit below it highlighted where the text holds it, two to a
+// paragraph line and none on the lines before; its status bar says 80
+// found. Copy in its pop-up menu puts the word reached on the desktop's
+// clipboard.
+TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
+  if (!ProgramInstalled("xclip")) GTEST_SKIP() << "xclip is not installed";
+  const fs::path page = fFolder / "page.txt";
+  std::ofstream(page) << PageOfParagraphs();
+  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+  std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
+  std::ofstream(fFolder / "run.qmscript") << "set REzuzOdeZadaz.ElComboBoxTyping that's\n"
+                                              "command 6\n"
+                                              "choose 1\n";
+  // Find Files, no texts chosen, offers the key words' own text.
+  std::ofstream(fFolder / "run.answers") << "_QMNoTextsChosenSoUseTheseXY yes\n";
+  TProgramRun program(fScreen, fFolder, {page.string()},
+                      {{"QM_SCRIPT", (fFolder / "run.qmscript").string()},
+                       {"QM_ANSWERS", (fFolder / "run.answers").string()},
+                       {"QM_OUT", fFolder.string()}});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  // Few of the text's words are in the reference corpus: the warning comes
+  // while the text's key words are made, before the script runs, and is
+  // the person's to answer.
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); }));
+  EXPECT_FALSE(fScreen.WaitForWindow("^Details$", kWindowMs).empty()) << "no Details window";
+  const std::string viewer = fScreen.WaitForWindow("^" + page.string() + "$", kWindowMs);
+  ASSERT_FALSE(viewer.empty()) << "no viewer titled with the text; the program said: " << program.Errors();
+  EXPECT_TRUE(program.WaitForErrors("status TFormRichTextShowing panel 1: \"80 found\"", kWindowMs))
+      << program.Errors();
+
+  const fs::path png = fFolder / "details-viewer.png";
+  TBox reached;
+  const bool shown = fScreen.WaitForPicture(
+      png,
+      [&](const fs::path& screen) {
+        return fScreen.WindowPicture(viewer, screen) && (reached = ReachedIn(screen)).Found();
+      },
+      kWindowMs);
+  KeepPicture(png);
+  ASSERT_TRUE(shown) << "the viewer does not show THAT'S reached; the program said: " << program.Errors();
+  const TBitmap picture = ReadPng(png.string());
+  // A line's height: the box of the word reached.
+  const int32_t line = reached.bottom - reached.top + 1;
+  ASSERT_GE(line, 8);
+  // The same word on the next line, in the key words' look.
+  const TColor highlight = CommonestColour(picture, reached.left, reached.bottom + 1, reached.right, reached.bottom + line);
+  EXPECT_TRUE(ColumnsOfColour(picture, highlight, 0, reached.top - 1).empty())
+      << "a highlight on the lines without THAT'S";
+  const auto first_line = ColumnsOfColour(picture, highlight, reached.top, reached.bottom);
+  ASSERT_EQ(first_line.size(), 1U) << "the first paragraph's that's is not highlighted";
+  EXPECT_GT(first_line[0].first, reached.right) << "that's stands after THAT'S";
+  // The line before the first paragraph is drawn, as wide as its words:
+  // ink on the page's colour left of where that's stands below.
+  const TColor page_colour = CommonestColour(picture, 0, reached.top - line, first_line[0].first, reached.top - 1);
+  int32_t ink = 0, ink_right = -1;
+  for (int32_t y = reached.top - line; y < reached.top; ++y)
+    for (int32_t x = 0; x < first_line[0].first; ++x)
+      if (picture.Pixel(x, y) != page_colour) ++ink, ink_right = std::max(ink_right, x);
+  EXPECT_GT(ink, 100) << "no text drawn on the line before the first paragraph";
+  EXPECT_GT(ink_right, reached.right) << "the line before the first paragraph is drawn cut";
+  int32_t lines_seen = 1;
+  for (int32_t top = reached.top + line; top + line <= picture.Height(); top += line) {
+    const auto hits = ColumnsOfColour(picture, highlight, top, top + line - 1);
+    if (hits.empty()) break;  // below the text: the status bar
+    ++lines_seen;
+    ASSERT_EQ(hits.size(), 2U) << "paragraph line " << lines_seen;
+    EXPECT_EQ(hits[0], std::make_pair(reached.left, reached.right)) << "THAT'S of paragraph line " << lines_seen;
+    EXPECT_EQ(hits[1], first_line[0]) << "that's of paragraph line " << lines_seen;
+  }
+  EXPECT_GE(lines_seen, 10) << "fewer paragraph lines shown than the window holds";
+
+  // Copy, the third item of the pop-up menu the text's right click opens
+  // at the pointer: the word reached.
+  constexpr int kInTextX = 300, kInTextY = 60, kItemX = 40, kFirstItemY = 14, kItemHeight = 24;
+  const auto place = fScreen.WindowPlace(viewer);
+  ASSERT_TRUE(place.has_value());
+  const int copy_y = kInTextY + kFirstItemY + 2 * kItemHeight;
+  const auto before = fScreen.MeasureArea("root", place->first + kInTextX + kItemX - 20, place->second + copy_y - 6, 40, 12);
+  ASSERT_TRUE(fScreen.Click(viewer, kInTextX, kInTextY, false, 3));
+  ASSERT_TRUE(fScreen.WaitForDrawing("root", place->first + kInTextX + kItemX - 20, place->second + copy_y - 6, 40, 12,
+                                     kWindowMs, before))
+      << "no pop-up menu";
+  fScreen.Screenshot(fFolder / "details-viewer-menu.png");
+  KeepPicture(fFolder / "details-viewer-menu.png");
+  ASSERT_TRUE(fScreen.Click(viewer, kInTextX + kItemX, copy_y, false));
+  std::optional<std::string> copied;
+  EXPECT_TRUE(fScreen.WaitForClipboard(
+      [&] { return (copied = fScreen.Run("timeout 300 xclip -selection clipboard -o")) && *copied == "THAT'S"; },
+      kWindowMs))
+      << copied.value_or("(nothing)");
+
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
   ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
       "^Confirm", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+n"); }));

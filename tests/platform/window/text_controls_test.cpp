@@ -1,9 +1,10 @@
 // Edits, memos and labels: typing against the selection and MaxLength,
 // who sets Modified, OnChange after every change, memo lines kept in step
-// with the text, word wrap, and what a picture of them shows.
+// with the text, word wrap, alignment, and what a picture of them shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/window/form.h"
 #include "platform/window/label.h"
 #include "platform/window/memo.h"
+#include "platform/window/widget_painting.h"
+#include "tests/platform/ui/ink_rows.h"
 #include "tests/platform/window/form_pixels.h"
 
 namespace qm::platform {
@@ -151,6 +154,46 @@ TEST(TextControlsPictureTest, ControlsPaintTheirBoxesAndText) {
   for (int32_t x = 12; x < 60; ++x)
     for (int32_t y = 12; y < 32; ++y) dark += bitmap.Pixel(x, y) == clBlack ? 1 : 0;
   EXPECT_GT(dark, 10) << "the edit's text is drawn";
+}
+
+// Lines of several lengths, the last too long for the box: right-aligned,
+// every row (the wrapped ones too) ends at the box's right edge and the
+// short ones start further in; left-aligned, every row starts at the left
+// edge; centred, each row is as far from either edge.
+TEST(TextControlsPictureTest, AMemoSetsEachRowAsAligned) {
+  constexpr int32_t kLeft = 10, kTop = 10, kWidth = 160, kHeight = 150;
+  // Inside the outline, past the gap before the text; a glyph's side may
+  // leave a pixel or two blank, or reach one pixel past its place.
+  constexpr int32_t kInsideLeft = kLeft + 1 + kTextMargin, kInsideRight = kLeft + kWidth - 1 - kTextMargin,
+                    kSlack = 3, kOverhang = 1;
+  for (const TAlignment alignment : {TAlignment::taLeftJustify, TAlignment::taRightJustify, TAlignment::taCenter}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    TForm form;
+    form.SetBounds(0, 0, 200, 200);
+    auto& memo = form.Create<TMemo>();
+    memo.SetParent(&form);
+    memo.SetBounds(kLeft, kTop, kWidth, kHeight);
+    memo.Alignment = alignment;
+    memo.Lines.Assign({u"7", u"1,234 (56)", u"many words in a line far too long for the box"});
+    const TBitmap picture = testing::PixelsOf(form);
+    const std::vector<testing::TInkRow> rows =
+        testing::InkRows(picture, {kLeft + 1, kTop + 1, kLeft + kWidth - 1, kTop + kHeight - 1}, ColorToRGB(memo.Color));
+    ASSERT_GE(rows.size(), 4U) << "the long line wraps onto more rows";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE("row " + std::to_string(i));
+      const int32_t left_gap = rows[i].left - kInsideLeft, right_gap = kInsideRight - rows[i].right;
+      EXPECT_GE(left_gap, -kOverhang);
+      EXPECT_GE(right_gap, -kOverhang);
+      // How far the row stands from where its alignment puts it.
+      const int32_t off = alignment == TAlignment::taLeftJustify    ? left_gap
+                          : alignment == TAlignment::taRightJustify ? right_gap
+                                                                    : std::abs(left_gap - right_gap) / 2;
+      EXPECT_LE(off, kSlack);
+    }
+    // The one-digit row stands apart from the longest.
+    const int32_t short_left = rows[0].left, long_left = rows[2].left;
+    EXPECT_EQ(short_left > long_left + kWidth / 4, alignment != TAlignment::taLeftJustify);
+  }
 }
 
 }  // namespace
