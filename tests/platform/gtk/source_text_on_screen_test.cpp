@@ -1,7 +1,9 @@
 // The source-text page on a (virtual) screen: key words made from a text
 // whose key word BETA stands near its top and far down it; on the page the
 // first is shown reached, and a click on the status bar's ">" scrolls the
-// text to the second, shown reached three words into its line.
+// text to the second, shown reached three words into its line. A text
+// whose first key word stands far below its first screenful opens with
+// that word in view and the page's own status.
 #include <gtest/gtest.h>
 
 #include <algorithm>
