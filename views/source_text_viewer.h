@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolhub/records.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/window/menus.h"
 #include "platform/window/rich_edit.h"

@@ -237,7 +237,16 @@ public:
     GtkWidget* scrolled = ScrolledTextView(fView);
     gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), GTK_WRAP_WORD_CHAR);
+    // A view given its size anew (a page turned to) scrolls to a selection
+    // still waiting to be shown.
+    g_signal_connect_after(fView, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
+                             static_cast<TRichWidget*>(data)->ScrollToSelectionOnceLaidOut();
+                           }),
+                           this);
     SetWidget(scrolled);
+  }
+  ~TRichWidget() override {
+    if (fScrollSource != 0) g_source_remove(fScrollSource);
   }
   GtkWidget* FocusWidget() const override { return fView; }
 
@@ -306,12 +315,40 @@ private:
     gtk_text_buffer_get_iter_at_offset(buffer, &start, first);
     gtk_text_buffer_get_iter_at_offset(buffer, &end, CharactersIn(text, rich.SelStart() + rich.SelLength()));
     gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+    // The cursor too: what brings the cursor into view (the view taking
+    // the focus) brings the selection.
+    gtk_text_buffer_place_cursor(buffer, &start);
     GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
     if (mark == nullptr)
       mark = gtk_text_buffer_create_mark(buffer, "qm-selection", &start, TRUE);
     else
       gtk_text_buffer_move_mark(buffer, mark, &start);
     gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
+    fScrollWaiting = true;
+    ScrollToSelectionOnceLaidOut();
+  }
+
+  // The view places the lines of a new text, and their heights, a few at a
+  // time while idle, and a view not yet shown has no size: a scroll made
+  // before either left the selection off the view's edge. The selection is
+  // scrolled to again once the lines are placed (at a priority below the
+  // placing), until that is done in a view that is shown.
+  void ScrollToSelectionOnceLaidOut() {
+    if (!fScrollWaiting || fScrollSource != 0) return;
+    constexpr int kAfterTheLinesArePlaced = GDK_PRIORITY_REDRAW + 10;
+    fScrollSource = g_idle_add_full(
+        kAfterTheLinesArePlaced,
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<TRichWidget*>(data);
+          self->fScrollSource = 0;
+          GtkTextMark* mark =
+              gtk_text_buffer_get_mark(gtk_text_view_get_buffer(GTK_TEXT_VIEW(self->fView)), "qm-selection");
+          if (mark != nullptr)
+            gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(self->fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
+          self->fScrollWaiting = !gtk_widget_get_mapped(self->fView);
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
   }
 
   // GTK counts characters where the text counts UTF-16 units.
@@ -360,6 +397,8 @@ private:
   uint64_t fTextVersion = 0;
   uint64_t fSelectVersion = 0;
   std::string fSelectionLook;
+  bool fScrollWaiting = false;
+  guint fScrollSource = 0;
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // the text's word list, for texts in UTF-16 without a byte-order mark, a
 // key word longer than the word-length limit, a word beside bytes that are
 // not UTF-8 in an Arabic setting, a word joined across markup, a
-// zero-width joiner and a long text with markup spans. The page opens on
+// zero-width joiner, a long text with markup spans and a text of one huge
+// word. The page opens on
 // its first key word with its own count. Asked through the Details window,
 // the count and the viewer agree with the word list too.
 #include <gtest/gtest.h>
@@ -120,6 +121,8 @@ TEST_F(ProgramSourceTextFoundTest, TheCountFoundIsTheWordListsFrequency) {
       {"a zero-width joiner", kBackground + Repeated("zorblax\xE2\x80\x8D zorblax zorblax\n", 30), u"ZORBLAX",
        "zorbl", "requires_precomposed = true\n"},
       {"markup spans of every kind", kBackground + TextWithSpans(), u"ZORBLAX", "zorbl"},
+      {"a word of 4.5 million letters, past the characters the page loads unasked",
+       kBackground + std::string(4'500'000, 'q') + "\n" + Repeated("zorblax river\n", 30), u"ZORBLAX", "zorbl"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
