@@ -199,7 +199,7 @@ void REzuzOdeZadaz::ActOnControllerCode(int32_t code) {
       if (what.list < static_cast<int32_t>(platform::Global_stopLemmaMatchLoaded.size()))
         platform::Global_stopLemmaMatchLoaded[static_cast<size_t>(what.list)] = false;
       break;
-    case TControllerAction::LanguageAnswered: LanguageChangeAnswered = true; break;
+    case TControllerAction::LanguageAnswered: GridServices().CommonCommandState().ControllerAcknowledged = true; break;
     case TControllerAction::EndProgram: EndThroughClosePath(); break;
     case TControllerAction::StopAtEndOfFile:
       platform::panic_mode = 1;

@@ -26,7 +26,10 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/work_in_progress.h"
+#include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/message_numbers.h"
+#include "views/lang_change_form.h"
 #include "platform/window/application.h"
 #include "tests/app/app_test_support.h"
 #include "tests/test_temp_folder.h"
@@ -327,6 +330,64 @@ TEST_F(GridEventsTest, TheLanguageChangeOffersTheFavouritesFilesLanguages) {
   std::ofstream(FavouritesFile()) << "[Custom Language 1]\nlanguage name=Frisian\npreference=main language\n"
                                      "[Custom Language 2]\nlanguage name=Breton\n";
   EXPECT_EQ(offered(), (std::vector<std::u16string>{u"Breton", u"Frisian"}));
+  FavouriteLangs().Clear();
+}
+
+// A controller that changes the shared language to the one asked for when
+// the change-language request comes, and answers the window later: the
+// window must wait for the answer before it reads the settings.
+class TLanguageController : public platform::TControllerLink {
+public:
+  TLanguageController(platform::TApplication& app, std::vector<std::u16string> names)
+      : fApp(app), fNames(std::move(names)) {}
+  std::intptr_t ControllerWindow() override { return 44; }
+  bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+    if (message != platform::QM_CONTROLLER_VALUE || (wparam & 0xFFFF) != views::kChangeLanguageRequest) return true;
+    platform::textsett_rec32 settings;
+    platform::GetTextSettings(settings);
+    settings.SetLanguageName(fNames.at(static_cast<std::size_t>(lparam)));
+    platform::SetTextSettings(settings);
+    fApp.Messages().Post(platform::global_own_HWnd, platform::QM_CONTROLLER_REQUEST,
+                         (static_cast<uintptr_t>(platform::current_tool_var) << 16) | 701u, 0);
+    return true;
+  }
+
+private:
+  platform::TApplication& fApp;
+  std::vector<std::u16string> fNames;
+};
+
+// The language chosen reaches the grid and the notes: through the
+// controller, whose answer the window waits for, or, with no controller,
+// from the favourites file's definition of it.
+TEST_F(GridEventsTest, ALanguageChosenBecomesTheGridsAndTheNotesSayIt) {
+  platform::SetUserReadWriteFolder(scope.folder.string());
+  std::ofstream(FavouritesFile()) << "[Custom Language 1]\nlanguage name=Frisian\npreference=main language\n"
+                                     "[Custom Language 2]\nlanguage name=Breton\n";
+  const std::vector<std::u16string> offered{u"Breton", u"Frisian"};
+  for (const bool controller : {true, false}) {
+    SCOPED_TRACE(controller ? "controller" : "no controller");
+    if (controller) platform::SetControllerLink(std::make_unique<TLanguageController>(app, offered));
+    REzuzOdeZadaz& w = Window();
+    views::TQMGvStringGrid& grid = KeyWordGrid();
+    TGridDialogs& dialogs = w.GridServices().Dialogs();
+    dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+    views::TFormLangChange& form = *dialogs.lang_change;
+    const std::u16string wanted = controller ? u"Frisian" : u"Breton";
+    form.OnShow = [&form, &wanted] {
+      for (int32_t i = 0; i < form.ComboBoxLanguages.Items.Count(); ++i)
+        if (form.ComboBoxLanguages.Items[i] == wanted) form.ComboBoxLanguages.SetItemIndex(i);
+      form.ComboBoxLanguages.OnSelect();
+      form.ElPopupButtonChange.Click();
+    };
+    grid.On_ChangeLanguageNow(grid);
+    platform::SetControllerLink(nullptr);
+    EXPECT_EQ(grid.Language().LanguageName(), wanted);
+    EXPECT_EQ(w.Data()->TextSettings().LanguageName(), wanted);
+    ASSERT_GT(w.MemoNotes.Lines.Count(), 0);
+    EXPECT_NE(w.MemoNotes.Lines[w.MemoNotes.Lines.Count() - 1].find(wanted), std::u16string::npos);
+    EXPECT_EQ(w.GridServices().CommonCommandState().ControllerAcknowledged, controller);
+  }
   FavouriteLangs().Clear();
 }
 
