@@ -17,6 +17,7 @@
 #include "app/grid_views.h"
 #include "app/grid_window_services.h"
 #include "app/main_window_jobs.h"
+#include "app/match_template.h"
 #include "app/grid_sort_choice.h"
 #include "app/source_text_plan.h"
 #include "datamodel/heading_sets.h"
@@ -29,6 +30,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/message_numbers.h"
+#include "views/customise_menu.h"
 #include "views/lang_change_form.h"
 #include "platform/window/application.h"
 #include "tests/app/app_test_support.h"
@@ -389,6 +391,48 @@ TEST_F(GridEventsTest, ALanguageChosenBecomesTheGridsAndTheNotesSayIt) {
     EXPECT_EQ(w.GridServices().CommonCommandState().ControllerAcknowledged, controller);
   }
   FavouriteLangs().Clear();
+}
+
+// When the controller says the shared settings changed (233), the list
+// shown takes them: the match template goes over it, the window's checked
+// menu items and the grid's language follow the settings, and an open
+// language dialog names the language. Mere activation matches nothing.
+TEST_F(GridEventsTest, ChangedSettingsReachTheListShownButActivationMatchesNothing) {
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  constexpr int32_t kMarkMatches = 0;
+  constexpr int32_t kTemplateBasis = 1;
+  constexpr int32_t kTypeInTag = 176;
+  REzuzOdeZadaz& w = Window();
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  ASSERT_EQ(ToolWindowList().CurrentGrid(), &grid);
+  TGridDialogs& dialogs = w.GridServices().Dialogs();
+  dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+  platform::SetMatchActionWanted(tool, kMarkMatches);
+  platform::SetMatchBasis(tool, kTemplateBasis);
+  platform::SetMatchFiftyWidechar(tool, u"MAST");
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  settings.SetLanguageName(u"Manx");
+  platform::SetTextSettings(settings);
+  platform::SetMenuItemChecked(kTypeInTag, !platform::GetMenuItemChecked(kTypeInTag));
+  const int32_t mast = 2;  // keyness order
+  InstallMatchTemplateWords();  // as the program does before its window
+
+  ASSERT_TRUE(w.OnActivate);
+  w.OnActivate();
+  EXPECT_FALSE(KeyWords().IsMatched(mast)) << "activation";
+  EXPECT_EQ(dialogs.lang_change->EditCurrent.Text(), u"Manx") << "the dialog names the language at once";
+
+  platform::SendMessage(w.Handle(), platform::QM_CONTROLLER_REQUEST, (static_cast<uintptr_t>(tool) << 16) | 233u, 0);
+  for (int32_t i = 0; i < KeyWords().Count(); ++i) EXPECT_EQ(KeyWords().IsMatched(i), i == mast) << i;
+  EXPECT_EQ(w.Data()->TextSettings().LanguageName(), u"Manx");
+  EXPECT_EQ(grid.Language().LanguageName(), u"Manx");
+  bool checked_as_set = false;
+  views::ForEachMenuItemOf(w.DataModule(), [&](platform::TMenuItem& item) {
+    if (item.Tag == kTypeInTag) checked_as_set = item.Checked == platform::GetMenuItemChecked(kTypeInTag);
+  });
+  EXPECT_TRUE(checked_as_set) << "the type-in item follows the settings";
+  platform::SetMatchActionWanted(tool, 4);
 }
 
 TEST_F(GridEventsTest, ADoubleClickAsksForWhatItsCellOpens) {
