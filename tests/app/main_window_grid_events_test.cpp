@@ -145,6 +145,16 @@ TEST(GridOwnerAnswers, TheStatusBarShowsCountRowAndTheTextInThePanelOfItsKind) {
   }
 }
 
+// A list being read tells its size in the entries panel alone: the row
+// panel keeps what it showed.
+TEST(GridOwnerAnswers, TheEntryCountOfAListBeingReadGoesToTheEntriesPanel) {
+  platform::TStatusBarPanels bar(9);
+  bar.SetPanelText(1, u"row");
+  ShowEntryCount(bar, 1234);
+  EXPECT_EQ(bar.PanelText(0), platform::FormatResource("_QMNEntries", {1234.0}));
+  EXPECT_EQ(bar.PanelText(1), u"row");
+}
+
 TEST(GridOwnerAnswers, SaveAsStartsInTheGivenFolderOrTheToolsDefaultAndKeepsTheSharedCharacters) {
   TProgramTestScope scope;
   platform::current_tool_var = platform::tool_type::KeyWordsTool;
