@@ -9,6 +9,10 @@
 
 namespace qm::app {
 
+void ShowEntryCount(platform::TStatusBarPanels& bar, int32_t n) {
+  bar.SetPanelText(0, platform::FormatResource("_QMNEntries", {static_cast<double>(n)}));
+}
+
 void ShowStatusbarMessage(platform::TStatusBarPanels& bar, int32_t row, int32_t kind, const std::u16string& text,
                           int32_t count) {
   bar.SetPanelText(0, count == 1 ? platform::ResourceText("_QM1Entry")

@@ -11,6 +11,9 @@
 
 namespace qm::app {
 
+// Panel 0 the number of entries, as a list being read reports it.
+void ShowEntryCount(platform::TStatusBarPanels& bar, int32_t n);
+
 // Panel 0 the number of entries, panel 1 the row; the text goes to panel
 // 2, 3 or 8 when kind is 2 (progress), 3 (joined entry) or 8 (cell text),
 // and other kinds show no text.

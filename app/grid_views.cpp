@@ -13,11 +13,13 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
 #include "platform/services/editor_launch.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/ui/drawing_error.h"
 #include "platform/ui/print_dialog.h"
 #include "platform/ui/printer.h"
+#include "platform/window/wait_till_done.h"
 #include "views/list_grid_cells.h"
 #include "views/recent_colour_categories.h"
 #include "views/summary_stats.h"
@@ -27,12 +29,24 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kLowestCloudWeight = 2;
-constexpr size_t kLanguageNameChars = 51;
 
 std::u16string Lowered(std::u16string text) {
   for (char16_t& c : text)
     if (c < 0x80) c = static_cast<char16_t>(std::towlower(c));
   return text;
+}
+
+// With no controller to change the shared text settings, the language
+// chosen among the favourites is put into them here; a name the
+// favourites do not define leaves them as they are.
+void TakeFavouriteLanguage(const std::u16string& name) {
+  const TFavouriteLangs& langs = FavouriteLangs();
+  const int32_t found = langs.IndexOf(name);
+  if (found < 0) return;
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  settings.SetLanguageBlock(langs.GetRecord(found));
+  platform::SetTextSettings(settings);
 }
 
 // Prints the cloud through the desktop's print dialog on a screen, else
@@ -117,12 +131,18 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
   return file;
 }
 
-bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
+bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, bool& acknowledged) {
   if (!dialogs.lang_change) dialogs.lang_change = std::make_unique<views::TFormLangChange>();
   views::TFormLangChange& form = *dialogs.lang_change;
   form.SetAlternatives(FavouriteLanguageNames());
   form.SetCurrentLangTo(grid.Language().LanguageName().substr(0, kLanguageNameChars));
-  return form.ShowModal() == platform::mrOk;
+  acknowledged = false;
+  if (form.ShowModal() != platform::mrOk) return false;
+  if (platform::ControllerCanBeAsked())
+    platform::WaitTillDone(acknowledged, kLanguageAnswerSeconds);
+  else if (form.ComboBoxLanguages.ItemIndex() >= 0)
+    TakeFavouriteLanguage(form.ComboBoxLanguages.Items[form.ComboBoxLanguages.ItemIndex()]);
+  return true;
 }
 
 int32_t SearchAndReplaceFilenames(views::TQMGvStringGrid& grid, TGridDialogs& dialogs,

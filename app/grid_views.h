@@ -76,8 +76,14 @@ std::string ShowWordCloud(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, c
                           const std::string& folder);
 
 // The language dialog, offered the favourite languages; true when the
-// user chose one and the controller was asked to change to it.
-bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs);
+// user chose one and the controller was asked to change to it. The shared
+// text settings name the new language only once the controller has changed
+// them, so acknowledged (which the controller's answer sets) is cleared
+// and waited for, at most kLanguageAnswerSeconds, when a controller runs.
+inline constexpr int32_t kLanguageAnswerSeconds = 5;
+// The most of a language's name that the language dialog shows.
+inline constexpr std::size_t kLanguageNameChars = 51;
+bool ChangeGridLanguage(views::TQMGvStringGrid& grid, TGridDialogs& dialogs, bool& acknowledged);
 
 // The file names of the list replaced as the user asks; when any changed
 // and the user agrees, the holder is saved again under file_name. The

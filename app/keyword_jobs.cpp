@@ -19,6 +19,7 @@
 #include "platform/window/application.h"
 #include "platform/window/file_dialogs.h"
 #include "platform/zip/zip_reader.h"
+#include "textinput/chosen_files.h"
 #include "views/message_routines.h"
 
 namespace qm::app {
@@ -39,6 +40,17 @@ constexpr int64_t kChoosingWaitMs = 100;
 constexpr int32_t kOneDatabase = 1;
 constexpr int32_t kOneDatabasePerZip = 2;
 constexpr uintptr_t kLastListKind = 2;
+
+// A new database is named after the folders its key-word lists came from.
+std::string DatabaseSuggestedFilename(const std::vector<std::string>& files) {
+  textinput::TChosenFoldersList folders;
+  for (const std::string& name : files) {
+    const std::string folder = fs::path(name).parent_path().string();
+    if (folders.IndexOf(folder) < 0) folders.AddFolder(folder);
+  }
+  return platform::AcceptableFilename(platform::Utf16ToUtf8(textinput::FoldersSuggestedFilename(folders))) +
+         platform::DefaultExtFromListType(list_type::KeyWordsDatabase);
+}
 
 void RunIdleMoment(platform::TApplication& application) {
   if (const std::function<void()> idle = application.Messages().OnIdle) idle();
@@ -218,7 +230,10 @@ void TKeyWordJobs::MakeKeyWordDatabase(int32_t kind) {
     }
     fWindow.ShowStatusText(platform::ResourceText("_QMDone"));
     LastAction = kLastActionKeyWordDatabase;
-    if (made) fWindow.ShowResults(std::move(fData), list_type::KeyWordsDatabase);
+    if (made) {
+      fData->SetSuggestedFilename(DatabaseSuggestedFilename(TheFilesChosen));
+      fWindow.ShowResults(std::move(fData), list_type::KeyWordsDatabase);
+    }
   }
   fWindow.ReturnFocusToTool();
   datamodel::GlobalProgress().Hide();

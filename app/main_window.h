@@ -195,7 +195,6 @@ public:
   // status bar names the file when the speech went into one, and a failure
   // is shown in a message.
   void SpeakACell(views::TQMGvStringGrid& grid);
-  bool LanguageChangeAnswered = false;
 
   // ---- Start and end ------------------------------------------------------------------
   // Whether a controller was running or started at start-up: only then is

@@ -2,6 +2,8 @@
 // controller's codes, the wizard's work requests, batch progress, help
 // requests, child windows registering, requests passed on to the
 // controller and dropped files.
+#include "app/grid_lemma_match.h"
+#include "app/grid_views.h"
 #include "app/grid_window_services.h"
 #include "app/list_window_life.h"
 #include "app/main_window.h"
@@ -22,6 +24,7 @@
 #include "platform/window/drop_files.h"
 #include "platform/window/message_numbers.h"
 #include "views/form_typefaces.h"
+#include "views/lang_change_form.h"
 #include "views/saved_file_offer.h"
 #include "views/status_bar_panels.h"
 
@@ -30,6 +33,8 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kPassedOnCode = 4600;
+// The controller's word that the shared settings changed.
+constexpr int32_t kSettingsChangedCode = 233;
 constexpr int32_t kPassedOnWithValueCode = 4601;
 constexpr int32_t kBatchProgressPanel = 0;
 constexpr int32_t kPrintCommand = 4;
@@ -199,7 +204,7 @@ void REzuzOdeZadaz::ActOnControllerCode(int32_t code) {
       if (what.list < static_cast<int32_t>(platform::Global_stopLemmaMatchLoaded.size()))
         platform::Global_stopLemmaMatchLoaded[static_cast<size_t>(what.list)] = false;
       break;
-    case TControllerAction::LanguageAnswered: LanguageChangeAnswered = true; break;
+    case TControllerAction::LanguageAnswered: GridServices().CommonCommandState().ControllerAcknowledged = true; break;
     case TControllerAction::EndProgram: EndThroughClosePath(); break;
     case TControllerAction::StopAtEndOfFile:
       platform::panic_mode = 1;
@@ -242,9 +247,20 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
 
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
-  if (code == 233 && fData != nullptr) fData->UpdateSettingsFromTextbuf(code);
   platform::textsett_rec32 text_settings;
   platform::GetTextSettings(text_settings);
+  views::TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
+  // The match list goes over the list shown again when the shared settings
+  // changed, not at every activation: its zap question would come back
+  // each time the window got the focus.
+  if (code == kSettingsChangedCode && grid != nullptr && grid->On_Match && MatchListReady()) grid->On_Match(*grid);
+  if (views::TFormLangChange* form = GridServices().Dialogs().lang_change.get())
+    form->SetCurrentLangTo(text_settings.LanguageName().substr(0, kLanguageNameChars));
+  if (code == kSettingsChangedCode && fData != nullptr) {
+    fData->UpdateSettingsFromTextbuf(code);
+    fDataModule.SetAnyMenuItemsChecked();
+    if (grid != nullptr) grid->SetLanguage(fData->TextSettings().LanguageBlock());
+  }
   views::SetTypefacesOfAllForms(text_settings.Typeface());
   ReloadColoursAndTypefaces();
   RefreshGridStyle(ToolWindowList());

@@ -525,7 +525,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
       window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"Word cloud: " + platform::Utf8ToUtf16(file));
   };
   grid.On_ChangeLanguageNow = [&window, has_list, &dialogs](views::TQMGvStringGrid& g) {
-    if (!has_list(g) || !ChangeGridLanguage(g, dialogs)) return;
+    if (!has_list(g) || !ChangeGridLanguage(g, dialogs, window.GridServices().CommonCommandState().ControllerAcknowledged))
+      return;
     platform::textsett_rec32 text_settings;
     platform::GetTextSettings(text_settings);
     window.Data()->SetTextSettings_Language(text_settings.LanguageBlock());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/app_error.h"
+#include "app/grid_owner_answers.h"
 #include "app/grid_window_services.h"
 #include "app/list_window_files.h"
 #include "app/main_window.h"
@@ -31,7 +32,6 @@ using platform::tool_type;
 namespace {
 
 constexpr int32_t kStopList = 2;
-constexpr uint8_t kEntriesPanel = 1;
 constexpr uint8_t kMessagePanel = 2;
 constexpr uint8_t kDonePanel = 3;
 
@@ -97,9 +97,7 @@ std::unique_ptr<keywords::T_WholeKeywordsHolder> TKeyWordsToolJobs::NewHolder(li
   auto holder = std::make_unique<keywords::T_WholeKeywordsHolder>(
       [&w](auto& centre) { centre = datamodel::CentreOfForm(w.Left(), w.Top(), w.Width(), w.Height()); },
       [&w](int32_t n) {
-        if (w.HasDataAndCurrentGrid())
-          platform::SetStatusBarPanelText(&w.GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(n)),
-                                          kEntriesPanel);
+        if (w.HasDataAndCurrentGrid()) ShowEntryCount(w.GvOfficeStatusBar1, n);
       },
       [made](const datamodel::TChosenTextDetails& text) {
         if (*made != nullptr)

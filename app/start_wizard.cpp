@@ -29,6 +29,7 @@ using platform::Utf16ToUtf8;
 using platform::Utf8ToUtf16;
 
 constexpr auto kKeyWordsTool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
+constexpr int32_t kChooseTextsCode = 1240;
 
 // The window: its pages above, and below them the settings summary with
 // the Help button on its right. The boxes are sized without measuring a
@@ -200,6 +201,11 @@ void TFormStartWizardK::FormShow() {
 void TFormStartWizardK::FormActivate() {
   ActivateVizorer();
   platform::SetActiveChildToolWindow(kKeyWordsTool, Handle());
+}
+
+bool TFormStartWizardK::ChooseTextsButtonClick() {
+  platform::SetActiveChildToolWindow(kKeyWordsTool, Handle());
+  return platform::PostRequestToController(kChooseTextsCode);
 }
 
 void TFormStartWizardK::FormClose() {

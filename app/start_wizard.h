@@ -72,6 +72,11 @@ public:
   void ButtonKWDatabaseClick();
   void ButtonKWMultiKDBClick();
   void ElPopupButtonSwapClick();
+  // Asks the controller to let the user choose texts (1240), with the
+  // wizard as this tool's window the controller answers to. No control
+  // offers it: the wizard takes saved word lists, not texts. False when
+  // the request went nowhere (no controller runs).
+  bool ChooseTextsButtonClick();
 
   // Fills TheFilesChosen and zips_chosen for the work; false (with a
   // message) when a named file is missing or a pattern matches nothing.

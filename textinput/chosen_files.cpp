@@ -60,6 +60,10 @@ std::u16string TheseFilesText(std::u16string_view text) {
   return FormatResource("_QMTheseFiles", {std::u16string(text)});
 }
 
+std::u16string FoldersSuggestedFilename(const TChosenFoldersList& folders) {
+  return TheseFilesText(FolderNamesAsText(folders).substr(0, kSuggestedChars));
+}
+
 TSharedChosenFilesClass::TSharedChosenFilesClass(bool ARestrictTo3LetterExtensions, TNotifyEvent AOnError,
                                                  tool_type ATool)
     : RestrictTo3LetterExtensions(ARestrictTo3LetterExtensions), fErrorEvent(std::move(AOnError)), fTool(ATool) {}
@@ -242,7 +246,7 @@ std::u16string TSharedChosenFilesClass::SuggestedFilename() const {
     const std::size_t dot = name.rfind('.');
     return Utf8ToUtf16(dot == std::string::npos ? name : name.substr(0, dot));
   }
-  return TheseFilesText(FolderNamesAsText(fFolders).substr(0, kSuggestedChars));
+  return FoldersSuggestedFilename(fFolders);
 }
 
 void TSharedChosenFilesClass::SetFileHitCount(int32_t i, int32_t n) {

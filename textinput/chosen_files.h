@@ -184,5 +184,8 @@ bool ChosenRecordOfFile(const std::string& file_name, TChosenFile_BaseRec& rec, 
 
 // "These files: " and text less any trailing path delimiter.
 std::u16string TheseFilesText(std::u16string_view text);
+// The name suggested for work on files of these folders: TheseFilesText
+// of the first 60 characters of the first four folder names.
+std::u16string FoldersSuggestedFilename(const TChosenFoldersList& folders);
 
 }  // namespace qm::textinput

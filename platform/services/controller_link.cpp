@@ -70,6 +70,8 @@ bool PostValueRequestToController(int32_t code, intptr_t value) {
   return PostWithAnnouncement(kControllerValueMessage, code, value);
 }
 
+bool ControllerCanBeAsked() { return RequestTarget(*InstalledLink()) != 0; }
+
 bool AnnounceToController() {
   TControllerLink& link = *InstalledLink();
   const std::intptr_t controller = link.ControllerWindow();

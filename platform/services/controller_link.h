@@ -42,6 +42,9 @@ std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLi
 bool PostRequestToController(int32_t code);
 // The same guards and announcement; then the code with a value.
 bool PostValueRequestToController(int32_t code, intptr_t value);
+// Whether a request would go anywhere: a controller runs and is not this
+// window, and this program has a window of its own.
+bool ControllerCanBeAsked();
 // Posts the announcement alone (this tool's number, its window); false when
 // there is no controller or the post is refused.
 bool AnnounceToController();

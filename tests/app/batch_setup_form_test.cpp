@@ -108,18 +108,22 @@ private:
 
 // A missing temporary zip folder is accepted, or replaced by one the user
 // chooses; with neither the batch does not start, whatever else is agreed.
+// A batch told to work in place (no temporary folder) is never asked.
 TEST_F(BatchTest, MissingTempZipFolderIsAcceptedOrReplaced) {
   struct TCase {
     const char* name;
+    bool use_temp_dir;
     platform::TModalResult use_it;
     bool chooses_folder;
     bool ready;
   };
-  const TCase cases[] = {{"accepted", platform::mrOk, false, true},
-                         {"another chosen", platform::mrCancel, true, true},
-                         {"declined, none chosen", platform::mrCancel, false, false}};
+  const TCase cases[] = {{"accepted", true, platform::mrOk, false, true},
+                         {"another chosen", true, platform::mrCancel, true, true},
+                         {"declined, none chosen", true, platform::mrCancel, false, false},
+                         {"worked in place, not asked", false, platform::mrCancel, false, true}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
+    fForm->SetUseTempDir(c.use_temp_dir);
     platform::SetTempZipFolder(PathOf("no_such_folder"));
     platform::Global_run_without_error_messages = false;
     auto previous = platform::SetMessageResponder(std::make_unique<TAnswersById>(
@@ -137,6 +141,7 @@ TEST_F(BatchTest, MissingTempZipFolderIsAcceptedOrReplaced) {
     fForm->BatchBusy = false;
     fForm->Hide();
   }
+  fForm->SetUseTempDir(true);
 }
 
 TEST_F(BatchTest, OKTakesTheShownGroupingAndTheZipChoices) {

@@ -4,6 +4,7 @@
 // name, and one database per zip saved under names of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/batch_choose_form.h"
@@ -200,6 +201,15 @@ TEST_F(KeyWordJobsTest, OneDatabaseFromABatchZipBecomesTheResults) {
   EXPECT_GT(fLog.results->KWDBList().Count(), 0);
   EXPECT_EQ(jobs.LastAction, kLastActionKeyWordDatabase);
   EXPECT_EQ(fLog.steps, (std::vector<std::string>{"save?", "translations", "progress shown", "Done"}));
+  // Saved, it is proposed a name after the folder of its key-word lists,
+  // one that is a file name.
+  const std::string suggested = fLog.results->SuggestedFilename();
+  std::string folder = std::filesystem::path(fLog.zips_opened.at(0).first).parent_path().string();
+  std::replace(folder.begin(), folder.end(), '/', '_');
+  EXPECT_EQ(suggested.rfind("These files", 0), 0u) << suggested;
+  EXPECT_NE(suggested.find(folder.substr(0, 30)), std::string::npos) << suggested;
+  EXPECT_EQ(suggested.find('/'), std::string::npos) << suggested;
+  EXPECT_TRUE(suggested.ends_with(".kdb")) << suggested;
 }
 
 // Each zip of key-word lists gives a database in the chosen folder; an

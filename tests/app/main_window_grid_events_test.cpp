@@ -17,6 +17,7 @@
 #include "app/grid_views.h"
 #include "app/grid_window_services.h"
 #include "app/main_window_jobs.h"
+#include "app/match_template.h"
 #include "app/grid_sort_choice.h"
 #include "app/source_text_plan.h"
 #include "datamodel/heading_sets.h"
@@ -26,7 +27,11 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/work_in_progress.h"
+#include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/message_numbers.h"
+#include "views/customise_menu.h"
+#include "views/lang_change_form.h"
 #include "platform/window/application.h"
 #include "tests/app/app_test_support.h"
 #include "tests/test_temp_folder.h"
@@ -138,6 +143,16 @@ TEST(GridOwnerAnswers, TheStatusBarShowsCountRowAndTheTextInThePanelOfItsKind) {
     for (int32_t p = 2; p < 9; ++p)
       EXPECT_EQ(fresh.PanelText(p), p == c.panel ? u"text" : u"") << "kind " << c.kind << " panel " << p;
   }
+}
+
+// A list being read tells its size in the entries panel alone: the row
+// panel keeps what it showed.
+TEST(GridOwnerAnswers, TheEntryCountOfAListBeingReadGoesToTheEntriesPanel) {
+  platform::TStatusBarPanels bar(9);
+  bar.SetPanelText(1, u"row");
+  ShowEntryCount(bar, 1234);
+  EXPECT_EQ(bar.PanelText(0), platform::FormatResource("_QMNEntries", {1234.0}));
+  EXPECT_EQ(bar.PanelText(1), u"row");
 }
 
 TEST(GridOwnerAnswers, SaveAsStartsInTheGivenFolderOrTheToolsDefaultAndKeepsTheSharedCharacters) {
@@ -328,6 +343,106 @@ TEST_F(GridEventsTest, TheLanguageChangeOffersTheFavouritesFilesLanguages) {
                                      "[Custom Language 2]\nlanguage name=Breton\n";
   EXPECT_EQ(offered(), (std::vector<std::u16string>{u"Breton", u"Frisian"}));
   FavouriteLangs().Clear();
+}
+
+// A controller that changes the shared language to the one asked for when
+// the change-language request comes, and answers the window later: the
+// window must wait for the answer before it reads the settings.
+class TLanguageController : public platform::TControllerLink {
+public:
+  TLanguageController(platform::TApplication& app, std::vector<std::u16string> names)
+      : fApp(app), fNames(std::move(names)) {}
+  std::intptr_t ControllerWindow() override { return 44; }
+  bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+    if (message != platform::QM_CONTROLLER_VALUE || (wparam & 0xFFFF) != views::kChangeLanguageRequest) return true;
+    platform::textsett_rec32 settings;
+    platform::GetTextSettings(settings);
+    settings.SetLanguageName(fNames.at(static_cast<std::size_t>(lparam)));
+    platform::SetTextSettings(settings);
+    fApp.Messages().Post(platform::global_own_HWnd, platform::QM_CONTROLLER_REQUEST,
+                         (static_cast<uintptr_t>(platform::current_tool_var) << 16) | 701u, 0);
+    return true;
+  }
+
+private:
+  platform::TApplication& fApp;
+  std::vector<std::u16string> fNames;
+};
+
+// The language chosen reaches the grid and the notes: through the
+// controller, whose answer the window waits for, or, with no controller,
+// from the favourites file's definition of it.
+TEST_F(GridEventsTest, ALanguageChosenBecomesTheGridsAndTheNotesSayIt) {
+  platform::SetUserReadWriteFolder(scope.folder.string());
+  std::ofstream(FavouritesFile()) << "[Custom Language 1]\nlanguage name=Frisian\npreference=main language\n"
+                                     "[Custom Language 2]\nlanguage name=Breton\n";
+  const std::vector<std::u16string> offered{u"Breton", u"Frisian"};
+  for (const bool controller : {true, false}) {
+    SCOPED_TRACE(controller ? "controller" : "no controller");
+    if (controller) platform::SetControllerLink(std::make_unique<TLanguageController>(app, offered));
+    REzuzOdeZadaz& w = Window();
+    views::TQMGvStringGrid& grid = KeyWordGrid();
+    TGridDialogs& dialogs = w.GridServices().Dialogs();
+    dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+    views::TFormLangChange& form = *dialogs.lang_change;
+    const std::u16string wanted = controller ? u"Frisian" : u"Breton";
+    form.OnShow = [&form, &wanted] {
+      for (int32_t i = 0; i < form.ComboBoxLanguages.Items.Count(); ++i)
+        if (form.ComboBoxLanguages.Items[i] == wanted) form.ComboBoxLanguages.SetItemIndex(i);
+      form.ComboBoxLanguages.OnSelect();
+      form.ElPopupButtonChange.Click();
+    };
+    grid.On_ChangeLanguageNow(grid);
+    platform::SetControllerLink(nullptr);
+    EXPECT_EQ(grid.Language().LanguageName(), wanted);
+    EXPECT_EQ(w.Data()->TextSettings().LanguageName(), wanted);
+    ASSERT_GT(w.MemoNotes.Lines.Count(), 0);
+    EXPECT_NE(w.MemoNotes.Lines[w.MemoNotes.Lines.Count() - 1].find(wanted), std::u16string::npos);
+    EXPECT_EQ(w.GridServices().CommonCommandState().ControllerAcknowledged, controller);
+  }
+  FavouriteLangs().Clear();
+}
+
+// When the controller says the shared settings changed (233), the list
+// shown takes them: the match template goes over it, the window's checked
+// menu items and the grid's language follow the settings, and an open
+// language dialog names the language. Mere activation matches nothing.
+TEST_F(GridEventsTest, ChangedSettingsReachTheListShownButActivationMatchesNothing) {
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  constexpr int32_t kMarkMatches = 0;
+  constexpr int32_t kTemplateBasis = 1;
+  constexpr int32_t kTypeInTag = 176;
+  REzuzOdeZadaz& w = Window();
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  ASSERT_EQ(ToolWindowList().CurrentGrid(), &grid);
+  TGridDialogs& dialogs = w.GridServices().Dialogs();
+  dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+  platform::SetMatchActionWanted(tool, kMarkMatches);
+  platform::SetMatchBasis(tool, kTemplateBasis);
+  platform::SetMatchFiftyWidechar(tool, u"MAST");
+  platform::textsett_rec32 settings;
+  platform::GetTextSettings(settings);
+  settings.SetLanguageName(u"Manx");
+  platform::SetTextSettings(settings);
+  platform::SetMenuItemChecked(kTypeInTag, !platform::GetMenuItemChecked(kTypeInTag));
+  const int32_t mast = 2;  // keyness order
+  InstallMatchTemplateWords();  // as the program does before its window
+
+  ASSERT_TRUE(w.OnActivate);
+  w.OnActivate();
+  EXPECT_FALSE(KeyWords().IsMatched(mast)) << "activation";
+  EXPECT_EQ(dialogs.lang_change->EditCurrent.Text(), u"Manx") << "the dialog names the language at once";
+
+  platform::SendMessage(w.Handle(), platform::QM_CONTROLLER_REQUEST, (static_cast<uintptr_t>(tool) << 16) | 233u, 0);
+  for (int32_t i = 0; i < KeyWords().Count(); ++i) EXPECT_EQ(KeyWords().IsMatched(i), i == mast) << i;
+  EXPECT_EQ(w.Data()->TextSettings().LanguageName(), u"Manx");
+  EXPECT_EQ(grid.Language().LanguageName(), u"Manx");
+  bool checked_as_set = false;
+  views::ForEachMenuItemOf(w.DataModule(), [&](platform::TMenuItem& item) {
+    if (item.Tag == kTypeInTag) checked_as_set = item.Checked == platform::GetMenuItemChecked(kTypeInTag);
+  });
+  EXPECT_TRUE(checked_as_set) << "the type-in item follows the settings";
+  platform::SetMatchActionWanted(tool, 4);
 }
 
 TEST_F(GridEventsTest, ADoubleClickAsksForWhatItsCellOpens) {

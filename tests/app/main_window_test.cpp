@@ -350,7 +350,7 @@ TEST_F(MainWindowTest, MessagesFromOtherWindows) {
   EXPECT_EQ(w2.GvOfficeStatusBar1.Panels(0).Text, u"17");
   EXPECT_EQ(dropped, (std::vector<std::string>{"/results/one.kws"}));
   platform::SendMessage(w2.Handle(), platform::QM_CONTROLLER_REQUEST, (2u << 16) | 701u, 0);
-  EXPECT_TRUE(w2.LanguageChangeAnswered);
+  EXPECT_TRUE(w2.GridServices().CommonCommandState().ControllerAcknowledged);
 }
 
 // The controller's window is 44; every request posted to it is kept.

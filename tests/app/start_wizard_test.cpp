@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <optional>
 #include <string>
@@ -273,6 +274,36 @@ TEST_F(StartWizardTest, TheSettingsSummaryAndEveryControlShowWhole) {
       }
     }
   }
+}
+
+// The controller's window is 44; the codes of the requests posted to it
+// are kept.
+class TControllerCodes : public platform::TControllerLink {
+public:
+  explicit TControllerCodes(std::vector<uintptr_t>& codes) : fCodes(codes) {}
+  std::intptr_t ControllerWindow() override { return 44; }
+  bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t) override {
+    if (message == platform::QM_CONTROLLER_REQUEST) fCodes.push_back(wparam & 0xFFFF);
+    return true;
+  }
+
+private:
+  std::vector<uintptr_t>& fCodes;
+};
+
+TEST_F(StartWizardTest, ChoosingTextsAsksTheControllerWithTheWizardAsTheToolsWindow) {
+  const auto tool = static_cast<int32_t>(platform::tool_type::KeyWordsTool);
+  std::vector<uintptr_t> codes;
+  EXPECT_FALSE(fWizard.ChooseTextsButtonClick()) << "no controller runs";
+  EXPECT_EQ(platform::GetActiveChildToolWindow(tool), fWizard.Handle());
+  platform::SetActiveChildToolWindow(tool, 0);
+
+  platform::SetControllerLink(std::make_unique<TControllerCodes>(codes));
+  EXPECT_TRUE(fWizard.ChooseTextsButtonClick());
+  platform::SetControllerLink(nullptr);
+  EXPECT_EQ(codes, (std::vector<uintptr_t>{1240}));
+  EXPECT_EQ(platform::GetActiveChildToolWindow(tool), fWizard.Handle());
+  EXPECT_TRUE(Posted().empty()) << "no work for the main window";
 }
 
 TEST_F(StartWizardTest, HelpAsksForTheWizardsTopic) {
