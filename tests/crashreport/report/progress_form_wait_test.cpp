@@ -16,13 +16,11 @@
 namespace qm::crashreport {
 namespace {
 
-using platform::TWindowHandle;
-
 // A window of the program that notes, when a message reaches it, whom the
 // person's input would reach at that moment.
 class TInputProbe final : public platform::TMessageTarget {
 public:
-  TInputProbe(TWindowHandle mainWindow, TWindowHandle progressWindow)
+  TInputProbe(platform::TWindowHandle mainWindow, platform::TWindowHandle progressWindow)
       : fHandle(platform::RegisterWindow(*this)), fMain(mainWindow), fProgress(progressWindow) {}
   ~TInputProbe() override { platform::UnregisterWindow(fHandle); }
   void WindowProc(platform::TMessage&) override {
@@ -30,14 +28,14 @@ public:
     progressReached = platform::InputReaches(fProgress);
   }
 
-  const TWindowHandle fHandle;
+  const platform::TWindowHandle fHandle;
   std::optional<bool> mainReached, progressReached;
 
 private:
-  TWindowHandle fMain, fProgress;
+  platform::TWindowHandle fMain, fProgress;
 };
 
-TWindowHandle ShownForm(const char* name) {
+platform::TWindowHandle ShownForm(const char* name) {
   for (platform::TForm* form : platform::Screen().Forms())
     if (form->Name == name) return form->Handle();
   return 0;
@@ -45,12 +43,12 @@ TWindowHandle ShownForm(const char* name) {
 
 TEST(ProgressFormWait, PostsAreHandledWhileOnlyTheProgressFormTakesInput) {
   platform::TApplication application;
-  const TWindowHandle mainWindow = application.CreateForm<platform::TForm>().Handle();
+  const platform::TWindowHandle mainWindow = application.CreateForm<platform::TForm>().Handle();
   TFormSendProgressView view;
   TSendProgressDialog dialog(false, "Sending the report");
   view.Run(dialog);
   application.ProcessMessages();  // the form is made on the window thread
-  const TWindowHandle progressWindow = ShownForm("CrashReportSending");
+  const platform::TWindowHandle progressWindow = ShownForm("CrashReportSending");
   ASSERT_NE(progressWindow, 0);
 
   TInputProbe probe(mainWindow, progressWindow);
