@@ -63,6 +63,9 @@ GtkWidget* InputWindowOf(GtkWidget* widget) {
   return top;
 }
 
+// GTK's own handling, as it was before the backend put itself in front.
+void HandleAsGtkDoes(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+
 }  // namespace
 
 TGtkBackend::TGtkBackend() : fBusyCursor(gdk_cursor_new_from_name(gdk_display_get_default(), "wait")) {
@@ -70,7 +73,7 @@ TGtkBackend::TGtkBackend() : fBusyCursor(gdk_cursor_new_from_name(gdk_display_ge
 }
 
 TGtkBackend::~TGtkBackend() {
-  gdk_event_handler_set(reinterpret_cast<GdkEventFunc>(gtk_main_do_event), nullptr, nullptr);
+  gdk_event_handler_set(HandleAsGtkDoes, nullptr, nullptr);
   fWindows.clear();
   if (fBusyCursor != nullptr) g_object_unref(fBusyCursor);
 }

@@ -54,9 +54,12 @@ std::string ClicksDuringAndAfterTheWait(const TVirtualScreen& screen) {
   UseScreen(screen);
   const TScreenDisplay display;
   if (!display.OnScreen()) return "not on the screen";
-  const auto wait = [] { DisplayBackend()->Wait(SystemClock().NowMs() + 50); };
-
   TApplication application;
+  // A turn of the program's loop, as it goes when nobody waits for a report.
+  const auto wait = [&application] {
+    application.ProcessMessages();
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  };
   TForm& main = application.CreateForm<TForm>();
   main.Caption = u"Main";
   main.SetBounds(0, 0, 400, 300);
