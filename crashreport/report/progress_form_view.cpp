@@ -2,12 +2,15 @@
 #include "crashreport/report/progress_form_view.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "crashreport/report/dialog_pictures.h"
 #include "platform/rt/utf.h"
 #include "platform/services/transcript.h"
 #include "platform/window/application.h"
 #include "platform/window/form.h"
+#include "platform/window/input_gate.h"
 #include "platform/window/label.h"
 #include "platform/window/progress_bar.h"
 #include "platform/window/screen.h"
@@ -143,8 +146,14 @@ void TFormSendProgressView::PumpWhileWaiting() {
     std::lock_guard lock(fLock);
     running = fRunning || fForm != nullptr;
   }
-  if (running)
-    if (platform::TApplication* application = platform::Application()) application->ProcessMessages();
+  platform::TApplication* application = platform::Application();
+  if (!running || application == nullptr) return;
+  // The progress window stays at the person's hand (its Cancel); a command
+  // given to the program's other windows would run inside the wait.
+  std::vector<platform::TWindowHandle> reachable;
+  if (fForm) reachable.push_back(fForm->Handle());
+  const platform::TInputOnlyTo onlyToProgress(std::move(reachable));
+  application->ProcessMessages();
 }
 
 }  // namespace qm::crashreport

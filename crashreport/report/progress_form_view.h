@@ -51,7 +51,8 @@ public:
   // On the window thread: the posts, made into the form.
   void WindowProc(platform::TMessage& message) override;
   // While the raising thread waits: lets the posts (and the form's
-  // painting) through as long as a dialog runs.
+  // painting) through as long as a dialog runs; keys and clicks reach only
+  // the progress form meanwhile.
   void PumpWhileWaiting();
 
 private:

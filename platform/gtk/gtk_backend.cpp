@@ -9,6 +9,7 @@
 #include "platform/gtk/screen_at_rest.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
+#include "platform/window/input_gate.h"
 #include "platform/window/screen.h"
 
 namespace qm::platform::gtk {
@@ -29,11 +30,50 @@ gboolean OnDeadline(gpointer reached) {
   return G_SOURCE_REMOVE;
 }
 
+bool IsKeyOrClick(GdkEventType type) {
+  switch (type) {
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The top-level window a widget's input belongs to: a menu or a list that
+// drops down stands in a pop-up window of its own, which belongs to the
+// window it was opened from. The desktop's own dialogs (a message box, a
+// file chooser) are windows of their own.
+GtkWidget* InputWindowOf(GtkWidget* widget) {
+  // Menus nest no deeper than this.
+  constexpr int kDeepestPopup = 16;
+  GtkWidget* top = gtk_widget_get_toplevel(widget);
+  for (int depth = 0; depth < kDeepestPopup && GTK_IS_WINDOW(top); ++depth) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(top));
+    GtkWidget* opener = GTK_IS_MENU(child) ? gtk_menu_get_attach_widget(GTK_MENU(child)) : nullptr;
+    if (opener == nullptr && gtk_window_get_window_type(GTK_WINDOW(top)) == GTK_WINDOW_POPUP)
+      opener = GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(top)));
+    if (opener == nullptr) break;
+    top = gtk_widget_get_toplevel(opener);
+  }
+  return top;
+}
+
+// GTK's own handling, as it was before the backend put itself in front.
+void HandleAsGtkDoes(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+
 }  // namespace
 
-TGtkBackend::TGtkBackend() : fBusyCursor(gdk_cursor_new_from_name(gdk_display_get_default(), "wait")) {}
+TGtkBackend::TGtkBackend() : fBusyCursor(gdk_cursor_new_from_name(gdk_display_get_default(), "wait")) {
+  gdk_event_handler_set(OnScreenEvent, this, nullptr);
+}
 
 TGtkBackend::~TGtkBackend() {
+  gdk_event_handler_set(HandleAsGtkDoes, nullptr, nullptr);
   fWindows.clear();
   if (fBusyCursor != nullptr) g_object_unref(fBusyCursor);
 }
@@ -52,6 +92,23 @@ void TGtkBackend::Pump() {
   UpdateWindows(redraw);
   for (int i = 0; i < kMostEventsPerPump && !DisplayLost() && g_main_context_pending(nullptr); ++i)
     g_main_context_iteration(nullptr, FALSE);
+}
+
+void TGtkBackend::OnScreenEvent(GdkEvent* event, gpointer backend) {
+  GtkWidget* widget = IsKeyOrClick(event->type) ? gtk_get_event_widget(event) : nullptr;
+  if (widget != nullptr && !static_cast<const TGtkBackend*>(backend)->InputReaches(widget)) {
+    // Once for a key or a click, not again for its release.
+    if (event->type == GDK_KEY_PRESS || event->type == GDK_BUTTON_PRESS) gdk_display_beep(gdk_window_get_display(event->any.window));
+    return;
+  }
+  gtk_main_do_event(event);
+}
+
+bool TGtkBackend::InputReaches(GtkWidget* widget) const {
+  const GtkWidget* window = InputWindowOf(widget);
+  for (const auto& [handle, shown] : fWindows)
+    if (GTK_WIDGET(shown->Window()) == window) return platform::InputReaches(handle);
+  return true;
 }
 
 void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {

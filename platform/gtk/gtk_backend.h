@@ -4,7 +4,9 @@
 // are brought in step with the forms (a window for each shown form, its
 // widgets following its controls), and the desktop's clipboard with the
 // program's. The yield routine pumps the screen's events too, so long work
-// keeps its windows painting, with the busy cursor over them.
+// keeps its windows painting, with the busy cursor over them. Keys and
+// clicks aimed at a window that an input gate shuts out (input_gate.h) are
+// dropped with a beep before GTK sees them.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -40,6 +42,10 @@ public:
   void UpdateWindows(bool everything);
 
 private:
+  // Every event of the screen passes here on its way to GTK.
+  static void OnScreenEvent(GdkEvent* event, gpointer backend);
+  // Whether the input gate lets through a key or click on this widget.
+  bool InputReaches(GtkWidget* widget) const;
   // The window a modal form stands over: the main form's.
   GtkWindow* OwnerFor(const TForm& form) const;
   void SetBusy(bool busy);

@@ -1,0 +1,114 @@
+// The raising thread's wait for its crash report, on a (virtual) screen:
+// while it pumps the messages for the progress window, a click on the
+// program's main window does nothing; once the wait is over the same
+// click works. Each click is followed by one on a window of no form (as a
+// desktop dialog is), which the wait lets through: when that one has been
+// handled, so has the click before it.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "crashreport/report/dialog_progress.h"
+#include "crashreport/report/dialog_state.h"
+#include "crashreport/report/progress_form_view.h"
+#include "platform/gtk/screen_display.h"
+#include "platform/window/application.h"
+#include "platform/window/button.h"
+#include "platform/window/clock.h"
+#include "platform/window/display_backend.h"
+#include "platform/window/form.h"
+#include "tests/platform/gtk/forms_in_process.h"
+#include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/gtk/virtual_screen.h"
+
+namespace qm::platform::testing {
+namespace {
+
+// This process's mapped top-level window of that title; nullptr when none.
+GtkWidget* MappedWindow(const char* title) {
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* found = nullptr;
+  for (GList* window = windows; window != nullptr; window = window->next)
+    if (gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
+        g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), title) == 0)
+      found = GTK_WIDGET(window->data);
+  g_list_free(windows);
+  return found;
+}
+
+std::string XIdOf(GtkWidget* window) { return std::to_string(XWindowOf(gtk_widget_get_window(window))); }
+
+// Handles the screen's events through handle until until() holds, or the
+// ceiling that only a hang reaches; false then.
+template <class THandle, class TUntil>
+bool HandleUntil(THandle handle, TUntil until) {
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !until();) {
+    if (SystemClock().NowMs() >= end) return false;
+    handle();
+  }
+  return true;
+}
+
+std::string ClicksDuringAndAfterTheWait(const TVirtualScreen& screen) {
+  UseScreen(screen);
+  const TScreenDisplay display;
+  if (!display.OnScreen()) return "not on the screen";
+  TApplication application;
+  // A turn of the program's loop, as it goes when nobody waits for a report.
+  const auto wait = [&application] {
+    application.ProcessMessages();
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  };
+  TForm& main = application.CreateForm<TForm>();
+  main.Caption = u"Main";
+  main.SetBounds(0, 0, 400, 300);
+  int mainClicks = 0;
+  Placed<TButton>(main, 0, 0, 400, 300).OnClick = [&] { ++mainClicks; };
+  main.Show();
+
+  // A window of no form beside it, as the desktop's dialogs are.
+  GtkWidget* marker = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(marker), "Marker");
+  gtk_window_move(GTK_WINDOW(marker), 600, 0);
+  gtk_window_set_default_size(GTK_WINDOW(marker), 200, 100);
+  GtkWidget* markerButton = gtk_button_new_with_label("Marker");
+  gtk_container_add(GTK_CONTAINER(marker), markerButton);
+  int markerClicks = 0;
+  g_signal_connect(markerButton, "clicked", G_CALLBACK(+[](GtkButton*, gpointer count) { ++*static_cast<int*>(count); }),
+                   &markerClicks);
+  gtk_widget_show_all(marker);
+
+  // The progress window, in the bottom right corner, away from both.
+  crashreport::ExceptionDialogState().DialogWorkArea = {0, 0, 1280, 800};
+  crashreport::TFormSendProgressView view;
+  crashreport::TSendProgressDialog dialog(false, "Sending");
+  view.Run(dialog);
+  if (!HandleUntil(wait, [] { return MappedWindow("Main") && MappedWindow("Marker") && MappedWindow("Sending"); }))
+    return "the windows never came up";
+  const std::string mainWindow = XIdOf(MappedWindow("Main"));
+  const std::string markerWindow = XIdOf(marker);
+
+  // During the wait.
+  if (!screen.Click(mainWindow, -1, 150, false) || !screen.Click(markerWindow, -1, 50, false)) return "xdotool failed";
+  if (!HandleUntil([&] { view.PumpWhileWaiting(); }, [&] { return markerClicks == 1; }))
+    return "the marker's click never came through the wait";
+  if (mainClicks != 0) return "the main window's button was clicked during the wait";
+
+  // After it.
+  if (!screen.Click(mainWindow, -1, 150, false) || !screen.Click(markerWindow, -1, 50, false)) return "xdotool failed";
+  if (!HandleUntil(wait, [&] { return markerClicks == 2; })) return "the marker's second click never came";
+  if (mainClicks != 1) return "the main window took " + std::to_string(mainClicks) + " clicks after the wait";
+  view.Close();
+  gtk_widget_destroy(marker);
+  return "";
+}
+
+TEST(CrashReportWaitOnScreen, AClickOnTheMainWindowDoesNothingDuringTheWaitAndWorksAfterIt) {
+  const TVirtualScreen screen;
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return ClicksDuringAndAfterTheWait(screen); }, kWindowMs * 3), "");
+}
+
+}  // namespace
+}  // namespace qm::platform::testing
