@@ -55,11 +55,13 @@ TRaisingThreadChannel& Channel() {
   return channel;
 }
 
-void RunSwallowing(const std::function<void()>& proc) {
+// False when proc failed; a failing step must not end the report.
+bool RunSwallowing(const std::function<void()>& proc) {
   try {
     proc();
+    return true;
   } catch (...) {
-    // A failing step must not end the report.
+    return false;
   }
 }
 
@@ -146,7 +148,7 @@ bool RunInHandlingThread(const TCentralHandlerCall& call, bool pumpAllowed) {
     return RunCentralHandler(call);
   }
   lock.lock();
-  const bool pumps = pumpAllowed && CurrentThreadID() == MainThreadID();
+  bool pumps = pumpAllowed && CurrentThreadID() == MainThreadID();
   while (handlingThread.FExecuting) {
     if (channel.pending != nullptr) {
       const std::function<void()>* proc = channel.pending;
@@ -160,7 +162,9 @@ bool RunInHandlingThread(const TCentralHandlerCall& call, bool pumpAllowed) {
     const auto pump = HandlingHooks().PumpWhileWaiting;
     if (pumps && pump) {
       lock.unlock();
-      RunSwallowing(pump);
+      // A pump that failed once would fail again at each turn: the rest of
+      // the wait does without it.
+      pumps = RunSwallowing(pump);
       lock.lock();
       channel.changed.wait_for(lock, kPumpInterval);
     } else {

@@ -171,5 +171,30 @@ TEST_F(HandleRaised, ExceptionManagerHandsOverHandleableObjectsOnly) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST_F(RaisingThreadSteps, APumpThatFailsIsNotCalledAgainForTheRestOfTheWait) {
+  std::atomic<int> pumped{0};
+  HandlingHooks().PumpWhileWaiting = [&] {
+    ++pumped;
+    throw ETestError("a failing pump");
+  };
+  // The handler goes on once the wait has pumped; each step it posts then
+  // gives the waiting thread another turn at pumping.
+  SetCentralExceptionHandler([&](const TCentralHandlerCall& call) {
+    while (pumped == 0)
+      std::this_thread::yield();
+    TCrashExceptionRecord record;
+    record.ExceptionThreadID = call.Params.ThreadID;
+    SetActiveExceptionRecord(&record);
+    for (int step = 0; step < 3; ++step)
+      RunInRaisingThread([] {});
+    SetActiveExceptionRecord(nullptr);
+    return false;
+  });
+  const ETestError error("boom");
+  EXPECT_FALSE(Raise(&error));
+  HandlingHooks().PumpWhileWaiting = nullptr;
+  EXPECT_EQ(pumped, 1);
+}
+
 }  // namespace
 }  // namespace qm::crashreport
