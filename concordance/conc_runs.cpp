@@ -11,11 +11,14 @@
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
 #include "datamodel/progress.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
+#include "platform/rt/log.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 
 namespace qm::concordance {
@@ -155,9 +158,15 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
                      TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
                      int32_t& convertedtoUnicode) {
   platform::Global_FailureMessage.clear();
+  holder.StartTiming();
+  platform::SetTimesEndOfTextHeaderCut(0);
   convertedtoUnicode = 0;
   platform::panic_mode = 0;
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  progress.ClearBarsOnly();
   const int32_t texts = DataToProcess.FileCount();
+  const bool logging = platform::keeping_log;
+  if (logging) platform::AddToLogFile(platform::FormatResource("_QMProcessingNmanyFiles", {static_cast<double>(texts)}));
   if (texts == 0) return false;
 
   platform::Global_Busy_Dont_Show_Data = true;
@@ -165,11 +174,26 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   holder.NotFoundFilesEtcCount = 0;
   holder.UnusedFiles.Clear();
   platform::GetConcSaveRec(holder.Settings());
+  progress.ProgressLongMessage(platform::FormatResource("_QMConcordancingX", {searchworditems.AllTypedSearchWordsAsOne()}));
   CopySearchWordItemsToFSWSEtc(holder, searchworditems);
   TConcordanceList& lines = holder.ConcordanceList();
   textinput::TSearchAndDoEngine engine(lines.OperatingInUnicode(), true, searchworditems.LCID());
-  const bool precomposed = holder.TextSettings().RequiresPrecomposed();
+  holder.SetStandardGridHeadings();
+  lines.sw_limit_reached = false;
+  const bool precomposed =
+      platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(holder.TextSettings().LCID())) ||
+      holder.TextSettings().RequiresPrecomposed();
   const int64_t wanted = LinesWantedInAll(holder.SWs().Count(), holder.Settings().EntriesWantedPerSw());
+
+  const std::u16string label = ConcordanceLabel(holder.SWs(), ContextWordItems);
+  progress.ProgressShortMessage(platform::FormatResource("_QMSeekingX", {u"\"" + label + u"\""}));
+  holder.SetSuggestedFilename(
+      platform::AcceptableFilename(platform::Utf16ToUtf8(DataToProcess.SuggestedFilename() + u"_" + label)));
+  if (logging) {
+    if (holder.SWs().Count() > 0)
+      platform::AddToLogFile(u"First search-word: \"" + holder.SWs().GetSearchWordRec(0).typed_in_widestr + u"\"");
+    platform::AddToLogFile(HitsSoFarLogLine(lines.Count(), holder.Settings().EntriesWantedPerSw()));
+  }
 
   bool result = true;
   for (int32_t i = 0; i < texts && result && platform::panic_mode == 0 && lines.Count() < wanted; ++i) {

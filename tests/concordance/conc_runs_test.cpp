@@ -10,6 +10,7 @@
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
 
@@ -51,6 +52,41 @@ TEST_F(ConcordanceRunTest, EveryTextIsSearchedAndTheDerivedListsFollow) {
   EXPECT_TRUE(holder_->work_done.Collocates_computed);
   EXPECT_TRUE(holder_->work_done.Patterns_computed);
   EXPECT_TRUE(holder_->work_done.Clusters_computed);
+}
+
+// A run names its results after the texts and the search words, and, while
+// the log is kept, logs the texts, the first search word and the hits
+// wanted; a search-word limit reached by an earlier run is forgotten.
+TEST_F(ConcordanceRunTest, ARunIsNamedAndLoggedAfterItsTextsAndSearchWords) {
+  AddTexts({{"tale.txt", "the cat sat on the dog."}});
+  MakeHolder({});
+  holder_->ConcordanceList().sw_limit_reached = true;
+  const std::string log = (folder_ / "run.log").string();
+  const std::string old_log = platform::LogFilename();
+  platform::SetLogFilename(log);
+  platform::keeping_log = true;
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  sws.AddASearchWord(u"dog");
+  const bool made = Make(sws);
+  platform::keeping_log = false;
+  platform::SetLogFilename(old_log);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(holder_->SuggestedFilename(), "tale_cat, dog");
+  EXPECT_FALSE(holder_->ConcordanceList().sw_limit_reached);
+
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // In this order, among the lines the search words log as they are read.
+  const std::vector<std::string> wanted{
+      "Processing 1 files", "First search-word: \"cat\"",
+      "Hits: 0 of " + std::to_string(holder_->Settings().EntriesWantedPerSw()) + " wanted per search-word"};
+  auto at = lines.begin();
+  for (const std::string& line : wanted) {
+    at = std::find(at, lines.end(), line);
+    EXPECT_NE(at, lines.end()) << line;
+  }
 }
 
 // A folder of texts: rows for the texts that gave lines, in the order they
