@@ -100,6 +100,13 @@ void T_WholeConcordHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
     if (fConcordanceList->fHasTagFileData && fArrayOfSavedTags.empty()) TryToUpdateTags(*this);
   }
   ApplyDefaultColumns(fConcordanceList->GridHeadings());
+  platform::TConcSettingsRec32 fresh;
+  platform::GetConcSaveRec(fresh);
+  fConcPlotList->plot_options.text_major = fresh.PlotOptions() != 0;
+  // The lists compare and sort in the shared settings' language.
+  platform::textsett_rec32 shared;
+  platform::GetTextSettings(shared);
+  SetTextSettings_Language(shared.LanguageBlock());
 }
 
 std::u16string HitsSoFarLogLine(int32_t lines, int32_t wanted_per_search_word) {

@@ -208,6 +208,29 @@ TEST_F(ConcordanceRunTest, ChangedSettingsReachTheHolder) {
   EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<b>");
 }
 
+// A settings change also reaches the plot's text-major choice and the
+// language the lists compare in.
+TEST_F(ConcordanceRunTest, ChangedSettingsReachThePlotOrderAndTheListsLanguage) {
+  MakeHolder({u"fox"});
+  platform::textsett_rec32 text;
+  platform::GetTextSettings(text);
+  const platform::textsett_rec32 text_before = text;
+  ASSERT_NE(text_before.LCID(), 1036);
+  text.SetLCID(1036);
+  platform::SetTextSettings(text);
+  for (const uint8_t option : {uint8_t{0}, uint8_t{1}}) {
+    platform::TConcSettingsRec32 changed;
+    platform::GetConcSaveRec(changed);
+    changed.SetPlotOptions(option);
+    platform::SetConcSaveRec(changed);
+    holder_->UpdateSettingsFromTextbuf(1);
+    EXPECT_EQ(holder_->ConcPlotList().plot_options.text_major, option != 0);
+  }
+  platform::SetTextSettings(text_before);
+  EXPECT_EQ(holder_->ConcordanceList().LCID(), 1036u);
+  EXPECT_EQ(holder_->ConcPlotList().LCID(), 1036u);
+}
+
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
   MakeHolder({u"cat"});
   holder_->Settings().SetEntriesWantedPerSw(7);
