@@ -10,6 +10,7 @@
 #include "concordance/conc_plot_compute.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
+#include "datamodel/holder_links.h"
 #include "datamodel/progress.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
@@ -20,6 +21,7 @@
 #include "platform/rt/utf.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/file_details.h"
 
 namespace qm::concordance {
 
@@ -72,6 +74,18 @@ bool ToggleBit(uint8_t& byte, int bit) {
 }  // namespace
 
 namespace {
+
+// Per chosen text: whether it was used, what it holds, its words, its
+// lines and its full name, for the file-information note of a run.
+std::vector<datamodel::TChosenTextReport> TextReports(textinput::TSharedChosenFilesClass& texts) {
+  std::vector<datamodel::TChosenTextReport> reports;
+  for (int32_t i = 0; i < texts.FileCount(); ++i) {
+    const textinput::TChosenFileDetailsFullRec d = texts.GetFullFileDetails(i);
+    reports.push_back({static_cast<uint8_t>(d.wanted), textinput::TQMFileDetails::KindAsString(d.contents), d.words,
+                       d.hits, platform::Utf8ToUtf16(texts.FullFilename(i))});
+  }
+  return reports;
+}
 
 // The menu item that says the lines' tags have colours of their own.
 constexpr int32_t kColourTagsMenuItem = 77;
@@ -230,6 +244,8 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   lines.SetModified(true);
   lines.SetSortAscendingFlags();
   if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
+  if (holder.batch_mode == platform::TBatchMode::NotInBatch && platform::GetPostProcessSaveFilenames())
+    holder.CopyFilenamesInfoToNotepad(TextReports(DataToProcess), holder.SWs().AllTypedSearchWordsAsOne());
   return result;
 }
 

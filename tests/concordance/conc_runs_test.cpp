@@ -11,6 +11,8 @@
 #include "concordancing_fixture.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+#include "platform/services/editor_launch.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
 
@@ -87,6 +89,61 @@ TEST_F(ConcordanceRunTest, ARunIsNamedAndLoggedAfterItsTextsAndSearchWords) {
     at = std::find(at, lines.end(), line);
     EXPECT_NE(at, lines.end()) << line;
   }
+}
+
+class TNoLauncher : public platform::TProgramLauncher {
+public:
+  bool Launch(const platform::TLaunchRequest&) override {
+    ++launches;
+    return true;
+  }
+  int launches = 0;
+};
+
+// Asked to, a run writes which texts gave lines and which none into a
+// file-information text beside the tool's last folder and opens it.
+TEST_F(ConcordanceRunTest, FileInformationOfTheTextsFollowsARunWhenAsked) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "no hits"}});
+  MakeHolder({});
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const std::string old_folder = platform::GetLastOpenedFolder(tool);
+  const bool old_choice = platform::GetPostProcessSaveFilenames();
+  platform::SetLastOpenedFolder(tool, folder_.string());
+  auto launcher = std::make_unique<TNoLauncher>();
+  TNoLauncher& opened = *launcher;
+  auto old_launcher = platform::SetProgramLauncher(std::move(launcher));
+  std::vector<fs::path> written;
+  for (const bool asked : {false, true}) {
+    platform::SetPostProcessSaveFilenames(asked);
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"cat");
+    EXPECT_TRUE(Make(sws));
+    written.clear();
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().filename().string().ends_with("_FileInfo.txt")) written.push_back(entry.path());
+    EXPECT_EQ(written.size(), asked ? 1u : 0u) << asked;
+  }
+  const int launches = opened.launches;
+  platform::SetProgramLauncher(std::move(old_launcher));
+  platform::SetPostProcessSaveFilenames(old_choice);
+  platform::SetLastOpenedFolder(tool, old_folder);
+  EXPECT_EQ(launches, 1);
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+  const std::u16string a = platform::Utf8ToUtf16((folder_ / "a.txt").string());
+  const std::u16string b = platform::Utf8ToUtf16((folder_ / "b.txt").string());
+  // a gave a line, b none: a under the found texts, b after it under the
+  // texts where "cat" was not found.
+  const std::size_t at_a = text.find(a), at_b = text.find(b);
+  ASSERT_NE(at_a, std::u16string::npos);
+  ASSERT_NE(at_b, std::u16string::npos);
+  EXPECT_LT(at_a, at_b);
+  EXPECT_NE(text.find(platform::FormatResource("_QMXNotFound", {std::u16string(u"cat")}) + u"\t" + b),
+            std::u16string::npos);
 }
 
 // A folder of texts: rows for the texts that gave lines, in the order they
