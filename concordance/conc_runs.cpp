@@ -28,6 +28,9 @@ namespace qm::concordance {
 namespace {
 
 constexpr int32_t kWordsInLabel = 4;
+// The slot of the process-time table that holds the final sort's time.
+constexpr std::size_t kSortTimeSlot = 42;
+constexpr double kSecondsPerDay = 86400.0;
 constexpr int32_t kShowTagsCommand = 100;
 constexpr int32_t kFirstHideCommand = 117;
 constexpr int32_t kLastHideCommand = 121;
@@ -242,19 +245,41 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   datamodel::GlobalProgress().ProgressShortMessage(platform::ResourceText("_QMDone"));
   if (holder.batch_mode == platform::TBatchMode::NotInBatch) NoteTheRun(holder, texts, stop_list_applies);
   lines.SetModified(true);
+  holder.ElapsedTime(true);
   lines.SetSortAscendingFlags();
   if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
-  if (holder.batch_mode == platform::TBatchMode::NotInBatch && platform::GetPostProcessSaveFilenames())
+  platform::Global_process_times[kSortTimeSlot] = holder.ElapsedTime(true) * kSecondsPerDay;
+  if (holder.batch_mode != platform::TBatchMode::NotInBatch) return result;
+  holder.AddATimingNote(platform::list_type::Concordance);
+  holder.AddATimingNote(static_cast<platform::list_type>(kSortTimeSlot));
+  if (!platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)))
+    for (const platform::list_type list : {platform::list_type::Collocates, platform::list_type::ConcordanceClusters,
+                                           platform::list_type::Patterns, platform::list_type::ConcordancePlot,
+                                           platform::list_type::TimeLine})
+      holder.AddATimingNote(list);
+  if (platform::GetPostProcessSaveFilenames())
     holder.CopyFilenamesInfoToNotepad(TextReports(DataToProcess), holder.SWs().AllTypedSearchWordsAsOne());
   return result;
 }
 
-void ComputeDerivedLists(T_WholeConcordHolder& holder) {
+void ComputeDerivedLists(T_WholeConcordHolder& holder, bool jumping_to_SW_place) {
+  platform::Global_process_times.fill(0);
+  const auto took = [&holder](platform::list_type list) {
+    platform::Global_process_times[static_cast<std::size_t>(platform::ListTypeIndex(list))] =
+        holder.ElapsedTime(true) * kSecondsPerDay;
+  };
+  took(platform::list_type::Concordance);
+  if (platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var))) return;
   ComputeCollocates(holder);
+  took(platform::list_type::Collocates);
   ComputeClusters(holder, false);
+  took(platform::list_type::ConcordanceClusters);
   ComputePatterns(holder);
-  if (holder.SWs().Count() > 0) ComputePlot(holder, false);
+  took(platform::list_type::Patterns);
+  if (!jumping_to_SW_place && holder.SWs().Count() > 0) ComputePlot(holder, false);
+  took(platform::list_type::ConcordancePlot);
   ComputeTimeline(holder);
+  took(platform::list_type::TimeLine);
 }
 
 bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Another,

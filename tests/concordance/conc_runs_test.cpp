@@ -146,6 +146,28 @@ TEST_F(ConcordanceRunTest, FileInformationOfTheTextsFollowsARunWhenAsked) {
             std::u16string::npos);
 }
 
+// A tool set to minimal processing makes the lines only, none of the lists
+// derived from them.
+TEST_F(ConcordanceRunTest, MinimalProcessingLeavesTheDerivedListsUncomputed) {
+  AddTexts({{"a.txt", "the cat sat on the cat."}});
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const bool old_choice = platform::GetFastMinimalProcessing(tool);
+  for (const bool minimal : {true, false}) {
+    platform::SetFastMinimalProcessing(tool, minimal);
+    MakeHolder({});
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"cat");
+    const bool made = Make(sws);
+    platform::SetFastMinimalProcessing(tool, old_choice);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Lines(), 2);
+    EXPECT_EQ(holder_->work_done.Collocates_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Clusters_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Patterns_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Plot_computed, !minimal);
+  }
+}
+
 // A folder of texts: rows for the texts that gave lines, in the order they
 // were searched and found in place; once the concordance is saved and one
 // text is gone, reading it back marks that text's row moved.
