@@ -250,6 +250,10 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
   platform::Global_process_times[kSortTimeSlot] = holder.ElapsedTime(true) * kSecondsPerDay;
   if (holder.batch_mode != platform::TBatchMode::NotInBatch) return result;
+  // The next sort command on the lines turns each level the other way.
+  lines.ToggleMainSortAscends();
+  lines.ToggleASortAscends(1);
+  lines.ToggleASortAscends(2);
   holder.AddATimingNote(platform::list_type::Concordance);
   holder.AddATimingNote(static_cast<platform::list_type>(kSortTimeSlot));
   if (!platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)))

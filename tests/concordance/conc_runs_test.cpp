@@ -168,6 +168,32 @@ TEST_F(ConcordanceRunTest, MinimalProcessingLeavesTheDerivedListsUncomputed) {
   }
 }
 
+// The lines of a run come sorted; sorting them again turns the order round.
+TEST_F(ConcordanceRunTest, SortingTheLinesOfARunAgainReversesThem) {
+  AddTexts({{"a.txt", "one cat."}, {"b.txt", "two cats, cat."}, {"c.txt", "cat three"}});
+  platform::TConcSettingsRec32 settings;
+  platform::GetConcSaveRec(settings);
+  const platform::TConcSettingsRec32 before = settings;
+  settings.SetSortType(0, 18);  // word number
+  platform::SetConcSaveRec(settings);
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  const bool made = Make(sws);
+  platform::SetConcSaveRec(before);
+  ASSERT_TRUE(made);
+  TConcordanceList& lines = holder_->ConcordanceList();
+  const auto word_numbers = [&lines] {
+    std::vector<int32_t> numbers;
+    for (int32_t i = 0; i < lines.Count(); ++i) numbers.push_back(lines.ConcordData(i).word_num);
+    return numbers;
+  };
+  const std::vector<int32_t> after_run = word_numbers();
+  ASSERT_EQ(after_run, (std::vector<int32_t>{3, 2, 1}));  // word numbers sort descending
+  lines.DoASort(-1, 0, lines.Count() - 1, false);
+  EXPECT_EQ(word_numbers(), (std::vector<int32_t>{1, 2, 3}));
+}
+
 // A folder of texts: rows for the texts that gave lines, in the order they
 // were searched and found in place; once the concordance is saved and one
 // text is gone, reading it back marks that text's row moved.
