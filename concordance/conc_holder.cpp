@@ -100,6 +100,18 @@ void T_WholeConcordHolder::UpdateSettingsFromTextbuf(int32_t Atag) {
     if (fConcordanceList->fHasTagFileData && fArrayOfSavedTags.empty()) TryToUpdateTags(*this);
   }
   ApplyDefaultColumns(fConcordanceList->GridHeadings());
+  platform::TConcSettingsRec32 fresh;
+  platform::GetConcSaveRec(fresh);
+  fConcPlotList->plot_options.text_major = fresh.PlotOptions() != 0;
+  // The lists compare and sort in the shared settings' language.
+  platform::textsett_rec32 shared;
+  platform::GetTextSettings(shared);
+  SetTextSettings_Language(shared.LanguageBlock());
+}
+
+std::u16string HitsSoFarLogLine(int32_t lines, int32_t wanted_per_search_word) {
+  return platform::ResourceText("_QMHits") + u": " + platform::IntToDecStr(lines) + u" of " +
+         platform::IntToDecStr(wanted_per_search_word) + u" wanted per search-word";
 }
 
 void T_WholeConcordHolder::WriteSettingsToLog() {
@@ -131,8 +143,13 @@ void T_WholeConcordHolder::SetStandardGridHeadings() {
   install(*fConcPlotList, platform::list_type::ConcordancePlot);
   install(*fCollocateList, platform::list_type::Collocates);
   install(*fTimeLineList, platform::list_type::TimeLine);
-  install(*fConcordanceList, ThisList());
+  // The concordance column takes the tool's width and the tool's default
+  // columns, unless the user's own layout was read for it.
+  std::unique_ptr<datamodel::TGridHeaderList> lines = datamodel::NewStandardGridHeaderList(ThisList(), basis, rounded);
+  ApplyStandardColumns(*lines);
+  fConcordanceList->SetGridHeadings(std::move(lines));
   install(*fFilenames, platform::list_type::FileNames);
+  TQuillmarkholder::SetStandardGridHeadings();
 }
 
 void T_WholeConcordHolder::RebuildQMBaseLists() {
@@ -257,9 +274,7 @@ bool T_WholeConcordHolder::MadeOneFileConcordance(
   if (platform::keeping_log) {
     platform::AddToLogFile(platform::ResourceText("_QMFolder") + u": " + platform::Utf8ToUtf16(d.folder));
     platform::AddToLogFile(platform::ResourceText("_QMFilename") + u": " + platform::Utf8ToUtf16(d.short_name));
-    platform::AddToLogFile(platform::ResourceText("_QMHits") + u": " + platform::IntToDecStr(fConcordanceList->Count()) +
-                           u" of " + platform::IntToDecStr(fSettings.EntriesWantedPerSw()) +
-                           u" wanted per search-word");
+    platform::AddToLogFile(HitsSoFarLogLine(fConcordanceList->Count(), fSettings.EntriesWantedPerSw()));
   }
   fFilenames->Add(std::make_unique<TConcordFilenameEntry>(fFilenames.get(), d));
   const int32_t lines_before = fConcordanceList->Count();

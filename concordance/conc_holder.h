@@ -153,4 +153,8 @@ private:
   int32_t fBatchResults = 0;
 };
 
+// The log line of the lines found so far: "Hits: n of m wanted per
+// search-word".
+std::u16string HitsSoFarLogLine(int32_t lines, int32_t wanted_per_search_word);
+
 }  // namespace qm::concordance

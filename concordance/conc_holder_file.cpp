@@ -203,6 +203,10 @@ bool T_WholeConcordHolder::ReadWholeFromStream(platform::TStream& Stream) {
     if (ok && work_done.Clusters_computed) ok = fClusterList->ReadFromStream(Stream);
     if (ok && work_done.Collocates_computed) {
       ok = fCollocateList->ReadFromStream(Stream);
+      if (ok && fCollocateList->VersionNumber() < TCollocateList::kFirstSearchWordStringVersion)
+        fCollocateList->NameSearchWords([this](int32_t sw) {
+          return sw >= 0 && sw < fSWs->Count() ? fSWs->GetSearchWordRec(sw).typed_in_widestr : std::u16string();
+        });
       fCollocateList->RefreshSetColumnFlag();
     }
     if (ok && work_done.Plot_computed) ok = fConcPlotList->ReadFromStream(Stream);

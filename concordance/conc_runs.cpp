@@ -10,19 +10,27 @@
 #include "concordance/conc_plot_compute.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
+#include "datamodel/holder_links.h"
 #include "datamodel/progress.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
+#include "platform/rt/log.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/file_details.h"
 
 namespace qm::concordance {
 
 namespace {
 
 constexpr int32_t kWordsInLabel = 4;
+// The slot of the process-time table that holds the final sort's time.
+constexpr std::size_t kSortTimeSlot = 42;
+constexpr double kSecondsPerDay = 86400.0;
 constexpr int32_t kShowTagsCommand = 100;
 constexpr int32_t kFirstHideCommand = 117;
 constexpr int32_t kLastHideCommand = 121;
@@ -69,6 +77,18 @@ bool ToggleBit(uint8_t& byte, int bit) {
 }  // namespace
 
 namespace {
+
+// Per chosen text: whether it was used, what it holds, its words, its
+// lines and its full name, for the file-information note of a run.
+std::vector<datamodel::TChosenTextReport> TextReports(textinput::TSharedChosenFilesClass& texts) {
+  std::vector<datamodel::TChosenTextReport> reports;
+  for (int32_t i = 0; i < texts.FileCount(); ++i) {
+    const textinput::TChosenFileDetailsFullRec d = texts.GetFullFileDetails(i);
+    reports.push_back({static_cast<uint8_t>(d.wanted), textinput::TQMFileDetails::KindAsString(d.contents), d.words,
+                       d.hits, platform::Utf8ToUtf16(texts.FullFilename(i))});
+  }
+  return reports;
+}
 
 // The menu item that says the lines' tags have colours of their own.
 constexpr int32_t kColourTagsMenuItem = 77;
@@ -155,9 +175,15 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
                      TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
                      int32_t& convertedtoUnicode) {
   platform::Global_FailureMessage.clear();
+  holder.StartTiming();
+  platform::SetTimesEndOfTextHeaderCut(0);
   convertedtoUnicode = 0;
   platform::panic_mode = 0;
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  progress.ClearBarsOnly();
   const int32_t texts = DataToProcess.FileCount();
+  const bool logging = platform::keeping_log;
+  if (logging) platform::AddToLogFile(platform::FormatResource("_QMProcessingNmanyFiles", {static_cast<double>(texts)}));
   if (texts == 0) return false;
 
   platform::Global_Busy_Dont_Show_Data = true;
@@ -165,11 +191,26 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   holder.NotFoundFilesEtcCount = 0;
   holder.UnusedFiles.Clear();
   platform::GetConcSaveRec(holder.Settings());
+  progress.ProgressLongMessage(platform::FormatResource("_QMConcordancingX", {searchworditems.AllTypedSearchWordsAsOne()}));
   CopySearchWordItemsToFSWSEtc(holder, searchworditems);
   TConcordanceList& lines = holder.ConcordanceList();
   textinput::TSearchAndDoEngine engine(lines.OperatingInUnicode(), true, searchworditems.LCID());
-  const bool precomposed = holder.TextSettings().RequiresPrecomposed();
+  holder.SetStandardGridHeadings();
+  lines.sw_limit_reached = false;
+  const bool precomposed =
+      platform::LanguageHasCombiningCharacters(static_cast<uint32_t>(holder.TextSettings().LCID())) ||
+      holder.TextSettings().RequiresPrecomposed();
   const int64_t wanted = LinesWantedInAll(holder.SWs().Count(), holder.Settings().EntriesWantedPerSw());
+
+  const std::u16string label = ConcordanceLabel(holder.SWs(), ContextWordItems);
+  progress.ProgressShortMessage(platform::FormatResource("_QMSeekingX", {u"\"" + label + u"\""}));
+  holder.SetSuggestedFilename(
+      platform::AcceptableFilename(platform::Utf16ToUtf8(DataToProcess.SuggestedFilename() + u"_" + label)));
+  if (logging) {
+    if (holder.SWs().Count() > 0)
+      platform::AddToLogFile(u"First search-word: \"" + holder.SWs().GetSearchWordRec(0).typed_in_widestr + u"\"");
+    platform::AddToLogFile(HitsSoFarLogLine(lines.Count(), holder.Settings().EntriesWantedPerSw()));
+  }
 
   bool result = true;
   for (int32_t i = 0; i < texts && result && platform::panic_mode == 0 && lines.Count() < wanted; ++i) {
@@ -204,17 +245,45 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   datamodel::GlobalProgress().ProgressShortMessage(platform::ResourceText("_QMDone"));
   if (holder.batch_mode == platform::TBatchMode::NotInBatch) NoteTheRun(holder, texts, stop_list_applies);
   lines.SetModified(true);
+  holder.ElapsedTime(true);
   lines.SetSortAscendingFlags();
   if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
+  platform::Global_process_times[kSortTimeSlot] = holder.ElapsedTime(true) * kSecondsPerDay;
+  if (holder.batch_mode != platform::TBatchMode::NotInBatch) return result;
+  // The next sort command on the lines turns each level the other way.
+  lines.ToggleMainSortAscends();
+  lines.ToggleASortAscends(1);
+  lines.ToggleASortAscends(2);
+  holder.AddATimingNote(platform::list_type::Concordance);
+  holder.AddATimingNote(static_cast<platform::list_type>(kSortTimeSlot));
+  if (!platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)))
+    for (const platform::list_type list : {platform::list_type::Collocates, platform::list_type::ConcordanceClusters,
+                                           platform::list_type::Patterns, platform::list_type::ConcordancePlot,
+                                           platform::list_type::TimeLine})
+      holder.AddATimingNote(list);
+  if (platform::GetPostProcessSaveFilenames())
+    holder.CopyFilenamesInfoToNotepad(TextReports(DataToProcess), holder.SWs().AllTypedSearchWordsAsOne());
   return result;
 }
 
-void ComputeDerivedLists(T_WholeConcordHolder& holder) {
+void ComputeDerivedLists(T_WholeConcordHolder& holder, bool jumping_to_SW_place) {
+  platform::Global_process_times.fill(0);
+  const auto took = [&holder](platform::list_type list) {
+    platform::Global_process_times[static_cast<std::size_t>(platform::ListTypeIndex(list))] =
+        holder.ElapsedTime(true) * kSecondsPerDay;
+  };
+  took(platform::list_type::Concordance);
+  if (platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var))) return;
   ComputeCollocates(holder);
+  took(platform::list_type::Collocates);
   ComputeClusters(holder, false);
+  took(platform::list_type::ConcordanceClusters);
   ComputePatterns(holder);
-  if (holder.SWs().Count() > 0) ComputePlot(holder, false);
+  took(platform::list_type::Patterns);
+  if (!jumping_to_SW_place && holder.SWs().Count() > 0) ComputePlot(holder, false);
+  took(platform::list_type::ConcordancePlot);
   ComputeTimeline(holder);
+  took(platform::list_type::TimeLine);
 }
 
 bool MergeConcordances(T_WholeConcordHolder& holder, T_WholeConcordHolder& Another,

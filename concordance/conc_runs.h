@@ -36,8 +36,11 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
                      TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
                      int32_t& convertedtoUnicode);
 
-// Collocates, clusters, patterns, the plot and the timeline of the lines.
-void ComputeDerivedLists(T_WholeConcordHolder& holder);
+// Collocates, clusters, patterns, the plot (unless jumping to the search
+// words' places) and the timeline of the lines, each timed into the
+// process-time table after the search's own time; only that time when the
+// tool asks for minimal processing.
+void ComputeDerivedLists(T_WholeConcordHolder& holder, bool jumping_to_SW_place = false);
 
 // Appends another's lines, texts and search words; each appended line
 // points at the first text row with its text's name and at its search word

@@ -92,7 +92,6 @@ void TConcordanceClusterList::BeforeSort() {
 }
 
 void TTimelineList::SetSort(TTimelineSort to_) {
-  if (to_ == TTimelineSort::tls_by_set) return;
   fcurrentsort = to_;
   const auto by_label = [](const TTimeLineDataRec& a, const TTimeLineDataRec& b) { return Sign(a.label, b.label); };
   auto& levels = SortSettings.mainsorts;
@@ -113,7 +112,11 @@ void TTimelineList::SetSort(TTimelineSort to_) {
         return Sign(a.per_1000, b.per_1000);
       });
       break;
-    default:
+    case TTimelineSort::tls_by_set:
+      // SetBase leaves the base row's category key as the base string.
+      levels[0] = [this](datamodel::TQMBaseListObject* item) { return CategoryComparison(item); };
+      break;
+    case TTimelineSort::tls_dispersion:
       levels[0] = CompareBy<TTimeLineEntry>(fSortBases, 0, [](const TTimeLineDataRec& a, const TTimeLineDataRec& b) {
         return Sign(a.dispersion, b.dispersion);
       });
@@ -125,7 +128,16 @@ void TTimelineList::SetSort(TTimelineSort to_) {
 
 void TTimelineList::SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) {
   const auto* row = dynamic_cast<const TTimeLineEntry*>(p);
-  if (row != nullptr && SortStage < datamodel::kSortLevels) fSortBases[SortStage] = row->data;
+  if (row == nullptr || SortStage >= datamodel::kSortLevels) return;
+  fSortBases[SortStage] = row->data;
+  if (SortStage == 0 && fcurrentsort == TTimelineSort::tls_by_set)
+    base_compare_widestring = CategoryKeyOf(compare_ID_base);
+}
+
+void TTimelineList::EnsureAlphabeticalAscendingSort() {
+  SetSort(TTimelineSort::tls_searchword);
+  SortSettings.main_sort_is_alphabetical = true;
+  while (!GetASortAscends(0)) ToggleMainSortAscends();
 }
 
 }  // namespace qm::concordance

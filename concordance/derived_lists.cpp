@@ -1,5 +1,6 @@
 // Constructors of the derived lists (with the values of their columns),
-// the spans of the collocate list and the clusters' word-cloud feed.
+// the spans of the collocate list and the word-cloud feeds of the clusters
+// and the patterns.
 #include "concordance/derived_lists.h"
 
 #include <algorithm>
@@ -67,6 +68,17 @@ datamodel::TWordFreqAndSourceNum TConcordanceClusterList::GetNextCloudDatum() {
   if (const auto* entry = DerivedRowOf<TConcordanceClusterEntry>(*this, row)) {
     datum.word = entry->data.text;
     datum.weight = entry->data.freq;
+    datum.source_num = row + 1;
+  }
+  return datum;
+}
+
+datamodel::TWordFreqAndSourceNum TPatternsList::GetNextCloudDatum() {
+  datamodel::TWordFreqAndSourceNum datum;
+  const int32_t row = nextWordCloudNum++;
+  if (row >= 0 && row < Count()) {
+    datum.word = PatternWord(*this, row, cloudDataCol - 1);
+    datum.weight = PatternFrequency(*this, row, cloudDataCol - 1);
     datum.source_num = row + 1;
   }
   return datum;

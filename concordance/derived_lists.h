@@ -66,6 +66,11 @@ public:
   bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
   bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   TCollocateEntryRec32 data;
+
+private:
+  // Rows of lists of version 10 and below: what follows the frequencies
+  // depends on the settings format byte of the file being read.
+  bool ReadOldCollocateEntry(platform::TStream& Stream, bool use_Unicode);
 };
 
 // Left and right sort positions around 50 (the low and high byte of a
@@ -118,6 +123,13 @@ public:
   // The holder's search words joined by "/", for rows of merged search
   // words.
   std::function<std::u16string()> AllSearchWords;
+  // The settings format byte of the concordance file being read (or last
+  // written): rows of old lists are laid out by it.
+  uint8_t FileSettingsFormat() const { return fSettings.FormatByte(); }
+  // Lists of versions before this one carry no search word in their rows.
+  static constexpr int32_t kFirstSearchWordStringVersion = 12;
+  // Rows read from such a list take the typed text of their search word.
+  void NameSearchWords(const std::function<std::u16string(int32_t sw_number)>& typed_text);
 
   TSpanPositions spans;
   TSpanPositions context_span;
@@ -195,6 +207,11 @@ public:
   // below-minimum text where the position holds no word (pattern_cells.cpp).
   datamodel::drawgrid_data_rec DrawgridDataRec(int32_t ACol, int32_t& ARow, datamodel::grid_alternatives aGridKind,
                                                bool textOnly) override;
+
+  // The next row for a word cloud: the word of the cloud column's position
+  // weighted by its frequency there; a zeroed datum past the last row
+  // (derived_lists.cpp).
+  datamodel::TWordFreqAndSourceNum GetNextCloudDatum() override;
 
   bool GetDataForStatusbar = false;
 };
@@ -298,11 +315,15 @@ class TTimelineList final : public datamodel::TQMBaseList {
 public:
   TTimelineList(int32_t ASignature, uint16_t codepg, uint32_t anLCID);
 
-  // Sorts by the label, words, hits, hits per 1,000 or dispersion (then the
-  // label); directions are left as they are. The category key is not offered
-  // here and changes nothing.
+  // Sorts by the label, words, hits, hits per 1,000, dispersion (then the
+  // label) or the set column's category; directions are left as they are.
   void SetSort(TTimelineSort to_);
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
+  // By the label, ascending.
+  void EnsureAlphabeticalAscendingSort() override;
+  // The dispersion of every row and of the overall record, from their
+  // hits per period (timeline_compute.cpp).
+  void ComputeDispersion();
   TTimelineSort fcurrentsort = TTimelineSort::tls_searchword;
 
   // The list stream, then the overall record's block.

@@ -1,10 +1,7 @@
 // Stream blocks of the rows of collocates, patterns, clusters and the
 // timeline. Every count read is checked against the bytes left before
 // anything is allocated, and a row is changed only when its whole block was
-// read. Collocate rows of lists older than version 11 are refused: whether
-// their blocks carry a search-word number and a text count depends on the
-// concordance file's settings format, which a row cannot see, and a guess
-// would misread every row after it.
+// read.
 //
 //   collocate (version 13 on): 28 bytes (score, highest, total, left, right,
 //     texts, search word), 20 bytes of lemma values, 200 bytes from offset
@@ -12,6 +9,10 @@
 //     suffix, the search word (counted UTF-16), int32 n + n frequencies,
 //     int32 m + m lemma frequencies. Version 11 and 12 lack the lemma and
 //     200-byte blocks, version 11 also the search word and lemma counts.
+//   collocate (version 10 and below): 20 bytes (score, highest, total, left,
+//     right), collocate, int32 n + n frequencies, then an int32 search word
+//     when the file's settings format byte is above 0 and an int32 number
+//     of texts when it is above 1.
 //   pattern: 11 int32 frequencies, 11 words, int32 search word (version 11 on)
 //   cluster: int32 frequency, text, int32 length and related clusters
 //     (counted UTF-16) from version 11 on
@@ -29,7 +30,7 @@ namespace qm::concordance {
 namespace {
 
 constexpr int32_t kFirstCollocateVersion = 11;
-constexpr int32_t kFirstSearchWordStringVersion = 12;
+constexpr int32_t kFirstSearchWordStringVersion = TCollocateList::kFirstSearchWordStringVersion;
 constexpr int32_t kFirstLemmaBlockVersion = 13;
 constexpr int32_t kFirstLengthVersion = 11;
 constexpr std::size_t kCollocateReservedBytes = 200;
@@ -123,9 +124,24 @@ bool TCollocateEntry::SaveToStream(platform::TStream& s, bool use_Unicode) const
          WriteInts(s, data.freqs) && WriteInts(s, data.lemma_freqs);
 }
 
+bool TCollocateEntry::ReadOldCollocateEntry(platform::TStream& s, bool use_Unicode) {
+  const auto* list = dynamic_cast<const TCollocateList*>(Parent());
+  const uint8_t format = list != nullptr ? list->FileSettingsFormat() : 0;
+  TCollocateEntryRec32 d;
+  if (!platform::ReadFloat(s, d.score) || !platform::ReadInt32(s, d.highest) || !platform::ReadInt32(s, d.total) ||
+      !platform::ReadInt32(s, d.left_total) || !platform::ReadInt32(s, d.right_total) ||
+      !ReadWord(s, use_Unicode, CodepageOf(*this), d.collocate) || !ReadInts(s, d.freqs))
+    return false;
+  d.lemma_freqs.assign(d.freqs.size(), 0);
+  if (format > 0 && !platform::ReadInt32(s, d.sw_number)) return false;
+  if (format > 1 && !platform::ReadInt32(s, d.texts)) return false;
+  data = std::move(d);
+  return true;
+}
+
 bool TCollocateEntry::ReadFromStream(platform::TStream& s, bool use_Unicode) {
   const int32_t version = VersionOf(*this);
-  if (version < kFirstCollocateVersion) return false;
+  if (version < kFirstCollocateVersion) return ReadOldCollocateEntry(s, use_Unicode);
   const uint32_t cp = CodepageOf(*this);
   TCollocateEntryRec32 d;
   if (!platform::ReadFloat(s, d.score) || !platform::ReadInt32(s, d.highest) || !platform::ReadInt32(s, d.total) ||
@@ -149,6 +165,11 @@ bool TCollocateEntry::ReadFromStream(platform::TStream& s, bool use_Unicode) {
   if (version >= kFirstLemmaBlockVersion && !ReadInts(s, d.lemma_freqs)) return false;
   data = std::move(d);
   return true;
+}
+
+void TCollocateList::NameSearchWords(const std::function<std::u16string(int32_t sw_number)>& typed_text) {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (auto* row = dynamic_cast<TCollocateEntry*>(GetItem(i))) row->data.search_word = typed_text(row->data.sw_number);
 }
 
 // ---- Patterns --------------------------------------------------------------------

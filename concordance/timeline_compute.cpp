@@ -65,7 +65,6 @@ void Finish(TTimeLineDataRec& rec) {
     rec.max_hits = std::max(rec.max_hits, hits);
     rec.max_words = std::max(rec.max_words, words);
   }
-  ComputeOwnDispersion(rec);
 }
 
 int32_t WordsOf(T_WholeConcordHolder& holder, int32_t t) { return std::max(0, FilenameWordCount(holder.Filenames(), t)); }
@@ -76,6 +75,12 @@ void ComputeOwnDispersion(TTimeLineDataRec& rec) {
   std::vector<double> hits;
   for (const auto& period : rec.per_period) hits.push_back(period.first);
   rec.dispersion = static_cast<float>(platform::DispersionValue(hits, rec.periods - 1));
+}
+
+void TTimelineList::ComputeDispersion() {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (auto* row = dynamic_cast<TTimeLineEntry*>(GetItem(i))) ComputeOwnDispersion(row->data);
+  ComputeOwnDispersion(OverallTimeLine);
 }
 
 TTimeLineDataRec TimeLineData(const TTimelineList& list, int32_t row) {
@@ -162,6 +167,7 @@ bool ComputeTimeline(T_WholeConcordHolder& holder) {
   }
   Finish(overall);
   list.OverallTimeLine = std::move(overall);
+  list.ComputeDispersion();
   return list.Count() > 0;
 }
 

@@ -74,6 +74,11 @@ public:
   void ButtonSaveClick();
   void ButtonOKClick();
   void ButtonHelpClick();
+  // Bound to no control: the decimals change followed by refilling the
+  // controls from the chosen heading, and a case button known by its tab
+  // order (0 to 3, the case styles; others change nothing).
+  void DecimalsSpinEditChange();
+  void CheckBoxCaseClick(int32_t tab_order);
 
   // Computed columns.
   void SpeedButtonDeleteComputedClick();
@@ -84,6 +89,11 @@ public:
   void CalculatorEnter();
   void CalculatorExit();
   void ButtonComputeOKClick();
+  // Bound to no control: the formula box would take a term dragged from
+  // the "Standard" list, the column list or the row box as a double click
+  // on it gives.
+  bool CalculatorDragOver(const platform::TControl& source) const;
+  void CalculatorDragDrop(const platform::TControl& source);
   void ButtonHelpComputeClick();
 
   // Set columns.

@@ -52,6 +52,14 @@ void TFormColumns::SpeedButtonEditComputedClick() {
 
 void TFormColumns::CalculatorClick(const platform::TButton& Sender) { InsertCalculatorTerm(Sender.Caption); }
 
+bool TFormColumns::CalculatorDragOver(const platform::TControl& source) const {
+  return &source == &StandardFunctions || &source == &ListBoxCalculatorHeadings || &source == &RowEdit;
+}
+
+void TFormColumns::CalculatorDragDrop(const platform::TControl& source) {
+  if (CalculatorDragOver(source)) DDblClick(source);
+}
+
 void TFormColumns::DDblClick(const platform::TControl& Sender) {
   if (&Sender == &StandardFunctions) {
     const int32_t i = StandardFunctions.ItemIndex();

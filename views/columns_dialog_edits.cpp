@@ -28,6 +28,8 @@ constexpr uint16_t kDeleteKey = 46;
 
 // Alignments of 4 and above belong to columns whose alignment is fixed.
 constexpr uint8_t kFirstFixedAlignment = 4;
+// Upper, title, lower and as in the source: the case group's buttons.
+constexpr int32_t kCaseStyles = 4;
 
 std::u16string CustomisedFilePath(platform::list_type t) {
   return platform::Utf8ToUtf16(datamodel::TGridHeaderList::CustomisedFileName(t));
@@ -80,6 +82,18 @@ void TFormColumns::RadioButtonUnitsClick() {
 void TFormColumns::ElSpinEditDecimalsChange() {
   const auto decimals = static_cast<uint8_t>(DecimalsEdit.Value());
   EditSelected([decimals](grid_head_type32& h) { h.decimals = decimals; });
+}
+
+void TFormColumns::DecimalsSpinEditChange() {
+  ElSpinEditDecimalsChange();
+  ListBoxHeadingsAdjustToSelected();
+}
+
+void TFormColumns::CheckBoxCaseClick(int32_t tab_order) {
+  if (tab_order < 0 || tab_order >= kCaseStyles) return;
+  EditSelected([tab_order](grid_head_type32& h) {
+    if (h.case_change != 0) h.case_style = static_cast<uint8_t>(tab_order);
+  });
 }
 
 void TFormColumns::MinFreqComboChange() {

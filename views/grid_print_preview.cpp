@@ -11,6 +11,9 @@ namespace qm::views {
 namespace {
 
 constexpr platform::TColor kPaperColour = 0xC0C0C0;
+// The paper outside the printable area is cross-hatched: one silver line
+// across and one down every kHatchStep pixels, on white.
+constexpr int32_t kHatchStep = 8;
 
 int32_t Pixels(const TQMPrinter_rec& rec, int32_t millimetres) {
   return static_cast<int32_t>(std::lround(millimetres * mm_to_inch * rec.PreviewPixelsPerInch()));
@@ -23,8 +26,11 @@ std::unique_ptr<platform::TMetafile> BlankPreviewPage(const TQMPrinter_rec& rec)
   const platform::TRect printable = rec.PrintableRectMm();
   auto page = std::make_unique<platform::TMetafile>(Pixels(rec, paper.Width()), Pixels(rec, paper.Height()));
   platform::TCanvas& canvas = page->Canvas();
-  canvas.Brush.Color = kPaperColour;
+  canvas.Brush.Color = platform::clWhite;
   canvas.FillRect({0, 0, page->Width(), page->Height()});
+  canvas.Brush.Color = kPaperColour;
+  for (int32_t x = 0; x < page->Width(); x += kHatchStep) canvas.FillRect({x, 0, x + 1, page->Height()});
+  for (int32_t y = 0; y < page->Height(); y += kHatchStep) canvas.FillRect({0, y, page->Width(), y + 1});
   canvas.Brush.Color = platform::clWhite;
   canvas.FillRect({Pixels(rec, printable.Left) - 1, Pixels(rec, printable.Top) - 1, Pixels(rec, printable.Right) + 1,
                    Pixels(rec, printable.Bottom) + 1});

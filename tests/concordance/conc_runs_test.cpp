@@ -10,6 +10,9 @@
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/log.h"
+#include "platform/rt/resources.h"
+#include "platform/services/editor_launch.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
 
@@ -51,6 +54,144 @@ TEST_F(ConcordanceRunTest, EveryTextIsSearchedAndTheDerivedListsFollow) {
   EXPECT_TRUE(holder_->work_done.Collocates_computed);
   EXPECT_TRUE(holder_->work_done.Patterns_computed);
   EXPECT_TRUE(holder_->work_done.Clusters_computed);
+}
+
+// A run names its results after the texts and the search words, and, while
+// the log is kept, logs the texts, the first search word and the hits
+// wanted; a search-word limit reached by an earlier run is forgotten.
+TEST_F(ConcordanceRunTest, ARunIsNamedAndLoggedAfterItsTextsAndSearchWords) {
+  AddTexts({{"tale.txt", "the cat sat on the dog."}});
+  MakeHolder({});
+  holder_->ConcordanceList().sw_limit_reached = true;
+  const std::string log = (folder_ / "run.log").string();
+  const std::string old_log = platform::LogFilename();
+  platform::SetLogFilename(log);
+  platform::keeping_log = true;
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  sws.AddASearchWord(u"dog");
+  const bool made = Make(sws);
+  platform::keeping_log = false;
+  platform::SetLogFilename(old_log);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(holder_->SuggestedFilename(), "tale_cat, dog");
+  EXPECT_FALSE(holder_->ConcordanceList().sw_limit_reached);
+
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // In this order, among the lines the search words log as they are read.
+  const std::vector<std::string> wanted{
+      "Processing 1 files", "First search-word: \"cat\"",
+      "Hits: 0 of " + std::to_string(holder_->Settings().EntriesWantedPerSw()) + " wanted per search-word"};
+  auto at = lines.begin();
+  for (const std::string& line : wanted) {
+    at = std::find(at, lines.end(), line);
+    EXPECT_NE(at, lines.end()) << line;
+  }
+}
+
+class TNoLauncher : public platform::TProgramLauncher {
+public:
+  bool Launch(const platform::TLaunchRequest&) override {
+    ++launches;
+    return true;
+  }
+  int launches = 0;
+};
+
+// Asked to, a run writes which texts gave lines and which none into a
+// file-information text beside the tool's last folder and opens it.
+TEST_F(ConcordanceRunTest, FileInformationOfTheTextsFollowsARunWhenAsked) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "no hits"}});
+  MakeHolder({});
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const std::string old_folder = platform::GetLastOpenedFolder(tool);
+  const bool old_choice = platform::GetPostProcessSaveFilenames();
+  platform::SetLastOpenedFolder(tool, folder_.string());
+  auto launcher = std::make_unique<TNoLauncher>();
+  TNoLauncher& opened = *launcher;
+  auto old_launcher = platform::SetProgramLauncher(std::move(launcher));
+  std::vector<fs::path> written;
+  for (const bool asked : {false, true}) {
+    platform::SetPostProcessSaveFilenames(asked);
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"cat");
+    EXPECT_TRUE(Make(sws));
+    written.clear();
+    for (const auto& entry : fs::directory_iterator(folder_))
+      if (entry.path().filename().string().ends_with("_FileInfo.txt")) written.push_back(entry.path());
+    EXPECT_EQ(written.size(), asked ? 1u : 0u) << asked;
+  }
+  const int launches = opened.launches;
+  platform::SetProgramLauncher(std::move(old_launcher));
+  platform::SetPostProcessSaveFilenames(old_choice);
+  platform::SetLastOpenedFolder(tool, old_folder);
+  EXPECT_EQ(launches, 1);
+  ASSERT_EQ(written.size(), 1u);
+  std::ifstream in(written[0], std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+  const std::u16string a = platform::Utf8ToUtf16((folder_ / "a.txt").string());
+  const std::u16string b = platform::Utf8ToUtf16((folder_ / "b.txt").string());
+  // a gave a line, b none: a under the found texts, b after it under the
+  // texts where "cat" was not found.
+  const std::size_t at_a = text.find(a), at_b = text.find(b);
+  ASSERT_NE(at_a, std::u16string::npos);
+  ASSERT_NE(at_b, std::u16string::npos);
+  EXPECT_LT(at_a, at_b);
+  EXPECT_NE(text.find(platform::FormatResource("_QMXNotFound", {std::u16string(u"cat")}) + u"\t" + b),
+            std::u16string::npos);
+}
+
+// A tool set to minimal processing makes the lines only, none of the lists
+// derived from them.
+TEST_F(ConcordanceRunTest, MinimalProcessingLeavesTheDerivedListsUncomputed) {
+  AddTexts({{"a.txt", "the cat sat on the cat."}});
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  const bool old_choice = platform::GetFastMinimalProcessing(tool);
+  for (const bool minimal : {true, false}) {
+    platform::SetFastMinimalProcessing(tool, minimal);
+    MakeHolder({});
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"cat");
+    const bool made = Make(sws);
+    platform::SetFastMinimalProcessing(tool, old_choice);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Lines(), 2);
+    EXPECT_EQ(holder_->work_done.Collocates_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Clusters_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Patterns_computed, !minimal);
+    EXPECT_EQ(holder_->work_done.Plot_computed, !minimal);
+  }
+}
+
+// The lines of a run come sorted; sorting them again turns the order round.
+TEST_F(ConcordanceRunTest, SortingTheLinesOfARunAgainReversesThem) {
+  AddTexts({{"a.txt", "one cat."}, {"b.txt", "two cats, cat."}, {"c.txt", "cat three"}});
+  platform::TConcSettingsRec32 settings;
+  platform::GetConcSaveRec(settings);
+  const platform::TConcSettingsRec32 before = settings;
+  settings.SetSortType(0, 18);  // word number
+  platform::SetConcSaveRec(settings);
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  const bool made = Make(sws);
+  platform::SetConcSaveRec(before);
+  ASSERT_TRUE(made);
+  TConcordanceList& lines = holder_->ConcordanceList();
+  const auto word_numbers = [&lines] {
+    std::vector<int32_t> numbers;
+    for (int32_t i = 0; i < lines.Count(); ++i) numbers.push_back(lines.ConcordData(i).word_num);
+    return numbers;
+  };
+  const std::vector<int32_t> after_run = word_numbers();
+  ASSERT_EQ(after_run, (std::vector<int32_t>{3, 2, 1}));  // word numbers sort descending
+  lines.DoASort(-1, 0, lines.Count() - 1, false);
+  EXPECT_EQ(word_numbers(), (std::vector<int32_t>{1, 2, 3}));
 }
 
 // A folder of texts: rows for the texts that gave lines, in the order they
@@ -170,6 +311,29 @@ TEST_F(ConcordanceRunTest, ChangedSettingsReachTheHolder) {
   EXPECT_EQ(holder_->Settings().EntriesWantedPerSw(), 5);
   ASSERT_EQ(holder_->fArrayOfSavedTags.size(), 1u);
   EXPECT_EQ(holder_->fArrayOfSavedTags[0].tag.tag, u"<b>");
+}
+
+// A settings change also reaches the plot's text-major choice and the
+// language the lists compare in.
+TEST_F(ConcordanceRunTest, ChangedSettingsReachThePlotOrderAndTheListsLanguage) {
+  MakeHolder({u"fox"});
+  platform::textsett_rec32 text;
+  platform::GetTextSettings(text);
+  const platform::textsett_rec32 text_before = text;
+  ASSERT_NE(text_before.LCID(), 1036);
+  text.SetLCID(1036);
+  platform::SetTextSettings(text);
+  for (const uint8_t option : {uint8_t{0}, uint8_t{1}}) {
+    platform::TConcSettingsRec32 changed;
+    platform::GetConcSaveRec(changed);
+    changed.SetPlotOptions(option);
+    platform::SetConcSaveRec(changed);
+    holder_->UpdateSettingsFromTextbuf(1);
+    EXPECT_EQ(holder_->ConcPlotList().plot_options.text_major, option != 0);
+  }
+  platform::SetTextSettings(text_before);
+  EXPECT_EQ(holder_->ConcordanceList().LCID(), 1036u);
+  EXPECT_EQ(holder_->ConcPlotList().LCID(), 1036u);
 }
 
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {

@@ -113,6 +113,30 @@ TEST_F(ConcordanceSorts, FileNameSortGoesOnByWordNumberInTheSameDirection) {
   EXPECT_EQ(Order(), (std::vector<int32_t>{30, 10, 50, 40, 20}));
 }
 
+struct LevelsCase {
+  std::vector<uint8_t> types;  // two or three sort levels, the first the main sort
+  std::vector<int32_t> order;
+};
+
+// The lower levels break ties of the main sort (hit word, case ignored):
+// "ant"/"Ant" and "Bee"/"bee" are equal there.
+TEST_F(ConcordanceSorts, TwoAndThreeLevelSortsBreakTiesOfTheMainSort) {
+  const LevelsCase cases[] = {
+      {{0, 18}, {20, 30, 10, 50, 40}},      // then word number, ascending
+      {{0, 6}, {30, 20, 50, 10, 40}},       // then R1: bat < cat, yew < zed
+      {{0, 1, 18}, {20, 30, 50, 10, 40}},   // then L1: ant < cow, dog < two
+      {{0, 29, 18}, {30, 20, 10, 50, 40}},  // then line text: ewe < yak, one < pig
+  };
+  for (const LevelsCase& c : cases) {
+    f.list.SetASortAscends(0, true);
+    if (c.types.size() == 2) f.list.Set2Sorts(c.types[0], c.types[1]);
+    else f.list.Set3Sorts(c.types[0], c.types[1], c.types[2]);
+    EXPECT_EQ(f.list.GetCurrentMainSort(), c.types[0]);
+    f.list.CompleteResort(-1, false);
+    EXPECT_EQ(Order(), c.order) << "levels " << int(c.types[0]) << "," << int(c.types[1]);
+  }
+}
+
 TEST_F(ConcordanceSorts, TypesWithoutAKeyLeaveTheOrder) {
   f.list.SetCurrentMainSort(30);
   f.list.CompleteResort(-1, false);

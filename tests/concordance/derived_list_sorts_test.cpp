@@ -74,20 +74,57 @@ TEST(DerivedListSorts, ClusterCloudIsTheClustersByFrequency) {
   EXPECT_EQ(cloud, (std::vector<std::pair<std::u16string, int32_t>>{{u"b c", 1}, {u"a b c", 3}, {u"a b", 1}, {u"c d", 2}}));
 }
 
-TEST(DerivedListSorts, TimelineRowsByHits) {
+std::u16string TimelineLabels(TTimelineList& list) {
+  std::u16string labels;
+  for (int32_t i = 0; i < list.Count(); ++i) labels += dynamic_cast<const TTimeLineEntry&>(*list.GetItem(i)).data.label;
+  return labels;
+}
+
+struct TimelineSortCase {
+  TTimelineSort key;
+  std::u16string ascending;  // the labels in order
+};
+
+// Each key orders the rows by its own value; the set key by category, rows
+// without one last; the alphabetical reset goes back to the labels,
+// ascending, whatever the direction was.
+TEST(DerivedListSorts, TimelineRowsByEachKey) {
   TTimelineList list(1, 1252, 1033);
-  for (const auto& [label, hits] : {std::pair{u"x", 5}, std::pair{u"y", 9}, std::pair{u"z", 1}}) {
+  constexpr int32_t kSetColumn = 7;
+  struct Row {
+    char16_t label;
+    int32_t words, hits;
+    float per_1000, dispersion;
+    const char16_t* set;
+  };
+  for (const Row& r : {Row{u'x', 100, 5, 7, 0.5f, u"b"}, Row{u'y', 50, 9, 2, 0.2f, u""}, Row{u'z', 300, 1, 4, 0.9f, u"a"}}) {
     auto row = std::make_unique<TTimeLineEntry>(&list, true);
-    row->data.label = label;
-    row->data.hits = hits;
+    row->data.label = std::u16string(1, r.label);
+    row->data.words = r.words;
+    row->data.hits = r.hits;
+    row->data.per_1000 = r.per_1000;
+    row->data.dispersion = r.dispersion;
+    if (*r.set != 0) row->SetCategoryString(r.set, kSetColumn);
     list.Add(std::move(row));
   }
+  list.current_sort_column = kSetColumn;
+  const TimelineSortCase cases[] = {
+      {TTimelineSort::tls_searchword, u"xyz"}, {TTimelineSort::tls_wordcount, u"yxz"},
+      {TTimelineSort::tls_hits, u"zxy"},       {TTimelineSort::tls_hitsper1000, u"yzx"},
+      {TTimelineSort::tls_dispersion, u"yxz"}, {TTimelineSort::tls_by_set, u"zxy"},
+  };
+  for (const TimelineSortCase& c : cases) {
+    list.SetSort(c.key);
+    list.SetASortAscends(0, true);
+    list.DoASort(-1, 0, list.Count() - 1, false);
+    EXPECT_EQ(TimelineLabels(list), c.ascending) << "key " << int(c.key);
+  }
   list.SetSort(TTimelineSort::tls_hits);
-  list.SetASortAscends(0, true);
+  list.SetASortAscends(0, false);
+  list.EnsureAlphabeticalAscendingSort();
+  EXPECT_EQ(list.fcurrentsort, TTimelineSort::tls_searchword);
   list.DoASort(-1, 0, list.Count() - 1, false);
-  std::vector<int32_t> hits;
-  for (int32_t i = 0; i < list.Count(); ++i) hits.push_back(dynamic_cast<const TTimeLineEntry&>(*list.GetItem(i)).data.hits);
-  EXPECT_EQ(hits, (std::vector<int32_t>{1, 5, 9}));
+  EXPECT_EQ(TimelineLabels(list), u"xyz");
 }
 
 }  // namespace

@@ -39,6 +39,33 @@ TEST_F(DerivedListsTest, PatternRowsRankEachPositionsWords) {
   EXPECT_EQ(holder_->PatternsList().OnNumericalData(1, 7), 0.0f);
 }
 
+// A word cloud of the patterns takes the cloud column's position: each
+// row's word there, weighted by its frequency; an empty datum ends it.
+TEST_F(DerivedListsTest, PatternCloudIsTheWordsOfOnePosition) {
+  ConcordanceOfFixture();
+  ASSERT_TRUE(ComputePatterns(*holder_));
+  TPatternsList& list = holder_->PatternsList();
+  struct CloudCase {
+    int32_t column;
+    std::vector<std::pair<std::u16string, int32_t>> cloud;
+  };
+  const CloudCase cases[] = {
+      {5, {{u"the", 2}}},                // position 49: "the" twice, no second word
+      {7, {{u"ran", 1}, {u"sat", 1}}},  // position 51
+  };
+  for (const CloudCase& c : cases) {
+    list.cloudDataCol = c.column;
+    list.nextWordCloudNum = 0;
+    std::vector<std::pair<std::u16string, int32_t>> cloud;
+    for (datamodel::TWordFreqAndSourceNum d = list.GetNextCloudDatum(); d.source_num > 0; d = list.GetNextCloudDatum()) {
+      EXPECT_EQ(d.source_num, static_cast<int32_t>(cloud.size()) + 1);
+      if (d.weight > 0) cloud.emplace_back(d.word, d.weight);
+      ASSERT_LE(cloud.size(), 2u);
+    }
+    EXPECT_EQ(cloud, c.cloud) << "column " << c.column;
+  }
+}
+
 class PatternThresholdTest : public DerivedListsTest {
   void ConfigureDerived(platform::TConcSettingsRec32& s) override {
     s.SetMinCollocateFrequency(2);

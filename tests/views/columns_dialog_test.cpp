@@ -375,6 +375,40 @@ TEST_F(ColumnsDialog, CalculatorInsertsTermsAtTheCaret) {
             u" pi \u00D7 sqrt(  colC(\"Freq.\")  abs(\"Freq.\";3) ");
 }
 
+// The handlers no control calls: the decimals change refills the controls
+// from the heading; a case button by its tab order sets the case of every
+// chosen heading whose case applies; the formula box takes a term dragged
+// from the three term sources only.
+TEST_F(ColumnsDialog, UnboundHandlersEditLikeTheirControls) {
+  Choose(2);  // Freq.
+  fDialog.DecimalsEdit.SetValue(3);
+  fDialog.DecimalsSpinEditChange();
+  EXPECT_EQ(fDialog.Headings[2].decimals, 3);
+  EXPECT_EQ(fSent.back()[2].decimals, 3);
+  EXPECT_EQ(fDialog.DecimalsEdit.Value(), 3);
+
+  struct CaseCase {
+    int32_t tab_order;
+    uint8_t word_case;  // Word's case style afterwards; Freq. keeps 0
+  };
+  for (const CaseCase c : {CaseCase{2, 2}, CaseCase{4, 2}, CaseCase{-1, 2}, CaseCase{1, 1}}) {
+    Choose(1);
+    fDialog.ListBoxHeadings.ClickItem(2, platform::ssCtrl);
+    fDialog.CheckBoxCaseClick(c.tab_order);
+    EXPECT_EQ(fDialog.Headings[1].case_style, c.word_case) << "tab order " << c.tab_order;
+    EXPECT_EQ(fDialog.Headings[2].case_style, 0) << "tab order " << c.tab_order;
+  }
+
+  fDialog.ElComboBoxCalculator.SetText(u"");
+  fDialog.StandardFunctions.SetItemIndex(2);
+  EXPECT_TRUE(fDialog.CalculatorDragOver(fDialog.StandardFunctions));
+  EXPECT_FALSE(fDialog.CalculatorDragOver(fDialog.DecimalsEdit));
+  fDialog.CalculatorDragDrop(fDialog.DecimalsEdit);
+  EXPECT_EQ(fDialog.ElComboBoxCalculator.Text(), u"");
+  fDialog.CalculatorDragDrop(fDialog.StandardFunctions);
+  EXPECT_EQ(fDialog.ElComboBoxCalculator.Text(), u" sqrt( ");
+}
+
 TEST_F(ColumnsDialog, AcceptingAFormula) {
   struct TCase {
     const char* what;

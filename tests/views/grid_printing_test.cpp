@@ -194,7 +194,10 @@ TEST_F(GridPrintingTest, APreviewPageShowsPaperRowsAndAPurpleEdgeWhereColumnsSto
   ASSERT_TRUE(image.SaveToPng(png));
   const platform::TBitmap pixels = platform::testing::ReadPng(png);
   const TPageArea area = PageAreaOf(rec, TQMoutput::PrintPreview);
-  EXPECT_EQ(pixels.Pixel(2, 2), 0xC0C0C0u);  // paper outside the printable area
+  // Paper outside the printable area: cross-hatched silver on white.
+  EXPECT_EQ(pixels.Pixel(8, 2), 0xC0C0C0u);
+  EXPECT_EQ(pixels.Pixel(2, 16), 0xC0C0C0u);
+  EXPECT_EQ(pixels.Pixel(2, 2), 0xFFFFFFu);
   EXPECT_EQ(pixels.Pixel(area.right - 1, area.top + 5), kPreviewLimitColour);
   EXPECT_EQ(pixels.Pixel(area.right - 1, area.top + 400), kPreviewLimitColour);  // every row stops there
   EXPECT_EQ(pixels.Pixel(area.right - 5, area.bottom - 60), 0xFFFFFFu);
