@@ -18,6 +18,7 @@
 #include "app/grid_views.h"
 #include "app/list_grid_editing.h"
 #include "app/main_window.h"
+#include "app/main_window_unwired_commands.h"
 #include "app/set_column_editing.h"
 #include "app/source_text_plan.h"
 #include "concordance/plotting_list.h"
@@ -568,6 +569,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_ComputeConcordance = [&window, has_list](views::TQMGvStringGrid& g) {
     if (has_list(g)) HandOverToConcordance(window, g);
   };
+  // Last: it answers whatever the window has no job for.
+  SetUnwiredCommandEvents(window, grid);
 }
 
 }  // namespace qm::app

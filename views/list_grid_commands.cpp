@@ -19,10 +19,8 @@ namespace qm::views {
 
 namespace {
 
-using Notify = TQMGvStringGridNotifyEvent TQMGridOwnerEvents::*;
-
 // Commands that only tell the owner.
-constexpr std::pair<int32_t, Notify> kNotifyCommands[] = {
+constexpr TGridNotifyCommand kNotifyCommands[] = {
     {0, &TQMGridOwnerEvents::On_GetStarted},
     {7, &TQMGridOwnerEvents::On_Match},
     {11, &TQMGridOwnerEvents::On_Zap},
@@ -104,6 +102,8 @@ void Raise(const Event& event, Args&&... args) {
 }
 
 }  // namespace
+
+std::span<const TGridNotifyCommand> GridNotifyCommands() { return kNotifyCommands; }
 
 void TQMGvStringGrid::HandleCommandMessage(platform::TMessage& message) {
   message.Result = 0;

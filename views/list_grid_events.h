@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "datamodel/grid_heading.h"
 #include "platform/rt/types.h"
@@ -128,5 +130,10 @@ struct TQMGridOutputActions {
   // The runtime's last-resort report (commands 90 and 130).
   std::function<void()> Yikes;
 };
+
+// The commands the grid hands to its owner by a notify event, each with
+// its event: an owner can answer every one it has no job for.
+using TGridNotifyCommand = std::pair<int32_t, TQMGvStringGridNotifyEvent TQMGridOwnerEvents::*>;
+std::span<const TGridNotifyCommand> GridNotifyCommands();
 
 }  // namespace qm::views

@@ -1,0 +1,30 @@
+// The list grid's commands that no job of this program carries out by
+// name, answered so that none of them does nothing: Filenames turns to the
+// file-name page, and a command made for another kind of list (clumps,
+// time-lines, relationships...) tells the user it is not available here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "views/list_grid.h"
+
+namespace qm::app {
+
+class REzuzOdeZadaz;
+
+// The menu caption of command n, its accelerator marks taken out; the
+// number itself when the menu has no such command.
+std::u16string CommandName(const REzuzOdeZadaz& window, int32_t n);
+
+// "NAME is not available for this list." on the status bar and in a
+// message.
+void TellCommandNotAvailable(REzuzOdeZadaz& window, int32_t n);
+
+// Turns to the file-name page when it has a list; otherwise says why not.
+void ShowFilenamesPage(REzuzOdeZadaz& window);
+
+// Installs the answers above on the grid's otherwise unanswered commands.
+void SetUnwiredCommandEvents(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid);
+
+}  // namespace qm::app
