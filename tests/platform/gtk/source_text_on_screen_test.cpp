@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,6 +207,7 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
   // A line's height: the box of the word reached.
   const int32_t line = reached.bottom - reached.top + 1;
   ASSERT_GE(line, 8);
+  constexpr int32_t kCaretWidth = 2;
   // The same word on the next line, in the key words' look.
   const TColor highlight = CommonestColour(picture, reached.left, reached.bottom + 1, reached.right, reached.bottom + line);
   EXPECT_TRUE(ColumnsOfColour(picture, highlight, 0, reached.top - 1).empty())
@@ -228,7 +230,10 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
     if (hits.empty()) break;  // below the text: the status bar
     ++lines_seen;
     ASSERT_EQ(hits.size(), 2U) << "paragraph line " << lines_seen;
-    EXPECT_EQ(hits[0], std::make_pair(reached.left, reached.right)) << "THAT'S of paragraph line " << lines_seen;
+    // The text cursor stands at the start of the word reached and blinks:
+    // when shown, it hides the box's first column or two.
+    EXPECT_EQ(hits[0].second, reached.right) << "THAT'S of paragraph line " << lines_seen;
+    EXPECT_LE(std::abs(hits[0].first - reached.left), kCaretWidth) << "THAT'S of paragraph line " << lines_seen;
     EXPECT_EQ(hits[1], first_line[0]) << "that's of paragraph line " << lines_seen;
   }
   EXPECT_GE(lines_seen, 10) << "fewer paragraph lines shown than the window holds";
