@@ -105,6 +105,9 @@ public:
   virtual bool MakeKeyWordsFromTextFile(const std::string& text_file) = 0;
   // The open dialogs prepared for list type t (see PrepareOpenDialogs).
   virtual void PrepareOpenDialogs(platform::list_type t) = 0;
+  // The reading of texts takes the shared settings' tag translations
+  // again, as they may have changed.
+  virtual void RefreshTagTranslations() = 0;
 };
 
 // Makes the window's jobs once the window's controls exist.

@@ -247,6 +247,7 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
 
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
+  if (fJobs != nullptr) fJobs->RefreshTagTranslations();
   platform::textsett_rec32 text_settings;
   platform::GetTextSettings(text_settings);
   views::TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;

@@ -34,6 +34,7 @@ public:
   bool OpenDialog() override;
   bool OpenFileAndShow(platform::list_type type) override;
   void PrepareOpenDialogs(platform::list_type t) override;
+  void RefreshTagTranslations() override { TakeTagTranslations(); }
   void NewFile() override;
   void LastFile() override;
   bool SaveResults() override;

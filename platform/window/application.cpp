@@ -32,7 +32,9 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Run() {
-  if (fMainForm != nullptr && !fMainForm->Visible) fMainForm->Show();
+  // Showing activates the form, whose handlers may yield and so handle
+  // queued messages before the loop below starts.
+  if (fMainForm != nullptr && !fMainForm->Visible) RunAsLoopStep([this] { fMainForm->Show(); });
   fMessages.Run();
 }
 

@@ -42,6 +42,14 @@ void RunHandlerForScreen(const std::function<void()>& handler) {
   }
 }
 
+void RunAsLoopStep(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+    if (!HandleEscapedException()) throw;
+  }
+}
+
 const TDropFiles* DroppedFilesOf(const TMessage& message) {
   if (message.Msg != WM_DROPFILES) return nullptr;
   return reinterpret_cast<const TDropFiles*>(message.WParam);
@@ -186,11 +194,7 @@ bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
   for (;;) {
     if (fTerminated) return false;
     if (ended()) return true;
-    try {
-      ModalStep(ended);
-    } catch (...) {
-      if (!HandleEscapedException()) throw;
-    }
+    RunAsLoopStep([this, &ended] { ModalStep(ended); });
   }
 }
 

@@ -49,6 +49,13 @@ void SetLoopExceptionHandler(TLoopExceptionHandler handler);
 // end the loop.
 void RunHandlerForScreen(const std::function<void()>& handler);
 
+// Runs a step of the program's own that is not inside a loop, as the first
+// showing of the main window: what it handles through ProcessMessages (its
+// activation may yield) must not end the program where a loop would have
+// gone on. An exception that escapes is offered to the loop's exception
+// handler; it leaves only when that does not deal with it, as from Run.
+void RunAsLoopStep(const std::function<void()>& step);
+
 class TMessageLoop {
 public:
   // The clock must outlive the loop.

@@ -94,6 +94,7 @@ struct TTestJobs {
   std::function<void(uintptr_t, intptr_t)> WorkRequest;
   std::function<void(const std::vector<std::string>&)> DroppedFiles;
   std::function<std::optional<std::string>()> AskExportFileName;
+  std::function<void()> TagTranslationsRefreshed;
 };
 
 class TFakeJobs final : public TMainWindowJobs {
@@ -122,6 +123,9 @@ public:
   bool ComputeForNewPage() override { return false; }
   bool MakeKeyWordsFromTextFile(const std::string&) override { return false; }
   void PrepareOpenDialogs(platform::list_type) override {}
+  void RefreshTagTranslations() override {
+    if (fJobs.TagTranslationsRefreshed) fJobs.TagTranslationsRefreshed();
+  }
 
 private:
   const TTestJobs& fJobs;
@@ -351,6 +355,21 @@ TEST_F(MainWindowTest, MessagesFromOtherWindows) {
   EXPECT_EQ(dropped, (std::vector<std::string>{"/results/one.kws"}));
   platform::SendMessage(w2.Handle(), platform::QM_CONTROLLER_REQUEST, (2u << 16) | 701u, 0);
   EXPECT_TRUE(w2.GridServices().CommonCommandState().ControllerAcknowledged);
+}
+
+// Whenever the window takes the shared settings again (on activation, and
+// when the controller says they changed), texts are read with the tag
+// translations the settings now hold.
+TEST_F(MainWindowTest, TakingTheSettingsAgainTakesTheTagTranslations) {
+  int refreshed = 0;
+  jobs.TagTranslationsRefreshed = [&refreshed] { ++refreshed; };
+  REzuzOdeZadaz& w = Window();
+  const int at_start = refreshed;
+  platform::SendMessage(w.Handle(), platform::QM_CONTROLLER_REQUEST, (2u << 16) | 233u, 0);
+  EXPECT_EQ(refreshed, at_start + 1) << "settings changed";
+  ASSERT_TRUE(w.OnActivate);
+  w.OnActivate();
+  EXPECT_EQ(refreshed, at_start + 2) << "activation";
 }
 
 // The controller's window is 44; every request posted to it is kept.

@@ -53,7 +53,7 @@ void ProgramOnScreen::KeepPicture(const fs::path& png) {
 }
 
 void ProgramOnScreen::ExpectCleanExit(TProgramRun& program, const std::string& window, int expected_status) {
-  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x")) << "no window to close; the program said: " << program.Errors();
   ExpectEnded(program, expected_status);
 }
 

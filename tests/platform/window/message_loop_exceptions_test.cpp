@@ -2,7 +2,8 @@
 // exception handler installed, Run and RunModal hand it over and go on with
 // the next message; without one (or when the handler declines) it leaves
 // the loop; ProcessMessages always leaves it to its caller. A handler the
-// screen calls hands its exception over where it is.
+// screen calls hands its exception over where it is, and so does a step run
+// outside the loop (the main window's first showing, which may yield).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,19 @@ TEST_F(LoopExceptions, AHandlerOfTheScreenHandsItsExceptionOverInPlace) {
   EXPECT_THAT(handed, ElementsAre("a menu item failed"));
   SetLoopExceptionHandler([] { return false; });
   EXPECT_DEATH(RunHandlerForScreen([] { throw std::runtime_error("declined"); }), "");
+}
+
+// A message handled by a yield in a step outside the loop fails: the
+// handler gets it as the loop would have; declined, it leaves the step.
+TEST_F(LoopExceptions, AStepOutsideTheLoopHandsOverWhatItsYieldLetsEscape) {
+  KeepWhatIsHanded();
+  const auto yielding = [this] { loop.ProcessMessages(); };
+  loop.Post(a.Handle(), kFails);
+  EXPECT_NO_THROW(RunAsLoopStep(yielding));
+  EXPECT_THAT(handed, ElementsAre("a command failed"));
+  SetLoopExceptionHandler([] { return false; });
+  loop.Post(a.Handle(), kFails);
+  EXPECT_THROW(RunAsLoopStep(yielding), std::runtime_error);
 }
 
 }  // namespace
