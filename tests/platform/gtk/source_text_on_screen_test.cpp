@@ -72,22 +72,30 @@ std::map<int, std::string> PanelsAtSnapshot(const fs::path& folder, const std::s
   return panels;
 }
 
-class SourceTextOnScreen : public ProgramOnScreen {};
+class SourceTextOnScreen : public ProgramOnScreen {
+protected:
+  // Writes the script that makes the key words of a text through the
+  // wizard, turns to the source-text page and pictures the window there.
+  fs::path ScriptToTheSourceTextPage(const std::string& name, const std::string& text, const std::string& picture) {
+    const fs::path file = fFolder / (name + ".txt");
+    std::ofstream(file) << text;
+    const fs::path study = SavedStudyWordList(fFolder / (name + ".lst"), Utf8ToUtf16(file.string()));
+    const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+    const fs::path script = fFolder / "run.qmscript";
+    std::ofstream(script) << "command 8\n"
+                             "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
+                             "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
+                             "click TFormStartWizardK.Make1Button\n"
+                             "wait-idle\n"
+                             "page \"source text\"\n"
+                             "snapshot REzuzOdeZadaz " + picture + "\n";
+    return script;
+  }
+};
 
 TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
-  const fs::path text = fFolder / "river.txt";
-  std::ofstream(text) << TextOfTwoPlaces();
-  const fs::path study = SavedStudyWordList(fFolder / "river.lst", Utf8ToUtf16(text.string()));
-  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
-  std::ofstream(fFolder / "run.qmscript") << "command 8\n"
-                                              "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
-                                              "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
-                                              "click TFormStartWizardK.Make1Button\n"
-                                              "wait-idle\n"
-                                              "page \"source text\"\n"
-                                              "snapshot REzuzOdeZadaz source-text-reached.png\n";
-  TProgramRun program(fScreen, fFolder, {},
-                      {{"QM_SCRIPT", (fFolder / "run.qmscript").string()}, {"QM_OUT", fFolder.string()}});
+  const fs::path script = ScriptToTheSourceTextPage("river", TextOfTwoPlaces(), "source-text-reached.png");
+  TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_TRUE(WaitForFile(fFolder / "source-text-reached.png", kWindowMs))
@@ -268,19 +276,8 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
 // key word reached though it stands far below the text's first screenful,
 // and its status bar says this page's count, not the key-word page's.
 TEST_F(SourceTextOnScreen, ThePageOpensOnItsFirstKeyWordFarDownWithItsOwnStatus) {
-  const fs::path text = fFolder / "late.txt";
-  std::ofstream(text) << TextOfALateFirstPlace();
-  const fs::path study = SavedStudyWordList(fFolder / "late.lst", Utf8ToUtf16(text.string()));
-  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
-  std::ofstream(fFolder / "run.qmscript") << "command 8\n"
-                                              "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
-                                              "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
-                                              "click TFormStartWizardK.Make1Button\n"
-                                              "wait-idle\n"
-                                              "page \"source text\"\n"
-                                              "snapshot REzuzOdeZadaz opened.png\n";
-  TProgramRun program(fScreen, fFolder, {},
-                      {{"QM_SCRIPT", (fFolder / "run.qmscript").string()}, {"QM_OUT", fFolder.string()}});
+  const fs::path script = ScriptToTheSourceTextPage("late", TextOfALateFirstPlace(), "opened.png");
+  TProgramRun program(fScreen, fFolder, {}, {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_TRUE(WaitForFile(fFolder / "opened.png", kWindowMs))
