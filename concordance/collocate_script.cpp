@@ -158,8 +158,7 @@ int32_t ComputeAndSaveCollocatesForWholeWordList(T_WholeConcordHolder& holder, c
     textinput::TSearchWordItems search_words;
     search_words.AddASearchWord(word);
     int32_t converted = 0;
-    if (!MakeConcordance(word_holder, texts, search_words, nullptr, nullptr, nullptr, platform::list_type::Concordance,
-                         converted) ||
+    if (!MakeConcordance(word_holder, texts, {.searchworditems = search_words}, converted) ||
         !Within(word_holder.CollocateList().Count(), script.MinCollocates(), script.MaxCollocates()) ||
         !ComputeAssociationScores(word_holder, reference, true, kCollocateTotalColumn, nullptr))
       continue;

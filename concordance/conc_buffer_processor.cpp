@@ -176,7 +176,6 @@ bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int3
   if (fSearchAndDoEngine == nullptr || fSearchWordItems == nullptr) return true;
   fCurrent_filenum = fHolder.Filenames().Count();
 
-  const platform::TConcSettingsRec32& settings = fHolder.Settings();
   textinput::TSearchAndDoEngine& engine = *fSearchAndDoEngine;
   engine.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
   std::span<uint16_t> kinds(chunk.kinds.data(), chunk.kinds.size());
@@ -192,7 +191,7 @@ bool TConcordBufferProcessor::ProcessAChunkOfFile(int32_t filenum, int32_t, int3
                                    fTagHandler.FileBytePos, fSkipPunctuation, found, counted);
 
   const int32_t chunk_first = fList.Count();
-  const int32_t wanted = settings.EntriesWantedPerSw();
+  const int32_t wanted = engine.fConcordanceSettings.EntriesWantedPerSw();
   for (int32_t i = 0; i < fSearchWordItems->Count() && platform::panic_mode == 0; ++i) {
     engine.current_search_number = i;
     platform::MyYieldProcess();
@@ -278,8 +277,7 @@ void TConcordBufferProcessor::MapChunkToUTF8Bytes() {
 bool TConcordBufferProcessor::DoSearchFound(textinput::TSearchAndDoEngine& Sender,
                                             textinput::TSearchFound_Rec& SearchFound) {
   try {
-    const platform::TConcSettingsRec32& settings = fHolder.Settings();
-    if (fList.EnoughHitsFound(settings.EntriesWantedPerSw())) return false;
+    if (fList.EnoughHitsFound(Sender.fConcordanceSettings.EntriesWantedPerSw())) return false;
     if (fRandomising && platform::RandomInt(fRandomRange) != 0) return false;
     const textinput::new_search_word_format_rec* item = fSearchWordItems->SearchWordRecPtr(SearchFound.search_number);
     if (item == nullptr) return false;
@@ -370,7 +368,7 @@ bool TConcordBufferProcessor::AddConcordanceLine(textinput::TSearchAndDoEngine& 
   last_hit_word_num = d.word_num;
   const int32_t sw = hit.search_number;
   // The count is of lines actually added, so it never passes the limit.
-  if (fList.LinesOfSearchWord(sw) >= fHolder.Settings().EntriesWantedPerSw()) {
+  if (fList.LinesOfSearchWord(sw) >= Sender.fConcordanceSettings.EntriesWantedPerSw()) {
     fList.sw_limit_reached = true;
     return false;
   }

@@ -10,7 +10,9 @@
 #include "concordance/conc_plot_compute.h"
 #include "concordance/pattern_compute.h"
 #include "concordance/timeline_compute.h"
+#include "datamodel/batch_procedures.h"
 #include "datamodel/holder_links.h"
+#include "datamodel/stored_list_info.h"
 #include "datamodel/progress.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
@@ -120,6 +122,45 @@ void NoteTheRun(T_WholeConcordHolder& holder, int32_t texts, bool stop_list_appl
   }
 }
 
+// The words a run looks for are read in the language of the texts.
+void TakeTheLanguageOfTheTexts(T_WholeConcordHolder& holder, const TConcordanceRunRequest& run) {
+  const auto lcid = static_cast<uint32_t>(holder.TextSettings().LCID());
+  if (run.ContextWordItems != nullptr) run.ContextWordItems->SetLCID(lcid);
+  if (run.ExclusionWordItems != nullptr) run.ExclusionWordItems->SetLCID(lcid);
+  run.searchworditems.SetLCID(lcid);
+}
+
+std::vector<std::string> TextNames(textinput::TSharedChosenFilesClass& texts) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < texts.FileCount(); ++i) names.push_back(texts.FullFilename(i));
+  return names;
+}
+
+// Outside a batch the finished lines are the window's: noted, sorted, timed.
+void FinishTheRun(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& DataToProcess,
+                  bool stop_list_applies) {
+  TConcordanceList& lines = holder.ConcordanceList();
+  lines.SetModified(true);
+  NoteTheRun(holder, DataToProcess.FileCount(), stop_list_applies);
+  holder.ElapsedTime(true);
+  lines.SetSortAscendingFlags();
+  if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
+  // The next sort command on the lines turns each level the other way.
+  lines.ToggleMainSortAscends();
+  lines.ToggleASortAscends(1);
+  lines.ToggleASortAscends(2);
+  platform::Global_process_times[kSortTimeSlot] = holder.ElapsedTime(true) * kSecondsPerDay;
+  holder.AddATimingNote(platform::list_type::Concordance);
+  holder.AddATimingNote(static_cast<platform::list_type>(kSortTimeSlot));
+  if (!platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)))
+    for (const platform::list_type list : {platform::list_type::Collocates, platform::list_type::ConcordanceClusters,
+                                           platform::list_type::Patterns, platform::list_type::ConcordancePlot,
+                                           platform::list_type::TimeLine})
+      holder.AddATimingNote(list);
+  if (platform::GetPostProcessSaveFilenames())
+    holder.CopyFilenamesInfoToNotepad(TextReports(DataToProcess), holder.SWs().AllTypedSearchWordsAsOne());
+}
+
 }  // namespace
 
 void CopyTagFileTagsToArrayOfSavedTags(T_WholeConcordHolder& holder) {
@@ -160,9 +201,14 @@ std::u16string ConcordanceLabel(textinput::TSearchWordItems& search_words, texti
 }
 
 void CopySearchWordItemsToFSWSEtc(T_WholeConcordHolder& holder, textinput::TSearchWordItems& search_words) {
-  if (&search_words != &holder.SWs()) {
-    holder.SWs().Clear();
-    AddTypedSearchWordsOf(holder.SWs(), search_words);
+  textinput::TSearchWordItems& own = holder.SWs();
+  if (&search_words != &own) {
+    own.SetIgnoreTags(search_words.IgnoreTags());
+    own.SetLCID(search_words.LCID());
+    own.SetSplittingAtSlashes(search_words.SplittingAtSlashes());
+    own.Clear();
+    own.SetFromAFile(search_words.FromAFile());
+    AddTypedSearchWordsOf(own, search_words);
   }
   TConcordanceList& lines = holder.ConcordanceList();
   lines.fsearch_words_to_seek = std::max(1, holder.SWs().Count());
@@ -170,15 +216,14 @@ void CopySearchWordItemsToFSWSEtc(T_WholeConcordHolder& holder, textinput::TSear
 }
 
 bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& DataToProcess,
-                     textinput::TSearchWordItems& searchworditems, textinput::TContextWordItems* ContextWordItems,
-                     textinput::TExclusionWordItems* ExclusionWordItems,
-                     TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
-                     int32_t& convertedtoUnicode) {
+                     const TConcordanceRunRequest& run, int32_t& convertedtoUnicode) {
   platform::Global_FailureMessage.clear();
   holder.StartTiming();
   platform::SetTimesEndOfTextHeaderCut(0);
   convertedtoUnicode = 0;
   platform::panic_mode = 0;
+  holder.batch_mode = run.ABatchMode;
+  const bool in_batch = run.ABatchMode != platform::TBatchMode::NotInBatch;
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   progress.ClearBarsOnly();
   const int32_t texts = DataToProcess.FileCount();
@@ -191,10 +236,15 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   holder.NotFoundFilesEtcCount = 0;
   holder.UnusedFiles.Clear();
   platform::GetConcSaveRec(holder.Settings());
+  TakeTheLanguageOfTheTexts(holder, run);
+  textinput::TSearchWordItems& searchworditems = run.searchworditems;
   progress.ProgressLongMessage(platform::FormatResource("_QMConcordancingX", {searchworditems.AllTypedSearchWordsAsOne()}));
   CopySearchWordItemsToFSWSEtc(holder, searchworditems);
+  if (run.TagContextWordItems != nullptr) run.TagContextWordItems->SetLCID(searchworditems.LCID());
   TConcordanceList& lines = holder.ConcordanceList();
   textinput::TSearchAndDoEngine engine(lines.OperatingInUnicode(), true, searchworditems.LCID());
+  engine.fConcordanceSettings = holder.Settings();
+  holder.SetThisList(run.type_of_list);
   holder.SetStandardGridHeadings();
   lines.sw_limit_reached = false;
   const bool precomposed =
@@ -202,7 +252,7 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
       holder.TextSettings().RequiresPrecomposed();
   const int64_t wanted = LinesWantedInAll(holder.SWs().Count(), holder.Settings().EntriesWantedPerSw());
 
-  const std::u16string label = ConcordanceLabel(holder.SWs(), ContextWordItems);
+  const std::u16string label = ConcordanceLabel(holder.SWs(), run.ContextWordItems);
   progress.ProgressShortMessage(platform::FormatResource("_QMSeekingX", {u"\"" + label + u"\""}));
   holder.SetSuggestedFilename(
       platform::AcceptableFilename(platform::Utf16ToUtf8(DataToProcess.SuggestedFilename() + u"_" + label)));
@@ -211,6 +261,8 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
       platform::AddToLogFile(u"First search-word: \"" + holder.SWs().GetSearchWordRec(0).typed_in_widestr + u"\"");
     platform::AddToLogFile(HitsSoFarLogLine(lines.Count(), holder.Settings().EntriesWantedPerSw()));
   }
+  datamodel::TBatchProceduresRec& batch = datamodel::BatchProcedures;
+  if (in_batch) batch.OnBatchFileNameAndMaxN(batch.ZipShortFilename, platform::ResourceText("_QMCreating"), texts);
 
   bool result = true;
   for (int32_t i = 0; i < texts && result && platform::panic_mode == 0 && lines.Count() < wanted; ++i) {
@@ -219,9 +271,10 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
     int32_t words = 0;
     textinput::TFileContentsSet kind = textinput::TFileContentsSet::None;
     textinput::TFileWantedType file_wanted = textinput::TFileWantedType::NotYetKnown;
-    result = holder.MadeOneFileConcordance(i, texts, precomposed, d, aConcordShowIndividualProgress, &engine,
-                                           &holder.SWs(), ContextWordItems, ExclusionWordItems, 0, type_of_list,
-                                           words, convertedtoUnicode, kind, file_wanted);
+    result = holder.MadeOneFileConcordance(i, texts, precomposed, d, run.aConcordShowIndividualProgress, &engine,
+                                           &holder.SWs(), run.ContextWordItems, run.ExclusionWordItems,
+                                           run.save_automatically_number, run.type_of_list, words,
+                                           convertedtoUnicode, kind, file_wanted);
     if (!result) break;
     DataToProcess.SetFileHitCount(i, lines.Count() - lines_before);
     DataToProcess.SetFileWordCount(i, words);
@@ -231,38 +284,27 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   std::vector<int32_t> hits(static_cast<std::size_t>(holder.SWs().Count()));
   for (int32_t i = 0; i < holder.SWs().Count(); ++i) hits[static_cast<std::size_t>(i)] = lines.LinesOfSearchWord(i);
   holder.SWs().SetHits(hits);
+  const bool making_lines = run.type_of_list == platform::list_type::Concordance;
+  if (making_lines && in_batch) {
+    ComputeDerivedLists(holder, run.jumping_to_SW_place);
+    if (batch.Zip_Too) result = result && holder.BatchZipFromTempDir(batch.ZipShortFilename, false, TextNames(DataToProcess));
+  }
   platform::Global_Busy_Dont_Show_Data = false;
-  if (!result || type_of_list != platform::list_type::Concordance) return result;
+  if (!result || !making_lines) return result;
 
-  ComputeDerivedLists(holder);
+  ComputeDerivedLists(holder, run.jumping_to_SW_place);
   platform::TConcSettingsRec32 fresh;
   platform::GetConcSaveRec(fresh);
   const bool stop_list_applies = holder.Using_Stoplist && fresh.StopListAppliesToConcordances();
   if (stop_list_applies) lines.CheckStops();
   if (platform::GetRemoveDuplicatesAutomatically(static_cast<int32_t>(platform::current_tool_var)) &&
-      lines.RemoveDuplicates(nullptr) > 0)
+      lines.RemoveDuplicates(run.ARemoveDuplicatesProgress) > 0)
     lines.Zap(false);
-  datamodel::GlobalProgress().ProgressShortMessage(platform::ResourceText("_QMDone"));
-  if (holder.batch_mode == platform::TBatchMode::NotInBatch) NoteTheRun(holder, texts, stop_list_applies);
-  lines.SetModified(true);
-  holder.ElapsedTime(true);
-  lines.SetSortAscendingFlags();
-  if (lines.Count() > 1) lines.DoASort(-1, 0, lines.Count() - 1, false);
-  platform::Global_process_times[kSortTimeSlot] = holder.ElapsedTime(true) * kSecondsPerDay;
-  if (holder.batch_mode != platform::TBatchMode::NotInBatch) return result;
-  // The next sort command on the lines turns each level the other way.
-  lines.ToggleMainSortAscends();
-  lines.ToggleASortAscends(1);
-  lines.ToggleASortAscends(2);
-  holder.AddATimingNote(platform::list_type::Concordance);
-  holder.AddATimingNote(static_cast<platform::list_type>(kSortTimeSlot));
-  if (!platform::GetFastMinimalProcessing(static_cast<int32_t>(platform::current_tool_var)))
-    for (const platform::list_type list : {platform::list_type::Collocates, platform::list_type::ConcordanceClusters,
-                                           platform::list_type::Patterns, platform::list_type::ConcordancePlot,
-                                           platform::list_type::TimeLine})
-      holder.AddATimingNote(list);
-  if (platform::GetPostProcessSaveFilenames())
-    holder.CopyFilenamesInfoToNotepad(TextReports(DataToProcess), holder.SWs().AllTypedSearchWordsAsOne());
+  progress.ClearBarsOnly();
+  progress.ProgressShortMessage(platform::ResourceText("_QMDone"));
+  if (!in_batch) FinishTheRun(holder, DataToProcess, stop_list_applies);
+  if (run.save_automatically_number > 0)
+    holder.BatchSaveToTempDir(datamodel::StoredFileRec().full_name, run.save_automatically_number, texts);
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "concordance/conc_holder.h"
+#include "datamodel/progress.h"
 #include "textinput/chosen_files.h"
 #include "textinput/search_word_items.h"
 
@@ -22,19 +23,39 @@ int64_t LinesWantedInAll(int32_t search_words, int32_t lines_per_search_word);
 // then the first four context words, each after a "-".
 std::u16string ConcordanceLabel(textinput::TSearchWordItems& search_words, textinput::TContextWordItems* context);
 
-// The holder's search words become the typed words of the given list that
-// they do not hold yet; the lines' per-search-word counters grow to match.
+// The holder's search words take the given list's language, ignore tags,
+// splitting and whether it came from a file, and become its typed words;
+// the lines' per-search-word counters grow to match.
 void CopySearchWordItemsToFSWSEtc(T_WholeConcordHolder& holder, textinput::TSearchWordItems& search_words);
+
+// What a run searches for and how its results are kept, besides the texts.
+struct TConcordanceRunRequest {
+  textinput::TSearchWordItems& searchworditems;
+  textinput::TContextWordItems* ContextWordItems = nullptr;
+  textinput::TExclusionWordItems* ExclusionWordItems = nullptr;
+  textinput::TTagContextWordItems* TagContextWordItems = nullptr;
+  datamodel::TProgressPercent ARemoveDuplicatesProgress{};
+  TConcordShowIndividualProgress aConcordShowIndividualProgress{};
+  // Above 0: the finished results are also saved into the batch folder
+  // under this number.
+  int32_t save_automatically_number = 0;
+  platform::list_type type_of_list = platform::list_type::Concordance;
+  // One per text: each text's lines are saved into the batch folder and
+  // cleared, and the batch is zipped when the batch record says so.
+  platform::TBatchMode ABatchMode = platform::TBatchMode::NotInBatch;
+  // The lines are for stepping through the hits: no plot is made.
+  bool jumping_to_SW_place = false;
+};
 
 // Concordances each text of DataToProcess in order. False with nothing
 // touched when there are no texts; the first text that fails ends the run
 // (False) and skips the derived lists and the sort. A stop request skips
 // the remaining texts. Each text processed gets its hit and word counts.
+// The search, context, exclusion and tag-context words take the language
+// of the holder's text settings; the search engine keeps its own copy of
+// the settings the run was made with.
 bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFilesClass& DataToProcess,
-                     textinput::TSearchWordItems& searchworditems, textinput::TContextWordItems* ContextWordItems,
-                     textinput::TExclusionWordItems* ExclusionWordItems,
-                     TConcordShowIndividualProgress aConcordShowIndividualProgress, platform::list_type type_of_list,
-                     int32_t& convertedtoUnicode);
+                     const TConcordanceRunRequest& run, int32_t& convertedtoUnicode);
 
 // Collocates, clusters, patterns, the plot (unless jumping to the search
 // words' places) and the timeline of the lines, each timed into the

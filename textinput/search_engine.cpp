@@ -12,6 +12,7 @@
 #include "platform/text/code_pages.h"
 #include "platform/text/languages.h"
 #include "platform/text/middle_characters.h"
+#include "platform/toolhub/toolhub.h"
 #include "textinput/buffer_processor.h"
 #include "textinput/text_input_error.h"
 
@@ -20,7 +21,9 @@ namespace qm::textinput {
 TSearchAndDoEngine::TSearchAndDoEngine(bool ABufferInUnicode, bool /*ASearchWordsInUnicode*/, uint32_t AnLCID,
                                        std::span<uint16_t> ABufferDetails)
     : fBufferInUnicode(ABufferInUnicode), Codepage(platform::LCIDToCodePage(AnLCID)), fLCID(AnLCID),
-      fPreAssignedKinds(ABufferDetails), fPreAssigned(!ABufferDetails.empty()) {}
+      fPreAssignedKinds(ABufferDetails), fPreAssigned(!ABufferDetails.empty()) {
+  platform::GetConcSaveRec(fConcordanceSettings);
+}
 
 TSearchAndDoEngine::~TSearchAndDoEngine() = default;
 

@@ -98,7 +98,9 @@ public:
   int64_t FileBytePos = 0;
   uint32_t Codepage;
   TTagsFoundArray ArrayOfTagsFound{};
-  // Kept for the receiver.
+  // The concordance settings a receiver works to: the shared ones when the
+  // engine was made, or those of the run that made it, so settings changed
+  // while a run is under way do not reach its later hits.
   platform::TConcSettingsRec32 fConcordanceSettings;
 
 protected:

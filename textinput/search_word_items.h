@@ -87,6 +87,13 @@ public:
   uint32_t LCID() const { return fLCID; }
   const ignore_tag_type& IgnoreTags() const { return ignore_tags; }
   bool FromAFile() const { return fFrom_a_file; }
+  bool SplittingAtSlashes() const { return fSplitting_at_slashes; }
+  // The language, ignore tags and splitting parse entries added from now
+  // on; records already held keep the forms they were parsed into.
+  void SetLCID(uint32_t lcid) { fLCID = lcid; }
+  void SetIgnoreTags(const ignore_tag_type& tags) { ignore_tags = tags; }
+  void SetSplittingAtSlashes(bool splitting) { fSplitting_at_slashes = splitting; }
+  void SetFromAFile(bool from_a_file) { fFrom_a_file = from_a_file; }
   // Why the last refused entry was refused.
   const std::u16string& SyntaxError() const { return fSyntaxError; }
 

@@ -9,12 +9,16 @@
 
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
+#include "datamodel/batch_procedures.h"
+#include "datamodel/stored_list_info.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/tables.h"
 #include "platform/services/editor_launch.h"
 #include "platform/rt/utf.h"
 #include "textinput/file_details.h"
+#include "platform/zip/zip_reader.h"
 
 namespace qm::concordance {
 namespace {
@@ -30,8 +34,7 @@ protected:
 
   bool Make(textinput::TSearchWordItems& sws) {
     int32_t converted = 0;
-    return MakeConcordance(*holder_, chosen_, sws, nullptr, nullptr, nullptr, platform::list_type::Concordance,
-                           converted);
+    return MakeConcordance(*holder_, chosen_, {.searchworditems = sws}, converted);
   }
 
   textinput::TQMFileDetails chosen_{false, platform::tool_type::ConcordanceTool, nullptr};
@@ -334,6 +337,148 @@ TEST_F(ConcordanceRunTest, ChangedSettingsReachThePlotOrderAndTheListsLanguage) 
   platform::SetTextSettings(text_before);
   EXPECT_EQ(holder_->ConcordanceList().LCID(), 1036u);
   EXPECT_EQ(holder_->ConcPlotList().LCID(), 1036u);
+}
+
+// The batch record, pointed at a folder of the test's and given back as it
+// was.
+class BatchRunTest : public ConcordanceRunTest {
+protected:
+  void SetUp() override {
+    ConcordanceRunTest::SetUp();
+    saved_batch_ = datamodel::BatchProcedures;
+    datamodel::BatchProcedures.BatchRootFolder = (folder_ / "batch").u16string();
+    datamodel::BatchProcedures.FolderAddonName.clear();
+    datamodel::BatchProcedures.OnBatchFileNameAndMaxN = [this](const std::u16string& name,
+                                                               const std::u16string& process, int32_t n) {
+      told_.push_back(platform::Utf16ToUtf8(name + u" " + process + u" ") + std::to_string(n));
+    };
+  }
+  void TearDown() override {
+    datamodel::BatchProcedures = saved_batch_;
+    ConcordanceRunTest::TearDown();
+  }
+  bool Make(TConcordanceRunRequest run) {
+    int32_t converted = 0;
+    return MakeConcordance(*holder_, chosen_, run, converted);
+  }
+  std::string Saved(const char* stem) const {
+    return (folder_ / "batch" / (stem + platform::DefaultExtFromListType(platform::list_type::Concordance))).string();
+  }
+
+  datamodel::TBatchProceduresRec saved_batch_;
+  std::vector<std::string> told_;
+};
+
+// One file per text: each text's lines are saved into the batch folder and
+// cleared, texts without lines save nothing, and the batch is zipped.
+TEST_F(BatchRunTest, EachTextsLinesAreSavedAndZipped) {
+  AddTexts({{"a.txt", "the cat sat."}, {"b.txt", "no hits"}, {"c.txt", "a cat, a cat."}});
+  datamodel::BatchProcedures.Zip_Too = true;
+  datamodel::BatchProcedures.ZipShortFilename = u"cats.zip";
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  ASSERT_TRUE(Make({.searchworditems = sws, .ABatchMode = platform::TBatchMode::OnePerText}));
+
+  EXPECT_EQ(told_, (std::vector<std::string>{"cats.zip Creating 3", "cats.zip Zipping 3"}));
+  EXPECT_EQ(Lines(), 0);
+  for (const auto& [stem, lines] : {std::pair{"a", 1}, std::pair{"c", 2}}) {
+    T_WholeConcordHolder back(nullptr, nullptr, nullptr, platform::list_type::Concordance, false, false, tags_);
+    ASSERT_TRUE(back.ReadWholeFromFile(Saved(stem), platform::current_tool_var)) << stem;
+    EXPECT_EQ(back.ConcordanceList().Count(), lines) << stem;
+  }
+  EXPECT_FALSE(fs::exists(Saved("b")));
+  platform::TZipReader zip;
+  ASSERT_TRUE(zip.Open((folder_ / "batch" / "cats.zip").string()));
+  EXPECT_EQ(zip.EntryCount(), 2);
+  // A batch leaves the window's notes alone.
+  EXPECT_TRUE(holder_->MainNotes().Lines().empty() ||
+              std::none_of(holder_->MainNotes().Lines().begin(), holder_->MainNotes().Lines().end(),
+                           [](const std::u16string& line) { return line.find(u"based on") != std::u16string::npos; }));
+}
+
+// A run given a number saves its finished results into the batch folder
+// under the name of the results file in hand, and keeps them.
+TEST_F(BatchRunTest, ANumberedRunAlsoSavesItsResults) {
+  AddTexts({{"a.txt", "the cat sat on the cat."}});
+  datamodel::TQMStored_File_rec& stored = datamodel::StoredFileRec();
+  const datamodel::TQMStored_File_rec stored_before = stored;
+  stored.full_name = (folder_ / "found.cnc").string();
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  const bool made = Make({.searchworditems = sws, .save_automatically_number = 4});
+  stored = stored_before;
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_TRUE(told_.empty());
+  T_WholeConcordHolder back(nullptr, nullptr, nullptr, platform::list_type::Concordance, false, false, tags_);
+  ASSERT_TRUE(back.ReadWholeFromFile(Saved("found"), platform::current_tool_var));
+  EXPECT_EQ(back.ConcordanceList().Count(), 2);
+}
+
+// Lines made for stepping through the hits get every derived list but the
+// plot.
+TEST_F(ConcordanceRunTest, JumpingToTheHitsMakesNoPlot) {
+  AddTexts({{"a.txt", "the cat sat on the cat."}});
+  for (const bool jumping : {false, true}) {
+    MakeHolder({});
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"cat");
+    int32_t converted = 0;
+    ASSERT_TRUE(MakeConcordance(*holder_, chosen_, {.searchworditems = sws, .jumping_to_SW_place = jumping},
+                                converted));
+    EXPECT_TRUE(holder_->work_done.Collocates_computed);
+    EXPECT_EQ(holder_->work_done.Plot_computed, !jumping);
+  }
+}
+
+// The words sought are read in the language of the texts, whatever the
+// lists were made with: in Turkish "ilk" capitalises as "İlk".
+TEST_F(ConcordanceRunTest, TheWordsSoughtTakeTheLanguageOfTheTexts) {
+  AddTexts({{"t.txt", "\xC4\xB0lk ad\xC4\xB1m."}});
+  platform::textsett_rec32 text;
+  platform::GetTextSettings(text);
+  const platform::textsett_rec32 text_before = text;
+  for (const auto& [lcid, lines] : {std::pair{1033, 0}, std::pair{1055, 1}}) {
+    text.SetLCID(lcid);
+    platform::SetTextSettings(text);
+    MakeHolder({});
+    textinput::TSearchWordItems sws;
+    sws.AddASearchWord(u"ilk");
+    textinput::TContextWordItems context;
+    textinput::TExclusionWordItems exclusions;
+    textinput::TTagContextWordItems tag_context;
+    int32_t converted = 0;
+    const bool made = MakeConcordance(*holder_, chosen_,
+                                      {.searchworditems = sws, .ContextWordItems = &context,
+                                       .ExclusionWordItems = &exclusions, .TagContextWordItems = &tag_context},
+                                      converted);
+    platform::SetTextSettings(text_before);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Lines(), lines) << lcid;
+    for (const textinput::TBaseSearchItems* words :
+         std::initializer_list<const textinput::TBaseSearchItems*>{&sws, &holder_->SWs(), &context, &exclusions,
+                                                                   &tag_context})
+      EXPECT_EQ(words->LCID(), static_cast<uint32_t>(lcid));
+  }
+}
+
+// Settings taken again while a run is under way (the window does so when
+// another tool changes them) do not cut short the lines the run wants.
+TEST_F(ConcordanceRunTest, SettingsChangedDuringARunDoNotReachItsLaterHits) {
+  AddTexts({{"a.txt", "cat cat cat cat."}});
+  MakeHolder({});
+  textinput::TSearchWordItems sws;
+  sws.AddASearchWord(u"cat");
+  int32_t converted = 0;
+  const auto settings_taken_again = [this](int32_t, const std::u16string&) {
+    holder_->Settings().SetEntriesWantedPerSw(1);
+  };
+  ASSERT_TRUE(MakeConcordance(*holder_, chosen_,
+                              {.searchworditems = sws, .aConcordShowIndividualProgress = settings_taken_again},
+                              converted));
+  EXPECT_EQ(Lines(), 4);
 }
 
 TEST_F(ConcordanceRunTest, NoTextsTouchNothing) {
