@@ -104,9 +104,15 @@ bool EnsureMatchList() {
   return true;
 }
 
-void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note) {
+TMatchChoice CurrentMatchChoice() {
+  const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
+  return {platform::GetMatchActionWanted(tool), platform::GetMatchBasis(tool), platform::GetMatchFiftyWidechar(tool),
+          platform::GetLemmaMatchStopFilename(tool, kMatchList), Loaded(kMatchList)};
+}
+
+bool ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note) {
   datamodel::TQMBaseList* list = BaseList(grid);
-  if (list == nullptr || !EnsureMatchList()) return;
+  if (list == nullptr || !EnsureMatchList()) return false;
   const int32_t action = platform::GetMatchActionWanted(static_cast<int32_t>(platform::current_tool_var));
   const int32_t found = list->CheckMatches();
   if (found > 0) {
@@ -121,6 +127,7 @@ void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const
       list->Zap(true);
   }
   grid.InvalidateGrid();
+  return true;
 }
 
 bool SaveLemmasAsLemmaFile(views::TQMGvStringGrid& grid) {

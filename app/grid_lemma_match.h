@@ -28,8 +28,21 @@ bool MatchListReady();
 // Ready, or made ready by loading the match list, or the user told what
 // is missing (the template, the list, the action).
 bool EnsureMatchList();
-// The match action applied; the note handler hears what was done.
-void ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note);
+// The match action applied; the note handler hears what was done. False
+// when it could not be (no list, or the match not ready).
+bool ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const std::u16string&)>& note);
+
+// What a match would do now: its action, what it matches by (the list's
+// file, loaded or not, or the template) for the tool.
+struct TMatchChoice {
+  int32_t action = 0;
+  int32_t basis = 0;
+  std::u16string template_text;
+  std::string list_file;
+  bool list_loaded = false;
+  bool operator==(const TMatchChoice&) const = default;
+};
+TMatchChoice CurrentMatchChoice();
 
 // The list's lemmas written as a lemma-list file the user names (UTF-16),
 // then opened; false when there were none or the user cancelled.

@@ -261,6 +261,7 @@ void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
     if (platform::keeping_log) platform::AddToLogFile(u"Closing " + platform::Tool_Name(platform::current_tool_var) + u" data");
     for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
     fData.reset();
+    fMatchedWith.clear();
     SourceTextRichEdit1.Clear();
     // The counts, rows and last news (a file written, a picture made) the
     // status bar told were of the data gone.

@@ -9,12 +9,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_routes.h"
+#include "app/grid_lemma_match.h"
 #include "app/text_print_preview.h"
 #include "app/tool_data_module.h"
 #include "app/tool_pages.h"
@@ -163,6 +165,9 @@ public:
   // (which takes the page's text) keeps it; what was typed on the page is
   // kept too.
   void AddLaterNote(const std::u16string& line);
+  // The grid's list was matched as the match is chosen now; taking the
+  // focus again matches it only once the choice has changed.
+  void NoteListMatched(const views::TQMGvStringGrid& grid);
   // How questions name the results shown: their file, else the caption a
   // merge or a batch gave them, else as the results in this window (the
   // caption is then the tool's name, which says nothing of them).
@@ -231,6 +236,7 @@ private:
   bool EndThroughClosePath();
   void StopWorkBeforeClosing();
   void RefreshSettings(int32_t code);
+  bool MatchedAsNowChosen(const views::TQMGvStringGrid& grid) const;
   void PageChanged();
   // What every turn of the page tells the window, before anything is
   // computed for it.
@@ -240,6 +246,8 @@ private:
 
   TDataModuleQuillmark& fDataModule;
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;
+  // The match each list of the results was last matched with.
+  std::map<const void*, TMatchChoice> fMatchedWith;
   // Last, so that the jobs go before the controls and results they use.
   std::unique_ptr<TMainWindowJobs> fJobs;
   bool fDestroying = false;

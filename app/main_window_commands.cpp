@@ -245,16 +245,30 @@ bool REzuzOdeZadaz::EndThroughClosePath() {
   return true;
 }
 
+void REzuzOdeZadaz::NoteListMatched(const views::TQMGvStringGrid& grid) {
+  if (grid.CurrentQMList != nullptr) fMatchedWith[grid.CurrentQMList] = CurrentMatchChoice();
+}
+
+bool REzuzOdeZadaz::MatchedAsNowChosen(const views::TQMGvStringGrid& grid) const {
+  const auto matched = fMatchedWith.find(grid.CurrentQMList);
+  return matched != fMatchedWith.end() && matched->second == CurrentMatchChoice();
+}
+
 void REzuzOdeZadaz::RefreshSettings(int32_t code) {
   if (fDestroying) return;
   if (fJobs != nullptr) fJobs->RefreshTagTranslations();
   platform::textsett_rec32 text_settings;
   platform::GetTextSettings(text_settings);
   views::TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
-  // The match list goes over the list shown again when the shared settings
-  // changed, not at every activation: its zap question would come back
-  // each time the window got the focus.
-  if (code == kSettingsChangedCode && grid != nullptr && grid->On_Match && MatchListReady()) grid->On_Match(*grid);
+  // The match goes over the list shown when the shared settings changed,
+  // and on taking the focus when the list has not been matched as the
+  // match is chosen now: matching it again unchanged would only repeat its
+  // note and its question whether to remove the entries for good, each
+  // time the window got the focus (and a question's closing gives it the
+  // focus again).
+  if (grid != nullptr && grid->On_Match && MatchListReady() &&
+      (code == kSettingsChangedCode || !MatchedAsNowChosen(*grid)))
+    grid->On_Match(*grid);
   if (views::TFormLangChange* form = GridServices().Dialogs().lang_change.get())
     form->SetCurrentLangTo(text_settings.LanguageName().substr(0, kLanguageNameChars));
   if (code == kSettingsChangedCode && fData != nullptr) {

@@ -453,7 +453,8 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     if (has_list(g)) ApplyLemmaList(g);
   };
   grid.On_Match = refreshed([&window](views::TQMGvStringGrid& g) {
-    ApplyMatchList(g, [&window](const std::u16string& line) { window.AddLaterNote(line); });
+    if (ApplyMatchList(g, [&window](const std::u16string& line) { window.AddLaterNote(line); }))
+      window.NoteListMatched(g);
   });
 
   grid.On_SaveLemmasAsLemmaFile = [has_list](views::TQMGvStringGrid& g) {

@@ -406,8 +406,9 @@ TEST_F(GridEventsTest, ALanguageChosenBecomesTheGridsAndTheNotesSayIt) {
 // When the controller says the shared settings changed (233), the list
 // shown takes them: the match template goes over it, the window's checked
 // menu items and the grid's language follow the settings, and an open
-// language dialog names the language. Mere activation matches nothing.
-TEST_F(GridEventsTest, ChangedSettingsReachTheListShownButActivationMatchesNothing) {
+// language dialog names the language. Taking the focus matches the list
+// too, but only while it is not matched as the match is chosen now.
+TEST_F(GridEventsTest, ChangedSettingsReachTheListShownAndTheFocusMatchesWhatWasNotMatched) {
   const int32_t tool = static_cast<int32_t>(platform::current_tool_var);
   constexpr int32_t kMarkMatches = 0;
   constexpr int32_t kTemplateBasis = 1;
@@ -430,8 +431,16 @@ TEST_F(GridEventsTest, ChangedSettingsReachTheListShownButActivationMatchesNothi
 
   ASSERT_TRUE(w.OnActivate);
   w.OnActivate();
-  EXPECT_FALSE(KeyWords().IsMatched(mast)) << "activation";
+  EXPECT_TRUE(KeyWords().IsMatched(mast)) << "activation";
   EXPECT_EQ(dialogs.lang_change->EditCurrent.Text(), u"Manx") << "the dialog names the language at once";
+  const int32_t notes = w.MemoNotes.Lines.Count();
+  w.OnActivate();
+  EXPECT_EQ(w.MemoNotes.Lines.Count(), notes) << "matched again unchanged";
+  constexpr int32_t kRemoveMarking = 3;
+  platform::SetMatchActionWanted(tool, kRemoveMarking);
+  w.OnActivate();
+  EXPECT_FALSE(KeyWords().IsMatched(mast)) << "another action chosen";
+  platform::SetMatchActionWanted(tool, kMarkMatches);
 
   platform::SendMessage(w.Handle(), platform::QM_CONTROLLER_REQUEST, (static_cast<uintptr_t>(tool) << 16) | 233u, 0);
   for (int32_t i = 0; i < KeyWords().Count(); ++i) EXPECT_EQ(KeyWords().IsMatched(i), i == mast) << i;
