@@ -3,6 +3,7 @@
 #include "crashreport/report/dialog_forms_msstyle.h"
 
 #include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/facts_windows.h"
 #include "crashreport/report/dialog_msstyle_layout.h"
 #include "platform/window/keys.h"
 
@@ -73,6 +74,8 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
     if (send.Default) focused = &send;
   }
   SetBounds(0, 0, layout.ClientWidth, layout.ClientHeight);
+  // Where the user is looking: the monitor of the window in front.
+  CenterOnActiveMonitor(TWindowHandle(Handle()), layout.WindowWidth, layout.WindowHeight);
   // The keys reach the default button, not the message; Escape cancels
   // the report rather than answering it.
   SetActiveControl(focused);

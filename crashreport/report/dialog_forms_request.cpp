@@ -3,6 +3,8 @@
 
 #include "crashreport/report/dialog_forms_text.h"
 #include "crashreport/report/dialog_layout_support.h"
+#include "crashreport/report/dialog_state.h"
+#include "crashreport/report/facts_windows.h"
 #include "platform/window/button.h"
 #include "platform/window/memo.h"
 
@@ -34,6 +36,7 @@ TReproduceRequestForm::TReproduceRequestForm(TReproduceRequestDialog& dialog)
     CloseWhenEnded();
   };
   SetBounds(0, 0, kRequestTemplateWidth, kRequestTemplateHeight + layout.GrowHeight);
+  CenterInWorkArea(TWindowHandle(Handle()), ExceptionDialogState().DialogWorkArea);
   SetActiveControl(&text);
   OnShow = [this] { fDialog.Paint(); };
 }

@@ -165,6 +165,13 @@ TWindowHandle TWindowLayerSystem::ForegroundWindow() {
   return front != nullptr ? TWindowHandle(front->Handle()) : 0;
 }
 
+void TWindowLayerSystem::SetWindowBounds(TWindowHandle window, const TWindowRect& rect) {
+  platform::TForm* form = FormOf(window);
+  if (form == nullptr) return;
+  form->Position = platform::TPosition::poDesigned;
+  form->SetBounds(rect.left, rect.top, form->Width(), form->Height());
+}
+
 std::optional<TWindowRect> TWindowLayerSystem::MonitorWorkAreaOf(TWindowHandle window) {
   const std::optional<TWindowRect> rect = WindowRect(window);
   if (!rect) return PrimaryWorkArea();

@@ -35,9 +35,12 @@ public:
   std::optional<TWindowRect> MonitorWorkAreaOf(TWindowHandle window) override;
   std::optional<TWindowRect> MonitorRectAt(TWindowPoint point) override;
   TWindowRect PrimaryWorkArea() override;
-  // The library does not move or raise the program's forms, nor run the
+  // Places a form (its own dialogs) with its window's top-left corner at
+  // the rectangle's; the form keeps the size its layout gave it, which the
+  // rectangle's size is with the window's frame.
+  void SetWindowBounds(TWindowHandle window, const TWindowRect& rect) override;
+  // The library does not restore or raise the program's forms, nor run the
   // loop of the thread it reports on.
-  void SetWindowBounds(TWindowHandle, const TWindowRect&) override {}
   void RequestRestore(TWindowHandle) override {}
   void ShowNormal(TWindowHandle) override {}
   void BringToFront(TWindowHandle) override {}

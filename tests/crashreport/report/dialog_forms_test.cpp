@@ -20,10 +20,15 @@
 #include <vector>
 
 #include "crashreport/capture/utils_settings.h"
+#include "crashreport/report/dialog_layout_support.h"
+#include "crashreport/report/dialog_state.h"
+#include "crashreport/report/window_layer_screen.h"
 #include "dialog_test_support.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/canvas.h"
+#include "platform/window/form.h"
 #include "platform/window/keys.h"
+#include "platform/window/screen.h"
 #include "platform/window/timer.h"
 
 namespace qm::crashreport {
@@ -272,6 +277,35 @@ TEST_F(DialogForms, MSStyleTakesTypedTextsAndKeepsItselfOpenForAnImplausibleAddr
   EXPECT_TRUE(dialog.Ended());
   EXPECT_EQ(ExceptionDialogState().UserEmail, "someone@example.org");
   EXPECT_EQ(fOptions.ReproduceText(), "Opened a list.");
+}
+
+// The program's own window layer places the dialogs: the MS-style dialog
+// in the middle of the monitor of the window in front, the request in the
+// middle of the work area noted for the dialogs.
+TEST_F(DialogForms, DialogsStandInTheMiddleOfTheMonitorInUse) {
+  const platform::TMonitor primary{{0, 0, 1024, 768}, {0, 0, 1024, 740}, true};
+  const platform::TMonitor second{{1024, 0, 2304, 1024}, {1024, 0, 2304, 1000}, false};
+  platform::Screen().SetMonitors({primary, second});
+  InstallWindowLayerScreen();
+  platform::TForm front;
+  front.SetBounds(1200, 100, 300, 200);
+  front.Show();
+
+  TMSStyleExceptionForm ms(Dialog({}));
+  const TDialogSystemMetrics frame;
+  const int32_t window_height = ms.Height() + frame.CYFRAME + frame.CYCAPTION;
+  EXPECT_EQ(ms.Left(), 1024 + (1280 - 419) / 2);
+  EXPECT_EQ(ms.Top(), (1000 - window_height) / 2);
+
+  ExceptionDialogState().DialogWorkArea = TWindowRect{0, 0, 1024, 740};
+  TReproduceRequestDialog request(fOptions);
+  TReproduceRequestForm requestForm(request);
+  EXPECT_EQ(requestForm.Left(), (1024 - requestForm.Width()) / 2);
+  EXPECT_EQ(requestForm.Top(), (740 - requestForm.Height()) / 2);
+
+  front.Hide();
+  InstallWindowSystem(nullptr);
+  platform::Screen().SetMonitors({});
 }
 
 TEST_F(DialogForms, RequestAndDetailedKeepWhatWasEnteredWhenClosedOrTimedOut) {
