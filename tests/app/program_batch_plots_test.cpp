@@ -75,18 +75,12 @@ protected:
   // leaves them out).
   void RunProgramBatch(const std::string& env, const std::string& folder) {
     fEnvironment = env;
-    ASSERT_EQ(RunProgram("command 8\nset TFormStartWizardK.ElFileNameEditTexts " + fLists +
-                             "\nset TFormStartWizardK.ElFileNameEditRefCorpus " + fReferenceList + R"(
-click TFormStartWizardK.MakeBatchButton
-wait-idle
-set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/)" + folder + R"(
-check TFormBatchProcessSetup.CheckBoxZipToo 0
-check TFormBatchProcessSetup.CheckBoxMinimalProcessing 0
+    ASSERT_EQ(RunProgram(MakeBatchOf(fLists, fReferenceList, folder, false) + R"(check TFormBatchProcessSetup.CheckBoxMinimalProcessing 0
 click TFormBatchProcessSetup.ButtonOK
 wait-idle
 quit
 )",
-                         "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n"),
+                         std::string(kBatchAnswers)),
               0)
         << ProgramSaid();
   }

@@ -47,13 +47,7 @@ TEST_F(ProgramColumnWidthsTest, TheKeyWordsColumnsFitTheirDataWhenTheListFirstSh
   const keywords::testing::TWordListFixture study{
       {{u"ALPHA", 30000}, {u"THE", 6000}, {u"OF", 5000}, {u"LOW", 600}}, 90000, {u"/texts/long.txt"}};
   keywords::testing::SavedWordList(study, PathOf("long.lst"));
-  ASSERT_EQ(RunProgram(R"(command 8
-set TFormStartWizardK.ElFileNameEditTexts @OUT@/long.lst
-set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
-click TFormStartWizardK.Make1Button
-wait-idle
-expect [0-9]+ entries
-snapshot REzuzOdeZadaz first.png
+  ASSERT_EQ(RunProgram(MakeKeyWordsOf("long.lst") + R"(snapshot REzuzOdeZadaz first.png
 page notes
 wait-idle
 page KWs

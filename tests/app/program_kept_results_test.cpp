@@ -89,18 +89,9 @@ TEST_F(ProgramKeptResultsTest, AMatchsNoteIsSavedWithTheList) {
 // the script chooses is shown, and the run ends well. Without a screen
 // and a script nobody can choose: the run says so and ends with 1.
 TEST_F(ProgramKeptResultsTest, ABatchZipNamedOnTheCommandLineEndsWellOrSaysWhyNot) {
-  ASSERT_EQ(RunProgram(R"(command 8
-set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst;@OUT@/address.lst
-set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
-click TFormStartWizardK.MakeBatchButton
-wait-idle
-set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/batch
-check TFormBatchProcessSetup.CheckBoxZipToo 1
-click TFormBatchProcessSetup.ButtonOK
-wait-idle
-quit
-)",
-                       "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n"),
+  ASSERT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
+                           "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
+                       std::string(kBatchAnswers)),
             0)
       << ProgramSaid();
   fs::path zip;

@@ -92,4 +92,25 @@ wait-idle
 expect [0-9]+ entries
 )";
 
+// The key words of other word lists (names below @OUT@) made through the
+// wizard.
+inline std::string MakeKeyWordsOf(const std::string& texts, const std::string& reference = "corpus.lst") {
+  return "command 8\nset TFormStartWizardK.ElFileNameEditTexts @OUT@/" + texts +
+         "\nset TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/" + reference +
+         "\nclick TFormStartWizardK.Make1Button\nwait-idle\nexpect [0-9]+ entries\n";
+}
+
+// A batch of key-word lists made through the wizard into a folder below
+// @OUT@, its archive made or not; the answers it asks for keep the
+// workbooks and the batch window out.
+inline std::string MakeBatchOf(const std::string& texts, const std::string& reference, const std::string& folder,
+                               bool zip_too) {
+  return "command 8\nset TFormStartWizardK.ElFileNameEditTexts " + texts +
+         "\nset TFormStartWizardK.ElFileNameEditRefCorpus " + reference +
+         "\nclick TFormStartWizardK.MakeBatchButton\nwait-idle\nset TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/" +
+         folder + "\ncheck TFormBatchProcessSetup.CheckBoxZipToo " + (zip_too ? "1" : "0") + "\n";
+}
+inline constexpr std::string_view kBatchAnswers =
+    "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n";
+
 }  // namespace qm::app::testing

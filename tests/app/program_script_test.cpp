@@ -85,13 +85,7 @@ TEST_F(ProgramScriptTest, AListOfSeveralTextsReopensWithThePlotPageItHad) {
   keywords::testing::TWordListFixture several = TextFixture(u"/texts/first.txt");
   several.texts.push_back(u"/texts/second.txt");
   keywords::testing::SavedWordList(several, PathOf("several.lst"));
-  ASSERT_EQ(RunProgram(R"(command 8
-set TFormStartWizardK.ElFileNameEditTexts @OUT@/several.lst
-set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
-click TFormStartWizardK.Make1Button
-wait-idle
-expect [0-9]+ entries
-page plot
+  ASSERT_EQ(RunProgram(MakeKeyWordsOf("several.lst") + R"(page plot
 wait-idle
 snapshot REzuzOdeZadaz before.png
 command 1

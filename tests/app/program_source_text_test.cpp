@@ -107,13 +107,7 @@ TEST_F(ProgramSourceTextTest, TheKeyWordsAreHighlightedAndSteppedThroughWhereThe
   const std::filesystem::path text = PathOf("river.txt");
   std::ofstream(text) << TextOfPlaces();
   keywords::testing::SavedWordList(TextFixture(platform::Utf8ToUtf16(text.string())), PathOf("river.lst"));
-  ASSERT_EQ(RunProgram(R"(command 8
-set TFormStartWizardK.ElFileNameEditTexts @OUT@/river.lst
-set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/corpus.lst
-click TFormStartWizardK.Make1Button
-wait-idle
-expect [0-9]+ entries
-page "source text"
+  ASSERT_EQ(RunProgram(MakeKeyWordsOf("river.lst") + R"(page "source text"
 snapshot REzuzOdeZadaz first.png
 key 78 ctrl
 snapshot REzuzOdeZadaz second.png
@@ -213,12 +207,7 @@ TEST_F(ProgramSourceTextTest, ThePageSetsTheTextInTheKeyWordListsTypefaceAndRead
     study.points = language.points;
     keywords::testing::SavedWordList(study, PathOf(name + ".lst"));
     keywords::testing::SavedWordList(reference, PathOf(name + "-corpus.lst"));
-    ASSERT_EQ(RunProgram("command 8\n"
-                         "set TFormStartWizardK.ElFileNameEditTexts @OUT@/" + name + ".lst\n"
-                         "set TFormStartWizardK.ElFileNameEditRefCorpus @OUT@/" + name + "-corpus.lst\n"
-                         "click TFormStartWizardK.Make1Button\n"
-                         "wait-idle\n"
-                         "expect [0-9]+ entries\n"
+    ASSERT_EQ(RunProgram(MakeKeyWordsOf(name + ".lst", name + "-corpus.lst") +
                          "page \"source text\"\n"
                          "snapshot REzuzOdeZadaz " + name + ".png\n"
                          "quit\n",

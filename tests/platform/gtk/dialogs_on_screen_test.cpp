@@ -255,7 +255,9 @@ protected:
     EXPECT_FALSE(form.empty()) << "no columns form; the program said: " << program.Errors();
     if (form.empty() || !WaitForFile(Pictures() / snapshot, kWindowMs)) return shown;
     // The transcript names the lists after the picture is written.
-    if (!lists.empty()) EXPECT_TRUE(program.WaitForErrors("list " + lists.back() + " at", kWindowMs));
+    if (!lists.empty()) {
+      EXPECT_TRUE(program.WaitForErrors("list " + lists.back() + " at", kWindowMs));
+    }
     shown.lists = ListsInSnapshot(program.Errors(), snapshot);
     std::vector<std::string> names;
     for (const TListPlace& list : shown.lists) names.push_back(list.name);
