@@ -18,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "tests/platform/gtk/program_on_screen.h"
@@ -69,7 +70,10 @@ protected:
     if (window.empty()) return {};
     return {window, fScreen.WaitForWindow("^Error occurred$", kWindowMs)};
   }
+  // The report once written: the program saves it after its dialog has
+  // been answered, so after the dialog's window has gone.
   std::string Report() const {
+    WaitForFile(Home() / "keywords.clf", kWindowMs);
     std::ifstream in(Home() / "keywords.clf");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
@@ -122,6 +126,16 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogIsSizedToItsControlsAndAnsweredBy
   // As wide as its white band, which tops it; 10 plain pixels under the
   // buttons end it (the shadow of the buttons reaches into the first few).
   EXPECT_EQ(size->first, 413);
+  // In the middle of the screen, the main window's monitor; reckoned with
+  // the frame a window manager would give it (none here: 3 pixels a side
+  // and the caption), so within 4 pixels across and 12 down.
+  const auto display = fScreen.Run("xdotool getdisplaygeometry");
+  const auto place = fScreen.WindowPlace(dialog);
+  ASSERT_TRUE(display.has_value() && place.has_value());
+  int screen_width = 0, screen_height = 0;
+  std::istringstream(*display) >> screen_width >> screen_height;
+  EXPECT_NEAR(place->first + size->first / 2, screen_width / 2, 4);
+  EXPECT_NEAR(place->second + size->second / 2, screen_height / 2, 12);
   const auto band = fScreen.MeasureArea(dialog, 2, 2, 360, 4);
   ASSERT_TRUE(band.has_value());
   EXPECT_GT(band->mean, 0.99);
