@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "datamodel/stats_entry.h"
 #include "keywords/kw_keyness.h"
@@ -77,6 +78,17 @@ TEST_P(KeyWordListStreamTest, CutShortAnywhereIsRefused) {
     auto back = NewList(GetParam());
     EXPECT_FALSE(back->ReadFromStream(partial)) << "cut at " << cut << " of " << bytes.size();
   }
+}
+
+// Key words are saved with their holder; the word lists' own saving, asked
+// of a key-word list, says it is done and writes nothing.
+TEST_P(KeyWordListStreamTest, SavingAsAWordListWritesNothing) {
+  auto list = FilledList();
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kws-as-word-list.lst";
+  std::filesystem::remove(file);
+  EXPECT_TRUE(list->SavedToFileByWordList(file.string()));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(list->Count(), FilledList()->Count());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, KeyWordListStreamTest, ::testing::Values(true, false),

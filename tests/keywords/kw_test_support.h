@@ -26,8 +26,8 @@ struct TKeyWordRow {
   int32_t ref_freq = 0;
   float keyness = 0;
   int32_t n_files = 1;
-  std::u16string prefix;
-  std::u16string suffix;
+  std::u16string prefix{};
+  std::u16string suffix{};
 };
 
 // A row with only its word and keyness set.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
+#include "keywords/word_cloud_data.h"
 #include "tests/keywords/word_cloud_test_support.h"
 
 namespace qm::keywords {
@@ -47,6 +49,26 @@ INSTANTIATE_TEST_SUITE_P(Table, FontSizeTest,
                                            // weights outside the range keep to 8..40 points
                                            TSizeCase{7, 7, 100, 40}, TSizeCase{10, 20, 1, 8},
                                            TSizeCase{2, kMaxInt, 1000, 8}, TSizeCase{-kMaxInt, kMaxInt, kMaxInt, 40}));
+
+// A list of cloud records read one at a time: each in turn, then records
+// of zeros; emptied, it reads from its start again.
+TEST(WordFreqListTest, ReadsEachRecordInTurnAndStartsAgainOnceCleared) {
+  TWordFreqAndSourceNumList list;
+  list.Add({u"SEA", 9, 1});
+  list.Add({u"SHIP", 4, 2});
+  const auto next = [&list] {
+    const TWordFreqAndSourceNum rec = list.GetNext();
+    return std::tuple(rec.word, rec.weight, rec.source_num);
+  };
+  EXPECT_EQ(next(), std::tuple(std::u16string(u"SEA"), 9, 1));
+  EXPECT_EQ(next(), std::tuple(std::u16string(u"SHIP"), 4, 2));
+  EXPECT_EQ(next(), std::tuple(std::u16string(), 0, 0));
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(next(), std::tuple(std::u16string(), 0, 0));
+  list.Add({u"OAR", 2, 5});
+  EXPECT_EQ(next(), std::tuple(std::u16string(u"OAR"), 2, 5));
+}
 
 TEST(WordCloudScaleTest, MultiplierAndPictureGeometry) {
   TWordCloud cloud(241, 163, 2, 42, nullptr);
