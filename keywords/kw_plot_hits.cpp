@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "datamodel/base_list.h"
 #include "datamodel/progress.h"
 #include "keywords/kw_key_word_forms.h"
 #include "platform/rt/files.h"

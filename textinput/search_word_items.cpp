@@ -138,6 +138,11 @@ void TBaseSearchItems::MoveToTop(int32_t i) {
   std::rotate(fSearchWordList.begin(), fSearchWordList.begin() + i, fSearchWordList.begin() + i + 1);
 }
 
+TSearchWordItems::TSearchWordItems() = default;
+
+TSearchWordItems::TSearchWordItems(const ignore_tag_type& Aignore_tags, uint32_t AnLCID, bool aSplit_SWs_at_slashes)
+    : TBaseSearchItems(Aignore_tags, AnLCID, aSplit_SWs_at_slashes) {}
+
 TSearchWordItems::~TSearchWordItems() = default;
 
 bool TSearchWordItems::InsertSearchWordAt(int32_t index, const std::u16string& s) {

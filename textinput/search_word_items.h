@@ -132,7 +132,9 @@ public:
 // an engine of its own, which the concordance uses to look for that word.
 class TSearchWordItems : public TBaseSearchItems {
 public:
-  using TBaseSearchItems::TBaseSearchItems;
+  // Made where the engine is complete, which its members' clean-up needs.
+  TSearchWordItems();
+  TSearchWordItems(const ignore_tag_type& Aignore_tags, uint32_t AnLCID, bool aSplit_SWs_at_slashes);
   ~TSearchWordItems() override;
 
   bool InsertSearchWordAt(int32_t index, const std::u16string& s) override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "platform/rt/globals.h"
+// The readings the tally lets go own their holders.
+#include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
 
