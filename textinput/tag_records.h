@@ -34,9 +34,9 @@ struct TStoredTagRec {
   bool isMediaTag = false;
   int32_t foreground_colour = 0;
   int32_t background_colour = 0;
-  TAddedTagData added;
-  std::u16string tag;
-  std::u16string description;
+  TAddedTagData added{};
+  std::u16string tag{};
+  std::u16string description{};
 };
 
 struct TTranslateTagRec {

@@ -11,10 +11,10 @@ namespace {
 struct TDateCase {
   const char16_t* Text;
   bool Recognised;
-  bool HasDate;
-  bool HasTime;
-  double Value;
-  const char16_t* Format;
+  bool HasDate = false;
+  bool HasTime = false;
+  double Value = 0;
+  const char16_t* Format = nullptr;
 };
 
 // Cases are named by their text, so that test names stay the same from run to run.
@@ -60,7 +60,7 @@ TEST(TypedDateFormatTest, GivenFormatsReplaceTheLocaleOnes) {
 struct TNumberCase {
   const char16_t* Text;
   bool Recognised;
-  double Value;
+  double Value = 0;
 };
 
 void PrintTo(const TNumberCase& c, std::ostream* os) { *os << platform::Utf16ToUtf8(c.Text); }

@@ -21,7 +21,7 @@ TEST(FormatsNumberList, BuiltInFormats) {
     uint16_t ifmt;
     std::u16string_view format;
   } const spots[] = {{0, 0, u"General"},  {3, 3, u"#,##0"},   {4, 5, u"($#,##0_);($#,##0)"}, {8, 9, u"0%"},
-                     {12, 13, u"# ??/??"}, {13, 14, u"mm/dd/yy"}, {22, 42, u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
+                     {12, 13, u"# ?\?/??"}, {13, 14, u"mm/dd/yy"}, {22, 42, u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)"},
                      {26, 4, u"#,##0.00"}, {32, 46, u"[h]:mm:ss"}, {35, 49, u"@"}};
   for (const auto& s : spots) {
     EXPECT_EQ(list.GetFormat(s.position).ifmt, s.ifmt) << s.position;
