@@ -79,7 +79,11 @@ function(qm_test)
   endif()
   # CTest runs the executable in shards (see QmTestShards.cmake); the list
   # of cases is read just before the tests run. Tests run headless even on
-  # a desktop; those of the screen ask for it themselves.
+  # a desktop; those of the screen ask for it themselves. The address
+  # checker of GCC 12 can take a thread's dynamic TLS block for one of an
+  # old C library's and crash its leak tracer as a program ends ("Tracer
+  # caught signal 11", no leak found, status 1); without its interception
+  # of __tls_get_addr it reads the threads as they are.
   set(shards_file "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_shards.cmake")
   file(GENERATE OUTPUT "${shards_file}" CONTENT
 "set(QM_EXE \"$<TARGET_FILE:${ARG_NAME}>\")
@@ -87,7 +91,7 @@ set(QM_NAME \"${ARG_NAME}\")
 set(QM_TESTS_PER_SHARD ${ARG_TESTS_PER_SHARD})
 set(QM_PROCESSORS_PER_SHARD ${ARG_PROCESSORS_PER_SHARD})
 set(QM_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
-set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0;QM_PLATFORM=headless\")
+set(QM_ENV \"LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-system-libraries.supp:print_suppressions=0;ASAN_OPTIONS=intercept_tls_get_addr=0;QM_PLATFORM=headless\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/QmTestShards.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${shards_file}")
