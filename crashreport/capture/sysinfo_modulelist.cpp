@@ -46,4 +46,12 @@ void RefreshModulesList() {
   list->SortByHandle();
 }
 
+void NoteProgramVersionInRegister() {
+  TCrashModulesList* list = RegisteredModules.get();
+  if (!list) return;
+  TListLockScope lock(*list);
+  const int index = list->IndexOfHandle(MainModuleHandle());
+  if (index >= 0) list->GetItem(index)->Version = ApplicationVersion();
+}
+
 }  // namespace qm::crashreport

@@ -20,4 +20,9 @@ TCrashModuleInfo* FindModuleInfoAt(uintptr_t address);
 // module not listed yet, and sorts the register by handle.
 void RefreshModulesList();
 
+// Gives the executable's entry, when registered, the version its build gave
+// (SetProgramBuild calls it: start-up registers the executable before the
+// program has said which build it is).
+void NoteProgramVersionInRegister();
+
 }  // namespace qm::crashreport

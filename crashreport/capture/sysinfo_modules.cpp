@@ -11,9 +11,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "crashreport/capture/safety_memory.h"
+#include "crashreport/capture/sysinfo_modulelist.h"
 #include "crashreport/capture/utils_paths.h"
 
 namespace qm::crashreport {
@@ -92,8 +96,20 @@ TCrashModuleType GetModuleType(TModuleHandle module) {
                                       : TCrashModuleType::mtOSLibrary;
 }
 
+std::string FourPartVersion(const std::string& version) {
+  if (!IsVersionText(version)) return version;
+  std::string parts = version;
+  for (auto dots = std::count(version.begin(), version.end(), '.'); dots < 3; ++dots) parts += ".0";
+  return parts;
+}
+
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName) {
   TFileVersionTexts texts;
+  std::error_code unknown;
+  if (std::filesystem::equivalent(fileName, ApplicationFileName(), unknown)) {
+    texts.Version = FourPartVersion(ProgramBuild().Version);
+    return texts;
+  }
   const std::string name = ExtractFileName(fileName);
   const auto suffix = name.find(".so.");
   if (suffix != std::string::npos && IsVersionText(name.substr(suffix + 4)))
@@ -108,14 +124,14 @@ TProgramBuild& ProgramBuildValue() {
 }
 }  // namespace
 
-void SetProgramBuild(TProgramBuild build) { ProgramBuildValue() = std::move(build); }
+void SetProgramBuild(TProgramBuild build) {
+  ProgramBuildValue() = std::move(build);
+  NoteProgramVersionInRegister();
+}
 
 const TProgramBuild& ProgramBuild() { return ProgramBuildValue(); }
 
-std::string ApplicationVersion() {
-  std::string version = GetFileVersionTexts(ApplicationFileName()).Version;
-  return version.empty() ? ProgramBuild().Version : version;
-}
+std::string ApplicationVersion() { return GetFileVersionTexts(ApplicationFileName()).Version; }
 
 uint64_t FileSizeOf(const std::string& fileName) {
   struct stat facts {};

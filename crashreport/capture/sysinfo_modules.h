@@ -36,14 +36,20 @@ struct TFileVersionTexts {
   std::string Description;
   std::string Version;
 };
-// Object files carry no version resource: the description stays empty and
-// the version is the numeric suffix of a shared object's name
-// ("libz.so.1.2.13" gives "1.2.13"), empty when there is none.
+// Object files carry no version resource: the description stays empty. The
+// program's own executable has the version its build gave (see
+// SetProgramBuild) in four parts; a shared object's version is the numeric
+// suffix of its name ("libz.so.1.2.13" gives "1.2.13"), empty when there is
+// none.
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName);
+// A version of fewer than four numbers with ".0" added up to four
+// ("1.0.0" gives "1.0.0.0"); any other text unchanged.
+std::string FourPartVersion(const std::string& version);
 
 // The program's version and the time it was built (UTC, days since
 // 30 December 1899; 0 when not known), as its build gives them: an
-// executable carries no version resource.
+// executable carries no version resource. Setting them also gives the
+// executable's registered module its version.
 struct TProgramBuild {
   std::string Version;
   double CompilationDate = 0;
@@ -51,7 +57,7 @@ struct TProgramBuild {
 void SetProgramBuild(TProgramBuild build);
 const TProgramBuild& ProgramBuild();
 
-// The executable's file version, else the version its build gave.
+// The executable's file version: the version its build gave, in four parts.
 std::string ApplicationVersion();
 
 // Size of the file, 0 when there is none.

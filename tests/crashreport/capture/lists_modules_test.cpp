@@ -15,6 +15,7 @@
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/safety_debugger.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
+#include "crashreport/capture/sysinfo_modules.h"
 #include "crashreport/capture/utils_files.h"
 
 namespace qm::crashreport {
@@ -47,6 +48,17 @@ TEST_F(ModuleRegister, StartUpRegistersTheLibrarysOwnModule) {
   EXPECT_TRUE(own->IsValidEncryptPassword);
   EXPECT_GT(own->Size, 0u);
   EXPECT_GT(own->LastModified, 0.0);
+}
+
+// Start-up registers the executable before the program names its build;
+// the build's version then reaches the register's entry.
+TEST_F(ModuleRegister, TheExecutablesEntryTakesTheVersionOfTheBuild) {
+  const TProgramBuild before = ProgramBuild();
+  const TCrashModuleInfo* own = RegisteredModules->GetItem(0);
+  ASSERT_EQ(own->Handle, MainModuleHandle());
+  SetProgramBuild({"2.5", 0});
+  EXPECT_EQ(own->Version, "2.5.0.0");
+  SetProgramBuild(before);
 }
 
 TEST_F(ModuleRegister, LibraryFoundByAnAddressInsideIt) {

@@ -69,6 +69,23 @@ TEST(SysinfoModules, VersionFromTheSharedObjectName) {
   }
 }
 
+// The executable carries no version in its name: it is the one its build
+// gave, in the four parts of a file version, and so is the application's.
+TEST(SysinfoModules, TheExecutableHasTheBuildsVersionInFourParts) {
+  const TProgramBuild before = ProgramBuild();
+  const std::pair<const char*, const char*> cases[] = {
+      {"1.0.0", "1.0.0.0"}, {"2", "2.0.0.0"}, {"3.1", "3.1.0.0"}, {"1.2.3.4", "1.2.3.4"}, {"", ""}, {"beta", "beta"}};
+  for (const auto& [built, version] : cases) {
+    SetProgramBuild({built, 0});
+    EXPECT_EQ(GetFileVersionTexts(ApplicationFileName()).Version, version) << built;
+    EXPECT_EQ(ApplicationVersion(), version) << built;
+  }
+  SetProgramBuild({"1.0.0", 0});
+  EXPECT_EQ(GetFileVersionTexts(GetModuleFileNameLong(MainModuleHandle())).Version, "1.0.0.0");
+  EXPECT_EQ(GetFileVersionTexts("/usr/lib/libz.so.1.2.13").Version, "1.2.13") << "another file keeps its own";
+  SetProgramBuild(before);
+}
+
 TEST(SysinfoModules, CodeAddressAndParentProcess) {
   // Debug tables count code from the section 4096 bytes past the base.
   EXPECT_EQ(ModuleCodeAddress(0x400000, 0), 0x401000u);

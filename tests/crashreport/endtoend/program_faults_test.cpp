@@ -316,6 +316,19 @@ TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheProgramGoesOn)
                                                    R"([^\n]*\|CauseADivisionCrash *\|\d+)")))
       << report;
   EXPECT_NE(report.find("HandleCommonMenuCommand"), std::string::npos) << report;
+  // The fault is in the program itself, whose version is its build's in the
+  // four parts of a file version: in the application's item, the faulting
+  // module's and the program's row of the modules table.
+  std::string version = QM_PROGRAM_VERSION;
+  while (std::count(version.begin(), version.end(), '.') < 3) version += ".0";
+  const std::string quoted = std::regex_replace(version, std::regex(R"(\.)"), R"(\.)");
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(1\.3 Version Number *: )" + quoted + R"(\r?\n)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex(R"(2\.4 Module Version *: )" + quoted + R"(\r?\n)"))) << report;
+  const std::size_t modules = report.find("Modules Information:");
+  ASSERT_NE(modules, std::string::npos) << report;
+  const std::string modulesTable = report.substr(modules, report.find("Processes Information:") - modules);
+  EXPECT_TRUE(std::regex_search(modulesTable, std::regex(R"(\n\|[0-9A-F]+ *\|keywords *\|[^|\n]*\|)" + quoted + R"( *\|)")))
+      << modulesTable;
   // The routine is optimised code that starts with a branch-target marker,
   // after the no-op padding of the code before it: the assembler listing
   // keeps in step with it from its first instruction to the division.
