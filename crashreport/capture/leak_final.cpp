@@ -1,9 +1,12 @@
 // Folding the leaks left at shut-down and handing them over.
 #include "crashreport/capture/leak_final.h"
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 #include "crashreport/capture/stack_calls.h"
+#include "crashreport/capture/utils_text.h"
 
 namespace qm::crashreport {
 namespace {
@@ -46,12 +49,48 @@ void GroupSonLeaks(TLeakEntries& entries, std::size_t father) {
   }
 }
 
-std::string TypeNameOf(const TLeakEntry& entry, const TLeakClassNameOf& classNameOf) {
-  if (entry.Header.BlockKind != TLeakBlockKind::bkObject || !classNameOf) return "Data";
-  return classNameOf(UserPointerOf(entry.Block));
+std::string ClassNameOf(const TLeakEntry& entry, const TLeakClasses& classes) {
+  if (entry.Header.BlockKind != TLeakBlockKind::bkObject || !classes.NameOf) return {};
+  return classes.NameOf(UserPointerOf(entry.Block));
 }
 
-void HandleAnyLeak(const TLeakEntries& entries, const TLeakHooks& hooks, const TLeakClassNameOf& classNameOf) {
+std::string TypeNameOf(const TLeakEntry& entry, const TLeakClasses& classes) {
+  if (entry.Header.BlockKind != TLeakBlockKind::bkObject || !classes.NameOf) return "Data";
+  return ClassNameOf(entry, classes);
+}
+
+// Class names compared in upper case, as the framework's own lookup does.
+bool InheritsFromClassNamed(const TLeakEntry& entry, const TLeakClasses& classes, const std::string& ancestor) {
+  const std::string name = ClassNameOf(entry, classes);
+  if (name.empty()) return false;
+  if (SameTextAscii(name, ancestor)) return true;
+  if (!classes.AncestorsOf) return false;
+  return std::ranges::any_of(classes.AncestorsOf(UserPointerOf(entry.Block)),
+                             [&](const std::string& parent) { return SameTextAscii(parent, ancestor); });
+}
+
+// Excludes the first kept block that matches; false when none does.
+template <typename Matches>
+bool ExcludeFirst(TLeakEntries& entries, Matches matches) {
+  for (TLeakEntry& entry : entries)
+    if (!IsExcluded(entry) && matches(entry)) {
+      Exclude(entry);
+      return true;
+    }
+  return false;
+}
+
+bool ExcludeObjectOf(TLeakEntries& entries, const TLeakClasses& classes, const std::string& className) {
+  return ExcludeFirst(entries, [&](const TLeakEntry& entry) { return ClassNameOf(entry, classes) == className; });
+}
+
+bool ExcludeDataOf(TLeakEntries& entries, uint32_t size) {
+  return ExcludeFirst(entries, [&](const TLeakEntry& entry) {
+    return entry.Header.BlockKind == TLeakBlockKind::bkData && entry.Header.UserSize == size;
+  });
+}
+
+void HandleAnyLeak(const TLeakEntries& entries, const TLeakHooks& hooks, const TLeakClasses& classes) {
   bool any = false;
   for (const TLeakEntry& entry : entries) {
     if (IsExcluded(entry) || entry.Header.AllocStack[0] == 0) continue;
@@ -59,7 +98,7 @@ void HandleAnyLeak(const TLeakEntries& entries, const TLeakHooks& hooks, const T
     any = true;
     try {
       if (hooks.EachLeak)
-        hooks.EachLeak(TypeNameOf(entry, classNameOf), entry.Header.UserSize, entry.Header.HeaderGuard,
+        hooks.EachLeak(TypeNameOf(entry, classes), entry.Header.UserSize, entry.Header.HeaderGuard,
                        entry.Header.AllocStack);
     } catch (...) {
       // One leak that cannot be reported does not hide the others.
@@ -81,21 +120,37 @@ void FreeAllLeaks(TLeakTracker& tracker) {
 
 }  // namespace
 
-void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code) {
+void ProcessLeaks(TLeakTracker& Tracker, const TLeakClasses& Classes, const TStackMemory& Code) {
   TLeakEntries entries;
   {
     std::lock_guard lock(Tracker.ListLock());
     entries = SnapshotList(Tracker);
   }
   if (entries.empty()) return;
+  PurgeInvalidLeaks(entries, Tracker.LeaksOptions(), Classes, TLeakTracker::RunsInLibrary());
   RemoveExtraLeaks(entries);
   PurgeCallStacks(entries, Code);
   CountAllLeaks(entries);
   if (Tracker.LeaksOptions().Contains(TLeaksOption::loGroupsSonLeaks)) RemoveLeaksSons(entries);
   // The hooks run without the list lock, so one that frees a block cannot
   // wait on it forever.
-  HandleAnyLeak(entries, Tracker.Hooks, ClassNameOf);
+  HandleAnyLeak(entries, Tracker.Hooks, Classes);
   if (Tracker.LeaksOptions().Contains(TLeaksOption::loFreeAllLeaks)) FreeAllLeaks(Tracker);
+}
+
+void PurgeInvalidLeaks(TLeakEntries& Entries, TLeaksOptions Options, const TLeakClasses& Classes, bool InLibrary) {
+  if (Options.Contains(TLeaksOption::loHideRuntimeLeaks)) {
+    if (!ExcludeObjectOf(Entries, Classes, "TIdCriticalSection")) ExcludeObjectOf(Entries, Classes, "TCriticalSection");
+    ExcludeObjectOf(Entries, Classes, "TIdThreadSafeInteger");
+    while (ExcludeObjectOf(Entries, Classes, "TIntConst")) {
+    }
+  }
+  const bool formLeft = std::ranges::any_of(Entries, [&](const TLeakEntry& entry) {
+    return !IsExcluded(entry) && InheritsFromClassNamed(entry, Classes, "TForm");
+  });
+  if (formLeft)
+    for (const uint32_t size : {60u, 32u, 32u, 64u}) ExcludeDataOf(Entries, size);
+  if (InLibrary) ExcludeObjectOf(Entries, Classes, "TThemeServices");
 }
 
 void RemoveExtraLeaks(TLeakEntries& Entries) {

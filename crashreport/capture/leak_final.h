@@ -1,5 +1,7 @@
 // The leak tracker's final pass: the blocks still in its list at shut-down
-// are the leaks. At most kMaximumReportedLeaks + 1 of them are kept, their
+// are the leaks. Blocks the runtime and the framework are known to leave
+// behind are dropped first; at most kMaximumReportedLeaks + 1 of the
+// others are kept, their
 // stacks are reduced to the CALLs that led to the allocation, blocks
 // from the same place and of the same size are folded into one leak with a
 // count, child allocations may be folded into the object that made them,
@@ -25,10 +27,24 @@ struct TLeakEntry {
 };
 using TLeakEntries = std::vector<TLeakEntry>;
 
-// Code is where the stacks' return addresses are looked up.
-void ProcessLeaks(TLeakTracker& Tracker, const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code);
+// What the final pass knows of the classes of leaked objects.
+struct TLeakClasses {
+  TLeakClassNameOf NameOf;
+  TLeakAncestorsOf AncestorsOf;
+};
 
-// The folding steps, in the order the final pass runs them.
+// Code is where the stacks' return addresses are looked up.
+void ProcessLeaks(TLeakTracker& Tracker, const TLeakClasses& Classes, const TStackMemory& Code);
+
+// The steps, in the order the final pass runs them.
+//
+// Drops what is not the program's own leak: with loHideRuntimeLeaks, one
+// "TIdCriticalSection" (else one "TCriticalSection"), one
+// "TIdThreadSafeInteger" and every "TIntConst"; while an object of
+// "TForm" or a class inheriting from it is left, the four data blocks of 60,
+// 32, 32 and 64 bytes that every form's class leaves; and, in a library, one
+// "TThemeServices". Each drops the first block still kept that matches.
+void PurgeInvalidLeaks(TLeakEntries& Entries, TLeaksOptions Options, const TLeakClasses& Classes, bool InLibrary);
 void RemoveExtraLeaks(TLeakEntries& Entries);
 // Each stack keeps, in order, the CALL before every entry that is a return
 // address; a block whose allocation stack keeps none takes its frame stack.

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "crashreport/capture/leak_final.h"
+#include "crashreport/capture/sysinfo_modules.h"
 
 namespace qm::crashreport {
 
@@ -75,10 +76,15 @@ void* TLeakTracker::LeakTrackerReallocMem(void* Pointer, std::size_t Size) {
   return InitLeakBlock(static_cast<uint8_t*>(grown), Size, TLeakBlockKind::bkData);
 }
 
-void TLeakTracker::LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code) {
+void TLeakTracker::LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code,
+                                       const TLeakAncestorsOf& AncestorsOf) {
   fTracking = false;
-  ProcessLeaks(*this, ClassNameOf, Code);
+  ProcessLeaks(*this, {ClassNameOf, AncestorsOf}, Code);
   if (Hooks.AfterShutDown) Hooks.AfterShutDown();
+}
+
+bool TLeakTracker::RunsInLibrary() {
+  return IsModuleDLL(ModuleHandleOfAddress(reinterpret_cast<uintptr_t>(&TLeakTracker::RunsInLibrary)));
 }
 
 void* TLeakTracker::InitLeakBlock(uint8_t* Block, std::size_t Size, TLeakBlockKind Kind) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "crashreport/capture/leak_block.h"
 #include "crashreport/capture/leak_spinlock.h"
@@ -50,8 +51,12 @@ struct TLeakHooks {
   std::function<void()> LeakListEnd;
 };
 
-// The type name of a leaked object block, from its data.
+// The type name of a leaked object block, from its data; empty when the
+// data hold no class the program knows.
 using TLeakClassNameOf = std::function<std::string(const void* UserData)>;
+// The names of the classes a leaked object's class inherits from, nearest
+// first; without it no class is taken to inherit from another.
+using TLeakAncestorsOf = std::function<std::vector<std::string>(const void* UserData)>;
 
 class TLeakTracker {
 public:
@@ -79,7 +84,11 @@ public:
 
   // Tracking off, the final pass over the blocks left (their stacks read
   // against Code), then the after-shut-down hook.
-  void LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code);
+  void LeakTrackerShutDown(const TLeakClassNameOf& ClassNameOf, const TStackMemory& Code,
+                           const TLeakAncestorsOf& AncestorsOf = {});
+  // Whether the tracker's code lives in a shared library rather than in the
+  // executable, which leaves more of the framework's blocks behind.
+  static bool RunsInLibrary();
 
   // The list, first to last; for the final pass, which holds ListLock().
   uint8_t* FirstBlock() const { return fFirstBlock; }

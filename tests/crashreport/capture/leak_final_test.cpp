@@ -2,6 +2,7 @@
 #include "crashreport/capture/leak_final.h"
 
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,10 +52,29 @@ protected:
     return fTracker->LeakTrackerGetMem(size, kind);
   }
 
+  // An object's data begin with its class name; Ancestors names the
+  // classes each class inherits from.
   void ShutDown() {
-    fTracker->LeakTrackerShutDown([](const void* data) { return std::string(static_cast<const char*>(data)); },
-                                  fCode);
+    fTracker->LeakTrackerShutDown(NameOfObject, fCode, [this](const void* data) {
+      const auto found = Ancestors.find(NameOfObject(data));
+      return found == Ancestors.end() ? std::vector<std::string>{} : found->second;
+    });
   }
+  static std::string NameOfObject(const void* data) { return static_cast<const char*>(data); }
+
+  void* AllocateObject(const char* className, TLeakStack site) {
+    auto* object = static_cast<char*>(Allocate(32, site, TLeakBlockKind::bkObject));
+    std::strcpy(object, className);
+    return object;
+  }
+
+  std::vector<std::string> HandedTypes() const {
+    std::vector<std::string> types;
+    for (const THandedLeak& leak : fLeaks) types.push_back(leak.TypeName + "/" + std::to_string(leak.Size));
+    return types;
+  }
+
+  std::map<std::string, std::vector<std::string>> Ancestors;
 
   TArenaManager fArena;
   TCallsEverywhereMemory fCode;
@@ -114,6 +134,87 @@ TEST_F(LeakFinalPassTest, LeakWithoutAllocationCallsFallsBackToItsFrames) {
   Allocate(8, StackOf({}), TLeakBlockKind::bkData, StackOf({0x40, 0x50}));
   ShutDown();
   EXPECT_EQ(fLeaks, (std::vector<THandedLeak>{{"Data", 8, 1, 0x40}}));
+}
+
+// The blocks the runtime and the framework leave behind are no leak of the
+// program: each rule drops the first block it names, TIntConst every one.
+TEST_F(LeakFinalPassTest, KnownRuntimeLeaksAreHiddenWhenAsked) {
+  const struct {
+    const char* Name;
+    std::vector<const char*> Objects;
+    bool Hide;
+    std::vector<std::string> Handed;
+  } cases[] = {
+      {"Hidden",
+       {"TIdCriticalSection", "TCriticalSection", "TIdThreadSafeInteger", "TIdThreadSafeInteger", "TIntConst",
+        "TIntConst", "TThing", "TIntConst"},
+       true,
+       {"TCriticalSection/32", "TIdThreadSafeInteger/32", "TThing/32"}},
+      {"CriticalSectionWhenNoOtherOne", {"TCriticalSection", "TCriticalSection", "TThing"}, true,
+       {"TCriticalSection/32", "TThing/32"}},
+      {"NamesCompareExactly", {"tintconst", "TIntConstant"}, true, {"tintconst/32", "TIntConstant/32"}},
+      {"Shown", {"TIdCriticalSection", "TIdThreadSafeInteger", "TIntConst"}, false,
+       {"TIdCriticalSection/32", "TIdThreadSafeInteger/32", "TIntConst/32"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fLeaks.clear();
+    TLeaksOptions options{TLeaksOption::loCatchLeaks};
+    if (c.Hide) options.Include(TLeaksOption::loHideRuntimeLeaks);
+    Start(options);
+    uintptr_t site = 0x10;
+    for (const char* name : c.Objects) AllocateObject(name, StackOf({site++}));
+    ShutDown();
+    EXPECT_EQ(HandedTypes(), c.Handed);
+  }
+}
+
+// Every form's class leaves four data blocks behind: while a form (or an
+// object of a class made from one) is left, the first blocks of those sizes
+// are no leak of the program.
+TEST_F(LeakFinalPassTest, AFormLeftHidesTheBlocksAFormLeaves) {
+  const struct {
+    const char* Name;
+    const char* Object;
+    std::vector<std::string> Handed;
+  } cases[] = {
+      {"Form", "TForm", {"TForm/32", "Data/8", "Data/32", "Data/60"}},
+      {"ClassMadeFromAForm", "TMainForm", {"TMainForm/32", "Data/8", "Data/32", "Data/60"}},
+      {"NameInOtherCase", "tform", {"tform/32", "Data/8", "Data/32", "Data/60"}},
+      {"NoForm", "TThing",
+       {"TThing/32", "Data/60", "Data/32", "Data/8", "Data/32", "Data/64", "Data/32", "Data/60"}},
+  };
+  Ancestors = {{"TMainForm", {"TCustomForm", "TForm", "TScrollingWinControl"}}, {"TThing", {"TObject"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fLeaks.clear();
+    Start({TLeaksOption::loCatchLeaks});
+    AllocateObject(c.Object, StackOf({0x10}));
+    uintptr_t site = 0x20;
+    for (const std::size_t size : {60, 32, 8, 32, 64, 32, 60}) Allocate(size, StackOf({site++}));
+    ShutDown();
+    EXPECT_EQ(HandedTypes(), c.Handed);
+  }
+}
+
+// In a library the theme services' object is left behind too.
+TEST_F(LeakFinalPassTest, ALibraryDropsOneThemeServicesObject) {
+  EXPECT_FALSE(TLeakTracker::RunsInLibrary()) << "the tests link the tracker into their executable";
+  for (const bool inLibrary : {false, true}) {
+    std::vector<std::vector<char>> data;
+    TLeakEntries entries;
+    for (const char* name : {"TThemeServices", "TThemeServices"}) {
+      data.emplace_back(BlockOverHead + 32, '\0');
+      std::strcpy(data.back().data() + BlockOverHead, name);
+      TLeakEntry& entry = entries.emplace_back();
+      entry.Block = reinterpret_cast<uint8_t*>(data.back().data());
+      entry.Header.BlockKind = TLeakBlockKind::bkObject;
+    }
+    PurgeInvalidLeaks(entries, {TLeaksOption::loHideRuntimeLeaks}, {NameOfObject, {}}, inLibrary);
+    EXPECT_EQ(entries[0].Header.BlockStatus,
+              inLibrary ? TLeakBlockStatus::bsExcluded : TLeakBlockStatus::bsInUse);
+    EXPECT_EQ(entries[1].Header.BlockStatus, TLeakBlockStatus::bsInUse);
+  }
 }
 
 TEST_F(LeakFinalPassTest, ObjectBlocksAreNamedByTheirClass) {
