@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "datamodel/progress.h"
 #include "platform/maths/association.h"
 #include "platform/maths/pairs.h"
 #include "platform/rt/globals.h"
@@ -37,7 +38,10 @@ bool TDetailedConsistencyTree::AddWordList(const std::u16string& name, const TQM
   // leaves no gap among the columns or the relations.
   const auto temp_n = static_cast<std::size_t>(fAdded.size());
   for (int32_t row = 0; row < words.Count(); ++row) {
-    if ((row & 1023) == 0) MyYieldProcess();
+    if ((row & 1023) == 0) {
+      datamodel::GlobalProgress().ThisPercent(static_cast<int32_t>(int64_t{row} * 100 / words.Count()));
+      MyYieldProcess();
+    }
     const TWordlist_entry_rec& d = words.Entry(row)->data;
     const auto joined = static_cast<int32_t>(words.JoinedFrequency(row));
     std::u16string word = d.w.ToWide(words.Codepage);

@@ -26,6 +26,7 @@ public:
   // character mode or primary language differs from the first list's is
   // left out, named in the list's dudfiles, and gives false.
   bool AddWordList(const std::u16string& name, const TQMWordList& words, uint32_t lcid);
+  int32_t ListsAdded() const { return static_cast<int32_t>(fAdded.size()); }
   // Makes the rows and the relations of every pair of the lists added.
   // False when no list was added.
   bool MakeRows();

@@ -206,6 +206,11 @@ TDetailedConsistencyList::TDetailedConsistencyList(int32_t signature, uint16_t c
                   kGridKind),
       fDetailedConsistencyRelationsList(signature, codepg, anLCID, 0) {
   SetSortLevel(0, dc_alphabetical);
+  // Finds (of the lemma and stop checks too) halve the list by its words.
+  CompareWordsFunct = [this](datamodel::TQMBaseListObject* Item) {
+    const auto* entry = dynamic_cast<const TDetailedConsistencyEntry*>(Item);
+    return entry ? WordComparison(entry->data.w, base_compare_pointer) : -1;
+  };
 }
 
 TDetailedConsistencyEntry* TDetailedConsistencyList::Entry(int32_t index) const {
@@ -469,11 +474,13 @@ int32_t TDetailedConsistencyList::CompareAt(detailed_consistency_sort_system key
     case dc_freq: return sign(FreqSortValue(item, level), FreqSortValue(base, level));
     case dc_customsort:
       return CustomCompareFunct ? CustomCompareFunct(CustomSortKey(item.w), CustomSortKey(base.w)) : 0;
-    default: {
-      const int32_t r = comparefunct ? comparefunct(LCID(), item.w, base.w) : 0;
-      return typed_search && !SortSettings.ascending_orders[0] ? -r : r;
-    }
+    default: return WordComparison(item.w, base.w);
   }
+}
+
+int32_t TDetailedConsistencyList::WordComparison(const TStoredWord& w, const TStoredWord& base) const {
+  const int32_t r = comparefunct ? comparefunct(LCID(), w, base) : 0;
+  return typed_search && !SortSettings.ascending_orders[0] ? -r : r;
 }
 
 }  // namespace qm::wordlists

@@ -12,6 +12,7 @@
 // totals) and the two list names as counted strings.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,6 +49,8 @@ public:
   bool ReadFromStream(platform::TStream& Stream, bool use_Unicode) override;
   bool SaveToStream(platform::TStream& Stream, bool use_Unicode) const override;
   const datamodel::TStoredWord& ThisListsMainWord() const override { return data.w; }
+  // The word's total, which a stop list takes out of the counts.
+  uint32_t WordFrequency() const override { return static_cast<uint32_t>(std::max(data.total, 0)); }
 
   TDetailedConsistency_rec data;
 };
@@ -206,6 +209,8 @@ private:
   int32_t CompareAt(detailed_consistency_sort_system key, datamodel::TSortLevel level,
                     const TDetailedConsistency_rec& item, const TDetailedConsistency_rec& base) const;
   std::u16string CustomSortKey(const datamodel::TStoredWord& w) const;
+  // The list's word order, reversed for a typed search in a descending list.
+  int32_t WordComparison(const datamodel::TStoredWord& w, const datamodel::TStoredWord& base) const;
   // The value a per-list sort compares: the frequency, or its share of the
   // word's total when percentages are shown.
   double FreqSortValue(const TDetailedConsistency_rec& d, datamodel::TSortLevel level) const;

@@ -1,5 +1,5 @@
 // The lists a word-list holder carries whose own behaviour lives elsewhere
-// (the detailed consistency lists): empty lists that write an empty list stream and
+// (the detailed-consistency relations): empty lists that write an empty list stream and
 // read one back. Their rows refuse to be read, so a file holding rows of
 // such a list is refused instead of being misread.
 #pragma once

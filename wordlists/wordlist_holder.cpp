@@ -25,7 +25,6 @@ TWordListComparer WordListComparer;
 
 namespace {
 
-constexpr datamodel::grid_alternatives kConsistencyGridKind = 5;
 constexpr datamodel::grid_alternatives kConsistencyRelationsGridKind = 22;
 // The tag of the shared settings that hold the word-list limits.
 constexpr int32_t kWordlistSettingsTag = 233;
@@ -49,7 +48,8 @@ T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm A
   const int32_t signature = platform::CurrentSignature(platform::current_tool_var);
   const int32_t keywords_signature = platform::CurrentSignature(platform::tool_type::KeyWordsTool);
   fKeywordsList = KeyWordListMaker ? KeyWordListMaker(keywords_signature) : MakeKeyWordRowsList(keywords_signature);
-  fDetailedConsistencyList = MakeEmptyListShell(signature, list_type::DetailedConsistency, kConsistencyGridKind);
+  fDetailedConsistencyList = std::make_unique<TDetailedConsistencyList>(
+      signature, static_cast<uint16_t>(ftextsettings.CodePage()), static_cast<uint32_t>(ftextsettings.LCID()));
   fDetailedConsistencyRelations =
       MakeEmptyListShell(signature, list_type::ConsistencyRelations, kConsistencyRelationsGridKind);
   fWords = std::make_unique<TQMWordList>(datamodel::EntriesClassOf<TWordlistEntry>(), this, signature, AListType);

@@ -35,6 +35,7 @@
 #include "textinput/file_details.h"
 #include "textinput/reading_settings.h"
 #include "textinput/text_tag_handler.h"
+#include "wordlists/consistency_list.h"
 #include "wordlists/wordlist.h"
 #include "wordlists/wordlist_settings.h"
 
@@ -44,6 +45,7 @@ namespace qm::wordlists {
 inline constexpr int32_t kLongestCountedLength = 50;
 
 class TIndexHandler;
+class TDetailedConsistencyTree;
 struct TCountedWordsWatch;
 class TMutualInfoList;
 class TWordlistTree;
@@ -100,7 +102,7 @@ public:
   // The holder takes list as its key-word list; the old one is freed.
   void SetKeywordsList(std::unique_ptr<datamodel::TQMBaseList> list);
   platform::QM_keywords_settings_type32& KeywordsSettings() { return fKeywordsSettings; }
-  datamodel::TQMBaseList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
+  TDetailedConsistencyList& DetailedConsistencyList() { return *fDetailedConsistencyList; }
   textinput::TTextTagHandler* TextTagHandler() const { return fTextTagHandler; }
 
   // ---- Overrides of the results holder ----------------------------------------------
@@ -144,6 +146,18 @@ public:
   // RankOrders[FrequencyNums[i]] := i for every row.
   bool ComputedRankOrdersOfWords();
   bool ComputedDetConsistRelations() { return true; }
+
+  // ---- Detailed consistency (consistency_make.cpp) ----------------------------------
+  // Compares the word-list files named (a zip archive stands for its
+  // members, taken in name order) in the holder's detailed-consistency
+  // list, which becomes its list (type 4) with a column per list read,
+  // headed by the list's name. Each list's statistics and notes join the
+  // holder's; a file that is not a word list of this tool, cannot be read,
+  // or differs from the first in character mode or language is named in
+  // the list's dudfiles. The holder suggests the name
+  // "<folder>consistency(<n>_files)<ddmmhhnn>" for the result. False when
+  // no list could be used.
+  bool MakeDetailedConsistencyList(const std::vector<std::string>& files);
 
   // ---- Index (wordlist_holder_index.cpp) -----------------------------------------
   // Makes the holder's index handler (replacing any earlier one) for
@@ -210,6 +224,14 @@ public:
   int32_t ReadingThreads = 0;
 
 private:
+  // One source of a detailed-consistency list, read from Stream (its
+  // header first); false when it was left out.
+  bool AddedConsistencySource(TDetailedConsistencyTree& tree, platform::TStream& Stream, const std::string& name,
+                              int32_t number, int32_t out_of, std::vector<std::u16string>& names,
+                              int32_t& distinct_words);
+  // The headings of a consistency list of the named lists, the notes, the
+  // sort and the lemma and stop checks, once every list is in.
+  void FinishConsistencyList(const std::vector<std::u16string>& names, int32_t distinct_words);
   bool ReadWordlistSections(platform::TStream& Stream);
   bool ReadCommonSections(platform::TStream& Stream);
   bool ReadWordAndConsistencySections(platform::TStream& Stream);
@@ -293,7 +315,7 @@ private:
                      const TTextStatsIntegerArray& remembered, int32_t& wdcount, int32_t types_counted_elsewhere = 0);
 
   std::unique_ptr<datamodel::TQMStatsList> fStats;
-  std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyList;
+  std::unique_ptr<TDetailedConsistencyList> fDetailedConsistencyList;
   std::unique_ptr<datamodel::TQMBaseList> fDetailedConsistencyRelations;
   std::unique_ptr<datamodel::TQMBaseList> fKeywordsList;
   platform::QM_keywords_settings_type32 fKeywordsSettings;

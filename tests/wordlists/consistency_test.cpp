@@ -1,14 +1,23 @@
 // Detailed consistency across word lists: rows, the lists' relations, the
 // filters, lists left out, and the list's stream.
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
 
 #include <gtest/gtest.h>
 
+#include "datamodel/progress.h"
 #include "datamodel/standard_headings.h"
+#include "platform/lemma/lemma_calls.h"
+#include "platform/lemma/lemma_library.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/utf.h"
+#include "platform/zip/zip_writer.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/consistency_build.h"
-#include "wordlists/consistency_make.h"
 #include "wordlists/wordlist_holder.h"
 #include "wordlists/wordlist.h"
 
@@ -281,33 +290,139 @@ TEST_F(Consistency, TheRelationsSortByEachKey) {
   }
 }
 
-TEST_F(Consistency, SavedWordListsAreReadAndUnreadableFilesLeftOut) {
-  std::vector<std::string> files;
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false, nullptr);
-    holder.Words().SetUnicode(true);
-    for (int32_t row = 0; row < lists[i]->Count(); ++row) {
-      const TWordlist_entry_rec& d = lists[i]->Entry(row)->data;
-      holder.Words().AddEntry({d.n_files, d.f, d.w, d.prefix, d.suffix});
-    }
-    holder.Words().DoAlphabeticalAscendingSort();
-    files.push_back((folder / ("list" + std::to_string(i + 1) + ".lst")).string());
-    ASSERT_TRUE(holder.SaveToFile(files.back(), 0, 0));
+// A saved word-list file of rows, its statistics (distinct and running
+// words) and a note of its own.
+std::string SavedWordList(const TQMWordList& rows, const std::filesystem::path& path, int32_t running_words) {
+  T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false, nullptr);
+  holder.Words().SetUnicode(true);
+  for (int32_t row = 0; row < rows.Count(); ++row) {
+    const TWordlist_entry_rec& d = rows.Entry(row)->data;
+    holder.Words().AddEntry({d.n_files, d.f, d.w, d.prefix, d.suffix});
   }
-  files.insert(files.begin() + 1, (folder / "junk.lst").string());
-  std::ofstream(files[1]) << "not a word list";
+  holder.Words().DoAlphabeticalAscendingSort();
+  holder.Stats().SetOverallEntries(rows.Count());
+  holder.Stats().Overall_stats.tokens = running_words;
+  holder.WordlistSettings.running_words = running_words;
+  holder.AddNotes(0, u"", u"note of " + path.stem().u16string());
+  EXPECT_TRUE(holder.SaveToFile(path.string(), 0, 0));
+  return path.string();
+}
 
-  TDetailedConsistencyList list(0, 1252, 1033);
-  ASSERT_TRUE(MakeDetailedConsistencyList(list, files, true));
-  EXPECT_EQ(list.dudfiles, (std::vector<std::u16string>{u"junk.lst"}));
-  EXPECT_EQ(list.NumberOfLists(), 3);
-  auto rows = Rows(list);
-  EXPECT_EQ(rows[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+std::vector<uint8_t> BytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The holder compares saved lists, plain or in an archive (read in name
+// order, an empty member passed over); what cannot be read is named and
+// left out. The result is the holder's list of type 4, with a column per
+// list named after it, the lists' statistics and notes merged, the name
+// it suggests, and the progress of each list read.
+TEST_F(Consistency, TheHolderComparesSavedListsAndTheListsInArchives) {
+  const std::string plain = SavedWordList(*lists[0], folder / "list1.lst", 10);
+  const std::string zipped_two = SavedWordList(*lists[1], folder / "two.lst", 20);
+  const std::string zipped_three = SavedWordList(*lists[2], folder / "three.lst", 30);
+  const std::string archive = (folder / "more.zip").string();
+  {
+    platform::TZipWriter zip;
+    ASSERT_TRUE(zip.OpenArchive(archive));
+    ASSERT_TRUE(zip.AddFromMemory("b/three.lst", BytesOf(zipped_three), 0));
+    ASSERT_TRUE(zip.AddFromMemory("a/two.lst", BytesOf(zipped_two), 0));
+    ASSERT_TRUE(zip.AddFromMemory("c/empty.lst", {}, 0));
+    ASSERT_TRUE(zip.CloseArchive());
+  }
+  const std::string junk = (folder / "junk.lst").string();
+  std::ofstream(junk) << "not a word list";
+  const std::vector<std::string> files = {plain, junk, archive, (folder / "missing.lst").string()};
+
+  std::map<std::u16string, int32_t> percentOfList;
+  auto old_hook = platform::SetYieldHook([&] {
+    const platform::TProgressParamsRec& p = datamodel::GlobalProgress().Params();
+    percentOfList[p.LongMessage()] = p.OverallPercent();
+  });
+  T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false, nullptr);
+  const bool made = holder.MakeDetailedConsistencyList(files);
+  platform::SetYieldHook(std::move(old_hook));
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(platform::Global_Busy_Dont_Show_Data);
+
+  TDetailedConsistencyList& list = holder.DetailedConsistencyList();
+  EXPECT_EQ(holder.ThisList(), platform::list_type::DetailedConsistency);
+  EXPECT_EQ(list.dudfiles, (std::vector<std::u16string>{u"junk.lst", u"missing.lst"}));
+  ASSERT_EQ(list.NumberOfLists(), 3);
+  std::vector<std::u16string> words;
+  for (int32_t i = 0; i < list.Count(); ++i) words.push_back(list.Entry(i)->data.w.Wide());
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"CAT", u"DOG", u"THE"})) << "sorted";
+  EXPECT_EQ(Rows(list)[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7})) << "the archive's lists in name order";
   EXPECT_EQ(list.Relations().Entry(0)->dcr_data.file1_name, u"list1.lst");
 
-  TDetailedConsistencyList none(0, 1252, 1033);
-  EXPECT_FALSE(MakeDetailedConsistencyList(none, {files[1]}, true));
-  EXPECT_EQ(none.Count(), 0);
+  const int32_t first = datamodel::OfficialStandardNOfHeaders(platform::list_type::DetailedConsistency);
+  ASSERT_EQ(list.GridHeadings().Count(), first + 3);
+  EXPECT_EQ(list.GridHeadings().GetHeadingCaption(first), u"list1");
+  EXPECT_EQ(list.GridHeadings().GetHeadingCaption(first + 1), u"two");
+  EXPECT_EQ(list.GridHeadings().GetHeadingCaption(first + 2), u"three");
+
+  // Five sources: the plain files that exist and the archive's three files.
+  EXPECT_TRUE(std::regex_match(holder.SuggestedFilename(),
+                               std::regex(folder.string() + R"(/consistency\(5_files\)[0-9]{8})")))
+      << holder.SuggestedFilename();
+  EXPECT_EQ(holder.TotalTextsToProcess(), 3);
+  EXPECT_EQ(holder.WordlistSettings.list_types, 2 + 2 + 2) << "the lists' distinct words";
+  EXPECT_EQ(holder.WordlistSettings.running_words, 60);
+  EXPECT_EQ(holder.Stats().Overall_stats.tokens, 60);
+
+  const std::u16string notes = holder.MainNotes().Text();
+  EXPECT_NE(notes.find(u"based on list1\r\ntwo\r\nthree"), std::u16string::npos) << platform::Utf16ToUtf8(notes);
+  for (const char16_t* note : {u"note of list1", u"note of two", u"note of three"})
+    EXPECT_NE(notes.find(note), std::u16string::npos) << platform::Utf16ToUtf8(note);
+
+  EXPECT_EQ(percentOfList[u"list1.lst"], 20);
+  EXPECT_EQ(percentOfList[u"two.lst"], 60);
+  EXPECT_EQ(percentOfList[u"three.lst"], 80);
+  EXPECT_FALSE(percentOfList.contains(u"junk.lst"));
+
+  // Saved as a file of its type and read back whole.
+  const std::string saved = (folder / "made.lst").string();
+  ASSERT_TRUE(holder.SaveToFile(saved, 0, 0));
+  T_WholeWordlistHolder back(nullptr, nullptr, nullptr, platform::list_type::DetailedConsistency, false, false,
+                             nullptr);
+  ASSERT_TRUE(back.ReadWholeFromFile(saved, platform::current_tool_var));
+  EXPECT_EQ(back.DetailedConsistencyList().NumberOfLists(), 3);
+  EXPECT_EQ(Rows(back.DetailedConsistencyList())[u"CAT"].freqs, (std::vector<int32_t>{2, 0, 7}));
+  EXPECT_EQ(back.DetailedConsistencyList().Relations().Count(), 3);
+  EXPECT_EQ(back.MainNotes().Text(), notes);
+
+  T_WholeWordlistHolder none(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false, nullptr);
+  EXPECT_FALSE(none.MakeDetailedConsistencyList({junk}));
+  EXPECT_EQ(none.DetailedConsistencyList().Count(), 0);
+  EXPECT_EQ(none.ThisList(), platform::list_type::WordList);
+}
+
+// With a stop list the words it names leave the list, and the statistics
+// say how many types and running words went; a lemma list joins its forms
+// under their head.
+TEST_F(Consistency, StopAndLemmaListsCheckTheMadeList) {
+  const std::vector<std::string> files = {SavedWordList(*lists[0], folder / "one.lst", 7),
+                                          SavedWordList(*lists[1], folder / "two.lst", 7),
+                                          SavedWordList(*lists[2], folder / "three.lst", 9)};
+  const std::string stops = (folder / "stop.txt").string();
+  std::ofstream(stops) << "the\n";
+  ASSERT_EQ(platform::LoadedOne(platform::current_tool_var, stops, platform::kStopList, 1033), 1);
+  const std::string lemmas = (folder / "lemmas.txt").string();
+  std::ofstream(lemmas) << "cat -> dog\n";
+  ASSERT_GE(platform::LoadedOne(platform::current_tool_var, lemmas, platform::kLemmaList, 1033), 1);
+  T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, true, true, nullptr);
+  const bool made = holder.MakeDetailedConsistencyList(files);
+  platform::ClearOne(platform::current_tool_var, platform::kStopList);
+  platform::ClearOne(platform::current_tool_var, platform::kLemmaList);
+  ASSERT_TRUE(made);
+  TDetailedConsistencyList& list = holder.DetailedConsistencyList();
+  EXPECT_FALSE(Rows(list).contains(u"THE"));
+  EXPECT_EQ(holder.Stats().Overall_stats.stoplist_types_removed, 1);
+  EXPECT_EQ(holder.Stats().Overall_stats.stoplist_tokens_removed, 5 + 3 + 2);
+  int32_t cat = 0;
+  while (list.Entry(cat)->data.w.Wide() != u"CAT") ++cat;
+  EXPECT_EQ(list.NumericalData(4, cat), 1.0f) << "DOG joined under CAT";
 }
 
 TEST_F(Consistency, StreamRoundTripsWithSettingsAndRelations) {
