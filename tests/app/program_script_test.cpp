@@ -153,18 +153,7 @@ TEST_F(ProgramScriptTest, APlotExportedAsAWorkbookHeadsItsDivisions) {
   }
   std::filesystem::create_directories(fFolder / "home");
   std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
-  ASSERT_EQ(RunProgram(R"(page plot
-wait-idle
-command 28
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/plot.xls
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-quit
-)",
-                       "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM,
-                       "'" + PathOf("text.txt") + "'"),
-            0)
-      << ProgramSaid();
+  ASSERT_EQ(ExportPlotPageOf("text.txt", 28, "plot.xls"), 0) << ProgramSaid();
   // Row 2 is the heading row; the key words follow it.
   EXPECT_EQ(XlrdSays("l = b.sheet_by_index(0); d = b.sheet_by_index(1); print(b.sheet_names()); "
                      "print(l.row_values(2), [l.cell_value(r, 1) for r in range(3, l.nrows)]); "
