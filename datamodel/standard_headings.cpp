@@ -55,7 +55,8 @@ constexpr std::u16string_view kCaptions[] = {
 };
 static_assert(std::size(kCaptions) == hLastNamed - 1);
 
-// Column shapes: alignment 0 centred, 1 left, 2 right.
+// Column shapes: alignment 0 centred, 1 left, 2 right; 4 a column whose
+// alignment and typeface are fixed and whose cells draw no text.
 struct TStandardColumn {
   int32_t number;
   bool numeric;
@@ -70,6 +71,9 @@ constexpr TStandardColumn TextColumn(int32_t n) { return {n, false, 0, 80, 1}; }
 constexpr TStandardColumn Whole(int32_t n) { return {n, true, 0, 60, 2}; }
 constexpr TStandardColumn Decimal(int32_t n, uint8_t d = 2) { return {n, true, d, 60, 2}; }
 constexpr TStandardColumn Centred(int32_t n) { return {n, true, 0, 40, 0}; }
+// A dispersion plot or a time line: the workbook export heads its
+// divisions or periods by this alignment.
+constexpr TStandardColumn PlotColumn{hPlot, false, 0, 80, 4};
 
 const TStandardColumn QMBH_WORD_LIST[] = {
     RowNumber, WordColumn(hWord), Whole(hFreq), Decimal(hPercent), Whole(hTexts),
@@ -97,10 +101,10 @@ const TStandardColumn QMBH_CONCORDANCE_LIST[] = {
     TextColumn(hFile), TextColumn(hDate), Whole(hTextNo)};
 const TStandardColumn QMBH_KEYWORDS_PLOT_LIST[] = {
     RowNumber, WordColumn(hKeyWord), Decimal(hDispersion, 3), Decimal(hKeyness), Whole(hLinks),
-    Whole(hHits), TextColumn(hPlot)};
+    Whole(hHits), PlotColumn};
 const TStandardColumn QMBH_CONCORDANCE_PLOT_LIST[] = {
     RowNumber, TextColumn(hFile), Whole(hWords), Whole(hHits), Decimal(hPer1000),
-    Decimal(hDispersion, 3), TextColumn(hPlot)};
+    Decimal(hDispersion, 3), PlotColumn};
 const TStandardColumn QMBH_CONCORDANCE_CLUSTER_LIST[] = {
     RowNumber, WordColumn(hCluster), Whole(hFreq), TextColumn(hSet), Whole(hLength),
     TextColumn(hRelated)};
@@ -116,7 +120,7 @@ const TStandardColumn QMBH_LINK_LIST[] = {
     RowNumber, WordColumn(hKeyWord), Whole(hLinks), Whole(hHits), {hPartners, false, 0, 300, 1}};
 const TStandardColumn QMBH_TIMELINE_LIST[] = {
     RowNumber, TextColumn(hLabel), Whole(hWords), Whole(hHits), Decimal(hPer1000),
-    Decimal(hDispersion, 3), TextColumn(hPlot)};
+    Decimal(hDispersion, 3), PlotColumn};
 const TStandardColumn QMBH_ALIGNER_LIST[] = {
     RowNumber, {hSource, false, 0, 300, 1}, {hTarget, false, 0, 300, 1}};
 const TStandardColumn QMBH_TEXT_LIST[] = {RowNumber, {hText, false, 0, 300, 1}};

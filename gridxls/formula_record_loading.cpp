@@ -11,20 +11,24 @@ bool TFormulaLoading::BelongsToFormula(uint16_t aId) {
   return aId == xlr::STRING || aId == xlr::ARRAY || aId == xlr::TABLE || aId == xlr::SHRFMLA;
 }
 
+bool TFormulaLoading::Attach(TFormulaRecord& Formula, std::unique_ptr<TBaseRecord>& Record) {
+  switch (Record->Id()) {
+    case xlr::STRING: Formula.SetFormulaValue(StringRecordText(*Record)); break;
+    case xlr::ARRAY: Formula.SetArrayRecord(RecordAs<TArrayRecord>(Record)); break;
+    case xlr::TABLE: Formula.SetTableRecord(RecordAs<TTableRecord>(Record)); break;
+    default: return false;
+  }
+  Record.reset();
+  return true;
+}
+
 void TFormulaLoading::Take(std::unique_ptr<TBaseRecord> Record) {
   if (FLastFormula == nullptr) RaiseXls(msg::ExcelFileInvalid);
-  switch (Record->Id()) {
-    case xlr::STRING: FLastFormula->SetFormulaValue(StringRecordText(*Record)); break;
-    case xlr::ARRAY: FLastFormula->SetArrayRecord(RecordAs<TArrayRecord>(Record)); break;
-    case xlr::TABLE: FLastFormula->SetTableRecord(RecordAs<TTableRecord>(Record)); break;
-    case xlr::SHRFMLA: {
-      std::unique_ptr<TShrFmlaRecord> shared = RecordAs<TShrFmlaRecord>(Record);
-      shared->Key = (uint32_t{FLastFormula->Column()} << 16) | FLastFormula->Row();
-      FSharedFormulas.push_back(std::move(shared));
-      break;
-    }
-    default: RaiseXls(msg::ExcelFileInvalid);
-  }
+  if (Attach(*FLastFormula, Record)) return;
+  if (Record->Id() != xlr::SHRFMLA) RaiseXls(msg::ExcelFileInvalid);
+  std::unique_ptr<TShrFmlaRecord> shared = RecordAs<TShrFmlaRecord>(Record);
+  shared->Key = (uint32_t{FLastFormula->Column()} << 16) | FLastFormula->Row();
+  FSharedFormulas.push_back(std::move(shared));
 }
 
 void TFormulaLoading::ExpandSharedFormulas(TCellList& Cells) {

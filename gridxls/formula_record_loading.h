@@ -17,6 +17,10 @@ class TFormulaLoading {
  public:
   // Whether a record of this id belongs to the formula before it.
   static bool BelongsToFormula(uint16_t aId);
+  // Hands Formula a record it writes itself after its own: the text of a
+  // STRING becomes its result, an ARRAY or a TABLE is attached. Any other
+  // record is left in Record, and false returned.
+  static bool Attach(TFormulaRecord& Formula, std::unique_ptr<TBaseRecord>& Record);
 
   // The last cell loaded; records that belong to a formula follow it.
   void CellLoaded(TCellRecord* Cell) { FLastFormula = dynamic_cast<TFormulaRecord*>(Cell); }

@@ -62,7 +62,7 @@ void CopyTree(const TStorage& from, TStorage& to, const std::vector<std::u16stri
     if (std::find(deleted.begin(), deleted.end(), child.Name()) != deleted.end()) continue;
     TStorage::TChild copy;
     if (child.storage) {
-      copy.storage = std::make_unique<TStorage>(child.storage->Name(), true);
+      copy.storage = std::make_unique<TStorage>(child.storage->Name(), true, child.storage->ClassId());
       CopyTree(*child.storage, *copy.storage, deleted, replaced, written);
     } else if (child.stream.get() == replaced) {
       copy.stream = std::make_unique<TStorageStream>(child.stream->Name(), std::vector<uint8_t>{}, true);
@@ -173,7 +173,7 @@ void TOle2File::PrepareForWrite(platform::TStream& OutStream, std::u16string_vie
   // The stream to rewrite is the one SelectStream would read, unless it
   // lies inside a storage that is left out.
   const TStorage::TChild* replaced = FindByName(*fRoot, OStreamName, true);
-  auto newRoot = std::make_unique<TStorage>(fRoot->Name(), true);
+  auto newRoot = std::make_unique<TStorage>(fRoot->Name(), true, fRoot->ClassId());
   TStorageStream* written = nullptr;
   CopyTree(*fRoot, *newRoot, DeleteStorages, replaced ? replaced->stream.get() : nullptr, written);
   if (written == nullptr) RaiseXls(msg::InvalidOleOperation, {std::u16string()});

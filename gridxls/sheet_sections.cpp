@@ -9,7 +9,6 @@
 #include "gridxls/cond_format.h"
 #include "gridxls/drawing_tree_io.h"
 #include "gridxls/formula_record_loading.h"
-#include "gridxls/formula_record_result.h"
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/setting_records.h"
@@ -17,6 +16,7 @@
 #include "gridxls/workbook_globals.h"
 #include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_messages.h"
+#include "gridxls/xls_variant.h"
 
 namespace qm::gridxls {
 
@@ -435,9 +435,11 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
   Clear();
   // Sections nested in this one (an embedded chart) end with EOFs of their own.
   int32_t depth = 0;
-  // A formula writes its own text result: the STRING read after it becomes
-  // that result, or the sheet would be saved with the text twice, which no
-  // loader takes.
+  // A formula writes its ARRAY, TABLE and text result right after itself,
+  // so they are handed to it: kept as records of their own, they would be
+  // written twice or out of the order a loader takes. A SHRFMLA stays
+  // where it was, and so does the STRING after it, which then carries the
+  // formula's text in place of the formula.
   TFormulaRecord* formula = nullptr;
   for (;;) {
     std::unique_ptr<TBaseRecord> record = LoadRecord(DataStream, RecordHeader);
@@ -447,14 +449,14 @@ void TGxUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& R
       FEOF = std::move(record);
       break;
     }
-    if (record->Id() == xlr::STRING && formula != nullptr) {
+    if (formula != nullptr) {
       const int32_t before = formula->TotalSize();
-      formula->SetFormulaValue(StringRecordText(*record));
+      const bool attached = TFormulaLoading::Attach(*formula, record);
+      if (!attached && record->Id() == xlr::SHRFMLA && VarIsText(formula->GetValue())) formula->SetFormulaValue({});
       FRecords.AdaptSize(formula->TotalSize() - before);
-      continue;
+      if (attached) continue;
     }
-    if (auto* read = dynamic_cast<TFormulaRecord*>(record.get())) formula = read;
-    else if (!TFormulaLoading::BelongsToFormula(record->Id())) formula = nullptr;
+    formula = dynamic_cast<TFormulaRecord*>(record.get());
     // A shared-string cell is written back through the string table, even
     // in a section kept as read.
     if (auto* label = dynamic_cast<TLabelSSTRecord*>(record.get())) label->AttachToSST(&SST);

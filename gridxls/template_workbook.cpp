@@ -3,11 +3,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/excel_string.h"
 #include "gridxls/font_records.h"
 #include "gridxls/format_records.h"
+#include "gridxls/template_property_sets.h"
 #include "platform/storage/cfb_writer.h"
 #include "platform/storage/storage_tree.h"
 
@@ -17,7 +19,11 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
+// Every stream is long enough to stay out of the mini stream.
 constexpr std::size_t kStreamSize = 4096;
+// The class id a BIFF8 workbook's root entry carries.
+constexpr platform::TClassId kWorkbookClass = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                               0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 constexpr uint16_t kUnicodeCodePage = 1200;
 constexpr std::u16string_view kWriter = u"Quillmark Keywords";
 constexpr std::size_t kWriteAccessSize = 112;
@@ -185,8 +191,12 @@ TBytes BuildTemplate() {
   AddSheet(w);
   TBytes stream = w.Take();
   stream.resize(kStreamSize, 0);
-  platform::TStorage root(u"Root Entry", true);
+  platform::TStorage root(u"Root Entry", true, kWorkbookClass);
   root.CreateStream(u"Workbook").Write(stream.data(), stream.size());
+  for (const auto& [name, bytes] : {std::pair{SummaryInformationName, TemplateSummaryInformation(kStreamSize)},
+                                    std::pair{DocumentSummaryInformationName,
+                                              TemplateDocumentSummaryInformation(kStreamSize)}})
+    root.CreateStream(std::u16string(name)).Write(bytes.data(), bytes.size());
   return platform::SerializeCompoundFile(root);
 }
 

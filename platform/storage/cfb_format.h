@@ -60,6 +60,7 @@ inline constexpr std::size_t kOffColour = 67;
 inline constexpr std::size_t kOffLeftSibling = 68;
 inline constexpr std::size_t kOffRightSibling = 72;
 inline constexpr std::size_t kOffChild = 76;
+inline constexpr std::size_t kOffClassId = 80;  // 16 bytes, storages and the root only
 inline constexpr std::size_t kOffStartSector = 116;
 inline constexpr std::size_t kOffStreamSize = 120;
 

@@ -34,7 +34,7 @@ class TReader {
     ReadMiniStream(root);
     fReached.assign(fEntries.size(), false);
     fReached[0] = true;
-    auto storage = std::make_unique<TStorage>(root.name, false);
+    auto storage = std::make_unique<TStorage>(root.name, false, root.classId);
     FillStorage(*storage, root.child, 0);
     return storage;
   }
@@ -43,6 +43,7 @@ class TReader {
   struct TDirEntry {
     std::u16string name;
     cfb::TObjectType type = cfb::TObjectType::Unallocated;
+    TClassId classId{};
     uint32_t left = cfb::kNoStream, right = cfb::kNoStream, child = cfb::kNoStream;
     uint32_t start = cfb::kEndOfChain;
     uint64_t size = 0;
@@ -183,6 +184,8 @@ class TReader {
     entry.left = U32(offset + cfb::kOffLeftSibling);
     entry.right = U32(offset + cfb::kOffRightSibling);
     entry.child = U32(offset + cfb::kOffChild);
+    std::copy_n(fBytes.begin() + static_cast<std::ptrdiff_t>(offset + cfb::kOffClassId), entry.classId.size(),
+                entry.classId.begin());
     entry.start = U32(offset + cfb::kOffStartSector);
     // A version 3 file keeps sizes in 32 bits; its upper half is not to be trusted.
     entry.size = fVersion3 ? U32(offset + cfb::kOffStreamSize) : GetInt64At(fBytes.data(), offset + cfb::kOffStreamSize);
@@ -233,7 +236,7 @@ class TReader {
     TStorage::TChild child;
     if (!StorageNameProblem(entry.name).empty()) Malformed("a directory entry has a name the format does not allow");
     if (entry.type == cfb::TObjectType::Storage) {
-      child.storage = std::make_unique<TStorage>(entry.name, false);
+      child.storage = std::make_unique<TStorage>(entry.name, false, entry.classId);
       FillStorage(*child.storage, entry.child, depth + 1);
       return child;
     }

@@ -25,6 +25,7 @@ struct TEntry {
   const std::u16string* name = nullptr;
   cfb::TObjectType type = cfb::TObjectType::Unallocated;
   const TStorageStream* stream = nullptr;
+  const TClassId* classId = nullptr;  // storages and the root
   cfb::TColour colour = cfb::TColour::Black;
   uint32_t left = cfb::kNoStream;
   uint32_t right = cfb::kNoStream;
@@ -38,6 +39,7 @@ class TDirectoryBuilder {
  public:
   std::vector<TEntry> Build(const TStorage& root) {
     fEntries.push_back({&root.Name(), cfb::TObjectType::Root});
+    fEntries[0].classId = &root.ClassId();
     fEntries[0].child = AddChildren(root);
     return std::move(fEntries);
   }
@@ -55,6 +57,7 @@ class TDirectoryBuilder {
       TEntry entry{&child->Name()};
       entry.type = child->storage ? cfb::TObjectType::Storage : cfb::TObjectType::Stream;
       entry.stream = child->stream.get();
+      if (child->storage) entry.classId = &child->storage->ClassId();
       fEntries.push_back(entry);
     }
     const int deepest = TreeDepth(sorted.size());
@@ -240,6 +243,7 @@ class TWriter {
       PutUInt32At(e, cfb::kOffLeftSibling, entry.left);
       PutUInt32At(e, cfb::kOffRightSibling, entry.right);
       PutUInt32At(e, cfb::kOffChild, entry.child);
+      if (entry.classId != nullptr) std::memcpy(e + cfb::kOffClassId, entry.classId->data(), entry.classId->size());
       const bool holdsData = entry.type != cfb::TObjectType::Storage;
       PutUInt32At(e, cfb::kOffStartSector, holdsData ? entry.start : 0);
       PutUInt32At(e, cfb::kOffStreamSize, static_cast<uint32_t>(entry.size));

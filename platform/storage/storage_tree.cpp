@@ -81,7 +81,8 @@ TStorageElementKind TStorage::TChild::Kind() const {
   return storage ? TStorageElementKind::Storage : TStorageElementKind::Stream;
 }
 
-TStorage::TStorage(std::u16string name, bool writable) : fName(std::move(name)), fWritable(writable) {}
+TStorage::TStorage(std::u16string name, bool writable, const TClassId& classId)
+    : fName(std::move(name)), fWritable(writable), fClassId(classId) {}
 
 const TStorage::TChild* TStorage::Find(std::u16string_view name) const {
   for (const TChild& child : fChildren)

@@ -6,9 +6,12 @@
 // and "Workbook" are the same element.
 //
 // A tree read from a file is read-only: its streams refuse writes and its
-// storages refuse new elements. Streams keep their own position.
+// storages refuse new elements. Streams keep their own position. A storage
+// carries the class id its directory entry names, which tells a reader
+// what kind of document the storage holds (all zeros: none).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,6 +61,9 @@ class TStorageStream {
 
 enum class TStorageElementKind { Storage, Stream };
 
+// A class id as the directory entry stores it.
+using TClassId = std::array<uint8_t, 16>;
+
 class TStorage {
  public:
   // One child: exactly one of the two pointers is set.
@@ -69,9 +75,10 @@ class TStorage {
     TStorageElementKind Kind() const;
   };
 
-  TStorage(std::u16string name, bool writable);
+  TStorage(std::u16string name, bool writable, const TClassId& classId = {});
 
   const std::u16string& Name() const { return fName; }
+  const TClassId& ClassId() const { return fClassId; }
   bool IsWritable() const { return fWritable; }
   const std::vector<TChild>& Children() const { return fChildren; }
 
@@ -95,6 +102,7 @@ class TStorage {
 
   std::u16string fName;
   bool fWritable;
+  TClassId fClassId;
   std::vector<TChild> fChildren;
 };
 

@@ -120,18 +120,7 @@ TEST_F(ProgramScriptTest, ThePlotPagesLinksAreTheCoOccurrencesWithinTheSpanUpToT
     std::ofstream(PathOf("home/keywords_settings.txt"))
         << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\nlink_hits_limit = " << c.hits_limit
         << "\nmin_link_span = " << kMinSpan << "\nmax_link_span = " << kMaxSpan << "\n";
-    ASSERT_EQ(RunProgram(R"(page plot
-wait-idle
-command 2
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/plot.txt
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-quit
-)",
-                         "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM,
-                         "'" + PathOf("text.txt") + "'"),
-              0)
-        << ProgramSaid();
+    ASSERT_EQ(ExportPlotPageOf("text.txt", 2, "plot.txt"), 0) << ProgramSaid();
     const std::string exported = Utf16FileAsUtf8(fFolder / "plot.txt");
     const std::map<std::string, int64_t> shown = ColumnOfExport(exported, "Links");
     ASSERT_EQ(shown.size(), 8u) << "every word of the text is key: " << exported;

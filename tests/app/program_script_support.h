@@ -79,6 +79,17 @@ protected:
 
   std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
 
+  // Opens the text (a file below @OUT@), whose key words the program
+  // makes, shows their plot page and exports it by the command (2 as
+  // text, 28 as a workbook) into the file named, below @OUT@; the exit
+  // status.
+  int ExportPlotPageOf(const std::string& text, int command, const std::string& file) {
+    return RunProgram("page plot\nwait-idle\ncommand " + std::to_string(command) +
+                          "\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/" + file +
+                          "\nclick TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                      "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "'" + PathOf(text) + "'");
+  }
+
   // NAME=value pairs every later run gets besides its own.
   std::string fEnvironment;
 };

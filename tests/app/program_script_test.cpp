@@ -27,11 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What an outside reader of workbooks finds in the first sheet's cells.
-std::string WorkbookCells(const fs::path& workbook) {
-  const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0); "
-                              "print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])\" '" +
-                              workbook.string() + "' 2>&1";
+// What an outside reader of workbooks prints about one: the code, run on
+// the workbook b (its path in sys.argv[1]), prints it.
+std::string XlrdSays(const std::string& code, const fs::path& workbook) {
+  const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; b = xlrd.open_workbook(sys.argv[1]); " + code +
+                              "\" '" + workbook.string() + "' 2>&1";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -39,6 +39,12 @@ std::string WorkbookCells(const fs::path& workbook) {
     ::pclose(pipe);
   }
   return out;
+}
+
+// The values of the first sheet's cells, row by row.
+std::string WorkbookCells(const fs::path& workbook) {
+  return XlrdSays("s = b.sheet_by_index(0); print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])",
+                  workbook);
 }
 
 // The demo's path (examples/demo.qmscript) on fixture word lists.
@@ -134,6 +140,29 @@ TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
   EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
   // The run left nothing among the temporary files.
   EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
+}
+
+// The plot page of a text's key words exported as a workbook: a sheet of
+// its own heads the plot's divisions level with the list's heading row (it
+// was left empty, as no column of a plot list asked for those headings).
+TEST_F(ProgramScriptTest, APlotExportedAsAWorkbookHeadsItsDivisions) {
+  {
+    std::ofstream text(PathOf("text.txt"));
+    for (int i = 0; i < 300; ++i)
+      text << (i % 3 == 0 ? "ALPHA" : i % 3 == 1 ? "GAMMA" : "OMEGA") << (i % 10 == 9 ? " .\n" : " ");
+  }
+  std::filesystem::create_directories(fFolder / "home");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  ASSERT_EQ(ExportPlotPageOf("text.txt", 28, "plot.xls"), 0) << ProgramSaid();
+  // Row 2 is the heading row; the key words follow it.
+  EXPECT_EQ(XlrdSays("l = b.sheet_by_index(0); d = b.sheet_by_index(1); print(b.sheet_names()); "
+                     "print(l.row_values(2), [l.cell_value(r, 1) for r in range(3, l.nrows)]); "
+                     "print(d.nrows, d.row_values(2))",
+                     fFolder / "plot.xls"),
+            "['Quillmark list key-word plot', 'Plot divisions']\n"
+            "['N', 'Key word', 'Dispersion', 'Keyness', 'Links', 'Hits', 'Plot'] "
+            "['Overall', 'OMEGA', 'GAMMA', 'ALPHA']\n"
+            "3 ['Divisions', '1/8', '2/8', '3/8', '4/8', '5/8', '6/8', '7/8', '8/8', '', 'First plot position']\n");
 }
 
 // A word list of a thousand words, which the comparison looks up on

@@ -2,17 +2,24 @@
 // appended to their records, series formulas follow the rows and sheets
 // they name while literal series stay as they are, and the window and page
 // options of every kind of sheet reach charts and sheets kept whole, on
-// the sheet and through the spreadsheet file.
+// the sheet and through the spreadsheet file; a sheet kept whole writes its
+// formulas' records back in the order read.
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gridxls/biff_fields.h"
 #include "gridxls/chart_sheet.h"
+#include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/sheet_options_print.h"
 #include "gridxls/sheet_window_options.h"
 #include "gridxls/workbook.h"
 #include "excel_file_fixture.h"
 #include "gx_record_stream.h"
+#include "gx_test_support.h"
 #include "gx_workbook_stream.h"
 
 namespace qm::gridxls {
@@ -257,6 +264,120 @@ TEST(ChartSheetWorkbookTest, AWorkbookWithAChartSheetSavesItUnchanged) {
   const TBytes saved = test::SavedStream(book);
   EXPECT_EQ(TBytes(saved.begin() + static_cast<std::ptrdiff_t>(test::SectionStart(saved, 2)), saved.end()),
             TBytes(stream.begin() + static_cast<std::ptrdiff_t>(test::SectionStart(stream, 2)), stream.end()));
+}
+
+// ---- formulas of a sheet kept whole ------------------------------------------
+
+using TRecordBytes = std::vector<std::pair<uint16_t, TBytes>>;
+
+TBytes WithTokens(TBytes head, const TBytes& tokens) {
+  SetWord(head, static_cast<int32_t>(head.size()) - 2, static_cast<int32_t>(tokens.size()));
+  head.insert(head.end(), tokens.begin(), tokens.end());
+  return head;
+}
+
+// A formula in column 0 with a text result, marked to be calculated on load
+// as the engine marks every formula it reads.
+TBytes TextFormula(uint16_t row, const TBytes& tokens) {
+  return WithTokens(test::Words({row, 0, 15, 0, 0, 0, 0xFFFF, 0x0002, 0, 0, 0}), tokens);
+}
+
+TBytes StringResult(std::string_view text) {
+  TBytes data = {static_cast<uint8_t>(text.size()), 0, 0};
+  data.insert(data.end(), text.begin(), text.end());
+  return data;
+}
+
+TBytes TextToken(std::string_view text) {
+  TBytes token = {0x17, static_cast<uint8_t>(text.size()), 0};
+  token.insert(token.end(), text.begin(), text.end());
+  return token;
+}
+
+// A pointer to the array, table or shared formula whose host is row, column 0.
+TBytes HostToken(uint8_t ptg, uint16_t row) { return {ptg, static_cast<uint8_t>(row), 0, 0, 0}; }
+
+// The records of section Index, BOF and EOF included.
+TRecordBytes SectionRecords(const TBytes& stream, int Index) {
+  TRecordBytes records;
+  const std::size_t start = test::SectionStart(stream, Index);
+  for (const test::TRecordSpan& span : test::RecordSpans(stream)) {
+    if (span.DataPos - RecordHeaderSize < start) continue;
+    const auto data = stream.begin() + static_cast<std::ptrdiff_t>(span.DataPos);
+    records.emplace_back(span.Id, TBytes(data, data + span.Size));
+    if (span.Id == xlr::EOF_) break;
+  }
+  return records;
+}
+
+// The workbook's first sheet marked as a macro sheet, with Extra before its
+// window: a sheet the engine keeps whole.
+TBytes MacroSheetWorkbook(const TBytes& Extra) {
+  test::TWorkbookStreamOptions options;
+  options.ExtraSheetRecords = [&](TBytes& s) { s.insert(s.end(), Extra.begin(), Extra.end()); };
+  TBytes stream = test::WorkbookStream(options);
+  SetWord(stream, static_cast<int32_t>(test::SectionStart(stream, 1)) + 6, 0x0040);
+  return stream;
+}
+
+// A text formula followed by an ARRAY or TABLE was saved with its text
+// before them, and one followed by a SHRFMLA with the text moved before the
+// shared formula; the first save was refused when loaded again.
+TEST(KeptSheetFormulaTest, FormulasRecordsComeBackInTheOrderReadAndTheSaveLoads) {
+  struct TCase {
+    const char* what;
+    TRecordBytes records;
+  };
+  const TCase cases[] = {
+      {"array formula",
+       {{xlr::FORMULA, TextFormula(5, HostToken(0x01, 5))},
+        {xlr::ARRAY, WithTokens(test::Words({5, 6, 0, 0, 0, 0, 0}), TextToken("tx"))},
+        {xlr::STRING, StringResult("array")}}},
+      {"data table",
+       {{xlr::FORMULA, TextFormula(5, HostToken(0x02, 5))},
+        {xlr::TABLE, test::Words({5, 6, 0x0100, 0x0003, 0, 1, 0xFFFF, 0xFFFF})},
+        {xlr::STRING, StringResult("table")}}},
+      {"shared formula",
+       {{xlr::FORMULA, TextFormula(5, HostToken(0x01, 5))},
+        {xlr::SHRFMLA, WithTokens(test::Words({5, 6, 0, 0, 0}), TextToken("tx"))},
+        {xlr::STRING, StringResult("host")},
+        {xlr::FORMULA, TextFormula(6, HostToken(0x01, 5))},
+        {xlr::STRING, StringResult("second")}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBytes extra;
+    for (const auto& [id, data] : c.records) test::AppendRecord(extra, id, data);
+    const TBytes stream = MacroSheetWorkbook(extra);
+    TGxWorkbook book;
+    test::LoadWorkbook(book, stream);
+    ASSERT_FALSE(book.IsWorksheet(0));
+
+    const TBytes saved = test::SavedStream(book);
+    // The shared-string cell is numbered anew with the string table.
+    const auto renumbered = [](const auto& r) { return r.first == xlr::LABELSST; };
+    TRecordBytes written = SectionRecords(saved, 1);
+    std::erase_if(written, renumbered);
+    TRecordBytes expected = SectionRecords(stream, 1);
+    std::erase_if(expected, renumbered);
+    // What the engine drops from every sheet and writes anew, if at all.
+    std::erase_if(expected, [](const auto& r) { return r.first == 0x020B || r.first == 0x00D7; });
+    // The workbook's own formula, read unmarked, comes back marked.
+    for (auto& [id, data] : expected)
+      if (id == xlr::FORMULA) SetWord(data, 14, GetWord(data, 14) | 0x0002);
+    EXPECT_EQ(written, expected);
+    // The sizes the bound sheets' offsets come from.
+    EXPECT_EQ(book.Sheets(0).FixTotalSize(false),
+              static_cast<int64_t>(test::SectionStart(saved, 2) - test::SectionStart(saved, 1)));
+
+    try {
+      TGxWorkbook again;
+      test::LoadWorkbook(again, saved);
+      EXPECT_EQ(test::SavedStream(again), saved);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << "the saved sheet is refused: " << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -111,6 +111,37 @@ TEST_F(XlsFileTest, AReopenedFileKeepsItsCellsAndOtherStreams) {
   EXPECT_EQ(StreamOf(ReadFile(path), u"Extra"), extra);
 }
 
+// A new workbook's file names its kind in the root's class id and carries
+// the document's properties; a file opened and saved again keeps both.
+TEST_F(XlsFileTest, ANewFilesClassAndPropertiesTravelIntoEverySave) {
+  fFile.SetCellValue(1, 1, std::u16string(u"key words"));
+  fFile.Save(false, Path("new.xls"));
+  TGxXLSFile reopened(nullptr, true);
+  reopened.Connect();
+  reopened.OpenFile(Path("new.xls"));
+  reopened.SetCellValue(2, 1, 3.0);
+  reopened.Save(false, Path("again.xls"));
+
+  const std::string script =
+      "import sys, olefile\n"
+      "ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)\n"
+      "print(ole.root.clsid, sorted(e[0] for e in ole.listdir()))\n"
+      "m = ole.get_metadata()\n"
+      "print(m.codepage, m.creating_application, m.author, m.last_saved_by, m.security)\n"
+      "print(m.codepage_doc, m.company, sorted(ole.getproperties('\\x05DocumentSummaryInformation')))\n";
+  for (const char* name : {"new.xls", "again.xls"}) {
+    SCOPED_TRACE(name);
+    const test::TPythonRun run = test::RunPython("olefile", script, fDir.File(name));
+    if (!run.available) GTEST_SKIP() << "/usr/bin/python3 cannot import olefile";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "00020820-0000-0000-C000-000000000046 "
+              "['\\x05DocumentSummaryInformation', '\\x05SummaryInformation', 'Workbook']\n"
+              "1252 b'Quillmark Keywords' b'' b'' 0\n"
+              "1252 b'' [1, 12, 13, 15]\n");
+  }
+}
+
 TEST_F(XlsFileTest, AFailedSaveLeavesTheOldFileByteForByte) {
   const std::u16string path = Path("kept.xls");
   fFile.SetCellValue(1, 1, 1.0);

@@ -1,10 +1,13 @@
 // Compound files written by us read back the same, by our reader and by
 // olefile: streams on both sides of the mini-stream cut-off, a stream large
-// enough to need DIFAT sectors, nested storages, on disk and in memory.
+// enough to need DIFAT sectors, nested storages with their class ids, on
+// disk and in memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "platform/storage/cfb_reader.h"
+#include "platform/storage/cfb_writer.h"
 #include "platform/storage/compound_file.h"
 #include "tests/platform/storage/outside_reader.h"
 #include "tests/platform/storage/storage_fixture.h"
@@ -133,6 +136,30 @@ TEST_F(ManySiblings, EveryNameIsFoundAfterTheRoundTrip) {
   const auto listing = OlefileListing(path, refusal);
   ASSERT_TRUE(listing.has_value()) << refusal;
   EXPECT_EQ(listing->size(), names.size());
+}
+
+// The class id tells a reader what a storage holds; a file that loses it
+// is opened as the wrong kind of document, or not at all.
+TEST(ClassIds, TheRootsAndEveryStoragesComeBack) {
+  const TClassId rootClass = {0x20, 0x08, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+  const TClassId innerClass = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  TStorage root(u"Root Entry", true, rootClass);
+  AddStream(root, u"Workbook", Pattern(5000, 1));
+  TStorage::TChild inner;
+  inner.storage = std::make_unique<TStorage>(u"Inner", true, innerClass);
+  AddStream(*inner.storage, u"Data", Pattern(10, 2));
+  root.Adopt(std::move(inner));
+  root.CreateStorage(u"Plain");
+
+  const std::unique_ptr<TStorage> back = ParseCompoundFile(SerializeCompoundFile(root));
+  EXPECT_EQ(back->ClassId(), rootClass);
+  TStorage* backInner = back->FindStorage(u"Inner");
+  TStorage* backPlain = back->FindStorage(u"Plain");
+  ASSERT_NE(backInner, nullptr);
+  ASSERT_NE(backPlain, nullptr);
+  EXPECT_EQ(backInner->ClassId(), innerClass);
+  EXPECT_EQ(backPlain->ClassId(), TClassId{});
+  EXPECT_EQ(ReadAll(*backInner->FindStream(u"Data")), Pattern(10, 2));
 }
 
 }  // namespace
