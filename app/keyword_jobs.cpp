@@ -175,7 +175,8 @@ void TKeyWordJobs::AfterOneRun(bool done) {
   }
   const keywords::TKeyWordList& kws = *fData->KWs();
   if (kws.Count() == 0) return;
-  platform::SetLastFileName(static_cast<int32_t>(platform::tool_type::WordListTool), TheFilesChosen.front());
+  if (!FilesFromPattern)
+    platform::SetLastFileName(static_cast<int32_t>(platform::tool_type::WordListTool), TheFilesChosen.front());
   // Several texts, or a single key word, are named after what the run
   // noted as its text; otherwise the list is named after its word list.
   const bool named_by_settings = kws.Count() == 1 || TheFilesChosen.size() > 1;

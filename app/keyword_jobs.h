@@ -78,6 +78,9 @@ public:
   // lists for a database) and the reference corpus.
   std::vector<std::string> TheFilesChosen;
   std::string ReferenceCorpus;
+  // The word lists were a pattern's, kept by the wizard as the last chosen:
+  // a run of them leaves it so.
+  bool FilesFromPattern = false;
 
   // The results being made; the window takes them once they are.
   std::unique_ptr<keywords::T_WholeKeywordsHolder> fData;

@@ -125,6 +125,7 @@ bool TKeyWordJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
   datamodel::GlobalProgress().Hide();
   if (!word_list.list) return false;
   TheFilesChosen = {word_list.name};
+  FilesFromPattern = false;
   ReferenceCorpus = reference;
   LastAction = 0;
   fReferenceAhead = std::move(reference_ahead);

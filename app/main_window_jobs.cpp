@@ -204,6 +204,7 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
 
 void TKeyWordsToolJobs::WorkRequest(platform::TMessage& message) {
   KeyWordJobs.TheFilesChosen = Wizard.TheFilesChosen;
+  KeyWordJobs.FilesFromPattern = Wizard.ChosenByPattern;
   KeyWordJobs.ReferenceCorpus = platform::Utf16ToUtf8(Wizard.ElFileNameEditRefCorpus.Text());
   // The wizard hands its choice over: the main window shows the job's
   // progress and then its results, which the wizard must not cover.

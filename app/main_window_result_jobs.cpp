@@ -3,13 +3,19 @@
 // in, and computing plots, links, clusters and associates on demand.
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 #include "app/app_error.h"
 #include "app/list_window_files.h"
 #include "app/main_window_jobs.h"
 #include "app/tool_pages.h"
 #include "datamodel/progress.h"
+#include "keywords/kw_database.h"
+#include "keywords/kw_links.h"
 #include "keywords/kw_plot_holder.h"
+#include "keywords/kw_plot_list.h"
+#include "keywords/link_cluster_list.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
@@ -30,6 +36,24 @@ using platform::list_type;
 namespace {
 
 constexpr int32_t kReComputeAssociatesHelp = 2230;
+
+// "first and second.qkw": the results' own name (their file's, or for
+// results never saved the name suggested for them) and the file merged in.
+std::u16string MergedResultsName(const std::string& own_name, const std::string& merged_in) {
+  const std::u16string second = platform::Utf8ToUtf16(fs::path(merged_in).filename().string());
+  const std::string first = fs::path(own_name).stem().string();
+  if (first.empty()) return second;
+  return platform::Utf8ToUtf16(first) + u" " + platform::ResourceText("_QMAnd") + u" " + second;
+}
+
+// Merged entries are appended: each list is put back in the order its
+// heading marks.
+void SortMergedLists(keywords::T_WholeKeywordsHolder& data) {
+  const std::initializer_list<datamodel::TQMBaseDataClass*> lists = {
+      data.KWs(), &data.KWLinks(), &data.ClusterList(), &data.KWPlots(), &data.KWDBList()};
+  for (datamodel::TQMBaseDataClass* list : lists)
+    if (list != nullptr && list->Count() > 1) list->DoASort(-1, 0, list->Count() - 1, false);
+}
 
 }  // namespace
 
@@ -159,8 +183,8 @@ void TKeyWordsToolJobs::MergeWith() {
   // A file that cannot be read is told of by its reading, once.
   const bool read = other->ReadWholeFromFile(chosen, kTool);
   if (read && data->MergeWith(*other, platform::Utf8ToUtf16(chosen))) {
-    caption = platform::Utf8ToUtf16(fs::path(remembered.filename).stem().string()) + u" " +
-              platform::ResourceText("_QMAnd") + u" " + platform::Utf8ToUtf16(fs::path(chosen).filename().string());
+    SortMergedLists(*data);
+    caption = MergedResultsName(remembered.filename.empty() ? data->SuggestedFilename() : remembered.filename, chosen);
     fWindow.Caption = caption;
   } else if (read) {
     platform::FailedToRead(platform::Utf8ToUtf16(chosen));

@@ -60,6 +60,12 @@ bool NamesSeveralFiles(const std::string& text) {
   return picked.size() > 1 || HoldsWildcard(text) || (picked.size() == 1 && platform::IsAZipFile(picked[0]));
 }
 
+// How many files the work on the edit's text will process: a pattern's
+// files as it stands.
+std::size_t FilesNamed(const std::string& text) {
+  return HoldsWildcard(text) ? ExpandFilePattern(text).size() : PickedFiles(text).size();
+}
+
 std::u16string SettingsDescription(std::size_t files) {
   std::u16string text;
   if (files == 1) text = platform::ResourceText("_QMProcessing1File");
@@ -228,8 +234,7 @@ void TFormStartWizardK::RefreshButtons() {
   const std::string key_word_lists = TextOf(ElFileNameEditKWDbase);
   ButtonKWDatabase.Enabled = on_database && NamesSeveralFiles(key_word_lists);
   ButtonKWMultiKDB.Enabled = ButtonKWDatabase.Enabled && HoldsWildcard(key_word_lists);
-  std::size_t files = picked_texts.size();
-  if (ButtonKWMultiKDB.Enabled) files = PickedFiles(key_word_lists).size();
+  const std::size_t files = FilesNamed(ButtonKWMultiKDB.Enabled ? key_word_lists : texts);
   std::vector<std::string> named = on_database ? PickedFiles(key_word_lists) : picked_texts;
   if (on_key_words) named.push_back(TextOf(ElFileNameEditRefCorpus));
   ElLabelSettings.Caption = MissingFileNote(named) + SettingsDescription(files);
@@ -250,6 +255,7 @@ bool TFormStartWizardK::AddFiles(const std::vector<std::string>& files) {
 bool TFormStartWizardK::CollectFiles(TWizardWork work) {
   TheFilesChosen.clear();
   zips_chosen = 0;
+  ChosenByPattern = false;
   const TWizardFileNameEdit& edit = work == TWizardWork::KeyWords ? ElFileNameEditTexts : ElFileNameEditKWDbase;
   const std::string text = TextOf(edit);
   if (work == TWizardWork::KeyWords) {
@@ -268,9 +274,12 @@ bool TFormStartWizardK::CollectFiles(TWizardWork work) {
     return false;
   }
   if (!AddFiles(files)) return false;
-  if (work == TWizardWork::KeyWords && !pattern) {
+  ChosenByPattern = pattern;
+  if (work == TWizardWork::KeyWords) {
+    // The next showing offers the same choice: the pattern, or the last
+    // file picked.
     platform::SetDefaultFolder(kWordListTool, std::filesystem::path(files.front()).parent_path().string());
-    platform::SetLastFileName(kWordListTool, files.back());
+    platform::SetLastFileName(kWordListTool, pattern ? text : files.back());
     TellIfNotKept(platform::KeepLastFileName(kWordListTool));
     ElFileNameEditTexts.SetInitialDir(platform::GetDefaultFolder(kWordListTool));
   }

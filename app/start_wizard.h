@@ -55,6 +55,9 @@ public:
   // Full names, sorted; what the main window's job reads.
   std::vector<std::string> TheFilesChosen;
   int32_t zips_chosen = 0;
+  // The files were a wildcard pattern's; for key words the pattern is kept
+  // as the word lists last chosen.
+  bool ChosenByPattern = false;
   bool Already_Used = false;
 
   // Help by context number (the data module's help); none when empty.

@@ -90,9 +90,10 @@ void TFormColumns::ButtonComputeOKClick() {
   const std::u16string bracketed = WithPrecedenceBrackets(typed);
   if (bracketed != typed && FormulaReads(Headings, fList_type, bracketed) && InsertBrackets(bracketed))
     ElComboBoxCalculator.SetText(bracketed);
-  if (Grid != nullptr)
-    Grid->HandleComputeNewColumn(TNewColumnType::Computed, TDeleteOrKeep::Keeping, -1, ElComboBoxCalculator.Text());
-  Close();
+  // A formula the list cannot use stays in the box to be mended.
+  if (Grid == nullptr ||
+      Grid->HandleComputeNewColumn(TNewColumnType::Computed, TDeleteOrKeep::Keeping, -1, ElComboBoxCalculator.Text()))
+    Close();
 }
 
 void TFormColumns::ButtonHelpComputeClick() { PostHelpRequest(kComputeHelpContext); }

@@ -246,6 +246,7 @@ void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {
 }
 
 void TQMGvStringGrid::GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
+  fLastTypedToFindMs.reset();
   if (button != platform::TMouseButton::mbLeft) return;
   const platform::TGridCoord cell = MouseToCell(x, y);
   if (cell.X < 0 || cell.Y < 0) return;

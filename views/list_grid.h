@@ -52,6 +52,10 @@ inline constexpr grid_alternatives kKindWithoutSortMarks = 7;
 // never cleared by a grid.
 extern bool Global_FirstKeyPressed;
 
+// A pause this long in the typing, or a click on the grid, and the next key
+// typed to find starts a new search instead of lengthening the last one.
+inline constexpr int64_t kNewTypedSearchPauseMs = 1000;
+
 // The highest stop level a user's key may ask for: stop as soon as
 // possible. Ending the program is the controller's to ask.
 inline constexpr int32_t kMostUserStopLevel = 2;
@@ -347,10 +351,15 @@ private:
   void ColumnHelp();
   void DeleteOrRestoreRow(bool deleting);
   void TypeIntoBox(uint16_t Key);
+  // Empties the type-in box when the key starts a new search.
+  void StartNewSearchWhenDue();
   void TellColumnCannotBeEdited(int32_t c);
   bool HandleGridKey(uint16_t key, platform::TShiftState shift);
   bool fHandling_Message = false;
   TKeyPressMode fKeyPressMode = TKeyPressMode::typing_in;
+  // When the last key was typed to find, on the message loop's clock; none
+  // before the first, and after a click.
+  std::optional<int64_t> fLastTypedToFindMs;
 
   int32_t fPreferredLinesPerRow = 1;
   int32_t fHorizontalConcDisplacement = 0;

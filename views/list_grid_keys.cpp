@@ -10,6 +10,8 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/message_dialog.h"
 #include "platform/text/case_mapping.h"
+#include "platform/window/application.h"
+#include "platform/window/clock.h"
 #include "views/list_grid.h"
 
 namespace qm::views {
@@ -31,6 +33,13 @@ constexpr uint8_t kCaseLower = 2;
 bool IsTypedKey(uint16_t key) {
   return key == platform::VK_RETURN || key == platform::VK_SPACE || (key >= '0' && key <= '9') ||
          (key >= 'A' && key <= 'Z');
+}
+
+// The time on the program's message loop, which tests may run on a clock
+// of their own.
+int64_t LoopNowMs() {
+  platform::TApplication* application = platform::Application();
+  return application != nullptr ? application->Messages().Clock().NowMs() : platform::SystemClock().NowMs();
 }
 
 bool IsMovingKey(uint16_t key) {
@@ -134,6 +143,7 @@ void TQMGvStringGrid::HandleTypedKey(uint16_t Key) {
         }
         On_ShowOrHideToolbar(*this, Key != platform::VK_RETURN);
         if (!On_IsToolbarShowing(*this)) return;
+        StartNewSearchWhenDue();
         TypeIntoBox(Key);
       }
       break;
@@ -147,6 +157,14 @@ void TQMGvStringGrid::HandleTypedKey(uint16_t Key) {
   }
   if (On_TypedInKey) On_TypedInKey(*this, Col(), row, Key);
   Refresh();
+}
+
+// A person who stops typing, or clicks a row, and types again looks for
+// another word: the box then starts empty, not with the last word in front.
+void TQMGvStringGrid::StartNewSearchWhenDue() {
+  const int64_t now = LoopNowMs();
+  if (!fLastTypedToFindMs || now - *fLastTypedToFindMs >= kNewTypedSearchPauseMs) TypeInBox->SetText({});
+  fLastTypedToFindMs = now;
 }
 
 // The box's own change event follows the change, and runs the search.

@@ -84,6 +84,9 @@ TSaveAsTxtDlgFeb2012::TSaveAsTxtDlgFeb2012()
   ConcCharacters.Increment = 10;
   ConcCharacters.SetValue(10);
   OKButton.Default = true;
+  // Each export starts with its file name: what a person types goes there,
+  // not to the button the last export was ended with.
+  OnShow = [this] { FileNameEdit.SetFocus(); };
   BrowseButton.OnClick = [this] { ElFileNameEdit1DialogExecute(); };
   OKButton.OnClick = [this] { BtnOKClick(); };
   HelpButton.OnClick = [this] { BtnHelpClick(); };

@@ -248,6 +248,24 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
   EXPECT_NE(CommandLineFileListType(zip), list_type::KeyWords) << "a zip of word lists is no batch of this tool";
 }
 
+// The getting-started window tells how many files the work will process:
+// a pattern's files as the folder holds them, on either page.
+TEST_F(KeywordsProgramTest, TheWizardCountsTheFilesAPatternNames) {
+  fs::create_directories(PathOf("texts"));
+  for (const char* name : {"a", "b", "c", "d"}) fs::copy_file(fTexts[0], PathOf(std::string("texts/") + name + ".lst"));
+  const std::u16string pattern = platform::Utf8ToUtf16(PathOf("texts/*.lst"));
+  Window().HandleMenuCommand(kNewCommand);
+  TFormStartWizardK& wizard = Jobs().Wizard;
+  ASSERT_TRUE(wizard.Visible);
+  wizard.ElFileNameEditRefCorpus.SetText(platform::Utf8ToUtf16(fReference));
+  wizard.ElFileNameEditTexts.SetText(pattern);
+  EXPECT_TRUE(wizard.ElLabelSettings.Caption.starts_with(u"Processing 4 files\r")) << platform::Utf16ToUtf8(wizard.ElLabelSettings.Caption);
+  wizard.PageControl1.SetActivePage(&wizard.ElTabSheetKWDB);
+  wizard.ElFileNameEditKWDbase.SetText(pattern);
+  ASSERT_TRUE(wizard.ButtonKWMultiKDB.Enabled);
+  EXPECT_TRUE(wizard.ElLabelSettings.Caption.starts_with(u"Processing 4 files\r")) << platform::Utf16ToUtf8(wizard.ElLabelSettings.Caption);
+}
+
 class KeywordsCommandLineTest : public KeywordsProgramTest {
 protected:
   std::string Story() {

@@ -17,6 +17,7 @@
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
 #include "platform/window/application.h"
+#include "platform/window/clock.h"
 #include "tests/app/app_test_support.h"
 
 namespace qm::app::testing {
@@ -47,7 +48,9 @@ inline constexpr std::array<TFixtureWord, 5> kWords{{
 
 class MainWindowGrids : public ::testing::Test {
 protected:
-  MainWindowGrids() {
+  // The window's message loop runs on the clock given: a test may stand
+  // still or let time pass as it needs.
+  explicit MainWindowGrids(platform::TClock& clock = platform::SystemClock()) : app(clock) {
     ::setenv("QM_OUT", scope.folder.c_str(), 1);
     platform::current_tool_var = platform::tool_type::KeyWordsTool;
     // As the program makes it: the window on the application, with its jobs.

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/common_commands.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/image.h"
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/clock.h"
 #include "platform/window/keys.h"
 #include "platform/window/mouse_buttons.h"
 #include "platform/window/screen.h"
@@ -179,6 +181,64 @@ TEST_F(MainWindowGrids, TypingInTheGridFindsTheWordInTheTypeInBox) {
   for (char16_t key : std::u16string(u"MAST")) EXPECT_TRUE(window->DispatchKeyDown(key, {}));
   EXPECT_EQ(window->GridServices().ElComboBoxTyping.Text(), u"MAST");
   EXPECT_EQ(grid.GetADrawgridDataRec(kWordCol, grid.GridRowToDataRow(grid.Row()), true).text, u"MAST");
+}
+
+// The window on a clock that moves only when a test lets time pass, and
+// keys typed into the grid of the page shown.
+struct TStandingClock {
+  platform::TFakeClock clock;
+};
+
+class MainWindowTyping : protected TStandingClock, public MainWindowGrids {
+protected:
+  MainWindowTyping() : MainWindowGrids(clock) {}
+
+  void TypeIntoGrid(std::u16string_view keys) {
+    for (char16_t key : keys) EXPECT_TRUE(window->DispatchKeyDown(key, {}));
+  }
+  std::u16string TypedText() { return window->GridServices().ElComboBoxTyping.Text(); }
+  std::u16string WordOfCurrentRow() {
+    views::TQMGvStringGrid& grid = KeyWordGrid();
+    return grid.GetADrawgridDataRec(kWordCol, grid.GridRowToDataRow(grid.Row()), true).text;
+  }
+  void ClickRow(views::TQMGvStringGrid& grid, int32_t row) {
+    const platform::TRect r = grid.CellRect(kWordCol, row);
+    grid.MouseDown(platform::TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
+    grid.MouseUp(platform::TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
+  }
+};
+
+TEST_F(MainWindowTyping, AfterAPauseOrAClickTypingFindsAnotherWord) {
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  grid.SelectACell(kWordCol, FirstDataRow());
+  ASSERT_TRUE(grid.SetFocus());
+  TypeIntoGrid(u"MA");
+  clock.Advance(views::kNewTypedSearchPauseMs - 1);
+  TypeIntoGrid(u"ST");
+  EXPECT_EQ(TypedText(), u"MAST") << "letters typed without a pause make one word";
+  EXPECT_EQ(WordOfCurrentRow(), u"MAST");
+  clock.Advance(views::kNewTypedSearchPauseMs);
+  TypeIntoGrid(u"KRA");
+  EXPECT_EQ(TypedText(), u"KRA") << "after a pause";
+  EXPECT_EQ(WordOfCurrentRow(), u"KRAKEN");
+  ClickRow(grid, FirstDataRow() + 2);
+  TypeIntoGrid(u"BOS");
+  EXPECT_EQ(TypedText(), u"BOS") << "after a click, at once";
+  EXPECT_EQ(WordOfCurrentRow(), u"BOSUN");
+}
+
+TEST_F(MainWindowTyping, OnTheLinksPageTooAPauseStartsANewSearch) {
+  const auto links = static_cast<int32_t>(list_type::KeyWordLinks);
+  ASSERT_TRUE(window->GvOfficePager1.ClickTab(window->PageForListType(links)->PageIndex()));
+  views::TQMGvStringGrid& grid = *window->GridForListType(links);
+  ASSERT_TRUE(grid.SetFocus());
+  TypeIntoGrid(u"JERUSALEM");
+  clock.Advance(views::kNewTypedSearchPauseMs);
+  TypeIntoGrid(u"LORD");
+  EXPECT_EQ(TypedText(), u"LORD");
+  ClickRow(grid, grid.FixedRows());
+  TypeIntoGrid(u"AND");
+  EXPECT_EQ(TypedText(), u"AND");
 }
 
 TEST_F(MainWindowGrids, CopyPutsTheSelectedRowsOnTheWindowsClipboard) {

@@ -84,6 +84,31 @@ quit
   EXPECT_GT(InkOf(PathOf("styled.png")), InkOf(PathOf("plain.png")) + 200) << ProgramSaid();
 }
 
+// Compute > New column with a formula that does not work: the message
+// says why, and the columns dialog stays on top for the formula to be
+// mended; the mended one adds its column and closes the dialog.
+TEST_F(ProgramCellLooksTest, ANewColumnsFormulaThatDoesNotWorkStaysToBeMended) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 52
+set TFormColumns.ElComboBoxCalculator "col(\"Freq.\") ×"
+click TFormColumns.ComputeOKButton
+wait-idle
+snapshot after-mistake.png
+set TFormColumns.ElComboBoxCalculator "col(\"Freq.\") * 2"
+click TFormColumns.ComputeOKButton
+wait-idle
+snapshot after-mending.png
+quit
+)",
+                       ""),
+            0)
+      << ProgramSaid();
+  const std::string said = ProgramSaid();
+  EXPECT_NE(said.find("will not work"), std::string::npos) << said;
+  EXPECT_NE(said.find("number expected"), std::string::npos) << said;
+  EXPECT_NE(said.find("snapshot of TFormColumns -> " + PathOf("after-mistake.png")), std::string::npos) << said;
+  EXPECT_NE(said.find("snapshot of REzuzOdeZadaz -> " + PathOf("after-mending.png")), std::string::npos) << said;
+}
+
 TEST_F(ProgramCellLooksTest, PrintPreviewOnTheNotesPageShowsTheNotesOnAPage) {
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(page notes
 command 5

@@ -4,10 +4,14 @@
 // choices made from the menus and a settings file written "name = value".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "keywords/keywords_holder.h"
 #include "platform/rt/utf.h"
@@ -67,6 +71,42 @@ quit
   const std::string merged = Utf16FileAsUtf8(PathOf("merged.txt"));
   EXPECT_NE(merged.find("GAMMA"), std::string::npos) << merged;
   EXPECT_NE(Transcript().find("Saved OK"), std::string::npos) << Transcript();
+}
+
+// File > Merge on key words just made, never saved: the results are named
+// after both lists, the first by the name made for it (" and made.qkw"
+// before), in the name the save dialog proposes; and the merged list stands
+// in the one order its heading marks, by key word, not as two sorted blocks.
+TEST_F(ProgramKeptResultsTest, MergedKeyWordsAreNamedAfterBothAndSortedAsTheHeadingSays) {
+  SaveKeyWords();
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(grid KWs select 1 1
+command 10
+wait-idle
+command 78
+wait-idle
+command 2
+set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/merged.txt
+click TSaveAsTxtDlgFeb2012.OKButton
+wait-idle
+command 1
+wait-idle
+quit
+)",
+                       "open @OUT@/made.qkw\n_QMViewFileNow no\nsave cancel\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string said = ProgramSaid();
+  EXPECT_NE(said.find("(proposed \"speech and made.qkw\""), std::string::npos) << said;
+  std::vector<std::string> words;
+  std::istringstream rows(Utf16FileAsUtf8(PathOf("merged.txt")));
+  for (std::string row; std::getline(rows, row);) {
+    const std::size_t word = row.find('\t') + 1, end = row.find('\t', word);
+    if (!row.empty() && std::isdigit(static_cast<unsigned char>(row[0])) && end != std::string::npos)
+      words.push_back(row.substr(word, end - word));
+  }
+  ASSERT_EQ(words.size(), 6u) << "both lists' key words: " << said;
+  EXPECT_TRUE(std::is_sorted(words.begin(), words.end()) || std::is_sorted(words.rbegin(), words.rend()))
+      << ::testing::PrintToString(words);
 }
 
 // A match by the settings' template marks what matches; the note of it is

@@ -136,5 +136,41 @@ quit
   EXPECT_NE(Transcript().find("quit: the main form closes"), std::string::npos) << Transcript();
 }
 
+// A batch made from a pattern of four word lists: the next File > New, in
+// a later run, offers the pattern again (not the word list chosen before
+// it), so "Make a batch now" makes the same four lists.
+TEST_F(ProgramRoadsTest, TheNextGettingStartedOffersThePatternOfTheLastBatch) {
+  fs::create_directories(fFolder / "texts");
+  for (const char* name : {"speech", "address", "letter"})
+    fs::copy_file(PathOf(std::string(name) + ".lst"), PathOf(std::string("texts/") + name + ".lst"));
+  fs::copy_file(PathOf("speech.lst"), PathOf("texts/notes.lst"));
+  const std::string answers = std::string(kBatchAnswers) + "_QMDoYouWantToSaveXY no\n";
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 26\n" +
+                           MakeBatchOf("@OUT@/texts/*.lst", "@OUT@/corpus.lst", "first", true) +
+                           "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
+                       answers),
+            0)
+      << ProgramSaid();
+  ASSERT_EQ(RunProgram(R"(command 8
+click TFormStartWizardK.MakeBatchButton
+wait-idle
+set TFormBatchProcessSetup.ElFolderNameEditBatch @OUT@/again
+check TFormBatchProcessSetup.CheckBoxZipToo 1
+click TFormBatchProcessSetup.ButtonOK
+wait-idle
+quit
+)",
+                       answers),
+            0)
+      << ProgramSaid();
+  for (const char* batch : {"first", "again"}) {
+    std::vector<fs::path> zips;
+    for (const auto& entry : fs::recursive_directory_iterator(fFolder / batch))
+      if (entry.path().extension() == ".zip") zips.push_back(entry.path());
+    ASSERT_EQ(zips.size(), 1u) << batch << ": " << ProgramSaid();
+    EXPECT_NE(Listing(zips[0].string()).find("4 files"), std::string::npos) << Listing(zips[0].string());
+  }
+}
+
 }  // namespace
 }  // namespace qm::app::testing

@@ -11,6 +11,8 @@
 #include "fake_list.h"
 #include "platform/rt/globals.h"
 #include "platform/text/case_mapping.h"
+#include "platform/window/application.h"
+#include "platform/window/clock.h"
 #include "platform/window/combo_box.h"
 #include "tests/platform/services/recording_responder.h"
 #include "views/list_grid.h"
@@ -61,6 +63,10 @@ protected:
     return key == 0;
   }
 
+  // Letters typed one after the other, however busy the machine: the
+  // program's clock stands still.
+  platform::TFakeClock clock;
+  platform::TApplication application{clock};
   TFrequencySortedList list;
   TQMGvStringGrid grid;
   platform::TComboBox box;

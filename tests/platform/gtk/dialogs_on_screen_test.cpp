@@ -3,7 +3,8 @@
 // and each picture is at least as large as the dialog's controls reach; the grid is exported as
 // text, XML, workbook and RTF through the save-as dialog, and each file is
 // read back; the save-as dialog's window on the screen is as large as the
-// form it shows; a form whose window the desktop destroys closes, and the
+// form it shows, and each time it shows a name typed lands in its file
+// box; a form whose window the desktop destroys closes, and the
 // next commands work; the search statistics' counts stand right-aligned.
 #include <gtest/gtest.h>
 
@@ -332,6 +333,43 @@ TEST_F(DialogsOnScreen, TheSaveAsDialogsWindowIsAsLargeAsTheFormItShows) {
   EXPECT_GE(value("WIDTH"), form.Width()) << *shell;
   EXPECT_GE(value("HEIGHT"), form.Height()) << *shell;
   ExpectPicture("save-as-on-screen");
+}
+
+// From the save-as dialog's bottom left: its OK button.
+constexpr int kSaveAsOKX = 35, kSaveAsOKFromBottom = 22;
+
+// A person exports twice in a run, typing each file's name: the first
+// dialog ended by a click on OK, which took the focus, the second starts
+// in its file box all the same, and the name typed lands there (it went
+// nowhere, and OK asked for a file name).
+TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
+  TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 2\n", false));
+  const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(main.empty()) << "no main window; the program said: " << program.Errors();
+  const std::string first = fScreen.WaitForWindow("^Save as plain text$", kWindowMs);
+  ASSERT_FALSE(first.empty()) << "no save-as dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.Type(first, (fFolder / "first.txt").string()));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+  bool gone = false;
+  while (!gone && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(fScreen.Click(first, kSaveAsOKX, kSaveAsOKFromBottom, true));
+    gone = fScreen.WaitForWindowGone(first, 1000);
+  }
+  ASSERT_TRUE(WaitForFile(fFolder / "first.txt", kWindowMs)) << program.Errors();
+
+  // File > Save As > XML Text, from the keyboard.
+  ASSERT_TRUE(fScreen.PressKeys(main, "alt+f a Down Return"));
+  const std::string second = fScreen.WaitForWindow("^Save as XML$", kWindowMs);
+  ASSERT_FALSE(second.empty()) << "no second save-as dialog; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.Type(second, (fFolder / "second.xml").string()));
+  gone = false;
+  while (!gone && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(fScreen.PressKeys(second, "Return"));
+    gone = fScreen.WaitForWindowGone(second, 1000);
+    ASSERT_TRUE(fScreen.WaitForWindow("^Warning$", 0).empty()) << "the dialog asks for a file name";
+  }
+  EXPECT_TRUE(WaitForFile(fFolder / "second.xml", kWindowMs)) << program.Errors();
+  ExpectCleanExit(program, main);
 }
 
 // The script's end closes the program, and the question about the unsaved
