@@ -14,6 +14,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/file_dialogs.h"
+#include "views/message_routines.h"
 
 namespace qm::app {
 
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int32_t kLemmaList = 0;
 constexpr int32_t kMatchList = 1;
+constexpr int32_t kDeleteMatches = 1;
+constexpr int32_t kDeleteNonMatches = 2;
 constexpr int32_t kNoMatchAction = 4;
 // The match basis that matches by the settings' template, not by a list.
 constexpr int32_t kTemplateBasis = 1;
@@ -121,9 +124,10 @@ bool ApplyMatchList(views::TQMGvStringGrid& grid, const std::function<void(const
            platform::FormatResource("_QMNmanyMatchListItemsFound", {int64_t{found}}));
     grid.InvalidateGrid();
     // Deleting matches or non-matches: the deleted entries go once agreed.
-    if ((action == 1 || action == 2) &&
-        AskQuestion("_QMZapNEntries", u"Remove the deleted entries from the list for good?",
-                    platform::TMessageButtons::YesNo, platform::mrNo) == platform::mrYes)
+    // Deleting the matches, the count found is what goes; deleting the
+    // non-matches, what goes is the rest of the list, uncounted.
+    if ((action == kDeleteMatches && views::AskOKToZapNEntries(found)) ||
+        (action == kDeleteNonMatches && views::AskOKToZapRemainingEntries()))
       list->Zap(true);
   }
   grid.InvalidateGrid();

@@ -355,6 +355,10 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
   if (fData != nullptr) ToolWindowList().SetCurrentPageTab(GvOfficePager1.ActivePageIndex() + 1);
   TQMGvStringGrid* grid = fData != nullptr ? ToolWindowList().CurrentGrid() : nullptr;
   if (grid != nullptr) {
+    // The grid sorts, searches and cases its words by the language the
+    // results were made in, which a file opened may not share with the
+    // settings of the moment.
+    grid->SetLanguage(fData->TextSettings().LanguageBlock());
     if (after_new_data) {
       grid->Filename = platform::Utf8ToUtf16(StoredFile.filename);
       grid->SetupHeaderOriginalColumns();

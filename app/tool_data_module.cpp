@@ -194,8 +194,26 @@ bool TDataModuleQuillmark::SetUpMenusForList(int32_t t, int32_t k, bool list_has
     TagsInUse[tag] = 1;
     if (CheckableMenuItems().Contains(tag)) item->Checked = checked[tag];
   }
+  HideEmptySubmenus();
   MainMenuDModule.EndUpdate();
   return ruler_present && (k == 2 || k == 10 || k == 16);
+}
+
+void TDataModuleQuillmark::HideEmptySubmenus() {
+  // "Search-word" carries a command number of its own, so the list's rules
+  // can show it while none of its items suit the list: it would open a
+  // blank box. Children come after their parents in the list, so walking
+  // it backwards settles a nested submenu before the one that holds it.
+  const std::vector<TMenuItem*> items = AllMainMenuItemsAsList();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    TMenuItem& item = **it;
+    if (item.Count() == 0 || !item.Visible) continue;
+    bool any_shown = false;
+    for (int i = 0; i < item.Count() && !any_shown; ++i) any_shown = item.Items(i).Visible;
+    if (any_shown) continue;
+    item.Visible = false;
+    if (IsMenuTag(item.Tag)) TagsInUse[item.Tag] = 0;
+  }
 }
 
 // ---- Customisable items ------------------------------------------------------

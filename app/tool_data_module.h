@@ -97,6 +97,8 @@ public:
   void SetContextMenuHelp(platform::TControl& AForm);
 
 private:
+  // A submenu none of whose items shows is hidden with them.
+  void HideEmptySubmenus();
   void ApplyListRules(platform::TMenuItem& item, int32_t t, bool list_has_index,
                       bool want_related_texts, bool& visible);
   std::u16string SaveAsCaption(int32_t t, bool& visible) const;

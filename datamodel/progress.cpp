@@ -49,7 +49,14 @@ void TProgressClass::Show(TShellOrTool aShellOrTool) {
 
 void TProgressClass::Hide() {
   platform::PostRequestToController(kProgressHideCode);
-  if (ProgressStatusBar != nullptr) platform::SetStatusBarPanelText(ProgressStatusBar, u"", pnHidden);
+  if (ProgressStatusBar != nullptr) {
+    platform::SetStatusBarPanelText(ProgressStatusBar, u"", pnHidden);
+    // What the work said of itself ends with it ("Reading frequencies"
+    // would stay while the list is long sorted and shown).
+    if (!Hidden && ShowsOnStatusBar() && !fparams.ShortMessage().empty())
+      platform::SetStatusBarPanelText(ProgressStatusBar, u"", pnShort);
+  }
+  fparams.SetShortMessage(u"");
   Hidden = true;
 }
 

@@ -17,8 +17,6 @@ namespace qm::views {
 
 namespace {
 
-constexpr int32_t kProgressMessage = 2;
-
 std::vector<bool> ChosenSet(const std::vector<int32_t>& numbers, int32_t size) {
   std::vector<bool> chosen(static_cast<std::size_t>(std::max(size, 0)), false);
   for (const int32_t n : numbers)
@@ -120,11 +118,11 @@ void TGridExportWalk::WriteExportHeader(std::vector<std::u16string>& lines) {
 bool TGridExportWalk::IsRowExported(int32_t row) {
   platform::MyYieldProcess();
   if (fGrid.On_StatusbarMessage) {
-    // The share of the rows visited, this one counted: the last is 100%,
-    // which the status bar keeps once the export is done.
+    // The share of the rows visited, this one counted, until the export
+    // ends (TFileExportMode).
     const int32_t rows = RowCount();
     const std::u16string percent = platform::IntToDecStr(rows > 0 ? (int64_t{row} + 1) * 100 / rows : 0) + u"%";
-    fGrid.On_StatusbarMessage(fGrid, row, rows - fGrid.FixedRows(), percent, kProgressMessage);
+    fGrid.On_StatusbarMessage(fGrid, row, rows - fGrid.FixedRows(), percent, kStatusProgress);
   }
   if (platform::panic_mode >= 2) {
     fStopped = true;
@@ -174,6 +172,7 @@ TFileExportMode::TFileExportMode(TQMGvStringGrid& grid, bool* doingFlag) : fGrid
 TFileExportMode::~TFileExportMode() {
   if (fDoingFlag != nullptr) *fDoingFlag = false;
   fGrid.SetOutputMode(TQMoutput::Screen);
+  fGrid.ReportWorkEnded();
 }
 
 void ReportExportOutcome(TExportOutcome outcome, const std::string& fileName, const std::u16string& why) {

@@ -228,10 +228,15 @@ void TQMGvStringGrid::ReportCurrentCell() {
   ReportCellOnStatusBar(Col(), Row());
 }
 
-void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {
-  if (!On_StatusbarMessage || CurrentQMList == nullptr) return;
+void TQMGvStringGrid::ReportWorkEnded() {
+  if (!On_StatusbarMessage || ReportCellOnStatusBar(Col(), Row(), true)) return;
+  On_StatusbarMessage(*this, 0, CurrentQMList != nullptr ? EntriesShown() : 0, u"", kStatusProgress);
+}
+
+bool TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow, bool work_ended) {
+  if (!On_StatusbarMessage || CurrentQMList == nullptr) return false;
   const int32_t first_data_row = static_cast<int32_t>(header_strings.size()) + FixedRows();
-  if (ACol < FixedCols() || ACol >= ColCount() || ARow < first_data_row || ARow >= RowCount()) return;
+  if (ACol < FixedCols() || ACol >= ColCount() || ARow < first_data_row || ARow >= RowCount()) return false;
   const int32_t column = ColumnAtPosition(ACol);
   const int32_t list_row = GridRowToDataRow(ARow);
   DataIsForStatusbar = true;
@@ -241,8 +246,10 @@ void TQMGvStringGrid::ReportCellOnStatusBar(int32_t ACol, int32_t ARow) {
   const int32_t total = EntriesShown();
   const int32_t row_shown = list_row + 1 - FixedRows();
   const std::u16string info = rec.prefix + rec.text + rec.suffix;
+  if (work_ended) On_StatusbarMessage(*this, row_shown, total, u"", kStatusProgress);
   if (rec.has_joined) On_StatusbarMessage(*this, row_shown, total, info, kStatusJoinedEntry);
   On_StatusbarMessage(*this, row_shown, total, info, kStatusCellText);
+  return true;
 }
 
 void TQMGvStringGrid::GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {

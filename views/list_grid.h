@@ -41,7 +41,9 @@ using datamodel::grid_alternatives;
 // What typed keys do in a grid.
 enum class TKeyPressMode : uint8_t { typing_in = 0, set_categories = 1, edit_data = 2 };
 
-// Status-bar message kinds the grid raises for the current cell.
+// Status-bar message kinds the grid raises: the progress of work done on
+// its rows, and the current cell's.
+inline constexpr int32_t kStatusProgress = 2;
 inline constexpr int32_t kStatusJoinedEntry = 3;
 inline constexpr int32_t kStatusCellText = 8;
 
@@ -141,6 +143,10 @@ public:
   // Tells the status bar of the current cell again, as selecting it does
   // (an empty list: of its 0 entries): the grid shown anew counts its own.
   void ReportCurrentCell();
+  // Work done on the rows (an export) is over: its progress leaves the
+  // status bar, which tells of the current cell again, not of the last
+  // row the work reached.
+  void ReportWorkEnded();
   // Selects the first data cell when there is a fixed row.
   void ShowTotalEntriesandSetRowAndColTo1();
 
@@ -324,7 +330,8 @@ private:
   platform::TFont fSingleLineFont;
   mutable std::optional<int32_t> fSingleLineHeight;
   bool FAutoResizing = false;
-  void ReportCellOnStatusBar(int32_t ACol, int32_t ARow);
+  // False, telling nothing, when the cell is not a data cell of a list.
+  bool ReportCellOnStatusBar(int32_t ACol, int32_t ARow, bool work_ended = false);
   TCellFormatContext FormatContext() const;
   void GridMouseDown(platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y);
   // A drag from a data cell that moved far enough drops at (x, y) when the

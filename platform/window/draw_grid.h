@@ -103,6 +103,11 @@ public:
   std::optional<TGridRect> MergedArea(int32_t col, int32_t row) const;
 
   // --- sizes from the cells' texts (draw_grid_autosize.cpp) ---------------
+  // The cell's text (GetFormattedCell) measured in the grid's font: on one
+  // line, or with MultiLine a line per line break (the widest line, the
+  // lines' heights added). An empty text measures 0 x 0, or with
+  // EmptyAsLine as tall as a line.
+  TTextSize GetCellTextSize(int32_t ACol, int32_t ARow, bool MultiLine, bool EmptyAsLine);
   // Each scrollable row (every row with DoFixedRows) takes the height of
   // its tallest cell text in the grid's font, a line per line break, plus
   // Padding. A row whose cells are all empty keeps its height.

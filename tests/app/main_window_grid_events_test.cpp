@@ -403,6 +403,39 @@ TEST_F(GridEventsTest, ALanguageChosenBecomesTheGridsAndTheNotesSayIt) {
   FavouriteLangs().Clear();
 }
 
+// Results opened take the grid to the language they were made in, not the
+// settings' language of the moment: the change-language dialog names it
+// as the current one.
+TEST_F(GridEventsTest, ResultsOpenedBringTheirLanguageToTheGridAndTheLanguageDialog) {
+  REzuzOdeZadaz& w = Window();
+  platform::textsett_rec32 made_in;
+  platform::GetTextSettings(made_in);
+  made_in.SetLanguageName(u"Frisian");
+  w.Data()->SetTextSettings_Language(made_in.LanguageBlock());
+  ASSERT_TRUE(w.Data()->SaveToFile(scope.Path("frisian.qkw"), 0, 0));
+  const std::string saved = w.Data()->SavedFilename();
+  platform::textsett_rec32 now;
+  platform::GetTextSettings(now);
+  now.SetLanguageName(u"Manx");
+  platform::SetTextSettings(now);
+
+  w.StoredFile.filename = saved;
+  ASSERT_TRUE(w.Jobs().OpenFileAndShow(list_type::KeyWords));
+  views::TQMGvStringGrid& grid = KeyWordGrid();
+  EXPECT_EQ(grid.Language().LanguageName(), u"Frisian");
+  TGridDialogs& dialogs = w.GridServices().Dialogs();
+  dialogs.lang_change = std::make_unique<views::TFormLangChange>();
+  views::TFormLangChange& form = *dialogs.lang_change;
+  std::u16string named;
+  form.OnShow = [&form, &named] {
+    named = form.EditCurrent.Text();
+    form.ModalResult = platform::mrCancel;
+  };
+  w.HandleMenuCommand(164);
+  app.ProcessMessages();
+  EXPECT_EQ(named, u"Frisian");
+}
+
 // When the controller says the shared settings changed (233), the list
 // shown takes them: the match template goes over it, the window's checked
 // menu items and the grid's language follow the settings, and an open

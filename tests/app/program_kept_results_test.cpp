@@ -182,7 +182,7 @@ click TSaveAsTxtDlgFeb2012.OKButton
 wait-idle
 quit
 )",
-                       "_QMZapNEntries yes\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
+                       "_QMOKToZapNmanyEntriesQuery yes\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
             0)
       << ProgramSaid();
   EXPECT_EQ(ProgramSaid().find("is not a setting name"), std::string::npos) << ProgramSaid();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // Every count of entries the main window's status bar told, in order.
 std::vector<int> EntryCountsTold(const std::string& transcript) {
-  static const std::regex told("status REzuzOdeZadaz panel 0: \"([0-9]+) entries\"");
+  static const std::regex told("status REzuzOdeZadaz panel 0: \"([0-9]+) entr(?:y|ies)\"");
   std::vector<int> counts;
   for (std::sregex_iterator it(transcript.begin(), transcript.end(), told), end; it != end; ++it)
     counts.push_back(std::stoi((*it)[1].str()));
@@ -35,18 +35,28 @@ protected:
 };
 
 // Command 7 (match) on the key words, matching by the settings' template
-// and deleting what matches: the matches go once the zap is agreed, and
-// the status bar counts what is left. Without a template the user is
-// told what is missing and nothing changes.
+// and deleting what matches, or what does not: the deleted entries go once
+// the zap is agreed (the matches counted in the question, the non-matches
+// spoken of as the rest), and the status bar counts what is left. Without
+// a template the user is told what is missing and nothing changes.
 TEST_F(ProgramRoadsTest, AMatchByTemplateDeletesWhatItMatchesOrSaysTheTemplateIsMissing) {
   struct TCase {
     const char* template_text;
-    bool deletes;
+    int action;
+    const char* answer;  // the zap question's key, answered yes
+    const char* question;
+    bool keeps_alpha;
+    bool keeps_gamma;
   };
-  for (const TCase& c : {TCase{"AL*", true}, TCase{"", false}}) {
-    SCOPED_TRACE(std::string("template \"") + c.template_text + "\"");
-    WriteSettings(std::string("MatchBasis.tool2=1\nMatchActionWanted.tool2=1\nMatchFiftyWidechar.tool2=") +
-                  c.template_text + "\n");
+  const TCase cases[] = {
+      {"AL*", 1, "_QMOKToZapNmanyEntriesQuery", "OK to zap 1 entries?", false, true},
+      {"AL*", 2, "_QMOKToZapRemainingEntriesQuery", "OK to zap the remaining entries?", true, false},
+      {"", 1, nullptr, nullptr, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("template \"") + c.template_text + "\", action " + std::to_string(c.action));
+    WriteSettings("MatchBasis.tool2=1\nMatchActionWanted.tool2=" + std::to_string(c.action) +
+                  "\nMatchFiftyWidechar.tool2=" + c.template_text + "\n");
     fs::remove(PathOf("kept.txt"));
     ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 7
 wait-idle
@@ -56,7 +66,8 @@ click TSaveAsTxtDlgFeb2012.OKButton
 wait-idle
 quit
 )",
-                         "_QMZapNEntries yes\n_QMViewFileNow no\n"),
+                         (c.answer != nullptr ? std::string(c.answer) + " yes\n" : std::string()) +
+                             "_QMViewFileNow no\n"),
               0)
         << ProgramSaid();
     const std::string kept = ReadFile(fFolder / "kept.txt");
@@ -66,13 +77,15 @@ quit
       for (const char* p = word; *p != '\0'; ++p) wide += std::string(1, *p) + '\0';
       return kept.find(wide) != std::string::npos;
     };
-    ASSERT_TRUE(holds("GAMMA")) << ProgramSaid();
-    EXPECT_EQ(holds("ALPHA"), !c.deletes) << ProgramSaid();
+    EXPECT_EQ(holds("GAMMA"), c.keeps_gamma) << ProgramSaid();
+    EXPECT_EQ(holds("ALPHA"), c.keeps_alpha) << ProgramSaid();
+    const bool changes = c.question != nullptr;
+    EXPECT_EQ(ProgramSaid().find(changes ? c.question : "OK to zap") != std::string::npos, changes) << ProgramSaid();
     EXPECT_EQ(ProgramSaid().find("No match list could be loaded"), std::string::npos) << ProgramSaid();
-    EXPECT_EQ(ProgramSaid().find("No match template is given") != std::string::npos, !c.deletes) << ProgramSaid();
+    EXPECT_EQ(ProgramSaid().find("No match template is given") != std::string::npos, !changes) << ProgramSaid();
     const std::vector<int> counts = EntryCountsTold(Transcript());
     ASSERT_FALSE(counts.empty()) << Transcript();
-    EXPECT_EQ(counts.back(), counts.front() - (c.deletes ? 1 : 0)) << Transcript();
+    EXPECT_EQ(counts.back() < counts.front(), changes) << Transcript();
   }
 }
 

@@ -94,6 +94,20 @@ protected:
   std::string fEnvironment;
 };
 
+// A word list of count words, saved in file: a thousand make the
+// comparison look them up on several threads, over 2048 make the list
+// order them by frequency with its progress shown.
+inline void SaveWordListOfNWords(const std::string& file, int count) {
+  keywords::testing::TWordListFixture text{{}, 0, {u"/texts/speech.txt"}};
+  for (int i = 0; i < count; ++i) {
+    std::u16string word = u"W";
+    for (int n = i; n > 0; n /= 26) word += static_cast<char16_t>(u'A' + n % 26);
+    text.words.push_back({word, 2 + i % 7, 1});
+    text.tokens += 2 + i % 7;
+  }
+  keywords::testing::SavedWordList(text, file);
+}
+
 // The key words of the fixture word lists made through the wizard.
 inline constexpr std::string_view kMakeKeyWords = R"(command 8
 set TFormStartWizardK.ElFileNameEditTexts @OUT@/speech.lst

@@ -165,19 +165,6 @@ TEST_F(ProgramScriptTest, APlotExportedAsAWorkbookHeadsItsDivisions) {
             "3 ['Divisions', '1/8', '2/8', '3/8', '4/8', '5/8', '6/8', '7/8', '8/8', '', 'First plot position']\n");
 }
 
-// A word list of a thousand words, which the comparison looks up on
-// several threads, saved in file.
-void SaveAThousandWordList(const std::string& file) {
-  TWordListFixture text{{}, 0, {u"/texts/speech.txt"}};
-  for (int i = 0; i < 1000; ++i) {
-    std::u16string word = u"W";
-    for (int n = i; n > 0; n /= 26) word += static_cast<char16_t>(u'A' + n % 26);
-    text.words.push_back({word, 2 + i % 7, 1});
-    text.tokens += 2 + i % 7;
-  }
-  keywords::testing::SavedWordList(text, file);
-}
-
 // The comparison's percentages on the status bar, 1% to 99% in order.
 std::string EveryPercentInOrder() {
   std::string percents;
@@ -190,7 +177,7 @@ std::string EveryPercentInOrder() {
 // up on several threads, shows the progress of every word, in order, as
 // it showed one word after another.
 TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
-  SaveAThousandWordList(PathOf("speech.lst"));
+  SaveWordListOfNWords(PathOf("speech.lst"), 1000);
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "quit\n", ""), 0) << ProgramSaid();
   EXPECT_NE(ReadFile(fFolder / "transcript.txt").find(EveryPercentInOrder()), std::string::npos);
 }
@@ -199,7 +186,7 @@ TEST_F(ProgramScriptTest, TheComparisonShowsEveryPercentInOrder) {
 // program: the second job shows its progress as the first did (the first
 // job's end hid the display until a job shows it again).
 TEST_F(ProgramScriptTest, EveryKeyWordJobShowsItsProgressNotTheFirstAlone) {
-  SaveAThousandWordList(PathOf("speech.lst"));
+  SaveWordListOfNWords(PathOf("speech.lst"), 1000);
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 26\nwait-idle\n" + std::string(kMakeKeyWords) + "quit\n",
                        "_QMDoYouWantToSaveXY no\n"),
             0)

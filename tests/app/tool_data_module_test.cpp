@@ -122,6 +122,14 @@ TEST_F(DataModuleTest, VisibilityFollowsTheListShown) {
   ItemTagged(module, 22).Click();
   EXPECT_EQ(fCommands, std::vector<int32_t>{22});
 
+  // Search-word's own number suits key words, none of its items does: it
+  // would open an empty submenu. A concordance's list shows them all.
+  EXPECT_FALSE(ItemCaptioned(module, u"Search-word").Visible);
+  EXPECT_EQ(module.TagsInUse[0], 0);
+  module.SetUpMenusForList(10, 2, false, false, fOnCommand);
+  EXPECT_TRUE(ItemCaptioned(module, u"Search-word").Visible);
+  for (const int32_t tag : {181, 87, 182, 183, 197}) EXPECT_TRUE(ItemTagged(module, tag).Visible) << tag;
+
   // Commands held back for the next version and the word-list tool's own.
   module.SetUpMenusForList(2, 12, false, false, fOnCommand);
   EXPECT_FALSE(ItemTagged(module, 175).Visible);

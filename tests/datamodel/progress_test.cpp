@@ -131,7 +131,12 @@ TEST_F(ProgressTest, StatusBarShowsPercentsAndMessagesOnTheirPanels) {
   EXPECT_EQ(panels(), (std::vector<std::u16string>{u"12%", u"34%", u"busy", u"short", u"", u"", u"", u"", u"long"}));
   progress.Hide();
   EXPECT_EQ(bar.PanelText(2), u"");
+  EXPECT_EQ(bar.PanelText(3), u"") << "what the work said of itself ends with it";
   EXPECT_EQ(Posted(), (std::vector<int32_t>{6107})) << "only Hide reaches the controller";
+  // A panel the hidden display no longer speaks on is left to its owner.
+  bar.SetPanelText(3, u"Done");
+  progress.Hide();
+  EXPECT_EQ(bar.PanelText(3), u"Done");
 }
 
 TEST_F(ProgressTest, ShortStatusBarShowsOnlyThePercents) {

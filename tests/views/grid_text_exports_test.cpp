@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "grid_export_fixture.h"
 #include "platform/rt/globals.h"
@@ -39,17 +41,21 @@ TEST_F(GridTextExportTest, TextCellsEndInTheSeparatorAfterTheHeaderLines) {
   };
   Bind({u"Keys of two texts"});
   settings.columns = {0, 1, 2};
-  // The status bar follows the rows; done, it says all of them were.
-  std::u16string progress;
-  grid.On_StatusbarMessage = [&progress](TQMGvStringGrid&, int32_t, int32_t, const std::u16string& info, int32_t) {
-    progress = info;
+  // The status bar follows the rows up to all of them; done, the progress
+  // leaves it.
+  std::vector<std::u16string> progress;
+  grid.On_StatusbarMessage = [&progress](TQMGvStringGrid&, int32_t, int32_t, const std::u16string& info, int32_t kind) {
+    if (kind == kStatusProgress) progress.push_back(info);
   };
   for (const TCase& c : cases) {
     settings.separator = c.separator;
     const TScriptedAnswers answers(platform::mrNo);
     const std::string path = PathOf("list.txt");
+    progress.clear();
     EXPECT_EQ(SaveToTXT(grid, settings, path), TExportOutcome::Saved);
-    EXPECT_EQ(progress, u"100%");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress[progress.size() - 2], u"100%");
+    EXPECT_EQ(progress.back(), u"");
     const std::string bytes = FileText(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");

@@ -198,6 +198,40 @@ TEST_F(DrawGridTest, AutoSizedRowsFitTheirTallestText) {
   }
 }
 
+// A cell's text measured in the grid's font: on one line, or a line per
+// line break (the widest line by the lines' heights); an empty cell 0 x 0,
+// or a line tall when asked. A larger font measures larger.
+TEST_F(DrawGridTest, ACellsTextSizeIsMeasuredInTheGridsFont) {
+  grid.OnGetCellText = [](int32_t col, int32_t) -> std::u16string {
+    return col == 1 ? u"wide wide wide\nx\nx" : col == 2 ? u"cell" : u"";
+  };
+  TImage measuring(1, 1);
+  measuring.Canvas().Font = grid.Font;
+  TCanvas& canvas = measuring.Canvas();
+  const int32_t line = canvas.TextExtent(u"x").cy;
+  const int32_t wide = canvas.TextExtent(u"wide wide wide").cx;
+  ASSERT_GT(wide, canvas.TextExtent(u"x").cx);
+  const struct {
+    int32_t col;
+    bool multi_line, empty_as_line;
+    TTextSize size;
+  } cases[] = {
+      {1, true, false, {wide, 3 * line}},
+      {1, false, false, canvas.TextExtent(u"wide wide wide\nx\nx")},
+      {2, true, true, canvas.TextExtent(u"cell")},
+      {3, true, false, {0, 0}},
+      {3, false, true, {0, line}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(grid.GetCellTextSize(c.col, 1, c.multi_line, c.empty_as_line), c.size)
+        << c.col << c.multi_line << c.empty_as_line;
+  const TTextSize small = grid.GetCellTextSize(2, 1, false, false);
+  grid.Font.Size *= 2;
+  const TTextSize large = grid.GetCellTextSize(2, 1, false, false);
+  EXPECT_GT(large.cx, small.cx);
+  EXPECT_GT(large.cy, small.cy);
+}
+
 // A merged area is drawn once, from its top-left cell, over all its cells;
 // merges that leave the grid, overlap or hold one cell are refused.
 TEST_F(DrawGridTest, MergedCellsAreDrawnAsOne) {
