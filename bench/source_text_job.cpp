@@ -4,8 +4,9 @@
 // reads the text as the page reads it (as its word list counts it, with
 // the places of the words), highlights WORD and draws the text with its
 // highlights into a rich edit, as the page does before the screen shows
-// it. Prints one line:
-//   characters N found F read-s R highlight-s H draw-s D peak-kb M
+// it, then paints a window of 640 x 480 pixels holding it, as a picture
+// of the page is taken. Prints one line:
+//   characters N found F read-s R highlight-s H draw-s D paint-s P peak-kb M
 // where the seconds are wall time and the peak the process's resident
 // size at its highest.
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "bench/demo_corpus.h"
 #include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
+#include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
 #include "views/source_text_render.h"
 #include "views/source_text_view.h"
@@ -56,10 +58,17 @@ int main(int argc, char** argv) {
   text.GotoNextKW(false);
   const double highlight = SecondsSince(start);
   start = std::chrono::steady_clock::now();
-  qm::platform::TRichEdit edit;
+  qm::platform::TForm form;
+  form.SetBounds(0, 0, 640, 480);
+  auto& edit = form.Create<qm::platform::TRichEdit>();
+  edit.SetParent(&form);
+  edit.SetBounds(0, 0, 640, 480);
   qm::views::RenderSourceText(text, {u"Arial", 10, false}, edit);
   const double draw = SecondsSince(start);
-  std::printf("characters %zu found %d read-s %.3f highlight-s %.3f draw-s %.3f peak-kb %ld\n", text.Text().size(),
-              found, read, highlight, draw, StatusKB("VmHWM"));
+  start = std::chrono::steady_clock::now();
+  if (!form.PaintToImage()) return 1;
+  const double paint = SecondsSince(start);
+  std::printf("characters %zu found %d read-s %.3f highlight-s %.3f draw-s %.3f paint-s %.3f peak-kb %ld\n",
+              text.Text().size(), found, read, highlight, draw, paint, StatusKB("VmHWM"));
   return 0;
 }

@@ -2,10 +2,12 @@
 #include "platform/window/rich_edit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/rt/files.h"
+#include "platform/window/rich_rows.h"
 #include "platform/window/rtf_reader.h"
 #include "platform/window/rtf_writer.h"
 #include "platform/window/widget_painting.h"
@@ -192,6 +194,9 @@ void TRichEdit::Paint(TCanvas& canvas, const TRect& area) {
       const int32_t first = std::clamp(fSelStart - offset, 0, length);
       const int32_t last = std::clamp(selection_end - offset, 0, length);
       offset += length;
+      // An unwrapped row, or a long word's, may reach far past the view.
+      if (left + piece.X >= inside.Right) break;
+      if (left + int64_t{piece.X} + piece.Width <= inside.Left) continue;
       TTextAttributes look = piece.Look;
       const auto paint = [&](int32_t from, int32_t to, const TTextAttributes& part_look) {
         if (from >= to) return;
@@ -224,76 +229,6 @@ TFont TRichEdit::FontOf(const TTextAttributes& look) const {
   font.Color = look.Color;
   font.Style = static_cast<TFontStyle>(look.Style);
   return font;
-}
-
-namespace {
-
-// Past x: the first stop, else the next multiple of eight blanks.
-int32_t NextTabStop(const std::vector<int32_t>& stops, int32_t x, int32_t blank_width) {
-  for (int32_t stop : stops)
-    if (stop > x) return stop;
-  const int32_t every = std::max(1, 8 * blank_width);
-  return (x / every + 1) * every;
-}
-
-}  // namespace
-
-std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
-                                  const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure) {
-  std::vector<TRichRow> rows(1);
-  int32_t placed = 0;
-  const auto new_row = [&] {
-    rows.emplace_back();
-    rows.back().Start = placed;
-  };
-  const auto place = [&](const std::u16string& text, const TTextAttributes& look, int32_t x) {
-    const TTextSize size = measure(text, look);
-    rows.back().Pieces.push_back({text, look, x, size.cx});
-    placed += static_cast<int32_t>(text.size());
-    rows.back().Height = std::max(rows.back().Height, size.cy);
-    return size.cx;
-  };
-  int32_t x = 0;
-  for (const TRichRun& run : paragraph.Runs) {
-    const std::u16string& text = run.Text;
-    for (size_t at = 0; at < text.size();) {
-      // A word with the blanks after it; the blanks may run past the edge.
-      const size_t word_end = std::min(text.find_first_of(u" \t", at), text.size());
-      const size_t next = std::min(text.find_first_not_of(u" \t", word_end), text.size());
-      std::u16string word = text.substr(at, word_end - at);
-      int32_t word_width = measure(word, run.Attributes).cx;
-      if (x > 0 && x + word_width > width) {
-        new_row();
-        x = 0;
-      }
-      // A word wider than a whole row is broken between characters.
-      while (x == 0 && word_width > width && word.size() > 1) {
-        size_t fits = 1;
-        while (fits + 1 < word.size() && measure(word.substr(0, fits + 1), run.Attributes).cx <= width) ++fits;
-        place(word.substr(0, fits), run.Attributes, 0);
-        new_row();
-        word = word.substr(fits);
-        word_width = measure(word, run.Attributes).cx;
-      }
-      if (!word.empty()) x += place(word, run.Attributes, x);
-      // The blanks, each tab reaching its stop.
-      for (size_t blank = word_end; blank < next;) {
-        if (text[blank] == u'\t') {
-          const int32_t stop = NextTabStop(paragraph.TabStops, x, measure(u" ", run.Attributes).cx);
-          rows.back().Pieces.push_back({u"\t", run.Attributes, x, stop - x});
-          ++placed;
-          x = stop;
-          ++blank;
-          continue;
-        }
-        const size_t blanks_end = std::min(text.find(u'\t', blank), next);
-        x += place(text.substr(blank, blanks_end - blank), run.Attributes, x);
-        blank = blanks_end;
-      }
-      at = next;
-    }
-  }
-  return rows;
 }
 
 }  // namespace qm::platform

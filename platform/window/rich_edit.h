@@ -51,29 +51,6 @@ struct TRichParagraph {
   bool operator==(const TRichParagraph&) const = default;
 };
 
-// A piece of a paragraph laid out on a row: x from the row's start.
-struct TRichPiece {
-  std::u16string Text;
-  TTextAttributes Look;
-  int32_t X = 0;
-  int32_t Width = 0;
-};
-
-struct TRichRow {
-  // Where the row starts in its paragraph, in characters.
-  int32_t Start = 0;
-  std::vector<TRichPiece> Pieces;
-  // The tallest piece's; 0 for an empty row.
-  int32_t Height = 0;
-};
-
-// The paragraph broken into rows of at most width pixels, at blanks, as
-// the screen's text view wraps it; a word wider than a row is broken
-// between characters. measure gives a text's size in a look. A tab is a
-// piece of its own that reaches the next tab stop.
-std::vector<TRichRow> WrappedRows(const TRichParagraph& paragraph, int32_t width,
-                                  const std::function<TTextSize(const std::u16string&, const TTextAttributes&)>& measure);
-
 class TRichEdit : public TControl {
 public:
   TRichEdit();

@@ -8,9 +8,12 @@
 // zero-width joiner, a long text with markup spans and a text of one huge
 // word. The page opens on
 // its first key word with its own count. Asked through the Details window,
-// the count and the viewer agree with the word list too.
+// the count and the viewer agree with the word list too. A word far wider
+// than the page is drawn broken across rows, on the page and in the
+// viewer, with the words after it after its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,6 +168,61 @@ TEST_F(ProgramSourceTextFoundTest, DetailsCountAndTheViewerShowWhatTheWordListCo
   const platform::TBitmap viewer = platform::testing::ReadPng(PathOf("viewer.png"));
   EXPECT_TRUE(platform::testing::BoxOfColour(viewer, views::kCurrentHighlightBackground).Found())
       << "the first THAT'S is not drawn reached in the viewer";
+}
+
+// The most runs of dark pixels (the letters' ink) that one pixel row of the
+// band shows between the two columns.
+int32_t DarkRunsAcross(const platform::TBitmap& picture, int32_t top, int32_t bottom, int32_t left, int32_t right) {
+  int32_t most = 0;
+  for (int32_t y = top; y <= bottom; ++y) {
+    int32_t runs = 0;
+    bool dark_before = false;
+    for (int32_t x = left; x < right; ++x) {
+      const platform::TColor c = picture.Pixel(x, y);
+      const bool dark = (c & 0xFF) < 0x60 && ((c >> 8) & 0xFF) < 0x60 && ((c >> 16) & 0xFF) < 0x60;
+      runs += dark && !dark_before ? 1 : 0;
+      dark_before = dark;
+    }
+    most = std::max(most, runs);
+  }
+  return most;
+}
+
+struct TLongWordView {
+  const char* what;
+  std::string script;
+  std::string picture;
+};
+
+// A text of "start", a word of 300,000 letters (wider than the text
+// library counts pixels), then "end start end", END found: on the page
+// and in the Details viewer the first END is reached on the word's last
+// row, below rows the word fills from side to side.
+TEST_F(ProgramSourceTextFoundTest, AWordWiderThanThePageIsBrokenAcrossRowsBeforeTheWordsAfterIt) {
+  std::ofstream(PathOf("text.txt"), std::ios::binary) << "start " + std::string(300'000, 'q') + " end start end\n";
+  const std::vector<TLongWordView> views = {
+      {"the source-text page", "command 40\nsnapshot REzuzOdeZadaz page.png\n", "page.png"},
+      {"the Details viewer", "command 6\nchoose 1\nsnapshot TFormRichTextShowing viewer.png\n", "viewer.png"},
+  };
+  for (const TLongWordView& view : views) {
+    SCOPED_TRACE(view.what);
+    ASSERT_EQ(RunProgram("set REzuzOdeZadaz.ElComboBoxTyping end\n" + view.script + "quit\n",
+                         "_QMDoYouWantToSaveXY no\n_QMNoTextsChosenSoUseTheseXY yes\n", QM_KEYWORDS_PROGRAM, "text.txt"),
+              0)
+        << ProgramSaid();
+    const platform::TBitmap picture = platform::testing::ReadPng(PathOf(view.picture));
+    const platform::testing::TColourBox reached =
+        platform::testing::BoxOfColour(picture, views::kCurrentHighlightBackground);
+    ASSERT_TRUE(reached.Found()) << "END is not drawn reached";
+    // The row above the hit: letters out to its last quarter, where a
+    // frame's line would be one dark run and a row of letters many.
+    const int32_t row = reached.bottom - reached.top + 1;
+    ASSERT_GE(reached.top - row, 0) << "no row above the hit: the long word is not broken";
+    EXPECT_GE(DarkRunsAcross(picture, reached.top - row, reached.top - 1, picture.Width() * 3 / 4, picture.Width() - 8),
+              10)
+        << "the row above the hit is not filled by the word";
+    EXPECT_GT(reached.left, 12) << "the hit is drawn over the start of its row, not after the word's end";
+  }
 }
 
 }  // namespace

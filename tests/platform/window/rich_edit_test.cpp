@@ -15,6 +15,7 @@
 
 #include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
+#include "platform/window/rich_rows.h"
 #include "platform/window/rtf_writer.h"
 #include "tests/platform/ui/colour_box.h"
 #include "tests/platform/ui/ui_test_files.h"
