@@ -195,6 +195,19 @@ TEST_F(ExtraDetails, NoWordsOrNoTextsLeaveTheWindowAsItWas) {
   EXPECT_EQ(texts_counted, 0);
 }
 
+// Once the counts are shown, and once a text is opened, the progress bar
+// is empty and says no share of any work.
+TEST_F(ExtraDetails, TheProgressBarSaysNothingOnceTheWorkIsDone) {
+  const std::string a = TextFile("a.txt", "cat dog cat");
+  counts[a] = {{u"cat", 2}};
+  details.fListOfFilenames = {a};
+  details.ComputeWordFrequencies({u"cat"});
+  ASSERT_EQ(LinesOf(details).size(), 2u);
+  EXPECT_EQ(details.PCProgressBar1.ShownText(), u"");
+  ASSERT_TRUE(details.OpenSelectedLine(1));
+  EXPECT_EQ(details.PCProgressBar1.ShownText(), u"");
+}
+
 TEST_F(ExtraDetails, StoppingEndsAfterTheCurrentText) {
   const std::string a = TextFile("a.txt", "cat");
   counts[a] = {{u"cat", 1}};
