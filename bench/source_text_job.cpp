@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   qm::bench::UseBenchmarkSettings();
   qm::views::TSourceTextRichEdit text;
   auto start = std::chrono::steady_clock::now();
-  if (!text.LoadedASourceText(argv[1], platform::SharedTextSettings(), nullptr)) {
+  if (!text.LoadedASourceText(argv[1], qm::platform::SharedTextSettings(), nullptr)) {
     std::fprintf(stderr, "%s could not be read\n", argv[1]);
     return 1;
   }
