@@ -255,7 +255,7 @@ void ShowColourCategories(views::TQMGvStringGrid& grid, TGridDialogs& dialogs) {
 }
 
 void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
-                      const std::vector<std::string>& files) {
+                      const std::vector<std::string>& files, const platform::textsett_rec32& text_settings) {
   if (words.empty() || files.empty()) return;
   if (!dialogs.extra_details)
     dialogs.extra_details = std::make_unique<views::TFormExtraDetails>(
@@ -271,6 +271,7 @@ void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& 
                                  }});
   views::TFormExtraDetails& form = *dialogs.extra_details;
   form.ClearForNewSearch(true, true);
+  form.SetTextSettings(text_settings);
   form.AddHighlightWords(words, static_cast<int32_t>(words.size()));
   form.fListOfFilenames = files;
   form.Show();

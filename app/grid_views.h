@@ -17,6 +17,7 @@
 #include "app/word_cloud_window.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/messages.h"
+#include "platform/toolhub/records.h"
 #include "views/clipboard_format_chooser.h"
 #include "views/colour_categories_form.h"
 #include "views/delete_if_form.h"
@@ -52,9 +53,10 @@ struct TGridDialogs {
   TTextPrintTarget text_print_target;
 };
 
-// The frequencies of words in each of files, in the extra-details window.
+// The frequencies of words in each of files read with text_settings, in
+// the extra-details window.
 void ShowWordsInFiles(TGridDialogs& dialogs, const std::vector<std::u16string>& words,
-                      const std::vector<std::string>& files);
+                      const std::vector<std::string>& files, const platform::textsett_rec32& text_settings);
 
 // The summary-statistics window over the grid's list, for its current
 // column.

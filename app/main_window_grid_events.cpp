@@ -25,6 +25,7 @@
 #include "datamodel/progress.h"
 #include "keywords/kw_links.h"
 #include "keywords/kw_plot_list.h"
+#include "keywords/kw_texts_reading.h"
 #include "platform/rt/datetime.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -151,7 +152,7 @@ void FindFiles(REzuzOdeZadaz& window, TGridDialogs& dialogs, views::TQMGvStringG
     }
     for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
   }
-  ShowWordsInFiles(dialogs, SelectedWords(grid), files);
+  ShowWordsInFiles(dialogs, SelectedWords(grid), files, keywords::TextSettingsOfTheTexts(*kws));
 }
 
 void PrepareSourceTextLooks(views::TSourceTextRichEdit& text) {
@@ -169,7 +170,7 @@ bool LoadSourceText(REzuzOdeZadaz& window, const keywords::TKeyWordList& kws, co
   const std::string file = platform::Utf16ToUtf8(kws.Stats().FullFileName(0));
   TSourceTextPage& page = window.GridServices().SourceText();
   const views::TSourceTextRichEdit::TProgress progress = page.StartLoading(text);
-  const bool loaded = text.LoadedASourceText(file, kws.LCID(), progress);
+  const bool loaded = text.LoadedASourceText(file, keywords::TextSettingsOfTheTexts(kws), progress);
   // A load the user stops keeps the key words found so far.
   if (loaded && !page.LoadingStopped()) text.HighlightKWs(words, progress);
   page.EndLoading();
@@ -198,7 +199,7 @@ bool ShowSourceTextOf(REzuzOdeZadaz& window, TGridDialogs& dialogs, const std::v
   if (plan.list_texts) {
     std::vector<std::string> files;
     for (int32_t i = 0; i < stats.Count(); ++i) files.push_back(platform::Utf16ToUtf8(stats.FullFileName(i)));
-    ShowWordsInFiles(dialogs, plan.highlight, files);
+    ShowWordsInFiles(dialogs, plan.highlight, files, keywords::TextSettingsOfTheTexts(*kws));
     return false;
   }
   return plan.load_text && LoadSourceText(window, *kws, plan.highlight);

@@ -97,8 +97,6 @@ private:
   void JoinGrid(views::TQMGvStringGrid& grid);
   // Tells the user, on the status bar, what cannot be done here.
   void TellOnStatusBar(const std::u16string& text);
-  // Says on the status bar which key word the plots could not show.
-  void TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsHolder& data);
   // Says which limit kept key words out of the links.
   void TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data);
   bool ReadResults(keywords::T_WholeKeywordsHolder& holder);

@@ -213,13 +213,6 @@ void TKeyWordsToolJobs::Plot() {
   if (data->KWPlots().sw_limit_reached) platform::LimitOfConcordanceEntriesReached(data->KWPlots().Count());
   if (!data->KWs()->Settings.PlotsComputed())
     TellOnStatusBar(u"No plot: the key words' source text could not be read.");
-  else
-    TellWhatThePlotsLeftOut(*data);
-}
-
-void TKeyWordsToolJobs::TellWhatThePlotsLeftOut(const keywords::T_WholeKeywordsHolder& data) {
-  if (data.KWPlots().numbers_not_plotted)
-    TellOnStatusBar(u"# (the numbers, counted as one word) is not plotted.");
 }
 
 void TKeyWordsToolJobs::TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data) {
@@ -291,7 +284,6 @@ bool TKeyWordsToolJobs::ComputeForNewPage() {
   if (!settings.PlotsComputed()) {
     ShowProgressAtCentre();
     computed = keywords::ComputePlots(*data);
-    if (computed) TellWhatThePlotsLeftOut(*data);
   }
   bool links_computed = false;
   if (data->KWs()->Settings.PlotsComputed() && !data->KWs()->Settings.LinksComputed()) {

@@ -18,6 +18,7 @@
 #include "bench/demo_corpus.h"
 #include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
 #include "views/source_text_render.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   qm::bench::UseBenchmarkSettings();
   qm::views::TSourceTextRichEdit text;
   auto start = std::chrono::steady_clock::now();
-  if (!text.LoadedASourceText(argv[1], 1033, nullptr)) {
+  if (!text.LoadedASourceText(argv[1], qm::platform::SharedTextSettings(), nullptr)) {
     std::fprintf(stderr, "%s could not be read\n", argv[1]);
     return 1;
   }

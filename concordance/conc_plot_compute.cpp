@@ -21,9 +21,6 @@ namespace {
 // A label grows name by name until it is this long; then it names the
 // set's numbers instead.
 constexpr std::size_t kFullLabelLength = 20;
-// Plot settings: byte 1 keeps each hit's context, of the characters at 12.
-constexpr std::size_t kKeepContextByte = 1;
-constexpr std::size_t kContextCharsOffset = 12;
 
 struct TRelevantFileData {
   int32_t wordcount = 0;
@@ -228,8 +225,8 @@ bool ComputePlot(T_WholeConcordHolder& holder, bool After_Options_Chosen) {
     set.largest_in_set = std::max(set.largest_in_set, files[static_cast<std::size_t>(a)].wordcount);
   }
 
-  const bool keep_context = holder.plot_settings.GetBool(kKeepContextByte);
-  const int32_t context_chars = holder.plot_settings.GetInt32(kContextCharsOffset);
+  const bool keep_context = holder.plot_settings.KeepsHitContexts();
+  const int32_t context_chars = holder.plot_settings.HitContextCharacters();
   std::vector<TBasicPlotRow> rows(static_cast<std::size_t>(layout.Rows()));
   for (int32_t line = 0; line < lines.Count(); ++line) {
     if (line % 256 == 0) datamodel::GlobalProgress().ThisPercent(datamodel::PercentOf(line, lines.Count()));

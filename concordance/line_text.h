@@ -20,6 +20,9 @@ namespace qm::concordance {
 
 using TSortPositionsArray = std::array<TSortInfoRec, kSortPositions>;
 
+// The most characters a line copy keeps: its midpoint is a 16-bit number.
+inline constexpr int32_t kLongestLineCopy = 32767;
+
 template <typename Ch>
 struct TLineCopy {
   std::basic_string<Ch> line;    // up to its first NUL

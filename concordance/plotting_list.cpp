@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "concordance/line_text.h"
 #include "datamodel/quillmark_holder.h"
 
 namespace qm::concordance {
@@ -108,6 +109,12 @@ int32_t TQMPlottingList::WordNumFromPlotPixelPosition(const datamodel::TGeneralP
   const float ratio = static_cast<float>(range) / static_cast<float>(std::abs(int64_t{rect_width}));
   const double product = std::nearbyint(static_cast<float>(pixel_position) * ratio);
   return static_cast<int32_t>(std::clamp(product, double{INT32_MIN}, double{INT32_MAX}));
+}
+
+int32_t TQMPlottingList::HitContextCharactersWanted() const {
+  if (fpatrao == nullptr || !fpatrao->plot_settings.KeepsHitContexts()) return 0;
+  // Half a line copy each side of a hit at most.
+  return std::clamp(fpatrao->plot_settings.HitContextCharacters(), 0, kLongestLineCopy / 2);
 }
 
 bool TQMPlottingList::ReadPlotSettings(platform::TStream& stream) {

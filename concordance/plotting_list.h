@@ -75,6 +75,9 @@ public:
   bool SavePlotSettings(platform::TStream& stream);
 
   datamodel::TQuillmarkholder* Patrao() const { return fpatrao; }
+  // The characters of text around each hit that the holder's plot
+  // settings ask to keep; 0 keeps none.
+  int32_t HitContextCharactersWanted() const;
 
   bool overall_row_wanted = false;
   TContextHitnumAndWordnum_rec LastGoodContextHitnumAndWordNumRec;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ public:
   std::array<int32_t, 2> wds_considered_for_Dice{};
   float DiceCoefficient = 0;
   platform::QM_keywords_settings_type32 Settings;
+  // The text settings of the word list the key words were made from,
+  // whole, while the list made by this run lasts; a list read from a file
+  // keeps only their language block, in Settings (kw_texts_reading.h).
+  std::optional<platform::textsett_rec32> WordListTextSettings;
 
 protected:
   void FillTextCell(datamodel::drawgrid_data_rec& rec, int32_t row) override;

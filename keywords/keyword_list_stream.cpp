@@ -20,6 +20,7 @@ bool TKeyWordList::SaveToStream(platform::TStream& s) {
 }
 
 bool TKeyWordList::ReadFromStream(platform::TStream& s) {
+  WordListTextSettings.reset();
   uint8_t key = 0;
   bool ok = platform::ReadByte(s, key) && key < kKeywordSortKeys;
   if (ok) {

@@ -27,6 +27,12 @@ bool OnlyWordCharacters(std::u16string_view word, std::u16string_view allowables
   return true;
 }
 
+// "#" as the search-word syntax reads it: any number, as a whole word.
+bool IsTheNumberWord(const textinput::new_search_word_format_rec& word) {
+  constexpr textinput::TMySearchFlags kWholeWord = textinput::kAnchoredStartFlag | textinput::kAnchoredEndFlag;
+  return word.search_text == std::u16string(1, textinput::kNumberCode) && (word.flags & kWholeWord) == kWholeWord;
+}
+
 }  // namespace
 
 template <class Ch>
@@ -49,6 +55,10 @@ TKeyWordForms<Ch>::TKeyWordForms(const std::vector<textinput::new_search_word_fo
   for (std::size_t i = 0; i < words.size(); ++i) {
     TForm form;
     form.number = static_cast<int32_t>(i);
+    if (IsTheNumberWord(words[i])) {
+      fNumberWords.push_back(form.number);
+      continue;
+    }
     if (!FormOf(words[i], allowables, form)) {
       fApart.push_back(form.number);
       continue;

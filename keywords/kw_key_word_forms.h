@@ -13,6 +13,9 @@
 // A key word that could be found across a word's end or inside a word
 // (symbols, "x/y", "#1"), or whose case copies differ in length, is
 // searched apart (SearchedApart) by the search engine, as before.
+// The search-word syntax's number alone ("#", a whole word) is the word the
+// word lists count every word holding a digit as when numbers are not
+// words (NumberWords): each such word of the text is one of its hits.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,8 @@ public:
 
   // Numbers of the key words the index leaves to the search engine.
   const std::vector<int32_t>& SearchedApart() const { return fApart; }
+  // Numbers of the key words that stand for every word holding a digit.
+  const std::vector<int32_t>& NumberWords() const { return fNumberWords; }
   // No key word is longer: a longer word needs no look-up.
   std::size_t LongestForm() const { return fLongest; }
 
@@ -76,6 +81,7 @@ private:
   mutable std::vector<Ch> fUpper;
   std::unordered_map<std::basic_string<Ch>, std::vector<TForm>, THash, std::equal_to<>> fForms;
   std::vector<int32_t> fApart;
+  std::vector<int32_t> fNumberWords;
   std::size_t fLongest = 0;
   mutable std::basic_string<Ch> fKey;
 };

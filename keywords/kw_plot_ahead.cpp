@@ -8,10 +8,14 @@
 
 namespace qm::keywords {
 
+bool AddPlotSearchWord(textinput::TSearchWordItems& sws, const std::u16string& word) {
+  sws.SetTakingEntriesLiterally(word != kNumbersWord);
+  return sws.AddASearchWord(word);
+}
+
 std::vector<textinput::new_search_word_format_rec> PlotSearchWords(const std::vector<std::u16string>& words) {
   textinput::TSearchWordItems sws;
-  sws.SetTakingEntriesLiterally(true);
-  for (const std::u16string& word : words) sws.AddASearchWord(word);
+  for (const std::u16string& word : words) AddPlotSearchWord(sws, word);
   std::vector<textinput::new_search_word_format_rec> records;
   records.reserve(static_cast<std::size_t>(sws.Count()));
   for (int32_t i = 0; i < sws.Count(); ++i) records.push_back(sws.GetSearchWordRec(i));
@@ -48,6 +52,8 @@ bool TakeHitsAhead(TKWPlotHitsAhead& ahead, const std::vector<textinput::new_sea
   hits.words_in_text = ahead.hits.words_in_text;
   hits.positions.reserve(numbers.size());
   for (std::size_t n : numbers) hits.positions.push_back(std::move(ahead.hits.positions[n]));
+  if (!ahead.hits.contexts.empty())
+    for (std::size_t n : numbers) hits.contexts.push_back(std::move(ahead.hits.contexts[n]));
   for (int32_t i = 0; i < ahead.header_cuts; ++i) platform::IncTimesEndOfTextHeaderCut();
   ahead.header_cuts = 0;
   return true;

@@ -21,10 +21,14 @@
 #include "keywords/kw_plot_hits.h"
 #include "textinput/search_word_record.h"
 
+namespace qm::textinput {
+class TSearchWordItems;
+}
+
 namespace qm::keywords {
 
-// What the word lists count every number as, when numbers are not words:
-// no plot shows it.
+// What the word lists count every number as, when numbers are not words.
+// A plot seeks it as the search-word syntax reads it, a number.
 inline constexpr std::u16string_view kNumbersWord = u"#";
 
 struct TKWPlotHitsAhead {
@@ -37,7 +41,12 @@ struct TKWPlotHitsAhead {
   int32_t header_cuts = 0;
 };
 
-// A plot's key words as literal search words, in the order of words, each
+// Adds a key word to a plot's search words: literally, so that a key word
+// holding "*", "?" or "/" is found as it stands, but for the numbers' word.
+// False when it was there already.
+bool AddPlotSearchWord(textinput::TSearchWordItems& sws, const std::u16string& word);
+
+// A plot's key words as its search words, in the order of words, each
 // typed in once (as a plot adds them).
 std::vector<textinput::new_search_word_format_rec> PlotSearchWords(const std::vector<std::u16string>& words);
 

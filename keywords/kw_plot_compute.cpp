@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "keywords/keyword_list.h"
 #include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_plot_hits.h"
 #include "keywords/kw_plot_list.h"
+#include "keywords/kw_texts_reading.h"
 #include "platform/lemma/lemma_calls.h"
 #include "platform/maths/dispersion.h"
 #include "platform/rt/files.h"
@@ -69,20 +74,14 @@ void ReportMissingSource(const TKWPlotJob& job, const std::u16string& name) {
   job.FailedToFindAText = true;
 }
 
-// Each key word of keyness 0 or more, as a literal search word that keeps
-// its key-word row in its record; the numbers' word is left out and said.
-void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordItems& sws, TKWPlotList& plots) {
-  sws.SetTakingEntriesLiterally(true);
-  plots.numbers_not_plotted = false;
+// Each key word of keyness 0 or more as a search word that keeps its
+// key-word row in its record.
+void AddKeyWordsAsSearchWords(const TKeyWordList& kws, textinput::TSearchWordItems& sws) {
   for (int32_t r = 0; r < kws.Count() && platform::panic_mode < 2; ++r) {
     platform::MyYieldProcess();
     if (kws.IsDeleted(r) || kws.Entry(r)->data.keyness < 0.0f) continue;
-    if (kws.WordOfRow(r) == kNumbersWord) {
-      plots.numbers_not_plotted = true;
-      continue;
-    }
     const int32_t before = sws.Count();
-    if (!sws.AddASearchWord(kws.WordOfRow(r))) continue;
+    if (!AddPlotSearchWord(sws, kws.WordOfRow(r))) continue;
     for (int32_t i = before; i < sws.Count(); ++i) {
       textinput::new_search_word_format_rec rec = sws.GetSearchWordRec(i);
       rec.spare = r;
@@ -115,25 +114,53 @@ struct TRowFigures {
   float dispersion = 0;
 };
 
-TRowFigures RowFigures(const std::vector<int32_t>& found, int32_t words, int32_t divisions) {
+// The hits of a row: their word numbers, ascending, and their contexts
+// (nullptr when none were kept).
+struct TRowHits {
+  const std::vector<int32_t>* positions = nullptr;
+  const std::vector<std::u16string>* contexts = nullptr;
+};
+
+TRowFigures RowFigures(const TRowHits& found, int32_t words, int32_t divisions) {
+  const std::vector<int32_t>& positions = *found.positions;
   TRowFigures row{std::make_unique<datamodel::TGeneralPlotDataList>(words, divisions),
-                  DispersionOfHits(found, words, divisions)};
-  row.positions->Reserve(static_cast<int32_t>(found.size()));
-  for (int32_t position : found) row.positions->Add({position, {}});
+                  DispersionOfHits(positions, words, divisions)};
+  row.positions->Reserve(static_cast<int32_t>(positions.size()));
+  for (std::size_t i = 0; i < positions.size(); ++i)
+    row.positions->Add({positions[i], found.contexts != nullptr ? (*found.contexts)[i] : std::u16string()});
   return row;
 }
 
-// The rows' figures, by row, and the overall row's (every hit of every
-// row: each row is of the same text, so the overall hits spread over its
-// words). A long plot's rows are made in parts at once, the overall row
-// in a part of its own: a point for every hit, twice, is most of a plot's
-// work.
-void MakeRowFigures(const std::vector<const std::vector<int32_t>*>& rows, int32_t words, int32_t divisions,
+// The overall row's figures: every hit of every row, in text order (each
+// row is of the same text, so the overall hits spread over its words).
+TRowFigures OverallFigures(const std::vector<TRowHits>& rows, std::size_t hits, int32_t words, int32_t divisions) {
+  std::vector<std::pair<int32_t, const std::u16string*>> all;
+  all.reserve(hits);
+  for (const TRowHits& row : rows)
+    for (std::size_t i = 0; i < row.positions->size(); ++i)
+      all.emplace_back((*row.positions)[i], row.contexts != nullptr ? &(*row.contexts)[i] : nullptr);
+  std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int32_t> positions;
+  std::vector<std::u16string> contexts;
+  positions.reserve(all.size());
+  const bool with_contexts = !rows.empty() && rows.front().contexts != nullptr;
+  if (with_contexts) contexts.reserve(all.size());
+  for (const auto& [position, context] : all) {
+    positions.push_back(position);
+    if (with_contexts) contexts.push_back(*context);
+  }
+  return RowFigures({&positions, with_contexts ? &contexts : nullptr}, words, divisions);
+}
+
+// The rows' figures, by row, and the overall row's. A long plot's rows
+// are made in parts at once, the overall row in a part of its own: a
+// point for every hit, twice, is most of a plot's work.
+void MakeRowFigures(const std::vector<TRowHits>& rows, int32_t words, int32_t divisions,
                     std::vector<TRowFigures>& made, TRowFigures& overall) {
   // Fewer hits are made sooner on one thread than handed out.
   constexpr std::size_t kHitsForParts = 20000;
   std::size_t hits = 0;
-  for (const std::vector<int32_t>* found : rows) hits += found->size();
+  for (const TRowHits& found : rows) hits += found.positions->size();
   const std::size_t parts =
       hits < kHitsForParts ? 1
                            : static_cast<std::size_t>(std::min<int64_t>(
@@ -141,17 +168,11 @@ void MakeRowFigures(const std::vector<const std::vector<int32_t>*>& rows, int32_
   made.resize(rows.size());
   std::vector<std::exception_ptr> failures(parts);
   const auto make_rows = [&](std::size_t first, std::size_t stride) {
-    for (std::size_t r = first; r < rows.size(); r += stride) made[r] = RowFigures(*rows[r], words, divisions);
+    for (std::size_t r = first; r < rows.size(); r += stride) made[r] = RowFigures(rows[r], words, divisions);
   };
   const auto part = [&](std::size_t p) {
     try {
-      if (p == 0) {
-        std::vector<int32_t> all;
-        all.reserve(hits);
-        for (const std::vector<int32_t>* found : rows) all.insert(all.end(), found->begin(), found->end());
-        std::sort(all.begin(), all.end());
-        overall = RowFigures(all, words, divisions);
-      }
+      if (p == 0) overall = OverallFigures(rows, hits, words, divisions);
       // With one part, the rows come after the overall row on one thread.
       if (parts == 1)
         make_rows(0, 1);
@@ -182,12 +203,13 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
   plots.words_in_file = words;
 
   std::vector<int32_t> with_hits;
-  std::vector<const std::vector<int32_t>*> rows;
+  std::vector<TRowHits> rows;
   for (int32_t i = 0; i < sws.Count(); ++i) {
-    const std::vector<int32_t>& found = hits.positions[static_cast<std::size_t>(i)];
+    const auto k = static_cast<std::size_t>(i);
+    const std::vector<int32_t>& found = hits.positions[k];
     if (found.empty()) continue;
     with_hits.push_back(i);
-    rows.push_back(&found);
+    rows.push_back({&found, hits.contexts.empty() ? nullptr : &hits.contexts[k]});
   }
   std::vector<TRowFigures> made;
   TRowFigures overall_made;
@@ -199,11 +221,11 @@ void TakePlotRows(const TPlotHits& hits, const textinput::TSearchWordItems& sws,
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const textinput::new_search_word_format_rec sw = sws.GetSearchWordRec(with_hits[r]);
     overall.words_in_file = words;
-    overall.hits += static_cast<int32_t>(rows[r]->size());
+    overall.hits += static_cast<int32_t>(rows[r].positions->size());
     TKWPlot_entry_rec rec;
     rec.divisions = divisions;
     rec.words_in_file = words;
-    rec.hits = static_cast<int32_t>(rows[r]->size());
+    rec.hits = static_cast<int32_t>(rows[r].positions->size());
     rec.keyness = sw.spare >= 0 && sw.spare < kws.Count() ? kws.Entry(sw.spare)->data.keyness : 0.0f;
     rec.w = datamodel::TStoredWord(sw.typed_in_widestr);
     rec.dispersion = made[r].dispersion;
@@ -237,12 +259,13 @@ bool ComputePlots(const TKWPlotJob& job) {
   TPlotRun run(job);
   // A plot is a job of its own: a stop asked of an earlier one is over.
   platform::panic_mode = 0;
-  TPlotReading reading = PlotReadingNow(job.kws.LCID());
+  TPlotReading reading = PlotReadingNow(job.kws.LCID(), TextSettingsOfTheTexts(job.kws));
   reading.SetText(source_path);
+  reading.context_characters = job.plots.HitContextCharactersWanted();
 
   job.plots.overall_row_wanted = true;
   textinput::TSearchWordItems sws;
-  AddKeyWordsAsSearchWords(job.kws, sws, job.plots);
+  AddKeyWordsAsSearchWords(job.kws, sws);
   job.plots.ClearRows();
   if (sws.Count() == 0) return false;
 

@@ -10,10 +10,13 @@
 
 #include "datamodel/base_list.h"
 #include "datamodel/progress.h"
+#include "concordance/line_text.h"
 #include "keywords/kw_key_word_forms.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/buffer_processor.h"
@@ -47,9 +50,11 @@ public:
       : TPlotReadingState{plot.text_settings, reading_settings},
         TBufferProcessor(text_settings, TPlotReadingState::reading, true, plot.may_save_buffer_file,
                          plot.requiring_precomposed, platform::list_type::Concordance, plot.details, tags),
-        fKeyWords(key_words), fLCID(plot.lcid), fHits(hits), fEngine(false, true, plot.lcid) {
+        fKeyWords(key_words), fLCID(plot.lcid), fContextCharacters(plot.context_characters), fHits(hits),
+        fEngine(false, true, plot.lcid) {
     fHits = {};
     fHits.positions.resize(key_words.size());
+    if (fContextCharacters > 0) fHits.contexts.resize(key_words.size());
   }
 
   // The switches a concordance reads its texts with, so that the chunks
@@ -64,8 +69,30 @@ public:
     return result;
   }
 
+  // Each key word's hits in text order, their contexts with them.
   void SortHits() {
-    for (std::vector<int32_t>& positions : fHits.positions) std::sort(positions.begin(), positions.end());
+    for (std::size_t k = 0; k < fHits.positions.size(); ++k) {
+      std::vector<int32_t>& positions = fHits.positions[k];
+      if (std::is_sorted(positions.begin(), positions.end())) continue;
+      if (fHits.contexts.empty()) {
+        std::sort(positions.begin(), positions.end());
+        continue;
+      }
+      std::vector<std::u16string>& contexts = fHits.contexts[k];
+      std::vector<std::size_t> order(positions.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return positions[a] < positions[b]; });
+      std::vector<int32_t> sorted_positions;
+      std::vector<std::u16string> sorted_contexts;
+      sorted_positions.reserve(order.size());
+      sorted_contexts.reserve(order.size());
+      for (std::size_t i : order) {
+        sorted_positions.push_back(positions[i]);
+        sorted_contexts.push_back(std::move(contexts[i]));
+      }
+      positions = std::move(sorted_positions);
+      contexts = std::move(sorted_contexts);
+    }
   }
 
 protected:
@@ -122,17 +149,21 @@ private:
       before = k;
       if (!starts) continue;
       word.clear();
+      bool holds_a_digit = false;
       int32_t q = p;
       for (; q < n; ++q) {
         const uint16_t kq = kinds[static_cast<std::size_t>(q)];
         if (IsSkippableMarkupKind(kq)) continue;
         if (!ContinuesWordKind(kq)) break;
+        holds_a_digit = holds_a_digit || (kq & platform::kCharDigit) != 0;
         if (word.size() <= longest) word.push_back(text[static_cast<std::size_t>(q)]);
       }
       const int32_t number = WordNumberAt(p, k, kinds, options, scan);
-      forms.ForEachKeyWordOf(word, [&](int32_t key_word) {
-        fHits.positions[static_cast<std::size_t>(key_word)].push_back(number);
-      });
+      const auto add = [&](int32_t key_word) { AddHit(key_word, number, text, kinds, p, q - p); };
+      forms.ForEachKeyWordOf(word, add);
+      // The word lists count such a word as a number.
+      if (holds_a_digit)
+        for (int32_t key_word : forms.NumberWords()) add(key_word);
       // The rest of the word holds no other start.
       p = q - 1;
     }
@@ -154,9 +185,9 @@ private:
   template <class Ch>
   void SearchApart(std::basic_string_view<Ch> text, std::vector<uint16_t>& kinds, const std::vector<int32_t>& apart) {
     if (apart.empty() || platform::panic_mode >= 2) return;
-    auto found = [this](textinput::TSearchAndDoEngine& sender, textinput::TSearchFound_Rec& hit) {
-      fHits.positions[static_cast<std::size_t>(sender.current_search_number)].push_back(
-          fHits.words_in_text + hit.count_stats.Words() + 1);
+    auto found = [this, text, &kinds](textinput::TSearchAndDoEngine& sender, textinput::TSearchFound_Rec& hit) {
+      AddHit(sender.current_search_number, fHits.words_in_text + hit.count_stats.Words() + 1, text,
+             std::span<const uint16_t>(kinds), hit.hit_pos_in_wchar_kinds, hit.hit_characters);
       return true;
     };
     fEngine.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
@@ -170,8 +201,38 @@ private:
     }
   }
 
+  // A hit of key_word at word number, the characters [at, at + length) of
+  // the chunk.
+  template <class Ch>
+  void AddHit(int32_t key_word, int32_t number, std::basic_string_view<Ch> text, std::span<const uint16_t> kinds,
+              int32_t at, int32_t length) {
+    const auto k = static_cast<std::size_t>(key_word);
+    fHits.positions[k].push_back(number);
+    if (fContextCharacters > 0) fHits.contexts[k].push_back(HitContext(text, kinds, at, length));
+  }
+
+  // The characters around a hit as a concordance line of it shows them
+  // (line ends and runs of spaces as one space, ignored markup left out),
+  // centred on the hit's start.
+  template <class Ch>
+  std::u16string HitContext(std::basic_string_view<Ch> text, std::span<const uint16_t> kinds, int32_t at,
+                            int32_t length) const {
+    const int32_t kept = std::min(2 * fContextCharacters + length, concordance::kLongestLineCopy);
+    const concordance::TLineCopy<Ch> copy =
+        concordance::CopyContextAroundHit<Ch>(text, kinds, at, length, kept, 0, Marking_IgnoreTags);
+    const auto from = static_cast<std::size_t>(std::max(0, copy.midpoint - fContextCharacters / 2));
+    if (from >= copy.line.size()) return {};
+    const std::basic_string_view<Ch> part =
+        std::basic_string_view<Ch>(copy.line).substr(from, static_cast<std::size_t>(fContextCharacters));
+    if constexpr (sizeof(Ch) == 1)
+      return platform::ConvertedToWideString(static_cast<uint32_t>(text_settings.CodePage()), part);
+    else
+      return std::u16string(part);
+  }
+
   const std::vector<textinput::new_search_word_format_rec>& fKeyWords;
   uint32_t fLCID;
+  int32_t fContextCharacters;
   TPlotHits& fHits;
   textinput::TSearchAndDoEngine fEngine;
   std::unique_ptr<TKeyWordForms<char>> fForms8;
@@ -184,7 +245,13 @@ bool TPlotReading::ReadsAlike(const TPlotReading& other) const {
   const textinput::TChosenFileDetailsFullRec& d = other.details;
   return details.folder == d.folder && details.short_name == d.short_name && details.size == d.size &&
          lcid == other.lcid && requiring_precomposed == other.requiring_precomposed &&
-         text_settings.bytes == other.text_settings.bytes && may_save_buffer_file == other.may_save_buffer_file;
+         text_settings.bytes == other.text_settings.bytes && may_save_buffer_file == other.may_save_buffer_file &&
+         context_characters == other.context_characters;
+}
+
+void TPlotReading::SetTextSettings(const platform::textsett_rec32& settings) {
+  text_settings = settings;
+  requiring_precomposed = platform::LanguageHasCombiningCharacters(lcid) || text_settings.RequiresPrecomposed();
 }
 
 void TPlotReading::SetText(const std::string& path) {
@@ -197,12 +264,10 @@ void TPlotReading::SetText(const std::string& path) {
   details.words = -1;
 }
 
-TPlotReading PlotReadingNow(uint32_t lcid) {
+TPlotReading PlotReadingNow(uint32_t lcid, const platform::textsett_rec32& text_settings) {
   TPlotReading plot;
   plot.lcid = lcid;
-  plot.text_settings = platform::SharedTextSettings();
-  plot.requiring_precomposed =
-      platform::LanguageHasCombiningCharacters(lcid) || plot.text_settings.RequiresPrecomposed();
+  plot.SetTextSettings(text_settings);
   plot.reading = textinput::CurrentReadingSettings();
   plot.may_save_buffer_file = platform::GetMaySaveQMBufferFile();
   return plot;

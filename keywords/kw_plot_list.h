@@ -148,10 +148,6 @@ public:
   std::unique_ptr<TKWPlotEntry> OverallPlotEntry;
   std::array<keyword_plot_sort_system, datamodel::kSortLevels> fcurrentsort{by_KWKeyness, by_KW, by_KW};
   bool sw_limit_reached = false;
-  // The numbers' word (every number the word list counted as "#") was a
-  // key word and has no row: the search would find the character "#",
-  // never the numbers.
-  bool numbers_not_plotted = false;
   // Running words of the source text the plots were made over.
   int32_t words_in_file = 0;
 

@@ -154,7 +154,11 @@ std::unique_ptr<TKWRunAhead> TKWRun::RunAhead(const std::vector<std::string>& fn
         ahead.unicode = fKWs.OperatingInUnicode();
         ahead.codepage = fKWs.Codepage;
         ahead.reference_unicode = fReference->Words().OperatingInUnicode();
-        if (plotting) ahead.plot_reading = PlotReadingNow(fKWs.LCID());
+        if (plotting) {
+          // The worker reads the text with its word list's text settings.
+          ahead.plot_reading = PlotReadingNow(fKWs.LCID(), platform::SharedTextSettings());
+          ahead.plot_reading->context_characters = fHolder.KWPlots().HitContextCharactersWanted();
+        }
       },
       [this](platform::QM_keywords_settings_type32& settings, const platform::QM_keywords_settings_type32& shared) {
         TakeSettings(settings, shared);
@@ -371,6 +375,7 @@ bool TKWRun::ComparedLists(T_WholeWordlistHolder& text, const TKWTextAhead* ahea
   NameTheText(text.Stats(), fCanWarnAboutConsistency);
   fKWs.n_texts_identified = text_rows >= 1;
   settings.SetLanguageBlock(text.TextSettings().LanguageBlock());
+  fKWs.WordListTextSettings = text.TextSettings();
   if (!LanguagesMatch()) {
     platform::CantComputeKWSIfDifferentLanguages();
     return false;

@@ -163,6 +163,7 @@ void TKWRunAhead::ReadAndCompare(TKWTextAhead& ahead) {
   // A list of several texts has no plot: they are no one source text.
   if (ahead.compared && ahead.plot_reading && text.Stats().Count() == 1) {
     ahead.plot_reading->SetText(platform::FileNameToUtf8(text.Stats().FullFileName(0)));
+    ahead.plot_reading->SetTextSettings(text.TextSettings());
     FindPlotHitsOf(ahead);
   }
 }
@@ -171,8 +172,7 @@ void TKWRunAhead::FindPlotHitsOf(TKWTextAhead& ahead) {
   std::vector<std::u16string> words;
   for (const TKeyword_entry_rec& kept : ahead.passes.kept) {
     if (kept.keyness < 0.0f) continue;
-    std::u16string word = datamodel::TQMBaseListObject::DataPointerToString(kept.word, ahead.codepage);
-    if (word != kNumbersWord) words.push_back(std::move(word));
+    words.push_back(datamodel::TQMBaseListObject::DataPointerToString(kept.word, ahead.codepage));
   }
   // A plot the worker could not find is found on the main thread, which
   // says why it fails.

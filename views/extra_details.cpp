@@ -16,8 +16,9 @@
 namespace qm::views {
 
 std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
-                                                          const std::vector<std::u16string>& words) {
-  return wordlists::WordFrequenciesInText(file_name, words);
+                                                          const std::vector<std::u16string>& words,
+                                                          const platform::textsett_rec32& text_settings) {
+  return wordlists::WordFrequenciesInText(file_name, words, text_settings);
 }
 
 bool IsFileLine(const std::u16string& line) { return !line.empty() && line.front() != u' '; }
@@ -31,6 +32,7 @@ TFormExtraDetails::TFormExtraDetails(TTextWordCounter counter, TRichTextCommands
       GvPopupMenu1(Create<platform::TPopupMenu>()),
       Frequencies1(GvPopupMenu1.Items().Add(u"Frequencies")),
       fCounter(std::move(counter)),
+      fTextSettings(platform::SharedTextSettings()),
       fViewerCommands(std::move(viewer_commands)) {
   Caption = u"Details";
   GvGlowButtonStop.OnClick = [] { platform::panic_mode = 1; };
@@ -66,7 +68,7 @@ void TFormExtraDetails::ComputeWordFrequencies(const std::vector<std::u16string>
     SetProgress(i, texts);
     const std::string& file_name = fListOfFilenames[static_cast<std::size_t>(i)];
     if (!std::filesystem::exists(file_name)) continue;
-    const std::optional<std::vector<double>> counts = fCounter(file_name, words);
+    const std::optional<std::vector<double>> counts = fCounter(file_name, words, fTextSettings);
     if (!counts) continue;
     std::vector<std::u16string> word_lines;
     for (std::size_t w = 0; w < words.size() && w < counts->size(); ++w)
@@ -88,8 +90,8 @@ bool TFormExtraDetails::ShowSourceTextOf(const std::string& file_name) {
   fViewer->SetColoursEtc(false, looks.key_words.text, looks.key_words.background, looks.key_words.bold);
   fViewer->ClearStatusBar();
   const platform::textsett_rec32 settings = platform::SharedTextSettings();
-  const auto lcid = static_cast<uint32_t>(settings.LCID());
-  if (!fViewer->SourceTextRichEdit.LoadedASourceText(file_name, lcid, [this](int64_t done, int64_t total) {
+  const auto lcid = static_cast<uint32_t>(fTextSettings.LCID());
+  if (!fViewer->SourceTextRichEdit.LoadedASourceText(file_name, fTextSettings, [this](int64_t done, int64_t total) {
         SetProgress(done, total);
         platform::MyYieldProcess();
       }))

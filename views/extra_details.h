@@ -15,21 +15,25 @@
 #include "platform/window/button.h"
 #include "platform/window/list_box.h"
 #include "platform/window/menus.h"
+#include "platform/toolhub/records.h"
 #include "platform/window/progress_bar.h"
 #include "views/source_text_viewer.h"
 #include "views/stylable_form.h"
 
 namespace qm::views {
 
-// How often each word occurs in a text (not regarding case), in the
-// order of the words; none when the text could not be read.
+// How often each word occurs in a text read with the text settings (not
+// regarding case), in the order of the words; none when the text could
+// not be read.
 using TTextWordCounter = std::function<std::optional<std::vector<double>>(
-    const std::string& file_name, const std::vector<std::u16string>& words)>;
+    const std::string& file_name, const std::vector<std::u16string>& words,
+    const platform::textsett_rec32& text_settings)>;
 
-// Counts as a word list of the text counts, not regarding case: what the
-// viewer then highlights.
+// Counts as a word list of the text made with text_settings counts, not
+// regarding case: what the viewer then highlights.
 std::optional<std::vector<double>> CountWordsInSourceText(const std::string& file_name,
-                                                          const std::vector<std::u16string>& words);
+                                                          const std::vector<std::u16string>& words,
+                                                          const platform::textsett_rec32& text_settings);
 
 class TFormExtraDetails : public TGvStylableForm {
 public:
@@ -50,6 +54,9 @@ public:
   bool EDBusy = false;
 
   void ClearForNewSearch(bool show_popup_menu, bool clear_highlight_words);
+  // The texts are counted and shown read with these (at first the shared
+  // text settings as the window was made).
+  void SetTextSettings(const platform::textsett_rec32& text_settings) { fTextSettings = text_settings; }
   // Appends the first most words (all when fewer).
   void AddHighlightWords(const std::vector<std::u16string>& words, int32_t most);
   // Counts words in each text in turn, until the user asks to stop; texts
@@ -69,6 +76,7 @@ private:
   void SetProgress(int64_t done, int64_t total);
 
   TTextWordCounter fCounter;
+  platform::textsett_rec32 fTextSettings;
   TRichTextCommands fViewerCommands;
   std::unique_ptr<TFormRichTextShowing> fViewer;
 };

@@ -9,16 +9,17 @@
 
 namespace qm::views {
 
-bool TSourceTextRichEdit::LoadedASourceText(const std::string& file_name, uint32_t lcid, const TProgress& progress) {
+bool TSourceTextRichEdit::LoadedASourceText(const std::string& file_name, const platform::textsett_rec32& text_settings,
+                                            const TProgress& progress) {
   fStopRequested = false;
-  std::optional<wordlists::TTextAsCounted> read =
-      wordlists::TextAsCounted(file_name, [&](int64_t done, int64_t total) { return ReportAndGoOn(progress, done, total); });
+  std::optional<wordlists::TTextAsCounted> read = wordlists::TextAsCounted(
+      file_name, text_settings, [&](int64_t done, int64_t total) { return ReportAndGoOn(progress, done, total); });
   if (!read) return false;
   if (progress) progress(1, 1);
   SetSourceText(std::move(read->text));
   fCountedWords = std::move(read->words);
   fCountedPlaces = std::move(read->places);
-  fLcid = lcid;
+  fLcid = static_cast<uint32_t>(text_settings.LCID());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolhub/records.h"
 #include "platform/ui/graphics.h"
 #include "wordlists/text_as_counted.h"
 
@@ -33,12 +34,13 @@ public:
   // Told done out of total as work goes on.
   using TProgress = std::function<void(int64_t done, int64_t total)>;
 
-  // Reads the text as its word list is made, with the shared text
-  // settings, keeping every word counted with its place; lcid is the
-  // language the words to highlight are compared in. False, with the text
-  // as it was, when the file cannot be read. Loading forgets highlights,
-  // greying and hidden markup. Stop ends the reading where it has got to.
-  bool LoadedASourceText(const std::string& file_name, uint32_t lcid, const TProgress& progress);
+  // Reads the text as its word list is made with text_settings, keeping
+  // every word counted with its place; the words to highlight are compared
+  // in the settings' language. False, with the text as it was, when the
+  // file cannot be read. Loading forgets highlights, greying and hidden
+  // markup. Stop ends the reading where it has got to.
+  bool LoadedASourceText(const std::string& file_name, const platform::textsett_rec32& text_settings,
+                         const TProgress& progress);
   // A text of no words counted (a message).
   void SetSourceText(std::u16string text);
   const std::u16string& Text() const { return fText; }

@@ -95,13 +95,14 @@ private:
 
 }  // namespace
 
-std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const TCountedReadProgress& progress) {
+std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const platform::textsett_rec32& text_settings,
+                                            const TCountedReadProgress& progress) {
   std::error_code error;
   const auto size = std::filesystem::file_size(file_name, error);
   if (error || !std::filesystem::is_regular_file(file_name, error)) return std::nullopt;
   TTextAsCounted text;
   if (size == 0) return text;
-  const THolderAside holder;
+  const THolderAside holder(text_settings);
   TCountedTextGatherer gatherer(text, progress, static_cast<int64_t>(size));
   TCountedWordsWatch watch{
       [&gatherer](const textinput::TChunkText& chunk, uint32_t code_page) { gatherer.ChunkDecoded(chunk, code_page); },

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolhub/records.h"
+
 namespace qm::wordlists {
 
 struct TCountedPlace {
@@ -32,9 +34,10 @@ struct TTextAsCounted {
 // stops the reading, what was read so far kept.
 using TCountedReadProgress = std::function<bool(int64_t done, int64_t total)>;
 
-// Reads the text with the shared text settings, as a word list of it is
-// made. Nothing when the file cannot be read; an empty file gives an
-// empty text.
-std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const TCountedReadProgress& progress);
+// Reads the text with text_settings, as a word list of it is made with
+// them. Nothing when the file cannot be read; an empty file gives an empty
+// text.
+std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const platform::textsett_rec32& text_settings,
+                                            const TCountedReadProgress& progress);
 
 }  // namespace qm::wordlists

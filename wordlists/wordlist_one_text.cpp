@@ -9,11 +9,15 @@
 
 namespace qm::wordlists {
 
-THolderAside::THolderAside() : fBusy(platform::Global_Busy_Dont_Show_Data) {
+THolderAside::THolderAside(const platform::textsett_rec32& text_settings)
+    : fBusy(platform::Global_Busy_Dont_Show_Data) {
   const int32_t stop = platform::panic_mode;
   fHolder = std::make_unique<T_WholeWordlistHolder>(nullptr, nullptr, nullptr, platform::list_type::WordList,
                                                     platform::Global_stopLemmaMatchLoaded[2],
                                                     platform::Global_stopLemmaMatchLoaded[0], nullptr);
+  fHolder->SetTextSettings(text_settings);
+  fHolder->SetQMBaseListsLCIDToTextSettingsLCID();
+  fHolder->Words().Codepage = static_cast<uint16_t>(text_settings.CodePage());
   platform::Global_Busy_Dont_Show_Data = fBusy;
   platform::panic_mode = stop;
 }
@@ -24,8 +28,9 @@ THolderAside::~THolderAside() {
 }
 
 std::optional<std::vector<double>> WordFrequenciesInText(const std::string& file_name,
-                                                         const std::vector<std::u16string>& words) {
-  const THolderAside holder;
+                                                         const std::vector<std::u16string>& words,
+                                                         const platform::textsett_rec32& text_settings) {
+  const THolderAside holder(text_settings);
   if (!holder->MadeOneTextsWordlist(file_name)) return std::nullopt;
   TQMWordList& list = holder->Words();
   std::vector<double> counts;

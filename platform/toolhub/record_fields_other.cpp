@@ -250,6 +250,20 @@ std::vector<TRecordField<TColoursAndTypefacesRec>> ColourFields() {
   return fields;
 }
 
+std::vector<TRecordField<TPlotSettingsRec>> PlotFields() {
+  using R = TPlotSettingsRec;
+  // A hit's context is cut from a copy of the text around it, at most
+  // 32,767 characters, half of them before the hit.
+  constexpr int32_t kMostContextCharacters = 16383;
+  return {
+      Field<R>("hit_contexts", "true: each hit of a plot keeps the text around it (shown as the pointer is over it).",
+               &R::KeepsHitContexts, &R::SetKeepsHitContexts),
+      Within(Field<R>("hit_context_characters", "Characters of text a hit keeps, centred on the hit.",
+                      &R::HitContextCharacters, &R::SetHitContextCharacters),
+             0, kMostContextCharacters),
+  };
+}
+
 std::vector<TRecordField<TRulerAndPlotColoursRec>> RulerFields() {
   using R = TRulerAndPlotColoursRec;
   std::vector<TRecordField<R>> fields = {
@@ -326,7 +340,7 @@ const TRecordTextForm<TColoursAndTypefacesRec>& TextFormOf<TColoursAndTypefacesR
 
 template <>
 const TRecordTextForm<TPlotSettingsRec>& TextFormOf<TPlotSettingsRec>() {
-  static const TRecordTextForm<TPlotSettingsRec> form{"Plot settings (kept whole; no setting has a name here).", {}};
+  static const TRecordTextForm<TPlotSettingsRec> form{"Plot settings.", PlotFields()};
   return form;
 }
 

@@ -470,6 +470,13 @@ private:
 // Plot settings: copied whole by results holders.
 struct TPlotSettingsRec : TSettingsBlock<60> {
   static constexpr const char* kFileName = "plot_settings.txt";
+
+  // Each hit of a plot keeps the text around it, its context.
+  bool KeepsHitContexts() const { return GetBool(1); }
+  void SetKeepsHitContexts(bool v) { SetBool(1, v); }
+  // The characters of a hit's context.
+  int32_t HitContextCharacters() const { return GetInt32(12); }
+  void SetHitContextCharacters(int32_t v) { SetInt32(12, v); }
 };
 
 // The progress block handed over before a progress code is posted.

@@ -25,7 +25,8 @@ int32_t TPCProgressBar::Percent() const {
 
 std::u16string TPCProgressBar::ShownText() const {
   std::u16string shown = fWithText ? fText : std::u16string();
-  if (fWithPercent) {
+  // A bar of no work under way shows no share of it.
+  if (fWithPercent && fWhole > 0) {
     if (!shown.empty()) shown += u' ';
     shown += Utf8ToUtf16(std::to_string(Percent()) + "%");
   }

@@ -25,7 +25,8 @@ public:
 
   // The part done in whole percent, 0 .. 100; 0 while the whole is 0.
   int32_t Percent() const;
-  // What the bar shows: the text and/or the percentage ("50%").
+  // What the bar shows: the text and/or the percentage ("50%"); no
+  // percentage while the whole is 0 (no work under way).
   std::u16string ShownText() const;
 
 protected:

@@ -367,7 +367,7 @@ protected:
     const std::string file = (std::filesystem::temp_directory_path() / ("whale-" + std::to_string(::getpid()) + ".txt")).string();
     std::ofstream(file) << "<p>The whale met the whale and the mast.</p>";
     views::TSourceTextRichEdit text;
-    ASSERT_TRUE(text.LoadedASourceText(file, 1033, {}));
+    ASSERT_TRUE(text.LoadedASourceText(file, platform::SharedTextSettings(), {}));
     std::filesystem::remove(file);
     ASSERT_EQ(text.HighlightKWs({u"whale"}, {}), 2);
     window->GridServices().SourceText().Show(std::move(text), {u"", 10, false});

@@ -4,7 +4,8 @@
 // counted of it, at the word numbers where it stands. The text mixes what
 // the word list splits on (braces, full stops inside abbreviations), case
 // forms the language folds (Greek final sigma, Turkish dotless i) and
-// numbers, which the word list counts as one word that no plot can show.
+// numbers, which the word list counts as one word, "#", whose row stands
+// wherever a word holds a digit.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,12 +49,15 @@ protected:
     bool using_stop = false;
     EXPECT_TRUE(ComputePlots({*kws, plots, failed, using_stop, nullptr}));
     std::map<std::u16string, int32_t> hits;
-    for (int32_t i = 0; i < plots.Count(); ++i) hits[plots.WordOfRow(i)] = plots.Entry(i)->data.hits;
-    numbers_not_plotted_ = plots.numbers_not_plotted;
+    for (int32_t i = 0; i < plots.Count(); ++i) {
+      hits[plots.WordOfRow(i)] = plots.Entry(i)->data.hits;
+      positions_[plots.WordOfRow(i)] = testing::Positions(*plots.Entry(i)->plot_positions);
+    }
     return hits;
   }
 
-  bool numbers_not_plotted_ = false;
+  // The rows' hit positions by word, of the last plot.
+  std::map<std::u16string, std::vector<int32_t>> positions_;
 };
 
 struct TCountsCase {
@@ -71,6 +75,7 @@ TEST_F(KWPlotCountsTest, EachKeyWordHasAsManyHitsAsTheWordListCounted) {
        1032},
       {"Turkish dotless i", "\xc4\xb1s\xc4\xb1k I\xc5\x9eIK \xc4\xb0stanbul istanbul kap\xc4\xb1 KAPI.", 1055},
       {"numbers", "in 1999 and 2001 the 3 ships , 12 men and 1999 more # signs", 1033},
+      {"words holding digits", "the 12th of May , A4 paper and 3.5 or 1,000 men in 1999", 1033},
   };
   for (const TCountsCase& c : cases) {
     const std::string file = PathOf(std::string(c.name) + ".txt");
@@ -79,16 +84,24 @@ TEST_F(KWPlotCountsTest, EachKeyWordHasAsManyHitsAsTheWordListCounted) {
     ASSERT_FALSE(counted.empty()) << c.name;
     const std::map<std::u16string, int32_t> hits = PlotHits(file, counted, c.lcid);
     for (const auto& [word, freq] : counted) {
-      if (word == u"#") continue;  // the numbers' word: below
       const auto row = hits.find(word);
       ASSERT_NE(row, hits.end()) << c.name << ": no plot row for " << platform::Utf16ToUtf8(word);
       EXPECT_EQ(row->second, freq) << c.name << ": " << platform::Utf16ToUtf8(word);
     }
-    // Numbers are counted as the one word "#", which stands nowhere in
-    // the text: it gets no row, and the list says so.
-    EXPECT_EQ(hits.contains(u"#"), false) << c.name;
-    EXPECT_EQ(numbers_not_plotted_, counted.contains(u"#")) << c.name;
   }
+}
+
+// The numbers' row stands at the words the word list counted as numbers:
+// every word holding a digit, wherever the digit is.
+TEST_F(KWPlotCountsTest, TheNumbersRowStandsAtTheNumbers) {
+  const std::string file = PathOf("numbers.txt");
+  // Words 2, 4, 6, 8, 11 and 12 hold digits ("1,5" is two words); "#"
+  // and "," are none.
+  std::ofstream(file, std::ios::binary) << "in 1999 and A4 the 3rd ships , 12 men and 1,5 more # signs";
+  const std::map<std::u16string, int32_t> counted = WordListOf(file, 1033);
+  ASSERT_TRUE(counted.contains(u"#"));
+  PlotHits(file, counted, 1033);
+  EXPECT_EQ(positions_[u"#"], (std::vector<int32_t>{2, 4, 6, 8, 11, 12}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
@@ -51,6 +53,30 @@ TEST_F(KWPlotHolderTest, PlotsAndLinksOfTheSourceText) {
   EXPECT_EQ(holder_->ClusterList().ClusterData(0).cluster, u"fox [.] dog");
   EXPECT_EQ(holder_->ClusterList().ClusterData(0).freq, 2);
   KWPlotComputer = nullptr;
+}
+
+// A plot keeps no text around its hits, unless the plot settings ask for
+// it: then each hit, of its row and of the overall row, has the characters
+// asked for, centred on its start.
+TEST_F(KWPlotHolderTest, HitsKeepTheirContextsWhenThePlotSettingsAskForThem) {
+  const auto contexts = [](const datamodel::TGeneralPlotDataList& points) {
+    std::vector<std::u16string> texts;
+    for (int32_t i = 0; i < points.Count(); ++i) texts.push_back(points.GetPlotData(i).context);
+    return texts;
+  };
+  holder_->plot_settings.SetHitContextCharacters(12);
+  ASSERT_TRUE(ComputePlots(*holder_));
+  EXPECT_EQ(contexts(*holder_->KWPlots().Entry(0)->plot_positions), (std::vector<std::u16string>{u"", u""}));
+
+  holder_->plot_settings.SetKeepsHitContexts(true);
+  holder_->KWs()->Settings.SetPlotsComputed(false);
+  ASSERT_TRUE(ComputePlots(*holder_));
+  TKWPlotList& plots = holder_->KWPlots();
+  ASSERT_EQ(plots.Count(), 2);
+  EXPECT_EQ(contexts(*plots.Entry(0)->plot_positions), (std::vector<std::u16string>{u"A fox and do", u"n the fox an"}));
+  EXPECT_EQ(contexts(*plots.Entry(1)->plot_positions), (std::vector<std::u16string>{u"x and dog ra", u"x and dog me"}));
+  EXPECT_EQ(contexts(*plots.OverallPlotEntry->plot_positions),
+            (std::vector<std::u16string>{u"A fox and do", u"x and dog ra", u"n the fox an", u"x and dog me"}));
 }
 
 // The notes, written when the key words were made, count the plots, links

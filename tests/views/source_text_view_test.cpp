@@ -9,6 +9,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/views/settings_folder.h"
 #include "views/extra_details.h"
@@ -44,7 +45,7 @@ protected:
     const std::string path = PathOf("cats.txt");
     const std::string text = "The cat <b class=\"cat\">sat</b> on the Cat mat; a cat-flap, concatenate the CAT.";
     WriteBytes(path, {text.begin(), text.end()});
-    ASSERT_TRUE(viewer.SourceTextRichEdit.LoadedASourceText(path, 1033, nullptr));
+    ASSERT_TRUE(viewer.SourceTextRichEdit.LoadedASourceText(path, platform::SharedTextSettings(), nullptr));
   }
   TLentCommands lent;
   TFormRichTextShowing viewer{lent.Commands()};
@@ -151,8 +152,8 @@ protected:
   // Counts by a table of file name to word counts, read only for files
   // that exist.
   ExtraDetails()
-      : details([this](const std::string& file, const std::vector<std::u16string>& words)
-                    -> std::optional<std::vector<double>> {
+      : details([this](const std::string& file, const std::vector<std::u16string>& words,
+                       const platform::textsett_rec32&) -> std::optional<std::vector<double>> {
           ++texts_counted;
           const auto known = counts.find(file);
           if (known == counts.end()) return std::nullopt;
@@ -192,6 +193,19 @@ TEST_F(ExtraDetails, NoWordsOrNoTextsLeaveTheWindowAsItWas) {
   details.ComputeWordFrequencies({u"cat"});
   EXPECT_EQ(LinesOf(details), (std::vector<std::u16string>{u"kept"}));
   EXPECT_EQ(texts_counted, 0);
+}
+
+// Once the counts are shown, and once a text is opened, the progress bar
+// is empty and says no share of any work.
+TEST_F(ExtraDetails, TheProgressBarSaysNothingOnceTheWorkIsDone) {
+  const std::string a = TextFile("a.txt", "cat dog cat");
+  counts[a] = {{u"cat", 2}};
+  details.fListOfFilenames = {a};
+  details.ComputeWordFrequencies({u"cat"});
+  ASSERT_EQ(LinesOf(details).size(), 2u);
+  EXPECT_EQ(details.PCProgressBar1.ShownText(), u"");
+  ASSERT_TRUE(details.OpenSelectedLine(1));
+  EXPECT_EQ(details.PCProgressBar1.ShownText(), u"");
 }
 
 TEST_F(ExtraDetails, StoppingEndsAfterTheCurrentText) {

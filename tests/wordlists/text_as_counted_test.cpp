@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/rt/utf.h"
+#include "platform/toolhub/toolhub.h"
 #include "platform/text/case_mapping.h"
 #include "tests/wordlists/wordlist_test_support.h"
 #include "textinput/file_details.h"
@@ -96,7 +97,7 @@ TEST_F(TextAsCountedTest, ThePlacesOfAWordAreThoseItsWordListCounted) {
     const std::string path = PathOf("text.txt");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
 
-    const std::optional<TTextAsCounted> read = TextAsCounted(path, nullptr);
+    const std::optional<TTextAsCounted> read = TextAsCounted(path, platform::SharedTextSettings(), nullptr);
     ASSERT_TRUE(read.has_value());
     std::vector<std::u16string> shown;
     for (const TCountedPlace& place : read->places)
@@ -106,20 +107,20 @@ TEST_F(TextAsCountedTest, ThePlacesOfAWordAreThoseItsWordListCounted) {
     EXPECT_EQ(static_cast<int32_t>(shown.size()), FrequencyInWordList(path, c.word));
     // The Details window counts the same, not regarding case.
     const std::u16string lower = platform::WinLowerCased(c.word, static_cast<uint32_t>(settings.LCID()));
-    EXPECT_EQ(WordFrequenciesInText(path, {lower, u"absent"}), (std::vector<double>{static_cast<double>(shown.size()), 0}));
+    EXPECT_EQ(WordFrequenciesInText(path, {lower, u"absent"}, platform::SharedTextSettings()), (std::vector<double>{static_cast<double>(shown.size()), 0}));
   }
 }
 
 TEST_F(TextAsCountedTest, TheTextShownIsTheTextReadEntitiesAsTheirCharacters) {
   const std::string path = PathOf("page.txt");
   std::ofstream(path, std::ios::binary) << "<html><p>IT&#39;S <i>here</i>\r\nnow</p></html>";
-  const std::optional<TTextAsCounted> read = TextAsCounted(path, nullptr);
+  const std::optional<TTextAsCounted> read = TextAsCounted(path, platform::SharedTextSettings(), nullptr);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->text, u"<html><p>IT'S <i>here</i>\r\nnow</p></html>");
   std::ofstream(PathOf("empty.txt"));
-  ASSERT_TRUE(TextAsCounted(PathOf("empty.txt"), nullptr).has_value());
-  EXPECT_TRUE(TextAsCounted(PathOf("empty.txt"), nullptr)->text.empty());
-  EXPECT_FALSE(TextAsCounted(PathOf("missing.txt"), nullptr).has_value());
+  ASSERT_TRUE(TextAsCounted(PathOf("empty.txt"), platform::SharedTextSettings(), nullptr).has_value());
+  EXPECT_TRUE(TextAsCounted(PathOf("empty.txt"), platform::SharedTextSettings(), nullptr)->text.empty());
+  EXPECT_FALSE(TextAsCounted(PathOf("missing.txt"), platform::SharedTextSettings(), nullptr).has_value());
 }
 
 // A text of many chunks, stopped by its progress after the first: the
@@ -128,7 +129,7 @@ TEST_F(TextAsCountedTest, StoppingKeepsWhatWasReadSoFar) {
   const std::string path = PathOf("long.txt");
   std::ofstream(path, std::ios::binary) << Repeated("alpha beta gamma delta\n", 100000);
   int calls = 0;
-  const std::optional<TTextAsCounted> read = TextAsCounted(path, [&](int64_t, int64_t) { return ++calls < 2; });
+  const std::optional<TTextAsCounted> read = TextAsCounted(path, platform::SharedTextSettings(), [&](int64_t, int64_t) { return ++calls < 2; });
   ASSERT_TRUE(read.has_value());
   EXPECT_GT(read->text.size(), 0U);
   EXPECT_LT(read->text.size(), 2300000U);

@@ -120,12 +120,26 @@ TEST(RecordText, AnEmptyFileGivesTheDefaults) {
 }
 
 TEST(RecordText, RecordsWithoutNamedFieldsKeepTheirBytes) {
-  TPlotSettingsRec plot;
-  for (std::size_t i = 0; i < plot.bytes.size(); i += 7) plot.bytes[i] = static_cast<uint8_t>(i + 1);
-  const std::string text = FormatRecordText(plot);
+  TClipboardSettingsRec clipboard;
+  for (std::size_t i = 0; i < clipboard.bytes.size(); i += 7) clipboard.bytes[i] = static_cast<uint8_t>(i + 1);
+  const std::string text = FormatRecordText(clipboard);
   EXPECT_NE(text.find("bytes.0 = 01"), std::string::npos) << text;
   std::vector<std::string> messages;
-  EXPECT_EQ(ParseRecordText<TPlotSettingsRec>(text, "p.txt", messages), plot);
+  EXPECT_EQ(ParseRecordText<TClipboardSettingsRec>(text, "c.txt", messages), clipboard);
+}
+
+// A plot's hits keep their contexts when the plot settings say so, in
+// characters within what a hit's copy of the text holds.
+TEST(RecordText, PlotSettingsNameTheHitContexts) {
+  std::vector<std::string> messages;
+  const TPlotSettingsRec plot =
+      ParseRecordText<TPlotSettingsRec>("hit_contexts = true\nhit_context_characters = 40\n", "p.txt", messages);
+  EXPECT_TRUE(plot.KeepsHitContexts());
+  EXPECT_EQ(plot.HitContextCharacters(), 40);
+  EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  const TPlotSettingsRec too_many = ParseRecordText<TPlotSettingsRec>("hit_context_characters = 20000\n", "p.txt", messages);
+  EXPECT_EQ(too_many.HitContextCharacters(), 0);
+  EXPECT_FALSE(messages.empty());
 }
 
 TEST(RecordText, EveryFieldNameOfARecordIsUnique) {

@@ -131,6 +131,12 @@ TEST(ProgressBarTest, RangeTwoIsTheShareOfRangeOne) {
   EXPECT_EQ(bar.ShownText(), u"in batch");
   bar.SetRangePos(2, 20);
   EXPECT_EQ(bar.Percent(), 100);
+  // Work done: the bar is emptied and says no share.
+  bar.SetWithPercent(true);
+  bar.SetWithText(false);
+  bar.SetRangePos(1, 0);
+  bar.SetRangePos(2, 0);
+  EXPECT_EQ(bar.ShownText(), u"");
   bar.SetRangePos(1, 8'000'000'000'000'000'000);
   bar.SetRangePos(2, 6'000'000'000'000'000'000);  // no overflow on the way
   EXPECT_EQ(bar.Percent(), 75);
