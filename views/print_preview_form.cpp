@@ -11,6 +11,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
 #include "views/placed_control.h"
+#include "views/printing_images.h"
 #include "views/window_place_file.h"
 
 namespace qm::views {
@@ -39,18 +40,19 @@ struct TButtonLook {
   const char16_t* caption;
   const char16_t* hint;
 };
-constexpr TButtonLook kZoom100 = {0, u"100%", u"100%"};
-constexpr TButtonLook kFitToPage = {1, u"Fit", u"fit to page"};
-constexpr TButtonLook kBack = {2, u"Back", u"back 1 page"};
-constexpr TButtonLook kForward = {3, u"Next", u"forward 1 page"};
-constexpr TButtonLook kPrint = {4, u"Print", u"print"};
-constexpr TButtonLook kPortrait = {5, u"Portrait", u"portrait"};
-constexpr TButtonLook kLandscape = {6, u"Landscape", u"landscape"};
-constexpr TButtonLook kColour = {TQMFormPrintPreview::kColourImage, u"Colour", u"monochrome or colour"};
-constexpr TButtonLook kHelp = {7, u"Help", u"help"};
+constexpr TButtonLook kZoom100 = {kImageZoom100, u"100%", u"100%"};
+constexpr TButtonLook kFitToPage = {kImageFitToPage, u"Fit", u"fit to page"};
+constexpr TButtonLook kBack = {kImageBack, u"Back", u"back 1 page"};
+constexpr TButtonLook kForward = {kImageForward, u"Next", u"forward 1 page"};
+constexpr TButtonLook kPrint = {kImagePrint, u"Print", u"print"};
+constexpr TButtonLook kPortrait = {kImagePortrait, u"Portrait", u"portrait"};
+constexpr TButtonLook kLandscape = {kImageLandscape, u"Landscape", u"landscape"};
+constexpr TButtonLook kColour = {kImageColour, u"Colour", u"monochrome or colour"};
+constexpr TButtonLook kHelp = {kImageHelp, u"Help", u"help"};
 
 TGlowButton& RowButton(platform::TControl& form, const char* name, const TButtonLook& look) {
   TGlowButton& button = Named<TGlowButton>(form, name, look.caption);
+  button.Images = &PrintingImages();
   button.ImageIndex = look.image;
   button.Hint = look.hint;
   button.ShowHint = true;

@@ -22,6 +22,7 @@
 #include "platform/window/panel.h"
 #include "views/glow_button.h"
 #include "views/grid_print_preview.h"
+#include "views/printing_images.h"
 #include "views/stylable_form.h"
 
 namespace qm::views {
@@ -82,8 +83,8 @@ public:
   platform::TCheckBox& CheckBoxFooter;
 
   // The pictures of the colour button: printing in colour, or not.
-  static constexpr int32_t kColourImage = 8;
-  static constexpr int32_t kMonochromeImage = 9;
+  static constexpr int32_t kColourImage = kImageColour;
+  static constexpr int32_t kMonochromeImage = kImageMonochrome;
 
   // The receiver of the commands (not owned); set by the grid.
   TBaseHandler* CellHandler = nullptr;
