@@ -10,6 +10,7 @@
 #include "platform/window/auto_layout.h"
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
+#include "views/place_in_work_area.h"
 #include "views/placed_control.h"
 #include "views/printing_images.h"
 #include "views/window_place_file.h"
@@ -173,17 +174,32 @@ TQMFormPrintPreview::~TQMFormPrintPreview() { FormDestroy(); }
 
 void TQMFormPrintPreview::KeepPlaceIn(std::string file_name) { PlaceFile() = std::move(file_name); }
 
+platform::TTextSize TQMFormPrintPreview::MinimumSize() const {
+  const int32_t groups_bottom = kMargin + 2 * (kGroupHeight + kMargin);
+  return {std::max(ToolButtonHelp.Left() + ToolButtonHelp.Width(), kMargin + kGroupWidth) + kMargin,
+          kPagesTop + platform::TPageControl::kTabHeight + groups_bottom};
+}
+
 void TQMFormPrintPreview::TakeRecordedPlace() {
   TRecordedBounds& last = LastBounds();
   if (!last.known) {
     if (const auto kept = ReadWindowPlace(PlaceFile(), kPlaceSection, platform::Screen().WorkAreaRect()))
       last = {*kept, true};
   }
+  const platform::TRect room = platform::Screen().RoomForWindows();
+  const auto fit = [this, &room] {
+    const platform::TRect place = PlaceInWorkArea(BoundsRect(), room, MinimumSize());
+    SetBounds(place.Left, place.Top, place.Width(), place.Height());
+  };
   if (last.known) {
     SetBounds(last.rect.Left, last.rect.Top, last.rect.Width(), last.rect.Height());
-    return;
+  } else {
+    // Sized for the screen first, so that it is placed beside the main
+    // window at the size it will have.
+    fit();
+    PlaceBesideMainForm();
   }
-  PlaceBesideMainForm();
+  fit();
   last = {BoundsRect(), true};
 }
 

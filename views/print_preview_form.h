@@ -116,6 +116,10 @@ public:
   // the place from it when it has one.
   static void KeepPlaceIn(std::string file_name);
 
+  // The smallest size that shows every control: the whole row of buttons,
+  // and the header and footer.
+  platform::TTextSize MinimumSize() const;
+
   // The zoom shared by every preview, in per cent; 50 at start.
   static int32_t Zoom();
   static void SetZoom(int32_t percent);
@@ -158,7 +162,9 @@ private:
   void ShowColourImage();
   // The place the window was left in, for this run and the next ones.
   void RecordPlace();
-  // The recorded place, or beside the main window the first time.
+  // The recorded place, or beside the main window the first time; either
+  // way wholly on the screen, at no less than the minimum size where the
+  // screen has room for it.
   void TakeRecordedPlace();
   // The kept page's size at the zoom; also where dragging it must stop.
   platform::TTextSize ZoomedPageSize();

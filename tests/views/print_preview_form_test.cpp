@@ -377,17 +377,17 @@ TEST_F(PrintPreviewFormTest, FirstBesideTheMainWindowThenWhereTheLastOneWasLeft)
   EXPECT_EQ(first->Position, platform::TPosition::poDesigned) << "a screen would centre it";
   EXPECT_EQ(first->Left(), beside.Left);
   EXPECT_EQ(first->Top(), beside.Top);
-  first->SetBounds(40, 50, 500, 400);
+  first->SetBounds(40, 50, 640, 400);
   first->Close();
 
   auto second = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
   second->Show();
-  EXPECT_EQ(second->BoundsRect(), (platform::TRect{40, 50, 540, 450}));
-  second->SetBounds(60, 70, 520, 410);
+  EXPECT_EQ(second->BoundsRect(), (platform::TRect{40, 50, 680, 450}));
+  second->SetBounds(60, 70, 660, 410);
   second.reset();
   auto third = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
   third->Show();
-  EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 580, 480}));
+  EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 720, 480}));
   third->Hide();
   main_window.Hide();
 }
@@ -406,15 +406,15 @@ TEST_F(PrintPreviewFormTest, ThePlaceLeftIsTakenUpAgainInTheNextRun) {
   {
     TQMFormPrintPreview first(rec, nullptr);
     first.Show();
-    first.SetBounds(40, 50, 500, 400);
+    first.SetBounds(40, 50, 640, 400);
     first.Close();
   }
   TQMFormPrintPreview::LastBounds() = {};  // the program started again
   {
     TQMFormPrintPreview again(rec, nullptr);
     again.Show();
-    EXPECT_EQ(again.BoundsRect(), (platform::TRect{40, 50, 540, 450}));
-    again.SetBounds(-5000, -5000, 500, 400);
+    EXPECT_EQ(again.BoundsRect(), (platform::TRect{40, 50, 680, 450}));
+    again.SetBounds(-5000, -5000, 640, 400);
     again.Close();
   }
   TQMFormPrintPreview::LastBounds() = {};
