@@ -153,7 +153,10 @@ gboolean TGtkFormWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, g
 gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<TGtkFormWindow*>(data);
   TForm* form = self->Form();
-  if (form == nullptr || !self->fShownBefore) return FALSE;
+  // A hidden window's position is where GTK would show it next, the place
+  // last asked for, not where the user left it: the desktop's events as it
+  // hides the window must not take the form back there.
+  if (form == nullptr || !self->fShownBefore || !gtk_widget_get_mapped(self->fWindow)) return FALSE;
   NoteWindowFrame(gtk_widget_get_window(self->fWindow));
   int x = 0, y = 0;
   gtk_window_get_position(self->Window(), &x, &y);
