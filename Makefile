@@ -21,11 +21,11 @@ BUILD_PACKAGES := cmake g++ make pkg-config libicu-dev zlib1g-dev libminizip-dev
             libespeak-ng-dev espeak-ng-data
 # What only the tests need: a faster linker for the checking build, the
 # test framework, the outside readers of what the program writes, the
-# screen tests' X server and tools, and the checkers of the installed
-# desktop files and manual page.
+# screen tests' X server, window manager and tools, and the checkers of the
+# installed desktop files and manual page.
 TEST_PACKAGES := lld unzip libgtest-dev libgmock-dev libbenchmark-dev poppler-utils \
             python3-olefile python3-xlrd python3-xlwt python3-msoffcrypto-tool \
-            unrtf xvfb xdotool imagemagick xclip libxcb-damage0-dev libxcb-xfixes0-dev \
+            unrtf xvfb openbox xdotool imagemagick xclip libxcb-damage0-dev libxcb-xfixes0-dev \
             desktop-file-utils appstream shared-mime-info man-db
 PACKAGES := $(BUILD_PACKAGES) $(TEST_PACKAGES)
 # Outside workbooks the tests read; the samples need none of their package's

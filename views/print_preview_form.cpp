@@ -10,7 +10,9 @@
 #include "platform/window/auto_layout.h"
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
+#include "views/place_in_work_area.h"
 #include "views/placed_control.h"
+#include "views/printing_images.h"
 #include "views/window_place_file.h"
 
 namespace qm::views {
@@ -39,18 +41,19 @@ struct TButtonLook {
   const char16_t* caption;
   const char16_t* hint;
 };
-constexpr TButtonLook kZoom100 = {0, u"100%", u"100%"};
-constexpr TButtonLook kFitToPage = {1, u"Fit", u"fit to page"};
-constexpr TButtonLook kBack = {2, u"Back", u"back 1 page"};
-constexpr TButtonLook kForward = {3, u"Next", u"forward 1 page"};
-constexpr TButtonLook kPrint = {4, u"Print", u"print"};
-constexpr TButtonLook kPortrait = {5, u"Portrait", u"portrait"};
-constexpr TButtonLook kLandscape = {6, u"Landscape", u"landscape"};
-constexpr TButtonLook kColour = {TQMFormPrintPreview::kColourImage, u"Colour", u"monochrome or colour"};
-constexpr TButtonLook kHelp = {7, u"Help", u"help"};
+constexpr TButtonLook kZoom100 = {kImageZoom100, u"100%", u"100%"};
+constexpr TButtonLook kFitToPage = {kImageFitToPage, u"Fit", u"fit to page"};
+constexpr TButtonLook kBack = {kImageBack, u"Back", u"back 1 page"};
+constexpr TButtonLook kForward = {kImageForward, u"Next", u"forward 1 page"};
+constexpr TButtonLook kPrint = {kImagePrint, u"Print", u"print"};
+constexpr TButtonLook kPortrait = {kImagePortrait, u"Portrait", u"portrait"};
+constexpr TButtonLook kLandscape = {kImageLandscape, u"Landscape", u"landscape"};
+constexpr TButtonLook kColour = {kImageColour, u"Colour", u"monochrome or colour"};
+constexpr TButtonLook kHelp = {kImageHelp, u"Help", u"help"};
 
 TGlowButton& RowButton(platform::TControl& form, const char* name, const TButtonLook& look) {
   TGlowButton& button = Named<TGlowButton>(form, name, look.caption);
+  button.Images = &PrintingImages();
   button.ImageIndex = look.image;
   button.Hint = look.hint;
   button.ShowHint = true;
@@ -171,17 +174,32 @@ TQMFormPrintPreview::~TQMFormPrintPreview() { FormDestroy(); }
 
 void TQMFormPrintPreview::KeepPlaceIn(std::string file_name) { PlaceFile() = std::move(file_name); }
 
+platform::TTextSize TQMFormPrintPreview::MinimumSize() const {
+  const int32_t groups_bottom = kMargin + 2 * (kGroupHeight + kMargin);
+  return {std::max(ToolButtonHelp.Left() + ToolButtonHelp.Width(), kMargin + kGroupWidth) + kMargin,
+          kPagesTop + platform::TPageControl::kTabHeight + groups_bottom};
+}
+
 void TQMFormPrintPreview::TakeRecordedPlace() {
   TRecordedBounds& last = LastBounds();
   if (!last.known) {
     if (const auto kept = ReadWindowPlace(PlaceFile(), kPlaceSection, platform::Screen().WorkAreaRect()))
       last = {*kept, true};
   }
+  const platform::TRect room = platform::Screen().RoomForWindows();
+  const auto fit = [this, &room] {
+    const platform::TRect place = PlaceInWorkArea(BoundsRect(), room, MinimumSize());
+    SetBounds(place.Left, place.Top, place.Width(), place.Height());
+  };
   if (last.known) {
     SetBounds(last.rect.Left, last.rect.Top, last.rect.Width(), last.rect.Height());
-    return;
+  } else {
+    // Sized for the screen first, so that it is placed beside the main
+    // window at the size it will have.
+    fit();
+    PlaceBesideMainForm();
   }
-  PlaceBesideMainForm();
+  fit();
   last = {BoundsRect(), true};
 }
 

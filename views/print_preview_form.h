@@ -22,6 +22,7 @@
 #include "platform/window/panel.h"
 #include "views/glow_button.h"
 #include "views/grid_print_preview.h"
+#include "views/printing_images.h"
 #include "views/stylable_form.h"
 
 namespace qm::views {
@@ -82,8 +83,8 @@ public:
   platform::TCheckBox& CheckBoxFooter;
 
   // The pictures of the colour button: printing in colour, or not.
-  static constexpr int32_t kColourImage = 8;
-  static constexpr int32_t kMonochromeImage = 9;
+  static constexpr int32_t kColourImage = kImageColour;
+  static constexpr int32_t kMonochromeImage = kImageMonochrome;
 
   // The receiver of the commands (not owned); set by the grid.
   TBaseHandler* CellHandler = nullptr;
@@ -114,6 +115,10 @@ public:
   // start) keeps it for the run only. The first showing of a run takes
   // the place from it when it has one.
   static void KeepPlaceIn(std::string file_name);
+
+  // The smallest size that shows every control: the whole row of buttons,
+  // and the header and footer.
+  platform::TTextSize MinimumSize() const;
 
   // The zoom shared by every preview, in per cent; 50 at start.
   static int32_t Zoom();
@@ -157,7 +162,9 @@ private:
   void ShowColourImage();
   // The place the window was left in, for this run and the next ones.
   void RecordPlace();
-  // The recorded place, or beside the main window the first time.
+  // The recorded place, or beside the main window the first time; either
+  // way wholly on the screen, at no less than the minimum size where the
+  // screen has room for it.
   void TakeRecordedPlace();
   // The kept page's size at the zoom; also where dragging it must stop.
   platform::TTextSize ZoomedPageSize();

@@ -1,6 +1,8 @@
 // Reading and keeping a window's place in a settings file.
 #include "views/window_place_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -18,12 +20,18 @@ std::optional<platform::TRect> ReadWindowPlace(const std::string& file, const st
   const int32_t width = ini.ReadInteger(section, u"Width", 0);
   const int32_t height = ini.ReadInteger(section, u"Height", 0);
   if (width <= 0 || height <= 0) return std::nullopt;
-  const platform::TRect place{left, top, left + width, top + height};
+  // A damaged file may hold any number: the far edges are found in a wider
+  // type than the numbers read.
+  const int64_t right = int64_t{left} + width, bottom = int64_t{top} + height;
   // A window left on a screen that is no longer there would open unseen.
-  const bool seen = place.Left < work_area.Right && place.Right > work_area.Left && place.Top < work_area.Bottom &&
-                    place.Bottom > work_area.Top;
+  const bool seen =
+      left < work_area.Right && right > work_area.Left && top < work_area.Bottom && bottom > work_area.Top;
   if (!seen) return std::nullopt;
-  return place;
+  // Nor is a window larger than the screen's room for it of any use; its
+  // size is what its pictures are made at. left and top lie below the
+  // work area's far edges, so these sums stay in range.
+  const int32_t kept_width = std::min(width, work_area.Width()), kept_height = std::min(height, work_area.Height());
+  return platform::TRect{left, top, left + kept_width, top + kept_height};
 }
 
 bool KeepWindowPlace(const std::string& file, const std::u16string& section, const platform::TRect& place) {

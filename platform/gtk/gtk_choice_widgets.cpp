@@ -7,7 +7,9 @@
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
 #include "platform/gtk/gtk_menus.h"
+#include "platform/gtk/gtk_pictures.h"
 #include "platform/rt/utf.h"
+#include "platform/ui/metafile.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
 #include "platform/window/label.h"
@@ -44,7 +46,7 @@ void ClickFromUser(gpointer data) {
 
 class TButtonWidget final : public TControlWidget {
 public:
-  explicit TButtonWidget(TControl& button) : TControlWidget(button) {
+  explicit TButtonWidget(TButton& button) : TControlWidget(button) {
     GtkWidget* widget = gtk_button_new_with_mnemonic("");
     g_signal_connect_swapped(widget, "clicked", G_CALLBACK(ClickFromUser), this);
     SetWidget(widget);
@@ -52,7 +54,24 @@ public:
   TKeyRoute KeyRoute() const override { return TKeyRoute::KeysToLayer; }
 
 private:
-  void UpdateKind(TControl& control) override { SetMnemonicLabel(Widget(), control.Caption); }
+  void UpdateKind(TControl& control) override {
+    const TMetafile* glyph = static_cast<TButton&>(control).Glyph();
+    if (glyph != fGlyph) ShowGlyph(glyph);
+    // A picture stands in place of the caption; the hint says what the
+    // button does.
+    SetMnemonicLabel(Widget(), glyph == nullptr ? control.Caption : std::u16string());
+  }
+
+  void ShowGlyph(const TMetafile* glyph) {
+    fGlyph = glyph;
+    GdkPixbuf* pixbuf = glyph == nullptr ? nullptr : PixbufOfPicture(*glyph, TPictureGround::Clear);
+    gtk_button_set_image(GTK_BUTTON(Widget()), pixbuf == nullptr ? nullptr : gtk_image_new_from_pixbuf(pixbuf));
+    gtk_button_set_always_show_image(GTK_BUTTON(Widget()), pixbuf != nullptr);
+    if (pixbuf != nullptr) g_object_unref(pixbuf);
+  }
+
+  // The picture shown, as the button gave it.
+  const TMetafile* fGlyph = nullptr;
 };
 
 class TLabelWidget final : public TControlWidget {
@@ -424,7 +443,7 @@ private:
 }  // namespace
 
 std::unique_ptr<TControlWidget> MakeChoiceWidget(TControl& control) {
-  if (dynamic_cast<TButton*>(&control) != nullptr) return std::make_unique<TButtonWidget>(control);
+  if (auto* button = dynamic_cast<TButton*>(&control)) return std::make_unique<TButtonWidget>(*button);
   if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TLabelWidget>(*label);
   if (auto* box = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TCheckWidget>(*box);
   if (auto* radio = dynamic_cast<TRadioButton*>(&control)) return std::make_unique<TRadioWidget>(*radio);

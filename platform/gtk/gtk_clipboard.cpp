@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/gtk_pictures.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/utf.h"
 #include "platform/window/clipboard.h"
@@ -43,22 +44,6 @@ void GiveOffer(GtkClipboard*, GtkSelectionData* data, guint kind, gpointer offer
 void DropOffer(GtkClipboard*, gpointer offer) { delete static_cast<TOffer*>(offer); }
 
 }  // namespace
-
-GdkPixbuf* PixbufOfPicture(const TMetafile& picture) {
-  if (picture.Width() <= 0 || picture.Height() <= 0) return nullptr;
-  cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, picture.Width(), picture.Height());
-  cairo_t* cr = cairo_create(drawn);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_surface_flush(picture.Surface());
-  cairo_set_source_surface(cr, picture.Surface(), 0, 0);
-  cairo_paint(cr);
-  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  GdkPixbuf* image = ok ? gdk_pixbuf_get_from_surface(drawn, 0, 0, picture.Width(), picture.Height()) : nullptr;
-  cairo_surface_destroy(drawn);
-  return image;
-}
 
 TGtkClipboard::TGtkClipboard()
     : fDesktop(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD)), fChangesSeen(Clipboard().Changes()) {

@@ -7,19 +7,13 @@
 // picture, so the desktop's images stay the desktop's.
 #pragma once
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/metafile.h"
 
 namespace qm::platform::gtk {
-
-// The recording drawn on white at its own size; nullptr when it has no
-// area or cannot be drawn. The caller owns the result.
-GdkPixbuf* PixbufOfPicture(const TMetafile& picture);
 
 class TGtkClipboard {
 public:

@@ -13,12 +13,27 @@
 #include "platform/window/application.h"
 #include "platform/window/auto_layout.h"
 #include "platform/window/menus.h"
+#include "platform/window/screen.h"
 
 namespace qm::platform::gtk {
 
 namespace {
 
 const GtkTargetEntry kUriListTarget = {const_cast<gchar*>("text/uri-list"), 0, 0};
+
+// The desktop's frame around the window, once the window manager has put
+// one there: what a form must leave room for to be seen whole.
+void NoteWindowFrame(GdkWindow* window) {
+  if (window == nullptr) return;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  int x = 0, y = 0;
+  gdk_window_get_origin(window, &x, &y);
+  const int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
+  if (frame.width <= width && frame.height <= height) return;
+  Screen().SetWindowFrame(
+      {x - frame.x, y - frame.y, frame.x + frame.width - (x + width), frame.y + frame.height - (y + height)});
+}
 
 }  // namespace
 
@@ -138,7 +153,11 @@ gboolean TGtkFormWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, g
 gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
   auto* self = static_cast<TGtkFormWindow*>(data);
   TForm* form = self->Form();
-  if (form == nullptr || !self->fShownBefore) return FALSE;
+  // A hidden window's position is where GTK would show it next, the place
+  // last asked for, not where the user left it: the desktop's events as it
+  // hides the window must not take the form back there.
+  if (form == nullptr || !self->fShownBefore || !gtk_widget_get_mapped(self->fWindow)) return FALSE;
+  NoteWindowFrame(gtk_widget_get_window(self->fWindow));
   int x = 0, y = 0;
   gtk_window_get_position(self->Window(), &x, &y);
   self->fFormLeft = x;

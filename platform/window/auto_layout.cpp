@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "platform/ui/image.h"
+#include "platform/ui/metafile.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
 #include "platform/window/combo_box.h"
@@ -36,6 +37,7 @@ constexpr int32_t kGroupTitle = 22;
 constexpr int32_t kWidestRow = 640;
 // What the screen's widgets need around their text.
 constexpr int32_t kButtonPadding = 24;
+constexpr int32_t kGlyphPadding = 12;
 constexpr int32_t kMarkWidth = 28;
 constexpr int32_t kFieldHeight = 26;
 constexpr int32_t kChoiceHeight = 24;
@@ -231,8 +233,11 @@ TTextSize NaturalSize(TControl& control) {
   if (auto* pages = dynamic_cast<TPageControl*>(&control)) return PagesSize(*pages);
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) return RadioGroupSize(*group);
   if (control.ControlCount() > 0) return GroupSize(control);
-  if (dynamic_cast<TButton*>(&control) != nullptr)
+  if (auto* button = dynamic_cast<TButton*>(&control)) {
+    if (const TMetafile* glyph = button->Glyph())
+      return {glyph->Width() + kGlyphPadding, std::max(kFieldHeight, glyph->Height() + kGlyphPadding)};
     return {std::max(80, text.cx + kButtonPadding), std::max(kFieldHeight, text.cy + 10)};
+  }
   if (dynamic_cast<TCheckBox*>(&control) != nullptr || dynamic_cast<TRadioButton*>(&control) != nullptr)
     return {text.cx + kMarkWidth + kGap, std::max(kChoiceHeight, text.cy + 4)};
   if (dynamic_cast<TLabel*>(&control) != nullptr) return {text.cx + 4, text.cy + 4};

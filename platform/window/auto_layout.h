@@ -20,8 +20,8 @@ namespace qm::platform {
 class TForm;
 
 // The size the control needs to show its caption or contents at a usable
-// size: a button its caption, an edit some twenty characters, a panel the
-// controls that stand on it.
+// size: a button its caption or picture, an edit some twenty characters, a
+// panel the controls that stand on it.
 TTextSize NaturalSize(TControl& control);
 
 // How far right and down the container's shown children reach, in its

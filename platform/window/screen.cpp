@@ -25,6 +25,17 @@ void TScreen::SetSize(int32_t width, int32_t height) {
   fHeight = std::max(0, height);
 }
 
+void TScreen::SetWindowFrame(const TRect& widths) {
+  fWindowFrame = {std::max(0, widths.Left), std::max(0, widths.Top), std::max(0, widths.Right),
+                  std::max(0, widths.Bottom)};
+}
+
+TRect TScreen::RoomForWindows() const {
+  const TRect work = WorkAreaRect();
+  return {work.Left, work.Top, work.Right - fWindowFrame.Left - fWindowFrame.Right,
+          work.Bottom - fWindowFrame.Top - fWindowFrame.Bottom};
+}
+
 void TScreen::SetPixelsPerInch(int32_t pixels_per_inch) {
   fPixelsPerInch = pixels_per_inch >= 1 ? pixels_per_inch : kScreenPixelsPerInch;
 }

@@ -33,6 +33,10 @@ public:
   int32_t Height() const { return fHeight; }
   // The whole screen unless a display said otherwise.
   TRect WorkAreaRect() const { return fWorkArea.value_or(TRect{0, 0, fWidth, fHeight}); }
+  // Where a form's bounds may stand for the whole window, the desktop's
+  // frame around it too, to be in the work area. A form's Left and Top are
+  // where its frame begins; its Width and Height are its inside's.
+  TRect RoomForWindows() const;
   int32_t PixelsPerInch() const { return fPixelsPerInch; }
   // The colour depth a display reports; 0 headless.
   int32_t BitsPerPixel() const { return fBitsPerPixel; }
@@ -47,6 +51,9 @@ public:
   // 1 as 96 pixels per inch, monitors without the primary as none.
   void SetSize(int32_t width, int32_t height);
   void SetWorkArea(const TRect& area) { fWorkArea = area; }
+  // How far the desktop's frame reaches beyond a window's inside on each
+  // side (none headless); negative widths count as 0.
+  void SetWindowFrame(const TRect& widths);
   void SetPixelsPerInch(int32_t pixels_per_inch);
   void SetBitsPerPixel(int32_t bits) { fBitsPerPixel = bits > 0 ? bits : 0; }
   void SetMonitors(std::vector<TMonitor> monitors);
@@ -71,6 +78,7 @@ private:
   int32_t fWidth = 1920;
   int32_t fHeight = 1080;
   std::optional<TRect> fWorkArea;
+  TRect fWindowFrame;
   int32_t fPixelsPerInch;
   int32_t fBitsPerPixel = 0;
   std::vector<TMonitor> fMonitors;

@@ -10,6 +10,7 @@
 
 #include "platform/rt/utf.h"
 #include "platform/services/transcript.h"
+#include "platform/ui/drawing_error.h"
 #include "platform/window/check_box.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/combo_box.h"
@@ -400,7 +401,15 @@ void TScriptDriver::Choose(const TScriptAction& action) {
 void TScriptDriver::Snapshot(const TScriptAction& action) {
   TForm& form = action.form.empty() ? *ActiveOrMainForm(fApplication) : NamedForm(action, action.form);
   const std::string path = InFolder(fEnvironment.out_folder, action.text);
-  const std::unique_ptr<TImage> picture = form.PaintToImage();
+  std::unique_ptr<TImage> picture;
+  try {
+    picture = form.PaintToImage();
+  } catch (const EDrawingError& error) {
+    // A picture the script counts on and does not get is the script's
+    // failure, not a line it may step over.
+    Fail(action, FormClassName(form) + " at " + std::to_string(form.Width()) + "x" + std::to_string(form.Height()) +
+                     ": " + error.what());
+  }
   if (!picture->SaveToPng(path)) Fail(action, "cannot write " + path);
   // The picture's size and how far the form's controls reach: a reader
   // sees at once whether the picture holds them all.

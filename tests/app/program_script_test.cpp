@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -252,6 +253,28 @@ quit
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit1", u"value", 0), 1);
   EXPECT_EQ(file.ReadInteger(u"GvSpinEdit2", u"value", 0), 9);
   EXPECT_EQ(file.ReadInteger(u"GvOfficeRadioGroup1", u"i", -1), 2);
+}
+
+// A place file damaged by hand or by another program: the preview still
+// opens on the (headless) screen of 1920 x 1080, no larger than it, and is
+// pictured.
+TEST_F(ProgramScriptTest, ThePrintPreviewOpensOnTheScreenWhateverItsKeptPlace) {
+  for (const char* kept : {"Left=2147483647\nTop=0\nWidth=1\nHeight=1\n", "Left=0\nTop=0\nWidth=32767\nHeight=32767\n",
+                           "Left=100\nTop=50\nWidth=40000\nHeight=900\n"}) {
+    SCOPED_TRACE(kept);
+    fs::create_directories(fFolder / "home");
+    std::ofstream(PathOf("home/print preview.ini")) << "[PrintPreview]\n" << kept;
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 5\nwait-idle\nsnapshot TQMFormPrintPreview preview.png\nquit\n",
+                         ""),
+              0)
+        << ProgramSaid();
+    const std::string transcript = ReadFile(fFolder / "transcript.txt");
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(transcript, size, std::regex(R"(snapshot of TQMFormPrintPreview -> .* \((\d+)x(\d+);)")))
+        << transcript;
+    EXPECT_LE(std::stoi(size[1]), 1920);
+    EXPECT_LE(std::stoi(size[2]), 1080);
+  }
 }
 
 // The word lists chosen in the wizard are there again when it opens in the

@@ -17,7 +17,9 @@
 #include "platform/window/auto_layout.h"
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
+#include "tests/views/picture_pixels.h"
 #include "views/place_beside.h"
+#include "views/printing_images.h"
 
 #include "views/print_preview_form.h"
 
@@ -266,6 +268,49 @@ TEST_F(PrintPreviewFormTest, TheColourButtonShowsWhetherThePageIsPrintedInColour
   EXPECT_EQ(changes, 1);
 }
 
+// How many pixels of the area are of a strong hue (red, green or blue
+// well above the others), as the colour picture's inks are and no grey is.
+int32_t ColouredPixels(platform::TImage& image, const platform::TRect& area) {
+  const platform::TBitmap pixels = testing::PixelsOf(image);
+  int32_t coloured = 0;
+  for (int32_t y = area.Top; y < area.Bottom; ++y)
+    for (int32_t x = area.Left; x < area.Right; ++x) {
+      const platform::TColor c = pixels.Pixel(x, y);
+      const int32_t high = std::max({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+      const int32_t low = std::min({platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)});
+      coloured += high - low > 80;
+    }
+  return coloured;
+}
+
+// The buttons show their pictures, not their captions: each its own, and
+// the colour button's in colour only while the page is printed in colour.
+TEST_F(PrintPreviewFormTest, TheButtonsShowTheirPicturesAndTheColourButtonTheColourState) {
+  std::vector<std::vector<platform::TColor>> drawn;
+  for (int32_t index = 0; index < PrintingImages().Count(); ++index) {
+    platform::TImage image(kPrintingImageSize, kPrintingImageSize);
+    image.Canvas().PlayMetafile(*PrintingImages().Picture(index), {0, 0, kPrintingImageSize, kPrintingImageSize});
+    const platform::TBitmap pixels = testing::PixelsOf(image);
+    drawn.emplace_back();
+    for (int32_t y = 0; y < kPrintingImageSize; ++y)
+      for (int32_t x = 0; x < kPrintingImageSize; ++x) drawn.back().push_back(pixels.Pixel(x, y));
+  }
+  ASSERT_EQ(drawn.size(), 10u);
+  for (std::size_t a = 0; a < drawn.size(); ++a)
+    for (std::size_t b = a + 1; b < drawn.size(); ++b) EXPECT_NE(drawn[a], drawn[b]) << a << " and " << b;
+
+  rec.SetInColour(true);
+  auto form = Shown();
+  for (const TGlowButton* button : {&form->ToolButtonZoom100, &form->ToolButtonFitToPage, &form->ToolButtonLastPage,
+                                    &form->ToolButtonNextPage, &form->ToolButtonPrint, &form->ToolButtonPortrait,
+                                    &form->ToolButtonLandscape, &form->ToolButtonMonochrome, &form->ToolButtonHelp})
+    EXPECT_EQ(button->Glyph(), PrintingImages().Picture(button->ImageIndex)) << button->Name;
+  const platform::TRect colour_button = form->ToolButtonMonochrome.BoundsRect();
+  EXPECT_GT(ColouredPixels(*form->PaintToImage(), colour_button), 20) << "no inks in colour";
+  form->ToolButtonMonochrome.Click();
+  EXPECT_EQ(ColouredPixels(*form->PaintToImage(), colour_button), 0) << "inks in colour while printing in grey";
+}
+
 // The orientation chosen is the printer's too, so that its dialog starts
 // with the paper turned as the pages are cut.
 TEST_F(PrintPreviewFormTest, TheOrientationChosenReachesThePrinter) {
@@ -332,17 +377,17 @@ TEST_F(PrintPreviewFormTest, FirstBesideTheMainWindowThenWhereTheLastOneWasLeft)
   EXPECT_EQ(first->Position, platform::TPosition::poDesigned) << "a screen would centre it";
   EXPECT_EQ(first->Left(), beside.Left);
   EXPECT_EQ(first->Top(), beside.Top);
-  first->SetBounds(40, 50, 500, 400);
+  first->SetBounds(40, 50, 640, 400);
   first->Close();
 
   auto second = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
   second->Show();
-  EXPECT_EQ(second->BoundsRect(), (platform::TRect{40, 50, 540, 450}));
-  second->SetBounds(60, 70, 520, 410);
+  EXPECT_EQ(second->BoundsRect(), (platform::TRect{40, 50, 680, 450}));
+  second->SetBounds(60, 70, 660, 410);
   second.reset();
   auto third = std::make_unique<TQMFormPrintPreview>(rec, nullptr);
   third->Show();
-  EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 580, 480}));
+  EXPECT_EQ(third->BoundsRect(), (platform::TRect{60, 70, 720, 480}));
   third->Hide();
   main_window.Hide();
 }
@@ -361,15 +406,15 @@ TEST_F(PrintPreviewFormTest, ThePlaceLeftIsTakenUpAgainInTheNextRun) {
   {
     TQMFormPrintPreview first(rec, nullptr);
     first.Show();
-    first.SetBounds(40, 50, 500, 400);
+    first.SetBounds(40, 50, 640, 400);
     first.Close();
   }
   TQMFormPrintPreview::LastBounds() = {};  // the program started again
   {
     TQMFormPrintPreview again(rec, nullptr);
     again.Show();
-    EXPECT_EQ(again.BoundsRect(), (platform::TRect{40, 50, 540, 450}));
-    again.SetBounds(-5000, -5000, 500, 400);
+    EXPECT_EQ(again.BoundsRect(), (platform::TRect{40, 50, 680, 450}));
+    again.SetBounds(-5000, -5000, 640, 400);
     again.Close();
   }
   TQMFormPrintPreview::LastBounds() = {};

@@ -17,6 +17,7 @@
 #include "crashreport/report/screenshot_capture.h"
 #include "crashreport/report/window_layer_screen.h"
 #include "platform/gtk/gtk_clipboard.h"
+#include "platform/gtk/gtk_pictures.h"
 #include "platform/gtk/lost_display.h"
 #include "platform/gtk/screen_display.h"
 #include "platform/gtk/x11_desktop_pictures.h"

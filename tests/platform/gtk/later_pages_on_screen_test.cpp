@@ -1,5 +1,7 @@
 // What is drawn on screen after the key words are made: the plot page, once
-// Compute > Plot has run, and the print preview's page.
+// Compute > Plot has run, and the print preview: its page, its buttons'
+// pictures, wholly on the screen, and back where it was left in the next
+// run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/ui/ui_test_files.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -29,6 +32,23 @@ constexpr int kPlotAreaX = 468, kPlotAreaY = 128, kPlotAreaWidth = 66, kPlotArea
 // first printed rows stand below the row of controls.
 constexpr const char* kPreviewWindow = "Portrait|Landscape";
 constexpr int kPreviewPageX = 40, kPreviewPageY = 60, kPreviewPageWidth = 300, kPreviewPageHeight = 60;
+// The preview's row of buttons, above its pages.
+constexpr int kPreviewRowHeight = 36;
+// The screen the tests run on (the virtual screen's default size).
+constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+
+// How many pixels of the picture's top rows are of a strong hue, as the
+// buttons' pictures are (blue arrows, coloured inks) and no caption is.
+int ColouredPixelsAtTheTop(const fs::path& png, int rows) {
+  const TBitmap picture = ReadPng(png.string());
+  int coloured = 0;
+  for (int y = 0; y < std::min(rows, picture.Height()); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const TColor c = picture.Pixel(x, y);
+      coloured += std::max({RedOf(c), GreenOf(c), BlueOf(c)}) - std::min({RedOf(c), GreenOf(c), BlueOf(c)}) > 80;
+    }
+  return coloured;
+}
 
 class LaterPagesOnScreen : public ProgramOnScreen {
 protected:
@@ -46,6 +66,20 @@ protected:
       y = value("Y");
     }
     return {x, y};
+  }
+
+  // F3 pressed as the key words first show may be lost (under the
+  // sanitizers, often), so it is pressed again until the preview shows;
+  // the preview's window, or nothing.
+  std::string OpenThePreview(TProgramRun& program, const std::string& window) {
+    constexpr int kPressAgainMs = 3000;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
+    std::string preview;
+    while (preview.empty() && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
+      if (!fScreen.PressKeys(window, "F3")) break;
+      preview = fScreen.WaitForWindow(kPreviewWindow, kPressAgainMs);
+    }
+    return preview;
   }
 
   // The main window, with key words made from a study text that exists so
@@ -82,24 +116,70 @@ TEST_F(LaterPagesOnScreen, ThePlotComputedFromTheMenuIsDrawnOnItsPage) {
   EXPECT_EQ(program.Output().find("No plot"), std::string::npos) << program.Output();
 }
 
-TEST_F(LaterPagesOnScreen, ThePrintPreviewDrawsItsPage) {
+TEST_F(LaterPagesOnScreen, ThePrintPreviewDrawsItsPageWhollyOnTheScreenWithItsButtonsPictured) {
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = WindowWithKeyWords(program);
   ASSERT_FALSE(window.empty() || HasFatalFailure());
-  // F3 pressed as the key words first show may be lost (under the
-  // sanitizers, often), so it is pressed again until the preview shows.
-  constexpr int kPressAgainMs = 3000;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-  std::string preview;
-  while (preview.empty() && std::chrono::steady_clock::now() < end && !program.WaitForExit(0)) {
-    ASSERT_TRUE(fScreen.PressKeys(window, "F3"));
-    preview = fScreen.WaitForWindow(kPreviewWindow, kPressAgainMs);
-  }
+  const std::string preview = OpenThePreview(program, window);
   ASSERT_FALSE(preview.empty()) << "no print preview; the program said: " << program.Errors();
   EXPECT_TRUE(fScreen.WaitForDrawing(preview, kPreviewPageX, kPreviewPageY, kPreviewPageWidth, kPreviewPageHeight,
                                      kWindowMs))
       << "the preview's page stayed blank; the program said: " << program.Errors();
   ExpectPicture("print-preview");
+  // Made 840 pixels tall, on a screen of 800.
+  const auto bounds = fScreen.FramedBounds(preview);
+  ASSERT_TRUE(bounds.has_value());
+  EXPECT_GE(bounds->left, 0);
+  EXPECT_GE(bounds->top, 0);
+  EXPECT_LE(bounds->left + bounds->width, kScreenWidth);
+  EXPECT_LE(bounds->top + bounds->height, kScreenHeight);
+  const fs::path row = fFolder / "preview.png";
+  ASSERT_TRUE(fScreen.WindowPicture(preview, row));
+  KeepPicture(row);
+  EXPECT_GT(ColouredPixelsAtTheTop(row, kPreviewRowHeight), 200) << "the buttons show no pictures";
+}
+
+// Moved by the person, closed, the program ended: the next run's preview
+// opens where it was left.
+TEST_F(LaterPagesOnScreen, ThePrintPreviewOpensWhereItWasLeftInTheLastRun) {
+  TWindowManager manager(fScreen);
+  if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+  constexpr int kLeftAt = 500;
+  int top_at = 0;
+  {
+    TProgramRun program(fScreen, fFolder, {});
+    const std::string window = WindowWithKeyWords(program);
+    ASSERT_FALSE(window.empty() || HasFatalFailure());
+    const std::string preview = OpenThePreview(program, window);
+    ASSERT_FALSE(preview.empty()) << "no print preview; the program said: " << program.Errors();
+    const auto inside = fScreen.WindowSize(preview);
+    ASSERT_TRUE(inside.has_value());
+    ASSERT_TRUE(fScreen.WaitForFramedBounds(
+        preview, [&](const auto& at) { return at.height > inside->second; }, kWindowMs))
+        << "the window manager framed no preview";
+    top_at = fScreen.FramedBounds(preview).value_or(TVirtualScreen::TBounds{}).top;
+    // Across, as a person moves it: still wholly on the screen.
+    ASSERT_TRUE(fScreen.Run("xdotool windowmove " + preview + " " + std::to_string(kLeftAt) + " " +
+                            std::to_string(top_at)));
+    ASSERT_TRUE(fScreen.WaitForFramedBounds(
+        preview, [&](const auto& at) { return at.left == kLeftAt && at.top == top_at; }, kWindowMs));
+    ASSERT_TRUE(fScreen.PressKeys(preview, "Escape"));
+    ASSERT_TRUE(fScreen.WaitForWindowGone(preview, kWindowMs));
+    ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+    // Not saved: the middle button, No.
+    AnswerDialogs("^Confirm$", 1, [this](const std::string& dialog) { return fScreen.Click(dialog, -1, 10, true); });
+    ExpectEnded(program);
+  }
+  TProgramRun again(fScreen, fFolder, {});
+  const std::string window = WindowWithKeyWords(again);
+  ASSERT_FALSE(window.empty() || HasFatalFailure());
+  const std::string preview = OpenThePreview(again, window);
+  ASSERT_FALSE(preview.empty()) << "no print preview; the program said: " << again.Errors();
+  EXPECT_TRUE(fScreen.WaitForFramedBounds(
+      preview, [&](const auto& at) { return at.left == kLeftAt && at.top == top_at; }, kWindowMs))
+      << "it opened at " << fScreen.FramedBounds(preview).value_or(TVirtualScreen::TBounds{}).left << ","
+      << fScreen.FramedBounds(preview).value_or(TVirtualScreen::TBounds{}).top;
+  ExpectPicture("print-preview-where-it-was-left");
 }
 
 }  // namespace

@@ -327,6 +327,36 @@ std::optional<std::pair<int, int>> TVirtualScreen::WindowSize(const std::string&
   return GeometryPair(*this, window, "WIDTH", "HEIGHT");
 }
 
+std::optional<TVirtualScreen::TBounds> TVirtualScreen::FramedBounds(const std::string& window) const {
+  // The frame is the top-level window that holds the window: its parent,
+  // unless that is the screen's own window.
+  const auto tree = Run("xwininfo -children -id " + window);
+  if (!tree) return std::nullopt;
+  const std::size_t root_at = tree->find("Root window id: "), parent_at = tree->find("Parent window id: ");
+  if (root_at == std::string::npos || parent_at == std::string::npos) return std::nullopt;
+  const auto id_after = [&](std::size_t at) {
+    const std::size_t start = tree->find("0x", at);
+    return tree->substr(start, tree->find_first_of(" \n", start) - start);
+  };
+  const std::string parent = id_after(parent_at);
+  const std::string framed = parent == id_after(root_at) ? window : parent;
+  const auto info = Run("xwininfo -id " + framed);
+  if (!info) return std::nullopt;
+  const auto value = [&](const std::string& name) {
+    const std::size_t at = info->find(name + ":");
+    return at == std::string::npos ? -1 : std::atoi(info->c_str() + at + name.size() + 1);
+  };
+  return TBounds{value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+}
+
+bool TVirtualScreen::WaitForFramedBounds(const std::string& window, const std::function<bool(const TBounds&)>& wanted,
+                                         int timeout_ms) const {
+  return LookUntil(TScreenEvents::OfWindows(fDisplay), timeout_ms, [&] {
+    const auto bounds = FramedBounds(window);
+    return bounds && wanted(*bounds);
+  });
+}
+
 std::optional<std::pair<int, int>> TVirtualScreen::WindowPlace(const std::string& window) const {
   return GeometryPair(*this, window, "X", "Y");
 }
@@ -415,6 +445,21 @@ bool TVirtualScreen::WaitForDrawing(const std::string& window, int x, int y, int
 
 bool TVirtualScreen::WaitForClipboard(const std::function<bool()>& look, int timeout_ms) const {
   return LookUntil(TScreenEvents::OfClipboard(fDisplay), timeout_ms, look);
+}
+
+TWindowManager::TWindowManager(const TVirtualScreen& screen) {
+  if (!ProgramInstalled("openbox")) return;
+  std::vector<std::string> environment = EnvironmentWith({{"DISPLAY", screen.Display()}});
+  std::vector<std::string> words = {"openbox", "--sm-disable"};
+  const std::vector<char*> argv = ArgvOf(words);
+  const std::vector<char*> envp = ArgvOf(environment);
+  if (posix_spawnp(&fManager, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) fManager = -1;
+}
+
+TWindowManager::~TWindowManager() {
+  if (fManager <= 0) return;
+  kill(fManager, SIGTERM);
+  WaitForChild(fManager, kProcessEndMs);
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,

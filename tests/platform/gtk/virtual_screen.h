@@ -97,6 +97,18 @@ public:
   // Where the window's top left stands on the screen ("root" the screen's
   // own window, whose pictures show menus over the windows too).
   std::optional<std::pair<int, int>> WindowPlace(const std::string& window) const;
+  // The window with the desktop's frame around it, as left, top, width and
+  // height on the screen: the frame a window manager put the window in,
+  // else the window itself. Nothing when it cannot be asked.
+  struct TBounds {
+    int left = 0, top = 0, width = 0, height = 0;
+  };
+  std::optional<TBounds> FramedBounds(const std::string& window) const;
+  // Looks at the framed bounds until they are as wanted says (true), once
+  // now and again after each change among the top-level windows, within
+  // timeout_ms.
+  bool WaitForFramedBounds(const std::string& window, const std::function<bool(const TBounds&)>& wanted,
+                           int timeout_ms) const;
   // A picture of the whole screen as a PNG file.
   bool Screenshot(const std::filesystem::path& png) const;
   // A picture of the window alone, from its top left, as a PNG file.
@@ -130,6 +142,22 @@ private:
 
   pid_t fServer = -1;
   std::string fDisplay;
+};
+
+// A window manager (openbox) run on the screen until this goes, which
+// frames the windows shown on it and lets them be moved as a person moves
+// them. Running() is false where none is installed.
+class TWindowManager {
+public:
+  explicit TWindowManager(const TVirtualScreen& screen);
+  ~TWindowManager();
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
+
+  bool Running() const { return fManager > 0; }
+
+private:
+  pid_t fManager = -1;
 };
 
 // The program, started on a screen with arguments (and the environment's

@@ -1,8 +1,9 @@
 // The script driver on a small program of its own: a script sets an edit,
 // clicks buttons, has a message and a modal form answered from the answers
 // file, takes a snapshot (telling where its list stands) and quits, and the
-// transcript tells all of it. A failing script ends the run with status 3
-// and names its line.
+// transcript tells all of it. A failing script (a snapshot that cannot be
+// made among its ways to fail) ends the run with status 3 and names its
+// line.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,22 +48,24 @@ public:
   TDemoForm()
       : EditName(Create<TEdit>()), ButtonGreet(Create<TButton>()), ButtonAsk(Create<TButton>()),
         LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()), ButtonCount(Create<TButton>()),
-        ListNames(Create<TListBox>()) {
+        ListNames(Create<TListBox>()), ButtonWiden(Create<TButton>()) {
     EditName.Name = "EditName";
     ButtonGreet.Name = "ButtonGreet";
     ButtonAsk.Caption = u"&Ask";
     ButtonCount.Name = "ButtonCount";
     LabelResult.Name = "LabelResult";
     ListNames.Name = "ListNames";
+    ButtonWiden.Name = "ButtonWiden";
     for (TControl* control : {static_cast<TControl*>(&EditName), static_cast<TControl*>(&ButtonGreet),
                               static_cast<TControl*>(&ButtonAsk), static_cast<TControl*>(&LabelResult),
                               static_cast<TControl*>(&StatusBar), static_cast<TControl*>(&ButtonCount),
-                              static_cast<TControl*>(&ListNames)})
+                              static_cast<TControl*>(&ListNames), static_cast<TControl*>(&ButtonWiden)})
       control->SetParent(this);
     EditName.SetBounds(10, 10, 150, 24);
     ButtonGreet.SetBounds(170, 10, 80, 24);
     LabelResult.SetBounds(10, 50, 240, 24);
     ListNames.SetBounds(10, 80, 150, 60);
+    ButtonWiden.SetBounds(170, 80, 80, 24);
     ListNames.Items.Add(u"Ada");
     ListNames.Items.Add(u"Bob");
     StatusBar.AddPanel();
@@ -81,6 +84,8 @@ public:
       for (int percent = 0; percent <= 100; percent += 10)
         StatusBar.SetPanelText(0, Utf8ToUtf16(std::to_string(percent)) + u"% saved");
     };
+    // Wider than any picture can be.
+    ButtonWiden.OnClick = [this] { SetBounds(0, 0, 40000, 200); };
     ButtonAsk.OnClick = [this] {
       TAskForm form;
       LabelResult.Caption = form.ShowModal() == mrOk ? u"asked: ok" : u"asked: cancelled";
@@ -94,6 +99,7 @@ public:
   TStatusBar& StatusBar;
   TButton& ButtonCount;
   TListBox& ListNames;
+  TButton& ButtonWiden;
 
 private:
   void Greet() {
@@ -315,6 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"NoSuchCommand", "command 5\n", "the main form's menu has no command 5"},
         TFailingScript{"AnswerNotAButton", "click TDemoForm.ButtonGreet\n",
                        "answers.txt line 1: dialog _QMGreet .*the answer \"perhaps\" is not one of its buttons"},
+        TFailingScript{"SnapshotTooLarge", "click TDemoForm.ButtonWiden\nsnapshot demo.png\nquit\n",
+                       "line 2: snapshot demo.png: TDemoForm at 40000x[0-9]+: cannot make a picture of that size"},
         TFailingScript{"FormAnswerNamesNoButton", "click TDemoForm.Ask\n",
                        "answers.txt line 2: form TAskForm: the answer \"NoSuchButton\" is no control of it"}),
     [](const auto& info) { return std::string(info.param.name); });
