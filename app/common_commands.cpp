@@ -230,9 +230,10 @@ platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, in
   return {left, top, left + width, top + height};
 }
 
-void FillWorkArea(platform::TControl& window) {
+void FillWorkArea(platform::TForm& window) {
   const platform::TRect work = platform::Screen().WorkAreaRect();
   window.SetBounds(work.Left, work.Top, work.Width(), work.Height() - kCaptionHeight);
+  window.WindowState = platform::TWindowState::wsMaximized;
 }
 
 void PlaceToolWindow(platform::TControl& window) {

@@ -12,6 +12,7 @@
 
 #include "platform/window/control.h"
 #include "platform/window/edit.h"
+#include "platform/window/form.h"
 #include "views/list_grid.h"
 
 namespace qm::app {
@@ -59,9 +60,9 @@ std::optional<int32_t> ControllerRequestCode(int32_t tag);
 bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TCommonCommandState& state);
 
 // Tiling the suite's windows with this one alone open: it fills the screen's
-// work area, its frame and caption inside it; the status bar then says
-// why.
-void FillWorkArea(platform::TControl& window);
+// work area, maximised so that the window manager fits its frame, caption
+// and menu inside it too; the status bar then says why.
+void FillWorkArea(platform::TForm& window);
 inline constexpr const char16_t* kTiledAlone =
     u"This is the only window of the suite open: tiled alone, it fills the screen.";
 
