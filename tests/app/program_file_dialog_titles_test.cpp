@@ -35,15 +35,8 @@ TEST_F(ProgramFileDialogTitlesTest, SearchStatisticsLoadSaysWhatItLoads) {
 // A list chosen from a batch zip is saved on its own through the same
 // dialog as any results.
 TEST_F(ProgramFileDialogTitlesTest, SavingAListChosenFromABatchZipSaysWhatItSaves) {
-  ASSERT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
-                           "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
-                       std::string(kBatchAnswers)),
-            0)
-      << ProgramSaid();
-  fs::path zip;
-  for (const auto& entry : fs::recursive_directory_iterator(fFolder / "batch"))
-    if (entry.path().extension() == ".zip") zip = entry.path();
-  ASSERT_FALSE(zip.empty()) << ProgramSaid();
+  const fs::path zip = MadeBatchZip();
+  ASSERT_FALSE(zip.empty());
 
   ASSERT_EQ(RunProgram("choose 1\nwait-idle\ncommand 1\nwait-idle\nquit\n",
                        "save @OUT@/chosen\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "'" + zip.string() + "'"),
