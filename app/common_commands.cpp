@@ -109,8 +109,13 @@ bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TC
     return true;
   }
   if (const auto code = ControllerRequestCode(tag)) {
-    // Without the controller, About is said here.
-    if (!platform::PostRequestToController(*code) && tag == kAboutAndMemory) ShowAboutAndMemory();
+    // Without the controller, About is said here, and this window is the
+    // only one to tile.
+    if (platform::PostRequestToController(*code)) return true;
+    if (tag == kAboutAndMemory)
+      ShowAboutAndMemory();
+    else
+      Run(window.TileAlone);
     return true;
   }
   switch (tag) {
@@ -223,6 +228,12 @@ platform::TRect ToolWindowBounds(int32_t screen_width, int32_t screen_height, in
   const int32_t width = std::max(kLeastWindowWidth, screen_width / 4 * 3);
   const int32_t height = std::max(kLeastWindowHeight, screen_height / 4 * 3);
   return {left, top, left + width, top + height};
+}
+
+void FillWorkArea(platform::TForm& window) {
+  const platform::TRect work = platform::Screen().WorkAreaRect();
+  window.SetBounds(work.Left, work.Top, work.Width(), work.Height() - kCaptionHeight);
+  window.WindowState = platform::TWindowState::wsMaximized;
 }
 
 void PlaceToolWindow(platform::TControl& window) {

@@ -12,6 +12,7 @@
 
 #include "platform/window/control.h"
 #include "platform/window/edit.h"
+#include "platform/window/form.h"
 #include "views/list_grid.h"
 
 namespace qm::app {
@@ -34,6 +35,7 @@ struct TCommonCommandWindow {
   views::TQMGvStringGrid* CurrentGrid = nullptr;  // 46
   std::function<void()> SetToolbarAndStatusBar;   // 80, 81
   std::function<void()> SendMainFormToBack;       // after a settings page
+  std::function<void()> TileAlone;                // 110, 111 when no controller tiles the suite's windows
   std::function<void()> CauseACrash;              // 56
   TDataModuleQuillmark* DataModule = nullptr;     // 144
   int32_t HelpContext = kQuillmarkHelpContext;
@@ -56,6 +58,13 @@ std::optional<int32_t> ControllerRequestCode(int32_t tag);
 // command then does), then carries the command out. True when the command
 // was taken here.
 bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TCommonCommandState& state);
+
+// Tiling the suite's windows with this one alone open: it fills the screen's
+// work area, maximised so that the window manager fits its frame, caption
+// and menu inside it too; the status bar then says why.
+void FillWorkArea(platform::TForm& window);
+inline constexpr const char16_t* kTiledAlone =
+    u"This is the only window of the suite open: tiled alone, it fills the screen.";
 
 // The ruler and plot colours and the plot divisions of the shared settings.
 views::TRulerAndPlotFeatures SharedRulerAndPlotFeatures();

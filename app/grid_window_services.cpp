@@ -215,6 +215,10 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
                            grid != nullptr ? static_cast<uint8_t>(grid->KeyPressMode()) : CurrentTypingMode());
     fWindow.LayOut();
   };
+  common.TileAlone = [this] {
+    FillWorkArea(fWindow);
+    fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, kTiledAlone);
+  };
   common.DataModule = &fWindow.DataModule();
   common.HelpContext = fWindow.PageHelpContext();
   common.CauseACrash = platform::CauseADivisionCrash;

@@ -18,6 +18,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "platform/window/file_dialogs.h"
+#include "platform/window/form.h"
 #include "platform/zip/zip_reader.h"
 #include "textinput/chosen_files.h"
 #include "views/message_routines.h"
@@ -140,6 +141,7 @@ bool TKeyWordJobs::BatchSetUp() {
     fBatchForm.TotalTextBytes += std::max<int64_t>(platform::FileSize(name), 0);
   fBatchForm.PCProgressBar1.SetRangePos(2, 0);
   fBatchForm.Show();
+  const platform::TForm::TAnswerAwaited awaited(fBatchForm);
   const auto waiting = [this] { return fBatchForm.Visible && !fBatchForm.Ready; };
   platform::TApplication* application = platform::Application();
   while (waiting()) {

@@ -180,6 +180,7 @@ bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, to
   views::PrepareFileDialog(dialog, platform::GetLastOpenedFolder(tool_number), extension,
                            static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));
   dialog.Options = dialog.Options | platform::TOpenOptions::OverwritePrompt;
+  dialog.Title = kSaveResultsTitle;
   dialog.FileName = name;
   // The current name stays until another is chosen and confirmed: a
   // cancelled save must leave the window's file as it was.

@@ -71,6 +71,9 @@ void ResetBaseDataSetType();
 void PrepareOpenDialogs(platform::list_type t, bool has_data, platform::TQMStored_File_rec& file,
                         platform::tool_type tool, platform::TOpenDialog& dialog1, platform::TOpenDialog* dialog2);
 
+// The title of the dialog that asks where results are saved.
+inline constexpr const char16_t* kSaveResultsTitle = u"Save the results as";
+
 // Asks where to save, in the tool's last opened folder, proposing the
 // current name (or proposed_name when there is none) with its extension.
 // A chosen name becomes the current name and its folder the tool's default

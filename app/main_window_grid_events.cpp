@@ -441,8 +441,18 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_FindNextDeleted = [](views::TQMGvStringGrid&, int32_t found) {
     if (found < 0) platform::ShowMessageBox({}, u"No more " + platform::ResourceText("_QMDeletedEntries") + u" found.");
   };
-  grid.On_Undo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Undo(); });
-  grid.On_Redo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Redo(); });
+  // With nothing to take back (a column added is no edit of the entries)
+  // Undo and Redo say so rather than do nothing.
+  grid.On_Undo = [&window, has_list, undo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Undo(); })](
+                     views::TQMGvStringGrid& g) {
+    if (has_list(g) && !g.CurrentQMList->CanUnDo()) return SayOnStatusBarAndInMessage(window, kNothingToUndo);
+    undo(g);
+  };
+  grid.On_Redo = [&window, has_list, redo = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Redo(); })](
+                     views::TQMGvStringGrid& g) {
+    if (has_list(g) && !g.CurrentQMList->CanReDo()) return SayOnStatusBarAndInMessage(window, kNothingToRedo);
+    redo(g);
+  };
   grid.On_Zap = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Zap(true); });
   grid.On_RandomReduce = refreshed([](views::TQMGvStringGrid& g) {
     if (const std::optional<int32_t> wanted = AskRandomReduction(g.CurrentQMList->Count()))

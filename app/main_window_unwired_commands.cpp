@@ -18,14 +18,12 @@ constexpr int32_t kUnwiredFileNamesListType = 17;
 constexpr int32_t kGrowRowsCommand = 30;
 constexpr int32_t kShrinkRowsCommand = 31;
 
-// The status bar and a message both say it: the status bar keeps it in view
-// after the message is gone.
+}  // namespace
+
 void SayOnStatusBarAndInMessage(REzuzOdeZadaz& window, const std::u16string& text) {
   window.GvOfficeStatusBar1.SetPanelText(kProgressPanel, text);
   platform::ShowMessageBox({}, text);
 }
-
-}  // namespace
 
 std::u16string CommandName(const REzuzOdeZadaz& window, int32_t n) {
   const platform::TMenuItem* item = window.Menu == nullptr ? nullptr : window.Menu->Items().FindByTag(n);

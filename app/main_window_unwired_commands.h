@@ -1,7 +1,8 @@
 // The list grid's commands that no job of this program carries out by
 // name, answered so that none of them does nothing: Filenames turns to the
 // file-name page, and a command made for another kind of list (clumps,
-// time-lines, relationships...) tells the user it is not available here.
+// time-lines, relationships...) tells the user it is not available here;
+// and the words with which a command that cannot act says why.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,17 @@ class REzuzOdeZadaz;
 // The menu caption of command n, its accelerator marks taken out; the
 // number itself when the menu has no such command.
 std::u16string CommandName(const REzuzOdeZadaz& window, int32_t n);
+
+// What Undo and Redo say when there is nothing to take back or do again.
+inline constexpr const char16_t* kNothingToUndo =
+    u"There is nothing to undo in this list: Undo takes back deleting, zapping, joining, matching, editing and "
+    u"sorting.";
+inline constexpr const char16_t* kNothingToRedo =
+    u"There is nothing to redo in this list: Redo does again what Undo took back.";
+
+// Says text on the status bar and in a message: the status bar keeps it in
+// view after the message is gone.
+void SayOnStatusBarAndInMessage(REzuzOdeZadaz& window, const std::u16string& text);
 
 // "NAME is not available for this list." on the status bar and in a
 // message.

@@ -297,13 +297,13 @@ bool TSearchReplaceDlg::WaitForAnswer() {
   ButtonPressed = false;
   platform::TApplication* application = platform::Application();
   if (Visible && !searchengine->fCancelled && (!replace_too || autosearch_confirm) && application != nullptr) {
-    platform::TMessageLoop& loop = application->Messages();
-    fWaiting = true;
-    while (!ButtonPressed && Visible && !searchengine->fCancelled && !loop.Terminated()) {
-      loop.ProcessMessages();
-      if (!ButtonPressed && Visible) loop.WaitForMessage(AnswerPollMs);
-    }
-    fWaiting = false;
+    // A loop with idle moments, as a modal form's: a script driving the
+    // program answers the hit there, as it answers any dialog.
+    const TAnswerAwaited awaited(*this);
+    const bool answered = application->Messages().RunModal(
+        [this] { return ButtonPressed || !Visible || searchengine->fCancelled; });
+    // The program is ending: nobody is left to answer the later hits.
+    if (!answered) StopEngine();
   }
   return (!autosearch_confirm || yes) && Visible;
 }

@@ -5,9 +5,9 @@
 // one cell build on each other, so the caller always gets the cell's text
 // with all of them.
 //
-// The dialog is modeless: while it waits for an answer it lets the message
-// loop run (blocking between messages), so the grid and the rest of the
-// window stay usable and the buttons can answer.
+// The dialog is modeless: while it waits for an answer it runs the message
+// loop (blocking between messages, idle moments included), so the grid and
+// the rest of the window stay usable and the buttons can answer.
 #pragma once
 
 #include <cstdint>
@@ -75,10 +75,7 @@ public:
   bool ReplaceToo() const { return replace_too; }
   int32_t HitsThisSearch() const { return hits_this_search; }
   // A hit is shown and the dialog waits for Yes, Skip and the others.
-  bool WaitingForAnswer() const { return fWaiting; }
-  // The most a wait for an answer blocks before it looks again whether
-  // the dialog is still waiting.
-  int64_t AnswerPollMs = 200;
+  bool WaitingForAnswer() const { return AwaitsAnswer(); }
 
 private:
   void LayOutControls();
@@ -110,7 +107,6 @@ private:
   int32_t fShift = 0;
   int32_t fSearchRow = 0;
   bool fBusy = false;
-  bool fWaiting = false;
   bool yes = false;
   bool ButtonPressed = false;
   bool replace_too = false;

@@ -97,6 +97,7 @@ void TFormSummaryStats::ComboBoxSearchSelect() {
 
 void TFormSummaryStats::ButtonLoadClick() {
   TForceViewOpenFileDialog dialog;
+  dialog.Title = kLoadSearchesTitle;
   dialog.fDisplayFolderOption = static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption());
   if (dialog.Execute()) LoadSearches(dialog.FileName);
 }

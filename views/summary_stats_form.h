@@ -19,6 +19,9 @@
 
 namespace qm::views {
 
+// The title of the dialog that Load opens.
+inline constexpr const char16_t* kLoadSearchesTitle = u"Load searches from a text file";
+
 class TFormSummaryStats : public TGvStylableForm {
 public:
   TFormSummaryStats();

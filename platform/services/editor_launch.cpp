@@ -15,6 +15,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/queued_messages.h"
 #include "platform/rt/utf.h"
+#include "platform/services/desktop_text_opener.h"
 
 namespace qm::platform {
 
@@ -153,6 +154,11 @@ std::vector<std::string> EditorCommand() {
 void OpenInNotepad(const std::string& file_name, const std::string& folder) {
   TLaunchRequest request{EditorCommand(), folder};
   const bool file_exists = !file_name.empty() && DriveAndFileExist(file_name);
+  // The opener would spend seconds finding that nothing opens the file.
+  if (file_exists && request.arguments.front() == kDesktopOpener && !DesktopCanOpenTextFiles()) {
+    ShowErrorMessage(NoTextEditorMessage(file_name));
+    return;
+  }
   if (file_exists)
     request.arguments.push_back(file_name);
   else if (request.arguments.front() == kDesktopOpener && !folder.empty())
@@ -165,6 +171,11 @@ void OpenInNotepad(const std::string& file_name, const std::string& folder) {
 
 bool OpenWithDesktop(const std::string& target, const std::u16string& failure_message) {
   return InstalledLauncher()->Launch({{kDesktopOpener, target}, std::string(), failure_message});
+}
+
+std::u16string NoTextEditorMessage(const std::string& file_name) {
+  return u"No text editor: neither $VISUAL nor $EDITOR names one, and nothing on this desktop opens text files. "
+         u"Open \"" + Utf8ToUtf16(file_name) + u"\" in a text editor yourself, or name one in $VISUAL.";
 }
 
 std::u16string NothingOpenedMessage(const std::string& target) {

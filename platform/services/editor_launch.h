@@ -38,8 +38,11 @@ std::vector<std::string> EditorCommand();
 // Opens file_name in the editor when it names an existing file; otherwise
 // starts the editor in folder (the opener, which needs something to open,
 // gets the folder). A failed start, or an editor that ends in failure, is
-// shown as an error message.
+// shown as an error message; so is, at once and with nothing started, a
+// file the desktop's opener has no program for (desktop_text_opener.h).
 void OpenInNotepad(const std::string& file_name, const std::string& folder);
+// What to say when no editor is named and the desktop opens no text file.
+std::u16string NoTextEditorMessage(const std::string& file_name);
 
 // Hands target, a file or an address, to the desktop's opener; true when
 // the opener started. Reporting a failed start is the caller's choice; an

@@ -49,6 +49,23 @@ public:
   bool Modal() const { return fModal; }
   // A modal form gets ModalResult mrCancel and closes in its loop.
   void Close();
+
+  // A form shown modeless that a loop of the program's waits on until the
+  // person answers it with one of its buttons (a search stopped at a hit,
+  // a batch's set-up): a script answers it as it answers a modal form, and
+  // a script that ends while it waits has left it unanswered.
+  bool AwaitsAnswer() const { return fAnswersAwaited > 0; }
+  // Marks the form as awaiting an answer for the guard's life.
+  class TAnswerAwaited {
+  public:
+    explicit TAnswerAwaited(TForm& form) : fForm(form) { ++fForm.fAnswersAwaited; }
+    ~TAnswerAwaited() { --fForm.fAnswersAwaited; }
+    TAnswerAwaited(const TAnswerAwaited&) = delete;
+    TAnswerAwaited& operator=(const TAnswerAwaited&) = delete;
+
+  private:
+    TForm& fForm;
+  };
   // OnCloseQuery's answer; true when there is no OnCloseQuery.
   bool CloseQuery();
 
@@ -101,6 +118,7 @@ private:
   bool ClickHelpButton(uint16_t key);
 
   bool fModal = false;
+  int fAnswersAwaited = 0;
   TWindowHandle fActiveControl = 0;
 };
 

@@ -3,7 +3,9 @@
 // identifier (_QMReverseDeletion), a form's class name or Name, "open" or
 // "save" for the file dialogs, or a file dialog's title (in double quotes
 // when it has blanks). ANSWER is the rest of the line: a button (ok,
-// cancel, yes, no, abort, retry, ignore, or a button's Name on a form) or
+// cancel, yes, no, abort, retry, ignore, or a button's Name on a form; a
+// modeless form awaiting an answer takes its buttons' Names, or cancel,
+// which closes it) or
 // a file name (several joined by ";" for an open dialog that takes more).
 // Answers to one key are given in turn; when they run out, the dialog gets
 // its default answer.

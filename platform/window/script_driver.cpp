@@ -64,6 +64,18 @@ TForm* ActiveOrMainForm(TApplication& application) {
 
 bool IsShownModal(const TForm* form) { return form != nullptr && form->Visible && form->Modal(); }
 
+bool IsShownAwaitingAnswer(const TForm* form) { return form != nullptr && form->Visible && form->AwaitsAnswer(); }
+
+// The form a person is asked to answer: the active one when it is modal or
+// awaits an answer, else a shown form that awaits one behind it.
+TForm* FormAwaitingAnswer() {
+  TForm* active = Screen().ActiveForm();
+  if (IsShownModal(active) || IsShownAwaitingAnswer(active)) return active;
+  for (TForm* form : Screen().Forms())
+    if (IsShownAwaitingAnswer(form)) return form;
+  return nullptr;
+}
+
 }  // namespace
 
 TScriptEnvironment TScriptEnvironment::FromEnvironment() {
@@ -137,7 +149,7 @@ void TScriptDriver::Idle() {
   // dialog's end brings the next idle moment.
   if (fDialogsOnScreen.Any()) return;
   DumpClipboardWhenChanged();
-  if (AnswerModalForm()) {
+  if (AnswerWaitingForm()) {
     WakeForTheNextIdleMoment();
     return;
   }
@@ -168,16 +180,24 @@ void TScriptDriver::WakeForTheNextIdleMoment() {
     PostMessageW(main->Handle(), kWakeMessage, 0, 0);
 }
 
-bool TScriptDriver::AnswerModalForm() {
-  TForm* form = Screen().ActiveForm();
-  if (!IsShownModal(form)) return false;
+bool TScriptDriver::AnswerWaitingForm() {
+  TForm* form = FormAwaitingAnswer();
+  if (form == nullptr) return false;
   const std::string name = FormClassName(*form);
   std::optional<TScriptAnswer> answer = fAnswers.Take(name);
   if (!answer && !form->Name.empty()) answer = fAnswers.Take(form->Name);
   if (!answer) return false;
   if (const TModalResult result = ModalResultOfAnswer(answer->text); result != mrNone) {
     fTranscript.Write("form " + name + " -> " + answer->text + " (answered)");
-    form->ModalResult = result;
+    if (form->Modal()) {
+      form->ModalResult = result;
+    } else if (result == mrCancel) {
+      // A modeless form is cancelled as a person closes its window.
+      form->Close();
+    } else {
+      fTranscript.Fail(answer->where + ": form " + name + " is answered by one of its buttons; \"" + answer->text +
+                       "\" names none");
+    }
     return true;
   }
   auto* button = dynamic_cast<TControl*>(FindFormPart(*form, answer->text));
@@ -189,18 +209,28 @@ bool TScriptDriver::AnswerModalForm() {
 }
 
 void TScriptDriver::Finish() {
+  TForm* waiting = FormAwaitingAnswer();
   if (!fEnvironment.exit_when_idle && ScreenAvailable()) {
-    if (!fFinished) fTranscript.Write("script done");
+    // The person at the screen answers what the script left waiting.
+    if (!fFinished)
+      fTranscript.Write(waiting == nullptr ? std::string("script done")
+                                           : "script done; form " + FormClassName(*waiting) + " waits for your answer");
     fFinished = true;
     return;
   }
   fFinished = true;
-  if (TForm* form = Screen().ActiveForm(); IsShownModal(form)) {
-    fTranscript.Write("script done; form " + FormClassName(*form) + " was left open and is cancelled");
-    form->ModalResult = mrCancel;
+  if (IsShownModal(waiting)) {
+    fTranscript.Write("script done; form " + FormClassName(*waiting) + " was left open and is cancelled");
+    waiting->ModalResult = mrCancel;
     WakeForTheNextIdleMoment();
     return;
   }
+  // What a form waits for is the work the script set out to do: closing
+  // the program over it would end the run as if that work were done.
+  if (waiting != nullptr)
+    fTranscript.Fail("the script ended with form " + FormClassName(*waiting) +
+                     " waiting for a person's answer; answer it with a script line that clicks one of its buttons, "
+                     "or in the answers file (\"" + FormClassName(*waiting) + " BUTTON\")");
   CloseTheProgram("script done; the program closes");
 }
 

@@ -14,9 +14,11 @@
 // Every dialog asked and its answer, every status-bar text (which carries
 // the progress of long work) and every action go to the transcript on
 // standard error (script_transcript.h). Without a screen the program also
-// ends once the script is done, QM_EXIT_WHEN_IDLE or not. A bad line of
-// the script, an action that cannot be done or a failed "expect" ends the
-// run with exit status 3 and a message naming the script line.
+// ends once the script is done, QM_EXIT_WHEN_IDLE or not: a modal form
+// left open is cancelled first. A bad line of the script, an action that
+// cannot be done, a failed "expect", or a script that ends while a
+// modeless form waits for a person's answer (TForm::AwaitsAnswer) ends the
+// run with exit status 3 and a message naming the line or the form.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +62,7 @@ public:
 private:
   void Idle();
   void WriteHeldStatusSteps();
-  bool AnswerModalForm();
+  bool AnswerWaitingForm();
   void WakeForTheNextIdleMoment();
   void Finish();
   // Closes the main form once, however many idle moments its questions

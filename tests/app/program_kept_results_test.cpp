@@ -129,15 +129,8 @@ TEST_F(ProgramKeptResultsTest, AMatchsNoteIsSavedWithTheList) {
 // the script chooses is shown, and the run ends well. Without a screen
 // and a script nobody can choose: the run says so and ends with 1.
 TEST_F(ProgramKeptResultsTest, ABatchZipNamedOnTheCommandLineEndsWellOrSaysWhyNot) {
-  ASSERT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
-                           "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
-                       std::string(kBatchAnswers)),
-            0)
-      << ProgramSaid();
-  fs::path zip;
-  for (const auto& entry : fs::recursive_directory_iterator(fFolder / "batch"))
-    if (entry.path().extension() == ".zip") zip = entry.path();
-  ASSERT_FALSE(zip.empty()) << ProgramSaid();
+  const fs::path zip = MadeBatchZip();
+  ASSERT_FALSE(zip.empty());
 
   EXPECT_EQ(RunProgram("choose 1\nwait-idle\nexpect [0-9]+ entries\nquit\n", "_QMDoYouWantToSaveXY no\n",
                        QM_KEYWORDS_PROGRAM, "'" + zip.string() + "'"),

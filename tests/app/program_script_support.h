@@ -51,49 +51,6 @@ inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
   return ReadFile(path);
 }
 
-class ProgramScriptTest : public BatchTest {
-protected:
-  // Runs the program with the script and answers (their @OUT@ replaced by
-  // the test's folder); its exit status. Another program (an installed
-  // one) may be run, with arguments, from another folder.
-  int RunProgram(std::string script, std::string answers, const std::string& program = QM_KEYWORDS_PROGRAM,
-                 const std::string& arguments = "", const std::filesystem::path& folder = {}) {
-    for (std::string* text : {&script, &answers})
-      for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
-    std::ofstream(PathOf("run.qmscript")) << script;
-    std::ofstream(PathOf("run.answers")) << answers;
-    // Programs the run starts (the desktop's opener) are looked for in
-    // the test's bin folder first; its temporary files go to the test's
-    // tmp folder, its settings to home and its word lists of texts to data.
-    std::filesystem::create_directories(fFolder / "tmp");
-    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && " + fEnvironment +
-                                " TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
-                                ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
-                                PathOf("home") + "' XDG_DATA_HOME='" + PathOf("data") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
-                                PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
-                                "' QM_EXIT_WHEN_IDLE=1 timeout 600 '" + program + "' " + arguments + " > '" +
-                                PathOf("program.txt") + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
-
-  // Opens the text (a file below @OUT@), whose key words the program
-  // makes, shows their plot page and exports it by the command (2 as
-  // text, 28 as a workbook) into the file named, below @OUT@; the exit
-  // status.
-  int ExportPlotPageOf(const std::string& text, int command, const std::string& file) {
-    return RunProgram("page plot\nwait-idle\ncommand " + std::to_string(command) +
-                          "\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/" + file +
-                          "\nclick TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
-                      "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "'" + PathOf(text) + "'");
-  }
-
-  // NAME=value pairs every later run gets besides its own.
-  std::string fEnvironment;
-};
-
 // A word list of count words, saved in file: a thousand make the
 // comparison look them up on several threads, over 2048 make the list
 // order them by frequency with its progress shown.
@@ -137,5 +94,63 @@ inline std::string MakeBatchOf(const std::string& texts, const std::string& refe
 }
 inline constexpr std::string_view kBatchAnswers =
     "_QMCopyResultsToExcelToo no\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n";
+
+class ProgramScriptTest : public BatchTest {
+protected:
+  // Runs the program with the script and answers (their @OUT@ replaced by
+  // the test's folder); its exit status. Another program (an installed
+  // one) may be run, with arguments, from another folder.
+  int RunProgram(std::string script, std::string answers, const std::string& program = QM_KEYWORDS_PROGRAM,
+                 const std::string& arguments = "", const std::filesystem::path& folder = {}) {
+    for (std::string* text : {&script, &answers})
+      for (std::size_t at; (at = text->find("@OUT@")) != std::string::npos;) text->replace(at, 5, fFolder.string());
+    std::ofstream(PathOf("run.qmscript")) << script;
+    std::ofstream(PathOf("run.answers")) << answers;
+    // Programs the run starts (the desktop's opener) are looked for in
+    // the test's bin folder first; its temporary files go to the test's
+    // tmp folder, its settings to home and its word lists of texts to data.
+    std::filesystem::create_directories(fFolder / "tmp");
+    const std::string command = "cd '" + (folder.empty() ? fFolder : folder).string() + "' && " + fEnvironment +
+                                " TMPDIR='" + PathOf("tmp") + "' PATH='" + PathOf("bin") +
+                                ":'\"$PATH\" QM_PLATFORM=headless QM_HOME='" +
+                                PathOf("home") + "' XDG_DATA_HOME='" + PathOf("data") + "' QM_SCRIPT='" + PathOf("run.qmscript") + "' QM_ANSWERS='" +
+                                PathOf("run.answers") + "' QM_OUT='" + fFolder.string() +
+                                "' QM_EXIT_WHEN_IDLE=1 timeout 600 '" + program + "' " + arguments + " > '" +
+                                PathOf("program.txt") + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
+
+  // The zip of a batch of the speech and address lists made through the
+  // wizard in the folder batch; empty, the failure said, when none was made.
+  std::filesystem::path MadeBatchZip() {
+    EXPECT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
+                             "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
+                         std::string(kBatchAnswers)),
+              0)
+        << ProgramSaid();
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(fFolder / "batch", missing))
+      if (entry.path().extension() == ".zip") return entry.path();
+    ADD_FAILURE() << "no batch zip was made; the program said: " << ProgramSaid();
+    return {};
+  }
+
+  // Opens the text (a file below @OUT@), whose key words the program
+  // makes, shows their plot page and exports it by the command (2 as
+  // text, 28 as a workbook) into the file named, below @OUT@; the exit
+  // status.
+  int ExportPlotPageOf(const std::string& text, int command, const std::string& file) {
+    return RunProgram("page plot\nwait-idle\ncommand " + std::to_string(command) +
+                          "\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/" + file +
+                          "\nclick TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                      "_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "'" + PathOf(text) + "'");
+  }
+
+  // NAME=value pairs every later run gets besides its own.
+  std::string fEnvironment;
+};
 
 }  // namespace qm::app::testing

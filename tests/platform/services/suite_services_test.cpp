@@ -199,6 +199,8 @@ TEST_F(EditorStart, ChoosesTheUsersEditorAndTheFile) {
       {std::nullopt, std::nullopt, true, {"xdg-open", "<file>"}},
       {std::nullopt, std::nullopt, false, {"xdg-open", "<folder>"}},
   };
+  // A desktop session, whose opener opens text files its own way.
+  const TEnvironment session("XDG_CURRENT_DESKTOP", "test");
   for (const TCase& c : cases) {
     const TEnvironment visual("VISUAL", c.visual), editor("EDITOR", c.editor);
     Launcher(true);
@@ -222,6 +224,27 @@ TEST_F(EditorStart, AFailedStartIsShown) {
   OpenInNotepad(fFile, fFolder.string());
   ASSERT_EQ(answers.Requests().size(), 1u);
   EXPECT_TRUE(Contains(answers.Requests()[0].text, u"no-such-editor"));
+}
+
+// No editor named and a desktop with nothing to open a text file: the
+// person is told at once, the file named, and no opener is started to
+// find that out over seconds.
+TEST_F(EditorStart, WithNothingToOpenATextFileTheFailureIsSaidAtOnce) {
+  const fs::path empty = fFolder / "empty";
+  fs::create_directories(empty);
+  const TEnvironment visual("VISUAL", std::nullopt), editor("EDITOR", std::nullopt);
+  const TEnvironment path("PATH", empty.string()), browser("BROWSER", std::nullopt);
+  const TEnvironment session("XDG_CURRENT_DESKTOP", std::nullopt), session_name("DESKTOP_SESSION", std::nullopt);
+  const TEnvironment kde("KDE_FULL_SESSION", std::nullopt), gnome("GNOME_DESKTOP_SESSION_ID", std::nullopt);
+  const TEnvironment data("XDG_DATA_HOME", empty.string()), data_dirs("XDG_DATA_DIRS", empty.string());
+  const TEnvironment config("XDG_CONFIG_HOME", empty.string()), config_dirs("XDG_CONFIG_DIRS", empty.string());
+  Launcher(true);
+  const testing::TScriptedAnswers answers(mrOk);
+  OpenInNotepad(fFile, fFolder.string());
+  EXPECT_TRUE(fLaunched.empty());
+  ASSERT_EQ(answers.Requests().size(), 1u);
+  EXPECT_EQ(answers.Requests()[0].text, NoTextEditorMessage(fFile));
+  EXPECT_EQ(answers.Requests()[0].kind, TMessageKind::Error);
 }
 
 TEST_F(EditorStart, TheRealLauncherReportsAProgramThatDoesNotExist) {

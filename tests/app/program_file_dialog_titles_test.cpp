@@ -1,0 +1,50 @@
+// The titles of file dialogs, as the real `keywords` program driven by a
+// script asks them: a dialog with an empty title leaves the person to
+// guess what the file is for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/list_window_files.h"
+#include "platform/rt/utf.h"
+#include "tests/app/program_script_support.h"
+#include "views/summary_stats_form.h"
+
+namespace qm::app::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramFileDialogTitlesTest : public ProgramScriptTest {
+protected:
+  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
+};
+
+TEST_F(ProgramFileDialogTitlesTest, SearchStatisticsLoadSaysWhatItLoads) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 37\nwait-idle\nclick TFormSummaryStats.ButtonLoad\n"
+                                                    "wait-idle\nquit\n",
+                       "open cancel\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  EXPECT_NE(Transcript().find("open dialog \"" + platform::Utf16ToUtf8(views::kLoadSearchesTitle) + "\""),
+            std::string::npos)
+      << Transcript();
+}
+
+// A list chosen from a batch zip is saved on its own through the same
+// dialog as any results.
+TEST_F(ProgramFileDialogTitlesTest, SavingAListChosenFromABatchZipSaysWhatItSaves) {
+  const fs::path zip = MadeBatchZip();
+  ASSERT_FALSE(zip.empty());
+
+  ASSERT_EQ(RunProgram("choose 1\nwait-idle\ncommand 1\nwait-idle\nquit\n",
+                       "save @OUT@/chosen\n_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "'" + zip.string() + "'"),
+            0)
+      << ProgramSaid();
+  EXPECT_NE(Transcript().find("save dialog \"" + platform::Utf16ToUtf8(kSaveResultsTitle) + "\""), std::string::npos)
+      << Transcript();
+}
+
+}  // namespace
+}  // namespace qm::app::testing
