@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "app/command_routes.h"
 #include "platform/rt/resources.h"
+#include "platform/toolhub/toolhub.h"
+#include "platform/window/keys.h"
 
 namespace qm::app {
 namespace {
@@ -11,9 +14,14 @@ namespace {
 // Several texts list in the extra-details window with this many words at most.
 constexpr size_t kMostWordsForManyTexts = 10;
 
-std::u16string TwoLines(const char* first) {
-  return platform::ResourceText(first) + u"\n" + platform::ResourceText("_QMOpenSourceTextsUsingMenu");
+// The item is named with the key the user has it on now, if any.
+std::u16string OpenFromMenuText() {
+  const uint16_t shortcut = platform::GetMenuShortcut(kShowSourceTextCommand, 0);
+  const std::u16string key = shortcut == 0 ? std::u16string() : u" (" + platform::ShortCutToText(shortcut) + u")";
+  return platform::FormatResource("_QMOpenSourceTextsUsingMenu", {key});
 }
+
+std::u16string TwoLines(const char* first) { return platform::ResourceText(first) + u"\n" + OpenFromMenuText(); }
 
 }  // namespace
 

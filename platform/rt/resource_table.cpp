@@ -261,7 +261,7 @@ constexpr TResourceEntry kResources[] = {
     {"_QMOnlyIf", u"Only if"},
     {"_QMOnlyNmanyOfNSourceTextsFound", u"Only %.0n of the %.0n source texts were found. Go on?"},
     {"_QMOnlyToTheRight", u"only to the right"},
-    {"_QMOpenSourceTextsUsingMenu", u"Open the source texts from the menu."},
+    {"_QMOpenSourceTextsUsingMenu", u"Open the source texts from the menu: View > Source text%s."},
     {"_QMOpeningX", u"Opening %s"},
     {"_QMOperatorExpected", u"operator expected"},
     {"_QMOrCancelToChooseNewOne", u"or Cancel to choose another one"},

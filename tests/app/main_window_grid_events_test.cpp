@@ -193,8 +193,8 @@ TEST(SourceTextPlan, WhatThePageShowsForEachRequest) {
   r.tokens = 400000;
   p = PlanSourceText(r);
   EXPECT_FALSE(p.load_text);
-  EXPECT_EQ(p.message, platform::ResourceText("_QMLargeSourceText") + u"\n" +
-                           platform::ResourceText("_QMOpenSourceTextsUsingMenu"));
+  // The message names the item that opens the texts, and its key.
+  EXPECT_EQ(p.message, u"The source text is large.\nOpen the source texts from the menu: View > Source text (F7).");
 
   r.multiple_texts = true;
   r.tokens = 10;
