@@ -16,14 +16,13 @@
 #include "crashreport/capture/safety_objects.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 #include "platform/window/message_loop.h"
 
 namespace qm::app {
 
 namespace {
-
-constexpr uint32_t kEmptyRequest = 0;
 
 // A window of its own that the watchdog posts empty requests to: the loop
 // answers one by handling it.
@@ -37,13 +36,13 @@ class TMainLoopProbe final : public crashreport::TMainLoopProbe, public platform
     const platform::TApplication* application = platform::Application();
     if (application == nullptr || application->MainForm() == nullptr) return TAnswer::paNoMainWindow;
     const uintptr_t request = ++fAsked;
-    if (!platform::PostMessageW(fHandle, kEmptyRequest, request, 0)) return TAnswer::paNoMainWindow;
+    if (!platform::PostMessageW(fHandle, platform::QM_LOOP_PROBE, request, 0)) return TAnswer::paNoMainWindow;
     return fAnswered.wait_for(lock, timeout, [&] { return fHandled >= request; }) ? TAnswer::paAnswered
                                                                                    : TAnswer::paTimedOut;
   }
 
   void WindowProc(platform::TMessage& message) override {
-    if (message.Msg != kEmptyRequest) return;
+    if (message.Msg != platform::QM_LOOP_PROBE) return;
     {
       std::lock_guard lock(fLock);
       // Requests that timed out are answered late; the newest counts.

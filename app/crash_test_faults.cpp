@@ -16,6 +16,7 @@
 #include "crashreport/capture/lists_crashthread.h"
 #include "crashreport/capture/manager_options.h"
 #include "crashreport/capture/options_ex.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 #include "platform/window/window_handles.h"
 
@@ -23,7 +24,6 @@ namespace qm::app {
 
 namespace {
 
-constexpr uint32_t kFailNow = 1;
 constexpr std::size_t kBlockSize = 1 << 20;
 // What the lowered data limit leaves above what the program uses already.
 constexpr std::size_t kDataHeadroom = std::size_t(256) << 20;
@@ -123,7 +123,7 @@ class TFaultWindow final : public platform::TMessageTarget {
   platform::TWindowHandle Handle() const { return fHandle; }
 
   void WindowProc(platform::TMessage& message) override {
-    if (message.Msg != kFailNow) return;
+    if (message.Msg != platform::QM_FAIL_NOW) return;
     if (fFault == "null-read") ReadThroughNullPointerForCrashTest();
     if (fFault == "throw-in-command") ThrowFromCommandForCrashTest();
     if (fFault == "throw-in-library") ThrowFromRuntimeLibraryForCrashTest();
@@ -149,7 +149,7 @@ void InjectCrashTestFaultWhenAsked() {
   if (fault == nullptr || *fault == '\0') return;
   // Lives as long as the program: the message may come at any time.
   static TFaultWindow window(fault);
-  platform::PostMessageW(window.Handle(), kFailNow, 0, 0);
+  platform::PostMessageW(window.Handle(), platform::QM_FAIL_NOW, 0, 0);
 }
 
 }  // namespace qm::app

@@ -22,7 +22,7 @@
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "platform/window/drop_files.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/form_typefaces.h"
 #include "views/lang_change_form.h"
 #include "views/saved_file_offer.h"

@@ -20,7 +20,7 @@
 #include "platform/services/status_bar.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "textinput/reading_settings.h"
 
 namespace qm::app {

@@ -17,7 +17,7 @@
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/tool_file_dialogs.h"
 #include "app/wizard_file_choice.h"
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/progress.h"
 #include "keywords/keyword_list.h"
 #include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_plot_hits.h"
@@ -37,11 +38,16 @@ using platform::tool_type;
 // The lemma library's slot of the stop list.
 constexpr int32_t kStopList = 2;
 
-// Marks the plot list busy and records the result however the run ends.
+// Marks the plot list busy and says what is being done while the run
+// lasts, and records the result however it ends.
 class TPlotRun {
 public:
-  explicit TPlotRun(const TKWPlotJob& job) : fJob(job) { fJob.plots.SetListBusy(true); }
+  explicit TPlotRun(const TKWPlotJob& job) : fJob(job) {
+    fJob.plots.SetListBusy(true);
+    datamodel::GlobalProgress().ProgressShortMessage(platform::ResourceText("_QMPlots"));
+  }
   ~TPlotRun() {
+    datamodel::GlobalProgress().ProgressShortMessage(u"");
     fJob.kws.Settings.SetPlotsComputed(result);
     fJob.plots.SetListBusy(false);
   }

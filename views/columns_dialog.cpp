@@ -8,6 +8,7 @@
 #include "datamodel/formula_handler.h"
 #include "platform/rt/format.h"
 #include "platform/rt/resources.h"
+#include "platform/services/message_numbers.h"
 #include "views/help_request.h"
 #include "views/placed_control.h"
 #include "views/shown_numbers.h"
@@ -346,8 +347,8 @@ int16_t TFormColumns::WidthBoxPixels() const {
 
 void TFormColumns::InsertCalculatorTerm(const std::u16string& term) { ElComboBoxCalculator.SetSelText(term); }
 
-void TFormColumns::CalculatorEnter() { PostToMainWindow(QM_FORMULA_FOCUS, 1); }
+void TFormColumns::CalculatorEnter() { PostToMainWindow(platform::QM_FORMULA_FOCUS, 1); }
 
-void TFormColumns::CalculatorExit() { PostToMainWindow(QM_FORMULA_FOCUS, 0); }
+void TFormColumns::CalculatorExit() { PostToMainWindow(platform::QM_FORMULA_FOCUS, 0); }
 
 }  // namespace qm::views

@@ -20,7 +20,6 @@
 #include "platform/window/label.h"
 #include "views/stylable_form.h"
 #include "platform/window/list_box.h"
-#include "platform/window/message_numbers.h"
 #include "platform/window/page_control.h"
 #include "platform/window/panel.h"
 #include "platform/window/radio_group.h"
@@ -35,9 +34,6 @@ class TFormColumns : public TGvStylableForm {
 public:
   static constexpr int32_t kHelpContext = 1320;
   static constexpr int32_t kComputeHelpContext = 1270;
-  // Posted to the main window as the formula box gains (1) or loses (0)
-  // the focus.
-  static constexpr uint32_t QM_FORMULA_FOCUS = platform::WM_USER + 350;
 
   // The newest dialog becomes the program's one instance; it stops being
   // that when it goes.

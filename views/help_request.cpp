@@ -1,6 +1,7 @@
 // Posting requests to the main window.
 #include "views/help_request.h"
 
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 
 namespace qm::views {
@@ -12,7 +13,7 @@ bool PostToMainWindow(uint32_t msg, uintptr_t wparam) {
 }
 
 bool PostHelpRequest(int32_t help_context) {
-  return PostToMainWindow(QM_HELP_REQUEST, static_cast<uintptr_t>(help_context));
+  return PostToMainWindow(platform::QM_HELP_CONTEXT, static_cast<uintptr_t>(help_context));
 }
 
 }  // namespace qm::views

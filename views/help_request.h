@@ -4,11 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/window/message_numbers.h"
-
 namespace qm::views {
-
-inline constexpr uint32_t QM_HELP_REQUEST = platform::WM_USER + 144;
 
 // False when there is no main window to ask.
 bool PostToMainWindow(uint32_t msg, uintptr_t wparam);

@@ -9,7 +9,7 @@
 #include "datamodel/standard_headings.h"
 #include "platform/rt/globals.h"
 #include "platform/ui/canvas.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 
 namespace qm::views {
 

@@ -11,7 +11,7 @@
 #include "platform/rt/work_in_progress.h"
 #include "platform/window/application.h"
 #include "platform/window/form.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/list_grid.h"
 #include "views/message_routines.h"
 

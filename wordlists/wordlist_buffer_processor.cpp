@@ -10,6 +10,7 @@
 #include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -171,7 +172,7 @@ void TWordlistBufferProcessor::Counted(const std::function<void()>& count) {
   TheTree.ftemp_stats.tokens += added;
   // A text read on a worker is reported when the run counts it in.
   if (!platform::OnWorkerThread())
-    platform::PostToOwnWindow(platform::kTypesSoFarMessage, 0, TheTree.fOverall_Stats.types);
+    platform::PostToOwnWindow(platform::QM_TYPES_SO_FAR, 0, TheTree.fOverall_Stats.types);
 }
 
 }  // namespace qm::wordlists

@@ -18,6 +18,7 @@
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/html_entities.h"
@@ -455,7 +456,7 @@ void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_
   fStats->Overall_stats = overall;
   datamodel::GlobalProgress().RunningWords(overall_rws + WordlistSettings.running_words);
   platform::MyYieldProcess();
-  platform::PostToOwnWindow(platform::kTypesSoFarMessage, static_cast<uintptr_t>(c), overall.types);
+  platform::PostToOwnWindow(platform::QM_TYPES_SO_FAR, static_cast<uintptr_t>(c), overall.types);
 }
 
 }  // namespace qm::wordlists

@@ -7,6 +7,7 @@
 
 #include "crashreport/report/dialog_pictures.h"
 #include "platform/rt/utf.h"
+#include "platform/services/message_numbers.h"
 #include "platform/services/transcript.h"
 #include "platform/window/application.h"
 #include "platform/window/form.h"
@@ -18,8 +19,6 @@
 namespace qm::crashreport {
 
 namespace {
-
-enum : uint32_t { kProgressShow = 1, kProgressChanged, kProgressClose };
 
 // The envelope that says the report is on its way.
 class TSendSign final : public platform::TControl {
@@ -72,7 +71,7 @@ void TFormSendProgressView::Run(TSendProgressDialog& dialog) {
   fText.clear();
   fPosition = 0;
   lock.unlock();
-  Post(kProgressShow);
+  Post(platform::QM_SEND_PROGRESS_SHOW);
   if (!dialog.Modal()) return;
   lock.lock();
   fClosed.wait(lock, [this] { return !fRunning; });
@@ -83,7 +82,7 @@ void TFormSendProgressView::SetText(const std::string& text) {
     std::lock_guard lock(fLock);
     fText = text;
   }
-  Post(kProgressChanged);
+  Post(platform::QM_SEND_PROGRESS_CHANGED);
 }
 
 void TFormSendProgressView::SetPosition(int32_t percent) {
@@ -91,7 +90,7 @@ void TFormSendProgressView::SetPosition(int32_t percent) {
     std::lock_guard lock(fLock);
     fPosition = percent;
   }
-  Post(kProgressChanged);
+  Post(platform::QM_SEND_PROGRESS_CHANGED);
 }
 
 void TFormSendProgressView::Close() {
@@ -101,13 +100,13 @@ void TFormSendProgressView::Close() {
     fRunning = false;
   }
   fClosed.notify_all();
-  Post(kProgressClose);
+  Post(platform::QM_SEND_PROGRESS_CLOSE);
 }
 
 void TFormSendProgressView::WindowProc(platform::TMessage& message) {
   std::unique_lock lock(fLock);
   switch (message.Msg) {
-    case kProgressShow: {
+    case platform::QM_SEND_PROGRESS_SHOW: {
       if (fDialog == nullptr || fForm) return;
       TSendProgressDialog* dialog = fDialog;
       fForm = std::make_unique<TSendProgressForm>(dialog->Caption());
@@ -125,12 +124,12 @@ void TFormSendProgressView::WindowProc(platform::TMessage& message) {
       dialog->GotFocus();
       return;
     }
-    case kProgressChanged:
+    case platform::QM_SEND_PROGRESS_CHANGED:
       if (!fForm) return;
       fForm->Text.Caption = platform::Utf8ToUtf16(fText);
       fForm->Bar.SetRangePos(2, fPosition);
       return;
-    case kProgressClose:
+    case platform::QM_SEND_PROGRESS_CLOSE:
       if (fRunning) return;  // a new dialog has begun meanwhile
       fForm.reset();
       return;

@@ -9,6 +9,7 @@
 #include "crashreport/capture/intercept_signals.h"
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/intercept_thread_state.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 #include "platform/window/window_handles.h"
 
@@ -16,7 +17,6 @@ namespace qm::crashreport {
 
 namespace {
 
-constexpr uint32_t kRunStep = 1;
 // How long the window thread may take to begin a step before the report
 // goes on with the dialogs' defaults: long enough for a busy loop, short
 // enough that a window thread that waits for the reporting thread does
@@ -61,7 +61,7 @@ public:
   platform::TWindowHandle Handle() const { return fHandle; }
 
   void WindowProc(platform::TMessage& message) override {
-    if (message.Msg == kRunStep) fShared->RunPending();
+    if (message.Msg == platform::QM_RUN_REPORT_STEP) fShared->RunPending();
   }
 
 private:
@@ -91,7 +91,7 @@ bool TWindowThreadSteps::Run(const std::function<void()>& step) {
   fShared->begun = false;
   fShared->done = false;
   guard.unlock();
-  if (!platform::PostMessageW(fTarget->Handle(), kRunStep, 0, 0)) {
+  if (!platform::PostMessageW(fTarget->Handle(), platform::QM_RUN_REPORT_STEP, 0, 0)) {
     guard.lock();
     fShared->step = nullptr;
     return false;

@@ -2,6 +2,7 @@
 #include "platform/services/controller_link.h"
 
 #include "platform/rt/globals.h"
+#include "platform/services/message_numbers.h"
 #include "platform/services/settings_editor.h"
 
 namespace qm::platform {
@@ -42,7 +43,7 @@ std::intptr_t RequestTarget(TControllerLink& link) {
 }
 
 bool Announce(TControllerLink& link, std::intptr_t controller) {
-  return link.Post(controller, kToolAnnouncementMessage, static_cast<uintptr_t>(current_tool_var), global_own_HWnd);
+  return link.Post(controller, QM_ANNOUNCE, static_cast<uintptr_t>(current_tool_var), global_own_HWnd);
 }
 
 bool PostWithAnnouncement(uint32_t message, int32_t code, intptr_t lparam) {
@@ -63,11 +64,11 @@ bool PostRequestToController(int32_t code) {
   // A settings page the missing controller cannot show is the settings
   // file, opened in the editor; the request itself still fails.
   if (InstalledLink()->ControllerWindow() == 0) EditSettingsOfRequest(code);
-  return PostWithAnnouncement(kControllerRequestMessage, code, global_own_HWnd);
+  return PostWithAnnouncement(QM_CONTROLLER_REQUEST, code, global_own_HWnd);
 }
 
 bool PostValueRequestToController(int32_t code, intptr_t value) {
-  return PostWithAnnouncement(kControllerValueMessage, code, value);
+  return PostWithAnnouncement(QM_CONTROLLER_VALUE, code, value);
 }
 
 bool ControllerCanBeAsked() { return RequestTarget(*InstalledLink()) != 0; }

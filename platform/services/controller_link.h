@@ -12,16 +12,6 @@ namespace qm::platform {
 // This tool's main window, 0 while there is none.
 extern std::intptr_t global_own_HWnd;
 
-inline constexpr uint32_t kUserMessageBase = 0x0400;
-// Announces this tool (its number, its window) before a request.
-inline constexpr uint32_t kToolAnnouncementMessage = kUserMessageBase + 228;
-// Carries the request code with the tool number.
-inline constexpr uint32_t kControllerRequestMessage = kUserMessageBase + 1;
-// Carries a code with the tool number, and a value.
-inline constexpr uint32_t kControllerValueMessage = kUserMessageBase + 2;
-// To the own window while a word list is made: the number of types so far.
-inline constexpr uint32_t kTypesSoFarMessage = kUserMessageBase + 614;
-
 class TControllerLink {
  public:
   virtual ~TControllerLink() = default;

@@ -9,7 +9,7 @@
 #include "platform/rt/queued_messages.h"
 #include "platform/rt/work_in_progress.h"
 #include "platform/window/display_backend.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 
 namespace qm::platform {
 

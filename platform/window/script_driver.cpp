@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/rt/utf.h"
+#include "platform/services/message_numbers.h"
 #include "platform/services/transcript.h"
 #include "platform/ui/drawing_error.h"
 #include "platform/window/check_box.h"
@@ -31,8 +32,6 @@ namespace qm::platform {
 namespace {
 
 constexpr const char* kTranscriptFile = "transcript.txt";
-// No window of the layer answers message 0.
-constexpr uint32_t kWakeMessage = 0;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -177,7 +176,7 @@ void TScriptDriver::WakeForTheNextIdleMoment() {
   // The loop waits for a message after each idle moment; a message nobody
   // answers brings the next one when the action itself queued nothing.
   if (TForm* main = fApplication.MainForm(); main != nullptr && !fApplication.Terminated())
-    PostMessageW(main->Handle(), kWakeMessage, 0, 0);
+    PostMessageW(main->Handle(), WM_NULL, 0, 0);
 }
 
 bool TScriptDriver::AnswerWaitingForm() {

@@ -2,7 +2,7 @@
 #include "platform/window/timer.h"
 
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 
 namespace qm::platform {
 

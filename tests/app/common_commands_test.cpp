@@ -18,6 +18,7 @@
 #include "app/menu_tables.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/edit.h"
@@ -34,7 +35,7 @@ public:
   explicit TPostedCodes(std::vector<int32_t>& codes) : fCodes(codes) {}
   std::intptr_t ControllerWindow() override { return 44; }
   bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t) override {
-    if (message == platform::kControllerRequestMessage) fCodes.push_back(ControllerCodeOf(wparam));
+    if (message == platform::QM_CONTROLLER_REQUEST) fCodes.push_back(ControllerCodeOf(wparam));
     return true;
   }
 

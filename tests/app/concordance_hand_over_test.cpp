@@ -18,6 +18,7 @@
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "tests/keywords/kwdb_test_support.h"
 #include "tests/app/temporary_tmpdir.h"
@@ -159,9 +160,9 @@ TEST_F(ConcordanceHandOverTest, ChosenKeyWordsAreWrittenWithTheirFrequenciesAndT
   // told after the announcement.
   EXPECT_EQ(platform::SharedTextSettings().LCID(), 1031);
   ASSERT_EQ(fPosts.size(), 2u);
-  EXPECT_EQ(fPosts[0].message, platform::kToolAnnouncementMessage);
+  EXPECT_EQ(fPosts[0].message, platform::QM_ANNOUNCE);
   EXPECT_EQ(fPosts[1].window, kControllerWindow);
-  EXPECT_EQ(fPosts[1].message, platform::kControllerRequestMessage);
+  EXPECT_EQ(fPosts[1].message, platform::QM_CONTROLLER_REQUEST);
   EXPECT_EQ(fPosts[1].wparam, 0x00020032u);
 }
 

@@ -10,7 +10,7 @@
 #include "app/batch_choose_form.h"
 #include "app/keyword_jobs.h"
 #include "platform/rt/resources.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/scripted_file_chooser.h"

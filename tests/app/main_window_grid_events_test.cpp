@@ -29,7 +29,7 @@
 #include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/customise_menu.h"
 #include "views/lang_change_form.h"
 #include "platform/window/application.h"

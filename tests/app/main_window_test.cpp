@@ -18,7 +18,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/app/app_test_support.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,26 @@ inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
     return std::filesystem::file_size(path, missing) > 0 && !missing;
   });
   return ReadFile(path);
+}
+
+// What an outside reader of workbooks prints about one: the code, run on
+// the workbook b (its path in sys.argv[1]), prints it.
+inline std::string XlrdSays(const std::string& code, const std::filesystem::path& workbook) {
+  const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; b = xlrd.open_workbook(sys.argv[1]); " + code +
+                              "\" '" + workbook.string() + "' 2>&1";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// The values of the first sheet's cells, row by row.
+inline std::string WorkbookCells(const std::filesystem::path& workbook) {
+  return XlrdSays("s = b.sheet_by_index(0); print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])",
+                  workbook);
 }
 
 // A word list of count words, saved in file: a thousand make the

@@ -1,13 +1,11 @@
-// The real `keywords` program run as `make demo` runs it: no screen, a
-// script ($QM_SCRIPT) that chooses the word lists in the getting-started
-// wizard, makes the key words, saves them and exports the key-words grid
-// as text, XML and workbook through the save-as dialog, and shows the word
-// cloud; the dialogs answered from $QM_ANSWERS. The files the run leaves
-// must hold the key words of the fixture. The wizard's word lists and the
-// colour-categories dialog's controls are kept from one run to the next.
+// The real `keywords` program run without a screen by a script
+// ($QM_SCRIPT), its dialogs answered from $QM_ANSWERS: the plot page of a
+// list of several texts, a plot exported as a workbook, the comparison's
+// progress, the workbook as shown, the colour-categories dialog's controls
+// and the wizard's word lists kept from one run to the next, and the
+// program as installed. The demo's own script runs in program_demo_test.cpp.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <chrono>
 #include <vector>
 
 #include "platform/rt/utf.h"
@@ -27,55 +23,6 @@ namespace qm::app::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What an outside reader of workbooks prints about one: the code, run on
-// the workbook b (its path in sys.argv[1]), prints it.
-std::string XlrdSays(const std::string& code, const fs::path& workbook) {
-  const std::string command = "/usr/bin/python3 -c \"import sys, xlrd; b = xlrd.open_workbook(sys.argv[1]); " + code +
-                              "\" '" + workbook.string() + "' 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-// The values of the first sheet's cells, row by row.
-std::string WorkbookCells(const fs::path& workbook) {
-  return XlrdSays("s = b.sheet_by_index(0); print([s.cell_value(r, c) for r in range(s.nrows) for c in range(s.ncols)])",
-                  workbook);
-}
-
-// The demo's path (examples/demo.qmscript) on fixture word lists.
-const std::string kDemoScript = std::string(kMakeKeyWords) + R"(command 1
-wait-idle
-command 2
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.txt
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-command 24
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.xml
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-command 28
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/speech.xls
-check TSaveAsTxtDlgFeb2012.IncludeHeadings 1
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-snapshot REzuzOdeZadaz main-window.png
-command 179
-wait-idle
-snapshot TWordCloudWindow word-cloud.png
-quit
-)";
-
-constexpr const char* kDemoAnswers = R"(save @OUT@/speech.qkw
-_QMViewFileNow no
-_QMViewFileNow no
-_QMViewFileNow no
-)";
 
 // The rows the plot page's grid shows, as the snapshot's transcript line
 // places them; empty when the line is missing.
@@ -109,38 +56,6 @@ quit
             0)
       << ProgramSaid();
   EXPECT_EQ(PlotRowsShown(ReadFile(fFolder / "transcript.txt")), before) << ReadFile(fFolder / "transcript.txt");
-}
-
-TEST_F(ProgramScriptTest, TheDemosScriptMakesSavesAndExportsTheKeyWords) {
-  ASSERT_EQ(RunProgram(kDemoScript, kDemoAnswers), 0) << ProgramSaid();
-
-  // ALPHA and GAMMA are far commoner in the text than in the reference;
-  // the export is in keyness order, strongest first.
-  const std::string text = Utf16FileAsUtf8(fFolder / "speech.txt");
-  EXPECT_NE(text.find("Key word"), std::string::npos) << text;
-  const std::size_t alpha = text.find("\tALPHA\t");
-  const std::size_t gamma = text.find("\tGAMMA\t");
-  ASSERT_NE(alpha, std::string::npos) << text;
-  ASSERT_NE(gamma, std::string::npos) << text;
-  EXPECT_LT(alpha, gamma) << text;
-
-  const std::string xml = ReadFile(fFolder / "speech.xml");
-  EXPECT_NE(xml.find("<Key_word>ALPHA</Key_word>"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<Key_word>GAMMA</Key_word>"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<percent>"), std::string::npos) << "the % column named" << xml;
-  EXPECT_NE(xml.find("<RC._percent>"), std::string::npos) << xml;
-
-  const std::string cells = WorkbookCells(fFolder / "speech.xls");
-  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
-  EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
-  EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
-
-  for (const char* made : {"speech.qkw", "main-window.png", "word-cloud.png", "transcript.txt"})
-    EXPECT_GT(fs::exists(fFolder / made) ? fs::file_size(fFolder / made) : 0, 0u) << made;
-  // Every export's "view the file now?" took the scripted answer.
-  EXPECT_EQ(ProgramSaid().find("-> yes (default)"), std::string::npos) << ProgramSaid();
-  // The run left nothing among the temporary files.
-  EXPECT_TRUE(fs::is_empty(fFolder / "tmp"));
 }
 
 // The plot page of a text's key words exported as a workbook: a sheet of

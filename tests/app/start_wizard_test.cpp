@@ -23,7 +23,7 @@
 #include "platform/window/application.h"
 #include "platform/ui/image.h"
 #include "platform/window/label.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/scripted_file_chooser.h"

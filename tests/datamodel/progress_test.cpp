@@ -8,6 +8,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "test_support.h"
 
@@ -22,7 +23,7 @@ public:
   explicit TRecordingLink(std::vector<int32_t>& codes) : fCodes(codes) {}
   std::intptr_t ControllerWindow() override { return 100; }
   bool Post(std::intptr_t, uint32_t message, uintptr_t wparam, intptr_t) override {
-    if (message == platform::kControllerRequestMessage) fCodes.push_back(static_cast<int32_t>(wparam & 0xFFFF));
+    if (message == platform::QM_CONTROLLER_REQUEST) fCodes.push_back(static_cast<int32_t>(wparam & 0xFFFF));
     return true;
   }
 

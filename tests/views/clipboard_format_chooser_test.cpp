@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "views/clipboard_format_chooser.h"
@@ -89,7 +90,7 @@ TEST_F(ClipboardFormatChooser, NothingIsWrittenWithoutOkAndHelpAsksForItsTopic) 
   platform::TApplication application;
   platform::TForm& main_form = application.CreateForm<platform::TForm>();
   std::vector<uintptr_t> topics;
-  main_form.SetMessageHandler(QM_HELP_REQUEST, [&topics](platform::TMessage& m) { topics.push_back(m.WParam); });
+  main_form.SetMessageHandler(platform::QM_HELP_CONTEXT, [&topics](platform::TMessage& m) { topics.push_back(m.WParam); });
   {
     Chooser chooser;
     for (platform::TCheckBox* box : chooser.Includes) box->Click();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 #include "views/colour_categories_form.h"
 #include "views/columns_dialog.h"
@@ -20,7 +21,7 @@ TEST(DialogRequests, HelpTopicsAndFormulaFocusReachTheMainWindow) {
   platform::TApplication application;
   platform::TForm& main_form = application.CreateForm<platform::TForm>();
   std::vector<TPosted> posted;
-  for (const uint32_t msg : {QM_HELP_REQUEST, TFormColumns::QM_FORMULA_FOCUS}) {
+  for (const uint32_t msg : {platform::QM_HELP_CONTEXT, platform::QM_FORMULA_FOCUS}) {
     main_form.SetMessageHandler(msg, [&posted](platform::TMessage& m) { posted.emplace_back(m.Msg, m.WParam); });
   }
   TSaveAsTxtDlgFeb2012 save_as;
@@ -33,12 +34,12 @@ TEST(DialogRequests, HelpTopicsAndFormulaFocusReachTheMainWindow) {
   columns.CalculatorExit();
   colours.ButtonHelp.Click();
   application.ProcessMessages();
-  EXPECT_EQ(posted, (std::vector<TPosted>{{QM_HELP_REQUEST, 1360},
-                                          {QM_HELP_REQUEST, 1320},
-                                          {QM_HELP_REQUEST, 1270},
-                                          {TFormColumns::QM_FORMULA_FOCUS, 1},
-                                          {TFormColumns::QM_FORMULA_FOCUS, 0},
-                                          {QM_HELP_REQUEST, 5610}}));
+  EXPECT_EQ(posted, (std::vector<TPosted>{{platform::QM_HELP_CONTEXT, 1360},
+                                          {platform::QM_HELP_CONTEXT, 1320},
+                                          {platform::QM_HELP_CONTEXT, 1270},
+                                          {platform::QM_FORMULA_FOCUS, 1},
+                                          {platform::QM_FORMULA_FOCUS, 0},
+                                          {platform::QM_HELP_CONTEXT, 5610}}));
 }
 
 }  // namespace

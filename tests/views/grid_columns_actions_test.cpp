@@ -9,7 +9,7 @@
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_loop.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/columns_dialog.h"
 #include "views/list_grid.h"
 

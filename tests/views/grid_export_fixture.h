@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_list.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "views/grid_export_walk.h"
 
 namespace qm::views::testing {

@@ -15,7 +15,7 @@
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_loop.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 #include "views/print_preview_form.h"

@@ -11,7 +11,7 @@
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/platform/services/recording_responder.h"
 #include "views/save_as_dialog.h"
 

@@ -11,7 +11,7 @@
 #include "platform/rt/globals.h"
 #include "platform/ui/image.h"
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/screen.h"
 #include "views/input_query.h"
 #include "views/list_grid.h"

@@ -13,7 +13,7 @@
 #include "platform/window/application.h"
 #include "platform/window/form.h"
 #include "platform/window/message_loop.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/platform/services/recording_responder.h"
 #include "views/list_grid.h"
 

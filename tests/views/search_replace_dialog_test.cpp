@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 

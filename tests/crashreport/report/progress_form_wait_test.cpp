@@ -10,7 +10,7 @@
 #include "platform/window/application.h"
 #include "platform/window/form.h"
 #include "platform/window/input_gate.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/screen.h"
 
 namespace qm::crashreport {

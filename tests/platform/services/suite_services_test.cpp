@@ -22,6 +22,7 @@
 #include "platform/rt/tables.h"
 #include "platform/services/bug_report.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/services/editor_launch.h"
 #include "platform/services/stored_file_check.h"
 #include "platform/zip/zip_writer.h"
@@ -124,12 +125,12 @@ TEST_F(ControllerRequests, ARefusedPostIsAFailure) {
   Link(55, false);
   global_own_HWnd = 77;
   EXPECT_FALSE(PostRequestToController(6101));
-  EXPECT_FALSE(PostToOwnWindow(kTypesSoFarMessage, 0, 10));
+  EXPECT_FALSE(PostToOwnWindow(QM_TYPES_SO_FAR, 0, 10));
   Link(55, true);
-  EXPECT_TRUE(PostToOwnWindow(kTypesSoFarMessage, 3, 10));
-  EXPECT_EQ(fPosts.back(), (TPost{77, 0x400 + 614, 3, 10}));
+  EXPECT_TRUE(PostToOwnWindow(QM_TYPES_SO_FAR, 3, 10));
+  EXPECT_EQ(fPosts.back(), (TPost{77, QM_TYPES_SO_FAR, 3, 10}));
   global_own_HWnd = 0;
-  EXPECT_FALSE(PostToOwnWindow(kTypesSoFarMessage, 3, 10));
+  EXPECT_FALSE(PostToOwnWindow(QM_TYPES_SO_FAR, 3, 10));
 }
 
 class TFakeLauncher : public TProgramLauncher {

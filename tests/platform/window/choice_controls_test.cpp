@@ -10,7 +10,7 @@
 #include "platform/window/application.h"
 #include "platform/window/button.h"
 #include "platform/window/check_box.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/radio_group.h"
 #include "platform/window/spin_edit.h"
 #include "platform/window/system_colours.h"

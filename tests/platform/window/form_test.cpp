@@ -10,7 +10,7 @@
 
 #include "platform/rt/globals.h"
 #include "platform/window/application.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/screen.h"
 
 namespace qm::platform {

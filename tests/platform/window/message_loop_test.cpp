@@ -9,7 +9,7 @@
 #include "platform/rt/queued_messages.h"
 #include "platform/window/application.h"
 #include "platform/window/message_loop.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/recording_window.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/window/application.h"
 #include "platform/window/clock.h"
-#include "platform/window/message_numbers.h"
+#include "platform/services/message_numbers.h"
 #include "tests/platform/window/recording_window.h"
 
 namespace qm::platform::testing {
