@@ -457,6 +457,17 @@ inline bool TWordlistTree::CountInStatistics(const TWordShape& shape) {
   return true;
 }
 
+// Kept out of the counting loop: inlined, the watch's call and the word's
+// copy kept the loop from taking its word counting in line (some 4% more
+// instructions for every text read, watched or not).
+namespace {
+template <class Ch>
+[[gnu::noinline, gnu::cold]] void TellWatch(const TCountedWordsWatch& watch, std::basic_string_view<Ch> w,
+                                            uint32_t codepage, int32_t start, int32_t end) {
+  watch.word_counted(AsWide(w, codepage), start, end);
+}
+}  // namespace
+
 template <class Ch>
 void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place, const TWordRules& rules) {
   if (!CountInStatistics(form)) return;
@@ -467,7 +478,8 @@ void TWordlistTree::CountWord(const TWordForm<Ch>& form, const TWordPlace& place
   std::basic_string_view<Ch> w, prefix;
   if (!TreeWordOf(form, w, prefix, rules)) return;
   AddWordToTree(w, prefix);
-  if (fWatch != nullptr) fWatch->word_counted(AsWide(w, temp_codepage), place.start, place.end);
+  if (fWatch != nullptr) [[unlikely]]
+    TellWatch(*fWatch, w, temp_codepage, place.start, place.end);
 }
 
 template <class Ch>
