@@ -75,8 +75,7 @@ public:
   bool Hand(std::function<void()>& task, bool before_others) {
     std::lock_guard<std::mutex> guard(fLock);
     // A helper for every task waiting, up to one fewer than the cores.
-    const std::size_t most = std::max(std::thread::hardware_concurrency(), 2U) - 1;
-    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < most)) {
+    if (fHelpers == 0 || (fTasks.size() >= fIdle && fHelpers < fMostHelpers)) {
       if (StartHelper())
         ++fHelpers;
       else if (fHelpers == 0)
@@ -141,6 +140,9 @@ private:
   TCall* fCall = nullptr;
   std::deque<std::function<void()>> fTasks;
   std::size_t fHelpers = 0;  // started, or being started
+  // Counted once: the C library reads the system's list of processors at
+  // each ask, and a run hands dozens of tasks.
+  const std::size_t fMostHelpers = std::max(std::thread::hardware_concurrency(), 2U) - 1;
   std::size_t fIdle = 0;     // helpers waiting for work
   bool fStarting = false;    // a thread is starting helpers
 };
