@@ -2,10 +2,13 @@
 // renumbered after lines are gone, and the display toggles.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 
 #include "concordance/conc_runs.h"
 #include "concordancing_fixture.h"
@@ -112,6 +115,12 @@ TEST_F(ConcordanceRunTest, FileInformationOfTheTextsFollowsARunWhenAsked) {
   const std::string old_folder = platform::GetLastOpenedFolder(tool);
   const bool old_choice = platform::GetPostProcessSaveFilenames();
   platform::SetLastOpenedFolder(tool, folder_.string());
+  // The launcher stands in for the desktop, which must be one that opens
+  // text files: a machine without any would be told so at once, and the
+  // launcher never asked.
+  const char* const old_desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  const std::string kept_desktop = old_desktop != nullptr ? old_desktop : "";
+  ::setenv("XDG_CURRENT_DESKTOP", "test", 1);
   auto launcher = std::make_unique<TNoLauncher>();
   TNoLauncher& opened = *launcher;
   auto old_launcher = platform::SetProgramLauncher(std::move(launcher));
@@ -128,6 +137,10 @@ TEST_F(ConcordanceRunTest, FileInformationOfTheTextsFollowsARunWhenAsked) {
   }
   const int launches = opened.launches;
   platform::SetProgramLauncher(std::move(old_launcher));
+  if (old_desktop != nullptr)
+    ::setenv("XDG_CURRENT_DESKTOP", kept_desktop.c_str(), 1);
+  else
+    ::unsetenv("XDG_CURRENT_DESKTOP");
   platform::SetPostProcessSaveFilenames(old_choice);
   platform::SetLastOpenedFolder(tool, old_folder);
   EXPECT_EQ(launches, 1);

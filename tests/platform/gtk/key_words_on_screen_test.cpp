@@ -71,7 +71,7 @@ TEST_F(ProgramOnScreen, KeyWordsMadeInTheWizardAreSortedByAHeadingClickAndSavedO
   ExpectPicture("save-question");
   ASSERT_TRUE(fScreen.PressKeys(question, "Return"));
   const fs::path saved = fFolder / "sorted.kws";
-  ChooseInFileChooser("^Save As$", saved, true);
+  ChooseInFileChooser("^Save the results as$", saved, true);
   // The program says the list was saved, and ends once that is read.
   const std::string saved_message = fScreen.WaitForWindow("^Information$", kWindowMs);
   ASSERT_FALSE(saved_message.empty()) << program.Errors();
