@@ -11,15 +11,8 @@
 # target source_text_job). LETTERS (default "20000 40000 80000 160000
 # 320000") sets the word's lengths.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/release}"
-rounds="${ROUNDS:-3}"
+. "$(dirname "$0")/bench_common.sh"
 letters="${LETTERS:-20000 40000 80000 160000 320000}"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-field() { awk -v f="$1" '{ for (i = 1; i < NF; ++i) if ($i == f) print $(i+1) }' "$2" | median; }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $letters; do

@@ -15,12 +15,8 @@
 # targets source_text_job wordlist_job keywords). SIZES (MiB, default
 # "6 12 24") sets the lengths of the huge word.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/release}"
-rounds="${ROUNDS:-3}"
+. "$(dirname "$0")/bench_common.sh"
 sizes="${SIZES:-6 12 24}"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
 
 # The reference corpus: ordinary words, none of them the key word.
 mkdir -p "$out/home" "$out/data" "$out/tmp"
@@ -31,10 +27,6 @@ echo "reference_corpus = \"$reference\"" > "$out/home/keywords_settings.txt"
 printf '_QMDoYouWantToSaveXY no\n' > "$out/answers"
 printf 'set REzuzOdeZadaz.ElComboBoxTyping zorbl\ncommand 40\nexpect 3 found\nquit\n' > "$out/page.qmscript"
 printf 'set REzuzOdeZadaz.ElComboBoxTyping zorbl\nquit\n' > "$out/no-page.qmscript"
-
-median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-# The median of a field of the lines of a file ("read-s", "peak-kb"...).
-field() { awk -v f="$1" '{ for (i = 1; i < NF; ++i) if ($i == f) print $(i+1) }' "$2" | median; }
 
 # One headless run of the program on the text with the script; appends
 # "wall-s S peak-kb K" to the file.
