@@ -367,15 +367,18 @@ void REzuzOdeZadaz::RefreshWindow(bool after_new_data) {
       grid->ShowTotalEntriesandSetRowAndColTo1();
       SetUpMenus(grid);
     }
+    // A page without a list of its own (the source text, the notes) works
+    // on the key words' grid as the user left it: only a grid turned to was
+    // put aside, and only it goes back where the user last stood on it.
+    const bool grid_turned_to = grid->Parent() == GvOfficePager1.ActivePage();
     if (page_has_changed) {
       if (!after_new_data) SetUpMenus(grid);
-      grid->RestoreCurrentPositions();
+      if (grid_turned_to) grid->RestoreCurrentPositions();
       grid->SetColumn1Width();
     }
     // The entries and row on the status bar are the page's own (the
     // source-text and notes pages tell their own things there).
-    if ((after_new_data || page_has_changed) && grid->Parent() == GvOfficePager1.ActivePage())
-      grid->ReportCurrentCell();
+    if ((after_new_data || page_has_changed) && grid_turned_to) grid->ReportCurrentCell();
     platform::Global_Busy_Dont_Show_Data = false;
   } else {
     SetUpMenus(nullptr);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 
@@ -227,6 +228,60 @@ TEST_F(ProgramSourceTextTest, ThePageSetsTheTextInTheKeyWordListsTypefaceAndRead
   // Set in 24 points, the word is taller and wider than at the default size.
   EXPECT_GT(right.bottom - right.top, (left.bottom - left.top) * 3 / 2);
   EXPECT_GT(right.right - right.left, (left.right - left.left) * 3 / 2);
+}
+
+// The page works on the key word chosen on the key-words page as the user
+// left it: turning to the page (which has no list of its own) and pressing
+// F7 there shows the word chosen last, not one chosen before an earlier
+// turn; back on the key words, that word is still the one chosen.
+TEST_F(ProgramSourceTextTest, TheWordChosenLastIsTheOneTheSourceTextCommandShows) {
+  // Each key word of the fixture as many times as its own count here.
+  const std::map<std::string, int32_t> times = {{"ALPHA", 1}, {"BETA", 2}, {"GAMMA", 3}, {"LOW", 4}};
+  const std::filesystem::path text = PathOf("river.txt");
+  {
+    std::ofstream out(text);
+    for (const auto& [word, n] : times) {
+      std::string lower = word;
+      for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+      for (int32_t i = 0; i < n; ++i) out << "river stone " << lower << " field.\n";
+    }
+  }
+  keywords::testing::SavedWordList(TextFixture(platform::Utf8ToUtf16(text.string())), PathOf("river.lst"));
+  ASSERT_EQ(RunProgram(MakeKeyWordsOf("river.lst") + R"(grid KWs select 1 1
+page "source text"
+page KWs
+grid KWs select 1 2
+expect Row 2
+page "source text"
+key 118
+expect [0-9]+ found
+page KWs
+quit
+)",
+                       "_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  // Panel 1 says the row chosen on the key words, and how many the page
+  // found; the word of row 2 is the one the status bar names after it is
+  // chosen.
+  const std::string transcript = ReadFile(PathOf("transcript.txt"));
+  const std::size_t chosen = transcript.find("grid KWs select 1 2");
+  const std::size_t f7 = transcript.find("key 118", chosen);
+  const std::size_t back = transcript.find("page KWs", f7);
+  ASSERT_NE(back, std::string::npos) << transcript;
+  std::string word;
+  for (const auto& [candidate, n] : times)
+    if (transcript.substr(chosen, f7 - chosen).find('"' + candidate + '"') != std::string::npos) word = candidate;
+  ASSERT_FALSE(word.empty()) << "no status panel names the word of row 2: " << transcript.substr(chosen, f7 - chosen);
+  const std::regex panel1("status REzuzOdeZadaz panel 1: \"([^\"]*)\"");
+  const auto last_panel1 = [&](std::size_t from, std::size_t to) {
+    std::string said;
+    const std::string part = transcript.substr(from, to - from);
+    for (std::sregex_iterator m(part.begin(), part.end(), panel1), end; m != end; ++m) said = (*m)[1];
+    return said;
+  };
+  EXPECT_EQ(last_panel1(f7, back), std::to_string(times.at(word)) + " found") << "row 2 holds " << word;
+  EXPECT_EQ(last_panel1(back, transcript.size()), "Row 2");
 }
 
 }  // namespace
