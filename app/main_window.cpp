@@ -407,14 +407,21 @@ void REzuzOdeZadaz::PageChanged() {
   // What the page lacks is computed when the user turns to it again.
   if (platform::RefusedWhileWorking()) return;
   const platform::TWorkInProgress work;
-  RefreshWindow(fJobs->ComputeForNewPage());
+  ShowPageTurnedTo();
 }
 
 void REzuzOdeZadaz::TurnToPage(platform::TTabSheet& page) {
   if (GvOfficePager1.ActivePage() == &page || !GvOfficePager1.SetActivePage(&page)) return;
   NotePageTurned();
   if (fData == nullptr || fJobs == nullptr) return;
+  ShowPageTurnedTo();
+}
+
+void REzuzOdeZadaz::ShowPageTurnedTo() {
   RefreshWindow(fJobs->ComputeForNewPage());
+  // Told once the page shows its list: a box over a blank page, with the
+  // work's per cents still on the status bar, looked like work not ended.
+  fJobs->TellWhatTheNewPageLeftOut();
 }
 
 void REzuzOdeZadaz::NotePageTurned() {

@@ -103,6 +103,8 @@ public:
   // The user turned to another page: what it shows and is not computed yet
   // is computed now; true when anything was.
   virtual bool ComputeForNewPage() = 0;
+  // What that computing left out, told once the page shows its list.
+  virtual void TellWhatTheNewPageLeftOut() = 0;
   // Key words of a plain text against the settings' reference corpus.
   virtual bool MakeKeyWordsFromTextFile(const std::string& text_file) = 0;
   // The open dialogs prepared for list type t (see PrepareOpenDialogs).
@@ -238,6 +240,9 @@ private:
   void RefreshSettings(int32_t code);
   bool MatchedAsNowChosen(const views::TQMGvStringGrid& grid) const;
   void PageChanged();
+  // Computes what the page turned to lacks, shows it, and tells what the
+  // computing left out.
+  void ShowPageTurnedTo();
   // What every turn of the page tells the window, before anything is
   // computed for it.
   void NotePageTurned();

@@ -48,6 +48,7 @@ public:
   void ClearSetColumn() override;
   void Yikes() override;
   bool ComputeForNewPage() override;
+  void TellWhatTheNewPageLeftOut() override;
   bool MakeKeyWordsFromTextFile(const std::string& text_file) override;
 
   // ---- The grids' jobs
@@ -99,6 +100,9 @@ private:
   void TellOnStatusBar(const std::u16string& text);
   // Says which limit kept key words out of the links.
   void TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data);
+  // The links or clusters just found on their page, or the page shown
+  // refreshed.
+  void ShowTheLinks(keywords::T_WholeKeywordsHolder& data, bool clusters);
   bool ReadResults(keywords::T_WholeKeywordsHolder& holder);
   bool OpenBatchZipToChoose();
   // Ends a job's progress display.
@@ -107,6 +111,8 @@ private:
   REzuzOdeZadaz& fWindow;
   textinput::TTagsToTranslateList fTagsToTranslate;
   textinput::TTextTagHandler fTagHandler;
+  // Links found for a page turned to, whose limits are told once it shows.
+  bool fNewPageLinksToTell = false;
 };
 
 }  // namespace qm::app

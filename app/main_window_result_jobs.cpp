@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/app_error.h"
 #include "app/list_window_files.h"
@@ -234,20 +235,23 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
   const bool computed = keywords::ComputeAllLinks(*data);
   HideProgress();
   if (!computed) return;
+  ShowTheLinks(*data, clusters);
+  // Told over the list shown, not over the last page and the per cents.
+  if (data->KWLinks().Count() == 0) platform::NoKeyWordLinksFound();
   TellWhatTheLinksLeftOut(*data);
-  const int32_t wanted = static_cast<int32_t>(clusters ? list_type::KeyWordClusters : list_type::KeyWordLinks);
-  if (data->KWLinks().Count() > 0) {
-    const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
-    if (current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordLinks)) &&
-        current != fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters))) {
-      // As if the user turned to it, so that the page shows its list; the
-      // notes say what was found.
-      fWindow.TurnToPage(*fWindow.PageForListType(wanted));
-      fWindow.MemoNotes.SetText(data->MainNotes().Text());
-      return;
-    }
-  } else {
-    platform::NoKeyWordLinksFound();
+}
+
+void TKeyWordsToolJobs::ShowTheLinks(keywords::T_WholeKeywordsHolder& data, bool clusters) {
+  const views::TQMGvStringGrid* current = ToolWindowList().CurrentGrid();
+  const bool links_shown = current == fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordLinks)) ||
+                           current == fWindow.GridForListType(static_cast<int32_t>(list_type::KeyWordClusters));
+  if (data.KWLinks().Count() > 0 && !links_shown) {
+    // As if the user turned to it, so that the page shows its list; the
+    // notes say what was found.
+    const int32_t wanted = static_cast<int32_t>(clusters ? list_type::KeyWordClusters : list_type::KeyWordLinks);
+    fWindow.TurnToPage(*fWindow.PageForListType(wanted));
+    fWindow.MemoNotes.SetText(data.MainNotes().Text());
+    return;
   }
   fWindow.RefreshWindow(true);
 }
@@ -291,8 +295,13 @@ bool TKeyWordsToolJobs::ComputeForNewPage() {
     links_computed = keywords::ComputeAllLinks(*data);
   }
   HideProgress();
-  if (links_computed) TellWhatTheLinksLeftOut(*data);
+  fNewPageLinksToTell = links_computed;
   return computed || links_computed;
+}
+
+void TKeyWordsToolJobs::TellWhatTheNewPageLeftOut() {
+  if (!std::exchange(fNewPageLinksToTell, false)) return;
+  if (const keywords::T_WholeKeywordsHolder* data = fWindow.Data()) TellWhatTheLinksLeftOut(*data);
 }
 
 }  // namespace qm::app

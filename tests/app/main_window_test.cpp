@@ -121,6 +121,7 @@ public:
   void ClearSetColumn() override {}
   void Yikes() override {}
   bool ComputeForNewPage() override { return false; }
+  void TellWhatTheNewPageLeftOut() override {}
   bool MakeKeyWordsFromTextFile(const std::string&) override { return false; }
   void PrepareOpenDialogs(platform::list_type) override {}
   void RefreshTagTranslations() override {

@@ -130,9 +130,18 @@ TEST_F(ProgramScriptTest, ThePlotPagesLinksAreTheCoOccurrencesWithinTheSpanUpToT
     std::map<std::string, int64_t> expected = LinksCountedHere(words, taking_part);
     if (!c.most_frequent_takes_part) expected[kMostFrequent] = 0;
     EXPECT_EQ(shown, expected) << exported;
-    const bool told = ReadFile(fFolder / "transcript.txt").find("dialog _QMLimitOfKeywordLinksReached") !=
-                      std::string::npos;
-    EXPECT_EQ(told, !c.most_frequent_takes_part) << ReadFile(fFolder / "transcript.txt");
+    const std::string transcript = ReadFile(fFolder / "transcript.txt");
+    const std::size_t told_at = transcript.find("dialog _QMLimitOfKeywordLinksReached");
+    EXPECT_EQ(told_at != std::string::npos, !c.most_frequent_takes_part) << transcript;
+    if (told_at == std::string::npos) continue;
+    // Told over the page's list: the entries and row the status bar gives
+    // it, not the per cents of the work just ended.
+    for (const char* panel : {"panel 0: \"", "panel 1: \""}) {
+      const std::size_t said = transcript.rfind(std::string("status REzuzOdeZadaz ") + panel, told_at);
+      ASSERT_NE(said, std::string::npos) << transcript;
+      const std::string line = transcript.substr(said, transcript.find('\n', said) - said);
+      EXPECT_EQ(line.find("%\""), std::string::npos) << line;
+    }
   }
 }
 
