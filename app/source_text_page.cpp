@@ -168,6 +168,7 @@ bool TSourceTextPage::GreyMarkup() {
     fWindow.GvOfficeStatusBar1.SetPanelText(
         kProgressPanel, platform::Utf8ToUtf16(std::to_string(done) + "/" + std::to_string(total)));
   });
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
   Render();
   return true;
 }
@@ -193,7 +194,11 @@ views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSour
   };
 }
 
-void TSourceTextPage::EndLoading() { fLoading = nullptr; }
+void TSourceTextPage::EndLoading() {
+  fLoading = nullptr;
+  // The per cent goes with the loading it told of.
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
+}
 
 bool TSourceTextPage::OfferToStopLoading() {
   if (fLoading == nullptr || platform::panic_mode > 0) return false;

@@ -273,15 +273,17 @@ quit
   for (const auto& [candidate, n] : times)
     if (transcript.substr(chosen, f7 - chosen).find('"' + candidate + '"') != std::string::npos) word = candidate;
   ASSERT_FALSE(word.empty()) << "no status panel names the word of row 2: " << transcript.substr(chosen, f7 - chosen);
-  const std::regex panel1("status REzuzOdeZadaz panel 1: \"([^\"]*)\"");
-  const auto last_panel1 = [&](std::size_t from, std::size_t to) {
+  const auto last_said = [&](int panel, std::size_t from, std::size_t to) {
+    const std::regex said_on("status REzuzOdeZadaz panel " + std::to_string(panel) + ": \"([^\"]*)\"");
     std::string said;
     const std::string part = transcript.substr(from, to - from);
-    for (std::sregex_iterator m(part.begin(), part.end(), panel1), end; m != end; ++m) said = (*m)[1];
+    for (std::sregex_iterator m(part.begin(), part.end(), said_on), end; m != end; ++m) said = (*m)[1];
     return said;
   };
-  EXPECT_EQ(last_panel1(f7, back), std::to_string(times.at(word)) + " found") << "row 2 holds " << word;
-  EXPECT_EQ(last_panel1(back, transcript.size()), "Row 2");
+  EXPECT_EQ(last_said(1, f7, back), std::to_string(times.at(word)) + " found") << "row 2 holds " << word;
+  // The loading's per cent goes when the text is shown.
+  EXPECT_EQ(last_said(2, f7, back), "");
+  EXPECT_EQ(last_said(1, back, transcript.size()), "Row 2");
 }
 
 }  // namespace
