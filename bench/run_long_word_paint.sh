@@ -6,23 +6,83 @@
 # into a rich edit in a window of 640 x 480 pixels and paints the window.
 # The paint, which lays the long word out in rows, should grow in step
 # with N. Each figure is the median of ROUNDS runs (default 3).
+#
+# Where Xvfb is installed, the same on the screen: the whole program
+# (keywords and its screen module) on a virtual screen of its own opens
+# the text, lists END's places in the Details window and shows the first
+# in the viewer, by script; the script goes on once the screen has settled
+# and closes the program. The processor time of that run less the same
+# run on a text whose long word has 10 letters is the viewer's cost of
+# the word (its wall time also waits for the viewer's scroll bar to fade).
 #   bench/run_long_word_paint.sh [BUILD]
 # BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release;
-# target source_text_job). LETTERS (default "20000 40000 80000 160000
-# 320000") sets the word's lengths.
+# targets source_text_job, and for the screen keywords, keywords-screen and
+# wordlist_job). LETTERS (default "20000 40000 80000 160000 320000") sets
+# the word's lengths.
 set -euo pipefail
 . "$(dirname "$0")/bench_common.sh"
 letters="${LETTERS:-20000 40000 80000 160000 320000}"
 
+long_text() {
+  { printf 'start '; head -c "$1" /dev/zero | tr '\0' q; echo " end start end"; } > "$out/long-$1.txt"
+  echo "$out/long-$1.txt"
+}
+
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in $letters; do
-  text="$out/long-$n.txt"
-  { printf 'start '; head -c "$n" /dev/zero | tr '\0' q; echo " end start end"; } > "$text"
+  text=$(long_text "$n")
   : >"$out/job"
   for _ in $(seq "$rounds"); do "$build/bench/source_text_job" "$text" end >>"$out/job"; done
   paint=$(field paint-s "$out/job")
   printf '%7d letters: draw %5.3f s, paint %6.3f s, %6.1f ns a letter (%s found)\n' "$n" \
     "$(field draw-s "$out/job")" "$paint" "$(awk -v s="$paint" -v n="$n" 'BEGIN { print s * 1e9 / n }')" \
     "$(field found "$out/job")"
+done
+
+if ! command -v Xvfb >/dev/null; then
+  echo "no Xvfb: the screen is not timed"
+  echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  exit 0
+fi
+# The reference corpus: ordinary words, START and END once each, so that
+# most of the text's words are found in it and both are key.
+mkdir -p "$out/home" "$out/data" "$out/tmp"
+{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "start end"; } \
+  > "$out/reference.txt"
+"$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
+echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
+printf '_QMDoYouWantToSaveXY no\n_QMNoTextsChosenSoUseTheseXY yes\n' > "$out/answers"
+printf 'set REzuzOdeZadaz.ElComboBoxTyping end\ncommand 6\nchoose 1\nexpect "2 found"\nwait-idle\nquit\n' \
+  > "$out/viewer.qmscript"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+screen_pid=$!
+trap 'kill "$screen_pid" 2>/dev/null; rm -rf "$out"' EXIT
+while [ ! -s "$out/display" ]; do sleep 0.1; done
+display=":$(cat "$out/display")"
+
+# One run of the program on the screen on the text; appends "wall-s S
+# cpu-s C" to the file.
+run_on_screen() {
+  rm -rf "$out/data"/*
+  DISPLAY="$display" QM_HOME="$out/home" XDG_DATA_HOME="$out/data" TMPDIR="$out/tmp" \
+    QM_SCRIPT="$out/viewer.qmscript" QM_ANSWERS="$out/answers" QM_OUT="$out" \
+    /usr/bin/time -f 'wall-s %e cpu-s %U %S' -o "$out/time.txt" "$build/app/keywords" "$1" >"$out/program.txt" 2>&1 ||
+    { echo "the program failed on $1:" >&2; cat "$out/program.txt" >&2; exit 1; }
+  awk '{ print $1, $2, $3, $4 + $5 }' "$out/time.txt" >>"$2"
+}
+
+: >"$out/short"
+short=$(long_text 10)
+for _ in $(seq "$rounds"); do run_on_screen "$short" "$out/short"; done
+short_cpu=$(field cpu-s "$out/short")
+printf 'on the screen, a 10-letter word: %5.2f s processor, %5.2f s wall\n' "$short_cpu" "$(field wall-s "$out/short")"
+for n in $letters; do
+  text=$(long_text "$n")
+  : >"$out/screen"
+  for _ in $(seq "$rounds"); do run_on_screen "$text" "$out/screen"; done
+  cpu=$(field cpu-s "$out/screen")
+  word=$(awk -v c="$cpu" -v s="$short_cpu" 'BEGIN { print c - s }')
+  printf '%7d letters on the screen: %5.2f s processor (the word %5.2f s, %6.1f ns a letter), %5.2f s wall\n' "$n" \
+    "$cpu" "$word" "$(awk -v w="$word" -v n="$n" 'BEGIN { print w * 1e9 / n }')" "$(field wall-s "$out/screen")"
 done
 echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,12 +1,16 @@
 // The controls that hold text the user types: edits, memos, spin edits,
 // combo boxes, file and folder name edits, and the rich edit (read-only
 // text in runs of their own looks).
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_text_pieces.h"
 #include "platform/rt/utf.h"
 #include "platform/window/combo_box.h"
 #include "platform/window/file_name_edits.h"
@@ -272,24 +276,51 @@ private:
   void ShowText(const TRichEdit& rich) {
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
     gtk_text_buffer_set_text(buffer, "", 0);
+    // Each insertion leaves `end` after what it inserted.
     GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
     bool first = true;
     for (const TRichParagraph& paragraph : rich.Paragraphs()) {
-      gtk_text_buffer_get_end_iter(buffer, &end);
       if (!first) gtk_text_buffer_insert(buffer, &end, "\n", 1);
       first = false;
       const int paragraph_start = gtk_text_iter_get_offset(&end);
-      for (const TRichRun& run : paragraph.Runs) {
-        gtk_text_buffer_get_end_iter(buffer, &end);
-        const std::string text = Utf16ToUtf8(run.Text);
-        gtk_text_buffer_insert_with_tags(buffer, &end, text.c_str(), -1, TagOf(buffer, run.Attributes), nullptr);
-      }
+      InsertInPieces(buffer, end, paragraph);
       if (paragraph.TabStops.empty()) continue;
       GtkTextIter start;
       gtk_text_buffer_get_iter_at_offset(buffer, &start, paragraph_start);
-      gtk_text_buffer_get_end_iter(buffer, &end);
       gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
     }
+  }
+
+  // The paragraph's runs in their looks, every other piece the text
+  // library lays out at a time tagged as such. Inserted piece by piece:
+  // a tag applied afterwards would find its place in ever longer stretches
+  // of text, in time growing with the square of the paragraph's length.
+  static void InsertInPieces(GtkTextBuffer* buffer, GtkTextIter& end, const TRichParagraph& paragraph) {
+    std::u16string whole;
+    for (const TRichRun& run : paragraph.Runs) whole += run.Text;
+    const std::vector<std::size_t> piece_ends = LaidOutPieceEnds(whole);
+    std::size_t piece = 0, run_start = 0;
+    for (const TRichRun& run : paragraph.Runs) {
+      GtkTextTag* look = TagOf(buffer, run.Attributes);
+      for (std::size_t from = 0; from < run.Text.size();) {
+        while (piece_ends[piece] <= run_start + from) ++piece;
+        const std::size_t to = std::min(run.Text.size(), piece_ends[piece] - run_start);
+        const std::string text = Utf16ToUtf8(run.Text.substr(from, to - from));
+        gtk_text_buffer_insert_with_tags(buffer, &end, text.c_str(), -1, look,
+                                         piece % 2 == 1 ? LaidOutPieceTag(buffer) : nullptr, nullptr);
+        from = to;
+      }
+      run_start += run.Text.size();
+    }
+  }
+
+  // A tag of no look, that ends the text library's runs where it starts
+  // and ends.
+  static GtkTextTag* LaidOutPieceTag(GtkTextBuffer* buffer) {
+    constexpr char kName[] = "qm-laid-out-piece";
+    GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), kName);
+    return tag != nullptr ? tag : gtk_text_buffer_create_tag(buffer, kName, nullptr);
   }
 
   // The selection in its look over the runs' tags, scrolled to as the
@@ -315,17 +346,33 @@ private:
     gtk_text_buffer_get_iter_at_offset(buffer, &start, first);
     gtk_text_buffer_get_iter_at_offset(buffer, &end, CharactersIn(text, rich.SelStart() + rich.SelLength()));
     gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
-    // The cursor too: what brings the cursor into view (the view taking
-    // the focus) brings the selection.
-    gtk_text_buffer_place_cursor(buffer, &start);
     GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
     if (mark == nullptr)
       mark = gtk_text_buffer_create_mark(buffer, "qm-selection", &start, TRUE);
     else
       gtk_text_buffer_move_mark(buffer, mark, &start);
+    PlaceCursorAtSelection();
     gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
     fScrollWaiting = true;
     ScrollToSelectionOnceLaidOut();
+  }
+
+  // The cursor at the selection's start: what brings the cursor into view
+  // (the view taking the focus) brings the selection. Placing it lays its
+  // paragraph out at once, so it waits for a view that is shown: one not
+  // yet given its width would break a long paragraph into a row of every
+  // few characters.
+  void PlaceCursorAtSelection() {
+    if (!gtk_widget_get_mapped(fView)) return;
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+    GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
+    if (mark == nullptr) return;
+    GtkTextIter at, cursor, bound;
+    gtk_text_buffer_get_iter_at_mark(buffer, &at, mark);
+    gtk_text_buffer_get_iter_at_mark(buffer, &cursor, gtk_text_buffer_get_insert(buffer));
+    gtk_text_buffer_get_iter_at_mark(buffer, &bound, gtk_text_buffer_get_selection_bound(buffer));
+    if (gtk_text_iter_equal(&at, &cursor) && gtk_text_iter_equal(&at, &bound)) return;
+    gtk_text_buffer_place_cursor(buffer, &at);
   }
 
   // The view places the lines of a new text, and their heights, a few at a
@@ -341,6 +388,7 @@ private:
         +[](gpointer data) -> gboolean {
           auto* self = static_cast<TRichWidget*>(data);
           self->fScrollSource = 0;
+          self->PlaceCursorAtSelection();
           GtkTextMark* mark =
               gtk_text_buffer_get_mark(gtk_text_view_get_buffer(GTK_TEXT_VIEW(self->fView)), "qm-selection");
           if (mark != nullptr)

@@ -91,6 +91,55 @@ protected:
                              "snapshot REzuzOdeZadaz " + picture + "\n";
     return script;
   }
+
+  // The settings, script and answers that have the program, given a text,
+  // list the places of `word` in the Details window and open the first in
+  // the viewer; the program's environment.
+  std::vector<std::pair<std::string, std::string>> ScriptToTheDetailsViewer(const std::string& word) {
+    const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+    std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
+    std::ofstream(fFolder / "run.qmscript") << "set REzuzOdeZadaz.ElComboBoxTyping " << word << "\n"
+                                                "command 6\n"
+                                                "choose 1\n";
+    // Find Files, no texts chosen, offers the key words' own text.
+    std::ofstream(fFolder / "run.answers") << "_QMNoTextsChosenSoUseTheseXY yes\n";
+    return {{"QM_SCRIPT", (fFolder / "run.qmscript").string()},
+            {"QM_ANSWERS", (fFolder / "run.answers").string()},
+            {"QM_OUT", fFolder.string()}};
+  }
+
+  // The viewer of the text, its window, once the program so started shows
+  // it (and the Details window), its status bar saying how many places
+  // were found; empty when it does not show.
+  std::string WaitForTheDetailsViewer(TProgramRun& program, const fs::path& text, const std::string& found) {
+    // Few of the text's words are in the reference corpus: the warning
+    // comes while the text's key words are made, before the script runs,
+    // and is the person's to answer.
+    AnswerDialogs("^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); });
+    if (HasFatalFailure()) return {};
+    EXPECT_FALSE(fScreen.WaitForWindow("^Details$", kWindowMs).empty()) << "no Details window";
+    const std::string viewer = fScreen.WaitForWindow("^" + text.string() + "$", kWindowMs);
+    EXPECT_FALSE(viewer.empty()) << "no viewer titled with the text; the program said: " << program.Errors();
+    if (!viewer.empty()) {
+      EXPECT_TRUE(program.WaitForErrors("status TFormRichTextShowing panel 1: \"" + found + " found\"", kWindowMs))
+          << program.Errors();
+    }
+    return viewer;
+  }
+
+  // The box of the word the viewer shows reached, in its picture taken
+  // once it shows one (and kept); not Found when it never does.
+  TBox ReachedInTheViewer(const std::string& viewer, const fs::path& png) {
+    TBox reached;
+    fScreen.WaitForPicture(
+        png,
+        [&](const fs::path& screen) {
+          return fScreen.WindowPicture(viewer, screen) && (reached = ReachedIn(screen)).Found();
+        },
+        kWindowMs);
+    KeepPicture(png);
+    return reached;
+  }
 };
 
 TEST_F(SourceTextOnScreen, TheNextArrowScrollsToTheNextKeyWord) {
@@ -177,40 +226,15 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
   if (!ProgramInstalled("xclip")) GTEST_SKIP() << "xclip is not installed";
   const fs::path page = fFolder / "page.txt";
   std::ofstream(page) << PageOfParagraphs();
-  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
-  std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
-  std::ofstream(fFolder / "run.qmscript") << "set REzuzOdeZadaz.ElComboBoxTyping that's\n"
-                                              "command 6\n"
-                                              "choose 1\n";
-  // Find Files, no texts chosen, offers the key words' own text.
-  std::ofstream(fFolder / "run.answers") << "_QMNoTextsChosenSoUseTheseXY yes\n";
-  TProgramRun program(fScreen, fFolder, {page.string()},
-                      {{"QM_SCRIPT", (fFolder / "run.qmscript").string()},
-                       {"QM_ANSWERS", (fFolder / "run.answers").string()},
-                       {"QM_OUT", fFolder.string()}});
+  TProgramRun program(fScreen, fFolder, {page.string()}, ScriptToTheDetailsViewer("that's"));
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  // Few of the text's words are in the reference corpus: the warning comes
-  // while the text's key words are made, before the script runs, and is
-  // the person's to answer.
-  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
-      "^Warning$", 1, [this](const std::string& warning) { return fScreen.PressKeys(warning, "Return"); }));
-  EXPECT_FALSE(fScreen.WaitForWindow("^Details$", kWindowMs).empty()) << "no Details window";
-  const std::string viewer = fScreen.WaitForWindow("^" + page.string() + "$", kWindowMs);
-  ASSERT_FALSE(viewer.empty()) << "no viewer titled with the text; the program said: " << program.Errors();
-  EXPECT_TRUE(program.WaitForErrors("status TFormRichTextShowing panel 1: \"80 found\"", kWindowMs))
-      << program.Errors();
+  const std::string viewer = WaitForTheDetailsViewer(program, page, "80");
+  ASSERT_FALSE(viewer.empty());
 
   const fs::path png = fFolder / "details-viewer.png";
-  TBox reached;
-  const bool shown = fScreen.WaitForPicture(
-      png,
-      [&](const fs::path& screen) {
-        return fScreen.WindowPicture(viewer, screen) && (reached = ReachedIn(screen)).Found();
-      },
-      kWindowMs);
-  KeepPicture(png);
-  ASSERT_TRUE(shown) << "the viewer does not show THAT'S reached; the program said: " << program.Errors();
+  const TBox reached = ReachedInTheViewer(viewer, png);
+  ASSERT_TRUE(reached.Found()) << "the viewer does not show THAT'S reached; the program said: " << program.Errors();
   const TBitmap picture = ReadPng(png.string());
   // A line's height: the box of the word reached.
   const int32_t line = reached.bottom - reached.top + 1;
@@ -265,6 +289,84 @@ TEST_F(SourceTextOnScreen, TheDetailsViewerShowsTheTextWithItsHitsHighlighted) {
       [&] { return (copied = fScreen.Run("timeout 300 xclip -selection clipboard -o")) && *copied == "THAT'S"; },
       kWindowMs))
       << copied.value_or("(nothing)");
+
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
+      "^Confirm", 1, [this](const std::string& question) { return fScreen.PressKeys(question, "alt+n"); }));
+  ExpectEnded(program);
+}
+
+// "start", a word of 300,000 letters and "end start end": a paragraph
+// whose width in one row overflows the 32-bit units the text library
+// measures in.
+constexpr int kHugeWordLetters = 300000;
+std::string TextOfAHugeWord() { return "start " + std::string(kHugeWordLetters, 'q') + " end start end\n"; }
+
+// The Details viewer, asked for END in a text of a word of 300,000
+// letters, draws the word wrapped: rows of its letters across the view
+// above END, which is reached (orange) right after the word's last letters
+// on its row, with "start end" after it and that END highlighted.
+TEST_F(SourceTextOnScreen, TheDetailsViewerWrapsAWordOfAnyLength) {
+  const fs::path text = fFolder / "huge.txt";
+  std::ofstream(text) << TextOfAHugeWord();
+  TProgramRun program(fScreen, fFolder, {text.string()}, ScriptToTheDetailsViewer("end"));
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  const std::string viewer = WaitForTheDetailsViewer(program, text, "2");
+  ASSERT_FALSE(viewer.empty());
+
+  const fs::path png = fFolder / "huge-word-viewer.png";
+  const TBox reached = ReachedInTheViewer(viewer, png);
+  ASSERT_TRUE(reached.Found()) << "the viewer does not show END reached; the program said: " << program.Errors();
+  const TBitmap picture = ReadPng(png.string());
+  const int32_t line = reached.bottom - reached.top + 1;
+  ASSERT_GE(line, 8);
+  ASSERT_GE(reached.top, 3 * line) << "END is not below rows of the word";
+  const TColor page_colour = CommonestColour(picture, 0, 0, picture.Width() - 1, picture.Height() - 1);
+  // Each of the three rows above END is the word's letters from the row's
+  // start to its end: ink with no gap wider than a letter or two.
+  const auto ink_in = [&](int32_t x, int32_t top, int32_t bottom) {
+    for (int32_t y = top; y <= bottom; ++y)
+      if (picture.Pixel(x, y) != page_colour) return true;
+    return false;
+  };
+  const auto ink_columns = [&](int32_t top, int32_t bottom) {
+    std::vector<int32_t> columns;
+    for (int32_t x = 0; x < picture.Width(); ++x)
+      if (ink_in(x, top, bottom)) columns.push_back(x);
+    return columns;
+  };
+  const int32_t widest_gap = line;
+  std::vector<int32_t> row_starts, row_ends;
+  for (int32_t row = 1; row <= 3; ++row) {
+    const std::vector<int32_t> columns = ink_columns(reached.top - row * line, reached.top - (row - 1) * line - 1);
+    ASSERT_FALSE(columns.empty()) << "row " << row << " above END is empty";
+    for (size_t i = 1; i < columns.size(); ++i)
+      EXPECT_LE(columns[i] - columns[i - 1], widest_gap) << "row " << row << " above END has a gap at " << columns[i - 1];
+    row_starts.push_back(columns.front());
+    row_ends.push_back(columns.back());
+  }
+  // The rows hold as much as the view is wide.
+  EXPECT_GT(row_ends[0] - row_starts[0], picture.Width() * 3 / 4) << "the word's rows are not as wide as the view";
+  // END's row: the word's last letters up to END, and "start end" after it
+  // with END highlighted.
+  const std::vector<int32_t> before_end = ink_columns(reached.top, reached.bottom);
+  ASSERT_FALSE(before_end.empty());
+  EXPECT_LE(std::abs(before_end.front() - row_starts[0]), widest_gap) << "END's row does not start where the others do";
+  // The highlight's box outnumbers the pixels of any one shade of ink.
+  std::map<TColor, int32_t> shades;
+  for (int32_t y = reached.top; y <= reached.bottom; ++y)
+    for (int32_t x = reached.right + 1; x < picture.Width(); ++x)
+      if (picture.Pixel(x, y) != page_colour) ++shades[picture.Pixel(x, y)];
+  ASSERT_FALSE(shades.empty()) << "nothing after END on its row";
+  const TColor highlight = std::max_element(shades.begin(), shades.end(), [](const auto& a, const auto& b) {
+                             return a.second < b.second;
+                           })->first;
+  const auto after = ColumnsOfColour(picture, highlight, reached.top, reached.bottom);
+  ASSERT_EQ(after.size(), 1U) << "the second END is not highlighted once on END's row";
+  int32_t start_ink = 0;
+  for (int32_t x = reached.right + 1; x < after[0].first; ++x) start_ink += ink_in(x, reached.top, reached.bottom);
+  EXPECT_GE(start_ink, line) << "no \"start\" between the two ENDs";
 
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
   ASSERT_NO_FATAL_FAILURE(AnswerDialogs(
