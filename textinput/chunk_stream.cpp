@@ -91,11 +91,11 @@ std::vector<uint8_t> TMyMemoryStream::BytesAt(int64_t from, std::size_t n) {
   return bytes;
 }
 
-int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
+int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from, int64_t reading) {
   int64_t start = get_chunk_from;
   int64_t count = 0;
   if (the_lot) {
-    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, fChunkBytes) : 0;
+    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, std::max(fChunkBytes, reading)) : 0;
   } else {
     fStartReadingFrom -= fStartReadingFrom % kWindowAlignment;
     start = fStartReadingFrom;
@@ -110,6 +110,12 @@ int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
   }
   Last_chunk_ended_at = start + count;
   return count;
+}
+
+void TMyMemoryStream::KeepFirst(std::size_t bytes) {
+  if (bytes >= fBytes.size()) return;
+  fBytes.resize(bytes);
+  Last_chunk_ended_at = ChunkStart + static_cast<int64_t>(bytes);
 }
 
 }  // namespace qm::textinput
