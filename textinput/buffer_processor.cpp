@@ -134,6 +134,7 @@ bool TBufferProcessor::SetupTheBuffer() {
 
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize, fChunkBytes);
+  stream.WriteNewPagesInParts(static_cast<std::size_t>(fCharacterParts));
   Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
@@ -341,7 +342,8 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
       fChunk.unicode = false;
       // A chunk is at most a chunk's bytes: one block serves them all.
       fChunk.ReserveFor(std::max<std::size_t>(
-          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))));
+                            raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
+                        static_cast<std::size_t>(fCharacterParts));
       fChunk.text8.assign(raw);
     }
   }

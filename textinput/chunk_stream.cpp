@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rt/files.h"
+#include "platform/rt/process_memory.h"
 #include "platform/zip/zip_open_archive.h"
 #include "textinput/chosen_zip_names.h"
 
@@ -67,7 +68,12 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
 }
 
 bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
-  fBytes.resize(static_cast<std::size_t>(count));
+  const auto size = static_cast<std::size_t>(count);
+  if (fNewPageParts > 1 && size > fBytes.capacity()) {
+    fBytes.reserve(size);
+    platform::WritePagesInParts(fBytes.data(), fBytes.capacity(), fNewPageParts);
+  }
+  fBytes.resize(size);
   if (count == 0) return true;
   if (fLargeMember) return fLargeMember->Bytes(from, fBytes.size(), fBytes.data());
   if (fFromZip) {

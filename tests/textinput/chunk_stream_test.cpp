@@ -1,6 +1,7 @@
 // The raw bytes of a text read chunk by chunk: a first chunk read with more
 // bytes than a chunk holds (those its encoding is told by) is cut back to a
-// chunk, and the reading goes on right after what it kept.
+// chunk, and the reading goes on right after what it kept; a buffer whose
+// new pages are written in parts holds the bytes read all the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct TFirstChunkCase {
   int64_t loaded;        // what it reads
   std::size_t kept;      // what the chunk keeps of it
   int64_t next_loaded;   // what the next chunk's load reads
+  std::size_t parts = 1;  // writing the buffer's new pages
 };
 
 void PrintTo(const TFirstChunkCase& c, std::ostream* os) { *os << c.name; }
@@ -49,6 +51,7 @@ TEST_P(ChunkStreamTest, AFirstChunkReadLongerIsCutBackAndTheReadingGoesOnAfterIt
   d.short_name = "text.txt";
   uint32_t start = 0;
   TMyMemoryStream stream(true, start, 0, kChunk);
+  stream.WriteNewPagesInParts(c.parts);
   ASSERT_TRUE(stream.Open(d));
 
   ASSERT_EQ(stream.LoadChunk(0, c.reading), c.loaded);
@@ -66,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TFirstChunkCase{"ReadPastTheChunk", 1000, 300, 300, 100, 100},
                       TFirstChunkCase{"TextShorterThanTheReading", 250, 300, 250, 100, 100},
                       TFirstChunkCase{"TextShorterThanAChunk", 60, 300, 60, 60, 0},
-                      TFirstChunkCase{"NoMoreThanAChunkAsked", 1000, 0, 100, 100, 100}),
+                      TFirstChunkCase{"NoMoreThanAChunkAsked", 1000, 0, 100, 100, 100},
+                      TFirstChunkCase{"PagesWrittenInParts", 90000, 60000, 60000, 100, 100, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
