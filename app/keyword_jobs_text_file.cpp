@@ -66,6 +66,14 @@ TSavedWordList SavedWordListOf(const std::string& text_file) {
   auto holder = std::make_unique<wordlists::T_WholeWordlistHolder>(
       nullptr, nullptr, nullptr, list_type::WordList, platform::Global_stopLemmaMatchLoaded[2],
       platform::Global_stopLemmaMatchLoaded[0], nullptr);
+  // What a long text's reading takes (15 MB of the King James Bible, most
+  // of it in the reading thread's part of the heap) is kept: given back
+  // before the key words, it held them up some 8 ms of a 0.1 s run; given
+  // back on a helper, beside their making or at the run's end, it slowed
+  // them, or the program's end, as much. It adds to the run's peak (46 MB
+  // to 55 MB of that text), and the next text read ahead reuses it or
+  // gives it back.
+  holder->GiveBackReadingMemory = false;
   textinput::TQMFileDetails details(false, tool_type::WordListTool, nullptr);
   int32_t converted = 0;
   if (!details.ToolAddAFile(text_file) ||

@@ -134,6 +134,7 @@ bool TBufferProcessor::SetupTheBuffer() {
 
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize, fChunkBytes);
+  stream.WriteNewPagesInParts(static_cast<std::size_t>(fCharacterParts));
   Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);
@@ -200,7 +201,8 @@ bool TBufferProcessor::ReadAndProcessAChunk(TMyMemoryStream& stream, int32_t chu
     }
   }
   if (!has_QMBufferFile) {
-    const int64_t n = stream.LoadChunk(chunk_start);
+    // The first chunk is read with the bytes the encoding is told by.
+    const int64_t n = stream.LoadChunk(chunk_start, chunknum == 0 ? fEncodingBytes : 0);
     ok = n > 0 && DecodeChunk(stream, chunknum) && DoAllPreProcessing(chunknum, fChunksToDo);
   }
   bool result = ok;
@@ -219,19 +221,20 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::vector<uint8_t>& bytes = stream.Bytes();
     std::size_t text_start = 0;
     if (chunknum == 0) {
+      // A first chunk holds every byte the text is told by (read with it,
+      // in whole-file mode, past the chunk's own size), and is looked at
+      // where it stands: a copy of the first two megabytes took a third of
+      // the time before a long text's first chunk was handed on, most of it
+      // in memory touched for the first time. A window elsewhere in the
+      // text is decoded as the text's beginning says.
       const bool at_text_start = stream.ChunkStart == 0;
-      // A chunk that holds every byte the text is told by is looked at
-      // where it stands.
-      const auto encoding_bytes = static_cast<std::size_t>(std::max(fEncodingBytes, fChunkBytes));
-      const bool chunk_tells = at_text_start && (!fReadTheWholeFile || bytes.size() >= encoding_bytes ||
-                                                 stream.Last_chunk_ended_at >= stream.CompleteFileSize());
-      // Both branches name a vector, so the chunk itself is looked at: with
-      // a fresh vector on the other, the whole chunk was copied first.
+      // Both branches name a vector, so the chunk itself is looked at.
       const std::vector<uint8_t> text_begins =
-          chunk_tells ? std::vector<uint8_t>()
-                      : stream.BytesAt(0, at_text_start ? encoding_bytes : kDetectionBytes);
-      if (!DetectEncoding(chunk_tells ? bytes : text_begins, text_start)) return false;
+          at_text_start ? std::vector<uint8_t>() : stream.BytesAt(0, kDetectionBytes);
+      if (!DetectEncoding(at_text_start ? bytes : text_begins, text_start)) return false;
       if (!at_text_start) text_start = 0;
+      // The bytes read past the chunk are read again as the next chunk's.
+      if (fReadTheWholeFile) stream.KeepFirst(static_cast<std::size_t>(fChunkBytes));
     }
 
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
@@ -245,8 +248,7 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
       fWordGoesOn = cut.cuts_word;
       std::size_t keep = cut.keep;
       if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
-      bytes.resize(keep);
-      stream.Last_chunk_ended_at = stream.ChunkStart + static_cast<int64_t>(keep);
+      stream.KeepFirst(keep);
       next_bytes = stream.BytesAt(stream.Last_chunk_ended_at, kNextBytesLookedAt);
       fChunksToDo = std::max(fChunksToDo, chunknum + 1);
     } else if (fReadTheWholeFile) {
@@ -340,7 +342,8 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
       fChunk.unicode = false;
       // A chunk is at most a chunk's bytes: one block serves them all.
       fChunk.ReserveFor(std::max<std::size_t>(
-          raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))));
+                            raw.size(), static_cast<std::size_t>(std::min(fChunkBytes, fFileHandledInfo.file_size))),
+                        static_cast<std::size_t>(fCharacterParts));
       fChunk.text8.assign(raw);
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rt/files.h"
+#include "platform/rt/process_memory.h"
 #include "platform/zip/zip_open_archive.h"
 #include "textinput/chosen_zip_names.h"
 
@@ -67,7 +68,12 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
 }
 
 bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
-  fBytes.resize(static_cast<std::size_t>(count));
+  const auto size = static_cast<std::size_t>(count);
+  if (fNewPageParts > 1 && size > fBytes.capacity()) {
+    fBytes.reserve(size);
+    platform::WritePagesInParts(fBytes.data(), fBytes.capacity(), fNewPageParts);
+  }
+  fBytes.resize(size);
   if (count == 0) return true;
   if (fLargeMember) return fLargeMember->Bytes(from, fBytes.size(), fBytes.data());
   if (fFromZip) {
@@ -91,11 +97,11 @@ std::vector<uint8_t> TMyMemoryStream::BytesAt(int64_t from, std::size_t n) {
   return bytes;
 }
 
-int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
+int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from, int64_t reading) {
   int64_t start = get_chunk_from;
   int64_t count = 0;
   if (the_lot) {
-    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, fChunkBytes) : 0;
+    count = start < fcomplete_file_size ? std::min(fcomplete_file_size - start, std::max(fChunkBytes, reading)) : 0;
   } else {
     fStartReadingFrom -= fStartReadingFrom % kWindowAlignment;
     start = fStartReadingFrom;
@@ -110,6 +116,12 @@ int64_t TMyMemoryStream::LoadChunk(int64_t get_chunk_from) {
   }
   Last_chunk_ended_at = start + count;
   return count;
+}
+
+void TMyMemoryStream::KeepFirst(std::size_t bytes) {
+  if (bytes >= fBytes.size()) return;
+  fBytes.resize(bytes);
+  Last_chunk_ended_at = ChunkStart + static_cast<int64_t>(bytes);
 }
 
 }  // namespace qm::textinput

@@ -33,8 +33,17 @@ public:
 
   // Reads the chunk that starts at get_chunk_from (whole-file mode) or the
   // window; gives the bytes read (0 past the end) and sets ChunkStart and
-  // Last_chunk_ended_at.
-  int64_t LoadChunk(int64_t get_chunk_from);
+  // Last_chunk_ended_at. In whole-file mode at least `reading` bytes are
+  // read where the text has them: a first chunk read with every byte its
+  // encoding is told by, then cut back to a chunk (KeepFirst), needs no
+  // copy of those bytes of its own.
+  int64_t LoadChunk(int64_t get_chunk_from, int64_t reading = 0);
+  // Keeps the chunk's first `bytes` bytes: the reading goes on after them.
+  void KeepFirst(std::size_t bytes);
+  // The buffer, when a chunk grows it, has its new block's pages written
+  // in `parts` at once (platform::WritePagesInParts): a long text's first
+  // chunk, which every other thread waits for.
+  void WriteNewPagesInParts(std::size_t parts) { fNewPageParts = parts; }
 
   std::vector<uint8_t>& Bytes() { return fBytes; }
   // At most n bytes of the text from byte from on, whatever chunk is
@@ -57,6 +66,7 @@ private:
   bool fFromZip = false;
   std::unique_ptr<TZipMemberWindow> fLargeMember;
   std::vector<uint8_t> fBytes;
+  std::size_t fNewPageParts = 1;
 };
 
 // The on-disk size of a text (a zip member's uncompressed size); -1 when it

@@ -37,23 +37,24 @@ struct TChunkText {
   }
   // Makes room for `characters` (and their kinds) in one block, taken once
   // for every chunk of a text: grown chunk by chunk to the size each needs,
-  // the buffers would leave a block behind at every step.
-  void ReserveFor(std::size_t characters) {
+  // the buffers would leave a block behind at every step. parts: the
+  // threads that may write a new block's pages at once.
+  void ReserveFor(std::size_t characters, std::size_t parts = 1) {
     constexpr std::size_t kMargin = 16;  // the last chunk's space, the kinds' zero words
     if (unicode)
-      Reserve(text16, characters + kMargin);
+      Reserve(text16, characters + kMargin, parts);
     else
-      Reserve(text8, characters + kMargin);
-    Reserve(kinds, characters + kMargin);
+      Reserve(text8, characters + kMargin, parts);
+    Reserve(kinds, characters + kMargin, parts);
   }
 
 private:
-  // Every chunk fills its buffers: a new block's pages are mapped at once.
+  // Every chunk fills its buffers: a new block's pages are had at once.
   template <class Buffer>
-  static void Reserve(Buffer& buffer, std::size_t size) {
+  static void Reserve(Buffer& buffer, std::size_t size, std::size_t parts) {
     if (buffer.capacity() >= size) return;
     buffer.reserve(size);
-    platform::MapPagesForWriting(buffer.data(), buffer.capacity() * sizeof(buffer[0]));
+    platform::WritePagesInParts(buffer.data(), buffer.capacity() * sizeof(buffer[0]), parts);
   }
 };
 

@@ -144,7 +144,7 @@ bool TWordlistBufferProcessor::ReadAndCount(int32_t fnum) {
   }
   reader.join();
   fPipeline.reset();
-  platform::ReleaseFreeMemory();
+  if (fHolder.GiveBackReadingMemory) platform::ReleaseFreeMemory();
   if (failure) std::rethrow_exception(failure);
   return read;
 }

@@ -222,6 +222,12 @@ public:
   // says (one when it is not set), 1 the main thread alone; never more
   // than $QM_THREADS when that is set.
   int32_t ReadingThreads = 0;
+  // A long text read ahead takes megabytes of buffers, most of them in the
+  // reading thread's part of the heap, which nothing after reuses: they
+  // are given back to the system once the text is counted, unless the
+  // caller, with more work at once on the list, gives them back itself
+  // when that is done (platform::ReleaseFreeMemory).
+  bool GiveBackReadingMemory = true;
 
 private:
   // One source of a detailed-consistency list, read from Stream (its

@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/rt/helper_threads.h"
+
 namespace qm::platform {
 
 namespace {
@@ -24,6 +26,17 @@ constexpr std::size_t kHeapBlockLimit = std::size_t{64} << 20;
 // leaves it with the heap.
 constexpr std::size_t kLargePagedHeap = std::size_t{32} << 20;
 constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+
+// The pages a block covers whole: the ones it shares with its neighbours
+// in the heap are theirs to touch.
+struct TWholePages {
+  uintptr_t first = 0, last = 0, size = 0;
+};
+TWholePages WholePagesOf(void* block, std::size_t bytes) {
+  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(block);
+  return {(start + page - 1) & ~(page - 1), (start + bytes) & ~(page - 1), page};
+}
 // How far a thread's part of the heap grows at a time (see
 // UseLargePagesForThisThreadsHeap).
 constexpr std::size_t kThreadHeapGrowth = std::size_t{32} << 20;
@@ -84,17 +97,35 @@ void UseLargePagesForThisThreadsHeap() {
 
 void MapPagesForWriting(void* block, std::size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(block);
-  // Only the pages the block covers whole: the ones it shares with its
-  // neighbours in the heap are theirs to touch.
-  const uintptr_t first = (start + page - 1) & ~(page - 1);
-  const uintptr_t last = (start + bytes) & ~(page - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+  const TWholePages pages = WholePagesOf(block, bytes);
+  if (pages.last > pages.first)
+    madvise(reinterpret_cast<void*>(pages.first), pages.last - pages.first, MADV_POPULATE_WRITE);
 #else
   (void)block;
   (void)bytes;
 #endif
+}
+
+void WritePagesInParts(void* block, std::size_t bytes, std::size_t parts) {
+  const TWholePages pages = WholePagesOf(block, bytes);
+  const std::size_t count = pages.last > pages.first ? (pages.last - pages.first) / pages.size : 0;
+  parts = std::min(parts, count);
+  if (parts <= 1) {
+    MapPagesForWriting(block, bytes);
+    return;
+  }
+  RunInParts(parts, [&](std::size_t part) {
+    const uintptr_t from = pages.first + count * part / parts * pages.size;
+    const uintptr_t to = pages.first + count * (part + 1) / parts * pages.size;
+    // Mapped first, as on one thread; then a byte of each page read and
+    // written back, which the first write still waited for: the page is
+    // the process's, its contents unchanged.
+    MapPagesForWriting(reinterpret_cast<void*>(from), to - from);
+    for (uintptr_t page = from; page < to; page += pages.size) {
+      volatile auto* byte = reinterpret_cast<volatile unsigned char*>(page);
+      *byte = *byte;
+    }
+  });
 }
 
 void GrowThisThreadsHeap(std::size_t bytes) {

@@ -35,6 +35,16 @@ void UseLargePagesForThisThreadsHeap();
 // only: a system without the call leaves the pages to their first touch.
 void MapPagesForWriting(void* block, std::size_t bytes);
 
+// Writes to every page of a block just taken from the heap, in `parts`
+// parts at once (RunInParts: the calling thread and helpers), for a buffer
+// its owner is about to fill while other threads wait for it (a long
+// text's first chunk): on a virtual machine the first write to a page
+// costs some 14 us whoever makes it, half of that still after
+// MapPagesForWriting, and three threads or more write a block's pages in
+// a third of the time one takes. The block's bytes stay as they are. One
+// part: MapPagesForWriting.
+void WritePagesInParts(void* block, std::size_t bytes, std::size_t parts);
+
 // Grows the calling thread's part of the heap by `bytes` at once, its pages
 // mapped, for a thread about to make that many bytes of small blocks (a
 // word list read from its file): grown as blocks are made, the heap took a
