@@ -25,6 +25,7 @@
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/tool_windows.h"

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/grid_window_services.h"
 #include "datamodel/heading_sets.h"
 #include "datamodel/stats_entry.h"
 #include "platform/rt/globals.h"

@@ -15,6 +15,7 @@
 #include "datamodel/grid_headings.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/utf.h"
+#include "platform/services/message_numbers.h"
 #include "platform/window/application.h"
 #include "platform/window/auto_layout.h"
 #include "platform/window/screen.h"

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/application.h"
+#include "platform/rt/utf.h"
 #include "platform/services/message_numbers.h"
+#include "platform/window/application.h"
 #include "platform/window/screen.h"
 #include "tests/platform/services/recording_responder.h"
 
