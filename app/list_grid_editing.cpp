@@ -9,11 +9,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
-#include "platform/window/button.h"
-#include "platform/window/edit.h"
-#include "platform/window/label.h"
-#include "views/placed_control.h"
-#include "views/stylable_form.h"
+#include "views/input_query.h"
 
 namespace qm::app {
 
@@ -25,30 +21,6 @@ constexpr int32_t kRowsBetweenProgressNotes = 256;
 constexpr int32_t kJoinRowsCommand = 19;
 
 bool first_sort_of_run = true;
-
-// The input box that asks how many entries to keep.
-class TFormAskNumber : public views::TGvStylableForm {
-public:
-  TFormAskNumber(const std::u16string& caption, const std::u16string& prompt, const std::u16string& initial)
-      : Prompt(views::Placed<platform::TLabel>(*this, prompt)),
-        EditNumber(views::Placed<platform::TEdit>(*this)),
-        ButtonOK(views::Placed<platform::TButton>(*this, u"OK")),
-        ButtonCancel(views::Placed<platform::TButton>(*this, u"Cancel")) {
-    Name = "InputNumber";
-    Caption = caption;
-    EditNumber.Name = "EditNumber";
-    EditNumber.SetText(initial);
-    ButtonOK.Name = "ButtonOK";
-    ButtonOK.ModalResult = platform::mrOk;
-    ButtonOK.Default = true;
-    ButtonCancel.Name = "ButtonCancel";
-    ButtonCancel.ModalResult = platform::mrCancel;
-  }
-  platform::TLabel& Prompt;
-  platform::TEdit& EditNumber;
-  platform::TButton& ButtonOK;
-  platform::TButton& ButtonCancel;
-};
 
 std::u16string Decimal(int32_t n) { return platform::Utf8ToUtf16(std::to_string(n)); }
 
@@ -217,10 +189,10 @@ bool StoreTypedValue(views::TQMGvStringGrid& grid, const std::u16string& value) 
 }
 
 std::optional<int32_t> AskRandomReduction(int32_t count) {
-  TFormAskNumber form(platform::ResourceText("_QMREduceData"), platform::ResourceText("_QMHowManyEntries"),
-                      Decimal(count));
-  if (form.ShowModal() != platform::mrOk) return std::nullopt;
-  const std::string typed = platform::Utf16ToUtf8(form.EditNumber.Text());
+  std::u16string answer = Decimal(count);
+  if (!views::InputQuery(platform::ResourceText("_QMREduceData"), platform::ResourceText("_QMHowManyEntries"), answer))
+    return std::nullopt;
+  const std::string typed = platform::Utf16ToUtf8(answer);
   int32_t wanted = 0;
   const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), wanted);
   if (error != std::errc{} || end != typed.data() + typed.size() || wanted <= 0 || wanted >= count)

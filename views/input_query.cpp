@@ -7,10 +7,10 @@
 namespace qm::views {
 
 TInputQueryDialog::TInputQueryDialog()
-    : PromptLabel(Placed<platform::TLabel>(*this, u"")),
-      ValueEdit(Placed<platform::TEdit>(*this, u"")),
-      OKButton(Placed<platform::TButton>(*this, u"OK")),
-      CancelButton(Placed<platform::TButton>(*this, u"Cancel")) {
+    : PromptLabel(Named<platform::TLabel>(*this, "PromptLabel")),
+      ValueEdit(Named<platform::TEdit>(*this, "ValueEdit")),
+      OKButton(Named<platform::TButton>(*this, "OKButton", u"OK")),
+      CancelButton(Named<platform::TButton>(*this, "CancelButton", u"Cancel")) {
   OKButton.ModalResult = platform::mrOk;
   OKButton.Default = true;
   CancelButton.ModalResult = platform::mrCancel;

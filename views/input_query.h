@@ -6,12 +6,12 @@
 
 #include "platform/window/button.h"
 #include "platform/window/edit.h"
-#include "platform/window/form.h"
 #include "platform/window/label.h"
+#include "views/stylable_form.h"
 
 namespace qm::views {
 
-class TInputQueryDialog : public platform::TForm {
+class TInputQueryDialog : public TGvStylableForm {
 public:
   TInputQueryDialog();
   platform::TLabel& PromptLabel;

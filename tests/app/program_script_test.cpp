@@ -302,5 +302,28 @@ TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolder
   EXPECT_NE(ProgramSaid().find("KeyWords_info.htm cannot be opened"), std::string::npos) << ProgramSaid();
 }
 
+// Edit > Reduce to N asks how many entries to keep in a one-line box
+// offering them all; a number below the count, confirmed, keeps that
+// many; any other number keeps every one.
+TEST_F(ProgramScriptTest, ReduceToNKeepsTheNumberTypedWhenItIsBelowTheCount) {
+  struct TCase {
+    const char* typed;
+    const char* kept;
+  };
+  for (const TCase& c : {TCase{"2", "2 entries"}, TCase{"0", "3 entries"}, TCase{"3", "3 entries"}}) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "expect 3 entries\ncommand 21\nset TInputQueryDialog.ValueEdit " +
+                             c.typed + "\nclick TInputQueryDialog.OKButton\nwait-idle\nquit\n",
+                         "ReduceDataOK ok\n_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid();
+    const std::string transcript = ReadFile(PathOf("transcript.txt"));
+    const std::size_t said = transcript.rfind("status REzuzOdeZadaz panel 0: ");
+    ASSERT_NE(said, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.substr(said, transcript.find('\n', said) - said),
+              std::string("status REzuzOdeZadaz panel 0: \"") + c.kept + "\"");
+  }
+}
+
 }  // namespace
 }  // namespace qm::app::testing
