@@ -74,6 +74,8 @@ TSavedWordList SavedWordListOf(const std::string& text_file) {
   // to 55 MB of that text), and the next text read ahead reuses it or
   // gives it back.
   holder->GiveBackReadingMemory = false;
+  // The list is the program's own, made again from the text by any run.
+  holder->SaveSync = platform::TSaveSync::LeftToSystem;
   textinput::TQMFileDetails details(false, tool_type::WordListTool, nullptr);
   int32_t converted = 0;
   if (!details.ToolAddAFile(text_file) ||

@@ -159,7 +159,7 @@ bool TQuillmarkholder::SaveToFile(const std::string& fname, int32_t cheight, int
       failure = std::current_exception();
       return false;
     }
-  });
+  }, SaveSync);
   if (show_progress) GlobalProgress().ProgressShortMessage(u"");
   if (failure) std::rethrow_exception(failure);
   return saved;

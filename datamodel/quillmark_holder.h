@@ -31,6 +31,7 @@
 #include "datamodel/progress.h"
 #include "platform/rt/check_signature.h"
 #include "platform/rt/datetime.h"
+#include "platform/rt/files.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/types.h"
 #include "platform/toolhub/records.h"
@@ -241,6 +242,8 @@ public:
   bool NewTabsheetMade = false;
   bool Using_Stoplist = false;
   bool Using_Lemmalist = false;
+  // How SaveToFile waits for the disk (platform::TSaveSync).
+  platform::TSaveSync SaveSync = platform::TSaveSync::ToDisk;
 
 protected:
   platform::TDateTime fstart_time = 0;

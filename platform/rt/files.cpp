@@ -111,14 +111,15 @@ std::string NewTempFileName(const std::string& prefix) {
   return pattern;
 }
 
-bool SaveFileAtomically(const std::string& target, const std::function<bool(TStream&)>& writer) {
+bool SaveFileAtomically(const std::string& target, const std::function<bool(TStream&)>& writer, TSaveSync sync) {
   if (target.empty()) return false;
   const std::string temp_path = NewFileBeside(target);
   if (temp_path.empty()) return false;
   bool ok = false;
   {
     TFileStream stream;
-    ok = stream.Open(temp_path, TFileStream::TMode::ReadWrite) && writer(stream) && stream.FlushToDisk();
+    ok = stream.Open(temp_path, TFileStream::TMode::ReadWrite) && writer(stream) &&
+         (sync == TSaveSync::ToDisk ? stream.FlushToDisk() : stream.Flush());
   }
   if (ok) {
     // The temporary file is private; give the result the permissions of the

@@ -36,11 +36,21 @@ void RemovePrivateTempFolderIfEmpty();
 // A new empty file in the private folder, named prefix + unique part.
 std::string NewTempFileName(const std::string& prefix);
 
+// Whether a save waits for its bytes to be on the disk before its file
+// takes the target's name. The person's files wait: a crash of the system
+// just after a save then leaves the old file or the new, whole. A file the
+// program makes for itself and can make again from what the person has
+// (the word list of a text named on the command line) is left to the
+// system: the wait took as long as the rest of the save on an idle disk,
+// and longer than the whole run on a busy one.
+enum class TSaveSync : uint8_t { ToDisk, LeftToSystem };
+
 // Writes through writer into a temporary file in target's folder, flushes
-// it to disk and renames it over target. When writer returns false or any
-// step fails, the temporary file is removed, target is left as it was and
-// the result is false.
-bool SaveFileAtomically(const std::string& target, const std::function<bool(TStream&)>& writer);
+// it (to disk, or to the system) and renames it over target. When writer
+// returns false or any step fails, the temporary file is removed, target
+// is left as it was and the result is false.
+bool SaveFileAtomically(const std::string& target, const std::function<bool(TStream&)>& writer,
+                        TSaveSync sync = TSaveSync::ToDisk);
 
 // Text files (saved atomically): UTF-16LE with a byte-order mark, or 8-bit
 // bytes as given.

@@ -101,10 +101,9 @@ void TFileStream::Close() {
   fLast = TLastAccess::None;
 }
 
-bool TFileStream::FlushToDisk() {
-  if (fFile == nullptr) return false;
-  return FlushPending() && std::fflush(fFile) == 0 && fsync(fileno(fFile)) == 0;
-}
+bool TFileStream::Flush() { return fFile != nullptr && FlushPending() && std::fflush(fFile) == 0; }
+
+bool TFileStream::FlushToDisk() { return Flush() && fsync(fileno(fFile)) == 0; }
 
 bool TFileStream::FlushPending() {
   const std::size_t n = fPendingBytes;

@@ -89,7 +89,10 @@ public:
   void Close();
   bool IsOpen() const { return fFile != nullptr; }
   const std::string& FileName() const { return fPath; }
-  // Writes buffered bytes and waits until the file is on disk.
+  // Hands buffered bytes to the system; false when it refuses them (a
+  // full disk).
+  bool Flush();
+  // Flush, then waits until the file is on disk.
   bool FlushToDisk();
 
   bool Read(void* buffer, std::size_t n) override;

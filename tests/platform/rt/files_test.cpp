@@ -35,25 +35,34 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
 
 using Files = testing::TTempFolderTest;
 
-TEST_F(Files, AtomicSaveReplacesTheTargetWhenTheWriterSucceeds) {
+// Whether or not the save waits for the disk, the target is replaced whole
+// or left as it was.
+class AtomicSave : public testing::TTempFolderTest, public ::testing::WithParamInterface<TSaveSync> {};
+
+TEST_P(AtomicSave, ReplacesTheTargetWhenTheWriterSucceeds) {
   const std::string target = PathOf("data.qkw");
   Put(target, "old contents");
-  ASSERT_TRUE(SaveFileAtomically(target, [](TStream& s) { return WriteInt32(s, 0x64636261); }));
+  ASSERT_TRUE(SaveFileAtomically(target, [](TStream& s) { return WriteInt32(s, 0x64636261); }, GetParam()));
   EXPECT_EQ(Contents(target), "abcd");
   EXPECT_EQ(EntriesIn(fFolder), 1u);
 }
 
-TEST_F(Files, AtomicSaveKeepsTheOldFileWhenTheWriterFails) {
+TEST_P(AtomicSave, KeepsTheOldFileWhenTheWriterFails) {
   const std::string target = PathOf("data.qkw");
   Put(target, "old contents");
-  const bool saved = SaveFileAtomically(target, [](TStream& s) {
-    WriteInt32(s, 1);  // half written, then the writer gives up
-    return false;
-  });
+  const bool saved = SaveFileAtomically(
+      target,
+      [](TStream& s) {
+        WriteInt32(s, 1);  // half written, then the writer gives up
+        return false;
+      },
+      GetParam());
   EXPECT_FALSE(saved);
   EXPECT_EQ(Contents(target), "old contents");
   EXPECT_EQ(EntriesIn(fFolder), 1u) << "the temporary file must be removed";
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherSync, AtomicSave, ::testing::Values(TSaveSync::ToDisk, TSaveSync::LeftToSystem));
 
 TEST_F(Files, AtomicSaveKeepsTheTargetsPermissionsOrUsesTheUsual) {
   const std::string kept = PathOf("kept.bin");
