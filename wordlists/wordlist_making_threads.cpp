@@ -32,10 +32,12 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   // thread itself, that costs as much as it saves on a text of a few dozen
   // megabytes; with helpers finding the words, each chunk in parts at once,
   // and the records of the words ahead of their count, it gains from some
-  // two megabytes on (key words of texts of 2.2 to 3.5 MB took a tenth to a
-  // quarter less time on eight threads than on one; of 1.5 MB, 7% more).
+  // eight megabytes on. Key words of the King James Bible's first 2.2, 3.5
+  // and 6 MB and of the whole (4.3 MB) took 8 to 23 ms less read alone
+  // than on eight threads (some 100 ms); of it twice over (8.6 MB) as
+  // long; four times over (17 MB), 60 ms more alone.
   constexpr int64_t kFewestChunksWithoutHelpers = 16;
-  constexpr int64_t kFewestChunksWithHelpers = 2;
+  constexpr int64_t kFewestChunksWithHelpers = 5;
   if (type_of_list != platform::list_type::WordList || tree.fIndexHandler || tree.fWatch ||
       tree.fcontinuous_stoplist_processing ||
       platform::keeping_log)
@@ -43,9 +45,7 @@ int32_t T_WholeWordlistHolder::ThreadsToReadAhead(const TWordlistTree& tree, pla
   const int64_t chunks = bytes / std::max<int64_t>(ReadChunkBytes, 1) + 1;
   // Not bounded by the chunks, as texts bound the threads that read them:
   // the helpers find each chunk in as many parts as there are helpers, so
-  // a text of three chunks keeps all the threads the run may have at work
-  // (a text of 4.3 MB took a tenth less time on eight threads than on the
-  // three its chunks allowed).
+  // a text of a few chunks keeps all the threads the run may have at work.
   const int32_t threads = TTextReadingPool::ThreadsFor(ReadingThreads, INT32_MAX);
   const int64_t fewest = threads >= TWordlistBufferProcessor::kThreadsForHelpers ? kFewestChunksWithHelpers
                                                                                   : kFewestChunksWithoutHelpers;

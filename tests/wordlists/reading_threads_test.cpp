@@ -243,13 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Chunks long enough for their characters to be
                       // classified, filtered and upper-cased in parts.
                       TLongTextCase{"EightBitInCharacterParts", TLongTextCase::EightBit,
-                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 30000; }},
+                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 20000; }},
                       TLongTextCase{"Utf16InCharacterParts", TLongTextCase::Utf16,
-                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 60000; }}),
+                                    [](T_WholeWordlistHolder& h) { h.ReadChunkBytes = 40000; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Texts at the edges of the reading: none, one chunk, a chunk and a half
-// (the shortest text read ahead), and chunks cut
+// Texts at the edges of the reading: none, one chunk, four chunks and a
+// half (the shortest text read ahead), and chunks cut
 // inside a word that runs on for more than a chunk, inside a UTF-8
 // character or a UTF-16 surrogate pair. Whether a list is made, and its
 // file, are those of one thread.
@@ -271,16 +271,18 @@ TEST_F(ReadingThreadsTest, EdgeTextsGiveTheSameListOnOneThreadAndOnSeveral) {
   }
   std::string one_chunk;
   for (int line = 0; line < 20; ++line) one_chunk += "The cat sat. The cat ran.\r\n";
+  std::string four_and_a_half;  // in chunks of 1,080 bytes
+  for (int i = 0; i < 9; ++i) four_and_a_half += one_chunk;
   // Without a signature a text is UTF-8 when its first chunk's bytes say
   // so; read ahead, its chunks are smaller, and the first accent comes
   // after the first of them.
   std::string late_accent;
   for (int line = 0; line < 50; ++line) late_accent += "The cat ran.\r\n";
-  for (int line = 0; line < 100; ++line) late_accent += "Le caf\xC3\xA9 \xC3\xA9tait ferm\xC3\xA9.\r\n";
+  for (int line = 0; line < 200; ++line) late_accent += "Le caf\xC3\xA9 \xC3\xA9tait ferm\xC3\xA9.\r\n";
   const TCase cases[] = {
       {"empty", "", 1000},
       {"one chunk", one_chunk, 0x100000},
-      {"a chunk and a half", one_chunk + one_chunk + one_chunk, 1000},
+      {"four chunks and a half", four_and_a_half, 1080},
       {"UTF-8 without a signature, its first accent after half a chunk", late_accent, 1000},
       {"UTF-8 word longer than a chunk", utf8_run, 1000},
       {"UTF-16 word longer than a chunk", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16_run.data()),
