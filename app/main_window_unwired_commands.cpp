@@ -55,6 +55,7 @@ void SetUnwiredCommandEvents(REzuzOdeZadaz& window, views::TQMGvStringGrid& grid
   for (const auto& [n, event] : views::GridNotifyCommands())
     if (!(grid.*event)) grid.*event = [&window, n](views::TQMGvStringGrid&) { TellCommandNotAvailable(window, n); };
   grid.On_ModifySourceTexts = [&window](views::TQMGvStringGrid&, int32_t n) { TellCommandNotAvailable(window, n); };
+  if (!grid.OutputActions.Yikes) grid.OutputActions.Yikes = [&window](int32_t n) { TellCommandNotAvailable(window, n); };
   grid.On_GrowOrShrink = [&window](views::TQMGvStringGrid&, const platform::TGridRect&, bool growing) {
     TellCommandNotAvailable(window, growing ? kGrowRowsCommand : kShrinkRowsCommand);
   };

@@ -1,7 +1,9 @@
 // The list grid's commands that no job of this program carries out by
 // name, answered so that none of them does nothing: Filenames turns to the
 // file-name page, and a command made for another kind of list (clumps,
-// time-lines, relationships...) tells the user it is not available here;
+// time-lines, relationships...) or left to the runtime's last-resort
+// report (File > Compare with a .txt file, Align) tells the user it is
+// not available here;
 // and the words with which a command that cannot act says why.
 #pragma once
 

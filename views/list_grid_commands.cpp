@@ -183,7 +183,7 @@ void TQMGvStringGrid::DoCommand(int32_t n) {
     }
     case 90:
     case 130:
-      return Raise(OutputActions.Yikes);
+      return Raise(OutputActions.Yikes, n);
     case 91:
       if (platform::Application() && platform::Application()->MainForm()) platform::Application()->MainForm()->Close();
       return;

@@ -127,8 +127,9 @@ struct TQMGridOutputActions {
   std::function<void(TQMGvStringGrid&)> ShowColumnsDialog;  // 29
   std::function<void(TQMGvStringGrid&)> OfferNewColumn;     // 52
   std::function<void(TQMGvStringGrid&)> SaveAsRTF;      // 184
-  // The runtime's last-resort report (commands 90 and 130).
-  std::function<void()> Yikes;
+  // The runtime's last-resort report (commands 90 and 130), told which
+  // command was given.
+  std::function<void(int32_t)> Yikes;
 };
 
 // The commands the grid hands to its owner by a notify event, each with

@@ -57,6 +57,8 @@ TEST_F(ProgramUnwiredCommandsTest, EveryCommandOfAPageDoesWhatItNamesOrSaysItIsN
       {"empty.kdb", "KW database", 43, kDatabaseGrid, "\"Clumps\" is not available for this list."},
       {"made.qkw", "KWs", 53, kKeyWordsGrid, "\"Relationships\" is not available for this list."},
       {"made.qkw", "KWs", 30, kKeyWordsGrid, "\"Grow\" is not available for this list."},
+      // The File menu's comparison with a plain text is offered but does nothing in this tool.
+      {"made.qkw", "KWs", 90, kKeyWordsGrid, "\"Compare with a .txt file\" is not available for this list."},
   };
   for (const TUnwiredCommandCase& c : cases) {
     SCOPED_TRACE(std::string(c.saved) + ", page " + c.page + ", command " + std::to_string(c.command));

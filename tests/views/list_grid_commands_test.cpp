@@ -83,7 +83,7 @@ protected:
     grid.OutputActions.SaveAsRTF = [say](TQMGvStringGrid&) { say("SaveAsRTF"); };
     grid.OutputActions.SaveToClipboard = [say](TQMGvStringGrid&) { say("SaveToClipboard"); };
     grid.OutputActions.ShowColumnsDialog = [say](TQMGvStringGrid&) { say("ShowColumnsDialog"); };
-    grid.OutputActions.Yikes = [say] { say("Yikes"); };
+    grid.OutputActions.Yikes = [say](int32_t n) { say("Yikes" + Args({n})); };
   }
 
   TFakeList list;
@@ -155,7 +155,8 @@ TEST_F(ListGridCommandsTest, EachCommandNumberRaisesItsOwnerEvent) {
       {31, "On_GrowOrShrink(0)"},
       {40, "On_SourceTexts(3)"},
       {75, "On_ShowSameFilenameTextFiles" + Args({col, 2})},
-      {90, "Yikes"},
+      {90, "Yikes" + Args({90})},
+      {130, "Yikes" + Args({130})},
       {114, "On_ComputeColumnTotals"},
       {142, "On_ModifySourceTexts(142)"},
       {177, "On_KeyPressModeChanged(1)"},
