@@ -246,7 +246,7 @@ public:
     g_signal_connect_after(fView, "size-allocate",
                            G_CALLBACK(+[](GtkWidget*, GdkRectangle* allocation, gpointer data) {
                              auto* self = static_cast<TRichWidget*>(data);
-                             self->ShowWaitingText(*allocation);
+                             self->ShowWaitingText(allocation->width);
                              self->ScrollToSelectionOnceLaidOut();
                            }),
                            this);
@@ -366,16 +366,16 @@ private:
     PlaceCursorAtSelection(buffer);
   }
 
-  // The view given the text waiting for it, at the size it has just been
-  // given (a widget not yet placed has one of a pixel). It lays the
+  // The view given the text waiting for it, once it has just been given a
+  // size (a widget not yet placed has one of a pixel). It lays the
   // selection's paragraph out in full to scroll to it, but first for its
   // height alone when it places the lines: asked for the full layout first,
-  // it places them with that one. Then it is placed again at that size, so
-  // that it places the lines and scrolls before it is shown: a view that
-  // scrolls once shown puts its scroll bar up for a while, and draws
-  // again the text beneath it.
-  void ShowWaitingText(GtkAllocation allocation) {
-    if (fWaitingText == nullptr || allocation.width <= 1) return;
+  // it places them with that one. Then it is placed again where its parent
+  // put it, so that it places the lines and scrolls before it is shown: a
+  // view that scrolls once shown puts its scroll bar up for a while, and
+  // draws again the text beneath it.
+  void ShowWaitingText(int width) {
+    if (fWaitingText == nullptr || width <= 1) return;
     GtkTextView* view = GTK_TEXT_VIEW(fView);
     gtk_text_view_set_buffer(view, fWaitingText);
     g_object_unref(fWaitingText);
@@ -386,8 +386,11 @@ private:
     gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_mark(buffer, "qm-selection"));
     gtk_text_view_get_iter_location(view, &at, &place);
     ScrollToSelection();
+    GtkAllocation given;
+    int baseline = -1;
+    gtk_widget_get_allocated_size(fView, &given, &baseline);
     gtk_widget_queue_allocate(fView);
-    gtk_widget_size_allocate(fView, &allocation);
+    gtk_widget_size_allocate_with_baseline(fView, &given, baseline);
   }
 
   // Scrolled to as the control scrolls: the least way that keeps the
