@@ -13,7 +13,7 @@
 # in the viewer, by script; the script goes on once the screen has settled
 # and closes the program. The processor time of that run less the same
 # run on a text whose long word has 10 letters is the viewer's cost of
-# the word (its wall time also waits for the viewer's scroll bar to fade).
+# the word (its wall time also waits for any scroll bar shown to fade).
 #   bench/run_long_word_paint.sh [BUILD]
 # BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release;
 # targets source_text_job, and for the screen keywords, keywords-screen and

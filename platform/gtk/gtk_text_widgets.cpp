@@ -241,16 +241,20 @@ public:
     GtkWidget* scrolled = ScrolledTextView(fView);
     gtk_text_view_set_editable(GTK_TEXT_VIEW(fView), FALSE);
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(fView), GTK_WRAP_WORD_CHAR);
-    // A view given its size anew (a page turned to) scrolls to a selection
-    // still waiting to be shown.
-    g_signal_connect_after(fView, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer data) {
-                             static_cast<TRichWidget*>(data)->ScrollToSelectionOnceLaidOut();
+    // A view given its size takes a new text waiting for it, and anew (a
+    // page turned to) scrolls to a selection still waiting to be shown.
+    g_signal_connect_after(fView, "size-allocate",
+                           G_CALLBACK(+[](GtkWidget*, GdkRectangle* allocation, gpointer data) {
+                             auto* self = static_cast<TRichWidget*>(data);
+                             self->ShowWaitingText(allocation->width);
+                             self->ScrollToSelectionOnceLaidOut();
                            }),
                            this);
     SetWidget(scrolled);
   }
   ~TRichWidget() override {
     if (fScrollSource != 0) g_source_remove(fScrollSource);
+    if (fWaitingText != nullptr) g_object_unref(fWaitingText);
   }
   GtkWidget* FocusWidget() const override { return fView; }
 
@@ -263,19 +267,28 @@ private:
     if (gtk_text_view_get_justification(GTK_TEXT_VIEW(fView)) != justification)
       gtk_text_view_set_justification(GTK_TEXT_VIEW(fView), justification);
     const bool new_text = !fShown || rich.TextVersion() != fTextVersion;
-    if (new_text) ShowText(rich);
     const std::string selection_look = HexColour(rich.SelectionColor) + '/' + HexColour(rich.SelectionBackColor);
     if (!new_text && rich.SelectVersion() == fSelectVersion && selection_look == fSelectionLook) return;
     fShown = true;
     fTextVersion = rich.TextVersion();
     fSelectVersion = rich.SelectVersion();
     fSelectionLook = selection_look;
-    ShowSelection(rich);
+    if (new_text) {
+      if (fWaitingText != nullptr) g_object_unref(fWaitingText);
+      fWaitingText = FilledBuffer(rich);
+      gtk_widget_queue_allocate(fView);
+    }
+    MarkSelection(rich, fWaitingText != nullptr ? fWaitingText : gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
+    if (fWaitingText == nullptr) ScrollToSelection();
   }
 
-  void ShowText(const TRichEdit& rich) {
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
-    gtk_text_buffer_set_text(buffer, "", 0);
+  // A new text goes into a buffer of its own, filled and its selection
+  // marked before the view is given it, when the view is next given its
+  // size: the view lays a paragraph out again after each change to the
+  // buffer it shows, and for the cursor at whatever width it has.
+  GtkTextBuffer* FilledBuffer(const TRichEdit& rich) const {
+    GtkTextTagTable* looks = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
+    GtkTextBuffer* buffer = gtk_text_buffer_new(looks);
     // Each insertion leaves `end` after what it inserted.
     GtkTextIter end;
     gtk_text_buffer_get_end_iter(buffer, &end);
@@ -290,6 +303,7 @@ private:
       gtk_text_buffer_get_iter_at_offset(buffer, &start, paragraph_start);
       gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
     }
+    return buffer;
   }
 
   // The paragraph's runs in their looks, every other piece the text
@@ -323,11 +337,9 @@ private:
     return tag != nullptr ? tag : gtk_text_buffer_create_tag(buffer, kName, nullptr);
   }
 
-  // The selection in its look over the runs' tags, scrolled to as the
-  // control scrolls: the least way that keeps it a quarter of the view
-  // clear of the edges.
-  void ShowSelection(const TRichEdit& rich) {
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+  // The selection in its look over the runs' tags, and the cursor at its
+  // start.
+  void MarkSelection(const TRichEdit& rich, GtkTextBuffer* buffer) {
     GtkTextTagTable* table = gtk_text_buffer_get_tag_table(buffer);
     GtkTextTag* tag = gtk_text_tag_table_lookup(table, "qm-selection");
     if (tag == nullptr) tag = gtk_text_buffer_create_tag(buffer, "qm-selection", nullptr);
@@ -351,20 +363,52 @@ private:
       mark = gtk_text_buffer_create_mark(buffer, "qm-selection", &start, TRUE);
     else
       gtk_text_buffer_move_mark(buffer, mark, &start);
-    PlaceCursorAtSelection();
+    PlaceCursorAtSelection(buffer);
+  }
+
+  // The view given the text waiting for it, once it has just been given a
+  // size (a widget not yet placed has one of a pixel). It lays the
+  // selection's paragraph out in full to scroll to it, but first for its
+  // height alone when it places the lines: asked for the full layout first,
+  // it places them with that one. Then it is placed again where its parent
+  // put it, so that it places the lines and scrolls before it is shown: a
+  // view that scrolls once shown puts its scroll bar up for a while, and
+  // draws again the text beneath it.
+  void ShowWaitingText(int width) {
+    if (fWaitingText == nullptr || width <= 1) return;
+    GtkTextView* view = GTK_TEXT_VIEW(fView);
+    gtk_text_view_set_buffer(view, fWaitingText);
+    g_object_unref(fWaitingText);
+    fWaitingText = nullptr;
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+    GtkTextIter at;
+    GdkRectangle place;
+    gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_mark(buffer, "qm-selection"));
+    gtk_text_view_get_iter_location(view, &at, &place);
+    ScrollToSelection();
+    GtkAllocation given;
+    int baseline = -1;
+    gtk_widget_get_allocated_size(fView, &given, &baseline);
+    gtk_widget_queue_allocate(fView);
+    gtk_widget_size_allocate_with_baseline(fView, &given, baseline);
+  }
+
+  // Scrolled to as the control scrolls: the least way that keeps the
+  // selection a quarter of the view clear of the edges.
+  void ScrollToSelection() {
+    GtkTextMark* mark = gtk_text_buffer_get_mark(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)), "qm-selection");
     gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
     fScrollWaiting = true;
     ScrollToSelectionOnceLaidOut();
   }
 
   // The cursor at the selection's start: what brings the cursor into view
-  // (the view taking the focus) brings the selection. Placing it lays its
-  // paragraph out at once, so it waits for a view that is shown: one not
-  // yet given its width would break a long paragraph into a row of every
-  // few characters.
-  void PlaceCursorAtSelection() {
-    if (!gtk_widget_get_mapped(fView)) return;
-    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView));
+  // (the view taking the focus) brings the selection. Placing it in the
+  // view's buffer lays its paragraph out at once, so there it waits for a
+  // view that is shown: one not yet given its width would break a long
+  // paragraph into a row of every few characters.
+  void PlaceCursorAtSelection(GtkTextBuffer* buffer) {
+    if (buffer == gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)) && !gtk_widget_get_mapped(fView)) return;
     GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
     if (mark == nullptr) return;
     GtkTextIter at, cursor, bound;
@@ -377,9 +421,12 @@ private:
 
   // The view places the lines of a new text, and their heights, a few at a
   // time while idle, and a view not yet shown has no size: a scroll made
-  // before either left the selection off the view's edge. The selection is
-  // scrolled to again once the lines are placed (at a priority below the
-  // placing), until that is done in a view that is shown.
+  // before either left the selection off the view's edge. Once the lines
+  // are placed (at a priority below the placing) a selection not wholly in
+  // view is scrolled to again, until that is done in a view that is shown.
+  // One in view stays put: to scroll it a row or two on, as the lines
+  // placed below it allow, would put up the scroll bar and draw the view
+  // again, laying a long paragraph out anew.
   void ScrollToSelectionOnceLaidOut() {
     if (!fScrollWaiting || fScrollSource != 0) return;
     constexpr int kAfterTheLinesArePlaced = GDK_PRIORITY_REDRAW + 10;
@@ -388,15 +435,27 @@ private:
         +[](gpointer data) -> gboolean {
           auto* self = static_cast<TRichWidget*>(data);
           self->fScrollSource = 0;
-          self->PlaceCursorAtSelection();
-          GtkTextMark* mark =
-              gtk_text_buffer_get_mark(gtk_text_view_get_buffer(GTK_TEXT_VIEW(self->fView)), "qm-selection");
-          if (mark != nullptr)
-            gtk_text_view_scroll_to_mark(GTK_TEXT_VIEW(self->fView), mark, kSelectionMargin, FALSE, 0.0, 0.0);
+          GtkTextView* view = GTK_TEXT_VIEW(self->fView);
+          self->PlaceCursorAtSelection(gtk_text_view_get_buffer(view));
+          GtkTextMark* mark = gtk_text_buffer_get_mark(gtk_text_view_get_buffer(view), "qm-selection");
+          if (mark != nullptr && !WhollyInView(view, mark))
+            gtk_text_view_scroll_to_mark(view, mark, kSelectionMargin, FALSE, 0.0, 0.0);
           self->fScrollWaiting = !gtk_widget_get_mapped(self->fView);
           return G_SOURCE_REMOVE;
         },
         this, nullptr);
+  }
+
+  // Whether the character at the mark stands whole in the part of the text
+  // the view shows.
+  static bool WhollyInView(GtkTextView* view, GtkTextMark* mark) {
+    GtkTextIter at;
+    gtk_text_buffer_get_iter_at_mark(gtk_text_view_get_buffer(view), &at, mark);
+    GdkRectangle place, shown;
+    gtk_text_view_get_iter_location(view, &at, &place);
+    gtk_text_view_get_visible_rect(view, &shown);
+    return place.y >= shown.y && place.y + place.height <= shown.y + shown.height && place.x >= shown.x &&
+           place.x + place.width <= shown.x + shown.width;
   }
 
   // GTK counts characters where the text counts UTF-16 units.
@@ -447,6 +506,7 @@ private:
   std::string fSelectionLook;
   bool fScrollWaiting = false;
   guint fScrollSource = 0;
+  GtkTextBuffer* fWaitingText = nullptr;
 };
 
 }  // namespace

@@ -21,21 +21,10 @@
 #include "tests/platform/gtk/forms_in_process.h"
 #include "tests/platform/gtk/program_on_screen.h"
 #include "tests/platform/gtk/virtual_screen.h"
+#include "tests/platform/gtk/windows_in_process.h"
 
 namespace qm::platform::testing {
 namespace {
-
-// This process's mapped top-level window of that title; nullptr when none.
-GtkWidget* MappedWindow(const char* title) {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* window = windows; window != nullptr; window = window->next)
-    if (gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
-        g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), title) == 0)
-      found = GTK_WIDGET(window->data);
-  g_list_free(windows);
-  return found;
-}
 
 std::string XIdOf(GtkWidget* window) { return std::to_string(XWindowOf(gtk_widget_get_window(window))); }
 

@@ -21,6 +21,7 @@
 #include "platform/window/timer.h"
 #include "tests/platform/gtk/forms_in_process.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/gtk/windows_in_process.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -28,16 +29,7 @@ namespace {
 constexpr const char* kDestroyedTitle = "Destroyed elsewhere";
 
 // The form's window, once it is mapped; else nothing.
-GtkWidget* MappedFormWindow() {
-  GList* windows = gtk_window_list_toplevels();
-  GtkWidget* found = nullptr;
-  for (GList* window = windows; window != nullptr; window = window->next)
-    if (gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
-        g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), kDestroyedTitle) == 0)
-      found = GTK_WIDGET(window->data);
-  g_list_free(windows);
-  return found;
-}
+GtkWidget* MappedFormWindow() { return MappedWindow(kDestroyedTitle); }
 
 // The window destroyed by a connection of another client, the server done
 // with it before this goes on; then, before GTK hears of it, the requests

@@ -23,6 +23,7 @@
 #include "platform/window/timer.h"
 #include "tests/platform/gtk/forms_in_process.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/gtk/windows_in_process.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -41,17 +42,6 @@ protected:
 // A round trip to the server: every event it owes this process for what
 // was asked so far (a mapping, an exposure) is in hand afterwards.
 void SyncWithTheServer() { gdk_display_sync(gdk_display_get_default()); }
-
-// Whether a window of this process with that title is mapped.
-bool WindowMapped(const char* title) {
-  GList* windows = gtk_window_list_toplevels();
-  bool mapped = false;
-  for (GList* window = windows; window != nullptr; window = window->next)
-    mapped |= gtk_widget_get_mapped(GTK_WIDGET(window->data)) &&
-              g_strcmp0(gtk_window_get_title(GTK_WINDOW(window->data)), title) == 0;
-  g_list_free(windows);
-  return mapped;
-}
 
 // What GLib's loop has of its own to wake it: a source ready now, one that
 // will be after a time (a timeout, the next frame's painting), or nothing,
@@ -168,7 +158,7 @@ std::string WakeUpsOfAnOpenDialog(const TVirtualScreen& screen) {
   look.SetInterval(50);
   std::string result = "the dialog was not left open";
   look.OnTimer = [&] {
-    if (!WindowMapped("Owned")) return;
+    if (MappedWindow("Owned") == nullptr) return;
     look.SetEnabled(false);
     result = Settle(*backend) ? "" : "the open dialog's loop never rests";
     dialog.ModalResult = mrOk;
@@ -207,9 +197,9 @@ std::string WakeUpsOfAnIdleForm(const TVirtualScreen& screen) {
   colours.SetItemIndex(17);
   colours.SetTopIndex(17);
   form.Show();
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !WindowMapped("Resting") && SystemClock().NowMs() < end;)
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; MappedWindow("Resting") == nullptr && SystemClock().NowMs() < end;)
     DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-  if (!WindowMapped("Resting")) return "the form was never shown";
+  if (MappedWindow("Resting") == nullptr) return "the form was never shown";
   SyncWithTheServer();
   const int woken = WakeUpsUntilQuiet(*backend);
   if (woken >= kMostWakeUps) return "the idle form's loop never rests: woken " + std::to_string(woken) + " times";
