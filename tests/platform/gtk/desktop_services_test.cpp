@@ -24,12 +24,11 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/stream.h"
 #include "platform/window/button.h"
-#include "platform/window/clock.h"
 #include "platform/window/desktop_pictures.h"
-#include "platform/window/display_backend.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/platform/gtk/windows_in_process.h"
 
 namespace qm::platform::testing {
 namespace {
@@ -151,20 +150,19 @@ std::string TakeWindowScreenshot(const TVirtualScreen& screen) {
   const auto pictures = DesktopPictures();
   if (!pictures) return "the screen cannot be read";
   std::optional<TRect> shown;
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !shown && SystemClock().NowMs() < end;) {
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  const auto window_place = [&] {
     shown = pictures->FormWindowRect(form.Handle());
-  }
-  if (!shown) return "the window was not shown";
+    return shown.has_value();
+  };
+  if (!ServeScreenUntil(window_place)) return "the window was not shown";
   // The pointer over the form, away from its button.
   const std::string middle = std::to_string(shown->Left + 200) + " " + std::to_string(shown->Top + 150);
   if (std::system(("xdotool mousemove " + middle).c_str()) != 0) return "the pointer cannot be moved";
   // Until the button is drawn.
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; SystemClock().NowMs() < end;) {
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  ServeScreenUntil([&] {
     const auto picture = pictures->Picture(*shown);
-    if (picture && std::set<uint32_t>(picture->pixels.begin(), picture->pixels.end()).size() > 3) break;
-  }
+    return picture && std::set<uint32_t>(picture->pixels.begin(), picture->pixels.end()).size() > 3;
+  });
 
   crashreport::InstallWindowLayerScreen();
   crashreport::TScreenshotRequest request;
@@ -201,11 +199,7 @@ std::string TakeWindowScreenshot(const TVirtualScreen& screen) {
   crashreport::ReleaseScreenshot();
   // The form gone, its window is no longer on the screen.
   form.Hide();
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; shown && SystemClock().NowMs() < end;) {
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-    shown = pictures->FormWindowRect(form.Handle());
-  }
-  if (shown) wrong += "the hidden form's window stayed; ";
+  if (!ServeScreenUntil([&] { return !window_place(); })) wrong += "the hidden form's window stayed; ";
   return wrong;
 }
 

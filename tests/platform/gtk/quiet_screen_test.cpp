@@ -13,7 +13,6 @@
 #include "platform/gtk/screen_display.h"
 #include "platform/rt/utf.h"
 #include "platform/window/application.h"
-#include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/draw_grid.h"
 #include "platform/window/form.h"
@@ -115,8 +114,7 @@ std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   grid.SetRowCount(200);
   grid.SetFixedRows(1);
   form.Show();
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == 0 && SystemClock().NowMs() < end;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  ServeScreenUntil([&grid] { return grid.paints != 0; });
   if (grid.paints == 0) return "the grid was never painted";
   // The window's coming up (mapping, focus, sizing) may paint it a few
   // times; then it comes to rest, which a grid that paints itself again and
@@ -124,8 +122,7 @@ std::string PaintsOfAnIdleGrid(const TVirtualScreen& screen) {
   if (!Settle(*backend)) return "the idle grid is painted without end";
   const int before = grid.paints;
   grid.InvalidateRow(3);
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; grid.paints == before && SystemClock().NowMs() < end;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  ServeScreenUntil([&grid, before] { return grid.paints != before; });
   if (!Settle(*backend)) return "the grid is painted without end after one invalidated row";
   if (grid.paints != before + 1)
     return "painted " + std::to_string(grid.paints - before) + " times for one invalidated row";
@@ -197,9 +194,7 @@ std::string WakeUpsOfAnIdleForm(const TVirtualScreen& screen) {
   colours.SetItemIndex(17);
   colours.SetTopIndex(17);
   form.Show();
-  for (const int64_t end = SystemClock().NowMs() + kWindowMs; MappedWindow("Resting") == nullptr && SystemClock().NowMs() < end;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
-  if (MappedWindow("Resting") == nullptr) return "the form was never shown";
+  if (!ServeScreenUntil([] { return MappedWindow("Resting") != nullptr; })) return "the form was never shown";
   SyncWithTheServer();
   const int woken = WakeUpsUntilQuiet(*backend);
   if (woken >= kMostWakeUps) return "the idle form's loop never rests: woken " + std::to_string(woken) + " times";

@@ -14,7 +14,6 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/gtk/screen_display.h"
 #include "platform/rt/utf.h"
-#include "platform/window/clock.h"
 #include "platform/window/display_backend.h"
 #include "platform/window/form.h"
 #include "platform/window/rich_edit.h"
@@ -74,9 +73,7 @@ std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
   const auto end = static_cast<int32_t>(text.find(u" end")) + 1;
   rich.Select(end, 3);
   form.Show();
-  for (const int64_t until = SystemClock().NowMs() + kWindowMs;
-       !(MappedWindow(kTitle) != nullptr && backend->AtRest()) && SystemClock().NowMs() < until;)
-    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  ServeScreenUntil([backend] { return MappedWindow(kTitle) != nullptr && backend->AtRest(); });
   g_signal_remove_emission_hook(value_changed, hook);
   g_type_class_unref(adjustments);
   GtkTextView* view = TextViewOf(kTitle);

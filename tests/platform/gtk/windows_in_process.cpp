@@ -1,5 +1,12 @@
-// The GTK windows of this process that in-process screen tests look at.
+// The GTK windows of this process that in-process screen tests look at, and
+// serving the screen until what a test waits for has happened.
 #include "tests/platform/gtk/windows_in_process.h"
+
+#include <cstdint>
+
+#include "platform/window/clock.h"
+#include "platform/window/display_backend.h"
+#include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
 
@@ -12,6 +19,12 @@ GtkWidget* MappedWindow(const char* title) {
       found = GTK_WIDGET(window->data);
   g_list_free(windows);
   return found;
+}
+
+bool ServeScreenUntil(const std::function<bool()>& done) {
+  for (const int64_t end = SystemClock().NowMs() + kWindowMs; !done() && SystemClock().NowMs() < end;)
+    DisplayBackend()->Wait(SystemClock().NowMs() + 50);
+  return done();
 }
 
 }  // namespace qm::platform::testing
