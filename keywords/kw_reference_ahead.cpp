@@ -22,6 +22,10 @@ TKWReferenceAhead::~TKWReferenceAhead() {
 
 void TKWReferenceAhead::Read() {
   platform::MarkWorkerThread();
+  // The list's rows are some ten megabytes of small blocks: in small pages,
+  // each faulted in on its own, the demo's reference took 50 ms to read,
+  // in large pages some 30.
+  platform::UseLargePagesForThisThreadsHeap();
   // Whatever fails here is read again, and reported, by the run.
   try {
     // A word list takes some four times its file's bytes in memory, or more.

@@ -129,12 +129,16 @@ void WritePagesInParts(void* block, std::size_t bytes, std::size_t parts) {
 }
 
 void GrowThisThreadsHeap(std::size_t bytes) {
-  // No more than a heap grows by at a time: a larger block would be mapped
-  // on its own, and given back whole when freed.
-  const std::size_t grown = std::min(bytes, kThreadHeapGrowth);
-  void* block = std::malloc(grown);
+  // The heap is made usable as far as it grows at a time, whatever is
+  // mapped of it: past the usable part, the C library widens a thread's
+  // heap a page at a time, one call into the system each, as blocks are
+  // made (the demo's reference list, read past a low guess of its size,
+  // made some 900 such calls). No more than that
+  // growth: a larger block would be mapped on its own, and given back
+  // whole when freed.
+  void* block = std::malloc(kThreadHeapGrowth);
   if (block == nullptr) return;
-  MapPagesForWriting(block, grown);
+  MapPagesForWriting(block, std::min(bytes, kThreadHeapGrowth));
   std::free(block);
 }
 

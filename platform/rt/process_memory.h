@@ -45,11 +45,12 @@ void MapPagesForWriting(void* block, std::size_t bytes);
 // part: MapPagesForWriting.
 void WritePagesInParts(void* block, std::size_t bytes, std::size_t parts);
 
-// Grows the calling thread's part of the heap by `bytes` at once, its pages
-// mapped, for a thread about to make that many bytes of small blocks (a
-// word list read from its file): grown as blocks are made, the heap took a
-// call into the system every few pages, each stalling every other thread's
-// first touch of a page, and faulted each page in on its own. After
+// Grows the calling thread's part of the heap at once by as much as it
+// grows at a time, `bytes` of it mapped, for a thread about to make about
+// that many bytes of small blocks (a word list read from its file): grown
+// as blocks are made, the heap took a call into the system every page or
+// few, each stalling every other thread's first touch of a page, and
+// faulted each page in on its own. After
 // PrepareHeapForLargeJobs, the memory stays with the thread's heap for the
 // blocks that follow.
 void GrowThisThreadsHeap(std::size_t bytes);
