@@ -27,6 +27,11 @@ constexpr int kParagraph = 2;
 constexpr int kHeading = 3;
 constexpr int kSection = 4;
 
+// The window's messages are seen between blocks of words: a call after
+// each word took a tenth of the instructions of reading a text, and made
+// the counters that a loop keeps in registers go back to memory.
+constexpr uint32_t kWordsBetweenYields = 1024;
+
 // One step of a running mean and sum of squared deviations.
 void AddToTriple(TCountMeanSD& t, double x) {
   const double c = t.count;
@@ -246,13 +251,12 @@ std::size_t TWordlistTree::CountPlainWords(TChunkWords<Ch>& words, std::size_t e
   // tree's own ones in memory, word after word. The window's messages are
   // seen between blocks of words: a call to them after each word put the
   // copies back in memory, and cost more than the counting.
-  constexpr std::size_t kWordsBetweenYields = 1024;
   TWordlistSettingsRec& settings = WLH.WordlistSettings;
   const std::vector<uint32_t>& events = words.events;
   for (;;) {
     TWLTree_rec counters = Clearables;
     int32_t running = settings.running_words;
-    const std::size_t block_end = std::min(events.size(), e + kWordsBetweenYields);
+    const std::size_t block_end = std::min(events.size(), e + std::size_t{kWordsBetweenYields});
     for (; e < block_end; ++e) {
       const uint32_t event = events[e];
       // The general loop takes the word that ends a type/token chunk, and a
@@ -327,6 +331,7 @@ template <class Ch>
 void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<uint16_t>& kinds,
                                int64_t start_of_buffer) {
   const TWordRules rules = WordRules();
+  uint32_t words_to_yield = kWordsBetweenYields;
   ForEachWordToken(kinds, 0, static_cast<int32_t>(text.size()), [&](const TWordToken& t) {
     if (t.start >= 0) ++Clearables.wd_contagems[0];
     if (IsUnitMarker(t.marker)) HandleMarker(t.marker);
@@ -336,7 +341,10 @@ void TWordlistTree::ScanBuffer(std::basic_string<Ch>& text, const std::vector<ui
     const TWordPlace place{start_of_buffer + int64_t{t.start} * static_cast<int64_t>(sizeof(Ch)),
                            FeatureOfWordEnd(t.ending_kind, t.marker), t.start, t.end};
     CountWord(FormOfWord(WordOfToken(raw, t, ScratchWord<Ch>(0)), t, ScratchWord<Ch>(1), rules), place, rules);
-    platform::MyYieldProcess();
+    if (--words_to_yield == 0) {
+      words_to_yield = kWordsBetweenYields;
+      platform::MyYieldProcess();
+    }
     return true;
   });
 }
