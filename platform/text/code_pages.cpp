@@ -290,7 +290,7 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
   if (bytes.empty()) return true;
   if (bytes.size() > kLargestText) return false;
   if (DecodedByTable(codePage, bytes, result)) {
-    if (precomposed) result = FoldStringW(result);
+    if (precomposed && !BeforeCombiningMarks(result)) result = FoldStringW(result);
     return true;
   }
   bool converted = ConvertWithRetry(
@@ -300,7 +300,7 @@ bool MultiByteToWideChar(uint32_t codePage, std::string_view bytes,
                              static_cast<int32_t>(bytes.size()), error);
       });
   ApplyUnitFixes(codePage, TFixDirection::AfterDecoding, result);
-  if (converted && precomposed) result = FoldStringW(result);
+  if (converted && precomposed && !BeforeCombiningMarks(result)) result = FoldStringW(result);
   return converted;
 }
 

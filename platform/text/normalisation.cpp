@@ -19,7 +19,7 @@ const UNormalizer2* NFCNormaliser() {
 
 std::u16string FoldStringW(std::u16string_view text) {
   const UNormalizer2* nfc = NFCNormaliser();
-  if (nfc == nullptr || text.empty()) return std::u16string(text);
+  if (nfc == nullptr || BeforeCombiningMarks(text)) return std::u16string(text);
   // Most text is in NFC already (all of ASCII is): the quick check finds
   // that without normalising.
   UErrorCode check = U_ZERO_ERROR;
@@ -47,7 +47,7 @@ std::u16string FoldStringW(std::u16string_view text) {
 
 bool IsNFC(std::u16string_view text) {
   const UNormalizer2* nfc = NFCNormaliser();
-  if (nfc == nullptr) return true;
+  if (nfc == nullptr || BeforeCombiningMarks(text)) return true;
   UErrorCode error = U_ZERO_ERROR;
   UBool normalised = unorm2_isNormalized(
       nfc, text.data(), static_cast<int32_t>(text.size()), &error);

@@ -12,6 +12,16 @@ namespace qm::platform {
 // surrogate) is kept as it stands.
 std::u16string FoldStringW(std::u16string_view text);
 
+// Whether every unit of text comes before the first combining mark
+// (U+0300): such text is its own NFC form, each character composing with
+// nothing, which most words of most texts are found to be without asking
+// the normaliser, a call that cost a word read more than its reading.
+inline bool BeforeCombiningMarks(std::u16string_view text) {
+  for (const char16_t c : text)
+    if (c >= u'\u0300') return false;
+  return true;
+}
+
 bool IsNFC(std::u16string_view text);
 
 }  // namespace qm::platform
