@@ -2,10 +2,14 @@
 // places of the words counted.
 #include "wordlists/text_as_counted.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/text/code_pages.h"
+#include "platform/text/normalisation.h"
 #include "wordlists/wordlist_one_text.h"
 #include "wordlists/wordlist_tree.h"
 
@@ -13,11 +17,30 @@ namespace qm::wordlists {
 
 namespace {
 
+// Decodes bytes whole when each byte is a character, none of them a
+// combining mark (a single-byte page, or ASCII in UTF-8): then any stretch
+// of them decodes alone as it does within the whole, and a word's place is
+// its bytes'. False when a stretch may decode otherwise.
+bool DecodedByteForByte(const std::string& bytes, uint32_t code_page, std::u16string& decoded) {
+  const std::array<char16_t, 256>* table = platform::SingleByteCharacters(code_page);
+  if (table == nullptr &&
+      !(code_page == platform::kUTF8CodePage &&
+        std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<uint8_t>(b) < 0x80; })))
+    return false;
+  decoded.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    decoded[i] = table != nullptr ? (*table)[b] : static_cast<char16_t>(b);
+  }
+  return platform::BeforeCombiningMarks(decoded);
+}
+
 // Gathers the text chunk by chunk as it is decoded, and the places of the
-// words counted in each. A UTF-16 chunk's characters are the text's; an
-// 8-bit chunk is decoded here piece by piece, the stretch before each word
-// and the word, so that a code page of several bytes a character still
-// gives each word its place.
+// words counted in each. A UTF-16 chunk's characters are the text's, and
+// so are those of an 8-bit chunk decoded byte for byte; any other 8-bit
+// chunk is decoded here piece by piece, the stretch before each word and
+// the word, so that a code page of several bytes a character still gives
+// each word its place.
 class TCountedTextGatherer {
 public:
   TCountedTextGatherer(TTextAsCounted& text, const TCountedReadProgress& progress, int64_t total)
@@ -33,6 +56,12 @@ public:
     fChunkStart = static_cast<int32_t>(fText.text.size());
     if (chunk.unicode) {
       fText.text += chunk.text16;
+      return;
+    }
+    // Nearly every 8-bit text: decoded a piece at a time, a text of a
+    // megabyte took longer to gather than to read.
+    if (DecodedByteForByte(chunk.text8, code_page, fDecoded)) {
+      fText.text += fDecoded;
       return;
     }
     fBytes = chunk.text8;
@@ -76,10 +105,18 @@ private:
   }
 
   int32_t WordNumber(std::u16string_view word) {
-    const auto [at, added] = fNumbers.try_emplace(std::u16string(word), static_cast<int32_t>(fText.words.size()));
-    if (added) fText.words.push_back(at->first);
-    return at->second;
+    // Looked up as it stands: nearly every word is met before.
+    if (const auto known = fNumbers.find(word); known != fNumbers.end()) return known->second;
+    const auto number = static_cast<int32_t>(fText.words.size());
+    fNumbers.emplace(std::u16string(word), number);
+    fText.words.emplace_back(word);
+    return number;
   }
+
+  struct TWordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>()(word); }
+  };
 
   TTextAsCounted& fText;
   const TCountedReadProgress& fProgress;
@@ -87,10 +124,11 @@ private:
   bool fStopped = false;
   int32_t fChunkStart = 0;
   bool fEightBit = false;
+  std::u16string fDecoded;  // a chunk decoded whole, kept for the next
   std::string fBytes;   // an 8-bit chunk's, decoded up to fBytesDone
   int32_t fBytesDone = 0;
   uint32_t fCodePage = 0;
-  std::unordered_map<std::u16string, int32_t> fNumbers;
+  std::unordered_map<std::u16string, int32_t, TWordHash, std::equal_to<>> fNumbers;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/lemma/lemma_calls.h"
 #include "platform/rt/globals.h"
 #include "platform/text/char_kinds.h"
+#include "platform/text/code_pages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/kinds_marks.h"
 #include "wordlists/index_handler.h"
@@ -59,7 +60,7 @@ std::u16string AsWide(std::basic_string_view<Ch> text, uint32_t codepage) {
   if constexpr (std::is_same_v<Ch, char16_t>)
     return std::u16string(text);
   else
-    return datamodel::TStoredWord(std::string(text)).ToWide(codepage);
+    return platform::ConvertedToWideString(codepage, text);
 }
 
 // The first bytes (or UTF-16 units) of a word as a number that orders as

@@ -1,7 +1,8 @@
 // A text read for showing with its words marked finds exactly what its
 // word list counts: for each text of the table (encodings told without a
 // byte-order mark, a word past the longest length, bytes that are not
-// UTF-8 in an Arabic setting, a word joined across markup, a zero-width
+// UTF-8 in an Arabic setting, accents typed as separate marks in a
+// single-byte page, a word joined across markup, a zero-width
 // joiner, character entities of HTML), the places found for a word are as
 // many as the word list's frequency of it, each standing where the word
 // does in the text shown; and the frequencies counted for the Details
@@ -80,6 +81,13 @@ TEST_F(TextAsCountedTest, ThePlacesOfAWordAreThoseItsWordListCounted) {
        [](platform::textsett_rec32& t) {
          t.SetLCID(1025);
          t.SetCodePage(1256);
+       }},
+      {"accents typed as separate marks in a single-byte page, joined to their letters",
+       "the ca\xCC river, the ca\xCC water\n", u"C\u00C0", {u"c\u00E0", u"c\u00E0"},
+       [](platform::textsett_rec32& t) {
+         t.SetLCID(1066);
+         t.SetCodePage(1258);
+         t.SetRequiresPrecomposed(true);
        }},
       {"a word joined across markup", "alpha delta<b>x</b> delta\n", u"DELTAX", {u"delta<b>x</b>"}},
       {"a zero-width joiner makes another word", platform::Utf16ToUtf8(u"zorblax\u200D zorblax zorblax\n"),
