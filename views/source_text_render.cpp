@@ -78,7 +78,7 @@ void RenderSourceText(const TSourceTextRichEdit& text, const TSourceTextSetting&
     std::size_t end = start + 1;
     while (end < characters.size() && looks[end] == looks[start]) ++end;
     edit.SelAttributes = AttributesOf(looks[start], text, setting);
-    edit.AppendText(characters.substr(start, end - start));
+    edit.AppendText(std::u16string_view(characters).substr(start, end - start));
     start = end;
   }
   edit.SelectionColor = text.PlainLook().text;

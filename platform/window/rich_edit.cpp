@@ -22,22 +22,25 @@ std::u16string TRichParagraph::Text() const {
 
 TRichEdit::TRichEdit() : fParagraphs(1) { Color = clWindow; }
 
-void TRichEdit::AppendToLastParagraph(const std::u16string& text) {
-  std::u16string kept;
-  for (char16_t c : text)
-    if (c >= u' ' || c == u'\t') kept += c;
-  if (kept.empty()) return;
+void TRichEdit::AppendToLastParagraph(std::u16string_view text) {
+  const auto dropped = [](char16_t c) { return c < u' ' && c != u'\t'; };
+  if (std::all_of(text.begin(), text.end(), dropped)) return;
   std::vector<TRichRun>& runs = fParagraphs.back().Runs;
-  if (!runs.empty() && runs.back().Attributes == SelAttributes)
-    runs.back().Text += kept;
-  else
-    runs.push_back({kept, SelAttributes});
+  if (runs.empty() || runs.back().Attributes != SelAttributes) runs.push_back({u"", SelAttributes});
+  // Taken a stretch at a time between the characters dropped: a text of a
+  // megabyte is appended a word and a space at a time.
+  std::u16string& kept = runs.back().Text;
+  for (auto from = text.begin(); from != text.end();) {
+    const auto to = std::find_if(from, text.end(), dropped);
+    kept.append(from, to);
+    from = to == text.end() ? to : to + 1;
+  }
 }
 
-void TRichEdit::AppendText(const std::u16string& text) {
+void TRichEdit::AppendText(std::u16string_view text) {
   ++fTextVersion;
   size_t start = 0;
-  for (size_t end = text.find(u'\n'); end != std::u16string::npos; end = text.find(u'\n', start)) {
+  for (size_t end = text.find(u'\n'); end != std::u16string_view::npos; end = text.find(u'\n', start)) {
     AppendToLastParagraph(text.substr(start, end - start));
     fParagraphs.emplace_back();
     start = end + 1;

@@ -66,7 +66,7 @@ public:
 
   // Appends at the end; '\n' (with or without a '\r' before it) ends the
   // paragraph. Other control characters but the tab are dropped.
-  void AppendText(const std::u16string& text);
+  void AppendText(std::u16string_view text);
   // The text as a paragraph of its own after what is there.
   void AddLine(const std::u16string& text);
   // Also drops the selection and scrolls back to the top.
@@ -113,7 +113,7 @@ protected:
   void Paint(TCanvas& canvas, const TRect& area) override;
 
 private:
-  void AppendToLastParagraph(const std::u16string& text);
+  void AppendToLastParagraph(std::u16string_view text);
   // The control's font in the run's look.
   TFont FontOf(const TTextAttributes& look) const;
   void TextChanged();

@@ -52,6 +52,16 @@ TEST(RichEditTest, AppendedTextTakesTheCurrentAttributesAndLineFeedsEndParagraph
   EXPECT_EQ(rich.LineCount(), 0);
   rich.SetText(u"a\nb");
   EXPECT_EQ(rich.LineCount(), 2);
+
+  // Control characters but the tab are dropped, wherever they stand; a
+  // text of nothing else adds no run.
+  rich.Clear();
+  rich.AppendText(u"\u0001x\u0007y\tz\u001F");
+  rich.SelAttributes.Style = fsItalic;
+  rich.AppendText(u"\u0002\u0003");
+  ASSERT_EQ(rich.Paragraphs().size(), 1u);
+  EXPECT_EQ(rich.Paragraphs()[0].Runs.size(), 1u);
+  EXPECT_EQ(rich.Text(), u"xy\tz");
 }
 
 TEST(RichEditTest, RtfHasTheTablesAndTheRunsControls) {
