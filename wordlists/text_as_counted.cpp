@@ -2,8 +2,6 @@
 // places of the words counted.
 #include "wordlists/text_as_counted.h"
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
@@ -22,17 +20,7 @@ namespace {
 // of them decodes alone as it does within the whole, and a word's place is
 // its bytes'. False when a stretch may decode otherwise.
 bool DecodedByteForByte(const std::string& bytes, uint32_t code_page, std::u16string& decoded) {
-  const std::array<char16_t, 256>* table = platform::SingleByteCharacters(code_page);
-  if (table == nullptr &&
-      !(code_page == platform::kUTF8CodePage &&
-        std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<uint8_t>(b) < 0x80; })))
-    return false;
-  decoded.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<uint8_t>(bytes[i]);
-    decoded[i] = table != nullptr ? (*table)[b] : static_cast<char16_t>(b);
-  }
-  return platform::BeforeCombiningMarks(decoded);
+  return platform::DecodedByTable(code_page, bytes, decoded) && platform::BeforeCombiningMarks(decoded);
 }
 
 // Gathers the text chunk by chunk as it is decoded, and the places of the

@@ -258,8 +258,8 @@ bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
-// Decodes bytes without ICU when the page allows it: a single-byte page by
-// its table, ASCII in UTF-8 as itself. False when ICU must do it.
+}  // namespace
+
 bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& result) {
   const std::array<char16_t, 256>* table = SingleByteCharacters(codePage);
   if (table == nullptr && !(codePage == kUTF8CodePage && IsAscii(bytes))) return false;
@@ -270,8 +270,6 @@ bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& r
   }
   return true;
 }
-
-}  // namespace
 
 bool IsSupportedCodePage(uint32_t codePage) {
   return ConverterName(codePage) != nullptr;

@@ -48,6 +48,11 @@ bool MultiByteToWideCharWithOffsets(uint32_t codePage, std::string_view bytes,
                                     std::u16string& result,
                                     std::vector<int32_t>& offsets);
 
+// Decodes bytes without ICU, a character a byte, when the page allows it:
+// a single-byte page by its table, ASCII in UTF-8 as itself. Not brought to
+// NFC. False when only ICU can decode them.
+bool DecodedByTable(uint32_t codePage, std::string_view bytes, std::u16string& result);
+
 // The character each of the 256 bytes of a single-byte page stands for
 // (U+FFFD for a byte the page does not assign); nullptr for the pages of
 // more than one byte per character and for unsupported pages.
