@@ -357,8 +357,12 @@ bool WideCharToMultiByte(uint32_t codePage, std::u16string_view text,
 }
 
 std::u16string ConvertedToWideString(uint32_t codePage, std::string_view text) {
-  if (!IsSupportedCodePage(codePage)) codePage = kSystemDefaultCodePage;
   std::u16string result;
+  // A page decoded by table is a supported one: asked for a word at a time,
+  // the list of pages and the converters were looked through for each.
+  if (text.size() <= kLargestText && DecodedByTable(codePage, text, result) && BeforeCombiningMarks(result))
+    return result;
+  if (!IsSupportedCodePage(codePage)) codePage = kSystemDefaultCodePage;
   MultiByteToWideChar(codePage, text, result);
   return result;
 }
