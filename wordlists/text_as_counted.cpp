@@ -133,7 +133,7 @@ std::optional<TTextAsCounted> TextAsCounted(const std::string& file_name, const 
   TCountedWordsWatch watch{
       [&gatherer](const textinput::TChunkText& chunk, uint32_t code_page) { gatherer.ChunkDecoded(chunk, code_page); },
       [&gatherer](std::u16string_view word, int32_t start, int32_t end) { gatherer.WordCounted(word, start, end); }};
-  if (!holder->MadeOneTextsWordlist(file_name, &watch)) return std::nullopt;
+  if (!holder->WatchedOneTextsReading(file_name, watch)) return std::nullopt;
   gatherer.Finish();
   return text;
 }

@@ -208,10 +208,13 @@ public:
 
   // The word list of one text alone (wordlist_one_text.cpp): the list is
   // emptied (its headings kept) and made of the text as MadeOneFileWordlist
-  // reads it into a tree of its own, sorted alphabetically; a watch, when
-  // given, is told the text and its words as they are read. False when
-  // the text could not be read.
-  bool MadeOneTextsWordlist(const std::string& file_name, TCountedWordsWatch* watch = nullptr);
+  // reads it into a tree of its own, sorted alphabetically. False when the
+  // text could not be read.
+  bool MadeOneTextsWordlist(const std::string& file_name);
+  // The same reading of one text, told to watch, the text and its words as
+  // they are read, and no list made of them: the watch's caller keeps what
+  // it wants of them (the list's sort was a tenth of the reading).
+  bool WatchedOneTextsReading(const std::string& file_name, TCountedWordsWatch& watch);
 
   TWordlistSettingsRec WordlistSettings;
   bool adding_cluster_wordlist_notes = false;
@@ -264,6 +267,10 @@ private:
   // The words of tree, and of tally when texts were counted on worker
   // threads, become the rows of the word list.
   void FlushTreeIntoWordlist(TWordlistTree& tree, platform::list_type type_of_list, TWordTally* tally = nullptr);
+  // One text read as MadeOneTextsWordlist reads it, the list emptied first
+  // and made of it when make_list is set; a watch, when given, is told
+  // what is read.
+  bool ReadOneText(const std::string& file_name, TCountedWordsWatch* watch, bool make_list);
   // FlushTreeIntoWordlist in two steps: the rows made from the words
   // (false when there are none to sort: a stopped run or an index), the
   // tree then emptied, keeping its memory for more texts or giving it back

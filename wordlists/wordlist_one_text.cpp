@@ -41,7 +41,15 @@ std::optional<std::vector<double>> WordFrequenciesInText(const std::string& file
   return counts;
 }
 
-bool T_WholeWordlistHolder::MadeOneTextsWordlist(const std::string& file_name, TCountedWordsWatch* watch) {
+bool T_WholeWordlistHolder::MadeOneTextsWordlist(const std::string& file_name) {
+  return ReadOneText(file_name, nullptr, true);
+}
+
+bool T_WholeWordlistHolder::WatchedOneTextsReading(const std::string& file_name, TCountedWordsWatch& watch) {
+  return ReadOneText(file_name, &watch, false);
+}
+
+bool T_WholeWordlistHolder::ReadOneText(const std::string& file_name, TCountedWordsWatch* watch, bool make_list) {
   fWords->ClearButNotGridHeadings();
   fStats->ClearButNotGridHeadings();
   WordlistSettings.running_words = 0;
@@ -60,7 +68,7 @@ bool T_WholeWordlistHolder::MadeOneTextsWordlist(const std::string& file_name, T
   if (!MadeOneFileWordlist(0, 1, 0, details.GetFullFileDetails(0), platform::list_type::WordList, tree, folder_texts,
                            {}, false, precomposed, details.FileJulianDate(0), words, converted, contents, wanted))
     return false;
-  FlushTreeIntoWordlist(tree, platform::list_type::WordList);
+  if (make_list) FlushTreeIntoWordlist(tree, platform::list_type::WordList);
   return true;
 }
 
