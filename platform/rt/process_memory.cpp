@@ -133,9 +133,8 @@ void GrowThisThreadsHeap(std::size_t bytes) {
   // mapped of it: past the usable part, the C library widens a thread's
   // heap a page at a time, one call into the system each, as blocks are
   // made (the demo's reference list, read past a low guess of its size,
-  // made some 900 such calls). No more than that
-  // growth: a larger block would be mapped on its own, and given back
-  // whole when freed.
+  // made some 900 such calls). No more than that growth: a larger block
+  // would be mapped on its own, and given back whole when freed.
   void* block = std::malloc(kThreadHeapGrowth);
   if (block == nullptr) return;
   MapPagesForWriting(block, std::min(bytes, kThreadHeapGrowth));

@@ -50,9 +50,8 @@ void WritePagesInParts(void* block, std::size_t bytes, std::size_t parts);
 // that many bytes of small blocks (a word list read from its file): grown
 // as blocks are made, the heap took a call into the system every page or
 // few, each stalling every other thread's first touch of a page, and
-// faulted each page in on its own. After
-// PrepareHeapForLargeJobs, the memory stays with the thread's heap for the
-// blocks that follow.
+// faulted each page in on its own. After PrepareHeapForLargeJobs, the
+// memory stays with the thread's heap for the blocks that follow.
 void GrowThisThreadsHeap(std::size_t bytes);
 
 // Gives the system back the memory the heap holds free, in every thread's
