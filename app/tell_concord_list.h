@@ -61,12 +61,12 @@ public:
   // gives their number, no gives 0.
   int32_t CheckWhetherAllFilesExist();
 
-  // The receiving side (tell_concord_receive.cpp): the texts to search as
-  // a chosen-texts set. Without statistics it is empty. When the file holds
-  // jumps, each jump's text (a 1-based number among the statistics' texts)
-  // joins once and gets the jump's byte position, the positions of each
-  // text sorted; otherwise every text of the statistics joins. A file name
-  // the set refuses raises "Text filename handling error".
+  // The receiving side: the texts to search as a chosen-texts set. Without
+  // statistics it is empty. When the file holds jumps, each jump's text (a
+  // 1-based number among the statistics' texts) joins once and gets the
+  // jump's byte position, the positions of each text sorted; otherwise
+  // every text of the statistics joins. A file name the set refuses raises
+  // "Text filename handling error".
   std::unique_ptr<textinput::TQMFileDetails> OtherToolRequestFiles() const;
   // The same for the texts and positions of one jump list.
   std::unique_ptr<textinput::TQMFileDetails> SubSetOfOtherToolRequestFiles(const TConcordJumpToList& jumps) const;

@@ -180,7 +180,7 @@ public:
   const std::vector<std::u16string>& HeaderStrings() const { return header_strings; }
   // With header lines, asks for a line and the last column, as "1,4" (both
   // from 1), and merges that line's cells from column 1 to the column; a
-  // column of -1 splits the line's merged cells (list_grid_header_merge.cpp).
+  // column of -1 splits the line's merged cells.
   // An answer of any other form changes nothing. False when nothing changed.
   bool OfferToMergeCells();
 
