@@ -69,7 +69,7 @@ bool TMyMemoryStream::Open(const TChosenFileDetailsFullRec& d) {
 
 bool TMyMemoryStream::ReadAt(int64_t from, int64_t count) {
   const auto size = static_cast<std::size_t>(count);
-  if (fNewPageParts > 1 && size > fBytes.capacity()) {
+  if (size > fBytes.capacity()) {
     fBytes.reserve(size);
     platform::WritePagesInParts(fBytes.data(), fBytes.capacity(), fNewPageParts);
   }

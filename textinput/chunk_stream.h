@@ -40,9 +40,11 @@ public:
   int64_t LoadChunk(int64_t get_chunk_from, int64_t reading = 0);
   // Keeps the chunk's first `bytes` bytes: the reading goes on after them.
   void KeepFirst(std::size_t bytes);
-  // The buffer, when a chunk grows it, has its new block's pages written
-  // in `parts` at once (platform::WritePagesInParts): a long text's first
-  // chunk, which every other thread waits for.
+  // The buffer, when a chunk grows it, has its new block's pages mapped
+  // in one call before they are written, and in `parts` at once
+  // (platform::WritePagesInParts) for a long text's first chunk, which
+  // every other thread waits for: a page faulted in by its first write
+  // costs many times what it costs mapped with the others.
   void WriteNewPagesInParts(std::size_t parts) { fNewPageParts = parts; }
 
   std::vector<uint8_t>& Bytes() { return fBytes; }

@@ -323,7 +323,9 @@ void PrepareThreadForSignals() {
     if (alternate.ss_sp == MAP_FAILED)
       return;
   } else {
-    tAlternateStack = std::make_unique<char[]>(size);
+    // Not cleared: as the main thread's, its pages are taken only when a
+    // signal comes, instead of each faulted in as every thread starts.
+    tAlternateStack = std::make_unique_for_overwrite<char[]>(size);
     alternate.ss_sp = tAlternateStack.get();
   }
   sigaltstack(&alternate, nullptr);
