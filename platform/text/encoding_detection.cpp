@@ -32,6 +32,9 @@ struct TZeroBytes {
 // every text, a megabyte, is looked at whole before its first word is
 // read, and a byte at a time took longer than reading the chunk.
 TZeroBytes ZeroBytes(std::string_view bytes) {
+  // Nearly every text has no zero byte at all, which the C library's
+  // search tells many bytes at a time.
+  if (bytes.find('\0') == std::string_view::npos) return {};
   constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
   // The high bits of the bytes at even offsets of eight, as loaded.
   constexpr uint64_t kEven =
