@@ -68,7 +68,11 @@ constexpr std::size_t EmfFrameEnd = 40;
 std::vector<uint8_t> MetafileBlip(std::span<const uint8_t> Data, TXlsImgTypes DataType) {
   const bool wmf = DataType == TXlsImgTypes::xli_Wmf;
   if (Data.size() < (wmf ? WmfBoundsEnd : EmfFrameEnd)) RaiseXls(InvalidMetafile);
+  // The uncompressed size, the bounds (four words or the frame), the
+  // picture's size, the compressed size and the two method bytes.
+  constexpr std::size_t kHeaderBytes = 4 + 16 + 8 + 4 + 2;
   std::vector<uint8_t> out;
+  out.reserve(kHeaderBytes);
   Append32(out, static_cast<uint32_t>(Data.size()));
   if (wmf) {
     for (int32_t pos : {6, 8, 10, 12}) Append32(out, GetWord(Data, pos));
