@@ -136,6 +136,9 @@ public:
   void DoASort(int32_t ACol, int32_t start, int32_t finish, bool with_undo) override;
   void EnsureAlphabeticalAscendingSort() override;
   void SetBase(datamodel::TQMBaseListObject* P, datamodel::TSortLevel SortStage) override;
+  // The threads an alphabetical sort of `rows` rows makes their collation
+  // keys on, the calling one with helpers: one below some thousands.
+  static int32_t ThreadsToCollate(std::size_t rows);
   using datamodel::TQMBaseList::Find_Word;
   int32_t Find_Word(const datamodel::TStoredWord& w, const datamodel::TStoredWord& suffix,
                     const datamodel::TStoredWord& prefix, int32_t upto) override;

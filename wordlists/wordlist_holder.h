@@ -307,6 +307,9 @@ private:
   // A tree of its own for each of `workers` workers, with this holder's
   // settings, for texts of `bytes` bytes in all.
   std::vector<TWorkerTree> NewWorkerTrees(int32_t workers, int64_t bytes) const;
+  // About how many distinct words texts of `bytes` bytes in all hold: they
+  // grow about as the square root of the texts' length.
+  static std::size_t ExpectedDistinctWords(int64_t bytes);
   // On a worker: reads the text into the worker's own tree when there is
   // one and it may take the text, else into the reading's own tree.
   static void ReadTextAlone(TTextReading& reading, TWorkerTree* own);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <limits>
 
 #include "datamodel/batch_procedures.h"
 #include "datamodel/progress.h"
@@ -108,9 +107,14 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     tree.fWordsWaitForTheWalk = true;
     // The sort at the end makes the rows' collation keys on helper threads:
     // they start now, while the texts are read, not when the sort needs them.
+    // Only as many as the sort is likely to use: texts of a few hundred
+    // kilobytes give it too few rows for any. Seven helpers started for the
+    // key words of a 20 kB text took a third of the run's processor time
+    // (80 ms against 50) and 100 to 150 page faults, for no work (a later
+    // step that wants helpers starts them itself).
     if (!platform::OnWorkerThread())
-      platform::PrepareHelperThreads(
-          static_cast<std::size_t>(TTextReadingPool::ThreadsFor(0, std::numeric_limits<int32_t>::max()) - 1));
+      platform::PrepareHelperThreads(static_cast<std::size_t>(
+          TQMWordList::ThreadsToCollate(ExpectedDistinctWords(DataToProcess.TotalBytes())) - 1));
     fTotalTextsToProcess = texts;
     if (ABatchMode != TBatchMode::NotInBatch) {
       batch.ZipShortFilename =

@@ -106,13 +106,15 @@ void T_WholeWordlistHolder::SetUpReadingHolder(T_WholeWordlistHolder& alone) con
   alone.fStats->Overall_stats.sttr_basis = fStats->Overall_stats.sttr_basis;
 }
 
+std::size_t T_WholeWordlistHolder::ExpectedDistinctWords(int64_t bytes) {
+  constexpr double kWordsPerRootByte = 16;
+  return static_cast<std::size_t>(kWordsPerRootByte * std::sqrt(static_cast<double>(std::max<int64_t>(bytes, 0))));
+}
+
 std::vector<TWorkerTree> T_WholeWordlistHolder::NewWorkerTrees(int32_t workers, int64_t bytes) const {
   // A tree made ready for about the words it will hold, instead of its
-  // index doubling from small again and again while the worker reads: the
-  // distinct words of texts grow about as the square root of their length.
-  constexpr double kWordsPerRootByte = 16;
-  const auto words = static_cast<std::size_t>(
-      kWordsPerRootByte * std::sqrt(static_cast<double>(std::max<int64_t>(bytes, 0)) / std::max(workers, 1)));
+  // index doubling from small again and again while the worker reads.
+  const std::size_t words = ExpectedDistinctWords(bytes / std::max(workers, 1));
   std::vector<TWorkerTree> trees(static_cast<std::size_t>(workers));
   for (TWorkerTree& own : trees) {
     own.holder = NewReadingHolder();

@@ -3,6 +3,7 @@
 #include "wordlists/wordlist.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -181,6 +182,11 @@ void TQMWordList::ForgetCollationKeys() {
   fBaseCollationKey.reset();
 }
 
+int32_t TQMWordList::ThreadsToCollate(std::size_t rows) {
+  const std::size_t threads = rows / kCollationKeysPerThread;
+  return TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(std::min<std::size_t>(threads, INT32_MAX)));
+}
+
 void TQMWordList::MakeCollationKeys() {
   ForgetCollationKeys();
   const bool wide = comparefunct == datamodel::CompareWideWords;
@@ -203,10 +209,7 @@ void TQMWordList::MakeCollationKeys() {
   // own: the rows are shared out among threads. A list sorted on a worker
   // thread keeps to it: its neighbours are busy.
   const auto rows = static_cast<std::size_t>(Count());
-  const std::size_t threads =
-      platform::OnWorkerThread()
-          ? 1
-          : static_cast<std::size_t>(TTextReadingPool::ThreadsFor(0, static_cast<int32_t>(rows / kCollationKeysPerThread)));
+  const std::size_t threads = platform::OnWorkerThread() ? 1 : static_cast<std::size_t>(ThreadsToCollate(rows));
   const uint32_t generation = fCollationKeyGeneration;
   fCollationKeys.Make(rows, threads, [&](std::size_t i, std::string& bytes) {
     auto& row = *static_cast<TWordlistEntry*>(GetItem(static_cast<int32_t>(i)));
