@@ -72,6 +72,7 @@ T_WholeKeywordsHolder::T_WholeKeywordsHolder(datamodel::TOnGetCentreOfMainForm A
 }
 
 T_WholeKeywordsHolder::~T_WholeKeywordsHolder() {
+  for (const std::shared_ptr<TListBeingFreed>& freeing : fFreeing) freeing->Free();
   fQMBaseLists.Clear();
   fClusterList.reset();
   fKWLinks.reset();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ public:
   // its key words and text.
   void SetPlotHitsAhead(std::unique_ptr<TKWPlotHitsAhead> hits);
   std::unique_ptr<TKWPlotHitsAhead> TakePlotHitsAhead();
+  // A word list the run is done with (the reference corpus's, tens of
+  // thousands of rows), freed on a helper while the results are shown; as
+  // the holder goes, it frees what no helper has taken yet, and waits for
+  // what one is freeing.
+  void FreeOnHelper(std::unique_ptr<wordlists::T_WholeWordlistHolder> list);
 
   // ---- Overrides of the results holder
   void DescribeSettings(datamodel::TQuillmarkStringlist& lines) override;
@@ -164,6 +170,14 @@ private:
   std::string fTextMadeName;
   std::unique_ptr<wordlists::T_WholeWordlistHolder> fTextMade;
   std::unique_ptr<TKWPlotHitsAhead> fPlotHitsAhead;
+  // A list handed to a helper to free: freed once, by whichever of the
+  // helper and the holder comes first.
+  struct TListBeingFreed {
+    std::mutex lock;
+    std::unique_ptr<wordlists::T_WholeWordlistHolder> list;
+    void Free();
+  };
+  std::vector<std::shared_ptr<TListBeingFreed>> fFreeing;
 };
 
 }  // namespace qm::keywords

@@ -6,6 +6,7 @@
 #include "keywords/kw_plot_ahead.h"
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
+#include "platform/rt/helper_threads.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
@@ -31,6 +32,23 @@ void T_WholeKeywordsHolder::SetReferenceAhead(std::unique_ptr<TKWReferenceAhead>
 }
 
 std::unique_ptr<TKWReferenceAhead> T_WholeKeywordsHolder::TakeReferenceAhead() { return std::move(fReferenceAhead); }
+
+void T_WholeKeywordsHolder::TListBeingFreed::Free() {
+  const std::lock_guard<std::mutex> guard(lock);
+  list.reset();
+}
+
+void T_WholeKeywordsHolder::FreeOnHelper(std::unique_ptr<wordlists::T_WholeWordlistHolder> list) {
+  // Those freed already are forgotten; one being freed is not waited for.
+  std::erase_if(fFreeing, [](const std::shared_ptr<TListBeingFreed>& freeing) {
+    const std::unique_lock<std::mutex> guard(freeing->lock, std::try_to_lock);
+    return guard.owns_lock() && !freeing->list;
+  });
+  auto freeing = std::make_shared<TListBeingFreed>();
+  freeing->list = std::move(list);
+  fFreeing.push_back(freeing);
+  platform::RunOnHelper([freeing] { freeing->Free(); });
+}
 
 void T_WholeKeywordsHolder::SetTextMade(std::string name, std::unique_ptr<wordlists::T_WholeWordlistHolder> text) {
   fTextMadeName = std::move(name);

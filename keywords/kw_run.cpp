@@ -112,7 +112,9 @@ bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_
   fAhead.reset();
   platform::Global_Busy_Dont_Show_Data = false;
   fReferenceIndex.reset();
-  fReference.reset();
+  // Its rows took the main thread some 5 ms to free, between the key words
+  // made and shown.
+  fHolder.FreeOnHelper(std::move(fReference));
   result = result && !fStop && WorkbookComplete();
   if (fListType == list_type::KeyWords && platform::panic_mode <= 1 && fHolder.batch_mode == TBatchMode::OnePerText &&
       datamodel::BatchProcedures.Zip_Too)
