@@ -7,6 +7,7 @@
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_run.h"
 #include "platform/rt/helper_threads.h"
+#include "platform/rt/log.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::keywords {
@@ -39,6 +40,12 @@ void T_WholeKeywordsHolder::TListBeingFreed::Free() {
 }
 
 void T_WholeKeywordsHolder::FreeOnHelper(std::unique_ptr<wordlists::T_WholeWordlistHolder> list) {
+  // A list going writes a line to the log, which only the main thread
+  // writes: with the log kept, it goes here, in its turn.
+  if (platform::keeping_log) {
+    list.reset();
+    return;
+  }
   // Those freed already are forgotten; one being freed is not waited for.
   std::erase_if(fFreeing, [](const std::shared_ptr<TListBeingFreed>& freeing) {
     const std::unique_lock<std::mutex> guard(freeing->lock, std::try_to_lock);
