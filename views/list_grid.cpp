@@ -15,6 +15,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/services/message_numbers.h"
+#include "platform/text/decimal_text.h"
 #include "platform/ui/canvas.h"
 #include "views/input_query.h"
 
@@ -36,15 +37,9 @@ constexpr int32_t kSplit = -1;
 std::optional<int32_t> WholeNumber(std::u16string_view text) {
   while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-  const bool negative = !text.empty() && text.front() == u'-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 9) return std::nullopt;
   int32_t value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c - u'0');
-  }
-  return negative ? -value : value;
+  if (!platform::ParsedDecimalInteger(text, value)) return std::nullopt;
+  return value;
 }
 
 // The two whole numbers of "a,b"; nothing for any other answer.
@@ -252,8 +247,8 @@ bool TQMGvStringGrid::OfferToMergeCells() {
     return false;
   const std::optional<std::pair<int32_t, int32_t>> numbers = TwoNumbers(answer);
   if (!numbers) return false;
+  if (numbers->first < 1 || numbers->first > static_cast<int32_t>(header_strings.size())) return false;
   const int32_t line = numbers->first - 1;
-  if (line < 0 || line >= static_cast<int32_t>(header_strings.size())) return false;
   if (numbers->second == kSplit) {
     const bool merged = MergedArea(1, line).has_value();
     SplitCellsOfRow(line);
