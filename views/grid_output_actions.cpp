@@ -42,7 +42,8 @@ std::function<void(TQMGvStringGrid&)> SaveAsShownAction(std::shared_ptr<const TO
     if (!HasDataToSave(grid) || !GotSaveAsChoices(grid, save_as_format_type::Excel, details->save_as)) return;
     if (SaveAsTxtDlgFeb2012->ExportSettings.save_format != save_as_format_type::Excel) return;
     const TGridExcelRange whole{0, 0, grid.ColCount() - 1, grid.RowCount() - 1};
-    SaveToExcel(grid, SaveAsTxtDlgFeb2012->ExportSettings.filename, whole);
+    const TQMExportSettings& chosen = SaveAsTxtDlgFeb2012->ExportSettings;
+    SaveToExcel(grid, chosen.filename, whole, chosen.include_headings);
   };
 }
 

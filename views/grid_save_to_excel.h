@@ -2,7 +2,8 @@
 // (gridxls::TGvGridExcelIO) as an Excel 97-2003 workbook, with the
 // screen's colours, fonts, column widths and number formats; the grid
 // content starts on the sheet's third row. The saved file is handed to the
-// desktop's opener. Cells are formulas only where the bridge's
+// desktop's opener when there is a screen; a run without one names it in
+// its transcript. Cells are formulas only where the bridge's
 // OnGetCellFormula gives one; a list text is never taken for a formula.
 //
 // An existing file of that name is replaced only by the complete new
@@ -22,7 +23,7 @@ namespace qm::views {
 bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGridExcelRange& range,
                  gridxls::TGvGridExcelIO& io, bool withRow0, bool withCol0);
 // The same with a bridge of its own and its default options.
-bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGridExcelRange& range,
-                 bool withRow0 = true, bool withCol0 = false);
+bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGridExcelRange& range, bool withRow0,
+                 bool withCol0 = false);
 
 }  // namespace qm::views

@@ -115,28 +115,34 @@ TEST_F(ProgramScriptTest, EveryKeyWordJobShowsItsProgressNotTheFirstAlone) {
 }
 
 // File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,
-// its heading row and key words, handed to the desktop's opener.
-TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridAndOpensOnTheDesktop) {
+// its key words under the heading row when the dialog's "include headings"
+// is ticked and without it when not. A run without a screen opens nothing
+// on the desktop: it names the workbook in its transcript.
+TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAndOpensNothingWithoutAScreen) {
   fs::create_directories(fFolder / "bin");
   const fs::path opener = fFolder / "bin" / "xdg-open";
   std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
   fs::permissions(opener, fs::perms::owner_all);
-  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(command 199
-set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/shown.xls
-click TSaveAsTxtDlgFeb2012.OKButton
-wait-idle
-quit
-)",
-                       ""),
-            0)
-      << ProgramSaid();
+  for (const bool headings : {true, false}) {
+    SCOPED_TRACE(headings ? "headings ticked" : "headings not ticked");
+    const std::string workbook = headings ? "with-headings.xls" : "without-headings.xls";
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 199\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/" +
+                             workbook + "\ncheck TSaveAsTxtDlgFeb2012.IncludeHeadings " + (headings ? "1" : "0") +
+                             "\nclick TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                         "_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid();
 
-  const std::string cells = WorkbookCells(fFolder / "shown.xls");
-  EXPECT_NE(cells.find("'Key word'"), std::string::npos) << "the heading row: " << cells;
-  EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
-  EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
-  // The opener runs detached: it may say what it was given after the end.
-  EXPECT_NE(ReadFileOnceWritten(fFolder / "opened.txt").find("shown.xls"), std::string::npos);
+    const std::string cells = WorkbookCells(fFolder / workbook);
+    EXPECT_EQ(cells.find("'Key word'") != std::string::npos, headings) << "the heading row: " << cells;
+    EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
+    const std::string transcript = ReadFile(fFolder / "transcript.txt");
+    EXPECT_NE(transcript.find("workbook: with a screen, " + PathOf(workbook) + " would be opened on the desktop"),
+              std::string::npos)
+        << transcript;
+    EXPECT_FALSE(fs::exists(fFolder / "opened.txt"));
+  }
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {

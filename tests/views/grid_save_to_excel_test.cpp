@@ -2,18 +2,23 @@
 // range with the screen's colours, fonts, widths and numbers with their
 // decimals, read by python3-xlrd and imported back equal; formulas the
 // owner gives and the heading rows repeated on every printed page, as an
-// outside reader sees them; the saved file handed to the desktop's opener;
-// a failure shown and the old file kept.
+// outside reader sees them; the saved file handed to the desktop's opener
+// on a screen (named in the transcript without one); a failure shown and
+// the old file kept.
 #include "views/grid_save_to_excel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "grid_export_fixture.h"
 #include "gridxls/gv_memory_grid.h"
 #include "gridxls/xls_messages.h"
 #include "platform/rt/utf.h"
+#include "platform/services/transcript.h"
 #include "tests/gridxls/xls_formulas_script.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
@@ -66,10 +71,8 @@ TEST_F(GridSaveToExcelTest, TheWorkbookHoldsWhatTheGridShows) {
   if (!missing.empty()) GTEST_SKIP() << missing;
   std::ofstream(Path()) << "an older file";
   const platform::testing::TRecordedLaunches launches;
-  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), true));
   EXPECT_EQ(grid.OutputMode(), TQMoutput::Screen);
-  ASSERT_EQ(launches.Requests().size(), 1u);
-  EXPECT_EQ(launches.Requests()[0].arguments.back(), Path()) << "the saved file is opened";
 
   const std::string read = testing::RunPython(R"(import sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
@@ -96,9 +99,44 @@ print([s.colinfo_map[c].width for c in range(3)])
             "[5413, 2487, 3218]\n");
 }
 
+// The saved workbook is handed to the desktop's opener when there is a
+// screen to show it on; a run without one opens nothing and names the
+// workbook in its transcript.
+TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsOpenedOnlyOnAScreen) {
+  const char* platform_was = std::getenv("QM_PLATFORM");
+  const std::string kept_platform = platform_was != nullptr ? platform_was : "";
+  const char* display_was = std::getenv("DISPLAY");
+  const std::string kept_display = display_was != nullptr ? display_was : "";
+  ::setenv("DISPLAY", ":99", 1);
+  for (const bool screen : {true, false}) {
+    SCOPED_TRACE(screen ? "a screen" : "no screen");
+    ::setenv("QM_PLATFORM", screen ? "screen" : "headless", 1);
+    std::vector<std::string> transcript;
+    const platform::TTranscriptSink previous =
+        platform::SetTranscriptSink([&transcript](const std::string& line) { transcript.push_back(line); });
+    const platform::testing::TRecordedLaunches launches;
+    const bool saved = SaveToExcel(grid, Path(), WordsToShares(), true);
+    platform::SetTranscriptSink(previous);
+    ASSERT_TRUE(saved);
+    if (screen) {
+      ASSERT_EQ(launches.Requests().size(), 1u);
+      EXPECT_EQ(launches.Requests()[0].arguments.back(), Path()) << "the saved file is opened";
+      EXPECT_TRUE(transcript.empty());
+    } else {
+      EXPECT_TRUE(launches.Requests().empty());
+      EXPECT_EQ(transcript, std::vector<std::string>{"workbook: with a screen, " + Path() +
+                                                     " would be opened on the desktop"});
+    }
+  }
+  if (platform_was != nullptr) ::setenv("QM_PLATFORM", kept_platform.c_str(), 1);
+  else ::unsetenv("QM_PLATFORM");
+  if (display_was != nullptr) ::setenv("DISPLAY", kept_display.c_str(), 1);
+  else ::unsetenv("DISPLAY");
+}
+
 TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {
   const platform::testing::TRecordedLaunches launches;
-  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), true));
 
   TListGridExcelSource shown(grid, WordsToShares());
   gridxls::TGvMemoryGrid copy(1, 1);
@@ -168,7 +206,7 @@ TEST_F(GridSaveToExcelTest, AWordThatLooksLikeAFormulaStaysAWord) {
   list.AddEntry(u"=1+1", 5);
   Bind();
   const platform::testing::TRecordedLaunches launches;
-  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares()));
+  ASSERT_TRUE(SaveToExcel(grid, Path(), WordsToShares(), true));
   EXPECT_EQ(testing::RunPython(gridxls::test::kFormulasAndNamesScript, {Path()}),
             "Print_Titles 1 0 [(2, 3, 0, 256)]\n--\n")
       << "no formula cell";
@@ -182,7 +220,7 @@ TEST_F(GridSaveToExcelTest, AFailedSaveIsShownAndKeepsTheOldFile) {
   std::filesystem::create_directory(folderAsFile);
   const platform::testing::TRecordedLaunches launches;
   const platform::testing::TScriptedAnswers answers(platform::mrOk);
-  EXPECT_FALSE(SaveToExcel(grid, folderAsFile, WordsToShares()));
+  EXPECT_FALSE(SaveToExcel(grid, folderAsFile, WordsToShares(), true));
   EXPECT_TRUE(std::filesystem::is_directory(folderAsFile));
   ASSERT_EQ(answers.Requests().size(), 1u);
   EXPECT_NE(answers.Requests()[0].text.find(u"taken"), std::u16string::npos);
