@@ -3,11 +3,14 @@
 
 #include <charconv>
 #include <memory>
+#include <string_view>
+#include <variant>
 
 #include "app/menu_tables.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/text_lines.h"
 #include "platform/rt/utf.h"
 #include "views/input_query.h"
 
@@ -23,6 +26,30 @@ constexpr int32_t kJoinRowsCommand = 19;
 bool first_sort_of_run = true;
 
 std::u16string Decimal(int32_t n) { return platform::Utf8ToUtf16(std::to_string(n)); }
+
+std::u16string Entries(int32_t n) { return Decimal(n) + (n == 1 ? u" entry" : u" entries"); }
+
+// The number of entries to keep that typed (blanks around it aside) asks
+// for out of count: a whole number from 1 to count - 1; else why nothing
+// can be reduced by it.
+std::variant<int32_t, std::u16string> EntriesToKeep(const std::u16string& typed, int32_t count) {
+  constexpr std::u16string_view kNothing = u"Nothing was reduced: ";
+  if (count < 2)
+    return std::u16string(kNothing) + u"the list has " + Entries(count) + u", too few to keep only some of them.";
+  const std::string text(platform::Trimmed(platform::Utf16ToUtf8(typed)));
+  int32_t wanted = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), wanted);
+  const bool whole = !text.empty() && end == text.data() + text.size() &&
+                     (error == std::errc{} || error == std::errc::result_out_of_range);
+  if (text.empty()) return std::u16string(kNothing) + u"no number was typed.";
+  if (!whole)
+    return std::u16string(kNothing) + u"\"" + platform::Utf8ToUtf16(text) +
+           u"\" is not a whole number. Type how many entries to keep, from 1 to " + Decimal(count - 1) + u".";
+  if (error != std::errc{} || wanted < 1 || wanted >= count)
+    return std::u16string(kNothing) + u"the list has " + Entries(count) + u"; the number to keep must be from 1 to " +
+           Decimal(count - 1) + u", not " + platform::Utf8ToUtf16(text) + u".";
+  return wanted;
+}
 
 // The grid's list when its rows may be joined as lemmas, else nullptr.
 TQMBaseDataClass* LemmatisableList(const views::TQMGvStringGrid& grid) {
@@ -192,11 +219,16 @@ std::optional<int32_t> AskRandomReduction(int32_t count) {
   std::u16string answer = Decimal(count);
   if (!views::InputQuery(platform::ResourceText("_QMREduceData"), platform::ResourceText("_QMHowManyEntries"), answer))
     return std::nullopt;
-  const std::string typed = platform::Utf16ToUtf8(answer);
-  int32_t wanted = 0;
-  const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), wanted);
-  if (error != std::errc{} || end != typed.data() + typed.size() || wanted <= 0 || wanted >= count)
+  const std::variant<int32_t, std::u16string> read = EntriesToKeep(answer, count);
+  if (const auto* why = std::get_if<std::u16string>(&read)) {
+    platform::TMessageRequest refusal;
+    refusal.text = *why;
+    refusal.kind = platform::TMessageKind::Information;
+    refusal.resource_id = "ReduceDataRefused";
+    platform::AskUser(refusal);
     return std::nullopt;
+  }
+  const int32_t wanted = std::get<int32_t>(read);
   platform::TMessageRequest question;
   question.text = u"Reduce the data to " + Decimal(wanted) + u" of its " + Decimal(count) + u" entries?";
   question.kind = platform::TMessageKind::Confirmation;

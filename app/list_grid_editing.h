@@ -62,7 +62,8 @@ bool CanEditCell(views::TQMGvStringGrid& grid, int32_t column, int32_t row);
 bool StoreTypedValue(views::TQMGvStringGrid& grid, const std::u16string& value);
 
 // How many of count entries to keep, asked of the user: nothing when the
-// answer is not a whole number between 1 and count - 1, or not confirmed.
+// answer is not a whole number between 1 and count - 1 (the user is told
+// why nothing was reduced), or not confirmed.
 std::optional<int32_t> AskRandomReduction(int32_t count);
 
 // Before a heading click sorts the list: the first sort of the run makes

@@ -310,16 +310,30 @@ TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolder
 
 // Edit > Reduce to N asks how many entries to keep in a one-line box
 // offering them all; a number below the count, confirmed, keeps that
-// many; any other number keeps every one.
-TEST_F(ProgramScriptTest, ReduceToNKeepsTheNumberTypedWhenItIsBelowTheCount) {
+// many. Any other answer keeps every one, and the user is told why.
+TEST_F(ProgramScriptTest, ReduceToNKeepsTheNumberTypedWhenItIsBelowTheCountOrSaysWhyNot) {
+  const std::string out_of_range = "Nothing was reduced: the list has 3 entries; the number to keep must be from 1 to 2, not ";
   struct TCase {
     const char* typed;
     const char* kept;
+    std::string said;  // why nothing was reduced; empty when reduced
   };
-  for (const TCase& c : {TCase{"2", "2 entries"}, TCase{"0", "3 entries"}, TCase{"3", "3 entries"}}) {
+  const TCase cases[] = {
+      {"2", "2 entries", ""},
+      {" 2 ", "2 entries", ""},
+      {"0", "3 entries", out_of_range + "0."},
+      {"3", "3 entries", out_of_range + "3."},
+      {"-1", "3 entries", out_of_range + "-1."},
+      {"2147483647", "3 entries", out_of_range + "2147483647."},
+      {"99999999999", "3 entries", out_of_range + "99999999999."},
+      {"1e3", "3 entries",
+       "Nothing was reduced: \"1e3\" is not a whole number. Type how many entries to keep, from 1 to 2."},
+      {"", "3 entries", "Nothing was reduced: no number was typed."},
+  };
+  for (const TCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "expect 3 entries\ncommand 21\nset TInputQueryDialog.ValueEdit " +
-                             c.typed + "\nclick TInputQueryDialog.OKButton\nwait-idle\nquit\n",
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "expect 3 entries\ncommand 21\nset TInputQueryDialog.ValueEdit \"" +
+                             c.typed + "\"\nclick TInputQueryDialog.OKButton\nwait-idle\nquit\n",
                          "ReduceDataOK ok\n_QMDoYouWantToSaveXY no\n"),
               0)
         << ProgramSaid();
@@ -328,6 +342,13 @@ TEST_F(ProgramScriptTest, ReduceToNKeepsTheNumberTypedWhenItIsBelowTheCount) {
     ASSERT_NE(said, std::string::npos) << transcript;
     EXPECT_EQ(transcript.substr(said, transcript.find('\n', said) - said),
               std::string("status REzuzOdeZadaz panel 0: \"") + c.kept + "\"");
+    const std::size_t refused = transcript.find("dialog ReduceDataRefused ");
+    if (c.said.empty()) {
+      EXPECT_EQ(refused, std::string::npos) << transcript;
+      continue;
+    }
+    ASSERT_NE(refused, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("\"" + c.said + "\"", refused), std::string::npos) << transcript.substr(refused);
   }
 }
 
