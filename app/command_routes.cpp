@@ -13,15 +13,15 @@ bool IsOwnCommand(int32_t number) {
   return false;
 }
 
-TCommandRoute RouteMenuCommand(int32_t number, bool on_source_text_page, bool has_grid,
-                               const TCommonCommandHandler& common) {
-  if (on_source_text_page) {
+TCommandRoute RouteMenuCommand(int32_t number, TPageShown page, bool has_grid, const TCommonCommandHandler& common) {
+  if (page == TPageShown::SourceText) {
     if (number == kCopySourceTextCommand) return TCommandRoute::SourceTextCopy;
     if (number == kShowSourceTextCommand) return TCommandRoute::SourceTextShow;
     if (number == kHelpCommand && common && common(number)) return TCommandRoute::Common;
   } else {
     if (number < 0) return TCommandRoute::Nothing;
     if (common && common(number)) return TCommandRoute::Common;
+    if (page == TPageShown::Notes && number == kSavePlainTextCommand) return TCommandRoute::Nothing;
   }
   if (IsOwnCommand(number)) return TCommandRoute::Own;
   return has_grid && number >= 0 ? TCommandRoute::Grid : TCommandRoute::Nothing;

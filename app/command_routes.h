@@ -30,6 +30,14 @@ inline constexpr int32_t kExportDatabaseCommand = 175;
 inline constexpr int32_t kCopySourceTextCommand = 22;
 inline constexpr int32_t kShowSourceTextCommand = 40;
 inline constexpr int32_t kHelpCommand = 144;
+inline constexpr int32_t kSavePlainTextCommand = 2;
+
+// The kind of page shown, as far as the routes go.
+enum class TPageShown : uint8_t {
+  List,        // a page with a grid
+  SourceText,  // the source-text page
+  Notes,       // the notes page
+};
 
 bool IsOwnCommand(int32_t number);
 
@@ -40,10 +48,10 @@ using TCommonCommandHandler = std::function<bool(int32_t number)>;
 // the common dispatcher, which opens the page's own topic (a key that
 // did nothing there); any other number skips the common dispatcher (its
 // commands are not offered there) and goes to the window's own table,
-// then to the grid. has_grid: a grid is
+// then to the grid. On the notes page Save As > Plain Text saves the
+// notes or nothing: never the grid's list instead. has_grid: a grid is
 // current to take what no one else does.
-TCommandRoute RouteMenuCommand(int32_t number, bool on_source_text_page, bool has_grid,
-                               const TCommonCommandHandler& common);
+TCommandRoute RouteMenuCommand(int32_t number, TPageShown page, bool has_grid, const TCommonCommandHandler& common);
 
 // What a code from the controller asks of the main window.
 enum class TControllerAction : uint8_t {

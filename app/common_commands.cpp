@@ -14,6 +14,7 @@
 #include "platform/services/controller_link.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
+#include "platform/rt/utf.h"
 #include "platform/toolhub/shared_colours.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
@@ -101,9 +102,17 @@ std::optional<int32_t> SettingsPageCode(int32_t tag) { return Lookup(kSettingsPa
 
 std::optional<int32_t> ControllerRequestCode(int32_t tag) { return Lookup(kControllerRequests, tag); }
 
+std::u16string OpeningInTheEditor(const std::string& file) {
+  return u"Opening " + platform::Utf8ToUtf16(file) + u" in the text editor...";
+}
+
 bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TCommonCommandState& state) {
   ToggleCheckMark(tag);
   if (const auto code = SettingsPageCode(tag)) {
+    // The editor standing in for the missing controller may take seconds
+    // to show the file, or to fail: the person hears at once what opens.
+    const std::string file = platform::SettingsFileOpenedInsteadOf(*code);
+    if (!file.empty() && window.TellOnStatusBar) window.TellOnStatusBar(OpeningInTheEditor(file));
     platform::PostRequestToController(*code);
     Run(window.SendMainFormToBack);
     return true;
@@ -120,7 +129,7 @@ bool HandleCommonMenuCommand(int32_t tag, const TCommonCommandWindow& window, TC
   }
   switch (tag) {
     case kSavePlainText:
-      return window.SaveActiveMemoAsText && window.SaveActiveMemoAsText();
+      return window.Pages != nullptr && SaveTextPageShown(*window.Pages, window.ActivePageIndex, window.AskTextFileName);
     case kOpen:
       Run(window.OnOpen);
       return true;

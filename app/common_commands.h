@@ -1,6 +1,7 @@
-// The commands every list window of the suite shares: check marks kept in
-// the shared settings, find, close, the ruler, the suite's settings pages
-// (shown by the controller, not by the tool), tiling and help. The window
+// The commands every list window of the suite shares: a text page saved
+// as plain text, check marks kept in the shared settings, find, close, the
+// ruler, the suite's settings pages (shown by the controller, not by the
+// tool), tiling and help. The window
 // hands each command number to HandleCommonMenuCommand first; a false
 // answer leaves the number to the window's own table and its grid.
 #pragma once
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/text_page_save.h"
 #include "platform/window/control.h"
 #include "platform/window/edit.h"
 #include "platform/window/form.h"
@@ -18,6 +20,7 @@
 namespace qm::app {
 
 class TDataModuleQuillmark;
+class TToolWindowList;
 
 // The help context of this tool's help item.
 inline constexpr int32_t kQuillmarkHelpContext = 2190;
@@ -28,13 +31,16 @@ struct TCommonCommandWindow {
   std::function<void()> OnOpen;                   // 3
   std::function<void()> OnClose;                  // 26
   std::function<bool()> MainFormIsActive;         // 12: empty counts as active
-  std::function<bool()> SaveActiveMemoAsText;     // 2: true when saved
+  TToolWindowList* Pages = nullptr;               // 2: the window's pages
+  int32_t ActivePageIndex = -1;                   // 2: the page shown, from 0
+  TAskTextFileName AskTextFileName;               // 2: where a text page goes
   std::function<void(bool again)> Find;           // 16, 57, with a find target
   bool HasFindTarget = false;
   bool DataLoaded = false;
   views::TQMGvStringGrid* CurrentGrid = nullptr;  // 46
   std::function<void()> SetToolbarAndStatusBar;   // 80, 81
   std::function<void()> SendMainFormToBack;       // after a settings page
+  std::function<void(const std::u16string&)> TellOnStatusBar;  // a settings file being opened
   std::function<void()> TileAlone;                // 110, 111 when no controller tiles the suite's windows
   std::function<void()> CauseACrash;              // 56
   TDataModuleQuillmark* DataModule = nullptr;     // 144
@@ -53,6 +59,10 @@ std::optional<int32_t> SettingsPageCode(int32_t tag);
 // The controller code of a command that asks the controller for something
 // without a settings page (tiling 110/111, about 145), or nothing.
 std::optional<int32_t> ControllerRequestCode(int32_t tag);
+
+// What the status bar says while the editor opens a settings file in
+// place of the missing controller's settings page.
+std::u16string OpeningInTheEditor(const std::string& file);
 
 // Toggles a checkable item's mark in the shared settings (whatever the
 // command then does), then carries the command out. True when the command

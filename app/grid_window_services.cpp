@@ -209,6 +209,16 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
   };
   common.DataLoaded = fWindow.Data() != nullptr;
   common.CurrentGrid = CurrentGrid();
+  common.Pages = &ToolWindowList();
+  common.ActivePageIndex = fWindow.GvOfficePager1.ActivePageIndex();
+  common.TellOnStatusBar = [this](const std::u16string& text) {
+    // Without results the layout hides the bar: it shows for what is told.
+    if (fWindow.Data() == nullptr && !fWindow.GvOfficeStatusBar1.Visible) {
+      fWindow.GvOfficeStatusBar1.Visible = true;
+      fWindow.LayOut();
+    }
+    fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, text);
+  };
   common.SetToolbarAndStatusBar = [this] {
     const views::TQMGvStringGrid* grid = CurrentGrid();
     SetToolbarAndStatusBar(fWindow.GvDockPanel1, fWindow.GvOfficeStatusBar1, ToolWindowList(),

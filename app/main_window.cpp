@@ -158,6 +158,7 @@ void REzuzOdeZadaz::MakePages() {
   GvOfficePageNotes.Caption = u"notes";
   GvOfficePageNotes.Tag = kMemoListType;
   GvOfficePageNotes.SetPageControl(&GvOfficePager1);
+  MemoNotes.Name = "MemoNotes";
   MemoNotes.Tag = kMemoListType;
   MemoNotes.SetParent(&GvOfficePageNotes);
   GvOfficePageNotes.HelpContext = kNotesPageHelpContext;
@@ -260,6 +261,9 @@ void REzuzOdeZadaz::ClearData(bool reset_stored_file) {
   if (fData != nullptr) {
     if (platform::keeping_log) platform::AddToLogFile(u"Closing " + platform::Tool_Name(platform::current_tool_var) + u" data");
     for (int32_t i = 1; i < ToolWindowList().Count(); ++i) ToolWindowList().SetList(i, nullptr);
+    // The notes saved were those of the data gone: other notes ask for a
+    // file of their own.
+    for (int32_t i = 0; i < ToolWindowList().Count(); ++i) ToolWindowList().SetFilename(i, u"");
     fData.reset();
     fMatchedWith.clear();
     SourceTextRichEdit1.Clear();

@@ -59,9 +59,13 @@ void REzuzOdeZadaz::HandleMenuCommand(int32_t number) {
   // Print and Print Preview on the notes or source-text page preview its text.
   if ((number == kPrintCommand || number == kPrintPreviewCommand) && PreviewPageText()) return;
   const bool on_source_text = OnSourceTextPage();
-  const TCommandRoute route =
-      RouteMenuCommand(number, on_source_text, ToolWindowList().CurrentGrid() != nullptr,
-                       [this](int32_t n) { return fJobs->CommonCommand(n); });
+  TPageShown page = TPageShown::List;
+  if (on_source_text)
+    page = TPageShown::SourceText;
+  else if (GvOfficePager1.ActivePage() == &GvOfficePageNotes)
+    page = TPageShown::Notes;
+  const TCommandRoute route = RouteMenuCommand(number, page, ToolWindowList().CurrentGrid() != nullptr,
+                                               [this](int32_t n) { return fJobs->CommonCommand(n); });
   if (on_source_text && route != TCommandRoute::SourceTextCopy && route != TCommandRoute::SourceTextShow &&
       route != TCommandRoute::Common)
     GvOfficePager1.SetActivePage(GridPages[0]);

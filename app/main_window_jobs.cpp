@@ -194,11 +194,7 @@ bool TKeyWordsToolJobs::CommonCommand(int32_t number) {
     fWindow.StoredFile = shown;
     fWindow.Caption = caption;
   };
-  common.SaveActiveMemoAsText = [this] {
-    if (fWindow.GvOfficePager1.ActivePage() != &fWindow.GvOfficePageNotes) return false;
-    SaveNotesAsText();
-    return true;
-  };
+  common.AskTextFileName = [this] { return AskNotesFileName(); };
   return HandleCommonMenuCommand(number, common, grids.CommonCommandState());
 }
 
@@ -274,13 +270,16 @@ std::vector<std::string> TKeyWordsToolJobs::ChosenTextFiles() {
 
 void TKeyWordsToolJobs::ClearSetColumn() { fWindow.GridServices().ClearSetColumnOfCurrentGrid(); }
 
-bool TKeyWordsToolJobs::SaveNotesAsText() {
+std::optional<std::string> TKeyWordsToolJobs::AskNotesFileName() {
   const std::string current = fWindow.StoredFile.filename;
   NotesDialog.FileName = current.empty() ? std::string("notes.txt") : fs::path(current).stem().string() + " notes.txt";
+  NotesDialog.Title = kSaveNotesTitle;
   NotesDialog.Filter = platform::ResourceText("_QMTextFilesFilter");
   NotesDialog.DefaultExt = "txt";
   NotesDialog.Options = NotesDialog.Options | platform::TOpenOptions::OverwritePrompt;
-  return NotesDialog.Execute() && SaveTextAsUtf16(NotesDialog.FileName, fWindow.MemoNotes.Text());
+  NotesDialog.fDisplayFolderOption = static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption());
+  if (!NotesDialog.Execute()) return std::nullopt;
+  return NotesDialog.FileName;
 }
 
 void TKeyWordsToolJobs::Yikes() {

@@ -21,8 +21,12 @@
 #include "textinput/file_details.h"
 #include "textinput/tag_swap_lists.h"
 #include "textinput/text_tag_handler.h"
+#include "views/tool_file_dialogs.h"
 
 namespace qm::app {
+
+// The title of the dialog that asks where the notes go.
+inline constexpr const char16_t* kSaveNotesTitle = u"Save the notes as plain text";
 
 class TKeyWordsToolJobs final : public TMainWindowJobs, private TKeyWordJobWindow {
 public:
@@ -63,8 +67,9 @@ public:
   void ComputeLinksOrClusters(bool clusters);
   // The database's associates, computed again when the user agrees.
   void Associates();
-  // The notes page's text, in a file the user names.
-  bool SaveNotesAsText();
+  // The file the notes page is saved to, asked of the user; nothing when
+  // they cancelled.
+  std::optional<std::string> AskNotesFileName();
 
   // ---- What the jobs own
   TFormStartWizardK Wizard;
@@ -74,7 +79,7 @@ public:
   platform::TOpenDialog OpenResultsDialog;
   platform::TSaveDialog SaveResultsDialog;
   platform::TSaveDialog ExportDialog;
-  platform::TSaveDialog NotesDialog;
+  views::TForceViewSaveFileDialog NotesDialog;
   textinput::TQMFileDetails ChosenTexts;
 
 private:

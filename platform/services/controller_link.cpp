@@ -4,6 +4,7 @@
 #include "platform/rt/globals.h"
 #include "platform/services/message_numbers.h"
 #include "platform/services/settings_editor.h"
+#include "platform/services/transcript.h"
 
 namespace qm::platform {
 
@@ -65,6 +66,11 @@ bool PostRequestToController(int32_t code) {
   // file, opened in the editor; the request itself still fails.
   if (InstalledLink()->ControllerWindow() == 0) EditSettingsOfRequest(code);
   return PostWithAnnouncement(QM_CONTROLLER_REQUEST, code, global_own_HWnd);
+}
+
+std::string SettingsFileOpenedInsteadOf(int32_t code) {
+  if (InstalledLink()->ControllerWindow() != 0 || !ScreenAvailable()) return {};
+  return SettingsFileOfRequest(code);
 }
 
 bool PostValueRequestToController(int32_t code, intptr_t value) {

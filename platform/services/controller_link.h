@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace qm::platform {
 
@@ -32,6 +33,10 @@ std::unique_ptr<TControllerLink> SetControllerLink(std::unique_ptr<TControllerLi
 bool PostRequestToController(int32_t code);
 // The same guards and announcement; then the code with a value.
 bool PostValueRequestToController(int32_t code, intptr_t value);
+// The settings file that a request with code opens in the editor on the
+// screen in place of the missing controller; empty when a controller runs,
+// the code shows no settings page, or there is no screen to edit on.
+std::string SettingsFileOpenedInsteadOf(int32_t code);
 // Whether a request would go anywhere: a controller runs and is not this
 // window, and this program has a window of its own.
 bool ControllerCanBeAsked();

@@ -8,7 +8,9 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,15 +18,20 @@
 
 #include "app/command_routes.h"
 #include "app/menu_tables.h"
+#include "app/tool_pages.h"
 #include "app/tool_data_module.h"
 #include "platform/services/controller_link.h"
 #include "platform/services/message_numbers.h"
+#include "platform/services/settings_editor.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/rt/utf.h"
 #include "platform/window/edit.h"
+#include "platform/window/memo.h"
 #include "platform/window/screen.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/recording_responder.h"
 
 namespace qm::app {
 namespace {
@@ -131,9 +138,9 @@ TEST_F(CommonCommandsTest, EachCommonNumberHasItsEffectAndOthersAreLeftToTheWind
 
 TEST_F(CommonCommandsTest, TheWindowsRouteTakesWhatTheDispatcherTakes) {
   const TCommonCommandHandler common = [this](int32_t n) { return Command(n); };
-  EXPECT_EQ(RouteMenuCommand(61, false, true, common), TCommandRoute::Common);
-  EXPECT_EQ(RouteMenuCommand(kNewCommand, false, true, common), TCommandRoute::Own);
-  EXPECT_EQ(RouteMenuCommand(17, false, true, common), TCommandRoute::Grid);
+  EXPECT_EQ(RouteMenuCommand(61, TPageShown::List, true, common), TCommandRoute::Common);
+  EXPECT_EQ(RouteMenuCommand(kNewCommand, TPageShown::List, true, common), TCommandRoute::Own);
+  EXPECT_EQ(RouteMenuCommand(17, TPageShown::List, true, common), TCommandRoute::Grid);
 }
 
 TEST_F(CommonCommandsTest, CheckMarksToggleInTheSharedSettingsWhateverTheCommandDoes) {
@@ -180,13 +187,111 @@ TEST_F(CommonCommandsTest, FindWithoutATargetIsLeftToTheGrid) {
   EXPECT_EQ(fCalls, (std::vector<std::string>{"find", "find again"}));
 }
 
-TEST_F(CommonCommandsTest, SavePlainTextIsTakenOnlyWhenSaved) {
-  EXPECT_FALSE(Command(2)) << "nothing to save it";
-  bool saved = false;
-  fWindow.SaveActiveMemoAsText = [&saved] { return saved; };
-  EXPECT_FALSE(Command(2));
-  saved = true;
-  EXPECT_TRUE(Command(2));
+// The contents of a file the notes were saved to (UTF-16 with its mark),
+// as UTF-8; empty when there is no such file.
+std::string SavedNotes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") return {};
+  std::u16string text;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return platform::Utf16ToUtf8(text);
+}
+
+// Save As > Plain Text of the notes page, one save after another in the
+// same window: the page keeps the file it was saved to and writes it
+// again without asking while it is there; "saved OK" names it. Nothing
+// saved (no text page shown, the dialog cancelled, a file that cannot be
+// written) leaves the command to the window.
+TEST_F(CommonCommandsTest, SavePlainTextSavesTheNotesPageToTheFileItKeeps) {
+  constexpr int32_t kListPage = 0, kNotesPage = 1;
+  platform::TMemo notes;
+  TToolWindowList pages;
+  pages.Add(std::make_unique<TToolWindowHolder>(nullptr, TTool_window_type::tw_mainscreen, 0));
+  pages.Add(std::make_unique<TToolWindowHolder>(nullptr, TTool_window_type::tw_grid, kListPage + 1));
+  pages.Add(std::make_unique<TToolWindowHolder>(&notes, TTool_window_type::tw_Memo, kNotesPage + 1));
+  const std::string saved = PathOf("voyage notes.txt");
+  const std::string unwritable = PathOf("no such folder/notes.txt");
+  const auto saved_ok = [](const std::string& file) { return platform::Utf8ToUtf16(file) + u" saved OK"; };
+  std::optional<std::string> answer;
+  int asked = 0;
+  fWindow.Pages = &pages;
+  fWindow.AskTextFileName = [&] {
+    ++asked;
+    return answer;
+  };
+  struct TStep {
+    const char* what;
+    bool file_gone;  // removed before the step
+    int32_t page;
+    std::optional<std::string> answer;
+    const char* text;
+    bool taken;
+    bool asks;
+    std::string kept;     // the page's file afterwards
+    std::string written;  // what the saved file holds afterwards
+    std::u16string said;  // the message shown, if any
+  };
+  const TStep steps[] = {
+      {"a list page shown", false, kListPage, saved, "first", false, false, "", "", u""},
+      {"the dialog cancelled", false, kNotesPage, std::nullopt, "first", false, true, "", "", u""},
+      {"a name chosen", false, kNotesPage, saved, "first\nnotes", true, true, saved, "first\nnotes", saved_ok(saved)},
+      {"saved again", false, kNotesPage, std::nullopt, "second", true, false, saved, "second", saved_ok(saved)},
+      {"its file gone", true, kNotesPage, std::nullopt, "third", false, true, saved, "", u""},
+      {"a file that cannot be written", false, kNotesPage, unwritable, "third", false, true, unwritable, "",
+       u"Failed to save " + platform::Utf8ToUtf16(unwritable)},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.file_gone) std::filesystem::remove(saved);
+    platform::testing::TScriptedAnswers said(platform::mrOk);
+    fWindow.ActivePageIndex = step.page;
+    answer = step.answer;
+    asked = 0;
+    notes.SetText(platform::Utf8ToUtf16(step.text));
+    EXPECT_EQ(Command(2), step.taken);
+    EXPECT_EQ(asked, step.asks ? 1 : 0);
+    EXPECT_EQ(platform::Utf16ToUtf8(pages.GetFilename(2)), step.kept);
+    EXPECT_EQ(SavedNotes(saved), step.written);
+    std::vector<std::u16string> texts;
+    for (const platform::TMessageRequest& request : said.Requests()) texts.push_back(request.text);
+    EXPECT_EQ(texts, step.said.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{step.said});
+  }
+}
+
+// Without the controller, a settings item opens its settings file in the
+// editor, which may take seconds to show it or to fail: the status bar
+// says at once which file is being opened. Without a screen nothing opens
+// and nothing is said.
+TEST_F(CommonCommandsTest, ASettingsFileOpenedInTheEditorIsSaidAtOnce) {
+  platform::SetControllerLink(nullptr);
+  std::vector<std::u16string> told;
+  fWindow.TellOnStatusBar = [&told](const std::u16string& text) { told.push_back(text); };
+  const char* display = std::getenv("DISPLAY");
+  const std::optional<std::string> kept_display = display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+  ::setenv("DISPLAY", ":99", 1);
+  ::setenv("VISUAL", "my-editor", 1);
+  for (const bool screen : {true, false}) {
+    SCOPED_TRACE(screen ? "a screen" : "no screen");
+    ::setenv("QM_PLATFORM", screen ? "screen" : "headless", 1);
+    told.clear();
+    platform::testing::TRecordedLaunches launches;
+    EXPECT_TRUE(Command(69));
+    EXPECT_EQ(launches.Requests().size(), screen ? 1u : 0u);
+    if (!screen) {
+      EXPECT_TRUE(told.empty());
+      continue;
+    }
+    const std::string file = platform::SettingsFileOfRequest(1240);
+    EXPECT_EQ(told, std::vector<std::u16string>{OpeningInTheEditor(file)});
+    EXPECT_NE(told[0].find(platform::Utf8ToUtf16(file)), std::u16string::npos);
+  }
+  ::unsetenv("QM_PLATFORM");
+  ::unsetenv("VISUAL");
+  if (kept_display) ::setenv("DISPLAY", kept_display->c_str(), 1);
+  else ::unsetenv("DISPLAY");
 }
 
 TEST_F(CommonCommandsTest, NoControllerMeansNoRequestButTheCommandIsTaken) {

@@ -36,29 +36,39 @@ using platform::TModalResult;
 TEST(CommandRoutes, EachNumberGoesToItsTaker) {
   // The common dispatcher takes 2, 22 and Help here; 40 it does not know.
   const TCommonCommandHandler common = [](int32_t n) { return n == 2 || n == 22 || n == kHelpCommand; };
+  // A dispatcher that saved nothing (the notes' file dialog cancelled).
+  const TCommonCommandHandler declined = [](int32_t) { return false; };
+  constexpr TPageShown kList = TPageShown::List, kSource = TPageShown::SourceText, kNotes = TPageShown::Notes;
   struct TCase {
     int32_t number;
-    bool source_text_page;
+    TPageShown page;
     bool has_grid;
     TCommandRoute route;
+    const TCommonCommandHandler* dispatcher = nullptr;  // common when not given
   };
   const TCase cases[] = {
-      {3, false, true, TCommandRoute::Own},       {8, false, true, TCommandRoute::Own},
-      {9, false, true, TCommandRoute::Own},       {54, false, true, TCommandRoute::Own},
-      {91, false, true, TCommandRoute::Own},      {161, false, true, TCommandRoute::Own},
-      {175, false, true, TCommandRoute::Own},     {2, false, true, TCommandRoute::Common},
-      {22, false, true, TCommandRoute::Common},   {40, false, true, TCommandRoute::Grid},
-      {40, false, false, TCommandRoute::Nothing}, {-2, false, true, TCommandRoute::Nothing},
-      {22, true, true, TCommandRoute::SourceTextCopy},
-      {40, true, true, TCommandRoute::SourceTextShow},
+      {3, kList, true, TCommandRoute::Own},       {8, kList, true, TCommandRoute::Own},
+      {9, kList, true, TCommandRoute::Own},       {54, kList, true, TCommandRoute::Own},
+      {91, kList, true, TCommandRoute::Own},      {161, kList, true, TCommandRoute::Own},
+      {175, kList, true, TCommandRoute::Own},     {2, kList, true, TCommandRoute::Common},
+      {22, kList, true, TCommandRoute::Common},   {40, kList, true, TCommandRoute::Grid},
+      {40, kList, false, TCommandRoute::Nothing}, {-2, kList, true, TCommandRoute::Nothing},
+      {22, kSource, true, TCommandRoute::SourceTextCopy},
+      {40, kSource, true, TCommandRoute::SourceTextShow},
       // The source-text page skips the common commands but Help (F1).
-      {2, true, true, TCommandRoute::Grid},       {3, true, true, TCommandRoute::Own},
-      {kHelpCommand, true, true, TCommandRoute::Common},
+      {2, kSource, true, TCommandRoute::Grid},    {3, kSource, true, TCommandRoute::Own},
+      {kHelpCommand, kSource, true, TCommandRoute::Common},
+      // On the notes page Save As > Plain Text is the notes': not saved,
+      // the key words' grid does not save its list instead.
+      {2, kNotes, true, TCommandRoute::Common},
+      {2, kNotes, true, TCommandRoute::Nothing, &declined},
+      {2, kList, true, TCommandRoute::Grid, &declined},
+      {40, kNotes, true, TCommandRoute::Grid, &declined},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(RouteMenuCommand(c.number, c.source_text_page, c.has_grid, common), c.route)
-        << "command " << c.number << (c.source_text_page ? " on the source-text page" : "");
-  EXPECT_EQ(RouteMenuCommand(2, false, true, nullptr), TCommandRoute::Grid) << "no common dispatcher yet";
+    EXPECT_EQ(RouteMenuCommand(c.number, c.page, c.has_grid, c.dispatcher != nullptr ? *c.dispatcher : common), c.route)
+        << "command " << c.number << " on page kind " << static_cast<int>(c.page);
+  EXPECT_EQ(RouteMenuCommand(2, kList, true, nullptr), TCommandRoute::Grid) << "no common dispatcher yet";
 }
 
 TEST(ControllerCodes, EachCodeHasItsAction) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_jobs.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/utf.h"
 #include "tests/app/program_script_support.h"
@@ -123,6 +124,50 @@ TEST_F(ProgramKeptResultsTest, AMatchsNoteIsSavedWithTheList) {
   const std::string notes = platform::Utf16ToUtf8(saved.MainNotes().Text());
   EXPECT_NE(notes.find(" found"), std::string::npos) << notes;
   EXPECT_NE(notes.find("match"), std::string::npos) << notes;
+}
+
+// The lines of the transcript that hold what.
+std::vector<std::string> LinesWith(const std::string& transcript, const std::string& what) {
+  std::vector<std::string> found;
+  std::istringstream lines(transcript);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(what) != std::string::npos) found.push_back(line);
+  return found;
+}
+
+// Save As > Plain Text on the notes page: the notes go to the file named
+// in a dialog that says what it saves, "saved OK" names the file, and
+// saving again writes that file without asking. A cancelled dialog saves
+// nothing: neither the notes nor, in their place, the key words.
+TEST_F(ProgramKeptResultsTest, TheNotesPageIsSavedToTheFileItKeeps) {
+  const std::string title = platform::Utf16ToUtf8(kSaveNotesTitle);
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + R"(page notes
+set REzuzOdeZadaz.MemoNotes first notes
+command 2
+wait-idle
+set REzuzOdeZadaz.MemoNotes second notes
+command 2
+wait-idle
+quit
+)",
+                       "\"" + title + "\" @OUT@/kept.txt\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  std::string transcript = ReadFile(fFolder / "transcript.txt");
+  EXPECT_EQ(LinesWith(transcript, "save dialog").size(), 1u) << transcript;
+  EXPECT_EQ(LinesWith(transcript, "save dialog \"" + title + "\"").size(), 1u) << transcript;
+  EXPECT_EQ(LinesWith(transcript, "\"" + PathOf("kept.txt") + " saved OK\"").size(), 2u) << transcript;
+  EXPECT_EQ(Utf16FileAsUtf8(fFolder / "kept.txt"), "second notes");
+
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "page notes\ncommand 2\nwait-idle\nquit\n",
+                       "\"" + title + "\" cancel\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  transcript = ReadFile(fFolder / "transcript.txt");
+  const std::vector<std::string> asked = LinesWith(transcript, "save dialog");
+  ASSERT_EQ(asked.size(), 1u) << transcript;
+  EXPECT_NE(asked[0].find("-> cancel"), std::string::npos) << asked[0];
+  EXPECT_TRUE(LinesWith(transcript, "TSaveAsTxtDlgFeb2012").empty()) << transcript;
 }
 
 // A batch zip named on the command line: its lists are offered, the one

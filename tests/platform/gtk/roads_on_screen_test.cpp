@@ -1,9 +1,12 @@
 // Roads a person takes through the real program on a (virtual) screen:
 // the window without data; File > Open of a saved list in the desktop's
 // file chooser; a settings command whose editor fails, said in a message
-// on the screen; a batch made with its workbook, and a member opened from
+// on the screen, and whose slow editor is said to be opening the file at
+// once; a batch made with its workbook, and a member opened from
 // the batch window.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/test_event_waits.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_sheet.h"
 #include "xlswriter/xls_sheets.h"
@@ -148,6 +152,51 @@ TEST_F(ProgramOnScreen, AnEditorThatFailsIsSaidOnTheScreen) {
   const std::string error = fScreen.WaitForWindow("^Error$", kWindowMs);
   ASSERT_FALSE(error.empty()) << "nothing said on the screen; the program said: " << program.Errors();
   ExpectPicture("editor-failed");
+  ASSERT_TRUE(fScreen.PressKeys(error, "Return"));
+  ASSERT_TRUE(fScreen.WaitForWindowGone(error, kWindowMs));
+  ExpectCleanExit(program, window);
+}
+
+// An editor that takes its time to fail (the desktop's opener, trying one
+// program after another, takes seconds): at once the status bar, shown for
+// it in the window without data, says which file is being opened; the
+// failure follows in a message.
+TEST_F(ProgramOnScreen, ASlowEditorIsSaidToBeOpeningTheFileAtOnce) {
+  // The status bar's line of text, inside the window's frame.
+  constexpr int kFootTop = 18, kFootHeight = 12, kFrame = 8;
+  const fs::path started = fFolder / "editor-started";
+  const fs::path release = fFolder / "release-the-editor";
+  ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
+  const fs::path slow_editor = fFolder / "slow-editor";
+  std::ofstream(slow_editor) << "#!/bin/sh\n: > '" << started.string() << "'\nread line < '" << release.string()
+                             << "'\nexit 1\n";
+  fs::permissions(slow_editor, fs::perms::owner_all);
+  const TProgramEnvironment visual("VISUAL", nullptr), editor("EDITOR", slow_editor.c_str());
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  const auto size = fScreen.WindowSize(window);
+  ASSERT_TRUE(size.has_value());
+  const auto [width, height] = *size;
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, 0, 0, width, height, kWindowMs));
+  const auto foot = fScreen.MeasureArea(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight);
+  ASSERT_TRUE(foot.has_value());
+
+  test_support::TFileChanges changes;
+  ASSERT_TRUE(changes.Watch(fFolder, IN_CREATE | IN_CLOSE_WRITE));
+  ASSERT_TRUE(fScreen.PressKeys(window, "F11"));
+  EXPECT_TRUE(
+      fScreen.WaitForDrawing(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight, kWindowMs, foot))
+      << "nothing said while the editor starts";
+  ASSERT_TRUE(test_support::LookUntil(changes, test_support::TWaitClock::now() + std::chrono::milliseconds(kWindowMs),
+                                      [&] { return fs::exists(started); }))
+      << "the editor was not started; the program said: " << program.Errors();
+  ExpectPicture("editor-opening");
+
+  // The editor gives up.
+  std::ofstream(release) << "\n";
+  const std::string error = fScreen.WaitForWindow("^Error$", kWindowMs);
+  ASSERT_FALSE(error.empty()) << "the failure was not said; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(error, "Return"));
   ASSERT_TRUE(fScreen.WaitForWindowGone(error, kWindowMs));
   ExpectCleanExit(program, window);
