@@ -27,6 +27,9 @@ namespace qm::app {
 
 // The title of the dialog that asks where the notes go.
 inline constexpr const char16_t* kSaveNotesTitle = u"Save the notes as plain text";
+// Why key words of a word list of several texts have no plot.
+inline constexpr const char16_t* kNoPlotOfSeveralTexts =
+    u"No plot: these key words come from a word list of several texts, so there is no single source text to plot.";
 
 class TKeyWordsToolJobs final : public TMainWindowJobs, private TKeyWordJobWindow {
 public:

@@ -212,8 +212,10 @@ void TKeyWordsToolJobs::Plot() {
   HideProgress();
   TellWhatTheLinksLeftOut(*data);
   if (data->KWPlots().sw_limit_reached) platform::LimitOfConcordanceEntriesReached(data->KWPlots().Count());
-  if (!data->KWs()->Settings.PlotsComputed())
-    TellOnStatusBar(u"No plot: the key words' source text could not be read.");
+  const platform::QM_keywords_settings_type32& settings = data->KWs()->Settings;
+  if (settings.PlotsComputed()) return;
+  TellOnStatusBar(settings.SeveralTexts() ? kNoPlotOfSeveralTexts
+                                          : u"No plot: the key words' source text could not be read.");
 }
 
 void TKeyWordsToolJobs::TellWhatTheLinksLeftOut(const keywords::T_WholeKeywordsHolder& data) {

@@ -301,7 +301,7 @@ constexpr TResourceEntry kResources[] = {
     {"_QMR", u"R"},
     {"_QMREduceData", u"Reduce the data"},
     {"_QMRTFFilter", u"Rich-text files (*.rtf)|*.rtf"},
-    {"_QMReComputeAssociates", u"Compute the associates again?"},
+    {"_QMReComputeAssociates", u"compute the associates again"},
     {"_QMReadingIndex", u"Reading the index"},
     {"_QMReadingS", u"Reading %s"},
     {"_QMRedo", u"Redo %s"},
