@@ -64,6 +64,33 @@ private:
   std::optional<std::string> fOld;
 };
 
+// The line at the main window's foot where the status bar's text stands,
+// inside the window's frame, and how it looked when measured.
+struct TWindowFoot {
+  int x = 0, y = 0, width = 0, height = 0;
+  TVirtualScreen::TAreaMeasure look;
+
+  // Waits for the line to show something other than it showed then.
+  bool WaitForChange(const TVirtualScreen& screen, const std::string& window) const {
+    return screen.WaitForDrawing(window, x, y, width, height, kWindowMs, look);
+  }
+};
+
+// The window's foot once the window is drawn; nothing when it cannot be
+// measured.
+std::optional<TWindowFoot> DrawnFoot(const TVirtualScreen& screen, const std::string& window) {
+  constexpr int kFootTop = 18, kFootHeight = 12, kFrame = 8;
+  const auto size = screen.WindowSize(window);
+  if (!size) return std::nullopt;
+  const auto [width, height] = *size;
+  if (!screen.WaitForDrawing(window, 0, 0, width, height, kWindowMs)) return std::nullopt;
+  TWindowFoot foot{kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight, {}};
+  const auto look = screen.MeasureArea(window, foot.x, foot.y, foot.width, foot.height);
+  if (!look) return std::nullopt;
+  foot.look = *look;
+  return foot;
+}
+
 // Ctrl+O opens a chooser of files (a chooser of folders would refuse the
 // file typed), and the list chosen is shown. Opening again and cancelling,
 // or choosing a file that is no list, leaves that list shown.
@@ -115,28 +142,20 @@ TEST_F(ProgramOnScreen, FileOpenChoosesASavedListInTheFileChooser) {
 // its foot (nor the tool bar with its type-in box). A list opened brings
 // the status bar, which tells its entries.
 TEST_F(ProgramOnScreen, WithoutDataNoStatusBarShowsUntilAListIsOpened) {
-  // The status bar's line of text, inside the window's frame.
-  constexpr int kFootTop = 18, kFootHeight = 12, kFrame = 8;
   const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw");
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  const auto size = fScreen.WindowSize(window);
-  ASSERT_TRUE(size.has_value());
-  const auto [width, height] = *size;
-  ASSERT_TRUE(fScreen.WaitForDrawing(window, 0, 0, width, height, kWindowMs));
-  const auto foot = fScreen.MeasureArea(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight);
+  const std::optional<TWindowFoot> foot = DrawnFoot(fScreen, window);
   ASSERT_TRUE(foot.has_value());
-  EXPECT_LT(foot->spread, 0.02) << "something stands at the window's foot";
+  EXPECT_LT(foot->look.spread, 0.02) << "something stands at the window's foot";
   ExpectPicture("no-data");
 
   ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
   ChooseInFileChooser("^Choose one key-word list", saved);
   const std::string shown = fScreen.WaitForWindow("^" + saved.filename().string(), kWindowMs);
   ASSERT_FALSE(shown.empty()) << "the list was not opened; the program said: " << program.Errors();
-  EXPECT_TRUE(
-      fScreen.WaitForDrawing(shown, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight, kWindowMs, foot))
-      << "no status bar";
+  EXPECT_TRUE(foot->WaitForChange(fScreen, shown)) << "no status bar";
   ExpectPicture("with-data");
   ExpectCleanExit(program, shown);
 }
@@ -162,8 +181,6 @@ TEST_F(ProgramOnScreen, AnEditorThatFailsIsSaidOnTheScreen) {
 // it in the window without data, says which file is being opened; the
 // failure follows in a message.
 TEST_F(ProgramOnScreen, ASlowEditorIsSaidToBeOpeningTheFileAtOnce) {
-  // The status bar's line of text, inside the window's frame.
-  constexpr int kFootTop = 18, kFootHeight = 12, kFrame = 8;
   const fs::path started = fFolder / "editor-started";
   const fs::path release = fFolder / "release-the-editor";
   ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
@@ -175,19 +192,13 @@ TEST_F(ProgramOnScreen, ASlowEditorIsSaidToBeOpeningTheFileAtOnce) {
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  const auto size = fScreen.WindowSize(window);
-  ASSERT_TRUE(size.has_value());
-  const auto [width, height] = *size;
-  ASSERT_TRUE(fScreen.WaitForDrawing(window, 0, 0, width, height, kWindowMs));
-  const auto foot = fScreen.MeasureArea(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight);
+  const std::optional<TWindowFoot> foot = DrawnFoot(fScreen, window);
   ASSERT_TRUE(foot.has_value());
 
   test_support::TFileChanges changes;
   ASSERT_TRUE(changes.Watch(fFolder, IN_CREATE | IN_CLOSE_WRITE));
   ASSERT_TRUE(fScreen.PressKeys(window, "F11"));
-  EXPECT_TRUE(
-      fScreen.WaitForDrawing(window, kFrame, height - kFootTop, width - 2 * kFrame, kFootHeight, kWindowMs, foot))
-      << "nothing said while the editor starts";
+  EXPECT_TRUE(foot->WaitForChange(fScreen, window)) << "nothing said while the editor starts";
   ASSERT_TRUE(test_support::LookUntil(changes, test_support::TWaitClock::now() + std::chrono::milliseconds(kWindowMs),
                                       [&] { return fs::exists(started); }))
       << "the editor was not started; the program said: " << program.Errors();
