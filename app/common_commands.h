@@ -1,9 +1,9 @@
 // The commands every list window of the suite shares: a text page saved
 // as plain text, check marks kept in the shared settings, find, close, the
 // ruler, the suite's settings pages (shown by the controller, not by the
-// tool), tiling and help. The window
-// hands each command number to HandleCommonMenuCommand first; a false
-// answer leaves the number to the window's own table and its grid.
+// tool), tiling and help. The window hands each command number to
+// HandleCommonMenuCommand first; a false answer leaves the number to the
+// window's own table and its grid.
 #pragma once
 
 #include <cstdint>
