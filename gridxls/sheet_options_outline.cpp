@@ -20,7 +20,7 @@ void CheckLevel(int32_t Level) {
 
 }  // namespace
 
-TGutsRecord& TSheetOutline::Guts() {
+void TSheetOutline::MarkGuts() {
   if (FSheet.FGuts == nullptr) {
     TBaseRecordList& list = FSheet.FMiscRecords1;
     int32_t at = list.Count();
@@ -34,13 +34,14 @@ TGutsRecord& TSheetOutline::Guts() {
     list.Insert(at, std::move(guts));
   }
   FSheet.FGuts->RecalcNeeded = true;
-  return *FSheet.FGuts;
 }
 
-void TSheetOutline::RecalcGuts() {
-  TGutsRecord& guts = Guts();
-  FSheet.Cells().RowList().CalcGuts(guts);
-  FSheet.Columns().CalcGuts(guts);
+void TSheetOutline::RecalcMarkedGuts() {
+  TGutsRecord* guts = FSheet.FGuts;
+  if (guts == nullptr || !guts->RecalcNeeded) return;
+  FSheet.Cells().RowList().CalcGuts(*guts);
+  FSheet.Columns().CalcGuts(*guts);
+  guts->RecalcNeeded = false;
 }
 
 int32_t TSheetOutline::GetColOutlineLevel(int32_t aCol) {
@@ -58,7 +59,7 @@ void TSheetOutline::SetColOutlineLevel(int32_t aCol, int32_t Level) {
   int32_t index = 0;
   FSheet.Columns().Find(aCol, index);
   FSheet.Columns().Item(index)->SetColOutlineLevel(Level);
-  RecalcGuts();
+  MarkGuts();
 }
 
 int32_t TSheetOutline::GetRowOutlineLevel(int32_t aRow) {
@@ -73,7 +74,7 @@ void TSheetOutline::SetRowOutlineLevel(int32_t aRow, int32_t Level) {
   TRowRecordList& rows = FSheet.Cells().RowList();
   rows.AddRow(aRow);
   rows.Items(aRow)->SetRowOutlineLevel(Level);
-  RecalcGuts();
+  MarkGuts();
 }
 
 }  // namespace qm::gridxls

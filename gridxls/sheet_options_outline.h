@@ -1,7 +1,10 @@
 // The outline levels of a worksheet's rows and columns. A level lives in
 // the row's ROW record or the column's format; the GUTS record carries the
-// deepest levels, so that readers size the outline gutters, and is brought
-// up to date with every change.
+// deepest levels, so that readers size the outline gutters. A change only
+// marks the GUTS: it is worked out once, when the sheet is saved, from the
+// rows and columns the sheet has then (setting a level on each of many
+// rows would otherwise walk every row for each one, and rows deleted since
+// would still count).
 #pragma once
 
 #include <cstdint>
@@ -22,12 +25,14 @@ class TSheetOutline {
   int32_t GetRowOutlineLevel(int32_t aRow);
   // Gives a row without a ROW record one first.
   void SetRowOutlineLevel(int32_t aRow, int32_t Level);
+  // A marked GUTS takes the deepest levels of the rows and columns as they
+  // are now, and loses its mark; an unmarked one is kept as it was read.
+  void RecalcMarkedGuts();
 
  private:
-  // The GUTS record, made before DEFAULTROWHEIGHT (or at the end of the
-  // records before the cells) when the sheet has none.
-  TGutsRecord& Guts();
-  void RecalcGuts();
+  // Makes the GUTS record, before DEFAULTROWHEIGHT (or at the end of the
+  // records before the cells) when the sheet has none, and marks it.
+  void MarkGuts();
 
   TWorkSheet& FSheet;
 };

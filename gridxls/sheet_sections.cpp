@@ -12,6 +12,7 @@
 #include "gridxls/label_records.h"
 #include "gridxls/record_factory.h"
 #include "gridxls/setting_records.h"
+#include "gridxls/sheet_options_outline.h"
 #include "gridxls/template_workbook.h"
 #include "gridxls/workbook_globals.h"
 #include "gridxls/worksheet_sizes.h"
@@ -259,6 +260,7 @@ int64_t TWorkSheet::FixTotalSize(bool NeedsRecalc) {
 void TWorkSheet::SaveToStream(TOle2File& DataStream) {
   CheckLoaded();
   FBOF->SaveToStream(DataStream);
+  TSheetOutline(*this).RecalcMarkedGuts();
   FMiscRecords1.SaveToStream(DataStream);
   FColumns.SaveToStream(DataStream);
   FCells.SaveToStream(DataStream);

@@ -17,7 +17,9 @@ using test::TBytes;
 
 class SheetOutlineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { LoadTemplate(); }
+  // A fresh one-sheet workbook.
+  void LoadTemplate() {
     platform::TMemoryStream input(TemplateWorkbookBytes());
     TOle2File file(input);
     file.SelectStream(u"Workbook");
@@ -55,6 +57,31 @@ TEST_F(SheetOutlineTest, LevelsWithoutRecordsReadZeroAndMakeTheirRecords) {
   EXPECT_EQ(SavedGuts(), (std::pair<int32_t, int32_t>{3, 2}));
   outline.SetRowOutlineLevel(4, 0);
   EXPECT_EQ(SavedGuts(), (std::pair<int32_t, int32_t>{0, 2}));
+}
+
+// The gutters are sized from the rows and columns the sheet has when it is
+// saved, not from those it had when the levels were set.
+TEST_F(SheetOutlineTest, DeletedOutlinedRowsAndColumnsLeaveNoGutter) {
+  struct TCase {
+    const char* deleted;
+    uint16_t row, row_count, col, col_count;
+    std::pair<int32_t, int32_t> guts;
+  } const cases[] = {
+      {"nothing", 0, 0, 0, 0, {3, 2}},
+      {"the row", 4, 1, 0, 0, {0, 2}},
+      {"the column", 0, 0, 3, 1, {3, 0}},
+      {"both", 4, 1, 3, 1, {0, 0}},
+      {"rows and columns around them", 2, 5, 1, 4, {0, 0}},
+      {"rows and columns before them", 0, 2, 0, 2, {3, 2}},
+  };
+  for (const TCase& c : cases) {
+    LoadTemplate();
+    TSheetOutline outline(Sheet());
+    outline.SetRowOutlineLevel(4, 2);
+    outline.SetColOutlineLevel(3, 1);
+    fBook.DeleteRowsAndCols(0, c.row, c.row_count, c.col, c.col_count);
+    EXPECT_EQ(SavedGuts(), c.guts) << c.deleted;
+  }
 }
 
 TEST_F(SheetOutlineTest, ASheetWithoutGutsGetsOne) {
