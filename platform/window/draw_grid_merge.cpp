@@ -15,8 +15,10 @@ bool Overlap(const TGridRect& a, const TGridRect& b) {
 
 bool TDrawGrid::MergeCells(int32_t col, int32_t row, int32_t width, int32_t height) {
   if (width < 1 || height < 1 || (width == 1 && height == 1)) return false;
+  // The room left is measured before the far corner is worked out, so that
+  // no size however large can overflow it.
+  if (col < 0 || row < 0 || width > ColCount() - col || height > fRowCount - row) return false;
   const TGridRect area{col, row, col + width - 1, row + height - 1};
-  if (col < 0 || row < 0 || area.Right >= ColCount() || area.Bottom >= fRowCount) return false;
   if (std::any_of(fMergedAreas.begin(), fMergedAreas.end(), [&](const TGridRect& m) { return Overlap(m, area); }))
     return false;
   fMergedAreas.push_back(area);

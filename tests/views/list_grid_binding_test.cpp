@@ -135,6 +135,7 @@ TEST_F(ListGridBindingTest, HeaderLineCellsAreMergedAsTheAnswerSays) {
       {u"3,4", true, false, platform::TGridRect{1, 1, 4, 1}},  // no third line
       {u"two,four", true, false, platform::TGridRect{1, 1, 4, 1}},
       {u" 2 , -1 ", true, true, std::nullopt},
+      {u"2,2147483647", true, false, std::nullopt},  // past the last column
       {u"2,4", false, false, std::nullopt},  // cancelled
   };
   for (const TCase& c : cases) {

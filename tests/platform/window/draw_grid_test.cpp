@@ -2,6 +2,7 @@
 // limits, cell rectangles and hit-testing, and the repainting bookkeeping.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -233,13 +234,18 @@ TEST_F(DrawGridTest, ACellsTextSizeIsMeasuredInTheGridsFont) {
 }
 
 // A merged area is drawn once, from its top-left cell, over all its cells;
-// merges that leave the grid, overlap or hold one cell are refused.
+// merges that leave the grid, however far, overlap or hold one cell are
+// refused.
 TEST_F(DrawGridTest, MergedCellsAreDrawnAsOne) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
   const struct {
     int32_t col, row, width, height;
     bool merged;
-  } merges[] = {{1, 1, 2, 2, true}, {2, 2, 2, 1, false}, {4, 1, 2, 1, false}, {3, 3, 1, 1, false},
-                {3, 1, 2, 1, true}};
+  } merges[] = {{1, 1, 2, 2, true},      {2, 2, 2, 1, false},       {4, 1, 2, 1, false},    {3, 3, 1, 1, false},
+                {3, 1, 2, 1, true},      {2, 5, kMax, 1, false},    {2, 5, 1, kMax, false}, {2, 5, kMax, kMax, false},
+                {kMax, 5, 2, 1, false},  {2, kMax, 1, 2, false},    {kMin, 5, 2, 1, false}, {2, kMin, 1, 2, false},
+                {kMin, kMin, kMax, kMax, false}, {2, 5, kMin, 2, false}};
   for (const auto& m : merges) EXPECT_EQ(grid.MergeCells(m.col, m.row, m.width, m.height), m.merged) << m.col << m.row;
   EXPECT_EQ(grid.MergedArea(2, 2), (TGridRect{1, 1, 2, 2}));
   EXPECT_EQ(grid.MergedArea(3, 2), std::nullopt);
