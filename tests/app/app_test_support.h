@@ -1,6 +1,8 @@
 // What the program's tests share: settings kept in memory only, every
-// message recorded (and answered OK), and a private folder for the files a
-// test makes, removed afterwards.
+// message recorded (and answered OK), no program started outside the test
+// (an editor or opener started on a screen would report its end to
+// whichever test runs then), and a private folder for the files a test
+// makes, removed afterwards.
 #pragma once
 
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/toolhub/toolhub.h"
+#include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::app {
@@ -34,6 +37,7 @@ class TProgramTestScope {
 
  private:
   platform::testing::TScriptedAnswers fAnswers;
+  platform::testing::TRecordedLaunches fLaunches;
 };
 
 // Help opened through the desktop's opener from a web address while this

@@ -644,7 +644,11 @@ TEST_F(KeywordsProgramTest, ADamagedKeyWordFileIsRefusedOnceSayingWhatAndWhere) 
     platform::testing::TScriptedAnswers answers(platform::mrOk);
     std::ostringstream out;
     EXPECT_NE(fProgram->Run({file}, out), 0) << damage.name;
-    ASSERT_EQ(answers.Requests().size(), 1u) << damage.name;
+    ASSERT_EQ(answers.Requests().size(), 1u) << damage.name << [&] {
+      std::string all;
+      for (const auto& request : answers.Requests()) all += "\n" + platform::Utf16ToUtf8(request.text);
+      return all;
+    }();
     const std::u16string said = answers.Requests()[0].text;
     EXPECT_EQ(said.rfind(u"Failed to read " + platform::Utf8ToUtf16(file) + u": in the ", 0), 0u)
         << damage.name << ": " << platform::Utf16ToUtf8(said);
