@@ -9,8 +9,6 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
-#include "platform/services/controller_link.h"
-#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -170,9 +168,10 @@ void TWordlistBufferProcessor::Counted(const std::function<void()>& count) {
   const int32_t added = fHolder.WordlistSettings.running_words - running_words_before;
   TheTree.fOverall_Stats.tokens += added;
   TheTree.ftemp_stats.tokens += added;
-  // A text read on a worker is reported when the run counts it in.
-  if (!platform::OnWorkerThread())
-    platform::PostToOwnWindow(platform::QM_TYPES_SO_FAR, 0, TheTree.fOverall_Stats.types);
+  TheTree.TellTypesSoFar(0);
+  // Read ahead, the reading thread's yields do nothing: the count is shown
+  // from here, as the chunk is counted.
+  if (fPipeline) platform::MyYieldProcess();
 }
 
 }  // namespace qm::wordlists

@@ -16,8 +16,6 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
-#include "platform/services/controller_link.h"
-#include "platform/services/message_numbers.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/html_entities.h"
@@ -105,6 +103,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
     }
     tree.Seed_Tree();
     tree.fWordsWaitForTheWalk = true;
+    tree.fTellsTypesSoFar = true;
     // The sort at the end makes the rows' collation keys on helper threads:
     // they start now, while the texts are read, not when the sort needs them.
     // Only as many as the sort is likely to use: texts of a few hundred
@@ -460,7 +459,7 @@ void T_WholeWordlistHolder::EndTextCounts(TWordlistTree& tree, int32_t c, int32_
   fStats->Overall_stats = overall;
   datamodel::GlobalProgress().RunningWords(overall_rws + WordlistSettings.running_words);
   platform::MyYieldProcess();
-  platform::PostToOwnWindow(platform::QM_TYPES_SO_FAR, static_cast<uintptr_t>(c), overall.types);
+  tree.TellTypesSoFar(c);
 }
 
 }  // namespace qm::wordlists

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/rt/globals.h"
+#include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -114,6 +116,11 @@ int CompareInKeyOrder(const TWordlist_entry_rec& a, const TWordlist_entry_rec& b
 
 TStoredWord TWordlistTree::Stored(std::u16string_view text) const {
   return datamodel::MakeStoredWord(text, IsUnicode(), temp_codepage);
+}
+
+void TWordlistTree::TellTypesSoFar(int32_t text) const {
+  if (fTellsTypesSoFar)
+    platform::PostToOwnWindow(platform::QM_BATCH_PROGRESS, static_cast<uintptr_t>(text), fOverall_Stats.types);
 }
 
 void TWordlistTree::Seed_Tree() {

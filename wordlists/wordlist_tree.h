@@ -330,6 +330,17 @@ public:
   // word the tree counts of it: how a viewer of the text finds the very
   // places the list counted.
   TCountedWordsWatch* fWatch = nullptr;
+  // Set for the tree of a run that makes a word list: the main window then
+  // shows how many distinct words the run has counted (TellTypesSoFar).
+  // A text read again for a viewer (the source-text page, the Details
+  // window) tells it nothing: the window shows another list's entries by
+  // then.
+  bool fTellsTypesSoFar = false;
+  // Tells the main window the distinct words counted so far, with text 0
+  // after a chunk and the text's number (from 0) after a whole text. Only
+  // the thread that counts the run's texts in calls it, so the counts
+  // arrive in the order they were made.
+  void TellTypesSoFar(int32_t text) const;
   // -1 not yet known, 0 8-bit, 1 UTF-16; -1 and 0 both mean 8-bit words.
   int32_t using_Unicode = -1;
   uint8_t tags_treatment = 0;

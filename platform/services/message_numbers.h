@@ -40,11 +40,9 @@ inline constexpr uint32_t QM_CHILD_REGISTERS = 0x04E5;
 inline constexpr uint32_t QM_FORMULA_FOCUS = 0x055E;
 // The wizard's request for key-word work.
 inline constexpr uint32_t QM_WORK_REQUEST = 0x056F;
-// Progress of a batch: LParam the count so far.
+// While a word list is made: LParam the distinct words counted so far,
+// WParam 0 after a chunk and the text's number (from 0) after a text.
 inline constexpr uint32_t QM_BATCH_PROGRESS = 0x0666;
-// While a word list is read: WParam the text number (0 after a chunk),
-// LParam the distinct words so far.
-inline constexpr uint32_t QM_TYPES_SO_FAR = 0x0667;
 // Asks the main window to pass a request on to the controller.
 inline constexpr uint32_t QM_PASS_TO_CONTROLLER = 0x07B9;
 
@@ -69,11 +67,10 @@ inline constexpr uint32_t QM_SEND_PROGRESS_CLOSE = WM_USER + 6005;
 
 // Every number above: a message added to the table goes into this list too.
 inline constexpr std::array kMessageNumbers{
-    WM_NULL,           WM_TIMER,           WM_DROPFILES,          QM_CONTROLLER_REQUEST, QM_CONTROLLER_VALUE,
-    QM_ANNOUNCE,       QM_HELP_CONTEXT,    QM_CHILD_REGISTERS,    QM_FORMULA_FOCUS,      QM_WORK_REQUEST,
-    QM_BATCH_PROGRESS, QM_TYPES_SO_FAR,    QM_PASS_TO_CONTROLLER, QM_GRID_COMMAND,       QM_LOOP_PROBE,
-    QM_FAIL_NOW,       QM_RUN_REPORT_STEP, QM_SEND_PROGRESS_SHOW, QM_SEND_PROGRESS_CHANGED,
-    QM_SEND_PROGRESS_CLOSE,
+    WM_NULL,           WM_TIMER,              WM_DROPFILES,          QM_CONTROLLER_REQUEST, QM_CONTROLLER_VALUE,
+    QM_ANNOUNCE,       QM_HELP_CONTEXT,       QM_CHILD_REGISTERS,    QM_FORMULA_FOCUS,      QM_WORK_REQUEST,
+    QM_BATCH_PROGRESS, QM_PASS_TO_CONTROLLER, QM_GRID_COMMAND,       QM_LOOP_PROBE,         QM_FAIL_NOW,
+    QM_RUN_REPORT_STEP, QM_SEND_PROGRESS_SHOW, QM_SEND_PROGRESS_CHANGED, QM_SEND_PROGRESS_CLOSE,
 };
 
 template <std::size_t N>

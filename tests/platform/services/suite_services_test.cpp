@@ -125,12 +125,12 @@ TEST_F(ControllerRequests, ARefusedPostIsAFailure) {
   Link(55, false);
   global_own_HWnd = 77;
   EXPECT_FALSE(PostRequestToController(6101));
-  EXPECT_FALSE(PostToOwnWindow(QM_TYPES_SO_FAR, 0, 10));
+  EXPECT_FALSE(PostToOwnWindow(QM_BATCH_PROGRESS, 0, 10));
   Link(55, true);
-  EXPECT_TRUE(PostToOwnWindow(QM_TYPES_SO_FAR, 3, 10));
-  EXPECT_EQ(fPosts.back(), (TPost{77, QM_TYPES_SO_FAR, 3, 10}));
+  EXPECT_TRUE(PostToOwnWindow(QM_BATCH_PROGRESS, 3, 10));
+  EXPECT_EQ(fPosts.back(), (TPost{77, QM_BATCH_PROGRESS, 3, 10}));
   global_own_HWnd = 0;
-  EXPECT_FALSE(PostToOwnWindow(QM_TYPES_SO_FAR, 3, 10));
+  EXPECT_FALSE(PostToOwnWindow(QM_BATCH_PROGRESS, 3, 10));
 }
 
 class TFakeLauncher : public TProgramLauncher {
