@@ -334,6 +334,55 @@ TEST_F(KeywordsCommandLineTest, TheStatusBarShowsTheProgressWhileAWindowWithoutR
   EXPECT_NE(std::find(percents_shown.begin(), percents_shown.end(), u"50%"), percents_shown.end());
 }
 
+// While a text's word list is made, the status bar's first panel counts
+// the distinct words read so far, chunk by chunk, up to the text's own
+// number of them; once the key words show, it says how many there are,
+// and the source-text page's reading of the text, made for the page as
+// soon as the key words show, leaves that alone.
+TEST_F(KeywordsCommandLineTest, TheStatusBarCountsTheTextsTypesThenShowsTheKeyWordsEntries) {
+  // Words never seen before all through the text (wa, wb, ... wba, ...),
+  // some 900 kB: several chunks of the reading. Three words the reference
+  // lacks come again and again: the key words.
+  constexpr int kNewWords = 150000;
+  {
+    std::ofstream text(PathOf("types.txt"));
+    for (int i = 0; i < kNewWords; ++i) {
+      std::string word = "w";
+      for (int n = i; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+      text << word << (i % 10 == 9 ? " alpha zeta omega.\n" : " ");
+    }
+  }
+  const int kTypes = kNewWords + 3;
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  platform::TStatusBar& bar = Window().GvOfficeStatusBar1;
+  std::vector<std::u16string> shown;
+  platform::TPanelTextObserver was =
+      platform::SetPanelTextObserver([&](const platform::TStatusBar& on, int32_t panel, std::u16string_view text) {
+        if (&on == &bar && panel == 0) shown.emplace_back(text);
+      });
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  const int status = fProgram->Run({PathOf("types.txt")}, fOut);
+  platform::SetPanelTextObserver(was);
+  ASSERT_EQ(status, 0) << fOut.str();
+  ASSERT_GT(KeyWordsShown(Window()), 1);
+
+  const std::u16string entries = platform::FormatResource("_QMNEntries", {static_cast<double>(KeyWordsShown(Window()))});
+  const std::size_t first_entries = std::find(shown.begin(), shown.end(), entries) - shown.begin();
+  std::vector<int> counts;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::string text = platform::Utf16ToUtf8(shown[i]);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    EXPECT_LT(i, first_entries) << "a count of types shown after the key words: " << text;
+    counts.push_back(std::stoi(text));
+  }
+  ASSERT_LT(first_entries, shown.size()) << "the key words' entries never shown";
+  ASSERT_GE(counts.size(), 3u) << "a count after each chunk and after the text";
+  EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+  EXPECT_LT(counts.front(), kTypes / 2);
+  EXPECT_EQ(counts.back(), kTypes);
+  EXPECT_EQ(shown.back(), entries);
+}
+
 // A text saved as UTF-16 without a byte-order mark has the key words of
 // the same text in UTF-8, in either byte order: big-endian is not read as
 // 8-bit, each letter a word.
