@@ -85,6 +85,8 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   fStartUp.Run([&] {
     TQMParamsFound found;
+    // A script's transcript tells what opening the named file showed.
+    platform::TScriptDriver* script = before_end ? nullptr : platform::StartScriptTranscript(Application());
     TellSettingsProblems();
     try {
       outcome = StartUpOnFirstIdle(params, opener, found);
@@ -92,10 +94,10 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
       // The loop hands the exception to the crash-report library; the run
       // then goes on as after a file it could not open: a headless run ends.
       outcome = TFirstIdleOutcome::Failed;
-      GoOnAfterStartUp(before_end, on_screen);
+      GoOnAfterStartUp(before_end, on_screen, script);
       throw;
     }
-    if (GoOnAfterStartUp(before_end, on_screen)) return;
+    if (GoOnAfterStartUp(before_end, on_screen, script)) return;
     if (outcome == TFirstIdleOutcome::OfferedToChoose) {
       // Nobody is there to pick one of the batch's lists: none was opened.
       out << "keywords: without a screen or a script none of the batch's lists can be chosen, so none was "
@@ -109,8 +111,9 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
 }
 
-bool TKeywordsProgram::GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen) {
-  if (!before_end) return platform::FollowScriptOrTerminate(Application(), on_screen);
+bool TKeywordsProgram::GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen,
+                                        platform::TScriptDriver* script) {
+  if (!before_end) return platform::FollowScriptOrTerminate(Application(), on_screen, script);
   before_end();
   Application().Terminate();
   return true;

@@ -3,8 +3,9 @@
 // joined, the key-word computations installed (lists, plots, the batch
 // workbook writer), the application with its data module and the main
 // window with its jobs. Run reads the command line at the first idle
-// moment; then a script ($QM_SCRIPT) may drive the program, a screen keeps
-// it for its user, and otherwise the run ends.
+// moment; then a script ($QM_SCRIPT, whose transcript tells what opening
+// the named file showed) may drive the program, a screen keeps it for its
+// user, and otherwise the run ends.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,10 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/tool_data_module.h"
+
+namespace qm::platform {
+class TScriptDriver;
+}  // namespace qm::platform
 
 namespace qm::app {
 
@@ -45,9 +50,9 @@ public:
 
 private:
   // What follows the start-up step, whether it opened its file or threw:
-  // before_end and the end, or the script or the screen; true when the
-  // run goes on (or before_end ran).
-  bool GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen);
+  // before_end and the end, or the script (started before the step) or
+  // the screen; true when the run goes on (or before_end ran).
+  bool GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen, platform::TScriptDriver* script);
 
   // Made after the suite is joined, but outlives the window that the
   // start-up's application owns.

@@ -86,8 +86,11 @@ TScriptEnvironment TScriptEnvironment::FromEnvironment() {
   return environment;
 }
 
-TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment& environment)
-    : fApplication(application), fEnvironment(environment), fTranscript(CopyPath(environment.out_folder)) {
+TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment& environment, bool held)
+    : fApplication(application),
+      fEnvironment(environment),
+      fTranscript(CopyPath(environment.out_folder)),
+      fHeld(held) {
   std::vector<std::string> errors;
   if (!fEnvironment.answers_path.empty())
     fAnswers = TScriptAnswers::Parse(ReadScriptFile(fTranscript, fEnvironment.answers_path, "answers file"),
@@ -120,6 +123,11 @@ TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment
   fPreviousIdle = std::exchange(fApplication.OnIdle, [this] { Idle(); });
   fTranscript.Write("script " + fEnvironment.script_path + ": " + std::to_string(fActions.size()) + " action(s)");
   // Made at an idle moment, the driver waits for the next one.
+  if (!fHeld) WakeForTheNextIdleMoment();
+}
+
+void TScriptDriver::BeginActions() {
+  fHeld = false;
   WakeForTheNextIdleMoment();
 }
 
@@ -142,7 +150,7 @@ void TScriptDriver::Idle() {
   // Idle: the work that counted is done, and the next action may look at
   // where its count ended.
   WriteHeldStatusSteps();
-  if (fApplication.Terminated()) return;
+  if (fApplication.Terminated() || fHeld) return;
   // Nor is the program idle while the person answers one of its dialogs:
   // the next action waits for the answer and for what it leads to. The
   // dialog's end brings the next idle moment.
@@ -512,7 +520,17 @@ void TScriptDriver::DumpClipboardWhenChanged() {
   fTranscript.Write("clipboard -> " + path);
 }
 
-bool FollowScriptOrTerminate(TApplication& application, bool on_screen) {
+TScriptDriver* StartScriptTranscript(TApplication& application) {
+  const TScriptEnvironment environment = TScriptEnvironment::FromEnvironment();
+  if (environment.script_path.empty()) return nullptr;
+  return &application.Create<TScriptDriver>(application, environment, true);
+}
+
+bool FollowScriptOrTerminate(TApplication& application, bool on_screen, TScriptDriver* started) {
+  if (started != nullptr) {
+    started->BeginActions();
+    return true;
+  }
   const TScriptEnvironment environment = TScriptEnvironment::FromEnvironment();
   if (environment.script_path.empty()) {
     if (!on_screen) application.Terminate();

@@ -52,11 +52,14 @@ class TScriptDriver : public TComponent {
 public:
   // Reads the script and the answers and takes the application's idle
   // moments, the dialogs and the status bars from now on. Bad lines fail
-  // the run.
-  TScriptDriver(TApplication& application, const TScriptEnvironment& environment);
+  // the run. Held, the actions wait for BeginActions while the transcript
+  // already tells what the program shows and asks.
+  TScriptDriver(TApplication& application, const TScriptEnvironment& environment, bool held = false);
   // Gives back the dialogs, the status bars and the idle moments.
   ~TScriptDriver() override;
 
+  // The held actions begin at the next idle moment.
+  void BeginActions();
   TScriptTranscript& Transcript() { return fTranscript; }
 
 private:
@@ -99,6 +102,7 @@ private:
   std::vector<TScriptAction> fActions;
   std::size_t fNext = 0;
   std::size_t fSeenBeforeAction = 0;
+  bool fHeld = false;
   bool fFinished = false;
   bool fClosing = false;
   // A wait-idle waits for the screen to come to rest.
@@ -110,11 +114,17 @@ private:
   TStatusSteps fStatusSteps;
 };
 
+// The script $QM_SCRIPT names, made before the program opens the files its
+// command line names, so that the transcript tells what their opening
+// showed and asked; its actions are held until FollowScriptOrTerminate.
+// None without $QM_SCRIPT.
+TScriptDriver* StartScriptTranscript(TApplication& application);
+
 // What the program does at its first idle moment, once the command line is
-// handled: with $QM_SCRIPT set, the script driver takes over and the
-// program runs on; otherwise a program on a screen stays for its user and
-// one without a screen ends, as there is nobody to show the window to.
-// True when the program runs on.
-bool FollowScriptOrTerminate(TApplication& application, bool on_screen);
+// handled: with $QM_SCRIPT set, the script driver (the one started, else a
+// new one) takes over and the program runs on; otherwise a program on a
+// screen stays for its user and one without a screen ends, as there is
+// nobody to show the window to. True when the program runs on.
+bool FollowScriptOrTerminate(TApplication& application, bool on_screen, TScriptDriver* started = nullptr);
 
 }  // namespace qm::platform

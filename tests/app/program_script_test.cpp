@@ -81,6 +81,49 @@ TEST_F(ProgramScriptTest, APlotExportedAsAWorkbookHeadsItsDivisions) {
             "3 ['Divisions', '1/8', '2/8', '3/8', '4/8', '5/8', '6/8', '7/8', '8/8', '', 'First plot position']\n");
 }
 
+// A script's transcript begins before the program opens the text its
+// command line names: it tells the status bar counting the text's types as
+// its word list is made (where the count began and where it ended, the
+// text's own number of them) and then the key words' entries.
+TEST_F(ProgramScriptTest, TheTranscriptOfATextsRunTellsItsTypesCountedThenTheEntries) {
+  // Words never seen before all through the text (wa, wb, ... wba, ...),
+  // some 600 kB, read in several chunks; three the reference lacks again
+  // and again.
+  constexpr int kNewWords = 100000;
+  {
+    std::ofstream text(PathOf("types.txt"));
+    for (int i = 0; i < kNewWords; ++i) {
+      std::string word = "w";
+      for (int n = i; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+      text << word << (i % 10 == 9 ? " alpha zeta omega.\n" : " ");
+    }
+  }
+  std::filesystem::create_directories(fFolder / "home");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  ASSERT_EQ(RunProgram("wait-idle\nexpect [0-9]+ entries\nquit\n", "_QMDoYouWantToSaveXY no\n",
+                       QM_KEYWORDS_PROGRAM, "'" + PathOf("types.txt") + "'"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  const std::regex count(R"re(status REzuzOdeZadaz panel 0: "([0-9]+)")re");
+  const std::regex entries(R"re(status REzuzOdeZadaz panel 0: "[0-9]+ entries")re");
+  std::vector<int> counts;
+  std::istringstream lines(transcript);
+  bool entries_shown = false;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_match(line, match, count)) {
+      EXPECT_FALSE(entries_shown) << "a count of types told after the entries: " << line;
+      counts.push_back(std::stoi(match[1]));
+    }
+    entries_shown = entries_shown || std::regex_match(line, entries);
+  }
+  ASSERT_EQ(counts.size(), 2u) << transcript;
+  EXPECT_LT(counts.front(), counts.back());
+  EXPECT_EQ(counts.back(), kNewWords + 3);
+  EXPECT_TRUE(entries_shown) << transcript;
+}
+
 // The comparison's percentages on the status bar, 1% to 99% in order.
 std::string EveryPercentInOrder() {
   std::string percents;
