@@ -8,6 +8,7 @@
 #include "app/menu_tables.h"
 #include "platform/maths/keyness.h"
 #include "platform/rt/file_checks.h"
+#include "platform/rt/message_dialog.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tool_files.h"
@@ -294,7 +295,23 @@ void TFormStartWizardK::PostWork(uintptr_t WParam, TWizardWork work) {
 }
 
 void TFormStartWizardK::Make1ButtonClick() {
-  if (CollectFiles(TWizardWork::KeyWords)) PostWork(0, TWizardWork::KeyWords);
+  if (CollectFiles(TWizardWork::KeyWords) && OneListOfSeveralAgreed()) PostWork(0, TWizardWork::KeyWords);
+}
+
+bool TFormStartWizardK::OneListOfSeveralAgreed() const {
+  const std::vector<std::u16string> lists = WordListsRead(TheFilesChosen);
+  if (lists.size() < 2) return true;
+  platform::TMessageDlgOptions question;
+  question.kind = platform::TMessageKind::Confirmation;
+  question.buttons = platform::TMessageButtons::OkCancel;
+  question.help_button = true;
+  question.help_context = kStartWizardHelpContext;
+  question.default_answer = platform::mrOk;
+  return platform::FormCentredMessageDlg(
+             "_QMKeyWordsOfTheLastListOnly",
+             platform::FormatResource("_QMKeyWordsOfTheLastListOnly",
+                                      {static_cast<int64_t>(lists.size()), lists.back(), lists.back()}),
+             question) == platform::mrOk;
 }
 
 void TFormStartWizardK::MakeBatchButtonClick() {

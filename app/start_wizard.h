@@ -69,7 +69,10 @@ public:
 
   // The buttons' work: collects the chosen files and posts the request to
   // the main window. Nothing is posted when a file is missing or a pattern
-  // finds none (the user is told which) or there is no main window.
+  // finds none (the user is told which) or there is no main window, nor
+  // when the user, told that one key-word list of several word lists is
+  // the last one's, turns back to the window (where "Make a batch now"
+  // makes one of each).
   void Make1ButtonClick();
   void MakeBatchButtonClick();
   void ButtonKWDatabaseClick();
@@ -90,6 +93,10 @@ private:
   void FormActivate();
   void FormClose();
   void PostWork(uintptr_t WParam, TWizardWork work);
+  // A run over several word lists keeps the key words of the last alone,
+  // each list's taking the place of those before: asked before the run
+  // (OK by default); true to go on.
+  bool OneListOfSeveralAgreed() const;
   bool AddFiles(const std::vector<std::string>& files);
   void PlaceControls();
   void SetUpFileEdits();

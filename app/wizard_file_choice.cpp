@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/rt/file_checks.h"
+#include "platform/rt/utf.h"
+#include "platform/zip/zip_reader.h"
+
 namespace qm::app {
 
 namespace fs = std::filesystem;
@@ -54,6 +58,23 @@ std::vector<std::string> ExpandFilePattern(const std::string& pattern) {
 bool NamesExistingFile(const std::string& name) {
   std::error_code error;
   return !name.empty() && fs::is_regular_file(name, error);
+}
+
+std::vector<std::u16string> WordListsRead(const std::vector<std::string>& files) {
+  std::vector<std::u16string> lists;
+  for (const std::string& file : files) {
+    const std::u16string name = platform::FileNameToUtf16(fs::path(file).filename().string());
+    platform::TZipReader zip;
+    if (!platform::IsAZipFile(file) || !zip.Open(file)) {
+      lists.push_back(name);
+      continue;
+    }
+    // The run passes over folders and empty members.
+    for (const platform::TZipMember& member : zip.Members())
+      if (!member.is_folder && member.uncompressed_size > 0)
+        lists.push_back(platform::FileNameToUtf16(fs::path(member.name).filename().string()) + u" in " + name);
+  }
+  return lists;
 }
 
 }  // namespace qm::app

@@ -1,6 +1,6 @@
 // What a file-name edit of the getting-started wizard names: the files
 // picked (several joined by ";"), or a wildcard pattern to be expanded over
-// its folder when the work is asked for.
+// its folder when the work is asked for; and the word lists they hold.
 #pragma once
 
 #include <string>
@@ -20,5 +20,10 @@ std::vector<std::string> ExpandFilePattern(const std::string& pattern);
 
 // A regular file exists under that name.
 bool NamesExistingFile(const std::string& name);
+
+// The word lists a key-word run over the files reads, in its order: each
+// file, or each member of a zip of them ("list.qwl in lists.zip"), by
+// name without its folder.
+std::vector<std::u16string> WordListsRead(const std::vector<std::string>& files);
 
 }  // namespace qm::app

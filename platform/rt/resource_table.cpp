@@ -176,6 +176,10 @@ constexpr TResourceEntry kResources[] = {
     {"_QMKWZipfile", u"Key-word lists in a zip file"},
     {"_QMKeyWordDatabase", u"Key-word database"},
     {"_QMKeyWordsFoundLessThanNPercentMatches", u"Fewer than %d%% of the words were found in the reference corpus"},
+    {"_QMKeyWordsOfTheLastListOnly",
+     u"%d word lists are chosen. \"Make a keyword list now\" makes one key-word list: that of the last of them, %s, "
+     u"as the key words of each word list take the place of those before. \"Make a batch now\" makes a key-word "
+     u"list of each.\r\rMake the key words of %s alone?"},
     {"_QMKeywordLinks", u"key-word links"},
     {"_QMKeywords", u"key words"},
     {"_QML", u"L"},

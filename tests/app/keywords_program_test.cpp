@@ -113,6 +113,21 @@ protected:
 
   TKeyWordRows Shown() { return Window().Data() && Window().Data()->KWs() ? RowsOf(*Window().Data()->KWs()) : TKeyWordRows{}; }
 
+  // lists.zip, of the three texts' word lists in their order.
+  std::string ZipOfTheTexts() {
+    const std::string zip = PathOf("lists.zip");
+    platform::TZipWriter writer;
+    EXPECT_TRUE(writer.OpenArchive(zip));
+    for (const std::string& list : fTexts) {
+      std::ifstream in(list, std::ios::binary);
+      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      EXPECT_TRUE(writer.AddFromMemory(fs::path(list).filename().string(),
+                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0));
+    }
+    EXPECT_TRUE(writer.CloseArchive());
+    return zip;
+  }
+
   std::unique_ptr<TKeywordsProgram> fProgram;
 };
 
@@ -200,18 +215,7 @@ TEST_F(KeywordsProgramTest, YesToTheSaveQuestionSavesAndAFailedSaveKeepsTheResul
 }
 
 TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook) {
-  const std::string zip = PathOf("lists.zip");
-  {
-    platform::TZipWriter writer;
-    ASSERT_TRUE(writer.OpenArchive(zip));
-    for (const std::string& list : fTexts) {
-      std::ifstream in(list, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      ASSERT_TRUE(writer.AddFromMemory(fs::path(list).filename().string(),
-                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0));
-    }
-    ASSERT_TRUE(writer.CloseArchive());
-  }
+  const std::string zip = ZipOfTheTexts();
   // The batch form is set up as the user would, as soon as it shows.
   TFormBatchProcessSetup& form = Jobs().BatchSetup;
   platform::SetYieldHook([&] {
@@ -246,6 +250,60 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
   // Named on the command line, the batch's zip is opened the same way.
   EXPECT_EQ(CommandLineFileListType(PathOf("batch/batch.zip")), list_type::KeyWords);
   EXPECT_NE(CommandLineFileListType(zip), list_type::KeyWords) << "a zip of word lists is no batch of this tool";
+}
+
+// "Make a keyword list now" over several word lists makes the key words of
+// the last alone, each list's taking the place of those before: the person
+// is asked first, told which list that is and that "Make a batch now"
+// makes one of each. Cancel goes back to the window with nothing made; OK
+// shows the last list's key words, its text alone on the filenames page.
+TEST_F(KeywordsProgramTest, OneKeyWordListOfSeveralWordListsIsTheLastsAndTheUserIsAskedFirst) {
+  struct TCase {
+    const char* what;
+    std::string texts;
+    platform::TModalResult answer;
+    std::u16string asked;  // empty: no question
+    std::u16string text_shown;
+  };
+  const std::string picked = fTexts[0] + ";" + fTexts[1] + ";" + fTexts[2];
+  const std::string zip = ZipOfTheTexts();
+  // The picked files are read in the order of their names, a zip's
+  // members in the zip's order.
+  const TCase cases[] = {
+      {"three word lists, cancelled", picked, platform::mrCancel, u"3 word lists", u""},
+      {"three word lists", picked, platform::mrOk, u"the last of them, speech.lst,", u"/texts/speech.txt"},
+      {"a zip of three", zip, platform::mrOk, u"the last of them, letter.lst in lists.zip,", u"/texts/letter.txt"},
+      {"one word list", fTexts[1], platform::mrOk, u"", u"/texts/address.txt"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::u16string> asked;
+    {
+      platform::testing::TScriptedAnswers answers(c.answer);
+      MakeFromWizard(c.texts, false);
+      for (const platform::TMessageRequest& request : answers.Requests())
+        if (request.resource_id == "_QMKeyWordsOfTheLastListOnly") asked.push_back(request.text);
+    }
+    if (c.asked.empty()) {
+      EXPECT_TRUE(asked.empty());
+    } else {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_NE(asked[0].find(c.asked), std::u16string::npos) << platform::Utf16ToUtf8(asked[0]);
+      EXPECT_NE(asked[0].find(u"\"Make a batch now\" makes a key-word list of each"), std::u16string::npos);
+    }
+    if (c.text_shown.empty()) {
+      EXPECT_EQ(Window().Data(), nullptr);
+      EXPECT_TRUE(Jobs().Wizard.Visible) << "back to the window to choose again";
+      Jobs().Wizard.Close();
+      continue;
+    }
+    ASSERT_NE(Window().Data(), nullptr);
+    const datamodel::TQMStatsList& texts = Window().Data()->KWs()->Stats();
+    ASSERT_EQ(texts.Count(), 1);
+    EXPECT_EQ(texts.FullFileName(0), c.text_shown);
+    platform::testing::TScriptedAnswers discard(platform::mrNo);
+    Window().HandleMenuCommand(26);  // close
+  }
 }
 
 // The getting-started window tells how many files the work will process:
