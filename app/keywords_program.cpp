@@ -85,9 +85,9 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   fStartUp.Run([&] {
     TQMParamsFound found;
+    TellSettingsProblems();
     // A script's transcript tells what opening the named file showed.
     platform::TScriptDriver* script = before_end ? nullptr : platform::StartScriptTranscript(Application());
-    TellSettingsProblems();
     try {
       outcome = StartUpOnFirstIdle(params, opener, found);
     } catch (...) {
