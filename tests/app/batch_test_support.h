@@ -1,12 +1,14 @@
 // Shared ground of the batch tests: fixture word lists of two texts and a
 // reference corpus saved in the test's folder, the batch set-up form, and
-// a key-word batch run with the choices the form gives.
+// a key-word batch run with the choices the form gives; and a long text of
+// words never seen before.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,19 @@ using keywords::testing::TWordListFixture;
 
 inline TWordListFixture TextFixture(const std::u16string& source) {
   return {{{u"ALPHA", 153}, {u"BETA", 9}, {u"GAMMA", 33}, {u"THE", 300}, {u"OF", 250}, {u"LOW", 60}}, 6250, {source}};
+}
+
+// A text of new_words words never seen before all through it (wa, wb, ...
+// wba, ...), each tenth followed by the words `repeated` and a full stop:
+// some 100,000 make several chunks of the reading. It holds new_words
+// distinct words besides those repeated.
+inline void WriteTextOfNewWords(const std::string& path, int new_words, const std::string& repeated) {
+  std::ofstream text(path);
+  for (int i = 0; i < new_words; ++i) {
+    std::string word = "w";
+    for (int n = i; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
+    text << word << (i % 10 == 9 ? " " + repeated + ".\n" : " ");
+  }
 }
 
 inline TWordListFixture ReferenceFixture() {

@@ -398,18 +398,10 @@ TEST_F(KeywordsCommandLineTest, TheStatusBarShowsTheProgressWhileAWindowWithoutR
 // and the source-text page's reading of the text, made for the page as
 // soon as the key words show, leaves that alone.
 TEST_F(KeywordsCommandLineTest, TheStatusBarCountsTheTextsTypesThenShowsTheKeyWordsEntries) {
-  // Words never seen before all through the text (wa, wb, ... wba, ...),
-  // some 900 kB: several chunks of the reading. Three words the reference
-  // lacks come again and again: the key words.
+  // Some 900 kB; three words the reference lacks come again and again:
+  // the key words.
   constexpr int kNewWords = 150000;
-  {
-    std::ofstream text(PathOf("types.txt"));
-    for (int i = 0; i < kNewWords; ++i) {
-      std::string word = "w";
-      for (int n = i; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
-      text << word << (i % 10 == 9 ? " alpha zeta omega.\n" : " ");
-    }
-  }
+  WriteTextOfNewWords(PathOf("types.txt"), kNewWords, "alpha zeta omega");
   const int kTypes = kNewWords + 3;
   platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
   platform::TStatusBar& bar = Window().GvOfficeStatusBar1;

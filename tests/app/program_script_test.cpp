@@ -86,18 +86,9 @@ TEST_F(ProgramScriptTest, APlotExportedAsAWorkbookHeadsItsDivisions) {
 // its word list is made (where the count began and where it ended, the
 // text's own number of them) and then the key words' entries.
 TEST_F(ProgramScriptTest, TheTranscriptOfATextsRunTellsItsTypesCountedThenTheEntries) {
-  // Words never seen before all through the text (wa, wb, ... wba, ...),
-  // some 600 kB, read in several chunks; three the reference lacks again
-  // and again.
+  // Some 600 kB; three words the reference lacks, again and again.
   constexpr int kNewWords = 100000;
-  {
-    std::ofstream text(PathOf("types.txt"));
-    for (int i = 0; i < kNewWords; ++i) {
-      std::string word = "w";
-      for (int n = i; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
-      text << word << (i % 10 == 9 ? " alpha zeta omega.\n" : " ");
-    }
-  }
+  WriteTextOfNewWords(PathOf("types.txt"), kNewWords, "alpha zeta omega");
   std::filesystem::create_directories(fFolder / "home");
   std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
   ASSERT_EQ(RunProgram("wait-idle\nexpect [0-9]+ entries\nquit\n", "_QMDoYouWantToSaveXY no\n",
