@@ -99,25 +99,26 @@ private:
   platform::TYieldHook fPreviousYield;
 };
 
+// How a run reads its texts (some twenty chunks each).
+struct TReadingCase {
+  const char* what;
+  int32_t threads;
+  int texts;
+  // The run's thread counts every chunk; else the texts are read on
+  // workers, each into its worker's tree, and counted in text by text, the
+  // workers' words known only once their trees are added up at the end
+  // (the largest tree's words stand for them until then).
+  bool chunk_by_chunk;
+};
+
 TEST_F(TypesSoFarTest, AWordListRunTellsTheWindowItsCountOfTypesAsItGoes) {
-  struct TCase {
-    const char* what;
-    int32_t threads;
-    int texts;
-    // The run's thread counts every chunk; else the texts are read on
-    // workers, each into its worker's tree, and counted in text by text,
-    // the workers' words known only once their trees are added up at the
-    // end (the largest tree's words stand for them until then).
-    bool chunk_by_chunk;
-  };
-  // Texts of some twenty chunks each.
-  const TCase cases[] = {
+  const TReadingCase cases[] = {
       {"one text on one thread", 1, 1, true},
       {"one text read ahead", 4, 1, true},
       {"three texts on one thread", 1, 3, true},
       {"three texts on workers", 4, 3, false},
   };
-  for (const TCase& c : cases) {
+  for (const TReadingCase& c : cases) {
     SCOPED_TRACE(c.what);
     fEvents.clear();
     auto h = NewHolder();
