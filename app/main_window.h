@@ -112,6 +112,9 @@ public:
   // The reading of texts takes the shared settings' tag translations
   // again, as they may have changed.
   virtual void RefreshTagTranslations() = 0;
+  // Text number text (from 0) of a run has been read: the batch set-up
+  // form's bar, while the form shows, moves to the texts done.
+  virtual void TextOfBatchRead(int32_t text) = 0;
 };
 
 // Makes the window's jobs once the window's controls exist.

@@ -172,6 +172,9 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
   SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
     views::SetStatusBarPanelText(&GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(m.LParam)),
                                  kBatchProgressPanel);
+    // After a text, WParam is its number; after a chunk it is 0, and so is
+    // the first text's, which has moved no bar yet.
+    if (m.WParam > 0) fJobs->TextOfBatchRead(static_cast<int32_t>(m.WParam));
   });
   SetMessageHandler(platform::QM_HELP_CONTEXT, [this](platform::TMessage& m) {
     fDataModule.HandleHelpRequest(static_cast<int32_t>(m.WParam));

@@ -221,6 +221,10 @@ bool TKeyWordsToolJobs::MakeKeyWordsFromTextFile(const std::string& text_file) {
   return made;
 }
 
+void TKeyWordsToolJobs::TextOfBatchRead(int32_t text) {
+  if (BatchSetup.Visible) BatchSetup.PCProgressBar1.SetRangePos(2, text + 1);
+}
+
 void TKeyWordsToolJobs::NewFile() {
   if (fWindow.Data() != nullptr) {
     if (!platform::PostRequestToController(kNewInstanceCode))

@@ -57,6 +57,7 @@ public:
   bool ComputeForNewPage() override;
   void TellWhatTheNewPageLeftOut() override;
   bool MakeKeyWordsFromTextFile(const std::string& text_file) override;
+  void TextOfBatchRead(int32_t text) override;
 
   // ---- The grids' jobs
   // Asks where to save; true when a name was chosen.

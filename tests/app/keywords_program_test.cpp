@@ -27,7 +27,9 @@
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/tool_files.h"
+#include "platform/services/message_numbers.h"
 #include "platform/ui/image.h"
+#include "platform/window/application.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/menus.h"
 #include "platform/window/status_bar.h"
@@ -250,6 +252,36 @@ TEST_F(KeywordsProgramTest, ABatchOverAZipOfThreeWordListsMakesItsZipAndWorkbook
   // Named on the command line, the batch's zip is opened the same way.
   EXPECT_EQ(CommandLineFileListType(PathOf("batch/batch.zip")), list_type::KeyWords);
   EXPECT_NE(CommandLineFileListType(zip), list_type::KeyWords) << "a zip of word lists is no batch of this tool";
+}
+
+// The reader's count of types after a text (WParam its number, LParam the
+// types so far) goes to the status bar; the batch set-up form's bar, while
+// the form shows, moves to the texts read. A count after a chunk (WParam 0)
+// moves no bar.
+TEST_F(KeywordsProgramTest, TheTypesSoFarGoToTheStatusBarAndTheTextsReadToTheBatchFormsBar) {
+  struct TCase {
+    const char* what;
+    bool form_shown;
+    uintptr_t text;
+    intptr_t types;
+    int64_t bar;  // range 2 of the batch form's bar afterwards
+  };
+  const TCase cases[] = {
+      {"a chunk of the first text", true, 0, 120, 0},
+      {"the fourth text", true, 3, 900, 4},
+      {"the fourth text, the form hidden", false, 3, 950, 0},
+  };
+  TFormBatchProcessSetup& form = Jobs().BatchSetup;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.PCProgressBar1.SetRangePos(2, 0);
+    c.form_shown ? form.Show() : form.Hide();
+    platform::PostMessageW(Window().Handle(), platform::QM_BATCH_PROGRESS, c.text, c.types);
+    Idle();
+    EXPECT_EQ(Window().GvOfficeStatusBar1.Panels(0).Text, platform::Utf8ToUtf16(std::to_string(c.types)));
+    EXPECT_EQ(form.PCProgressBar1.RangePos(2), c.bar);
+  }
+  form.Hide();
 }
 
 // "Make a keyword list now" over several word lists makes the key words of

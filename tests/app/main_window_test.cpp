@@ -134,6 +134,7 @@ public:
   bool ComputeForNewPage() override { return false; }
   void TellWhatTheNewPageLeftOut() override {}
   bool MakeKeyWordsFromTextFile(const std::string&) override { return false; }
+  void TextOfBatchRead(int32_t) override {}
   void PrepareOpenDialogs(platform::list_type) override {}
   void RefreshTagTranslations() override {
     if (fJobs.TagTranslationsRefreshed) fJobs.TagTranslationsRefreshed();
