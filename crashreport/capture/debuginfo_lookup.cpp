@@ -76,12 +76,19 @@ bool LookupModuleDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddres
   return true;
 }
 
-bool LookupOtherDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddressModule& module) {
+bool LookupOtherDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddressModule& module,
+                          const TCLLibraryUnitFilter& filter) {
   TCLLocationInfo info;
   if (module.OtherDebugData == nullptr || !module.OtherDebugData->GetLocationInfo(Addr, info) ||
       info.ProcedureName.empty())
     return false;
   Row.Addr = info.Address;
+  // The whole path where the source gives one: a file name alone may be
+  // shared with a file of the program's.
+  if (filter.Hides(info.SourceName.empty() ? info.UnitName : info.SourceName)) {
+    Row.DebugDetail = TCrashDebugDetail::ddModule;
+    return true;
+  }
   Row.UnitName = TruncatedRowName(WithoutPath(info.SourceName.empty() ? info.UnitName : info.SourceName));
   SplitProcedureOfSource(info.ProcedureName, Row);
   if (!Row.ProcedureName.empty() && Row.ProcedureName[0] == '@') Row.ProcedureName[0] = '_';
@@ -100,7 +107,7 @@ void FillDebugInfoForAddress(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInfo&
   Row.ErrorLine = ErrorLine;
   Row.ThreadID = ThreadID;
   const bool answered = module != nullptr && (LookupModuleDebugData(Addr, Row, *module, filter) ||
-                                              LookupOtherDebugData(Addr, Row, *module));
+                                              LookupOtherDebugData(Addr, Row, *module, filter));
   if (!answered) {
     Row.DebugDetail = TCrashDebugDetail::ddNone;
     Row.Addr = Addr;

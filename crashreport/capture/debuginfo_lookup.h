@@ -39,7 +39,9 @@ bool LookupModuleDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddres
                            const TCLLibraryUnitFilter& filter);
 
 // The second tier: answers only when the other debug data gives a
-// procedure name for Addr.
-bool LookupOtherDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddressModule& module);
+// procedure name for Addr. A row in one of the library's own units is
+// answered at module level, as the first tier answers it.
+bool LookupOtherDebugData(uintptr_t Addr, TCrashDebugInfo& Row, const TCLAddressModule& module,
+                          const TCLLibraryUnitFilter& filter = {});
 
 }  // namespace qm::crashreport

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "crashreport/capture/debuginfo_exports.h"
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/hook_decoder64.h"
 #include "crashreport/capture/libdata_module.h"
 #include "crashreport/capture/lists_runtime.h"
-#include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/safety_memory.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
 
@@ -17,12 +17,6 @@ namespace {
 // How far a function's code is copied to measure it: its first return lies
 // well within this, and the copy stops at the first unreadable byte anyway.
 constexpr std::size_t kMeasuredCodeLimit = 64 * 1024;
-
-// The library's own source units, reported at module level.
-const std::vector<std::string>& LibraryUnitNames() {
-  static const std::vector<std::string> names = {"ExceptionLog.pas"};
-  return names;
-}
 
 // The process's code is long-mode code: measured with the 32-bit decoder a
 // REX prefix would be an instruction of its own and the walk would lose its
@@ -95,7 +89,7 @@ void FillDebugInfoForAddress(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInfo&
                              bool ErrorLine) {
   TRegisterLock lock;
   TCrashModuleInfo* entry = FindModuleInfoAt(Addr);
-  const TCLLibraryUnitFilter filter{&LibraryUnitNames(), ShowLibraryUnits()};
+  const TCLLibraryUnitFilter filter = CurrentLibraryUnitFilter();
   if (entry == nullptr) {
     FillDebugInfoForAddress(Addr, ThreadID, Row, RunningThread, ErrorLine, nullptr, filter);
     return;

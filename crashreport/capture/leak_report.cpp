@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/intercept_handler.h"
 #include "crashreport/capture/leak_tracker.h"
 #include "crashreport/capture/manager_options.h"
@@ -79,6 +80,8 @@ void TLeakReport::Internal_ResetLeaks() {
     fLeakTotalCount = 0;
     fLeakAddress = kLeakAddressNotSet;
     fLeakCallStack = std::make_unique<TCrashStackList>();
+    // Gone with the library's shut-down; the leaks' rows are looked up now.
+    BuildLibraryUnitNames();
     // Written by the library's shut-down, before the last units stopped.
     std::error_code missing;
     if (fOptions != nullptr && !fHandOverFileName.empty() && std::filesystem::exists(fHandOverFileName, missing) &&

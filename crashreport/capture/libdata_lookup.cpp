@@ -2,8 +2,6 @@
 #include "crashreport/capture/libdata_lookup.h"
 
 #include <algorithm>
-#include <cctype>
-#include <strings.h>
 
 #include "crashreport/capture/libdata_layout.h"
 #include "crashreport/capture/libdata_linetable.h"
@@ -123,12 +121,6 @@ private:
   TProcedureStart fCommitted;
 };
 
-bool IsLibraryUnit(const TCLLibraryUnitFilter& filter, const std::string& unitName) {
-  if (filter.ShowLibraryUnits || filter.LibraryUnitNames == nullptr) return false;
-  return std::any_of(filter.LibraryUnitNames->begin(), filter.LibraryUnitNames->end(),
-                     [&](const std::string& name) { return strcasecmp(name.c_str(), unitName.c_str()) == 0; });
-}
-
 // Of the units that follow `unit` and start inside its range, the last that
 // holds the offset; `unit` itself when none does.
 bool InnermostUnit(const TCLDebugNameContext& names, TByteCursor& stream, int32_t unitCount,
@@ -170,7 +162,7 @@ bool LookupModuleDebugData(const TCLModuleDebugTables& tables, uint32_t codeOffs
     bool found = false;
     if (!TUnitWalk(tables, unit).Find(codeOffset, location, found)) return false;
     if (found) {
-      if (IsLibraryUnit(filter, location.UnitName)) {
+      if (filter.Hides(location.UnitName)) {
         location = {};
         location.ModuleLevelOnly = true;
       }

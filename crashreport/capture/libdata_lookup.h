@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/libdata_names.h"
 
 namespace qm::crashreport {
@@ -25,13 +26,6 @@ struct TCLModuleDebugTables {
   // they are not readable. Used to see whether a procedure begins with a
   // stack frame.
   std::function<bool(uint32_t codeOffset, uint8_t* bytes, std::size_t count)> ReadCode;
-};
-
-// The library's own units, which a report shows only at module level unless
-// the library is reporting an error of its own.
-struct TCLLibraryUnitFilter {
-  const std::vector<std::string>* LibraryUnitNames = nullptr;
-  bool ShowLibraryUnits = false;
 };
 
 struct TCLModuleDebugLocation {

@@ -1,8 +1,11 @@
 // Post-processing of the rows one scan added (see PostProcessFrames in
 // stack_scan.h). A scan finds every return address still on the stack,
 // including those of calls that have returned long ago; these passes hide
-// the rows most likely to be such leftovers.
+// the rows most likely to be such leftovers, and then name the rest as
+// reports show them.
 #include "crashreport/capture/stack_scan.h"
+
+#include <algorithm>
 
 namespace qm::crashreport {
 namespace {
@@ -75,6 +78,23 @@ void PostProcessFrames(TCrashStackList& List, int StartIndex, bool UseDebugInfo,
   if (InIDE && UseDebugInfo) DropUndetailedRows(List, StartIndex);
   HideRepeatedAddresses(List, StartIndex);
   HideRowsBeforeProcedureEntries(List, StartIndex);
+}
+
+void NameRowsAsShown(TCrashStackList& List, int StartIndex, TCrashDebugDetails Details, bool InIDE,
+                     const TStackScanServices& Services) {
+  if (!Services.FillDebugInfo) return;
+  for (int i = List.Count() - 1; i >= std::max(StartIndex, 0); --i) {
+    TCrashDebugInfo& row = *List.GetItem(i);
+    if (!IsDetailedRow(row)) continue;
+    TCrashDebugInfo shown;
+    Services.FillDebugInfo(row.Addr, row.ThreadID, shown, row.RunningThread, row.ErrorLine, false);
+    if (shown.DebugDetail == row.DebugDetail && shown.UnitName == row.UnitName &&
+        shown.ProcedureName == row.ProcedureName)
+      continue;
+    row = std::move(shown);
+    const bool unwanted = !Details.Contains(row.DebugDetail) || (InIDE && !IsDetailedRow(row));
+    if (unwanted && !row.ErrorLine) List.Delete(i);
+  }
 }
 
 }  // namespace qm::crashreport

@@ -1,9 +1,9 @@
 // The process's own answers for stack scans: its memory, the location
 // lookup over the register of modules, and module names from the loader.
 
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/debuginfo_lookup.h"
 #include "crashreport/capture/debuginfo_source.h"
-#include "crashreport/capture/safety_internalerror.h"
 #include "crashreport/capture/stack_scan.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
 #include "crashreport/capture/utils_modules.h"
@@ -21,7 +21,7 @@ bool ExportedFunctionOf(const TCrashFunctionsList& functions, uintptr_t Addr, st
 }
 
 void FillFromRegisteredModules(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInfo& Row, bool RunningThread,
-                               bool ErrorLine) {
+                               bool ErrorLine, bool NameLibraryUnits) {
   TCrashModuleInfo* entry = FindModuleInfoAt(Addr);
   if (entry == nullptr) {
     FillDebugInfoForAddress(Addr, ThreadID, Row, RunningThread, ErrorLine, nullptr);
@@ -35,8 +35,8 @@ void FillFromRegisteredModules(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInf
     module.ExportedFunctionAt = [functions = entry->FunctionsList.get()](uintptr_t address, std::string& name) {
       return ExportedFunctionOf(*functions, address, name);
     };
-  TCLLibraryUnitFilter filter;
-  filter.ShowLibraryUnits = ShowLibraryUnits();
+  TCLLibraryUnitFilter filter = CurrentLibraryUnitFilter();
+  filter.ShowLibraryUnits = filter.ShowLibraryUnits || NameLibraryUnits;
   FillDebugInfoForAddress(Addr, ThreadID, Row, RunningThread, ErrorLine, &module, filter);
 }
 

@@ -12,7 +12,8 @@ void TStackRowAdder::AddRow(uintptr_t Address, bool ErrorRow) {
   if (fList.Count() >= TCrashStackList::kMaximumRows) return;
   auto row = std::make_unique<TCrashDebugInfo>();
   if (fRequest.UseDebugInfo && fServices.FillDebugInfo)
-    fServices.FillDebugInfo(Address, fRequest.ThreadID, *row, fRequest.RunningThread, ErrorRow);
+    fServices.FillDebugInfo(Address, fRequest.ThreadID, *row, fRequest.RunningThread, ErrorRow,
+                            fRequest.NameLibraryUnits);
   else
     FillWithoutDebugInfo(Address, ErrorRow, *row);
   if (!ErrorRow && !fRequest.Details.Contains(row->DebugDetail)) return;

@@ -19,6 +19,8 @@ struct TStackRowRequest {
   int SkipCount = -1;  // -1: nothing skipped and no limit
   int MaxCount = 0;
   TCrashDebugDetails Details = kAllDebugDetails;
+  // The library's own rows named in full (see TStackScanServices).
+  bool NameLibraryUnits = false;
 };
 
 class TStackRowAdder {

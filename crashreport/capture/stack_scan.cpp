@@ -67,11 +67,12 @@ void AppendStackFrames(TCrashStackList& List, uintptr_t Addr, uintptr_t StackPoi
                        const TStackScanServices& Services) {
   const int startIndex = List.Count();
   TStackRowAdder rows(List, Services, TStackRowRequest{ThreadID, RunningThread, UseDebugInfo, SkipCount,
-                                                         MaxCount, Details});
+                                                         MaxCount, Details, true});
   if (Addr != 0) rows.AddRow(Addr, true);
   const TStackMemory& memory = Services.Memory != nullptr ? *Services.Memory : ProcessStackMemory();
   TStackScanner(rows, memory, FollowCallTargets).Scan(StackPoint, TopOfStack);
   PostProcessFrames(List, startIndex, UseDebugInfo, Services.InIDE);
+  if (UseDebugInfo) NameRowsAsShown(List, startIndex, Details, Services.InIDE, Services);
 }
 
 std::unique_ptr<TCrashStackList> BuildCallStack(uintptr_t Addr, uintptr_t StackPoint, uintptr_t TopOfStack,

@@ -20,9 +20,12 @@ namespace qm::crashreport {
 // ProcessStackScanServices().
 struct TStackScanServices {
   const TStackMemory* Memory = nullptr;
-  // Names the row for Addr from debug information (clears it first).
+  // Names the row for Addr from debug information (clears it first). A row
+  // in the library's own units is named at module level, as reports show
+  // it, unless NameLibraryUnits: a scan tells stale rows by where calls
+  // began, the library's calls too.
   std::function<void(uintptr_t Addr, uint32_t ThreadID, TCrashDebugInfo& Row, bool RunningThread,
-                     bool ErrorLine)>
+                     bool ErrorLine, bool NameLibraryUnits)>
       FillDebugInfo;
   // The handle and file of the module holding Addr; false when none does.
   std::function<bool(uintptr_t Addr, TModuleHandle& Handle, std::string& FileName)> ModuleOfAddress;
@@ -64,5 +67,13 @@ void AddCallerStack(TCrashStackList& List, const TCrashThreadInfo& Entry,
 // one of the next two detailed rows of its module; hides the rows left
 // between a procedure's entry row and the row that lies inside it.
 void PostProcessFrames(TCrashStackList& List, int StartIndex, bool UseDebugInfo, bool InIDE);
+
+// Names the detailed rows from StartIndex on again as reports show them,
+// once PostProcessFrames has told the stale rows by their full names: the
+// library's own rows at module level. A row whose new kind is not among
+// Details goes, and so, inside the development environment, does a row
+// left without a procedure; the raise row stays.
+void NameRowsAsShown(TCrashStackList& List, int StartIndex, TCrashDebugDetails Details, bool InIDE,
+                     const TStackScanServices& Services);
 
 }  // namespace qm::crashreport

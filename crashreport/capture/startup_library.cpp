@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/freeze_watchdog.h"
 #include "crashreport/capture/hook_lists.h"
@@ -90,6 +91,7 @@ void LibraryStartUp() {
   // data, and its options already steer the watchdog.
   InstallLibraryServices();
   CreateRuntimeLists();
+  BuildLibraryUnitNames();
   ClearLastLibraryError();
   LibraryActivitySwitch = true;
   // Made now: the signal handler must find it built.
@@ -134,6 +136,7 @@ void LibraryShutDown() {
   ResetLibraryEvents();
   LibraryActivitySwitch = false;
   FreeRuntimeLists();
+  FreeLibraryUnitNames();
   RemoveLibraryServices();
   ModuleRegistrationHooks().CreateOptions = nullptr;
   CloseLibrarySharedOptionsArea();

@@ -24,7 +24,7 @@ void BuildOwnAssemblerSection(uintptr_t address, const std::string& headerText, 
                               std::string& header) {
   static const TLiveProcessMemory memory;
   const TAsmSectionSources sources{memory, [](uintptr_t at, TCrashDebugInfo& row) {
-                                     ProcessStackScanServices().FillDebugInfo(at, 0, row, true, false);
+                                     ProcessStackScanServices().FillDebugInfo(at, 0, row, true, false, false);
                                      return IsDetailedRow(row);
                                    },
                                    kNativeLongMode};

@@ -1,13 +1,16 @@
 // The lookup over the registered modules of this test program: rows for its
-// own code and for an exported function of a shared library, and the lazy
-// loading of outside debug data.
+// own code, for the library's own code (at module level) and for an
+// exported function of a shared library, and the lazy loading of outside
+// debug data.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include "crashreport/capture/debuginfo_elf.h"
+#include "crashreport/capture/debuginfo_libraryunits.h"
 #include "crashreport/capture/debuginfo_modulelookup.h"
 #include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
+#include "crashreport/capture/utils_paths.h"
 
 namespace qm::crashreport {
 namespace {
@@ -38,6 +41,27 @@ TEST_F(ModuleLookupTest, OwnCodeIsFoundInItsModuleAndItsDwarfDataLoadedOnDemand)
   EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
   EXPECT_EQ(row.UnitName, "debuginfo_modulelookup_test.cpp");
   EXPECT_NE(FindModuleInfoAt(address)->OtherDebugData, nullptr);
+}
+
+TEST_F(ModuleLookupTest, TheLibrarysOwnCodeIsShownAtModuleLevel) {
+  const uintptr_t inLibrary = reinterpret_cast<uintptr_t>(&ExtractFileName) + 1;
+  BuildLibraryUnitNames();
+  TCrashDebugInfo row;
+  LookupWithOtherDebugData(inLibrary, row);
+  ASSERT_NE(FindModuleInfoAt(inLibrary)->OtherDebugData, nullptr);
+  EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddModule);
+  EXPECT_EQ(row.ModuleInfo, FindModuleInfoAt(inLibrary));
+  EXPECT_EQ(row.UnitName, "");
+  EXPECT_EQ(row.ProcedureName, "");
+  EXPECT_EQ(row.Line, 0u);
+  // The same module's other code keeps its names.
+  FillDebugInfoForAddress(CallerAddress(), 0, row, true, false);
+  EXPECT_EQ(row.UnitName, "debuginfo_modulelookup_test.cpp");
+
+  FreeLibraryUnitNames();
+  FillDebugInfoForAddress(inLibrary, 0, row, true, false);
+  EXPECT_EQ(row.DebugDetail, TCrashDebugDetail::ddSourceCode);
+  EXPECT_EQ(row.UnitName, "utils_paths.cpp");
 }
 
 TEST_F(ModuleLookupTest, AnExportedFunctionNamesTheRow) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "crashreport/capture/libdata_lookup.h"
 #include "libdata_testwriter.h"
@@ -54,8 +55,7 @@ protected:
 
   std::vector<uint8_t> fDebug;
   std::map<uint32_t, std::vector<uint8_t>> fCode;
-  std::vector<std::string> fLibraryUnits = {"exceptionlog.pas"};
-  TCLLibraryUnitFilter fFilter{&fLibraryUnits, false};
+  TCLLibraryUnitFilter fFilter{std::make_shared<TLibraryUnitNames>(TLibraryUnitNames{"exceptionlog.pas"}), false};
 };
 
 TEST_F(LookupTest, AnswersAtTheEdgesOfProceduresAndUnits) {

@@ -197,6 +197,42 @@ TEST_F(StackScan, RaiseRowIsKeptWhateverItsKind) {
   EXPECT_TRUE(fList.GetItem(0)->ErrorLine);
 }
 
+// The callee is one of the library's own procedures: a call inside it, a
+// stale return address, then its entry. The library's rows still tell the
+// stale row, and are then named as reports show them, at module level (or
+// dropped when that kind is not wanted).
+TEST_F(StackScan, TheLibrarysOwnRowsTellStaleRowsAndAreThenShownAtModuleLevel) {
+  constexpr uintptr_t kInside = kCallee + 0x20, kStale = kCode + 0x300, kThunk = 0x480000;
+  fWorld.Memory.Place(kThunk, {0xE8, 0, 0, 0, 0, 0xC3});  // gives no entry row of its own
+  PlaceCall(kInside, kThunk);
+  PlaceCall(kStale, kThunk);
+  fWorld.Locations[kCallee].LibraryUnit = true;
+  fWorld.Locations[kInside] = {"Callee", 22, 2, true};
+  fWorld.Locations[kStale] = {"Old", 5, 3};
+  const std::vector<uint32_t> words = {uint32_t(kInside + 5), uint32_t(kStale + 5), uint32_t(kReturn)};
+  using D = TCrashDebugDetail;
+  struct Case {
+    TCrashDebugDetails wanted;
+    std::vector<uintptr_t> addresses;
+    std::vector<D> details;
+  };
+  const Case cases[] = {
+      {kAllDebugDetails, {kInside, kStale, kCallee, kCallSite}, {D::ddModule, D::ddNone, D::ddModule, D::ddSourceCode}},
+      {TCrashDebugDetails{D::ddSourceCode}, {kStale, kCallSite}, {D::ddNone, D::ddSourceCode}},
+  };
+  for (const Case& c : cases) {
+    fList.Clear();
+    Scan(words, true, true, -1, 0, c.wanted);
+    ASSERT_EQ(Addresses(), c.addresses);
+    for (int i = 0; i < fList.Count(); ++i) {
+      EXPECT_EQ(fList.GetItem(i)->DebugDetail, c.details[std::size_t(i)]) << i;
+      if (c.details[std::size_t(i)] == D::ddModule) {
+        EXPECT_EQ(fList.GetItem(i)->ProcedureName, "") << i;
+      }
+    }
+  }
+}
+
 TEST_F(StackScan, CallerStackCopyGivesRowsOfTheStartingThread) {
   TCrashThreadInfo entry;
   entry.CallerID = 99;

@@ -56,6 +56,7 @@ struct TFakeLocation {
   std::string ProcedureName;
   uint32_t Line = 0;
   uint32_t ProcOffsetLine = 0;
+  bool LibraryUnit = false;  // named at module level unless asked in full
 };
 
 class TFakeStackWorld {
@@ -65,14 +66,17 @@ public:
     fModule.Name = "/opt/app/program";
     fServices.Memory = &Memory;
     fServices.FillDebugInfo = [this](uintptr_t addr, uint32_t threadID, TCrashDebugInfo& row, bool running,
-                                     bool errorLine) {
+                                     bool errorLine, bool nameLibraryUnits) {
       row = {};
       row.Addr = addr;
       row.ThreadID = threadID;
       row.RunningThread = running;
       row.ErrorLine = errorLine;
       const auto found = Locations.find(addr);
-      if (found != Locations.end()) {
+      if (found != Locations.end() && found->second.LibraryUnit && !nameLibraryUnits) {
+        row.ModuleInfo = &fModule;
+        row.DebugDetail = TCrashDebugDetail::ddModule;
+      } else if (found != Locations.end()) {
         row.ModuleInfo = &fModule;
         row.UnitName = "main.cpp";
         row.ProcedureName = found->second.ProcedureName;

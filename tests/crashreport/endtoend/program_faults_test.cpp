@@ -349,7 +349,7 @@ TEST_F(ProgramFault, CauseACrashCommandReportsADivisionFaultAndTheProgramGoesOn)
 // exception of a worker thread while the window thread handles its
 // messages, and a fatal fault of the window thread in the program's own
 // code. The dialog is still a form of the window thread, which a script
-// answers.
+// answers; the main thread's rows begin where the program's code is.
 struct TDialogElsewhereCase {
   const char* fault;
   const char* exceptionText;
@@ -385,6 +385,12 @@ TEST_P(DialogsElsewhere, ShowOnTheWindowThreadAndTakeTheScriptsAnswer) {
       << ReadFile(fFolder / "output.txt");
   // What was typed into the dialog reached the report.
   EXPECT_NE(report.find(": someone@example.org"), std::string::npos) << report;
+  // The main thread's rows begin in the program's own code: the crash-report
+  // library's, which started the worker or caught the fault, are not shown.
+  EXPECT_TRUE(std::regex_search(
+      report, std::regex(R"(\[Main\] *\|\r?\n\|-+\|\r?\n\|[0-9A-F]+ *\|keywords *\|crash_test_faults\.cpp *\|)")))
+      << report;
+  EXPECT_EQ(report.find("lists_crashthread.cpp"), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
