@@ -16,6 +16,7 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/intercept_thread_state.h"
+#include "dialog_test_support.h"
 
 namespace qm::crashreport {
 namespace {
@@ -58,9 +59,11 @@ TEST_F(DispatchThread, AThrowingStepDoesNotStopTheLaterOnesNorKeepTheLock) {
 
 // The central handler's entry with the library's own services: a report
 // for a bug tracker while no tracker channel exists, so that the web step's
-// events fire and the step fails without any network.
+// events fire and the step fails without any network. The step makes the
+// library's folder in the user's settings folder: a private one.
 class DispatchFromTheHandler : public ::testing::Test {
  protected:
+  const testing::TPrivateUserFolders fUserFolders;
   void SetUp() override {
     ResetLibraryEvents();
     TCrashModuleOptions options("");

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -116,9 +117,9 @@ TEST(EmailClientTest, RecipientsThatReadAsOptionsAreLeftOut) {
 }
 
 TEST(EmailStepFilesTest, ReportCopyEndsWithOneSeparator) {
-  char pattern[] = "/tmp/crnet_copy_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/report.txt";
+  std::string pattern = (std::filesystem::temp_directory_path() / "crnet_copy_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string path = pattern + "/report.txt";
   for (const char* text : {"report", "report\r\n\r\n\r\n"}) {
     SaveLogTextCopy(path, text);
     std::stringstream content;
@@ -127,7 +128,7 @@ TEST(EmailStepFilesTest, ReportCopyEndsWithOneSeparator) {
   }
   SaveLogTextCopy("", "ignored");
   std::remove(path.c_str());
-  ::rmdir(pattern);
+  ::rmdir(pattern.c_str());
   EXPECT_TRUE(EndsWithReportSeparator("x\r\n\r\n\r\n"));
   EXPECT_FALSE(EndsWithReportSeparator("x\r\n\r\n"));
   EXPECT_EQ(AppendedLogText(true, "log"), "\r\n\r\n\r\nlog");

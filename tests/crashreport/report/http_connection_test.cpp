@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "crashreport/report/http_errors.h"
@@ -96,8 +97,8 @@ TEST(HTTPConnectionTest, UrlEncodedPostKeepsNamesAndSendsTheLogin) {
 class HTTPMultipartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/crnet_http_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "crnet_http_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     std::ofstream(folder_ + "/report.txt", std::ios::binary) << std::string("bytes\0here", 10);
   }

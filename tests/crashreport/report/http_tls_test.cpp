@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <string>
+
 #include "crashreport/report/http_connection.h"
 #include "crashreport/report/http_errors.h"
 #include "crashreport/report/upload_http.h"
@@ -24,8 +27,8 @@ class HTTPSTest : public ::testing::Test {
   void SetUp() override {
     if (!TLSLibraryAvailable() || testing::TTLSServerLibrary::Get() == nullptr)
       GTEST_SKIP() << "the system's TLS library (libssl3) is not installed";
-    char pattern[] = "/tmp/crnet_tls_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "crnet_tls_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     authority_ = folder_ + "/authority.pem";
     std::ofstream(authority_) << testing::kTestAuthorityPEM;

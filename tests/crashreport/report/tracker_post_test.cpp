@@ -8,6 +8,9 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/report/tracker_send.h"
@@ -55,8 +58,8 @@ TBugPost SamplePost(uint16_t port) {
 class TArchive {
  public:
   TArchive() {
-    char pattern[] = "/tmp/qm_tracker_archive_XXXXXX";
-    const int fd = mkstemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm_tracker_archive_XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
     if (fd >= 0) {
       (void)!write(fd, "zip bytes", 9);
       close(fd);

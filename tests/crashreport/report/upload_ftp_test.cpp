@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "crashreport/report/http_errors.h"
@@ -81,8 +82,8 @@ class TFTPFake {
 class FTPUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/crnet_ftp_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "crnet_ftp_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     files_ = {folder_ + "/report.txt", folder_ + "/missing.png", folder_ + "/empty.log"};
     std::ofstream(files_[0], std::ios::binary) << std::string(2100, 'r');

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "crashreport/report/http_errors.h"
@@ -22,8 +23,8 @@ const std::string kBoundary = "---------------------------0001BEEF0002";
 class HTTPUploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/crnet_upload_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "crnet_upload_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     files_ = {folder_ + "/report.txt", folder_ + "/missing.png", folder_ + "/data.bin"};
     std::ofstream(files_[0], std::ios::binary) << "report";

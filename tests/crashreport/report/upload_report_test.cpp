@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "crashreport/report/upload_send_state.h"
@@ -47,9 +48,9 @@ TEST(WebSendStepTest, AStepWithoutAnyReportFileFailsWithoutARequest) {
 }
 
 TEST(WebSendStepTest, HttpStepPostsUnderUploadNamesWithTheHandlersFields) {
-  char pattern[] = "/tmp/crnet_step_XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string file = std::string(pattern) + "/BugReport.zip";
+  std::string pattern = (std::filesystem::temp_directory_path() / "crnet_step_XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string file = pattern + "/BugReport.zip";
   std::ofstream(file, std::ios::binary) << "zip";
   THTTPFake server({HTTPReplyText("404 Not Found", "")});
   TWebSendStep step;
@@ -68,7 +69,7 @@ TEST(WebSendStepTest, HttpStepPostsUnderUploadNamesWithTheHandlersFields) {
   EXPECT_EQ(step.ErrorText, "Not Found");
   EXPECT_EQ(LastLibraryErrorMessage(), "HTTP error code: 404 (Not Found)");
   std::remove(file.c_str());
-  ::rmdir(pattern);
+  ::rmdir(pattern.c_str());
 }
 
 TEST(SendStateProgressTest, BarMovesForwardThroughAConversation) {

@@ -61,8 +61,8 @@ struct TChildEnd {
 class CrashReportRoad : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qm_crwire_XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm_crwire_XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr);
     fFolder = made;
   }
