@@ -1,6 +1,8 @@
 // Filling the list pages from the call stack and the module and process
-// lists.
+// lists, and what activating a call-stack row does.
 #include "crashreport/report/rows_pages.h"
+
+#include <cstdlib>
 
 #include "crashreport/capture/debuginfo_row.h"
 #include "crashreport/capture/lists_modules.h"
@@ -8,10 +10,12 @@
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/stack_list.h"
+#include "crashreport/capture/sysinfo_modulelist.h"
 #include "crashreport/capture/sysinfo_texts.h"
 #include "crashreport/capture/utils_paths.h"
 #include "crashreport/capture/utils_text.h"
 #include "crashreport/report/dialog_coordinates.h"
+#include "crashreport/report/dialog_ide_mailslot.h"
 #include "crashreport/report/facts_text_measure.h"
 
 namespace qm::crashreport {
@@ -59,6 +63,12 @@ int32_t CallStackImage(const TCrashDebugInfo& row) {
     case TCrashModuleType::mtRuntimePackage: return kImagePackage;
     default: return kImageSystemModule;
   }
+}
+
+std::string LeadingDigits(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  return std::string(text.substr(0, digits));
 }
 
 std::vector<std::string> CallStackCells(const TCrashDebugInfo& row) {
@@ -148,7 +158,16 @@ void AddProcessRows(TListViewItems& list, const TCrashProcessesList& processes) 
 void ActivateCallStackItem(TListViewItems& list, int32_t index) {
   const TListViewItemRec* row = list.RowOfListItem(index);
   if (row == nullptr || row->Cols.size() < 6) return;
-  if (Trim(row->Cols[5]).empty()) list.ClickOnItem(index, {}, false);
+  const std::string line = Trim(row->Cols[5]);
+  if (line.empty()) {
+    list.ClickOnItem(index, {}, false);
+    return;
+  }
+  const std::size_t bracket = line.find('[');
+  const std::string offset = bracket == std::string::npos ? "-1" : LeadingDigits(line.substr(bracket + 1));
+  const TCrashModuleInfo* module = FindModuleInfoAt(std::strtoull(Trim(row->Cols[0]).c_str(), nullptr, 16));
+  SendCallStackRowToIDE(LeadingDigits(line), row->Cols[2], row->Cols[3],
+                        module != nullptr ? module->ExtraInformation.CompilationDate : 0, offset, row->Cols[4]);
 }
 
 }  // namespace qm::crashreport

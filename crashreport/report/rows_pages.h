@@ -35,8 +35,9 @@ void AddProcessRows(TListViewItems& list, const TCrashProcessesList& processes);
 int32_t ModuleImageIndex(std::string_view fileName);
 
 // A double click or Enter on a call-stack row: a header or separator (no
-// line) toggles its group. Rows with a line have nothing more to do here:
-// the hand-over to a development environment has no listener here.
+// line) toggles its group; a row with a line goes to the development
+// environment that started the program, when one listens
+// (SendCallStackRowToIDE).
 void ActivateCallStackItem(TListViewItems& list, int32_t index);
 
 }  // namespace qm::crashreport

@@ -5,7 +5,8 @@
 // controls follow any size; Escape cancels the report. The text pages show
 // the report as rich text, coloured by column; the list pages' picture has
 // the header's rule and colour, the row images, cells cut with "..." and
-// the focus frame, and their columns keep their widths.
+// the focus frame, and their columns keep their widths; a row with a line
+// goes to a listening development environment on a double click or Enter.
 #include "crashreport/report/dialog_forms_detailed.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "crashreport/report/dialog_pictures.h"
 #include "crashreport/report/report_cpu.h"
 #include "dialog_test_support.h"
+#include "ide_listener.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/canvas.h"
 #include "platform/window/keys.h"
@@ -463,6 +465,42 @@ TEST_F(DetailedFormRows, CallStackPictureHasTheHeaderRowImagesCutCellsAndTheFocu
   fForm.reset();
   EXPECT_EQ(Stored("Col0"), "120");
   EXPECT_EQ(Stored("Col4"), "250");
+}
+
+// A development environment that started the program listens: a row with
+// a line goes to it when double-clicked or when Enter is pressed on it; a
+// header only opens or closes its group.
+TEST_F(DetailedFormRows, ARowWithALineGoesToTheDevelopmentEnvironmentOnADoubleClickOrEnter) {
+  AddFrame(1, true, true, TCrashDebugDetail::ddSourceCode, "Run");
+  TCrashDebugInfo& row = *fStack->GetItem(0);
+  row.ClassName = "TMainWindow";
+  row.Line = 120;
+  row.ProcOffsetLine = 3;
+  CentralHandlerState().ReportCallStack = std::move(fStack);
+  Expanded();
+  fOptions.SetForegroundTab(TForegroundType::ftCallStack);
+  Form();
+  auto& grid = dynamic_cast<TListPageGrid&>(Control("CallStackPageList"));
+  ASSERT_EQ(grid.Items().ListItemCount(), 2);  // the header and the row
+  const testing::TIDEListener ide;
+  grid.SetRow(2);
+  grid.DblClick();
+  uint16_t enter = platform::VK_RETURN;
+  grid.KeyDown(enter, {});
+  for (const char* how : {"double click", "Enter"}) {
+    const testing::TIDERecordFields fields = testing::ReadIDERecord(ide.Next());
+    EXPECT_EQ(fields.unit, "Unit1") << how;
+    EXPECT_EQ(fields.className, "TMainWindow") << how;
+    EXPECT_EQ(fields.procedure, "Run") << how;
+    EXPECT_EQ(fields.line, 120) << how;
+    EXPECT_EQ(fields.offset, 3) << how;
+    EXPECT_EQ(fields.compilationDate, 0.0) << how << ": a module the register does not know";
+  }
+  grid.SetRow(1);
+  enter = platform::VK_RETURN;
+  grid.KeyDown(enter, {});
+  EXPECT_EQ(grid.Items().ListItemCount(), 1);
+  EXPECT_FALSE(ide.Waiting());
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // window, sized to its controls and answered by a click, or whose details
 // link, clicked, opens the detailed dialog over the main window with its
 // pages in colour; once that is answered the program goes on and ends
-// cleanly. An exception thrown
+// cleanly. A row of its Call Stack page, double-clicked or given Enter,
+// goes to a listening development environment. An exception thrown
 // inside the screen's module is reported with the call stack of its throw.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/crashreport/report/ide_listener.h"
 #include "tests/platform/gtk/program_on_screen.h"
 
 namespace qm::platform::testing {
@@ -69,6 +71,22 @@ protected:
     const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
     if (window.empty()) return {};
     return {window, fScreen.WaitForWindow("^Error occurred$", kWindowMs)};
+  }
+  // The detailed dialog, opened by the exception dialog's details link; an
+  // empty name when it did not come.
+  std::string OpenDetails(const std::string& dialog) const {
+    EXPECT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
+    // The details link is where the dialog shows blue.
+    const std::optional<std::pair<int, int>> link = FirstPixelOf(dialog, 0, 0, 255);
+    if (!link.has_value()) {
+      ADD_FAILURE() << "no link drawn";
+      return {};
+    }
+    if (!fScreen.Click(dialog, link->first, link->second, false) || !fScreen.WaitForWindowGone(dialog, kWindowMs)) {
+      ADD_FAILURE() << "the link did nothing";
+      return {};
+    }
+    return fScreen.WaitForWindow("^Error occurred$", kWindowMs);
   }
   // The report once written: the program saves it after its dialog has
   // been answered, so after the dialog's window has gone.
@@ -156,13 +174,7 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   TProgramRun program(fScreen, fFolder, {});
   const auto [window, dialog] = MainWindowAndExceptionDialog();
   ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
-  ASSERT_TRUE(fScreen.WaitForDrawing(dialog, 2, 2, 409, 60, kWindowMs));
-  // The details link is where the dialog shows blue.
-  const std::optional<std::pair<int, int>> link = FirstPixelOf(dialog, 0, 0, 255);
-  ASSERT_TRUE(link.has_value()) << "no link drawn";
-  ASSERT_TRUE(fScreen.Click(dialog, link->first, link->second, false));
-  ASSERT_TRUE(fScreen.WaitForWindowGone(dialog, kWindowMs)) << "the link did nothing";
-  const std::string details = fScreen.WaitForWindow("^Error occurred$", kWindowMs);
+  const std::string details = OpenDetails(dialog);
   ASSERT_FALSE(details.empty()) << "no detailed dialog; the program said: " << program.Errors();
   ExpectPicture("crash-report-details");
   const auto geometry = fScreen.Run("xdotool getwindowgeometry " + details);
@@ -179,6 +191,35 @@ TEST_F(CrashReportsOnScreen, TheExceptionDialogAndItsDetailsAreWindows) {
   EXPECT_TRUE(fScreen.WaitForWindowGone(details, kExitMs)) << "the dialog stayed";
   ASSERT_TRUE(WaitForFile(Home() / "keywords.clf", kExitMs));
   EXPECT_NE(Report().find("failed on purpose"), std::string::npos);
+  ExpectCleanExit(program, window);
+}
+
+// The program's parent, this test, is no development environment: the
+// program looks for a listener of process 0 in its runtime folder.
+TEST_F(CrashReportsOnScreen, ACallStackRowGoesToTheListeningDevelopmentEnvironment) {
+  setenv("QM_INTERNAL_CRASH_TEST_FAULT", "throw-in-command", 1);
+  const crashreport::testing::TIDEListener ide((fFolder / "CrashLog0").string());
+  TProgramRun program(fScreen, fFolder, {});
+  const auto [window, dialog] = MainWindowAndExceptionDialog();
+  ASSERT_FALSE(dialog.empty()) << "no main window or no dialog; the program said: " << program.Errors();
+  const std::string details = OpenDetails(dialog);
+  ASSERT_FALSE(details.empty()) << "no detailed dialog; the program said: " << program.Errors();
+  // The Call Stack tab, the second; then the first row under the thread's
+  // header, where the command threw.
+  const std::optional<TVirtualScreen::TAreaMeasure> list = fScreen.MeasureArea(details, 8, 60, 600, 200);
+  ASSERT_TRUE(fScreen.Click(details, 118, 64, false));
+  ASSERT_TRUE(fScreen.WaitForDrawing(details, 8, 60, 600, 200, kWindowMs, list)) << "no Call Stack page";
+  ASSERT_TRUE(fScreen.Run("xdotool mousemove --window " + details + " 480 133 click --repeat 2 1"));
+  ASSERT_TRUE(fScreen.PressKeys(details, "Return"));
+  for (const char* how : {"double click", "Enter"}) {
+    const crashreport::testing::TIDERecordFields row = crashreport::testing::ReadIDERecord(ide.Next());
+    EXPECT_EQ(row.unit, "crash_test_faults.cpp") << how;
+    EXPECT_EQ(row.procedure, "ThrowFromCommandForCrashTest") << how;
+    EXPECT_GT(row.line, 0) << how;
+    EXPECT_GE(row.offset, 0) << how;
+  }
+  ASSERT_TRUE(fScreen.Click(details, -1, 40, true));
+  EXPECT_TRUE(fScreen.WaitForWindowGone(details, kExitMs)) << "the dialog stayed";
   ExpectCleanExit(program, window);
 }
 
