@@ -63,6 +63,37 @@ bool IsVersionText(const std::string& text) {
          text.front() != '.' && text.back() != '.';
 }
 
+// The numbers a file version has: at most four.
+constexpr int kVersionParts = 4;
+
+// The dotted numbers a text begins with, at most four of them ("72.1.0" of
+// "72.1.0", "2" of "2.1rc"); empty when it begins with none.
+std::string LeadingVersionNumbers(const std::string& text) {
+  std::string numbers;
+  std::size_t start = 0;
+  for (int part = 0; part < kVersionParts && start < text.size(); ++part) {
+    const std::size_t dot = std::min(text.find('.', start), text.size());
+    const std::string number = text.substr(start, dot - start);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) break;
+    numbers += (numbers.empty() ? "" : ".") + number;
+    start = dot + 1;
+  }
+  return numbers;
+}
+
+// A version that is all zeros says nothing: it is left empty.
+std::string WithoutZeroVersion(const std::string& version) { return version == "0.0.0.0" ? std::string() : version; }
+
+// The name of the file a module's name leads to: the loader names a shared
+// object by its soname's link (libicui18n.so.72), while the file itself
+// carries its whole version (libicui18n.so.72.1). The name itself when it
+// leads nowhere.
+std::string ResolvedFileName(const std::string& fileName) {
+  std::error_code missing;
+  const std::filesystem::path resolved = std::filesystem::canonical(fileName, missing);
+  return ExtractFileName(missing ? fileName : resolved.string());
+}
+
 }  // namespace
 
 TModuleHandle ModuleHandleOfAddress(uintptr_t address) {
@@ -99,21 +130,22 @@ TCrashModuleType GetModuleType(TModuleHandle module) {
 std::string FourPartVersion(const std::string& version) {
   if (!IsVersionText(version)) return version;
   std::string parts = version;
-  for (auto dots = std::count(version.begin(), version.end(), '.'); dots < 3; ++dots) parts += ".0";
+  for (auto dots = std::count(version.begin(), version.end(), '.'); dots < kVersionParts - 1; ++dots) parts += ".0";
   return parts;
 }
 
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName) {
   TFileVersionTexts texts;
+  if (fileName.empty()) return texts;
   std::error_code unknown;
   if (std::filesystem::equivalent(fileName, ApplicationFileName(), unknown)) {
-    texts.Version = FourPartVersion(ProgramBuild().Version);
+    texts.Version = WithoutZeroVersion(FourPartVersion(ProgramBuild().Version));
     return texts;
   }
-  const std::string name = ExtractFileName(fileName);
+  const std::string name = ResolvedFileName(fileName);
   const auto suffix = name.find(".so.");
-  if (suffix != std::string::npos && IsVersionText(name.substr(suffix + 4)))
-    texts.Version = name.substr(suffix + 4);
+  if (suffix != std::string::npos)
+    texts.Version = WithoutZeroVersion(FourPartVersion(LeadingVersionNumbers(name.substr(suffix + 4))));
   return texts;
 }
 

@@ -39,8 +39,9 @@ struct TFileVersionTexts {
 // Object files carry no version resource: the description stays empty. The
 // program's own executable has the version its build gave (see
 // SetProgramBuild) in four parts; a shared object's version is the numeric
-// suffix of its name ("libz.so.1.2.13" gives "1.2.13"), empty when there is
-// none.
+// suffix of the name of the file its name leads to, in four parts
+// ("libz.so.1", a link to "libz.so.1.2.13", gives "1.2.13.0"). A version of
+// zeros only, or none, is empty.
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName);
 // A version of fewer than four numbers with ".0" added up to four
 // ("1.0.0" gives "1.0.0.0"); any other text unchanged.

@@ -131,7 +131,7 @@ TEST(ModuleFiles, ChangedFilesAreDroppedAndRegisterWithFreshFacts) {
   TCrashModulesList list;
   RegisterModule(list, 0x10000, kept, false);
   RegisterModule(list, 0x20000, changed, false);
-  EXPECT_EQ(list.GetItem(1)->Version, "2.0");
+  EXPECT_EQ(list.GetItem(1)->Version, "2.0.0.0");
   EXPECT_EQ(list.GetItem(1)->Size, 6u);
 
   const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};

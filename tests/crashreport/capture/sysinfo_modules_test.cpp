@@ -1,6 +1,6 @@
 // Module facts of the running test: its executable, a shared object loaded
 // with dlopen and found by an address inside it, version texts taken from
-// file names, and the file helpers.
+// the names of the files modules lead to, and the file helpers.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "crashreport/capture/sysinfo_modules.h"
 #include "crashreport/capture/utils_modules.h"
@@ -57,24 +59,53 @@ TEST(SysinfoModules, NoModuleAtUnmappedAddresses) {
   EXPECT_EQ(GetModuleType(stackModule), TCrashModuleType::mtUnknown);
 }
 
-TEST(SysinfoModules, VersionFromTheSharedObjectName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/usr/lib/libz.so.1.2.13", "1.2.13"}, {"/lib/libc.so.6", "6"},
-      {"/usr/bin/keywords", ""},            {"/lib/libx.so", ""},
-      {"/lib/libx.so.1.", ""},              {"/lib/libx.so.beta", ""}};
-  for (const auto& [path, version] : cases) {
-    const TFileVersionTexts texts = GetFileVersionTexts(path);
-    EXPECT_EQ(texts.Version, version) << path;
-    EXPECT_EQ(texts.Description, "");
+// A shared object is loaded by its soname's link; the file the link leads
+// to carries its whole version.
+TEST(SysinfoModules, VersionOfASharedObjectFromTheFileItsNameLeadsTo) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "qm-versions-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  struct Case {
+    const char* name;
+    std::vector<const char*> leadsTo;  // links, each to the next; the file last
+    const char* version;
+  };
+  const Case cases[] = {
+      {"libalpha.so.72", {"libalpha.so.72.1"}, "72.1.0.0"},
+      {"libbeta.so.0", {"libbeta.so.0.4.0"}, "0.4.0.0"},
+      {"libgamma.so", {"libgamma.so.3", "libgamma.so.3.2.1"}, "3.2.1.0"},
+      {"libdelta.so.6.0.30", {}, "6.0.30.0"},
+      {"libepsilon.so.1.2.3.4.5", {}, "1.2.3.4"},
+      {"libzeta.so.2.1rc", {}, "2.0.0.0"},
+      {"libeta.so.0", {}, ""},  // all zeros: no version
+      {"libtheta.so.0", {"libtheta.so.0.0.0"}, ""},
+      {"libiota.so", {}, ""},
+      {"libkappa.so.beta", {}, ""},
+      {"keywords", {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path at = folder / c.name;
+    for (const char* next : c.leadsTo) {
+      std::filesystem::create_symlink(next, at);
+      at = folder / next;
+    }
+    std::ofstream(at) << "an object";
+    const TFileVersionTexts texts = GetFileVersionTexts((folder / c.name).string());
+    EXPECT_EQ(texts.Version, c.version) << c.name;
+    EXPECT_EQ(texts.Description, "") << c.name;
   }
+  // A name that leads to no file keeps its own version.
+  EXPECT_EQ(GetFileVersionTexts((folder / "liblambda.so.5").string()).Version, "5.0.0.0");
+  std::filesystem::remove_all(folder);
 }
 
 // The executable carries no version in its name: it is the one its build
 // gave, in the four parts of a file version, and so is the application's.
 TEST(SysinfoModules, TheExecutableHasTheBuildsVersionInFourParts) {
   const TProgramBuild before = ProgramBuild();
-  const std::pair<const char*, const char*> cases[] = {
-      {"1.0.0", "1.0.0.0"}, {"2", "2.0.0.0"}, {"3.1", "3.1.0.0"}, {"1.2.3.4", "1.2.3.4"}, {"", ""}, {"beta", "beta"}};
+  const std::pair<const char*, const char*> cases[] = {{"1.0.0", "1.0.0.0"}, {"2", "2.0.0.0"}, {"3.1", "3.1.0.0"},
+                                                       {"1.2.3.4", "1.2.3.4"}, {"0.0.0", ""},    {"", ""},
+                                                       {"beta", "beta"}};
   for (const auto& [built, version] : cases) {
     SetProgramBuild({built, 0});
     EXPECT_EQ(GetFileVersionTexts(ApplicationFileName()).Version, version) << built;
@@ -82,7 +113,7 @@ TEST(SysinfoModules, TheExecutableHasTheBuildsVersionInFourParts) {
   }
   SetProgramBuild({"1.0.0", 0});
   EXPECT_EQ(GetFileVersionTexts(GetModuleFileNameLong(MainModuleHandle())).Version, "1.0.0.0");
-  EXPECT_EQ(GetFileVersionTexts("/usr/lib/libz.so.1.2.13").Version, "1.2.13") << "another file keeps its own";
+  EXPECT_EQ(GetFileVersionTexts("/nowhere/libz.so.1.2.13").Version, "1.2.13.0") << "another file keeps its own";
   SetProgramBuild(before);
 }
 
