@@ -26,24 +26,17 @@ TEST_F(IDEMailslot, TheListenerReceivesTheRowFieldByField) {
     const char *line, *offset;
     std::string unit, className, procedure;
     double date;
-    int32_t sentLine, sentOffset;
-    std::string keptUnit, keptProcedure;
+    testing::TIDERecordFields received;
   };
   const Case cases[] = {
-      {"120", "3", "main_window.cpp", "TMainWindow", "Run", 45000.25, 120, 3, "main_window.cpp", "Run"},
-      {" 7 ", "-1", "lists.cpp", "", "Sort", 0, 7, -1, "lists.cpp", "Sort"},
-      {"42", "", longUnit, "T", longProcedure, 1.5, 42, -1, std::string(89, 'u'), std::string(88, 'p')},
+      {"120", "3", "main_window.cpp", "TMainWindow", "Run", 45000.25,
+       {"", "main_window.cpp", "TMainWindow", "Run", 120, 3, 45000.25}},
+      {" 7 ", "-1", "lists.cpp", "", "Sort", 0, {"", "lists.cpp", "", "Sort", 7, -1, 0}},
+      {"42", "", longUnit, "T", longProcedure, 1.5, {"", std::string(89, 'u'), "T", std::string(88, 'p'), 42, -1, 1.5}},
   };
   for (const Case& c : cases) {
     SendCallStackRowToIDE(c.line, c.unit, c.className, c.date, c.offset, c.procedure);
-    const testing::TIDERecordFields fields = testing::ReadIDERecord(listener.Next());
-    EXPECT_EQ(fields.leading, "") << c.line;
-    EXPECT_EQ(fields.unit, c.keptUnit) << c.line;
-    EXPECT_EQ(fields.className, c.className) << c.line;
-    EXPECT_EQ(fields.procedure, c.keptProcedure) << c.line;
-    EXPECT_EQ(fields.line, c.sentLine) << c.line;
-    EXPECT_EQ(fields.offset, c.sentOffset) << c.line;
-    EXPECT_EQ(fields.compilationDate, c.date) << c.line;
+    EXPECT_EQ(testing::ReadIDERecord(listener.Next()), c.received) << c.line;
   }
   // A line that is no number sends nothing: the next record is the next row's.
   SendCallStackRowToIDE("12a", "skipped.cpp", "", 0, "1", "Skipped");

@@ -11,6 +11,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "crashreport/capture/events_notify.h"
 #include "crashreport/capture/options_module.h"
@@ -18,45 +20,51 @@
 
 namespace qm::crashreport::testing {
 
-// A folder of the test's own in the temporary folder, with the user's
-// settings folder (XDG_CONFIG_HOME) and runtime folder (XDG_RUNTIME_DIR) in
-// it while the owner lives; then both are put back and the folder is
-// removed with all it holds.
-class TPrivateUserFolders {
+// A new folder in the temporary folder, with environment variables pointed
+// at folders made in it while the owner lives; then the variables are put
+// back and the folder is removed with all it holds.
+class TFolderWithVariables {
 public:
-  TPrivateUserFolders() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm_crdialogs_XXXXXX").string();
+  struct TVariableFolder {
+    const char* variable;
+    const char* folder;  // inside the new folder
+  };
+  TFolderWithVariables(const std::string& prefix, std::vector<TVariableFolder> folders) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no private folder: " + pattern);
     fPath = pattern;
-    for (TKept& kept : fKept) {
-      if (const char* before = getenv(kept.variable)) kept.before = before;
-      const std::string folder = fPath + "/" + kept.folder;
-      std::filesystem::create_directory(folder);
-      setenv(kept.variable, folder.c_str(), 1);
+    for (const TVariableFolder& folder : folders) {
+      const char* before = getenv(folder.variable);
+      fBefore.push_back({folder.variable, before ? std::optional<std::string>(before) : std::nullopt});
+      std::filesystem::create_directory(fPath + "/" + folder.folder);
+      setenv(folder.variable, (fPath + "/" + folder.folder).c_str(), 1);
     }
   }
-  ~TPrivateUserFolders() {
-    for (const TKept& kept : fKept) {
-      if (kept.before) setenv(kept.variable, kept.before->c_str(), 1);
-      else unsetenv(kept.variable);
+  ~TFolderWithVariables() {
+    for (const auto& [variable, before] : fBefore) {
+      if (before) setenv(variable.c_str(), before->c_str(), 1);
+      else unsetenv(variable.c_str());
     }
     std::error_code ignored;
     std::filesystem::remove_all(fPath, ignored);
   }
-  TPrivateUserFolders(const TPrivateUserFolders&) = delete;
-  TPrivateUserFolders& operator=(const TPrivateUserFolders&) = delete;
+  TFolderWithVariables(const TFolderWithVariables&) = delete;
+  TFolderWithVariables& operator=(const TFolderWithVariables&) = delete;
 
   const std::string& Path() const { return fPath; }
-  std::string RuntimeFolder() const { return fPath + "/runtime"; }
 
 private:
-  struct TKept {
-    const char* variable;
-    const char* folder;
-    std::optional<std::string> before;
-  };
   std::string fPath;
-  TKept fKept[2] = {{"XDG_CONFIG_HOME", "config", {}}, {"XDG_RUNTIME_DIR", "runtime", {}}};
+  std::vector<std::pair<std::string, std::optional<std::string>>> fBefore;
+};
+
+// A folder of the test's own holding the user's settings folder
+// (XDG_CONFIG_HOME) and runtime folder (XDG_RUNTIME_DIR).
+class TPrivateUserFolders : public TFolderWithVariables {
+public:
+  TPrivateUserFolders()
+      : TFolderWithVariables("qm_crdialogs_", {{"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "runtime"}}) {}
+  std::string RuntimeFolder() const { return Path() + "/runtime"; }
 };
 
 // The folders outlive whatever a derived fixture holds, since a base's

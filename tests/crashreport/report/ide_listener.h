@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,7 +68,13 @@ struct TIDERecordFields {
   std::string leading, unit, className, procedure;
   int32_t line = 0, offset = 0;
   double compilationDate = 0;
+  bool operator==(const TIDERecordFields&) const = default;
 };
+
+inline void PrintTo(const TIDERecordFields& f, std::ostream* out) {
+  *out << "{\"" << f.leading << "\", " << f.unit << ", " << f.className << ", " << f.procedure << ", line " << f.line
+       << ", offset " << f.offset << ", date " << f.compilationDate << "}";
+}
 
 inline std::string TextField(const std::vector<uint8_t>& record, std::size_t at) {
   const auto begin = record.begin() + std::ptrdiff_t(at);

@@ -5,14 +5,15 @@
 // judged on its own. The run's private folder, which the report library
 // keeps until the run ends, must be empty between tests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "dialog_test_support.h"
 #include "platform/rt/files.h"
 
 namespace qm::crashreport {
@@ -45,37 +46,19 @@ private:
 class TSuiteFolders final : public ::testing::Environment {
 public:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qm_crashreport_suite_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fFolder = pattern;
-    for (TKept& kept : fKept) {
-      if (const char* before = getenv(kept.variable)) kept.before = before;
-      const fs::path folder = fFolder / kept.folder;
-      fs::create_directory(folder);
-      setenv(kept.variable, folder.c_str(), 1);
-    }
-    ASSERT_EQ(fs::path(platform::PrivateTempFolder()).parent_path(), fFolder / "temporary")
+    fFolders = std::make_unique<testing::TFolderWithVariables>(
+        "qm_crashreport_suite_", std::vector<testing::TFolderWithVariables::TVariableFolder>{
+                                     {"TMPDIR", "temporary"}, {"XDG_CONFIG_HOME", "settings"}});
+    const fs::path folder = fFolders->Path();
+    ASSERT_EQ(fs::path(platform::PrivateTempFolder()).parent_path(), folder / "temporary")
         << "made before the suite began";
     ::testing::UnitTest::GetInstance()->listeners().Append(
-        new TLeftFilesCheck({fFolder / "temporary", fFolder / "settings"}));
+        new TLeftFilesCheck({folder / "temporary", folder / "settings"}));
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(fFolder, ignored);
-    for (const TKept& kept : fKept) {
-      if (kept.before) setenv(kept.variable, kept.before->c_str(), 1);
-      else unsetenv(kept.variable);
-    }
-  }
+  void TearDown() override { fFolders.reset(); }
 
 private:
-  struct TKept {
-    const char* variable;
-    const char* folder;
-    std::optional<std::string> before;
-  };
-  fs::path fFolder;
-  TKept fKept[2] = {{"TMPDIR", "temporary", {}}, {"XDG_CONFIG_HOME", "settings", {}}};
+  std::unique_ptr<testing::TFolderWithVariables> fFolders;
 };
 
 [[maybe_unused]] ::testing::Environment* const kSuiteFolders = ::testing::AddGlobalTestEnvironment(new TSuiteFolders);
