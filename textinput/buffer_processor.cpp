@@ -23,6 +23,7 @@
 #include "platform/text/normalisation.h"
 #include "textinput/buffer_filters.h"
 #include "textinput/character_parts.h"
+#include "textinput/chunk_word_breaks.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
@@ -243,8 +244,14 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     std::vector<uint8_t> next_bytes;  // the start of the next chunk
     if (!fLastChunk) {
       const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      const TChunkCut cut =
-          BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes, fEncoding == TEncoding::UTF16BigEndian);
+      // Looked for only in a chunk without a blank outside markup.
+      std::optional<TChunkWordBreaks> breaks;
+      const TPartsWords parts_words = [&](std::size_t k) {
+        if (!breaks) breaks.emplace(WordBreaksIn(raw.substr(text_start)));
+        return breaks->PartsWordsBefore(k);
+      };
+      const TChunkCut cut = BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes,
+                                        fEncoding == TEncoding::UTF16BigEndian, parts_words);
       fWordGoesOn = cut.cuts_word;
       std::size_t keep = cut.keep;
       if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
@@ -267,6 +274,25 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
   } catch (const std::exception&) {
     throw TTextInputError(platform::Utf16ToUtf8(platform::GetBugReportText()));
   }
+}
+
+TChunkWordBreaks TBufferProcessor::WordBreaksIn(std::string_view text) const {
+  // The characters as ApplyEncoding decodes them.
+  TChunkCoding coding = TChunkCoding::CodePage;
+  uint32_t code_page = platform::LCIDToCodePage(LCID());
+  if (fEncoding == TEncoding::UTF16LittleEndian) {
+    coding = TChunkCoding::UTF16LittleEndian;
+  } else if (fEncoding == TEncoding::UTF16BigEndian) {
+    coding = TChunkCoding::UTF16BigEndian;
+  } else if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
+    if (IsValidUTF8(text.substr(0, WholeUTF8Bytes(text))))
+      coding = TChunkCoding::UTF8;
+    else
+      code_page = CodePage();
+  }
+  // An HTML text's entities are replaced by the characters they stand for.
+  const std::u16string entities = fFileHandledInfo.html ? u"&#;" : u"";
+  return TChunkWordBreaks(text, coding, code_page, wide_allowables + fTagHandler.MarkupCharacters() + entities);
 }
 
 void TBufferProcessor::PassOverTheRestOfAWord() {

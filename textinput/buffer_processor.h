@@ -9,10 +9,12 @@
 // Every chunk but the last ends at a control character (normally a line
 // break) found in the raw bytes, and the next chunk starts right after it, so
 // the chunks put together are exactly the text, whatever its encoding. A
-// word with no break for a whole chunk (a 10 MB run of letters) is the one
-// place where a chunk ends inside a word: the word is counted once, as its
-// first chunk holds it (some million characters, far past the 255 that a
-// word list keeps of a word), and the rest of it is passed over.
+// chunk without one ends after its last space, and without a space between
+// two words that punctuation alone parts (chunk_word_breaks.h). A word with
+// no break for a whole chunk (a 10 MB run of letters) is the one place
+// where a chunk ends inside a word: the word is counted once, as its first
+// chunk holds it (some million characters, far past the 255 that a word
+// list keeps of a word), and the rest of it is passed over.
 #pragma once
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rt/types.h"
@@ -29,6 +32,7 @@
 #include "textinput/buffer_records.h"
 #include "textinput/chosen_text.h"
 #include "textinput/chunk_stream.h"
+#include "textinput/chunk_word_breaks.h"
 #include "textinput/chunk_text.h"
 #include "textinput/preparsed_cache.h"
 #include "textinput/reading_settings.h"
@@ -253,6 +257,9 @@ private:
                               const TLateStageSettings& settings, std::size_t from, std::size_t to);
   // A text of size bytes that holds only a byte-order mark.
   bool HoldsOnlyAByteOrderMark(int64_t size);
+  // Where the chunk whose bytes from its first character on are text may
+  // end between two words, its characters read as they will be decoded.
+  TChunkWordBreaks WordBreaksIn(std::string_view text) const;
   // Blanks the characters at the chunk's start that go on the word the
   // chunk before ended in.
   void PassOverTheRestOfAWord();

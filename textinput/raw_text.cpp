@@ -38,17 +38,15 @@ std::size_t FirstNonAscii(std::string_view bytes, std::size_t i) {
   return i;
 }
 
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot
-// start one.
-std::size_t SequenceLength(uint8_t lead) {
+}  // namespace
+
+std::size_t UTF8SequenceLength(uint8_t lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
   if (lead >= 0xF0 && lead <= 0xF4) return 4;
   return 0;
 }
-
-}  // namespace
 
 TByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
   if (bytes.size() < 2) return TByteOrderMark::None;
@@ -73,7 +71,7 @@ bool IsValidUTF8(std::string_view bytes) {
   std::size_t i = 0;
   while ((i = FirstNonAscii(bytes, i)) < bytes.size()) {
     const uint8_t lead = At(bytes, i);
-    const std::size_t length = SequenceLength(lead);
+    const std::size_t length = UTF8SequenceLength(lead);
     if (length == 0 || i + length > bytes.size()) return false;
     for (std::size_t k = 1; k < length; ++k)
       if ((At(bytes, i + k) & 0xC0) != 0x80) return false;
@@ -125,14 +123,12 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
 
 namespace {
 
-// Where a chunk of n units may end (after unit k - 1), by the rules of
-// BytesToKeep; 0 when nowhere. unit(k) gives the k-th unit of the text.
-template <typename UnitAt>
-std::size_t UnitsToKeep(std::size_t n, UnitAt unit) {
-  for (std::size_t k = n; k > 0; --k)
-    if (unit(k - 1) < 0x20) return k;
-  // Backwards, a ">" enters a tag and a "<" leaves it; a tag still open at
-  // the end is passed over first.
+// The last place k (the chunk ending after unit k - 1) outside markup
+// where ends_before(k) allows the chunk to end; 0 when none. Backwards, a
+// ">" enters a tag and a "<" leaves it; a tag still open at the end is
+// passed over first.
+template <typename UnitAt, typename EndsBefore>
+std::size_t LastPlaceOutsideTags(std::size_t n, UnitAt unit, EndsBefore ends_before) {
   std::size_t from = n;
   for (std::size_t k = n; k > 0; --k) {
     if (unit(k - 1) == '>') break;
@@ -146,28 +142,43 @@ std::size_t UnitsToKeep(std::size_t n, UnitAt unit) {
     const uint32_t u = unit(k - 1);
     if (u == '>') inside_tag = true;
     else if (u == '<') inside_tag = false;
-    else if (u == ' ' && !inside_tag) return k;
+    else if (!inside_tag && ends_before(k)) return k;
   }
+  return 0;
+}
+
+// Where a chunk of n units may end (after unit k - 1), by the rules of
+// BytesToKeep; 0 when nowhere. unit(k) gives the k-th unit of the text.
+template <typename UnitAt>
+std::size_t UnitsToKeep(std::size_t n, UnitAt unit, const TPartsWords& parts_words) {
   for (std::size_t k = n; k > 0; --k)
-    if (unit(k - 1) == ' ') return k;
+    if (unit(k - 1) < 0x20) return k;
+  const auto after_space = [&](std::size_t k) { return unit(k - 1) == ' '; };
+  if (const std::size_t k = LastPlaceOutsideTags(n, unit, after_space)) return k;
+  if (parts_words)
+    if (const std::size_t k = LastPlaceOutsideTags(n, unit, parts_words)) return k;
+  for (std::size_t k = n; k > 0; --k)
+    if (after_space(k)) return k;
   return 0;
 }
 
 }  // namespace
 
-TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian) {
+TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
+                      const TPartsWords& parts_words) {
   if (utf16) {
     const std::size_t units = (bytes.size() - text_start) / 2;
     const auto unit = [&](std::size_t k) -> uint32_t {
       const std::size_t at = text_start + 2 * k;
       return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
     };
-    if (const std::size_t keep = UnitsToKeep(units, unit)) return {text_start + 2 * keep, false};
+    if (const std::size_t keep = UnitsToKeep(units, unit, parts_words)) return {text_start + 2 * keep, false};
     const bool lead_at_end = units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF;
     return {text_start + 2 * (lead_at_end ? units - 1 : units), true};
   }
   const std::string_view text = bytes.substr(text_start);
-  if (const std::size_t keep = UnitsToKeep(text.size(), [&](std::size_t k) -> uint32_t { return At(text, k); }))
+  const auto byte = [&](std::size_t k) -> uint32_t { return At(text, k); };
+  if (const std::size_t keep = UnitsToKeep(text.size(), byte, parts_words))
     return {text_start + keep, false};
   return {text_start + WholeUTF8Bytes(text), true};
 }
@@ -177,7 +188,7 @@ std::size_t WholeUTF8Bytes(std::string_view bytes) {
   for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
     const uint8_t b = At(bytes, bytes.size() - back);
     if ((b & 0xC0) == 0x80) continue;
-    const std::size_t length = SequenceLength(b);
+    const std::size_t length = UTF8SequenceLength(b);
     return (length > back) ? bytes.size() - back : bytes.size();
   }
   return bytes.size();

@@ -102,6 +102,8 @@ int32_t MarkSentenceEndsIn(const std::basic_string<Ch>& text, TKinds& kinds, boo
 
 }  // namespace
 
+bool IsSentenceTerminator(char16_t c) { return IsTerminator(c, true); }
+
 int32_t TTextTagHandler::MarkSentenceEnds(TChunkText& chunk) {
   return VisitText(chunk, [&](auto& text) {
     return MarkSentenceEndsIn(text, chunk.kinds, chunk.unicode, chunk.lower_case_letter_follows);

@@ -37,6 +37,25 @@ void TTextTagHandler::AttachBufferDetails(TTagsFoundArray* found, TSectionStarts
 
 void TTextTagHandler::ClearArrayOfTagsPresent() { ArrayOfTextMarkersFoundP->fill(0); }
 
+std::u16string TTextTagHandler::MarkupCharacters() const {
+  std::u16string characters = u"<>";
+  const auto add_all = [&characters](std::u16string_view s) {
+    for (const char16_t c : s)
+      if (c != 0) AddOnce(characters, c);
+  };
+  add_all(fUnwantedTags);
+  for (std::size_t slot = 0; slot < ftag_starter_chars.size(); ++slot) {
+    add_all(ftag_starter_chars[slot]);
+    add_all(ftag_ender_chars[slot]);
+  }
+  for (const TextMarkerTagrec& marker : ArrayOfTextMarkers) {
+    add_all(marker.tag);
+    add_all(marker.tag_end);
+  }
+  for (const TTranslateTagRec& tag : ArrayOfTranslationTagfileTags) add_all(tag.long_form);
+  return characters;
+}
+
 void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings, TTagsToTranslateList& translations) {
   // The log is the main thread's: a run that keeps one reads its texts
   // there, and threads that read texts beside it leave it alone.

@@ -108,6 +108,11 @@ public:
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
   const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - kFirstTextMarker]; }
+  // The characters that may begin or end markup the handler reads (tags
+  // of every list, ignored tags) or stand in a text marker or a
+  // translation's long form: a chunk never ends after one of them between
+  // two words.
+  std::u16string MarkupCharacters() const;
   platform::tool_type Tool() const { return fTool; }
 
   TOnTagFoundHandler fTagFoundHandler;
@@ -173,6 +178,10 @@ public:
 protected:
   void KeepTagsLoaded() override { ConvertToTag_on_in_sw_symbols(); }
 };
+
+// Whether c may end a sentence: a full stop or another terminator of any
+// script.
+bool IsSentenceTerminator(char16_t c);
 
 // Whether the first letter of text, tags skipped as a sentence end skips
 // them, is lower-case; false when text has none.

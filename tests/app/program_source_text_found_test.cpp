@@ -6,7 +6,8 @@
 // key word longer than the word-length limit, a word beside bytes that are
 // not UTF-8 in an Arabic setting, a word joined across markup, a
 // zero-width joiner, a long text with markup spans and a text of one huge
-// word. The page opens on
+// word; and texts without blanks, whose words punctuation alone parts, are
+// counted whole by the list, the page and the viewer. The page opens on
 // its first key word with its own count. Asked through the Details window,
 // the count and the viewer agree with the word list too. A word far wider
 // than the page is drawn broken across rows, on the page and in the
@@ -168,6 +169,44 @@ TEST_F(ProgramSourceTextFoundTest, DetailsCountAndTheViewerShowWhatTheWordListCo
   const platform::TBitmap viewer = platform::testing::ReadPng(PathOf("viewer.png"));
   EXPECT_TRUE(platform::testing::BoxOfColour(viewer, views::kCurrentHighlightBackground).Found())
       << "the first THAT'S is not drawn reached in the viewer";
+}
+
+// Texts with no blank for many reading chunks, their words parted by
+// punctuation alone (the runs of "a,", Chinese with its
+// ideographic comma, "a" and a euro sign): the word list, the source-text
+// page and the Details viewer each count the word as often as the text
+// holds it.
+TEST_F(ProgramSourceTextFoundTest, TextsWithoutBlanksAreCountedWholeByTheListThePageAndTheViewer) {
+  struct TRun {
+    const char* what;
+    std::string repeated;  // a word and the punctuation after it
+    int32_t times;
+    std::u16string word;  // as the word list holds it
+    std::string typed;
+  };
+  const TRun runs[] = {
+      {"commas", "a,", 400'000, u"A", "a"},
+      {"Chinese", "\xE6\xBC\xA2\xE3\x80\x81", 100'000, u"\u6F22", "\xE6\xBC\xA2"},
+      {"euro signs", "a\xE2\x82\xAC", 150'000, u"A", "a"},
+  };
+  keywords::testing::SavedWordList(ReferenceFixture(), PathOf("corpus.lst"));
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.what);
+    fs::remove_all(fFolder / "data");
+    std::ofstream(PathOf("text.txt"), std::ios::binary | std::ios::trunc)
+        << "start " + Repeated(run.repeated, run.times) + " end start end\n";
+    // The source-text page at the word, then the Details viewer at it.
+    const std::string script =
+        "set REzuzOdeZadaz.ElComboBoxTyping " + run.typed + "\ncommand 40\ncommand 6\nchoose 1\nquit\n";
+    ASSERT_EQ(RunProgram(script, "_QMDoYouWantToSaveXY no\n_QMNoTextsChosenSoUseTheseXY yes\n", QM_KEYWORDS_PROGRAM,
+                         "text.txt"),
+              0)
+        << ProgramSaid();
+    const std::string found = std::to_string(run.times) + " found";
+    EXPECT_EQ(FrequencyInTextsWordList(run.word), run.times);
+    EXPECT_EQ(FoundSaid(), found) << "on the source-text page";
+    EXPECT_EQ(FoundSaid("TFormRichTextShowing"), found) << "in the Details viewer";
+  }
 }
 
 // The most runs of dark pixels (the letters' ink) that one pixel row of the

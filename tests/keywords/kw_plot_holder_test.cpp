@@ -79,6 +79,36 @@ TEST_F(KWPlotHolderTest, HitsKeepTheirContextsWhenThePlotSettingsAskForThem) {
             (std::vector<std::u16string>{u"A fox and do", u"x and dog ra", u"n the fox an", u"x and dog me"}));
 }
 
+// Texts without a blank for more than a chunk of the reading, their words
+// parted by punctuation alone: each word is a hit once, and the running
+// words are those the text holds.
+TEST_F(KWPlotHolderTest, WordsOfTextsWithoutBlanksAreEachHitOnceAcrossTheChunks) {
+  struct TRun {
+    const char* what;
+    std::string repeated;  // a word and the punctuation after it
+    int32_t times;
+    std::u16string key_word;
+  };
+  const TRun runs[] = {{"commas", "a,", 1'050'000, u"a"},
+                       {"Chinese", "\xE6\xBC\xA2\xE3\x80\x81", 350'000, u"\u6F22"}};
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(run.what);
+    std::string text = "start ";
+    for (int32_t i = 0; i < run.times; ++i) text += run.repeated;
+    const std::string path = PathOf("run.txt");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text + " end\n";
+    holder_->KWs()->Clear();
+    holder_->KWs()->SetUnicode(true);
+    holder_->KWs()->Settings.SetTextName(platform::Utf8ToUtf16(path));
+    holder_->KWs()->Settings.SetPlotsComputed(false);
+    Fill(*holder_->KWs(), {KW(run.key_word, 30.0f)});
+    ASSERT_TRUE(ComputePlots(*holder_));
+    ASSERT_EQ(holder_->KWPlots().Count(), 1);
+    EXPECT_EQ(holder_->KWPlots().Entry(0)->data.hits, run.times);
+    EXPECT_EQ(holder_->KWPlots().Entry(0)->data.words_in_file, run.times + 2);
+  }
+}
+
 // The notes, written when the key words were made, count the plots, links
 // and clusters made later.
 TEST_F(KWPlotHolderTest, TheNotesCountThePlotsAndLinksOnceMade) {

@@ -4,7 +4,8 @@
 // longer than a chunk is counted once; and its sentences are those of the
 // whole text, also where a chunk ends between a full stop and the word that
 // tells whether it ends a sentence; and its encoding is told as the first
-// chunk of the usual size tells it.
+// chunk of the usual size tells it. A text with no blank for many chunks,
+// its words parted by punctuation alone, loses no word where a chunk ends.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,7 +23,7 @@
 namespace qm::wordlists::testing {
 namespace {
 
-enum class TForm { EightBit, Utf8, Utf16, Utf16BigEndian };
+enum class TForm { EightBit, Utf8, Utf8Unsigned, Utf16, Utf16BigEndian };
 
 struct TBoundaryCase {
   const char* name;
@@ -69,6 +70,8 @@ std::string Encoded(const std::u16string& text, TForm form) {
       return platform::ConvertedToAnsiString(1252, text);
     case TForm::Utf8:
       return "\xEF\xBB\xBF" + platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
+    case TForm::Utf8Unsigned:
+      return platform::ConvertedToAnsiString(platform::kUTF8CodePage, text);
     case TForm::Utf16:
     case TForm::Utf16BigEndian:
       break;
@@ -91,6 +94,19 @@ protected:
     h->ReadChunkBytes = chunk_bytes;
     textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
     EXPECT_TRUE(texts.ToolAddAFile(path));
+    int32_t converted = 0;
+    EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
+    return h;
+  }
+  // The word list of the texts at paths, read on threads threads in
+  // chunks of chunk_bytes.
+  std::unique_ptr<T_WholeWordlistHolder> ReadInChunks(const std::vector<std::string>& paths, int64_t chunk_bytes,
+                                                      int32_t threads) {
+    auto h = NewHolder();
+    h->ReadChunkBytes = chunk_bytes;
+    h->ReadingThreads = threads;
+    textinput::TQMFileDetails texts(false, platform::current_tool_var, nullptr);
+    for (const std::string& path : paths) EXPECT_TRUE(texts.ToolAddAFile(path));
     int32_t converted = 0;
     EXPECT_TRUE(h->MakeWordlist(texts, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted));
     return h;
@@ -155,6 +171,114 @@ TEST_F(ChunkedReadingTest, UnsignedUtf8IsToldByAChunkOfTheUsualSize) {
   for (const TRow& row : RowsOf(ReadInChunks(path, textinput::kChunkBytes)->Words())) listed[row.word] = row.f;
   EXPECT_EQ(listed[u"CAF\u00C9"], 1);
   EXPECT_EQ(listed[u"NA\u00CFVE"], 1);
+}
+
+// A run of words with no blank between them, each followed by punctuation
+// (as Chinese and Japanese are written, or words joined by commas), many
+// chunks long, between "start " and " end start end".
+struct TRunCase {
+  const char* name;
+  std::u16string repeated;  // a word and the punctuation after it
+  std::u16string listed;    // the word as the word list holds it
+  TForm form;
+};
+
+void PrintTo(const TRunCase& c, std::ostream* os) { *os << c.name; }
+
+class RunWithoutBlanksTest : public ChunkedReadingTest, public ::testing::WithParamInterface<TRunCase> {};
+
+// Every word of the run is counted once, as often as the text holds it,
+// wherever a chunk ends: read alone, read ahead (helpers finding each
+// chunk's words in parts), or as one of two texts read on workers. Chunk
+// sizes one byte apart end the first chunk at every byte of a character
+// and right after a word or its punctuation.
+TEST_P(RunWithoutBlanksTest, EveryWordIsCountedOnceWhereverAChunkEnds) {
+  const TRunCase& c = GetParam();
+  constexpr int32_t kRepeats = 1000;
+  std::u16string text = u"start ";
+  for (int32_t i = 0; i < kRepeats; ++i) text += c.repeated;
+  text += u" end start end\n";
+  std::vector<std::string> paths;
+  for (const char* name : {"run-1.txt", "run-2.txt"}) {
+    paths.push_back(PathOf(name));
+    std::ofstream(paths.back(), std::ios::binary) << Encoded(text, c.form);
+  }
+  struct TReading {
+    const char* how;
+    int32_t threads;
+    std::size_t texts;
+  };
+  for (const TReading& r : {TReading{"alone", 1, 1}, TReading{"read ahead", 4, 1}, TReading{"on workers", 4, 2}}) {
+    const auto texts = static_cast<int32_t>(r.texts);
+    const std::map<std::u16string, int32_t> counted = {
+        {u"START", 2 * texts}, {u"END", 2 * texts}, {c.listed, kRepeats * texts}};
+    for (const int64_t chunk_bytes : {61, 62, 63, 64, 65, 66, 67, 68, 1000}) {
+      const auto h = ReadInChunks(std::vector<std::string>(paths.begin(), paths.begin() + r.texts), chunk_bytes,
+                                  r.threads);
+      std::map<std::u16string, int32_t> listed;
+      for (const TRow& row : RowsOf(h->Words())) listed[row.word] = row.f;
+      EXPECT_EQ(listed, counted) << r.how << ", chunks of " << chunk_bytes << " bytes";
+      EXPECT_EQ(h->WordlistSettings.running_words, (kRepeats + 4) * texts)
+          << r.how << ", chunks of " << chunk_bytes << " bytes";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RunWithoutBlanksTest,
+    ::testing::Values(TRunCase{"CommasEightBit", u"a,", u"A", TForm::EightBit},
+                      TRunCase{"CommasUtf16", u"a,", u"A", TForm::Utf16},
+                      TRunCase{"CommasUtf16BigEndian", u"a,", u"A", TForm::Utf16BigEndian},
+                      TRunCase{"EuroSignsEightBit", u"a\u20AC", u"A", TForm::EightBit},
+                      TRunCase{"EuroSignsUtf8Unsigned", u"a\u20AC", u"A", TForm::Utf8Unsigned},
+                      TRunCase{"TwoByteLettersUtf8", u"\u00E9,", u"\u00C9", TForm::Utf8},
+                      TRunCase{"TwoByteLettersEightBit", u"\u00E9,", u"\u00C9", TForm::EightBit},
+                      TRunCase{"ChineseUtf8Unsigned", u"\u6F22\u3001", u"\u6F22", TForm::Utf8Unsigned},
+                      TRunCase{"ChineseWordsOfTwoUtf16", u"\u6F22\u5B57\u3001", u"\u6F22\u5B57", TForm::Utf16},
+                      TRunCase{"FourByteLettersUtf8", u"\U00020000\u3001", u"\U00020000", TForm::Utf8},
+                      TRunCase{"FourByteLettersUtf16", u"\U00020000\u3001", u"\U00020000", TForm::Utf16}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs without a blank whose punctuation the reading may join into words
+// or sentences: an apostrophe inside a word, a hyphen, a comma and a full
+// stop inside a number, a full stop or a question mark before a digit,
+// markup around letters. Read in chunks, they give the words and sentences
+// of the text read whole.
+TEST_F(ChunkedReadingTest, RunsWhosePunctuationJoinsReadAsTheWholeTextReadsThem) {
+  struct TJoinCase {
+    const char* name;
+    std::u16string repeated;
+  };
+  const TJoinCase cases[] = {{"apostrophes inside words", u"don't,"},
+                             {"hyphens inside words", u"well-known;"},
+                             {"numbers", u"1,000.5;"},
+                             {"terminators before digits", u"Go.2?3!Up."},
+                             {"markup around letters", u"<b>x</b>y,"}};
+  platform::textsett_rec32 shared;
+  platform::GetTextSettings(shared);
+  const platform::textsett_rec32 before = shared;
+  shared.SetMarkerAutomatic(textinput::kSentenceMarker, true);
+  shared.SetMiddleCharsInNumbers(true);
+  shared.SetNumbersIncluded(true);
+  platform::SetTextSettings(shared);
+  for (const TJoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::u16string text = u"Start ";
+    for (int32_t i = 0; i < 1000; ++i) text += c.repeated;
+    text += u" end.\n";
+    const std::string path = PathOf("joined.txt");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << Encoded(text, TForm::EightBit);
+    const auto read = [&](int64_t chunk_bytes) {
+      const auto h = ReadInChunks(path, chunk_bytes);
+      std::map<std::u16string, int32_t> listed;
+      for (const TRow& row : RowsOf(h->Words())) listed[row.word] = row.f;
+      return std::pair{listed, h->Stats().Overall_stats.sentences.count};
+    };
+    const auto whole = read(1 << 20);
+    for (int64_t chunk_bytes = 61; chunk_bytes <= 72; ++chunk_bytes)
+      EXPECT_EQ(read(chunk_bytes), whole) << "chunks of " << chunk_bytes << " bytes";
+  }
+  platform::SetTextSettings(before);
 }
 
 // Sentences of a few words, each closed by a terminator and a capitalised
@@ -223,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ChunkBoundaryTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::string FormName(const ::testing::TestParamInfo<TForm>& info) {
-  static const char* const kNames[] = {"EightBit", "Utf8", "Utf16", "Utf16BigEndian"};
+  static const char* const kNames[] = {"EightBit", "Utf8", "Utf8Unsigned", "Utf16", "Utf16BigEndian"};
   return kNames[static_cast<int>(info.param)];
 }
 
