@@ -5,12 +5,13 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "datamodel/base_list.h"
 #include "datamodel/progress.h"
-#include "concordance/line_text.h"
+#include "keywords/kw_hit_contexts.h"
 #include "keywords/kw_key_word_forms.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -66,11 +67,16 @@ public:
     Removing_IgnoreTags = false;
     Retaining_TagFileTags = false;
     Removing_Punctuation = false;
+    if (fContextCharacters > 0)
+      fHitContexts.emplace(fHits.contexts, fContextCharacters, Marking_IgnoreTags,
+                           static_cast<uint32_t>(text_settings.CodePage()));
     return result;
   }
 
-  // Each key word's hits in text order, their contexts with them.
-  void SortHits() {
+  // Once the text is read: the contexts of its last hits made, each key
+  // word's hits in text order, their contexts with them.
+  void FinishHits() {
+    if (fHitContexts) fHitContexts->Finish();
     for (std::size_t k = 0; k < fHits.positions.size(); ++k) {
       std::vector<int32_t>& positions = fHits.positions[k];
       if (std::is_sorted(positions.begin(), positions.end())) continue;
@@ -100,6 +106,7 @@ protected:
     if (platform::panic_mode >= 2) return false;
     datamodel::GlobalProgress().ThisPercent(datamodel::PercentOf(chunknum, std::max(chunksToDo, 1)));
     textinput::TChunkText& chunk = Chunk();
+    if (fHitContexts) fHitContexts->StartChunk(chunk);
     textinput::TBufferSearchOptions options;
     options.skip_tags = true;
     for (int unit = 0; unit < textinput::kUnitKinds; ++unit)
@@ -114,6 +121,7 @@ protected:
       SearchApart<char>(chunk.text8, chunk.kinds, fForms8->SearchedApart());
     }
     fHits.words_in_text += words;
+    if (fHitContexts) fHitContexts->EndChunk(chunk);
     return platform::panic_mode < 2;
   }
 
@@ -159,7 +167,7 @@ private:
         if (word.size() <= longest) word.push_back(text[static_cast<std::size_t>(q)]);
       }
       const int32_t number = WordNumberAt(p, k, kinds, options, scan);
-      const auto add = [&](int32_t key_word) { AddHit(key_word, number, text, kinds, p, q - p); };
+      const auto add = [&](int32_t key_word) { AddHit(key_word, number, p, q - p); };
       forms.ForEachKeyWordOf(word, add);
       // The word lists count such a word as a number.
       if (holds_a_digit)
@@ -185,9 +193,9 @@ private:
   template <class Ch>
   void SearchApart(std::basic_string_view<Ch> text, std::vector<uint16_t>& kinds, const std::vector<int32_t>& apart) {
     if (apart.empty() || platform::panic_mode >= 2) return;
-    auto found = [this, text, &kinds](textinput::TSearchAndDoEngine& sender, textinput::TSearchFound_Rec& hit) {
-      AddHit(sender.current_search_number, fHits.words_in_text + hit.count_stats.Words() + 1, text,
-             std::span<const uint16_t>(kinds), hit.hit_pos_in_wchar_kinds, hit.hit_characters);
+    auto found = [this](textinput::TSearchAndDoEngine& sender, textinput::TSearchFound_Rec& hit) {
+      AddHit(sender.current_search_number, fHits.words_in_text + hit.count_stats.Words() + 1,
+             hit.hit_pos_in_wchar_kinds, hit.hit_characters);
       return true;
     };
     fEngine.SetArrayOfTagsFound(BufferDetails().ArrayOfTextMarkersFound);
@@ -203,31 +211,10 @@ private:
 
   // A hit of key_word at word number, the characters [at, at + length) of
   // the chunk.
-  template <class Ch>
-  void AddHit(int32_t key_word, int32_t number, std::basic_string_view<Ch> text, std::span<const uint16_t> kinds,
-              int32_t at, int32_t length) {
+  void AddHit(int32_t key_word, int32_t number, int32_t at, int32_t length) {
     const auto k = static_cast<std::size_t>(key_word);
     fHits.positions[k].push_back(number);
-    if (fContextCharacters > 0) fHits.contexts[k].push_back(HitContext(text, kinds, at, length));
-  }
-
-  // The characters around a hit as a concordance line of it shows them
-  // (line ends and runs of spaces as one space, ignored markup left out),
-  // centred on the hit's start.
-  template <class Ch>
-  std::u16string HitContext(std::basic_string_view<Ch> text, std::span<const uint16_t> kinds, int32_t at,
-                            int32_t length) const {
-    const int32_t kept = std::min(2 * fContextCharacters + length, concordance::kLongestLineCopy);
-    const concordance::TLineCopy<Ch> copy =
-        concordance::CopyContextAroundHit<Ch>(text, kinds, at, length, kept, 0, Marking_IgnoreTags);
-    const auto from = static_cast<std::size_t>(std::max(0, copy.midpoint - fContextCharacters / 2));
-    if (from >= copy.line.size()) return {};
-    const std::basic_string_view<Ch> part =
-        std::basic_string_view<Ch>(copy.line).substr(from, static_cast<std::size_t>(fContextCharacters));
-    if constexpr (sizeof(Ch) == 1)
-      return platform::ConvertedToWideString(static_cast<uint32_t>(text_settings.CodePage()), part);
-    else
-      return std::u16string(part);
+    if (fHitContexts) fHitContexts->Add(k, Chunk(), at, length);
   }
 
   const std::vector<textinput::new_search_word_format_rec>& fKeyWords;
@@ -237,6 +224,7 @@ private:
   textinput::TSearchAndDoEngine fEngine;
   std::unique_ptr<TKeyWordForms<char>> fForms8;
   std::unique_ptr<TKeyWordForms<char16_t>> fForms16;
+  std::optional<THitContexts> fHitContexts;
 };
 
 }  // namespace
@@ -291,7 +279,7 @@ bool FindPlotHits(const std::vector<textinput::new_search_word_format_rec>& key_
       platform::AddToLogFile(std::string_view(e.what()));
     }
     if (ok) {
-      reader.SortHits();
+      reader.FinishHits();
       return true;
     }
     if (!reader.PleaseConvertTheFileToUnicode() || attempt > 0) break;

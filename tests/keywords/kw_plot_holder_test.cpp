@@ -2,6 +2,8 @@
 // words came from, and kept by the key-word file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,56 @@ TEST_F(KWPlotHolderTest, HitsKeepTheirContextsWhenThePlotSettingsAskForThem) {
   EXPECT_EQ(contexts(*plots.Entry(1)->plot_positions), (std::vector<std::u16string>{u"x and dog ra", u"x and dog me"}));
   EXPECT_EQ(contexts(*plots.OverallPlotEntry->plot_positions),
             (std::vector<std::u16string>{u"A fox and do", u"x and dog ra", u"n the fox an", u"x and dog me"}));
+}
+
+// A text read in chunks of 2 MB: each hit's context is the text centred on
+// it, also for the hits near the chunks' edges, as the text read whole has
+// it. Near the 2 MB and 4 MB marks, where the chunks end, each line begins
+// with a key word, and only there do the key words stand.
+TEST_F(KWPlotHolderTest, HitsNearTheEdgesOfTheReadingsChunksKeepTheTextCentredOnThem) {
+  const auto near_a_mark = [](std::size_t at) {
+    constexpr std::size_t kNear = 8192;
+    return (at + kNear > (2u << 20) && at < (2u << 20) + kNear) || (at + kNear > (4u << 20) && at < (4u << 20) + kNear);
+  };
+  std::string text;
+  for (int line = 0; text.size() < 4'300'000; ++line) {
+    const bool near = near_a_mark(text.size());
+    text += (near ? "fox " : "cat ") + std::to_string(line) + " and the hare ran far away from the " +
+            (near ? "dog" : "rat") + " in the woods.\n";
+  }
+  // No context reaches the text's end, where the reading adds a space.
+  text += "And that was all that there was to tell of them.\n";
+  const std::string path = PathOf("long.txt");
+  std::ofstream(path, std::ios::binary) << text;
+  holder_->KWs()->Settings.SetTextName(platform::Utf8ToUtf16(path));
+  constexpr int32_t kCharacters = 60;
+  holder_->plot_settings.SetKeepsHitContexts(true);
+  holder_->plot_settings.SetHitContextCharacters(kCharacters);
+  ASSERT_TRUE(ComputePlots(*holder_));
+
+  // The characters from half the width before each place of word on, a
+  // line end shown as a space.
+  const auto centred = [&](const std::string& word) {
+    std::vector<std::u16string> contexts;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+      const std::size_t from = at - std::min<std::size_t>(at, kCharacters / 2);
+      std::string context = text.substr(from, kCharacters);
+      std::replace(context.begin(), context.end(), '\n', ' ');
+      contexts.push_back(platform::Utf8ToUtf16(context));
+    }
+    return contexts;
+  };
+  const TKWPlotList& plots = holder_->KWPlots();
+  ASSERT_EQ(plots.Count(), 2);
+  for (int32_t row = 0; row < plots.Count(); ++row) {
+    const datamodel::TGeneralPlotDataList& points = *plots.Entry(row)->plot_positions;
+    std::string word = platform::Utf16ToUtf8(plots.WordOfRow(row)) + " ";
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::vector<std::u16string> expected = centred(word);
+    ASSERT_EQ(points.Count(), static_cast<int32_t>(expected.size())) << word;
+    for (int32_t i = 0; i < points.Count(); ++i)
+      ASSERT_EQ(points.GetPlotData(i).context, expected[static_cast<std::size_t>(i)]) << word << "hit " << i;
+  }
 }
 
 // Texts without a blank for more than a chunk of the reading, their words
