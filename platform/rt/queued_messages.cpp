@@ -15,12 +15,18 @@ namespace {
 struct TErrorQueue {
   std::mutex guard;
   std::deque<std::u16string> texts;
-  std::function<void()> hook;
   std::atomic<bool> holds = false;
+  // Held while the hook is called, so that whoever takes the hook away
+  // (an application as it goes) waits for a call that is under way.
+  std::mutex hook_guard;
+  std::function<void()> hook;
 };
 
+// Never destroyed: a thread that waits for a program started from the
+// window (an editor, a viewer) may say its failure while the process
+// ends, after the statics have gone.
 TErrorQueue& Queue() {
-  static TErrorQueue queue;
+  static TErrorQueue& queue = *new TErrorQueue;
   return queue;
 }
 
@@ -28,14 +34,13 @@ TErrorQueue& Queue() {
 
 void QueueErrorMessage(std::u16string text) {
   TErrorQueue& queue = Queue();
-  std::function<void()> hook;
   {
     std::lock_guard lock(queue.guard);
     queue.texts.push_back(std::move(text));
     queue.holds = true;
-    hook = queue.hook;
   }
-  if (hook) hook();
+  std::lock_guard lock(queue.hook_guard);
+  if (queue.hook) queue.hook();
 }
 
 bool ErrorMessagesQueued() { return Queue().holds.load(); }
@@ -59,7 +64,7 @@ void ShowQueuedErrorMessages() {
 }
 
 std::function<void()> SetErrorMessageQueuedHook(std::function<void()> hook) {
-  std::lock_guard lock(Queue().guard);
+  std::lock_guard lock(Queue().hook_guard);
   return std::exchange(Queue().hook, std::move(hook));
 }
 

@@ -11,7 +11,8 @@
 
 namespace qm::platform {
 
-// Queues the text and calls the hook; safe from any thread.
+// Queues the text and calls the hook; safe from any thread, even while
+// the process ends.
 void QueueErrorMessage(std::u16string text);
 // Whether any text waits; safe from any thread.
 bool ErrorMessagesQueued();
@@ -19,7 +20,8 @@ bool ErrorMessagesQueued();
 void ShowQueuedErrorMessages();
 
 // What a queued text wakes (the window thread's loop); an empty hook
-// wakes nothing. Returns the previous hook.
+// wakes nothing. Returns the previous hook once no call of it is under
+// way, so that what it wakes may then go.
 std::function<void()> SetErrorMessageQueuedHook(std::function<void()> hook);
 
 }  // namespace qm::platform
