@@ -5,6 +5,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/services/editor_launch.h"
+#include "platform/services/transcript.h"
 
 namespace qm::views {
 
@@ -20,6 +21,12 @@ bool AskViewSavedFileNow(const std::u16string& file_name, const std::u16string& 
 
 void OfferToViewSavedFile(const std::string& file_name, const std::u16string& extra_text) {
   if (!AskViewSavedFileNow(platform::Utf8ToUtf16(file_name), extra_text)) return;
+  // A run without a screen has nobody to show the file to: its transcript
+  // names the file instead.
+  if (!platform::ScreenAvailable()) {
+    platform::WriteTranscriptLine("saved file: with a screen, " + file_name + " would be opened on the desktop");
+    return;
+  }
   try {
     platform::OpenWithDesktop(file_name, platform::NothingOpenedMessage(file_name));
   } catch (...) {

@@ -22,6 +22,7 @@
 #include "tests/gridxls/xls_formulas_script.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
+#include "tests/platform/services/screen_for_the_test.h"
 
 namespace qm::views {
 namespace {
@@ -103,14 +104,9 @@ print([s.colinfo_map[c].width for c in range(3)])
 // screen to show it on; a run without one opens nothing and names the
 // workbook in its transcript.
 TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsOpenedOnlyOnAScreen) {
-  const char* platform_was = std::getenv("QM_PLATFORM");
-  const std::string kept_platform = platform_was != nullptr ? platform_was : "";
-  const char* display_was = std::getenv("DISPLAY");
-  const std::string kept_display = display_was != nullptr ? display_was : "";
-  ::setenv("DISPLAY", ":99", 1);
   for (const bool screen : {true, false}) {
     SCOPED_TRACE(screen ? "a screen" : "no screen");
-    ::setenv("QM_PLATFORM", screen ? "screen" : "headless", 1);
+    const platform::testing::TScreenForTheTest screen_or_not(screen);
     std::vector<std::string> transcript;
     const platform::TTranscriptSink previous =
         platform::SetTranscriptSink([&transcript](const std::string& line) { transcript.push_back(line); });
@@ -128,10 +124,6 @@ TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsOpenedOnlyOnAScreen) {
                                                      " would be opened on the desktop"});
     }
   }
-  if (platform_was != nullptr) ::setenv("QM_PLATFORM", kept_platform.c_str(), 1);
-  else ::unsetenv("QM_PLATFORM");
-  if (display_was != nullptr) ::setenv("DISPLAY", kept_display.c_str(), 1);
-  else ::unsetenv("DISPLAY");
 }
 
 TEST_F(GridSaveToExcelTest, TheWorkbookImportsBackAsTheGridShowedIt) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/services/recording_responder.h"
+#include "platform/services/transcript.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/recording_responder.h"
+#include "tests/platform/services/screen_for_the_test.h"
 
 namespace qm::views {
 namespace {
@@ -27,23 +29,34 @@ TEST(AskViewSavedFileNow, NamesTheFileThenSavedThenTheQuestion) {
   EXPECT_EQ(request.default_answer, mrYes);
 }
 
-TEST(OfferToViewSavedFile, OpensOnYesOnlyAndNeverComplains) {
+// On a screen a Yes opens the file; without one the transcript names it
+// and nothing is started.
+TEST(OfferToViewSavedFile, OpensOnYesOnAScreenOnlyAndNeverComplains) {
   struct TCase {
+    bool screen;
     platform::TModalResult answer;
     TLaunchOutcome outcome;
     bool opened;
   };
   const TCase cases[] = {
-      {mrYes, TLaunchOutcome::Started, true},
-      {mrNo, TLaunchOutcome::Started, false},
-      {mrYes, TLaunchOutcome::Refused, true},
-      {mrYes, TLaunchOutcome::Throws, true},
+      {true, mrYes, TLaunchOutcome::Started, true},  {true, mrNo, TLaunchOutcome::Started, false},
+      {true, mrYes, TLaunchOutcome::Refused, true},  {true, mrYes, TLaunchOutcome::Throws, true},
+      {false, mrYes, TLaunchOutcome::Started, false}, {false, mrNo, TLaunchOutcome::Started, false},
   };
   for (const TCase& c : cases) {
+    const platform::testing::TScreenForTheTest screen(c.screen);
     const TScriptedAnswers answers(c.answer);
     const TRecordedLaunches launches(c.outcome);
+    std::vector<std::string> transcript;
+    const platform::TTranscriptSink previous =
+        platform::SetTranscriptSink([&transcript](const std::string& line) { transcript.push_back(line); });
     OfferToViewSavedFile("/out/kws.xls", u"");
+    platform::SetTranscriptSink(previous);
     EXPECT_EQ(answers.Requests().size(), 1u) << "only the question is asked";
+    const bool named = !c.screen && c.answer == mrYes;
+    EXPECT_EQ(transcript, named ? std::vector<std::string>{"saved file: with a screen, /out/kws.xls would be opened "
+                                                           "on the desktop"}
+                                : std::vector<std::string>{});
     ASSERT_EQ(launches.Requests().size(), c.opened ? 1u : 0u);
     if (!c.opened) continue;
     EXPECT_EQ(launches.Requests()[0].arguments, (std::vector<std::string>{"xdg-open", "/out/kws.xls"}));
