@@ -49,14 +49,24 @@ bool FileExists(const std::string& name) {
   return !name.empty() && fs::is_regular_file(name, error);
 }
 
-bool IsZip(const std::string& name) { return LowerExtension(name) == ".zip"; }
-
 void IsntQuMarkFile(const std::string& name) {
   platform::TMessageRequest request;
   request.text = platform::Utf8ToUtf16(name) + u" is not a Quillmark data file";
   request.kind = platform::TMessageKind::Warning;
   request.resource_id = "_QMIsntQuMarkFileX";
   platform::AskUser(request);
+}
+
+// A data file of another tool is named as such; anything else is no data
+// file of the suite.
+void TellWhyRefused(const std::string& name) {
+  list_type type = list_type::NoList;
+  const auto other_tool =
+      platform::IsAQuillmark32BitFile(name, type) ? platform::ToolTypeFromListType(type) : std::nullopt;
+  if (other_tool)
+    platform::WrongToolForFile(platform::Utf8ToUtf16(name), *other_tool);
+  else
+    IsntQuMarkFile(name);
 }
 
 void TellSaved(const std::string& name) {
@@ -81,12 +91,15 @@ void ShowNoFile(platform::TControl& form, TQMStored_File_rec& file, tool_type to
 }  // namespace
 
 bool IsStoredFileRecForTool(TQMStored_File_rec& file, tool_type tool) {
-  if (IsZip(file.filename)) return file.count > 0 && platform::IsStoredFileForTool(file.filename, tool);
   list_type type = list_type::NoList;
-  if (!platform::IsAQuillmark32BitFile(file.filename, type)) return false;
-  if (platform::ToolTypeFromListType(type) != tool) return false;
-  file.type = type;
-  return true;
+  if (platform::IsAQuillmark32BitFile(file.filename, type)) {
+    if (platform::ToolTypeFromListType(type) != tool) return false;
+    file.type = type;
+    file.count = 0;
+    return true;
+  }
+  // A batch's zip: the lists in it are offered to choose from.
+  return platform::IsABatchZipFileForListType(file, tool);
 }
 
 bool CheckStoredFileForTool(TQMStored_File_rec& file, tool_type tool) {
@@ -98,14 +111,7 @@ bool CheckStoredFileForTool(TQMStored_File_rec& file, tool_type tool) {
     file.type = list_type::Texts;
     return true;
   }
-  list_type type = list_type::NoList;
-  const auto other_tool = platform::IsAQuillmark32BitFile(file.filename, type)
-                              ? platform::ToolTypeFromListType(type)
-                              : std::nullopt;
-  if (other_tool)
-    platform::WrongToolForFile(platform::Utf8ToUtf16(file.filename), *other_tool);
-  else
-    IsntQuMarkFile(file.filename);
+  TellWhyRefused(file.filename);
   file.Clear();
   return false;
 }
@@ -120,24 +126,17 @@ bool OpenLastFile(TQMStored_File_rec& file, tool_type tool, const TListFileOpene
 bool HandleDroppedFiles(const std::vector<std::string>& files, TQMStored_File_rec& file, tool_type tool,
                         const TListFileOpener& open, const std::function<bool()>& may_replace) {
   if (files.empty()) return false;
-  const std::string& dropped = files.front();
-  list_type type = list_type::NoList;
-  if (!platform::IsAQuillmark32BitFile(dropped, type)) {
+  TQMStored_File_rec dropped{files.front()};
+  if (!IsStoredFileRecForTool(dropped, tool)) {
     // A drop that changed nothing would leave the user guessing.
-    IsntQuMarkFile(dropped);
-    return false;
-  }
-  const auto owner = platform::ToolTypeFromListType(type);
-  if (owner != tool) {
-    if (owner) platform::WrongToolForFile(platform::Utf8ToUtf16(dropped), *owner);
+    TellWhyRefused(dropped.filename);
     return false;
   }
   // Asked before the dropped file becomes the current one, so that saving
   // the results shown never writes over it.
   if (may_replace && !may_replace()) return false;
-  file.filename = dropped;
-  file.type = type;
-  return open && open(type);
+  file = dropped;
+  return open && open(file.type);
 }
 
 TBaseDataSetType& BaseDataSetType() {

@@ -29,8 +29,9 @@ namespace qm::app {
 using TListFileOpener = std::function<bool(platform::list_type)>;
 
 // Whether the record's file is a saved data file whose list type belongs
-// to tool (the record then takes that list type), or a batch zip of the
-// tool holding entries.
+// to tool (the record then takes that list type, and a count of 0), or a
+// batch zip of the tool's lists (the record then takes their list type and
+// the number of files in the zip).
 bool IsStoredFileRecForTool(platform::TQMStored_File_rec& file, platform::tool_type tool);
 
 // The same check, telling the user why a file is refused: a file of
@@ -44,10 +45,10 @@ bool CheckStoredFileForTool(platform::TQMStored_File_rec& file, platform::tool_t
 bool OpenLastFile(platform::TQMStored_File_rec& file, platform::tool_type tool, const TListFileOpener& open);
 
 // Only the first dropped file counts, whatever the length of its path. A
-// data file of this tool becomes the current file and is opened (the
-// opener's answer is the result) once may_replace (when given: the save
-// question of the results shown) agrees; one of another tool is refused
-// with a message, and so is any other file.
+// data file or batch zip of this tool becomes the current file and is
+// opened (the opener's answer is the result) once may_replace (when given:
+// the save question of the results shown) agrees; one of another tool is
+// refused with a message, and so is any other file.
 bool HandleDroppedFiles(const std::vector<std::string>& files, platform::TQMStored_File_rec& file,
                         platform::tool_type tool, const TListFileOpener& open,
                         const std::function<bool()>& may_replace = {});

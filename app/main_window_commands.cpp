@@ -5,6 +5,7 @@
 #include "app/grid_lemma_match.h"
 #include "app/grid_views.h"
 #include "app/grid_window_services.h"
+#include "app/list_window_files.h"
 #include "app/list_window_life.h"
 #include "app/main_window.h"
 
@@ -17,7 +18,6 @@
 #include "platform/rt/utf.h"
 #include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
-#include "platform/services/stored_file_check.h"
 #include "platform/toolhub/tool_windows.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
@@ -228,14 +228,11 @@ void REzuzOdeZadaz::ActOnControllerCode(int32_t code) {
       if (!EndThroughClosePath()) platform::panic_mode = 2;
       break;
     case TControllerAction::OpenTempFile: {
-      const std::string name = platform::Utf16ToUtf8(platform::GetTempFilename());
-      platform::list_type type = platform::list_type::NoList;
-      if (name.empty() || !platform::IsStoredFileForTool(name, tool) || !platform::IsAQuillmark32BitFile(name, type))
-        break;
+      platform::TQMStored_File_rec handed{platform::Utf16ToUtf8(platform::GetTempFilename())};
+      if (handed.filename.empty() || !IsStoredFileRecForTool(handed, tool)) break;
       if (CheckSaveModified(true) != platform::mrYes) break;
-      StoredFile.filename = name;
-      StoredFile.type = type;
-      if (fJobs->OpenFileAndShow(type)) Show();
+      StoredFile = handed;
+      if (fJobs->OpenFileAndShow(handed.type)) Show();
       break;
     }
     case TControllerAction::ReReadChosenTexts:

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/tool_pages.h"
 #include "datamodel/progress.h"
+#include "platform/rt/files.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/resources.h"
@@ -237,9 +238,14 @@ void TKeyWordsToolJobs::NewFile() {
 }
 
 void TKeyWordsToolJobs::LastFile() {
-  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
-  if (!OpenLastFile(fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); }))
+  // A last file that is there but refused, or a batch whose lists the user
+  // did not want to see, has been told of already.
+  if (!platform::DriveAndFileExist(platform::GetLastFileName(kToolNumber))) {
     TellOnStatusBar(u"There is no last file to open.");
+    return;
+  }
+  if (fWindow.CheckSaveModified(true) != platform::mrYes) return;
+  OpenLastFile(fWindow.StoredFile, kTool, [this](list_type type) { return OpenFileAndShow(type); });
 }
 
 void TKeyWordsToolJobs::DroppedFiles(const std::vector<std::string>& files) {

@@ -1,6 +1,7 @@
 // The saved-file test on plain files and on batch zips.
 #include "platform/services/stored_file_check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -54,6 +55,33 @@ std::vector<uint8_t> HeaderOf(const std::string& file_name) {
   return header;
 }
 
+// What a zip archive is as a batch of tool's lists: why it is none, or the
+// list type of its first file and how many files it holds.
+struct TBatchZipLook {
+  std::string why_not;
+  list_type type = list_type::NoList;
+  int32_t files = 0;
+};
+
+TBatchZipLook LookAtBatchZip(const std::string& file_name, tool_type tool) {
+  TZipReader zip;
+  if (!zip.Open(file_name)) return {"it cannot be read as a zip archive (" + zip.LastError() + ")"};
+  const auto& members = zip.Members();
+  const auto is_file = [](const TZipMember& m) { return !m.is_folder; };
+  const auto first = std::ranges::find_if(members, is_file);
+  if (first == members.end()) return {"it holds no files"};
+  const std::string named = "its first file, " + first->name + ",";
+  std::vector<uint8_t> header;
+  if (!zip.ExtractStart(static_cast<std::size_t>(first - members.begin()), kStoredFileHeaderBytes, header))
+    return {named + " cannot be unpacked (" + zip.LastError() + ")"};
+  if (const std::optional<list_type> type = ListTypeOfHeader(header, tool))
+    return {{}, *type, static_cast<int32_t>(std::ranges::count_if(members, is_file))};
+  for (int other = 0; other < kToolSlots; ++other)
+    if (other != static_cast<int>(tool) && ListTypeOfHeader(header, static_cast<tool_type>(other)))
+      return {named + " is a file of " + Utf16ToUtf8(Tool_Name(static_cast<tool_type>(other))) + ", not of this tool"};
+  return {named + " is no saved list of this tool"};
+}
+
 }  // namespace
 
 bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) {
@@ -67,20 +95,15 @@ bool IsStoredFileForTool(const std::string& file_name, tool_type tool) {
 }
 
 std::string WhyNotABatchZipForTool(const std::string& file_name, tool_type tool) {
-  TZipReader zip;
-  if (!zip.Open(file_name)) return "it cannot be read as a zip archive (" + zip.LastError() + ")";
-  for (std::size_t i = 0; i < zip.Members().size(); ++i) {
-    if (zip.Members()[i].is_folder) continue;
-    const std::string first = "its first file, " + zip.Members()[i].name + ",";
-    std::vector<uint8_t> header;
-    if (!zip.ExtractStart(i, kStoredFileHeaderBytes, header)) return first + " cannot be unpacked (" + zip.LastError() + ")";
-    if (IsStoredFileHeaderForTool(header, tool)) return {};
-    for (int other = 0; other < kToolSlots; ++other)
-      if (other != static_cast<int>(tool) && ListTypeOfHeader(header, static_cast<tool_type>(other)))
-        return first + " is a file of " + Utf16ToUtf8(Tool_Name(static_cast<tool_type>(other))) + ", not of this tool";
-    return first + " is no saved list of this tool";
-  }
-  return "it holds no files";
+  return LookAtBatchZip(file_name, tool).why_not;
+}
+
+bool IsABatchZipFileForListType(TQMStored_File_rec& file, tool_type tool) {
+  const TBatchZipLook look = LookAtBatchZip(file.filename, tool);
+  if (!look.why_not.empty()) return false;
+  file.type = look.type;
+  file.count = look.files;
+  return true;
 }
 
 bool IsAQuillmark32BitFile(const std::string& file_name, list_type& type) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/rt/list_type_files.h"
 #include "platform/rt/types.h"
 
 namespace qm::platform {
@@ -21,6 +22,10 @@ bool IsStoredFileForTool(const std::string& file_name, tool_type tool);
 // files", "its first file, a.txt, is no saved list of this tool", the zip
 // reader's own reason when it cannot be read); empty when it is one.
 std::string WhyNotABatchZipForTool(const std::string& file_name, tool_type tool);
+// Whether the record's file is a batch zip of tool's lists; when it is,
+// the record takes its first list's type and, as its count, the number of
+// files the zip holds (at least one).
+bool IsABatchZipFileForListType(TQMStored_File_rec& file, tool_type tool);
 // Whether the file is a saved data file of any of the suite's tools (never
 // a zip); when it is, type is the list type its header names.
 bool IsAQuillmark32BitFile(const std::string& file_name, list_type& type);

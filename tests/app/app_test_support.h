@@ -7,13 +7,17 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/toolhub/toolhub.h"
+#include "platform/zip/zip_writer.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -57,5 +61,21 @@ class TWebHelpAddress {
  private:
   std::optional<std::string> fWas;
 };
+
+// A zip archive at zip holding the files, each under its name without
+// folder; false when it could not be written.
+inline bool ZipOfFiles(const std::string& zip, const std::vector<std::string>& files) {
+  platform::TZipWriter writer;
+  if (!writer.OpenArchive(zip)) return false;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!writer.AddFromMemory(std::filesystem::path(file).filename().string(),
+                              {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0))
+      return false;
+  }
+  return writer.CloseArchive();
+}
 
 }  // namespace qm::app

@@ -33,7 +33,7 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/menus.h"
 #include "platform/window/status_bar.h"
-#include "platform/zip/zip_writer.h"
+#include "tests/app/app_test_support.h"
 #include "tests/app/batch_test_support.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/scripted_file_chooser.h"
@@ -118,15 +118,7 @@ protected:
   // lists.zip, of the three texts' word lists in their order.
   std::string ZipOfTheTexts() {
     const std::string zip = PathOf("lists.zip");
-    platform::TZipWriter writer;
-    EXPECT_TRUE(writer.OpenArchive(zip));
-    for (const std::string& list : fTexts) {
-      std::ifstream in(list, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      EXPECT_TRUE(writer.AddFromMemory(fs::path(list).filename().string(),
-                                       {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, 0));
-    }
-    EXPECT_TRUE(writer.CloseArchive());
+    EXPECT_TRUE(ZipOfFiles(zip, fTexts));
     return zip;
   }
 
@@ -336,6 +328,29 @@ TEST_F(KeywordsProgramTest, OneKeyWordListOfSeveralWordListsIsTheLastsAndTheUser
     platform::testing::TScriptedAnswers discard(platform::mrNo);
     Window().HandleMenuCommand(26);  // close
   }
+}
+
+// The controller hands a batch zip over (code 613): its lists are offered
+// to choose from, as when the zip is opened from the window.
+TEST_F(KeywordsProgramTest, ABatchZipHandedOverByTheControllerOffersItsLists) {
+  std::vector<std::string> lists;
+  for (const char* name : {"first.qkw", "second.qkw"}) {
+    keywords::T_WholeKeywordsHolder saved(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
+    ASSERT_TRUE(saved.SaveToFile(PathOf(name), 0, 0));
+    lists.push_back(saved.SavedFilename());
+  }
+  const std::string zip = PathOf("handed.zip");
+  ASSERT_TRUE(ZipOfFiles(zip, lists));
+  platform::SetTempFilename(platform::Utf8ToUtf16(zip));
+  platform::testing::TScriptedAnswers answers(platform::mrYes);
+  platform::SendMessage(Window().Handle(), platform::QM_CONTROLLER_REQUEST,
+                        (static_cast<uintptr_t>(kKeyWordsTool) << 16) | 613u, 0);
+  Idle();
+  TFormBatchChoose& choose = Jobs().BatchChoose;
+  ASSERT_TRUE(choose.Visible);
+  EXPECT_EQ(choose.ListBox1.Items.Count(), 2);
+  EXPECT_EQ(Window().StoredFile.filename, zip);
+  EXPECT_EQ(Window().StoredFile.count, 2);
 }
 
 // The getting-started window tells how many files the work will process:

@@ -50,6 +50,13 @@ protected:
     header.replace(17, list_signature.size(), list_signature);
     return MadeFile(name, header);
   }
+  // A batch zip of lists saved key-word files.
+  std::string BatchZip(const std::string& name, int lists) {
+    std::vector<std::string> saved;
+    for (int i = 0; i < lists; ++i) saved.push_back(SavedKeyWordsFile("list" + std::to_string(i) + ".qkw"));
+    EXPECT_TRUE(ZipOfFiles(fScope.Path(name), saved));
+    return fScope.Path(name);
+  }
   std::string MadeFile(const std::string& name, const std::string& bytes) {
     const std::string path = fScope.Path(name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -73,6 +80,18 @@ TEST_F(ListWindowFiles, ASavedKeyWordsFileIsTakenWithItsListType) {
   file.filename = SavedKeyWordsFile("saved.qkw");
   EXPECT_TRUE(CheckStoredFileForTool(file, kTool));
   EXPECT_EQ(file.type, list_type::KeyWords);
+  EXPECT_TRUE(fScope.Asked().empty());
+}
+
+// The check counts a batch zip's lists, which a single list has none of.
+TEST_F(ListWindowFiles, ABatchZipIsTakenWithTheNumberOfItsLists) {
+  file.filename = BatchZip("batch.zip", 2);
+  EXPECT_TRUE(CheckStoredFileForTool(file, kTool));
+  EXPECT_EQ(file.type, list_type::KeyWords);
+  EXPECT_EQ(file.count, 2);
+  file.filename = SavedKeyWordsFile("single.qkw");
+  EXPECT_TRUE(CheckStoredFileForTool(file, kTool));
+  EXPECT_EQ(file.count, 0);
   EXPECT_TRUE(fScope.Asked().empty());
 }
 

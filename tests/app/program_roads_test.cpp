@@ -122,6 +122,69 @@ quit
   EXPECT_FALSE(EntryCountsTold(after).empty()) << transcript;
 }
 
+// A batch made with its zip, then the zip opened in the same run by each
+// road a person takes to a saved file (the command line's is
+// ProgramKeptResultsTest's): its lists are offered, and the one chosen is
+// shown. The batch made the zip the last file.
+TEST_F(ProgramRoadsTest, EveryRoadToABatchZipOffersItsLists) {
+  struct TRoad {
+    const char* name;
+    std::string script;
+    std::string answers;
+  };
+  const std::string zip = "@OUT@/batch/batch.zip";
+  const TRoad roads[] = {
+      {"File > Open", "command 3\n", "open " + zip + "\n"},
+      {"the last file", "command 161\n", ""},
+      {"a drop", "drop " + zip + "\n", ""},
+  };
+  for (const TRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    EXPECT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
+                             "click TFormBatchProcessSetup.ButtonOK\nwait-idle\n" + road.script +
+                             "wait-idle\nchoose 1\nwait-idle\nexpect [0-9]+ entries\nquit\n",
+                         std::string(kBatchAnswers) + road.answers +
+                             "_QMDoYouWantToOpenBatchFileToSeeIndividualLists yes\n_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid() << Transcript();
+    // The batch's own offer of its zip was declined; the road's comes after.
+    const std::string transcript = Transcript();
+    const std::string offered = "dialog _QMDoYouWantToOpenBatchFileToSeeIndividualLists";
+    const std::size_t batch_made = transcript.find(offered);
+    EXPECT_NE(batch_made, std::string::npos) << transcript;
+    const std::size_t road_taken =
+        batch_made == std::string::npos ? std::string::npos : transcript.find(offered, batch_made + 1);
+    EXPECT_NE(road_taken, std::string::npos) << transcript;
+    if (road_taken != std::string::npos) {
+      EXPECT_FALSE(EntryCountsTold(transcript.substr(road_taken)).empty()) << transcript;
+    }
+  }
+}
+
+// The last-file item with the last file the settings keep: one that is
+// there but no list is refused saying why, and only a missing one is told
+// as no last file.
+TEST_F(ProgramRoadsTest, TheLastFileItemSaysWhyItOpensNothing) {
+  std::ofstream(PathOf("notes.txt")) << "a plain text\n";
+  struct TCase {
+    std::string last;
+    std::string said;
+    bool no_last_file;
+  };
+  const TCase cases[] = {
+      {PathOf("notes.txt"), "notes.txt is not a Quillmark data file", false},
+      {PathOf("gone.qkw"), "There is no last file to open.", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.last);
+    WriteSettings("LastFileName.tool2=" + c.last + "\n");
+    EXPECT_EQ(RunProgram("command 161\nwait-idle\nquit\n", ""), 0) << ProgramSaid();
+    const std::string transcript = Transcript();
+    EXPECT_NE(transcript.find(c.said), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("There is no last file to open.") != std::string::npos, c.no_last_file) << transcript;
+  }
+}
+
 // File > New, three word lists, "Make a batch now": the batch form is
 // answered by the script (its folder, a zip), the batch runs, and the
 // script goes on to its end, which ends the run.

@@ -363,5 +363,31 @@ TEST_F(StoredFiles, BatchZipsPassByTheirFirstMember) {
   EXPECT_FALSE(IsStoredFileForTool(ZipWith("empty.zip", {}), tool_type::KeyWordsTool));
 }
 
+// The record of a batch zip takes the list type of its lists and how many
+// files it holds; a refused file leaves the record as it was.
+TEST_F(StoredFiles, ABatchZipsRecordTakesItsListTypeAndNumberOfFiles) {
+  const std::vector<uint8_t> good = Header(CurrentSignature(tool_type::KeyWordsTool), 57,
+                                           list_signature32(list_type::KeyWords));
+  const std::vector<uint8_t> junk(100, 'x');
+  struct TCase {
+    std::string file;
+    bool batch;
+    int32_t count;
+  };
+  const TCase cases[] = {
+      {ZipWith("three.zip", {good, good, junk}), true, 3},
+      {ZipWith("one.zip", {good}), true, 1},
+      {ZipWith("junk.zip", {junk, good}), false, 7},
+      {ZipWith("empty.zip", {}), false, 7},
+      {FileWith("plain.kws", good), false, 7},
+  };
+  for (const TCase& c : cases) {
+    TQMStored_File_rec file{c.file, 7, list_type::NoList};
+    EXPECT_EQ(IsABatchZipFileForListType(file, tool_type::KeyWordsTool), c.batch) << c.file;
+    EXPECT_EQ(file.count, c.count) << c.file;
+    EXPECT_EQ(file.type, c.batch ? list_type::KeyWords : list_type::NoList) << c.file;
+  }
+}
+
 }  // namespace
 }  // namespace qm::platform
