@@ -57,6 +57,20 @@ void RunIdleMoment(platform::TApplication& application) {
   if (const std::function<void()> idle = application.Messages().OnIdle) idle();
 }
 
+// Where the batch's workbook goes, proposed beside the batch's zip and
+// named as it is; empty when the user cancelled.
+std::string AskBatchWorkbookName() {
+  platform::TSaveDialog workbook;
+  workbook.Title = kBatchWorkbookTitle;
+  workbook.Filter = platform::ResourceText("_QMExcelFilter");
+  workbook.DefaultExt = "xls";
+  workbook.Options = platform::TOpenOptions::OverwritePrompt;
+  const fs::path zip = platform::Utf16ToUtf8(platform::ResourceText("_QMBatchZipname"));
+  workbook.FileName =
+      (fs::path(platform::Utf16ToUtf8(BatchProcedures.BatchRootFolder)) / zip).replace_extension(".xls").string();
+  return workbook.Execute() ? workbook.FileName : std::string();
+}
+
 bool IsAZip(const std::string& name) {
   platform::TZipReader zip;
   return zip.Open(name);
@@ -108,12 +122,7 @@ void TKeyWordJobs::MakeKeyWordList(int32_t kind) {
   if (fTextMade) fData->SetTextMade(TheFilesChosen.front(), std::move(fTextMade));
   fWindow.BringControllerToFront();
   fData->ResultsToExcelFilename.clear();
-  if (batch && views::AskCopyResultsToExcelToo()) {
-    platform::TSaveDialog workbook;
-    workbook.DefaultExt = "xls";
-    workbook.Options = platform::TOpenOptions::OverwritePrompt;
-    if (workbook.Execute()) fData->ResultsToExcelFilename = workbook.FileName;
-  }
+  if (batch && views::AskCopyResultsToExcelToo()) fData->ResultsToExcelFilename = AskBatchWorkbookName();
   fWindow.ShowProgressAtCentre();
   // A single run is never a batch, whatever an earlier batch left behind.
   const platform::TBatchMode mode = batch ? BatchProcedures.mode : platform::TBatchMode::NotInBatch;

@@ -64,6 +64,9 @@ public:
   virtual void AfterOpening(bool opened) = 0;
 };
 
+// The title of the dialog that asks where a batch's workbook goes.
+inline constexpr const char16_t* kBatchWorkbookTitle = u"Copy the batch's results to a spreadsheet";
+
 // What the window's page list records as its last action.
 inline constexpr int32_t kLastActionKeyWordList = 8;
 inline constexpr int32_t kLastActionKeyWordDatabase = 9;

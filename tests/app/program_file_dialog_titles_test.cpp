@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/keyword_jobs.h"
 #include "app/list_window_files.h"
 #include "platform/rt/utf.h"
 #include "tests/app/program_script_support.h"
@@ -44,6 +45,23 @@ TEST_F(ProgramFileDialogTitlesTest, SavingAListChosenFromABatchZipSaysWhatItSave
       << ProgramSaid();
   EXPECT_NE(Transcript().find("save dialog \"" + platform::Utf16ToUtf8(kSaveResultsTitle) + "\""), std::string::npos)
       << Transcript();
+}
+
+// The spreadsheet a batch's results are copied to: the dialog says so and
+// proposes a workbook named as the batch's zip, in the batch's folder;
+// unanswered, a script's goes under that name to QM_OUT.
+TEST_F(ProgramFileDialogTitlesTest, TheBatchWorkbookDialogSaysWhatItSavesAndProposesAName) {
+  ASSERT_EQ(RunProgram(MakeBatchOf("@OUT@/speech.lst;@OUT@/address.lst", "@OUT@/corpus.lst", "batch", true) +
+                           "click TFormBatchProcessSetup.ButtonOK\nwait-idle\nquit\n",
+                       "_QMCopyResultsToExcelToo yes\n_QMDoYouWantToOpenBatchFileToSeeIndividualLists no\n"),
+            0)
+      << ProgramSaid();
+  EXPECT_NE(Transcript().find("save dialog \"" + platform::Utf16ToUtf8(kBatchWorkbookTitle) + "\" (proposed \"" +
+                              PathOf("batch/batch.xls") + "\""),
+            std::string::npos)
+      << Transcript();
+  EXPECT_TRUE(fs::exists(PathOf("batch.xls"))) << Transcript();
+  EXPECT_TRUE(fs::exists(PathOf("batch/batch.zip"))) << Transcript();
 }
 
 }  // namespace
