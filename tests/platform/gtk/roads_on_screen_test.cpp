@@ -256,7 +256,9 @@ TEST_F(ProgramOnScreen, ABatchWritesItsWorkbookAndItsMembersOpenFromTheBatchWind
   const std::string spreadsheet_question = fScreen.WaitForWindow("^Confirm", kWindowMs);
   ASSERT_FALSE(spreadsheet_question.empty()) << "no question about a spreadsheet; " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(spreadsheet_question, "alt+y"));
-  ChooseInFileChooser("^Save As$", workbook, true);
+  // The title's apostrophe as any character: the pattern goes to xdotool
+  // between single quotes.
+  ChooseInFileChooser("^Copy the batch.s results to a spreadsheet$", workbook, true);
   // The zip saved is said, then offered to be opened member by member.
   const std::string saved = fScreen.WaitForWindow("^Information$", kWindowMs);
   ASSERT_FALSE(saved.empty()) << "the batch said nothing; the program said: " << program.Errors();
