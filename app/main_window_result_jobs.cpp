@@ -24,9 +24,9 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
-#include "platform/window/screen.h"
 #include "platform/rt/file_checks.h"
 #include "views/message_routines.h"
+#include "views/place_in_work_area.h"
 #include "views/tool_file_dialogs.h"
 
 namespace qm::app {
@@ -100,12 +100,21 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
     std::unique_ptr<keywords::T_WholeKeywordsHolder> holder = NewHolder(type);
     opened = ReadResults(*holder);
     if (opened) {
-      // The window takes the size it had when the results were saved, no
-      // larger than the screen (the file may come from a larger one).
-      const platform::TScreen& screen = platform::Screen();
-      if (holder->CheckHeight() >= 1 && holder->CheckWidth() >= 1)
-        fWindow.SetBounds(fWindow.Left(), fWindow.Top(), std::min(holder->CheckWidth(), screen.Width()),
-                          std::min(holder->CheckHeight(), screen.Height()));
+      // The window takes the size it had when the results were saved, cut
+      // and moved so that all of it, frame and menu bar too, is in the work
+      // area (the file may come from a larger screen).
+      if (holder->CheckHeight() >= 1 && holder->CheckWidth() >= 1) {
+        // Cut to the room first: a damaged file's size must not overflow.
+        const platform::TRect room = fWindow.RoomOnScreen();
+        const int32_t width = std::min(holder->CheckWidth(), room.Width());
+        const int32_t height = std::min(holder->CheckHeight(), room.Height());
+        const platform::TRect kept{fWindow.Left(), fWindow.Top(), fWindow.Left() + width, fWindow.Top() + height};
+        const platform::TRect place = views::PlaceInWorkArea(kept, room, {1, 1});
+        // The desktop placed the window when it opened; from here it
+        // stands where it is put (and where the person moves it).
+        fWindow.Position = platform::TPosition::poDesigned;
+        fWindow.SetBounds(place.Left, place.Top, place.Width(), place.Height());
+      }
       fWindow.SetData(std::move(holder));
       UpdateTitle(fWindow, file, kTool, file.filename);
     }

@@ -90,9 +90,7 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   if (static_cast<bool>(gtk_window_get_modal(Window())) != form.Modal()) gtk_window_set_modal(Window(), form.Modal());
   if (gtk_window_get_transient_for(Window()) != owner) gtk_window_set_transient_for(Window(), owner);
   if (!fShownBefore) {
-    int menu_height = 0;
-    if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
-    gtk_window_set_default_size(Window(), form.Width(), form.Height() + menu_height);
+    gtk_window_set_default_size(Window(), form.Width(), form.Height() + MenuBarHeight());
     if (form.Position == TPosition::poDesigned) gtk_window_set_position(Window(), GTK_WIN_POS_NONE);
     fShownBefore = true;
     fFormWidth = form.Width();
@@ -112,9 +110,7 @@ void TGtkFormWindow::UpdateSize(TForm& form) {
   if (!fShownBefore || fLayoutWidth <= 0) return;
   const bool form_resized_itself = form.Width() != fFormWidth || form.Height() != fFormHeight;
   if (form_resized_itself) {
-    int menu_height = 0;
-    if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &menu_height);
-    gtk_window_resize(Window(), std::max(1, form.Width()), std::max(1, form.Height() + menu_height));
+    gtk_window_resize(Window(), std::max(1, form.Width()), std::max(1, form.Height() + MenuBarHeight()));
   } else if (fLayoutWidth != form.Width() || fLayoutHeight != form.Height()) {
     // The user sized the window: the form lays out its controls for it.
     form.SetBounds(form.Left(), form.Top(), fLayoutWidth, fLayoutHeight);
@@ -192,6 +188,13 @@ void TGtkFormWindow::UpdateMenu(TForm& form) {
       });
   gtk_box_pack_start(GTK_BOX(fBox), fMenuBar, FALSE, FALSE, 0);
   gtk_widget_show_all(fMenuBar);
+  Screen().SetMenuBarHeight(MenuBarHeight());
+}
+
+int TGtkFormWindow::MenuBarHeight() const {
+  int height = 0;
+  if (fMenuBar != nullptr) gtk_widget_get_preferred_height(fMenuBar, nullptr, &height);
+  return height;
 }
 
 void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, TRedraw redraw,

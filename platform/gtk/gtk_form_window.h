@@ -43,6 +43,8 @@ public:
 
 private:
   void UpdateMenu(TForm& form);
+  // The menu bar's height above the form's inside; 0 without a menu.
+  int MenuBarHeight() const;
   // The window follows the form when the form changed its own size, and
   // the form the window when the user sized the window.
   void UpdateSize(TForm& form);

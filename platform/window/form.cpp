@@ -201,6 +201,12 @@ void TForm::DispatchKeyPress(char16_t key) {
   if (TControl* focused = ActiveControl()) focused->KeyPress(key);
 }
 
+TRect TForm::RoomOnScreen() const {
+  TRect room = Screen().RoomForWindows();
+  if (Menu != nullptr) room.Bottom -= Screen().MenuBarHeight();
+  return room;
+}
+
 int32_t TForm::PixelsPerInch() const { return Screen().PixelsPerInch(); }
 
 std::unique_ptr<TImage> TForm::PaintToImage() {

@@ -93,6 +93,10 @@ public:
   // A character typed on the form goes to the focused control.
   void DispatchKeyPress(char16_t key);
 
+  // Where the form's bounds may stand for its whole window (the desktop's
+  // frame, and the menu bar of a form with a menu) to be in the work area.
+  TRect RoomOnScreen() const;
+
   int32_t PixelsPerInch() const;
   // A picture of the form and its visible controls, Width x Height, laid
   // out as when it is shown.

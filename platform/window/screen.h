@@ -54,6 +54,10 @@ public:
   // How far the desktop's frame reaches beyond a window's inside on each
   // side (none headless); negative widths count as 0.
   void SetWindowFrame(const TRect& widths);
+  // How tall a form's menu bar is, between the frame and the form's inside
+  // (none headless); negative counts as 0.
+  int32_t MenuBarHeight() const { return fMenuBarHeight; }
+  void SetMenuBarHeight(int32_t height) { fMenuBarHeight = height > 0 ? height : 0; }
   void SetPixelsPerInch(int32_t pixels_per_inch);
   void SetBitsPerPixel(int32_t bits) { fBitsPerPixel = bits > 0 ? bits : 0; }
   void SetMonitors(std::vector<TMonitor> monitors);
@@ -79,6 +83,7 @@ private:
   int32_t fHeight = 1080;
   std::optional<TRect> fWorkArea;
   TRect fWindowFrame;
+  int32_t fMenuBarHeight = 0;
   int32_t fPixelsPerInch;
   int32_t fBitsPerPixel = 0;
   std::vector<TMonitor> fMonitors;

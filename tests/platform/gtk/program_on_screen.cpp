@@ -145,7 +145,7 @@ std::string SavedReferenceWordList(const fs::path& file) {
   return keywords::testing::SavedWordList(ReferenceFixture(), file.string());
 }
 
-std::string SavedKeyWordList(const fs::path& file) {
+std::string SavedKeyWordList(const fs::path& file, int32_t window_width, int32_t window_height) {
   keywords::T_WholeKeywordsHolder holder(nullptr, nullptr, nullptr, list_type::KeyWords, false, false, nullptr);
   keywords::TKeyWordList& kws = *holder.KWs();
   float keyness = 100.0f;
@@ -158,7 +158,7 @@ std::string SavedKeyWordList(const fs::path& file) {
     kws.Add(std::make_unique<keywords::TKeyWordEntry>(&kws, rec, kws.OperatingInUnicode()));
   }
   kws.SetGridHeadings(datamodel::NewStandardGridHeaderList(list_type::KeyWords, TTimeLinePlotbase{}, false));
-  EXPECT_TRUE(holder.SaveToFile(file.string(), 0, 0));
+  EXPECT_TRUE(holder.SaveToFile(file.string(), window_height, window_width));
   return holder.SavedFilename();
 }
 

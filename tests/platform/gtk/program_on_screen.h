@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -79,7 +80,7 @@ protected:
 std::string SavedStudyWordList(const std::filesystem::path& file, const std::u16string& text = u"/texts/address.txt");
 std::string SavedReferenceWordList(const std::filesystem::path& file);
 // A key-words file of three words (WHALE, ANCHOR, MAST), saved by the
-// holder itself.
-std::string SavedKeyWordList(const std::filesystem::path& file);
+// holder itself, as from a window of that inside size (none kept: 0).
+std::string SavedKeyWordList(const std::filesystem::path& file, int32_t window_width = 0, int32_t window_height = 0);
 
 }  // namespace qm::platform::testing

@@ -1,6 +1,6 @@
 // Roads a person takes through the real program on a (virtual) screen:
 // the window without data; File > Open of a saved list in the desktop's
-// file chooser; a settings command whose editor fails, said in a message
+// file chooser, and of one saved on a larger screen; a settings command whose editor fails, said in a message
 // on the screen, and whose slow editor is said to be opening the file at
 // once; a batch made with its workbook, and a member opened from
 // the batch window.
@@ -158,6 +158,39 @@ TEST_F(ProgramOnScreen, WithoutDataNoStatusBarShowsUntilAListIsOpened) {
   EXPECT_TRUE(foot->WaitForChange(fScreen, shown)) << "no status bar";
   ExpectPicture("with-data");
   ExpectCleanExit(program, shown);
+}
+
+// A list saved from a window larger than this screen opens with all of
+// its window on the screen: cut to the work area less the desktop's frame
+// and the menu bar, so that the status bar at its foot is seen.
+TEST_F(ProgramOnScreen, AListSavedOnALargerScreenOpensWhollyOnTheScreen) {
+  TWindowManager manager(fScreen);
+  if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+  // The virtual screen's size, all of it the work area.
+  constexpr int kScreenWidth = 1280, kScreenHeight = 800;
+  const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw", kScreenWidth + 320, kScreenHeight + 200);
+  TProgramRun program(fScreen, fFolder, {});
+  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
+  ChooseInFileChooser("^Choose one key-word list", saved);
+  // The same window, renamed for the list (a rename inside the desktop's
+  // frame is no change among the top-level windows: the frame's is).
+  const auto framed = [&] { return fScreen.FramedBounds(window).value_or(TVirtualScreen::TBounds{}); };
+  EXPECT_TRUE(fScreen.WaitForFramedBounds(
+      window,
+      [](const TVirtualScreen::TBounds& at) {
+        return at.left == 0 && at.top == 0 && at.width == kScreenWidth && at.height == kScreenHeight;
+      },
+      kWindowMs))
+      << "framed at " << framed().left << "," << framed().top << ", " << framed().width << " x " << framed().height;
+  // Its status bar, at the foot of the window's new size, is drawn.
+  const std::optional<TWindowFoot> foot = DrawnFoot(fScreen, window);
+  ASSERT_TRUE(foot.has_value());
+  EXPECT_TRUE(fScreen.WaitForDrawing(window, foot->x, foot->y, foot->width, foot->height, kWindowMs))
+      << "no status bar at the window's foot";
+  ExpectPicture("opened-from-a-larger-screen");
+  ExpectCleanExit(program, window);
 }
 
 // The settings command (Choose texts, F11) opens the settings file in the

@@ -159,14 +159,16 @@ bool TScreenEvents::Awaited(const void* bytes) {
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_DESTROY_NOTIFY:
+    // A top-level window (a frame, under a window manager) moved or
+    // resized: where a framed window stands has changed.
+    case XCB_CONFIGURE_NOTIFY:
       return true;
     case XCB_PROPERTY_NOTIFY: {
       const xcb_atom_t changed = reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom;
       return changed == XCB_ATOM_WM_NAME || (fNetWmName != 0 && changed == fNetWmName);
     }
     default:
-      // Moves, resizes, and errors: a window that went before it could be
-      // watched, say.
+      // Errors: a window that went before it could be watched, say.
       return false;
   }
 }

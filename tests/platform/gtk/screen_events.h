@@ -14,8 +14,9 @@ class TScreenEvents {
 public:
   using TClock = std::chrono::steady_clock;
 
-  // A window shown, hidden, made, destroyed or renamed among the
-  // screen's top-level windows.
+  // A window shown, hidden, made, destroyed, renamed, moved or resized
+  // among the screen's top-level windows (under a window manager, the
+  // frames: a window renamed inside its frame is not seen).
   static TScreenEvents OfWindows(const std::string& display);
   // Something drawn in the window ("root": anywhere on the screen).
   static TScreenEvents OfDrawing(const std::string& display, const std::string& window);
