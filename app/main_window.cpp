@@ -19,7 +19,9 @@
 #include "platform/rt/named_messages.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/controller_link.h"
+#include "platform/services/message_numbers.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
 #include "views/status_bar_panels.h"
@@ -89,7 +91,7 @@ REzuzOdeZadaz::REzuzOdeZadaz(TDataModuleQuillmark& dm, const TMainWindowJobsMake
   OnCloseQuery = [this](bool& CanClose) {
     if (platform::WorkInProgress()) {
       CanClose = false;
-      StopWorkBeforeClosing();
+      CloseOnceWorkHasStopped();
       return;
     }
     CanClose = CheckSaveModified(true) == platform::mrYes;
@@ -121,6 +123,8 @@ REzuzOdeZadaz::~REzuzOdeZadaz() {
   fDestroying = true;
   LogToolClosing(GridServices().CommonCommandState());
   platform::SetBusyNotice(std::move(fPreviousBusyNotice));
+  // A close it waited to make goes with it.
+  platform::WhenWorkHasEnded(nullptr);
   ClearData(true);
   ToolWindowList().Clear();
   if (datamodel::GlobalProgress().ProgressStatusBar == &GvOfficeStatusBar1)
@@ -443,16 +447,19 @@ void REzuzOdeZadaz::NotePageTurned() {
 
 // Closing while work runs would end the program under it, and what the
 // work makes would be thrown away unasked: the work is asked to stop at
-// the end of the text it is on (what is done so far stays), and the user
-// closes again once it has stopped, with the save question as always.
-void REzuzOdeZadaz::StopWorkBeforeClosing() {
+// the end of the text it is on (what is done so far stays), and the window
+// closes, with the save question as always, once it has stopped. A message
+// box would stand inside the work, which yields to the loop that shows it,
+// and hold the work up until answered, however short it was (a preview's
+// page drawn).
+void REzuzOdeZadaz::CloseOnceWorkHasStopped() {
   if (platform::panic_mode < 1) platform::panic_mode = 1;
-  platform::TMessageRequest message;
-  message.kind = platform::TMessageKind::Information;
-  message.text = u"Work is in progress: it stops at the end of the current text. Close the window again once it "
-                 u"has stopped; results not saved are offered for saving then.";
-  message.resource_id = "_QMWorkInProgressOnClosing";
-  platform::AskUser(message);
+  platform::SetStatusBarPanelText(&GvOfficeStatusBar1,
+                                  u"Closing once the work in progress has stopped (at the end of the current "
+                                  u"text).",
+                                  kBusyNoticePanel);
+  platform::WhenWorkHasEnded(
+      [window = Handle()] { platform::PostMessageW(window, platform::QM_CLOSE_AFTER_WORK, 0, 0); });
 }
 
 // ---- The save question -----------------------------------------------------------

@@ -239,7 +239,7 @@ private:
   // The program ends through the close path, so that unsaved results are
   // offered for saving first; false when the user kept the window open.
   bool EndThroughClosePath();
-  void StopWorkBeforeClosing();
+  void CloseOnceWorkHasStopped();
   void RefreshSettings(int32_t code);
   bool MatchedAsNowChosen(const views::TQMGvStringGrid& grid) const;
   void PageChanged();

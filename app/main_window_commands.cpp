@@ -169,6 +169,7 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
     const platform::TWorkInProgress work;
     fJobs->WorkRequest(m);
   });
+  SetMessageHandler(platform::QM_CLOSE_AFTER_WORK, [this](platform::TMessage&) { Close(); });
   SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
     views::SetStatusBarPanelText(&GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(m.LParam)),
                                  kBatchProgressPanel);

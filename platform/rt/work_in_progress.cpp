@@ -7,6 +7,18 @@ namespace qm::platform {
 
 namespace {
 int gDepth = 0;
+// The work held up under modal answers, which goes on after them.
+int gHeldUp = 0;
+
+std::function<void()>& ActionWhenEnded() {
+  static std::function<void()> action;
+  return action;
+}
+
+void RunActionWhenEnded() {
+  // Taken first: the action may wait for the end of work again.
+  if (const std::function<void()> action = std::exchange(ActionWhenEnded(), nullptr)) action();
+}
 
 TBusyNotice& BusyNotice() {
   static TBusyNotice notice;
@@ -15,12 +27,22 @@ TBusyNotice& BusyNotice() {
 }  // namespace
 
 TWorkInProgress::TWorkInProgress() { ++gDepth; }
-TWorkInProgress::~TWorkInProgress() { --gDepth; }
+TWorkInProgress::~TWorkInProgress() {
+  if (--gDepth == 0 && gHeldUp == 0) RunActionWhenEnded();
+}
 
 bool WorkInProgress() { return gDepth > 0; }
 
-TModalAnswerWait::TModalAnswerWait() : fDepth(std::exchange(gDepth, 0)) {}
-TModalAnswerWait::~TModalAnswerWait() { gDepth = fDepth; }
+void WhenWorkHasEnded(std::function<void()> action) {
+  ActionWhenEnded() = std::move(action);
+  if (gDepth == 0 && gHeldUp == 0) RunActionWhenEnded();
+}
+
+TModalAnswerWait::TModalAnswerWait() : fDepth(std::exchange(gDepth, 0)) { gHeldUp += fDepth; }
+TModalAnswerWait::~TModalAnswerWait() {
+  gHeldUp -= fDepth;
+  gDepth = fDepth;
+}
 
 TBusyNotice SetBusyNotice(TBusyNotice notice) { return std::exchange(BusyNotice(), std::move(notice)); }
 

@@ -2,7 +2,9 @@
 // a command over a list) marks itself for as long as it runs. The user's
 // input still arrives while it yields, so that Stop and Escape answer; a
 // command that would start more work meanwhile is refused instead, and the
-// user told why through the busy notice the program installs.
+// user told why through the busy notice the program installs. What must
+// wait for the work's end (closing the window) is run when the last of it
+// ends.
 #pragma once
 
 #include <functional>
@@ -19,9 +21,15 @@ public:
 
 bool WorkInProgress();
 
+// Runs action as soon as no work is in progress, nor held up under a modal
+// answer: when the last work ends, or at once when none runs. One action
+// waits at a time: a later one, or an empty one, takes its place.
+void WhenWorkHasEnded(std::function<void()> action);
+
 // A modal loop waits for the user's answer while work may be under it:
 // what the modal form starts is that answer, not more work, so no work is
-// in progress for as long as this lives.
+// in progress for as long as this lives. The work under it has not ended
+// though: it goes on once the answer is given.
 class TModalAnswerWait {
 public:
   TModalAnswerWait();

@@ -2,7 +2,7 @@
 // acts. The batch form's Stop button answers and the batch ends at the end
 // of the text it was on, with the lists made so far kept; a second batch
 // asked for meanwhile is refused; closing the main window meanwhile stops
-// the work and says so, and the program goes on answering afterwards.
+// the work the same way, and the window closes once it has stopped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -125,19 +125,18 @@ TEST_F(LongWorkOnScreen, StopEndsTheBatchAndASecondBatchAskedMeanwhileIsRefused)
   EXPECT_EQ(ListsMade(), made) << "the batch went on after it was stopped";
 }
 
-TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndSaysSo) {
+// No message box comes between: standing inside the batch, it would hold
+// the batch up until answered. The batch's results are in its files, so no
+// save question comes either.
+TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndTheWindowClosesThen) {
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_NO_FATAL_FAILURE(StartBatch(program, window));
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
-  const std::string told = fScreen.WaitForWindow("^Information$", kWindowMs);
-  ASSERT_FALSE(told.empty()) << "the program said nothing; " << program.Errors();
   ExpectPicture("closing-during-work");
-  ASSERT_TRUE(fScreen.PressKeys(told, "Return"));
   const int made = ExpectBatchEnded(program);
-  // The program still answers: closed again, it ends as always.
-  ExpectCleanExit(program, window);
+  ExpectEnded(program);
   EXPECT_EQ(ListsMade(), made) << "the batch went on after it was stopped";
 }
 

@@ -1,6 +1,8 @@
 // The mark of work in progress: it lasts while any work runs, nested work
 // included, and a command refused meanwhile tells the user through the
-// busy notice once per refusal.
+// busy notice once per refusal; what waits for the work's end runs once,
+// when the last of it has ended, not while work is held up under a modal
+// answer.
 #include "platform/rt/work_in_progress.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,37 @@ TEST(WorkInProgressTest, AModalAnswerIsNoMoreWorkAndTheWorkGoesOnAfterIt) {
     EXPECT_FALSE(WorkInProgress());
   }
   EXPECT_TRUE(WorkInProgress());
+}
+
+TEST(WorkInProgressTest, WhatWaitsForTheEndRunsOnceWhenTheLastWorkHasEnded) {
+  int runs = 0;
+  const auto count = [&runs] { ++runs; };
+  {
+    const TWorkInProgress outer;
+    WhenWorkHasEnded([] { ADD_FAILURE() << "an action replaced by a later one ran"; });
+    WhenWorkHasEnded(count);
+    {
+      const TWorkInProgress inner;
+    }
+    {
+      const TModalAnswerWait answering;
+      const TWorkInProgress started_by_the_answer;
+    }
+    EXPECT_EQ(runs, 0) << "the outer work still runs";
+  }
+  EXPECT_EQ(runs, 1);
+  {
+    const TWorkInProgress again;
+  }
+  EXPECT_EQ(runs, 1) << "run once only";
+  WhenWorkHasEnded(count);
+  EXPECT_EQ(runs, 2) << "with no work in progress it runs at once";
+  {
+    const TWorkInProgress work;
+    WhenWorkHasEnded(count);
+    WhenWorkHasEnded(nullptr);
+  }
+  EXPECT_EQ(runs, 2) << "an empty action takes the place of the one waiting";
 }
 
 }  // namespace
