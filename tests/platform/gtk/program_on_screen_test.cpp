@@ -1,9 +1,11 @@
 // The real program on a (virtual) screen: its main window comes up with a
 // key-word list in its pages, the getting-started wizard opens from its
-// shortcut, a message dialog stands over the window until answered, the
-// program ends cleanly when its window's exit shortcut is pressed, and with
-// a message when the display goes away; printing goes through the desktop's
-// print dialog.
+// shortcut, a message dialog stands over the window until answered (and
+// fails at once a test's wait that did not expect it), the program ends
+// cleanly when its window's exit shortcut is pressed, and with a message
+// when the display goes away; printing goes through the desktop's print
+// dialog.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -144,6 +146,41 @@ TEST_F(ProgramOnScreen, F1OpensThePagesHelpOrSaysInADialogThatItIsMissing) {
   ASSERT_FALSE(dialog.empty()) << "no message dialog; the program said: " << program.Errors();
   ExpectPicture("help-page-missing");
   fScreen.Click(dialog, -1, 10, true);
+  ExpectCleanExit(program, window);
+}
+
+// A dialog the test does not wait for (here the error of a help page that
+// is missing) ends a wait of any kind at once, failing the test and naming
+// the dialog: it holds the program up until answered, so the wait would
+// only run out.
+TEST_F(ProgramOnScreen, AWaitThatMeetsADialogItDidNotExpectFailsAtOnceNamingIt) {
+  const TVariableWhile help("QM_HELP_URL", (fFolder / "no-help").c_str());
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+  ASSERT_TRUE(fScreen.PressKeys(window, "F1"));
+  const struct {
+    const char* wait;
+    std::function<bool()> ended;
+  } waits[] = {
+      {"for another window", [&] { return !fScreen.WaitForWindow("^Confirm$", kWindowMs).empty(); }},
+      {"for a drawing",
+       [&] {
+         const auto now = fScreen.MeasureArea(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight);
+         return fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs,
+                                       now);
+       }},
+      {"for a window to go", [&] { return fScreen.WaitForWindowGone(window, kWindowMs); }},
+      {"for the program's end", [&] { return program.WaitForExit(kExitMs).has_value(); }},
+  };
+  for (const auto& wait : waits) {
+    bool ended = true;
+    EXPECT_NONFATAL_FAILURE(ended = wait.ended(), "a dialog the test did not expect is shown: \"Error\"");
+    EXPECT_FALSE(ended) << wait.wait;
+  }
+  ExpectPicture("unexpected-dialog");
+  AnswerDialogs("^Error$", 1, [this](const std::string& shown) { return fScreen.Click(shown, -1, 10, true); });
   ExpectCleanExit(program, window);
 }
 

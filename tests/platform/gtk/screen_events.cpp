@@ -53,23 +53,11 @@ TScreenEvents::~TScreenEvents() {
 TScreenEvents TScreenEvents::OfWindows(const std::string& display) {
   TScreenEvents events(display);
   if (events.fLost) return events;
-  xcb_connection_t* connection = events.fConnection;
-  constexpr char kNetWmName[] = "_NET_WM_NAME";
-  const TReply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kNetWmName - 1, kNetWmName), nullptr),
-      &std::free);
-  if (atom) events.fNetWmName = atom->atom;
-  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(connection, events.fRoot, XCB_CW_EVENT_MASK, &mask);
+  events.fNetWmName = events.Atom("_NET_WM_NAME");
+  events.WatchRoot(0);
   // The windows made before the root was watched; those made after come
   // as events.
-  const TReply<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(connection, xcb_query_tree(connection, events.fRoot), nullptr), &std::free);
-  if (tree) {
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    std::for_each(children, children + xcb_query_tree_children_length(tree.get()),
-                  [&](xcb_window_t child) { events.WatchWindow(child); });
-  }
+  for (const unsigned child : events.ChildrenOf(events.fRoot)) events.WatchWindow(child);
   events.Sync();
   return events;
 }
@@ -85,9 +73,15 @@ TScreenEvents TScreenEvents::OfDrawing(const std::string& display, const std::st
   events.fDamage = xcb_generate_id(connection);
   // Its end ends the wait.
   const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  const xcb_void_cookie_t watched = xcb_change_window_attributes_checked(connection, events.fWatched,
-                                                                         XCB_CW_EVENT_MASK, &mask);
-  events.fLost = damage == nullptr || !damage->present || TReply<xcb_generic_error_t>(xcb_request_check(connection, watched), &std::free);
+  if (events.fWatched == events.fRoot) {
+    events.WatchRoot(mask);
+  } else {
+    const xcb_void_cookie_t watched =
+        xcb_change_window_attributes_checked(connection, events.fWatched, XCB_CW_EVENT_MASK, &mask);
+    events.fLost = TReply<xcb_generic_error_t>(xcb_request_check(connection, watched), &std::free) != nullptr;
+    events.WatchRoot(0);
+  }
+  events.fLost = events.fLost || damage == nullptr || !damage->present;
   if (events.fLost) return events;
   events.fDamageEvents = damage->first_event;
   xcb_damage_create(connection, events.fDamage, events.fWatched, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
@@ -108,6 +102,7 @@ TScreenEvents TScreenEvents::OfClipboard(const std::string& display) {
   events.fLost = xfixes == nullptr || !xfixes->present || !atom;
   if (events.fLost) return events;
   events.fOwnerEvents = xfixes->first_event;
+  events.WatchRoot(0);
   xcb_xfixes_select_selection_input(connection, events.fRoot, atom->atom,
                                     XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                         XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
@@ -116,9 +111,11 @@ TScreenEvents TScreenEvents::OfClipboard(const std::string& display) {
   return events;
 }
 
-bool TScreenEvents::WaitUntil(TClock::time_point end) {
+bool TScreenEvents::Lost() const { return fLost || xcb_connection_has_error(fConnection); }
+
+bool TScreenEvents::WaitUntil(TClock::time_point end, int other) {
   for (;;) {
-    if (fLost || xcb_connection_has_error(fConnection)) return false;
+    if (Lost()) return false;
     bool awaited = false;
     while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(fConnection), &std::free})
       awaited |= Awaited(event.get());
@@ -130,14 +127,17 @@ bool TScreenEvents::WaitUntil(TClock::time_point end) {
     }
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - TClock::now()).count();
     if (left <= 0) return false;
-    pollfd readable{xcb_get_file_descriptor(fConnection), POLLIN, 0};
-    poll(&readable, 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    pollfd readable[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0}, {other, POLLIN, 0}};
+    poll(readable, other >= 0 ? 2 : 1, static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+    if (other >= 0 && readable[1].revents != 0) return true;
   }
 }
 
 bool TScreenEvents::Awaited(const void* bytes) {
   const auto* event = static_cast<const xcb_generic_event_t*>(bytes);
   const int type = event->response_type & ~0x80;
+  // Whatever the wait, a window shown may be a dialog that holds it up.
+  if (type == XCB_MAP_NOTIFY) return true;
   if (fOwnerEvents != 0) return type == fOwnerEvents + XCB_XFIXES_SELECTION_NOTIFY;
   if (fDamage != 0) {
     if (type == fDamageEvents + XCB_DAMAGE_NOTIFY) {
@@ -176,6 +176,76 @@ bool TScreenEvents::Awaited(const void* bytes) {
 void TScreenEvents::WatchWindow(unsigned window) {
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(fConnection, window, XCB_CW_EVENT_MASK, &mask);
+}
+
+void TScreenEvents::WatchRoot(unsigned mask) {
+  const uint32_t root_mask = mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(fConnection, fRoot, XCB_CW_EVENT_MASK, &root_mask);
+}
+
+std::vector<unsigned> TScreenEvents::ChildrenOf(unsigned window) {
+  const TReply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(fConnection, xcb_query_tree(fConnection, window), nullptr), &std::free);
+  if (!tree) return {};
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  return {first, first + xcb_query_tree_children_length(tree.get())};
+}
+
+unsigned TScreenEvents::Atom(const std::string& name) {
+  const TReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(fConnection, xcb_intern_atom(fConnection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+                            nullptr),
+      &std::free);
+  return atom ? atom->atom : unsigned{XCB_ATOM_NONE};
+}
+
+std::vector<unsigned> TScreenEvents::AtomsOf(unsigned window, unsigned property) {
+  constexpr uint32_t kMostAtoms = 64;
+  const TReply<xcb_get_property_reply_t> value(
+      xcb_get_property_reply(fConnection,
+                             xcb_get_property(fConnection, 0, window, property, XCB_ATOM_ATOM, 0, kMostAtoms), nullptr),
+      &std::free);
+  if (!value || value->format != 32) return {};
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(value.get()));
+  return {atoms, atoms + xcb_get_property_value_length(value.get()) / sizeof(xcb_atom_t)};
+}
+
+std::string TScreenEvents::TitleOf(unsigned window) {
+  constexpr uint32_t kLongestTitle = 1024;
+  for (const unsigned name : {Atom("_NET_WM_NAME"), unsigned{XCB_ATOM_WM_NAME}}) {
+    const TReply<xcb_get_property_reply_t> value(
+        xcb_get_property_reply(
+            fConnection, xcb_get_property(fConnection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongestTitle),
+            nullptr),
+        &std::free);
+    if (value && value->format == 8 && xcb_get_property_value_length(value.get()) > 0)
+      return {static_cast<const char*>(xcb_get_property_value(value.get())),
+              static_cast<std::size_t>(xcb_get_property_value_length(value.get()))};
+  }
+  return {};
+}
+
+std::vector<TShownDialog> TScreenEvents::ShownDialogs() {
+  std::vector<TShownDialog> dialogs;
+  if (Lost()) return dialogs;
+  const unsigned type = Atom("_NET_WM_WINDOW_TYPE"), dialog = Atom("_NET_WM_WINDOW_TYPE_DIALOG");
+  const unsigned state = Atom("_NET_WM_STATE"), modal = Atom("_NET_WM_STATE_MODAL");
+  for (const xcb_window_t top : ChildrenOf(fRoot)) {
+    const TReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(fConnection, xcb_get_window_attributes(fConnection, top), nullptr), &std::free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect) continue;
+    // A window manager's frame holds the program's window, which says
+    // what kind of window it is.
+    xcb_window_t client = top;
+    if (AtomsOf(top, type).empty())
+      for (const xcb_window_t inner : ChildrenOf(top))
+        if (!AtomsOf(inner, type).empty()) client = inner;
+    const std::vector<unsigned> types = AtomsOf(client, type), states = AtomsOf(client, state);
+    const bool typed = std::find(types.begin(), types.end(), dialog) != types.end();
+    if (typed || std::find(states.begin(), states.end(), modal) != states.end())
+      dialogs.push_back({std::to_string(client), TitleOf(client), !typed});
+  }
+  return dialogs;
 }
 
 void TScreenEvents::Sync() {

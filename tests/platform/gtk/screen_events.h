@@ -1,14 +1,27 @@
 // What a screen test waits on between two looks at the screen (a tool
 // run, a picture taken): the X server's word that something which can
-// change the answer has happened, on a connection of the test's own.
+// change the answer has happened, on a connection of the test's own; and
+// the dialogs shown on the screen, which a wait of any kind is woken by.
 #pragma once
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 
 namespace qm::platform::testing {
+
+// A top-level window that holds its program up until it is answered: one
+// its program marks for the desktop as a dialog (message boxes, file
+// choosers) or as modal (a form shown modally).
+struct TShownDialog {
+  // As the desktop tools name windows: the X window's number in decimal.
+  std::string window;
+  std::string title;
+  // Marked modal only, not as a dialog.
+  bool modal_form = false;
+};
 
 class TScreenEvents {
 public:
@@ -18,9 +31,11 @@ public:
   // among the screen's top-level windows (under a window manager, the
   // frames: a window renamed inside its frame is not seen).
   static TScreenEvents OfWindows(const std::string& display);
-  // Something drawn in the window ("root": anywhere on the screen).
+  // Something drawn in the window ("root": anywhere on the screen), or a
+  // top-level window shown.
   static TScreenEvents OfDrawing(const std::string& display, const std::string& window);
-  // The desktop's clipboard taken by a program, or let go.
+  // The desktop's clipboard taken by a program, or let go, or a top-level
+  // window shown.
   static TScreenEvents OfClipboard(const std::string& display);
 
   ~TScreenEvents();
@@ -29,11 +44,17 @@ public:
   TScreenEvents& operator=(const TScreenEvents&) = delete;
   TScreenEvents& operator=(TScreenEvents&&) = delete;
 
-  // Blocks until one such event comes (true), or end passes, or none can
-  // come any more: the connection or the watched window is lost (false).
-  // The events are asked for before the constructor returns, so a look
-  // made after it and a look after each true miss nothing.
-  bool WaitUntil(TClock::time_point end);
+  // Blocks until one such event comes or the other file (-1: none; a
+  // process's end, say) becomes readable (true), or end passes, or no
+  // event can come any more: the connection or the watched window is lost
+  // (false). The events are asked for before the constructor returns, so a
+  // look made after it and a look after each true miss nothing.
+  bool WaitUntil(TClock::time_point end, int other = -1);
+  // The connection is gone (the screen ended) or never was.
+  bool Lost() const;
+
+  // The dialogs shown now, in the order of the screen's windows.
+  std::vector<TShownDialog> ShownDialogs();
 
 private:
   explicit TScreenEvents(const std::string& display);
@@ -41,7 +62,18 @@ private:
   // windows and takes the drawing seen off the watch.
   bool Awaited(const void* event);
   void WatchWindow(unsigned window);
+  // Watches the screen's own window for the events of the mask and for
+  // its top-level windows being shown.
+  void WatchRoot(unsigned mask);
   void Sync();
+  // The window's children, from the bottom up.
+  std::vector<unsigned> ChildrenOf(unsigned window);
+  // The atom of the name, made when the server has none yet.
+  unsigned Atom(const std::string& name);
+  // The atoms a property of the window holds (none when it has none).
+  std::vector<unsigned> AtomsOf(unsigned window, unsigned property);
+  // The window's title: its UTF-8 name, or its name of the old kind.
+  std::string TitleOf(unsigned window);
 
   xcb_connection_t* fConnection = nullptr;
   unsigned fRoot = 0;

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 extern char** environ;
@@ -66,15 +68,6 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string
 using TClock = std::chrono::steady_clock;
 
 TClock::time_point After(int timeout_ms) { return TClock::now() + std::chrono::milliseconds(timeout_ms); }
-
-// Looks until look says yes: once now, then again after each of the
-// screen's events that can change the answer, until end.
-bool LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look) {
-  const TClock::time_point end = After(timeout_ms);
-  while (!look())
-    if (!events.WaitUntil(end)) return false;
-  return true;
-}
 
 // Whether a process that is not this one's child has ended: it is gone, or
 // a zombie until its parent waits for it.
@@ -280,13 +273,45 @@ std::optional<std::string> TVirtualScreen::Run(const std::string& command) const
   return output;
 }
 
+bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look,
+                               const std::string& awaited, int other) const {
+  const TClock::time_point end = After(timeout_ms);
+  for (;;) {
+    if (look()) return true;
+    if (const std::optional<TShownDialog> dialog = UnexpectedDialog(events, awaited)) {
+      ADD_FAILURE() << "a dialog the test did not expect is shown: \"" << dialog->title << "\" (window "
+                    << dialog->window << ")" << (awaited.empty() ? "" : ", waiting for \"" + awaited + "\"");
+      return false;
+    }
+    if (events.WaitUntil(end, other)) continue;
+    // With the screen gone no dialog can come: the other file alone wakes
+    // the wait.
+    if (!events.Lost() || other < 0 || !ReadableBefore({other}, end)) return false;
+  }
+}
+
+std::optional<TShownDialog> TVirtualScreen::UnexpectedDialog(TScreenEvents& events, const std::string& awaited) const {
+  // As the desktop tools match a window's name.
+  const std::optional<std::regex> title =
+      awaited.empty() ? std::nullopt : std::optional(std::regex(awaited, std::regex::extended | std::regex::icase));
+  for (const TShownDialog& dialog : events.ShownDialogs())
+    if (!fFound.contains(dialog.window) && !(title && std::regex_search(dialog.title, *title)) &&
+        !(dialog.modal_form && fScriptedRuns > 0))
+      return dialog;
+  return std::nullopt;
+}
+
 std::string TVirtualScreen::WaitForWindow(const std::string& name_pattern, int timeout_ms) const {
   std::string window;
-  LookUntil(TScreenEvents::OfWindows(fDisplay), timeout_ms, [&] {
-    const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'");
-    if (found && !found->empty()) window = found->substr(0, found->find('\n'));
-    return !window.empty();
-  });
+  LookUntil(
+      TScreenEvents::OfWindows(fDisplay), timeout_ms,
+      [&] {
+        const auto found = Run("xdotool search --onlyvisible --name '" + name_pattern + "'");
+        if (found && !found->empty()) window = found->substr(0, found->find('\n'));
+        return !window.empty();
+      },
+      name_pattern);
+  if (!window.empty()) fFound.insert(window);
   return window;
 }
 
@@ -465,7 +490,7 @@ TWindowManager::~TWindowManager() {
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,
                          const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& settings)
-    : fOut(folder / "stdout.txt"), fErr(folder / "stderr.txt") {
+    : fScreen(screen), fOut(folder / "stdout.txt"), fErr(folder / "stderr.txt") {
   std::vector<std::string> words = {QM_KEYWORDS_PROGRAM};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::pair<std::string, std::string>> changes = {
@@ -475,6 +500,9 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
       {"XDG_RUNTIME_DIR", folder.string()}, {"NO_AT_BRIDGE", "1"},
       {"GSETTINGS_BACKEND", "memory"},    {"XDG_CONFIG_HOME", (folder / ".config").string()}};
   changes.insert(changes.end(), settings.begin(), settings.end());
+  fScripted = std::any_of(settings.begin(), settings.end(),
+                          [](const auto& setting) { return setting.first == "QM_SCRIPT" && !setting.second.empty(); });
+  fScreen.fScriptedRuns += fScripted;
   std::vector<std::string> environment = EnvironmentWith(changes);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -490,6 +518,7 @@ TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::pa
 }
 
 TProgramRun::~TProgramRun() {
+  fScreen.fScriptedRuns -= fScripted;
   if (fProgram <= 0) return;
   kill(fProgram, SIGKILL);
   WaitForChild(fProgram, kProcessEndMs);
@@ -497,7 +526,10 @@ TProgramRun::~TProgramRun() {
 
 std::optional<int> TProgramRun::WaitForExit(int timeout_ms) {
   if (fProgram <= 0) return fStatus;
-  fStatus = WaitForChild(fProgram, timeout_ms);
+  const TOwnedFile ended = EndOf(fProgram);
+  fScreen.LookUntil(
+      TScreenEvents::OfWindows(fScreen.Display()), timeout_ms,
+      [this] { return (fStatus = WaitForChild(fProgram, 0)).has_value(); }, {}, ended.Get());
   if (fStatus) fProgram = -1;
   return fStatus;
 }

@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/platform/gtk/screen_events.h"
 
 namespace qm::platform::testing {
 
@@ -77,8 +80,22 @@ public:
   // Runs a shell command with DISPLAY set to this screen; its standard
   // output, or nothing when it failed.
   std::optional<std::string> Run(const std::string& command) const;
+  // Every wait below ends at once, failing the test and naming it, when a
+  // dialog is shown that the test did not expect: one it neither found
+  // by WaitForWindow nor waits for by its title. A dialog holds its
+  // program up until it is answered, so the wait could only run out. While
+  // a program driven by a script runs (TProgramRun says so), the forms it
+  // shows modally are the script's to fill in and answer, and expected.
+  //
+  // Looks until look says yes (true), or timeout_ms pass: once now, then
+  // again after each of the events and when the other file (-1: none; a
+  // process's end, say) becomes readable. A dialog whose title matches
+  // awaited (a pattern as WaitForWindow takes) is expected too.
+  bool LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look,
+                 const std::string& awaited = {}, int other = -1) const;
   // The first window whose name matches the pattern that appears within
-  // timeout_ms; empty when none does.
+  // timeout_ms; empty when none does. A dialog found is expected from
+  // then on.
   std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
   // True once no shown window has that id, within timeout_ms.
   bool WaitForWindowGone(const std::string& window, int timeout_ms) const;
@@ -140,8 +157,16 @@ private:
   // Starts a server and reaches it on the display it names.
   bool StartServer(const std::string& size);
 
+  // A dialog shown that the test did not expect, if any.
+  std::optional<TShownDialog> UnexpectedDialog(TScreenEvents& events, const std::string& awaited) const;
+  friend class TProgramRun;
+
   pid_t fServer = -1;
   std::string fDisplay;
+  // The windows WaitForWindow found.
+  mutable std::set<std::string> fFound;
+  // The programs driven by a script that run on the screen.
+  mutable int fScriptedRuns = 0;
 };
 
 // A window manager (openbox) run on the screen until this goes, which
@@ -172,7 +197,8 @@ public:
   TProgramRun(const TProgramRun&) = delete;
   TProgramRun& operator=(const TProgramRun&) = delete;
 
-  // The exit status once it ended within timeout_ms; nothing otherwise.
+  // The exit status once it ended within timeout_ms; nothing otherwise,
+  // and at once when a dialog the test did not expect is shown.
   std::optional<int> WaitForExit(int timeout_ms);
   // What it wrote on standard output and standard error so far.
   std::string Output() const;
@@ -182,6 +208,8 @@ public:
   bool WaitForErrors(const std::string& text, int timeout_ms);
 
 private:
+  const TVirtualScreen& fScreen;
+  bool fScripted = false;
   pid_t fProgram = -1;
   std::optional<int> fStatus;
   std::filesystem::path fOut;
