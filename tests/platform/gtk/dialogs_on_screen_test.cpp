@@ -482,18 +482,21 @@ TEST_F(DialogsOnScreen, ListsOfTheColumnsFormShowWholeRowsAndTheirChosenRows) {
 }
 
 TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextCommandsWork) {
-  TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 52\n", false));
+  TProgramRun program(fScreen, fFolder, {},
+                      Driving(std::string(kMakeKeyWords) + "command 52\nwait-idle\nsnapshot TFormColumns shown.png\n",
+                              false));
   const std::string form = fScreen.WaitForWindow("^Columns", kWindowMs);
   ASSERT_FALSE(form.empty()) << "no New column form; the program said: " << program.Errors();
   const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(main.empty()) << program.Errors();
-  // Closed once it shows its controls. A window destroyed while GTK paints
-  // it for the first time is another matter: the graphics context cairo
-  // then makes for it fails on the server, the failure is dropped with the
-  // window's, and cairo's next use of it ends the program.
-  const auto form_size = fScreen.WindowSize(form);
-  ASSERT_TRUE(form_size.has_value());
-  ASSERT_TRUE(fScreen.WaitForDrawing(form, 0, 0, form_size->first, form_size->second, kWindowMs));
+  // Closed once the screen is at rest (the script's snapshot follows its
+  // wait for that), not merely once something of the form is drawn: GTK
+  // goes on painting it, frame by frame, while its lists slide to their
+  // chosen rows. A window destroyed while GTK paints it is another matter:
+  // a graphics context cairo then makes for it fails on the server, the
+  // failure is dropped with the window's, and cairo's next use of it, in
+  // the next form painted, ends the program.
+  ASSERT_TRUE(WaitForFile(Pictures() / "shown.png", kWindowMs)) << program.Errors();
   ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
   ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
 
