@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/file_chooser_filters.h"
 #include "platform/gtk/gtk_modal.h"
 #include "platform/gtk/lost_display.h"
 #include "platform/gtk/windows_destroyed_elsewhere.h"
@@ -140,40 +141,6 @@ private:
   std::function<void()> fWindowsUpToDate;
 };
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
-    parts.push_back(text.substr(start, end - start));
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
-// "description|patterns|description|patterns...", patterns joined by ';'.
-std::vector<GtkFileFilter*> FiltersOf(const std::u16string& filter) {
-  std::vector<GtkFileFilter*> filters;
-  if (filter.empty()) return filters;
-  const std::vector<std::string> parts = Split(Utf16ToUtf8(filter), '|');
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    GtkFileFilter* made = gtk_file_filter_new();
-    gtk_file_filter_set_name(made, parts[i].c_str());
-    for (std::string pattern : Split(parts[i + 1], ';')) {
-      pattern.erase(0, pattern.find_first_not_of(' '));
-      pattern.erase(pattern.find_last_not_of(' ') + 1);
-      if (pattern.empty()) continue;
-      // File names here tell case apart; the patterns do not.
-      gchar* lower = g_ascii_strdown(pattern.c_str(), -1);
-      gchar* upper = g_ascii_strup(pattern.c_str(), -1);
-      for (const char* variant : {pattern.c_str(), static_cast<const char*>(lower), static_cast<const char*>(upper)})
-        gtk_file_filter_add_pattern(made, variant);
-      g_free(lower);
-      g_free(upper);
-    }
-    filters.push_back(made);
-  }
-  return filters;
-}
-
 GtkFileChooserAction ActionOf(const TFileDialogRequest& request) {
   switch (request.kind) {
     case TFileDialogKind::Save: return GTK_FILE_CHOOSER_ACTION_SAVE;
@@ -227,8 +194,9 @@ public:
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
     const std::vector<GtkFileFilter*> filters = FiltersOf(request.filter);
     for (GtkFileFilter* filter : filters) gtk_file_chooser_add_filter(chooser, filter);
-    if (request.filter_index >= 1 && request.filter_index <= static_cast<int32_t>(filters.size()))
-      gtk_file_chooser_set_filter(chooser, filters[request.filter_index - 1]);
+    const std::string proposed = action == GTK_FILE_CHOOSER_ACTION_OPEN ? request.file_name : std::string();
+    if (GtkFileFilter* first = FilterShowingFile(filters, request.filter_index, proposed))
+      gtk_file_chooser_set_filter(chooser, first);
     PlaceChooser(chooser, request, action);
 
     TResponse response;
