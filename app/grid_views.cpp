@@ -182,6 +182,7 @@ void ShowLemmaForms(TGridDialogs& dialogs, const std::u16string& caption,
   views::TFormLemmaShower& form = *dialogs.lemma_forms;
   form.SetTheHeaders(headers);
   form.StyledColumnListbox1.Items = lines;
+  form.StyledColumnListbox1.ScrollToRow(0);
   form.SetSortHandler(sort_handler);
   form.Caption = caption;
   form.Show();

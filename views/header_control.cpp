@@ -2,6 +2,7 @@
 #include "views/header_control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace qm::views {
 
@@ -22,6 +23,30 @@ TRect THeaderControl::SectionRect(int32_t i) const {
   for (int32_t k = 0; k < i && HasSection(k); ++k) left += Sections[static_cast<std::size_t>(k)].Width;
   const int32_t width = HasSection(i) ? Sections[static_cast<std::size_t>(i)].Width : 0;
   return {left, 0, left + width, Height()};
+}
+
+int32_t THeaderControl::SectionAt(int32_t x) const {
+  for (int32_t i = 0; HasSection(i); ++i)
+    if (const TRect r = SectionRect(i); x >= r.Left && x < r.Right) return i;
+  return -1;
+}
+
+void THeaderControl::MouseDown(platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t) {
+  fPressed = fDragged = -1;
+  if (button != platform::TMouseButton::mbLeft) return;
+  for (int32_t i = 0; HasSection(i); ++i)
+    if (std::abs(x - SectionRect(i).Right) <= kEdgeGrip) fDragged = i;
+  if (fDragged < 0) fPressed = SectionAt(x);
+}
+
+void THeaderControl::MouseMove(platform::TShiftState, int32_t x, int32_t) {
+  if (fDragged >= 0) ResizeSection(fDragged, x - SectionRect(fDragged).Left);
+}
+
+void THeaderControl::MouseUp(platform::TMouseButton button, platform::TShiftState, int32_t x, int32_t) {
+  const int32_t pressed = fPressed;
+  fPressed = fDragged = -1;
+  if (button == platform::TMouseButton::mbLeft && pressed >= 0 && SectionAt(x) == pressed) ClickSection(pressed);
 }
 
 void THeaderControl::Paint(platform::TCanvas& canvas, const TRect& area) {

@@ -5,6 +5,7 @@
 
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
+#include "platform/ui/image.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/string_list.h"
 #include "views/grid_clipboard.h"
@@ -12,6 +13,23 @@
 #include "views/text_typeface_form.h"
 
 namespace qm::views {
+
+namespace {
+
+// The window as it first opens: wide enough for two columns of words and
+// numbers, high enough for this many lines under the heading row.
+constexpr int32_t kOpeningWidth = 360;
+constexpr int32_t kOpeningLines = 20;
+// Room above and below the text of a heading or a line.
+constexpr int32_t kRowPadding = 4;
+
+int32_t TextHeight(const platform::TFont& font) {
+  platform::TImage measuring(1, 1);
+  measuring.Canvas().Font = font;
+  return measuring.Canvas().TextExtent(u"Xg").cy;
+}
+
+}  // namespace
 
 TFormLemmaShower::TFormLemmaShower()
     : HeaderControl1(Placed<THeaderControl>(*this)),
@@ -26,6 +44,25 @@ TFormLemmaShower::TFormLemmaShower()
   Copy1.OnClick = [this] { Copy1Click(); };
   SetSortHandler({});
   TakeTextSettingsTypeface(*this);
+  fHeaderHeight = TextHeight(HeaderControl1.Font) + kRowPadding;
+  StyledColumnListbox1.ItemHeight = TextHeight(StyledColumnListbox1.Font) + kRowPadding;
+  SetBounds(Left(), Top(), kOpeningWidth, fHeaderHeight + kOpeningLines * StyledColumnListbox1.ItemHeight);
+  OnResize = [this] { LayOut(); };
+  LayOut();
+}
+
+void TFormLemmaShower::LayOut() {
+  HeaderControl1.SetBounds(0, 0, Width(), fHeaderHeight);
+  StyledColumnListbox1.SetBounds(0, fHeaderHeight, Width(), std::max(0, Height() - fHeaderHeight));
+  FillLastSection();
+}
+
+void TFormLemmaShower::FillLastSection() {
+  std::vector<THeaderSection>& sections = HeaderControl1.Sections;
+  if (sections.empty()) return;
+  int32_t others = 0;
+  for (std::size_t i = 0; i + 1 < sections.size(); ++i) others += sections[i].Width;
+  sections.back().Width = std::max(0, StyledColumnListbox1.Width() - others);
 }
 
 void TFormLemmaShower::SetComponentStyle(TGvStyle style) {
@@ -55,16 +92,19 @@ void TFormLemmaShower::SetSortHandler(const TSortStringsOnColumn& handler) {
 
 void TFormLemmaShower::SetTheHeaders(const TArray_of_stringAndIntegerRec& Headers) {
   HeaderControl1.Sections.clear();
-  int32_t used = 0;
-  for (std::size_t i = 0; i < Headers.size(); ++i) {
+  int32_t records_width = StyledColumnListbox1.RightEdgeCover;
+  for (const TStringAndIntegerRec& record : Headers) {
     THeaderSection section;
-    section.Text = Headers[i].s;
-    const bool last = i + 1 == Headers.size();
-    section.Width = last ? std::max(0, StyledColumnListbox1.Width() - used) : Headers[i].i;
-    used += section.Width;
+    section.Text = record.s;
+    section.Width = record.i;
+    records_width += record.i;
     HeaderControl1.Sections.push_back(section);
   }
   StyledColumnListbox1.SetHeaderControl(&HeaderControl1);
+  if (!Headers.empty()) StyledColumnListbox1.SetColumnWidths(Headers.front().i);
+  FillLastSection();
+  // The last record's width beside the screen's bar, too.
+  if (Width() < records_width) SetBounds(Left(), Top(), records_width, Height());
 }
 
 std::u16string TFormLemmaShower::ListText() const {

@@ -1,7 +1,8 @@
 // TFormLemmaShower: the "Lemma forms" window, a table of the forms joined
 // under a lemma with a heading row above it. It is filled by the command
 // that shows it; its pop-up menu copies the table as text or previews it
-// for printing.
+// for printing. The heading row stands at the top, the table fills the rest
+// of the window and follows its size.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ public:
   void SetComponentStyle(TGvStyle style) override;
 
   // One header section per record, each as wide as it says except the
-  // last, which takes the rest of the list's width.
+  // last, which takes the rest of the list's width; the table's columns
+  // stand under them. A window too narrow for the records' widths grows.
   void SetTheHeaders(const TArray_of_stringAndIntegerRec& Headers);
   // The lines joined by line breaks: what "Copy" and "Print" hand on.
   std::u16string ListText() const;
@@ -56,6 +58,14 @@ public:
   // message (false).
   void Print1Click();
   bool Copy1Click();
+
+private:
+  // The heading row across the top, the table below it.
+  void LayOut();
+  // The last section takes what the others leave of the table's width.
+  void FillLastSection();
+
+  int32_t fHeaderHeight = 0;
 };
 
 }  // namespace qm::views

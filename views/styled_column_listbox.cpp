@@ -124,15 +124,54 @@ void TStyledColumnListbox::SortColumnClicked(int32_t section) {
   ascending = !ascending;
 }
 
+int32_t TStyledColumnListbox::ItemsShown() const {
+  return ItemHeight > 0 ? Height() / ItemHeight : static_cast<int32_t>(Items.size());
+}
+
+int32_t TStyledColumnListbox::TopRow() const {
+  return std::clamp(fTopRow, 0, std::max(0, static_cast<int32_t>(Items.size()) - ItemsShown()));
+}
+
+platform::TRowsInView TStyledColumnListbox::RowsInView() const {
+  return {TopRow(), static_cast<int32_t>(Items.size()), ItemsShown()};
+}
+
+void TStyledColumnListbox::ScrollToRow(int32_t row) {
+  fTopRow = row;
+  fTopRow = TopRow();
+}
+
+void TStyledColumnListbox::DoKeyDown(uint16_t& key, platform::TShiftState) {
+  const int32_t top = TopRow();
+  switch (key) {
+    case platform::VK_UP: ScrollToRow(top - 1); break;
+    case platform::VK_DOWN: ScrollToRow(top + 1); break;
+    case platform::VK_PRIOR: ScrollToRow(top - std::max(1, ItemsShown())); break;
+    case platform::VK_NEXT: ScrollToRow(top + std::max(1, ItemsShown())); break;
+    case platform::VK_HOME: ScrollToRow(0); break;
+    case platform::VK_END: ScrollToRow(static_cast<int32_t>(Items.size())); break;
+    default: return;
+  }
+  key = 0;
+}
+
 void TStyledColumnListbox::Paint(TCanvas& canvas, const TRect& area) {
   Color = BackgroundColour;
   if (Items.empty()) return platform::TControl::Paint(canvas, area);
-  for (int32_t i = 0; i < static_cast<int32_t>(Items.size()); ++i) {
-    const TRect rect{area.Left, area.Top + i * ItemHeight, area.Right, area.Top + (i + 1) * ItemHeight};
+  // The items stop short of the screen's bar; the strip under it wears the
+  // list's colour.
+  const int32_t right = std::max(area.Left, area.Right - RightEdgeCover);
+  canvas.Brush.Style = platform::TBrushStyle::bsSolid;
+  canvas.Brush.Color = ColorToRGB(Color);
+  canvas.FillRect({right, area.Top, area.Right, area.Bottom});
+  for (int32_t i = TopRow(); i < static_cast<int32_t>(Items.size()); ++i) {
+    const int32_t top = area.Top + (i - TopRow()) * ItemHeight;
+    const TRect rect{area.Left, top, right, top + ItemHeight};
     if (rect.Top >= area.Bottom) break;
     DrawItem(canvas, i, rect, i == ItemIndex);
     const bool last = i + 1 == static_cast<int32_t>(Items.size());
     if (last && rect.Bottom < area.Bottom) {
+      canvas.Brush.Style = platform::TBrushStyle::bsSolid;
       canvas.Brush.Color = ColorToRGB(Color);
       canvas.FillRect({rect.Left, rect.Bottom, rect.Right, area.Bottom});
     }

@@ -3,7 +3,8 @@
 // columns under a header whose sections the user clicks to sort and drags
 // to resize. Numbers stand right-aligned in their columns; texts too wide
 // for a column end in an ellipsis. It wears the colours of a component
-// style: its own for items, the suite's current one for the header.
+// style: its own for items, the suite's current one for the header. A
+// table longer than the box scrolls by the wheel, a bar and the keys.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/window/control.h"
+#include "platform/window/mouse_buttons.h"
 #include "views/header_control.h"
 #include "views/style_hooks.h"
 
@@ -33,7 +35,7 @@ bool IsANumber(std::u16string_view text);
 // fits, else cut at the end where an ellipsis takes the place of the rest.
 std::u16string ShortenedToWidth(platform::TCanvas& canvas, const std::u16string& text, int32_t width);
 
-class TStyledColumnListbox : public platform::TControl, public IGvStyle {
+class TStyledColumnListbox : public platform::TControl, public IGvStyle, public platform::TScrolledRows {
 public:
   static constexpr int32_t kSortableColumns = 6;
 
@@ -80,6 +82,11 @@ public:
   // The direction the next sort of the column passes on.
   bool SortAscending(int32_t column) const;
 
+  // The item at the top, within what the items allow however they changed.
+  int32_t TopRow() const;
+  platform::TRowsInView RowsInView() const override;
+  void ScrollToRow(int32_t row) override;
+
   // A click on header section: sorts on that column (sections 0 to 5).
   void SortColumnClicked(int32_t section);
   void DrawItem(platform::TCanvas& canvas, int32_t index, const platform::TRect& rect, bool selected);
@@ -87,9 +94,14 @@ public:
 
 protected:
   void Paint(platform::TCanvas& canvas, const platform::TRect& area) override;
+  // Up and Down scroll by an item, Page Up and Page Down by a boxful, Home
+  // and End to either end.
+  void DoKeyDown(uint16_t& key, platform::TShiftState shift) override;
 
 private:
   void DrawColumnText(platform::TCanvas& canvas, const std::u16string& text, int32_t left, int32_t right, int32_t top);
+  // How many whole items the box shows at once.
+  int32_t ItemsShown() const;
   void TakeColumnWidthFromHeader();
   void ShowSet(int32_t i);
 
@@ -99,6 +111,7 @@ private:
   int32_t fCurrentSortColumn = -1;
   int32_t fCurrentStringSet = -1;
   int32_t fColumnWidths = 80;
+  int32_t fTopRow = 0;
 };
 
 }  // namespace qm::views

@@ -2,7 +2,9 @@
 // draw grid, owner-drawn lists, header controls, plots and the rest GTK has
 // no widget for): a drawing area painted by the control's own painting
 // through the cairo canvas, with the mouse, the wheel and the focus handed
-// to the control. Keys reach it through its form (gtk_form_window.h).
+// to the control; a grid's rows and columns, and a small table's rows,
+// scroll by bars laid over its edges. Keys reach it through its form
+// (gtk_form_window.h).
 #include <cairo.h>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace qm::platform::gtk {
 
 namespace {
 
-// Rows the wheel scrolls a grid by, one notch.
+// Rows the wheel scrolls by, one notch.
 constexpr int32_t kWheelRows = 3;
 
 TMouseButton ButtonOf(guint button) {
@@ -61,19 +63,15 @@ public:
       // A grid's rows scroll by a bar over its right edge too, and its
       // columns by one over its bottom edge: in a small window the columns
       // on the right are reached that way.
-      fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
-      GtkWidget* rows_bar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
-      gtk_widget_set_halign(rows_bar, GTK_ALIGN_END);
-      gtk_overlay_add_overlay(GTK_OVERLAY(overlay), rows_bar);
-      gint bar_width = 0;
-      gtk_widget_get_preferred_width(rows_bar, &bar_width, nullptr);
-      grid->RightEdgeCover = bar_width;
-      g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+      fGrid = true;
+      grid->RightEdgeCover = AddRowsBar(overlay);
       fCols = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
       GtkWidget* cols_bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, fCols);
       gtk_widget_set_valign(cols_bar, GTK_ALIGN_END);
       gtk_overlay_add_overlay(GTK_OVERLAY(overlay), cols_bar);
       g_signal_connect(fCols, "value-changed", G_CALLBACK(OnColsScrolled), this);
+    } else if (auto* rows = dynamic_cast<TScrolledRows*>(&control)) {
+      rows->RightEdgeCover = AddRowsBar(overlay);
     }
     SetWidget(overlay);
   }
@@ -82,19 +80,39 @@ public:
   // A grid keeps track of what it invalidated (UpdateKind): a tick or a
   // message that changed nothing in it leaves it as it is.
   void Redraw(TRedraw why) override {
-    if (why == TRedraw::Everything || (why == TRedraw::Woken && fRows == nullptr)) gtk_widget_queue_draw(fArea);
+    if (why == TRedraw::Everything || (why == TRedraw::Woken && !fGrid)) gtk_widget_queue_draw(fArea);
   }
   GtkWidget* FocusWidget() const override { return fArea; }
 
 private:
+  // A bar over the overlay's right edge that scrolls the rows; its width.
+  int32_t AddRowsBar(GtkWidget* overlay) {
+    fRows = gtk_adjustment_new(0, 0, 1, 1, 1, 1);
+    fRowsBar = gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, fRows);
+    gtk_widget_set_halign(fRowsBar, GTK_ALIGN_END);
+    gtk_overlay_add_overlay(GTK_OVERLAY(overlay), fRowsBar);
+    g_signal_connect(fRows, "value-changed", G_CALLBACK(OnRowsScrolled), this);
+    gint bar_width = 0;
+    gtk_widget_get_preferred_width(fRowsBar, &bar_width, nullptr);
+    return bar_width;
+  }
+
   // The bars show the scrollable rows and columns, the top row and the
   // left column first in view. A grid
   // whose cells changed is painted again whether or not the user acted:
   // a list filled by work the user started earlier (a page computed when
   // turned to, a plot) would otherwise stay as it was first drawn.
   void UpdateKind(TControl& control) override {
+    if (fRows == nullptr) return;
+    if (auto* rows = dynamic_cast<TScrolledRows*>(&control)) {
+      // The bar, once placed, is as wide as the theme draws it: wider than
+      // it asked for before it stood on the screen.
+      rows->RightEdgeCover = std::max(rows->RightEdgeCover, gtk_widget_get_allocated_width(fRowsBar));
+      const TRowsInView view = rows->RowsInView();
+      return Configure(fRows, view.top, view.count, view.shown);
+    }
     auto* grid = dynamic_cast<TDrawGrid*>(&control);
-    if (grid == nullptr || fRows == nullptr) return;
+    if (grid == nullptr) return;
     if (grid->NeedsPainting()) gtk_widget_queue_draw(fArea);
     Configure(fRows, grid->TopRow() - grid->FixedRows(), grid->RowCount() - grid->FixedRows(),
               grid->VisibleRowCount());
@@ -121,11 +139,15 @@ private:
     NoteUserAction();
   }
 
-  static void OnRowsScrolled(GtkAdjustment* rows, gpointer data) {
+  static void OnRowsScrolled(GtkAdjustment* bar, gpointer data) {
     if (WritingWidgets()) return;
-    auto* grid = ControlOf<TDrawGrid>(data);
-    if (grid == nullptr) return;
-    grid->SetTopRow(grid->FixedRows() + static_cast<int32_t>(gtk_adjustment_get_value(rows)));
+    const auto top = static_cast<int32_t>(gtk_adjustment_get_value(bar));
+    if (auto* grid = ControlOf<TDrawGrid>(data))
+      grid->SetTopRow(grid->FixedRows() + top);
+    else if (auto* rows = ControlOf<TScrolledRows>(data))
+      rows->ScrollToRow(top);
+    else
+      return;
     NoteUserAction();
   }
 
@@ -201,21 +223,29 @@ private:
 
   static gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
     auto* grid = ControlOf<TDrawGrid>(data);
-    if (grid == nullptr) return FALSE;
+    auto* rows = ControlOf<TScrolledRows>(data);
+    if (grid == nullptr && rows == nullptr) return FALSE;
     double dx = 0, dy = 0;
     if (event->direction == GDK_SCROLL_UP) dy = -1;
     if (event->direction == GDK_SCROLL_DOWN) dy = 1;
     if (event->direction == GDK_SCROLL_LEFT) dx = -1;
     if (event->direction == GDK_SCROLL_RIGHT) dx = 1;
     if (event->direction == GDK_SCROLL_SMOOTH) gdk_event_get_scroll_deltas(reinterpret_cast<GdkEvent*>(event), &dx, &dy);
-    if (dy != 0) grid->SetTopRow(grid->TopRow() + static_cast<int32_t>(dy * kWheelRows));
-    if (dx != 0) grid->SetLeftCol(grid->LeftCol() + (dx > 0 ? 1 : -1));
+    const auto down = static_cast<int32_t>(dy * kWheelRows);
+    if (rows != nullptr) {
+      rows->ScrollToRow(rows->RowsInView().top + down);
+    } else {
+      if (dy != 0) grid->SetTopRow(grid->TopRow() + down);
+      if (dx != 0) grid->SetLeftCol(grid->LeftCol() + (dx > 0 ? 1 : -1));
+    }
     NoteUserAction();
     return TRUE;
   }
 
   GtkWidget* fArea = nullptr;
+  bool fGrid = false;
   GtkAdjustment* fRows = nullptr;
+  GtkWidget* fRowsBar = nullptr;
   GtkAdjustment* fCols = nullptr;
 };
 

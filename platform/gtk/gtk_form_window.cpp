@@ -97,9 +97,15 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
     fFormHeight = form.Height();
   }
   UpdatePlace(form);
+  const bool asked_to_show = form.Showings() != fShowings;
+  fShowings = form.Showings();
   if (!gtk_widget_get_visible(fWindow)) {
     gtk_widget_show(fLayout);
     gtk_widget_show(fBox);
+    gtk_window_present(Window());
+  } else if (asked_to_show) {
+    // Shown again while open (a window the command fills anew): it comes
+    // to the front rather than staying behind the window it was asked from.
     gtk_window_present(Window());
   }
   if (!fMarked) fMarked = MarkFormWindow(fWindow, fForm);

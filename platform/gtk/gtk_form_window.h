@@ -94,6 +94,8 @@ private:
   int fFormTop = -1;
   TWindowState fWindowState = TWindowState::wsNormal;
   bool fShownBefore = false;
+  // The form's showings when last brought in step.
+  uint32_t fShowings = 0;
   // Whether the window carries the form's handle for the screen's readers.
   bool fMarked = false;
   bool fLost = false;

@@ -27,6 +27,7 @@ void TForm::Show() {
   const bool was_hidden = !Visible;
   if (was_hidden) FitFormToControls(*this);
   Visible = true;
+  ++fShowings;
   if (was_hidden && OnShow) {
     OnShow();
     // OnShow may have sized the form or shown more of it.

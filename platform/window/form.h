@@ -41,6 +41,9 @@ public:
   // coming into view first gets places for the controls no code placed
   // and grows to hold them all.
   void Show();
+  // How many times the form was asked to show: a screen brings its window
+  // to the front each time, though it was shown already.
+  uint32_t Showings() const { return fShowings; }
   // Makes the form hidden (OnHide when it was visible).
   void Hide();
   // Raises std::logic_error when the form is already visible or there is no
@@ -122,6 +125,7 @@ private:
   bool ClickHelpButton(uint16_t key);
 
   bool fModal = false;
+  uint32_t fShowings = 0;
   int fAnswersAwaited = 0;
   TWindowHandle fActiveControl = 0;
 };

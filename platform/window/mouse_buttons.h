@@ -1,6 +1,8 @@
 // The mouse buttons the window layer tells controls about, and what a
-// control the program draws answers when it follows the mouse itself (the
-// grids have their own route).
+// control the program draws answers when it follows the mouse itself, or
+// when its rows scroll on the screen by the wheel, a bar over its right
+// edge and the keys (the grids have their own routes): a small table
+// longer than its window.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,23 @@ public:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) = 0;
   virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) = 0;
   virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) = 0;
+};
+
+// Where a control's rows stand: the row at its top, the rows there are,
+// and how many whole rows it shows at once.
+struct TRowsInView {
+  int32_t top = 0, count = 0, shown = 0;
+};
+
+class TScrolledRows {
+public:
+  virtual ~TScrolledRows() = default;
+  virtual TRowsInView RowsInView() const = 0;
+  // Puts row at the top, as far as the rows below it fill the control.
+  virtual void ScrollToRow(int32_t row) = 0;
+  // Pixels along the right edge that the screen covers with its bar: what
+  // stands at the right edge is drawn short of them.
+  int32_t RightEdgeCover = 0;
 };
 
 }  // namespace qm::platform

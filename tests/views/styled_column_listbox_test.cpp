@@ -1,11 +1,14 @@
 // The styled column list box: the number test, shortening to a column,
 // columns drawn from tabbed items (numbers right-aligned), selection and
-// the area below the last item, header sections and sorting by clicks.
+// the area below the last item, scrolling, header sections, sorting by
+// clicks and resizing by drags.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/ui/image.h"
+#include "platform/window/keys.h"
+#include "platform/window/mouse_buttons.h"
 #include "tests/views/picture_pixels.h"
 #include "views/styled_column_listbox.h"
 
@@ -101,6 +104,41 @@ TEST_F(StyledListTest, BelowTheLastItemShowsTheControlColour) {
   EXPECT_EQ(b.Pixel(299, 59), kBelow);
 }
 
+// Ten items in a box of three rows: the keys scroll them, never past
+// either end, and the box draws from the item at its top.
+TEST_F(StyledListTest, ATableLongerThanItsBoxScrollsByTheKeysWithinItsItems) {
+  for (char16_t c = u'a'; c < u'a' + 10; ++c) list.Items.push_back(std::u16string(1, c));
+  ASSERT_EQ(list.RowsInView().shown, 3);
+  const struct {
+    uint16_t key;
+    int32_t top;
+  } steps[] = {{platform::VK_DOWN, 1}, {platform::VK_NEXT, 4},  {platform::VK_END, 7},  {platform::VK_DOWN, 7},
+               {platform::VK_UP, 6},   {platform::VK_PRIOR, 3}, {platform::VK_HOME, 0}, {platform::VK_UP, 0}};
+  for (const auto& step : steps) {
+    uint16_t key = step.key;
+    list.KeyDown(key, {});
+    EXPECT_EQ(list.TopRow(), step.top) << "after key " << step.key;
+    EXPECT_EQ(key, 0) << "the list took the key";
+  }
+  list.ScrollToRow(100);
+  EXPECT_EQ(list.TopRow(), 7);
+  list.ItemIndex = 7;
+  list.PaintTo(canvas, 0, 0);
+  EXPECT_EQ(Snapshot().Pixel(299, 5), kSelected) << "the item at the top";
+  // Fewer items than the box holds: back at the top.
+  list.Items.resize(2);
+  EXPECT_EQ(list.TopRow(), 0);
+}
+
+// The screen's scroll bar over the right edge: the numbers of the last
+// column stand short of it.
+TEST_F(StyledListTest, NumbersStandShortOfTheBarOverTheRightEdge) {
+  list.Items = {u"x\t12"};
+  list.RightEdgeCover = 20;
+  list.PaintTo(canvas, 0, 0);
+  EXPECT_LE(InkColumns(Snapshot(), 0, 16, 80, 300, kBack).second, 300 - 20 - 10);
+}
+
 TEST_F(StyledListTest, OwnersConvertAndDrawItems) {
   list.Items = {u"raw"};
   std::u16string drawn;
@@ -167,6 +205,31 @@ TEST_F(StyledListHeaderTest, ResizingTheFirstSectionSetsTheColumnWidth) {
   EXPECT_EQ(list.ColumnWidths(), 80);
   header.ResizeSection(0, 120);
   EXPECT_EQ(list.ColumnWidths(), 120);
+}
+
+// The mouse on the header: a click on a section sorts by it; a press let go
+// over another section, or of the right button, does nothing; a press on a
+// section's right edge drags that edge, and the columns follow.
+TEST_F(StyledListHeaderTest, TheMouseClicksSectionsAndDragsTheirEdges) {
+  using platform::TMouseButton;
+  header.MouseDown(TMouseButton::mbLeft, {}, 120, 5);
+  header.MouseUp(TMouseButton::mbLeft, {}, 130, 5);
+  EXPECT_EQ(sorts, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
+  header.MouseDown(TMouseButton::mbLeft, {}, 50, 5);
+  header.MouseUp(TMouseButton::mbLeft, {}, 120, 5);
+  header.MouseDown(TMouseButton::mbRight, {}, 50, 5);
+  header.MouseUp(TMouseButton::mbRight, {}, 50, 5);
+  EXPECT_EQ(sorts.size(), 1u) << "only the first press and release clicked";
+
+  header.MouseDown(TMouseButton::mbLeft, {}, 100 + THeaderControl::kEdgeGrip, 5);
+  header.MouseMove({}, 110, 5);
+  header.MouseMove({}, 130, 5);
+  header.MouseUp(TMouseButton::mbLeft, {}, 130, 5);
+  EXPECT_EQ(header.Sections[0].Width, 130);
+  EXPECT_EQ(list.ColumnWidths(), 130);
+  EXPECT_EQ(sorts.size(), 1u) << "a drag is no click";
+  header.MouseMove({}, 150, 5);
+  EXPECT_EQ(header.Sections[0].Width, 130) << "the edge is let go";
 }
 
 TEST_F(StyledListHeaderTest, HeaderSectionsAreDrawnInTheSuitesHeaderColourWithADividerAfterTheFirst) {

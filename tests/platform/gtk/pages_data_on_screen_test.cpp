@@ -228,15 +228,6 @@ protected:
                         SavedReferenceWordList(fFolder / "corpus.lst"));
   }
 
-  // Key words made in the wizard from the study and reference word lists.
-  static std::string WizardScript(const fs::path& study, const fs::path& reference) {
-    return "command 8\n"
-           "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
-           "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
-           "click TFormStartWizardK.Make1Button\n"
-           "wait-idle\n";
-  }
-
   void Keep(const std::string& picture) {
     ASSERT_TRUE(fs::exists(fFolder / picture)) << picture << " was not made";
     KeepPicture(fFolder / picture);

@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "datamodel/heading_sets.h"
 #include "keywords/keywords_holder.h"
 #include "platform/rt/tables.h"
+#include "platform/rt/utf.h"
 #include "tests/keywords/kw_wordlist_fixture.h"
 #include "tests/platform/gtk/screen_events.h"
 
@@ -122,6 +124,16 @@ void ProgramOnScreen::MakeKeyWordsInTheWizard(TProgramRun& program, const std::s
   EXPECT_TRUE(fScreen.WaitForWindowGone(wizard, kWindowMs)) << "the wizard stays over the key words";
 }
 
+std::string ProgramOnScreen::RepeatedKeyWordsScript(int repeats) {
+  const fs::path text = fFolder / "address.txt";
+  {
+    std::ofstream out(text);
+    for (int i = 0; i < repeats; ++i) out << "ALPHA the BETA of GAMMA the\n";
+  }
+  return WizardScript(SavedStudyWordList(fFolder / "address.lst", Utf8ToUtf16(text.string())),
+                      SavedReferenceWordList(fFolder / "corpus.lst"));
+}
+
 namespace {
 
 keywords::testing::TWordListFixture StudyFixture(const std::u16string& text) {
@@ -136,6 +148,14 @@ keywords::testing::TWordListFixture ReferenceFixture() {
 }
 
 }  // namespace
+
+std::string WizardScript(const fs::path& study, const fs::path& reference) {
+  return "command 8\n"
+         "set TFormStartWizardK.ElFileNameEditTexts " + study.string() + "\n"
+         "set TFormStartWizardK.ElFileNameEditRefCorpus " + reference.string() + "\n"
+         "click TFormStartWizardK.Make1Button\n"
+         "wait-idle\n";
+}
 
 std::string SavedStudyWordList(const fs::path& file, const std::u16string& text) {
   return keywords::testing::SavedWordList(StudyFixture(text), file.string());

@@ -68,6 +68,10 @@ protected:
   // first row is drawn and checks that the wizard went.
   void MakeKeyWordsInTheWizard(TProgramRun& program, const std::string& window, const std::filesystem::path& study,
                                const std::filesystem::path& reference);
+  // The script lines that make key words in the wizard from a text of the
+  // test's folder in which ALPHA, BETA and GAMMA each stand `repeats`
+  // times, beside THE and OF: more hits than a window shows at once.
+  std::string RepeatedKeyWordsScript(int repeats);
 
   TVirtualScreen fScreen;
   std::filesystem::path fFolder;
@@ -79,6 +83,9 @@ protected:
 // (a file that need not exist).
 std::string SavedStudyWordList(const std::filesystem::path& file, const std::u16string& text = u"/texts/address.txt");
 std::string SavedReferenceWordList(const std::filesystem::path& file);
+// The script lines that make key words in the wizard from the study and
+// reference word lists.
+std::string WizardScript(const std::filesystem::path& study, const std::filesystem::path& reference);
 // A key-words file of three words (WHALE, ANCHOR, MAST), saved by the
 // holder itself, as from a window of that inside size (none kept: 0).
 std::string SavedKeyWordList(const std::filesystem::path& file, int32_t window_width = 0, int32_t window_height = 0);

@@ -303,8 +303,7 @@ TEST_F(ProgramOnScreen, ABatchWritesItsWorkbookAndItsMembersOpenFromTheBatchWind
   ASSERT_FALSE(batch_window.empty()) << "no batch window; the program said: " << program.Errors();
   ExpectPicture("batch-window");
   // The second member, double-clicked.
-  ASSERT_TRUE(fScreen.Run("xdotool mousemove --window " + batch_window + " 60 30 click --repeat 2 --delay 80 1")
-                  .has_value());
+  ASSERT_TRUE(fScreen.DoubleClick(batch_window, 60, 30));
   const std::string member = fScreen.WaitForWindow("number 2 in the batch", kWindowMs);
   ASSERT_FALSE(member.empty()) << "the member was not opened; the program said: " << program.Errors();
   ExpectPicture("batch-member-opened");

@@ -346,6 +346,13 @@ std::optional<std::pair<int, int>> GeometryPair(const TVirtualScreen& screen, co
   return std::pair{a, b};
 }
 
+// A number xwininfo tells of a window ("Width", "Absolute upper-left X"
+// ...); -1 when it does not.
+int WindowInfoValue(const std::string& info, const std::string& name) {
+  const std::size_t at = info.find(name + ":");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size() + 1);
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> TVirtualScreen::WindowSize(const std::string& window) const {
@@ -367,11 +374,8 @@ std::optional<TVirtualScreen::TBounds> TVirtualScreen::FramedBounds(const std::s
   const std::string framed = parent == id_after(root_at) ? window : parent;
   const auto info = Run("xwininfo -id " + framed);
   if (!info) return std::nullopt;
-  const auto value = [&](const std::string& name) {
-    const std::size_t at = info->find(name + ":");
-    return at == std::string::npos ? -1 : std::atoi(info->c_str() + at + name.size() + 1);
-  };
-  return TBounds{value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")};
+  return TBounds{WindowInfoValue(*info, "Absolute upper-left X"), WindowInfoValue(*info, "Absolute upper-left Y"),
+                 WindowInfoValue(*info, "Width"), WindowInfoValue(*info, "Height")};
 }
 
 bool TVirtualScreen::WaitForFramedBounds(const std::string& window, const std::function<bool(const TBounds&)>& wanted,
@@ -383,7 +387,10 @@ bool TVirtualScreen::WaitForFramedBounds(const std::string& window, const std::f
 }
 
 std::optional<std::pair<int, int>> TVirtualScreen::WindowPlace(const std::string& window) const {
-  return GeometryPair(*this, window, "X", "Y");
+  // xdotool counts the place of a window inside its frame twice.
+  const auto info = Run(window == "root" ? std::string("xwininfo -root") : "xwininfo -id " + window);
+  if (!info) return std::nullopt;
+  return std::pair{WindowInfoValue(*info, "Absolute upper-left X"), WindowInfoValue(*info, "Absolute upper-left Y")};
 }
 
 bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bottom, int button) const {
@@ -393,6 +400,12 @@ bool TVirtualScreen::Click(const std::string& window, int x, int y, bool from_bo
   const int at_y = from_bottom ? size->second - y : y;
   return Run("xdotool mousemove --window " + window + " " + std::to_string(at_x) + " " + std::to_string(at_y) +
              " click " + std::to_string(button))
+      .has_value();
+}
+
+bool TVirtualScreen::DoubleClick(const std::string& window, int x, int y) const {
+  return Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+             " click --repeat 2 --delay 80 1")
       .has_value();
 }
 

@@ -107,6 +107,9 @@ public:
   // from_bottom; a negative x counts from the middle. Button 1 is the
   // left, 3 the right.
   bool Click(const std::string& window, int x, int y, bool from_bottom, int button = 1) const;
+  // Clicks the left button twice at (x, y) from the window's top left, as
+  // a person's double click.
+  bool DoubleClick(const std::string& window, int x, int y) const;
   // Moves the pointer to (x, y) of the window, pressing nothing.
   bool PointAt(const std::string& window, int x, int y) const;
   // The window's width and height; nothing when it cannot be asked.

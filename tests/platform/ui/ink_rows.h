@@ -13,10 +13,12 @@ namespace qm::platform::testing {
 
 struct TInkRow {
   int32_t left, right;
+  // The first and the last pixel row of the run.
+  int32_t top = 0, bottom = 0;
 };
 
 // Each run of pixel rows of box with ink (pixels not of the background),
-// as the columns its ink spans.
+// as the columns and rows its ink spans.
 inline std::vector<TInkRow> InkRows(const TBitmap& picture, const TRect& box, TColor background) {
   std::vector<TInkRow> rows;
   bool in_row = false;
@@ -28,8 +30,8 @@ inline std::vector<TInkRow> InkRows(const TBitmap& picture, const TRect& box, TC
       in_row = false;
       continue;
     }
-    if (!in_row) rows.push_back({left, right});
-    rows.back() = {std::min(rows.back().left, left), std::max(rows.back().right, right)};
+    if (!in_row) rows.push_back({left, right, y, y});
+    rows.back() = {std::min(rows.back().left, left), std::max(rows.back().right, right), rows.back().top, y};
     in_row = true;
   }
   return rows;
