@@ -109,7 +109,7 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
     gtk_window_present(Window());
   }
   if (!fMarked) fMarked = MarkFormWindow(fWindow, fForm);
-  UpdateFocus(form);
+  UpdateFocus(form, asked_to_show);
 }
 
 void TGtkFormWindow::UpdateSize(TForm& form) {
@@ -232,10 +232,13 @@ void TGtkFormWindow::UpdateChildren(TControl& parent, int x, int y, bool shown, 
   }
 }
 
-void TGtkFormWindow::UpdateFocus(TForm& form) {
+void TGtkFormWindow::UpdateFocus(TForm& form, bool asked_to_show) {
   TControl* active = form.ActiveControl();
   const TWindowHandle handle = active == nullptr ? 0 : active->Handle();
-  if (handle == fFocused) return;
+  // Each showing gives the focus anew, though to the control that had it:
+  // an entry that takes the focus has its text selected, the desktop's
+  // way, so that a name typed replaces the one the dialog proposes.
+  if (handle == fFocused && !asked_to_show) return;
   fFocused = handle;
   if (TControlWidget* widget = WidgetOf(active)) gtk_widget_grab_focus(widget->FocusWidget());
 }

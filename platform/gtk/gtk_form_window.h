@@ -51,7 +51,9 @@ private:
   // Places the widgets of parent's children (parent at x, y on the form).
   void UpdateChildren(TControl& parent, int x, int y, bool shown, TRedraw redraw,
                       std::unordered_set<TWindowHandle>& seen);
-  void UpdateFocus(TForm& form);
+  // The focus goes to the form's active control when that changed, and
+  // again each time the form was asked to show.
+  void UpdateFocus(TForm& form, bool asked_to_show);
   // The window goes where a placed form says, and takes the state the
   // program gives the form.
   void UpdatePlace(TForm& form);

@@ -338,12 +338,16 @@ TEST_F(DialogsOnScreen, TheSaveAsDialogsWindowIsAsLargeAsTheFormItShows) {
 // From the save-as dialog's bottom left: its OK button.
 constexpr int kSaveAsOKX = 35, kSaveAsOKFromBottom = 22;
 
-// A person exports twice in a run, typing each file's name: the first
-// dialog ended by a click on OK, which took the focus, the second starts
-// in its file box all the same, and the name typed lands there (it went
-// nowhere, and OK asked for a file name).
+// A person exports three times in a run, typing each file's name over
+// the name the dialog proposes: the first dialog ended by a click on OK,
+// which took the focus, the second starts in its file box all the same,
+// and the name typed lands there (it went nowhere, and OK asked for a file
+// name); the second ended by Return in its file box, the third opens with
+// the name it proposes selected, and the name typed replaces it (it went
+// in front of it, and the export failed).
 TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
-  TProgramRun program(fScreen, fFolder, {}, Driving(std::string(kMakeKeyWords) + "command 2\n", false));
+  // A saved list: each dialog proposes a name of its own (whales.txt ...).
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")}, Driving("command 2\n", false));
   const std::string main = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(main.empty()) << "no main window; the program said: " << program.Errors();
   const std::string first = fScreen.WaitForWindow("^Save as plain text$", kWindowMs);
@@ -357,18 +361,28 @@ TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
   }
   ASSERT_TRUE(WaitForFile(fFolder / "first.txt", kWindowMs)) << program.Errors();
 
-  // File > Save As > XML Text, from the keyboard.
-  ASSERT_TRUE(fScreen.PressKeys(main, "alt+f a Down Return"));
-  const std::string second = fScreen.WaitForWindow("^Save as XML$", kWindowMs);
-  ASSERT_FALSE(second.empty()) << "no second save-as dialog; the program said: " << program.Errors();
-  ASSERT_TRUE(fScreen.Type(second, (fFolder / "second.xml").string()));
-  gone = false;
-  while (!gone && std::chrono::steady_clock::now() < end) {
-    ASSERT_TRUE(fScreen.PressKeys(second, "Return"));
-    gone = fScreen.WaitForWindowGone(second, 1000);
-    ASSERT_TRUE(fScreen.WaitForWindow("^Warning$", 0).empty()) << "the dialog asks for a file name";
-  }
-  EXPECT_TRUE(WaitForFile(fFolder / "second.xml", kWindowMs)) << program.Errors();
+  // File > Save As > the item the keys choose, from the keyboard; the name
+  // typed in the file box and Return pressed there.
+  const auto export_by_return = [&](const std::string& keys, const std::string& title, const std::string& name) {
+    ASSERT_TRUE(fScreen.PressKeys(main, keys));
+    const std::string dialog = fScreen.WaitForWindow(title, kWindowMs);
+    ASSERT_FALSE(dialog.empty()) << "no dialog " << title << "; the program said: " << program.Errors();
+    ASSERT_TRUE(fScreen.Type(dialog, (fFolder / name).string()));
+    for (bool closed = false; !closed && std::chrono::steady_clock::now() < end;) {
+      ASSERT_TRUE(fScreen.PressKeys(dialog, "Return"));
+      closed = fScreen.WaitForWindowGone(dialog, 1000);
+      ASSERT_TRUE(fScreen.WaitForWindow("^Warning$", 0).empty()) << "the dialog asks for a file name";
+      ASSERT_EQ(program.Errors().find("Cannot write"), std::string::npos) << "the name typed went beside the proposed one";
+    }
+    // What the export then says, saved or not, names the file.
+    ASSERT_TRUE(program.WaitForErrors(name, kWindowMs)) << program.Errors();
+    EXPECT_EQ(program.Errors().find("Cannot write"), std::string::npos) << "the name typed went beside the proposed one";
+    EXPECT_TRUE(WaitForFile(fFolder / name, kWindowMs)) << program.Errors();
+  };
+  export_by_return("alt+f a Down Return", "^Save as XML$", "second.xml");
+  ASSERT_FALSE(HasFatalFailure());
+  export_by_return("alt+f a Return", "^Save as plain text$", "third.txt");
+  ASSERT_FALSE(HasFatalFailure());
   ExpectCleanExit(program, main);
 }
 
