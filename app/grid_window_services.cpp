@@ -37,10 +37,10 @@ namespace {
 
 constexpr int32_t kRowsAboveTypedFind = 10;
 
-// Kinds of display whose rows a typed search finds.
+// The file names' kind of display, whose typed search has a case of its
+// own, and the key words', whose type-in box may edit the current row.
 constexpr views::grid_alternatives kFileNamesKind = 9;
 constexpr views::grid_alternatives kKeyWordsKind = 11;
-constexpr views::grid_alternatives kDatabaseKind = 12;
 
 views::TQMPrinter_rec SharedPrintInfo() {
   views::TQMPrinter_rec rec;
@@ -248,21 +248,17 @@ void TGridWindowServices::EditTypingChange() {
   if (grid == nullptr || text.empty() || grid->CurrentQMList == nullptr) return;
   int32_t found = -1;
   if (grid->KeyPressMode() == views::TKeyPressMode::typing_in) {
-    switch (grid->KindOfDisplay()) {
-      case kFileNamesKind:
-        found = TypedSearchStats(grid->CurrentQMList, GvOfficeCheckBoxCaseSensitiveSearch.Checked(), text, true);
-        break;
-      case kKeyWordsKind:
-      case kDatabaseKind: found = TypedSearch(grid->CurrentQMList, text); break;
-      default: break;
-    }
+    // The file names are found as the check box's case says; every other
+    // page's rows by their words (key words, clusters, associates).
+    found = grid->KindOfDisplay() == kFileNamesKind
+                ? TypedSearchStats(grid->CurrentQMList, GvOfficeCheckBoxCaseSensitiveSearch.Checked(), text, true)
+                : TypedSearch(grid->CurrentQMList, text);
   } else if (grid->KeyPressMode() == views::TKeyPressMode::edit_data && grid->KindOfDisplay() == kKeyWordsKind) {
     StoreTypedValue(*grid, text);
     return;
   }
   if (found < 0) return;
-  // The entry's grid row: below the header lines and the heading row.
-  const int32_t row = found + grid->FixedRows() + static_cast<int32_t>(grid->HeaderStrings().size());
+  const int32_t row = grid->RowOfEntry(found);
   if (row > kRowsAboveTypedFind + 1) grid->SetTopRow(row - kRowsAboveTypedFind);
   grid->SetRow(std::min(row, grid->RowCount() - 1));
   grid->InvalidateGrid();

@@ -23,6 +23,10 @@ int32_t TQMPlottingList::ConvertedForFrequency(int32_t i, datamodel::grid_altern
   return overall_row_wanted && i > 0 ? i - 1 : i;
 }
 
+int32_t TQMPlottingList::DataRowOfEntry(int32_t entry) const {
+  return TQMBaseList::DataRowOfEntry(entry) + (overall_row_wanted ? 1 : 0);
+}
+
 int32_t TQMPlottingList::OverallCount() const {
   return overall_row_wanted ? 1 : TQMBaseList::OverallCount();
 }

@@ -48,6 +48,8 @@ public:
 
   // With the overall row shown, grid row i > 0 is entry i - 1.
   int32_t ConvertedForFrequency(int32_t i, datamodel::grid_alternatives window_type) const override;
+  // The overall row, when shown, stands above the entries.
+  int32_t DataRowOfEntry(int32_t entry) const override;
   // 1 while the overall row is shown.
   int32_t OverallCount() const override;
   // The points of grid row `row`; nullptr in the base and outside the rows.

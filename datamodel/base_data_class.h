@@ -213,6 +213,9 @@ public:
   void SetColumnTotalsComputed(bool v) { fColumnTotalsComputed = v; }
   // Grid row to entry index.
   virtual int32_t ConvertedForFrequency(int32_t i, grid_alternatives /*window_type*/) const { return i; }
+  // The other way: the data row (from 0, below the heading row) that shows
+  // the entry, below the column-total rows.
+  virtual int32_t DataRowOfEntry(int32_t entry) const { return ColumnTotalRows + entry; }
   virtual float NumericalData(int32_t /*ACol*/, int32_t /*ARow*/) { return 0; }
   virtual int32_t OverallCount() const { return 0; }
   virtual int32_t MainWordColumn() const { return 1; }

@@ -3,6 +3,7 @@
 
 #include "concordance/grid_cells.h"
 #include "keywords/kw_database.h"
+#include "keywords/main_word_finds.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/read_problem.h"
 #include "platform/text/collation.h"
@@ -99,6 +100,7 @@ TKWDBAssociateList::TKWDBAssociateList(TKWDBList* database)
                   LCIDOf(database), platform::list_type::Associates, kAssociatesGridKind),
       fpatrao(database) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  FindPartsOfMainWords(*this);
   SetSort(KWDB_ass_by_word);
 }
 

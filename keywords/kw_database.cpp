@@ -6,6 +6,7 @@
 #include "datamodel/quillmark_holder.h"
 #include "keywords/keyword_list.h"
 #include "keywords/kw_database_tree.h"
+#include "keywords/main_word_finds.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/tables.h"
 #include "platform/toolhub/toolhub.h"
@@ -96,6 +97,7 @@ TKWDBList::TKWDBList(datamodel::TQuillmarkholder* patrao, datamodel::TQMStatsLis
       fAssociatesList(std::make_unique<TKWDBAssociateList>(this)),
       BaseWords(LCID()) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  FindPartsOfMainWords(*this);
   if (fStatsFileList != nullptr) fStatsFileList->SetGridHeadings(StandardHeadings(platform::list_type::Statistics));
   fAssociatesList->SetGridHeadings(StandardHeadings(platform::list_type::Associates));
   if (fpatrao != nullptr) fpatrao->QMBaseLists().Add(fAssociatesList.get(), OnGetCentreOfMainForm);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "concordance/grid_cells.h"
+#include "keywords/main_word_finds.h"
 #include "platform/rt/strings.h"
 #include "platform/text/collation.h"
 #include "wordlists/stored_word_stream.h"
@@ -98,6 +99,7 @@ TKWLinkList::TKWLinkList(int32_t signature, uint16_t codepage, uint32_t lcid, TK
                        platform::list_type::KeyWordLinks, kLinkGridKind),
       fPlots(plots) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  FindPartsOfMainWords(*this);
   SetSort(kwlink_KW);
 }
 

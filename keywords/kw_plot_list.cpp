@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "concordance/grid_cells.h"
+#include "keywords/main_word_finds.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/strings.h"
 #include "platform/toolhub/toolhub.h"
@@ -137,6 +138,7 @@ TKWPlotList::TKWPlotList(datamodel::TQuillmarkholder* patrao, int32_t signature,
   // A cloud of the plot weighs each key word by its hits, the words it
   // stands for in the text.
   cloudDataCol = kHitsColumn;
+  FindPartsOfMainWords(*this);
   SetSort(by_KWKeyness);
   OverallPlotEntry = std::make_unique<TKWPlotEntry>(
       this, TKWPlot_entry_rec{}, std::make_unique<TGeneralPlotDataList>(0, SharedPlotDivisions()), true, true);

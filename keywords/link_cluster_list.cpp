@@ -2,6 +2,7 @@
 #include "keywords/link_cluster_list.h"
 
 #include "concordance/grid_cells.h"
+#include "keywords/main_word_finds.h"
 #include "platform/rt/strings.h"
 
 namespace qm::keywords {
@@ -83,6 +84,7 @@ TKWClusterList::TKWClusterList(int32_t signature, uint16_t codepage, uint32_t lc
     : TKWWordKeyedList(datamodel::EntriesClassOf<TKWLinkClusterEntry>(), signature, true, codepage, lcid,
                        platform::list_type::KeyWordClusters, kClusterGridKind) {
   OnNumericalData = [this](int32_t ACol, int32_t ARow) { return NumericalData(ACol, ARow); };
+  FindPartsOfMainWords(*this);
   SetSort(kwcluster_freq);
 }
 

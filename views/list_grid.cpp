@@ -138,6 +138,11 @@ int32_t TQMGvStringGrid::RowToQMBaseListRow() const {
   return Row() - static_cast<int32_t>(header_strings.size()) - FixedRows();
 }
 
+int32_t TQMGvStringGrid::RowOfEntry(int32_t entry) const {
+  const int32_t data_row = CurrentQMList != nullptr ? CurrentQMList->DataRowOfEntry(entry) : entry;
+  return static_cast<int32_t>(header_strings.size()) + FixedRows() + data_row;
+}
+
 std::unique_ptr<platform::TQMLongintList> TQMGvStringGrid::GetSelectedRowsAsList() const {
   if (CurrentQMList == nullptr) return std::make_unique<platform::TQMLongintList>();
   if (CurrentQMList->MarcacoesExistentes >= 2)

@@ -135,6 +135,8 @@ public:
   int32_t EntriesShown() const;
   // The entry index of the current row.
   int32_t RowToQMBaseListRow() const;
+  // The grid row that shows the list's entry.
+  int32_t RowOfEntry(int32_t entry) const;
   // The rows a command works on (the caller owns the list): the marked
   // entries when two or more are marked, else the selected rows.
   std::unique_ptr<platform::TQMLongintList> GetSelectedRowsAsList() const;

@@ -110,6 +110,30 @@ TEST_F(KWDatabaseTest, AssociatesShareTextsCheckedByHand) {
   EXPECT_EQ(db.Entry(RowOf(db, u"big"))->associates().Find_Word(datamodel::TStoredWord(std::u16string(u"sea"))), -1);
 }
 
+// A person types the start of a word on the database's page or its
+// associates' page: the first row whose word begins so is found, whatever
+// the letters' case.
+TEST_F(KWDatabaseTest, TheStartOfAWordTypedFindsItsRowAmongEntriesAndAssociates) {
+  TBuiltDatabase built = Build(kThreeTexts);
+  TKWDBList& db = *built.db;
+  TKWDBAssociateList& associates = db.Entry(RowOf(db, u"fish"))->associates();
+  const struct {
+    datamodel::TQMBaseDataClass& list;
+    std::u16string typed;
+    int32_t row;
+  } cases[] = {
+      {db, u"BIG F", RowOf(db, u"big fish")},
+      {db, u"sh", RowOf(db, u"shop")},
+      {db, u"whale", -1},
+      {associates, u"Fi", associates.Find_Word(datamodel::TStoredWord(std::u16string(u"fish shop")))},
+      {associates, u"SH", associates.Find_Word(datamodel::TStoredWord(std::u16string(u"shop")))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+    EXPECT_EQ(c.list.Find_PosWordStr(c.typed, false, true, false, false, 0), c.row);
+  }
+}
+
 TEST_F(KWDatabaseTest, AssociatesComeStrongestFirst) {
   TBuiltDatabase built = Build(kThreeTexts);
   TKWDBAssociateList& own = built.db->Entry(RowOf(*built.db, u"fish"))->associates();

@@ -10,6 +10,7 @@
 #include "kw_test_support.h"
 #include "platform/rt/stream.h"
 #include "platform/rt/strings.h"
+#include "platform/text/case_mapping.h"
 
 namespace qm::keywords {
 namespace {
@@ -227,6 +228,27 @@ TEST_F(KWLinksTest, LinksComeByPartnersAndClustersByFrequencyMostFirst) {
 
 // Nothing to link is no failure: the lists stay empty and the result is
 // still true.
+// A person types the start of a word on the plot, links or clusters page:
+// the first row whose word begins so is found, whatever the letters' case.
+TEST_F(KWLinksTest, TheStartOfAWordTypedFindsItsRowInThePlotsLinksAndClusters) {
+  Plot({{u"alpha", {10, 50}}, {u"beta", {12, 52, 90}}, {u"delta", {48}}});
+  ASSERT_TRUE(Compute());
+  ASSERT_GT(clusters_.Count(), 0);
+  const struct {
+    const char* page;
+    datamodel::TQMBaseDataClass& list;
+    std::u16string typed;
+  } cases[] = {{"plot", plots_, u"DEL"}, {"links", links_, u"Be"}, {"clusters", clusters_, u"delta "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const int32_t found = c.list.Find_PosWordStr(c.typed, false, true, false, false, 0);
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(platform::LowerCased(c.list.MainWordAsString(found), 1033).substr(0, c.typed.size()),
+              platform::LowerCased(c.typed, 1033));
+    EXPECT_EQ(c.list.Find_PosWordStr(u"gamma", false, true, false, false, 0), -1);
+  }
+}
+
 TEST_F(KWLinksTest, NothingWithoutPlotsOrWhileBusy) {
   Plot({{u"alpha", {10}}, {u"beta", {12}}});
   settings_.SetPlotsComputed(false);
