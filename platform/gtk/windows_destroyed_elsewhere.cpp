@@ -5,7 +5,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include <gdk/gdkx.h>
@@ -35,11 +35,16 @@ struct TRequestsAfterDestruction {
 
 // Everything here is used on the thread that owns the windows, by Xlib as
 // it reads the display's answers or by GTK's signals.
-std::unordered_set<XID> gWatched;
+// The watched windows, each with its depth.
+std::unordered_map<XID, int> gWatched;
 std::vector<TRequestsAfterDestruction> gAfterDestruction;
 Display* gFiltered = nullptr;
 std::array<TErrorFilter, 256> gPreviousFilters{};
 TEventConverter gPreviousDestroyConverter = nullptr;
+int (*gPreviousAfterRequest)(Display*) = nullptr;
+// A pixmap of each depth but the root window's, made on the root window,
+// for graphics contexts of that depth: kept for the life of the display.
+std::unordered_map<int, Pixmap> gStandIns;
 
 bool AfterDestruction(unsigned long serial) {
   for (const TRequestsAfterDestruction& requests : gAfterDestruction)
@@ -70,6 +75,31 @@ Bool ConvertDestroyNotify(Display* display, XEvent* event, xEvent* wire) {
   return converted;
 }
 
+// A drawable that lives as long as the display, of the watched window's
+// depth and on its screen.
+Drawable StandInFor(Display* display, XID window) {
+  const auto depth = gStandIns.find(gWatched.at(window));
+  return depth == gStandIns.end() ? DefaultRootWindow(display) : depth->second;
+}
+
+// Xlib calls this after each request it builds, the request still the last
+// in its buffer. A pixmap or graphics context needs the drawable it is made
+// for only for its screen and depth, yet fails on the server if that is
+// gone, and then so does each later use of it: cairo keeps a graphics
+// context to paint other windows with. So those made for a watched window
+// are made on a drawable of the same screen and depth that stays.
+int AfterRequest(Display* display) {
+  auto* request = reinterpret_cast<xReq*>(display->last_req);
+  if (request->reqType == X_CreatePixmap) {
+    auto* pixmap = reinterpret_cast<xCreatePixmapReq*>(request);
+    if (gWatched.contains(pixmap->drawable)) pixmap->drawable = DefaultRootWindow(display);
+  } else if (request->reqType == X_CreateGC) {
+    auto* context = reinterpret_cast<xCreateGCReq*>(request);
+    if (gWatched.contains(context->drawable)) context->drawable = StandInFor(display, context->drawable);
+  }
+  return gPreviousAfterRequest == nullptr ? 0 : gPreviousAfterRequest(display);
+}
+
 void FilterErrorsOf(Display* display) {
   if (gFiltered == display) return;
   gFiltered = display;
@@ -80,6 +110,7 @@ void FilterErrorsOf(Display* display) {
     missing_resource.push_back(first_error + 1);
   for (const int code : missing_resource) gPreviousFilters[code] = XESetWireToError(display, code, PassesOn);
   gPreviousDestroyConverter = XESetWireToEvent(display, DestroyNotify, ConvertDestroyNotify);
+  gPreviousAfterRequest = XSetAfterFunction(display, AfterRequest);
 }
 
 // Kept with the widget: GDK may forget the X window of a window destroyed
@@ -124,8 +155,12 @@ void OnRealized(GtkWidget* window, gpointer) {
   if (shown == nullptr || !GDK_IS_X11_WINDOW(shown)) return;
   const XID xid = gdk_x11_window_get_xid(shown);
   g_object_set_data(G_OBJECT(window), kXWindowKey, reinterpret_cast<gpointer>(static_cast<uintptr_t>(xid)));
-  FilterErrorsOf(GDK_WINDOW_XDISPLAY(shown));
-  gWatched.insert(xid);
+  Display* display = GDK_WINDOW_XDISPLAY(shown);
+  FilterErrorsOf(display);
+  const int depth = gdk_visual_get_depth(gdk_window_get_visual(shown));
+  if (depth != DefaultDepth(display, DefaultScreen(display)) && !gStandIns.contains(depth))
+    gStandIns[depth] = XCreatePixmap(display, DefaultRootWindow(display), 1, 1, static_cast<unsigned>(depth));
+  gWatched.emplace(xid, depth);
   gdk_window_add_filter(shown, OnXEvent, window);
 }
 

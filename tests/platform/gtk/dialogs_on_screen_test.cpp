@@ -506,10 +506,8 @@ TEST_F(DialogsOnScreen, AFormWhoseWindowTheDesktopDestroysClosesAndTheNextComman
   // Closed once the screen is at rest (the script's snapshot follows its
   // wait for that), not merely once something of the form is drawn: GTK
   // goes on painting it, frame by frame, while its lists slide to their
-  // chosen rows. A window destroyed while GTK paints it is another matter:
-  // a graphics context cairo then makes for it fails on the server, the
-  // failure is dropped with the window's, and cairo's next use of it, in
-  // the next form painted, ends the program.
+  // chosen rows. A window destroyed while GTK paints it is the case of
+  // DestroyedElsewhere's AsPainted moment.
   ASSERT_TRUE(WaitForFile(Pictures() / "shown.png", kWindowMs)) << program.Errors();
   ASSERT_TRUE(fScreen.Run("xdotool windowclose " + form).has_value());
   ASSERT_TRUE(fScreen.WaitForWindowGone(form, kWindowMs));
