@@ -17,6 +17,7 @@
 #include "platform/rt/tool_files.h"
 #include "platform/rt/tool_programs.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/stored_file_check.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -69,6 +70,10 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
   }
   const list_type type = CommandLineFileListType(file);
   LogFileToOpen(file, true, type);
+  // A long text is read for seconds, yielding to the loop: the window's
+  // close then waits for the reading to stop, and other commands for its
+  // end, as during a command.
+  const platform::TWorkInProgress work;
   ThrowWhileOpeningWhenAsked();
   bool opened = false;
   switch (type) {
@@ -82,7 +87,8 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
       TellCannotOpen(file, type);
       return TFirstIdleOutcome::Failed;
   }
-  return opened ? TFirstIdleOutcome::Opened : TFirstIdleOutcome::Failed;
+  if (opened) return TFirstIdleOutcome::Opened;
+  return platform::panic_mode != 0 ? TFirstIdleOutcome::Stopped : TFirstIdleOutcome::Failed;
 }
 
 bool NoParameters(const TCommandLineParams& params) { return params.empty() || params.front().empty(); }

@@ -32,11 +32,14 @@ enum class TFirstIdleOutcome {
   Opened,
   OfferedToChoose,  // a batch zip: its lists wait in the batch form for a choice
   Failed,           // the user was told why
+  Stopped,          // the user stopped the work (closing the window meanwhile)
 };
 
 // Everything the first idle moment does with params; found receives the
 // parsed command line. A file that does not exist, or whose kind this
 // program cannot open, is reported to the user (the message routines).
+// Opening is work in progress, as a command's is: a close asked meanwhile
+// stops it and waits for its end.
 TFirstIdleOutcome StartUpOnFirstIdle(const TCommandLineParams& params, TCommandLineOpener& opener,
                                      TQMParamsFound& found);
 

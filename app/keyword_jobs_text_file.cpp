@@ -57,7 +57,7 @@ private:
 
 // The text's word list, saved in the program's own folder of them (not
 // among the person's files) under a name no other file has; no list (the user told) when it was not made
-// or not saved.
+// or not saved, nor (nothing told) when the reading was stopped.
 struct TSavedWordList {
   std::string name;
   std::unique_ptr<wordlists::T_WholeWordlistHolder> list;
@@ -78,9 +78,12 @@ TSavedWordList SavedWordListOf(const std::string& text_file) {
   holder->SaveSync = platform::TSaveSync::LeftToSystem;
   textinput::TQMFileDetails details(false, tool_type::WordListTool, nullptr);
   int32_t converted = 0;
-  if (!details.ToolAddAFile(text_file) ||
-      !holder->MakeWordlist(details, platform::TBatchMode::NotInBatch, list_type::WordList, converted) ||
-      holder->Words().Count() == 0) {
+  const bool made = details.ToolAddAFile(text_file) &&
+                    holder->MakeWordlist(details, platform::TBatchMode::NotInBatch, list_type::WordList, converted);
+  // Stopped (the window closed meanwhile): the list holds part of the text
+  // only, neither kept nor compared.
+  if (platform::panic_mode != 0) return {};
+  if (!made || holder->Words().Count() == 0) {
     platform::ShowErrorMessage(u"No word list could be made of " + platform::Utf8ToUtf16(text_file) +
                                u": it holds no words that the text settings let through.");
     return {};

@@ -2,11 +2,13 @@
 // acts. The batch form's Stop button answers and the batch ends at the end
 // of the text it was on, with the lists made so far kept; a second batch
 // asked for meanwhile is refused; closing the main window meanwhile stops
-// the work the same way, and the window closes once it has stopped.
+// the work the same way, and the window closes once it has stopped. So
+// does the work the command line asks for as the program starts.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/platform/gtk/program_on_screen.h"
@@ -138,6 +140,43 @@ TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndTheWindowCloses
   const int made = ExpectBatchEnded(program);
   ExpectEnded(program);
   EXPECT_EQ(ListsMade(), made) << "the batch went on after it was stopped";
+}
+
+// A text named on the command line is read as the program starts, its key
+// words made then: the window manager's close (Alt+F4) meanwhile is the
+// same as during a command. The status bar says the window closes once the
+// reading has stopped; then it closes, with no save question over key
+// words of part of the text.
+TEST_F(ProgramOnScreen, ClosingTheWindowWhileTheNamedTextIsReadClosesItOnceStopped) {
+  TWindowManager manager(fScreen);
+  if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+  const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
+  std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
+  // Long enough to be read still when the close comes, on a fast machine too.
+  const fs::path text = fFolder / "long.txt";
+  {
+    std::ofstream out(text);
+    const std::string lines = [] {
+      std::string block;
+      for (int i = 0; i < 1000; ++i) block += "the alpha of gamma low the beta of the\n";
+      return block;
+    }();
+    for (int i = 0; i < 1500; ++i) out << lines;
+  }
+  // The transcript tells what the status bar says and what is asked.
+  const fs::path script = fFolder / "none.qmscript";
+  std::ofstream(script) << "# nothing: the person acts\n";
+  TProgramRun program(fScreen, fFolder, {text.string()},
+                      {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
+  ASSERT_TRUE(program.WaitForErrors("status REzuzOdeZadaz panel 0:", kWindowMs))
+      << "the text was not read; the program said: " << program.Errors();
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.PressKeys(window, "alt+F4"));
+  EXPECT_TRUE(program.WaitForErrors("Closing once the work in progress has stopped", kWindowMs)) << program.Errors();
+  ExpectPicture("closing-during-the-first-run");
+  ExpectEnded(program);
+  EXPECT_EQ(program.Errors().find("_QMDoYouWantToSave"), std::string::npos) << program.Errors();
 }
 
 }  // namespace
