@@ -168,6 +168,26 @@ void TGridWindowServices::InstallOnGrid(views::TQMGvStringGrid& grid) {
   views::InstallStandardOutputActions(grid, std::move(details));
 }
 
+void TGridWindowServices::TellEditorOpening(const std::u16string& text) {
+  // Without results the layout hides the bar: it shows for what is told.
+  if (fWindow.Data() == nullptr && !fWindow.GvOfficeStatusBar1.Visible) {
+    fWindow.GvOfficeStatusBar1.Visible = true;
+    fWindow.LayOut();
+  }
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, text);
+  fEditorOpening = text;
+}
+
+void TGridWindowServices::EditorStartOver() {
+  // Whatever the bar says since is left alone.
+  const bool still_said =
+      !fEditorOpening.empty() && fWindow.GvOfficeStatusBar1.PanelText(kProgressPanel) == fEditorOpening;
+  fEditorOpening.clear();
+  if (!still_said) return;
+  fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
+  if (fWindow.Data() == nullptr) fWindow.ShowDataState();
+}
+
 // The printer writes PDF files: the user is told which file the pages go
 // to and may cancel.
 std::string TGridWindowServices::NextPrintFile() {
@@ -211,14 +231,7 @@ TCommonCommandWindow TGridWindowServices::CommonCommandWindow() {
   common.CurrentGrid = CurrentGrid();
   common.Pages = &ToolWindowList();
   common.ActivePageIndex = fWindow.GvOfficePager1.ActivePageIndex();
-  common.TellOnStatusBar = [this](const std::u16string& text) {
-    // Without results the layout hides the bar: it shows for what is told.
-    if (fWindow.Data() == nullptr && !fWindow.GvOfficeStatusBar1.Visible) {
-      fWindow.GvOfficeStatusBar1.Visible = true;
-      fWindow.LayOut();
-    }
-    fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, text);
-  };
+  common.TellOnStatusBar = [this](const std::u16string& text) { TellEditorOpening(text); };
   common.SetToolbarAndStatusBar = [this] {
     const views::TQMGvStringGrid* grid = CurrentGrid();
     SetToolbarAndStatusBar(fWindow.GvDockPanel1, fWindow.GvOfficeStatusBar1, ToolWindowList(),

@@ -77,6 +77,12 @@ public:
   // The file the next print job writes: print-N.pdf in the output folder.
   std::string NextPrintFile();
 
+  // A settings file being opened in the text editor is said on the status
+  // bar (shown for it in the window without results) until the editor's
+  // start is over, when the saying goes.
+  void TellEditorOpening(const std::u16string& text);
+  void EditorStartOver();
+
 private:
   void InstallOnGrid(views::TQMGvStringGrid& grid);
   bool AskPrintFile(views::TPrintDialogRequest& request, platform::TPrinter& printer);
@@ -89,6 +95,9 @@ private:
   TCommonCommandState fCommonState;
   std::unique_ptr<TGridDialogs> fDialogs;
   TSourceTextPage fSourceText;
+  // What the status bar was told of the editor opening a file, until its
+  // start is over.
+  std::u16string fEditorOpening;
 };
 
 }  // namespace qm::app

@@ -170,6 +170,7 @@ void REzuzOdeZadaz::InstallMessageHandlers() {
     fJobs->WorkRequest(m);
   });
   SetMessageHandler(platform::QM_CLOSE_AFTER_WORK, [this](platform::TMessage&) { Close(); });
+  SetMessageHandler(platform::QM_EDITOR_START_OVER, [this](platform::TMessage&) { GridServices().EditorStartOver(); });
   SetMessageHandler(platform::QM_BATCH_PROGRESS, [this](platform::TMessage& m) {
     views::SetStatusBarPanelText(&GvOfficeStatusBar1, platform::Utf8ToUtf16(std::to_string(m.LParam)),
                                  kBatchProgressPanel);

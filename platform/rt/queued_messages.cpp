@@ -1,4 +1,5 @@
-// The queue of failures to be said on the window thread.
+// The queue of failures to be said, and steps to be run, on the window
+// thread.
 #include "platform/rt/queued_messages.h"
 
 #include <atomic>
@@ -12,9 +13,9 @@ namespace qm::platform {
 
 namespace {
 
-struct TErrorQueue {
+struct TStepQueue {
   std::mutex guard;
-  std::deque<std::u16string> texts;
+  std::deque<std::function<void()>> steps;
   std::atomic<bool> holds = false;
   // Held while the hook is called, so that whoever takes the hook away
   // (an application as it goes) waits for a call that is under way.
@@ -25,45 +26,49 @@ struct TErrorQueue {
 // Never destroyed: a thread that waits for a program started from the
 // window (an editor, a viewer) may say its failure while the process
 // ends, after the statics have gone.
-TErrorQueue& Queue() {
-  static TErrorQueue& queue = *new TErrorQueue;
+TStepQueue& Queue() {
+  static TStepQueue& queue = *new TStepQueue;
   return queue;
 }
 
 }  // namespace
 
-void QueueErrorMessage(std::u16string text) {
-  TErrorQueue& queue = Queue();
+void QueueWindowThreadStep(std::function<void()> step) {
+  TStepQueue& queue = Queue();
   {
     std::lock_guard lock(queue.guard);
-    queue.texts.push_back(std::move(text));
+    queue.steps.push_back(std::move(step));
     queue.holds = true;
   }
   std::lock_guard lock(queue.hook_guard);
   if (queue.hook) queue.hook();
 }
 
-bool ErrorMessagesQueued() { return Queue().holds.load(); }
+void QueueErrorMessage(std::u16string text) {
+  QueueWindowThreadStep([text = std::move(text)] { ShowErrorMessage(text); });
+}
 
-void ShowQueuedErrorMessages() {
-  TErrorQueue& queue = Queue();
+bool StepsQueued() { return Queue().holds.load(); }
+
+void RunQueuedSteps() {
+  TStepQueue& queue = Queue();
   for (;;) {
-    std::u16string text;
+    std::function<void()> step;
     {
       std::lock_guard lock(queue.guard);
-      if (queue.texts.empty()) {
+      if (queue.steps.empty()) {
         queue.holds = false;
         return;
       }
-      text = std::move(queue.texts.front());
-      queue.texts.pop_front();
+      step = std::move(queue.steps.front());
+      queue.steps.pop_front();
     }
-    // Outside the lock: the dialog runs the loop, which may queue more.
-    ShowErrorMessage(text);
+    // Outside the lock: a dialog runs the loop, which may queue more.
+    step();
   }
 }
 
-std::function<void()> SetErrorMessageQueuedHook(std::function<void()> hook) {
+std::function<void()> SetStepQueuedHook(std::function<void()> hook) {
   std::lock_guard lock(Queue().hook_guard);
   return std::exchange(Queue().hook, std::move(hook));
 }

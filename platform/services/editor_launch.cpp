@@ -15,7 +15,9 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/queued_messages.h"
 #include "platform/rt/utf.h"
+#include "platform/services/controller_link.h"
 #include "platform/services/desktop_text_opener.h"
+#include "platform/services/message_numbers.h"
 
 namespace qm::platform {
 
@@ -65,7 +67,7 @@ class TDetachedLauncher : public TProgramLauncher {
       close(ended[0]);
       return false;
     }
-    SayAFailedEnd(ended[0], request.failure_message);
+    WatchTheEnd(ended[0], request);
     return true;
   }
 
@@ -92,16 +94,17 @@ class TDetachedLauncher : public TProgramLauncher {
   }
 
   // Waits, away from the window thread, for the program's end.
-  static void SayAFailedEnd(int ended, const std::u16string& failure_message) {
-    if (failure_message.empty()) {
+  static void WatchTheEnd(int ended, const TLaunchRequest& request) {
+    if (request.failure_message.empty() && !request.ended) {
       close(ended);
       return;
     }
-    std::thread([ended, failure_message] {
+    std::thread([ended, failure_message = request.failure_message, when_ended = request.ended] {
       int status = 0;
       const ssize_t got = read(ended, &status, sizeof status);
       close(ended);
-      if (got == static_cast<ssize_t>(sizeof status)) QueueErrorMessage(failure_message);
+      if (when_ended) when_ended();
+      if (got == static_cast<ssize_t>(sizeof status) && !failure_message.empty()) QueueErrorMessage(failure_message);
     }).detach();
   }
 
@@ -125,6 +128,8 @@ std::unique_ptr<TProgramLauncher>& InstalledLauncher() {
   static std::unique_ptr<TProgramLauncher> launcher = std::make_unique<TDetachedLauncher>();
   return launcher;
 }
+
+void TellEditorStartOver() { PostToOwnWindow(QM_EDITOR_START_OVER, 0, 0); }
 
 std::vector<std::string> WordsOf(const char* text) {
   std::vector<std::string> words;
@@ -154,19 +159,23 @@ std::vector<std::string> EditorCommand() {
 void OpenInNotepad(const std::string& file_name, const std::string& folder) {
   TLaunchRequest request{EditorCommand(), folder};
   const bool file_exists = !file_name.empty() && DriveAndFileExist(file_name);
+  const bool through_opener = request.arguments.front() == kDesktopOpener;
   // The opener would spend seconds finding that nothing opens the file.
-  if (file_exists && request.arguments.front() == kDesktopOpener && !DesktopCanOpenTextFiles()) {
+  if (file_exists && through_opener && !DesktopCanOpenTextFiles()) {
+    TellEditorStartOver();
     ShowErrorMessage(NoTextEditorMessage(file_name));
     return;
   }
   if (file_exists)
     request.arguments.push_back(file_name);
-  else if (request.arguments.front() == kDesktopOpener && !folder.empty())
+  else if (through_opener && !folder.empty())
     request.arguments.push_back(folder);
   request.failure_message = u"The text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\" could not open \"" +
                             Utf8ToUtf16(file_exists ? file_name : folder) + u"\"";
-  if (!InstalledLauncher()->Launch(request))
-    ShowErrorMessage(u"Could not start the text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\"");
+  if (through_opener) request.ended = [] { QueueWindowThreadStep(TellEditorStartOver); };
+  const bool started = InstalledLauncher()->Launch(request);
+  if (!started || !through_opener) TellEditorStartOver();
+  if (!started) ShowErrorMessage(u"Could not start the text editor \"" + Utf8ToUtf16(request.arguments.front()) + u"\"");
 }
 
 bool OpenWithDesktop(const std::string& target, const std::u16string& failure_message) {

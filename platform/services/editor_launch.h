@@ -4,6 +4,7 @@
 // tests replace, so that nothing is started while they run.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct TLaunchRequest {
   // ends in failure: the desktop's opener finding nothing to open a file
   // with, say. Empty: such an end goes unsaid.
   std::u16string failure_message{};
+  // Called, from a thread of the launcher's, once the program started has
+  // ended, either way (before its failure message is queued). Empty: the
+  // end is not waited for unless a failure message is to be said.
+  std::function<void()> ended{};
 };
 
 class TProgramLauncher {
@@ -40,6 +45,10 @@ std::vector<std::string> EditorCommand();
 // gets the folder). A failed start, or an editor that ends in failure, is
 // shown as an error message; so is, at once and with nothing started, a
 // file the desktop's opener has no program for (desktop_text_opener.h).
+// The own main window is told (QM_EDITOR_START_OVER) once the start is
+// over: the editor named runs, or the start failed, or the desktop's
+// opener, which hands the file on and may take seconds to find nothing
+// that opens it, has ended.
 void OpenInNotepad(const std::string& file_name, const std::string& folder);
 // What to say when no editor is named and the desktop opens no text file.
 std::u16string NoTextEditorMessage(const std::string& file_name);

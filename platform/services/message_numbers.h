@@ -47,6 +47,9 @@ inline constexpr uint32_t QM_BATCH_PROGRESS = 0x0666;
 inline constexpr uint32_t QM_PASS_TO_CONTROLLER = 0x07B9;
 // The close the user asked for while work ran, now that it has ended.
 inline constexpr uint32_t QM_CLOSE_AFTER_WORK = WM_USER + 6100;
+// The text editor's start is over (editor_launch.h): the file is no
+// longer being opened.
+inline constexpr uint32_t QM_EDITOR_START_OVER = WM_USER + 6101;
 
 // ---- To a grid ----
 
@@ -73,7 +76,7 @@ inline constexpr std::array kMessageNumbers{
     QM_ANNOUNCE,       QM_HELP_CONTEXT,       QM_CHILD_REGISTERS,    QM_FORMULA_FOCUS,      QM_WORK_REQUEST,
     QM_BATCH_PROGRESS, QM_PASS_TO_CONTROLLER, QM_GRID_COMMAND,       QM_LOOP_PROBE,         QM_FAIL_NOW,
     QM_RUN_REPORT_STEP, QM_SEND_PROGRESS_SHOW, QM_SEND_PROGRESS_CHANGED, QM_SEND_PROGRESS_CLOSE,
-    QM_CLOSE_AFTER_WORK,
+    QM_CLOSE_AFTER_WORK, QM_EDITOR_START_OVER,
 };
 
 template <std::size_t N>

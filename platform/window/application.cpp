@@ -21,13 +21,13 @@ TApplication::TApplication(TClock& clock) : fMessages(clock) {
     if (idle) idle();
   };
   fPreviousYield = SetYieldHook([this] { ProcessMessages(); });
-  SetErrorMessageQueuedHook([this] { fMessages.Wake(); });
+  SetStepQueuedHook([this] { fMessages.Wake(); });
 }
 
 TApplication::~TApplication() {
   DestroyComponents();
   SetYieldHook(std::move(fPreviousYield));
-  SetErrorMessageQueuedHook(nullptr);
+  SetStepQueuedHook(nullptr);
   gApplication = nullptr;
 }
 

@@ -157,7 +157,7 @@ void TMessageLoop::FireDueTimers() {
 }
 
 bool TMessageLoop::HasWorkLocked() const {
-  if (!fQueue.empty() || ErrorMessagesQueued()) return true;
+  if (!fQueue.empty() || StepsQueued()) return true;
   const std::optional<int64_t> next = fTimers.NextDue();
   return next && *next <= fClock.NowMs();
 }
@@ -199,7 +199,7 @@ bool TMessageLoop::RunModal(const std::function<bool()>& ended) {
 }
 
 void TMessageLoop::ModalStep(const std::function<bool()>& ended) {
-  ShowQueuedErrorMessages();
+  RunQueuedSteps();
   // One message at a time, so that the loop ends right after the message
   // that ended it; later ones are left to the loop outside.
   if (HandleNextMessage(std::numeric_limits<uint64_t>::max())) return;

@@ -3,7 +3,8 @@
 // opened again; the save question; a batch over a zip of word lists with
 // its zip and workbook; key words of a plain text named on the command
 // line, with its plots and their positions sorted in the lemma-forms
-// window; and the usage.
+// window; a settings file said to open in the editor until its start is
+// over; and the usage.
 #include "app/keywords_program.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,10 @@
 #include "app/word_cloud_window.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/file_checks.h"
+#include "platform/rt/queued_messages.h"
 #include "platform/rt/tool_files.h"
 #include "platform/services/message_numbers.h"
+#include "platform/services/settings_editor.h"
 #include "platform/ui/image.h"
 #include "platform/window/application.h"
 #include "platform/window/clipboard.h"
@@ -35,8 +38,10 @@
 #include "platform/window/status_bar.h"
 #include "tests/app/app_test_support.h"
 #include "tests/app/batch_test_support.h"
+#include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
 #include "tests/platform/window/scripted_file_chooser.h"
+#include "tests/test_environment.h"
 
 namespace qm::app::testing {
 namespace {
@@ -758,6 +763,56 @@ TEST_F(KeywordsCommandLineTest, ATextNamedInLatin1IsFoundAgainForItsPlot) {
   Idle();
   EXPECT_TRUE(w.Data()->KWs()->Settings.PlotsComputed()) << platform::Utf16ToUtf8(platform::Global_FailureMessage);
   EXPECT_GT(w.Data()->KWPlots().Count(), 0);
+}
+
+// Without the controller, a settings item opens its settings file in the
+// text editor: the status bar (shown for it in the window without
+// results) says so at once, and no longer once the start is over, however
+// it went: the editor named runs, or could not be started, or the
+// desktop's opener, which may take seconds, has ended.
+TEST_F(KeywordsProgramTest, ASettingsFileIsSaidToOpenUntilTheEditorsStartIsOver) {
+  constexpr int32_t kChooseTextsItem = 69, kChooseTextsPage = 1240;
+  using platform::testing::TLaunchOutcome;
+  const std::u16string opening = OpeningInTheEditor(platform::SettingsFileOfRequest(kChooseTextsPage));
+  const test_support::TEnvironmentVariable display("DISPLAY", ":99"), screen("QM_PLATFORM", "screen"),
+      desktop("XDG_CURRENT_DESKTOP", "test"), no_editor("EDITOR", nullptr);
+  platform::TStatusBar& bar = Window().GvOfficeStatusBar1;
+  struct TCase {
+    const char* what;
+    const char* visual;  // nullptr: the desktop's opener
+    TLaunchOutcome outcome;
+    const char* said;  // the start of the message shown, if any
+  };
+  const TCase cases[] = {
+      {"an editor named starts", "my-editor", TLaunchOutcome::Started, nullptr},
+      {"an editor named cannot be started", "my-editor", TLaunchOutcome::Refused, "Could not start the text editor"},
+      {"the desktop's opener runs, then ends", nullptr, TLaunchOutcome::Started, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TEnvironmentVariable visual("VISUAL", c.visual);
+    platform::testing::TScriptedAnswers answers(platform::mrOk);
+    platform::testing::TRecordedLaunches launches(c.outcome);
+    Window().HandleMenuCommand(kChooseTextsItem);
+    ASSERT_EQ(launches.Requests().size(), 1u);
+    EXPECT_EQ(bar.PanelText(kProgressPanel), opening) << "not said at once";
+    EXPECT_TRUE(bar.Visible);
+    Idle();
+    if (c.visual == nullptr) {
+      EXPECT_EQ(bar.PanelText(kProgressPanel), opening) << "no longer said while the opener runs";
+      ASSERT_TRUE(launches.Requests()[0].ended);
+      launches.Requests()[0].ended();
+      // The loop's next turn.
+      platform::RunQueuedSteps();
+      Idle();
+    }
+    EXPECT_EQ(bar.PanelText(kProgressPanel), u"") << "still said once the start is over";
+    EXPECT_FALSE(bar.Visible) << "the window without results keeps its bar for nothing";
+    ASSERT_EQ(answers.Requests().size(), c.said != nullptr ? 1u : 0u);
+    if (c.said != nullptr) {
+      EXPECT_EQ(platform::Utf16ToUtf8(answers.Requests()[0].text).rfind(c.said, 0), 0u);
+    }
+  }
 }
 
 // A damaged key-word file named on the command line is refused once,

@@ -19,6 +19,7 @@
 
 #include "platform/rt/utf.h"
 #include "tests/platform/gtk/program_on_screen.h"
+#include "tests/test_environment.h"
 #include "tests/test_event_waits.h"
 #include "xlswriter/xls_file.h"
 #include "xlswriter/xls_sheet.h"
@@ -40,29 +41,7 @@ constexpr int kBatchFolderX = 230, kBatchFolderY = 159;
 constexpr int kBatchFormOKX = 383, kBatchFormOKY = 192;
 constexpr int kStudyListsInBatch = 3;
 
-// Sets an environment variable for the program started meanwhile.
-class TProgramEnvironment {
-public:
-  TProgramEnvironment(const char* name, const char* value) : fName(name) {
-    if (const char* old = std::getenv(name)) fOld = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~TProgramEnvironment() {
-    if (fOld)
-      ::setenv(fName, fOld->c_str(), 1);
-    else
-      ::unsetenv(fName);
-  }
-  TProgramEnvironment(const TProgramEnvironment&) = delete;
-  TProgramEnvironment& operator=(const TProgramEnvironment&) = delete;
-
-private:
-  const char* fName;
-  std::optional<std::string> fOld;
-};
+using TProgramEnvironment = test_support::TEnvironmentVariable;
 
 // The line at the main window's foot where the status bar's text stands,
 // inside the window's frame, and how it looked when measured.
@@ -209,19 +188,22 @@ TEST_F(ProgramOnScreen, AnEditorThatFailsIsSaidOnTheScreen) {
   ExpectCleanExit(program, window);
 }
 
-// An editor that takes its time to fail (the desktop's opener, trying one
-// program after another, takes seconds): at once the status bar, shown for
-// it in the window without data, says which file is being opened; the
-// failure follows in a message.
+// The desktop's opener, with no editor named, takes its time to fail
+// (trying one program after another, it takes seconds): at once the status
+// bar, shown for it in the window without data, says which file is being
+// opened; the failure follows in a message.
 TEST_F(ProgramOnScreen, ASlowEditorIsSaidToBeOpeningTheFileAtOnce) {
   const fs::path started = fFolder / "editor-started";
   const fs::path release = fFolder / "release-the-editor";
   ASSERT_EQ(::mkfifo(release.c_str(), 0600), 0);
-  const fs::path slow_editor = fFolder / "slow-editor";
-  std::ofstream(slow_editor) << "#!/bin/sh\n: > '" << started.string() << "'\nread line < '" << release.string()
+  fs::create_directories(fFolder / "bin");
+  const fs::path slow_opener = fFolder / "bin" / "xdg-open";
+  std::ofstream(slow_opener) << "#!/bin/sh\n: > '" << started.string() << "'\nread line < '" << release.string()
                              << "'\nexit 1\n";
-  fs::permissions(slow_editor, fs::perms::owner_all);
-  const TProgramEnvironment visual("VISUAL", nullptr), editor("EDITOR", slow_editor.c_str());
+  fs::permissions(slow_opener, fs::perms::owner_all);
+  const std::string path = (fFolder / "bin").string() + ":" + std::getenv("PATH");
+  const TProgramEnvironment visual("VISUAL", nullptr), editor("EDITOR", nullptr), opener_first("PATH", path.c_str()),
+      desktop("XDG_CURRENT_DESKTOP", "test");
   TProgramRun program(fScreen, fFolder, {});
   const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();

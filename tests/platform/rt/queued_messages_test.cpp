@@ -19,7 +19,7 @@ TEST(QueuedMessages, TakingTheHookAwayWaitsForACallUnderWay) {
   std::promise<void> entered;
   std::promise<void> release;
   bool finished = false;
-  const auto previous = SetErrorMessageQueuedHook([&] {
+  const auto previous = SetStepQueuedHook([&] {
     entered.set_value();
     release.get_future().wait();
     finished = true;
@@ -27,14 +27,14 @@ TEST(QueuedMessages, TakingTheHookAwayWaitsForACallUnderWay) {
   std::thread queuer([] { QueueErrorMessage(u"the viewer failed"); });
   entered.get_future().wait();
   auto taken_away = std::async(std::launch::async, [&] {
-    SetErrorMessageQueuedHook(nullptr);
+    SetStepQueuedHook(nullptr);
     return finished;
   });
   release.set_value();
   EXPECT_TRUE(taken_away.get()) << "the hook was taken away while it ran";
   queuer.join();
-  SetErrorMessageQueuedHook(previous);
-  ShowQueuedErrorMessages();
+  SetStepQueuedHook(previous);
+  RunQueuedSteps();
 }
 
 // A failure queued after the statics of a process ending have gone (a

@@ -2,6 +2,7 @@
 // test. Nothing is posted to a real window and no editor is started.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -257,20 +258,26 @@ TEST_F(EditorStart, TheRealLauncherReportsAProgramThatDoesNotExist) {
 
 // A program that starts and then ends in failure is said on the window
 // thread (the failure is queued by the thread that watched it); one that
-// ends well is not.
+// ends well is not. Either end is told to whoever waits for it.
 TEST_F(EditorStart, TheRealLauncherSaysAProgramThatEndsInFailure) {
   auto launcher = SetProgramLauncher(nullptr);
-  // The watching thread wakes the test through the queue's hook; the
-  // ceiling only catches a hang.
+  // The watching threads wake the test through the queue's hook and the
+  // ends told; the ceilings only catch a hang.
   auto queued = std::make_shared<std::promise<void>>();
   auto once = std::make_shared<std::once_flag>();
-  const auto previous = SetErrorMessageQueuedHook([queued, once] { std::call_once(*once, [&] { queued->set_value(); }); });
-  ASSERT_TRUE(launcher->Launch({{"true"}, fFolder.string(), u"true failed"}));
-  ASSERT_TRUE(launcher->Launch({{"false"}, fFolder.string(), u"false failed"}));
+  const auto previous = SetStepQueuedHook([queued, once] { std::call_once(*once, [&] { queued->set_value(); }); });
+  auto both_ended = std::make_shared<std::promise<void>>();
+  auto ends = std::make_shared<std::atomic<int>>(0);
+  const auto ended = [both_ended, ends] {
+    if (++*ends == 2) both_ended->set_value();
+  };
+  ASSERT_TRUE(launcher->Launch({{"true"}, fFolder.string(), u"true failed", ended}));
+  ASSERT_TRUE(launcher->Launch({{"false"}, fFolder.string(), u"false failed", ended}));
+  EXPECT_EQ(both_ended->get_future().wait_for(std::chrono::minutes(5)), std::future_status::ready);
   queued->get_future().wait_for(std::chrono::minutes(5));
-  SetErrorMessageQueuedHook(previous);
+  SetStepQueuedHook(previous);
   const testing::TScriptedAnswers answers(mrOk);
-  ShowQueuedErrorMessages();
+  RunQueuedSteps();
   ASSERT_EQ(answers.Requests().size(), 1u);
   EXPECT_EQ(answers.Requests()[0].text, u"false failed");
   EXPECT_EQ(answers.Requests()[0].kind, TMessageKind::Error);
