@@ -62,9 +62,10 @@ TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
     return KeyWordJobs.OpenChosenBatchMember(member, header, index);
   };
   for (views::TQMGvStringGrid* grid : window.Grids) JoinGrid(*grid);
+  window.OnWindowFrameChanged = [this] { PlaceOnceFramed(); };
 }
 
-TKeyWordsToolJobs::~TKeyWordsToolJobs() = default;
+TKeyWordsToolJobs::~TKeyWordsToolJobs() { fWindow.OnWindowFrameChanged = nullptr; }
 
 // Each grid: the key-word jobs its commands start (the window's grid
 // services gave it the window's own answers and outputs).

@@ -113,6 +113,12 @@ private:
   // refreshed.
   void ShowTheLinks(keywords::T_WholeKeywordsHolder& data, bool clusters);
   bool ReadResults(keywords::T_WholeKeywordsHolder& holder);
+  // The window at the size its results were saved from (inside), cut and
+  // moved so that all of it, frame and menu bar too, is in the work area.
+  void PlaceAsKept(const platform::TTextSize& kept);
+  // Again, once the window manager has framed the window, when the frame
+  // was not known as the results opened.
+  void PlaceOnceFramed();
   bool OpenBatchZipToChoose();
   // Ends a job's progress display.
   void HideProgress();
@@ -122,6 +128,9 @@ private:
   textinput::TTextTagHandler fTagHandler;
   // Links found for a page turned to, whose limits are told once it shows.
   bool fNewPageLinksToTell = false;
+  // The size kept with the results opened before the desktop's frame was
+  // known (cx the width, cy the height), until the window is placed again.
+  std::optional<platform::TTextSize> fPlaceOnceFramed;
 };
 
 }  // namespace qm::app

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/screen.h"
 #include "platform/rt/file_checks.h"
 #include "views/message_routines.h"
 #include "views/place_in_work_area.h"
@@ -104,16 +106,12 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
       // and moved so that all of it, frame and menu bar too, is in the work
       // area (the file may come from a larger screen).
       if (holder->CheckHeight() >= 1 && holder->CheckWidth() >= 1) {
-        // Cut to the room first: a damaged file's size must not overflow.
-        const platform::TRect room = fWindow.RoomOnScreen();
-        const int32_t width = std::min(holder->CheckWidth(), room.Width());
-        const int32_t height = std::min(holder->CheckHeight(), room.Height());
-        const platform::TRect kept{fWindow.Left(), fWindow.Top(), fWindow.Left() + width, fWindow.Top() + height};
-        const platform::TRect place = views::PlaceInWorkArea(kept, room, {1, 1});
-        // The desktop placed the window when it opened; from here it
-        // stands where it is put (and where the person moves it).
-        fWindow.Position = platform::TPosition::poDesigned;
-        fWindow.SetBounds(place.Left, place.Top, place.Width(), place.Height());
+        const platform::TTextSize kept{holder->CheckWidth(), holder->CheckHeight()};
+        PlaceAsKept(kept);
+        // Opened as the window is first shown (named on the command line),
+        // the desktop's frame is not known yet: once the window manager
+        // has framed the window, it is placed again with that frame.
+        if (!platform::Screen().WindowFrameKnown()) fPlaceOnceFramed = kept;
       }
       fWindow.SetData(std::move(holder));
       UpdateTitle(fWindow, file, kTool, file.filename);
@@ -123,6 +121,23 @@ bool TKeyWordsToolJobs::OpenFileAndShow(list_type type) {
   HideProgress();
   platform::Global_Busy_Dont_Show_Data = false;
   return opened;
+}
+
+void TKeyWordsToolJobs::PlaceAsKept(const platform::TTextSize& kept) {
+  // Cut to the room first: a damaged file's size must not overflow.
+  const platform::TRect room = fWindow.RoomOnScreen();
+  const int32_t width = std::min(kept.cx, room.Width());
+  const int32_t height = std::min(kept.cy, room.Height());
+  const platform::TRect wanted{fWindow.Left(), fWindow.Top(), fWindow.Left() + width, fWindow.Top() + height};
+  const platform::TRect place = views::PlaceInWorkArea(wanted, room, {1, 1});
+  // The desktop placed the window when it opened; from here it stands
+  // where it is put (and where the person moves it).
+  fWindow.Position = platform::TPosition::poDesigned;
+  fWindow.SetBounds(place.Left, place.Top, place.Width(), place.Height());
+}
+
+void TKeyWordsToolJobs::PlaceOnceFramed() {
+  if (const std::optional<platform::TTextSize> kept = std::exchange(fPlaceOnceFramed, std::nullopt)) PlaceAsKept(*kept);
 }
 
 bool TKeyWordsToolJobs::ReadResults(keywords::T_WholeKeywordsHolder& holder) {

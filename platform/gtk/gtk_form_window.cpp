@@ -2,6 +2,7 @@
 #include "platform/gtk/gtk_form_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/gtk/gtk_events.h"
@@ -22,17 +23,31 @@ namespace {
 const GtkTargetEntry kUriListTarget = {const_cast<gchar*>("text/uri-list"), 0, 0};
 
 // The desktop's frame around the window, once the window manager has put
-// one there: what a form must leave room for to be seen whole.
-void NoteWindowFrame(GdkWindow* window) {
-  if (window == nullptr) return;
-  GdkRectangle frame{};
-  gdk_window_get_frame_extents(window, &frame);
-  int x = 0, y = 0;
-  gdk_window_get_origin(window, &x, &y);
-  const int width = gdk_window_get_width(window), height = gdk_window_get_height(window);
-  if (frame.width <= width && frame.height <= height) return;
-  Screen().SetWindowFrame(
-      {x - frame.x, y - frame.y, frame.x + frame.width - (x + width), frame.y + frame.height - (y + height)});
+// one there: what a form must leave room for to be seen whole. True when
+// it differs from the frame known before. The widths are the ones the
+// window manager states on the window (left, right, top, bottom): measured
+// against the window's size, the frame was wrong while GDK still held the
+// size asked for last rather than the window's own (a window resized
+// before it was framed), and a window never framed seemed to have one.
+bool NoteWindowFrame(GdkWindow* window) {
+  if (window == nullptr) return false;
+  GdkAtom type = nullptr;
+  gint format = 0, length = 0;
+  guchar* data = nullptr;
+  constexpr gulong kFourItemsOfFourBytes = 16;
+  if (!gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                        gdk_atom_intern_static_string("CARDINAL"), 0, kFourItemsOfFourBytes, FALSE, &type, &format,
+                        &length, &data))
+    return false;
+  std::optional<TRect> widths;
+  // Thirty-two-bit items come as longs.
+  if (format == 32 && length >= static_cast<gint>(4 * sizeof(long))) {
+    const auto* items = reinterpret_cast<const long*>(data);
+    widths = TRect{static_cast<int32_t>(items[0]), static_cast<int32_t>(items[2]), static_cast<int32_t>(items[1]),
+                   static_cast<int32_t>(items[3])};
+  }
+  g_free(data);
+  return widths && Screen().SetWindowFrame(*widths);
 }
 
 }  // namespace
@@ -159,7 +174,12 @@ gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
   // last asked for, not where the user left it: the desktop's events as it
   // hides the window must not take the form back there.
   if (form == nullptr || !self->fShownBefore || !gtk_widget_get_mapped(self->fWindow)) return FALSE;
-  NoteWindowFrame(gtk_widget_get_window(self->fWindow));
+  if (NoteWindowFrame(gtk_widget_get_window(self->fWindow)) && form->OnWindowFrameChanged) {
+    // Where the window stands now is what the handler may just have moved
+    // it from: the configure event of its new place tells the form.
+    form->OnWindowFrameChanged();
+    return FALSE;
+  }
   int x = 0, y = 0;
   gtk_window_get_position(self->Window(), &x, &y);
   self->fFormLeft = x;

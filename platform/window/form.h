@@ -112,6 +112,10 @@ public:
   std::function<void(bool& CanClose)> OnCloseQuery;
   std::function<void(TCloseAction& Action)> OnClose;
   std::function<void()> OnDestroy;
+  // The desktop's frame was measured anew as this form's window was
+  // framed: a place worked out for the room before may leave part of the
+  // window off the work area.
+  std::function<void()> OnWindowFrameChanged;
 
 private:
   // OnCloseQuery, then OnClose; false when either keeps the form open.

@@ -25,9 +25,12 @@ void TScreen::SetSize(int32_t width, int32_t height) {
   fHeight = std::max(0, height);
 }
 
-void TScreen::SetWindowFrame(const TRect& widths) {
-  fWindowFrame = {std::max(0, widths.Left), std::max(0, widths.Top), std::max(0, widths.Right),
-                  std::max(0, widths.Bottom)};
+bool TScreen::SetWindowFrame(const TRect& widths) {
+  const TRect frame{std::max(0, widths.Left), std::max(0, widths.Top), std::max(0, widths.Right),
+                    std::max(0, widths.Bottom)};
+  if (frame == fWindowFrame) return false;
+  fWindowFrame = frame;
+  return true;
 }
 
 TRect TScreen::RoomForWindows() const {

@@ -52,8 +52,12 @@ public:
   void SetSize(int32_t width, int32_t height);
   void SetWorkArea(const TRect& area) { fWorkArea = area; }
   // How far the desktop's frame reaches beyond a window's inside on each
-  // side (none headless); negative widths count as 0.
-  void SetWindowFrame(const TRect& widths);
+  // side (none headless); negative widths count as 0. True when that
+  // changes what was known.
+  bool SetWindowFrame(const TRect& widths);
+  // Whether a display has measured such a frame: until a window manager
+  // has framed a window, a place worked out for the room is a guess.
+  bool WindowFrameKnown() const { return fWindowFrame != TRect{}; }
   // How tall a form's menu bar is, between the frame and the form's inside
   // (none headless); negative counts as 0.
   int32_t MenuBarHeight() const { return fMenuBarHeight; }

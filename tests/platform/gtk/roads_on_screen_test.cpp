@@ -141,35 +141,56 @@ TEST_F(ProgramOnScreen, WithoutDataNoStatusBarShowsUntilAListIsOpened) {
 
 // A list saved from a window larger than this screen opens with all of
 // its window on the screen: cut to the work area less the desktop's frame
-// and the menu bar, so that the status bar at its foot is seen.
+// and the menu bar, so that the status bar at its foot is seen. Named on
+// the command line, it may be opened before the window manager has framed
+// the window (here it comes after the window is shown, as in a session
+// that starts the program with the desktop): it is placed again then.
 TEST_F(ProgramOnScreen, AListSavedOnALargerScreenOpensWhollyOnTheScreen) {
-  TWindowManager manager(fScreen);
-  if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+  if (!ProgramInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
   // The virtual screen's size, all of it the work area.
   constexpr int kScreenWidth = 1280, kScreenHeight = 800;
-  const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw", kScreenWidth + 320, kScreenHeight + 200);
-  TProgramRun program(fScreen, fFolder, {});
-  const std::string window = fScreen.WaitForWindow("^Key ?[Ww]ords", kWindowMs);
-  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
-  ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
-  ChooseInFileChooser("^Choose one key-word list", saved);
-  // The same window, renamed for the list (a rename inside the desktop's
-  // frame is no change among the top-level windows: the frame's is).
-  const auto framed = [&] { return fScreen.FramedBounds(window).value_or(TVirtualScreen::TBounds{}); };
-  EXPECT_TRUE(fScreen.WaitForFramedBounds(
-      window,
-      [](const TVirtualScreen::TBounds& at) {
-        return at.left == 0 && at.top == 0 && at.width == kScreenWidth && at.height == kScreenHeight;
-      },
-      kWindowMs))
-      << "framed at " << framed().left << "," << framed().top << ", " << framed().width << " x " << framed().height;
-  // Its status bar, at the foot of the window's new size, is drawn.
-  const std::optional<TWindowFoot> foot = DrawnFoot(fScreen, window);
-  ASSERT_TRUE(foot.has_value());
-  EXPECT_TRUE(fScreen.WaitForDrawing(window, foot->x, foot->y, foot->width, foot->height, kWindowMs))
-      << "no status bar at the window's foot";
-  ExpectPicture("opened-from-a-larger-screen");
-  ExpectCleanExit(program, window);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named on the command line" : "File > Open");
+    const fs::path saved = SavedKeyWordList(fFolder / "whales.qkw", kScreenWidth + 320, kScreenHeight + 200);
+    std::optional<TWindowManager> manager;
+    if (!named) manager.emplace(fScreen);
+    TProgramRun program(fScreen, fFolder, named ? std::vector<std::string>{saved.string()} : std::vector<std::string>{});
+    const std::string window = fScreen.WaitForWindow(named ? "^whales" : "^Key ?[Ww]ords", kWindowMs);
+    ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+    if (named) {
+      manager.emplace(fScreen);
+      ASSERT_TRUE(manager->Running());
+      // Framed: the frame reaches beyond the window.
+      ASSERT_TRUE(fScreen.WaitForFramedBounds(
+          window,
+          [&](const TVirtualScreen::TBounds& at) {
+            const auto size = fScreen.WindowSize(window);
+            return size && (at.width > size->first || at.height > size->second);
+          },
+          kWindowMs))
+          << "the window manager framed no window";
+    } else {
+      ASSERT_TRUE(fScreen.PressKeys(window, "ctrl+o"));
+      ChooseInFileChooser("^Choose one key-word list", saved);
+    }
+    // The same window, renamed for the list (a rename inside the desktop's
+    // frame is no change among the top-level windows: the frame's is).
+    const auto framed = [&] { return fScreen.FramedBounds(window).value_or(TVirtualScreen::TBounds{}); };
+    EXPECT_TRUE(fScreen.WaitForFramedBounds(
+        window,
+        [](const TVirtualScreen::TBounds& at) {
+          return at.left == 0 && at.top == 0 && at.width == kScreenWidth && at.height == kScreenHeight;
+        },
+        kWindowMs))
+        << "framed at " << framed().left << "," << framed().top << ", " << framed().width << " x " << framed().height;
+    // Its status bar, at the foot of the window's new size, is drawn.
+    const std::optional<TWindowFoot> foot = DrawnFoot(fScreen, window);
+    ASSERT_TRUE(foot.has_value());
+    EXPECT_TRUE(fScreen.WaitForDrawing(window, foot->x, foot->y, foot->width, foot->height, kWindowMs))
+        << "no status bar at the window's foot";
+    ExpectPicture(named ? "named-from-a-larger-screen" : "opened-from-a-larger-screen");
+    ExpectCleanExit(program, window);
+  }
 }
 
 // The settings command (Choose texts, F11) opens the settings file in the
