@@ -70,10 +70,6 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
   }
   const list_type type = CommandLineFileListType(file);
   LogFileToOpen(file, true, type);
-  // A long text is read for seconds, yielding to the loop: the window's
-  // close then waits for the reading to stop, and other commands for its
-  // end, as during a command.
-  const platform::TWorkInProgress work;
   ThrowWhileOpeningWhenAsked();
   bool opened = false;
   switch (type) {
@@ -82,7 +78,14 @@ TFirstIdleOutcome Open(const std::string& file, TCommandLineOpener& opener) {
       opened = opener.OpenFileAndShow(file, type);
       if (opened && platform::IsAZipFile(file)) return TFirstIdleOutcome::OfferedToChoose;
       break;
-    case list_type::Texts: opened = opener.MakeKeyWordsFromTextFile(file); break;
+    case list_type::Texts: {
+      // A long text is read for seconds, yielding to the loop: the
+      // window's close then waits for the reading to stop, and other
+      // commands for its end, as during a command.
+      const platform::TWorkInProgress work;
+      opened = opener.MakeKeyWordsFromTextFile(file);
+      break;
+    }
     default:
       TellCannotOpen(file, type);
       return TFirstIdleOutcome::Failed;

@@ -38,8 +38,8 @@ enum class TFirstIdleOutcome {
 // Everything the first idle moment does with params; found receives the
 // parsed command line. A file that does not exist, or whose kind this
 // program cannot open, is reported to the user (the message routines).
-// Opening is work in progress, as a command's is: a close asked meanwhile
-// stops it and waits for its end.
+// Key words made of a text are work in progress, as a command's are: a
+// close asked meanwhile stops them and waits for their end.
 TFirstIdleOutcome StartUpOnFirstIdle(const TCommandLineParams& params, TCommandLineOpener& opener,
                                      TQMParamsFound& found);
 
