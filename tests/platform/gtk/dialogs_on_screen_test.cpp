@@ -353,12 +353,8 @@ TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
   const std::string first = fScreen.WaitForWindow("^Save as plain text$", kWindowMs);
   ASSERT_FALSE(first.empty()) << "no save-as dialog; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.Type(first, (fFolder / "first.txt").string()));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-  bool gone = false;
-  while (!gone && std::chrono::steady_clock::now() < end) {
-    ASSERT_TRUE(fScreen.Click(first, kSaveAsOKX, kSaveAsOKFromBottom, true));
-    gone = fScreen.WaitForWindowGone(first, 1000);
-  }
+  ASSERT_TRUE(fScreen.AnswerUntilGone(first, [&] { return fScreen.Click(first, kSaveAsOKX, kSaveAsOKFromBottom, true); },
+                                      kWindowMs));
   ASSERT_TRUE(WaitForFile(fFolder / "first.txt", kWindowMs)) << program.Errors();
 
   // File > Save As > the item the keys choose, from the keyboard; the name
@@ -368,12 +364,8 @@ TEST_F(DialogsOnScreen, EverySaveAsTakesTheNameTypedInItsFileBox) {
     const std::string dialog = fScreen.WaitForWindow(title, kWindowMs);
     ASSERT_FALSE(dialog.empty()) << "no dialog " << title << "; the program said: " << program.Errors();
     ASSERT_TRUE(fScreen.Type(dialog, (fFolder / name).string()));
-    for (bool closed = false; !closed && std::chrono::steady_clock::now() < end;) {
-      ASSERT_TRUE(fScreen.PressKeys(dialog, "Return"));
-      closed = fScreen.WaitForWindowGone(dialog, 1000);
-      ASSERT_TRUE(fScreen.WaitForWindow("^Warning$", 0).empty()) << "the dialog asks for a file name";
-      ASSERT_EQ(program.Errors().find("Cannot write"), std::string::npos) << "the name typed went beside the proposed one";
-    }
+    // A dialog asking for a file name would fail the wait, named.
+    ASSERT_TRUE(fScreen.AnswerUntilGone(dialog, [&] { return fScreen.PressKeys(dialog, "Return"); }, kWindowMs));
     // What the export then says, saved or not, names the file.
     ASSERT_TRUE(program.WaitForErrors(name, kWindowMs)) << program.Errors();
     EXPECT_EQ(program.Errors().find("Cannot write"), std::string::npos) << "the name typed went beside the proposed one";

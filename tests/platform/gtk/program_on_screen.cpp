@@ -73,15 +73,8 @@ void ProgramOnScreen::ChooseInFileChooser(const std::string& title_pattern, cons
   // first; a save chooser starts in its name box.
   ASSERT_TRUE(fScreen.PressKeys(chooser, save ? "ctrl+a" : "ctrl+l"));
   ASSERT_TRUE(fScreen.Type(chooser, file.string()));
-  // A Return that comes while the chooser still looks the typed path up
-  // is lost: it is pressed again until the chooser goes.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-  bool gone = false;
-  while (!gone && std::chrono::steady_clock::now() < end) {
-    fScreen.PressKeys(chooser, "Return");
-    gone = fScreen.WaitForWindowGone(chooser, 1000);
-  }
-  EXPECT_TRUE(gone) << "the file chooser stayed";
+  EXPECT_TRUE(fScreen.AnswerUntilGone(chooser, [&] { return fScreen.PressKeys(chooser, "Return"); }, kWindowMs))
+      << "the file chooser stayed";
 }
 
 void ProgramOnScreen::AnswerDialogs(const std::string& title_pattern, int count,
@@ -89,13 +82,8 @@ void ProgramOnScreen::AnswerDialogs(const std::string& title_pattern, int count,
   for (int said = 1; said <= count; ++said) {
     const std::string dialog = fScreen.WaitForWindow(title_pattern, kWindowMs);
     ASSERT_FALSE(dialog.empty()) << "dialog " << said << " of " << count << " was not shown";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowMs);
-    bool gone = false;
-    while (!gone && std::chrono::steady_clock::now() < end) {
-      answer(dialog);
-      gone = fScreen.WaitForWindowGone(dialog, 1000);
-    }
-    ASSERT_TRUE(gone) << "dialog " << said << " of " << count << " stayed";
+    ASSERT_TRUE(fScreen.AnswerUntilGone(dialog, [&] { return answer(dialog); }, kWindowMs))
+        << "dialog " << said << " of " << count << " stayed";
   }
 }
 

@@ -43,6 +43,8 @@ using test_support::WaitForChildEnd;
 // server or to end a process, never this slow.
 constexpr int kServerStartMs = 2 * 60 * 1000;
 constexpr int kProcessEndMs = 2 * 60 * 1000;
+// A dialog that took an answer goes within seconds, on a busy machine too.
+constexpr int kAnswerTakenWithinMs = 15 * 1000;
 
 std::vector<char*> ArgvOf(std::vector<std::string>& words) {
   std::vector<char*> argv;
@@ -320,6 +322,18 @@ bool TVirtualScreen::WaitForWindowGone(const std::string& window, int timeout_ms
     const auto shown = Run("xdotool search --onlyvisible --name '.*'");
     return shown && ("\n" + *shown).find("\n" + window + "\n") == std::string::npos;
   });
+}
+
+bool TVirtualScreen::AnswerUntilGone(const std::string& window, const std::function<bool()>& answer,
+                                     int timeout_ms) const {
+  const TClock::time_point end = After(timeout_ms);
+  while (TClock::now() < end) {
+    if (!answer()) return WaitForWindowGone(window, 0);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - TClock::now()).count();
+    if (WaitForWindowGone(window, static_cast<int>(std::clamp<decltype(left)>(left, 0, kAnswerTakenWithinMs))))
+      return true;
+  }
+  return false;
 }
 
 bool TVirtualScreen::PressKeys(const std::string& window, const std::string& keys) const {

@@ -99,6 +99,14 @@ public:
   std::string WaitForWindow(const std::string& name_pattern, int timeout_ms) const;
   // True once no shown window has that id, within timeout_ms.
   bool WaitForWindowGone(const std::string& window, int timeout_ms) const;
+  // Answers the window by answer (a key pressed, a button clicked) until
+  // it goes, within timeout_ms: an answer that comes before a dialog just
+  // shown takes input, or while a file chooser still looks a typed path
+  // up, is lost on a busy machine. It answers again only when the window
+  // has stayed a good while after an answer: an answer taken and not yet
+  // carried out, given again, would reach the window under it once it
+  // goes (a button there that opens another dialog, say).
+  bool AnswerUntilGone(const std::string& window, const std::function<bool()>& answer, int timeout_ms) const;
   // Presses keys ("ctrl+n") with the window focused.
   bool PressKeys(const std::string& window, const std::string& keys) const;
   // Types the text with the window focused.
