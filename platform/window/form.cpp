@@ -1,6 +1,8 @@
 // Showing, hiding, the modal loop and closing of forms.
 #include "platform/window/form.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -204,7 +206,9 @@ void TForm::DispatchKeyPress(char16_t key) {
 
 TRect TForm::RoomOnScreen() const {
   TRect room = Screen().RoomForWindows();
-  if (Menu != nullptr) room.Bottom -= Screen().MenuBarHeight();
+  // A menu bar taller than the room leaves none, not less than none.
+  if (Menu != nullptr)
+    room.Bottom = static_cast<int32_t>(std::max<int64_t>(room.Top, int64_t{room.Bottom} - Screen().MenuBarHeight()));
   return room;
 }
 
