@@ -196,12 +196,10 @@ bool TForm::ClickHelpButton(uint16_t key) {
   return true;
 }
 
-void TForm::DispatchKeyPress(char16_t key) {
-  if (KeyPreview && OnKeyPress) {
-    OnKeyPress(key);
-    if (key == 0) return;
-  }
-  if (TControl* focused = ActiveControl()) focused->KeyPress(key);
+bool TForm::DispatchKeyPress(char16_t key) {
+  if (KeyPreview && OnKeyPress) OnKeyPress(key);
+  if (TControl* focused = ActiveControl(); focused != nullptr && key != 0) focused->KeyPress(key);
+  return key == 0;
 }
 
 TRect TForm::RoomOnScreen() const {
