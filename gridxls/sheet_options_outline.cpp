@@ -1,6 +1,8 @@
 // Outline levels of rows and columns, with the GUTS record that sums them up.
 #include "gridxls/sheet_options_outline.h"
 
+#include <algorithm>
+
 #include "gridxls/rowcol_ops_attributes.h"
 #include "gridxls/xls_messages.h"
 
@@ -42,6 +44,19 @@ void TSheetOutline::RecalcMarkedGuts() {
   FSheet.Cells().RowList().CalcGuts(*guts);
   FSheet.Columns().CalcGuts(*guts);
   guts->RecalcNeeded = false;
+}
+
+void TSheetOutline::NoteDeletion(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount) {
+  if (FSheet.FGuts == nullptr || FSheet.FGuts->RecalcNeeded) return;
+  const TRowRecordList& rows = FSheet.Cells().RowList();
+  bool outlined = false;
+  for (int32_t row = std::max(aRow, 0); !outlined && row < aRow + aRowCount && row < rows.Count(); ++row)
+    outlined = rows.HasRow(row) && (rows.Items(row)->Options() & kMaxOutlineLevel) != 0;
+  for (int32_t i = 0; !outlined && i < FSheet.Columns().Count(); ++i) {
+    const TColInfo& column = *FSheet.Columns().Item(i);
+    outlined = column.Column >= aCol && column.Column < aCol + aColCount && column.GetColOutlineLevel() != 0;
+  }
+  if (outlined) FSheet.FGuts->RecalcNeeded = true;
 }
 
 int32_t TSheetOutline::GetColOutlineLevel(int32_t aCol) {

@@ -28,6 +28,11 @@ class TSheetOutline {
   // A marked GUTS takes the deepest levels of the rows and columns as they
   // are now, and loses its mark; an unmarked one is kept as it was read.
   void RecalcMarkedGuts();
+  // Before aRowCount rows from aRow and aColCount columns from aCol are
+  // deleted: when one of them stands at an outline level, the GUTS is
+  // marked, so that a save after one made before this still sizes the
+  // gutters from the rows and columns that are left.
+  void NoteDeletion(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount);
 
  private:
   // Makes the GUTS record, before DEFAULTROWHEIGHT (or at the end of the

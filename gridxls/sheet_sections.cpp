@@ -385,6 +385,7 @@ int64_t TWorkSheet::TotalRangeSize(int32_t, const TXlsCellRange& CellRange) {
 void TWorkSheet::SaveRangeToStream(TOle2File& DataStream, int32_t, const TXlsCellRange& CellRange) {
   CheckLoaded();
   FBOF->SaveToStream(DataStream);
+  TSheetOutline(*this).RecalcMarkedGuts();
   FMiscRecords1.SaveToStream(DataStream);
   FColumns.SaveRangeToStream(DataStream, CellRange);
   FCells.SaveRangeToStream(DataStream, CellRange);

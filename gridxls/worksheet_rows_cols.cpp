@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gridxls/page_breaks_sheet.h"
+#include "gridxls/sheet_options_outline.h"
 #include "gridxls/sheet_sections.h"
 #include "gridxls/worksheet_sizes.h"
 #include "gridxls/xls_messages.h"
@@ -109,6 +110,7 @@ void TWorkSheet::InsertAndCopyRowsAndCols(int32_t FirstRow, int32_t LastRow, int
 
 void TWorkSheet::DeleteRowsAndCols(int32_t aRow, int32_t aRowCount, int32_t aCol, int32_t aColCount,
                                    const TSheetInfo& SheetInfo) {
+  TSheetOutline(*this).NoteDeletion(aRow, aRowCount, aCol, aColCount);
   TSheetPageBreaks breaks(*this);
   if (aRowCount != 0) {
     FCells.DeleteRows(aRow, aRowCount, SheetInfo);

@@ -55,7 +55,10 @@ uint16_t ExcelFormatIndex(int32_t code) {
 
 TGridWorkbook::TGridWorkbook(TQMGvStringGrid& grid, const TQMExportSettings& settings,
                              const TWorkbookExportDetails& details)
-    : fGrid(grid), fSettings(settings), fDetails(details) {
+    : fGrid(grid),
+      fHeadings(grid.GetGridHeaders(grid.CurrentListType(), grid.CurrentQMList)),
+      fSettings(settings),
+      fDetails(details) {
   for (const int32_t c : settings.columns)
     if (c >= 0 && c < grid.ColCount()) fChosenColumns.push_back(c);
   std::sort(fChosenColumns.begin(), fChosenColumns.end());
@@ -130,8 +133,8 @@ int32_t TGridWorkbook::WorkbookRow(int32_t listRow) const {
 const datamodel::grid_head_type32& TGridWorkbook::HeadingAt(int32_t position) const {
   static const datamodel::grid_head_type32 none;
   const int32_t column = fGrid.ColumnAtPosition(position);
-  if (column < 0 || column >= static_cast<int32_t>(fGrid.grid_headers.size())) return none;
-  return fGrid.grid_headers[static_cast<std::size_t>(column)];
+  if (column < 0 || column >= static_cast<int32_t>(fHeadings.size())) return none;
+  return fHeadings[static_cast<std::size_t>(column)];
 }
 
 void TGridWorkbook::NameSheets() {

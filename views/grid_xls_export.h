@@ -77,6 +77,10 @@ private:
   void WriteTextCell(const TGridCellRec& rec, int32_t col, int32_t row);
 
   TQMGvStringGrid& fGrid;
+  // Fetched from the list when the export starts: what was computed into
+  // the list's headings since the grid was bound (the column totals) is
+  // in them, where the grid's copy does not have it.
+  datamodel::TGrid_header_array fHeadings;
   const TQMExportSettings& fSettings;
   TWorkbookExportDetails fDetails;
   std::vector<int32_t> fChosenColumns;  // displayed positions, ascending

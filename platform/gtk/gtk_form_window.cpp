@@ -43,8 +43,8 @@ bool NoteWindowFrame(GdkWindow* window) {
   // Thirty-two-bit items come as longs.
   if (format == 32 && length >= static_cast<gint>(4 * sizeof(long))) {
     const auto* items = reinterpret_cast<const long*>(data);
-    widths = TRect{static_cast<int32_t>(items[0]), static_cast<int32_t>(items[2]), static_cast<int32_t>(items[1]),
-                   static_cast<int32_t>(items[3])};
+    widths = TRect{FrameWidthOfCardinal(items[0]), FrameWidthOfCardinal(items[2]), FrameWidthOfCardinal(items[1]),
+                   FrameWidthOfCardinal(items[3])};
   }
   g_free(data);
   return widths && Screen().SetWindowFrame(*widths);

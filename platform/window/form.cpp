@@ -1,6 +1,8 @@
 // Showing, hiding, the modal loop and closing of forms.
 #include "platform/window/form.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -194,17 +196,17 @@ bool TForm::ClickHelpButton(uint16_t key) {
   return true;
 }
 
-void TForm::DispatchKeyPress(char16_t key) {
-  if (KeyPreview && OnKeyPress) {
-    OnKeyPress(key);
-    if (key == 0) return;
-  }
-  if (TControl* focused = ActiveControl()) focused->KeyPress(key);
+bool TForm::DispatchKeyPress(char16_t key) {
+  if (KeyPreview && OnKeyPress) OnKeyPress(key);
+  if (TControl* focused = ActiveControl(); focused != nullptr && key != 0) focused->KeyPress(key);
+  return key == 0;
 }
 
 TRect TForm::RoomOnScreen() const {
   TRect room = Screen().RoomForWindows();
-  if (Menu != nullptr) room.Bottom -= Screen().MenuBarHeight();
+  // A menu bar taller than the room leaves none, not less than none.
+  if (Menu != nullptr)
+    room.Bottom = static_cast<int32_t>(std::max<int64_t>(room.Top, int64_t{room.Bottom} - Screen().MenuBarHeight()));
   return room;
 }
 

@@ -93,8 +93,9 @@ public:
   // there, then of the main menu, then of the form's pop-up menu. False
   // when none of them has the key.
   bool DispatchShortCut(uint16_t key, TShiftState shift);
-  // A character typed on the form goes to the focused control.
-  void DispatchKeyPress(char16_t key);
+  // A character typed on the form goes to the focused control. True when
+  // the form or the control took it whole (a button clicked by a space).
+  bool DispatchKeyPress(char16_t key);
 
   // Where the form's bounds may stand for its whole window (the desktop's
   // frame, and the menu bar of a form with a menu) to be in the work area.

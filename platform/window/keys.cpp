@@ -58,6 +58,13 @@ uint16_t KeyOfName(const std::u16string& upper_name) {
 
 }  // namespace
 
+TTypedKey KeyOfCharacter(char16_t c) {
+  if (c >= u'a' && c <= u'z') return {static_cast<uint16_t>(u'A' + (c - u'a')), 0};
+  if (c >= u'A' && c <= u'Z') return {static_cast<uint16_t>(c), ssShift};
+  if ((c >= u'0' && c <= u'9') || c == u' ') return {static_cast<uint16_t>(c), 0};
+  return {};
+}
+
 TShortCut ShortCut(uint16_t key, TShiftState shift) {
   if ((key & ~kKeyBits) != 0) return 0;
   TShortCut result = key;

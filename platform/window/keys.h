@@ -39,6 +39,16 @@ inline constexpr TShortCut scShift = 0x2000;
 inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 
+// The key a character is typed with on a keyboard, and the shift held
+// with it: letters A to Z (Shift for a capital), digits and the space
+// bar; no key (0) for any other character, which a control gets as a
+// character alone.
+struct TTypedKey {
+  uint16_t key = 0;
+  TShiftState shift = 0;
+};
+TTypedKey KeyOfCharacter(char16_t c);
+
 TShortCut ShortCut(uint16_t key, TShiftState shift);
 // Modifiers in the order Shift, Ctrl, Alt, then the key's name: "Ctrl+F2".
 // Empty for 0 and for a key without a name.

@@ -2,6 +2,7 @@
 #include "platform/window/screen.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/ui/canvas.h"
 
@@ -35,8 +36,20 @@ bool TScreen::SetWindowFrame(const TRect& widths) {
 
 TRect TScreen::RoomForWindows() const {
   const TRect work = WorkAreaRect();
-  return {work.Left, work.Top, work.Right - fWindowFrame.Left - fWindowFrame.Right,
-          work.Bottom - fWindowFrame.Top - fWindowFrame.Bottom};
+  // Worked out in 64 bits: two frame widths may each be as wide as an
+  // int32_t reaches, and a frame wider than the work area leaves no room
+  // rather than a room that ends before it begins.
+  const auto end = [](int32_t begin, int32_t work_end, int32_t before, int32_t after) {
+    const int64_t left = int64_t{work_end} - before - after;
+    return static_cast<int32_t>(std::clamp<int64_t>(left, std::min(begin, work_end), work_end));
+  };
+  return {work.Left, work.Top, end(work.Left, work.Right, fWindowFrame.Left, fWindowFrame.Right),
+          end(work.Top, work.Bottom, fWindowFrame.Top, fWindowFrame.Bottom)};
+}
+
+int32_t FrameWidthOfCardinal(long item) {
+  const uint32_t cardinal = static_cast<uint32_t>(static_cast<unsigned long>(item));
+  return static_cast<int32_t>(std::min<uint32_t>(cardinal, std::numeric_limits<int32_t>::max()));
 }
 
 void TScreen::SetPixelsPerInch(int32_t pixels_per_inch) {

@@ -26,6 +26,12 @@ struct TMonitor {
   bool Primary = false;
 };
 
+// A frame width a window manager states as a 32-bit CARDINAL, handed over
+// in a long (its upper bits a copy of the sign bit or zeros): as wide as
+// an int32_t reaches at most. Cut to an int32_t it would come out
+// negative past that, and count as no frame at all.
+int32_t FrameWidthOfCardinal(long item);
+
 class TScreen {
 public:
   // The primary monitor's size and work area.

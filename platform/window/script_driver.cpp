@@ -334,10 +334,28 @@ void TScriptDriver::SetText(const TScriptAction& action) {
   PartAs<TControl>(action, "a control").SetText(Utf8ToUtf16(action.text));
 }
 
-// Each character as a key press on the control, as a person types it.
+// Each character as a person types it on the screen, the control having
+// the focus: its key goes down through the form (the form's shortcuts and
+// its look at every key, then the focused control, which may pass the
+// focus on), and a character whose key nothing took goes to the focused
+// control. A grid acts on the keys, an edit on the characters. Typing
+// that nothing took, no key and no character, did not do what the line
+// says.
 void TScriptDriver::TypeText(const TScriptAction& action) {
   TControl& control = PartAs<TControl>(action, "a control");
-  for (char16_t c : Utf8ToUtf16(action.text)) control.KeyPress(c);
+  if (!control.SetFocus()) Fail(action, action.control + " cannot have the focus: it is hidden or on no form");
+  TForm& form = *control.ParentForm();
+  bool taken = false;
+  for (char16_t c : Utf8ToUtf16(action.text)) {
+    if (const TTypedKey typed = KeyOfCharacter(c); typed.key != 0 && form.DispatchKeyDown(typed.key, typed.shift)) {
+      taken = true;
+      continue;
+    }
+    const TControl* focused = form.ActiveControl();
+    const std::u16string before = focused != nullptr ? focused->Text() : std::u16string();
+    taken = form.DispatchKeyPress(c) || (focused != nullptr && focused->Text() != before) || taken;
+  }
+  if (!taken) Fail(action, action.control + " took none of the keys typed: nothing changed");
 }
 
 void TScriptDriver::Check(const TScriptAction& action) {

@@ -1,7 +1,8 @@
 // The real `keywords` program run without a screen by a script
 // ($QM_SCRIPT), its dialogs answered from $QM_ANSWERS: the plot page of a
 // list of several texts, a plot exported as a workbook, the comparison's
-// progress, the workbook as shown, the colour-categories dialog's controls
+// progress, the workbook as shown, column totals in a workbook saved at
+// once, letters typed on a grid, the colour-categories dialog's controls
 // and the wizard's word lists kept from one run to the next, and the
 // program as installed. The demo's own script runs in program_demo_test.cpp.
 #include <gtest/gtest.h>
@@ -177,6 +178,53 @@ TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAnd
         << transcript;
     EXPECT_FALSE(fs::exists(fFolder / "opened.txt"));
   }
+}
+
+// Compute > Column totals, then Save As > Excel at once: the workbook's
+// statistics are those of the list's rows (they were 0 while the export
+// read the headings the grid had copied before the totals were computed).
+TEST_F(ProgramScriptTest, ColumnTotalsJustComputedAreTheWorkbooksStatistics) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) +
+                           "command 114\nwait-idle\ncommand 28\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/totals.xls\n"
+                           "click TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                       "_QMOKToDoXQ yes\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  // The Freq. column's Sum, Max, Min and Mean, then the same worked out
+  // from its cells below the heading row.
+  const std::string read = XlrdSays(
+      "s = b.sheet_by_index(0); "
+      "h = next(r for r in range(s.nrows) if 'Key word' in s.row_values(r)); "
+      "f = s.row_values(h).index('Freq.'); "
+      "v = [x for x in s.col_values(f, h + 1) if x != '']; "
+      "print(s.cell_value(1, 0), [s.cell_value(r, 0) for r in range(2, 6)]); "
+      "print([round(s.cell_value(r, f), 2) for r in range(2, 6)]); "
+      "print([round(x, 2) for x in (sum(v), max(v), min(v), sum(v) / len(v))])",
+      fFolder / "totals.xls");
+  std::istringstream lines(read);
+  std::string labels, statistics, worked_out;
+  std::getline(lines, labels);
+  std::getline(lines, statistics);
+  std::getline(lines, worked_out);
+  EXPECT_EQ(labels, "Basic statistics ['Sum', 'Maximum', 'Minimum', 'Mean']") << read;
+  EXPECT_EQ(statistics, worked_out) << read;
+  EXPECT_NE(statistics, "[0.0, 0.0, 0.0, 0.0]") << read;
+}
+
+// Letters a script types on the key-word grid choose the row whose word
+// they begin, as a person's typing does on the screen (the grid acts on
+// the keys, not on the characters the script alone used to send).
+TEST_F(ProgramScriptTest, LettersTypedOnTheKeyWordGridChooseTheirRow) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) +
+                           "type REzuzOdeZadaz.GvStringGridKWs gam\nwait-idle\ncommand 22\nwait-idle\nquit\n",
+                       "_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  const std::size_t typed = transcript.find("type REzuzOdeZadaz.GvStringGridKWs gam");
+  ASSERT_NE(typed, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("panel 8: \"GAMMA\"", typed), std::string::npos) << transcript.substr(typed);
+  EXPECT_NE(ReadFile(fFolder / "clipboard-1.txt").find("\tGAMMA"), std::string::npos) << transcript.substr(typed);
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {

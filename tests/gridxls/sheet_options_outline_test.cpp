@@ -30,6 +30,13 @@ class SheetOutlineTest : public ::testing::Test {
   std::pair<int32_t, int32_t> SavedGuts() {
     const TBytes saved = test::SavedStream(fBook);
     EXPECT_EQ(static_cast<int64_t>(saved.size()), fBook.TotalSize());
+    return GutsOf(saved);
+  }
+  // The same of the sheet's cells A1:J10 saved as a workbook of their own.
+  std::pair<int32_t, int32_t> RangeSavedGuts() {
+    return GutsOf(test::SavedBytes([&](TOle2File& file) { fBook.SaveRangeToStream(file, 0, {0, 0, 9, 9}); }));
+  }
+  static std::pair<int32_t, int32_t> GutsOf(const TBytes& saved) {
     std::pair<int32_t, int32_t> guts{-1, -1};
     for (const test::TRecordSpan& span : test::RecordSpans(saved))
       if (span.Id == xlr::GUTS) {
@@ -60,7 +67,9 @@ TEST_F(SheetOutlineTest, LevelsWithoutRecordsReadZeroAndMakeTheirRecords) {
 }
 
 // The gutters are sized from the rows and columns the sheet has when it is
-// saved, not from those it had when the levels were set.
+// saved, not from those it had when the levels were set, nor from those it
+// had at a save before the deletion; a range saved alone gets them as the
+// whole sheet does.
 TEST_F(SheetOutlineTest, DeletedOutlinedRowsAndColumnsLeaveNoGutter) {
   struct TCase {
     const char* deleted;
@@ -74,14 +83,22 @@ TEST_F(SheetOutlineTest, DeletedOutlinedRowsAndColumnsLeaveNoGutter) {
       {"rows and columns around them", 2, 5, 1, 4, {0, 0}},
       {"rows and columns before them", 0, 2, 0, 2, {3, 2}},
   };
-  for (const TCase& c : cases) {
-    LoadTemplate();
-    TSheetOutline outline(Sheet());
-    outline.SetRowOutlineLevel(4, 2);
-    outline.SetColOutlineLevel(3, 1);
-    fBook.DeleteRowsAndCols(0, c.row, c.row_count, c.col, c.col_count);
-    EXPECT_EQ(SavedGuts(), c.guts) << c.deleted;
-  }
+  for (const bool range : {false, true})
+    for (const bool saved_before : {false, true})
+      for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(range ? "range" : "whole") + (saved_before ? ", saved before the deletion" : "") +
+                     ": " + c.deleted);
+        const auto saved_guts = [&] { return range ? RangeSavedGuts() : SavedGuts(); };
+        LoadTemplate();
+        TSheetOutline outline(Sheet());
+        outline.SetRowOutlineLevel(4, 2);
+        outline.SetColOutlineLevel(3, 1);
+        if (saved_before) {
+          EXPECT_EQ(saved_guts(), (std::pair<int32_t, int32_t>{3, 2}));
+        }
+        fBook.DeleteRowsAndCols(0, c.row, c.row_count, c.col, c.col_count);
+        EXPECT_EQ(saved_guts(), c.guts);
+      }
 }
 
 TEST_F(SheetOutlineTest, ASheetWithoutGutsGetsOne) {

@@ -96,9 +96,13 @@ TEST_F(GridXlsExportTest, StatisticsComeAboveTheHeadingRowAndStopAtTheTotalsReco
   Bind();
   list.SetColumnTotalsComputed(true);
   grid.ColumnTotalsShowing = true;
-  datamodel::TColumnTotalRec& totals = grid.grid_headers[testing::TFakeList::kFreq].column_totals;
-  totals = {60, 30, 10, 20, 10};
-  for (int k = 5; k < datamodel::kColumnTotalValues; ++k) totals[static_cast<std::size_t>(k)] = k == 5 ? 50 : k - 4;
+  // Into the list's own headings after the grid was bound, as the command
+  // computes them: the grid's copy of the headings has none.
+  datamodel::grid_head_type32 freq = list.GridHeadings().GetHeading(testing::TFakeList::kFreq);
+  freq.column_totals = {60, 30, 10, 20, 10};
+  for (int k = 5; k < datamodel::kColumnTotalValues; ++k)
+    freq.column_totals[static_cast<std::size_t>(k)] = k == 5 ? 50 : k - 4;
+  list.GridHeadings().SetHeading(testing::TFakeList::kFreq, freq);
   for (const TCase& c : cases) {
     const std::string read = SaveAndRead(c.cells, c.divisions);
     EXPECT_EQ(read.substr(read.find('\n') + 1), c.expected) << c.divisions << " divisions";
@@ -107,7 +111,9 @@ TEST_F(GridXlsExportTest, StatisticsComeAboveTheHeadingRowAndStopAtTheTotalsReco
 
 TEST_F(GridXlsExportTest, APlotListGetsASheetOfDivisionHeadings) {
   Bind({}, platform::list_type::KeyWordsPlot);
-  grid.grid_headers[testing::TFakeList::kPlot].alignment = 4;
+  datamodel::grid_head_type32 plot = list.GridHeadings().GetHeading(testing::TFakeList::kPlot);
+  plot.alignment = 4;
+  list.GridHeadings().SetHeading(testing::TFakeList::kPlot, plot);
   std::vector<std::string> cells;
   for (int c = 0; c <= 10; ++c) cells.push_back("1:2:" + std::to_string(c));
   const std::string read = SaveAndRead(cells);

@@ -48,7 +48,7 @@ public:
   TDemoForm()
       : EditName(Create<TEdit>()), ButtonGreet(Create<TButton>()), ButtonAsk(Create<TButton>()),
         LabelResult(Create<TLabel>()), StatusBar(Create<TStatusBar>()), ButtonCount(Create<TButton>()),
-        ListNames(Create<TListBox>()), ButtonWiden(Create<TButton>()) {
+        ListNames(Create<TListBox>()), ButtonWiden(Create<TButton>()), ButtonHide(Create<TButton>()) {
     EditName.Name = "EditName";
     ButtonGreet.Name = "ButtonGreet";
     ButtonAsk.Caption = u"&Ask";
@@ -56,16 +56,19 @@ public:
     LabelResult.Name = "LabelResult";
     ListNames.Name = "ListNames";
     ButtonWiden.Name = "ButtonWiden";
+    ButtonHide.Name = "ButtonHide";
     for (TControl* control : {static_cast<TControl*>(&EditName), static_cast<TControl*>(&ButtonGreet),
                               static_cast<TControl*>(&ButtonAsk), static_cast<TControl*>(&LabelResult),
                               static_cast<TControl*>(&StatusBar), static_cast<TControl*>(&ButtonCount),
-                              static_cast<TControl*>(&ListNames), static_cast<TControl*>(&ButtonWiden)})
+                              static_cast<TControl*>(&ListNames), static_cast<TControl*>(&ButtonWiden),
+                              static_cast<TControl*>(&ButtonHide)})
       control->SetParent(this);
     EditName.SetBounds(10, 10, 150, 24);
     ButtonGreet.SetBounds(170, 10, 80, 24);
     LabelResult.SetBounds(10, 50, 240, 24);
     ListNames.SetBounds(10, 80, 150, 60);
     ButtonWiden.SetBounds(170, 80, 80, 24);
+    ButtonHide.SetBounds(170, 110, 80, 24);
     ListNames.Items.Add(u"Ada");
     ListNames.Items.Add(u"Bob");
     StatusBar.AddPanel();
@@ -86,6 +89,7 @@ public:
     };
     // Wider than any picture can be.
     ButtonWiden.OnClick = [this] { SetBounds(0, 0, 40000, 200); };
+    ButtonHide.OnClick = [this] { EditName.Visible = false; };
     ButtonAsk.OnClick = [this] {
       TAskForm form;
       LabelResult.Caption = form.ShowModal() == mrOk ? u"asked: ok" : u"asked: cancelled";
@@ -100,6 +104,7 @@ public:
   TButton& ButtonCount;
   TListBox& ListNames;
   TButton& ButtonWiden;
+  TButton& ButtonHide;
 
 private:
   void Greet() {
@@ -324,7 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
         TFailingScript{"SnapshotTooLarge", "click TDemoForm.ButtonWiden\nsnapshot demo.png\nquit\n",
                        "line 2: snapshot demo.png: TDemoForm at 40000x[0-9]+: cannot make a picture of that size"},
         TFailingScript{"FormAnswerNamesNoButton", "click TDemoForm.Ask\n",
-                       "answers.txt line 2: form TAskForm: the answer \"NoSuchButton\" is no control of it"}),
+                       "answers.txt line 2: form TAskForm: the answer \"NoSuchButton\" is no control of it"},
+        TFailingScript{"TypingNothingTakes", "type TDemoForm.LabelResult Ada\n",
+                       "line 1: type TDemoForm.LabelResult Ada: LabelResult took none of the keys typed"},
+        TFailingScript{"TypingOnAHiddenControl", "click TDemoForm.ButtonHide\ntype TDemoForm.EditName Ada\n",
+                       "line 2: .*EditName cannot have the focus: it is hidden"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
