@@ -10,6 +10,7 @@
 #include "app/list_window_files.h"
 #include "app/main_window.h"
 #include "app/text_print_preview.h"
+#include "datamodel/progress.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/named_messages.h"
@@ -186,6 +187,10 @@ views::TSourceTextRichEdit::TProgress TSourceTextPage::StartLoading(views::TSour
   fLoading = &text;
   fLoadedPercent = 0;
   fLoadingStopped = false;
+  // A load of its own, not one inside other work that shows its progress.
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  fProgressWasHidden = progress.Hidden;
+  if (fProgressWasHidden) progress.Show(progress.AtShellOrTool);
   return [this](int64_t done, int64_t total) {
     fLoadedPercent = total > 0 ? done * 100 / total : 0;
     fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel,
@@ -198,6 +203,7 @@ void TSourceTextPage::EndLoading() {
   fLoading = nullptr;
   // The per cent goes with the loading it told of.
   fWindow.GvOfficeStatusBar1.SetPanelText(kProgressPanel, u"");
+  if (fProgressWasHidden) datamodel::GlobalProgress().Hide();
 }
 
 bool TSourceTextPage::OfferToStopLoading() {

@@ -68,7 +68,8 @@ public:
 
   // While a text loads for the page (read, then its key words found) the
   // work reports through the progress given here: the percentage on the
-  // status bar, the window yielding to the user.
+  // status bar, the window yielding to the user. The progress object shows
+  // meanwhile, so that the reading names its text.
   views::TSourceTextRichEdit::TProgress StartLoading(views::TSourceTextRichEdit& text);
   void EndLoading();
   // A double click on the status bar while a text loads and no stop is
@@ -92,6 +93,7 @@ private:
   views::TSourceTextRichEdit* fLoading = nullptr;
   int64_t fLoadedPercent = 0;
   bool fLoadingStopped = false;
+  bool fProgressWasHidden = false;
 };
 
 }  // namespace qm::app

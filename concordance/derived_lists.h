@@ -321,6 +321,8 @@ public:
   void SetBase(datamodel::TQMBaseListObject* p, datamodel::TSortLevel SortStage) override;
   // By the label, ascending.
   void EnsureAlphabeticalAscendingSort() override;
+  // The overall row, shown with two rows or more.
+  int32_t OverallCount() const override { return Count() >= 2 ? 1 : 0; }
   // The dispersion of every row and of the overall record, from their
   // hits per period (timeline_compute.cpp).
   void ComputeDispersion();

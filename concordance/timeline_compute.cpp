@@ -84,7 +84,7 @@ void TTimelineList::ComputeDispersion() {
 }
 
 TTimeLineDataRec TimeLineData(const TTimelineList& list, int32_t row) {
-  const bool overall_shown = list.Count() >= 2;
+  const bool overall_shown = list.OverallCount() > 0;
   if (overall_shown && row == 0) return list.OverallTimeLine;
   const auto* entry = DerivedRowOf<TTimeLineEntry>(list, overall_shown ? row - 1 : row);
   return entry != nullptr ? entry->data : TTimeLineDataRec{};

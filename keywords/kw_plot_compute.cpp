@@ -27,6 +27,7 @@
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/search_word_items.h"
+#include "textinput/text_being_read.h"
 #include "wordlists/text_reading_pool.h"
 
 namespace qm::keywords {
@@ -280,8 +281,12 @@ bool ComputePlots(const TKWPlotJob& job) {
   for (int32_t i = 0; i < sws.Count(); ++i) key_words.push_back(sws.GetSearchWordRec(i));
   try {
     TPlotHits hits;
-    const bool found = (job.hits_ahead && TakeHitsAhead(*job.hits_ahead, key_words, reading, hits)) ||
-                       FindPlotHits(key_words, reading, hits);
+    bool found = job.hits_ahead && TakeHitsAhead(*job.hits_ahead, key_words, reading, hits);
+    // Hits found ahead were read on a worker: the text is named here.
+    if (found)
+      textinput::ShowTextBeingRead(source_path);
+    else
+      found = FindPlotHits(key_words, reading, hits);
     run.result = found &&
                  std::any_of(hits.positions.begin(), hits.positions.end(), [](const auto& p) { return !p.empty(); });
     if (run.result) TakePlotRows(hits, sws, job.kws, job.plots);

@@ -28,6 +28,7 @@
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
 #include "textinput/search_word_kinds.h"
+#include "textinput/text_being_read.h"
 #include "textinput/text_input_error.h"
 #include "textinput/text_width.h"
 
@@ -136,6 +137,7 @@ bool TBufferProcessor::SetupTheBuffer() {
 bool TBufferProcessor::ReadAndProcess(int32_t fnum) {
   TMyMemoryStream stream(fReadTheWholeFile, StartReadingFrom, SpareBufferSize, fChunkBytes);
   stream.WriteNewPagesInParts(static_cast<std::size_t>(fCharacterParts));
+  ShowTextBeingRead(fFullFilename);
   Log(u"TEXT FILE = " + Wide(fFullFilename) + u" at " + platform::FormatDateTime(u"hh:nn:ss", platform::Now()));
   if (!file_analysed) {
     fFileHandledInfo.file_size = std::max<int64_t>(AnalyseFile(fone_data_to_process), 0);

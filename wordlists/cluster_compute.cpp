@@ -4,7 +4,9 @@
 // occurrences; the sequences found often enough go to the cluster event.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
+#include "datamodel/progress.h"
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
@@ -20,6 +22,14 @@ using namespace qm::platform;
 
 namespace {
 
+// A word this frequent shows how far its own walk is, every so many of its
+// occurrences.
+constexpr int32_t kWordShowingItsWalk = 300;
+constexpr int32_t kOccurrencesBetweenReports = 4096;
+// While every word is processed, a walk that stays at the same percentage
+// says which word it is at no more often than this.
+constexpr std::chrono::seconds kWalkReportInterval{5};
+
 int32_t ClusterMinFrequency(const TWordlistIndexSettingsRec& s) {
   return std::min(s.IndexMinTypeFrequency(), s.ClusterMinFrequency());
 }
@@ -30,25 +40,46 @@ bool TIndexHandler::ComputeClusters() {
   HashNumber = kNoSuchWord;
   ClustersComputed = false;
   panic_mode = 0;
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  progress.ClearBarsOnly();
   if (!EnsureTypesForReading()) return false;
   const std::u16string step = FormatResource("_QMComputingX", {ResourceText("_QMClusters")});
+  progress.ProgressLongMessage(step);
   SetBugReportStep(step, step);
   const std::vector<const TIndexTypeRec*> chosen =
       ChooseWords(ClusterMinFrequency(IndexSettings), IndexSettings.ClusterMaxPercent(),
                   IndexSettings.RelationshipSettings().OmitNumbers());
   fMost_frequent_cluster = 0;
+  last_this_percent = -1;
+  last_overall_percent = -1;
   const int32_t out_of = static_cast<int32_t>(chosen.size());
   for (int32_t number = 0; number < out_of && panic_mode == 0; ++number)
     ClusterStep(*chosen[static_cast<std::size_t>(number)], number, out_of);
   const bool result = panic_mode == 0;
   if (result && fOnClustersDoneFindPhrases) fOnClustersDoneFindPhrases(*this);
   ClustersComputed = result;
+  progress.ClearBarsOnly();
   return result;
 }
 
+void TIndexHandler::ShowClusterWalkProgress(const TIndexTypeRec& W, int32_t number, int32_t out_of) {
+  const int32_t percent = out_of > 0 ? static_cast<int32_t>(std::lround(number * 100.0 / out_of)) : 0;
+  const auto now = fNow();
+  if (IndexSettings.IndexProcessAll() && percent == last_overall_percent &&
+      now - fLastWalkProgress <= kWalkReportInterval)
+    return;
+  datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+  progress.ProgressShortMessage(W.w + u" (" + IntToDecStr(number) + u"/" + IntToDecStr(out_of) + u")");
+  progress.RunningWords(TotalTokensInIndex);
+  progress.OverallPercent(percent);
+  last_overall_percent = percent;
+  fLastWalkProgress = now;
+}
+
 void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t out_of) {
-  const auto started = std::chrono::steady_clock::now();
+  const auto started = fNow();
   const float percent = TotalTokensInIndex > 0 ? static_cast<float>(W.freq * 100.0 / TotalTokensInIndex) : 0.0f;
+  ShowClusterWalkProgress(W, number, out_of);
   // A window is read at once, so it holds at most 102 tokens.
   const int32_t max_len = std::clamp(IndexSettings.ClusterMaxLength(), 1, kMaxTokensReadAtOnce);
   const int32_t min_len = std::clamp(IndexSettings.ClusterMinLength(), 1, max_len);
@@ -72,7 +103,14 @@ void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t 
   TTokensFileRecArray window;
   int32_t place = W.first_token_place;
   for (int32_t done = 0; place >= 0 && done < W.freq && panic_mode == 0; ++done) {
-    if (max_seconds > 0 && std::chrono::steady_clock::now() - started > std::chrono::seconds(max_seconds)) break;
+    if (max_seconds > 0 && fNow() - started > std::chrono::seconds(max_seconds)) break;
+    if (W.freq > kWordShowingItsWalk && done % kOccurrencesBetweenReports == 0) {
+      const auto this_percent = static_cast<int32_t>(int64_t{done} * 100 / W.freq);
+      if (this_percent != last_this_percent) {
+        datamodel::GlobalProgress().ThisPercent(this_percent);
+        last_this_percent = this_percent;
+      }
+    }
     MyYieldProcess();
     int32_t next = -1;
     for (int32_t o = process_all ? 0 : max_len - 1; o >= 0; --o) {
@@ -102,6 +140,8 @@ void TIndexHandler::ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t 
     }
     place = next;
   }
+  datamodel::GlobalProgress().ThisPercent(0);
+  last_this_percent = 0;
   for (int32_t i = 0; i < n_trees; ++i) {
     TNeighbourTree& tree = trees[static_cast<std::size_t>(i)];
     tree.WalkInOrder();

@@ -9,6 +9,7 @@
 // decides only how .types stores them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -159,6 +160,11 @@ public:
   TOnClusterAddToWordlist fOnClusterAddToWordlist;
   TOnClustersDoneFindPhrases fOnClustersDoneFindPhrases;
 
+  // The clock the computations time themselves and their progress by; a
+  // test gives its own.
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  TClock fNow = std::chrono::steady_clock::now;
+
   TTypeFileStream fTypeFileStream;
   TTokenFileStream fTokenFileStream;
   datamodel::TQMStatsList* Stats() const { return fStats; }
@@ -190,6 +196,14 @@ private:
   bool EnsureTypesForReading();
   void PairStep(const TIndexTypeRec& B, TOnClusterIdentified& onPair);
   void ClusterStep(const TIndexTypeRec& W, int32_t number, int32_t out_of);
+  // The walk's progress, as each chosen word's clusters are begun.
+  void ShowClusterWalkProgress(const TIndexTypeRec& W, int32_t number, int32_t out_of);
+
+  // The percentages last shown while clusters are computed (-1: none yet),
+  // and when the walk's was.
+  int32_t last_this_percent = -1;
+  int32_t last_overall_percent = -1;
+  std::chrono::steady_clock::time_point fLastWalkProgress;
 
   datamodel::TQMStatsList* fStats;
   std::unique_ptr<datamodel::TQMStatsList> fOwnStats;

@@ -11,6 +11,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/services/bug_report.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/index_error.h"
 #include "wordlists/index_handler.h"
@@ -166,6 +167,7 @@ bool TIndexHandler::OpenExistingFiles() {
 }
 
 bool TIndexHandler::ReadAllTypes() {
+  SetBugReportStep(u"reading type file", u"ReadAllData");
   // Types are read in number order: the trees are balanced, so no order of
   // insertion can make them deep.
   const int32_t n = fTypeFileStream.ReadNEntries();

@@ -10,6 +10,7 @@
 #include "platform/rt/process_memory.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "textinput/text_being_read.h"
 #include "wordlists/wordlist_holder.h"
 
 namespace qm::wordlists {
@@ -98,6 +99,8 @@ void TWordlistBufferProcessor::OnUnicodeChange(bool IsUnicode) {
 
 bool TWordlistBufferProcessor::ReadAndCount(int32_t fnum) {
   if (!fPipeline) return ReadAndProcess(fnum);
+  // Read on a thread of its own, the text is named here.
+  textinput::ShowTextBeingRead(FullFilename());
   bool read = false;
   std::exception_ptr failure;
   const auto read_ahead = [&] {

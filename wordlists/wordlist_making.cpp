@@ -19,7 +19,9 @@
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/html_entities.h"
+#include "textinput/chosen_text.h"
 #include "textinput/reading_settings.h"
+#include "textinput/text_being_read.h"
 #include "wordlists/index_handler.h"
 #include "wordlists/text_copy.h"
 #include "wordlists/text_reading_pool.h"
@@ -167,6 +169,8 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
       textinput::TFileWantedType fwanted = textinput::TFileWantedType::NotYetKnown;
       // A text a worker could not read (or read in the wrong character
       // mode) is read here, as on one thread.
+      // A text read on a worker is named here, where its turn comes.
+      if (pool) textinput::ShowTextBeingRead(textinput::ChosenFullFilename(d));
       std::unique_ptr<TTextReading> reading = pool ? pool->Take(i, ftextsettings.MustUseUnicode()) : nullptr;
       if (pool && !reading) break;  // stopped while the text was being read
       const bool counted_in = reading && reading->ok;

@@ -134,11 +134,15 @@ std::string FourPartVersion(const std::string& version) {
   return parts;
 }
 
+bool IsApplicationFile(const std::string& fileName) {
+  std::error_code unknown;
+  return !fileName.empty() && std::filesystem::equivalent(fileName, ApplicationFileName(), unknown);
+}
+
 TFileVersionTexts GetFileVersionTexts(const std::string& fileName) {
   TFileVersionTexts texts;
   if (fileName.empty()) return texts;
-  std::error_code unknown;
-  if (std::filesystem::equivalent(fileName, ApplicationFileName(), unknown)) {
+  if (IsApplicationFile(fileName)) {
     texts.Version = WithoutZeroVersion(FourPartVersion(ProgramBuild().Version));
     return texts;
   }

@@ -32,6 +32,10 @@ bool IsModuleDLL(TModuleHandle module);
 // mtMainModule, mtOSLibrary, or mtUnknown when the header cannot be read.
 TCrashModuleType GetModuleType(TModuleHandle module);
 
+// Whether the file is the running program's own executable, whatever path
+// names it.
+bool IsApplicationFile(const std::string& fileName);
+
 struct TFileVersionTexts {
   std::string Description;
   std::string Version;

@@ -41,15 +41,19 @@ std::vector<std::string> ProcessArguments() {
   return arguments;
 }
 
+platform::TDateTime ProgramCompilationDate() {
+  if (const TCrashModuleInfo* library = FindModuleInfo(LibraryModuleHandle()))
+    if (library->ExtraInformation.CompilationDate != 0) return library->ExtraInformation.CompilationDate;
+  return ProgramBuild().CompilationDate;
+}
+
 TApplicationFacts GatherApplicationFacts(uintptr_t exceptionAddress) {
   TApplicationFacts facts;
   facts.FileName = ApplicationFileNameNoVSHost();
   facts.Description = GetFileVersionTexts(facts.FileName).Description;
   facts.Version = ApplicationVersion();
   facts.Arguments = ProcessArguments();
-  if (const TCrashModuleInfo* library = FindModuleInfo(LibraryModuleHandle()))
-    facts.CompilationDate = library->ExtraInformation.CompilationDate;
-  if (facts.CompilationDate == 0) facts.CompilationDate = ProgramBuild().CompilationDate;
+  facts.CompilationDate = ProgramCompilationDate();
   if (const TModuleHandle module = ModuleHandleOfAddress(exceptionAddress)) {
     facts.ExceptionModuleFile = GetModuleFileNameLong(module);
     const TFileVersionTexts version = GetFileVersionTexts(facts.ExceptionModuleFile);

@@ -26,6 +26,10 @@ struct TApplicationFacts {
 // The running program's facts, with the module holding exceptionAddress.
 TApplicationFacts GatherApplicationFacts(uintptr_t exceptionAddress);
 
+// When the program was built: the date its module's embedded data gives,
+// else the one its build gave (0 when neither is known).
+platform::TDateTime ProgramCompilationDate();
+
 // The executable's file name without folder, and " - (" description ")"
 // when it has one.
 std::string ApplicationNameText(const TApplicationFacts& application);

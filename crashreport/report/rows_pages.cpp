@@ -11,12 +11,15 @@
 #include "crashreport/capture/safety_lasterror.h"
 #include "crashreport/capture/stack_list.h"
 #include "crashreport/capture/sysinfo_modulelist.h"
+#include "crashreport/capture/sysinfo_modules.h"
 #include "crashreport/capture/sysinfo_texts.h"
+#include "crashreport/capture/utils_modules.h"
 #include "crashreport/capture/utils_paths.h"
 #include "crashreport/capture/utils_text.h"
 #include "crashreport/report/dialog_coordinates.h"
 #include "crashreport/report/dialog_ide_mailslot.h"
 #include "crashreport/report/facts_text_measure.h"
+#include "crashreport/report/report_application.h"
 
 namespace qm::crashreport {
 
@@ -121,10 +124,10 @@ void AddCallStackRows(TListViewItems& list, const TCrashStackList& stack,
   }
 }
 
-int32_t ModuleImageIndex(std::string_view fileName) {
+int32_t ModuleImageIndex(const std::string& fileName) {
   const std::string extension = UpperCaseAscii(ExtractFileExt(fileName));
   if (extension == ".BPL" || extension == ".DPL") return kImagePackage;
-  if (extension == ".EXE") return kImageMainModule;
+  if (IsApplicationFile(fileName)) return kImageMainModule;
   return kImageSystemModule;
 }
 
@@ -166,8 +169,12 @@ void ActivateCallStackItem(TListViewItems& list, int32_t index) {
   const std::size_t bracket = line.find('[');
   const std::string offset = bracket == std::string::npos ? "-1" : LeadingDigits(line.substr(bracket + 1));
   const TCrashModuleInfo* module = FindModuleInfoAt(std::strtoull(Trim(row->Cols[0]).c_str(), nullptr, 16));
-  SendCallStackRowToIDE(LeadingDigits(line), row->Cols[2], row->Cols[3],
-                        module != nullptr ? module->ExtraInformation.CompilationDate : 0, offset, row->Cols[4]);
+  // The program's own module is dated as the report dates the program.
+  double compiled = 0;
+  if (module != nullptr)
+    compiled = module->Handle == LibraryModuleHandle() ? ProgramCompilationDate()
+                                                       : module->ExtraInformation.CompilationDate;
+  SendCallStackRowToIDE(LeadingDigits(line), row->Cols[2], row->Cols[3], compiled, offset, row->Cols[4]);
 }
 
 }  // namespace qm::crashreport

@@ -31,8 +31,9 @@ void AddCallStackRows(TListViewItems& list, const TCrashStackList& stack,
 void AddModuleRows(TListViewItems& list, const TCrashModulesList& modules);
 void AddProcessRows(TListViewItems& list, const TCrashProcessesList& processes);
 
-// 1 for a package (".bpl", ".dpl"), 2 for a program (".exe"), else 0.
-int32_t ModuleImageIndex(std::string_view fileName);
+// 1 for a package (".bpl", ".dpl"), 2 for the program's own executable,
+// else 0.
+int32_t ModuleImageIndex(const std::string& fileName);
 
 // A double click or Enter on a call-stack row: a header or separator (no
 // line) toggles its group; a row with a line goes to the development

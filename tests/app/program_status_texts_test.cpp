@@ -80,5 +80,36 @@ quit
   EXPECT_EQ(at_end[1], "Row 1") << transcript;
 }
 
+// Each reading of a text names it on the long-message panel before it is
+// read: for the word list its key words come from, then for the
+// source-text page, which loads it when the key words are shown, and for
+// its plot.
+TEST_F(ProgramScriptTest, EachReadingOfTheTextNamesIt) {
+  {
+    std::ofstream text(PathOf("big.txt"));
+    for (int i = 0; i < 300; ++i) text << "W" << i % 37 << " ALPHA BETA " << (i % 5 == 4 ? "GAMMA .\n" : "");
+  }
+  std::filesystem::create_directories(fFolder / "home");
+  std::ofstream(PathOf("home/keywords_settings.txt")) << "reference_corpus = \"" << PathOf("corpus.lst") << "\"\n";
+  ASSERT_EQ(RunProgram("wait-idle\npage plot\nwait-idle\nquit\n", "", QM_KEYWORDS_PROGRAM,
+                       "'" + PathOf("big.txt") + "'"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  const std::string named = "status REzuzOdeZadaz panel 8: \"" + PathOf("big.txt") + "\"\n";
+  // How often the text is named from one place of the transcript to the next.
+  const auto namings = [&](const std::string& from, const std::string& until) {
+    const std::size_t begin = transcript.find(from);
+    const std::size_t end = transcript.find(until, begin);
+    int count = 0;
+    for (std::size_t at = transcript.find(named, begin); at < end; at = transcript.find(named, at + 1)) ++count;
+    return count;
+  };
+  ASSERT_NE(transcript.find(" entries\""), std::string::npos) << transcript;
+  EXPECT_EQ(namings("", " entries\""), 1) << "the word list\n" << transcript;
+  EXPECT_EQ(namings(" entries\"", "script line 1"), 1) << "the source-text page\n" << transcript;
+  EXPECT_EQ(namings("script line 2: page plot", "script line 3"), 1) << "the plot\n" << transcript;
+}
+
 }  // namespace
 }  // namespace qm::app::testing

@@ -74,11 +74,11 @@ protected:
   }
 
   // a (2001) has both search words, b (2003) one; c (2002) has none.
-  void ConcordanceOfThreeDatedTexts() {
+  void ConcordanceOfThreeDatedTexts(std::initializer_list<std::u16string> search_words = {u"cat", u"dog"}) {
     WriteFile("a.txt", "the cat sat. the dog ran.");
     WriteFile("b.txt", "a cat and another cat");
     WriteFile("c.txt", "no animals here");
-    MakeHolder({u"cat", u"dog"});
+    MakeHolder(search_words);
     ASSERT_TRUE(Run("a.txt", 0, 3).ok);
     ASSERT_TRUE(Run("b.txt", 1, 3).ok);
     ASSERT_TRUE(Run("c.txt", 2, 3).ok);
@@ -145,6 +145,21 @@ TEST_F(TimelineTest, NoWordsGiveMinusOnePerThousand) {
   holder_->Filenames().SetWordCount(1, 0);
   ASSERT_TRUE(ComputeTimeline(*holder_));
   EXPECT_EQ(Row(0).per_1000, -1.0f);
+}
+
+// The grid sizes itself with one overall row only when there are two
+// search words or more; with one, its first row is the search word's.
+TEST_F(TimelineTest, TheOverallRowShowsWithTwoRowsOrMore) {
+  ConcordanceOfThreeDatedTexts();
+  ASSERT_TRUE(ComputeTimeline(*holder_));
+  EXPECT_EQ(holder_->TimeLineList().OverallCount(), 1);
+
+  ConcordanceOfThreeDatedTexts({u"cat"});
+  ASSERT_TRUE(ComputeTimeline(*holder_));
+  TTimelineList& list = holder_->TimeLineList();
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.OverallCount(), 0);
+  EXPECT_EQ(TimeLineData(list, 0).label, u"cat");
 }
 
 TEST_F(TimelineTest, SwitchedOffChangesNothing) {

@@ -3,6 +3,12 @@
 // sequence tree that counts them.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string_view>
+
+#include "datamodel/progress.h"
+#include "platform/services/status_bar.h"
+
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/cluster_neighbour_tree.h"
 
@@ -119,6 +125,118 @@ TEST_F(Clusters, ALongestClusterBeyondOneReadIsCutToIt) {
   ASSERT_TRUE(index->ComputeClusters());
   EXPECT_EQ(seen, wide);
   EXPECT_FALSE(seen.empty());
+}
+
+// What the status bar is told, panel by panel, in order.
+class TPanelLog : public platform::TStatusBarPanels {
+public:
+  TPanelLog() : TStatusBarPanels(9) {}
+  void SetPanelText(int32_t panel, std::u16string_view text) override {
+    said.emplace_back(panel, text);
+    TStatusBarPanels::SetPanelText(panel, text);
+  }
+  std::vector<std::u16string> Of(int32_t panel) const {
+    std::vector<std::u16string> texts;
+    for (const auto& [p, text] : said)
+      if (p == panel) texts.push_back(text);
+    return texts;
+  }
+  std::vector<std::pair<int32_t, std::u16string>> said;
+};
+
+// The progress shows on a status bar of the test's own while it lives.
+class ClusterProgress : public Clusters {
+protected:
+  void SetUp() override {
+    Clusters::SetUp();
+    datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+    fWasHidden = progress.Hidden;
+    fWasAt = progress.AtShellOrTool;
+    fWasBar = progress.ProgressStatusBar;
+    progress.SetProgressStatusBar(&panels);
+    progress.Show(platform::TShellOrTool::AtTool);
+    progress.ClearBarsOnly();
+    panels.said.clear();
+  }
+  void TearDown() override {
+    datamodel::TProgressClass& progress = datamodel::GlobalProgress();
+    progress.SetProgressStatusBar(fWasBar);
+    progress.AtShellOrTool = fWasAt;
+    progress.Hidden = fWasHidden;
+    Clusters::TearDown();
+  }
+
+  // 300 words met once ("w000" to "w299") and "x", met kXs times: 301
+  // words in the walk.
+  static constexpr int32_t kXs = 10000;
+  std::unique_ptr<TIndexHandler> WalkOf301Words() {
+    std::string once, xs;
+    for (int i = 0; i < 300; ++i) once += "w" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + " ";
+    for (int i = 0; i < kXs; ++i) xs += "x ";
+    auto index = Index({once, xs});
+    index->IndexSettings.SetClusterMaxSeconds(0);
+    index->fOnClusterAddToWordlist = nullptr;
+    return index;
+  }
+
+  TPanelLog panels;
+
+private:
+  bool fWasHidden = false;
+  platform::TShellOrTool fWasAt = platform::TShellOrTool::AtShell;
+  platform::TStatusBarPanels* fWasBar = nullptr;
+};
+
+// The walk names the word it is at, with how many are done, whenever its
+// percentage changes; while every word is processed, a word at the same
+// percentage is named only when the last was named over 5 seconds before.
+TEST_F(ClusterProgress, TheWalkNamesItsWordsAsThePercentageOrTheClockMoves) {
+  struct TCase {
+    const char* name;
+    bool process_all;
+    std::chrono::milliseconds per_clock_reading;  // read twice per word
+    std::size_t words_named;
+  };
+  const TCase cases[] = {
+      {"a clock that stands", true, std::chrono::milliseconds(0), 101},
+      // Of the words at one percentage (mostly three), the second comes
+      // only 5 s after the first was named, the third 10 s after.
+      {"five seconds per word", true, std::chrono::milliseconds(2500), 200},
+      {"over five seconds per word", true, std::chrono::milliseconds(2501), 301},
+      {"chosen words", false, std::chrono::milliseconds(0), 301},
+  };
+  auto index = WalkOf301Words();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    index->IndexSettings.SetIndexProcessAll(c.process_all);
+    if (!c.process_all)
+      for (const auto& entry : index->TypeIndexTree) index->AddToItemsToProcess(entry.second.w);
+    std::chrono::steady_clock::time_point now;
+    index->fNow = [&now, step = c.per_clock_reading] { return now += step; };
+    panels.said.clear();
+    ASSERT_TRUE(index->ComputeClusters());
+    const std::vector<std::u16string> named = panels.Of(3);
+    EXPECT_EQ(named.size(), c.words_named);
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.front(), u"w000 (0/301)");
+    EXPECT_EQ(named.back(), u"x (300/301)");
+    EXPECT_EQ(panels.Of(8), (std::vector<std::u16string>{u"Computing clusters"}));
+    EXPECT_EQ(datamodel::GlobalProgress().Params().RunningWords(), 300 + kXs);
+    // The walk's percentage goes up to 100; the bars are cleared at the end.
+    const std::vector<std::u16string> overall = panels.Of(1);
+    ASSERT_EQ(overall.size(), 101u);
+    EXPECT_EQ(overall.front(), u"1%");
+    EXPECT_EQ(overall[99], u"100%");
+    EXPECT_EQ(overall.back(), u"0%");
+  }
+}
+
+// A word met over 300 times shows how far its own walk is every 4,096
+// occurrences, back to nothing once it is walked.
+TEST_F(ClusterProgress, AFrequentWordShowsItsOwnWalk) {
+  auto index = WalkOf301Words();
+  ASSERT_TRUE(index->ComputeClusters());
+  EXPECT_EQ(panels.Of(0), (std::vector<std::u16string>{u"40%", u"81%", u"0%"}));
 }
 
 TEST(NeighbourTree, CountsOccurrencesAndChangesOfText) {

@@ -1,10 +1,12 @@
 // The index file set: headers, token records and their chains, the flags of
 // text features, batch reads near the end, and damaged or foreign files.
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/rt/stream.h"
+#include "platform/services/bug_report.h"
 #include "tests/wordlists/index_test_support.h"
 #include "wordlists/index_error.h"
 #include "wordlists/index_type_list.h"
@@ -229,6 +231,21 @@ TEST_F(IndexFiles, AChainThatLoopsBackEndsTheWalk) {
   std::vector<int32_t> places;
   for (const TTokenAndPlaceRec& item : reader->ListOfAllContextsToAWord(u"the")) places.push_back(item.index_place);
   EXPECT_EQ(places, (std::vector<int32_t>{0, 6, 10}));
+}
+
+// A crash while the types are read is reported as happening there.
+TEST_F(IndexFiles, ReadingTheTypesIsTheStepACrashReportNames) {
+  BuiltAndReopened(kThreeTexts);
+  platform::ClearBugReportStep();
+  std::vector<std::u16string> steps;
+  auto old_hook = platform::SetYieldHook([&steps] {
+    const platform::TBugReportStep& step = platform::BugReportStep();
+    steps.push_back(step.caption + u" : " + step.routine);
+  });
+  const bool loaded = Handler(TIndexHandler::kReadIndex)->LoadedTheFiles();
+  platform::SetYieldHook(std::move(old_hook));
+  ASSERT_TRUE(loaded);
+  EXPECT_NE(std::find(steps.begin(), steps.end(), u"reading type file : ReadAllData"), steps.end());
 }
 
 TEST_F(IndexFiles, HalfPresentSetIsReportedAndRefused) {

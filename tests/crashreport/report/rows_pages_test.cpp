@@ -13,11 +13,15 @@
 #include "crashreport/capture/debuginfo_row.h"
 #include "crashreport/capture/lists_modules.h"
 #include "crashreport/capture/lists_processes.h"
+#include "crashreport/capture/lists_runtime.h"
 #include "crashreport/capture/lists_threads.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/stack_list.h"
+#include "crashreport/capture/sysinfo_modules.h"
+#include "crashreport/capture/utils_modules.h"
 #include "crashreport/report/rows_group_header.h"
 #include "dialog_test_support.h"
+#include "ide_listener.h"
 #include "tests/crashreport/report/fixed_font_metrics.h"
 
 namespace qm::crashreport {
@@ -35,14 +39,15 @@ protected:
   }
 
   void AddFrame(uint32_t thread, bool running, bool errorLine, TCrashDebugDetail detail,
-                TCrashModuleInfo* module, const char* procedure, uint32_t line, uint32_t offset) {
+                TCrashModuleInfo* module, const char* procedure, uint32_t line, uint32_t offset,
+                uintptr_t address = 0) {
     auto row = std::make_unique<TCrashDebugInfo>();
     row->ThreadID = thread;
     row->RunningThread = running;
     row->ErrorLine = errorLine;
     row->DebugDetail = detail;
     row->ModuleInfo = module;
-    row->Addr = 0x401000 + fStack.Count();
+    row->Addr = address != 0 ? address : 0x401000 + fStack.Count();
     row->UnitName = "Unit1";
     row->ProcedureName = procedure;
     row->Line = line;
@@ -120,6 +125,28 @@ TEST_F(ListPages, CallStackRowsFormGroupsPerThreadWithSeparatorsBeforeRunningThr
   EXPECT_EQ(list.ListItemCount(), 7);
 }
 
+// The program's own code, whose address a call-stack row can name.
+void CodeOfThisProgram() {}
+
+// The environment is told when the module that holds the row's address was
+// built: for the program, the date its report gives.
+TEST_F(ListPages, ARowOfTheProgramGoesToTheEnvironmentWithTheProgramsBuildDate) {
+  // The modules are registered as in a running program.
+  CreateRuntimeLists();
+  const TProgramBuild before = ProgramBuild();
+  SetProgramBuild({"1.0", 45000.5});
+  AddFrame(100, true, true, ddSourceCode, Module("keywords", TCrashModuleType::mtMainModule), "Crash", 120, 3,
+           reinterpret_cast<uintptr_t>(&CodeOfThisProgram));
+  TListViewItems list = MakeList();
+  AddCallStackRows(list, fStack, fOptions, [](const TCrashDebugInfo&) { return std::string("thread"); });
+  const testing::TIDEListener listener;
+  ActivateCallStackItem(list, 1);
+  EXPECT_EQ(testing::ReadIDERecord(listener.Next()),
+            (testing::TIDERecordFields{"", "Unit1", "", "Crash", 120, 3, 45000.5}));
+  SetProgramBuild(before);
+  FreeRuntimeLists();
+}
+
 TEST_F(ListPages, ColumnsTakeTheirCaptionsAlignmentsAndStoredWidths) {
   SaveColumnWidths(fSettingsFile, TListPage::lpCallStack, {10, 20, 30, 40, 50, 60});
   const std::vector<TListColumn> columns =
@@ -136,9 +163,12 @@ TEST_F(ListPages, ColumnsTakeTheirCaptionsAlignmentsAndStoredWidths) {
   EXPECT_EQ(modules[6].Width, 712);
 }
 
+// The program's own executable takes the program's image, however its
+// name ends; a package its own, any other module the system's.
 TEST_F(ListPages, ModuleAndProcessRows) {
   TCrashModulesList modules;
-  for (const char* name : {"/opt/app/Keywords.EXE", "/opt/app/rtl.bpl", "/lib/libm.so.6"}) {
+  for (const std::string& name : {std::string("/opt/app/Keywords.EXE"), std::string("/opt/app/rtl.bpl"),
+                                 std::string("/lib/libm.so.6"), ApplicationFileName()}) {
     auto module = std::make_unique<TCrashModuleInfo>();
     module->Name = name;
     module->Handle = 0x7f00;
@@ -147,10 +177,11 @@ TEST_F(ListPages, ModuleAndProcessRows) {
   }
   TListViewItems moduleList(ListPageColumns(TListPage::lpModules, fOptions, fSettingsFile), fFont);
   AddModuleRows(moduleList, modules);
-  ASSERT_EQ(moduleList.Count(), 3);
-  EXPECT_EQ(moduleList.Row(0).Bmp, kImageMainModule);
+  ASSERT_EQ(moduleList.Count(), 4);
+  EXPECT_EQ(moduleList.Row(0).Bmp, kImageSystemModule);
   EXPECT_EQ(moduleList.Row(1).Bmp, kImagePackage);
   EXPECT_EQ(moduleList.Row(2).Bmp, kImageSystemModule);
+  EXPECT_EQ(moduleList.Row(3).Bmp, kImageMainModule);
   EXPECT_EQ(moduleList.Row(0).Cols[0], "00007F00");
   EXPECT_EQ(moduleList.Row(0).Cols[1], "Keywords.EXE");
   EXPECT_EQ(moduleList.Row(0).Cols[3], "1.2.x");
