@@ -3,7 +3,8 @@
 //   wordlist_job OUT TEXT...
 // makes one word list of the texts with the settings a fresh user has and
 // saves it at OUT (the word-list extension added), then prints the running
-// and distinct words. QM_THREADS bounds the threads that read the texts.
+// and distinct words. A TEXT that is a folder gives its files and the
+// members of its zips. QM_THREADS bounds the threads that read the texts.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -12,7 +12,12 @@ TMadeWordList MadeWordListFile(const std::vector<std::string>& texts, const std:
   wordlists::T_WholeWordlistHolder holder(nullptr, nullptr, nullptr, platform::list_type::WordList, false, false,
                                           nullptr);
   textinput::TQMFileDetails details(false, platform::tool_type::WordListTool, nullptr);
-  for (const std::string& t : texts) details.ToolAddAFile(t);
+  for (const std::string& t : texts) {
+    if (std::filesystem::is_directory(t))
+      details.AddedFolderContents(t, "*.*", false, true);
+    else
+      details.ToolAddAFile(t);
+  }
   int32_t converted = 0;
   if (!holder.MakeWordlist(details, platform::TBatchMode::NotInBatch, platform::list_type::WordList, converted))
     return {};

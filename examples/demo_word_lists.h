@@ -17,7 +17,9 @@ struct TMadeWordList {
 };
 
 // Counts the texts into one word list with the settings in use and saves it
-// at target, the word-list tool's extension added.
+// at target, the word-list tool's extension added. A folder among the texts
+// gives every file in it, and the members of the zips in it, as the choice
+// of a folder of texts does.
 TMadeWordList MadeWordListFile(const std::vector<std::string>& texts, const std::filesystem::path& target);
 
 }  // namespace qm::examples
