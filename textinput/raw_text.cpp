@@ -121,66 +121,18 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
   return units;
 }
 
-namespace {
-
-// The last place k (the chunk ending after unit k - 1) outside markup
-// where ends_before(k) allows the chunk to end; 0 when none. Backwards, a
-// ">" enters a tag and a "<" leaves it; a tag still open at the end is
-// passed over first.
-template <typename UnitAt, typename EndsBefore>
-std::size_t LastPlaceOutsideTags(std::size_t n, UnitAt unit, EndsBefore ends_before) {
-  std::size_t from = n;
-  for (std::size_t k = n; k > 0; --k) {
-    if (unit(k - 1) == '>') break;
-    if (unit(k - 1) == '<') {
-      from = k - 1;
-      break;
-    }
-  }
-  bool inside_tag = false;
-  for (std::size_t k = from; k > 0; --k) {
-    const uint32_t u = unit(k - 1);
-    if (u == '>') inside_tag = true;
-    else if (u == '<') inside_tag = false;
-    else if (!inside_tag && ends_before(k)) return k;
-  }
+std::size_t AfterBlankFromEnd(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
+                              std::size_t n) {
+  const std::size_t unit_bytes = utf16 ? 2 : 1;
+  const std::size_t units = (bytes.size() - std::min(text_start, bytes.size())) / unit_bytes;
+  const auto unit = [&](std::size_t k) -> uint32_t {
+    const std::size_t at = text_start + unit_bytes * k;
+    if (!utf16) return At(bytes, at);
+    return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
+  };
+  for (std::size_t k = units; k > 0; --k)
+    if (unit(k - 1) <= ' ' && --n == 0) return text_start + unit_bytes * k;
   return 0;
-}
-
-// Where a chunk of n units may end (after unit k - 1), by the rules of
-// BytesToKeep; 0 when nowhere. unit(k) gives the k-th unit of the text.
-template <typename UnitAt>
-std::size_t UnitsToKeep(std::size_t n, UnitAt unit, const TPartsWords& parts_words) {
-  for (std::size_t k = n; k > 0; --k)
-    if (unit(k - 1) < 0x20) return k;
-  const auto after_space = [&](std::size_t k) { return unit(k - 1) == ' '; };
-  if (const std::size_t k = LastPlaceOutsideTags(n, unit, after_space)) return k;
-  if (parts_words)
-    if (const std::size_t k = LastPlaceOutsideTags(n, unit, parts_words)) return k;
-  for (std::size_t k = n; k > 0; --k)
-    if (after_space(k)) return k;
-  return 0;
-}
-
-}  // namespace
-
-TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
-                      const TPartsWords& parts_words) {
-  if (utf16) {
-    const std::size_t units = (bytes.size() - text_start) / 2;
-    const auto unit = [&](std::size_t k) -> uint32_t {
-      const std::size_t at = text_start + 2 * k;
-      return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
-    };
-    if (const std::size_t keep = UnitsToKeep(units, unit, parts_words)) return {text_start + 2 * keep, false};
-    const bool lead_at_end = units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF;
-    return {text_start + 2 * (lead_at_end ? units - 1 : units), true};
-  }
-  const std::string_view text = bytes.substr(text_start);
-  const auto byte = [&](std::size_t k) -> uint32_t { return At(text, k); };
-  if (const std::size_t keep = UnitsToKeep(text.size(), byte, parts_words))
-    return {text_start + keep, false};
-  return {text_start + WholeUTF8Bytes(text), true};
 }
 
 std::size_t WholeUTF8Bytes(std::string_view bytes) {
