@@ -5,7 +5,10 @@
 // whole text, also where a chunk ends between a full stop and the word that
 // tells whether it ends a sentence; and its encoding is told as the first
 // chunk of the usual size tells it. A text with no blank for many chunks,
-// its words parted by punctuation alone, loses no word where a chunk ends.
+// its words parted by punctuation alone, loses no word where a chunk ends;
+// and texts of numbers, entities and tags without blanks or over lines
+// give the words of their whole reading at every chunk size and on any
+// number of threads.
 #include <gtest/gtest.h>
 
 #include <fstream>
