@@ -354,6 +354,7 @@ TEST_P(WholeReadingTest, WordsAreTheWholeReadingsWhereverAChunkEnds) {
 // two on workers.
 TEST_P(WholeReadingTest, WordsAreTheWholeReadingsInTheReadersChunks) {
   const TWholeReadingCase& c = GetParam();
+  CountNumbers(true);
   const std::string path = PathOf("long.txt");
   const std::size_t once = Encoded(TextOf(c, 2), c.form).size() - Encoded(TextOf(c, 1), c.form).size();
   std::ofstream(path, std::ios::binary) << Encoded(TextOf(c, (textinput::kChunkBytes + 4096) / once), c.form);
