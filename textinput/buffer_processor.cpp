@@ -23,7 +23,7 @@
 #include "platform/text/normalisation.h"
 #include "textinput/buffer_filters.h"
 #include "textinput/character_parts.h"
-#include "textinput/chunk_word_breaks.h"
+#include "textinput/chunk_end.h"
 #include "textinput/file_details.h"
 #include "textinput/html_entities.h"
 #include "textinput/raw_text.h"
@@ -241,23 +241,13 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     }
 
     fLastChunk = !fReadTheWholeFile || stream.Last_chunk_ended_at >= fFileHandledInfo.file_size;
-    const bool starts_inside_a_word = chunknum > 0 && fWordGoesOn;
-    fWordGoesOn = false;
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (fLastChunk)
+      ApplyEncoding(raw.substr(std::min(text_start, raw.size())));
+    else if (!DecodedToAChunkEnd(stream, text_start))
+      return false;
     std::vector<uint8_t> next_bytes;  // the start of the next chunk
     if (!fLastChunk) {
-      const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      // Looked for only in a chunk without a blank outside markup.
-      std::optional<TChunkWordBreaks> breaks;
-      const TPartsWords parts_words = [&](std::size_t k) {
-        if (!breaks) breaks.emplace(WordBreaksIn(raw.substr(text_start)));
-        return breaks->PartsWordsBefore(k);
-      };
-      const TChunkCut cut = BytesToKeep(raw, text_start, fEncoding != TEncoding::Bytes,
-                                        fEncoding == TEncoding::UTF16BigEndian, parts_words);
-      fWordGoesOn = cut.cuts_word;
-      std::size_t keep = cut.keep;
-      if (keep <= text_start) keep = bytes.size();  // every chunk moves the reading on
-      stream.KeepFirst(keep);
       next_bytes = stream.BytesAt(stream.Last_chunk_ended_at, kNextBytesLookedAt);
       fChunksToDo = std::max(fChunksToDo, chunknum + 1);
     } else if (fReadTheWholeFile) {
@@ -266,11 +256,9 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
     fBufferDetails.ChunkEndsAt = stream.Last_chunk_ended_at;
     fFirstValidCharacter =
         static_cast<int32_t>(fEncoding != TEncoding::Bytes ? text_start / 2 : text_start);
-    ApplyEncoding(bytes, text_start);
     if (OnChunkDecoded) OnChunkDecoded(fChunk, CodePage());
     platform::MyYieldProcess();
     if (!ChunkClassified()) return false;
-    if (starts_inside_a_word) PassOverTheRestOfAWord();
     fChunk.lower_case_letter_follows = LowerCaseLetterFollows(next_bytes);
     return true;
   } catch (const std::exception&) {
@@ -278,32 +266,48 @@ bool TBufferProcessor::DecodeChunk(TMyMemoryStream& stream, int32_t chunknum) {
   }
 }
 
-TChunkWordBreaks TBufferProcessor::WordBreaksIn(std::string_view text) const {
-  // The characters as ApplyEncoding decodes them.
-  TChunkCoding coding = TChunkCoding::CodePage;
-  uint32_t code_page = platform::LCIDToCodePage(LCID());
-  if (fEncoding == TEncoding::UTF16LittleEndian) {
-    coding = TChunkCoding::UTF16LittleEndian;
-  } else if (fEncoding == TEncoding::UTF16BigEndian) {
-    coding = TChunkCoding::UTF16BigEndian;
-  } else if (fHolderTextSettings.MustUseUnicode() || fFileHandledInfo.html) {
-    if (IsValidUTF8(text.substr(0, WholeUTF8Bytes(text))))
-      coding = TChunkCoding::UTF8;
-    else
-      code_page = CodePage();
+bool TBufferProcessor::DecodedToAChunkEnd(TMyMemoryStream& stream, std::size_t text_start) {
+  const TChunkEndRules rules = ChunkEndRules();
+  const bool utf16 = fEncoding != TEncoding::Bytes;
+  const bool big_endian = fEncoding == TEncoding::UTF16BigEndian;
+  for (;;) {
+    const std::vector<uint8_t>& bytes = stream.Bytes();
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Decoded up to the last blank, so that no character is cut in two.
+    if (const std::size_t after_blank = AfterBlankFromEnd(raw, text_start, utf16, big_endian, 1)) {
+      ApplyEncoding(raw.substr(text_start, after_blank - text_start));
+      const std::size_t end = VisitText(fChunk, [&](const auto& text) {
+        return ChunkEndIn(text, rules, fEntityBlanks);
+      });
+      if (end > 0) {
+        // The blank the chunk ends after is the same one in the bytes.
+        const std::size_t blanks_after = VisitText(fChunk, [&](const auto& text) {
+          return BlanksFrom(text, end, fEntityBlanks);
+        });
+        const std::string_view kept = raw.substr(0, after_blank);
+        stream.KeepFirst(AfterBlankFromEnd(kept, text_start, utf16, big_endian, blanks_after + 1));
+        VisitText(fChunk, [&](auto& text) { text.resize(end); });
+        return true;
+      }
+    }
+    // Nowhere may the chunk end: it is read on, to such a place or to the
+    // text's end.
+    const auto had = static_cast<int64_t>(bytes.size());
+    if (stream.LoadChunk(stream.ChunkStart, 2 * had) <= had) return false;
+    if (stream.Last_chunk_ended_at >= fFileHandledInfo.file_size) {
+      fLastChunk = true;
+      ApplyEncoding(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()).substr(text_start));
+      return true;
+    }
   }
-  // An HTML text's entities are replaced by the characters they stand for.
-  const std::u16string entities = fFileHandledInfo.html ? u"&#;" : u"";
-  return TChunkWordBreaks(text, coding, code_page, wide_allowables + fTagHandler.MarkupCharacters() + entities);
 }
 
-void TBufferProcessor::PassOverTheRestOfAWord() {
-  // The word keeps what the chunk before held of it: far more characters
-  // than a word list keeps of any word, whatever the encoding.
-  const int32_t n = fChunk.Count();
-  int32_t end = 0;
-  while (end < n && ContinuesWordKind(fChunk.kinds[static_cast<std::size_t>(end)])) ++end;
-  VisitText(fChunk, [&](auto& text) { BlankOutSomeBytes(text, fChunk.kinds, 0, end, kCutHeaderKind); });
+TChunkEndRules TBufferProcessor::ChunkEndRules() const {
+  TChunkEndRules rules;
+  rules.markup = fTagHandler.MarkupOpenings();
+  rules.markup_span = static_cast<std::size_t>(std::max(ftag_clearing_max, 0));
+  rules.spaces_join_words = wide_allowables.find(u' ') != std::u16string::npos;
+  return rules;
 }
 
 bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start) {
@@ -354,9 +358,8 @@ bool TBufferProcessor::DetectEncoding(const std::vector<uint8_t>& bytes, std::si
   return true;
 }
 
-void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start) {
-  const std::string_view raw = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
-                                   .substr(std::min(text_start, bytes.size()));
+void TBufferProcessor::ApplyEncoding(std::string_view raw) {
+  fEntityBlanks.clear();
   fChunk.text8.clear();
   fChunk.text16.clear();
   if (fEncoding != TEncoding::Bytes) {
@@ -378,7 +381,7 @@ void TBufferProcessor::ApplyEncoding(const std::vector<uint8_t>& bytes, std::siz
   VisitText(fChunk, [](auto& text) { NulsToSpaces(text); });
   if (fFileHandledInfo.html) {
     LoadUserEntitiesOnce(fSettings.user_read_write_folder);
-    ReplaceHTMLEntities(fChunk.text16);
+    ReplaceHTMLEntities(fChunk.text16, &fEntityBlanks);
   }
   if (fLastChunk) VisitText(fChunk, [](auto& text) { text.push_back(' '); });
   if (fTagHandler.fUse_Unicode) fHolderTextSettings.SetMustUseUnicode(true);

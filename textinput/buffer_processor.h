@@ -6,15 +6,13 @@
 //
 // Calling order: construct, SetupTheBuffer, (when true) ReadAndProcess,
 // destroy. The encoding is decided on the first chunk and kept for the rest.
-// Every chunk but the last ends at a control character (normally a line
-// break) found in the raw bytes, and the next chunk starts right after it, so
-// the chunks put together are exactly the text, whatever its encoding. A
-// chunk without one ends after its last space, and without a space between
-// two words that punctuation alone parts (chunk_word_breaks.h). A word with
-// no break for a whole chunk (a 10 MB run of letters) is the one place
-// where a chunk ends inside a word: the word is counted once, as its first
-// chunk holds it (some million characters, far past the 255 that a word
-// list keeps of a word), and the rest of it is passed over.
+// Every chunk but the last ends right after a blank outside markup
+// (chunk_end.h), after a line break where it can, and the next chunk
+// starts right after it, so the chunks put together are exactly the text,
+// whatever its encoding, and are read as the text read whole is read: no
+// word, number, entity or tag goes on from one chunk into the next. A chunk
+// with no such place (a text with no blank for megabytes) is read on until
+// it has one.
 #pragma once
 
 #include <algorithm>
@@ -32,7 +30,7 @@
 #include "textinput/buffer_records.h"
 #include "textinput/chosen_text.h"
 #include "textinput/chunk_stream.h"
-#include "textinput/chunk_word_breaks.h"
+#include "textinput/chunk_end.h"
 #include "textinput/chunk_text.h"
 #include "textinput/preparsed_cache.h"
 #include "textinput/reading_settings.h"
@@ -214,7 +212,15 @@ private:
   // Decides the encoding and whether the text is HTML from its first bytes;
   // text_start is where the text begins after a byte-order mark or signature.
   bool DetectEncoding(const std::vector<uint8_t>& bytes, std::size_t& text_start);
-  void ApplyEncoding(const std::vector<uint8_t>& bytes, std::size_t text_start);
+  // Decodes a chunk's text (its bytes from its first character on) into
+  // the chunk.
+  void ApplyEncoding(std::string_view raw);
+  // Decodes the chunk, not the last, up to where the reading may end it
+  // (chunk_end.h), and ends the stream's chunk there; a chunk with no such
+  // place is read on until it has one, or to the text's end, and is then
+  // the last. False when the text cannot be read on.
+  bool DecodedToAChunkEnd(TMyMemoryStream& stream, std::size_t text_start);
+  TChunkEndRules ChunkEndRules() const;
   void ConvertToUnicode(std::string_view bytes);
   // Text not in UTF-16 decoded to it: as UTF-8 when it is that, else in the
   // code page.
@@ -257,12 +263,6 @@ private:
                               const TLateStageSettings& settings, std::size_t from, std::size_t to);
   // A text of size bytes that holds only a byte-order mark.
   bool HoldsOnlyAByteOrderMark(int64_t size);
-  // Where the chunk whose bytes from its first character on are text may
-  // end between two words, its characters read as they will be decoded.
-  TChunkWordBreaks WordBreaksIn(std::string_view text) const;
-  // Blanks the characters at the chunk's start that go on the word the
-  // chunk before ended in.
-  void PassOverTheRestOfAWord();
   // Whether the first letter of the bytes after the chunk, decoded as the
   // chunk was, is lower-case (see TChunkText::lower_case_letter_follows);
   // false when there are none.
@@ -302,9 +302,8 @@ private:
   int32_t fFirstValidCharacter = 0;
   bool fPleaseConvertTheFileToUnicode = false;
   bool fLastChunk = false;
-  // The chunk before ended inside a word that holds no break for a whole
-  // chunk: the rest of that word is passed over, so it is counted once.
-  bool fWordGoesOn = false;
+  // Where, in an HTML chunk as decoded, entities stood for blanks.
+  std::vector<std::size_t> fEntityBlanks;
 
   TChunkText fChunk;
   TFileHandledRec fFileHandledInfo;

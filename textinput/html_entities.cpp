@@ -1,6 +1,7 @@
 // Entity list and replacement.
 #include "textinput/html_entities.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/rt/files.h"
@@ -90,6 +91,7 @@ void TEntityRecList::AddIfFormatOK(const std::u16string& s) {
   rec.char_num = static_cast<int32_t>(char_num);
   rec.human = s.substr(0, split);
   rec.len = static_cast<int32_t>(rec.human.size());
+  fLongest = std::max(fLongest, rec.human.size());
   fEntries.push_back(std::move(rec));
 }
 
@@ -120,8 +122,9 @@ void LoadUserEntitiesOnce(const std::string& user_folder) {
   LoadUserEntities(user_folder, EntityList());
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list) {
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list, std::vector<std::size_t>* made_blanks) {
   const std::size_t end = text.size();
+  const std::size_t longest = list.LongestName();
   std::size_t in = 0;
   std::size_t out = 0;
   while (in < end) {
@@ -149,12 +152,14 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list) {
       if (after == digits_start) value = 0;
       if (after < end && text[after] == u';') ++after;
     } else {
-      while (after < end && text[after] != u' ' && text[after] != u';') ++after;
+      // A run longer than every name is none of them.
+      while (after < end && after - in < longest && text[after] != u' ' && text[after] != u';') ++after;
       if (after < end) ++after;
       const TEntity_rec* entity = list.Find(std::u16string_view(text).substr(in, after - in));
       if (entity) value = entity->char_num;
     }
     if (IsUsableCodePoint(value)) {
+      if (made_blanks && value <= u' ') made_blanks->push_back(out);
       out += PutCodePoint(text, out, value);
       in = after;
     } else {
@@ -166,6 +171,8 @@ int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list) {
   return static_cast<int32_t>(out);
 }
 
-int32_t ReplaceHTMLEntities(std::u16string& text) { return ReplaceHTMLEntities(text, EntityList()); }
+int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made_blanks) {
+  return ReplaceHTMLEntities(text, EntityList(), made_blanks);
+}
 
 }  // namespace qm::textinput

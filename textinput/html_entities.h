@@ -24,7 +24,10 @@ class TEntityRecList : public TSimpleUserTextFileReader {
 public:
   TEntityRecList() = default;
 
-  void Clear() { fEntries.clear(); }
+  void Clear() {
+    fEntries.clear();
+    fLongest = 0;
+  }
   // Clears, then reads the file line by line.
   bool LoadedFromFile(const std::string& filename);
   // Adds "&gt; 62", "&lt; 60" and "&ast; 42".
@@ -34,6 +37,8 @@ public:
   const TEntity_rec& Entry(int32_t i) const { return fEntries[static_cast<std::size_t>(i)]; }
   // The first entity whose human form equals name, case ignored; nullptr if none.
   const TEntity_rec* Find(std::u16string_view name) const;
+  // The length of the longest human form: a longer run never is one.
+  std::size_t LongestName() const { return fLongest; }
 
 protected:
   // One line: "&name" TAB-or-space value; a whole number is the character
@@ -42,6 +47,7 @@ protected:
 
 private:
   std::vector<TEntity_rec> fEntries;
+  std::size_t fLongest = 0;
 };
 
 // The program's entity list, made with the three defaults.
@@ -60,7 +66,12 @@ void LoadUserEntitiesOnce(const std::string& user_folder);
 // Replaces the entities of text in place (named ones from list) and returns
 // the new length. Characters above U+FFFF become surrogate pairs; a value of
 // 0, a surrogate code or a value above U+10FFFF leaves the entity as written.
-int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list);
-int32_t ReplaceHTMLEntities(std::u16string& text);
+// A named entity is looked for no further than the longest name of list, so
+// the time is linear in the text. made_blanks, when given, receives the
+// places (in the new text, in order) of the spaces and control characters
+// that entities stood for.
+int32_t ReplaceHTMLEntities(std::u16string& text, const TEntityRecList& list,
+                            std::vector<std::size_t>* made_blanks = nullptr);
+int32_t ReplaceHTMLEntities(std::u16string& text, std::vector<std::size_t>* made_blanks = nullptr);
 
 }  // namespace qm::textinput

@@ -121,118 +121,18 @@ std::u16string UnitsOf(std::string_view bytes, bool big_endian) {
   return units;
 }
 
-namespace {
-
-// The units of a chunk as BytesToKeep reads them (units(k), the k-th),
-// with the two searches back that a chunk without a control character or
-// markup makes through all of it. An 8-bit chunk is searched a machine
-// word at a time: a byte at a time, the two took a tenth of the reading
-// of a text of one long line (a gigabyte of "aaaa ").
-class TByteUnits {
-public:
-  explicit TByteUnits(std::string_view text) : fText(text) {}
-  std::size_t size() const { return fText.size(); }
-  uint32_t operator()(std::size_t k) const { return At(fText, k); }
-  // After the last unit below 0x20; 0 when none is.
-  std::size_t AfterLastControl() const {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    std::size_t k = fText.size();
-    for (; k >= 8; k -= 8) {
-      uint64_t v = 0;
-      std::memcpy(&v, fText.data() + k - 8, 8);
-      if ((v - 0x20 * kOnes) & ~v & kHighBits) break;  // one of the eight is below 0x20
-    }
-    for (; k > 0; --k)
-      if (At(fText, k - 1) < 0x20) return k;
-    return 0;
-  }
-  // The last "<" or ">"; size() when neither is there.
-  std::size_t LastTagMark() const {
-    if (fText.empty()) return 0;
-    const auto* opening = static_cast<const char*>(memrchr(fText.data(), '<', fText.size()));
-    const auto* closing = static_cast<const char*>(memrchr(fText.data(), '>', fText.size()));
-    const char* last = opening == nullptr ? closing : closing == nullptr ? opening : std::max(opening, closing);
-    return last == nullptr ? fText.size() : static_cast<std::size_t>(last - fText.data());
-  }
-
-private:
-  std::string_view fText;
-};
-
-template <typename UnitAt>
-class TUtf16Units {
-public:
-  TUtf16Units(std::size_t n, UnitAt unit) : fSize(n), fUnit(unit) {}
-  std::size_t size() const { return fSize; }
-  uint32_t operator()(std::size_t k) const { return fUnit(k); }
-  std::size_t AfterLastControl() const {
-    for (std::size_t k = fSize; k > 0; --k)
-      if (fUnit(k - 1) < 0x20) return k;
-    return 0;
-  }
-  std::size_t LastTagMark() const {
-    for (std::size_t k = fSize; k > 0; --k)
-      if (fUnit(k - 1) == '<' || fUnit(k - 1) == '>') return k - 1;
-    return fSize;
-  }
-
-private:
-  std::size_t fSize;
-  UnitAt fUnit;
-};
-
-// The last place k (the chunk ending after unit k - 1) outside markup
-// where ends_before(k) allows the chunk to end; 0 when none. Backwards, a
-// ">" enters a tag and a "<" leaves it; a tag still open at the end is
-// passed over first.
-template <typename Units, typename EndsBefore>
-std::size_t LastPlaceOutsideTags(const Units& units, EndsBefore ends_before) {
-  const std::size_t mark = units.LastTagMark();
-  const std::size_t from = mark < units.size() && units(mark) == '<' ? mark : units.size();
-  bool inside_tag = false;
-  for (std::size_t k = from; k > 0; --k) {
-    const uint32_t u = units(k - 1);
-    if (u == '>') inside_tag = true;
-    else if (u == '<') inside_tag = false;
-    else if (!inside_tag && ends_before(k)) return k;
-  }
+std::size_t AfterBlankFromEnd(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
+                              std::size_t n) {
+  const std::size_t unit_bytes = utf16 ? 2 : 1;
+  const std::size_t units = (bytes.size() - std::min(text_start, bytes.size())) / unit_bytes;
+  const auto unit = [&](std::size_t k) -> uint32_t {
+    const std::size_t at = text_start + unit_bytes * k;
+    if (!utf16) return At(bytes, at);
+    return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
+  };
+  for (std::size_t k = units; k > 0; --k)
+    if (unit(k - 1) <= ' ' && --n == 0) return text_start + unit_bytes * k;
   return 0;
-}
-
-// Where a chunk may end (after unit k - 1), by the rules of BytesToKeep; 0
-// when nowhere.
-template <typename Units>
-std::size_t UnitsToKeep(const Units& units, const TPartsWords& parts_words) {
-  if (const std::size_t k = units.AfterLastControl()) return k;
-  const auto after_space = [&](std::size_t k) { return units(k - 1) == ' '; };
-  if (const std::size_t k = LastPlaceOutsideTags(units, after_space)) return k;
-  if (parts_words)
-    if (const std::size_t k = LastPlaceOutsideTags(units, parts_words)) return k;
-  for (std::size_t k = units.size(); k > 0; --k)
-    if (after_space(k)) return k;
-  return 0;
-}
-
-}  // namespace
-
-TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
-                      const TPartsWords& parts_words) {
-  if (utf16) {
-    const std::size_t units = (bytes.size() - text_start) / 2;
-    const auto unit = [&](std::size_t k) -> uint32_t {
-      const std::size_t at = text_start + 2 * k;
-      return big_endian ? (At(bytes, at) << 8 | At(bytes, at + 1)) : (At(bytes, at + 1) << 8 | At(bytes, at));
-    };
-    if (const std::size_t keep = UnitsToKeep(TUtf16Units(units, unit), parts_words))
-      return {text_start + 2 * keep, false};
-    const bool lead_at_end = units > 0 && unit(units - 1) >= 0xD800 && unit(units - 1) <= 0xDBFF;
-    return {text_start + 2 * (lead_at_end ? units - 1 : units), true};
-  }
-  const std::string_view text = bytes.substr(text_start);
-  if (const std::size_t keep = UnitsToKeep(TByteUnits(text), parts_words))
-    return {text_start + keep, false};
-  return {text_start + WholeUTF8Bytes(text), true};
 }
 
 std::size_t WholeUTF8Bytes(std::string_view bytes) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,26 +36,13 @@ bool LooksLikeUnsignedUTF8(std::string_view bytes, bool may_be_cut);
 // UTF-16 units of bytes (an odd last byte ignored), in either byte order.
 std::u16string UnitsOf(std::string_view bytes, bool big_endian);
 
-// Where a chunk is cut: keep is the number of its bytes to keep so that it
-// ends where no word can go on (a UTF-16 unit in UTF-16 text, a byte
-// otherwise), counting from text_start: right after its last character
-// below 32; without one, right after its last space outside markup (a space
-// inside a tag may belong to a word that keeps its tag); without one, where
-// parts_words(k) says that the unit before unit k (counted from text_start)
-// ends a character that parts two words, outside markup; then after any
-// last space. Spaces and control characters never occur inside a
-// multi-byte character of UTF-8 or of the double-byte code pages, so the
-// cut never splits a character. A chunk with none of these (a single 2 MB
-// "word") is kept whole, less an unfinished UTF-8 sequence or a UTF-16
-// lead surrogate at its end, and cuts_word says that the word at its end
-// goes on in the next chunk.
-struct TChunkCut {
-  std::size_t keep = 0;
-  bool cuts_word = false;
-};
-using TPartsWords = std::function<bool(std::size_t k)>;
-TChunkCut BytesToKeep(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
-                      const TPartsWords& parts_words = {});
+// The byte right after the nth blank unit (a unit below 33: a UTF-16 unit
+// in UTF-16 text, a byte otherwise) of bytes from text_start on, counted
+// from the end, n >= 1; 0 when they hold fewer. A blank never stands
+// inside a character of UTF-8 or of a page of two bytes a character, so
+// the bytes before it decode on their own.
+std::size_t AfterBlankFromEnd(std::string_view bytes, std::size_t text_start, bool utf16, bool big_endian,
+                              std::size_t n);
 
 // The bytes before an unfinished UTF-8 sequence at the end of bytes (all of
 // them when there is none).

@@ -37,23 +37,15 @@ void TTextTagHandler::AttachBufferDetails(TTagsFoundArray* found, TSectionStarts
 
 void TTextTagHandler::ClearArrayOfTagsPresent() { ArrayOfTextMarkersFoundP->fill(0); }
 
-std::u16string TTextTagHandler::MarkupCharacters() const {
-  std::u16string characters = u"<>";
-  const auto add_all = [&characters](std::u16string_view s) {
-    for (const char16_t c : s)
-      if (c != 0) AddOnce(characters, c);
-  };
-  add_all(fUnwantedTags);
-  for (std::size_t slot = 0; slot < ftag_starter_chars.size(); ++slot) {
-    add_all(ftag_starter_chars[slot]);
-    add_all(ftag_ender_chars[slot]);
-  }
-  for (const TextMarkerTagrec& marker : ArrayOfTextMarkers) {
-    add_all(marker.tag);
-    add_all(marker.tag_end);
-  }
-  for (const TTranslateTagRec& tag : ArrayOfTranslationTagfileTags) add_all(tag.long_form);
-  return characters;
+std::vector<TMarkupOpening> TTextTagHandler::MarkupOpenings() const {
+  std::vector<TMarkupOpening> openings = {{u'<', u">"}};
+  for (std::size_t i = 0; i < kIgnoreTagPairs && fUnwantedTags[i] != 0; ++i)
+    openings.push_back({fUnwantedTags[i], std::u16string(1, fUnwantedTags[i + kIgnoreTagPairs])});
+  // A tag of the tag lists ends at its own closing character, one of its
+  // list's.
+  for (std::size_t slot = 0; slot < ftag_starter_chars.size(); ++slot)
+    for (const char16_t c : ftag_starter_chars[slot]) openings.push_back({c, ftag_ender_chars[slot]});
+  return openings;
 }
 
 void TTextTagHandler::UpdateFromSharedSettings(const TReadingSettings& settings, TTagsToTranslateList& translations) {

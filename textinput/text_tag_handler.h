@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/rt/types.h"
+#include "textinput/chunk_end.h"
 #include "textinput/chunk_text.h"
 #include "textinput/kinds_marks.h"
 #include "textinput/reading_settings.h"
@@ -108,11 +109,10 @@ public:
   const TTagsToDeleteList& ExcludeList() const { return FExcludeTagList; }
   TTagsToDeleteList& ExcludeList() { return FExcludeTagList; }
   const TextMarkerTagrec& TextMarker(int marker) const { return ArrayOfTextMarkers[marker - kFirstTextMarker]; }
-  // The characters that may begin or end markup the handler reads (tags
-  // of every list, ignored tags) or stand in a text marker or a
-  // translation's long form: a chunk never ends after one of them between
-  // two words.
-  std::u16string MarkupCharacters() const;
+  // The characters that open markup the handler reads (tags, ignored
+  // tags, the tags of the tag lists), with those that close it: a chunk
+  // never ends inside markup that may still be open.
+  std::vector<TMarkupOpening> MarkupOpenings() const;
   platform::tool_type Tool() const { return fTool; }
 
   TOnTagFoundHandler fTagFoundHandler;

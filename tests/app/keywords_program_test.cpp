@@ -3,8 +3,9 @@
 // opened again; the save question; a batch over a zip of word lists with
 // its zip and workbook; key words of a plain text named on the command
 // line, with its plots and their positions sorted in the lemma-forms
-// window; a settings file said to open in the editor until its start is
-// over; and the usage.
+// window; numbers without a blank between them counted in the key words
+// and on the plot as the whole text reads them; a settings file said to
+// open in the editor until its start is over; and the usage.
 #include "app/keywords_program.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@
 #include "app/text_print_preview.h"
 #include "app/tool_pages.h"
 #include "app/word_cloud_window.h"
+#include "keywords/keyword_entry.h"
+#include "keywords/kw_plot_list.h"
 #include "keywords/word_cloud_form.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/queued_messages.h"
@@ -746,6 +749,40 @@ TEST_F(KeywordsCommandLineTest, PlotPositionsShowInTheLemmaFormsWindowAndSortByT
   ASSERT_NE(preview, nullptr);
   EXPECT_TRUE(preview->Visible);
   EXPECT_EQ(preview->Caption, form.Caption);
+}
+
+// Numbers parted by commas with no blank for more than the 256 KiB a text
+// read alone is read in at a time: each is counted, in the key words and
+// on the plot, as the text read whole counts them.
+TEST_F(KeywordsCommandLineTest, NumbersWithoutABlankAreEachCountedWhereverAChunkEnds) {
+  platform::SetKeywordsSettingsReferenceCorpus(platform::Utf8ToUtf16(fReference));
+  constexpr int32_t kNumbers = 131'073;
+  {
+    std::ofstream text(PathOf("numbers.txt"), std::ios::binary);
+    text << "start ";
+    for (int32_t i = 0; i < kNumbers; ++i) text << "1,";
+    text << " end start end";
+  }
+  platform::testing::TScriptedAnswers answers(platform::mrOk);
+  ASSERT_EQ(fProgram->Run({PathOf("numbers.txt")}, fOut), 0);
+  REzuzOdeZadaz& w = Window();
+  ASSERT_NE(w.Data(), nullptr);
+  const keywords::TKeyWordList& kws = *w.Data()->KWs();
+  std::optional<int32_t> numbers;
+  for (int32_t i = 0; i < kws.Count(); ++i) {
+    const auto* e = static_cast<const keywords::TKeyWordEntry*>(kws.GetItem(i));
+    if (e->ThisListsMainWordAsWideString(kws.OperatingInUnicode()) == u"#") numbers = e->data.freq_text;
+  }
+  EXPECT_EQ(numbers, kNumbers);
+
+  ASSERT_TRUE(w.GvOfficePager1.ClickTab(w.PageForListType(static_cast<int32_t>(list_type::KeyWordsPlot))->PageIndex()));
+  Idle();
+  std::optional<int32_t> hits;
+  for (int32_t i = 0; i < w.Data()->KWPlots().Count(); ++i) {
+    const auto* e = static_cast<const keywords::TKWPlotEntry*>(w.Data()->KWPlots().GetItem(i));
+    if (e->ThisListsMainWordAsString() == u"#") hits = e->data.hits;
+  }
+  EXPECT_EQ(hits, kNumbers);
 }
 
 // A text whose name is not UTF-8 (Latin-1 bytes) is found again for its

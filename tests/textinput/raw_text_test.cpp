@@ -58,31 +58,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TUtf8Case{"valid, then 8-bit far on", Around(3, "\xC3\xA9", 500) + "\xE9" + Ascii(20),
                                 false, false}));
 
-// An 8-bit chunk is searched for its end a machine word at a time, a
-// UTF-16 one a unit at a time: the same characters end in the same place,
-// whichever byte of a word of eight the last control character, space or
-// tag mark takes, beside bytes above 127 and the bytes next to 0x20 (a
-// byte's code the same as its character's in UTF-16).
-TEST(ChunkEndTest, An8BitChunkEndsWhereTheSameCharactersInUtf16End) {
-  const std::string kMarks[] = {"\n", "\x1F", "\t", " ", "<", ">", "<b", "b>", "< ", " >", "\n<b", "> x <",
-                                "\x7F", "\x20\x21", "\x9F\xA0", "\xFF\x80", "\x1F\xE0"};
-  const std::string kFills[] = {std::string(40, 'a'), "aaa aaa aaa aaa aaa aaa aaa aaa aaa aaa\x01",
-                                std::string(40, '\xE9'), "<p>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
-  for (const std::string& fill : kFills) {
-    for (const std::string& mark : kMarks) {
-      for (std::size_t at = 0; at + mark.size() <= fill.size(); ++at) {
-        const std::string text = fill.substr(0, at) + mark + fill.substr(at + mark.size());
-        std::string utf16;
-        for (const char c : text) utf16 += {c, '\0'};
-        const TChunkCut bytes = BytesToKeep(text, 0, false, false);
-        const TChunkCut units = BytesToKeep(utf16, 0, true, false);
-        EXPECT_EQ(bytes.cuts_word, units.cuts_word) << "\"" << text << "\"";
-        // Where there is no such place, each keeps its whole characters.
-        if (!units.cuts_word) EXPECT_EQ(bytes.keep * 2, units.keep) << "\"" << text << "\"";
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace qm::textinput

@@ -5,7 +5,10 @@
 // whole text, also where a chunk ends between a full stop and the word that
 // tells whether it ends a sentence; and its encoding is told as the first
 // chunk of the usual size tells it. A text with no blank for many chunks,
-// its words parted by punctuation alone, loses no word where a chunk ends.
+// its words parted by punctuation alone, loses no word where a chunk ends;
+// and texts of numbers, entities and tags without blanks or over lines
+// give the words of their whole reading at every chunk size and on any
+// number of threads.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -280,6 +283,109 @@ TEST_F(ChunkedReadingTest, RunsWhosePunctuationJoinsReadAsTheWholeTextReadsThem)
   }
   platform::SetTextSettings(before);
 }
+
+// A text whose reading forms words, numbers, entities and tags over
+// punctuation, markup and line breaks, or with no blank for long: prefix,
+// repeated some times, suffix.
+struct TWholeReadingCase {
+  const char* name;
+  std::u16string prefix;
+  std::u16string repeated;
+  std::u16string suffix;
+  TForm form;
+};
+
+void PrintTo(const TWholeReadingCase& c, std::ostream* os) { *os << c.name; }
+
+std::u16string TextOf(const TWholeReadingCase& c, std::size_t repeats) {
+  std::u16string text = c.prefix;
+  for (std::size_t i = 0; i < repeats; ++i) text += c.repeated;
+  return text + c.suffix;
+}
+
+class WholeReadingTest : public ChunkedReadingTest, public ::testing::WithParamInterface<TWholeReadingCase> {
+protected:
+  // The words of the text at path and its running words, read in chunks
+  // of chunk_bytes on threads threads (0: as many as the machine has).
+  std::pair<std::map<std::u16string, int32_t>, int32_t> Read(const std::string& path, int64_t chunk_bytes,
+                                                              int32_t threads) {
+    const auto h = ReadInChunks(std::vector<std::string>{path}, chunk_bytes, threads);
+    std::map<std::u16string, int32_t> listed;
+    for (const TRow& row : RowsOf(h->Words())) listed[row.word] = row.f;
+    return {listed, h->WordlistSettings.running_words};
+  }
+  // Numbers counted as words, or not.
+  void CountNumbers(bool numbers) {
+    platform::textsett_rec32 shared;
+    platform::GetTextSettings(shared);
+    shared.SetNumbersIncluded(numbers);
+    platform::SetTextSettings(shared);
+  }
+  void SetUp() override {
+    ChunkedReadingTest::SetUp();
+    platform::GetTextSettings(fSettingsBefore);
+  }
+  void TearDown() override {
+    platform::SetTextSettings(fSettingsBefore);
+    ChunkedReadingTest::TearDown();
+  }
+  platform::textsett_rec32 fSettingsBefore;
+};
+
+// Whatever the chunk size and the threads, the words are those of the
+// text read whole: chunk sizes a byte apart end chunks at every place of
+// a character, a number, an entity or a tag.
+TEST_P(WholeReadingTest, WordsAreTheWholeReadingsWhereverAChunkEnds) {
+  const TWholeReadingCase& c = GetParam();
+  const std::string path = PathOf("text.txt");
+  std::ofstream(path, std::ios::binary) << Encoded(TextOf(c, 1500), c.form);
+  for (const bool numbers : {true, false}) {
+    CountNumbers(numbers);
+    const auto whole = Read(path, 1 << 30, 1);
+    EXPECT_FALSE(whole.first.empty());
+    for (const int32_t threads : {1, 3, 0})
+      for (const int64_t chunk_bytes : {61, 62, 63, 64, 257, 1000, 4099})
+        EXPECT_EQ(Read(path, chunk_bytes, threads), whole)
+            << "numbers " << numbers << ", " << threads << " threads, chunks of " << chunk_bytes << " bytes";
+  }
+}
+
+// At the sizes the readers use: 256 KiB read alone, a megabyte read ahead,
+// two on workers.
+TEST_P(WholeReadingTest, WordsAreTheWholeReadingsInTheReadersChunks) {
+  const TWholeReadingCase& c = GetParam();
+  CountNumbers(true);
+  const std::string path = PathOf("long.txt");
+  const std::size_t once = Encoded(TextOf(c, 2), c.form).size() - Encoded(TextOf(c, 1), c.form).size();
+  std::ofstream(path, std::ios::binary) << Encoded(TextOf(c, (textinput::kChunkBytes + 4096) / once), c.form);
+  const auto whole = Read(path, 1 << 30, 0);
+  for (const int32_t threads : {1, 3, 0})
+    EXPECT_EQ(Read(path, textinput::kChunkBytes, threads), whole) << threads << " threads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WholeReadingTest,
+    ::testing::Values(
+        TWholeReadingCase{"NumbersPartedByCommas", u"start ", u"1,", u" end start end", TForm::EightBit},
+        TWholeReadingCase{"NumbersPartedByFullStops", u"start ", u"1.", u" end start end", TForm::EightBit},
+        TWholeReadingCase{"NumbersPartedByHyphens", u"start ", u"1-", u" end start end", TForm::EightBit},
+        TWholeReadingCase{"NumbersPartedByApostrophes", u"start ", u"1'", u" end start end", TForm::EightBit},
+        TWholeReadingCase{"NumbersEndingSentences", u"start ", u"12!", u" end start end", TForm::EightBit},
+        TWholeReadingCase{"ArabicIndicDigits", u"start ", u"\u0661,", u" end start end", TForm::Utf8Unsigned},
+        TWholeReadingCase{"DevanagariDigits", u"start ", u"\u0967,", u" end start end", TForm::Utf8},
+        TWholeReadingCase{"IdeographicFullStops", u"start ", u"1\u3002", u" end start end", TForm::Utf8},
+        TWholeReadingCase{"FullWidthFullStops", u"start ", u"1\uFF0E", u" end start end", TForm::Utf16},
+        TWholeReadingCase{"ChineseUtf8", u"", u"\u6F22\u3001", u"", TForm::Utf8Unsigned},
+        TWholeReadingCase{"ChineseUtf16BigEndian", u"", u"\u6F22\u5B57\u3001", u"", TForm::Utf16BigEndian},
+        TWholeReadingCase{"WordLongerThanAChunk", u"before ", u"caf\u00E9", u" after, end", TForm::Utf8},
+        TWholeReadingCase{"HtmlSemicolons", u"<html><body>", u"a;", u"</body></html>", TForm::EightBit},
+        TWholeReadingCase{"HtmlAmpersands", u"<html><body>", u"ab&", u"</body></html>", TForm::EightBit},
+        TWholeReadingCase{"HtmlEntities", u"<html><body>\n", u"x&lt;b&gt;y&#233;z&#32;w&#10;v&amp;", u"</body></html>",
+                          TForm::Utf8Unsigned},
+        TWholeReadingCase{"TagsOverTwoLines", u"", u"kludge <tag\nhidden> ", u"", TForm::EightBit},
+        TWholeReadingCase{"TagsOverTwoLinesUtf16", u"", u"kludge <tag\r\nhidden> ", u"", TForm::Utf16},
+        TWholeReadingCase{"MarkupAroundLetters", u"Start ", u"<b>x</b>y,", u" end.\n", TForm::EightBit}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Sentences of a few words, each closed by a terminator and a capitalised
 // word, among full stops that close none: an abbreviation before a
