@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The source-text page on the screen of a text without blanks whose every
+# other character is a key word ("漢、" N times, one paragraph), against
+# the same characters in lines of 40 (a text of the same size as texts
+# with blanks are written) and against one paragraph with a blank after
+# each character: the whole program (keywords and its screen module) on a
+# virtual screen of its own makes the text's key words against a
+# reference corpus, turns to the source-text page and, once the screen has
+# settled, ends, by script. Printed: the wall and processor seconds of each
+# run less those of the same run that does not turn to the page (the
+# page's cost), and how many the page found.
+# Each figure is the median of ROUNDS runs (default 3).
+#   bench/run_blankless_source_text.sh [BUILD]
+# BUILD: a Release build with -DQM_BUILD_BENCH=ON (default build/release;
+# targets keywords, keywords-screen and wordlist_job). PAIRS (default
+# "25000 50000 100000") sets N. Needs Xvfb.
+set -euo pipefail
+. "$(dirname "$0")/bench_common.sh"
+pairs="${PAIRS:-25000 50000 100000}"
+command -v Xvfb >/dev/null || { echo "no Xvfb: nothing timed"; exit 0; }
+
+# The reference corpus: ordinary words, the key word's neighbour once.
+mkdir -p "$out/home" "$out/data" "$out/tmp"
+{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "、"; } \
+  > "$out/reference.txt"
+"$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
+echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
+printf '_QMDoYouWantToSaveXY no\n' > "$out/answers"
+printf 'page "source text"\nwait-idle\nquit\n' > "$out/page.qmscript"
+printf 'wait-idle\nquit\n' > "$out/no-page.qmscript"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
+screen_pid=$!
+trap 'kill "$screen_pid" 2>/dev/null; rm -rf "$out"' EXIT
+while [ ! -s "$out/display" ]; do sleep 0.1; done
+display=":$(cat "$out/display")"
+
+# One run of the program on the screen on the text with the script;
+# appends "wall-s S cpu-s C" to the file.
+run_on_screen() {
+  rm -rf "$out/data"/*
+  DISPLAY="$display" QM_HOME="$out/home" XDG_DATA_HOME="$out/data" TMPDIR="$out/tmp" \
+    QM_SCRIPT="$2" QM_ANSWERS="$out/answers" QM_OUT="$out" \
+    /usr/bin/time -f 'wall-s %e cpu-s %U %S' -o "$out/time.txt" "$build/app/keywords" "$1" >"$out/program.txt" 2>&1 ||
+    { echo "the program failed on $1:" >&2; cat "$out/program.txt" "$out/transcript.txt" >&2; exit 1; }
+  awk '{ print $1, $2, $3, $4 + $5 }' "$out/time.txt" >>"$3"
+}
+
+# The page's cost on the text: "wall W cpu C found F".
+page_cost() {
+  : >"$out/page"; : >"$out/no-page"
+  for _ in $(seq "$rounds"); do
+    run_on_screen "$1" "$out/page.qmscript" "$out/page"
+    found=$(grep -o 'panel 1: "[0-9,]* found"' "$out/transcript.txt" | tail -1 | grep -o '[0-9,]*' | head -1)
+    run_on_screen "$1" "$out/no-page.qmscript" "$out/no-page"
+  done
+  awk -v pw="$(field wall-s "$out/page")" -v nw="$(field wall-s "$out/no-page")" \
+      -v pc="$(field cpu-s "$out/page")" -v nc="$(field cpu-s "$out/no-page")" -v f="${found:-?}" \
+      'BEGIN { printf "page %6.2f s wall, %6.2f s processor, %s found", pw - nw, pc - nc, f }'
+}
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for n in $pairs; do
+  python3 -c "import sys; sys.stdout.write('漢、' * $n)" > "$out/blankless-$n.txt"
+  python3 -c "import sys; sys.stdout.write(('漢、' * 40 + '\n') * ($n // 40))" > "$out/lines-$n.txt"
+  python3 -c "import sys; sys.stdout.write('漢 、 ' * $n)" > "$out/blanks-$n.txt"
+  printf '%6d key words, one paragraph without blanks: %s\n' "$n" "$(page_cost "$out/blankless-$n.txt")"
+  printf '%6d key words, in lines of 40:              %s\n' "$n" "$(page_cost "$out/lines-$n.txt")"
+  printf '%6d key words, one paragraph with blanks:   %s\n' "$n" "$(page_cost "$out/blanks-$n.txt")"
+done
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
