@@ -19,9 +19,11 @@ set -euo pipefail
 pairs="${PAIRS:-25000 50000 100000}"
 command -v Xvfb >/dev/null || { echo "no Xvfb: nothing timed"; exit 0; }
 
-# The reference corpus: ordinary words, the key word's neighbour once.
+# The reference corpus: ordinary words, and the text's two words once each,
+# so that the text's words are found in it (no warning to answer) and the
+# ideograph is key.
 mkdir -p "$out/home" "$out/data" "$out/tmp"
-{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "、"; } \
+{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "漢 、"; } \
   > "$out/reference.txt"
 "$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
 echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
@@ -51,7 +53,7 @@ page_cost() {
   : >"$out/page"; : >"$out/no-page"
   for _ in $(seq "$rounds"); do
     run_on_screen "$1" "$out/page.qmscript" "$out/page"
-    found=$(grep -o 'panel 1: "[0-9,]* found"' "$out/transcript.txt" | tail -1 | grep -o '[0-9,]*' | head -1)
+    found=$(grep -o 'panel 1: "[0-9,]* found"' "$out/transcript.txt" | tail -1 | grep -o '"[0-9,]*' | tr -d '"')
     run_on_screen "$1" "$out/no-page.qmscript" "$out/no-page"
   done
   awk -v pw="$(field wall-s "$out/page")" -v nw="$(field wall-s "$out/no-page")" \
