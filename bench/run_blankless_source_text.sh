@@ -31,22 +31,7 @@ printf '_QMDoYouWantToSaveXY no\n' > "$out/answers"
 printf 'page "source text"\nwait-idle\nquit\n' > "$out/page.qmscript"
 printf 'wait-idle\nquit\n' > "$out/no-page.qmscript"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
-screen_pid=$!
-trap 'kill "$screen_pid" 2>/dev/null; rm -rf "$out"' EXIT
-while [ ! -s "$out/display" ]; do sleep 0.1; done
-display=":$(cat "$out/display")"
-
-# One run of the program on the screen on the text with the script;
-# appends "wall-s S cpu-s C" to the file.
-run_on_screen() {
-  rm -rf "$out/data"/*
-  DISPLAY="$display" QM_HOME="$out/home" XDG_DATA_HOME="$out/data" TMPDIR="$out/tmp" \
-    QM_SCRIPT="$2" QM_ANSWERS="$out/answers" QM_OUT="$out" \
-    /usr/bin/time -f 'wall-s %e cpu-s %U %S' -o "$out/time.txt" "$build/app/keywords" "$1" >"$out/program.txt" 2>&1 ||
-    { echo "the program failed on $1:" >&2; cat "$out/program.txt" "$out/transcript.txt" >&2; exit 1; }
-  awk '{ print $1, $2, $3, $4 + $5 }' "$out/time.txt" >>"$3"
-}
+start_virtual_screen
 
 # The page's cost on the text: "wall W cpu C found F".
 page_cost() {
