@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,18 @@ GtkTextView* TextViewOf(const char* title) {
   return found != nullptr ? GTK_TEXT_VIEW(found) : nullptr;
 }
 
-std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
+// What body finds on this process's screen backend, on the virtual screen;
+// what is wrong when there is none.
+std::string OnTheScreen(const TVirtualScreen& screen, const std::function<std::string(gtk::TGtkBackend&)>& body) {
   UseScreen(screen);
   const TScreenDisplay display;
   if (!display.OnScreen()) return "not on the screen";
   auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
   if (backend == nullptr) return "not the screen's backend";
+  return body(*backend);
+}
+
+std::string ViewOfALongParagraph(gtk::TGtkBackend& backend) {
   std::vector<TMove> moves;
   // The signal is made with the class.
   gpointer adjustments = g_type_class_ref(GTK_TYPE_ADJUSTMENT);
@@ -77,7 +84,7 @@ std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
   const auto end = static_cast<int32_t>(text.find(u" end")) + 1;
   rich.Select(end, 3);
   form.Show();
-  ServeScreenUntil([backend] { return MappedWindow(kTitle) != nullptr && backend->AtRest(); });
+  ServeScreenUntil([&backend] { return MappedWindow(kTitle) != nullptr && backend.AtRest(); });
   g_signal_remove_emission_hook(value_changed, hook);
   g_type_class_unref(adjustments);
   GtkTextView* view = TextViewOf(kTitle);
@@ -113,12 +120,7 @@ constexpr TColor kKeyBackground = 0x0099FF;
 
 // A paragraph of a text without blanks whose every other character is a
 // key word in its look of its own, the selection on one far down.
-std::string ViewOfAParagraphOfManyRuns(const TVirtualScreen& screen) {
-  UseScreen(screen);
-  const TScreenDisplay display;
-  if (!display.OnScreen()) return "not on the screen";
-  auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
-  if (backend == nullptr) return "not the screen's backend";
+std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
   constexpr int kKeyWords = 100000, kSelected = 75000;
   TForm form;
   form.Caption = Utf8ToUtf16(kRunsTitle);
@@ -136,7 +138,7 @@ std::string ViewOfAParagraphOfManyRuns(const TVirtualScreen& screen) {
   const std::u16string text = rich.Text();
   rich.Select(2 * kSelected, 1);
   form.Show();
-  ServeScreenUntil([backend] { return MappedWindow(kRunsTitle) != nullptr && backend->AtRest(); });
+  ServeScreenUntil([&backend] { return MappedWindow(kRunsTitle) != nullptr && backend.AtRest(); });
   GtkTextView* view = TextViewOf(kRunsTitle);
   if (view == nullptr) return "no text view in a window come up";
 
@@ -192,7 +194,7 @@ std::string ViewOfAParagraphOfManyRuns(const TVirtualScreen& screen) {
 TEST(RichEditOnScreen, ALongParagraphsViewOpensOnItsSelectionAndStaysThere) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return ViewOfALongParagraph(screen); }, kWindowMs * 3), "");
+  EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ViewOfALongParagraph); }, kWindowMs * 3), "");
 }
 
 // A text of many key words, without blanks: the view comes up with the
@@ -201,7 +203,7 @@ TEST(RichEditOnScreen, ALongParagraphsViewOpensOnItsSelectionAndStaysThere) {
 TEST(RichEditOnScreen, AParagraphOfManyRunsShowsEachInItsLookAndTheSelectionInView) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return ViewOfAParagraphOfManyRuns(screen); }, kWindowMs * 3), "");
+  EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ViewOfAParagraphOfManyRuns); }, kWindowMs * 3), "");
 }
 
 }  // namespace
