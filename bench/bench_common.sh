@@ -3,8 +3,8 @@
 # default build/release), rounds (ROUNDS, default 3), out (a scratch
 # folder removed on exit); median (of the numbers on standard input) and
 # field NAME FILE (the median of the values after NAME on FILE's lines);
-# start_virtual_screen and run_on_screen for the scripts that time the
-# program on a screen.
+# settings_with_reference, start_virtual_screen and run_on_screen for the
+# scripts that time the program on a screen.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/release}"
 rounds="${ROUNDS:-3}"
@@ -33,4 +33,14 @@ run_on_screen() {
     /usr/bin/time -f 'wall-s %e cpu-s %U %S' -o "$out/time.txt" "$build/app/keywords" "$1" >"$out/program.txt" 2>&1 ||
     { echo "the program failed on $1:" >&2; cat "$out/program.txt" >&2; exit 1; }
   awk '{ print $1, $2, $3, $4 + $5 }' "$out/time.txt" >>"$3"
+}
+
+# The program's settings in $out/home naming a reference corpus of
+# ordinary words and the words given, once each.
+settings_with_reference() {
+  mkdir -p "$out/home" "$out/data" "$out/tmp"
+  { for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "$1"; } \
+    > "$out/reference.txt"
+  "$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
+  echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
 }

@@ -22,11 +22,7 @@ command -v Xvfb >/dev/null || { echo "no Xvfb: nothing timed"; exit 0; }
 # The reference corpus: ordinary words, and the text's two words once each,
 # so that the text's words are found in it (no warning to answer) and the
 # ideograph is key.
-mkdir -p "$out/home" "$out/data" "$out/tmp"
-{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "漢 、"; } \
-  > "$out/reference.txt"
-"$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
-echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
+settings_with_reference "漢 、"
 printf '_QMDoYouWantToSaveXY no\n' > "$out/answers"
 printf 'page "source text"\nwait-idle\nquit\n' > "$out/page.qmscript"
 printf 'wait-idle\nquit\n' > "$out/no-page.qmscript"

@@ -46,11 +46,7 @@ if ! command -v Xvfb >/dev/null; then
 fi
 # The reference corpus: ordinary words, START and END once each, so that
 # most of the text's words are found in it and both are key.
-mkdir -p "$out/home" "$out/data" "$out/tmp"
-{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "start end"; } \
-  > "$out/reference.txt"
-"$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
-echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
+settings_with_reference "start end"
 printf '_QMDoYouWantToSaveXY no\n_QMNoTextsChosenSoUseTheseXY yes\n' > "$out/answers"
 printf 'set REzuzOdeZadaz.ElComboBoxTyping end\ncommand 6\nchoose 1\nexpect "2 found"\nwait-idle\nquit\n' \
   > "$out/viewer.qmscript"
