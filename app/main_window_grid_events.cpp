@@ -255,10 +255,10 @@ std::vector<std::u16string> SelectedWords(views::TQMGvStringGrid& grid) {
   std::vector<std::u16string> words;
   if (grid.CurrentQMList == nullptr) return words;
   const platform::TGridRect sel = grid.Selection();
-  for (int32_t r = sel.Top; r <= sel.Bottom; ++r) {
-    const int32_t data_row = grid.GridRowToDataRow(r);
-    if (data_row >= 1 && data_row <= grid.CurrentQMList->Count()) words.push_back(WordOfDataRow(grid, data_row));
-  }
+  // The rows of the list's entries: a plot's come after its overall row.
+  const int32_t first_entry = grid.RowOfEntry(0);
+  for (int32_t r = std::max(sel.Top, first_entry); r <= sel.Bottom && r - first_entry < grid.CurrentQMList->Count(); ++r)
+    words.push_back(WordOfDataRow(grid, grid.GridRowToDataRow(r)));
   return words;
 }
 

@@ -46,40 +46,21 @@ if ! command -v Xvfb >/dev/null; then
 fi
 # The reference corpus: ordinary words, START and END once each, so that
 # most of the text's words are found in it and both are key.
-mkdir -p "$out/home" "$out/data" "$out/tmp"
-{ for _ in $(seq 2000); do echo "the of river and stone water field low gamma the of"; done; echo "start end"; } \
-  > "$out/reference.txt"
-"$build/bench/wordlist_job" "$out/reference" "$out/reference.txt" >/dev/null
-echo "reference_corpus = \"$(ls "$out"/reference.* | grep -v '\.txt$')\"" > "$out/home/keywords_settings.txt"
+settings_with_reference "start end"
 printf '_QMDoYouWantToSaveXY no\n_QMNoTextsChosenSoUseTheseXY yes\n' > "$out/answers"
 printf 'set REzuzOdeZadaz.ElComboBoxTyping end\ncommand 6\nchoose 1\nexpect "2 found"\nwait-idle\nquit\n' \
   > "$out/viewer.qmscript"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>/dev/null &
-screen_pid=$!
-trap 'kill "$screen_pid" 2>/dev/null; rm -rf "$out"' EXIT
-while [ ! -s "$out/display" ]; do sleep 0.1; done
-display=":$(cat "$out/display")"
-
-# One run of the program on the screen on the text; appends "wall-s S
-# cpu-s C" to the file.
-run_on_screen() {
-  rm -rf "$out/data"/*
-  DISPLAY="$display" QM_HOME="$out/home" XDG_DATA_HOME="$out/data" TMPDIR="$out/tmp" \
-    QM_SCRIPT="$out/viewer.qmscript" QM_ANSWERS="$out/answers" QM_OUT="$out" \
-    /usr/bin/time -f 'wall-s %e cpu-s %U %S' -o "$out/time.txt" "$build/app/keywords" "$1" >"$out/program.txt" 2>&1 ||
-    { echo "the program failed on $1:" >&2; cat "$out/program.txt" >&2; exit 1; }
-  awk '{ print $1, $2, $3, $4 + $5 }' "$out/time.txt" >>"$2"
-}
+start_virtual_screen
 
 : >"$out/short"
 short=$(long_text 10)
-for _ in $(seq "$rounds"); do run_on_screen "$short" "$out/short"; done
+for _ in $(seq "$rounds"); do run_on_screen "$short" "$out/viewer.qmscript" "$out/short"; done
 short_cpu=$(field cpu-s "$out/short")
 printf 'on the screen, a 10-letter word: %5.2f s processor, %5.2f s wall\n' "$short_cpu" "$(field wall-s "$out/short")"
 for n in $letters; do
   text=$(long_text "$n")
   : >"$out/screen"
-  for _ in $(seq "$rounds"); do run_on_screen "$text" "$out/screen"; done
+  for _ in $(seq "$rounds"); do run_on_screen "$text" "$out/viewer.qmscript" "$out/screen"; done
   cpu=$(field cpu-s "$out/screen")
   word=$(awk -v c="$cpu" -v s="$short_cpu" 'BEGIN { print c - s }')
   printf '%7d letters on the screen: %5.2f s processor (the word %5.2f s, %6.1f ns a letter), %5.2f s wall\n' "$n" \

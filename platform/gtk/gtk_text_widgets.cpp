@@ -10,6 +10,7 @@
 
 #include "platform/gtk/gtk_control_widget.h"
 #include "platform/gtk/gtk_events.h"
+#include "platform/gtk/gtk_text_filling.h"
 #include "platform/gtk/gtk_text_pieces.h"
 #include "platform/rt/utf.h"
 #include "platform/window/combo_box.h"
@@ -286,31 +287,31 @@ private:
   // marked before the view is given it, when the view is next given its
   // size: the view lays a paragraph out again after each change to the
   // buffer it shows, and for the cursor at whatever width it has.
-  GtkTextBuffer* FilledBuffer(const TRichEdit& rich) const {
+  GtkTextBuffer* FilledBuffer(const TRichEdit& rich) {
     GtkTextTagTable* looks = gtk_text_buffer_get_tag_table(gtk_text_view_get_buffer(GTK_TEXT_VIEW(fView)));
     GtkTextBuffer* buffer = gtk_text_buffer_new(looks);
-    // Each insertion leaves `end` after what it inserted.
-    GtkTextIter end;
-    gtk_text_buffer_get_end_iter(buffer, &end);
+    TTextBufferFiller filler(buffer);
     bool first = true;
     for (const TRichParagraph& paragraph : rich.Paragraphs()) {
-      if (!first) gtk_text_buffer_insert(buffer, &end, "\n", 1);
+      if (!first) filler.EndParagraph();
       first = false;
-      const int paragraph_start = gtk_text_iter_get_offset(&end);
-      InsertInPieces(buffer, end, paragraph);
+      GtkTextIter start, end;
+      gtk_text_buffer_get_end_iter(buffer, &start);
+      const int paragraph_start = gtk_text_iter_get_offset(&start);
+      InsertInPieces(buffer, filler, paragraph);
+      filler.FinishParagraph();
       if (paragraph.TabStops.empty()) continue;
-      GtkTextIter start;
       gtk_text_buffer_get_iter_at_offset(buffer, &start, paragraph_start);
+      gtk_text_buffer_get_end_iter(buffer, &end);
       gtk_text_buffer_apply_tag(buffer, TabsTagOf(buffer, paragraph.TabStops), &start, &end);
     }
+    fShownBreaks = filler.ShownBreaks();
     return buffer;
   }
 
   // The paragraph's runs in their looks, every other piece the text
-  // library lays out at a time tagged as such. Inserted piece by piece:
-  // a tag applied afterwards would find its place in ever longer stretches
-  // of text, in time growing with the square of the paragraph's length.
-  static void InsertInPieces(GtkTextBuffer* buffer, GtkTextIter& end, const TRichParagraph& paragraph) {
+  // library lays out at a time tagged as such.
+  static void InsertInPieces(GtkTextBuffer* buffer, TTextBufferFiller& filler, const TRichParagraph& paragraph) {
     std::u16string whole;
     for (const TRichRun& run : paragraph.Runs) whole += run.Text;
     const std::vector<std::size_t> piece_ends = LaidOutPieceEnds(whole);
@@ -320,9 +321,8 @@ private:
       for (std::size_t from = 0; from < run.Text.size();) {
         while (piece_ends[piece] <= run_start + from) ++piece;
         const std::size_t to = std::min(run.Text.size(), piece_ends[piece] - run_start);
-        const std::string text = Utf16ToUtf8(run.Text.substr(from, to - from));
-        gtk_text_buffer_insert_with_tags(buffer, &end, text.c_str(), -1, look,
-                                         piece % 2 == 1 ? LaidOutPieceTag(buffer) : nullptr, nullptr);
+        filler.Append(Utf16ToUtf8(run.Text.substr(from, to - from)), look,
+                      piece % 2 == 1 ? LaidOutPieceTag(buffer) : nullptr);
         from = to;
       }
       run_start += run.Text.size();
@@ -355,8 +355,11 @@ private:
     gtk_text_buffer_remove_tag(buffer, tag, &start, &end);
     const std::u16string text = rich.Text();
     const int first = CharactersIn(text, rich.SelStart());
-    gtk_text_buffer_get_iter_at_offset(buffer, &start, first);
-    gtk_text_buffer_get_iter_at_offset(buffer, &end, CharactersIn(text, rich.SelStart() + rich.SelLength()));
+    const int last = CharactersIn(text, rich.SelStart() + rich.SelLength());
+    // A selection from where the view breaks a paragraph starts on the
+    // row after the break, and one up to it ends before it.
+    gtk_text_buffer_get_iter_at_offset(buffer, &start, first + BreaksBefore(first, true));
+    gtk_text_buffer_get_iter_at_offset(buffer, &end, last + BreaksBefore(last, first == last));
     gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
     GtkTextMark* mark = gtk_text_buffer_get_mark(buffer, "qm-selection");
     if (mark == nullptr)
@@ -458,6 +461,14 @@ private:
            place.x + place.width <= shown.x + shown.width;
   }
 
+  // The view's line breaks of the text shown before its character at that
+  // place, or before and at it.
+  int BreaksBefore(int characters, bool and_at) const {
+    const auto after = and_at ? std::upper_bound(fShownBreaks.begin(), fShownBreaks.end(), characters)
+                              : std::lower_bound(fShownBreaks.begin(), fShownBreaks.end(), characters);
+    return static_cast<int>(after - fShownBreaks.begin());
+  }
+
   // GTK counts characters where the text counts UTF-16 units.
   static int CharactersIn(const std::u16string& text, int32_t units) {
     int characters = 0;
@@ -507,6 +518,9 @@ private:
   bool fScrollWaiting = false;
   guint fScrollSource = 0;
   GtkTextBuffer* fWaitingText = nullptr;
+  // Where the view breaks the paragraphs of the text it has last been
+  // given (TTextBufferFiller::ShownBreaks).
+  std::vector<int> fShownBreaks;
 };
 
 }  // namespace

@@ -11,7 +11,8 @@
 // its first key word with its own count. Asked through the Details window,
 // the count and the viewer agree with the word list too. A word far wider
 // than the page is drawn broken across rows, on the page and in the
-// viewer, with the words after it after its end.
+// viewer, with the words after it after its end. Asked from the plot page,
+// the page finds the selected row's key word, the plot's last too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,6 +207,33 @@ TEST_F(ProgramSourceTextFoundTest, TextsWithoutBlanksAreCountedWholeByTheListThe
     EXPECT_EQ(FrequencyInTextsWordList(run.word), run.times);
     EXPECT_EQ(FoundSaid(), found) << "on the source-text page";
     EXPECT_EQ(FoundSaid("TFormRichTextShowing"), found) << "in the Details viewer";
+  }
+}
+
+// The source-text page asked from the plot page, for the selected row of a
+// text's only key word (the plot's last row, after its overall row): found
+// as often as the plot has hits, for texts with and without blanks.
+TEST_F(ProgramSourceTextFoundTest, APlotsSelectedRowIsFoundOnThePage) {
+  struct TText {
+    const char* what;
+    std::string text;
+    int32_t hits;
+  };
+  const TText texts[] = {
+      {"commas without a blank", Repeated("a,", 400'000), 400'000},
+      {"Chinese without a blank", Repeated("\xE6\xBC\xA2\xE3\x80\x81", 100'000), 100'000},
+      {"lines of words", kBackground + Repeated("zorblax the of\n", 30), 30},
+  };
+  keywords::testing::SavedWordList(ReferenceFixture(), PathOf("corpus.lst"));
+  for (const TText& t : texts) {
+    SCOPED_TRACE(t.what);
+    fs::remove_all(fFolder / "data");
+    std::ofstream(PathOf("text.txt"), std::ios::binary | std::ios::trunc) << t.text;
+    ASSERT_EQ(RunProgram("page plot\ngrid plot select 1 2\ncommand 40\nquit\n",
+                         "_QMDoYouWantToSaveXY no\n", QM_KEYWORDS_PROGRAM, "text.txt"),
+              0)
+        << ProgramSaid();
+    EXPECT_EQ(FoundSaid(), std::to_string(t.hits) + " found") << ReadFile(PathOf("transcript.txt"));
   }
 }
 

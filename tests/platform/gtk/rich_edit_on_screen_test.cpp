@@ -4,10 +4,15 @@
 // selection and stays there, without a scroll once shown (which puts the
 // scroll bar up for a while and draws the text again), the cursor at the
 // selection's start and the text whole. Seen once the screen is at rest.
+// A paragraph of many short runs (a text without blanks, every other
+// character a key word) shows each run in its look, the selection in view.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,12 +50,18 @@ GtkTextView* TextViewOf(const char* title) {
   return found != nullptr ? GTK_TEXT_VIEW(found) : nullptr;
 }
 
-std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
+// What body finds on this process's screen backend, on the virtual screen;
+// what is wrong when there is none.
+std::string OnTheScreen(const TVirtualScreen& screen, const std::function<std::string(gtk::TGtkBackend&)>& body) {
   UseScreen(screen);
   const TScreenDisplay display;
   if (!display.OnScreen()) return "not on the screen";
   auto* backend = dynamic_cast<gtk::TGtkBackend*>(DisplayBackend());
   if (backend == nullptr) return "not the screen's backend";
+  return body(*backend);
+}
+
+std::string ViewOfALongParagraph(gtk::TGtkBackend& backend) {
   std::vector<TMove> moves;
   // The signal is made with the class.
   gpointer adjustments = g_type_class_ref(GTK_TYPE_ADJUSTMENT);
@@ -73,7 +84,7 @@ std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
   const auto end = static_cast<int32_t>(text.find(u" end")) + 1;
   rich.Select(end, 3);
   form.Show();
-  ServeScreenUntil([backend] { return MappedWindow(kTitle) != nullptr && backend->AtRest(); });
+  ServeScreenUntil([&backend] { return MappedWindow(kTitle) != nullptr && backend.AtRest(); });
   g_signal_remove_emission_hook(value_changed, hook);
   g_type_class_unref(adjustments);
   GtkTextView* view = TextViewOf(kTitle);
@@ -104,10 +115,95 @@ std::string ViewOfALongParagraph(const TVirtualScreen& screen) {
   return faults;
 }
 
+constexpr char kRunsTitle[] = "Many runs";
+constexpr TColor kKeyBackground = 0x0099FF;
+
+// A paragraph of a text without blanks whose every other character is a
+// key word in its look of its own, the selection on one far down.
+std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
+  constexpr int kKeyWords = 100000, kSelected = 75000;
+  TForm form;
+  form.Caption = Utf8ToUtf16(kRunsTitle);
+  form.SetBounds(0, 0, 400, 300);
+  auto& rich = Placed<TRichEdit>(form, 0, 0, 400, 300);
+  TTextAttributes plain, key;
+  key.Style = fsBold;
+  key.BackColor = kKeyBackground;
+  for (int k = 0; k < kKeyWords; ++k) {
+    rich.SelAttributes = key;
+    rich.AppendText(u"\u6F22");
+    rich.SelAttributes = plain;
+    rich.AppendText(u"\u3001");
+  }
+  const std::u16string text = rich.Text();
+  rich.Select(2 * kSelected, 1);
+  form.Show();
+  ServeScreenUntil([&backend] { return MappedWindow(kRunsTitle) != nullptr && backend.AtRest(); });
+  GtkTextView* view = TextViewOf(kRunsTitle);
+  if (view == nullptr) return "no text view in a window come up";
+
+  std::string faults;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  GtkTextIter start, stop;
+  gtk_text_buffer_get_bounds(buffer, &start, &stop);
+  gchar* shown = gtk_text_buffer_get_text(buffer, &start, &stop, FALSE);
+  // The view may show the paragraph in rows of its own, its text as it is.
+  std::string unbroken = shown;
+  g_free(shown);
+  std::erase(unbroken, '\n');
+  if (unbroken != Utf16ToUtf8(text)) faults += "the view holds another text; ";
+  // Each key word in its look, each other character in the plain one.
+  for (GtkTextIter at = start; !gtk_text_iter_is_end(&at); gtk_text_iter_forward_chars(&at, 97)) {
+    const gunichar c = gtk_text_iter_get_char(&at);
+    if (c == '\n') continue;
+    GSList* tags = gtk_text_iter_get_tags(&at);
+    bool bold = false;
+    for (GSList* t = tags; t != nullptr; t = t->next) {
+      int weight = PANGO_WEIGHT_NORMAL;
+      gboolean weight_set = FALSE;
+      g_object_get(t->data, "weight", &weight, "weight-set", &weight_set, nullptr);
+      bold = bold || (weight_set && weight == PANGO_WEIGHT_BOLD);
+    }
+    g_slist_free(tags);
+    if (bold != (c == 0x6F22)) {
+      faults += "character " + std::to_string(gtk_text_iter_get_offset(&at)) + " is not in its look; ";
+      break;
+    }
+  }
+  // The selection over the key word selected: as many before it.
+  GtkTextTag* selection = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer), "qm-selection");
+  GtkTextIter from = start;
+  if (selection == nullptr || !gtk_text_iter_forward_to_tag_toggle(&from, selection)) return faults + "no selection";
+  GtkTextIter to = from;
+  gtk_text_iter_forward_to_tag_toggle(&to, selection);
+  gchar* selected = gtk_text_buffer_get_text(buffer, &from, &to, FALSE);
+  if (std::string(selected) != "\u6F22") faults += "the selection holds \"" + std::string(selected) + "\"; ";
+  g_free(selected);
+  gchar* before = gtk_text_buffer_get_text(buffer, &start, &from, FALSE);
+  if (g_utf8_strlen(before, -1) - std::count(before, before + std::strlen(before), '\n') != 2 * kSelected)
+    faults += "the selection is not on the key word selected; ";
+  g_free(before);
+  GdkRectangle place, visible;
+  gtk_text_view_get_iter_location(view, &from, &place);
+  gtk_text_view_get_visible_rect(view, &visible);
+  if (place.y < visible.y || place.y + place.height > visible.y + visible.height)
+    faults += "the selection is not in view; ";
+  return faults;
+}
+
 TEST(RichEditOnScreen, ALongParagraphsViewOpensOnItsSelectionAndStaysThere) {
   const TVirtualScreen screen("800x600x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  EXPECT_EQ(RunInChild([&screen] { return ViewOfALongParagraph(screen); }, kWindowMs * 3), "");
+  EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ViewOfALongParagraph); }, kWindowMs * 3), "");
+}
+
+// A text of many key words, without blanks: the view comes up with the
+// selected one in view, in good time (the text library laid such a
+// paragraph out in time growing with the square of its runs, for minutes).
+TEST(RichEditOnScreen, AParagraphOfManyRunsShowsEachInItsLookAndTheSelectionInView) {
+  const TVirtualScreen screen("800x600x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  EXPECT_EQ(RunInChild([&screen] { return OnTheScreen(screen, ViewOfAParagraphOfManyRuns); }, kWindowMs * 3), "");
 }
 
 }  // namespace
