@@ -183,7 +183,13 @@ bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, to
     if (extension.empty()) extension = platform::GetToolExtension(tool_number);
   } else {
     extension = platform::DefaultExtFromToolType(tool);
-    name = proposed_name;
+    // A list never saved is proposed a whole name, its extension too, as
+    // the exports propose theirs; one with no name of its own is named
+    // after the tool.
+    const std::string stem = proposed_name.empty()
+                                 ? platform::AcceptableFilename(platform::Utf16ToUtf8(platform::Tool_Name(tool)))
+                                 : proposed_name;
+    name = fs::path(stem).has_extension() ? stem : stem + extension;
   }
   views::PrepareFileDialog(dialog, platform::GetLastOpenedFolder(tool_number), extension,
                            static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));

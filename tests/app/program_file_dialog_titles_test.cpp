@@ -82,7 +82,12 @@ TEST_F(ProgramFileDialogTitlesTest, TheDatabaseExportAndTheFirstSaveAsSayWhatThe
        "command 8\npage KW Database\nset TFormStartWizardK.ElFileNameEditKWDbase " + zip.string() +
            "\nclick TFormStartWizardK.ButtonKWDatabase\nwait-idle\ncommand 175\nwait-idle\n",
        kExportDatabaseTitle, ".txt"},
-      {"the first Save As", std::string(kMakeKeyWords) + "command 79\nwait-idle\n", kSaveResultsTitle, ".kwl"},
+      {"the first Save As of key words", std::string(kMakeKeyWords) + "command 79\nwait-idle\n", kSaveResultsTitle,
+       ".qkw"},
+      {"the first Save As of a database",
+       "command 8\npage KW Database\nset TFormStartWizardK.ElFileNameEditKWDbase " + zip.string() +
+           "\nclick TFormStartWizardK.ButtonKWDatabase\nwait-idle\ncommand 79\nwait-idle\n",
+       kSaveResultsTitle, ".kdb"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
