@@ -344,15 +344,11 @@ TEST_F(InstalledProgramTest, EveryFileOfTheDesktopIsInstalledAndPassesItsChecker
 
 // Started from another folder with a saved list's path, the installed
 // program opens the list and its Help command finds the installed page
-// (the desktop's opener is a stand-in that notes what it was given). Where
+// (without a screen the transcript names the page it would open). Where
 // no page is installed, the user is told so in a message.
 TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolderAndFindsItsHelp) {
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n", "save @OUT@/speech.qkw\n"), 0)
       << ProgramSaid();
-  fs::create_directories(fFolder / "bin");
-  const fs::path opener = fFolder / "bin" / "xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
-  fs::permissions(opener, fs::perms::owner_all);
   fs::create_directories(fFolder / "elsewhere");
 
   const std::string program = Installed("bin/keywords").string();
@@ -360,8 +356,11 @@ TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolder
       << ProgramSaid();
   EXPECT_NE(ProgramSaid().find("../speech.qkw: 3 key words"), std::string::npos) << ProgramSaid();
   EXPECT_EQ(ProgramSaid().find("cannot be opened"), std::string::npos) << ProgramSaid();
-  const std::string opened = ReadFileOnceWritten(fFolder / "opened.txt");
-  EXPECT_NE(opened.find("/root/usr/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << opened;
+  EXPECT_NE(ProgramSaid().find("document: with a screen, " +
+                               Installed("share/quillmark-keywords/help/KeyWords_info.htm").string() +
+                               " would be opened on the desktop"),
+            std::string::npos)
+      << ProgramSaid();
 
   fs::remove_all(Installed("share/quillmark-keywords"));
   ASSERT_EQ(RunProgram("command 144\nwait-idle\nquit\n", "", program, "../speech.qkw", fFolder / "elsewhere"), 0)
