@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "crashreport/capture/sysinfo_modules.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/tables.h"
@@ -18,9 +19,10 @@ constexpr int64_t kBytesPerMegabyte = 1024 * 1024;
 
 }  // namespace
 
-std::u16string AboutAndMemoryText(int64_t resident_bytes) {
+std::u16string AboutAndMemoryText(int64_t resident_bytes, const std::string& version) {
   const int64_t megabytes = (resident_bytes + kBytesPerMegabyte / 2) / kBytesPerMegabyte;
-  return u"Quillmark " + platform::Tool_Name(platform::current_tool_var) + u" for Linux\r\rMemory in use: " +
+  return u"Quillmark " + platform::Tool_Name(platform::current_tool_var) + u" for Linux" +
+         (version.empty() ? u"" : u", version " + platform::Utf8ToUtf16(version)) + u"\r\rMemory in use: " +
          platform::Utf8ToUtf16(std::to_string(megabytes)) + u" MB";
 }
 
@@ -33,7 +35,8 @@ int64_t ResidentBytes() {
 }
 
 void ShowAboutAndMemory() {
-  platform::ShowMessageBox(platform::Tool_Name(platform::current_tool_var), AboutAndMemoryText(ResidentBytes()));
+  platform::ShowMessageBox(platform::Tool_Name(platform::current_tool_var),
+                           AboutAndMemoryText(ResidentBytes(), crashreport::ApplicationVersion()));
 }
 
 }  // namespace qm::app

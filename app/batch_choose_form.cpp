@@ -9,9 +9,11 @@
 #include "app/app_error.h"
 #include "app/text_fitting.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/services/stored_file_check.h"
 #include "platform/zip/zip_delete.h"
 
 namespace qm::app {
@@ -104,24 +106,28 @@ bool TFormBatchChoose::DeletedCurrentFromZip() {
 
 bool TFormBatchChoose::ReadSelectedMember() {
   memStream.Clear();
+  WhyNotRead.clear();
   const int32_t selected = ListBox1.ItemIndex();
   std::vector<uint8_t> bytes;
-  bool extracted = false;
   if (!OperatingWithZips) {
     if (selected < 0 || selected >= static_cast<int32_t>(TextFilesList.size())) return false;
     std::ifstream text(TextFilesList[static_cast<std::size_t>(selected)], std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(text), std::istreambuf_iterator<char>());
-    extracted = text.good() || text.eof();
+    if (!text.good() && !text.eof()) WhyNotRead = "it cannot be read";
   } else {
     if (selected < 0 || selected >= static_cast<int32_t>(fMemberIndexes.size())) return false;
-    extracted = AZip.Open(ZipFilename) &&
-                AZip.ExtractToMemory(fMemberIndexes[static_cast<std::size_t>(selected)], bytes);
+    if (!AZip.Open(ZipFilename) || !AZip.ExtractToMemory(fMemberIndexes[static_cast<std::size_t>(selected)], bytes))
+      WhyNotRead = "it cannot be unpacked (" + AZip.LastError() + ")";
     AZip.Close();
   }
-  if (!extracted || bytes.empty()) return false;
+  if (WhyNotRead.empty() && bytes.empty()) WhyNotRead = "it is empty";
+  if (WhyNotRead.empty()) {
+    const std::string why_not_list = platform::WhyNoListOfTool(bytes, platform::current_tool_var);
+    if (!why_not_list.empty()) WhyNotRead = "it " + why_not_list;
+  }
+  if (!WhyNotRead.empty()) return false;
   memStream.Bytes() = std::move(bytes);
-  return platform::ReadCheckSignature(memStream, fcheck) &&
-         fcheck.tool_signature == platform::CurrentSignature(platform::current_tool_var);
+  return platform::ReadCheckSignature(memStream, fcheck);
 }
 
 bool TFormBatchChoose::OpenSelectedMember() {
@@ -129,15 +135,28 @@ bool TFormBatchChoose::OpenSelectedMember() {
   BatchChooseBusy = true;
   fSelected_file_num = ListBox1.ItemIndex();
   bool opened = false;
-  if (fOnOpenBatchFile && fSelected_file_num >= 0 && ReadSelectedMember()) {
-    opened = fOnOpenBatchFile(memStream, fcheck, fSelected_file_num);
-    if (opened)
-      fopen_file_num = fSelected_file_num;
-    else
-      ModalResult = platform::mrOk;
+  if (fOnOpenBatchFile && fSelected_file_num >= 0) {
+    if (!ReadSelectedMember()) {
+      platform::FailedToRead(MemberShown(fSelected_file_num), platform::Utf8ToUtf16(WhyNotRead));
+    } else {
+      opened = fOnOpenBatchFile(memStream, fcheck, fSelected_file_num);
+      if (opened)
+        fopen_file_num = fSelected_file_num;
+      else
+        ModalResult = platform::mrOk;
+    }
   }
   BatchChooseBusy = false;
   return opened;
+}
+
+std::u16string TFormBatchChoose::MemberShown(int32_t index) const {
+  if (!OperatingWithZips)
+    return index >= 0 && index < static_cast<int32_t>(TextFilesList.size())
+               ? platform::Utf8ToUtf16(TextFilesList[static_cast<std::size_t>(index)])
+               : std::u16string();
+  return platform::FormatResource("_QMFilenameNinBatch", {ListBox1.Items[index], static_cast<int64_t>(index) + 1}) +
+         u" " + platform::Utf8ToUtf16(ZipFilename);
 }
 
 void TFormBatchChoose::UpdateStatusBar() {

@@ -54,10 +54,17 @@ public:
   bool DeletedCurrentFromZip();
 
   // The selected member (or text) read into memStream with its header in
-  // fcheck; false unless it is a file of the running tool.
+  // fcheck; false unless it is a file of the running tool, with why not in
+  // WhyNotRead ("it cannot be unpacked (...)", "it is no saved list of this
+  // tool").
   bool ReadSelectedMember();
+  std::string WhyNotRead;
   // Hands the selected member to the open event; true when it loaded it.
+  // One that cannot be read is refused saying why.
   bool OpenSelectedMember();
+  // The listed member (or text) at index as the user is told of it:
+  // "text2.qkw, number 2 in the batch /home/me/batch.zip".
+  std::u16string MemberShown(int32_t index) const;
 
   // Number from 1, a blank and the member's name, fitted to the bar.
   void UpdateStatusBar();

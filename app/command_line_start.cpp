@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/crash_test_faults.h"
+#include "app/list_window_files.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/globals.h"
@@ -30,12 +31,9 @@ using platform::list_type;
 // Why a file that is no list of this tool cannot be opened: a zip is told
 // why it is no batch of key-word lists; anything else that only files
 // named *.txt are read as texts.
-std::string WhyNotOpened(const std::string& file) {
-  if (platform::IsAZipFile(file) || std::filesystem::path(file).extension() == ".zip") {
-    const std::string why = platform::WhyNotABatchZipForTool(file, platform::current_tool_var);
-    return "no batch of key-word lists: " + (why.empty() ? std::string("it cannot be opened") : why);
-  }
-  return "it is no key-word list or key-word database, and only a file whose name ends in .txt is read as a text";
+std::u16string WhyNotOpened(const std::string& file) {
+  if (const std::optional<std::u16string> why = WhyNoBatchZip(file, platform::current_tool_var)) return *why;
+  return u"it is no key-word list or key-word database, and only a file whose name ends in .txt is read as a text";
 }
 
 // A list of another tool is named as such; anything else cannot be read,
@@ -45,7 +43,7 @@ void TellCannotOpen(const std::string& file, list_type type) {
   if (type != list_type::NoList && owner && *owner != platform::current_tool_var)
     platform::WrongToolForFile(platform::Utf8ToUtf16(file), *owner);
   else
-    platform::FailedToRead(platform::Utf8ToUtf16(file), platform::Utf8ToUtf16(WhyNotOpened(file)));
+    platform::FailedToRead(platform::Utf8ToUtf16(file), WhyNotOpened(file));
 }
 
 // The log's account of the file the command line names: what was asked,

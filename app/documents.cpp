@@ -8,6 +8,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/services/transcript.h"
 
 namespace qm::app {
 
@@ -34,6 +35,12 @@ void TellHelpPageMissing(const std::string& file_name) {
 }  // namespace
 
 void OpenDocument(const std::string& target) {
+  // A run without a screen has nobody to show the document to: its
+  // transcript names it instead, as it names a saved file.
+  if (!platform::ScreenAvailable()) {
+    platform::WriteTranscriptLine("document: with a screen, " + target + " would be opened on the desktop");
+    return;
+  }
   // The same words whether the opener does not start or cannot open it,
   // naming what was to be opened (a help page the person may open by hand).
   const std::u16string failure = platform::FormatResource("_QMCouldNotStartX", {std::u16string(u"browser")}) +

@@ -12,6 +12,7 @@
 #include "app/list_window_life.h"
 #include "app/main_window.h"
 #include "app/main_window_grid_events.h"
+#include "app/main_window_unwired_commands.h"
 #include "app/suite_link.h"
 #include "app/set_column_editing.h"
 #include "app/tool_pages.h"
@@ -285,7 +286,7 @@ void TGridWindowServices::EditTypingKeyDown(uint16_t key) {
 
 void TGridWindowServices::ClearSetColumnOfCurrentGrid() {
   if (views::TQMGvStringGrid* grid = CurrentGrid()) {
-    ClearSetColumn(*grid);
+    if (!ClearSetColumn(*grid)) return SayOnStatusBarAndInMessage(fWindow, kSetColumnEmpty);
     fWindow.RefreshWindow(false);
   }
 }

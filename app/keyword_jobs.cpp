@@ -10,8 +10,10 @@
 #include "platform/rt/files.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/globals.h"
+#include "platform/rt/messages.h"
 #include "platform/rt/named_messages.h"
 #include "platform/rt/process_memory.h"
+#include "platform/rt/read_problem.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
@@ -203,17 +205,19 @@ void TKeyWordJobs::AfterOneRun(bool done) {
 // ---- Results chosen in a batch zip ---------------------------------------------------
 
 bool TKeyWordJobs::OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& /*header*/,
-                                         int32_t index) {
+                                         int32_t index, const std::u16string& shown) {
   // Unsaved results are kept unless the user lets them go.
   if (fWindow.CheckSaveModified() != platform::mrYes) return false;
   fWindow.ClearData(false);
   fData = fWindow.NewHolder(list_type::KeyWords);
   // The holder takes the member's header as it reads it again.
+  platform::ClearReadProblem();
   const bool opened = member.Seek(0) && fData->StartReadFromStream(member) && fData->ReadWholeFromStream(member);
   LastAction = kLastActionOpenFile;
   datamodel::GlobalProgress().Hide();
   if (!opened) {
     fData.reset();
+    platform::FailedToRead(shown);
     return false;
   }
   fWindow.AfterOpening(true);

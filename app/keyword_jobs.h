@@ -105,9 +105,11 @@ public:
   bool MakeKeyWordsFromTextFile(const std::string& text_file);
   // The batch choice's open event: the chosen member of a batch zip (its
   // bytes after the header) becomes the results; false, with the results
-  // as they were, when the user cancels the save question.
+  // as they were, when the user cancels the save question, and false with
+  // the user told why when the member (shown: as the user knows it) cannot
+  // be read.
   bool OpenChosenBatchMember(platform::TMemoryStream& member, const platform::TCheckSignature& header,
-                             int32_t index);
+                             int32_t index, const std::u16string& shown);
 
 private:
   void ClearData();

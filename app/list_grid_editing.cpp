@@ -119,27 +119,30 @@ void MarkOrUnmark(views::TQMGvStringGrid& grid, bool marking) {
   grid.InvalidateGrid();
 }
 
-void JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool unjoin_all) {
+bool JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool unjoin_all) {
   TQMBaseDataClass* list = LemmatisableList(grid);
-  if (list == nullptr) return;
+  if (list == nullptr) return false;
   const platform::TQMLongintList selected = SelectedEntries(grid);
+  bool changed = false;
   if (joining) {
     const std::unique_ptr<platform::TQMLongintList> rows = grid.GetSelectedRowsAsList();
     if (rows->Count() < 2)
-      list->Join(EntryOfGridRow(grid, row), selected.Count() > 0 ? selected.Values()[0] : -1, true);
+      changed = list->Join(EntryOfGridRow(grid, row), selected.Count() > 0 ? selected.Values()[0] : -1, true);
     else
-      list->JoinARange(*rows, true);
+      changed = list->JoinARange(*rows, true);
   } else if (unjoin_all) {
+    for (int32_t entry = 0; entry < list->Count() && !changed; ++entry) changed = list->HasJoinedEntries(entry);
     list->UnJoinAll();
   } else {
     for (int32_t entry : selected.Values()) {
       if (!list->HasJoinedEntries(entry)) continue;
       list->TellLemmasNoLongerJoined(entry);
-      list->UnJoin(entry);
+      changed = list->UnJoin(entry) || changed;
     }
   }
   list->DoPostJoinOrUnjoiningOperation();
   grid.InvalidateGrid();
+  return changed;
 }
 
 bool CanDropOnLemmaColumn(const views::TQMGvStringGrid& grid, const platform::TControl* source, int32_t X, int32_t Y) {

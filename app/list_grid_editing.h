@@ -26,7 +26,8 @@ void MarkOrUnmark(views::TQMGvStringGrid& grid, bool marking);
 // target), several under the first of them (the marked rows when two or
 // more are marked). Unjoining: every selected row that heads joined forms
 // lets them go, or every join of the list when unjoin_all. Joins are undoable.
-void JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool unjoin_all);
+// Whether any row was joined or let go.
+bool JoinOrUnjoin(views::TQMGvStringGrid& grid, int32_t row, bool joining, bool unjoin_all);
 // Rows dragged within the grid of a lemmatisable list may drop only on the
 // list's lemma column (X, Y in the grid).
 bool CanDropOnLemmaColumn(const views::TQMGvStringGrid& grid, const platform::TControl* source, int32_t X, int32_t Y);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "datamodel/quillmark_holder.h"
+#include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
 #include "platform/rt/log.h"
 #include "platform/rt/messages.h"
@@ -57,9 +58,11 @@ void IsntQuMarkFile(const std::string& name) {
   platform::AskUser(request);
 }
 
-// A data file of another tool is named as such; anything else is no data
-// file of the suite.
-void TellWhyRefused(const std::string& name) {
+// A zip is told why it is no batch, a data file of another tool is named
+// as such; anything else is no data file of the suite.
+void TellWhyRefused(const std::string& name, tool_type tool) {
+  if (const std::optional<std::u16string> why = WhyNoBatchZip(name, tool))
+    return platform::FailedToRead(platform::Utf8ToUtf16(name), *why);
   list_type type = list_type::NoList;
   const auto other_tool =
       platform::IsAQuillmark32BitFile(name, type) ? platform::ToolTypeFromListType(type) : std::nullopt;
@@ -90,6 +93,12 @@ void ShowNoFile(platform::TControl& form, TQMStored_File_rec& file, tool_type to
 
 }  // namespace
 
+std::optional<std::u16string> WhyNoBatchZip(const std::string& name, tool_type tool) {
+  if (!platform::IsAZipFile(name) && LowerExtension(name) != ".zip") return std::nullopt;
+  const std::string why = platform::WhyNotABatchZipForTool(name, tool);
+  return u"no batch of key-word lists: " + platform::Utf8ToUtf16(why.empty() ? "it cannot be opened" : why);
+}
+
 bool IsStoredFileRecForTool(TQMStored_File_rec& file, tool_type tool) {
   list_type type = list_type::NoList;
   if (platform::IsAQuillmark32BitFile(file.filename, type)) {
@@ -111,7 +120,7 @@ bool CheckStoredFileForTool(TQMStored_File_rec& file, tool_type tool) {
     file.type = list_type::Texts;
     return true;
   }
-  TellWhyRefused(file.filename);
+  TellWhyRefused(file.filename, tool);
   file.Clear();
   return false;
 }
@@ -129,7 +138,7 @@ bool HandleDroppedFiles(const std::vector<std::string>& files, TQMStored_File_re
   TQMStored_File_rec dropped{files.front()};
   if (!IsStoredFileRecForTool(dropped, tool)) {
     // A drop that changed nothing would leave the user guessing.
-    TellWhyRefused(dropped.filename);
+    TellWhyRefused(dropped.filename, tool);
     return false;
   }
   // Asked before the dropped file becomes the current one, so that saving
@@ -174,7 +183,13 @@ bool AskSaveFileName(platform::TSaveDialog& dialog, TQMStored_File_rec& file, to
     if (extension.empty()) extension = platform::GetToolExtension(tool_number);
   } else {
     extension = platform::DefaultExtFromToolType(tool);
-    name = proposed_name;
+    // A list never saved is proposed a whole name, its extension too, as
+    // the exports propose theirs; one with no name of its own is named
+    // after the tool.
+    const std::string stem = proposed_name.empty()
+                                 ? platform::AcceptableFilename(platform::Utf16ToUtf8(platform::Tool_Name(tool)))
+                                 : proposed_name;
+    name = fs::path(stem).has_extension() ? stem : stem + extension;
   }
   views::PrepareFileDialog(dialog, platform::GetLastOpenedFolder(tool_number), extension,
                            static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ using TListFileOpener = std::function<bool(platform::list_type)>;
 // the number of files in the zip).
 bool IsStoredFileRecForTool(platform::TQMStored_File_rec& file, platform::tool_type tool);
 
-// The same check, telling the user why a file is refused: a file of
-// another tool is named as such, anything else is not one of the suite's
-// data files. A refused file leaves the record cleared. The viewer and
+// Why a zip (a file that begins as one or is named *.zip) is no batch of
+// tool's lists, as every road to a file tells it: "no batch of key-word
+// lists: its first file, a.txt, is no saved list of this tool"; none for
+// a file that is no zip.
+std::optional<std::u16string> WhyNoBatchZip(const std::string& name, platform::tool_type tool);
+
+// The same check, telling the user why a file is refused: a zip why it is
+// no batch, a file of another tool is named as such, anything else is not
+// one of the suite's data files. A refused file leaves the record cleared. The viewer and
 // aligner (tool 11) takes any ".txt" as plain text.
 bool CheckStoredFileForTool(platform::TQMStored_File_rec& file, platform::tool_type tool);
 

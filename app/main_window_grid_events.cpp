@@ -19,6 +19,7 @@
 #include "app/list_grid_editing.h"
 #include "app/main_window.h"
 #include "app/main_window_unwired_commands.h"
+#include "app/menu_tables.h"
 #include "app/set_column_editing.h"
 #include "app/source_text_plan.h"
 #include "concordance/plotting_list.h"
@@ -46,6 +47,10 @@ namespace qm::app {
 namespace {
 
 constexpr int32_t kWordColumn = 1;
+// Edit > Joining: Join rows, Unjoin, Unjoin all.
+constexpr int32_t kJoinRowsCommand = 19;
+constexpr int32_t kUnjoinCommand = 20;
+constexpr int32_t kUnjoinAllCommand = 47;
 
 // List types (the values the window's pages bind).
 constexpr int32_t kKeyWordsList = 1;
@@ -411,8 +416,11 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   grid.On_MarkOrUnmark = [has_list](views::TQMGvStringGrid& g, int32_t, bool marking) {
     if (has_list(g)) MarkOrUnmark(g, marking);
   };
-  grid.On_JoinOrUnjoin = [has_list](views::TQMGvStringGrid& g, int32_t row, bool joining, bool all) {
-    if (has_list(g)) JoinOrUnjoin(g, row, joining, all);
+  grid.On_JoinOrUnjoin = [&window, has_list](views::TQMGvStringGrid& g, int32_t row, bool joining, bool all) {
+    if (!has_list(g) || JoinOrUnjoin(g, row, joining, all)) return;
+    if (!LemmatisableListTypes(static_cast<int32_t>(g.CurrentQMList->ListType())))
+      return TellCommandNotAvailable(window, joining ? kJoinRowsCommand : all ? kUnjoinAllCommand : kUnjoinCommand);
+    SayOnStatusBarAndInMessage(window, joining ? kNothingJoined : all ? kNothingUnjoinedInList : kNothingUnjoined);
   };
   // Rows dragged onto the lemma column of another row are joined to it.
   grid.On_DragOver = [](views::TQMGvStringGrid& g, const platform::TControl* source, int32_t x, int32_t y) {
@@ -453,7 +461,11 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
     if (has_list(g) && !g.CurrentQMList->CanReDo()) return SayOnStatusBarAndInMessage(window, kNothingToRedo);
     redo(g);
   };
-  grid.On_Zap = refreshed([](views::TQMGvStringGrid& g) { g.CurrentQMList->Zap(true); });
+  grid.On_Zap = [&window, has_list, refresh = refreshed([](views::TQMGvStringGrid&) {})](views::TQMGvStringGrid& g) {
+    if (!has_list(g)) return;
+    if (!g.CurrentQMList->Zap(true)) return SayOnStatusBarAndInMessage(window, kNothingToZap);
+    refresh(g);
+  };
   grid.On_RandomReduce = refreshed([](views::TQMGvStringGrid& g) {
     if (const std::optional<int32_t> wanted = AskRandomReduction(g.CurrentQMList->Count()))
       g.CurrentQMList->RandomReduceTo(*wanted);
@@ -473,7 +485,7 @@ void SetGridEvents(TGridWindowServices& services, views::TQMGvStringGrid& grid) 
   };
 
   // The set column.
-  grid.On_ClearSetColumn = refreshed([](views::TQMGvStringGrid& g) { ClearSetColumn(g); });
+  grid.On_ClearSetColumn = [&window](views::TQMGvStringGrid&) { window.GridServices().ClearSetColumnOfCurrentGrid(); };
   grid.On_EditSetColumn = [has_list, &dialogs](views::TQMGvStringGrid& g) {
     if (has_list(g)) EditSetColumn(g, dialogs.set_column_edit);
   };

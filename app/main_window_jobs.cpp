@@ -59,7 +59,7 @@ TKeyWordsToolJobs::TKeyWordsToolJobs(REzuzOdeZadaz& window)
   window.DataModule().SetContextMenuHelp(Wizard);
   BatchChoose.fOnOpenBatchFile = [this](platform::TMemoryStream& member, const platform::TCheckSignature& header,
                                         int32_t index) {
-    return KeyWordJobs.OpenChosenBatchMember(member, header, index);
+    return KeyWordJobs.OpenChosenBatchMember(member, header, index, BatchChoose.MemberShown(index));
   };
   for (views::TQMGvStringGrid* grid : window.Grids) JoinGrid(*grid);
   window.OnWindowFrameChanged = [this] { PlaceOnceFramed(); };
@@ -260,6 +260,11 @@ void TKeyWordsToolJobs::CopySourceText() { fWindow.GridServices().CopySourceText
 void TKeyWordsToolJobs::ShowSourceText() { fWindow.GridServices().ShowSourceTextOfKeyWords(); }
 
 std::optional<std::string> TKeyWordsToolJobs::AskExportFileName() {
+  // Named as the database's file, or as a database not yet saved would be.
+  const std::string current = fWindow.StoredFile.filename;
+  const std::string named = current.empty() && fWindow.Data() != nullptr ? fWindow.Data()->SuggestedFilename() : current;
+  ExportDialog.FileName = named.empty() ? std::string("database.txt") : fs::path(named).stem().string() + ".txt";
+  ExportDialog.Title = kExportDatabaseTitle;
   ExportDialog.Filter = platform::ResourceText("_QMTextFilesFilter");
   ExportDialog.DefaultExt = "txt";
   ExportDialog.Options = ExportDialog.Options | platform::TOpenOptions::OverwritePrompt;

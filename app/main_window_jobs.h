@@ -27,6 +27,8 @@ namespace qm::app {
 
 // The title of the dialog that asks where the notes go.
 inline constexpr const char16_t* kSaveNotesTitle = u"Save the notes as plain text";
+// The title of the dialog that asks where the key-word database's text goes.
+inline constexpr const char16_t* kExportDatabaseTitle = u"Export the key-word database as plain text";
 // Why key words of a word list of several texts have no plot.
 inline constexpr const char16_t* kNoPlotOfSeveralTexts =
     u"No plot: these key words come from a word list of several texts, so there is no single source text to plot.";

@@ -26,6 +26,17 @@ inline constexpr const char16_t* kNothingToUndo =
     u"sorting.";
 inline constexpr const char16_t* kNothingToRedo =
     u"There is nothing to redo in this list: Redo does again what Undo took back.";
+// What the editing commands say when they found nothing to act on.
+inline constexpr const char16_t* kNothingToZap =
+    u"There is nothing to zap in this list: Zap removes for good the rows deleted or joined to others.";
+inline constexpr const char16_t* kNothingJoined =
+    u"Nothing was joined: choose two rows or more, and the others are joined to the first of them.";
+inline constexpr const char16_t* kNothingUnjoined =
+    u"Nothing was unjoined: no row chosen has other rows joined to it.";
+inline constexpr const char16_t* kNothingUnjoinedInList =
+    u"Nothing was unjoined: no row of this list has other rows joined to it.";
+inline constexpr const char16_t* kSetColumnEmpty =
+    u"There is nothing to clear: the Set column of this list is empty.";
 
 // Says text on the status bar and in a message: the status bar keeps it in
 // view after the message is gone.

@@ -18,11 +18,12 @@ int32_t GetSetColumn(const views::TQMGvStringGrid& grid) {
   return platform::PredefinedSetColumnNumber(list->ListType());
 }
 
-void ClearSetColumn(views::TQMGvStringGrid& grid) {
+bool ClearSetColumn(views::TQMGvStringGrid& grid) {
   const int32_t column = GetSetColumn(grid);
-  if (column < 0) return;
-  grid.CurrentQMList->ClearCategories(column);
+  if (column < 0) return false;
+  const bool cleared = grid.CurrentQMList->ClearCategories(column) > 0;
   grid.InvalidateGrid();
+  return cleared;
 }
 
 void CategoryChanged(views::TQMGvStringGrid& grid, int32_t row, char16_t key) {

@@ -15,8 +15,9 @@ namespace qm::app {
 // it has none).
 int32_t GetSetColumn(const views::TQMGvStringGrid& grid);
 
-// Empties every category of the set column, when there is one.
-void ClearSetColumn(views::TQMGvStringGrid& grid);
+// Empties every category of the set column, when there is one; whether
+// any category was there to clear.
+bool ClearSetColumn(views::TQMGvStringGrid& grid);
 
 // A key typed on list row `row` (0 the first entry): a digit clears the
 // row's category, any other key becomes it; the grid then moves down a row

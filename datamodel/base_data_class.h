@@ -370,9 +370,10 @@ public:
   void SetACategoryColour(int32_t index, int32_t col, TColor colour);
   void SetACategoryString(int32_t index, int32_t col, const std::u16string& text);
   // Empties the text and colour of the entry's annotation of col; an entry
-  // without one is left as it is.
-  void ClearACategory(int32_t index, int32_t col);
-  void ClearCategories(int32_t col);
+  // without one is left as it is. Whether the entry had one to empty.
+  bool ClearACategory(int32_t index, int32_t col);
+  // How many entries had an annotation of col to empty.
+  int32_t ClearCategories(int32_t col);
   // The grid's key that clears a category.
   static bool IsZeroChar(char16_t c) { return c == u'0'; }
   // Colours, in the list type's predefined Set column, every entry that

@@ -85,24 +85,27 @@ void TQMBaseDataClass::SetACategoryString(int32_t index, int32_t col, const std:
   if (entry != nullptr) entry->SetCategoryString(text, col);
 }
 
-void TQMBaseDataClass::ClearACategory(int32_t index, int32_t col) {
+bool TQMBaseDataClass::ClearACategory(int32_t index, int32_t col) {
   TQMBaseListObject* entry = CheckedEntry(*this, index);
-  if (entry == nullptr || !entry->PrivateObjExists()) return;
+  if (entry == nullptr || !entry->PrivateObjExists()) return false;
   TPrivateSetCols& annotations = entry->PrivateObj()->annotations;
   const int32_t i = annotations.IndexOfColumn(col);
-  if (i < 0) return;
+  if (i < 0) return false;
   TStringColumnAndColourRec& annotation = annotations.Item(i);
-  if (annotation.background_colour <= 0 && annotation.text.empty()) return;
+  if (annotation.background_colour <= 0 && annotation.text.empty()) return false;
   annotation.background_colour = 0;
   annotation.text.clear();
   SetModified(true);
+  return true;
 }
 
-void TQMBaseDataClass::ClearCategories(int32_t col) {
+int32_t TQMBaseDataClass::ClearCategories(int32_t col) {
+  int32_t cleared = 0;
   for (int32_t i = 0; i < Count(); ++i) {
     platform::MyYieldProcess();
-    ClearACategory(i, col);
+    cleared += ClearACategory(i, col) ? 1 : 0;
   }
+  return cleared;
 }
 
 int32_t TQMBaseDataClass::ColourCategorise(TColourCategoryRecArrayArray& condits) {

@@ -6,6 +6,7 @@
 #include "views/grid_clipboard.h"
 #include "views/grid_print_preview.h"
 #include "views/grid_save_to_excel.h"
+#include "views/saved_file_offer.h"
 #include "views/print_preview_form.h"
 #include "views/save_as_dialog.h"
 
@@ -43,7 +44,7 @@ std::function<void(TQMGvStringGrid&)> SaveAsShownAction(std::shared_ptr<const TO
     if (SaveAsTxtDlgFeb2012->ExportSettings.save_format != save_as_format_type::Excel) return;
     const TGridExcelRange whole{0, 0, grid.ColCount() - 1, grid.RowCount() - 1};
     const TQMExportSettings& chosen = SaveAsTxtDlgFeb2012->ExportSettings;
-    SaveToExcel(grid, chosen.filename, whole, chosen.include_headings);
+    if (SaveToExcel(grid, chosen.filename, whole, chosen.include_headings)) OfferToViewSavedFile(chosen.filename, u"");
   };
 }
 

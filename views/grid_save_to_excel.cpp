@@ -1,12 +1,10 @@
 // SaveToExcel: the list grid, seen through TListGridExcelSource, exported
-// by the workbook bridge in the grid's file-export output mode, and shown
-// on the desktop when there is a screen.
+// by the workbook bridge in the grid's file-export output mode.
 #include "views/grid_save_to_excel.h"
 
 #include "gridxls/xls_messages.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/utf.h"
-#include "platform/services/transcript.h"
 #include "views/grid_export_walk.h"
 
 namespace qm::views {
@@ -30,10 +28,8 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
   io.Options.ExportImages = false;
   io.Options.ExportCellSizes = true;
   io.Options.ExportCellFormats = true;
-  // A run without a screen has nobody to show the workbook to: its
-  // transcript names the workbook instead.
-  const bool on_screen = platform::ScreenAvailable();
-  io.Options.ExportShowInExcel = on_screen;
+  // Shown only when the user says so after the save, as every export is.
+  io.Options.ExportShowInExcel = false;
   // The list's texts are data: a word that begins with "=" is no formula.
   // Only a formula the owner gives for a cell is written as one.
   const gridxls::TGxGetCellFormulaEvent ownerFormulas = io.OnGetCellFormula;
@@ -50,8 +46,6 @@ bool SaveToExcel(TQMGvStringGrid& grid, const std::string& fileName, const TGrid
   } catch (const std::exception& e) {
     platform::ShowErrorMessage(platform::Utf8ToUtf16(e.what()));
   }
-  if (saved && !on_screen)
-    platform::WriteTranscriptLine("workbook: with a screen, " + fileName + " would be opened on the desktop");
   io.OnGetCellFormula = ownerFormulas;
   io.SetGvStringGrid(nullptr);
   grid.Repaint();

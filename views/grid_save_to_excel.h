@@ -1,9 +1,9 @@
 // SaveToExcel: a range of a list grid written through the workbook bridge
 // (gridxls::TGvGridExcelIO) as an Excel 97-2003 workbook, with the
 // screen's colours, fonts, column widths and number formats; the grid
-// content starts on the sheet's third row. The saved file is handed to the
-// desktop's opener when there is a screen; a run without one names it in
-// its transcript. Cells are formulas only where the bridge's
+// content starts on the sheet's third row. Nothing is opened: the caller
+// offers to show the saved file, as after any export. Cells are formulas
+// only where the bridge's
 // OnGetCellFormula gives one; a list text is never taken for a formula.
 //
 // An existing file of that name is replaced only by the complete new

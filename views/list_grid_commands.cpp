@@ -144,7 +144,10 @@ void TQMGvStringGrid::DoCommand(int32_t n) {
       if (!On_DeleteOrRestoreToEnd) return;
       On_DeleteOrRestoreToEnd(*this, row, n == 13);
       return Refresh();
+    // Find again opens the search over the list as Find does, its last
+    // search word offered again.
     case 16:
+    case 57:
       return Raise(On_Search, *this, Col(), row);
     case 75:
       return Raise(On_ShowSameFilenameTextFiles, *this, Col(), row);

@@ -76,13 +76,18 @@ TBatchZipLook LookAtBatchZip(const std::string& file_name, tool_type tool) {
     return {named + " cannot be unpacked (" + zip.LastError() + ")"};
   if (const std::optional<list_type> type = ListTypeOfHeader(header, tool))
     return {{}, *type, static_cast<int32_t>(std::ranges::count_if(members, is_file))};
-  for (int other = 0; other < kToolSlots; ++other)
-    if (other != static_cast<int>(tool) && ListTypeOfHeader(header, static_cast<tool_type>(other)))
-      return {named + " is a file of " + Utf16ToUtf8(Tool_Name(static_cast<tool_type>(other))) + ", not of this tool"};
-  return {named + " is no saved list of this tool"};
+  return {named + " " + WhyNoListOfTool(header, tool)};
 }
 
 }  // namespace
+
+std::string WhyNoListOfTool(std::span<const uint8_t> header, tool_type tool) {
+  if (ListTypeOfHeader(header, tool)) return {};
+  for (int other = 0; other < kToolSlots; ++other)
+    if (other != static_cast<int>(tool) && ListTypeOfHeader(header, static_cast<tool_type>(other)))
+      return "is a file of " + Utf16ToUtf8(Tool_Name(static_cast<tool_type>(other))) + ", not of this tool";
+  return "is no saved list of this tool";
+}
 
 bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool) {
   return ListTypeOfHeader(header, tool).has_value();

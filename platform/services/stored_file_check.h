@@ -17,6 +17,10 @@ namespace qm::platform {
 inline constexpr std::size_t kStoredFileHeaderBytes = 57;
 
 bool IsStoredFileHeaderForTool(std::span<const uint8_t> header, tool_type tool);
+// Why a file of these first bytes is no saved list of tool, as the end of
+// a sentence naming the file ("is a file of Word lists, not of this tool",
+// "is no saved list of this tool"); empty when it is one.
+std::string WhyNoListOfTool(std::span<const uint8_t> header, tool_type tool);
 bool IsStoredFileForTool(const std::string& file_name, tool_type tool);
 // Why a zip archive is no batch of tool's lists, in words ("it holds no
 // files", "its first file, a.txt, is no saved list of this tool", the zip

@@ -31,6 +31,7 @@
 #include "platform/window/screen.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/screen_for_the_test.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::app {
@@ -326,6 +327,7 @@ TEST_F(CommonCommandsTest, TheRulerFollowsItsCheckMarkWithTheSharedColours) {
 }
 
 TEST_F(CommonCommandsTest, HelpOpensTheToolsTopic) {
+  const platform::testing::TScreenForTheTest screen(true);
   const char* was = std::getenv("QM_HELP_URL");
   const std::string kept = was != nullptr ? was : "";
   ::setenv("QM_HELP_URL", "https://help.example/kw", 1);

@@ -2,16 +2,24 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "app/documents.h"
 #include "app/help_topics.h"
+#include "app/main_menu_tree.h"
+#include "app/main_window.h"
+#include "app/menu_tags.h"
 #include "platform/rt/utf.h"
+#include "platform/services/transcript.h"
 #include "tests/platform/services/recorded_launches.h"
 #include "tests/platform/services/recording_responder.h"
+#include "tests/platform/services/screen_for_the_test.h"
 
 namespace qm::app {
 namespace {
@@ -61,6 +69,7 @@ protected:
 };
 
 TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseTheUserIsToldItIsMissing) {
+  const platform::testing::TScreenForTheTest screen(true);
   struct TCase {
     std::string asked;
     std::string present;  // empty: no file
@@ -98,6 +107,7 @@ TEST_F(HelpPageFiles, ExistingPageOrItsLongNameIsOpenedElseTheUserIsToldItIsMiss
 }
 
 TEST_F(HelpPageFiles, AnAddressOnThisComputerMustExistAWebAddressGoesToTheOpener) {
+  const platform::testing::TScreenForTheTest screen(true);
   const std::string page = Page("plots.htm", true);
   struct TCase {
     std::string address;
@@ -124,6 +134,7 @@ TEST_F(HelpPageFiles, AnAddressOnThisComputerMustExistAWebAddressGoesToTheOpener
 }
 
 TEST(OpenDocument, AFailedStartIsShownNamingTheBrowserAndWhatItWasToOpen) {
+  const platform::testing::TScreenForTheTest screen(true);
   const TScriptedAnswers answers(platform::mrOk);
   {
     const TRecordedLaunches launches;
@@ -137,6 +148,23 @@ TEST(OpenDocument, AFailedStartIsShownNamingTheBrowserAndWhatItWasToOpen) {
   OpenDocument("/docs/a.pdf");
   ASSERT_EQ(answers.Requests().size(), 1u);
   EXPECT_EQ(answers.Requests()[0].text, u"Could not start the browser to open /docs/a.pdf");
+}
+
+// Without a screen nothing is opened on the desktop, a document no more
+// than a saved file: the transcript names what a screen would have shown.
+TEST(OpenDocument, WithoutAScreenNothingIsOpenedAndTheTranscriptNamesIt) {
+  const platform::testing::TScreenForTheTest no_screen(false);
+  const TScriptedAnswers answers(platform::mrOk);
+  const TRecordedLaunches launches;
+  std::vector<std::string> transcript;
+  const platform::TTranscriptSink previous =
+      platform::SetTranscriptSink([&transcript](const std::string& line) { transcript.push_back(line); });
+  OpenDocument("https://help.example/kw/editing.htm");
+  platform::SetTranscriptSink(previous);
+  EXPECT_TRUE(launches.Requests().empty());
+  EXPECT_TRUE(answers.Requests().empty());
+  EXPECT_EQ(transcript, std::vector<std::string>{"document: with a screen, https://help.example/kw/editing.htm "
+                                                 "would be opened on the desktop"});
 }
 
 }  // namespace
@@ -173,6 +201,38 @@ TEST(HelpPages, EveryTopicHasItsPageAndEveryLinkOfThePagesLeadsToAFile) {
     }
   }
   EXPECT_GT(pages, 0) << kBuiltHelp;
+}
+
+// A menu item a help page names in bold ("<b>Grow</b>", "<b>View &gt;
+// Layout</b>") is one that a page of this tool's window offers, or one it
+// offers with no list shown: the help tells of nothing the person cannot
+// choose.
+TEST(HelpPages, EveryMenuItemAPageNamesIsOfferedInThisToolsWindow) {
+  platform::TMainMenu menu;
+  BuildMainMenu(menu);
+  std::map<std::string, std::vector<int32_t>> tags_by_caption;
+  menu.Items().ForEachItem([&tags_by_caption](platform::TMenuItem& item) {
+    std::string caption = platform::Utf16ToUtf8(platform::StripHotkey(item.Caption));
+    while (caption.ends_with('.')) caption.pop_back();
+    if (item.Tag >= 0) tags_by_caption[caption].push_back(item.Tag);
+  });
+  const TMenuTagContext tool{};
+  TMenuTagSet offered = VisibleMenuTags(kNoListType, kNoDisplayKind, tool);
+  for (const TGridPageLayout& page : kGridPages) offered |= VisibleMenuTags(page.list_type, page.kind_of_display, tool);
+  const std::regex bold(R"(<b>([^<]*)</b>)");
+  for (const auto& entry : std::filesystem::directory_iterator(kBuiltHelp)) {
+    if (entry.path().extension() != ".htm") continue;
+    const std::string text = PageText(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), bold); it != std::sregex_iterator(); ++it) {
+      std::string named = (*it)[1];
+      if (const std::size_t last = named.rfind("&gt; "); last != std::string::npos) named = named.substr(last + 5);
+      const auto found = tags_by_caption.find(named);
+      if (found == tags_by_caption.end()) continue;
+      const bool any_offered =
+          std::ranges::any_of(found->second, [&offered](int32_t tag) { return offered.Contains(tag); });
+      EXPECT_TRUE(any_offered) << entry.path().filename() << " names " << named;
+    }
+  }
 }
 
 }  // namespace

@@ -170,8 +170,10 @@ TEST_F(KeyWordJobsTest, ChosenBatchMemberBecomesTheResultsUnlessTheSaveIsCancell
   TKeyWordJobs jobs(fLog, *fForm);
   MakeBatch(jobs);
   TFormBatchChoose choose;
-  choose.fOnOpenBatchFile = [&jobs](platform::TMemoryStream& member, const platform::TCheckSignature& header,
-                                    int32_t index) { return jobs.OpenChosenBatchMember(member, header, index); };
+  choose.fOnOpenBatchFile = [&jobs, &choose](platform::TMemoryStream& member, const platform::TCheckSignature& header,
+                                    int32_t index) {
+    return jobs.OpenChosenBatchMember(member, header, index, choose.MemberShown(index));
+  };
   ASSERT_TRUE(choose.OpenAZipAndChoose(fLog.zips_opened.at(0).first));
   EXPECT_EQ(jobs.fData, nullptr);
 

@@ -224,7 +224,25 @@ TEST_F(ListWindowFiles, AChosenNameBecomesCurrentAndItsFolderTheDefault) {
   EXPECT_EQ(file.filename, chosen);
   EXPECT_EQ(platform::GetDefaultFolder(static_cast<int32_t>(kTool)), fScope.Path("out"));
   ASSERT_EQ(chooser.Requests().size(), 1u);
-  EXPECT_EQ(chooser.Requests()[0].file_name, "proposed");
+  EXPECT_EQ(chooser.Requests()[0].file_name, "proposed.qkw");
+}
+
+// A list never saved is proposed a whole name: its own with the tool's
+// extension, or, with none of its own, the tool's name.
+TEST_F(ListWindowFiles, AListNeverSavedIsProposedAWholeName) {
+  const struct {
+    std::string proposed;
+    std::string asked;
+  } cases[] = {{"speech", "speech.qkw"}, {"corpus.kdb", "corpus.kdb"}, {"", "Key words.qkw"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.proposed);
+    file.Clear();
+    platform::testing::TScriptedFileChooser chooser({});
+    platform::TSaveDialog dialog;
+    EXPECT_FALSE(AskSaveFileName(dialog, file, kTool, c.proposed));
+    ASSERT_EQ(chooser.Requests().size(), 1u);
+    EXPECT_EQ(chooser.Requests()[0].file_name, c.asked);
+  }
 }
 
 TEST_F(ListWindowFiles, SavingNamesTheFileInTheCaptionAndRemembersItAsTheLastFile) {

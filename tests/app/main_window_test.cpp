@@ -22,6 +22,7 @@
 #include "platform/services/message_numbers.h"
 #include "tests/app/app_test_support.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/screen_for_the_test.h"
 #include "tests/platform/services/recording_responder.h"
 
 namespace qm::app::testing {
@@ -412,6 +413,8 @@ TEST_F(MainWindowTest, RequestsPassedOnAndChildWindowsReachTheController) {
 }
 
 TEST_F(MainWindowTest, AHelpRequestOpensTheTopicOfTheContextItCarries) {
+  // Help opens on the desktop only with a screen to show it on.
+  const platform::testing::TScreenForTheTest screen(true);
   const char* was = std::getenv("QM_HELP_URL");
   const std::string kept = was != nullptr ? was : "";
   ::setenv("QM_HELP_URL", "https://help.example/kw", 1);

@@ -16,6 +16,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/screen.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/screen_for_the_test.h"
 #include "tests/app/app_test_support.h"
 
 namespace qm::app::testing {
@@ -102,6 +103,8 @@ TEST_F(MainWindowWiring, BeforeAnyListIsOpenTheMenuAndItsShortcutsAnswer) {
 
 // F1, the Help command's shortcut, opens the topic of the page shown.
 TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
+  // Help opens on the desktop only with a screen to show it on.
+  const platform::testing::TScreenForTheTest screen(true);
   window->StoredFile.filename = SavedKeyWords("shown.qkw", {u"WHALE"});
   ASSERT_TRUE(window->Jobs().OpenFileAndShow(list_type::KeyWords));
   const TWebHelpAddress help("https://help.example/kw");
@@ -128,6 +131,8 @@ TEST_F(MainWindowWiring, F1OpensTheHelpTopicOfThePageShown) {
 
 // F1 in the getting-started wizard is its Help button: the wizard's page.
 TEST_F(MainWindowWiring, F1InTheWizardOpensItsHelpPage) {
+  // Help opens on the desktop only with a screen to show it on.
+  const platform::testing::TScreenForTheTest screen(true);
   const TWebHelpAddress help("https://help.example/kw");
   window->HandleMenuCommand(kNewCommand);
   auto* wizard = dynamic_cast<TFormStartWizardK*>(platform::Screen().ActiveForm());

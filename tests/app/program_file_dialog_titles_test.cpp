@@ -8,6 +8,7 @@
 
 #include "app/keyword_jobs.h"
 #include "app/list_window_files.h"
+#include "app/main_window_jobs.h"
 #include "platform/rt/utf.h"
 #include "tests/app/program_script_support.h"
 #include "views/summary_stats_form.h"
@@ -62,6 +63,43 @@ TEST_F(ProgramFileDialogTitlesTest, TheBatchWorkbookDialogSaysWhatItSavesAndProp
       << Transcript();
   EXPECT_TRUE(fs::exists(PathOf("batch.xls"))) << Transcript();
   EXPECT_TRUE(fs::exists(PathOf("batch/batch.zip"))) << Transcript();
+}
+
+// The key-word database's export as text and the first Save As of key
+// words never saved: each dialog says what it saves and proposes a name,
+// as the other exports do.
+TEST_F(ProgramFileDialogTitlesTest, TheDatabaseExportAndTheFirstSaveAsSayWhatTheySaveAndProposeAName) {
+  const fs::path zip = MadeBatchZip();
+  ASSERT_FALSE(zip.empty());
+  struct TCase {
+    const char* name;
+    std::string script;
+    const char16_t* title;
+    std::string proposed;
+  };
+  const TCase cases[] = {
+      {"the database's export",
+       "command 8\npage KW Database\nset TFormStartWizardK.ElFileNameEditKWDbase " + zip.string() +
+           "\nclick TFormStartWizardK.ButtonKWDatabase\nwait-idle\ncommand 175\nwait-idle\n",
+       kExportDatabaseTitle, ".txt"},
+      {"the first Save As of key words", std::string(kMakeKeyWords) + "command 79\nwait-idle\n", kSaveResultsTitle,
+       ".qkw"},
+      {"the first Save As of a database",
+       "command 8\npage KW Database\nset TFormStartWizardK.ElFileNameEditKWDbase " + zip.string() +
+           "\nclick TFormStartWizardK.ButtonKWDatabase\nwait-idle\ncommand 79\nwait-idle\n",
+       kSaveResultsTitle, ".kdb"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunProgram(c.script + "quit\n", "save cancel\n_QMDoYouWantToSaveXY no\n"), 0) << ProgramSaid();
+    const std::string transcript = Transcript();
+    const std::string asked = "save dialog \"" + platform::Utf16ToUtf8(c.title) + "\" (proposed \"";
+    const std::size_t at = transcript.find(asked);
+    ASSERT_NE(at, std::string::npos) << transcript;
+    const std::string proposed = transcript.substr(at + asked.size(), transcript.find('"', at + asked.size()) -
+                                                                          at - asked.size());
+    EXPECT_TRUE(proposed.size() > c.proposed.size() && proposed.ends_with(c.proposed)) << transcript;
+  }
 }
 
 }  // namespace

@@ -38,20 +38,6 @@ inline std::string Utf16FileAsUtf8(const std::filesystem::path& path) {
   return platform::Utf16ToUtf8(text);
 }
 
-// The text of a file that another process (one the program started
-// detached) writes, once it is there; empty when only a hang keeps it away.
-// A watch on its folder wakes the wait whenever a file there is closed
-// after writing or moved in.
-inline std::string ReadFileOnceWritten(const std::filesystem::path& path) {
-  test_support::TFileChanges changes;
-  changes.Watch(path.parent_path(), IN_CLOSE_WRITE | IN_MOVED_TO);
-  test_support::LookUntil(changes, std::chrono::steady_clock::now() + std::chrono::minutes(5), [&] {
-    std::error_code missing;
-    return std::filesystem::file_size(path, missing) > 0 && !missing;
-  });
-  return ReadFile(path);
-}
-
 // What an outside reader of workbooks prints about one: the code, run on
 // the workbook b (its path in sys.argv[1]), prints it.
 inline std::string XlrdSays(const std::string& code, const std::filesystem::path& workbook) {

@@ -151,7 +151,8 @@ TEST_F(ProgramScriptTest, EveryKeyWordJobShowsItsProgressNotTheFirstAlone) {
 
 // File > Save As > "Excel spreadsheet, as shown": the grid's own workbook,
 // its key words under the heading row when the dialog's "include headings"
-// is ticked and without it when not. A run without a screen opens nothing
+// is ticked and without it when not. The person is asked "View the file
+// now?" as after every export; a run without a screen then opens nothing
 // on the desktop: it names the workbook in its transcript.
 TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAndOpensNothingWithoutAScreen) {
   fs::create_directories(fFolder / "bin");
@@ -164,7 +165,7 @@ TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAnd
     ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 199\nset TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/" +
                              workbook + "\ncheck TSaveAsTxtDlgFeb2012.IncludeHeadings " + (headings ? "1" : "0") +
                              "\nclick TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
-                         "_QMDoYouWantToSaveXY no\n"),
+                         "_QMViewFileNow yes\n_QMDoYouWantToSaveXY no\n"),
               0)
         << ProgramSaid();
 
@@ -173,7 +174,10 @@ TEST_F(ProgramScriptTest, TheWorkbookAsShownHoldsTheGridWithTheHeadingsChosenAnd
     EXPECT_NE(cells.find("'ALPHA'"), std::string::npos) << cells;
     EXPECT_NE(cells.find("'GAMMA'"), std::string::npos) << cells;
     const std::string transcript = ReadFile(fFolder / "transcript.txt");
-    EXPECT_NE(transcript.find("workbook: with a screen, " + PathOf(workbook) + " would be opened on the desktop"),
+    const std::size_t asked = transcript.find("dialog _QMViewFileNow");
+    EXPECT_NE(asked, std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("saved file: with a screen, " + PathOf(workbook) + " would be opened on the desktop",
+                              asked == std::string::npos ? 0 : asked),
               std::string::npos)
         << transcript;
     EXPECT_FALSE(fs::exists(fFolder / "opened.txt"));
@@ -225,6 +229,29 @@ TEST_F(ProgramScriptTest, LettersTypedOnTheKeyWordGridChooseTheirRow) {
   ASSERT_NE(typed, std::string::npos) << transcript;
   EXPECT_NE(transcript.find("panel 8: \"GAMMA\"", typed), std::string::npos) << transcript.substr(typed);
   EXPECT_NE(ReadFile(fFolder / "clipboard-1.txt").find("\tGAMMA"), std::string::npos) << transcript.substr(typed);
+}
+
+// Help (F1) in a run without a screen opens nothing on the desktop, as a
+// saved file is not opened: the transcript names the page instead.
+TEST_F(ProgramScriptTest, HelpOpensNothingWithoutAScreen) {
+  fs::create_directories(fFolder / "bin");
+  const fs::path opener = fFolder / "bin" / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  ASSERT_EQ(RunProgram("command 144\nwait-idle\nquit\n", ""), 0) << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  const std::size_t named = transcript.find("document: with a screen, ");
+  ASSERT_NE(named, std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(".htm would be opened on the desktop", named), std::string::npos) << transcript;
+  EXPECT_FALSE(fs::exists(fFolder / "opened.txt"));
+}
+
+// About names the program's version, as its crash reports do.
+TEST_F(ProgramScriptTest, AboutNamesTheProgramsVersion) {
+  ASSERT_EQ(RunProgram("command 145\nwait-idle\nquit\n", ""), 0) << ProgramSaid();
+  const std::string transcript = ReadFile(fFolder / "transcript.txt");
+  EXPECT_NE(transcript.find(std::string("for Linux, version ") + QM_PROGRAM_VERSION), std::string::npos)
+      << transcript;
 }
 
 TEST_F(ProgramScriptTest, TheColourCategoriesDialogKeepsItsControlsFromOneRunToTheNext) {
@@ -365,15 +392,11 @@ TEST_F(InstalledProgramTest, EveryFileOfTheDesktopIsInstalledAndPassesItsChecker
 
 // Started from another folder with a saved list's path, the installed
 // program opens the list and its Help command finds the installed page
-// (the desktop's opener is a stand-in that notes what it was given). Where
+// (without a screen the transcript names the page it would open). Where
 // no page is installed, the user is told so in a message.
 TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolderAndFindsItsHelp) {
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n", "save @OUT@/speech.qkw\n"), 0)
       << ProgramSaid();
-  fs::create_directories(fFolder / "bin");
-  const fs::path opener = fFolder / "bin" / "xdg-open";
-  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" > '" << PathOf("opened.txt") << "'\n";
-  fs::permissions(opener, fs::perms::owner_all);
   fs::create_directories(fFolder / "elsewhere");
 
   const std::string program = Installed("bin/keywords").string();
@@ -381,8 +404,11 @@ TEST_F(InstalledProgramTest, TheInstalledProgramOpensASavedListFromAnotherFolder
       << ProgramSaid();
   EXPECT_NE(ProgramSaid().find("../speech.qkw: 3 key words"), std::string::npos) << ProgramSaid();
   EXPECT_EQ(ProgramSaid().find("cannot be opened"), std::string::npos) << ProgramSaid();
-  const std::string opened = ReadFileOnceWritten(fFolder / "opened.txt");
-  EXPECT_NE(opened.find("/root/usr/share/quillmark-keywords/help/KeyWords_info.htm"), std::string::npos) << opened;
+  EXPECT_NE(ProgramSaid().find("document: with a screen, " +
+                               Installed("share/quillmark-keywords/help/KeyWords_info.htm").string() +
+                               " would be opened on the desktop"),
+            std::string::npos)
+      << ProgramSaid();
 
   fs::remove_all(Installed("share/quillmark-keywords"));
   ASSERT_EQ(RunProgram("command 144\nwait-idle\nquit\n", "", program, "../speech.qkw", fFolder / "elsewhere"), 0)

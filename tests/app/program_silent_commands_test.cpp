@@ -1,6 +1,8 @@
 // Commands that once did nothing visible and said nothing, run by script in
-// the real `keywords` program: Undo and Redo with nothing to take back say
-// so, and Tile with this window alone fills the screen and says why.
+// the real `keywords` program: Undo, Redo, Zap, Join, Unjoin and Clear the
+// Set column with nothing to act on say so, Find again before any Find
+// opens the search, and Tile with this window alone fills the screen and
+// says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,8 +30,14 @@ struct TSilentCommandCase {
   const char16_t* said;
 };
 
-TEST_F(ProgramSilentCommandsTest, UndoAndRedoWithNothingToTakeBackSaySo) {
+TEST_F(ProgramSilentCommandsTest, EditingCommandsWithNothingToActOnSaySo) {
   const TSilentCommandCase cases[] = {
+      {"Zap with nothing deleted", "", 11, kNothingToZap},
+      // The first key word is the one row chosen.
+      {"Join rows with one row chosen", "", 19, kNothingJoined},
+      {"Unjoin with nothing joined", "", 20, kNothingUnjoined},
+      {"Unjoin all with nothing joined", "", 47, kNothingUnjoinedInList},
+      {"Set column > Clear with no category set", "", 54, kSetColumnEmpty},
       {"Undo after making the list", "", 82, kNothingToUndo},
       {"Redo with nothing undone", "", 83, kNothingToRedo},
       // A column is no edit of the entries: nothing for Undo to take back.
@@ -53,6 +61,16 @@ TEST_F(ProgramSilentCommandsTest, UndoAndRedoWithNothingToTakeBackSaySo) {
     EXPECT_NE(transcript.find("panel 2: \"" + said + "\"", command_at), std::string::npos) << transcript;
     EXPECT_NE(transcript.find("dialog - \"\" \"" + said + "\"", command_at), std::string::npos) << transcript;
   }
+}
+
+// Find again before any Find opens the search over the list as Find does:
+// the script's click finds its Cancel button only on a shown dialog.
+TEST_F(ProgramSilentCommandsTest, FindAgainBeforeAnyFindOpensTheSearch) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) +
+                           "command 57\nwait-idle\nclick TSearchReplaceDlg.ButtonCancel\nwait-idle\nquit\n",
+                       "_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid() << Transcript();
 }
 
 TEST_F(ProgramSilentCommandsTest, TileWithThisWindowAloneFillsTheScreenAndSaysWhy) {

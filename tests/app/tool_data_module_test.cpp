@@ -22,6 +22,7 @@
 #include "platform/window/keys.h"
 #include "platform/window/panel.h"
 #include "tests/platform/services/recorded_launches.h"
+#include "tests/platform/services/screen_for_the_test.h"
 #include "tests/platform/rt/temp_folder.h"
 #include "tests/platform/services/recording_responder.h"
 
@@ -286,6 +287,8 @@ TEST_F(DataModuleTest, HelpContextFromTheControlUnderTheMouse) {
 }
 
 TEST_F(DataModuleTest, HelpRequestsUseTheirOwnContextFirst) {
+  // Help opens on the desktop only with a screen to show it on.
+  const platform::testing::TScreenForTheTest screen(true);
   const char* was = std::getenv("QM_HELP_URL");
   const std::string kept = was != nullptr ? was : "";
   ::setenv("QM_HELP_URL", "https://help.example/kw", 1);

@@ -100,10 +100,9 @@ print([s.colinfo_map[c].width for c in range(3)])
             "[5413, 2487, 3218]\n");
 }
 
-// The saved workbook is handed to the desktop's opener when there is a
-// screen to show it on; a run without one opens nothing and names the
-// workbook in its transcript.
-TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsOpenedOnlyOnAScreen) {
+// The export opens nothing, with a screen or without: the caller asks
+// "View the file now?" after it, as after every other export.
+TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsNotOpenedByTheExport) {
   for (const bool screen : {true, false}) {
     SCOPED_TRACE(screen ? "a screen" : "no screen");
     const platform::testing::TScreenForTheTest screen_or_not(screen);
@@ -114,15 +113,8 @@ TEST_F(GridSaveToExcelTest, TheSavedWorkbookIsOpenedOnlyOnAScreen) {
     const bool saved = SaveToExcel(grid, Path(), WordsToShares(), true);
     platform::SetTranscriptSink(previous);
     ASSERT_TRUE(saved);
-    if (screen) {
-      ASSERT_EQ(launches.Requests().size(), 1u);
-      EXPECT_EQ(launches.Requests()[0].arguments.back(), Path()) << "the saved file is opened";
-      EXPECT_TRUE(transcript.empty());
-    } else {
-      EXPECT_TRUE(launches.Requests().empty());
-      EXPECT_EQ(transcript, std::vector<std::string>{"workbook: with a screen, " + Path() +
-                                                     " would be opened on the desktop"});
-    }
+    EXPECT_TRUE(launches.Requests().empty());
+    EXPECT_TRUE(transcript.empty());
   }
 }
 
