@@ -24,26 +24,12 @@ constexpr std::string_view kNoLastFile = "There is no last file to open.";
 
 class ProgramLastFileTest : public ProgramScriptTest {
 protected:
-  void WriteSettings(const std::string& lines) {
-    fs::create_directories(fFolder / "home");
-    std::ofstream(PathOf("home/settings.txt")) << lines;
-  }
   std::string Settings() { return ReadFile(fFolder / "home/settings.txt"); }
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
   // The transcript from the script's last line that takes the action on.
   std::string TranscriptFrom(const std::string& action) {
     const std::string transcript = Transcript();
     const std::size_t at = transcript.rfind(": " + action + "\n");
     return at == std::string::npos ? std::string() : transcript.substr(at);
-  }
-
-  // Key words of the fixture lists saved as made.qkw.
-  void SaveKeyWords() {
-    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n",
-                         "save @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n"),
-              0)
-        << ProgramSaid();
-    ASSERT_TRUE(fs::exists(PathOf("made.qkw"))) << ProgramSaid();
   }
 };
 
