@@ -15,4 +15,14 @@ void TellIfNotKept(bool kept) {
 
 void KeepMenuCheck(int32_t tag) { TellIfNotKept(platform::KeepMenuItemChecked(tag)); }
 
+void KeepLastFile(int32_t tool, const std::string& file) {
+  platform::SetLastFileName(tool, file);
+  TellIfNotKept(platform::KeepLastFileName(tool));
+}
+
+void KeepLastOpenedFolder(int32_t tool, const std::string& folder) {
+  platform::SetLastOpenedFolder(tool, folder);
+  TellIfNotKept(platform::KeepLastOpenedFolder(tool));
+}
+
 }  // namespace qm::app

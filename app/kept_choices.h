@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qm::app {
 
@@ -13,5 +14,11 @@ void TellIfNotKept(bool kept);
 // The check mark of a View or Settings menu item (a bar shown or hidden,
 // a typing mode) kept as it now is.
 void KeepMenuCheck(int32_t tag);
+
+// The tool's last file, and the folder a file of it was last opened from,
+// as they change: a crash, or another copy of the program, must not take
+// them from the next run.
+void KeepLastFile(int32_t tool, const std::string& file);
+void KeepLastOpenedFolder(int32_t tool, const std::string& folder);
 
 }  // namespace qm::app

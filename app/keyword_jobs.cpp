@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/kept_choices.h"
 #include "datamodel/batch_procedures.h"
 #include "datamodel/progress.h"
 #include "keywords/database_run.h"
@@ -189,7 +190,7 @@ void TKeyWordJobs::AfterOneRun(bool done) {
   const keywords::TKeyWordList& kws = *fData->KWs();
   if (kws.Count() == 0) return;
   if (!FilesFromPattern)
-    platform::SetLastFileName(static_cast<int32_t>(platform::tool_type::WordListTool), TheFilesChosen.front());
+    KeepLastFile(static_cast<int32_t>(platform::tool_type::WordListTool), TheFilesChosen.front());
   // Several texts, or a single key word, are named after what the run
   // noted as its text; otherwise the list is named after its word list.
   const bool named_by_settings = kws.Count() == 1 || TheFilesChosen.size() > 1;

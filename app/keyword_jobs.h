@@ -60,7 +60,8 @@ public:
   virtual void ShowResults(std::unique_ptr<keywords::T_WholeKeywordsHolder> results, platform::list_type type) = 0;
   virtual void ShowStatusText(const std::u16string& text) = 0;
   virtual void SetCaption(const std::u16string& text) = 0;
-  // Notes and book-keeping after results were opened (or not).
+  // Notes and book-keeping after a batch member was opened (or not): the
+  // batch's zip becomes the last file.
   virtual void AfterOpening(bool opened) = 0;
 };
 

@@ -4,12 +4,14 @@
 #include "app/kw_workbook_writer.h"
 #include "app/main_window_wiring.h"
 #include "app/match_template.h"
+#include "app/new_job_copy.h"
 #include "keywords/keywords_holder.h"
 #include "keywords/kw_plot_holder.h"
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
 #include "platform/toolhub/toolhub.h"
+#include "platform/window/screen.h"
 #include "platform/window/script_driver.h"
 
 namespace qm::app {
@@ -42,6 +44,9 @@ const char* const kKeywordsUsage =
     "With no file, the last file is opened again when the settings say so.\n"
     "\n"
     "  /log [file]  keep a log (in QMlog.txt of the temporary folder without a file)\n"
+    "  --new        (alone) open the getting-started window for a new job, not\n"
+    "               the last file: File > New starts a copy so while results\n"
+    "               are shown\n"
     "  -C -F -G -I -K -W  switches of the suite, collected and not acted on\n"
     "  --help       this text\n"
     "\n"
@@ -82,6 +87,7 @@ TKeywordsProgram::TKeywordsProgram(TStartUpSystem system) : fStartUp(std::move(s
 int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, bool on_screen,
                           const std::function<void()>& before_end) {
   TMainWindowOpener opener(*fWindow, out);
+  const bool new_job = AsksForNewJob(params);
   TFirstIdleOutcome outcome = TFirstIdleOutcome::NothingToOpen;
   fStartUp.Run([&] {
     TQMParamsFound found;
@@ -89,7 +95,12 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
     // A script's transcript tells what opening the named file showed.
     platform::TScriptDriver* script = before_end ? nullptr : platform::StartScriptTranscript(Application());
     try {
-      outcome = StartUpOnFirstIdle(params, opener, found);
+      // A copy started for a new job opens the getting-started window, not
+      // the last file.
+      if (new_job)
+        fWindow->Jobs().NewFile();
+      else
+        outcome = StartUpOnFirstIdle(params, opener, found);
     } catch (...) {
       // The loop hands the exception to the crash-report library; the run
       // then goes on as after a file it could not open: a headless run ends.
@@ -105,10 +116,21 @@ int TKeywordsProgram::Run(const TCommandLineParams& params, std::ostream& out, b
       outcome = TFirstIdleOutcome::Failed;
     }
     if (outcome != TFirstIdleOutcome::NothingToOpen) return;
+    if (const platform::TForm* shown = ShownBesideTheMainWindow(); new_job && shown != nullptr) {
+      out << "keywords: \"" << platform::Utf16ToUtf8(shown->Caption)
+          << "\" opened for a new job; without a screen there is nothing more to do\n";
+      return;
+    }
     out << "keywords: no file named and no last file to open again; without a screen there is nothing "
            "more to do (keywords --help tells what the program takes)\n";
   });
   return outcome == TFirstIdleOutcome::Failed ? 1 : 0;
+}
+
+const platform::TForm* TKeywordsProgram::ShownBesideTheMainWindow() const {
+  for (const platform::TForm* form : platform::Screen().Forms())
+    if (form != fWindow && form->Visible) return form;
+  return nullptr;
 }
 
 bool TKeywordsProgram::GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen,

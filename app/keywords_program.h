@@ -53,6 +53,9 @@ private:
   // before_end and the end, or the script (started before the step) or
   // the screen; true when the run goes on (or before_end ran).
   bool GoOnAfterStartUp(const std::function<void()>& before_end, bool on_screen, platform::TScriptDriver* script);
+  // A form shown besides the main window (the getting-started window of a
+  // new job), or none.
+  const platform::TForm* ShownBesideTheMainWindow() const;
 
   // Made after the suite is joined, but outlives the window that the
   // start-up's application owns.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/kept_choices.h"
 #include "datamodel/quillmark_holder.h"
 #include "platform/rt/file_checks.h"
 #include "platform/rt/files.h"
@@ -82,7 +83,7 @@ void TellSaved(const std::string& name) {
 // The file becomes the tool's last file, and the controller hears of it.
 void RememberAsLastFile(const TQMStored_File_rec& file, tool_type tool) {
   platform::SetTempFilename(platform::Utf8ToUtf16(file.filename));
-  platform::SetLastFileName(static_cast<int32_t>(tool), file.filename);
+  KeepLastFile(static_cast<int32_t>(tool), file.filename);
   platform::PostRequestToController(kFileSavedOrOpenedCode);
 }
 

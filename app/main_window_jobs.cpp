@@ -10,6 +10,7 @@
 #include "app/grid_window_services.h"
 #include "app/list_window_files.h"
 #include "app/main_window.h"
+#include "app/new_job_copy.h"
 #include "app/tool_pages.h"
 #include "datamodel/progress.h"
 #include "platform/rt/files.h"
@@ -17,7 +18,6 @@
 #include "platform/rt/log.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
-#include "platform/services/controller_link.h"
 #include "platform/services/status_bar.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/application.h"
@@ -149,8 +149,13 @@ void TKeyWordsToolJobs::ShowStatusText(const std::u16string& text) {
 void TKeyWordsToolJobs::SetCaption(const std::u16string& text) { fWindow.Caption = text; }
 
 void TKeyWordsToolJobs::AfterOpening(bool opened) {
-  // A batch member has no file of its own: saving it asks for a name.
-  if (opened) fWindow.StoredFile.filename.clear();
+  if (opened) {
+    // The batch's zip is the file opened: the last file opens it again.
+    // The member has no file of its own: saving it asks for a name.
+    fWindow.StoredFile.filename = BatchChoose.ZipFilename;
+    app::AfterOpening(fWindow, fWindow.StoredFile, kTool, nullptr, nullptr, true);
+    fWindow.StoredFile.filename.clear();
+  }
   platform::Global_Busy_Dont_Show_Data = false;
 }
 
@@ -229,9 +234,7 @@ void TKeyWordsToolJobs::TextOfBatchRead(int32_t text) {
 
 void TKeyWordsToolJobs::NewFile() {
   if (fWindow.Data() != nullptr) {
-    if (!platform::PostRequestToController(kNewInstanceCode))
-      TellOnStatusBar(u"Close the results shown (File > Close) before making new ones: "
-                      u"no other copy of the program can be started here.");
+    if (const std::u16string told = StartCopyForNewJob(); !told.empty()) TellOnStatusBar(told);
     return;
   }
   ReadChosenTexts();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/app_error.h"
+#include "app/kept_choices.h"
 #include "app/list_window_files.h"
 #include "app/main_window_jobs.h"
 #include "app/tool_pages.h"
@@ -73,7 +74,7 @@ bool TKeyWordsToolJobs::OpenDialog() {
                            static_cast<uint8_t>(platform::GetOpenAndSaveDialogOption()));
   OpenResultsDialog.FileName = last;
   if (!OpenResultsDialog.Execute()) return false;
-  platform::SetLastOpenedFolder(kToolNumber, fs::path(OpenResultsDialog.FileName).parent_path().string());
+  KeepLastOpenedFolder(kToolNumber, fs::path(OpenResultsDialog.FileName).parent_path().string());
   platform::TQMStored_File_rec& file = fWindow.StoredFile;
   file.filename = OpenResultsDialog.FileName;
   if (CheckStoredFileForTool(file, kTool)) return true;
@@ -152,17 +153,19 @@ bool TKeyWordsToolJobs::ReadResults(keywords::T_WholeKeywordsHolder& holder) {
 }
 
 // The batch's lists stay in the zip; the one the user picks in the batch
-// form is opened then.
+// form is opened then. A zip whose lists are offered is the last file.
 bool TKeyWordsToolJobs::OpenBatchZipToChoose() {
   const std::string zip = fWindow.StoredFile.filename;
   if (platform::DoYouWantToOpenBatchFileToSeeIndividualLists(platform::Utf8ToUtf16(zip)) != platform::mrYes)
     return false;
+  bool listed = false;
   try {
-    return BatchChoose.OpenAZipAndChoose(zip);
+    listed = BatchChoose.OpenAZipAndChoose(zip);
   } catch (const EAppError& e) {
     platform::ShowErrorMessage(e.Message);
-    return false;
   }
+  app::AfterOpening(fWindow, fWindow.StoredFile, kTool, nullptr, nullptr, listed);
+  return listed;
 }
 
 // ---- Saving --------------------------------------------------------------------------

@@ -280,8 +280,7 @@ bool TFormStartWizardK::CollectFiles(TWizardWork work) {
     // The next showing offers the same choice: the pattern, or the last
     // file picked.
     platform::SetDefaultFolder(kWordListTool, std::filesystem::path(files.front()).parent_path().string());
-    platform::SetLastFileName(kWordListTool, pattern ? text : files.back());
-    TellIfNotKept(platform::KeepLastFileName(kWordListTool));
+    KeepLastFile(kWordListTool, pattern ? text : files.back());
     ElFileNameEditTexts.SetInitialDir(platform::GetDefaultFolder(kWordListTool));
   }
   std::sort(TheFilesChosen.begin(), TheFilesChosen.end());

@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/rt/files.h"
@@ -18,6 +20,8 @@
 #include "platform/services/controller_link.h"
 #include "platform/services/desktop_text_opener.h"
 #include "platform/services/message_numbers.h"
+
+extern char** environ;
 
 namespace qm::platform {
 
@@ -34,6 +38,8 @@ class TDetachedLauncher : public TProgramLauncher {
  public:
   bool Launch(const TLaunchRequest& request) override {
     if (request.arguments.empty()) return false;
+    // Made before the forks: the children only exec.
+    std::vector<char*> environment = EnvironmentFor(request);
     int report[2];
     int ended[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
@@ -52,7 +58,7 @@ class TDetachedLauncher : public TProgramLauncher {
       close(ended[0]);
       setsid();
       const pid_t watcher = fork();
-      if (watcher == 0) RunAndWatch(request, report[1], ended[1]);
+      if (watcher == 0) RunAndWatch(request, environment.data(), report[1], ended[1]);
       if (watcher < 0) ReportAndExit(report[1]);
       _exit(0);
     }
@@ -78,9 +84,9 @@ class TDetachedLauncher : public TProgramLauncher {
   }
 
   // The watcher: starts the program and tells how it ended.
-  [[noreturn]] static void RunAndWatch(const TLaunchRequest& request, int report, int ended) {
+  [[noreturn]] static void RunAndWatch(const TLaunchRequest& request, char** environment, int report, int ended) {
     const pid_t program = fork();
-    if (program == 0) ExecOrReport(request, report);
+    if (program == 0) ExecOrReport(request, environment, report);
     if (program < 0) ReportAndExit(report);
     close(report);
     // The parent may have stopped listening (a failed start it was told).
@@ -108,12 +114,26 @@ class TDetachedLauncher : public TProgramLauncher {
     }).detach();
   }
 
-  [[noreturn]] static void ExecOrReport(const TLaunchRequest& request, int report) {
+  // This program's environment without the variables left out.
+  static std::vector<char*> EnvironmentFor(const TLaunchRequest& request) {
+    std::vector<char*> kept;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string_view text(*variable);
+      const std::string_view name = text.substr(0, text.find('='));
+      if (std::find(request.environment_left_out.begin(), request.environment_left_out.end(), name) ==
+          request.environment_left_out.end())
+        kept.push_back(*variable);
+    }
+    kept.push_back(nullptr);
+    return kept;
+  }
+
+  [[noreturn]] static void ExecOrReport(const TLaunchRequest& request, char** environment, int report) {
     if (!request.working_folder.empty() && chdir(request.working_folder.c_str()) != 0) ReportAndExit(report);
     std::vector<char*> argv;
     for (const std::string& argument : request.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), environment);
     ReportAndExit(report);
   }
 
@@ -145,6 +165,8 @@ std::unique_ptr<TProgramLauncher> SetProgramLauncher(std::unique_ptr<TProgramLau
   InstalledLauncher().swap(launcher);
   return launcher;
 }
+
+bool StartProgram(const TLaunchRequest& request) { return InstalledLauncher()->Launch(request); }
 
 std::vector<std::string> EditorCommand() {
   for (const char* variable : {"VISUAL", "EDITOR"}) {

@@ -1,7 +1,8 @@
 // Opening a text file in the user's editor: $VISUAL, else $EDITOR, else the
-// desktop's opener (xdg-open); and any file or address in the program the
-// desktop's opener picks for it. The start goes through a launcher that
-// tests replace, so that nothing is started while they run.
+// desktop's opener (xdg-open); any file or address in the program the
+// desktop's opener picks for it; and any other program started detached.
+// The start goes through a launcher that tests replace, so that nothing is
+// started while they run.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,9 @@ struct TLaunchRequest {
   // ended, either way (before its failure message is queued). Empty: the
   // end is not waited for unless a failure message is to be said.
   std::function<void()> ended{};
+  // Names of variables of this program's environment that the program
+  // started does not get; it gets every other one.
+  std::vector<std::string> environment_left_out{};
 };
 
 class TProgramLauncher {
@@ -35,6 +39,10 @@ class TProgramLauncher {
 // Installs a launcher (nullptr restores the one that really starts
 // programs) and returns the previous one.
 std::unique_ptr<TProgramLauncher> SetProgramLauncher(std::unique_ptr<TProgramLauncher> launcher);
+
+// Starts the request's program through the installed launcher; true when
+// it started.
+bool StartProgram(const TLaunchRequest& request);
 
 // The editor command as words: $VISUAL or $EDITOR split at blanks, else
 // {"xdg-open"}.

@@ -49,17 +49,21 @@ std::string SettingsTextAsUtf8(std::string contents) {
   return Utf16ToUtf8(units);
 }
 
+bool EnsureSettingsFolder(const std::string& folder, std::string& error) {
+  if (DriveAndFolderExist(folder)) return true;
+  if (!ForceDirectories(folder)) {
+    error = "cannot create " + folder;
+    return false;
+  }
+  std::error_code ec;
+  fs::permissions(folder, fs::perms::owner_all, ec);
+  return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          std::string& error) {
-  const fs::path folder = fs::path(path).parent_path();
-  if (!folder.empty() && !DriveAndFolderExist(folder.string())) {
-    if (!ForceDirectories(folder.string())) {
-      error = "cannot create " + folder.string();
-      return false;
-    }
-    std::error_code ec;
-    fs::permissions(folder, fs::perms::owner_all, ec);
-  }
+  const std::string folder = fs::path(path).parent_path().string();
+  if (!folder.empty() && !EnsureSettingsFolder(folder, error)) return false;
   errno = 0;
   if (SaveFileAtomically(path, [contents](TStream& out) { return out.Write(contents.data(), contents.size()); }))
     return true;

@@ -17,6 +17,10 @@ TFileReadResult ReadWholeFile(const std::string& path, std::string& contents,
 // order) is converted; anything else is left as it is.
 std::string SettingsTextAsUtf8(std::string contents);
 
+// Makes the settings folder (mode 0700) when it is missing; false with
+// error saying why when it cannot be made.
+bool EnsureSettingsFolder(const std::string& folder, std::string& error);
+
 // Writes contents to a temporary file in the target's folder, flushes it to
 // disk and renames it over the target, so that a failed write leaves the old
 // file as it was. Creates the folder (mode 0700) when it is missing. On

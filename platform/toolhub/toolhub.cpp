@@ -107,6 +107,7 @@ bool KeepKeywordsSettingsReferenceCorpus() {
   return Hub().KeepField<QM_keywords_settings_type32>("reference_corpus");
 }
 bool KeepLastFileName(int32_t tool) { return Hub().KeepScalar("LastFileName", {Tool(tool)}); }
+bool KeepLastOpenedFolder(int32_t tool) { return Hub().KeepScalar("LastOpenedFolder", {Tool(tool)}); }
 bool KeepMenuItemChecked(int32_t tag) { return Hub().KeepScalar("MenuItemChecked", {Tag(tag)}); }
 const std::vector<std::string>& SettingsMessages() { return Hub().Messages(); }
 const std::vector<std::string>& SettingsProblems() { return Hub().Problems(); }

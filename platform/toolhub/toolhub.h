@@ -51,10 +51,13 @@ bool SaveSettings();
 // The choices the suite keeps between runs, written at once into their
 // files as they are in memory: only the line that sets each is rewritten,
 // so that a person's own lines and comments stay (a missing file is
-// written whole, with its defaults). False when the file could not be
-// written; the reason is added to SettingsMessages().
+// written whole, with its defaults). Each change is made to the file as it
+// is on disk, under the folder's lock, so that copies of the program
+// running side by side keep each other's choices. False when the file
+// could not be written; the reason is added to SettingsMessages().
 bool KeepKeywordsSettingsReferenceCorpus();
 bool KeepLastFileName(int32_t tool);
+bool KeepLastOpenedFolder(int32_t tool);
 bool KeepMenuItemChecked(int32_t tag);
 // What the last load or save found wrong or missing, one message each.
 const std::vector<std::string>& SettingsMessages();

@@ -1,7 +1,12 @@
 // Loading, saving and looking up the settings held in memory.
 #include "platform/toolhub/toolhub_state.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +51,28 @@ bool IsValidScalarValue(const TScalarDefault& setting, std::string_view text) {
 }
 
 namespace {
+
+// Holds the settings folder's lock while one change is read, merged and
+// written, so that copies of the program running side by side never write
+// a file made from a text another copy has replaced meanwhile: each change
+// is made to what the last one wrote. The lock is the system's (flock on
+// the folder itself) and goes with the process, a crash too.
+class TFolderLock {
+public:
+  explicit TFolderLock(const std::string& folder) : fHandle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fHandle >= 0)
+      while (::flock(fHandle, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~TFolderLock() {
+    if (fHandle >= 0) ::close(fHandle);
+  }
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+  int fHandle;
+};
 
 std::string_view BaseName(std::string_view key) { return key.substr(0, key.find('.')); }
 
@@ -202,9 +229,14 @@ bool TToolhubState::RewriteFile(std::string_view fileName,
     fMessages.push_back("the settings are held in memory only; nothing was saved");
     return false;
   }
+  std::string error;
+  if (!EnsureSettingsFolder(fFolder, error)) {
+    fMessages.push_back(error);
+    return false;
+  }
+  const TFolderLock lock(fFolder);
   const std::string path = Path(fileName);
   std::string contents;
-  std::string error;
   const TFileReadResult read = ReadWholeFile(path, contents, error);
   if (read == TFileReadResult::Failed) {
     fMessages.push_back(error);

@@ -77,13 +77,22 @@ TForm* FormAwaitingAnswer() {
 
 }  // namespace
 
+constexpr const char* kScriptVariable = "QM_SCRIPT";
+constexpr const char* kAnswersVariable = "QM_ANSWERS";
+constexpr const char* kOutVariable = "QM_OUT";
+constexpr const char* kExitWhenIdleVariable = "QM_EXIT_WHEN_IDLE";
+
 TScriptEnvironment TScriptEnvironment::FromEnvironment() {
   TScriptEnvironment environment;
-  environment.script_path = Environment("QM_SCRIPT");
-  environment.answers_path = Environment("QM_ANSWERS");
-  environment.out_folder = Environment("QM_OUT");
-  environment.exit_when_idle = Environment("QM_EXIT_WHEN_IDLE") == "1";
+  environment.script_path = Environment(kScriptVariable);
+  environment.answers_path = Environment(kAnswersVariable);
+  environment.out_folder = Environment(kOutVariable);
+  environment.exit_when_idle = Environment(kExitWhenIdleVariable) == "1";
   return environment;
+}
+
+std::vector<std::string> TScriptEnvironment::VariableNames() {
+  return {kScriptVariable, kAnswersVariable, kOutVariable, kExitWhenIdleVariable};
 }
 
 TScriptDriver::TScriptDriver(TApplication& application, const TScriptEnvironment& environment, bool held)

@@ -46,6 +46,9 @@ struct TScriptEnvironment {
   bool exit_when_idle = false;
 
   static TScriptEnvironment FromEnvironment();
+  // The names of the variables read: a script drives the copy of the
+  // program it was given to, never another that copy starts.
+  static std::vector<std::string> VariableNames();
 };
 
 class TScriptDriver : public TComponent {

@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramFileDialogTitlesTest : public ProgramScriptTest {
-protected:
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-};
+class ProgramFileDialogTitlesTest : public ProgramScriptTest {};
 
 TEST_F(ProgramFileDialogTitlesTest, SearchStatisticsLoadSaysWhatItLoads) {
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 37\nwait-idle\nclick TFormSummaryStats.ButtonLoad\n"

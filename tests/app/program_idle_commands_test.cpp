@@ -10,10 +10,7 @@
 namespace qm::app::testing {
 namespace {
 
-class ProgramIdleCommandsTest : public ProgramScriptTest {
-protected:
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-};
+class ProgramIdleCommandsTest : public ProgramScriptTest {};
 
 TEST_F(ProgramIdleCommandsTest, EscapeWithNothingRunningAsksNothing) {
   ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "key Esc\nwait-idle\nquit\n", "_QMDoYouWantToSaveXY no\n"), 0)

@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 class ProgramKeptResultsTest : public ProgramScriptTest {
 protected:
-  void WriteSettings(const std::string& lines) {
-    fs::create_directories(fFolder / "home");
-    std::ofstream(PathOf("home/settings.txt")) << lines;
-  }
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-
-  // Key words of the fixture lists saved as made.qkw.
-  void SaveKeyWords() {
-    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n",
-                         "save @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n"),
-              0)
-        << ProgramSaid();
-    ASSERT_TRUE(fs::exists(PathOf("made.qkw"))) << ProgramSaid();
-  }
-
   // The program with the file named and no script: what a person at a
   // terminal gets.
   int RunWithoutScript(const std::string& file) {

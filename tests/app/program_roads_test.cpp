@@ -25,14 +25,7 @@ std::vector<int> EntryCountsTold(const std::string& transcript) {
   return counts;
 }
 
-class ProgramRoadsTest : public ProgramScriptTest {
-protected:
-  void WriteSettings(const std::string& lines) {
-    fs::create_directories(fFolder / "home");
-    std::ofstream(PathOf("home/settings.txt")) << lines;
-  }
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-};
+class ProgramRoadsTest : public ProgramScriptTest {};
 
 // Command 7 (match) on the key words, matching by the settings' template
 // and deleting what matches, or what does not: the deleted entries go once

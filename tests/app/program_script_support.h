@@ -129,6 +129,22 @@ protected:
   }
 
   std::string ProgramSaid() { return ReadFile(fFolder / "program.txt"); }
+  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
+
+  // The settings file the next runs start from, holding lines.
+  void WriteSettings(const std::string& lines) {
+    std::filesystem::create_directories(fFolder / "home");
+    std::ofstream(PathOf("home/settings.txt")) << lines;
+  }
+
+  // Key words of the fixture lists saved as made.qkw.
+  void SaveKeyWords() {
+    ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) + "command 1\nwait-idle\nquit\n",
+                         "save @OUT@/made.qkw\n_QMDoYouWantToSaveXY no\n"),
+              0)
+        << ProgramSaid();
+    ASSERT_TRUE(std::filesystem::exists(PathOf("made.qkw"))) << ProgramSaid();
+  }
 
   // The zip of a batch of the speech and address lists made through the
   // wizard in the folder batch; empty, the failure said, when none was made.

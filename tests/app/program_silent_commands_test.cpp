@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramSilentCommandsTest : public ProgramScriptTest {
-protected:
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-};
+class ProgramSilentCommandsTest : public ProgramScriptTest {};
 
 struct TSilentCommandCase {
   const char* name;

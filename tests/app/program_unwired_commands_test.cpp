@@ -40,7 +40,6 @@ protected:
                                              false, nullptr);
     ASSERT_TRUE(database.SaveToFile(PathOf("empty.kdb"), 0, 0));
   }
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
 };
 
 TEST_F(ProgramUnwiredCommandsTest, EveryCommandOfAPageDoesWhatItNamesOrSaysItIsNotAvailable) {

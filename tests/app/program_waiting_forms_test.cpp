@@ -15,10 +15,7 @@
 namespace qm::app::testing {
 namespace {
 
-class ProgramWaitingFormsTest : public ProgramScriptTest {
-protected:
-  std::string Transcript() { return ReadFile(fFolder / "transcript.txt"); }
-};
+class ProgramWaitingFormsTest : public ProgramScriptTest {};
 
 // The key words made, then a search of the key-word column for every word
 // ending in A (ALPHA, BETA, GAMMA): it stops at its first hit.

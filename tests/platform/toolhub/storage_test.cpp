@@ -2,11 +2,15 @@
 // and a missing, damaged or unreadable file gives the defaults with a message.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <latch>
+#include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -440,6 +444,42 @@ TEST_F(SettingsFolderTest, AKeptSettingChangesItsOwnLineOnly) {
   }
   TToolhubState in_memory("");
   EXPECT_FALSE(in_memory.KeepScalar("LastFileName", {"tool0"}));
+}
+
+// Copies of the program running side by side, each keeping a choice of
+// its own at the same moment, lose none of them: each change is made to the
+// file as the others left it, never to a text read before they wrote.
+TEST_F(SettingsFolderTest, ChoicesKeptAtOnceByCopiesSideBySideAreAllKept) {
+  constexpr int kCopies = 8;
+  const auto tool = [](int copy) { return "tool" + std::to_string(copy); };
+  const auto file = [](int copy) { return "/lists/copy " + std::to_string(copy) + ".qkw"; };
+  for (int round = 0; round < 5; ++round) {
+    fs::remove_all(fFolder);
+    WriteFile(TToolhubState::kScalarFileName, "# mine\nRandomRange=70\n");
+    std::vector<std::unique_ptr<TToolhubState>> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      copies.push_back(std::make_unique<TToolhubState>(fFolder));
+      copies.back()->Load();
+      copies.back()->SetText("LastFileName", file(copy), {tool(copy)});
+    }
+    std::latch ready(kCopies);
+    std::atomic<int> kept = 0;
+    {
+      std::vector<std::jthread> running;
+      for (int copy = 0; copy < kCopies; ++copy)
+        running.emplace_back([&, copy] {
+          ready.arrive_and_wait();
+          if (copies[copy]->KeepScalar("LastFileName", {tool(copy)})) ++kept;
+        });
+    }
+    EXPECT_EQ(kept, kCopies);
+    TToolhubState next_run(fFolder);
+    next_run.Load();
+    EXPECT_TRUE(next_run.Problems().empty()) << ::testing::PrintToString(next_run.Problems());
+    EXPECT_EQ(next_run.GetInt("RandomRange"), 70);
+    for (int copy = 0; copy < kCopies; ++copy)
+      EXPECT_EQ(next_run.GetText("LastFileName", {tool(copy)}), file(copy)) << "round " << round;
+  }
 }
 
 TEST_F(SettingsFolderTest, UnreadableScalarLinesAreReportedByLineNumber) {
