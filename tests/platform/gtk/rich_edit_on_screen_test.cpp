@@ -50,6 +50,14 @@ GtkTextView* TextViewOf(const char* title) {
   return found != nullptr ? GTK_TEXT_VIEW(found) : nullptr;
 }
 
+// Whether the line of the place stands wholly within the view's visible part.
+bool InView(GtkTextView* view, const GtkTextIter& place) {
+  GdkRectangle line, visible;
+  gtk_text_view_get_iter_location(view, &place, &line);
+  gtk_text_view_get_visible_rect(view, &visible);
+  return line.y >= visible.y && line.y + line.height <= visible.y + visible.height;
+}
+
 // What body finds on this process's screen backend, on the virtual screen;
 // what is wrong when there is none.
 std::string OnTheScreen(const TVirtualScreen& screen, const std::function<std::string(gtk::TGtkBackend&)>& body) {
@@ -107,11 +115,7 @@ std::string ViewOfALongParagraph(gtk::TGtkBackend& backend) {
   gtk_text_buffer_get_iter_at_mark(buffer, &cursor, gtk_text_buffer_get_insert(buffer));
   if (gtk_text_iter_get_offset(&cursor) != end)
     faults += "the cursor stands at " + std::to_string(gtk_text_iter_get_offset(&cursor)) + ", not at the selection; ";
-  GdkRectangle place, visible;
-  gtk_text_view_get_iter_location(view, &cursor, &place);
-  gtk_text_view_get_visible_rect(view, &visible);
-  if (place.y < visible.y || place.y + place.height > visible.y + visible.height)
-    faults += "the selection is not in view; ";
+  if (!InView(view, cursor)) faults += "the selection is not in view; ";
   return faults;
 }
 
@@ -183,11 +187,7 @@ std::string ViewOfAParagraphOfManyRuns(gtk::TGtkBackend& backend) {
   if (g_utf8_strlen(before, -1) - std::count(before, before + std::strlen(before), '\n') != 2 * kSelected)
     faults += "the selection is not on the key word selected; ";
   g_free(before);
-  GdkRectangle place, visible;
-  gtk_text_view_get_iter_location(view, &from, &place);
-  gtk_text_view_get_visible_rect(view, &visible);
-  if (place.y < visible.y || place.y + place.height > visible.y + visible.height)
-    faults += "the selection is not in view; ";
+  if (!InView(view, from)) faults += "the selection is not in view; ";
   return faults;
 }
 
