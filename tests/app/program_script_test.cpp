@@ -324,7 +324,9 @@ TEST_F(ProgramScriptTest, TheWizardsChoicesAreKeptForTheNextRun) {
                                               "with. Empty: none chosen yet (key words cannot be made from a text "
                                               "without one). Default: \"\"\nreference_corpus = \"" +
                                    PathOf("corpus.lst") + "\"\n");
-  EXPECT_EQ(ReadFile(fFolder / "home/settings.txt"), own_scalars + "LastFileName.tool0=" + PathOf("speech.lst") + "\n");
+  // The key words saved are this tool's last file, kept as they were saved.
+  EXPECT_EQ(ReadFile(fFolder / "home/settings.txt"), own_scalars + "LastFileName.tool0=" + PathOf("speech.lst") +
+                                                         "\nLastFileName.tool2=" + PathOf("speech.qkw") + "\n");
 
   // The next run: the wizard opens with both lists and makes the key words
   // at once.
