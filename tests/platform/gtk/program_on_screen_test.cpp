@@ -3,11 +3,15 @@
 // shortcut, a message dialog stands over the window until answered (and
 // fails at once a test's wait that did not expect it), the program ends
 // cleanly when its window's exit shortcut is pressed, and with a message
-// when the display goes away; printing goes through the desktop's print
+// when the display goes away; a window left unpainted fails a wait within
+// a minute; printing goes through the desktop's print
 // dialog.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -181,6 +185,29 @@ TEST_F(ProgramOnScreen, AWaitThatMeetsADialogItDidNotExpectFailsAtOnceNamingIt) 
   }
   ExpectPicture("unexpected-dialog");
   AnswerDialogs("^Error$", 1, [this](const std::string& shown) { return fScreen.Click(shown, -1, 10, true); });
+  ExpectCleanExit(program, window);
+}
+
+// A window that stays on the screen unpainted (another program's, here
+// one that never draws) ends a wait within a minute, failing the test and
+// naming the window, where the wait's ceiling is minutes. The program's own
+// window, asked to paint as well, paints and is not named.
+TEST_F(ProgramOnScreen, AWaitBesideAWindowLeftUnpaintedFailsWithinAMinuteNamingIt) {
+  TProgramRun program(fScreen, fFolder, {SavedKeyWordList(fFolder / "whales.qkw")});
+  const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
+  ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
+  ASSERT_TRUE(fScreen.WaitForDrawing(window, kFirstRowX, kFirstRowY, kFirstRowWidth, kFirstRowHeight, kWindowMs));
+  constexpr int kLeft = 150, kTop = 150, kWidth = 120, kHeight = 90;
+  const TForeignWindow blank(fScreen.Display(), kLeft, kTop, kWidth, kHeight);
+  ASSERT_TRUE(blank.Shown());
+  blank.BelongTo(getppid(), "Never painted");
+  const auto before = fScreen.MeasureArea("root", kLeft, kTop, kWidth, kHeight);
+  const auto started = std::chrono::steady_clock::now();
+  bool drawn = true;
+  EXPECT_NONFATAL_FAILURE(drawn = fScreen.WaitForDrawing("root", kLeft, kTop, kWidth, kHeight, kWindowMs, before),
+                          "a window stays on the screen unpainted: \"Never painted\"");
+  EXPECT_FALSE(drawn);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(2)) << "the wait ran on to its ceiling";
   ExpectCleanExit(program, window);
 }
 

@@ -4,6 +4,8 @@
 // GTK).
 #include "tests/platform/gtk/screen_events.h"
 
+#include "tests/platform/gtk/screen_properties.h"
+
 #include <poll.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -53,11 +55,11 @@ TScreenEvents::~TScreenEvents() {
 TScreenEvents TScreenEvents::OfWindows(const std::string& display) {
   TScreenEvents events(display);
   if (events.fLost) return events;
-  events.fNetWmName = events.Atom("_NET_WM_NAME");
+  events.fNetWmName = Atom(events.fConnection, "_NET_WM_NAME");
   events.WatchRoot(0);
   // The windows made before the root was watched; those made after come
   // as events.
-  for (const unsigned child : events.ChildrenOf(events.fRoot)) events.WatchWindow(child);
+  for (const unsigned child : ChildrenOf(events.fConnection, events.fRoot)) events.WatchWindow(child);
   events.Sync();
   return events;
 }
@@ -183,67 +185,29 @@ void TScreenEvents::WatchRoot(unsigned mask) {
   xcb_change_window_attributes(fConnection, fRoot, XCB_CW_EVENT_MASK, &root_mask);
 }
 
-std::vector<unsigned> TScreenEvents::ChildrenOf(unsigned window) {
-  const TReply<xcb_query_tree_reply_t> tree(
-      xcb_query_tree_reply(fConnection, xcb_query_tree(fConnection, window), nullptr), &std::free);
-  if (!tree) return {};
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
-  return {first, first + xcb_query_tree_children_length(tree.get())};
-}
-
-unsigned TScreenEvents::Atom(const std::string& name) {
-  const TReply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(fConnection, xcb_intern_atom(fConnection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-                            nullptr),
-      &std::free);
-  return atom ? atom->atom : unsigned{XCB_ATOM_NONE};
-}
-
-std::vector<unsigned> TScreenEvents::AtomsOf(unsigned window, unsigned property) {
-  constexpr uint32_t kMostAtoms = 64;
-  const TReply<xcb_get_property_reply_t> value(
-      xcb_get_property_reply(fConnection,
-                             xcb_get_property(fConnection, 0, window, property, XCB_ATOM_ATOM, 0, kMostAtoms), nullptr),
-      &std::free);
-  if (!value || value->format != 32) return {};
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(value.get()));
-  return {atoms, atoms + xcb_get_property_value_length(value.get()) / sizeof(xcb_atom_t)};
-}
-
-std::string TScreenEvents::TitleOf(unsigned window) {
-  constexpr uint32_t kLongestTitle = 1024;
-  for (const unsigned name : {Atom("_NET_WM_NAME"), unsigned{XCB_ATOM_WM_NAME}}) {
-    const TReply<xcb_get_property_reply_t> value(
-        xcb_get_property_reply(
-            fConnection, xcb_get_property(fConnection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongestTitle),
-            nullptr),
-        &std::free);
-    if (value && value->format == 8 && xcb_get_property_value_length(value.get()) > 0)
-      return {static_cast<const char*>(xcb_get_property_value(value.get())),
-              static_cast<std::size_t>(xcb_get_property_value_length(value.get()))};
-  }
-  return {};
-}
-
 std::vector<TShownDialog> TScreenEvents::ShownDialogs() {
+  const auto atoms_of = [this](unsigned window, unsigned property) {
+    return ValuesOf(fConnection, window, property, XCB_ATOM_ATOM);
+  };
   std::vector<TShownDialog> dialogs;
   if (Lost()) return dialogs;
-  const unsigned type = Atom("_NET_WM_WINDOW_TYPE"), dialog = Atom("_NET_WM_WINDOW_TYPE_DIALOG");
-  const unsigned state = Atom("_NET_WM_STATE"), modal = Atom("_NET_WM_STATE_MODAL");
-  for (const xcb_window_t top : ChildrenOf(fRoot)) {
+  const unsigned type = Atom(fConnection, "_NET_WM_WINDOW_TYPE");
+  const unsigned dialog = Atom(fConnection, "_NET_WM_WINDOW_TYPE_DIALOG");
+  const unsigned state = Atom(fConnection, "_NET_WM_STATE"), modal = Atom(fConnection, "_NET_WM_STATE_MODAL");
+  for (const xcb_window_t top : ChildrenOf(fConnection, fRoot)) {
     const TReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(fConnection, xcb_get_window_attributes(fConnection, top), nullptr), &std::free);
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || attributes->override_redirect) continue;
     // A window manager's frame holds the program's window, which says
     // what kind of window it is.
     xcb_window_t client = top;
-    if (AtomsOf(top, type).empty())
-      for (const xcb_window_t inner : ChildrenOf(top))
-        if (!AtomsOf(inner, type).empty()) client = inner;
-    const std::vector<unsigned> types = AtomsOf(client, type), states = AtomsOf(client, state);
+    if (atoms_of(top, type).empty())
+      for (const xcb_window_t inner : ChildrenOf(fConnection, top))
+        if (!atoms_of(inner, type).empty()) client = inner;
+    const std::vector<unsigned> types = atoms_of(client, type), states = atoms_of(client, state);
     const bool typed = std::find(types.begin(), types.end(), dialog) != types.end();
     if (typed || std::find(states.begin(), states.end(), modal) != states.end())
-      dialogs.push_back({std::to_string(client), TitleOf(client), !typed});
+      dialogs.push_back({std::to_string(client), TitleOf(fConnection, client), !typed});
   }
   return dialogs;
 }

@@ -66,14 +66,6 @@ private:
   // its top-level windows being shown.
   void WatchRoot(unsigned mask);
   void Sync();
-  // The window's children, from the bottom up.
-  std::vector<unsigned> ChildrenOf(unsigned window);
-  // The atom of the name, made when the server has none yet.
-  unsigned Atom(const std::string& name);
-  // The atoms a property of the window holds (none when it has none).
-  std::vector<unsigned> AtomsOf(unsigned window, unsigned property);
-  // The window's title: its UTF-8 name, or its name of the old kind.
-  std::string TitleOf(unsigned window);
 
   xcb_connection_t* fConnection = nullptr;
   unsigned fRoot = 0;

@@ -2,9 +2,11 @@
 #include "tests/platform/gtk/virtual_screen.h"
 
 #include "tests/platform/gtk/screen_events.h"
+#include "tests/platform/gtk/unpainted_windows.h"
 #include "tests/test_event_waits.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -185,6 +187,7 @@ TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int wid
   const Window window = XCreateWindow(connection, RootWindow(connection, screen), x, y, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                       CWOverrideRedirect | CWBackPixel, &attributes);
+  fWindow = window;
   XSelectInput(connection, window, ExposureMask);
   XMapRaised(connection, window);
   // Shown once the server asks it to draw itself.
@@ -192,6 +195,18 @@ TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int wid
   for (XEvent event; !XCheckWindowEvent(connection, window, ExposureMask, &event);)
     if (!ReadableBefore({ConnectionNumber(connection)}, end)) return;
   fShown = true;
+}
+
+void TForeignWindow::BelongTo(pid_t process, const std::string& title) const {
+  auto* connection = static_cast<Display*>(fConnection);
+  if (connection == nullptr) return;
+  const long number = process;
+  XChangeProperty(connection, fWindow, XInternAtom(connection, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&number), 1);
+  XChangeProperty(connection, fWindow, XInternAtom(connection, "_NET_WM_NAME", False),
+                  XInternAtom(connection, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+  XSync(connection, False);
 }
 
 TForeignWindow::~TForeignWindow() {
@@ -278,6 +293,7 @@ std::optional<std::string> TVirtualScreen::Run(const std::string& command) const
 bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::function<bool()>& look,
                                const std::string& awaited, int other) const {
   const TClock::time_point end = After(timeout_ms);
+  TUnpaintedWindows unpainted(fDisplay);
   for (;;) {
     if (look()) return true;
     if (const std::optional<TShownDialog> dialog = UnexpectedDialog(events, awaited)) {
@@ -285,7 +301,14 @@ bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::
                     << dialog->window << ")" << (awaited.empty() ? "" : ", waiting for \"" + awaited + "\"");
       return false;
     }
-    if (events.WaitUntil(end, other)) continue;
+    if (const std::optional<TUnpaintedWindow> window = unpainted.Look()) {
+      ADD_FAILURE() << "a window stays on the screen unpainted: \"" << window->title << "\" (window "
+                    << window->window << ", " << window->kind << ")";
+      return false;
+    }
+    if (events.WaitUntil(std::min(end, unpainted.NextLook()), other)) continue;
+    // The moment to ask the windows to paint, or to see which did.
+    if (!events.Lost() && TClock::now() < end) continue;
     // With the screen gone no dialog can come: the other file alone wakes
     // the wait.
     if (!events.Lost() || other < 0 || !ReadableBefore({other}, end)) return false;

@@ -56,9 +56,13 @@ public:
   TForeignWindow& operator=(const TForeignWindow&) = delete;
 
   bool Shown() const { return fShown; }
+  // Says the window is that process's and titles it, as a program's
+  // toolkit does for the windows it makes.
+  void BelongTo(pid_t process, const std::string& title) const;
 
 private:
   void* fConnection = nullptr;
+  unsigned long fWindow = 0;
   bool fShown = false;
 };
 
@@ -86,6 +90,9 @@ public:
   // program up until it is answered, so the wait could only run out. While
   // a program driven by a script runs (TProgramRun says so), the forms it
   // shows modally are the script's to fill in and answer, and expected.
+  // A wait ends too, failing and naming it, when a program's window stays
+  // on the screen unpainted (TUnpaintedWindows): within a minute, where
+  // the wait's ceiling is minutes.
   //
   // Looks until look says yes (true), or timeout_ms pass: once now, then
   // again after each of the events and when the other file (-1: none; a

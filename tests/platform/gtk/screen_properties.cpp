@@ -1,0 +1,60 @@
+// Reading top-level windows' properties over XCB (see screen_properties.h).
+#include "tests/platform/gtk/screen_properties.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace qm::platform::testing {
+
+namespace {
+
+template <typename T>
+using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+}  // namespace
+
+std::vector<unsigned> ChildrenOf(xcb_connection_t* connection, unsigned window) {
+  const TReply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+  if (!tree) return {};
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  return {first, first + xcb_query_tree_children_length(tree.get())};
+}
+
+unsigned Atom(xcb_connection_t* connection, const std::string& name) {
+  const TReply<xcb_intern_atom_reply_t> atom(
+      xcb_intern_atom_reply(connection,
+                            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr),
+      &std::free);
+  return atom ? atom->atom : unsigned{XCB_ATOM_NONE};
+}
+
+std::vector<uint32_t> ValuesOf(xcb_connection_t* connection, unsigned window, unsigned property, unsigned type) {
+  constexpr uint32_t kMostValues = 64;
+  const TReply<xcb_get_property_reply_t> value(
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, kMostValues),
+                             nullptr),
+      &std::free);
+  if (!value || value->format != 32) return {};
+  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
+  return {values, values + xcb_get_property_value_length(value.get()) / sizeof(uint32_t)};
+}
+
+std::string TitleOf(xcb_connection_t* connection, unsigned window) {
+  constexpr uint32_t kLongestTitle = 1024;
+  for (const unsigned name : {Atom(connection, "_NET_WM_NAME"), unsigned{XCB_ATOM_WM_NAME}}) {
+    const TReply<xcb_get_property_reply_t> value(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, kLongestTitle),
+            nullptr),
+        &std::free);
+    if (value && value->format == 8 && xcb_get_property_value_length(value.get()) > 0)
+      return {static_cast<const char*>(xcb_get_property_value(value.get())),
+              static_cast<std::size_t>(xcb_get_property_value_length(value.get()))};
+  }
+  return {};
+}
+
+}  // namespace qm::platform::testing
