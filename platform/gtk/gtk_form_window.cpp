@@ -195,6 +195,11 @@ void TGtkFormWindow::Hide() {
 void TGtkFormWindow::UpdateMenu(TForm& form) {
   const std::string signature = form.Menu == nullptr ? std::string() : "menu:" + MenuSignature(*form.Menu);
   if (signature == fMenuSignature) return;
+  // A menu of the bar open under the person's pointer stays as it was
+  // opened: the bar built again now would take it down as it shows, and
+  // the person's click on it be lost. The change shows once the menu
+  // closes; an item it changed is refused (see OnItemActivate).
+  if (fMenuBar != nullptr && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(fMenuBar)) != nullptr) return;
   fMenuSignature = signature;
   if (fMenuBar != nullptr) gtk_widget_destroy(fMenuBar);
   fMenuBar = nullptr;

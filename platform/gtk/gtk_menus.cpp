@@ -16,6 +16,8 @@ namespace {
 struct TItemLink {
   TMenuSource source;
   std::vector<int> path;
+  // As the menu showed it: an item changed since is not the one chosen.
+  std::u16string caption;
   std::function<void()> chosen;
 };
 
@@ -27,6 +29,10 @@ void OnItemActivate(GtkMenuItem*, gpointer data) {
   for (int index : link.path) {
     if (index >= item->Count()) return;
     item = &item->Items(index);
+  }
+  if (item->Caption != link.caption) {
+    gdk_display_beep(gdk_display_get_default());
+    return;
   }
   RunHandlerForScreen([item] { const_cast<TMenuItem*>(item)->Click(); });
   if (link.chosen) link.chosen();
@@ -71,8 +77,8 @@ void FillShell(GtkMenuShell* shell, const TMenuItem& parent, std::vector<int>& p
       FillShell(GTK_MENU_SHELL(submenu), item, path, source, chosen);
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
     } else {
-      g_signal_connect_data(widget, "activate", G_CALLBACK(OnItemActivate), new TItemLink{source, path, chosen},
-                            FreeLink, GConnectFlags{});
+      g_signal_connect_data(widget, "activate", G_CALLBACK(OnItemActivate),
+                            new TItemLink{source, path, item.Caption, chosen}, FreeLink, GConnectFlags{});
     }
     path.pop_back();
     gtk_menu_shell_append(shell, widget);
