@@ -27,15 +27,11 @@ using TReply = std::unique_ptr<T, decltype(&std::free)>;
 }  // namespace
 
 TScreenEvents::TScreenEvents(const std::string& display) {
-  int screen_number = 0;
-  fConnection = xcb_connect(display.c_str(), &screen_number);
+  fConnection = Connect(display, fRoot);
   if (xcb_connection_has_error(fConnection)) {
     fLost = true;
     return;
   }
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(fConnection));
-  for (int skipped = 0; skipped < screen_number; ++skipped) xcb_screen_next(&screens);
-  fRoot = screens.data->root;
 }
 
 TScreenEvents::TScreenEvents(TScreenEvents&& other) noexcept

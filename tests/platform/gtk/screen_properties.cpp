@@ -15,6 +15,16 @@ using TReply = std::unique_ptr<T, decltype(&std::free)>;
 
 }  // namespace
 
+xcb_connection_t* Connect(const std::string& display, unsigned& root) {
+  int screen_number = 0;
+  xcb_connection_t* connection = xcb_connect(display.c_str(), &screen_number);
+  if (xcb_connection_has_error(connection)) return connection;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int skipped = 0; skipped < screen_number; ++skipped) xcb_screen_next(&screens);
+  root = screens.data->root;
+  return connection;
+}
+
 std::vector<unsigned> ChildrenOf(xcb_connection_t* connection, unsigned window) {
   const TReply<xcb_query_tree_reply_t> tree(
       xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);

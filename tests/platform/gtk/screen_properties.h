@@ -10,6 +10,9 @@ struct xcb_connection_t;
 
 namespace qm::platform::testing {
 
+// A connection of its own to the display, and the root window of its
+// screen (set only when the connection holds). Ended by xcb_disconnect.
+xcb_connection_t* Connect(const std::string& display, unsigned& root);
 // The window's children, from the bottom up.
 std::vector<unsigned> ChildrenOf(xcb_connection_t* connection, unsigned window);
 // The atom of the name, made when the server has none yet.

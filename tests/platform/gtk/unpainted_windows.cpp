@@ -148,15 +148,11 @@ std::vector<unsigned> TUnpaintedWindows::ShownProgramWindows() {
 }
 
 void TUnpaintedWindows::Ask() {
-  int screen_number = 0;
-  fConnection = xcb_connect(fDisplay.c_str(), &screen_number);
+  fConnection = Connect(fDisplay, fRoot);
   if (xcb_connection_has_error(fConnection)) {
     fJudged = true;
     return;
   }
-  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(fConnection));
-  for (int skipped = 0; skipped < screen_number; ++skipped) xcb_screen_next(&screens);
-  fRoot = screens.data->root;
   // The server speaks the extension only to a client that said its version.
   std::free(xcb_damage_query_version_reply(fConnection, xcb_damage_query_version(fConnection, 1, 1), nullptr));
   const xcb_query_extension_reply_t* damage = xcb_get_extension_data(fConnection, &xcb_damage_id);
