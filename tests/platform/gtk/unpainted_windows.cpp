@@ -167,8 +167,7 @@ void TUnpaintedWindows::Ask() {
   }
   // The server counts a window as all drawn when its damage object is
   // made: that is taken off before the windows are asked.
-  RoundTrip();
-  DrawnSince();
+  NoteDrawnSoFar();
   for (TAsked& asked : fAsked) {
     asked.painted = false;  // by the object's making
     xcb_damage_subtract(fConnection, asked.damage, XCB_NONE, XCB_NONE);
@@ -187,11 +186,9 @@ void TUnpaintedWindows::Ask() {
   xcb_flush(fConnection);
 }
 
-void TUnpaintedWindows::RoundTrip() {
+void TUnpaintedWindows::NoteDrawnSoFar() {
+  // A round trip: the server has reported all drawing done before it.
   std::free(xcb_get_input_focus_reply(fConnection, xcb_get_input_focus(fConnection), nullptr));
-}
-
-void TUnpaintedWindows::DrawnSince() {
   while (const TReply<xcb_generic_event_t> event{xcb_poll_for_event(fConnection), &std::free}) {
     if ((event->response_type & ~0x80) != fDamageEvents + XCB_DAMAGE_NOTIFY) continue;
     const auto* drawn = reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
@@ -201,8 +198,7 @@ void TUnpaintedWindows::DrawnSince() {
 
 std::optional<TUnpaintedWindow> TUnpaintedWindows::Judge() {
   if (fConnection == nullptr || xcb_connection_has_error(fConnection)) return std::nullopt;
-  RoundTrip();
-  DrawnSince();
+  NoteDrawnSoFar();
   const std::vector<unsigned> shown = ShownProgramWindows();
   for (const TAsked& asked : fAsked)
     if (!asked.painted && std::find(shown.begin(), shown.end(), asked.window) != shown.end())

@@ -54,11 +54,9 @@ private:
   };
 
   void Ask();
-  // Waits for the server to have done every request sent, and so to have
-  // reported all drawing done before it.
-  void RoundTrip();
-  // Marks the windows asked that were drawn in since the last look.
-  void DrawnSince();
+  // Marks the windows asked that the server has reported drawn in, up to
+  // every request sent so far.
+  void NoteDrawnSoFar();
   std::optional<TUnpaintedWindow> Judge();
   // The program windows (another process's) that show on the screen, at
   // least in part.
