@@ -1,10 +1,8 @@
 // Another copy of the program for a new job; see new_job_copy.h.
 #include "app/new_job_copy.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "app/main_window.h"
 #include "platform/rt/messages.h"
@@ -20,14 +18,10 @@ namespace {
 // The running program's own file, as the system knows it (a program
 // replaced on disk since it started is still found).
 std::string OwnProgramFile(std::string& why_not) {
-  std::string file(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", file.data(), file.size());
-  if (length <= 0 || static_cast<std::size_t>(length) == file.size()) {
-    why_not = length < 0 ? std::strerror(errno) : "its name is too long";
-    return {};
-  }
-  file.resize(static_cast<std::size_t>(length));
-  return file;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) why_not = error.message();
+  return error ? std::string() : file.string();
 }
 
 }  // namespace
