@@ -188,6 +188,34 @@ TEST_F(ProgramOnScreen, AWaitThatMeetsADialogItDidNotExpectFailsAtOnceNamingIt) 
   ExpectCleanExit(program, window);
 }
 
+// A dialog that comes right after what a wait looks for is not one the
+// wait met: a dialog answered and the next shown in its place between the
+// wait's look and its check of the dialogs ends the wait for the first to
+// go with success. Two dialogs of another client stand in, the first
+// swapped for the second just after the look.
+TEST_F(ProgramOnScreen, ADialogShownJustAfterWhatAWaitLooksForEndsItWithSuccess) {
+  std::optional<TForeignWindow> first(std::in_place, fScreen.Display(), 100, 100, 200, 120, "First");
+  ASSERT_TRUE(first->Shown());
+  const std::string found = fScreen.WaitForWindow("^First$", kWindowMs);
+  ASSERT_FALSE(found.empty());
+  std::optional<TForeignWindow> second;
+  EXPECT_TRUE(fScreen.LookUntil(TScreenEvents::OfWindows(fScreen.Display()), kWindowMs, [&] {
+    const auto shown = fScreen.Run("xdotool search --onlyvisible --name '.*'");
+    const bool gone = shown && ("\n" + *shown).find("\n" + found + "\n") == std::string::npos;
+    // The second made first: the server would give a new client the
+    // first's window number, once that client had gone.
+    if (first) {
+      second.emplace(fScreen.Display(), 100, 100, 200, 120, "Second");
+      first.reset();
+    }
+    return gone;
+  }));
+  ASSERT_TRUE(second && second->Shown());
+  // The second, not waited for, still ends a wait for anything else.
+  EXPECT_NONFATAL_FAILURE(fScreen.WaitForWindow("^Third$", kWindowMs),
+                          "a dialog the test did not expect is shown: \"Second\"");
+}
+
 // A window that stays on the screen unpainted (another program's, here
 // one that never draws) ends a wait within a minute, failing the test and
 // naming the window, where the wait's ceiling is minutes. The program's own

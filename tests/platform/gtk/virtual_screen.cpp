@@ -176,18 +176,32 @@ void DestroyWindowElsewhere(const std::string& display, unsigned long window) {
   XCloseDisplay(other);
 }
 
-TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height) {
+TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height)
+    : TForeignWindow(display, x, y, width, height, nullptr) {}
+
+TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height,
+                               const std::string& title)
+    : TForeignWindow(display, x, y, width, height, &title) {}
+
+TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height,
+                               const std::string* title) {
   Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return;
   fConnection = connection;
   const int screen = DefaultScreen(connection);
   XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
+  attributes.override_redirect = title == nullptr;
   attributes.background_pixel = WhitePixel(connection, screen);
   const Window window = XCreateWindow(connection, RootWindow(connection, screen), x, y, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                       CWOverrideRedirect | CWBackPixel, &attributes);
   fWindow = window;
+  if (title != nullptr) {
+    const Atom dialog = XInternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(connection, window, XInternAtom(connection, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    XStoreName(connection, window, title->c_str());
+  }
   XSelectInput(connection, window, ExposureMask);
   XMapRaised(connection, window);
   // Shown once the server asks it to draw itself.
@@ -210,7 +224,13 @@ void TForeignWindow::BelongTo(pid_t process, const std::string& title) const {
 }
 
 TForeignWindow::~TForeignWindow() {
-  if (fConnection != nullptr) XCloseDisplay(static_cast<Display*>(fConnection));
+  auto* connection = static_cast<Display*>(fConnection);
+  if (connection == nullptr) return;
+  // Gone from the screen on return, not once the server sees the
+  // connection end.
+  XDestroyWindow(connection, fWindow);
+  XSync(connection, False);
+  XCloseDisplay(connection);
 }
 
 TVirtualScreen::TVirtualScreen(const std::string& size) {
@@ -297,6 +317,10 @@ bool TVirtualScreen::LookUntil(TScreenEvents events, int timeout_ms, const std::
   for (;;) {
     if (look()) return true;
     if (const std::optional<TShownDialog> dialog = UnexpectedDialog(events, awaited)) {
+      // The screen may have changed since the look: what the wait looks
+      // for may have come first and the dialog after it, one dialog
+      // answered and the next shown in its place.
+      if (look()) return true;
       ADD_FAILURE() << "a dialog the test did not expect is shown: \"" << dialog->title << "\" (window "
                     << dialog->window << ")" << (awaited.empty() ? "" : ", waiting for \"" + awaited + "\"");
       return false;

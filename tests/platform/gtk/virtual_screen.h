@@ -47,10 +47,11 @@ void DestroyWindowElsewhere(const std::string& display, unsigned long window);
 
 // A window of another program (a connection of its own, no process named)
 // shown on the screen at x, y with width x height pixels of white, until
-// this goes.
+// this goes: over every other window, or as a dialog titled title.
 class TForeignWindow {
 public:
   TForeignWindow(const std::string& display, int x, int y, int width, int height);
+  TForeignWindow(const std::string& display, int x, int y, int width, int height, const std::string& title);
   ~TForeignWindow();
   TForeignWindow(const TForeignWindow&) = delete;
   TForeignWindow& operator=(const TForeignWindow&) = delete;
@@ -61,6 +62,10 @@ public:
   void BelongTo(pid_t process, const std::string& title) const;
 
 private:
+  // Names the window (a dialog when title is set) before it maps, as a
+  // toolkit does.
+  TForeignWindow(const std::string& display, int x, int y, int width, int height, const std::string* title);
+
   void* fConnection = nullptr;
   unsigned long fWindow = 0;
   bool fShown = false;
@@ -90,6 +95,7 @@ public:
   // program up until it is answered, so the wait could only run out. While
   // a program driven by a script runs (TProgramRun says so), the forms it
   // shows modally are the script's to fill in and answer, and expected.
+  // What the wait looks for, seen once the dialog is, ends it with success.
   // A wait ends too, failing and naming it, when a program's window stays
   // on the screen unpainted (TUnpaintedWindows): within a minute, where
   // the wait's ceiling is minutes.
