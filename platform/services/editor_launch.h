@@ -14,7 +14,7 @@ namespace qm::platform {
 
 struct TLaunchRequest {
   std::vector<std::string> arguments;  // the program first
-  std::string working_folder;          // empty: the current one
+  std::string working_folder{};        // empty: the current one
   // Said on the screen (queued_messages.h) when the program, once started,
   // ends in failure: the desktop's opener finding nothing to open a file
   // with, say. Empty: such an end goes unsaid.

@@ -39,7 +39,6 @@ using test_support::LookUntil;
 using test_support::ReadableBefore;
 using test_support::TFileChanges;
 using test_support::TOwnedFile;
-using test_support::WaitForChildEnd;
 
 // Ceilings that only a hang reaches: a busy machine may be slow to start a
 // server or to end a process, never this slow.
@@ -84,15 +83,21 @@ bool OthersProcessEnded(pid_t process) {
   return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
 }
 
-// The child's exit status once it ended within timeout_ms. For a process
-// that is not this one's child (a server started before a fork), which only
-// its parent can wait for, -1 once it has ended.
+}  // namespace
+
 std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
-  if (const std::optional<int> status = WaitForChildEnd(child, After(timeout_ms)))
-    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
-  if (waitpid(child, nullptr, WNOHANG) < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
+  const TOwnedFile ended = EndOf(child);
+  if (ended.Get() >= 0) ReadableBefore({ended.Get()}, After(timeout_ms));
+  // One wait, whose answer says which: a second, after the child ended
+  // between the two, would reap it and lose its status.
+  int status = 0;
+  const pid_t waited = waitpid(child, &status, WNOHANG);
+  if (waited == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (waited < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
   return std::nullopt;
 }
+
+namespace {
 
 std::string FileText(const std::filesystem::path& file) {
   std::ifstream in(file);

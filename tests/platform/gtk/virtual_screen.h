@@ -23,6 +23,13 @@ bool ProgramInstalled(const std::string& name);
 // True once the file exists and has stopped growing, within timeout_ms.
 bool WaitForFile(const std::filesystem::path& file, int timeout_ms);
 
+// The exit status of this process's child once it has ended, within
+// timeout_ms (128 + the signal's number when a signal ended it); the child
+// is reaped then. For a process that is not this one's child (a server
+// started before a fork), which only its parent can reap, -1 once it has
+// ended.
+std::optional<int> WaitForChild(pid_t child, int timeout_ms);
+
 // Runs body in a process of its own: GTK, once started on a screen, stays
 // tied to it for the life of the process, and the screen goes when the
 // test ends. What body returns (empty: all is well) comes back, or what
