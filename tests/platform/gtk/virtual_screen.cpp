@@ -181,27 +181,21 @@ void DestroyWindowElsewhere(const std::string& display, unsigned long window) {
   XCloseDisplay(other);
 }
 
-TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height)
-    : TForeignWindow(display, x, y, width, height, nullptr) {}
-
 TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height,
-                               const std::string& title)
-    : TForeignWindow(display, x, y, width, height, &title) {}
-
-TForeignWindow::TForeignWindow(const std::string& display, int x, int y, int width, int height,
-                               const std::string* title) {
+                               const std::optional<std::string>& title) {
   Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return;
   fConnection = connection;
   const int screen = DefaultScreen(connection);
   XSetWindowAttributes attributes{};
-  attributes.override_redirect = title == nullptr;
+  attributes.override_redirect = !title.has_value();
   attributes.background_pixel = WhitePixel(connection, screen);
   const Window window = XCreateWindow(connection, RootWindow(connection, screen), x, y, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                       CWOverrideRedirect | CWBackPixel, &attributes);
   fWindow = window;
-  if (title != nullptr) {
+  // Named a dialog before it maps, as a toolkit does.
+  if (title) {
     const Atom dialog = XInternAtom(connection, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(connection, window, XInternAtom(connection, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);

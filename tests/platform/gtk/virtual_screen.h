@@ -57,8 +57,8 @@ void DestroyWindowElsewhere(const std::string& display, unsigned long window);
 // this goes: over every other window, or as a dialog titled title.
 class TForeignWindow {
 public:
-  TForeignWindow(const std::string& display, int x, int y, int width, int height);
-  TForeignWindow(const std::string& display, int x, int y, int width, int height, const std::string& title);
+  TForeignWindow(const std::string& display, int x, int y, int width, int height,
+                 const std::optional<std::string>& title = std::nullopt);
   ~TForeignWindow();
   TForeignWindow(const TForeignWindow&) = delete;
   TForeignWindow& operator=(const TForeignWindow&) = delete;
@@ -69,10 +69,6 @@ public:
   void BelongTo(pid_t process, const std::string& title) const;
 
 private:
-  // Names the window (a dialog when title is set) before it maps, as a
-  // toolkit does.
-  TForeignWindow(const std::string& display, int x, int y, int width, int height, const std::string* title);
-
   void* fConnection = nullptr;
   unsigned long fWindow = 0;
   bool fShown = false;
