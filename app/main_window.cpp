@@ -453,7 +453,7 @@ void REzuzOdeZadaz::NotePageTurned() {
 // and hold the work up until answered, however short it was (a preview's
 // page drawn).
 void REzuzOdeZadaz::CloseOnceWorkHasStopped() {
-  if (platform::panic_mode < 1) platform::panic_mode = 1;
+  platform::AskWorkToStop(1);
   platform::SetStatusBarPanelText(&GvOfficeStatusBar1,
                                   u"Closing once the work in progress has stopped (at the end of the current "
                                   u"text).",

@@ -25,6 +25,7 @@
 #include "platform/rt/process_memory.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/window/screen.h"
 #include "platform/rt/file_checks.h"
@@ -259,7 +260,7 @@ void TKeyWordsToolJobs::ComputeLinksOrClusters(bool clusters) {
     TellOnStatusBar(u"No links: plot the key words first (Compute > Plot).");
     return;
   }
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   ShowProgressAtCentre();
   const bool computed = keywords::ComputeAllLinks(*data);
   HideProgress();

@@ -14,6 +14,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/bug_report.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/reading_settings.h"
@@ -68,7 +69,7 @@ T_WholeConcordHolder::T_WholeConcordHolder(datamodel::TOnGetCentreOfMainForm AOn
   const int32_t signature = ToolSignature();
   fFilenames = std::make_unique<TConcordFilenamelist>(signature, codepage, lcid);
   SetQMBaseFilenames(fFilenames.get());
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   SetThisList(AlistType);
   platform::GetConcSaveRec(fSettings);
 

@@ -21,6 +21,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/file_details.h"
@@ -221,7 +222,7 @@ bool MakeConcordance(T_WholeConcordHolder& holder, textinput::TSharedChosenFiles
   holder.StartTiming();
   platform::SetTimesEndOfTextHeaderCut(0);
   convertedtoUnicode = 0;
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   holder.batch_mode = run.ABatchMode;
   const bool in_batch = run.ABatchMode != platform::TBatchMode::NotInBatch;
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();

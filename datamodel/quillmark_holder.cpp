@@ -15,6 +15,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/neighbour_dialogs.h"
 #include "platform/toolhub/toolhub.h"
 
@@ -85,7 +86,7 @@ TQuillmarkholder::TQuillmarkholder(TOnGetCentreOfMainForm AOnCentreOfMainForm,
   if (!OnWorkerThread()) Global_Busy_Dont_Show_Data = false;
   GetDefaultColoursAndTypefaces(fcolours);
   GetPlotSettings(plot_settings);
-  panic_mode = 0;
+  platform::ResetStopLevel();
 }
 
 TQuillmarkholder::~TQuillmarkholder() {

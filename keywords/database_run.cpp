@@ -14,6 +14,7 @@
 #include "platform/rt/messages.h"
 #include "platform/rt/resources.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/neighbour_dialogs.h"
 #include "platform/toolhub/toolhub.h"
 #include "platform/zip/zip_reader.h"
@@ -171,7 +172,7 @@ bool TKWDatabaseRun::Run(const std::vector<std::string>& fnames) {
   platform::Global_Busy_Dont_Show_Data = true;
   platform::Global_FailureMessage.clear();
   fHolder.StartTiming();
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   fHolder.SetTotalTextsToProcess(static_cast<int32_t>(fnames.size()));
   if (fnames.empty() || !fDatabase.BeganTheDatabase()) {
     platform::Global_Busy_Dont_Show_Data = false;

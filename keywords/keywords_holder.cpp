@@ -10,6 +10,7 @@
 #include "keywords/kw_reference_ahead.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/tables.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/wordlist_holder.h"
 
@@ -49,7 +50,7 @@ T_WholeKeywordsHolder::T_WholeKeywordsHolder(datamodel::TOnGetCentreOfMainForm A
                        platform::SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
       fTextTagHandler(aTextTagHandler) {
   InstallKeyWordListMaker();
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   fthis_list = AListType;
   const int32_t signature = platform::CurrentSignature(platform::current_tool_var);
   const auto codepage = static_cast<uint16_t>(ftextsettings.CodePage());

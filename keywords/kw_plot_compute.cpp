@@ -25,6 +25,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/helper_threads.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/search_word_items.h"
 #include "textinput/text_being_read.h"
@@ -265,7 +266,7 @@ bool ComputePlots(const TKWPlotJob& job) {
 
   TPlotRun run(job);
   // A plot is a job of its own: a stop asked of an earlier one is over.
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   TPlotReading reading = PlotReadingNow(job.kws.LCID(), TextSettingsOfTheTexts(job.kws));
   reading.SetText(source_path);
   reading.context_characters = job.plots.HitContextCharactersWanted();

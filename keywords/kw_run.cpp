@@ -16,6 +16,7 @@
 #include "keywords/kw_reference_ahead.h"
 #include "keywords/kw_row_index.h"
 #include "keywords/kw_run_ahead.h"
+#include "platform/rt/work_in_progress.h"
 #include "wordlists/text_reading_pool.h"
 #include "platform/rt/check_signature.h"
 #include "platform/rt/file_checks.h"
@@ -79,7 +80,7 @@ TKWRun::~TKWRun() = default;
 bool TKWRun::Run(const std::vector<std::string>& fnames, const std::string& ref_corpus_name) {
   platform::Global_FailureMessage.clear();
   fHolder.StartTiming();
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   fHolder.ResultsToExcelFilenameSuffix.clear();
   fHolder.SetTotalTextsToProcess(static_cast<int32_t>(fnames.size()));
   fHolder.BatchSavednames.clear();

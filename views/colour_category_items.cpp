@@ -1,4 +1,5 @@
 // Adding, deleting and running colour categories over a list.
+#include "platform/rt/work_in_progress.h"
 #include "views/colour_category_items.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void TColourCategoryItems::Find(datamodel::TQMBaseDataClass& list) {
     sources.push_back(i);
   }
   if (ticked.empty()) return;
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   list.ColourCategorise(ticked);
   for (std::size_t k = 0; k < ticked.size(); ++k) {
     auto& stored = fItems[sources[k]].holder.data[datamodel::cct_FIRST];

@@ -1,4 +1,5 @@
 // The save-as step of a grid's export.
+#include "platform/rt/work_in_progress.h"
 #include "views/grid_save_choices.h"
 
 #include <filesystem>
@@ -46,7 +47,7 @@ bool GotSaveAsChoices(TQMGvStringGrid& grid, save_as_format_type defaultFormat, 
     return false;
   }
   grid.separating_thousands = dialog.ExportSettings.separate_thousands;
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   if (dialog.SaveAsConcCharacters != characters && events.SetSaveAsCharacters)
     events.SetSaveAsCharacters(grid, dialog.SaveAsConcCharacters);
   return true;

@@ -10,6 +10,7 @@
 #include "platform/rt/format.h"
 #include "platform/rt/globals.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/bug_report.h"
 #include "wordlists/cluster_neighbour_tree.h"
 #include "wordlists/index_boundaries.h"
@@ -39,7 +40,7 @@ int32_t ClusterMinFrequency(const TWordlistIndexSettingsRec& s) {
 bool TIndexHandler::ComputeClusters() {
   HashNumber = kNoSuchWord;
   ClustersComputed = false;
-  panic_mode = 0;
+  platform::ResetStopLevel();
   datamodel::TProgressClass& progress = datamodel::GlobalProgress();
   progress.ClearBarsOnly();
   if (!EnsureTypesForReading()) return false;

@@ -1,4 +1,5 @@
 // Joining cluster rows under the rows that contain them.
+#include "platform/rt/work_in_progress.h"
 #include "wordlists/cluster_joins.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace qm::wordlists {
 
 void JoinClusters(TQMWordList& list, bool small_to_large) {
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   // Each cluster padded with a space on both sides, so that a match starts
   // and ends at word boundaries.
   std::vector<std::u16string> padded;

@@ -1,5 +1,6 @@
 // Making a detailed-consistency list from saved word-list files and the
 // word lists inside zip archives.
+#include "platform/rt/work_in_progress.h"
 #include "wordlists/consistency_make.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ bool T_WholeWordlistHolder::MakeDetailedConsistencyList(const std::vector<std::s
   platform::Global_Busy_Dont_Show_Data = true;
   platform::Global_FailureMessage.clear();
   StartTiming();
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   const int32_t n = ConsistencySourceCount(files);
   SetSuggestedFilename(SuggestedConsistencyFilename(files, n, platform::Now()));
   TDetailedConsistencyList& list = *fDetailedConsistencyList;

@@ -11,6 +11,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/bug_report.h"
 #include "platform/toolhub/toolhub.h"
 #include "wordlists/index_error.h"
@@ -48,7 +49,7 @@ TIndexHandler::TIndexHandler(datamodel::TQMStatsList* AStats, const std::string&
   wl.SetInt32(kRunningWordsOffset, 0);
   IndexSettings.SetIndexWordlistSettings(wl);
   GetTextSettings(TextSettings);
-  panic_mode = 0;
+  platform::ResetStopLevel();
   SetUnicode(false);
   IndexSettings.SetIndexUnicodeKnown(false);
   fMutualInfoList = std::make_unique<TMutualInfoList>(Wide(fFilename), IndexSettings.RelationshipSettings(),

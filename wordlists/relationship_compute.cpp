@@ -10,6 +10,7 @@
 #include "platform/rt/globals.h"
 #include "platform/rt/log.h"
 #include "platform/rt/resources.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/services/bug_report.h"
 #include "platform/text/case_mapping.h"
 #include "wordlists/index_boundaries.h"
@@ -66,7 +67,7 @@ bool TIndexHandler::ComputeMIAssociation(TOnClusterIdentified AOnClusterIdentifi
   RelationshipsComputed = false;
   stoplist_MI_words_found = 0;
   HashNumber = kNoSuchWord;
-  panic_mode = 0;
+  platform::ResetStopLevel();
   if (!EnsureTypesForReading()) return false;
   const std::u16string step = FormatResource("_QMComputingX", {ResourceText("_QMRelationships")});
   SetBugReportStep(step, step);

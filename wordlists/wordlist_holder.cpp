@@ -1,6 +1,7 @@
 // The word-list holder: its lists, headings, settings description and
 // plain-text export. The file sections are in wordlist_file.cpp, the making
 // of word lists from texts in wordlist_making.cpp.
+#include "platform/rt/work_in_progress.h"
 #include "wordlists/wordlist_holder.h"
 
 #include "datamodel/heading_sets.h"
@@ -42,7 +43,7 @@ T_WholeWordlistHolder::T_WholeWordlistHolder(datamodel::TOnGetCentreOfMainForm A
     : TQuillmarkholder(std::move(AOnCentreOfMainForm), std::move(AOnMainEntriesKnown), std::move(AOnDudFile),
                        platform::SharedTextSettings(), AUsingStoplist, AUsingLemmaList, AHolderTagHandlers),
       fTextTagHandler(ATextTagHandler) {
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   fthis_list = AListType;
   UpdateSettingsFromTextbuf(kWordlistSettingsTag);
   const int32_t signature = platform::CurrentSignature(platform::current_tool_var);

@@ -16,6 +16,7 @@
 #include "platform/rt/resources.h"
 #include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
+#include "platform/rt/work_in_progress.h"
 #include "platform/text/languages.h"
 #include "platform/toolhub/toolhub.h"
 #include "textinput/html_entities.h"
@@ -85,7 +86,7 @@ bool T_WholeWordlistHolder::MakeWordlist(textinput::TQMFileDetails& DataToProces
   platform::Global_Busy_Dont_Show_Data = true;
   BatchSavednames.clear();
   std::vector<std::string> folder_texts;
-  platform::panic_mode = 0;
+  platform::ResetStopLevel();
   platform::SetTimesEndOfTextHeaderCut(0);
   convertedtoUnicode = 0;
 

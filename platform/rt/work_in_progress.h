@@ -7,6 +7,7 @@
 // ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace qm::platform {
@@ -25,6 +26,15 @@ bool WorkInProgress();
 // answer: when the last work ends, or at once when none runs. One action
 // waits at a time: a later one, or an empty one, takes its place.
 void WhenWorkHasEnded(std::function<void()> action);
+
+// A stop asked of the work in progress as a whole (the window's close
+// waits for it to end), at the level panic_mode takes: it stands until the
+// last work ends, so that each run of the work starts with it rather than
+// with none. Asked while no work runs, it asks nothing.
+void AskWorkToStop(int32_t level);
+// Sets panic_mode as a run starts, the stop level of the run before it
+// done with: to the stop asked of the work the run is part of, if any.
+void ResetStopLevel();
 
 // A modal loop waits for the user's answer while work may be under it:
 // what the modal form starts is that answer, not more work, so no work is

@@ -2,10 +2,13 @@
 // included, and a command refused meanwhile tells the user through the
 // busy notice once per refusal; what waits for the work's end runs once,
 // when the last of it has ended, not while work is held up under a modal
-// answer.
+// answer. A stop asked of the work stands through the start of each of its
+// runs until the work ends.
 #include "platform/rt/work_in_progress.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/rt/globals.h"
 
 namespace qm::platform {
 namespace {
@@ -72,6 +75,34 @@ TEST(WorkInProgressTest, WhatWaitsForTheEndRunsOnceWhenTheLastWorkHasEnded) {
     WhenWorkHasEnded(nullptr);
   }
   EXPECT_EQ(runs, 2) << "an empty action takes the place of the one waiting";
+}
+
+// The window closed while work runs asks it to stop at the end of its
+// text: a run that starts later in the same work (the key words after the
+// text's word list) must not start afresh as if nothing had been asked.
+TEST(WorkInProgressTest, AStopAskedOfTheWorkStandsThroughEachRunsStartUntilTheWorkEnds) {
+  ResetStopLevel();
+  AskWorkToStop(1);
+  ResetStopLevel();
+  EXPECT_EQ(panic_mode, 0) << "asked of no work";
+  {
+    const TWorkInProgress work;
+    ResetStopLevel();
+    AskWorkToStop(1);
+    EXPECT_EQ(panic_mode, 1);
+    {
+      const TWorkInProgress inner_run;
+      ResetStopLevel();
+      EXPECT_EQ(panic_mode, 1) << "a run of the work started afresh";
+      panic_mode = 2;  // Stop pressed as well: sooner
+      ResetStopLevel();
+      EXPECT_EQ(panic_mode, 1);
+    }
+    ResetStopLevel();
+    EXPECT_EQ(panic_mode, 1) << "the work still runs";
+  }
+  ResetStopLevel();
+  EXPECT_EQ(panic_mode, 0) << "the stop outlived its work";
 }
 
 }  // namespace
