@@ -19,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough study word lists that the batch is still running when the test
-// acts, on a fast machine too.
+// Enough study word lists that a batch cut short shows it; the program is
+// held while the test acts, so that what it does comes while the batch
+// runs, on a fast machine too.
 constexpr int kStudyLists = 300;
 // From the wizard's top left: its edits for the word lists and the
 // reference corpus, and its "Make a batch now" button.
@@ -117,9 +118,11 @@ TEST_F(LongWorkOnScreen, StopEndsTheBatchAndASecondBatchAskedMeanwhileIsRefused)
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_NO_FATAL_FAILURE(StartBatch(program, window));
+  ASSERT_TRUE(program.Hold()) << "the batch ended the program; it said: " << program.Errors();
   // The wizard's button again: a second batch would start inside the first.
   ASSERT_TRUE(fScreen.Click(fWizard, kMakeBatchX, kMakeBatchY, false));
   ASSERT_TRUE(fScreen.Click(fBatchForm, kBatchStopX, kBatchStopY, false));
+  ASSERT_TRUE(program.GoOn());
   const int made = ExpectBatchEnded(program);
   ExpectPicture("batch-stopped");
   EXPECT_EQ(Count(program.Errors(), kExcelQuestionText), 1) << "a second batch started: " << program.Errors();
@@ -135,7 +138,9 @@ TEST_F(LongWorkOnScreen, ClosingTheWindowDuringTheBatchStopsItAndTheWindowCloses
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_NO_FATAL_FAILURE(StartBatch(program, window));
+  ASSERT_TRUE(program.Hold()) << "the batch ended the program; it said: " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+x"));
+  ASSERT_TRUE(program.GoOn());
   ExpectPicture("closing-during-work");
   const int made = ExpectBatchEnded(program);
   ExpectEnded(program);
@@ -152,7 +157,8 @@ TEST_F(ProgramOnScreen, ClosingTheWindowWhileTheNamedTextIsReadClosesItOnceStopp
   if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
   const fs::path reference = SavedReferenceWordList(fFolder / "corpus.lst");
   std::ofstream(Home() / "keywords_settings.txt") << "reference_corpus = \"" << reference.string() << "\"\n";
-  // Long enough to be read still when the close comes, on a fast machine too.
+  // Long enough to show the reading's progress before it ends; the
+  // program is held while the close is given.
   const fs::path text = fFolder / "long.txt";
   {
     std::ofstream out(text);
@@ -170,9 +176,13 @@ TEST_F(ProgramOnScreen, ClosingTheWindowWhileTheNamedTextIsReadClosesItOnceStopp
                       {{"QM_SCRIPT", script.string()}, {"QM_OUT", fFolder.string()}});
   ASSERT_TRUE(program.WaitForErrors("status REzuzOdeZadaz panel 0:", kWindowMs))
       << "the text was not read; the program said: " << program.Errors();
+  // The window, shown before the reading began, is mapped by the window
+  // manager while the program is held.
+  ASSERT_TRUE(program.Hold()) << "the reading ended the program; it said: " << program.Errors();
   const std::string window = fScreen.WaitForWindow(kMainWindow, kWindowMs);
   ASSERT_FALSE(window.empty()) << "no main window; the program said: " << program.Errors();
   ASSERT_TRUE(fScreen.PressKeys(window, "alt+F4"));
+  ASSERT_TRUE(program.GoOn());
   EXPECT_TRUE(program.WaitForErrors("Closing once the work in progress has stopped", kWindowMs)) << program.Errors();
   ExpectPicture("closing-during-the-first-run");
   ExpectEnded(program);

@@ -61,7 +61,7 @@ void ProgramOnScreen::ExpectCleanExit(TProgramRun& program, const std::string& w
 
 void ProgramOnScreen::ExpectEnded(TProgramRun& program, int expected_status) {
   const std::optional<int> status = program.WaitForExit(kExitMs);
-  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  ASSERT_TRUE(status.has_value()) << "the program did not end; it said: " << program.Errors();
   EXPECT_EQ(*status, expected_status) << program.Errors();
   EXPECT_EQ(program.Errors().find("Sanitizer"), std::string::npos) << program.Errors();
 }

@@ -83,6 +83,12 @@ bool OthersProcessEnded(pid_t process) {
   return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z' || line[close + 2] == 'X';
 }
 
+// A wait status as a shell gives it: 128 + the signal's number when a
+// signal ended the process.
+int ExitStatus(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
 }  // namespace
 
 std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
@@ -92,7 +98,7 @@ std::optional<int> WaitForChild(pid_t child, int timeout_ms) {
   // between the two, would reap it and lose its status.
   int status = 0;
   const pid_t waited = waitpid(child, &status, WNOHANG);
-  if (waited == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (waited == child) return ExitStatus(status);
   if (waited < 0 && errno == ECHILD && OthersProcessEnded(child)) return -1;
   return std::nullopt;
 }
@@ -619,6 +625,19 @@ bool TProgramRun::WaitForErrors(const std::string& text, int timeout_ms) {
     if (!changes.WaitUntil(end, ended.Get())) return false;
   }
 }
+
+bool TProgramRun::Hold() {
+  if (fProgram <= 0 || kill(fProgram, SIGSTOP) != 0) return false;
+  // Held once the kernel says it has stopped, not once asked.
+  int status = 0;
+  if (waitpid(fProgram, &status, WUNTRACED) != fProgram) return false;
+  if (WIFSTOPPED(status)) return true;
+  fStatus = ExitStatus(status);
+  fProgram = -1;
+  return false;
+}
+
+bool TProgramRun::GoOn() const { return fProgram > 0 && kill(fProgram, SIGCONT) == 0; }
 
 std::string TProgramRun::Output() const { return FileText(fOut); }
 std::string TProgramRun::Errors() const { return FileText(fErr); }

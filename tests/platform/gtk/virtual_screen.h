@@ -233,6 +233,12 @@ public:
   // True once its standard error holds the text, within timeout_ms; false
   // as soon as it ends without.
   bool WaitForErrors(const std::string& text, int timeout_ms);
+  // Holds the program still where it stands (false when it has ended),
+  // and lets it go on: what the screen is given meanwhile (keys, clicks)
+  // waits in the program's queue, so it comes while the work under way
+  // runs, however soon the work would have been done.
+  bool Hold();
+  bool GoOn() const;
 
 private:
   const TVirtualScreen& fScreen;
