@@ -4,6 +4,7 @@
 #include "tests/platform/gtk/screen_events.h"
 #include "tests/platform/gtk/unpainted_windows.h"
 #include "tests/test_event_waits.h"
+#include "tests/test_temp_folder.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
@@ -39,6 +40,7 @@ using test_support::LookUntil;
 using test_support::ReadableBefore;
 using test_support::TFileChanges;
 using test_support::TOwnedFile;
+using test_support::TestTempFolder;
 
 // Ceilings that only a hang reaches: a busy machine may be slow to start a
 // server or to end a process, never this slow.
@@ -551,19 +553,47 @@ bool TVirtualScreen::WaitForClipboard(const std::function<bool()>& look, int tim
   return LookUntil(TScreenEvents::OfClipboard(fDisplay), timeout_ms, look);
 }
 
-TWindowManager::TWindowManager(const TVirtualScreen& screen) {
+TWindowManager::TWindowManager(const TVirtualScreen& screen) : fFolder(TestTempFolder("qm_window_manager_")) {
   if (!ProgramInstalled("openbox")) return;
+  // openbox runs its startup command once it manages the screen: its keys
+  // grabbed, the windows already there framed. A key given before then
+  // (Alt+F4) goes to the program and is lost, and the window is framed
+  // under the test's feet; so this waits for the command's file.
+  std::filesystem::create_directories(fFolder);
+  const std::filesystem::path started = fFolder / "started";
+  TFileChanges changes;
+  changes.Watch(fFolder, IN_CREATE);
   std::vector<std::string> environment = EnvironmentWith({{"DISPLAY", screen.Display()}});
-  std::vector<std::string> words = {"openbox", "--sm-disable"};
+  std::vector<std::string> words = {"openbox", "--sm-disable", "--startup", "touch " + started.string()};
   const std::vector<char*> argv = ArgvOf(words);
   const std::vector<char*> envp = ArgvOf(environment);
-  if (posix_spawnp(&fManager, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) fManager = -1;
+  if (posix_spawnp(&fManager, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    fManager = -1;
+    ADD_FAILURE() << "openbox could not be started";
+    return;
+  }
+  const TOwnedFile ended = EndOf(fManager);
+  const TClock::time_point end = After(kServerStartMs);
+  while (!std::filesystem::exists(started)) {
+    if (WaitForChild(fManager, 0)) {
+      fManager = -1;
+      ADD_FAILURE() << "openbox ended before it managed the screen";
+      return;
+    }
+    if (!changes.WaitUntil(end, ended.Get())) {
+      ADD_FAILURE() << "openbox did not manage the screen within " << kServerStartMs / 1000 << " s";
+      return;
+    }
+  }
 }
 
 TWindowManager::~TWindowManager() {
-  if (fManager <= 0) return;
-  kill(fManager, SIGTERM);
-  WaitForChild(fManager, kProcessEndMs);
+  if (fManager > 0) {
+    kill(fManager, SIGTERM);
+    WaitForChild(fManager, kProcessEndMs);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(fFolder, ignored);
 }
 
 TProgramRun::TProgramRun(const TVirtualScreen& screen, const std::filesystem::path& folder,

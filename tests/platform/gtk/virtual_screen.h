@@ -198,7 +198,8 @@ private:
 
 // A window manager (openbox) run on the screen until this goes, which
 // frames the windows shown on it and lets them be moved as a person moves
-// them. Running() is false where none is installed.
+// them. It manages the screen once built (a test fails where it cannot).
+// Running() is false where none is installed or it failed.
 class TWindowManager {
 public:
   explicit TWindowManager(const TVirtualScreen& screen);
@@ -209,6 +210,8 @@ public:
   bool Running() const { return fManager > 0; }
 
 private:
+  // Where openbox says that it has started.
+  std::filesystem::path fFolder;
   pid_t fManager = -1;
 };
 
