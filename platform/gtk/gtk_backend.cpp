@@ -86,6 +86,7 @@ void TGtkBackend::Pump() {
   const int64_t now = CoarseNowMs();
   if (fBusy && now - fLastPump < kLeastPumpIntervalMs) return;
   fLastPump = now;
+  const TEventsDuringWork handling;
   SetBusy(true);
   const bool redraw = now - fLastBusyRedraw >= kBusyRedrawMs;
   if (redraw) fLastBusyRedraw = now;
@@ -112,8 +113,9 @@ bool TGtkBackend::InputReaches(GtkWidget* widget) const {
 }
 
 void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
-  // Waiting is the moment the program holds nothing half-done.
-  if (DisplayLost()) EndForLostDisplay();
+  // Waiting is the moment the program holds nothing half-done: a display
+  // lost before or during it ends the program.
+  const TWaitingForTheUser waiting;
   // Work that has just ended may have changed anything since its last
   // busy repaint: what the program draws shows its end state.
   const bool work_ended = fBusy;
@@ -130,11 +132,7 @@ void TGtkBackend::Wait(std::optional<int64_t> deadline_ms) {
     }
     deadline_source = g_timeout_add(static_cast<guint>(left), OnDeadline, &reached);
   }
-  {
-    const TWaitingForTheUser waiting;
-    g_main_context_iteration(nullptr, TRUE);
-  }
-  if (DisplayLost()) EndForLostDisplay();
+  g_main_context_iteration(nullptr, TRUE);
   if (deadline_source != 0 && !reached) g_source_remove(deadline_source);
   // A timer's tick comes next: what it changes is shown after it.
   if (reached) fWoken = true;

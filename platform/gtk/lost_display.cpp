@@ -16,12 +16,13 @@ namespace qm::platform::gtk {
 namespace {
 
 std::atomic<bool> gLost = false;
-std::atomic<int> gWaiting = 0;  // TWaitingForTheUser alive
+std::atomic<int> gWaiting = 0;         // TWaitingForTheUser alive
+std::atomic<int> gHandlingEvents = 0;  // TEventsDuringWork alive
 
 // Xlib calls this when the connection fails; what it returns is ignored.
 int OnConnectionLost(Display*) {
   gLost = true;
-  if (gWaiting > 0) EndForLostDisplay();
+  if (gWaiting > 0 || gHandlingEvents > 0) EndForLostDisplay();
   return 0;
 }
 
@@ -60,8 +61,14 @@ void WatchForLostDisplay() {
 bool DisplayLost() { return gLost; }
 
 void EndForLostDisplay() {
-  std::fputs("The display went away: the program ends. Work that was running finished first; results not saved "
-             "before are lost.\n",
+  // Work paused for the display's events (a dialog opened meanwhile among
+  // them) is cut off where it stood: going on inside GDK after the loss
+  // would corrupt memory, the work's own among it.
+  std::fputs(gHandlingEvents > 0
+                 ? "The display went away: the program ends, stopping the work that was running; results not saved "
+                   "before are lost.\n"
+                 : "The display went away: the program ends. Work that was running finished first; results not saved "
+                   "before are lost.\n",
              stderr);
   std::fflush(nullptr);
   // Nothing of the windows can be taken down without the display.
@@ -75,5 +82,9 @@ TWaitingForTheUser::TWaitingForTheUser() {
 }
 
 TWaitingForTheUser::~TWaitingForTheUser() { --gWaiting; }
+
+TEventsDuringWork::TEventsDuringWork() { ++gHandlingEvents; }
+
+TEventsDuringWork::~TEventsDuringWork() { --gHandlingEvents; }
 
 }  // namespace qm::platform::gtk

@@ -25,6 +25,7 @@
 #include "platform/rt/stream.h"
 #include "platform/window/button.h"
 #include "platform/window/desktop_pictures.h"
+#include "platform/window/display_backend.h"
 #include "platform/window/form.h"
 #include "platform/window/screen.h"
 #include "tests/platform/gtk/program_on_screen.h"
@@ -97,6 +98,34 @@ TEST(DesktopOnScreen, AQuestionAskedWithoutTheDisplayEndsTheProcessAsTheLostDisp
         });
         report.join();
         return std::string("the question returned");
+      },
+      kWindowMs);
+  EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
+}
+
+// A display lost while work lets GTK handle the display's events is seen
+// inside GDK, which went on with answers the connection never gave (it
+// freed a pointer it never had, now and then, as a saved list opened): the
+// process ends at once, as the lost display ends it, before that handling
+// takes another step.
+TEST(DesktopOnScreen, ADisplayLostWhileWorkLetsTheToolkitHandleEventsEndsTheProcessAtOnce) {
+  TVirtualScreen screen("640x480x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  const std::string said = RunInChild(
+      [&screen] {
+        UseScreen(screen);
+        const TScreenDisplay display;
+        if (!display.OnScreen()) return std::string("not on the screen");
+        // A step of GTK's handling whose round trip finds the connection gone.
+        g_idle_add(
+            [](gpointer gone) -> gboolean {
+              static_cast<TVirtualScreen*>(gone)->Stop();
+              gdk_display_sync(gdk_display_get_default());
+              return G_SOURCE_REMOVE;
+            },
+            &screen);
+        DisplayBackend()->Pump();
+        return std::string("the handling went on without the display");
       },
       kWindowMs);
   EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
