@@ -553,6 +553,42 @@ bool TVirtualScreen::WaitForClipboard(const std::function<bool()>& look, int tim
   return LookUntil(TScreenEvents::OfClipboard(fDisplay), timeout_ms, look);
 }
 
+namespace {
+
+// Whether openbox has handled all the server sent it before this call, by
+// end: it answers a request for a window's frame extents by setting them on
+// the window, after the events queued before the request.
+bool WindowManagerCaughtUp(const std::string& display, TClock::time_point end) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  const Window root = DefaultRootWindow(connection);
+  const Window window = XCreateSimpleWindow(connection, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(connection, window, PropertyChangeMask);
+  const Atom extents = XInternAtom(connection, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(connection, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(connection);
+  bool answered = false;
+  while (!answered) {
+    // XPending reads what the connection holds; the poll waits for more.
+    while (!answered && XPending(connection) > 0) {
+      XEvent event;
+      XNextEvent(connection, &event);
+      answered = event.type == PropertyNotify && event.xproperty.atom == extents;
+    }
+    if (!answered && !ReadableBefore({ConnectionNumber(connection)}, end)) break;
+  }
+  XDestroyWindow(connection, window);
+  XCloseDisplay(connection);
+  return answered;
+}
+
+}  // namespace
+
 TWindowManager::TWindowManager(const TVirtualScreen& screen) : fFolder(TestTempFolder("qm_window_manager_")) {
   if (!ProgramInstalled("openbox")) return;
   // openbox runs its startup command once it manages the screen: its keys
@@ -585,6 +621,13 @@ TWindowManager::TWindowManager(const TVirtualScreen& screen) : fFolder(TestTempF
       return;
     }
   }
+  // The first key a test gives comes from xdotool's device, and the server's
+  // switch to it tells every client that the keyboard changed: openbox then
+  // lets its keys go and grabs them again, and a key given meanwhile (F4 of
+  // Alt+F4, 50 ms after Alt) went to the program. The switch is made here,
+  // and waited out.
+  if (!screen.Run("xdotool key shift") || !WindowManagerCaughtUp(screen.Display(), end))
+    ADD_FAILURE() << "openbox did not take the test's keyboard within " << kServerStartMs / 1000 << " s";
 }
 
 TWindowManager::~TWindowManager() {

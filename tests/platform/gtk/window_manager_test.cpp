@@ -1,9 +1,11 @@
 // The window manager the screen tests run manages the screen once it is
-// built, however slowly it starts: a key a test gives at once (Alt+F4) is
-// the manager's to take, never the program's to lose.
+// built, however slowly it starts, and has taken the test's keyboard: a key
+// a test gives at once (Alt+F4) is the manager's to take, never the
+// program's to lose.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,31 @@ TEST(WindowManager, ASlowStartingManagerHoldsTheScreenAndItsKeysOnceBuilt) {
   XSetErrorHandler(previous);
   EXPECT_EQ(gGrabError, BadAccess) << "Alt+F4 is not the window manager's yet";
   XCloseDisplay(connection);
+}
+
+// The server's switch to the device of the test's keys tells every client
+// that the keyboard changed, and openbox lets its keys go and grabs them
+// again: an F4 given meanwhile went to the program. That happens while the
+// manager is built, never at a test's first key.
+TEST(WindowManager, TheFirstKeyATestGivesChangesNoKeyboardMapping) {
+  if (!ProgramInstalled("openbox")) GTEST_SKIP() << "openbox is not installed";
+  const TVirtualScreen screen("640x480x24");
+  if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
+  const TWindowManager manager(screen);
+  ASSERT_TRUE(manager.Running());
+
+  xcb_connection_t* connection = xcb_connect(screen.Display().c_str(), nullptr);
+  ASSERT_EQ(xcb_connection_has_error(connection), 0);
+  ASSERT_TRUE(screen.Run("xdotool key shift"));
+  // A round trip: what the key made the server say has come before its answer.
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  int mapping_changes = 0;
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) {
+    mapping_changes += (event->response_type & 0x7f) == XCB_MAPPING_NOTIFY;
+    free(event);
+  }
+  EXPECT_EQ(mapping_changes, 0);
+  xcb_disconnect(connection);
 }
 
 }  // namespace
