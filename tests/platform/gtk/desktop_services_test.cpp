@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -76,6 +77,22 @@ std::string Compared(const char* what, long long got, long long wanted) {
   return said.str();
 }
 
+// What a child on the screen says of the body, run once the program's
+// display is open there: the status the child ended with, where it ended.
+std::string InAChildOnTheScreen(TVirtualScreen& screen, const std::function<std::string()>& body) {
+  return RunInChild(
+      [&] {
+        UseScreen(screen);
+        const TScreenDisplay display;
+        if (!display.OnScreen()) return std::string("not on the screen");
+        return body();
+      },
+      kWindowMs);
+}
+
+const std::string kEndedAsTheLostDisplayEndsIt =
+    " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")";
+
 // A question asked once the display has gone cannot be answered: the
 // process ends as the lost display ends it, instead of waiting for ever.
 // GTK failing on the lost connection raises a fatal signal, whose report
@@ -84,23 +101,20 @@ std::string Compared(const char* what, long long got, long long wanted) {
 TEST(DesktopOnScreen, AQuestionAskedWithoutTheDisplayEndsTheProcessAsTheLostDisplayDoes) {
   TVirtualScreen screen("640x480x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  const std::string said = RunInChild(
-      [&screen] {
-        UseScreen(screen);
-        const TScreenDisplay display;
-        if (!display.OnScreen()) return std::string("not on the screen");
-        screen.Stop();
-        // The next round trip finds the connection gone.
-        gdk_display_sync(gdk_display_get_default());
-        HoldTheDisplayLock();
-        std::thread report([] {
-          AskUser(TMessageRequest{u"Question", u"Go on?", TMessageKind::Confirmation, TMessageButtons::YesNo, mrYes});
-        });
-        report.join();
-        return std::string("the question returned");
-      },
-      kWindowMs);
-  EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
+  EXPECT_EQ(InAChildOnTheScreen(screen,
+                                [&screen] {
+                                  screen.Stop();
+                                  // The next round trip finds the connection gone.
+                                  gdk_display_sync(gdk_display_get_default());
+                                  HoldTheDisplayLock();
+                                  std::thread report([] {
+                                    AskUser(TMessageRequest{u"Question", u"Go on?", TMessageKind::Confirmation,
+                                                            TMessageButtons::YesNo, mrYes});
+                                  });
+                                  report.join();
+                                  return std::string("the question returned");
+                                }),
+            kEndedAsTheLostDisplayEndsIt);
 }
 
 // A display lost while work lets GTK handle the display's events is seen
@@ -111,24 +125,20 @@ TEST(DesktopOnScreen, AQuestionAskedWithoutTheDisplayEndsTheProcessAsTheLostDisp
 TEST(DesktopOnScreen, ADisplayLostWhileWorkLetsTheToolkitHandleEventsEndsTheProcessAtOnce) {
   TVirtualScreen screen("640x480x24");
   if (!screen.Running()) GTEST_SKIP() << "no virtual screen";
-  const std::string said = RunInChild(
-      [&screen] {
-        UseScreen(screen);
-        const TScreenDisplay display;
-        if (!display.OnScreen()) return std::string("not on the screen");
-        // A step of GTK's handling whose round trip finds the connection gone.
-        g_idle_add(
-            [](gpointer gone) -> gboolean {
-              static_cast<TVirtualScreen*>(gone)->Stop();
-              gdk_display_sync(gdk_display_get_default());
-              return G_SOURCE_REMOVE;
-            },
-            &screen);
-        DisplayBackend()->Pump();
-        return std::string("the handling went on without the display");
-      },
-      kWindowMs);
-  EXPECT_EQ(said, " (the child process ended with status " + std::to_string(gtk::kLostDisplayExitStatus) + ")");
+  EXPECT_EQ(InAChildOnTheScreen(screen,
+                                [&screen] {
+                                  // A step of GTK's handling whose round trip finds the connection gone.
+                                  g_idle_add(
+                                      [](gpointer gone) -> gboolean {
+                                        static_cast<TVirtualScreen*>(gone)->Stop();
+                                        gdk_display_sync(gdk_display_get_default());
+                                        return G_SOURCE_REMOVE;
+                                      },
+                                      &screen);
+                                  DisplayBackend()->Pump();
+                                  return std::string("the handling went on without the display");
+                                }),
+            kEndedAsTheLostDisplayEndsIt);
 }
 
 // A screen of 1000 x 700 pixels, its text scaled by a quarter: the layer's
