@@ -1,4 +1,4 @@
-// The custom caption's geometry and colours.
+// The custom caption's geometry and colours, and the client area it leaves.
 #include "crashreport/report/dialog_caption.h"
 
 #include <algorithm>
@@ -61,6 +61,20 @@ std::vector<TGradientStep> CaptionGradient(const TWindowRect& caption, TRgb star
 int32_t CaptionTextTop(const TWindowRect& caption, int32_t textHeight) {
   const int32_t top = caption.top - 1;
   return top + (caption.bottom - top - textHeight) / 2;
+}
+
+TWindowRect ClientArea(const TCaptionRects& rects, bool sizingBorder) {
+  const TWindowRect& inner = rects.Inner;
+  if (sizingBorder) return {inner.left + 1, rects.Band.bottom, inner.right - 1, inner.bottom - 1};
+  return {inner.left, rects.Band.bottom - 1, inner.right, inner.bottom};
+}
+
+TWindowRect FrameMargins(int32_t cxFrame, int32_t cyFrame, int32_t captionHeight, bool sizingBorder) {
+  // Any window large enough for its frame shows the same margins.
+  constexpr int32_t kSide = 1000;
+  const TWindowRect client =
+      ClientArea(ComputeCaptionRects(kSide, kSide, cxFrame, cyFrame, captionHeight), sizingBorder);
+  return {client.left, client.top, kSide - client.right, kSide - client.bottom};
 }
 
 }  // namespace qm::crashreport

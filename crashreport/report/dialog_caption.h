@@ -1,8 +1,8 @@
 // The custom caption the request, send-progress and detailed dialogs draw
 // with the library's own look: where the frame, the caption band and its
-// text go, and the colours of an active and an inactive caption, with the
-// darkening gradient of the band. Without that look the window layer draws
-// its own caption.
+// text go, where that leaves the client area, and the colours of an active
+// and an inactive caption, with the darkening gradient of the band. Without
+// that look the window layer draws its own caption.
 #pragma once
 
 #include <cstdint>
@@ -48,5 +48,14 @@ std::vector<TGradientStep> CaptionGradient(const TWindowRect& caption, TRgb star
 // The top of a text of that height centred in the caption, one pixel
 // higher than the band's own centre.
 int32_t CaptionTextTop(const TWindowRect& caption, int32_t textHeight);
+
+// Where the window's client area stands among the rectangles: inside a
+// sizing border, just within the lines that frame Inner and the band;
+// inside a fixed dialog frame (one pixel thinner), where the frame strips
+// end, right under the band's shortened frame.
+TWindowRect ClientArea(const TCaptionRects& rects, bool sizingBorder);
+// How far such a window reaches beyond its client area: left, top, right
+// and bottom.
+TWindowRect FrameMargins(int32_t cxFrame, int32_t cyFrame, int32_t captionHeight, bool sizingBorder);
 
 }  // namespace qm::crashreport

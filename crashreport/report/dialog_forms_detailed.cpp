@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "crashreport/capture/central_state.h"
+#include "crashreport/report/dialog_caption.h"
 #include "crashreport/report/dialog_detailed_layout.h"
 #include "crashreport/report/dialog_forms_rows.h"
+#include "crashreport/report/dialog_pictures.h"
 #include "crashreport/report/dialog_state.h"
 #include "crashreport/report/net_charset.h"
 #include "crashreport/report/report_cpu.h"
@@ -24,6 +26,8 @@ namespace qm::crashreport {
 namespace {
 
 constexpr int32_t kErrorSignSize = 32;
+// The face of the dialog with the library's own look.
+constexpr platform::TColor kOwnLookFace = Rgb(212, 208, 200);
 constexpr int32_t kTwipsPerPixel = 15;
 
 const char* PageComponentName(TForegroundType page) {
@@ -99,11 +103,20 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   fDialog.Init();
   const TDetailedDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
+  // The library's look has a face of its own, which the texts it draws
+  // stand on too.
+  platform::TColor face = platform::clBtnFace;
+  if (PaintsOwnCaption(fDialog.Options())) {
+    face = kOwnLookFace;
+    DrawOwnFrame(face);
+  }
+  KeepOnTop(ExceptionDialogState().TopMostMode);
   const TWindowRect none;
-  Placed<TErrorSign>(*this, "ErrorSign", "", RectAt(8, 8, kErrorSignSize, kErrorSignSize), fFonts.Message);
-  Placed<TDialogText>(*this, "Message", c.MessageLabel, none, fFonts.Message);
+  Placed<TErrorSign>(Client(), "ErrorSign", "", RectAt(8, 8, kErrorSignSize, kErrorSignSize), fFonts.Message).Color =
+      face;
+  Placed<TDialogText>(Client(), "Message", c.MessageLabel, none, fFonts.Message).Color = face;
   const auto button = [&](const char* name, const std::string& caption, void (TDetailedDialog::*press)()) {
-    auto& made = Placed<platform::TButton>(*this, name, caption, none, fFonts.Message);
+    auto& made = Placed<platform::TButton>(Client(), name, caption, none, fFonts.Message);
     made.OnClick = [this, press] { Press(press); };
     return &made;
   };
@@ -113,7 +126,7 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
   ok->Default = true;
   if (c.DetailsVisible) button("DetailsButton", c.DetailsCaption, &TDetailedDialog::PressDetails);
   const auto box = [&](const char* name, const std::string& caption, bool checked) -> platform::TCheckBox& {
-    auto& made = Placed<platform::TCheckBox>(*this, name, caption, none, fFonts.Message);
+    auto& made = Placed<platform::TCheckBox>(Client(), name, caption, none, fFonts.Message);
     made.SetChecked(checked);
     return made;
   };
@@ -121,22 +134,25 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
     box("SendCheckBox", c.SendCaption, c.SendChecked).OnClick = [this] {
       WriteBack();
       fDialog.SendToggled();
-      if (auto* screenshot = dynamic_cast<platform::TControl*>(FindComponent("ScreenshotCheckBox")))
+      if (auto* screenshot = dynamic_cast<platform::TControl*>(Client().FindComponent("ScreenshotCheckBox")))
         screenshot->Enabled = fDialog.Controls().ScreenshotEnabled;
     };
   }
   if (c.ScreenshotVisible) box("ScreenshotCheckBox", c.ScreenshotCaption, c.ScreenshotChecked).Enabled = c.ScreenshotEnabled;
   if (c.CopyVisible) box("CopyCheckBox", c.CopyCaption, c.CopyChecked);
   if (c.SupportLinkVisible) {
-    auto& link = Placed<TDialogLink>(*this, "SupportLink", c.SupportCaption, none, fFonts.MessageBoldUnderlined);
+    auto& link = Placed<TDialogLink>(Client(), "SupportLink", c.SupportCaption, none, fFonts.MessageBoldUnderlined);
     link.LinkColour = 0x800000;  // navy
+    link.Color = face;
     link.OnClick = [this] {
       fDialog.UserActivity();
       const std::string address = fDialog.ClickSupportLink();
+      // The browser comes in front of a dialog that stayed on top.
+      KeepOnTop(ExceptionDialogState().TopMostMode);
       if (!address.empty()) platform::OpenWithDesktop(address, platform::NothingOpenedMessage(address));
     };
   }
-  fPages = &Placed<platform::TPageControl>(*this, "Pages", "", none, fFonts.Message);
+  fPages = &Placed<platform::TPageControl>(Client(), "Pages", "", none, fFonts.Message);
   fPages->Visible = false;
   fPages->OnChange = [this] { fDialog.SelectTab(fPages->ActivePageIndex()); };
   OnResize = [this] {
@@ -157,10 +173,13 @@ TDetailedExceptionForm::TDetailedExceptionForm(TDetailedDialog& dialog)
 
 void TDetailedExceptionForm::LayoutWindow() {
   const TDetailedDialogControls& c = fDialog.Controls();
-  if (auto* message = dynamic_cast<platform::TControl*>(FindComponent("Message")))
+  if (auto* message = dynamic_cast<platform::TControl*>(Client().FindComponent("Message")))
     message->Caption = platform::Utf8ToUtf16(c.MessageLabel);
-  if (auto* details = dynamic_cast<platform::TControl*>(FindComponent("DetailsButton")))
+  if (auto* details = dynamic_cast<platform::TControl*>(Client().FindComponent("DetailsButton")))
     details->Caption = platform::Utf8ToUtf16(WithoutAccelerators(c.DetailsCaption));
+  // Expanded, the window has a sizing border; collapsed, a fixed frame
+  // under a caption whose text stands one pixel higher.
+  SetOwnFrameStyle(fDialog.Expanded(), !fDialog.Expanded());
   TWindowRect window;
   if (fDialog.Expanded()) {
     ShowPages();
@@ -170,15 +189,13 @@ void TDetailedExceptionForm::LayoutWindow() {
   } else {
     TCanvasFontMetrics message(fFonts.Message);
     const TCollapsedDetailedLayout collapsed = LayoutCollapsedDetailedDialog(
-        fDialog, fDialog.Options(), c.MessageLabel, message, kFrame, ExceptionDialogState().DialogWorkArea);
+        fDialog, fDialog.Options(), c.MessageLabel, message, FrameMetrics(), ExceptionDialogState().DialogWorkArea);
     window = collapsed.Window;
     fCollapsedMessage = collapsed.Message;
     WindowState = platform::TWindowState::wsNormal;
   }
-  // The window's rectangle holds the frame and caption around the form.
   fLaidOut = false;
-  SetBounds(window.left, window.top, window.Width() - 2 * kFrame.CXFRAME,
-            window.Height() - 2 * kFrame.CYFRAME - kFrame.CYCAPTION);
+  SetWindowRect(window);
   fLaidOut = true;
   LayoutControls();
 }
@@ -186,9 +203,11 @@ void TDetailedExceptionForm::LayoutWindow() {
 void TDetailedExceptionForm::LayoutControls() {
   TCanvasFontMetrics message(fFonts.Message), bold(fFonts.MessageBold), underlined(fFonts.MessageUnderlined),
       boldUnderlined(fFonts.MessageBoldUnderlined), fixed(fFonts.Fixed);
-  const TDetailedClientLayout layout = LayoutDetailedClient(fDialog, fDialog.Options(), Width(), Height(),
+  const TDetailedClientLayout layout = LayoutDetailedClient(fDialog, fDialog.Options(), ClientWidth(), ClientHeight(),
                                                             {message, bold, underlined, boldUnderlined, fixed});
-  const auto control = [this](const char* name) { return dynamic_cast<platform::TControl*>(FindComponent(name)); };
+  const auto control = [this](const char* name) {
+    return dynamic_cast<platform::TControl*>(Client().FindComponent(name));
+  };
   Place(control("Message"), fDialog.Expanded() ? layout.MessageLabel : fCollapsedMessage);
   Place(control("TerminateButton"), layout.Terminate);
   Place(control("CustomButton"), layout.Custom);
@@ -204,14 +223,13 @@ void TDetailedExceptionForm::LayoutControls() {
 void TDetailedExceptionForm::WriteBack() {
   TDetailedDialogControls& c = fDialog.Controls();
   const auto checked = [this](const char* name, bool& value) {
-    if (auto* check = dynamic_cast<platform::TCheckBox*>(FindComponent(name))) value = check->Checked();
+    if (auto* check = dynamic_cast<platform::TCheckBox*>(Client().FindComponent(name))) value = check->Checked();
   };
   checked("SendCheckBox", c.SendChecked);
   checked("ScreenshotCheckBox", c.ScreenshotChecked);
   checked("CopyCheckBox", c.CopyChecked);
   if (!fDialog.Expanded()) return;
-  fDialog.Resized(SizeKindOf(WindowState), Width() + 2 * kFrame.CXFRAME,
-                  Height() + 2 * kFrame.CYFRAME + kFrame.CYCAPTION);
+  fDialog.Resized(SizeKindOf(WindowState), WindowWidth(), WindowHeight());
   fDialog.Moved(Left(), Top());
 }
 

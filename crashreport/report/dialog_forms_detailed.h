@@ -5,7 +5,9 @@
 // Modules, Processes, Assembler, CPU as the model lists them) in a window
 // whose size, place and state the settings file keeps. The text pages show
 // the report's sections as rich text, coloured by column; the list pages
-// draw their rows. The controls follow every size of the window.
+// draw their rows. The controls follow every size of the window. With the
+// library's own look it draws its caption and frame (a sizing border while
+// expanded) and stands on a face of its own.
 #pragma once
 
 #include "crashreport/report/dialog_detailed.h"
@@ -26,9 +28,6 @@ std::string RichPageText(TForegroundType page, const platform::TFont& fixed);
 class TDetailedExceptionForm final : public TModelForm {
 public:
   explicit TDetailedExceptionForm(TDetailedDialog& dialog);
-
-  // The size of the window's frame and caption around the form.
-  static constexpr TDialogSystemMetrics kFrame{};
 
 private:
   // Before each click too: the boxes, and where the window is.

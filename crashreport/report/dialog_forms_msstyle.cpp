@@ -3,6 +3,7 @@
 #include "crashreport/report/dialog_forms_msstyle.h"
 
 #include "crashreport/report/dialog_forms_text.h"
+#include "crashreport/report/dialog_state.h"
 #include "crashreport/report/facts_windows.h"
 #include "crashreport/report/dialog_msstyle_layout.h"
 #include "platform/window/keys.h"
@@ -15,6 +16,8 @@ TMSStyleExceptionForm::TMSStyleExceptionForm(TMSStyleDialog& dialog)
       fDialog(dialog) {
   Name = "CrashReportDialog";
   fDialog.Init();
+  // Framed by the desktop whatever the look: only its top-most mode shows.
+  KeepOnTop(ExceptionDialogState().TopMostMode);
   const TMSStyleDialogControls& c = fDialog.Controls();
   Caption = platform::Utf8ToUtf16(c.Caption);
 

@@ -1,12 +1,14 @@
 // What the exception dialogs' forms share: making a control on a form, the
 // texts between the model's 8-bit strings and the controls, and a form
-// that runs modally until its model has ended, with the model's auto-close
-// count ticking once a second.
+// (framed by the desktop or by itself, dialog_forms_frame.h) that runs
+// modally until its model has ended, with the model's auto-close count
+// ticking once a second.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "crashreport/report/dialog_forms_frame.h"
 #include "crashreport/report/facts_window_system.h"
 #include "platform/rt/utf.h"
 #include "platform/window/form.h"
@@ -61,7 +63,7 @@ std::function<void()> AutoCloseTicker(TDialog& dialog) {
   };
 }
 
-class TModelForm : public platform::TForm {
+class TModelForm : public TDialogForm {
 public:
   // Ended tells whether the model is over; Tick is its auto-close tick;
   // Closing ends it when the window is closed (or the program ends).

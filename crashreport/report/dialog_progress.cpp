@@ -14,6 +14,7 @@
 #include "crashreport/capture/intercept_state.h"
 #include "crashreport/capture/options_module.h"
 #include "crashreport/capture/safety_hooks.h"
+#include "crashreport/report/dialog_caption.h"
 #include "crashreport/report/dialog_state.h"
 
 namespace qm::crashreport {
@@ -164,6 +165,8 @@ void StartSendProgressDialog(bool Modal, const TCrashModuleOptions& options) {
     c.dialog = std::make_unique<TSendProgressDialog>(
         Modal && !c.direct, options.GetExpandedCustomizedText(TMessageType::mtSendDialog_Caption));
     dialog = c.dialog.get();
+    dialog->OwnCaption = PaintsOwnCaption(options);
+    dialog->TopMost = dialogState.TopMostMode;
     if (!c.direct) {
       const TLibraryThreadStart own;
       c.dialogThread = std::thread([view, dialog] { view->Run(*dialog); });

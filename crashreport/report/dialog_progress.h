@@ -41,6 +41,10 @@ public:
 
   bool Modal() const { return fModal; }
   const std::string& Caption() const { return fCaption; }
+  // The library's own look draws the caption; a top-most dialog stays
+  // above the other windows.
+  bool OwnCaption = false;
+  bool TopMost = false;
   // A modeless dialog has the small tool-window caption, sits in the
   // bottom-right corner of the work area and is not kept in front.
   bool ToolWindowCaption() const { return !fModal; }

@@ -39,6 +39,7 @@ public:
   explicit TReproduceRequestDialog(TCrashModuleOptions& options) : fOptions(options) {}
 
   void Init();
+  const TCrashModuleOptions& Options() const { return fOptions; }
   TRequestDialogControls& Controls() { return fControls; }
   const TAutoCloseCounter& AutoClose() const { return fAutoClose; }
   // window: the dialog's rectangle; messageFont measures the request text.

@@ -30,24 +30,31 @@ protected:
   }
 };
 
+// The form's own frame, when it draws one, comes before its controls.
+TDialogForm& Framed(TDialogForm& form, bool ownCaption) {
+  if (ownCaption) form.DrawOwnFrame(platform::clBtnFace);
+  return form;
+}
+
 }  // namespace
 
-TSendProgressForm::TSendProgressForm(const std::string& caption)
-    : Text(CreateNamed<platform::TLabel>("ProgressText")), Bar(CreateNamed<platform::TPCProgressBar>("ProgressBar")) {
+TSendProgressForm::TSendProgressForm(const std::string& caption, bool ownCaption)
+    : Text(Framed(*this, ownCaption).Client().CreateNamed<platform::TLabel>("ProgressText")),
+      Bar(Client().CreateNamed<platform::TPCProgressBar>("ProgressBar")) {
   Name = "CrashReportSending";
   Caption = platform::Utf8ToUtf16(caption);
   // Centred, or in the corner of the work area, as the dialog places it.
   Position = platform::TPosition::poDesigned;
-  auto& sign = CreateNamed<TSendSign>("SendSign");
-  sign.SetParent(this);
+  auto& sign = Client().CreateNamed<TSendSign>("SendSign");
+  sign.SetParent(&Client());
   sign.SetBounds(kSendSignLeft, kSendSignTop, kSendSignSize, kSendSignSize);
   const int32_t left = kSendSignLeft + kSendSignSize + 8;
-  Text.SetParent(this);
+  Text.SetParent(&Client());
   Text.SetBounds(left, kSendSignTop, kProgressFormWidth - left - 8, 16);
-  Bar.SetParent(this);
+  Bar.SetParent(&Client());
   Bar.SetBounds(left, kSendSignTop + 20, kProgressFormWidth - left - 8, 18);
   Bar.SetRangePos(1, 100);
-  SetBounds(0, 0, kProgressFormWidth, kProgressFormHeight);
+  SetWindowRect(WindowRectFor(0, 0, kProgressFormWidth, kProgressFormHeight));
 }
 
 TFormSendProgressView::TFormSendProgressView()
@@ -109,10 +116,10 @@ void TFormSendProgressView::WindowProc(platform::TMessage& message) {
     case platform::QM_SEND_PROGRESS_SHOW: {
       if (fDialog == nullptr || fForm) return;
       TSendProgressDialog* dialog = fDialog;
-      fForm = std::make_unique<TSendProgressForm>(dialog->Caption());
-      const TWindowRect place = dialog->Placement(TSendProgressForm::kProgressFormWidth, TSendProgressForm::kProgressFormHeight);
-      fForm->SetBounds(place.left, place.top, TSendProgressForm::kProgressFormWidth,
-                       TSendProgressForm::kProgressFormHeight);
+      fForm = std::make_unique<TSendProgressForm>(dialog->Caption(), dialog->OwnCaption);
+      fForm->KeepOnTop(dialog->TopMost);
+      const TWindowRect place = dialog->Placement(fForm->WindowWidth(), fForm->WindowHeight());
+      fForm->SetWindowRect(RectAt(place.left, place.top, fForm->WindowWidth(), fForm->WindowHeight()));
       lock.unlock();
       fForm->Show();
       platform::WriteTranscriptLine("progress window " + platform::Utf16ToUtf8(fForm->Caption) + " shown");

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "crashreport/report/dialog_forms_frame.h"
 #include "crashreport/report/dialog_progress.h"
 #include "platform/window/form.h"
 #include "platform/window/label.h"
@@ -22,13 +23,14 @@
 namespace qm::crashreport {
 
 // The window: the send sign, and at its right the text over the bar.
-class TSendProgressForm final : public platform::TForm {
+class TSendProgressForm final : public TDialogForm {
 public:
   static constexpr int32_t kProgressFormWidth = 360;
   static constexpr int32_t kProgressFormHeight = 56;
   static constexpr int32_t kSendSignLeft = 8, kSendSignTop = 8;
 
-  explicit TSendProgressForm(const std::string& caption);
+  // Framed by the desktop, or drawing its own frame (ownCaption).
+  TSendProgressForm(const std::string& caption, bool ownCaption);
   platform::TLabel& Text;
   platform::TPCProgressBar& Bar;
 };

@@ -3,7 +3,8 @@
 // no widget for): a drawing area painted by the control's own painting
 // through the cairo canvas, with the mouse, the wheel and the focus handed
 // to the control; a grid's rows and columns, and a small table's rows,
-// scroll by bars laid over its edges. Keys reach it through its form
+// scroll by bars laid over its edges; a press on a form's own frame moves
+// or sizes the window. Keys reach it through its form
 // (gtk_form_window.h).
 #include <cairo.h>
 
@@ -28,6 +29,59 @@ TMouseButton ButtonOf(guint button) {
   if (button == GDK_BUTTON_SECONDARY) return TMouseButton::mbRight;
   if (button == GDK_BUTTON_MIDDLE) return TMouseButton::mbMiddle;
   return TMouseButton::mbLeft;
+}
+
+// The edge a window is sized from at that part of its frame.
+GdkWindowEdge EdgeOf(TWindowPart part) {
+  switch (part) {
+    case TWindowPart::wpLeft: return GDK_WINDOW_EDGE_WEST;
+    case TWindowPart::wpTop: return GDK_WINDOW_EDGE_NORTH;
+    case TWindowPart::wpRight: return GDK_WINDOW_EDGE_EAST;
+    case TWindowPart::wpBottom: return GDK_WINDOW_EDGE_SOUTH;
+    case TWindowPart::wpTopLeft: return GDK_WINDOW_EDGE_NORTH_WEST;
+    case TWindowPart::wpTopRight: return GDK_WINDOW_EDGE_NORTH_EAST;
+    case TWindowPart::wpBottomLeft: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    default: return GDK_WINDOW_EDGE_SOUTH_EAST;
+  }
+}
+
+// The pointer's shape over that part of a window's frame; nullptr: the
+// window's own.
+const char* CursorNameOf(TWindowPart part) {
+  switch (part) {
+    case TWindowPart::wpClient:
+    case TWindowPart::wpNothing:
+    case TWindowPart::wpCaption: return nullptr;
+    case TWindowPart::wpLeft:
+    case TWindowPart::wpRight: return "ew-resize";
+    case TWindowPart::wpTop:
+    case TWindowPart::wpBottom: return "ns-resize";
+    case TWindowPart::wpTopLeft:
+    case TWindowPart::wpBottomRight: return "nwse-resize";
+    default: return "nesw-resize";
+  }
+}
+
+// A press on a form's own frame moves or sizes its window, as the
+// desktop's frame would, and takes no focus: true when the frame took it.
+bool PressOnOwnFrame(GtkWidget* area, TControl& control, const GdkEventButton& event) {
+  const auto* frame = dynamic_cast<const TWindowFramePart*>(&control);
+  if (frame == nullptr || event.button != GDK_BUTTON_PRIMARY) return false;
+  const TWindowPart part = frame->PartAt(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+  if (part == TWindowPart::wpClient) return false;
+  if (part == TWindowPart::wpNothing) return true;
+  if (event.type == GDK_2BUTTON_PRESS && part == TWindowPart::wpCaption) {
+    control.DblClick();
+    return true;
+  }
+  if (event.type != GDK_BUTTON_PRESS) return true;
+  GtkWindow* window = GTK_WINDOW(gtk_widget_get_toplevel(area));
+  const auto x = static_cast<gint>(event.x_root), y = static_cast<gint>(event.y_root);
+  if (part == TWindowPart::wpCaption)
+    gtk_window_begin_move_drag(window, static_cast<gint>(event.button), x, y, event.time);
+  else
+    gtk_window_begin_resize_drag(window, EdgeOf(part), static_cast<gint>(event.button), x, y, event.time);
+  return true;
 }
 
 // The item of an owner-drawn list under y; -1 below the last.
@@ -170,6 +224,10 @@ private:
   static gboolean OnPress(GtkWidget* area, GdkEventButton* event, gpointer data) {
     TControl* control = static_cast<TDrawnWidget*>(data)->Control();
     if (control == nullptr) return FALSE;
+    if (PressOnOwnFrame(area, *control, *event)) {
+      NoteUserAction();
+      return TRUE;
+    }
     gtk_widget_grab_focus(area);
     control->SetFocus();
     NoteUserAction();
@@ -208,10 +266,15 @@ private:
     return TRUE;
   }
 
-  static gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  static gboolean OnMotion(GtkWidget* area, GdkEventMotion* event, gpointer data) {
     const TShiftState shift = ShiftStateOf(event->state);
     const auto x = static_cast<int32_t>(event->x), y = static_cast<int32_t>(event->y);
-    if (auto* grid = ControlOf<TDrawGrid>(data)) {
+    if (const auto* frame = ControlOf<TWindowFramePart>(data)) {
+      const char* name = CursorNameOf(frame->PartAt(x, y));
+      GdkCursor* cursor = name == nullptr ? nullptr : gdk_cursor_new_from_name(gtk_widget_get_display(area), name);
+      gdk_window_set_cursor(gtk_widget_get_window(area), cursor);
+      if (cursor != nullptr) g_object_unref(cursor);
+    } else if (auto* grid = ControlOf<TDrawGrid>(data)) {
       grid->MouseMove(shift, x, y);
       NoteUserAction();
     } else if (auto* target = dynamic_cast<TMouseTarget*>(static_cast<TDrawnWidget*>(data)->Control())) {

@@ -66,6 +66,7 @@ TGtkFormWindow::TGtkFormWindow(TForm& form) : fForm(form.Handle()) {
   g_signal_connect(fLayout, "size-allocate", G_CALLBACK(OnLayoutAllocated), this);
   g_signal_connect(fWindow, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(fWindow, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(fWindow, "notify::is-active", G_CALLBACK(OnActiveChanged), this);
   gtk_drag_dest_set(fWindow, GTK_DEST_DEFAULT_ALL, &kUriListTarget, 1, GDK_ACTION_COPY);
   g_signal_connect(fWindow, "drag-data-received", G_CALLBACK(OnDropReceived), this);
 }
@@ -104,6 +105,12 @@ void TGtkFormWindow::Update(TForm& form, GtkWindow* owner, TRedraw redraw) {
   // with events that bring the next update, without end.
   if (static_cast<bool>(gtk_window_get_modal(Window())) != form.Modal()) gtk_window_set_modal(Window(), form.Modal());
   if (gtk_window_get_transient_for(Window()) != owner) gtk_window_set_transient_for(Window(), owner);
+  const bool decorated = form.BorderStyle != TBorderStyle::bsNone;
+  if (static_cast<bool>(gtk_window_get_decorated(Window())) != decorated) gtk_window_set_decorated(Window(), decorated);
+  if (const bool on_top = form.FormStyle == TFormStyle::fsStayOnTop; on_top != fStayOnTop) {
+    fStayOnTop = on_top;
+    gtk_window_set_keep_above(Window(), on_top);
+  }
   if (!fShownBefore) {
     gtk_window_set_default_size(Window(), form.Width(), form.Height() + MenuBarHeight());
     if (form.Position == TPosition::poDesigned) gtk_window_set_position(Window(), GTK_WIN_POS_NONE);
@@ -174,7 +181,9 @@ gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
   // last asked for, not where the user left it: the desktop's events as it
   // hides the window must not take the form back there.
   if (form == nullptr || !self->fShownBefore || !gtk_widget_get_mapped(self->fWindow)) return FALSE;
-  if (NoteWindowFrame(gtk_widget_get_window(self->fWindow)) && form->OnWindowFrameChanged) {
+  // A window the form frames itself says nothing of the desktop's frame.
+  if (gtk_window_get_decorated(self->Window()) && NoteWindowFrame(gtk_widget_get_window(self->fWindow)) &&
+      form->OnWindowFrameChanged) {
     // Where the window stands now is what the handler may just have moved
     // it from: the configure event of its new place tells the form.
     form->OnWindowFrameChanged();
@@ -186,6 +195,15 @@ gboolean TGtkFormWindow::OnConfigure(GtkWidget*, GdkEvent*, gpointer data) {
   self->fFormTop = y;
   if (x != form->Left() || y != form->Top()) form->SetBounds(x, y, form->Width(), form->Height());
   return FALSE;
+}
+
+void TGtkFormWindow::OnActiveChanged(GObject*, GParamSpec*, gpointer data) {
+  auto* self = static_cast<TGtkFormWindow*>(data);
+  TForm* form = self->Form();
+  if (form == nullptr || !form->OnWindowActivation) return;
+  form->OnWindowActivation(gtk_window_is_active(self->Window()));
+  // What the form draws to show it is painted again.
+  NoteUserAction();
 }
 
 void TGtkFormWindow::Hide() {

@@ -5,7 +5,9 @@
 // dispatches them (menu shortcuts, the default and cancel buttons), after
 // the program's shortcuts the desktop's keys that open its menus, takes
 // files dropped from a file manager as the form's drop message, and asks
-// the form to close when the desktop closes it or destroys its window.
+// the form to close when the desktop closes it or destroys its window. A
+// form may go without the desktop's frame (drawing its own) and stay above
+// the other windows.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -66,6 +68,8 @@ private:
   // The form's WindowState, Left and Top follow the window.
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data);
   static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer data);
+  // The form hears that the desktop activated its window or another.
+  static void OnActiveChanged(GObject*, GParamSpec*, gpointer data);
   static void OnDropReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkSelectionData* data, guint, guint,
                              gpointer self);
   // The key as the form dispatches it; true when something took it.
@@ -100,6 +104,8 @@ private:
   uint32_t fShowings = 0;
   // Whether the window carries the form's handle for the screen's readers.
   bool fMarked = false;
+  // Whether the window was asked to stay above the others.
+  bool fStayOnTop = false;
   bool fLost = false;
 };
 

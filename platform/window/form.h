@@ -23,6 +23,13 @@ enum class TCloseAction : uint8_t { caNone, caHide };
 // Where a form opens on a screen: centred, or at its Left and Top.
 enum class TPosition : uint8_t { poScreenCenter, poDesigned };
 enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+// Who frames the form's window: the desktop, with its frame and caption,
+// or nobody, the form drawing its own (its controls then tell where the
+// window is moved and sized from: TWindowFramePart, mouse_buttons.h).
+enum class TBorderStyle : uint8_t { bsSizeable, bsNone };
+// Whether the window stays above the desktop's other windows, those made
+// or raised after it too.
+enum class TFormStyle : uint8_t { fsNormal, fsStayOnTop };
 
 class TForm : public TControl {
 public:
@@ -36,6 +43,9 @@ public:
   // and Top, up to date as the user moves, maximizes or minimizes the
   // window.
   TWindowState WindowState = TWindowState::wsNormal;
+  // Followed by a screen whenever they change.
+  TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+  TFormStyle FormStyle = TFormStyle::fsNormal;
 
   // Makes the form visible (OnShow when it was hidden) and active; a form
   // coming into view first gets places for the controls no code placed
@@ -117,6 +127,9 @@ public:
   // framed: a place worked out for the room before may leave part of the
   // window off the work area.
   std::function<void()> OnWindowFrameChanged;
+  // The desktop made the form's window its active one (true: the keys go
+  // there) or another (false). Screens only.
+  std::function<void(bool Active)> OnWindowActivation;
 
 private:
   // OnCloseQuery, then OnClose; false when either keeps the form open.

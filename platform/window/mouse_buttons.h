@@ -1,8 +1,8 @@
 // The mouse buttons the window layer tells controls about, and what a
-// control the program draws answers when it follows the mouse itself, or
-// when its rows scroll on the screen by the wheel, a bar over its right
-// edge and the keys (the grids have their own routes): a small table
-// longer than its window.
+// control the program draws answers when it follows the mouse itself, when
+// it is the frame of a form that draws its own, or when its rows scroll on
+// the screen by the wheel, a bar over its right edge and the keys (the
+// grids have their own routes): a small table longer than its window.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,33 @@ public:
   virtual void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) = 0;
   virtual void MouseMove(TShiftState shift, int32_t x, int32_t y) = 0;
   virtual void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) = 0;
+};
+
+// What a press of the left button does on a form that draws its own frame
+// (TBorderStyle::bsNone): what the control makes of it (wpClient), nothing
+// (a fixed frame, the window's background), the window moves with the
+// pointer (its caption; a double click there is the control's), or it is
+// sized from an edge or a corner.
+enum class TWindowPart : uint8_t {
+  wpClient,
+  wpNothing,
+  wpCaption,
+  wpLeft,
+  wpTop,
+  wpRight,
+  wpBottom,
+  wpTopLeft,
+  wpTopRight,
+  wpBottomLeft,
+  wpBottomRight
+};
+
+// A control the program draws that stands for part of its window's frame.
+// x and y are from the control's top left.
+class TWindowFramePart {
+public:
+  virtual ~TWindowFramePart() = default;
+  virtual TWindowPart PartAt(int32_t x, int32_t y) const = 0;
 };
 
 // Where a control's rows stand: the row at its top, the rows there are,

@@ -10,11 +10,14 @@
 #include <sstream>
 #include <vector>
 
+#include "app/about_box.h"
 #include "app/documents.h"
 #include "app/help_topics.h"
 #include "app/main_menu_tree.h"
 #include "app/main_window.h"
 #include "app/menu_tags.h"
+#include "platform/rt/globals.h"
+#include "platform/rt/tables.h"
 #include "platform/rt/utf.h"
 #include "platform/services/transcript.h"
 #include "tests/platform/services/recorded_launches.h"
@@ -233,6 +236,28 @@ TEST(HelpPages, EveryMenuItemAPageNamesIsOfferedInThisToolsWindow) {
       EXPECT_TRUE(any_offered) << entry.path().filename() << " names " << named;
     }
   }
+}
+
+// The program has one name wherever a person reads it: the one its About
+// box gives from the tool's name, in the README's title, the desktop's menu
+// entry, the software centre's description and the help pages.
+TEST(ProgramName, EveryDocumentGivesTheNameTheAboutBoxShows) {
+  const std::string name = "Quillmark " + platform::Utf16ToUtf8(platform::Tool_Name(platform::current_tool_var));
+  ASSERT_EQ(platform::Utf16ToUtf8(AboutAndMemoryText(0, "")).rfind(name + " for Linux", 0), 0u);
+  const std::filesystem::path desktop = QM_BUILD_DIR "/desktop";
+  std::vector<std::filesystem::path> documents = {QM_SOURCE_DIR "/README.md", desktop / "org.quillmark.Keywords.desktop",
+                                                  desktop / "org.quillmark.Keywords.metainfo.xml"};
+  for (const auto& entry : std::filesystem::directory_iterator(kBuiltHelp))
+    if (entry.path().extension() == ".htm") documents.push_back(entry.path());
+  const std::regex spelled("Quillmark +[Kk]ey[- ]?[Ww]ords?");
+  for (const std::filesystem::path& document : documents) {
+    const std::string text = PageText(document);
+    int named = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), spelled); it != std::sregex_iterator(); ++it, ++named)
+      EXPECT_EQ(it->str(), name) << document;
+    EXPECT_GT(named, 0) << document << " does not name the program";
+  }
+  EXPECT_EQ(PageText(QM_SOURCE_DIR "/README.md").rfind("# " + name + " for Linux\n", 0), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // What the real `keywords` program says, driven by script without a
 // screen, where it once said what was not so: the reason a plot cannot be
 // made of the key words of several texts, the question before the
-// associates are computed again, and the help page of View > Auto column
-// width.
+// associates are computed again, and the help pages of View > Auto column
+// width, View > Column Totals and saving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/main_window_jobs.h"
 #include "platform/rt/utf.h"
@@ -79,6 +80,44 @@ TEST_F(ProgramScriptTest, TheColumnsHelpPageSaysWhatAutoColumnWidthDoes) {
   if (told.ends_with('.')) told.pop_back();
   EXPECT_NE(page.find(told), std::string::npos) << page;
   EXPECT_FALSE(std::regex_search(page, std::regex("auto column width[^.]*change widths"))) << page;
+}
+
+// View > Column Totals asks before it computes, adds no row to the grid,
+// and the workbook of Save As > Excel spreadsheet holds the totals; the
+// export then asks whether to view the file. The help pages of the column
+// totals and of saving say so, in the program's own words.
+TEST_F(ProgramScriptTest, TheColumnTotalsAndSavingHelpPagesSayWhatTheProgramDoes) {
+  ASSERT_EQ(RunProgram(std::string(kMakeKeyWords) +
+                           "snapshot before.png\ncommand 114\nwait-idle\nsnapshot after.png\ncommand 28\n"
+                           "set TSaveAsTxtDlgFeb2012.FileNameEdit @OUT@/totals.xls\n"
+                           "click TSaveAsTxtDlgFeb2012.OKButton\nwait-idle\nquit\n",
+                       "_QMOKToDoXQ yes\n_QMViewFileNow no\n_QMDoYouWantToSaveXY no\n"),
+            0)
+      << ProgramSaid();
+  const std::string transcript = Transcript();
+  const fs::path help = fs::path(QM_BUILD_DIR) / "share/quillmark-keywords/help";
+  const std::string totals_page = Plain(ReadFile(help / "column_totals.htm"));
+  const std::string question = DialogText(transcript, "_QMOKToDoXQ");
+  ASSERT_EQ(question, "OK to compute the column totals?") << transcript;
+  EXPECT_NE(totals_page.find(Plain(question)), std::string::npos) << totals_page;
+  // The grid's rows, as the snapshots list them, stay as they were.
+  const std::regex rows(R"(grid GvStringGridKWs [^\n]*(rows [^\n]*))");
+  std::vector<std::string> grids;
+  for (auto it = std::sregex_iterator(transcript.begin(), transcript.end(), rows); it != std::sregex_iterator(); ++it)
+    grids.push_back((*it)[1]);
+  ASSERT_EQ(grids.size(), 2u) << transcript;
+  EXPECT_EQ(grids[0], grids[1]);
+  EXPECT_NE(totals_page.find("the grid does not show them"), std::string::npos) << totals_page;
+  // The workbook's own text (UTF-16): its heading of the totals.
+  std::string heading;
+  for (const char c : std::string("Basic statistics")) heading += {c, '\0'};
+  EXPECT_NE(ReadFile(fFolder / "totals.xls").find(heading), std::string::npos);
+  EXPECT_NE(totals_page.find("\"basic statistics\""), std::string::npos) << totals_page;
+
+  const std::string view = DialogText(transcript, "_QMViewFileNow");
+  ASSERT_TRUE(view.ends_with("View the file now?")) << transcript;
+  const std::string saving_page = Plain(ReadFile(help / "save_as.htm"));
+  EXPECT_NE(saving_page.find("\"view the file now?\""), std::string::npos) << saving_page;
 }
 
 }  // namespace

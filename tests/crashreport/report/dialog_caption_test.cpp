@@ -1,4 +1,5 @@
-// The custom caption's rectangles, colours and gradient.
+// The custom caption's rectangles, colours and gradient, and the client
+// area it leaves.
 #include "crashreport/report/dialog_caption.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,16 @@ TEST(DialogCaption, RectanglesSitInsideTheFrame) {
   EXPECT_EQ(r.Caption, (TWindowRect{4, 4, 296, 19}));
   EXPECT_EQ(r.Band, (TWindowRect{3, 3, 297, 20}));
   EXPECT_EQ(CaptionTextTop(r.Caption, 13), 3 + (19 - 3 - 13) / 2);
+}
+
+// Inside a sizing border the client area stands within the lines that
+// frame Inner and the band; inside a fixed frame, a pixel further out.
+TEST(DialogCaption, TheClientAreaStandsInsideTheFrameItHas) {
+  const TCaptionRects r = ComputeCaptionRects(300, 120, 4, 4, 15);
+  EXPECT_EQ(ClientArea(r, true), (TWindowRect{4, 19, 296, 116}));
+  EXPECT_EQ(ClientArea(r, false), (TWindowRect{3, 18, 297, 117}));
+  EXPECT_EQ(FrameMargins(4, 4, 15, true), (TWindowRect{4, 19, 4, 4}));
+  EXPECT_EQ(FrameMargins(4, 4, 15, false), (TWindowRect{3, 18, 3, 3}));
 }
 
 TEST(DialogCaption, TheGradientDarkensFourPercentPerStepAndNarrows) {

@@ -368,7 +368,7 @@ TEST_F(DialogForms, RequestGrowsWithItsTextAndKeepsTheFieldAndButtonBelowIt) {
 }
 
 TEST_F(DialogForms, ProgressWindowShowsTheSendSignBesideItsTextAndBar) {
-  TSendProgressForm form("Send.");
+  TSendProgressForm form("Send.", false);
   const std::unique_ptr<platform::TImage> image = form.PaintToImage();
   platform::TBitmap picture;
   ASSERT_TRUE(platform::CopyCanvasRectToBitmap(image->Canvas(), 0, 0, image->Width(), image->Height(), picture));

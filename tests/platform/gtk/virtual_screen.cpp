@@ -589,6 +589,10 @@ bool WindowManagerCaughtUp(const std::string& display, TClock::time_point end) {
 
 }  // namespace
 
+bool WindowManagerCaughtUp(const std::string& display, int timeout_ms) {
+  return WindowManagerCaughtUp(display, After(timeout_ms));
+}
+
 TWindowManager::TWindowManager(const TVirtualScreen& screen) : fFolder(TestTempFolder("qm_window_manager_")) {
   if (!ProgramInstalled("openbox")) return;
   // openbox runs its startup command once it manages the screen: its keys

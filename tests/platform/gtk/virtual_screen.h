@@ -215,6 +215,11 @@ private:
   pid_t fManager = -1;
 };
 
+// Whether the window manager on the display has handled all the server
+// sent it before the call (a request to move a window, say), within
+// timeout_ms.
+bool WindowManagerCaughtUp(const std::string& display, int timeout_ms);
+
 // The program, started on a screen with arguments (and the environment's
 // further settings: a script for its driver, say), its home and settings
 // folders in the test's folder, so that it runs with the desktop's
